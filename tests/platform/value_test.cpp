@@ -1,0 +1,44 @@
+#include "platform/value.h"
+
+#include <gtest/gtest.h>
+
+using platform::Currency;
+using platform::Value;
+
+TEST(Value, ConversionsFollowVariantRules)
+{
+    EXPECT_EQ(Value().toText(), QString());
+    EXPECT_EQ(Value(2.5).toInt(), 2);   // half to even
+    EXPECT_EQ(Value(3.5).toInt(), 4);
+    EXPECT_EQ(Value(-2.5).toInt(), -2);
+    EXPECT_EQ(Value(true).toInt(), -1);
+    EXPECT_EQ(Value(0.1).toText(), QStringLiteral("0.1"));
+    EXPECT_EQ(Value(1e20).toText(), QStringLiteral("1E+20"));
+    EXPECT_EQ(Value(u"12.5").toDouble(), 12.5);
+    EXPECT_EQ(Value(u"１２").toInt(), 12);
+    try {
+        Value::null().toText();
+        FAIL();
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), 94);
+    }
+    try {
+        Value(u"abc").toDouble();
+        FAIL();
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), 13);
+    }
+}
+
+TEST(Value, CurrencyIsExactFixedPoint)
+{
+    EXPECT_EQ(Currency::fromDouble(1.005).scaled, 10050);
+    EXPECT_EQ(Currency::fromDouble(0.00005).scaled, 0);   // tie to even
+    EXPECT_EQ(Currency::fromDouble(0.00015).scaled, 2);
+    Currency c;
+    ASSERT_TRUE(Currency::parse(u"-12.34565", c));
+    EXPECT_EQ(c.scaled, -123456);
+    EXPECT_EQ((Currency{15000} * Currency{15000}).scaled, 22500);
+    EXPECT_EQ(Currency{-10}.toString(), QStringLiteral("-0.001"));
+    EXPECT_EQ(Value(u"1,234.5").toCurrency().scaled, 12345000);
+}
