@@ -1,0 +1,243 @@
+#pragma once
+// The database layer as the rest of the program sees it: connections,
+// commands with bound values, record sets with the cursor behaviour the
+// screens rely on, an error collection per connection, stored procedures,
+// DDL from the schema data and catalogue questions. One interface over two
+// backends: SQLite (embedded, one file per database) and PostgreSQL (one
+// schema per database).
+#include "platform/db/driver.h"
+#include "platform/db/schema.h"
+#include "platform/error.h"
+#include "platform/value.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+
+class Recordset;
+
+enum class Backend { Sqlite, Postgres };
+
+struct ConnectionSettings {
+    Backend backend = Backend::Sqlite;
+    QString database;             // the system's name of the database ("Q80_ＱＺ基本情報")
+    // SQLite: the data file. It must exist: opening a missing file fails and
+    // never creates an empty one, unless createIfMissing is set (only the code
+    // that builds a new database from the schema sets it).
+    QString file;
+    bool createIfMissing = false;
+    // SQLite: where other databases named in statements are found (database name -> file).
+    std::function<QString(const QString& database)> locateDatabase;
+    // PostgreSQL: libpq connection parameters of the server's one database;
+    // `database` is mapped to its schema through the name table.
+    QString host;                 // host name or socket folder
+    int port = 5432;
+    QString serverDatabase = QStringLiteral("tevqz");
+    QString user;
+    QString password;             // never logged or shown
+    int connectTimeout = 15;      // seconds
+    int commandTimeout = 30;      // seconds, 0 = none
+};
+
+enum class CursorType { ForwardOnly, Keyset, Dynamic, Static };
+enum class LockType { ReadOnly, Pessimistic, Optimistic, BatchOptimistic };
+enum class SeekOption { FirstEQ, LastEQ, AfterEQ, After, BeforeEQ, Before };
+enum class SearchDirection { Forward, Backward };
+
+// Error collection of a connection: the errors of the last failed operation.
+class ErrorCollection {
+public:
+    int count() const { return static_cast<int>(items_.size()); }
+    const ErrorInfo& item(int i) const { return items_.at(static_cast<size_t>(i)); }
+    void clear() { items_.clear(); }
+    void add(const ErrorInfo& e) { items_.push_back(e); }
+    const std::vector<ErrorInfo>& items() const { return items_; }
+
+private:
+    std::vector<ErrorInfo> items_;
+};
+
+using Params = std::vector<Value>;
+
+class Connection {
+public:
+    // Opens a connection; throws Error (login refused, cannot open, time-out).
+    static std::unique_ptr<Connection> open(const ConnectionSettings& settings);
+    ~Connection();
+
+    Backend backend() const;
+    const ConnectionSettings& settings() const { return settings_; }
+    QString name() const;         // default database, or the file; never a password
+    void close();
+    bool isOpen() const;
+
+    int commandTimeout() const;
+    void setCommandTimeout(int seconds);
+
+    // Statements in the portable subset, values bound to '?' in order.
+    long long execute(const QString& sql, const Params& params = {});
+    std::unique_ptr<Recordset> query(const QString& sql, const Params& params = {},
+                                     CursorType cursor = CursorType::ForwardOnly,
+                                     LockType lock = LockType::ReadOnly);
+    // Opens a table directly (all rows, all columns, updatable unless read-only).
+    std::unique_ptr<Recordset> openTable(const QString& table, CursorType cursor = CursorType::Keyset,
+                                         LockType lock = LockType::Optimistic);
+    // First column of the first row, or Empty when there is no row.
+    Value scalar(const QString& sql, const Params& params = {});
+
+    // Transactions. beginTransWithUpdateLock takes the update lock of `table`
+    // first and waits at most the command time-out (Error err::Timeout).
+    void beginTrans();
+    void beginTransWithUpdateLock(const QString& table);
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
+    // Fast insert of many rows into one table (inside the caller's transaction, or its own).
+    void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows);
+    // TRUNCATE TABLE with one meaning on both backends.
+    void truncateTable(const QString& table);
+
+    // Stored procedures by name: a PostgreSQL function, or C++ registered for SQLite.
+    std::unique_ptr<Recordset> callProcedure(const QString& name, const Params& params = {});
+
+    // DDL from the schema data.
+    void createTable(const TableDef& t);
+    void addColumn(const QString& table, const ColumnDef& c);
+    void alterColumn(const QString& table, const ColumnDef& c); // a no-op when the column already has that type
+    void dropColumn(const QString& table, const QString& column);
+    void addPrimaryKey(const QString& table, const IndexDef& key);
+    void dropPrimaryKey(const QString& table, const QString& keyName);
+    void createIndex(const QString& table, const IndexDef& index);
+    void dropIndex(const QString& table, const QString& indexName);
+    void createTrigger(const TriggerDef& trigger);
+    void dropTable(const QString& table);
+    void createDatabaseObjects(const DatabaseDef& db); // every table and trigger
+
+    // Catalogue questions, on the connection's own database.
+    bool tableExists(const QString& name, bool exactName = false);
+    bool columnExists(const QString& table, const QString& column);
+    bool primaryKeyExists(const QString& table);
+    bool objectExists(const QString& name);            // table, trigger, procedure (also those done in C++), index, key
+    bool triggerExists(const QString& table, const QString& trigger);
+    std::optional<QString> storedTableName(const QString& name); // by the width fold
+    std::vector<ColumnInfo> tableColumns(const QString& table);
+
+    // Errors: with collecting on, a failing operation adds its errors to the
+    // collection and returns (execute: -1, query: nullptr) instead of throwing.
+    ErrorCollection& errors() { return errors_; }
+    void setCollectErrors(bool on) { collectErrors_ = on; }
+    bool collectErrors() const { return collectErrors_; }
+
+    Driver& driver();
+
+private:
+    Connection(ConnectionSettings s, std::unique_ptr<Driver> d);
+    friend class Recordset;
+    struct Impl;
+    ConnectionSettings settings_;
+    std::unique_ptr<Driver> driver_;
+    std::unique_ptr<Impl> impl_;
+    ErrorCollection errors_;
+    bool collectErrors_ = false;
+};
+
+// A field of the current row.
+struct FieldInfo {
+    QString name;                 // stored spelling
+    SqlType type = SqlType::VarChar;
+    int definedSize = 0;          // bytes for char/varchar, characters for nvarchar
+    int precision = 0;
+    int scale = 0;
+};
+
+// All rows at once: GetRows' array, indexed field first and row second.
+struct RowArray {
+    int fieldCount = 0;
+    int rowCount = 0;
+    std::vector<Value> cells;     // row-major
+    const Value& at(int field, int row) const { return cells[static_cast<size_t>(row) * fieldCount + field]; }
+};
+
+using Bookmark = long long;
+
+class Recordset {
+public:
+    ~Recordset();
+
+    CursorType cursorType() const;
+    LockType lockType() const;
+    void close();
+    bool isOpen() const;
+
+    // Navigation. A forward-only record set moves only forward.
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(long long n);
+    long long recordCount() const;        // -1 for forward-only
+    long long absolutePosition() const;   // 1-based, -1 at BOF/EOF
+    void setAbsolutePosition(long long pos);
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark b);
+    void requery();
+
+    // Fields by position (0-based) or by name (width fold). Unknown name: Error err::ItemNotFound.
+    int fieldCount() const;
+    const FieldInfo& field(int i) const;
+    const FieldInfo& field(const QString& name) const;
+    int fieldIndex(const QString& name) const;   // -1 when absent
+    // Value of the current row; no current row: Error err::NoCurrentRecord.
+    Value value(int i) const;
+    Value value(const QString& name) const;
+    Value operator[](const QString& name) const { return value(name); }
+
+    // Editing the current row (updatable record sets).
+    void setValue(int i, const Value& v);
+    void setValue(const QString& name, const Value& v);
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    bool editing() const;
+
+    // One-column find from the current row ('field op value', op = < > <= >= <> LIKE);
+    // past the last row (EOF) or before the first (BOF) when nothing matches.
+    void find(const QString& criteria, long long skipRows = 0,
+              SearchDirection dir = SearchDirection::Forward);
+    // Seek on a named index of a table opened directly.
+    void setIndex(const QString& indexName);
+    bool seek(const Params& keyValues, SeekOption option = SeekOption::FirstEQ);
+
+    // The remaining rows from the current one (rows < 0: all), and moves past them.
+    RowArray getRows(long long rows = -1);
+
+private:
+    friend class Connection;
+    struct Impl;
+    explicit Recordset(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Server-level operations (not SQL text). createDatabase makes an empty
+// database: SQLite an empty data file (refused when the file exists);
+// PostgreSQL a new schema and its row in the name table. dropDatabase removes
+// it (the file, or the schema and its row). Both throw Error.
+void createDatabase(const ConnectionSettings& s);
+void dropDatabase(const ConnectionSettings& s);
+bool databaseExists(const ConnectionSettings& s);
+
+// Stored procedures done in C++ for SQLite: registered by name (width fold).
+using ProcedureFn = std::function<std::unique_ptr<Recordset>(Connection&, const Params&)>;
+void registerProcedure(const QString& name, ProcedureFn fn);
+bool isRegisteredProcedure(const QString& name);
+
+} // namespace platform::db

@@ -1,0 +1,101 @@
+#pragma once
+// What a backend offers the database layer. The layer (connection, record
+// sets, catalogue, DDL) is written once over this interface; a backend turns
+// it into sqlite3 or libpq calls. Statements reaching a driver are already in
+// the backend's dialect (see translator.h).
+#include "platform/db/schema.h"
+#include "platform/error.h"
+#include "platform/value.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace platform::db {
+
+enum class Dialect { Sqlite, Postgres };
+
+// A column of a result or of a table, as the backend reports it.
+struct ColumnInfo {
+    QString name;             // stored spelling
+    SqlType type = SqlType::VarChar;
+    int size = 0;             // defined size (bytes for char/varchar, as declared)
+    int precision = 0;
+    int scale = 0;
+    bool nullable = true;
+    QString table;            // base table when the column is a plain column of one table, else empty
+};
+
+// A prepared statement. Parameters are numbered from 0 in the order of the
+// statement's placeholders. After execute(), rows are read with next().
+class DriverStatement {
+public:
+    virtual ~DriverStatement() = default;
+    virtual int parameterCount() const = 0;
+    virtual void bind(int index, const Value& v) = 0;
+    virtual void clearBindings() = 0;
+    virtual void execute() = 0;            // throws Error; a query is positioned before its first row
+    virtual bool next() = 0;               // next row; false at the end
+    virtual int columnCount() const = 0;
+    virtual const ColumnInfo& column(int i) const = 0;
+    virtual Value value(int i) const = 0;  // Null for SQL NULL; typed by the column's declared type
+    virtual long long rowsAffected() const = 0;
+    virtual void reset() = 0;              // ready for another execute(); bindings kept
+};
+
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual Dialect dialect() const = 0;
+    virtual std::unique_ptr<DriverStatement> prepare(const QString& sql) = 0; // throws Error
+    virtual void exec(const QString& sql) = 0;                                  // no parameters, no rows
+
+    virtual void begin() = 0;
+    // Begins a transaction that first takes the update lock of the table, waiting
+    // at most the command time-out; a time-out throws Error(err::Timeout).
+    virtual void beginWithUpdateLock(const QString& storedTableName) = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    virtual void setCommandTimeout(int seconds) = 0;
+
+    // Catalogue of the connection's own database (schema). Names returned in
+    // their stored spelling.
+    virtual QStringList tables() = 0;
+    virtual std::vector<ColumnInfo> columns(const QString& storedTableName) = 0;
+    virtual std::optional<IndexDef> primaryKey(const QString& storedTableName) = 0;
+    virtual std::vector<IndexDef> indexes(const QString& storedTableName) = 0;
+    virtual QStringList triggers(const QString& storedTableName) = 0;
+
+    // DDL in the backend's own form.
+    virtual void createTable(const TableDef& t) = 0;
+    virtual void addColumn(const QString& table, const ColumnDef& c) = 0;
+    virtual void alterColumn(const QString& table, const ColumnDef& c) = 0;  // type, size, nullability
+    virtual void dropColumn(const QString& table, const QString& column) = 0;
+    virtual void addPrimaryKey(const QString& table, const IndexDef& key) = 0;
+    virtual void dropPrimaryKey(const QString& table, const QString& keyName) = 0;
+    virtual void createIndex(const QString& table, const IndexDef& index) = 0;
+    virtual void dropIndex(const QString& table, const QString& indexName) = 0;
+    virtual void createTrigger(const TriggerDef& trigger) = 0;
+    virtual void dropTable(const QString& table) = 0;
+
+    // Other databases named in statements: makes `database` addressable under
+    // its alias until the transaction ends (SQLite: ATTACH of its file;
+    // PostgreSQL: its schema). Returns the qualifier to write in statements.
+    virtual QString qualifierFor(const QString& database) = 0;
+
+    // The row identity of a table row, for updates through a cursor:
+    // SQLite "rowid", PostgreSQL "ctid".
+    virtual QString rowIdExpression() const = 0;
+
+    // Fast insert of many rows into one table inside the current transaction
+    // (SQLite: one reused prepared statement; PostgreSQL: COPY).
+    virtual void bulkInsert(const QString& table, const QStringList& columns,
+                            const std::vector<std::vector<Value>>& rows) = 0;
+
+    // Description of the connection for messages: database name or file; never a password.
+    virtual QString description() const = 0;
+};
+
+} // namespace platform::db

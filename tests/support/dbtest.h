@@ -1,0 +1,48 @@
+#pragma once
+// Fixture for every test that touches a database: each test runs once on
+// SQLite and once on PostgreSQL. The PostgreSQL server comes from TEV_TEST_PG
+// (a libpq connection text, set by scripts/pg-test-server.sh); without it the
+// PostgreSQL half is skipped, except in CI where that is a failure.
+#include "platform/db/connection.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+using platform::db::Backend;
+
+class DbTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Backend backend() const { return GetParam(); }
+    // Settings of a database unique to this test (not created yet).
+    platform::db::ConnectionSettings settingsFor(const QString& name);
+    // A fresh, empty database of that name, and an open connection to it.
+    std::unique_ptr<platform::db::Connection> newDatabase(const QString& name = QStringLiteral("testdb"));
+    // Another connection to a database made by newDatabase.
+    std::unique_ptr<platform::db::Connection> connect(const QString& name = QStringLiteral("testdb"));
+    const QString& tempPath() const { return dirPath_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString dirPath_;
+    QString prefix_;
+    std::vector<platform::db::ConnectionSettings> created_;
+};
+
+std::string backendName(const ::testing::TestParamInfo<Backend>& info);
+// libpq connection text of the test server, empty when none.
+QString testPgConninfo();
+
+} // namespace testsupport
+
+#define TEV_DB_TEST_SUITE(Suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                     \
+                             ::testing::Values(platform::db::Backend::Sqlite, platform::db::Backend::Postgres), \
+                             ::testsupport::backendName)
