@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Configures and builds the project into build/ (Ninja, all cores).
+#   build.sh       the application, the tests and the benchmarks
+#   build.sh app   the application only (needs only scripts/packages-run.txt);
+#                  a build folder that already has the tests keeps them
+# TEV_BUILD_DIR    build folder (default: build/ in the source tree)
+# TEV_BUILD_TYPE   CMake build type for a new build folder (default: RelWithDebInfo)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${TEV_BUILD_DIR:-$root/build}
+what=${1:-all}
+
+config=(-S "$root" -B "$build" -G Ninja)
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  config+=(-DCMAKE_BUILD_TYPE="${TEV_BUILD_TYPE:-RelWithDebInfo}")
+fi
+case $what in
+  all)
+    config+=(-DTEV_BUILD_TESTS=ON -DTEV_BUILD_BENCH=ON)
+    targets=()
+    ;;
+  app)
+    if [[ ! -f $build/CMakeCache.txt ]]; then
+      config+=(-DTEV_BUILD_TESTS=OFF -DTEV_BUILD_BENCH=OFF)
+    fi
+    targets=(--target tevqz)
+    ;;
+  *)
+    echo "usage: $0 [all|app]" >&2
+    exit 2
+    ;;
+esac
+
+cmake "${config[@]}"
+cmake --build "$build" --parallel "$(nproc)" "${targets[@]}"
