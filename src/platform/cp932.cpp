@@ -1,0 +1,168 @@
+#include "platform/cp932.h"
+
+#include "platform/cp932_table.h"
+
+namespace platform::cp932 {
+
+namespace {
+
+using namespace detail;
+
+inline unsigned short lookup(char16_t c)
+{
+    return kEncode[kEncodePage[c >> 8]][c & 0xFF];
+}
+
+// The Windows character for one that an input method produces in its place, or 0.
+inline char16_t inputReplacement(char16_t c)
+{
+    switch (c) {
+    case u'\u301C': return u'\uFF5E';
+    case u'\u2212': return u'\uFF0D';
+    case u'\u2016': return u'\u2225';
+    case u'\u2014': return u'\u2015';
+    case u'\u00A2': return u'\uFFE0';
+    case u'\u00A3': return u'\uFFE1';
+    case u'\u00AC': return u'\uFFE2';
+    default: return 0;
+    }
+}
+
+// Bytes of c, or 0 when the code page lacks it (U+0000 is byte 0 and is handled by callers).
+inline unsigned short codeOf(char16_t c, bool normalize)
+{
+    unsigned short code = lookup(c);
+    if (code == 0 && normalize) {
+        if (char16_t r = inputReplacement(c))
+            code = lookup(r);
+    }
+    return code;
+}
+
+bool isAscii(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+QByteArray encodeImpl(QStringView s, bool* lossless, bool normalize)
+{
+    bool ok = true;
+    QByteArray out;
+    out.reserve(s.size() * 2);
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            out.append(static_cast<char>(c));
+            continue;
+        }
+        const unsigned short code = codeOf(c, normalize);
+        if (code == 0) {
+            out.append(kDefaultByte);
+            ok = false;
+        } else if (code < 0x100) {
+            out.append(static_cast<char>(code));
+        } else {
+            out.append(static_cast<char>(code >> 8));
+            out.append(static_cast<char>(code & 0xFF));
+        }
+    }
+    if (lossless)
+        *lossless = ok;
+    return out;
+}
+
+int lengthImpl(QStringView s, bool normalize)
+{
+    if (isAscii(s))
+        return static_cast<int>(s.size());
+    int n = 0;
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        n += (c >= 0x80 && codeOf(c, normalize) >= 0x100) ? 2 : 1;
+    }
+    return n;
+}
+
+} // namespace
+
+QByteArray encode(QStringView s, bool* lossless)
+{
+    return encodeImpl(s, lossless, false);
+}
+
+QByteArray encodeInput(QStringView s, bool* lossless)
+{
+    return encodeImpl(s, lossless, true);
+}
+
+QString decode(QByteArrayView bytes, bool* valid)
+{
+    bool ok = true;
+    QString out;
+    out.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const char16_t single = kSingle[b];
+        if (single == kInvalid) {
+            out.append(QChar(kBadSequence));
+            ok = false;
+        } else if (single != kLead) {
+            out.append(QChar(single));
+        } else {
+            const auto t = i + 1 < n ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+            if (t < kTrailFirst || t - kTrailFirst >= kTrailCount || t == 0x7F) {
+                // Truncated, or the next byte cannot end a pair: the lead byte alone is bad.
+                out.append(QChar(kBadSequence));
+                ok = false;
+                continue;
+            }
+            ++i;
+            const char16_t c = kDouble[leadIndex(b)][t - kTrailFirst];
+            if (c == 0) {
+                out.append(QChar(kBadSequence));
+                ok = false;
+            } else {
+                out.append(QChar(c));
+            }
+        }
+    }
+    if (valid)
+        *valid = ok;
+    return out;
+}
+
+int byteLength(QStringView s)
+{
+    return lengthImpl(s, false);
+}
+
+int inputByteLength(QStringView s)
+{
+    return lengthImpl(s, true);
+}
+
+int charByteLength(char16_t c)
+{
+    return (c >= 0x80 && lookup(c) >= 0x100) ? 2 : 1;
+}
+
+QString normalizeInput(QStringView s)
+{
+    QString out = s.toString();
+    for (QChar& c : out) {
+        if (char16_t r = inputReplacement(c.unicode()))
+            c = QChar(r);
+    }
+    return out;
+}
+
+QString roundTrip(QStringView s)
+{
+    return decode(encodeInput(s));
+}
+
+} // namespace platform::cp932
