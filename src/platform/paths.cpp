@@ -1,0 +1,201 @@
+#include "platform/paths.h"
+
+#include "platform/inifile.h"
+#include "platform/textfold.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace platform::paths {
+
+namespace {
+
+QString envFolder(const char* name)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString() : QDir::cleanPath(QDir(v).absolutePath());
+}
+
+QString xdgFolder(const char* name, const char* fallbackBelowHome)
+{
+    QString base = envFolder(name);
+    if (base.isEmpty())
+        base = QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackBelowHome));
+    return base + QStringLiteral("/tevqz");
+}
+
+// Appends the components to `base`, taking at each step an existing entry
+// whose name matches without letter case when the exact one is missing.
+QString appendResolvingCase(const QString& base, const QStringList& parts)
+{
+    QString cur = base;
+    bool resolving = true;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        QString next = cur + QLatin1Char('/') + part;
+        if (resolving && !QFileInfo::exists(next)) {
+            const QDir dir(cur);
+            if (!dir.exists()) {
+                resolving = false;
+            } else {
+                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                bool found = false;
+                for (const QString& e : entries) {
+                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                        next = cur + QLatin1Char('/') + e;
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found)
+                    resolving = false;
+            }
+        }
+        cur = next;
+    }
+    return cur;
+}
+
+QStringList splitBackslashes(QStringView rest)
+{
+    QStringList parts;
+    for (QStringView p : rest.split(QLatin1Char('\\'), Qt::SkipEmptyParts))
+        parts.append(p.toString());
+    return parts;
+}
+
+} // namespace
+
+QString dataRoot()
+{
+    const QString env = envFolder("TEV_DATA_ROOT");
+    return env.isEmpty() ? xdgFolder("XDG_DATA_HOME", ".local/share") : env;
+}
+
+QString configRoot()
+{
+    const QString env = envFolder("TEV_CONFIG_ROOT");
+    return env.isEmpty() ? xdgFolder("XDG_CONFIG_HOME", ".config") : env;
+}
+
+QString workstationPath(const QString& relative)
+{
+    QString p = dataRoot() + QStringLiteral("/TEV8");
+    if (!relative.isEmpty())
+        p += QLatin1Char('/') + QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(p);
+}
+
+QString systemFolder() { return dataRoot() + QStringLiteral("/TEV8/QZ/SYSTEM"); }
+QString windowsFolder() { return dataRoot() + QStringLiteral("/WINDOWS"); }
+QString machineSettingsFile() { return systemFolder() + QStringLiteral("/servers.ini"); }
+
+bool isLocalServer(const QString& server)
+{
+    return textfold::identifierFold(server.trimmed()) == QLatin1String("(local)");
+}
+
+QString shareRoot(const QString& server)
+{
+    if (server.trimmed().isEmpty())
+        return {};
+    const QString set = getPrivateProfileString(server.trimmed(), QStringLiteral("ShareRoot"), QString(), machineSettingsFile());
+    if (!set.isEmpty())
+        return QDir::cleanPath(QDir(set).absolutePath());
+    return isLocalServer(server) ? dataRoot() : QString();
+}
+
+bool setShareRoot(const QString& server, const QString& folder)
+{
+    return writePrivateProfileString(server.trimmed(), QStringLiteral("ShareRoot"), folder, machineSettingsFile());
+}
+
+QString sharePath(const QString& server, const QString& relative)
+{
+    const QString root = shareRoot(server);
+    if (root.isEmpty())
+        return {};
+    QString p = root + QStringLiteral("/TEV8SVQZ/QZ");
+    if (!relative.isEmpty())
+        p += QLatin1Char('/') + QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(p);
+}
+
+QString fromWindows(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    if (path.startsWith(QLatin1String("\\\\"))) {
+        // Network path: server, then the share and below.
+        QStringList parts = splitBackslashes(path);
+        if (parts.isEmpty())
+            return {};
+        const QString root = shareRoot(parts.takeFirst());
+        if (root.isEmpty())
+            return {};
+        return appendResolvingCase(root, parts);
+    }
+    QStringView rest(path);
+    const bool drive = rest.size() >= 2 && rest[1] == QLatin1Char(':') && rest[0].isLetter();
+    if (drive)
+        rest = rest.mid(2);
+    if (drive || rest.startsWith(QLatin1Char('\\')))
+        return appendResolvingCase(dataRoot(), splitBackslashes(rest));
+    // Relative: only the separators change.
+    return QDir::cleanPath(rest.toString().replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+QString profileFile(const QString& file)
+{
+    if (file.isEmpty())
+        return {};
+    if (!file.contains(QLatin1Char('\\')) && !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char(':')))
+        return appendResolvingCase(windowsFolder(), {file});
+    return fromWindows(file);
+}
+
+bool insideRoot(const QString& root, const QString& path)
+{
+    if (root.isEmpty() || path.isEmpty() || root.contains(QChar(0)) || path.contains(QChar(0)))
+        return false;
+    const QString absRoot = QDir::cleanPath(QDir(root).absolutePath());
+    const QString full = QDir::isAbsolutePath(path) ? path : absRoot + QLatin1Char('/') + path;
+    const QStringList parts = full.split(QLatin1Char('/'));
+    if (parts.contains(QLatin1String("..")))
+        return false;
+
+    QString canonRoot = QFileInfo(absRoot).canonicalFilePath();
+    if (canonRoot.isEmpty())
+        canonRoot = absRoot;
+
+    // Resolve the longest existing prefix; the rest must not pass through a
+    // dangling link (a file created through it would land elsewhere).
+    const QString clean = QDir::cleanPath(full);
+    QStringList comps = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString resolved = QStringLiteral("/");
+    int i = 0;
+    for (; i < comps.size(); ++i) {
+        const QString next = (resolved == QLatin1String("/") ? resolved : resolved + QLatin1Char('/')) + comps[i];
+        const QFileInfo fi(next);
+        if (fi.isSymLink() && !fi.exists())
+            return false;
+        if (!fi.exists())
+            break;
+        resolved = fi.canonicalFilePath();
+        if (resolved.isEmpty())
+            return false;
+    }
+    for (; i < comps.size(); ++i)
+        resolved = (resolved == QLatin1String("/") ? resolved : resolved + QLatin1Char('/')) + comps[i];
+
+    if (resolved == canonRoot)
+        return true;
+    const QString prefix = canonRoot.endsWith(QLatin1Char('/')) ? canonRoot : canonRoot + QLatin1Char('/');
+    return resolved.startsWith(prefix);
+}
+
+} // namespace platform::paths

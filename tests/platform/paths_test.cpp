@@ -1,0 +1,110 @@
+#include "platform/paths.h"
+#include "platform/test_data_root.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Paths, DataRootFromEnvironmentAndFolders)
+{
+    TestDataRoot t;
+    EXPECT_EQ(paths::dataRoot(), t.root());
+    EXPECT_EQ(paths::systemFolder(), t.root() + "/TEV8/QZ/SYSTEM");
+    EXPECT_EQ(paths::windowsFolder(), t.root() + "/WINDOWS");
+    EXPECT_EQ(paths::workstationPath("QZ\\TEMP2"), t.root() + "/TEV8/QZ/TEMP2");
+    EXPECT_EQ(paths::configRoot(), t.temp() + "/config");
+}
+
+TEST(Paths, DefaultRootsFollowXdg)
+{
+    const QByteArray old = qgetenv("TEV_DATA_ROOT"), oldXdg = qgetenv("XDG_DATA_HOME");
+    qunsetenv("TEV_DATA_ROOT");
+    qputenv("XDG_DATA_HOME", "/tmp/xdgdata");
+    EXPECT_EQ(paths::dataRoot(), "/tmp/xdgdata/tevqz");
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(paths::dataRoot(), QDir::homePath() + "/.local/share/tevqz");
+    qputenv("XDG_DATA_HOME", oldXdg);
+    if (!old.isEmpty())
+        qputenv("TEV_DATA_ROOT", old);
+}
+
+TEST(Paths, LocalServerInAnyCaseOrWidth)
+{
+    for (const char* s : {"(local)", "(LOCAL)", "（ｌｏｃａｌ）", " (Local) "})
+        EXPECT_TRUE(paths::isLocalServer(QString::fromUtf8(s))) << s;
+    for (const char* s : {"local", "server1", "", "(local"})
+        EXPECT_FALSE(paths::isLocalServer(QString::fromUtf8(s))) << s;
+}
+
+TEST(Paths, ShareRootPerServer)
+{
+    TestDataRoot t;
+    EXPECT_EQ(paths::shareRoot("(local)"), t.root());
+    EXPECT_EQ(paths::shareRoot("srv1"), QString()); // not set: not reachable
+    EXPECT_EQ(paths::sharePath("srv1", "DATA"), QString());
+    ASSERT_TRUE(paths::setShareRoot("srv1", t.temp() + "/mnt/srv1"));
+    EXPECT_EQ(paths::shareRoot("SRV1"), t.temp() + "/mnt/srv1");
+    EXPECT_EQ(paths::sharePath("srv1", "DATA\\user1"), t.temp() + "/mnt/srv1/TEV8SVQZ/QZ/DATA/user1");
+}
+
+TEST(Paths, WindowsPathsMapBelowTheRoots)
+{
+    TestDataRoot t;
+    paths::setShareRoot("srv1", t.temp() + "/mnt");
+    const struct { const char* in; QString out; } cases[] = {
+        {"\\TEV8\\QZ\\SYSTEM\\TEVQZ8.ini", t.root() + "/TEV8/QZ/SYSTEM/TEVQZ8.ini"},
+        {"C:\\TEV8\\QZ\\SYSTEM\\TEVQZ8.ini", t.root() + "/TEV8/QZ/SYSTEM/TEVQZ8.ini"},
+        {"C:\\WINDOWS\\TEVQZ8.ini", t.root() + "/WINDOWS/TEVQZ8.ini"},
+        {"D:\\TEV8SVQZ\\QZ\\DATA\\", t.root() + "/TEV8SVQZ/QZ/DATA"},
+        {"\\\\(local)\\TEV8SVQZ\\QZ\\DATA\\a.MDF", t.root() + "/TEV8SVQZ/QZ/DATA/a.MDF"},
+        {"\\\\srv1\\TEV8SVQZ\\QZ\\MST", t.temp() + "/mnt/TEV8SVQZ/QZ/MST"},
+        {"\\\\\\srv1\\TEV8SVQZ\\QZ", t.temp() + "/mnt/TEV8SVQZ/QZ"}, // extra backslash
+        {"\\\\unknown\\TEV8SVQZ\\QZ", QString()},
+        {"/already/linux//x", "/already/linux/x"},
+        {"sub\\file.txt", "sub/file.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::fromWindows(QString::fromUtf8(c.in)), c.out) << c.in;
+}
+
+TEST(Paths, ExistingEntriesMatchWithoutCase)
+{
+    TestDataRoot t;
+    t.write("TEV8/QZ/System/TevQz8.INI", "x");
+    EXPECT_EQ(paths::fromWindows("\\TEV8\\QZ\\SYSTEM\\TEVQZ8.ini"), t.root() + "/TEV8/QZ/System/TevQz8.INI");
+    // Below a missing folder the spelling given is kept.
+    EXPECT_EQ(paths::fromWindows("\\TEV8\\QZ\\SYSTEM\\new\\A.ini"), t.root() + "/TEV8/QZ/System/new/A.ini");
+    // A bare INI name is looked up in the Windows folder.
+    EXPECT_EQ(paths::profileFile("TEVQZ8.ini"), t.root() + "/WINDOWS/TEVQZ8.ini");
+}
+
+TEST(Paths, InsideRootRefusesEscapes)
+{
+    TestDataRoot t;
+    const QString root = t.root() + "/TEV8SVQZ/QZ/DATA";
+    QDir().mkpath(root + "/user1");
+    QDir().mkpath(t.temp() + "/outside");
+    QFile::link(t.temp() + "/outside", root + "/link");
+    QFile::link(t.temp() + "/nowhere", root + "/dangling");
+    QFile::link(root + "/user1", root + "/inner");
+
+    const struct { QString path; bool inside; } cases[] = {
+        {"user1", true},
+        {root + "/user1/new project", true},
+        {root, true},
+        {"new/deeper/name", true},
+        {"../DATA2", false},
+        {"user1/../user1", false},
+        {root + "2/x", false},
+        {"/etc/passwd", false},
+        {"link/x", false},
+        {"dangling", false},
+        {"inner/x", true},
+        {QStringLiteral("a") + QChar(0) + "b", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::insideRoot(root, c.path), c.inside) << qPrintable(c.path);
+}
