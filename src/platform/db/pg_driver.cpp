@@ -1,0 +1,1624 @@
+// The PostgreSQL backend over libpq.
+//
+// The server has one database; every database of the system is a schema of
+// it with a short generated name ("d" + number), found through the name table
+// public.tev_databases by the width fold of the system's name. The first
+// connection to a server creates what every schema shares: the name table,
+// the collations tev_ci / tev_cs / tev_exact, the LIKE fold tev_fold() and
+// the byte and length helpers.
+//
+// Statements are prepared with $n placeholders and every value travels as
+// text. Rows of a query stream in single-row mode; when anything else needs
+// the connection while a query is still streaming, the rest of its rows are
+// read into memory first, so a record set may stay open while other
+// statements run.
+//
+// A failed statement inside a transaction does not abort the transaction (as
+// the system has always relied on): each statement in a transaction runs
+// after a savepoint, and a failure rolls back to it.
+//
+// Declared types: text columns are `text` with a byte-width CHECK, so the
+// declared type ("varchar(20)") is kept in the column's comment, with the
+// name of its default constraint; indexes keep their declared name and
+// whether they are the primary key in the index comment (a text key is a
+// unique index over rtrim() of its text columns, which a PRIMARY KEY
+// constraint cannot be).
+#include "platform/db/pg_driver.h"
+
+#include "platform/textfold.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace platform::db {
+
+namespace {
+
+const QString kSource = QStringLiteral("PostgreSQL");
+constexpr long long kSetupLockKey = 0x54455651; // "TEVQ": serialises the first-use setup and schema creation
+
+// Type OIDs of the built-in types (pg_type.h).
+enum : Oid {
+    OidBool = 16, OidBytea = 17, OidName = 19, OidInt8 = 20, OidInt2 = 21, OidInt4 = 23, OidText = 25,
+    OidOid = 26, OidTid = 27, OidFloat4 = 700, OidFloat8 = 701, OidBpchar = 1042, OidVarchar = 1043,
+    OidDate = 1082, OidTimestamp = 1114, OidTimestampTz = 1184, OidNumeric = 1700,
+};
+
+// ---------------------------------------------------------------- errors
+
+// The SQL state packed as the server packs it internally (6 bits a character).
+long packSqlState(const QString& state)
+{
+    long v = 0;
+    for (int i = 0; i < state.size() && i < 5; ++i)
+        v |= static_cast<long>((state[i].unicode() - '0') & 0x3F) << (6 * i);
+    return v;
+}
+
+long numberForState(const QString& state, const QString& constraint)
+{
+    if (state == QLatin1String("57014") || state == QLatin1String("55P03"))
+        return err::Timeout;
+    if (state == QLatin1String("22001") || state == QLatin1String("22003"))
+        return err::DataOverflow;
+    if (state == QLatin1String("23514"))
+        return constraint.startsWith(QLatin1String("tev_w")) ? err::DataOverflow : err::IntegrityViolation;
+    if (state.startsWith(QLatin1String("23")))
+        return err::IntegrityViolation;
+    if (state.startsWith(QLatin1String("28")))
+        return err::LoginRefused;
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("3D000") || state.startsWith(QLatin1String("57P")))
+        return err::CannotOpen;
+    return err::ErrorsInCommand;
+}
+
+QString trimmedMessage(const char* m) { return QString::fromUtf8(m ? m : "").trimmed(); }
+
+ErrorInfo errorOf(const PGresult* r, PGconn* conn)
+{
+    ErrorInfo e;
+    e.source = kSource;
+    if (r) {
+        e.sqlState = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        const QString primary = trimmedMessage(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        const QString detail = trimmedMessage(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
+        e.description = primary.isEmpty() ? trimmedMessage(PQresultErrorMessage(r)) : primary;
+        if (!detail.isEmpty())
+            e.description += QLatin1Char(' ') + detail;
+        e.number = numberForState(e.sqlState, QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME)));
+    }
+    if (e.description.isEmpty())
+        e.description = trimmedMessage(PQerrorMessage(conn));
+    if (e.sqlState.isEmpty()) {
+        // No answer from the server: the connection is gone.
+        e.number = err::CannotOpen;
+        if (conn && PQstatus(conn) == CONNECTION_BAD)
+            e.sqlState = QStringLiteral("08006");
+    }
+    if (e.number == err::Timeout && e.sqlState == QLatin1String("57014"))
+        e.description = QStringLiteral("タイムアウトしました。(%1)").arg(e.description);
+    e.nativeError = packSqlState(e.sqlState);
+    return e;
+}
+
+[[noreturn]] void throwClosed()
+{
+    throw Error(err::ObjectClosed, QStringLiteral("接続が閉じられています。"), kSource);
+}
+
+// ---------------------------------------------------------------- text of SQL
+
+QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quoteLiteral(const QString& s)
+{
+    QString q = s;
+    q.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+// A name the server would cut at 63 bytes is refused instead of being stored shortened.
+void checkIdentifier(const QString& name)
+{
+    const QByteArray u = name.toUtf8();
+    if (name.trimmed().isEmpty() || u.contains('\0') || u.size() > 63)
+        throw Error(err::ErrorsInCommand,
+                    QStringLiteral("名前 '%1' は使用できません (空か、63 バイトを超えています)。").arg(name), kSource);
+}
+
+QString shortHash(const QString& s)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+}
+
+// A Value as the text the server parses; nullopt for NULL.
+std::optional<QByteArray> valueText(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Null: return std::nullopt;
+    case Value::Type::Int: return QByteArray::number(static_cast<qlonglong>(v.asInt()));
+    case Value::Type::Double: {
+        const double d = v.asDouble();
+        if (d != d) return QByteArray("NaN");
+        if (d > 1.7976931348623157e308) return QByteArray("Infinity");
+        if (d < -1.7976931348623157e308) return QByteArray("-Infinity");
+        return QByteArray::number(d, 'g', 17);
+    }
+    case Value::Type::Currency: return v.asCurrency().toString().toLatin1();
+    case Value::Type::Text: return v.asText().toUtf8();
+    case Value::Type::Bool: return QByteArray(v.asBool() ? "1" : "0");
+    case Value::Type::Date: return Value::isoDateText(v.asDate()).toLatin1();
+    }
+    return std::nullopt;
+}
+
+QString literalOf(const Value& v)
+{
+    const auto t = valueText(v);
+    if (!t) return QStringLiteral("NULL");
+    if (v.isText() || v.type() == Value::Type::Date) return quoteLiteral(QString::fromUtf8(*t));
+    return QString::fromLatin1(*t);
+}
+
+// ---------------------------------------------------------------- values out
+
+QDateTime parseTimestamp(const char* s, bool* ok)
+{
+    // "YYYY-MM-DD[ HH:MM:SS[.ffffff]]" as DateStyle ISO writes it.
+    *ok = false;
+    const size_t n = std::strlen(s);
+    auto num = [&](size_t pos, size_t len, int& out) {
+        if (pos + len > n) return false;
+        int v = 0;
+        for (size_t i = pos; i < pos + len; ++i) {
+            if (s[i] < '0' || s[i] > '9') return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        out = v;
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, se = 0, ms = 0;
+    if (!num(0, 4, y) || n < 10 || s[4] != '-' || !num(5, 2, mo) || s[7] != '-' || !num(8, 2, d))
+        return {};
+    if (n > 10) {
+        if (!num(11, 2, h) || !num(14, 2, mi) || !num(17, 2, se))
+            return {};
+        if (n > 19 && s[19] == '.') {
+            int scale = 100;
+            for (size_t i = 20; i < n && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10)
+                ms += (s[i] - '0') * scale;
+        }
+    }
+    QDateTime r(QDate(y, mo, d), QTime(h, mi, se, ms));
+    *ok = r.isValid();
+    return r;
+}
+
+QString unquoteIdent(QString s)
+{
+    s = s.trimmed();
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+        return s.mid(1, s.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    return s;
+}
+
+// The SqlType of a result column the server describes (used when the column
+// is not a plain column of a table this layer created).
+void typeFromOid(Oid oid, int mod, ColumnInfo& c)
+{
+    c.size = c.precision = c.scale = 0;
+    switch (oid) {
+    case OidBool: c.type = SqlType::Bit; break;
+    case OidInt2: c.type = SqlType::SmallInt; break;
+    case OidInt4:
+    case OidOid: c.type = SqlType::Int; break;
+    case OidInt8: c.type = SqlType::BigInt; break;
+    case OidFloat4: c.type = SqlType::Real; break;
+    case OidFloat8: c.type = SqlType::Float; break;
+    case OidNumeric:
+        if (mod >= 4) {
+            c.precision = ((mod - 4) >> 16) & 0xFFFF;
+            c.scale = (mod - 4) & 0xFFFF;
+        }
+        c.type = (c.precision == 19 && c.scale == 4)   ? SqlType::Money
+                 : (c.precision == 10 && c.scale == 4) ? SqlType::SmallMoney
+                                                       : SqlType::Decimal;
+        break;
+    case OidVarchar:
+        c.type = SqlType::NVarChar;
+        c.size = mod >= 4 ? mod - 4 : 0;
+        break;
+    case OidBpchar:
+        c.type = SqlType::NChar;
+        c.size = mod >= 4 ? mod - 4 : 0;
+        break;
+    case OidDate:
+    case OidTimestamp:
+    case OidTimestampTz: c.type = SqlType::DateTime; break;
+    case OidBytea: c.type = SqlType::VarBinary; break;
+    case OidText: c.type = SqlType::Text; break;
+    default: c.type = SqlType::VarChar; break;
+    }
+}
+
+// How a numeric result reads: as currency (money columns), as double
+// (decimal and float columns), or as currency when exact in four decimals
+// and double otherwise (sums and other computed numbers).
+enum class NumericAs { Currency, Double, CurrencyIfExact };
+
+NumericAs numericAs(SqlType declared, int precision)
+{
+    if (isMoneyType(declared)) return NumericAs::Currency;
+    if (declared == SqlType::Decimal && precision == 0) return NumericAs::CurrencyIfExact;
+    return NumericAs::Double;
+}
+
+Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs numeric)
+{
+    switch (oid) {
+    case OidInt2:
+    case OidInt4:
+    case OidInt8:
+    case OidOid: {
+        const long long i = QByteArray::fromRawData(s, len).toLongLong();
+        if (declared == SqlType::Bit) return Value(i != 0);
+        return Value(i);
+    }
+    case OidBool: return Value(s[0] == 't');
+    case OidFloat4:
+    case OidFloat8: {
+        bool ok = false;
+        const double d = QByteArray::fromRawData(s, len).toDouble(&ok);
+        if (ok) return Value(d);
+        if (std::strcmp(s, "NaN") == 0) return Value(std::numeric_limits<double>::quiet_NaN());
+        return Value(s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
+    }
+    case OidNumeric: {
+        const QString t = QString::fromLatin1(s, len);
+        Currency c;
+        if (numeric != NumericAs::Double && (Currency::parse(t, c) || numeric == NumericAs::Currency))
+            return Value(c);
+        return Value(t.toDouble());
+    }
+    case OidDate:
+    case OidTimestamp:
+    case OidTimestampTz: {
+        bool ok = false;
+        QDateTime d = parseTimestamp(s, &ok);
+        if (ok) return Value(d);
+        return Value(QString::fromUtf8(s, len));
+    }
+    default: return Value(QString::fromUtf8(s, len));
+    }
+}
+
+// The comment of a column this layer created: declared type and default constraint name.
+struct ColumnNote {
+    QString type;
+    QString defaultName;
+};
+
+ColumnNote parseColumnNote(const QString& comment)
+{
+    ColumnNote n;
+    if (comment.isEmpty()) return n;
+    const QJsonObject o = QJsonDocument::fromJson(comment.toUtf8()).object();
+    n.type = o.value(QLatin1String("type")).toString();
+    n.defaultName = o.value(QLatin1String("default")).toString();
+    return n;
+}
+
+QString columnNoteText(const ColumnDef& c)
+{
+    QJsonObject o;
+    o.insert(QLatin1String("type"), sqlTypeName(c.type, c.size, c.precision, c.scale));
+    if (!c.defaultName.isEmpty())
+        o.insert(QLatin1String("default"), c.defaultName);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString indexNoteText(const QString& name, bool primary)
+{
+    QJsonObject o;
+    o.insert(QLatin1String("name"), name);
+    if (primary) o.insert(QLatin1String("primary"), true);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// Column info from the catalogue row (type OID, typmod, not null, comment).
+ColumnInfo columnFromCatalogue(const QString& name, Oid oid, int mod, bool notNull, const QString& comment)
+{
+    ColumnInfo c;
+    c.name = name;
+    typeFromOid(oid, mod, c);
+    const ColumnNote note = parseColumnNote(comment);
+    SqlType t;
+    int size, precision, scale;
+    if (!note.type.isEmpty() && parseSqlTypeName(note.type, t, size, precision, scale)) {
+        c.type = t;
+        c.size = size;
+        c.precision = precision;
+        c.scale = scale;
+    }
+    c.nullable = !notNull;
+    return c;
+}
+
+// ---------------------------------------------------------------- setup of the server
+
+QString foldExpression(textfold::Collation c)
+{
+    QString expr = QStringLiteral("s COLLATE \"C\"");
+    QString from, to;
+    for (const auto& p : textfold::foldPairs(c)) {
+        if (p.from.size() == 1 && p.to.size() == 1 && !from.contains(p.from)) {
+            from += p.from;
+            to += p.to;
+        } else {
+            // Two-character pairs come first in the list: they are replaced
+            // before the single characters are translated.
+            expr = QStringLiteral("replace(%1, %2, %3)").arg(expr, quoteLiteral(p.from), quoteLiteral(p.to));
+        }
+    }
+    if (!from.isEmpty())
+        expr = QStringLiteral("translate(%1, %2, %3)").arg(expr, quoteLiteral(from), quoteLiteral(to));
+    if (c == textfold::Collation::Default)
+        expr = QStringLiteral("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')").arg(expr);
+    return expr;
+}
+
+const QString& setupScript()
+{
+    static const QString script = [] {
+        QString s;
+        s += QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS public.tev_databases (name text PRIMARY KEY, display_name text NOT NULL, "
+            "schema_name text NOT NULL UNIQUE);\n"
+            "CREATE SEQUENCE IF NOT EXISTS public.tev_schema_seq;\n"
+            "CREATE COLLATION IF NOT EXISTS public.tev_ci (provider = icu, locale = 'und-u-ks-level2', deterministic = false);\n"
+            "CREATE COLLATION IF NOT EXISTS public.tev_cs (provider = icu, locale = 'und-u-ks-level2-kc-true', deterministic = false);\n"
+            "CREATE COLLATION IF NOT EXISTS public.tev_exact (provider = icu, locale = 'und-u-ks-level3', deterministic = false);\n");
+        // LIKE works on the fold of value and pattern: 0 default, 1 case-only, 2 exact.
+        s += QStringLiteral("CREATE OR REPLACE FUNCTION public.tev_fold(s text, c integer) RETURNS text "
+                            "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $tevfold$ SELECT CASE c WHEN 0 THEN %1 "
+                            "WHEN 1 THEN %2 ELSE s COLLATE \"C\" END $tevfold$;\n")
+                 .arg(foldExpression(textfold::Collation::Default), foldExpression(textfold::Collation::CaseSensitive));
+        // Shift-JIS bytes: one for ASCII and half-width katakana, two for
+        // everything else (a character outside the BMP is two '?').
+        s += QStringLiteral(
+            "CREATE OR REPLACE FUNCTION public.tev_sjislen(s text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT "
+            "PARALLEL SAFE AS $tevf$ SELECT length(s COLLATE \"C\") + length(regexp_replace(s COLLATE \"C\", "
+            "'[\\u0001-\\u007f\\uff61-\\uff9f]+', '', 'g')) $tevf$;\n");
+        s += QStringLiteral(
+            "CREATE OR REPLACE FUNCTION public.tev_len(s text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT "
+            "PARALLEL SAFE AS $tevf$ SELECT length(rtrim(s COLLATE \"C\", ' ')) $tevf$;\n"
+            "CREATE OR REPLACE FUNCTION public.tev_right(s text, n integer) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
+            "PARALLEL SAFE AS $tevf$ SELECT CASE WHEN n < 0 THEN NULL ELSE right(s COLLATE \"C\", n) END $tevf$;\n");
+        return s;
+    }();
+    return script;
+}
+
+QString setupStamp()
+{
+    static const QString stamp = QStringLiteral("tev setup ") +
+        QString::fromLatin1(QCryptographicHash::hash(setupScript().toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
+    return stamp;
+}
+
+// ---------------------------------------------------------------- connection
+
+class PgStatement;
+
+struct TableMeta {
+    QString name;
+    std::map<int, ColumnInfo> declared; // attnum -> declared type and size
+};
+
+// The connection shared by the driver and its statements.
+struct Session {
+    PGconn* conn = nullptr;
+    QString database;   // the system's name
+    QString schema;     // the schema of that database
+    QString host;
+    int commandTimeout = 30;
+
+    bool inTx = false;
+    bool savepoint = false;      // a savepoint is set in the transaction
+    bool savepointDirty = false; // something was written since it was set
+    PgStatement* streaming = nullptr;
+    int nextName = 0;
+    QStringList unusedStatements;
+    std::unordered_map<Oid, TableMeta> tables;
+
+    ~Session() { close(); }
+    void close()
+    {
+        if (conn) PQfinish(conn);
+        conn = nullptr;
+    }
+    PGconn* c() const
+    {
+        if (!conn) throwClosed();
+        return conn;
+    }
+
+    void drain(); // the streaming statement reads the rest of its rows
+
+    // Before a statement: in a transaction, a savepoint after everything
+    // written so far.
+    void guard()
+    {
+        if (!inTx) return;
+        if (!savepoint)
+            simple("SAVEPOINT tev_sp");
+        else if (savepointDirty)
+            simple("RELEASE SAVEPOINT tev_sp; SAVEPOINT tev_sp");
+        savepoint = true;
+        savepointDirty = false;
+    }
+    void wrote() { savepointDirty = true; }
+    // After a failure: back to the savepoint so the transaction goes on.
+    void recover()
+    {
+        if (!inTx || !conn) return;
+        if (savepoint) {
+            PGresult* r = PQexec(conn, "ROLLBACK TO SAVEPOINT tev_sp");
+            PQclear(r);
+            savepointDirty = false;
+        }
+    }
+
+    [[noreturn]] void fail(PGresult* r)
+    {
+        ErrorInfo e = errorOf(r, conn);
+        PQclear(r);
+        recover();
+        throw Error(e);
+    }
+
+    // A statement without values; multi-statement text allowed. Throws.
+    void simple(const char* sql)
+    {
+        drain();
+        PGresult* r = PQexec(c(), sql);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            ErrorInfo e = errorOf(r, conn);
+            PQclear(r);
+            throw Error(e);
+        }
+        PQclear(r);
+    }
+    void simple(const QString& sql) { simple(sql.toUtf8().constData()); }
+
+    // One statement with text values; returns the result (caller clears).
+    // `writes` marks the transaction's savepoint as passed.
+    PGresult* run(const QString& sql, const QStringList& params = {}, bool writes = false)
+    {
+        drain();
+        guard();
+        std::vector<QByteArray> bytes;
+        std::vector<const char*> ptrs;
+        bytes.reserve(params.size());
+        for (const QString& p : params) {
+            bytes.push_back(p.toUtf8());
+            ptrs.push_back(p.isNull() ? nullptr : bytes.back().constData());
+        }
+        PGresult* r = PQexecParams(c(), sql.toUtf8().constData(), static_cast<int>(ptrs.size()), nullptr,
+                                   ptrs.data(), nullptr, nullptr, 0);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            fail(r);
+        if (writes) wrote();
+        return r;
+    }
+    void runDdl(const QString& sql)
+    {
+        // Several statements as one: a multi-statement text is one implicit
+        // transaction outside BEGIN, and one savepoint step inside it.
+        drain();
+        guard();
+        PGresult* r = PQexec(c(), sql.toUtf8().constData());
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            fail(r);
+        PQclear(r);
+        wrote();
+        tables.clear();
+    }
+
+    const TableMeta& tableMeta(Oid table);
+    void dropUnusedStatements()
+    {
+        if (unusedStatements.isEmpty() || !conn) return;
+        QString sql;
+        for (const QString& n : unusedStatements)
+            sql += QStringLiteral("DEALLOCATE %1;").arg(n);
+        unusedStatements.clear();
+        drain();
+        PQclear(PQexec(conn, sql.toUtf8().constData()));
+    }
+};
+
+// First query result value as text (row 0, column 0); null QString for NULL or no row.
+QString firstValue(PGresult* r)
+{
+    QString v;
+    if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+        v = QString::fromUtf8(PQgetvalue(r, 0, 0));
+    PQclear(r);
+    return v;
+}
+
+QString text(PGresult* r, int row, int col)
+{
+    return PQgetisnull(r, row, col) ? QString() : QString::fromUtf8(PQgetvalue(r, row, col));
+}
+
+const TableMeta& Session::tableMeta(Oid table)
+{
+    auto it = tables.find(table);
+    if (it != tables.end()) return it->second;
+    TableMeta m;
+    PGresult* r = run(QStringLiteral("SELECT c.relname, a.attnum, col_description(c.oid, a.attnum), a.attname, a.atttypid, "
+                                     "a.atttypmod, a.attnotnull FROM pg_class c "
+                                     "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                     "WHERE c.oid = $1"),
+                      {QString::number(table)});
+    for (int i = 0; i < PQntuples(r); ++i) {
+        m.name = text(r, i, 0);
+        ColumnInfo c = columnFromCatalogue(text(r, i, 3), text(r, i, 4).toUInt(), text(r, i, 5).toInt(),
+                                           text(r, i, 6) == QLatin1String("t"), text(r, i, 2));
+        c.table = m.name;
+        m.declared[text(r, i, 1).toInt()] = c;
+    }
+    PQclear(r);
+    return tables.emplace(table, std::move(m)).first->second;
+}
+
+// ---------------------------------------------------------------- statements
+
+class PgStatement final : public DriverStatement {
+public:
+    PgStatement(std::shared_ptr<Session> s, const QString& sql, bool writes) : s_(std::move(s)), writes_(writes)
+    {
+        s_->dropUnusedStatements();
+        name_ = QByteArray("tev_") + QByteArray::number(++s_->nextName);
+        s_->drain();
+        s_->guard();
+        PGresult* r = PQprepare(s_->c(), name_.constData(), sql.toUtf8().constData(), 0, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            s_->fail(r);
+        PQclear(r);
+        r = PQdescribePrepared(s_->c(), name_.constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            s_->unusedStatements << QString::fromLatin1(name_);
+            s_->fail(r);
+        }
+        params_.resize(static_cast<size_t>(PQnparams(r)));
+        const int n = PQnfields(r);
+        returnsRows_ = n > 0;
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo c;
+            c.name = QString::fromUtf8(PQfname(r, i));
+            const Oid oid = PQftype(r, i);
+            typeFromOid(oid, PQfmod(r, i), c);
+            oids_.push_back(oid);
+            const Oid table = PQftable(r, i);
+            const int attnum = PQftablecol(r, i);
+            if (table != InvalidOid && attnum > 0)
+                pending_.push_back({i, table, attnum});
+            cols_.push_back(c);
+        }
+        PQclear(r);
+        // Declared types of plain table columns (a second step: the
+        // connection is free again only now).
+        for (const auto& p : pending_) {
+            const TableMeta& m = s_->tableMeta(p.table);
+            auto it = m.declared.find(p.attnum);
+            if (it != m.declared.end()) {
+                const QString label = cols_[p.column].name; // the column's name in this result (alias)
+                cols_[p.column] = it->second;
+                cols_[p.column].name = label;
+            }
+        }
+        // Sizes and nullability of table columns come from the catalogue on request; the
+        // declared type is what conversions need.
+        pending_.clear();
+    }
+
+    ~PgStatement() override
+    {
+        finish(false);
+        if (s_->conn) s_->unusedStatements << QString::fromLatin1(name_);
+        for (PGresult* r : rows_) PQclear(r);
+        rows_.clear();
+    }
+
+    int parameterCount() const override { return static_cast<int>(params_.size()); }
+    void bind(int index, const Value& v) override
+    {
+        if (index < 0 || index >= parameterCount())
+            throw Error(err::ErrorsInCommand, QStringLiteral("パラメーター番号 %1 は範囲外です。").arg(index + 1), kSource);
+        params_[static_cast<size_t>(index)] = valueText(v);
+    }
+    void clearBindings() override
+    {
+        for (auto& p : params_) p.reset();
+    }
+
+    void execute() override
+    {
+        reset();
+        if (s_->streaming) s_->drain();
+        s_->guard();
+        std::vector<const char*> ptrs;
+        for (const auto& p : params_)
+            ptrs.push_back(p ? p->constData() : nullptr);
+        if (!returnsRows_) {
+            PGresult* r = PQexecPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(),
+                                         nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK)
+                s_->fail(r);
+            affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
+            PQclear(r);
+            if (writes_) s_->wrote();
+            return;
+        }
+        if (!PQsendQueryPrepared(s_->c(), name_.constData(), static_cast<int>(ptrs.size()), ptrs.data(), nullptr,
+                                 nullptr, 0))
+            s_->fail(nullptr);
+        PQsetSingleRowMode(s_->conn);
+        streaming_ = true;
+        s_->streaming = this;
+        // The first row (or the end, or the error) arrives before execute returns.
+        receive(true);
+        throwDeferred();
+    }
+
+    bool next() override
+    {
+        if (current_ && row_ + 1 < PQntuples(current_)) {
+            ++row_;
+            return true;
+        }
+        if (current_) {
+            PQclear(current_);
+            current_ = nullptr;
+        }
+        while (rows_.empty() && streaming_)
+            receive(true);
+        if (rows_.empty()) {
+            throwDeferred();
+            return false;
+        }
+        current_ = rows_.front();
+        rows_.pop_front();
+        row_ = 0;
+        // Take whatever else has already arrived, so the server is not kept waiting.
+        while (streaming_ && PQconsumeInput(s_->conn) && !PQisBusy(s_->conn))
+            receive(false);
+        return true;
+    }
+
+    int columnCount() const override { return static_cast<int>(cols_.size()); }
+    const ColumnInfo& column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
+    Value value(int i) const override
+    {
+        if (!current_)
+            throw Error(err::NoCurrentRecord, QStringLiteral("現在のレコードがありません。"), kSource);
+        if (i < 0 || i >= columnCount())
+            throw Error(err::ItemNotFound, QStringLiteral("要求された名前、または序数に対応する項目がコレクションで見つかりません。"), kSource);
+        if (PQgetisnull(current_, row_, i)) return Value::null();
+        const ColumnInfo& c = cols_[static_cast<size_t>(i)];
+        return convertValue(PQgetvalue(current_, row_, i), PQgetlength(current_, row_, i), oids_[static_cast<size_t>(i)],
+                            c.type, numericAs(c.type, c.precision));
+    }
+    long long rowsAffected() const override { return affected_; }
+    void reset() override { finish(false); }
+
+    // Reads the rest of the rows into memory (another statement needs the connection).
+    void drainAll()
+    {
+        while (streaming_)
+            receive(true);
+    }
+
+private:
+    // One result from the server. Single rows are kept; the end or an error
+    // finishes the statement.
+    void receive(bool)
+    {
+        PGresult* r = PQgetResult(s_->conn);
+        if (!r) {
+            endStream();
+            return;
+        }
+        switch (PQresultStatus(r)) {
+        case PGRES_SINGLE_TUPLE: rows_.push_back(r); return;
+        case PGRES_TUPLES_OK:
+        case PGRES_COMMAND_OK:
+            affected_ = QByteArray(PQcmdTuples(r)).toLongLong();
+            PQclear(r);
+            return;
+        default:
+            deferred_ = errorOf(r, s_->conn);
+            PQclear(r);
+            while ((r = PQgetResult(s_->conn)))
+                PQclear(r);
+            endStream();
+            s_->recover();
+            return;
+        }
+    }
+    void endStream()
+    {
+        streaming_ = false;
+        if (s_->streaming == this) s_->streaming = nullptr;
+        if (writes_ && !deferred_) s_->wrote();
+    }
+    void throwDeferred()
+    {
+        if (deferred_) {
+            ErrorInfo e = *deferred_;
+            deferred_.reset();
+            throw Error(e);
+        }
+    }
+    void finish(bool)
+    {
+        if (streaming_ && s_->conn) {
+            // Rows nobody will read: let them pass.
+            PGresult* r;
+            while ((r = PQgetResult(s_->conn))) {
+                if (PQresultStatus(r) != PGRES_SINGLE_TUPLE && PQresultStatus(r) != PGRES_TUPLES_OK &&
+                    PQresultStatus(r) != PGRES_COMMAND_OK) {
+                    PQclear(r);
+                    while ((r = PQgetResult(s_->conn))) PQclear(r);
+                    streaming_ = false;
+                    if (s_->streaming == this) s_->streaming = nullptr;
+                    s_->recover();
+                    break;
+                }
+                PQclear(r);
+            }
+        }
+        streaming_ = false;
+        if (s_->streaming == this) s_->streaming = nullptr;
+        if (current_) PQclear(current_);
+        current_ = nullptr;
+        for (PGresult* r : rows_) PQclear(r);
+        rows_.clear();
+        deferred_.reset();
+        affected_ = -1;
+    }
+
+    struct PendingColumn {
+        int column;
+        Oid table;
+        int attnum;
+    };
+    std::shared_ptr<Session> s_;
+    bool writes_;
+    QByteArray name_;
+    std::vector<std::optional<QByteArray>> params_;
+    std::vector<ColumnInfo> cols_;
+    std::vector<Oid> oids_;
+    std::vector<PendingColumn> pending_;
+    bool returnsRows_ = false;
+    bool streaming_ = false;
+    std::deque<PGresult*> rows_;
+    PGresult* current_ = nullptr;
+    int row_ = 0;
+    long long affected_ = -1;
+    std::optional<ErrorInfo> deferred_;
+};
+
+void Session::drain()
+{
+    if (streaming) streaming->drainAll();
+}
+
+// Whether a statement can change anything (a plain SELECT cannot).
+bool statementWrites(const QString& sql)
+{
+    const QString head = sql.trimmed().left(7).toUpper();
+    return !(head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("(")) ||
+             head.startsWith(QLatin1String("VALUES")) || head.startsWith(QLatin1String("SHOW")));
+}
+
+// ---------------------------------------------------------------- opening
+
+PGconn* connectServer(const ConnectionSettings& s)
+{
+    QList<QByteArray> keys, values;
+    auto add = [&](const char* k, const QString& v) {
+        if (!v.isEmpty()) {
+            keys << QByteArray(k);
+            values << v.toUtf8();
+        }
+    };
+    add("host", s.host);
+    add("port", s.port > 0 ? QString::number(s.port) : QString());
+    add("dbname", s.serverDatabase);
+    add("user", s.user);
+    add("password", s.password);
+    add("connect_timeout", s.connectTimeout > 0 ? QString::number(std::max(2, s.connectTimeout)) : QString());
+    add("application_name", QStringLiteral("TEV QZ"));
+    add("client_encoding", QStringLiteral("UTF8"));
+    add("options", QStringLiteral("-c DateStyle=ISO,YMD -c IntervalStyle=postgres -c extra_float_digits=3 "
+                                  "-c statement_timeout=%1").arg(s.commandTimeout > 0 ? s.commandTimeout * 1000 : 0));
+    std::vector<const char*> k, v;
+    for (int i = 0; i < keys.size(); ++i) {
+        k.push_back(keys[i].constData());
+        v.push_back(values[i].constData());
+    }
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(k.data(), v.data(), 0);
+    if (PQstatus(conn) == CONNECTION_OK)
+        return conn;
+    const QString msg = trimmedMessage(PQerrorMessage(conn));
+    const bool refused = PQconnectionNeedsPassword(conn) || msg.contains(QLatin1String("authentication failed")) ||
+                         msg.contains(QLatin1String("pg_hba.conf")) ||
+                         (msg.contains(QLatin1String("role \"")) && msg.contains(QLatin1String("does not exist"))) ||
+                         msg.contains(QLatin1String("password"));
+    PQfinish(conn);
+    const QString server = s.host.isEmpty() ? QStringLiteral("(default)") : s.host;
+    if (refused)
+        throw Error(ErrorInfo{err::LoginRefused,
+                              QStringLiteral("ユーザー '%1' はサーバー '%2' にログインできませんでした。%3").arg(s.user, server, msg),
+                              kSource, QStringLiteral("28000"), packSqlState(QStringLiteral("28000"))});
+    throw Error(ErrorInfo{err::CannotOpen,
+                          QStringLiteral("サーバー '%1' のデータベース '%2' に接続できません。%3").arg(server, s.serverDatabase, msg),
+                          kSource, QStringLiteral("08001"), packSqlState(QStringLiteral("08001"))});
+}
+
+// The shared objects of the server database, made once (and again when this
+// program's definition of them changes). Several programs starting at once
+// wait for each other on an advisory lock.
+void ensureSetup(Session& s)
+{
+    const QString probe = QStringLiteral("SELECT obj_description(to_regclass('public.tev_databases'), 'pg_class')");
+    if (firstValue(s.run(probe)) == setupStamp())
+        return;
+    s.simple("BEGIN");
+    try {
+        PQclear(s.run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        if (firstValue(s.run(probe)) != setupStamp()) {
+            s.simple(setupScript());
+            s.simple(QStringLiteral("COMMENT ON TABLE public.tev_databases IS %1").arg(quoteLiteral(setupStamp())));
+        }
+        s.simple("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(s.conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+std::shared_ptr<Session> openSession(const ConnectionSettings& settings)
+{
+    auto s = std::make_shared<Session>();
+    s->conn = connectServer(settings);
+    s->database = settings.database;
+    s->host = settings.host;
+    s->commandTimeout = settings.commandTimeout;
+    PQsetNoticeProcessor(s->conn, [](void*, const char*) {}, nullptr);
+    ensureSetup(*s);
+    return s;
+}
+
+// Schema of a database of the system, null when there is none.
+QString schemaOf(Session& s, const QString& database)
+{
+    return firstValue(s.run(QStringLiteral("SELECT schema_name FROM public.tev_databases WHERE name = $1"),
+                            {textfold::identifierFold(database)}));
+}
+
+// ---------------------------------------------------------------- the driver
+
+class PgDriver final : public Driver {
+public:
+    explicit PgDriver(std::shared_ptr<Session> s) : s_(std::move(s)) {}
+    ~PgDriver() override { s_->close(); }
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+
+    std::unique_ptr<DriverStatement> prepare(const QString& sql) override
+    {
+        return std::make_unique<PgStatement>(s_, sql, statementWrites(sql));
+    }
+
+    void exec(const QString& sql) override
+    {
+        s_->drain();
+        s_->guard();
+        PGresult* r = PQexecParams(s_->c(), sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            s_->fail(r);
+        PQclear(r);
+        if (statementWrites(sql)) s_->wrote();
+    }
+
+    void begin() override
+    {
+        if (s_->inTx)
+            throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
+        s_->simple("BEGIN");
+        s_->inTx = true;
+        s_->savepoint = s_->savepointDirty = false;
+    }
+
+    void beginWithUpdateLock(const QString& table) override
+    {
+        begin();
+        try {
+            // The lock wait is bounded by the command time-out (statement_timeout
+            // already is; lock_timeout names the failure as a lock wait).
+            const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
+            s_->simple(QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
+                                      "SET LOCAL lock_timeout = 0")
+                           .arg(ms)
+                           .arg(quoteIdent(s_->schema), quoteIdent(table)));
+        } catch (const Error& e) {
+            PQclear(PQexec(s_->conn, "ROLLBACK"));
+            s_->inTx = false;
+            ErrorInfo info = e.info();
+            if (info.sqlState == QLatin1String("55P03") || info.sqlState == QLatin1String("57014")) {
+                info.number = err::Timeout;
+                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした (タイムアウト)。").arg(table);
+            }
+            throw Error(info);
+        }
+    }
+
+    void commit() override
+    {
+        if (!s_->inTx)
+            throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションが開始されていません。"), kSource);
+        s_->drain();
+        const bool aborted = PQtransactionStatus(s_->c()) == PQTRANS_INERROR;
+        s_->inTx = false;
+        if (aborted) {
+            PQclear(PQexec(s_->conn, "ROLLBACK"));
+            throw Error(err::ErrorsInCommand, QStringLiteral("トランザクションはエラーのため取り消されました。"), kSource);
+        }
+        PGresult* r = PQexec(s_->conn, "COMMIT");
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            s_->fail(r);
+        PQclear(r);
+    }
+
+    void rollback() override
+    {
+        if (!s_->inTx)
+            throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションが開始されていません。"), kSource);
+        s_->inTx = false;
+        s_->simple("ROLLBACK");
+    }
+
+    bool inTransaction() const override { return s_->inTx; }
+
+    void setCommandTimeout(int seconds) override
+    {
+        s_->commandTimeout = seconds;
+        s_->simple(QStringLiteral("SET statement_timeout = %1").arg(seconds > 0 ? seconds * 1000 : 0));
+    }
+
+    // ------------------------------------------------------------ catalogue
+
+    QStringList tables() override { return tablesIn(s_->schema); }
+    std::vector<ColumnInfo> columns(const QString& table) override { return columnsIn(s_->schema, table); }
+
+    QStringList tablesOf(const QString& database) override
+    {
+        if (database.isEmpty()) return tables();
+        const QString schema = schemaOf(*s_, database);
+        return schema.isNull() ? QStringList() : tablesIn(schema);
+    }
+    std::vector<ColumnInfo> columnsOf(const QString& database, const QString& table) override
+    {
+        if (database.isEmpty()) return columns(table);
+        const QString schema = schemaOf(*s_, database);
+        return schema.isNull() ? std::vector<ColumnInfo>() : columnsIn(schema, table);
+    }
+
+    std::optional<IndexDef> primaryKey(const QString& table) override
+    {
+        for (auto& ix : indexList(table))
+            if (ix.primary) return ix.def;
+        return std::nullopt;
+    }
+
+    std::vector<IndexDef> indexes(const QString& table) override
+    {
+        std::vector<IndexDef> out;
+        for (auto& ix : indexList(table))
+            out.push_back(ix.def);
+        return out;
+    }
+
+    QStringList triggers(const QString& table) override
+    {
+        PGresult* r = s_->run(QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = $1 AND c.relname = $2 AND NOT t.tgisinternal ORDER BY 1"),
+                              {s_->schema, table});
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
+        PQclear(r);
+        return out;
+    }
+
+    // ------------------------------------------------------------ DDL
+
+    void createTable(const TableDef& t) override
+    {
+        checkIdentifier(t.name);
+        QStringList parts;
+        QString notes;
+        for (const ColumnDef& c : t.columns) {
+            parts << columnSql(c);
+            notes += commentOnColumn(t.name, c);
+        }
+        QString sql = QStringLiteral("CREATE TABLE %1 (%2);\n").arg(qualified(t.name), parts.join(QStringLiteral(", ")));
+        sql += notes;
+        if (t.primaryKey)
+            sql += keySql(t, *t.primaryKey, true);
+        for (const IndexDef& ix : t.indexes)
+            sql += keySql(t, ix, false);
+        s_->runDdl(sql);
+    }
+
+    void addColumn(const QString& table, const ColumnDef& c) override
+    {
+        s_->runDdl(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;\n").arg(qualified(table), columnSql(c)) +
+                   commentOnColumn(table, c));
+    }
+
+    void alterColumn(const QString& table, const ColumnDef& c) override
+    {
+        const auto cols = columns(table);
+        const ColumnInfo* old = nullptr;
+        for (const auto& o : cols)
+            if (textfold::identifierFold(o.name) == textfold::identifierFold(c.name)) old = &o;
+        if (!old)
+            throw Error(err::ErrorsInCommand, QStringLiteral("列 '%1' はテーブル '%2' にありません。").arg(c.name, table), kSource);
+        ColumnDef n = c;
+        n.name = old->name;
+        const QString q = quoteIdent(n.name);
+        QString sql;
+        if (old->type != n.type || old->size != n.size || old->precision != n.precision || old->scale != n.scale) {
+            sql += QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2;\n").arg(qualified(table), widthCheckName(n.name));
+            sql += QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%4;\n")
+                       .arg(qualified(table), q, typeSql(n), baseTypeSql(n));
+            const QString check = checkSql(n);
+            if (!check.isEmpty())
+                sql += QStringLiteral("ALTER TABLE %1 ADD %2;\n").arg(qualified(table), check);
+        }
+        if (old->nullable != n.nullable)
+            sql += QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3 NOT NULL;\n")
+                       .arg(qualified(table), q, n.nullable ? QStringLiteral("DROP") : QStringLiteral("SET"));
+        if (n.defaultValue)
+            sql += QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3;\n").arg(qualified(table), q, literalOf(*n.defaultValue));
+        if (sql.isEmpty() && !n.defaultValue) return;
+        if (n.defaultName.isEmpty()) n.defaultName = defaultNameOf(table, n.name);
+        s_->runDdl(sql + commentOnColumn(table, n));
+    }
+
+    void dropColumn(const QString& table, const QString& column) override
+    {
+        s_->runDdl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified(table), quoteIdent(column)));
+    }
+
+    void addPrimaryKey(const QString& table, const IndexDef& key) override { s_->runDdl(keySql(tableShape(table), key, true)); }
+
+    void dropPrimaryKey(const QString& table, const QString& keyName) override
+    {
+        // A table has one primary key, whatever name is asked.
+        if (!dropKey(table, [](const IndexEntry& ix) { return ix.primary; }))
+            throw Error(err::ErrorsInCommand, QStringLiteral("テーブル '%1' に主キー '%2' はありません。").arg(table, keyName), kSource);
+    }
+
+    void createIndex(const QString& table, const IndexDef& index) override { s_->runDdl(keySql(tableShape(table), index, false)); }
+
+    void dropIndex(const QString& table, const QString& indexName) override
+    {
+        const QString key = textfold::identifierFold(indexName);
+        if (!dropKey(table, [&](const IndexEntry& ix) { return textfold::identifierFold(ix.def.name) == key; }))
+            throw Error(err::ErrorsInCommand, QStringLiteral("テーブル '%1' にインデックス '%2' はありません。").arg(table, indexName), kSource);
+    }
+
+    void createTrigger(const TriggerDef& trigger) override
+    {
+        if (trigger.postgresSql.trimmed().isEmpty())
+            throw Error(err::ErrorsInCommand, QStringLiteral("トリガー '%1' には PostgreSQL の定義がありません。").arg(trigger.name), kSource);
+        s_->runDdl(trigger.postgresSql);
+    }
+
+    void dropTable(const QString& table) override
+    {
+        s_->runDdl(QStringLiteral("DROP TABLE %1").arg(qualified(table)));
+    }
+
+    QString qualifierFor(const QString& database) override
+    {
+        const QString schema = schemaOf(*s_, database);
+        if (schema.isNull())
+            throw Error(ErrorInfo{err::ErrorsInCommand,
+                                  QStringLiteral("データベース '%1' は存在しません。名前が正しいかどうかを確認してください。").arg(database),
+                                  kSource, QStringLiteral("3F000"), packSqlState(QStringLiteral("3F000"))});
+        return quoteIdent(schema);
+    }
+
+    QString rowIdExpression() const override { return QStringLiteral("ctid"); }
+
+    void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows) override
+    {
+        if (rows.empty()) return;
+        QStringList cols;
+        for (const QString& c : columns) cols << quoteIdent(c);
+        const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
+        s_->drain();
+        s_->guard();
+        PGresult* r = PQexec(s_->c(), sql.toUtf8().constData());
+        if (PQresultStatus(r) != PGRES_COPY_IN)
+            s_->fail(r);
+        PQclear(r);
+        QByteArray buf;
+        buf.reserve(1 << 17);
+        bool ok = true;
+        for (const auto& row : rows) {
+            if (row.size() != static_cast<size_t>(columns.size())) {
+                PQputCopyEnd(s_->conn, "row width differs from the column list");
+                ok = false;
+                break;
+            }
+            for (size_t i = 0; i < row.size(); ++i) {
+                if (i) buf += '\t';
+                appendCopyField(buf, row[i]);
+            }
+            buf += '\n';
+            if (buf.size() >= (1 << 16)) {
+                if (PQputCopyData(s_->conn, buf.constData(), static_cast<int>(buf.size())) != 1) {
+                    ok = false;
+                    break;
+                }
+                buf.clear();
+            }
+        }
+        if (ok && !buf.isEmpty())
+            ok = PQputCopyData(s_->conn, buf.constData(), static_cast<int>(buf.size())) == 1;
+        if (ok) PQputCopyEnd(s_->conn, nullptr);
+        r = PQgetResult(s_->conn);
+        PGresult* extra;
+        while ((extra = PQgetResult(s_->conn))) PQclear(extra);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            if (!ok && PQresultStatus(r) == PGRES_FATAL_ERROR && columns.size() > 0) {
+                ErrorInfo e = errorOf(r, s_->conn);
+                PQclear(r);
+                s_->recover();
+                e.number = err::ErrorsInCommand;
+                e.description = QStringLiteral("一括挿入の行の列数が列の一覧と異なります。");
+                throw Error(e);
+            }
+            s_->fail(r);
+        }
+        PQclear(r);
+        s_->wrote();
+        advanceIdentities(table, columns);
+    }
+
+    QString description() const override
+    {
+        return s_->host.isEmpty() ? s_->database : QStringLiteral("%1 (%2)").arg(s_->database, s_->host);
+    }
+
+    std::unique_ptr<DriverStatement> callProcedure(const QString& name, int parameterCount) override
+    {
+        const auto fn = findProcedure(name);
+        if (!fn)
+            return Driver::callProcedure(name, parameterCount);
+        QStringList ph;
+        for (int i = 1; i <= parameterCount; ++i) ph << QStringLiteral("$%1").arg(i);
+        return std::make_unique<PgStatement>(
+            s_, QStringLiteral("SELECT * FROM %1.%2(%3)").arg(quoteIdent(fn->first), quoteIdent(fn->second), ph.join(QStringLiteral(", "))),
+            true);
+    }
+
+    bool procedureExists(const QString& name) override { return findProcedure(name).has_value(); }
+
+    Session& session() { return *s_; }
+
+private:
+    struct IndexEntry {
+        IndexDef def;
+        QString physical;
+        bool primary = false;
+        bool constraint = false; // backs a PRIMARY KEY / UNIQUE constraint
+    };
+
+    QString qualified(const QString& table) const { return quoteIdent(s_->schema) + QLatin1Char('.') + quoteIdent(table); }
+
+    // Names and types of a table's columns, for the DDL of its keys.
+    TableDef tableShape(const QString& table)
+    {
+        TableDef t;
+        t.name = table;
+        for (const auto& c : columns(table)) {
+            ColumnDef d;
+            d.name = c.name;
+            d.type = c.type;
+            t.columns.push_back(d);
+        }
+        return t;
+    }
+
+    // Drops the first key or index of the table that `which` accepts; false when none does.
+    template <class Pred>
+    bool dropKey(const QString& table, Pred which)
+    {
+        for (auto& ix : indexList(table)) {
+            if (!which(ix)) continue;
+            if (ix.constraint)
+                s_->runDdl(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(qualified(table), quoteIdent(ix.physical)));
+            else
+                s_->runDdl(QStringLiteral("DROP INDEX %1.%2").arg(quoteIdent(s_->schema), quoteIdent(ix.physical)));
+            return true;
+        }
+        return false;
+    }
+
+    QStringList tablesIn(const QString& schema)
+    {
+        PGresult* r = s_->run(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY 1"),
+                              {schema});
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
+        PQclear(r);
+        if (schema == QLatin1String("public")) out.removeAll(QStringLiteral("tev_databases"));
+        return out;
+    }
+
+    std::vector<ColumnInfo> columnsIn(const QString& schema, const QString& table)
+    {
+        PGresult* r = s_->run(QStringLiteral("SELECT a.attname, a.atttypid, a.atttypmod, a.attnotnull, col_description(c.oid, a.attnum) "
+                                             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                             "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum"),
+                              {schema, table});
+        std::vector<ColumnInfo> out;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            ColumnInfo c = columnFromCatalogue(text(r, i, 0), text(r, i, 1).toUInt(), text(r, i, 2).toInt(),
+                                               text(r, i, 3) == QLatin1String("t"), text(r, i, 4));
+            c.table = table;
+            out.push_back(c);
+        }
+        PQclear(r);
+        return out;
+    }
+
+    std::vector<IndexEntry> indexList(const QString& table)
+    {
+        PGresult* r = s_->run(
+            QStringLiteral("SELECT ic.relname, obj_description(i.indexrelid, 'pg_class'), i.indisprimary, i.indisunique, "
+                           "k, pg_get_indexdef(i.indexrelid, k, false), (i.indoption[k - 1] & 1) = 1, "
+                           "EXISTS (SELECT 1 FROM pg_constraint x WHERE x.conindid = i.indexrelid AND x.conrelid = c.oid) "
+                           "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "JOIN pg_index i ON i.indrelid = c.oid JOIN pg_class ic ON ic.oid = i.indexrelid "
+                           "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k "
+                           "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY ic.relname, k"),
+            {s_->schema, table});
+        std::vector<IndexEntry> out;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            const QString physical = text(r, i, 0);
+            if (out.empty() || out.back().physical != physical) {
+                IndexEntry e;
+                e.physical = physical;
+                const QJsonObject note = QJsonDocument::fromJson(text(r, i, 1).toUtf8()).object();
+                e.def.name = note.value(QLatin1String("name")).toString(physical);
+                e.primary = text(r, i, 2) == QLatin1String("t") || note.value(QLatin1String("primary")).toBool();
+                e.def.unique = text(r, i, 3) == QLatin1String("t");
+                e.constraint = text(r, i, 7) == QLatin1String("t");
+                out.push_back(e);
+            }
+            QString col = text(r, i, 5);
+            if (col.startsWith(QLatin1String("rtrim(")) && col.endsWith(QLatin1Char(')')))
+                col = col.mid(6, col.size() - 7);
+            out.back().def.columns << unquoteIdent(col);
+            out.back().def.descending << (text(r, i, 6) == QLatin1String("t"));
+        }
+        PQclear(r);
+        for (auto& e : out)
+            if (!e.def.descending.contains(true)) e.def.descending.clear();
+        return out;
+    }
+
+    static QString baseTypeSql(const ColumnDef& c)
+    {
+        switch (c.type) {
+        case SqlType::Bit:
+        case SqlType::TinyInt:
+        case SqlType::SmallInt: return QStringLiteral("smallint");
+        case SqlType::Int: return QStringLiteral("integer");
+        case SqlType::BigInt: return QStringLiteral("bigint");
+        case SqlType::Real: return QStringLiteral("real");
+        case SqlType::Float: return QStringLiteral("double precision");
+        case SqlType::Money: return QStringLiteral("numeric(19,4)");
+        case SqlType::SmallMoney: return QStringLiteral("numeric(10,4)");
+        case SqlType::Decimal:
+            return c.precision > 0 ? QStringLiteral("numeric(%1,%2)").arg(c.precision).arg(c.scale) : QStringLiteral("numeric");
+        case SqlType::Char:
+        case SqlType::VarChar:
+        case SqlType::Text: return QStringLiteral("text");
+        case SqlType::NChar:
+        case SqlType::NVarChar: return c.size > 0 ? QStringLiteral("varchar(%1)").arg(c.size) : QStringLiteral("text");
+        case SqlType::DateTime: return QStringLiteral("timestamp(3)");
+        case SqlType::SmallDateTime: return QStringLiteral("timestamp(0)");
+        case SqlType::Binary:
+        case SqlType::VarBinary:
+        case SqlType::Image: return QStringLiteral("bytea");
+        }
+        return QStringLiteral("text");
+    }
+
+    static QString typeSql(const ColumnDef& c)
+    {
+        QString t = baseTypeSql(c);
+        if (isTextType(c.type)) t += QStringLiteral(" COLLATE public.tev_ci");
+        return t;
+    }
+
+    static QString widthCheckName(const QString& column) { return quoteIdent(QStringLiteral("tev_w_") + shortHash(column)); }
+
+    // The byte-width or range check of a column; empty when it has none.
+    static QString checkSql(const ColumnDef& c)
+    {
+        const QString q = quoteIdent(c.name);
+        if ((c.type == SqlType::VarChar || c.type == SqlType::Char) && c.size > 0)
+            return QStringLiteral("CONSTRAINT %1 CHECK (public.tev_sjislen(%2) <= %3)").arg(widthCheckName(c.name), q).arg(c.size);
+        if (c.type == SqlType::TinyInt)
+            return QStringLiteral("CONSTRAINT %1 CHECK (%2 BETWEEN 0 AND 255)").arg(widthCheckName(c.name), q);
+        return {};
+    }
+
+    static QString columnSql(const ColumnDef& c)
+    {
+        checkIdentifier(c.name);
+        QString s = quoteIdent(c.name) + QLatin1Char(' ') + typeSql(c);
+        if (c.identity)
+            s += QStringLiteral(" GENERATED BY DEFAULT AS IDENTITY");
+        if (!c.nullable || c.identity)
+            s += QStringLiteral(" NOT NULL");
+        if (c.defaultValue && !c.identity)
+            s += QStringLiteral(" DEFAULT ") + literalOf(*c.defaultValue);
+        const QString check = checkSql(c);
+        if (!check.isEmpty())
+            s += QLatin1Char(' ') + check;
+        return s;
+    }
+
+    QString commentOnColumn(const QString& table, const ColumnDef& c) const
+    {
+        return QStringLiteral("COMMENT ON COLUMN %1.%2 IS %3;\n").arg(qualified(table), quoteIdent(c.name), quoteLiteral(columnNoteText(c)));
+    }
+
+    QString defaultNameOf(const QString& table, const QString& column)
+    {
+        for (const auto& c : defaultConstraints(table))
+            if (c.second == column) return c.first;
+        return {};
+    }
+
+public:
+    // Named default constraints of a table: (name, column).
+    std::vector<std::pair<QString, QString>> defaultConstraints(const QString& table)
+    {
+        PGresult* r = s_->run(QStringLiteral("SELECT a.attname, col_description(c.oid, a.attnum) FROM pg_class c "
+                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                                             "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum"),
+                              {s_->schema, table});
+        std::vector<std::pair<QString, QString>> out;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            const ColumnNote note = parseColumnNote(text(r, i, 1));
+            if (!note.defaultName.isEmpty()) out.emplace_back(note.defaultName, text(r, i, 0));
+        }
+        PQclear(r);
+        return out;
+    }
+
+private:
+    // DDL of a key or index. Text columns are keyed through rtrim() so that
+    // trailing blanks do not make two keys differ; such a primary key is a
+    // unique index over NOT NULL columns.
+    QString keySql(const TableDef& t, const IndexDef& ix, bool primary)
+    {
+        QStringList parts;
+        bool hasText = false;
+        for (qsizetype i = 0; i < ix.columns.size(); ++i) {
+            const ColumnDef* c = t.column(ix.columns[i]);
+            const QString name = c ? c->name : ix.columns[i];
+            const bool textKey = c && isTextType(c->type);
+            hasText = hasText || textKey;
+            QString part = textKey ? QStringLiteral("rtrim(%1)").arg(quoteIdent(name)) : quoteIdent(name);
+            if (i < ix.descending.size() && ix.descending[i]) part += QStringLiteral(" DESC");
+            parts << part;
+        }
+        const QString physical = QStringLiteral("tev_ix_") + shortHash(t.name + QChar(0x1F) + ix.name);
+        QString sql;
+        if (primary && !hasText && ix.descending.isEmpty()) {
+            sql = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY (%3);\n")
+                      .arg(qualified(t.name), quoteIdent(physical), parts.join(QStringLiteral(", ")));
+        } else {
+            if (primary)
+                for (const QString& c : ix.columns) {
+                    const ColumnDef* d = t.column(c);
+                    sql += QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET NOT NULL;\n").arg(qualified(t.name), quoteIdent(d ? d->name : c));
+                }
+            sql += QStringLiteral("CREATE %1INDEX %2 ON %3 (%4);\n")
+                       .arg(primary || ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(physical), qualified(t.name),
+                            parts.join(QStringLiteral(", ")));
+        }
+        sql += QStringLiteral("COMMENT ON INDEX %1.%2 IS %3;\n")
+                   .arg(quoteIdent(s_->schema), quoteIdent(physical), quoteLiteral(indexNoteText(ix.name, primary)));
+        return sql;
+    }
+
+    static void appendCopyField(QByteArray& buf, const Value& v)
+    {
+        const auto t = valueText(v);
+        if (!t) {
+            buf += "\\N";
+            return;
+        }
+        for (char ch : *t) {
+            switch (ch) {
+            case '\\': buf += "\\\\"; break;
+            case '\t': buf += "\\t"; break;
+            case '\n': buf += "\\n"; break;
+            case '\r': buf += "\\r"; break;
+            default: buf += ch;
+            }
+        }
+    }
+
+    // Counter values written by a bulk insert move the counter past them.
+    void advanceIdentities(const QString& table, const QStringList& columns)
+    {
+        PGresult* r = s_->run(QStringLiteral("SELECT a.attname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "JOIN pg_attribute a ON a.attrelid = c.oid WHERE n.nspname = $1 AND c.relname = $2 "
+                                             "AND a.attidentity <> '' AND NOT a.attisdropped"),
+                              {s_->schema, table});
+        QStringList ids;
+        for (int i = 0; i < PQntuples(r); ++i) ids << text(r, i, 0);
+        PQclear(r);
+        for (const QString& id : ids) {
+            if (!columns.contains(id)) continue;
+            const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
+                                    .arg(quoteLiteral(qualified(table)), quoteLiteral(id));
+            PQclear(s_->run(QStringLiteral("SELECT setval(%1, GREATEST((SELECT max(%2) FROM %3), "
+                                           "(SELECT last_value FROM pg_sequences WHERE schemaname || '.' || sequencename = %1)))")
+                                .arg(seq, quoteIdent(id), qualified(table)),
+                            {}, true));
+        }
+    }
+
+    // (schema, stored name) of a function of this database or of public, by the width fold.
+    std::optional<std::pair<QString, QString>> findProcedure(const QString& name)
+    {
+        QString bare = name;
+        const int semi = bare.indexOf(QLatin1Char(';'));
+        if (semi >= 0) bare = bare.left(semi); // "name;1" as procedures were numbered
+        bare = unquoteIdent(bare.section(QLatin1Char('.'), -1));
+        if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) bare = bare.mid(1, bare.size() - 2);
+        PGresult* r = s_->run(QStringLiteral("SELECT n.nspname, p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                             "WHERE n.nspname IN ($1, 'public') AND p.proname NOT LIKE 'tev\\_%' "
+                                             "ORDER BY n.nspname = 'public'"),
+                              {s_->schema});
+        std::optional<std::pair<QString, QString>> found;
+        const QString key = textfold::identifierFold(bare);
+        for (int i = 0; i < PQntuples(r) && !found; ++i)
+            if (textfold::identifierFold(text(r, i, 1)) == key) found = std::make_pair(text(r, i, 0), text(r, i, 1));
+        PQclear(r);
+        return found;
+    }
+
+    std::shared_ptr<Session> s_;
+};
+
+// A connection to the server database only (no schema), for the server-level operations.
+std::shared_ptr<Session> serverSession(const ConnectionSettings& settings)
+{
+    auto s = openSession(settings);
+    s->schema = QStringLiteral("public");
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<Driver> makePgDriver(const ConnectionSettings& settings)
+{
+    auto s = openSession(settings);
+    if (settings.database.isEmpty()) {
+        s->schema = QStringLiteral("public");
+    } else {
+        s->schema = schemaOf(*s, settings.database);
+        if (s->schema.isNull())
+            throw Error(ErrorInfo{err::CannotOpen,
+                                  QStringLiteral("ログインで要求されたデータベース \"%1\" を開けません。").arg(settings.database),
+                                  kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
+    }
+    s->simple(QStringLiteral("SET search_path = %1, public").arg(quoteIdent(s->schema)));
+    return std::make_unique<PgDriver>(std::move(s));
+}
+
+void pgCreateDatabase(const ConnectionSettings& settings)
+{
+    if (settings.database.trimmed().isEmpty())
+        throw Error(err::ErrorsInCommand, QStringLiteral("データベース名がありません。"), kSource);
+    auto s = serverSession(settings);
+    s->simple("BEGIN");
+    try {
+        PQclear(s->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        if (!schemaOf(*s, settings.database).isNull())
+            throw Error(ErrorInfo{err::ErrorsInCommand,
+                                  QStringLiteral("データベース '%1' は既に存在します。別のデータベース名を指定してください。").arg(settings.database),
+                                  kSource, QStringLiteral("42P04"), packSqlState(QStringLiteral("42P04"))});
+        const QString schema = QStringLiteral("d") + firstValue(s->run(QStringLiteral("SELECT nextval('public.tev_schema_seq')")));
+        s->simple(QStringLiteral("CREATE SCHEMA %1").arg(quoteIdent(schema)));
+        PQclear(s->run(QStringLiteral("INSERT INTO public.tev_databases (name, display_name, schema_name) VALUES ($1, $2, $3)"),
+                       {textfold::identifierFold(settings.database), settings.database, schema}));
+        s->simple("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(s->conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+void pgDropDatabase(const ConnectionSettings& settings)
+{
+    auto s = serverSession(settings);
+    s->simple("BEGIN");
+    try {
+        PQclear(s->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+        const QString schema = schemaOf(*s, settings.database);
+        if (schema.isNull())
+            throw Error(ErrorInfo{err::ErrorsInCommand,
+                                  QStringLiteral("データベース '%1' は存在しないため、削除できません。").arg(settings.database),
+                                  kSource, QStringLiteral("3D000"), packSqlState(QStringLiteral("3D000"))});
+        s->simple(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(quoteIdent(schema)));
+        PQclear(s->run(QStringLiteral("DELETE FROM public.tev_databases WHERE schema_name = $1"), {schema}));
+        s->simple("COMMIT");
+    } catch (...) {
+        PQclear(PQexec(s->conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+bool pgDatabaseExists(const ConnectionSettings& settings)
+{
+    auto s = serverSession(settings);
+    return !schemaOf(*s, settings.database).isNull();
+}
+
+} // namespace platform::db

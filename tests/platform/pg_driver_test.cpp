@@ -1,0 +1,483 @@
+// What only the PostgreSQL backend has: the shared setup of the server
+// database, the name table, schemas per database, the type mapping, the
+// error numbers of its SQL states, statements inside transactions, streaming
+// and COPY. Runs against the server named by TEV_TEST_PG.
+#include "platform/cp932.h"
+#include "platform/db/pg_driver.h"
+#include "platform/textfold.h"
+#include "support/dbtest.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+class PgTest : public testsupport::DbTest {
+protected:
+    void TearDown() override
+    {
+        for (const auto& s : made_) {
+            try {
+                pgDropDatabase(s);
+            } catch (...) {
+            }
+        }
+        DbTest::TearDown();
+    }
+    ConnectionSettings pgSettings(const QString& name) { return settingsFor(name); }
+    std::unique_ptr<Driver> newDb(const QString& name = QStringLiteral("db"))
+    {
+        ConnectionSettings s = settingsFor(name);
+        pgCreateDatabase(s);
+        made_.push_back(s);
+        return makePgDriver(s);
+    }
+    std::unique_ptr<Driver> open(const QString& name = QStringLiteral("db"), int commandTimeout = 30)
+    {
+        ConnectionSettings s = settingsFor(name);
+        s.commandTimeout = commandTimeout;
+        return makePgDriver(s);
+    }
+    // All rows of a query, every value as it comes back.
+    static std::vector<std::vector<Value>> rows(Driver& d, const QString& sql, const std::vector<Value>& params = {})
+    {
+        auto st = d.prepare(sql);
+        for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i), params[i]);
+        st->execute();
+        std::vector<std::vector<Value>> out;
+        while (st->next()) {
+            out.emplace_back();
+            for (int c = 0; c < st->columnCount(); ++c) out.back().push_back(st->value(c));
+        }
+        return out;
+    }
+    static Value scalar(Driver& d, const QString& sql, const std::vector<Value>& params = {})
+    {
+        auto r = rows(d, sql, params);
+        return r.empty() ? Value() : r[0][0];
+    }
+    static long long run(Driver& d, const QString& sql, const std::vector<Value>& params = {})
+    {
+        auto st = d.prepare(sql);
+        for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i), params[i]);
+        st->execute();
+        return st->rowsAffected();
+    }
+    static ErrorInfo failure(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const Error& e) {
+            return e.info();
+        }
+        ADD_FAILURE() << "no error";
+        return {};
+    }
+    static TableDef table(const QString& name, std::vector<ColumnDef> cols, QStringList key = {})
+    {
+        TableDef t;
+        t.name = name;
+        t.columns = std::move(cols);
+        if (!key.isEmpty()) t.primaryKey = IndexDef{QStringLiteral("PK_") + name, key, true, {}};
+        return t;
+    }
+    static ColumnDef col(const QString& name, SqlType type, int size = 0, bool nullable = true)
+    {
+        ColumnDef c;
+        c.name = name;
+        c.type = type;
+        c.size = size;
+        c.nullable = nullable;
+        return c;
+    }
+
+    std::vector<ConnectionSettings> made_;
+};
+
+// A raw libpq session on the test server (for what the layer does not offer).
+struct Raw {
+    explicit Raw(const QString& conninfo) : c(PQconnectdb(conninfo.toUtf8().constData())) {}
+    ~Raw() { PQfinish(c); }
+    QString one(const QString& sql)
+    {
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        QString v = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        return v;
+    }
+    PGconn* c;
+};
+
+} // namespace
+
+TEST_P(PgTest, SetupOfAFreshServerDatabaseRacesSafelyAndRepairsItself)
+{
+    Raw raw(testsupport::testPgConninfo());
+    const QString dbName = QStringLiteral("tevsetup_%1").arg(QCoreApplication::applicationPid());
+    raw.one(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(dbName));
+    ASSERT_EQ(raw.one(QStringLiteral("CREATE DATABASE %1").arg(dbName)), QString());
+
+    ConnectionSettings s = pgSettings(QStringLiteral("x"));
+    s.serverDatabase = dbName;
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                ConnectionSettings mine = s;
+                mine.database = QStringLiteral("db%1").arg(i);
+                pgCreateDatabase(mine);
+                makePgDriver(mine);
+                ++ok;
+            } catch (const Error& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ok, 4);
+    {
+        s.database = QStringLiteral("db0");
+        auto d = makePgDriver(s);
+        EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM public.tev_databases")), Value(4LL));
+        EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname LIKE 'tev\\_%'")), Value(3LL));
+        // An older definition is replaced on the next connection.
+        d->exec(QStringLiteral("COMMENT ON TABLE public.tev_databases IS 'tev setup old'"));
+        d->exec(QStringLiteral("DROP FUNCTION public.tev_len(text)"));
+    }
+    auto d = makePgDriver(s);
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT public.tev_len('ab  ')")), Value(2LL));
+    d.reset();
+    raw.one(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbName));
+}
+
+TEST_P(PgTest, DatabaseNamesMatchByTheWidthFoldAndMayBeLong)
+{
+    const QString longName = QStringLiteral("Ｑ８０_") + QString(40, QChar(0x5DE5)) + QStringLiteral("ｺｰﾄﾞ");
+    auto d = newDb(longName);
+    d->createTable(table(QStringLiteral("t"), {col(QStringLiteral("a"), SqlType::Int)}));
+
+    ConnectionSettings other = pgSettings(QStringLiteral("q80_") + QString(40, QChar(0x5DE5)) + QStringLiteral("コード"));
+    EXPECT_TRUE(pgDatabaseExists(other));
+    EXPECT_EQ(makePgDriver(other)->tables(), QStringList{QStringLiteral("t")});
+    const ErrorInfo dup = failure([&] { pgCreateDatabase(other); });
+    EXPECT_EQ(dup.number, err::ErrorsInCommand);
+
+    const ErrorInfo missing = failure([&] { makePgDriver(pgSettings(QStringLiteral("nosuch"))); });
+    EXPECT_EQ(missing.number, err::CannotOpen);
+    pgDropDatabase(other);
+    EXPECT_FALSE(pgDatabaseExists(pgSettings(longName)));
+    EXPECT_EQ(failure([&] { pgDropDatabase(other); }).number, err::ErrorsInCommand);
+}
+
+TEST_P(PgTest, CatalogueSeesOnlyItsOwnSchemaAndOtherDatabasesAreQualified)
+{
+    auto a = newDb(QStringLiteral("a"));
+    auto b = newDb(QStringLiteral("b"));
+    a->createTable(table(QStringLiteral("単位ﾏｽﾀｰ"), {col(QStringLiteral("コード"), SqlType::VarChar, 4), col(QStringLiteral("x"), SqlType::Int)},
+                         {QStringLiteral("コード")}));
+    b->createTable(table(QStringLiteral("単位ﾏｽﾀｰ"), {col(QStringLiteral("名称"), SqlType::NVarChar, 10)}));
+    b->createTable(table(QStringLiteral("only_b"), {col(QStringLiteral("n"), SqlType::Int)}));
+    run(*a, QStringLiteral("INSERT INTO \"単位ﾏｽﾀｰ\" VALUES ($1, $2)"), {Value("k1"), Value(7)});
+
+    EXPECT_EQ(a->tables(), QStringList{QStringLiteral("単位ﾏｽﾀｰ")});
+    ASSERT_EQ(b->columns(QStringLiteral("単位ﾏｽﾀｰ")).size(), 1u);
+    EXPECT_EQ(b->columns(QStringLiteral("単位ﾏｽﾀｰ"))[0].name, QStringLiteral("名称"));
+    EXPECT_FALSE(b->primaryKey(QStringLiteral("単位ﾏｽﾀｰ")).has_value());
+    ASSERT_TRUE(a->primaryKey(QStringLiteral("単位ﾏｽﾀｰ")).has_value());
+    EXPECT_EQ(b->tablesOf(settingsFor(QStringLiteral("a")).database), QStringList{QStringLiteral("単位ﾏｽﾀｰ")});
+    EXPECT_EQ(b->columnsOf(settingsFor(QStringLiteral("a")).database, QStringLiteral("単位ﾏｽﾀｰ")).size(), 2u);
+
+    const QString q = b->qualifierFor(settingsFor(QStringLiteral("a")).database);
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT x FROM %1.\"単位ﾏｽﾀｰ\"").arg(q)), Value(7LL));
+    EXPECT_EQ(failure([&] { b->qualifierFor(QStringLiteral("nosuch")); }).number, err::ErrorsInCommand);
+}
+
+TEST_P(PgTest, ValuesRoundTripByDeclaredType)
+{
+    auto d = newDb();
+    TableDef t = table(QStringLiteral("v"), {col(QStringLiteral("id"), SqlType::Int, 0, false), col(QStringLiteral("si"), SqlType::SmallInt),
+                                             col(QStringLiteral("ti"), SqlType::TinyInt), col(QStringLiteral("b"), SqlType::Bit),
+                                             col(QStringLiteral("m"), SqlType::Money), col(QStringLiteral("f"), SqlType::Float),
+                                             col(QStringLiteral("dt"), SqlType::DateTime), col(QStringLiteral("vc"), SqlType::VarChar, 10),
+                                             col(QStringLiteral("nv"), SqlType::NVarChar, 5), col(QStringLiteral("big"), SqlType::BigInt)},
+                       {QStringLiteral("id")});
+    d->createTable(t);
+
+    const QDateTime when(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
+    const Currency maxMoney = Currency::fromScaled(922337203685477580LL * 10 + 7);
+    run(*d, QStringLiteral("INSERT INTO v VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10)"),
+        {Value(1), Value(-32768), Value(255), Value(true), Value(maxMoney), Value(0.1), Value(when), Value("ｱｲｳ漢字"),
+         Value("全角五文字"), Value(9007199254740993LL)});
+    run(*d, QStringLiteral("INSERT INTO v (id, m, b) VALUES ($1, $2, $3)"), {Value(2), Value(Currency::fromScaled(-1)), Value(false)});
+
+    const auto r = rows(*d, QStringLiteral("SELECT * FROM v ORDER BY id"));
+    ASSERT_EQ(r.size(), 2u);
+    const std::vector<Value> expected{Value(1LL), Value(-32768LL), Value(255LL), Value(true), Value(maxMoney), Value(0.1),
+                                      Value(when), Value("ｱｲｳ漢字"), Value("全角五文字"), Value(9007199254740993LL)};
+    EXPECT_EQ(r[0], expected);
+    EXPECT_EQ(r[1][4], Value(Currency::fromScaled(-1)));
+    EXPECT_EQ(r[1][3], Value(false));
+    EXPECT_TRUE(r[1][1].isNull());
+
+    // Sums of money are exact, and read back as currency.
+    for (int i = 0; i < 10; ++i)
+        run(*d, QStringLiteral("INSERT INTO v (id, m) VALUES ($1, $2)"), {Value(10 + i), Value(Currency::fromScaled(1000))});
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT sum(m) FROM v WHERE id >= 10")), Value(Currency::fromScaled(10000)));
+
+    // The declared types and sizes, not the storage types.
+    const auto cols = d->columns(QStringLiteral("v"));
+    ASSERT_EQ(cols.size(), 10u);
+    EXPECT_EQ(cols[7].type, SqlType::VarChar);
+    EXPECT_EQ(cols[7].size, 10);
+    EXPECT_EQ(cols[8].type, SqlType::NVarChar);
+    EXPECT_EQ(cols[8].size, 5);
+    EXPECT_EQ(cols[2].type, SqlType::TinyInt);
+    EXPECT_EQ(cols[4].type, SqlType::Money);
+    EXPECT_FALSE(cols[0].nullable);
+    auto st = d->prepare(QStringLiteral("SELECT vc, m, id + 1 AS n FROM v"));
+    EXPECT_EQ(st->column(0).type, SqlType::VarChar);
+    EXPECT_EQ(st->column(0).table, QStringLiteral("v"));
+    EXPECT_EQ(st->column(1).type, SqlType::Money);
+    EXPECT_EQ(st->column(2).table, QString());
+}
+
+TEST_P(PgTest, WidthsCountShiftJisBytesAndCharacters)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("w"), {col(QStringLiteral("vc"), SqlType::VarChar, 4), col(QStringLiteral("nv"), SqlType::NVarChar, 3),
+                                               col(QStringLiteral("ti"), SqlType::TinyInt)}));
+    const QString ins = QStringLiteral("INSERT INTO w (vc, nv, ti) VALUES ($1, $2, $3)");
+    for (const char* fits : {"ｱｲｳｴ", "あい", "ab漢", "abcd"})
+        EXPECT_NO_THROW(run(*d, ins, {Value(fits), Value("あいう"), Value(0)})) << fits;
+    struct Case { Value vc, nv, ti; };
+    for (const Case& c : {Case{Value("あいう"), Value(""), Value(0)}, Case{Value("abcde"), Value(""), Value(0)},
+                          Case{Value(""), Value("あいうえ"), Value(0)}, Case{Value(""), Value(""), Value(256)}})
+        EXPECT_EQ(failure([&] { run(*d, ins, {c.vc, c.nv, c.ti}); }).number, err::DataOverflow) << c.vc.toText().toStdString();
+
+    // The byte count is the code page's for every character stored text has
+    // (text is stored as its code-page round trip, so characters the code
+    // page lacks are '?' already).
+    for (const char* s : {"abc", "ｶﾞｷﾞ", "漢字かな", "①Ⅱ～－", "\xF0\xA0\xAE\xB7", "a\\~"})
+        EXPECT_EQ(scalar(*d, QStringLiteral("SELECT public.tev_sjislen($1)"), {Value(s)}).toInt(),
+                  cp932::byteLength(QString::fromUtf8(s)))
+            << s;
+}
+
+TEST_P(PgTest, LikeFoldIsTheLayersFold)
+{
+    auto d = newDb();
+    // Every pair of the fold, each collation, against the C++ fold.
+    for (auto c : {textfold::Collation::Default, textfold::Collation::CaseSensitive, textfold::Collation::Exact}) {
+        QString sample = QStringLiteral("AbcＡｂｃ ﾊﾟｶﾞがカ'\\%_");
+        for (const auto& p : textfold::foldPairs(textfold::Collation::Default)) sample += p.from;
+        const int level = c == textfold::Collation::Default ? 0 : c == textfold::Collation::CaseSensitive ? 1 : 2;
+        EXPECT_EQ(scalar(*d, QStringLiteral("SELECT public.tev_fold($1, %1)").arg(level), {Value(sample)}),
+                  Value(textfold::likeFold(sample, c)))
+            << level;
+    }
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT public.tev_fold('ＡＢＣ', 0) COLLATE \"C\" LIKE public.tev_fold('a%', 0) COLLATE \"C\"")),
+              Value(true));
+}
+
+TEST_P(PgTest, ErrorsCarryTheirNumberAndSqlState)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("k"), {col(QStringLiteral("c"), SqlType::VarChar, 10, false)}, {QStringLiteral("c")}));
+    run(*d, QStringLiteral("INSERT INTO k VALUES ('ab')"));
+
+    struct Case { const char* sql; long number; const char* state; };
+    for (const Case& c : {Case{"SELEC 1", err::ErrorsInCommand, "42601"}, Case{"SELECT * FROM nosuch", err::ErrorsInCommand, "42P01"},
+                          Case{"SELECT nocol FROM k", err::ErrorsInCommand, "42703"},
+                          Case{"INSERT INTO k VALUES ('AB  ')", err::IntegrityViolation, "23505"},
+                          Case{"INSERT INTO k VALUES (NULL)", err::IntegrityViolation, "23502"}}) {
+        const ErrorInfo e = failure([&] { run(*d, QString::fromUtf8(c.sql)); });
+        EXPECT_EQ(e.number, c.number) << c.sql;
+        EXPECT_EQ(e.sqlState, QString::fromLatin1(c.state)) << c.sql;
+        EXPECT_NE(e.nativeError, 0) << c.sql;
+        EXPECT_FALSE(e.description.isEmpty()) << c.sql;
+    }
+    EXPECT_EQ(failure([&] { d->createTable(table(QStringLiteral("k"), {col(QStringLiteral("c"), SqlType::Int)})); }).number,
+              err::ErrorsInCommand);
+
+    auto slow = open(QStringLiteral("db"), 1);
+    EXPECT_EQ(failure([&] { rows(*slow, QStringLiteral("SELECT pg_sleep(3)")); }).number, err::Timeout);
+    EXPECT_EQ(scalar(*slow, QStringLiteral("SELECT 1")), Value(1LL)); // still usable
+
+    ConnectionSettings bad = pgSettings(QStringLiteral("db"));
+    bad.user = QStringLiteral("no_such_role_x");
+    EXPECT_EQ(failure([&] { makePgDriver(bad); }).number, err::LoginRefused);
+    bad = pgSettings(QStringLiteral("db"));
+    bad.host = tempPath() + QStringLiteral("/nothing-here");
+    EXPECT_EQ(failure([&] { makePgDriver(bad); }).number, err::CannotOpen);
+}
+
+TEST_P(PgTest, UpdateLockWaitsAtMostTheCommandTimeout)
+{
+    auto a = newDb();
+    a->createTable(table(QStringLiteral("番号"), {col(QStringLiteral("n"), SqlType::Int)}));
+    auto b = open(QStringLiteral("db"), 1);
+    a->beginWithUpdateLock(QStringLiteral("番号"));
+    EXPECT_EQ(failure([&] { b->beginWithUpdateLock(QStringLiteral("番号")); }).number, err::Timeout);
+    EXPECT_FALSE(b->inTransaction());
+    EXPECT_EQ(scalar(*b, QStringLiteral("SELECT count(*) FROM \"番号\"")), Value(0LL)); // readers pass
+    a->commit();
+    b->beginWithUpdateLock(QStringLiteral("番号"));
+    b->rollback();
+}
+
+TEST_P(PgTest, AFailedStatementDoesNotAbortTheTransaction)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("t"), {col(QStringLiteral("id"), SqlType::Int, 0, false)}, {QStringLiteral("id")}));
+    d->begin();
+    run(*d, QStringLiteral("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(failure([&] { run(*d, QStringLiteral("INSERT INTO t VALUES (1)")); }).number, err::IntegrityViolation);
+    EXPECT_EQ(failure([&] { d->prepare(QStringLiteral("SELECT FROM WHERE")); }).number, err::ErrorsInCommand);
+    run(*d, QStringLiteral("INSERT INTO t VALUES (2)"));
+    d->commit();
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT sum(id) FROM t")), Value(3LL));
+
+    d->begin();
+    run(*d, QStringLiteral("DELETE FROM t"));
+    d->rollback();
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM t")), Value(2LL));
+}
+
+TEST_P(PgTest, AStreamingQueryLetsOtherStatementsRun)
+{
+    auto d = newDb();
+    d->createTable(table(QStringLiteral("t"), {col(QStringLiteral("id"), SqlType::Int), col(QStringLiteral("s"), SqlType::VarChar, 20)}));
+    run(*d, QStringLiteral("INSERT INTO t SELECT g, 'x' FROM generate_series(1, 3000) g"));
+    for (bool inTx : {false, true}) {
+        if (inTx) d->begin();
+        auto q = d->prepare(QStringLiteral("SELECT id FROM t ORDER BY id"));
+        q->execute();
+        long long sum = 0;
+        int n = 0;
+        while (q->next()) {
+            sum += q->value(0).toInt();
+            if (++n == 10) {
+                run(*d, QStringLiteral("UPDATE t SET s = 'y' WHERE id = $1"), {Value(5)});
+                EXPECT_EQ(d->columns(QStringLiteral("t")).size(), 2u);
+            }
+        }
+        EXPECT_EQ(n, 3000);
+        EXPECT_EQ(sum, 3000LL * 3001 / 2);
+        // A query left half read does not block the next one.
+        auto half = d->prepare(QStringLiteral("SELECT id FROM t"));
+        half->execute();
+        half->next();
+        EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM t WHERE s = 'y'")), Value(1LL));
+        half.reset();
+        if (inTx) d->commit();
+    }
+    // An error after some rows arrive surfaces on next().
+    auto q = d->prepare(QStringLiteral("SELECT 1 / (3000 - id) FROM t"));
+    q->execute();
+    int read = 0;
+    EXPECT_EQ(failure([&] { while (q->next()) ++read; }).sqlState, QStringLiteral("22012"));
+    EXPECT_GT(read, 0);
+}
+
+TEST_P(PgTest, BulkInsertCopiesEveryCharacterExactly)
+{
+    auto d = newDb();
+    TableDef t = table(QStringLiteral("c"), {col(QStringLiteral("id"), SqlType::Int, 0, false), col(QStringLiteral("s"), SqlType::VarChar, 40),
+                                             col(QStringLiteral("m"), SqlType::Money), col(QStringLiteral("dt"), SqlType::DateTime)});
+    t.columns[0].identity = true;
+    d->createTable(t);
+    const QDateTime when(QDate(2023, 12, 31), QTime(1, 2, 3, 4));
+    const std::vector<QString> texts{QStringLiteral("tab\there"), QStringLiteral("back\\slash\\N"), QStringLiteral("line\nbreak\r\n"),
+                                     QStringLiteral("日本語ｶﾅ～"), QString(), QStringLiteral("\\."), QStringLiteral("")};
+    std::vector<std::vector<Value>> data;
+    for (size_t i = 0; i < texts.size(); ++i)
+        data.push_back({Value(static_cast<int>(i + 1)), texts[i].isNull() ? Value::null() : Value(texts[i]),
+                        Value(Currency::fromScaled(static_cast<long long>(i) * 12345 - 1)), Value(when)});
+    d->bulkInsert(QStringLiteral("c"), {QStringLiteral("id"), QStringLiteral("s"), QStringLiteral("m"), QStringLiteral("dt")}, data);
+    const auto back = rows(*d, QStringLiteral("SELECT id, s, m, dt FROM c ORDER BY id"));
+    ASSERT_EQ(back.size(), data.size());
+    for (size_t i = 0; i < data.size(); ++i) {
+        EXPECT_EQ(back[i][1], data[i][1]) << i;
+        EXPECT_EQ(back[i][2], data[i][2]) << i;
+        EXPECT_EQ(back[i][3], data[i][3]) << i;
+    }
+    // Counter values written explicitly move the counter on.
+    run(*d, QStringLiteral("INSERT INTO c (s) VALUES ('next')"));
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT id FROM c WHERE s = 'next'")), Value(static_cast<long long>(data.size() + 1)));
+
+    // Too wide a value refuses the whole batch, and a transaction goes on.
+    d->begin();
+    EXPECT_EQ(failure([&] { d->bulkInsert(QStringLiteral("c"), {QStringLiteral("s")}, {{Value("ok")}, {Value(QString(21, QChar(0x6F22)))}}); })
+                  .number,
+              err::DataOverflow);
+    d->bulkInsert(QStringLiteral("c"), {QStringLiteral("s")}, {{Value("after")}});
+    d->commit();
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT count(*) FROM c WHERE s IN ('ok', 'after')")), Value(1LL));
+}
+
+TEST_P(PgTest, TextKeysIgnoreTrailingBlanksAndIndexesKeepTheirNames)
+{
+    auto d = newDb();
+    TableDef t = table(QStringLiteral("a"), {col(QStringLiteral("code"), SqlType::VarChar, 10, false), col(QStringLiteral("n"), SqlType::Int, 0, false)},
+                       {QStringLiteral("code"), QStringLiteral("n")});
+    t.indexes.push_back(IndexDef{QStringLiteral("IX_名前"), {QStringLiteral("n"), QStringLiteral("code")}, false, {true, false}});
+    d->createTable(t);
+    TableDef t2 = table(QStringLiteral("b"), {col(QStringLiteral("n"), SqlType::Int, 0, false)}, {QStringLiteral("n")});
+    t2.indexes.push_back(IndexDef{QStringLiteral("IX_名前"), {QStringLiteral("n")}, true, {}});
+    d->createTable(t2); // the same index name on another table
+
+    run(*d, QStringLiteral("INSERT INTO a VALUES ('ab', 1)"));
+    EXPECT_EQ(failure([&] { run(*d, QStringLiteral("INSERT INTO a VALUES ('AB  ', 1)")); }).number, err::IntegrityViolation);
+    run(*d, QStringLiteral("INSERT INTO a VALUES ('ab', 2)"));
+
+    const auto pk = d->primaryKey(QStringLiteral("a"));
+    ASSERT_TRUE(pk.has_value());
+    EXPECT_EQ(pk->name, QStringLiteral("PK_a"));
+    EXPECT_EQ(pk->columns, (QStringList{QStringLiteral("code"), QStringLiteral("n")}));
+    const auto ix = d->indexes(QStringLiteral("a"));
+    ASSERT_EQ(ix.size(), 2u);
+    const IndexDef& named = ix[0].name == QStringLiteral("IX_名前") ? ix[0] : ix[1];
+    EXPECT_EQ(named.columns, (QStringList{QStringLiteral("n"), QStringLiteral("code")}));
+    EXPECT_EQ(named.descending, (QList<bool>{true, false}));
+    EXPECT_FALSE(named.unique);
+    ASSERT_TRUE(d->primaryKey(QStringLiteral("b")).has_value());
+    EXPECT_EQ(d->primaryKey(QStringLiteral("b"))->columns, QStringList{QStringLiteral("n")});
+
+    d->dropIndex(QStringLiteral("b"), QStringLiteral("ix_名前"));
+    EXPECT_EQ(d->indexes(QStringLiteral("b")).size(), 1u);
+    d->dropPrimaryKey(QStringLiteral("a"), QStringLiteral("PK_a"));
+    EXPECT_FALSE(d->primaryKey(QStringLiteral("a")).has_value());
+    run(*d, QStringLiteral("INSERT INTO a VALUES ('AB', 1)"));
+}
+
+TEST_P(PgTest, ColumnChangesKeepDeclaredTypesAndDefaultNames)
+{
+    auto d = newDb();
+    ColumnDef withDefault = col(QStringLiteral("flag"), SqlType::SmallInt, 0, false);
+    withDefault.defaultValue = Value(0);
+    withDefault.defaultName = QStringLiteral("DF_t_flag");
+    d->createTable(table(QStringLiteral("t"), {col(QStringLiteral("s"), SqlType::VarChar, 4), withDefault}));
+    run(*d, QStringLiteral("INSERT INTO t (s) VALUES ('abcd')"));
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT flag FROM t")), Value(0LL));
+
+    d->alterColumn(QStringLiteral("t"), col(QStringLiteral("S"), SqlType::VarChar, 8));
+    run(*d, QStringLiteral("INSERT INTO t (s) VALUES ('abcdefgh')"));
+    EXPECT_EQ(failure([&] { run(*d, QStringLiteral("INSERT INTO t (s) VALUES ('abcdefghi')")); }).number, err::DataOverflow);
+    const auto cols = d->columns(QStringLiteral("t"));
+    EXPECT_EQ(cols[0].size, 8);
+    d->addColumn(QStringLiteral("t"), col(QStringLiteral("金額"), SqlType::Money));
+    d->dropColumn(QStringLiteral("t"), QStringLiteral("s"));
+    ASSERT_EQ(d->columns(QStringLiteral("t")).size(), 2u);
+    EXPECT_EQ(d->columns(QStringLiteral("t"))[1].type, SqlType::Money);
+    EXPECT_EQ(failure([&] { d->addColumn(QStringLiteral("t"), col(QString(22, QChar(0x540D)), SqlType::Int)); }).number,
+              err::ErrorsInCommand); // longer than the server keeps
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PgTest, ::testing::Values(Backend::Postgres), testsupport::backendName);
