@@ -1,0 +1,169 @@
+// Inserting take-off lines into PostgreSQL: the layer's bulk path (COPY)
+// against row-by-row prepared INSERTs in one transaction. Needs the server
+// named by TEV_TEST_PG (scripts/pg-test-server.sh); without it the program
+// says so and exits 0.
+#include "platform/db/pg_driver.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+constexpr int kRows = 200000;
+using Clock = std::chrono::steady_clock;
+std::map<std::string, double> g_rates;
+
+ConnectionSettings benchSettings()
+{
+    ConnectionSettings s;
+    s.backend = Backend::Postgres;
+    s.database = QStringLiteral("bench_takeoff_%1").arg(QCoreApplication::applicationPid());
+    for (const QString& p : qEnvironmentVariable("TEV_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString k = p.section(QLatin1Char('='), 0, 0), v = p.section(QLatin1Char('='), 1);
+        if (k == QLatin1String("host")) s.host = v;
+        else if (k == QLatin1String("port")) s.port = v.toInt();
+        else if (k == QLatin1String("user")) s.user = v;
+        else if (k == QLatin1String("dbname")) s.serverDatabase = v;
+        else if (k == QLatin1String("password")) s.password = v;
+    }
+    s.commandTimeout = 0;
+    return s;
+}
+
+const QStringList kColumns{QStringLiteral("行番号"), QStringLiteral("部位コード"), QStringLiteral("名称"), QStringLiteral("数量"),
+                           QStringLiteral("単位"), QStringLiteral("単価"), QStringLiteral("金額"), QStringLiteral("更新日")};
+
+TableDef takeoffTable()
+{
+    TableDef t;
+    t.name = QStringLiteral("拾い明細");
+    const SqlType types[] = {SqlType::Int, SqlType::VarChar, SqlType::VarChar, SqlType::Float,
+                             SqlType::VarChar, SqlType::Money, SqlType::Money, SqlType::DateTime};
+    const int sizes[] = {0, 10, 40, 0, 4, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        ColumnDef c;
+        c.name = kColumns[i];
+        c.type = types[i];
+        c.size = sizes[i];
+        c.nullable = i != 0;
+        t.columns.push_back(c);
+    }
+    t.primaryKey = IndexDef{QStringLiteral("PK_拾い明細"), {kColumns[0]}, true, {}};
+    return t;
+}
+
+std::vector<std::vector<Value>> takeoffRows()
+{
+    std::vector<std::vector<Value>> rows;
+    rows.reserve(kRows);
+    const QDateTime when(QDate(2024, 4, 1), QTime(9, 30, 0, 250));
+    for (int i = 0; i < kRows; ++i) {
+        const Currency price = Currency::fromScaled(1250000 + (i % 977) * 10000);
+        const double qty = 1.5 + (i % 13) * 0.25;
+        rows.push_back({Value(i + 1), Value(QStringLiteral("B%1").arg(i % 300, 4, 10, QLatin1Char('0'))),
+                        Value(QStringLiteral("コンクリート打設\t%1").arg(i % 50)), Value(qty), Value("ｍ３"), Value(price),
+                        Value(price * Currency::fromDouble(qty)), Value(when)});
+    }
+    return rows;
+}
+
+// A fresh database with the table for each run, dropped afterwards (outside the timed part).
+struct Fixture {
+    ConnectionSettings s = benchSettings();
+    std::unique_ptr<Driver> d;
+    Fixture()
+    {
+        pgCreateDatabase(s);
+        d = makePgDriver(s);
+        d->createTable(takeoffTable());
+    }
+    ~Fixture()
+    {
+        d.reset();
+        pgDropDatabase(s);
+    }
+};
+
+void BM_CopyBulkInsert(benchmark::State& state)
+{
+    const auto rows = takeoffRows();
+    for (auto _ : state) {
+        Fixture f;
+        const auto start = Clock::now();
+        f.d->begin();
+        f.d->bulkInsert(QStringLiteral("拾い明細"), kColumns, rows);
+        f.d->commit();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RowByRowPreparedInsert(benchmark::State& state)
+{
+    const auto rows = takeoffRows();
+    for (auto _ : state) {
+        Fixture f;
+        const auto start = Clock::now();
+        f.d->begin();
+        auto st = f.d->prepare(QStringLiteral("INSERT INTO \"拾い明細\" VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"));
+        for (const auto& row : rows) {
+            for (int c = 0; c < 8; ++c) st->bind(c, row[static_cast<size_t>(c)]);
+            st->execute();
+        }
+        st.reset();
+        f.d->commit();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const auto it = r.counters.find("items_per_second");
+            if (it != r.counters.end()) g_rates[r.benchmark_name()] = it->second;
+        }
+    }
+};
+
+} // namespace
+
+BENCHMARK(BM_CopyBulkInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RowByRowPreparedInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
+        std::printf("db_pg_bench: TEV_TEST_PG is not set (start a server with scripts/pg-test-server.sh); skipped.\n");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    RateReporter reporter;
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const Error& e) {
+        std::fprintf(stderr, "db_pg_bench: %s\n", e.what());
+        return 1;
+    }
+    double copy = 0, single = 0;
+    for (const auto& [name, rate] : g_rates) {
+        if (name.find("Copy") != std::string::npos) copy = rate;
+        if (name.find("RowByRow") != std::string::npos) single = rate;
+    }
+    if (copy > 0 && single > 0)
+        std::printf("%d rows: COPY %.0f rows/s, row-by-row %.0f rows/s, COPY is %.1fx faster\n", kRows, copy, single, copy / single);
+    benchmark::Shutdown();
+    return 0;
+}
