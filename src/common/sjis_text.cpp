@@ -158,15 +158,27 @@ int SjisIsMidDbcs(QStringView text, int n)
 
 QString SjisCutB(QStringView text, int n)
 {
-    if (isAscii(text)) {
-        requireArgument(n >= 1 || n >= text.size());
-        return text.left(n).toString();
+    // On the text itself while every character is one the code page has (its
+    // round trip is then the character itself); through the byte form otherwise.
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const int len = cp932::mappedByteLength(text[i].unicode());
+        if (len == 0)
+            break;
+        if (bytes + len > n) {
+            requireArgument(n >= 1);
+            return text.first(i).toString();
+        }
+        bytes += len;
     }
-    const QByteArray bytes = cp932::encodeInput(text);
-    if (n >= bytes.size())
-        return cp932::decode(bytes);
+    if (i == text.size())
+        return text.toString();
+    const QByteArray form = cp932::encodeInput(text);
+    if (n >= form.size())
+        return cp932::decode(form);
     requireArgument(n >= 1);
-    return piece(bytes, 0, boundaryAtOrBefore(bytes, n));
+    return piece(form, 0, boundaryAtOrBefore(form, n));
 }
 
 QString SjisCutBVar(const platform::Value& value, int n)

@@ -150,6 +150,14 @@ int charByteLength(char16_t c)
     return (c >= 0x80 && lookup(c) >= 0x100) ? 2 : 1;
 }
 
+int mappedByteLength(char16_t c)
+{
+    if (c < 0x80)
+        return 1;
+    const unsigned short code = lookup(c);
+    return code == 0 ? 0 : (code < 0x100 ? 1 : 2);
+}
+
 QString normalizeInput(QStringView s)
 {
     QString out = s.toString();

@@ -32,6 +32,9 @@ QString decode(QByteArrayView bytes, bool* valid = nullptr);
 int byteLength(QStringView s);
 // 1 or 2 (surrogates and lacking characters: 1, as '?').
 int charByteLength(char16_t c);
+// 1 or 2 for a character the code page has, 0 for one it lacks (surrogates
+// included). decode(encode(c)) is c for every character with a length.
+int mappedByteLength(char16_t c);
 // Characters Linux input methods produce for code-page characters, mapped to
 // the Windows ones: U+301C->U+FF5E, U+2212->U+FF0D, U+2016->U+2225,
 // U+2014->U+2015, U+00A2->U+FFE0, U+00A3->U+FFE1, U+00AC->U+FFE2.

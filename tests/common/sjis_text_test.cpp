@@ -73,6 +73,9 @@ TEST(SjisText, GuardedCut)
     EXPECT_EQ(func::SjisCutB(u"aあ", 2), u"a");
     EXPECT_EQ(func::SjisCutB(u"ｶﾞﾗｽ戸", 5), u"ｶﾞﾗｽ");
     EXPECT_EQ(func::SjisCutB(u"a😀", 9), u"a??");
+    EXPECT_EQ(func::SjisCutB(u"😀あい", 3), u"??");
+    EXPECT_EQ(func::SjisCutB(u"1\u301C3", 2), u"1");
+    EXPECT_EQ(func::SjisCutB(u"1\u301C3", 3), u"1\uFF5E");   // stored as the code page's ～
     EXPECT_EQ(func::SjisCutB(u"", 0), u"");
     EXPECT_EQ(errorNumber([] { func::SjisCutB(u"abc", 0); }), 5);
     EXPECT_EQ(errorNumber([] { func::SjisCutB(u"あ", 0); }), 5);
