@@ -70,6 +70,14 @@ Magnitude magnitudeOf(const Value& v)
         }
         break;
     }
+    case Value::Type::Int: {
+        const std::int64_t i = v.asInt();
+        m.exact = true;
+        m.negative = i < 0;
+        m.scaled = (i < 0 ? -static_cast<Int128>(i) : static_cast<Int128>(i)) * kScale;
+        requireFixedRange(m.scaled);
+        break;
+    }
     default:
         setExact(v.toCurrency());
         break;

@@ -45,6 +45,8 @@ TEST(Rounding, RoundCurTable)
         {12355, -1, 0, cur("12360")},
         {123.7, -1, 1, cur("130")},
         {120.9, -1, 1, cur("120")},
+        {cur("-123.7"), -1, 1, cur("-130")},
+        {Value(u"120.95"), -1, 1, cur("120")},
         {12399, -2, 2, cur("12300")},
         {1234.5678, 4, 0, cur("1234.5678")},
         {1.2345675, 6, 0, Value(1.234568)},   // beyond four decimals: a double
@@ -73,9 +75,11 @@ TEST(Rounding, RoundCurShowsArithmeticErrorsAndGivesZero)
     platform::Messages::install(scripted);
     scripted->answer(platform::mb::OK);
     const Value got = kyotu::RoundCur(1e15, 2, 0);
+    scripted->answer(platform::mb::OK);
+    EXPECT_EQ(kyotu::RoundCur(Value(9000000000000000000LL), 0, 0), Value(Currency{}));
     platform::Messages::install(nullptr);
     EXPECT_EQ(got.toDouble(), 0.0);
-    ASSERT_EQ(scripted->calls().size(), 1u);
+    ASSERT_EQ(scripted->calls().size(), 2u);
     EXPECT_EQ(scripted->calls()[0].title, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
     EXPECT_EQ(scripted->calls()[0].icon, platform::mb::Critical);
     EXPECT_EQ(scripted->calls()[0].text, QStringLiteral("オーバーフローしました。"));
