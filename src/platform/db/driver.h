@@ -86,7 +86,10 @@ public:
     virtual QString qualifierFor(const QString& database) = 0;
 
     // The row identity of a table row, for updates through a cursor:
-    // SQLite "rowid", PostgreSQL "ctid".
+    // SQLite "rowid", PostgreSQL "ctid". The layer selects it as
+    // `<expr> AS tev_rowid` and later writes `WHERE <expr> = ?` binding the
+    // value it read (as the driver returned it, e.g. text for ctid), and
+    // `INSERT/UPDATE ... RETURNING <expr>, cols` to learn the new identity.
     virtual QString rowIdExpression() const = 0;
 
     // Fast insert of many rows into one table inside the current transaction
@@ -96,6 +99,40 @@ public:
 
     // Description of the connection for messages: database name or file; never a password.
     virtual QString description() const = 0;
+
+    // --- Added for the layer's stored procedures and other databases. Backends
+    // override what they support; the defaults keep a backend that does not.
+    //
+    // Stored procedure `name` (as the caller wrote it) prepared as a statement
+    // with `parameterCount` placeholders that returns its result set
+    // (PostgreSQL: SELECT * FROM fn(?, ...)). SQLite has none: its procedures
+    // are C++ registered with registerProcedure and dispatched by the layer.
+    virtual std::unique_ptr<DriverStatement> callProcedure(const QString& name, int parameterCount)
+    {
+        (void)parameterCount;
+        throw Error(err::ErrorsInCommand, QStringLiteral("ストアド プロシージャ '%1' が見つかりません。").arg(name));
+    }
+    // True when the backend holds a procedure (function) of that name.
+    virtual bool procedureExists(const QString& name) { (void)name; return false; }
+    // Catalogue of another database named in statements ("" = the own one):
+    // tables in their stored spelling, and the columns of one of them.
+    virtual QStringList tablesOf(const QString& database)
+    {
+        return database.isEmpty() ? tables() : QStringList();
+    }
+    virtual std::vector<ColumnInfo> columnsOf(const QString& database, const QString& storedTableName)
+    {
+        return database.isEmpty() ? columns(storedTableName) : std::vector<ColumnInfo>();
+    }
+    // Qualifier for a Jet-style `IN '<file>'` source: the file made addressable
+    // like another database (SQLite: attached by its path).
+    virtual QString qualifierForFile(const QString& file)
+    {
+        throw Error(err::CannotOpen, QStringLiteral("ファイル '%1' を開けません。").arg(file));
+    }
+    // The layer calls this when a statement outside a transaction has finished
+    // (SQLite: other databases attached for it are detached again).
+    virtual void statementFinished() {}
 };
 
 } // namespace platform::db

@@ -1,0 +1,701 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/pg_driver.h"
+#include "platform/db/recordset_impl.h"
+#include "platform/db/sqlite_driver.h"
+#include "platform/db/translator.h"
+#include "platform/textfold.h"
+
+#include <QHash>
+#include <QMutex>
+#include <map>
+#include <set>
+
+namespace platform::db {
+
+namespace {
+
+QString fold(const QString& s) { return textfold::identifierFold(s); }
+
+Error commandError(const QString& description)
+{
+    return Error(ErrorInfo{err::ErrorsInCommand, description, QStringLiteral("tev.db"), QStringLiteral("42000"), 0});
+}
+
+struct ProcedureRegistry {
+    QMutex mutex;
+    QHash<QString, ProcedureFn> fns;
+};
+
+ProcedureRegistry& procedures()
+{
+    static ProcedureRegistry r;
+    return r;
+}
+
+} // namespace
+
+// --- the connection's catalogue, translations and prepared statements --------
+
+struct Connection::Impl final : TranslatorCatalog {
+    explicit Impl(Connection& c) : conn(c) {}
+
+    Connection& conn;
+
+    struct TableSet {
+        bool loaded = false;
+        QHash<QString, QString> byFold; // folded -> stored
+    };
+    QHash<QString, TableSet> tableSets;                        // by folded database name ("" = own)
+    std::map<std::pair<QString, QString>, std::vector<ColumnInfo>> columns; // (folded db, stored table)
+
+    struct Prepared {
+        Translation translation;
+        QStringList databases; // other databases the statement names (attached again on each use)
+        std::unique_ptr<DriverStatement> statement;
+    };
+    QHash<QString, std::shared_ptr<Prepared>> prepared; // by portable statement text
+    QStringList touchedDatabases;                     // collected while translating
+
+    std::set<Recordset::Impl*> recordsets;
+
+    // A change of the schema: what was cached of the catalogue no longer holds.
+    template <typename F>
+    void changeSchema(F&& f)
+    {
+        invalidate();
+        try {
+            f();
+        } catch (...) {
+            invalidate();
+            throw;
+        }
+        invalidate();
+    }
+
+    void invalidate()
+    {
+        tableSets.clear();
+        columns.clear();
+        prepared.clear();
+    }
+
+    TableSet& tableSet(const QString& database)
+    {
+        TableSet& ts = tableSets[fold(database)];
+        if (!ts.loaded) {
+            for (const QString& t : conn.driver().tablesOf(database))
+                ts.byFold.insert(fold(t), t);
+            ts.loaded = true;
+        }
+        return ts;
+    }
+
+    std::optional<QString> resolveTable(const QString& database, const QString& name) override
+    {
+        if (!database.isEmpty() && !touchedDatabases.contains(database))
+            touchedDatabases << database;
+        TableSet& ts = tableSet(database);
+        auto it = ts.byFold.constFind(fold(name));
+        if (it == ts.byFold.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+
+    const std::vector<ColumnInfo>* tableColumns(const QString& database, const QString& storedTable) override
+    {
+        const auto key = std::make_pair(fold(database), storedTable);
+        auto it = columns.find(key);
+        if (it == columns.end()) {
+            if (!resolveTable(database, storedTable))
+                return nullptr;
+            it = columns.emplace(key, conn.driver().columnsOf(database, storedTable)).first;
+        }
+        return &it->second;
+    }
+
+    QString qualifierFor(const QString& database) override
+    {
+        if (!touchedDatabases.contains(database))
+            touchedDatabases << database;
+        return conn.driver().qualifierFor(database);
+    }
+
+    QString qualifierForFile(const QString& file) override
+    {
+        const QString key = QStringLiteral("\x01") + file;
+        if (!touchedDatabases.contains(key))
+            touchedDatabases << key;
+        return conn.driver().qualifierForFile(file);
+    }
+
+    // The translation of a statement, from the cache when it was made before.
+    std::shared_ptr<Prepared> translation(const QString& sql)
+    {
+        if (auto it = prepared.constFind(sql); it != prepared.constEnd()) {
+            for (const QString& db : (*it)->databases) {
+                if (db.startsWith(QLatin1Char('\x01')))
+                    conn.driver().qualifierForFile(db.mid(1));
+                else
+                    conn.driver().qualifierFor(db);
+            }
+            return *it;
+        }
+        touchedDatabases.clear();
+        auto p = std::make_shared<Prepared>();
+        p->translation = translate(sql, conn.driver().dialect(), *this);
+        p->databases = touchedDatabases;
+        if (prepared.size() > 500)
+            prepared.clear();
+        prepared.insert(sql, p);
+        return p;
+    }
+
+    QString requireTable(const QString& name)
+    {
+        if (auto t = resolveTable(QString(), name))
+            return *t;
+        throw commandError(QStringLiteral("オブジェクト名 '%1' が無効です。").arg(name));
+    }
+
+    QString requireColumn(const QString& table, const QString& column)
+    {
+        if (const auto* cols = tableColumns(QString(), table))
+            for (const ColumnInfo& c : *cols)
+                if (fold(c.name) == fold(column))
+                    return c.name;
+        throw commandError(QStringLiteral("列名 '%1' が無効です。").arg(column));
+    }
+};
+
+void Recordset::Impl::track(Connection& c, Impl* r) { c.impl_->recordsets.insert(r); }
+void Recordset::Impl::untrack(Connection& c, Impl* r)
+{
+    if (c.impl_)
+        c.impl_->recordsets.erase(r);
+}
+
+// --- connection --------------------------------------------------------------
+
+Connection::Connection(ConnectionSettings s, std::unique_ptr<Driver> d)
+    : settings_(std::move(s)), driver_(std::move(d)), impl_(std::make_unique<Impl>(*this))
+{
+}
+
+Connection::~Connection() { close(); }
+
+std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings)
+{
+    std::unique_ptr<Driver> d = settings.backend == Backend::Sqlite ? makeSqliteDriver(settings) : makePgDriver(settings);
+    return std::unique_ptr<Connection>(new Connection(settings, std::move(d)));
+}
+
+Backend Connection::backend() const { return settings_.backend; }
+
+QString Connection::name() const { return settings_.database.isEmpty() ? settings_.file : settings_.database; }
+
+void Connection::close()
+{
+    if (!driver_)
+        return;
+    for (Recordset::Impl* r : std::set<Recordset::Impl*>(impl_->recordsets))
+        r->closeNow();
+    impl_->invalidate();
+    if (driver_->inTransaction()) {
+        try {
+            driver_->rollback();
+        } catch (const Error&) {
+        }
+    }
+    driver_.reset();
+}
+
+bool Connection::isOpen() const { return driver_ != nullptr; }
+
+int Connection::commandTimeout() const { return settings_.commandTimeout; }
+
+void Connection::setCommandTimeout(int seconds)
+{
+    settings_.commandTimeout = seconds;
+    if (driver_)
+        driver_->setCommandTimeout(seconds);
+}
+
+Driver& Connection::driver()
+{
+    if (!driver_)
+        throw Error(err::ObjectClosed, QStringLiteral("オブジェクトが閉じているときは、操作は許可されません。"));
+    return *driver_;
+}
+
+namespace {
+
+// Runs an operation of the connection: a failure is recorded in the error
+// collection, then thrown, or with collecting on returned as `fallback`.
+template <typename F, typename R>
+R guarded(Connection& c, ErrorCollection& errors, bool collect, R fallback, F&& f)
+{
+    try {
+        return f();
+    } catch (const Error& e) {
+        errors.clear();
+        errors.add(e.info());
+        if (collect)
+            return fallback;
+        throw;
+    }
+    (void)c;
+}
+
+template <typename F>
+void guardedVoid(Connection& c, ErrorCollection& errors, bool collect, F&& f)
+{
+    guarded(c, errors, collect, 0, [&] {
+        f();
+        return 0;
+    });
+}
+
+} // namespace
+
+long long Connection::execute(const QString& sql, const Params& params)
+{
+    return guarded(*this, errors_, collectErrors_, -1LL, [&]() -> long long {
+        Driver& d = driver();
+        auto p = impl_->translation(sql);
+        if (static_cast<int>(params.size()) != p->translation.parameterCount)
+            throw commandError(QStringLiteral("パラメータの数が一致しません (%1 個必要、%2 個指定)。")
+                                   .arg(p->translation.parameterCount)
+                                   .arg(params.size()));
+        if (!p->statement)
+            p->statement = d.prepare(p->translation.sql);
+        DriverStatement& st = *p->statement;
+        for (size_t i = 0; i < params.size(); ++i)
+            st.bind(static_cast<int>(i), params[i]);
+        long long n = 0;
+        try {
+            st.execute();
+            n = st.rowsAffected();
+            st.reset();
+        } catch (...) {
+            st.reset();
+            d.statementFinished();
+            throw;
+        }
+        d.statementFinished();
+        return n;
+    });
+}
+
+std::unique_ptr<Recordset> Connection::query(const QString& sql, const Params& params, CursorType cursor, LockType lock)
+{
+    return guarded(*this, errors_, collectErrors_, std::unique_ptr<Recordset>(), [&] {
+        auto p = impl_->translation(sql);
+        if (static_cast<int>(params.size()) != p->translation.parameterCount)
+            throw commandError(QStringLiteral("パラメータの数が一致しません (%1 個必要、%2 個指定)。")
+                                   .arg(p->translation.parameterCount)
+                                   .arg(params.size()));
+        RecordsetSource src;
+        src.sql = p->translation.sql;
+        src.params = params;
+        src.knownColumns = p->translation.resultColumns;
+        if (p->translation.isQuery())
+            src.baseTable = p->translation.singleTable;
+        return Recordset::Impl::open_(*this, std::move(src), cursor, lock);
+    });
+}
+
+std::unique_ptr<Recordset> Connection::openTable(const QString& table, CursorType cursor, LockType lock)
+{
+    return guarded(*this, errors_, collectErrors_, std::unique_ptr<Recordset>(), [&] {
+        const QString stored = impl_->requireTable(table);
+        QStringList cols;
+        for (const ColumnInfo& c : *impl_->tableColumns(QString(), stored))
+            cols << quoteIdent(c.name);
+        RecordsetSource src;
+        src.sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QLatin1String(", ")), quoteIdent(stored));
+        src.knownColumns = *impl_->tableColumns(QString(), stored);
+        src.baseTable = stored;
+        src.tableDirect = true;
+        return Recordset::Impl::open_(*this, std::move(src), cursor, lock);
+    });
+}
+
+Value Connection::scalar(const QString& sql, const Params& params)
+{
+    return guarded(*this, errors_, collectErrors_, Value(), [&] {
+        const bool collect = collectErrors_;
+        collectErrors_ = false;
+        std::unique_ptr<Recordset> rs;
+        try {
+            rs = query(sql, params);
+        } catch (...) {
+            collectErrors_ = collect;
+            throw;
+        }
+        collectErrors_ = collect;
+        if (rs->eof() || rs->fieldCount() == 0)
+            return Value();
+        return rs->value(0);
+    });
+}
+
+void Connection::beginTrans()
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (driver().inTransaction())
+            throw commandError(QStringLiteral("トランザクションは既に開始されています。"));
+        driver().begin();
+    });
+}
+
+void Connection::beginTransWithUpdateLock(const QString& table)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (driver().inTransaction())
+            throw commandError(QStringLiteral("トランザクションは既に開始されています。"));
+        const auto stored = impl_->resolveTable(QString(), table);
+        driver().beginWithUpdateLock(stored ? *stored : table);
+    });
+}
+
+void Connection::commitTrans()
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (!driver().inTransaction())
+            throw commandError(QStringLiteral("アクティブなトランザクションがありません。"));
+        driver().commit();
+    });
+}
+
+void Connection::rollbackTrans()
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (!driver().inTransaction())
+            throw commandError(QStringLiteral("アクティブなトランザクションがありません。"));
+        driver().rollback();
+        // Tables made or changed inside the transaction are gone again.
+        impl_->invalidate();
+    });
+}
+
+bool Connection::inTransaction() const { return driver_ && driver_->inTransaction(); }
+
+void Connection::bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        QStringList cols;
+        for (const QString& c : columns)
+            cols << impl_->requireColumn(stored, c);
+        Driver& d = driver();
+        const bool own = !d.inTransaction();
+        if (own)
+            d.begin();
+        try {
+            d.bulkInsert(stored, cols, rows);
+        } catch (...) {
+            if (own)
+                d.rollback();
+            throw;
+        }
+        if (own)
+            d.commit();
+    });
+}
+
+void Connection::truncateTable(const QString& table)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        Driver& d = driver();
+        if (d.dialect() == Dialect::Postgres) {
+            d.exec(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(quoteIdent(stored)));
+            return;
+        }
+        d.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdent(stored)));
+        // The counter starts again, as after a truncate on the server.
+        try {
+            auto st = d.prepare(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"));
+            st->bind(0, stored);
+            st->execute();
+        } catch (const Error&) {
+            // no counter table in this file
+        }
+        d.statementFinished();
+    });
+}
+
+std::unique_ptr<Recordset> Connection::callProcedure(const QString& name, const Params& params)
+{
+    return guarded(*this, errors_, collectErrors_, std::unique_ptr<Recordset>(), [&]() -> std::unique_ptr<Recordset> {
+        Driver& d = driver();
+        if (d.dialect() == Dialect::Sqlite || isRegisteredProcedure(name)) {
+            ProcedureFn fn;
+            {
+                ProcedureRegistry& r = procedures();
+                QMutexLocker lock(&r.mutex);
+                fn = r.fns.value(fold(name));
+            }
+            if (!fn)
+                throw commandError(QStringLiteral("ストアド プロシージャ '%1' が見つかりません。").arg(name));
+            return fn(*this, params);
+        }
+        auto st = d.callProcedure(name, static_cast<int>(params.size()));
+        for (size_t i = 0; i < params.size(); ++i)
+            st->bind(static_cast<int>(i), params[i]);
+        st->execute();
+        return Recordset::Impl::fromStatement(*this, std::move(st), CursorType::Static);
+    });
+}
+
+// --- DDL ---------------------------------------------------------------------
+
+void Connection::createTable(const TableDef& t)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (impl_->resolveTable(QString(), t.name))
+            throw commandError(QStringLiteral("データベースに '%1' という名前のオブジェクトが既に存在します。").arg(t.name));
+        impl_->changeSchema([&] { driver().createTable(t); });
+    });
+}
+
+void Connection::addColumn(const QString& table, const ColumnDef& c)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        for (const ColumnInfo& ci : *impl_->tableColumns(QString(), stored))
+            if (fold(ci.name) == fold(c.name))
+                throw commandError(QStringLiteral("テーブル '%1' の列名 '%2' は既に存在します。").arg(stored, c.name));
+        impl_->changeSchema([&] { driver().addColumn(stored, c); });
+    });
+}
+
+void Connection::alterColumn(const QString& table, const ColumnDef& c)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        ColumnDef def = c;
+        def.name = impl_->requireColumn(stored, c.name);
+        impl_->changeSchema([&] { driver().alterColumn(stored, def); });
+    });
+}
+
+void Connection::dropColumn(const QString& table, const QString& column)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        const QString col = impl_->requireColumn(stored, column);
+        impl_->changeSchema([&] { driver().dropColumn(stored, col); });
+    });
+}
+
+void Connection::addPrimaryKey(const QString& table, const IndexDef& key)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        IndexDef k = key;
+        for (QString& c : k.columns)
+            c = impl_->requireColumn(stored, c);
+        impl_->changeSchema([&] { driver().addPrimaryKey(stored, k); });
+    });
+}
+
+void Connection::dropPrimaryKey(const QString& table, const QString& keyName)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        impl_->changeSchema([&] { driver().dropPrimaryKey(stored, keyName); });
+    });
+}
+
+void Connection::createIndex(const QString& table, const IndexDef& index)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        IndexDef ix = index;
+        for (QString& c : ix.columns)
+            c = impl_->requireColumn(stored, c);
+        if (objectExists(index.name))
+            throw commandError(QStringLiteral("データベースに '%1' という名前のオブジェクトが既に存在します。").arg(index.name));
+        impl_->changeSchema([&] { driver().createIndex(stored, ix); });
+    });
+}
+
+void Connection::dropIndex(const QString& table, const QString& indexName)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        QString name = indexName;
+        for (const IndexDef& ix : driver().indexes(stored))
+            if (fold(ix.name) == fold(indexName))
+                name = ix.name;
+        impl_->changeSchema([&] { driver().dropIndex(stored, name); });
+    });
+}
+
+void Connection::createTrigger(const TriggerDef& trigger)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        impl_->changeSchema([&] { driver().createTrigger(trigger); });
+    });
+}
+
+void Connection::dropTable(const QString& table)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        const QString stored = impl_->requireTable(table);
+        impl_->changeSchema([&] { driver().dropTable(stored); });
+    });
+}
+
+void Connection::createDatabaseObjects(const DatabaseDef& db)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        Driver& d = driver();
+        const bool own = !d.inTransaction();
+        if (own)
+            d.begin();
+        try {
+            const bool collect = collectErrors_;
+            collectErrors_ = false;
+            try {
+                for (const TableDef& t : db.tables)
+                    createTable(t);
+                for (const TriggerDef& t : db.triggers)
+                    createTrigger(t);
+            } catch (...) {
+                collectErrors_ = collect;
+                throw;
+            }
+            collectErrors_ = collect;
+        } catch (...) {
+            if (own)
+                d.rollback();
+            impl_->invalidate();
+            throw;
+        }
+        if (own)
+            d.commit();
+    });
+}
+
+// --- catalogue ---------------------------------------------------------------
+
+bool Connection::tableExists(const QString& name, bool exactName)
+{
+    return guarded(*this, errors_, collectErrors_, false, [&] {
+        if (exactName)
+            return driver().tables().contains(name);
+        return impl_->resolveTable(QString(), name).has_value();
+    });
+}
+
+bool Connection::columnExists(const QString& table, const QString& column)
+{
+    return guarded(*this, errors_, collectErrors_, false, [&] {
+        const auto stored = impl_->resolveTable(QString(), table);
+        if (!stored)
+            return false;
+        for (const ColumnInfo& c : *impl_->tableColumns(QString(), *stored))
+            if (fold(c.name) == fold(column))
+                return true;
+        return false;
+    });
+}
+
+bool Connection::primaryKeyExists(const QString& table)
+{
+    return guarded(*this, errors_, collectErrors_, false, [&] {
+        const auto stored = impl_->resolveTable(QString(), table);
+        return stored && driver().primaryKey(*stored).has_value();
+    });
+}
+
+bool Connection::objectExists(const QString& name)
+{
+    return guarded(*this, errors_, collectErrors_, false, [&] {
+        const QString f = fold(name);
+        Driver& d = driver();
+        if (impl_->resolveTable(QString(), name))
+            return true;
+        if (d.dialect() == Dialect::Sqlite ? isRegisteredProcedure(name) : d.procedureExists(name))
+            return true;
+        for (const QString& t : d.tables()) {
+            if (auto pk = d.primaryKey(t); pk && fold(pk->name) == f)
+                return true;
+            for (const IndexDef& ix : d.indexes(t))
+                if (fold(ix.name) == f)
+                    return true;
+            for (const QString& tr : d.triggers(t))
+                if (fold(tr) == f)
+                    return true;
+        }
+        return false;
+    });
+}
+
+bool Connection::triggerExists(const QString& table, const QString& trigger)
+{
+    return guarded(*this, errors_, collectErrors_, false, [&] {
+        const auto stored = impl_->resolveTable(QString(), table);
+        if (!stored)
+            return false;
+        for (const QString& tr : driver().triggers(*stored))
+            if (fold(tr) == fold(trigger))
+                return true;
+        return false;
+    });
+}
+
+std::optional<QString> Connection::storedTableName(const QString& name)
+{
+    return guarded(*this, errors_, collectErrors_, std::optional<QString>(),
+                   [&] { return impl_->resolveTable(QString(), name); });
+}
+
+std::vector<ColumnInfo> Connection::tableColumns(const QString& table)
+{
+    return guarded(*this, errors_, collectErrors_, std::vector<ColumnInfo>(), [&] {
+        return *impl_->tableColumns(QString(), impl_->requireTable(table));
+    });
+}
+
+// --- databases and procedures ---------------------------------------------------
+
+void createDatabase(const ConnectionSettings& s)
+{
+    if (s.backend == Backend::Sqlite)
+        sqliteCreateDatabase(s);
+    else
+        pgCreateDatabase(s);
+}
+
+void dropDatabase(const ConnectionSettings& s)
+{
+    if (s.backend == Backend::Sqlite)
+        sqliteDropDatabase(s);
+    else
+        pgDropDatabase(s);
+}
+
+bool databaseExists(const ConnectionSettings& s)
+{
+    return s.backend == Backend::Sqlite ? sqliteDatabaseExists(s) : pgDatabaseExists(s);
+}
+
+void registerProcedure(const QString& name, ProcedureFn fn)
+{
+    ProcedureRegistry& r = procedures();
+    QMutexLocker lock(&r.mutex);
+    r.fns.insert(fold(name), std::move(fn));
+}
+
+bool isRegisteredProcedure(const QString& name)
+{
+    ProcedureRegistry& r = procedures();
+    QMutexLocker lock(&r.mutex);
+    return r.fns.contains(fold(name));
+}
+
+} // namespace platform::db

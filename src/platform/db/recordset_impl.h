@@ -1,0 +1,80 @@
+#pragma once
+// Internal to the database layer: the state behind a Recordset and what the
+// connection needs to open one.
+#include "platform/db/connection.h"
+#include "platform/db/translator.h"
+
+#include <QHash>
+#include <map>
+
+namespace platform::db {
+
+// An identifier of the catalogue, double-quoted for a statement.
+inline QString quoteIdent(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// What a record set is opened from.
+struct RecordsetSource {
+    QString sql;               // the SELECT in the backend's dialect, without the row identity
+    Params params;
+    std::vector<ColumnInfo> knownColumns; // the translator's knowledge of result columns (may be empty)
+    QString baseTable;         // stored name of the one table read, when rows can be updated
+    bool tableDirect = false;  // opened with openTable: the whole table
+    QString orderBy;           // tableDirect: ORDER BY of the current index
+};
+
+struct Recordset::Impl {
+    struct Nav; // navigation and writing, in recordset.cpp
+    struct Row {
+        Value rowid;
+        std::vector<Value> values;
+        bool deleted = false;
+    };
+    enum class Edit { None, Changing, Adding };
+
+    Connection* conn = nullptr;
+    CursorType cursor = CursorType::ForwardOnly;
+    LockType lock = LockType::ReadOnly;
+    RecordsetSource source;
+    bool open = false;
+    bool updatable = false;
+
+    std::vector<FieldInfo> fields;
+    std::vector<SqlType> types;     // per field, for values read back from any statement
+    QHash<QString, int> byFold;
+
+    // Static and keyset: every row; pos -1 is BOF, rows.size() is EOF.
+    std::vector<Row> rows;
+    long long pos = -1;
+    // Forward-only: the statement streams; `current` is the row it stands on.
+    std::unique_ptr<DriverStatement> stream;
+    Row current;
+    bool streamEof = true;
+    bool streamEmpty = true;
+
+    Edit edit = Edit::None;
+    std::vector<Value> buffer;
+    std::vector<bool> dirty;
+    std::map<std::vector<bool>, std::unique_ptr<DriverStatement>> writeCache; // by the changed columns (adds)
+    std::unique_ptr<DriverStatement> reread;
+
+    QString indexName;
+    std::vector<int> indexFields;
+    std::vector<bool> indexDescending;
+
+    static std::unique_ptr<Recordset> open_(Connection& c, RecordsetSource src, CursorType cursor, LockType lock);
+    static std::unique_ptr<Recordset> fromStatement(Connection& c, std::unique_ptr<DriverStatement> st,
+                                                    CursorType cursor);
+    void load();
+    void loadFrom(DriverStatement& st, bool withRowId);
+    void closeNow();
+    // The connection's list of open record sets (closed with the connection).
+    static void track(Connection& c, Impl* r);
+    static void untrack(Connection& c, Impl* r);
+};
+
+} // namespace platform::db

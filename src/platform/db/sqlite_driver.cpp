@@ -1,0 +1,1218 @@
+#include "platform/db/sqlite_driver.h"
+
+#include "platform/db/recordset_impl.h"
+
+#include "platform/cp932.h"
+#include "platform/textfold.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QUrl>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <functional>
+
+namespace platform::db {
+
+namespace {
+
+using textfold::Collation;
+
+const QString kSource = QStringLiteral("SQLite");
+const QString kWidthCheckPrefix = QStringLiteral("tev_w_");
+const QString kIdentityTriggerPrefix = QStringLiteral("tev_id_");
+
+QString quoteText(const QString& text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+// --- errors ----------------------------------------------------------------
+
+Error makeError(long number, const QString& description, int native, const QString& sqlState)
+{
+    return Error(ErrorInfo{number, description, kSource, sqlState, native});
+}
+
+Error sqliteError(sqlite3* db, int rc)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_INTERRUPT:
+        return makeError(err::Timeout, QStringLiteral("タイムアウトに達しました。(%1)").arg(msg), ext, QStringLiteral("HYT00"));
+    case SQLITE_CONSTRAINT:
+        if ((ext == SQLITE_CONSTRAINT_CHECK) && msg.contains(kWidthCheckPrefix))
+            return makeError(err::DataOverflow,
+                             QStringLiteral("文字列データまたはバイナリ データが切り捨てられます。(%1)").arg(msg), ext,
+                             QStringLiteral("22001"));
+        return makeError(err::IntegrityViolation, msg, ext, QStringLiteral("23000"));
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+        return makeError(err::CannotOpen, msg, ext, QStringLiteral("08001"));
+    case SQLITE_TOOBIG:
+        return makeError(err::DataOverflow, msg, ext, QStringLiteral("22001"));
+    default:
+        return makeError(err::ErrorsInCommand, msg, ext, QStringLiteral("42000"));
+    }
+}
+
+// --- functions and collations ----------------------------------------------
+
+QStringView textArg(sqlite3_value* v)
+{
+    const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(v));
+    const int bytes = sqlite3_value_bytes16(v);
+    return p ? QStringView(p, bytes / 2) : QStringView();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    sqlite3_result_text16(ctx, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+}
+
+bool anyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+template <Collation C>
+int collate(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const QStringView a(static_cast<const char16_t*>(p1), n1 / 2);
+    const QStringView b(static_cast<const char16_t*>(p2), n2 / 2);
+    if (a == b)
+        return 0;
+    return textfold::compare(a, b, C);
+}
+
+QChar escapeArg(int argc, sqlite3_value** argv, int index)
+{
+    if (argc <= index)
+        return QChar();
+    const QStringView e = textArg(argv[index]);
+    return e.isEmpty() ? QChar() : e.at(0);
+}
+
+// like(pattern, value[, escape]) as SQLite calls it for `value LIKE pattern`.
+void likeDefault(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, textfold::like(textArg(argv[1]), textArg(argv[0]), Collation::Default, escapeArg(argc, argv, 2)));
+}
+
+// tev_like_cs(value, pattern[, escape]) and tev_like_exact(...).
+template <Collation C>
+void likeNamed(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, textfold::like(textArg(argv[0]), textArg(argv[1]), C, escapeArg(argc, argv, 2)));
+}
+
+QStringView withoutTrailingBlanks(QStringView s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+void tevLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, withoutTrailingBlanks(textArg(argv[0])).size());
+}
+
+void tevRight(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QStringView s = textArg(argv[0]);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_error(ctx, "RIGHT: 長さが負です。", -1);
+    resultText(ctx, s.right(static_cast<qsizetype>(std::min<sqlite3_int64>(n, s.size()))).toString());
+}
+
+void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, cp932::byteLength(textArg(argv[0])));
+}
+
+void tevConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QString s;
+    for (int i = 0; i < argc; ++i)
+        s += textArg(argv[i]);
+    resultText(ctx, s);
+}
+
+void tevGetDate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, Value::isoDateText(QDateTime::currentDateTime()));
+}
+
+// Exact money sum: every value as ten-thousandths, summed as integers.
+struct MoneySum {
+    std::int64_t scaled;
+    bool any;
+};
+
+void moneySumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* acc = static_cast<MoneySum*>(sqlite3_aggregate_context(ctx, sizeof(MoneySum)));
+    if (!acc)
+        return sqlite3_result_error_nomem(ctx);
+    std::int64_t v = 0;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        if (__builtin_mul_overflow(static_cast<std::int64_t>(sqlite3_value_int64(argv[0])), Currency::Scale, &v))
+            return sqlite3_result_error(ctx, "算術オーバーフローが発生しました。", -1);
+        break;
+    case SQLITE_FLOAT:
+        try {
+            v = Currency::fromDouble(sqlite3_value_double(argv[0])).scaled;
+        } catch (const Error&) {
+            return sqlite3_result_error(ctx, "算術オーバーフローが発生しました。", -1);
+        }
+        break;
+    default: {
+        Currency c;
+        if (!Currency::parse(textArg(argv[0]), c))
+            return sqlite3_result_error(ctx, "money に変換できない値です。", -1);
+        v = c.scaled;
+    }
+    }
+    if (__builtin_add_overflow(acc->scaled, v, &acc->scaled))
+        return sqlite3_result_error(ctx, "算術オーバーフローが発生しました。", -1);
+    acc->any = true;
+}
+
+void moneySumFinal(sqlite3_context* ctx)
+{
+    auto* acc = static_cast<MoneySum*>(sqlite3_aggregate_context(ctx, 0));
+    if (!acc || !acc->any)
+        return sqlite3_result_null(ctx);
+    // Up to 15 significant digits a REAL carries the sum exactly to its
+    // reader; beyond that the exact decimal text is returned.
+    constexpr std::int64_t kExactLimit = 1000000000000000LL;
+    if (acc->scaled > -kExactLimit && acc->scaled < kExactLimit)
+        return sqlite3_result_double(ctx, static_cast<double>(acc->scaled) / Currency::Scale);
+    resultText(ctx, Currency::fromScaled(acc->scaled).toString());
+}
+
+// --- values ----------------------------------------------------------------
+
+struct ColumnKind {
+    enum K { Unknown, Integer, Boolean, Floating, Money, Text, Date } k = Unknown;
+};
+
+ColumnKind::K kindOf(SqlType t)
+{
+    switch (t) {
+    case SqlType::Bit:
+        return ColumnKind::Boolean;
+    case SqlType::TinyInt:
+    case SqlType::SmallInt:
+    case SqlType::Int:
+    case SqlType::BigInt:
+        return ColumnKind::Integer;
+    case SqlType::Real:
+    case SqlType::Float:
+    case SqlType::Decimal:
+        return ColumnKind::Floating;
+    case SqlType::Money:
+    case SqlType::SmallMoney:
+        return ColumnKind::Money;
+    case SqlType::DateTime:
+    case SqlType::SmallDateTime:
+        return ColumnKind::Date;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+Value readColumn(sqlite3_stmt* st, int i, ColumnKind::K kind)
+{
+    const int storage = sqlite3_column_type(st, i);
+    if (storage == SQLITE_NULL)
+        return Value::null();
+    auto text = [&] {
+        const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
+        return QString::fromUtf16(p, sqlite3_column_bytes16(st, i) / 2);
+    };
+    switch (kind) {
+    case ColumnKind::Integer:
+        if (storage == SQLITE_INTEGER)
+            return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+        break;
+    case ColumnKind::Boolean:
+        if (storage == SQLITE_INTEGER)
+            return Value(sqlite3_column_int64(st, i) != 0);
+        break;
+    case ColumnKind::Floating:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return Value(sqlite3_column_double(st, i));
+        break;
+    case ColumnKind::Money:
+        if (storage == SQLITE_INTEGER)
+            return Value(Currency::fromScaled(sqlite3_column_int64(st, i) * Currency::Scale));
+        if (storage == SQLITE_FLOAT)
+            return Value(Currency::fromDouble(sqlite3_column_double(st, i)));
+        if (storage == SQLITE_TEXT) {
+            Currency c;
+            if (Currency::parse(text(), c))
+                return Value(c);
+        }
+        break;
+    case ColumnKind::Date:
+        if (storage == SQLITE_TEXT) {
+            bool ok = false;
+            const QString t = text();
+            QDateTime d = Value::parseIsoDate(t, &ok);
+            return ok ? Value(d) : Value(t);
+        }
+        break;
+    case ColumnKind::Text:
+        return Value(text());
+    case ColumnKind::Unknown:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return Value(static_cast<long long>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(st, i));
+    default:
+        return Value(text());
+    }
+}
+
+// Binds v; text is bound without a copy, so `keep` must hold it until the next step.
+int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
+{
+    const int p = index + 1;
+    switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Null:
+        return sqlite3_bind_null(st, p);
+    case Value::Type::Int:
+        return sqlite3_bind_int64(st, p, v.asInt());
+    case Value::Type::Double:
+        return sqlite3_bind_double(st, p, v.asDouble());
+    case Value::Type::Currency:
+        return sqlite3_bind_double(st, p, v.asCurrency().toDouble());
+    case Value::Type::Bool:
+        return sqlite3_bind_int(st, p, v.asBool() ? 1 : 0);
+    case Value::Type::Text: {
+        const QString& s = v.asText();
+        if (keep) {
+            *keep = s;
+            return sqlite3_bind_text16(st, p, keep->utf16(), static_cast<int>(keep->size() * 2), SQLITE_STATIC);
+        }
+        return sqlite3_bind_text16(st, p, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_STATIC);
+    }
+    case Value::Type::Date: {
+        const QString s = Value::isoDateText(v.asDate());
+        return sqlite3_bind_text16(st, p, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+    return SQLITE_OK;
+}
+
+QString literalSql(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Empty:
+    case Value::Type::Null:
+        return QStringLiteral("NULL");
+    case Value::Type::Int:
+        return QString::number(v.asInt());
+    case Value::Type::Double:
+        return QString::number(v.asDouble(), 'g', 17);
+    case Value::Type::Currency:
+        return v.asCurrency().toString();
+    case Value::Type::Bool:
+        return v.asBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case Value::Type::Text:
+        return quoteText(v.asText());
+    case Value::Type::Date:
+        return quoteText(Value::isoDateText(v.asDate()));
+    }
+    return QStringLiteral("NULL");
+}
+
+// --- the stored CREATE TABLE text, split into its column and table clauses ----
+
+struct Clause {
+    QString text;
+    QString column; // empty for a table constraint
+};
+
+// Skips a quoted part starting at i; returns the index after it.
+qsizetype skipQuoted(const QString& s, qsizetype i)
+{
+    const QChar open = s.at(i);
+    const QChar close = open == QLatin1Char('[') ? QLatin1Char(']') : open;
+    for (++i; i < s.size(); ++i) {
+        if (s.at(i) == close) {
+            if (close != QLatin1Char(']') && i + 1 < s.size() && s.at(i + 1) == close) {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+    }
+    return i;
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('[') || c == QLatin1Char('`');
+}
+
+QString unquoteIdent(QString s)
+{
+    s = s.trimmed();
+    if (s.size() >= 2 && (s.front() == QLatin1Char('"') || s.front() == QLatin1Char('['))) {
+        const QChar q = s.front();
+        s = s.mid(1, s.size() - 2);
+        if (q == QLatin1Char('"'))
+            s.replace(QLatin1String("\"\""), QLatin1String("\""));
+    }
+    return s;
+}
+
+// First token of a clause (a column name, or CONSTRAINT / PRIMARY ...).
+QString firstToken(const QString& clause, qsizetype* end = nullptr)
+{
+    qsizetype i = 0;
+    while (i < clause.size() && clause.at(i).isSpace())
+        ++i;
+    qsizetype j = i;
+    if (j < clause.size() && isQuote(clause.at(j)))
+        j = skipQuoted(clause, j);
+    else
+        while (j < clause.size() && !clause.at(j).isSpace() && clause.at(j) != QLatin1Char('('))
+            ++j;
+    if (end)
+        *end = j;
+    return clause.mid(i, j - i);
+}
+
+std::vector<Clause> splitCreateTable(const QString& sql)
+{
+    std::vector<Clause> out;
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i) != QLatin1Char('(')) {
+        if (isQuote(sql.at(i)))
+            i = skipQuoted(sql, i);
+        else
+            ++i;
+    }
+    int depth = 0;
+    qsizetype start = i + 1;
+    for (++i; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (isQuote(c)) {
+            i = skipQuoted(sql, i) - 1;
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && depth > 0)
+            --depth;
+        else if ((c == QLatin1Char(',') && depth == 0) || (c == QLatin1Char(')') && depth == 0)) {
+            Clause cl;
+            cl.text = sql.mid(start, i - start).trimmed();
+            const QString tok = firstToken(cl.text).toUpper();
+            if (tok != QLatin1String("CONSTRAINT") && tok != QLatin1String("PRIMARY") && tok != QLatin1String("UNIQUE")
+                && tok != QLatin1String("CHECK") && tok != QLatin1String("FOREIGN"))
+                cl.column = unquoteIdent(firstToken(cl.text));
+            out.push_back(cl);
+            start = i + 1;
+            if (c == QLatin1Char(')'))
+                break;
+        }
+    }
+    return out;
+}
+
+const QRegularExpression& pkNamePattern()
+{
+    static const QRegularExpression re(QStringLiteral(R"(CONSTRAINT\s+("(?:[^"]|"")*"|\S+)\s+PRIMARY\s+KEY)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& defaultPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"((CONSTRAINT\s+"(?:[^"]|"")*"\s+)?DEFAULT\s+('(?:[^']|'')*'|[-+]?[0-9.eE]+|NULL))"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool hasWidthCheck(SqlType t) { return t == SqlType::Char || t == SqlType::VarChar; }
+
+// One column's definition as this backend writes it.
+QString columnSql(const ColumnDef& c, const QString& soleIdentityKeyName = {}, const QString& keptDefault = {})
+{
+    QString s = quoteIdent(c.name) + QLatin1Char(' ');
+    if (!soleIdentityKeyName.isNull()) {
+        s += QStringLiteral("INTEGER CONSTRAINT %1 PRIMARY KEY AUTOINCREMENT").arg(quoteIdent(soleIdentityKeyName));
+        return s;
+    }
+    s += sqlTypeName(c.type, c.size, c.precision, c.scale);
+    if (isTextType(c.type))
+        s += QLatin1String(" COLLATE tev_ci");
+    if (!c.nullable)
+        s += QLatin1String(" NOT NULL");
+    if (c.defaultValue) {
+        if (!c.defaultName.isEmpty())
+            s += QLatin1String(" CONSTRAINT ") + quoteIdent(c.defaultName);
+        s += QLatin1String(" DEFAULT ") + literalSql(*c.defaultValue);
+    } else if (!keptDefault.isEmpty()) {
+        s += QLatin1Char(' ') + keptDefault;
+    }
+    if (hasWidthCheck(c.type) && c.size > 0)
+        s += QStringLiteral(" CONSTRAINT %1 CHECK (tev_sjislen(%2) <= %3)")
+                 .arg(quoteIdent(kWidthCheckPrefix + c.name), quoteIdent(c.name))
+                 .arg(c.size);
+    return s;
+}
+
+// --- statement -------------------------------------------------------------
+
+class SqliteDriver;
+
+class SqliteStatement final : public DriverStatement {
+public:
+    SqliteStatement(SqliteDriver& d, sqlite3* db, sqlite3_stmt* st);
+    ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
+    void bind(int index, const Value& v) override
+    {
+        if (index < 0 || index >= static_cast<int>(keep_.size()))
+            throw Error(err::ErrorsInCommand, QStringLiteral("パラメータ番号 %1 は範囲外です。").arg(index + 1), kSource);
+        if (stepped_)
+            reset();
+        const int rc = bindValue(st_, index, v, &keep_[static_cast<size_t>(index)]);
+        if (rc != SQLITE_OK)
+            throw sqliteError(db_, rc);
+    }
+    void clearBindings() override { sqlite3_clear_bindings(st_); }
+    void execute() override;
+    bool next() override;
+    int columnCount() const override { return static_cast<int>(cols_.size()); }
+    const ColumnInfo& column(int i) const override { return cols_.at(static_cast<size_t>(i)); }
+    Value value(int i) const override { return readColumn(st_, i, kinds_[static_cast<size_t>(i)]); }
+    long long rowsAffected() const override { return changes_; }
+    void reset() override
+    {
+        sqlite3_reset(st_);
+        stepped_ = false;
+        pending_ = false;
+        done_ = true;
+    }
+
+private:
+    SqliteDriver& drv_;
+    sqlite3* db_;
+    sqlite3_stmt* st_;
+    std::vector<ColumnInfo> cols_;
+    std::vector<ColumnKind::K> kinds_;
+    std::vector<QString> keep_;
+    bool stepped_ = false;
+    bool pending_ = false; // the first row was stepped to by execute()
+    bool done_ = true;
+    long long changes_ = 0;
+};
+
+// --- driver ----------------------------------------------------------------
+
+class SqliteDriver final : public Driver {
+public:
+    SqliteDriver(sqlite3* db, ConnectionSettings s) : db_(db), s_(std::move(s))
+    {
+        setCommandTimeout(s_.commandTimeout);
+        sqlite3_progress_handler(db_, 4000, &SqliteDriver::progress, this);
+    }
+    ~SqliteDriver() override
+    {
+        sqlite3_close_v2(db_);
+    }
+
+    Dialect dialect() const override { return Dialect::Sqlite; }
+
+    std::unique_ptr<DriverStatement> prepare(const QString& sql) override
+    {
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = sqliteError(db_, rc);
+            sqlite3_finalize(st);
+            throw e;
+        }
+        if (!st)
+            throw Error(err::ErrorsInCommand, QStringLiteral("空のステートメントです。"), kSource);
+        return std::make_unique<SqliteStatement>(*this, db_, st);
+    }
+
+    void exec(const QString& sql) override
+    {
+        auto st = prepare(sql);
+        st->execute();
+        while (st->next()) {
+        }
+    }
+
+    void begin() override { exec(QStringLiteral("BEGIN")); }
+    void beginWithUpdateLock(const QString&) override
+    {
+        // The write lock of the whole file, waited for up to the busy time-out.
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    void commit() override
+    {
+        exec(QStringLiteral("COMMIT"));
+        detachAll();
+    }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(db_))
+            exec(QStringLiteral("ROLLBACK"));
+        detachAll();
+    }
+    bool inTransaction() const override { return !sqlite3_get_autocommit(db_); }
+
+    void setCommandTimeout(int seconds) override
+    {
+        timeoutSeconds_ = seconds;
+        sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : INT_MAX);
+    }
+
+    void startCommand() { started_ = std::chrono::steady_clock::now(); }
+    sqlite3* handle() const { return db_; }
+
+    QStringList tables() override { return tablesOf(QString()); }
+
+    QStringList tablesOf(const QString& database) override
+    {
+        const QString schema = database.isEmpty() ? QStringLiteral("main") : unquoteIdent(qualifierFor(database));
+        auto st = prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name")
+                              .arg(quoteIdent(schema)));
+        st->execute();
+        QStringList out;
+        while (st->next())
+            out << st->value(0).asText();
+        return out;
+    }
+
+    std::vector<ColumnInfo> columns(const QString& table) override { return columnsIn(QStringLiteral("main"), table); }
+    std::vector<ColumnInfo> columnsOf(const QString& database, const QString& table) override
+    {
+        return columnsIn(database.isEmpty() ? QStringLiteral("main") : unquoteIdent(qualifierFor(database)), table);
+    }
+
+    std::optional<IndexDef> primaryKey(const QString& table) override
+    {
+        auto st = prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"));
+        st->bind(0, table);
+        st->execute();
+        IndexDef key;
+        while (st->next())
+            key.columns << st->value(0).asText();
+        if (key.columns.isEmpty())
+            return std::nullopt;
+        const auto m = pkNamePattern().match(tableSql(table));
+        key.name = m.hasMatch() ? unquoteIdent(m.captured(1)) : QStringLiteral("PK_") + table;
+        key.unique = true;
+        return key;
+    }
+
+    std::vector<IndexDef> indexes(const QString& table) override
+    {
+        std::vector<IndexDef> out;
+        auto st = prepare(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' ORDER BY name"));
+        st->bind(0, table);
+        st->execute();
+        while (st->next()) {
+            IndexDef d;
+            d.name = st->value(0).asText();
+            d.unique = st->value(1).toInt() != 0;
+            out.push_back(d);
+        }
+        for (IndexDef& d : out) {
+            auto c = prepare(QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+            c->bind(0, d.name);
+            c->execute();
+            while (c->next()) {
+                d.columns << c->value(0).toText();
+                d.descending << (c->value(1).toInt() != 0);
+            }
+        }
+        return out;
+    }
+
+    QStringList triggers(const QString& table) override
+    {
+        auto st = prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? ORDER BY name"));
+        st->bind(0, table);
+        st->execute();
+        QStringList out;
+        while (st->next()) {
+            const QString n = st->value(0).asText();
+            if (!n.startsWith(kIdentityTriggerPrefix))
+                out << n;
+        }
+        return out;
+    }
+
+    void createTable(const TableDef& t) override
+    {
+        QStringList parts;
+        const ColumnDef* soleIdentity = nullptr;
+        if (t.primaryKey && t.primaryKey->columns.size() == 1) {
+            const ColumnDef* c = t.column(t.primaryKey->columns.front());
+            if (c && c->identity)
+                soleIdentity = c;
+        }
+        for (const ColumnDef& c : t.columns)
+            parts << columnSql(c, &c == soleIdentity ? t.primaryKey->name : QString());
+        if (t.primaryKey && !soleIdentity)
+            parts << pkClause(t.name, *t.primaryKey, [&](const QString& n) {
+                const ColumnDef* c = t.column(n);
+                return c ? c->name : n;
+            });
+        inSavepoint([&] {
+            exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(t.name), parts.join(QLatin1String(", "))));
+            for (const ColumnDef& c : t.columns)
+                if (c.identity && &c != soleIdentity)
+                    createIdentityTrigger(t.name, c.name);
+            for (const IndexDef& ix : t.indexes)
+                createIndex(t.name, ix);
+        });
+    }
+
+    void addColumn(const QString& table, const ColumnDef& c) override
+    {
+        inSavepoint([&] {
+            ColumnDef plain = c;
+            if (c.identity)
+                plain.type = SqlType::Int;
+            exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteIdent(table), columnSql(plain)));
+            if (c.identity) {
+                exec(QStringLiteral("UPDATE %1 SET %2 = (SELECT COUNT(*) FROM %1 AS tev_x WHERE tev_x.rowid <= %1.rowid)")
+                         .arg(quoteIdent(table), quoteIdent(c.name)));
+                createIdentityTrigger(table, c.name);
+            }
+        });
+    }
+
+    void alterColumn(const QString& table, const ColumnDef& c) override
+    {
+        const auto cols = columns(table);
+        const ColumnInfo* cur = nullptr;
+        for (const ColumnInfo& ci : cols)
+            if (ci.name == c.name)
+                cur = &ci;
+        if (!cur)
+            throw unknownColumn(table, c.name);
+        if (cur->type == c.type && cur->size == c.size && cur->precision == c.precision && cur->scale == c.scale
+            && cur->nullable == c.nullable)
+            return;
+        rebuild(table, [&](std::vector<Clause>& clauses) {
+            for (Clause& cl : clauses) {
+                if (cl.column != c.name)
+                    continue;
+                if (cl.text.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive))
+                    throw Error(err::ErrorsInCommand, QStringLiteral("ID 列 '%1' の型は変更できません。").arg(c.name), kSource);
+                // Without a new default the default constraint stays with the column, as the server keeps it.
+                const auto m = defaultPattern().match(cl.text);
+                QString text = columnSql(c, QString(), !c.defaultValue && m.hasMatch() ? m.captured(0) : QString());
+                cl.text = text;
+            }
+        });
+    }
+
+    void dropColumn(const QString& table, const QString& column) override
+    {
+        bool found = false;
+        for (const ColumnInfo& ci : columns(table))
+            found = found || ci.name == column;
+        if (!found)
+            throw unknownColumn(table, column);
+        if (auto pk = primaryKey(table); pk && pk->columns.contains(column))
+            throw dependent(column, pk->name);
+        for (const IndexDef& ix : indexes(table))
+            if (ix.columns.contains(column))
+                throw dependent(column, ix.name);
+        rebuild(table, [&](std::vector<Clause>& clauses) {
+            std::erase_if(clauses, [&](const Clause& cl) { return cl.column == column; });
+        });
+    }
+
+    void addPrimaryKey(const QString& table, const IndexDef& key) override
+    {
+        if (auto pk = primaryKey(table))
+            throw Error(makeError(err::ErrorsInCommand,
+                                  QStringLiteral("テーブル '%1' には既に主キー '%2' があります。").arg(table, pk->name),
+                                  SQLITE_ERROR, QStringLiteral("42000")));
+        rebuild(table, [&](std::vector<Clause>& clauses) {
+            clauses.push_back(Clause{pkClause(table, key, [](const QString& n) { return n; }), QString()});
+        });
+    }
+
+    void dropPrimaryKey(const QString& table, const QString& keyName) override
+    {
+        auto pk = primaryKey(table);
+        if (!pk || textfold::identifierFold(pk->name) != textfold::identifierFold(keyName))
+            throw Error(makeError(err::ErrorsInCommand,
+                                  QStringLiteral("テーブル '%1' に制約 '%2' はありません。").arg(table, keyName),
+                                  SQLITE_ERROR, QStringLiteral("42000")));
+        QString identityColumn;
+        rebuild(table, [&](std::vector<Clause>& clauses) {
+            static const QRegularExpression inlineKey(QStringLiteral(R"(INTEGER\s+CONSTRAINT\s+("(?:[^"]|"")*"|\S+)\s+PRIMARY\s+KEY\s+AUTOINCREMENT)"),
+                                                      QRegularExpression::CaseInsensitiveOption);
+            for (Clause& cl : clauses)
+                if (!cl.column.isEmpty() && cl.text.contains(inlineKey)) {
+                    cl.text.replace(inlineKey, QStringLiteral("int"));
+                    identityColumn = cl.column;
+                }
+            std::erase_if(clauses, [&](const Clause& cl) { return cl.column.isEmpty() && cl.text.contains(pkNamePattern()); });
+        });
+        if (!identityColumn.isEmpty())
+            createIdentityTrigger(table, identityColumn);
+    }
+
+    void createIndex(const QString& table, const IndexDef& ix) override
+    {
+        QStringList cols;
+        for (int i = 0; i < ix.columns.size(); ++i)
+            cols << quoteIdent(ix.columns.at(i)) + (i < ix.descending.size() && ix.descending.at(i) ? QLatin1String(" DESC") : QLatin1String(""));
+        exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                 .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(ix.name), quoteIdent(table),
+                      cols.join(QLatin1String(", "))));
+    }
+
+    void dropIndex(const QString&, const QString& indexName) override
+    {
+        exec(QStringLiteral("DROP INDEX %1").arg(quoteIdent(indexName)));
+    }
+
+    void createTrigger(const TriggerDef& trigger) override { exec(trigger.sqliteSql); }
+    void dropTable(const QString& table) override { exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table))); }
+
+    QString qualifierFor(const QString& database) override
+    {
+        const QString key = textfold::identifierFold(database);
+        if (auto it = attached_.constFind(key); it != attached_.constEnd())
+            return quoteIdent(*it);
+        const QString file = s_.locateDatabase ? s_.locateDatabase(database) : QString();
+        if (file.isEmpty() || !QFileInfo(file).isFile())
+            throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' を開けません。").arg(database), SQLITE_CANTOPEN,
+                            QStringLiteral("08001"));
+        const QString alias = database;
+        attach(QFileInfo(file).absoluteFilePath(), alias);
+        attached_.insert(key, alias);
+        return quoteIdent(alias);
+    }
+
+    QString qualifierForFile(const QString& file) override
+    {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        const QString key = QStringLiteral("\x01") + path;
+        if (auto it = attached_.constFind(key); it != attached_.constEnd())
+            return quoteIdent(*it);
+        if (!QFileInfo(path).isFile())
+            throw makeError(err::CannotOpen, QStringLiteral("ファイル '%1' を開けません。").arg(file), SQLITE_CANTOPEN,
+                            QStringLiteral("08001"));
+        const QString alias = QStringLiteral("tev_file%1").arg(++fileAliases_);
+        attach(path, alias);
+        attached_.insert(key, alias);
+        return quoteIdent(alias);
+    }
+
+    QString rowIdExpression() const override { return QStringLiteral("rowid"); }
+
+    void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows) override
+    {
+        QStringList names, marks;
+        for (const QString& c : columns) {
+            names << quoteIdent(c);
+            marks << QStringLiteral("?");
+        }
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoteIdent(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            throw sqliteError(db_, rc);
+        }
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        const int n = static_cast<int>(columns.size());
+        for (const auto& row : rows) {
+            startCommand();
+            for (int i = 0; i < n; ++i)
+                bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : Value::null(), nullptr);
+            rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) {
+                Error e = sqliteError(db_, rc);
+                sqlite3_reset(st);
+                throw e;
+            }
+            sqlite3_reset(st);
+        }
+    }
+
+    QString description() const override { return s_.database.isEmpty() ? s_.file : s_.database; }
+
+    void statementFinished() override
+    {
+        if (!inTransaction())
+            detachAll();
+    }
+
+private:
+    static int progress(void* self)
+    {
+        auto* d = static_cast<SqliteDriver*>(self);
+        if (d->timeoutSeconds_ <= 0)
+            return 0;
+        return std::chrono::steady_clock::now() - d->started_ > std::chrono::seconds(d->timeoutSeconds_) ? 1 : 0;
+    }
+
+    // ATTACH of an existing file only: mode=rw never creates one.
+    void attach(const QString& path, const QString& alias)
+    {
+        auto st = prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(alias)));
+        st->bind(0, QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+        st->execute();
+    }
+
+    void detachAll()
+    {
+        for (auto it = attached_.begin(); it != attached_.end();) {
+            const QByteArray sql = (QStringLiteral("DETACH DATABASE ") + quoteIdent(*it)).toUtf8();
+            if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                it = attached_.erase(it);
+            else
+                ++it; // a statement still reads it: detached at the next chance
+        }
+    }
+
+    std::vector<ColumnInfo> columnsIn(const QString& schema, const QString& table)
+    {
+        auto st = prepare(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?, ?) ORDER BY cid"));
+        st->bind(0, table);
+        st->bind(1, schema);
+        st->execute();
+        std::vector<ColumnInfo> out;
+        while (st->next()) {
+            ColumnInfo c;
+            c.name = st->value(0).asText();
+            if (!parseSqlTypeName(st->value(1).toText(), c.type, c.size, c.precision, c.scale))
+                c.type = SqlType::Text;
+            c.nullable = st->value(2).toInt() == 0;
+            c.table = table;
+            out.push_back(c);
+        }
+        return out;
+    }
+
+    QString tableSql(const QString& table)
+    {
+        auto st = prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        st->bind(0, table);
+        st->execute();
+        if (!st->next())
+            throw Error(makeError(err::ErrorsInCommand, QStringLiteral("テーブル '%1' がありません。").arg(table), SQLITE_ERROR,
+                                  QStringLiteral("42S02")));
+        return st->value(0).toText();
+    }
+
+    static QString pkClause(const QString&, const IndexDef& key, const std::function<QString(const QString&)>& stored)
+    {
+        QStringList cols;
+        for (const QString& c : key.columns)
+            cols << quoteIdent(stored(c));
+        return QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(quoteIdent(key.name), cols.join(QLatin1String(", ")));
+    }
+
+    void createIdentityTrigger(const QString& table, const QString& column)
+    {
+        exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+                            "UPDATE %2 SET %3 = (SELECT COALESCE(MAX(%3), 0) + 1 FROM %2) WHERE rowid = NEW.rowid; END")
+                 .arg(quoteIdent(kIdentityTriggerPrefix + table + QLatin1Char('_') + column), quoteIdent(table),
+                      quoteIdent(column)));
+    }
+
+    static Error unknownColumn(const QString& table, const QString& column)
+    {
+        return makeError(err::ErrorsInCommand, QStringLiteral("テーブル '%1' に列 '%2' はありません。").arg(table, column),
+                         SQLITE_ERROR, QStringLiteral("42S22"));
+    }
+    static Error dependent(const QString& column, const QString& object)
+    {
+        return makeError(err::ErrorsInCommand,
+                         QStringLiteral("オブジェクト '%1' が列 '%2' に依存しています。").arg(object, column), SQLITE_ERROR,
+                         QStringLiteral("42000"));
+    }
+
+    // Runs f inside a savepoint: all of it, or nothing.
+    void inSavepoint(const std::function<void()>& f)
+    {
+        const QString name = QStringLiteral("tev_sp%1").arg(++savepoints_);
+        exec(QStringLiteral("SAVEPOINT ") + name);
+        try {
+            f();
+        } catch (...) {
+            sqlite3_exec(db_, QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(name).toUtf8().constData(), nullptr, nullptr, nullptr);
+            --savepoints_;
+            throw;
+        }
+        exec(QStringLiteral("RELEASE ") + name);
+        --savepoints_;
+    }
+
+    // New table from the edited clauses, rows copied, old table dropped, the
+    // new one renamed, indexes and triggers made again.
+    void rebuild(const QString& table, const std::function<void(std::vector<Clause>&)>& edit)
+    {
+        std::vector<Clause> clauses = splitCreateTable(tableSql(table));
+        QStringList oldCols;
+        for (const Clause& c : clauses)
+            if (!c.column.isEmpty())
+                oldCols << c.column;
+        edit(clauses);
+        QStringList parts, copy;
+        for (const Clause& c : clauses) {
+            parts << c.text;
+            if (!c.column.isEmpty() && oldCols.contains(c.column))
+                copy << quoteIdent(c.column);
+        }
+        QStringList dependents;
+        {
+            auto st = prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ? AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type"));
+            st->bind(0, table);
+            st->execute();
+            while (st->next())
+                dependents << st->value(0).asText();
+        }
+        const QString tmp = QStringLiteral("tev_rebuild_") + table;
+        inSavepoint([&] {
+            exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tmp), parts.join(QLatin1String(", "))));
+            exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                     .arg(quoteIdent(tmp), copy.join(QLatin1String(", ")), quoteIdent(table)));
+            exec(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
+            exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+            try {
+                exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(tmp), quoteIdent(table)));
+            } catch (...) {
+                exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+                throw;
+            }
+            exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+            for (const QString& sql : dependents)
+                exec(sql);
+        });
+    }
+
+    sqlite3* db_;
+    ConnectionSettings s_;
+    int timeoutSeconds_ = 30;
+    int savepoints_ = 0;
+    int fileAliases_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    QHash<QString, QString> attached_; // folded database name -> alias
+};
+
+SqliteStatement::SqliteStatement(SqliteDriver& d, sqlite3* db, sqlite3_stmt* st) : drv_(d), db_(db), st_(st)
+{
+    const int n = sqlite3_column_count(st);
+    cols_.resize(static_cast<size_t>(n));
+    kinds_.resize(static_cast<size_t>(n), ColumnKind::Unknown);
+    for (int i = 0; i < n; ++i) {
+        ColumnInfo& c = cols_[static_cast<size_t>(i)];
+        if (const void* name = sqlite3_column_name16(st, i))
+            c.name = QString::fromUtf16(static_cast<const char16_t*>(name));
+        if (const char* decl = sqlite3_column_decltype(st, i)) {
+            if (parseSqlTypeName(QString::fromUtf8(decl), c.type, c.size, c.precision, c.scale))
+                kinds_[static_cast<size_t>(i)] = kindOf(c.type);
+            if (const char* t = sqlite3_column_table_name(st, i))
+                c.table = QString::fromUtf8(t);
+        } else {
+            c.type = SqlType::Text;
+        }
+    }
+    keep_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(st)));
+}
+
+void SqliteStatement::execute()
+{
+    if (stepped_)
+        sqlite3_reset(st_);
+    drv_.startCommand();
+    stepped_ = true;
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) {
+        pending_ = true;
+        done_ = false;
+        changes_ = 0;
+        return;
+    }
+    if (rc == SQLITE_DONE) {
+        pending_ = false;
+        done_ = true;
+        changes_ = sqlite3_changes64(db_);
+        return;
+    }
+    Error e = sqliteError(db_, rc);
+    sqlite3_reset(st_);
+    stepped_ = false;
+    done_ = true;
+    throw e;
+}
+
+bool SqliteStatement::next()
+{
+    if (pending_) {
+        pending_ = false;
+        return true;
+    }
+    if (done_)
+        return false;
+    drv_.startCommand();
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW)
+        return true;
+    done_ = true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Error e = sqliteError(db_, rc);
+    sqlite3_reset(st_);
+    throw e;
+}
+
+QString fileName(const ConnectionSettings& s) { return s.file; }
+
+} // namespace
+
+void registerSqliteFunctions(sqlite3* db)
+{
+    const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    sqlite3_create_collation(db, "tev_ci", SQLITE_UTF16, nullptr, &collate<Collation::Default>);
+    sqlite3_create_collation(db, "tev_cs", SQLITE_UTF16, nullptr, &collate<Collation::CaseSensitive>);
+    sqlite3_create_collation(db, "tev_exact", SQLITE_UTF16, nullptr, &collate<Collation::Exact>);
+    sqlite3_create_function(db, "like", 2, det, nullptr, &likeDefault, nullptr, nullptr);
+    sqlite3_create_function(db, "like", 3, det, nullptr, &likeDefault, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_like_cs", 2, det, nullptr, &likeNamed<Collation::CaseSensitive>, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_like_cs", 3, det, nullptr, &likeNamed<Collation::CaseSensitive>, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_like_exact", 2, det, nullptr, &likeNamed<Collation::Exact>, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_like_exact", 3, det, nullptr, &likeNamed<Collation::Exact>, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_len", 1, det, nullptr, &tevLen, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_right", 2, det, nullptr, &tevRight, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_sjislen", 1, det, nullptr, &tevSjisLen, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_concat", -1, det, nullptr, &tevConcat, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_getdate", 0, SQLITE_UTF16, nullptr, &tevGetDate, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_money_sum", 1, det, nullptr, nullptr, &moneySumStep, &moneySumFinal);
+}
+
+namespace {
+
+sqlite3* openFile(const ConnectionSettings& s, bool create)
+{
+    const QString file = fileName(s);
+    const QString shown = s.database.isEmpty() ? file : s.database;
+    if (file.isEmpty())
+        throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' のファイルが指定されていません。").arg(shown),
+                        SQLITE_CANTOPEN, QStringLiteral("08001"));
+    if (!create && !QFileInfo(file).isFile())
+        throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' を開けません。ファイル '%2' がありません。").arg(shown, file),
+                        SQLITE_CANTOPEN, QStringLiteral("08001"));
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' を開けません。(%2)").arg(shown, msg), rc,
+                        QStringLiteral("08001"));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, s.commandTimeout > 0 ? s.commandTimeout * 1000 : INT_MAX);
+    // Reading the header here tells a file that is not a database.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int ext = sqlite3_extended_errcode(db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        if ((rc & 0xff) == SQLITE_BUSY)
+            throw makeError(err::Timeout, QStringLiteral("タイムアウトに達しました。(%1)").arg(msg), ext, QStringLiteral("HYT00"));
+        throw makeError(err::CannotOpen,
+                        QStringLiteral("データベース '%1' を開けません。ファイル '%2' はデータベースではないか、壊れています。(%3)")
+                            .arg(shown, file, msg),
+                        ext, QStringLiteral("08001"));
+    }
+    registerSqliteFunctions(db);
+    return db;
+}
+
+} // namespace
+
+std::unique_ptr<Driver> makeSqliteDriver(const ConnectionSettings& s)
+{
+    sqlite3* db = openFile(s, s.createIfMissing);
+    return std::make_unique<SqliteDriver>(db, s);
+}
+
+void sqliteCreateDatabase(const ConnectionSettings& s)
+{
+    if (QFileInfo::exists(s.file))
+        throw makeError(err::ErrorsInCommand, QStringLiteral("データベース '%1' は既に存在します。").arg(s.database.isEmpty() ? s.file : s.database),
+                        SQLITE_ERROR, QStringLiteral("42000"));
+    QDir().mkpath(QFileInfo(s.file).absolutePath());
+    sqlite3_close_v2(openFile(s, true));
+}
+
+void sqliteDropDatabase(const ConnectionSettings& s)
+{
+    if (!QFileInfo::exists(s.file))
+        throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' がありません。").arg(s.database.isEmpty() ? s.file : s.database),
+                        SQLITE_CANTOPEN, QStringLiteral("08001"));
+    QFile::remove(s.file + QStringLiteral("-wal"));
+    QFile::remove(s.file + QStringLiteral("-shm"));
+    if (!QFile::remove(s.file))
+        throw makeError(err::ErrorsInCommand, QStringLiteral("データベース ファイル '%1' を削除できません。").arg(s.file), SQLITE_IOERR,
+                        QStringLiteral("HY000"));
+}
+
+bool sqliteDatabaseExists(const ConnectionSettings& s) { return QFileInfo(s.file).isFile(); }
+
+} // namespace platform::db

@@ -1,0 +1,231 @@
+// Connections: opening, statements with bound values, transactions, the
+// update lock, the error collection and the error numbers, bulk insert and
+// stored procedures.
+#include "db_fixture.h"
+#include "support/dbtest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace platform;
+using namespace platform::db;
+using namespace dbfixture;
+
+namespace {
+
+class DbConnection : public testsupport::DbTest {};
+
+TEST_P(DbConnection, OpeningAMissingDatabaseFailsAndCreatesNothing)
+{
+    const ConnectionSettings s = settingsFor(QStringLiteral("nosuch"));
+    EXPECT_FALSE(databaseExists(s));
+    EXPECT_EQ(errorNumberOf([&] { Connection::open(s); }), err::CannotOpen);
+    EXPECT_FALSE(databaseExists(s));
+    if (backend() == Backend::Sqlite)
+        EXPECT_FALSE(QFileInfo::exists(s.file));
+}
+
+TEST_P(DbConnection, AFileThatIsNotADatabaseIsRefusedWithAClearMessage)
+{
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "data files are SQLite files on both backends; this is the SQLite open";
+    const ConnectionSettings s = settingsFor(QStringLiteral("garbage"));
+    QFile f(s.file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    try {
+        Connection::open(s);
+        FAIL() << "opened a file that is not a database";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), err::CannotOpen);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("データベースではない"))) << e.description().toStdString();
+    }
+    QFile check(s.file);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray(4096, 'x')); // untouched
+}
+
+TEST_P(DbConnection, NameNeverShowsThePassword)
+{
+    auto c = newDatabase();
+    EXPECT_FALSE(c->name().isEmpty());
+    ConnectionSettings s = c->settings();
+    s.password = QStringLiteral("秘密pw123");
+    EXPECT_FALSE(c->name().contains(QStringLiteral("秘密pw123")));
+    EXPECT_FALSE(c->driver().description().contains(QStringLiteral("秘密pw123")));
+}
+
+TEST_P(DbConnection, StatementsWithBoundValuesInsertReadUpdateDelete)
+{
+    auto c = newDatabase();
+    fillItems(*c, 3);
+    // Values that would break a statement built as text go through untouched.
+    const QString tricky = QStringLiteral("O'Neil; DROP");
+    EXPECT_EQ(c->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = ?"), {tricky, 2}), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = ?"), {2}), Value(tricky));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 金額 FROM 品目 WHERE ID = ?"), {3}), Value(Currency::fromScaled(3007500)));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 数量 FROM 品目 WHERE ID = ?"), {3}), Value(4.5));
+    EXPECT_EQ(c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID > ?"), {1}), 2);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
+    EXPECT_TRUE(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = ?"), {99}).isEmpty());
+    // NULL round trip, and a Null used as a number is error 94.
+    c->execute(QStringLiteral("UPDATE 品目 SET 数量 = ? WHERE ID = 1"), {Value::null()});
+    const Value v = c->scalar(QStringLiteral("SELECT 数量 FROM 品目 WHERE ID = 1"));
+    EXPECT_TRUE(v.isNull());
+    EXPECT_EQ(errorNumberOf([&] { v.toInt(); }), err::InvalidUseOfNull);
+}
+
+TEST_P(DbConnection, TransactionsCommitAndRollBack)
+{
+    auto c = newDatabase();
+    fillItems(*c, 2);
+    c->beginTrans();
+    c->execute(QStringLiteral("DELETE FROM 品目"));
+    EXPECT_TRUE(c->inTransaction());
+    c->rollbackTrans();
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 2);
+    c->beginTrans();
+    c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 1"));
+    c->commitTrans();
+    auto other = connect();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
+    EXPECT_EQ(errorNumberOf([&] { c->commitTrans(); }), err::ErrorsInCommand);
+}
+
+TEST_P(DbConnection, UpdateLockTimesOutWhileAnotherUserSaves)
+{
+    auto a = newDatabase();
+    fillItems(*a, 1);
+    auto b = connect();
+    b->setCommandTimeout(1);
+    a->beginTransWithUpdateLock(QStringLiteral("品目"));
+    a->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 1"), {QStringLiteral("保存中")});
+    EXPECT_EQ(errorNumberOf([&] { b->beginTransWithUpdateLock(QStringLiteral("品目")); }), err::Timeout);
+    EXPECT_FALSE(b->inTransaction());
+    // Readers are not blocked by the saving user, and see the committed state.
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("品目1")));
+    a->commitTrans();
+    b->beginTransWithUpdateLock(QStringLiteral("品目"));
+    b->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 1"), {QStringLiteral("次")});
+    b->commitTrans();
+    EXPECT_EQ(a->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("次")));
+}
+
+TEST_P(DbConnection, ErrorNumbersOfTheLayer)
+{
+    auto c = newDatabase();
+    fillItems(*c, 1);
+    struct Case {
+        const char* what;
+        long number;
+        std::function<void()> f;
+    };
+    const std::vector<Case> cases = {
+        {"unknown table", err::ErrorsInCommand, [&] { c->execute(QStringLiteral("DELETE FROM 無い表")); }},
+        {"syntax", err::ErrorsInCommand, [&] { c->execute(QStringLiteral("UPDATE 品目 SET WHERE")); }},
+        {"table exists", err::ErrorsInCommand, [&] { c->createTable(itemTable()); }},
+        {"duplicate key", err::IntegrityViolation,
+         [&] { c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {1}); }},
+        {"too wide", err::DataOverflow,
+         [&] { c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, ?)"), {2, QStringLiteral("１２３４５６")}); }},
+        {"parameter count", err::ErrorsInCommand, [&] { c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = ?")); }},
+        {"no current row", err::NoCurrentRecord,
+         [&] {
+             auto rs = c->query(QStringLiteral("SELECT * FROM 品目 WHERE ID = 0"));
+             rs->value(0);
+         }},
+        {"unknown field", err::ItemNotFound,
+         [&] {
+             auto rs = c->query(QStringLiteral("SELECT * FROM 品目"));
+             rs->value(QStringLiteral("無い列"));
+         }},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(errorNumberOf(k.f), k.number) << k.what;
+    // After a failure the connection still works, outside a transaction.
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 1);
+}
+
+TEST_P(DbConnection, CollectingErrorsReturnsInsteadOfThrowing)
+{
+    auto c = newDatabase();
+    fillItems(*c, 1);
+    c->setCollectErrors(true);
+    EXPECT_EQ(c->execute(QStringLiteral("DELETE FROM 無い表")), -1);
+    ASSERT_EQ(c->errors().count(), 1);
+    const ErrorInfo& e = c->errors().item(0);
+    EXPECT_EQ(e.number, err::ErrorsInCommand);
+    EXPECT_FALSE(e.description.isEmpty());
+    EXPECT_FALSE(e.sqlState.isEmpty());
+    EXPECT_FALSE(e.source.isEmpty());
+    EXPECT_EQ(c->query(QStringLiteral("SELECT * FROM 無い表")), nullptr);
+    EXPECT_EQ(c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {1}), -1);
+    ASSERT_EQ(c->errors().count(), 1); // the errors of the last failure only
+    EXPECT_EQ(c->errors().item(0).number, err::IntegrityViolation);
+    // Success leaves the collection as it was; clear() empties it.
+    EXPECT_EQ(c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {2}), 1);
+    c->errors().clear();
+    EXPECT_EQ(c->errors().count(), 0);
+    c->setCollectErrors(false);
+    EXPECT_THROW(c->execute(QStringLiteral("DELETE FROM 無い表")), Error);
+}
+
+TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= 500; ++i)
+        rows.push_back({i, QStringLiteral("ｺｰﾄﾞ%1").arg(i % 7), Currency::fromScaled(i)});
+    c->beginTrans();
+    c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("id"), QStringLiteral("コード"), QStringLiteral("金額")}, rows);
+    c->rollbackTrans();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
+    c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("id"), QStringLiteral("コード"), QStringLiteral("金額")}, rows);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 500);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 金額 FROM 品目 WHERE ID = 500")), Value(Currency::fromScaled(500)));
+    // A refused row refuses the whole call.
+    rows = {{501, QStringLiteral("a")}, {502, QStringLiteral("あいうえおかきくけこさ")}};
+    EXPECT_EQ(errorNumberOf([&] {
+                  c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, rows);
+              }),
+              err::DataOverflow);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 500);
+    c->truncateTable(QStringLiteral("品目"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
+}
+
+TEST_P(DbConnection, ProceduresDoneInCxxAreCalledByNameAndExist)
+{
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "PostgreSQL calls its functions; C++ procedures are the SQLite stand-in";
+    registerProcedure(QStringLiteral("sp_品目数"), [](Connection& c, const Params& p) {
+        return c.query(QStringLiteral("SELECT COUNT(*) AS 件数 FROM 品目 WHERE ID >= ?"), p, CursorType::Static);
+    });
+    auto c = newDatabase();
+    fillItems(*c, 4);
+    auto rs = c->callProcedure(QStringLiteral("SP_品目数"), {2});
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(QStringLiteral("件数")).toInt(), 3);
+    EXPECT_TRUE(c->objectExists(QStringLiteral("sp_品目数")));
+    EXPECT_EQ(errorNumberOf([&] { c->callProcedure(QStringLiteral("sp_無い")); }), err::ErrorsInCommand);
+}
+
+TEST_P(DbConnection, ClosedConnectionRefusesAndClosesItsRecordsets)
+{
+    auto c = newDatabase();
+    fillItems(*c, 2);
+    auto rs = c->query(QStringLiteral("SELECT * FROM 品目"), {}, CursorType::ForwardOnly);
+    c->close();
+    EXPECT_FALSE(c->isOpen());
+    EXPECT_FALSE(rs->isOpen());
+    EXPECT_EQ(errorNumberOf([&] { c->execute(QStringLiteral("DELETE FROM 品目")); }), err::ObjectClosed);
+}
+
+TEV_DB_TEST_SUITE(DbConnection);
+
+} // namespace

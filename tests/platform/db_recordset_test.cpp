@@ -1,0 +1,253 @@
+// Record sets: the cursor types and their navigation, fields, find, getRows,
+// bookmarks, seek on an index, and editing through the cursor.
+#include "db_fixture.h"
+#include "support/dbtest.h"
+
+using namespace platform;
+using namespace platform::db;
+using namespace dbfixture;
+
+namespace {
+
+class DbRecordset : public testsupport::DbTest {
+protected:
+    std::unique_ptr<Connection> items(int n = 5)
+    {
+        auto c = newDatabase();
+        fillItems(*c, n);
+        return c;
+    }
+};
+
+using Ids = std::vector<long long>;
+
+TEST_P(DbRecordset, ScrollableCursorsNavigateWithBofAndEof)
+{
+    auto c = items(3);
+    for (CursorType t : {CursorType::Static, CursorType::Keyset, CursorType::Dynamic}) {
+        SCOPED_TRACE(static_cast<int>(t));
+        auto rs = c->query(QStringLiteral("SELECT * FROM 品目 ORDER BY ID"), {}, t);
+        EXPECT_FALSE(rs->bof());
+        EXPECT_EQ(rs->recordCount(), 3);
+        EXPECT_EQ(rs->absolutePosition(), 1);
+        rs->moveLast();
+        EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 3);
+        rs->moveNext();
+        EXPECT_TRUE(rs->eof());
+        EXPECT_EQ(rs->absolutePosition(), -1);
+        EXPECT_EQ(errorNumberOf([&] { rs->value(0); }), err::NoCurrentRecord);
+        EXPECT_EQ(errorNumberOf([&] { rs->moveNext(); }), err::NoCurrentRecord);
+        rs->movePrevious();
+        EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 3);
+        rs->move(-2);
+        EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 1);
+        rs->movePrevious();
+        EXPECT_TRUE(rs->bof());
+        EXPECT_FALSE(rs->eof());
+        EXPECT_EQ(errorNumberOf([&] { rs->movePrevious(); }), err::NoCurrentRecord);
+        rs->move(2);
+        EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 2);
+        rs->setAbsolutePosition(3);
+        EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 3);
+        rs->moveFirst();
+        EXPECT_EQ(ids(*rs), (Ids{1, 2, 3}));
+    }
+}
+
+TEST_P(DbRecordset, ForwardOnlyStreamsAndRefusesMovingBack)
+{
+    auto c = items(3);
+    auto rs = c->query(QStringLiteral("SELECT * FROM 品目 WHERE ID >= ? ORDER BY ID"), {2});
+    EXPECT_EQ(rs->cursorType(), CursorType::ForwardOnly);
+    EXPECT_EQ(rs->recordCount(), -1);
+    EXPECT_FALSE(rs->bof());
+    EXPECT_EQ(errorNumberOf([&] { rs->movePrevious(); }), err::OperationNotAllowed);
+    EXPECT_EQ(ids(*rs), (Ids{2, 3}));
+    EXPECT_TRUE(rs->eof());
+    rs->moveFirst(); // runs the query again
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 2);
+    // Other statements run while the stream is open.
+    c->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 1"), {QStringLiteral("x")});
+    rs->moveNext();
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 3);
+
+    auto empty = c->query(QStringLiteral("SELECT * FROM 品目 WHERE ID > 100"));
+    EXPECT_TRUE(empty->bof());
+    EXPECT_TRUE(empty->eof());
+    for (CursorType t : {CursorType::Static, CursorType::Keyset}) {
+        auto e = c->query(QStringLiteral("SELECT * FROM 品目 WHERE ID > 100"), {}, t);
+        EXPECT_TRUE(e->bof() && e->eof());
+        EXPECT_EQ(e->recordCount(), 0);
+    }
+}
+
+TEST_P(DbRecordset, FieldsByFoldedNameByPositionWithDefinedSizes)
+{
+    auto c = items(1);
+    auto rs = c->openTable(QStringLiteral("品目"));
+    ASSERT_EQ(rs->fieldCount(), 5);
+    EXPECT_EQ(rs->field(1).name, QStringLiteral("コード"));
+    EXPECT_EQ(rs->field(1).definedSize, 10);
+    EXPECT_EQ(rs->field(QStringLiteral("名称")).definedSize, 20);
+    EXPECT_EQ(rs->field(QStringLiteral("金額")).type, SqlType::Money);
+    // Width fold: full-width letters, half-width katakana, case.
+    EXPECT_EQ(rs->fieldIndex(QStringLiteral("ｉｄ")), 0);
+    EXPECT_EQ(rs->fieldIndex(QStringLiteral("ｺｰﾄﾞ")), 1);
+    EXPECT_EQ(rs->fieldIndex(QStringLiteral("無い")), -1);
+    EXPECT_EQ(rs->value(QStringLiteral("ｺｰﾄﾞ")), Value(QStringLiteral("C01")));
+    EXPECT_EQ(rs->value(4), Value(Currency::fromScaled(1002500)));
+    EXPECT_EQ(errorNumberOf([&] { rs->field(QStringLiteral("無い")); }), err::ItemNotFound);
+    EXPECT_EQ(errorNumberOf([&] { rs->value(9); }), err::ItemNotFound);
+}
+
+TEST_P(DbRecordset, FindWithSkipAndDirection)
+{
+    auto c = items(6);
+    c->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID IN (2, 5)"), {QStringLiteral("ＡＢＣ部材")});
+    auto rs = c->query(QStringLiteral("SELECT * FROM 品目 ORDER BY ID"), {}, CursorType::Static);
+    rs->find(QStringLiteral("名称 = 'abc部材'")); // the default collation
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 2);
+    rs->find(QStringLiteral("名称 = 'abc部材'")); // the current row matches: stays
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 2);
+    rs->find(QStringLiteral("名称 = 'abc部材'"), 1);
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 5);
+    rs->find(QStringLiteral("[名称] LIKE 'ＡＢ*'"), 1, SearchDirection::Backward);
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 2);
+    rs->find(QStringLiteral("ID >= 4"));
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 4);
+    rs->find(QStringLiteral("金額 < 200"), 0, SearchDirection::Backward);
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 1);
+    rs->find(QStringLiteral("ID > 100"));
+    EXPECT_TRUE(rs->eof());
+    rs->moveLast();
+    rs->find(QStringLiteral("ID < 0"), 0, SearchDirection::Backward);
+    EXPECT_TRUE(rs->bof());
+    EXPECT_EQ(errorNumberOf([&] { rs->find(QStringLiteral("無い = 1")); }), err::ItemNotFound);
+}
+
+TEST_P(DbRecordset, GetRowsReturnsTheRestAndMovesPastThem)
+{
+    auto c = items(5);
+    auto rs = c->query(QStringLiteral("SELECT ID, 名称 FROM 品目 ORDER BY ID"), {}, CursorType::Static);
+    rs->move(1);
+    RowArray a = rs->getRows(2);
+    ASSERT_EQ(a.rowCount, 2);
+    EXPECT_EQ(a.fieldCount, 2);
+    EXPECT_EQ(a.at(0, 0).toInt(), 2);
+    EXPECT_EQ(a.at(1, 1), Value(QStringLiteral("品目3")));
+    EXPECT_EQ(rs->value(0).toInt(), 4);
+    a = rs->getRows();
+    EXPECT_EQ(a.rowCount, 2);
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(errorNumberOf([&] { rs->getRows(); }), err::NoCurrentRecord);
+
+    auto fwd = c->query(QStringLiteral("SELECT ID FROM 品目 ORDER BY ID"));
+    EXPECT_EQ(fwd->getRows().rowCount, 5);
+    EXPECT_TRUE(fwd->eof());
+}
+
+TEST_P(DbRecordset, BookmarksReturnToTheirRow)
+{
+    auto c = items(4);
+    auto rs = c->openTable(QStringLiteral("品目"), CursorType::Keyset);
+    rs->move(2);
+    const Bookmark b = rs->bookmark();
+    const long long id = rs->value(QStringLiteral("ID")).toInt();
+    rs->moveFirst();
+    rs->setBookmark(b);
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), id);
+    auto fwd = c->query(QStringLiteral("SELECT * FROM 品目"));
+    EXPECT_EQ(errorNumberOf([&] { fwd->bookmark(); }), err::OperationNotAllowed);
+}
+
+TEST_P(DbRecordset, SeekOnANamedIndexOfATableOpenedDirectly)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    const char* codes[] = {"B", "a", "C", "b", "A"};
+    for (int i = 0; i < 5; ++i)
+        c->execute(QStringLiteral("INSERT INTO 品目 (ID, コード) VALUES (?, ?)"), {i + 1, QString::fromLatin1(codes[i])});
+    auto rs = c->openTable(QStringLiteral("品目"), CursorType::Keyset);
+    rs->setIndex(QStringLiteral("ix_品目_ｺｰﾄﾞ"));
+    // Rows follow the index; 'a'/'A' and 'B'/'b' are equal keys in the default collation.
+    EXPECT_TRUE(rs->seek({QStringLiteral("b")}));
+    const long long firstB = rs->value(QStringLiteral("ID")).toInt();
+    EXPECT_TRUE(firstB == 1 || firstB == 4);
+    EXPECT_TRUE(rs->seek({QStringLiteral("B")}, SeekOption::LastEQ));
+    EXPECT_NE(rs->value(QStringLiteral("ID")).toInt(), firstB);
+    EXPECT_TRUE(rs->seek({QStringLiteral("AA")}, SeekOption::AfterEQ));
+    EXPECT_EQ(rs->value(QStringLiteral("コード")).toText().toUpper(), QStringLiteral("B"));
+    EXPECT_TRUE(rs->seek({QStringLiteral("b")}, SeekOption::After));
+    EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 3);
+    EXPECT_TRUE(rs->seek({QStringLiteral("b")}, SeekOption::Before));
+    EXPECT_EQ(rs->value(QStringLiteral("コード")).toText().toUpper(), QStringLiteral("A"));
+    EXPECT_FALSE(rs->seek({QStringLiteral("Z")}));
+    EXPECT_TRUE(rs->eof());
+    rs->setIndex(QStringLiteral("PK_品目"));
+    EXPECT_TRUE(rs->seek({4}));
+    EXPECT_EQ(rs->value(QStringLiteral("コード")), Value(QStringLiteral("b")));
+    EXPECT_EQ(errorNumberOf([&] { rs->setIndex(QStringLiteral("無い")); }), err::ItemNotFound);
+    auto q = c->query(QStringLiteral("SELECT * FROM 品目"), {}, CursorType::Static);
+    EXPECT_EQ(errorNumberOf([&] { q->seek({1}); }), err::OperationNotAllowed);
+}
+
+TEST_P(DbRecordset, AddUpdateAndDeleteThroughTheCursor)
+{
+    auto c = items(3);
+    for (CursorType t : {CursorType::Keyset, CursorType::Static, CursorType::ForwardOnly}) {
+        SCOPED_TRACE(static_cast<int>(t));
+        auto rs = c->openTable(QStringLiteral("品目"), t);
+        rs->addNew();
+        EXPECT_TRUE(rs->editing());
+        rs->setValue(QStringLiteral("ID"), 10);
+        rs->setValue(QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("新"));
+        rs->setValue(QStringLiteral("金額"), Currency::fromScaled(12345));
+        rs->update();
+        EXPECT_FALSE(rs->editing());
+        EXPECT_EQ(rs->value(QStringLiteral("ID")).toInt(), 10); // stands on the new row
+        EXPECT_EQ(rs->value(QStringLiteral("金額")), Value(Currency::fromScaled(12345)));
+        EXPECT_TRUE(rs->value(QStringLiteral("名称")).isNull());
+        rs->setValue(QStringLiteral("名称"), QStringLiteral("変更"));
+        rs->update();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 10")), Value(QStringLiteral("変更")));
+        rs->deleteCurrent();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE ID = 10")).toInt(), 0);
+        EXPECT_EQ(errorNumberOf([&] { rs->value(0); }), err::NoCurrentRecord);
+    }
+    // Editing then moving saves the row; a refused value keeps the edit for the caller.
+    auto rs = c->openTable(QStringLiteral("品目"), CursorType::Keyset);
+    rs->setValue(QStringLiteral("名称"), QStringLiteral("一行目"));
+    rs->moveNext();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("一行目")));
+    rs->setValue(QStringLiteral("コード"), QStringLiteral("ながいながいコード"));
+    EXPECT_EQ(errorNumberOf([&] { rs->update(); }), err::DataOverflow);
+    EXPECT_TRUE(rs->editing());
+    rs->cancelUpdate();
+    EXPECT_EQ(rs->value(QStringLiteral("コード")), Value(QStringLiteral("C02")));
+    // Read-only record sets refuse edits.
+    auto ro = c->query(QStringLiteral("SELECT * FROM 品目"), {}, CursorType::Static, LockType::ReadOnly);
+    EXPECT_EQ(errorNumberOf([&] { ro->addNew(); }), err::OperationNotAllowed);
+}
+
+TEST_P(DbRecordset, KeysetSeesChangesAndDeletionsOfOthersStaticDoesNot)
+{
+    auto c = items(4);
+    auto keyset = c->openTable(QStringLiteral("品目"), CursorType::Keyset);
+    auto snapshot = c->query(QStringLiteral("SELECT * FROM 品目 ORDER BY ID"), {}, CursorType::Static);
+    auto other = connect();
+    other->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 2"));
+    other->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 3"), {QStringLiteral("他人")});
+    keyset->moveNext(); // row 2 is gone: skipped
+    EXPECT_EQ(keyset->value(QStringLiteral("ID")).toInt(), 3);
+    EXPECT_EQ(keyset->value(QStringLiteral("名称")), Value(QStringLiteral("他人")));
+    keyset->movePrevious();
+    EXPECT_EQ(keyset->value(QStringLiteral("ID")).toInt(), 1);
+    EXPECT_EQ(ids(*snapshot), (Ids{1, 2, 3, 4}));
+    snapshot->moveFirst();
+    snapshot->move(2);
+    EXPECT_EQ(snapshot->value(QStringLiteral("名称")), Value(QStringLiteral("品目3")));
+}
+
+TEV_DB_TEST_SUITE(DbRecordset);
+
+} // namespace

@@ -1,0 +1,207 @@
+// DDL from the schema data and the catalogue questions, including the
+// changes SQLite makes by rebuilding a table (rows, indexes and triggers kept).
+#include "db_fixture.h"
+#include "support/dbtest.h"
+
+using namespace platform;
+using namespace platform::db;
+using namespace dbfixture;
+
+namespace {
+
+class DbSchema : public testsupport::DbTest {};
+
+TEST(DbSchemaTypes, TypeNamesRoundTrip)
+{
+    struct Case {
+        SqlType t;
+        int size, precision, scale;
+        const char* text;
+    };
+    const Case cases[] = {{SqlType::VarChar, 20, 0, 0, "varchar(20)"}, {SqlType::Money, 0, 0, 0, "money"},
+                          {SqlType::Decimal, 0, 9, 2, "decimal(9,2)"}, {SqlType::NVarChar, 5, 0, 0, "nvarchar(5)"},
+                          {SqlType::DateTime, 0, 0, 0, "datetime"},    {SqlType::Char, 1, 0, 0, "char(1)"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(sqlTypeName(c.t, c.size, c.precision, c.scale), QLatin1String(c.text));
+        SqlType t;
+        int s, p, sc;
+        ASSERT_TRUE(parseSqlTypeName(QString::fromLatin1(c.text).toUpper(), t, s, p, sc)) << c.text;
+        EXPECT_EQ(t, c.t);
+        EXPECT_EQ(s, c.size);
+        EXPECT_EQ(p, c.precision);
+        EXPECT_EQ(sc, c.scale);
+    }
+    SqlType t;
+    int s, p, sc;
+    EXPECT_TRUE(parseSqlTypeName(u" Varchar ( 8 ) ", t, s, p, sc));
+    EXPECT_EQ(s, 8);
+    EXPECT_FALSE(parseSqlTypeName(u"geometry", t, s, p, sc));
+    EXPECT_FALSE(parseSqlTypeName(u"varchar(x)", t, s, p, sc));
+}
+
+TEST_P(DbSchema, CatalogueAnswersByFoldedAndExactName)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    EXPECT_TRUE(c->tableExists(QStringLiteral("品目")));
+    EXPECT_TRUE(c->tableExists(QStringLiteral("品目"), true));
+    TableDef kana;
+    kana.name = QStringLiteral("ﾏｽﾀｰAb");
+    kana.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4)};
+    c->createTable(kana);
+    EXPECT_TRUE(c->tableExists(QStringLiteral("マスターａｂ")));
+    EXPECT_FALSE(c->tableExists(QStringLiteral("マスターａｂ"), true));
+    EXPECT_EQ(c->storedTableName(QStringLiteral("マスターAB")), std::optional<QString>(QStringLiteral("ﾏｽﾀｰAb")));
+    EXPECT_TRUE(c->columnExists(QStringLiteral("マスターab"), QStringLiteral("コード")));
+    EXPECT_FALSE(c->columnExists(QStringLiteral("マスターab"), QStringLiteral("名称")));
+    EXPECT_TRUE(c->primaryKeyExists(QStringLiteral("品目")));
+    EXPECT_FALSE(c->primaryKeyExists(QStringLiteral("ﾏｽﾀｰAb")));
+    for (const char* name : {"品目", "PK_品目", "ix_品目_ｺｰﾄﾞ"})
+        EXPECT_TRUE(c->objectExists(QString::fromUtf8(name))) << name;
+    EXPECT_FALSE(c->objectExists(QStringLiteral("無い")));
+    const auto cols = c->tableColumns(QStringLiteral("品目"));
+    ASSERT_EQ(cols.size(), 5u);
+    EXPECT_EQ(cols[2].name, QStringLiteral("名称"));
+    EXPECT_EQ(cols[2].type, SqlType::VarChar);
+    EXPECT_EQ(cols[2].size, 20);
+    EXPECT_FALSE(cols[0].nullable);
+    EXPECT_EQ(cols[4].type, SqlType::Money);
+    c->dropTable(QStringLiteral("ﾏｽﾀｰab"));
+    EXPECT_FALSE(c->tableExists(QStringLiteral("ﾏｽﾀｰAb")));
+}
+
+TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
+{
+    auto c = newDatabase();
+    fillItems(*c, 3);
+    TableDef log;
+    log.name = QStringLiteral("履歴");
+    log.columns = {col(QStringLiteral("ID"), SqlType::Int)};
+    c->createTable(log);
+    TriggerDef trg;
+    trg.name = QStringLiteral("TR_品目_削除");
+    trg.table = QStringLiteral("品目");
+    trg.sqliteSql = QStringLiteral("CREATE TRIGGER \"TR_品目_削除\" AFTER DELETE ON \"品目\" BEGIN INSERT INTO \"履歴\" (\"ID\") VALUES (OLD.\"ID\"); END");
+    trg.postgresSql = QStringLiteral(
+        "CREATE FUNCTION \"TR_品目_削除_fn\"() RETURNS trigger AS $$ BEGIN INSERT INTO \"履歴\" (\"ID\") VALUES (OLD.\"ID\"); RETURN OLD; END $$ LANGUAGE plpgsql; "
+        "CREATE TRIGGER \"TR_品目_削除\" AFTER DELETE ON \"品目\" FOR EACH ROW EXECUTE FUNCTION \"TR_品目_削除_fn\"()");
+    c->createTrigger(trg);
+    EXPECT_TRUE(c->triggerExists(QStringLiteral("品目"), QStringLiteral("tr_品目_削除")));
+
+    // Add with a named default: existing rows get it.
+    ColumnDef flag = col(QStringLiteral("区分"), SqlType::SmallInt, 0, false);
+    flag.defaultValue = Value(7);
+    flag.defaultName = QStringLiteral("DF_品目_区分");
+    c->addColumn(QStringLiteral("品目"), flag);
+    EXPECT_TRUE(c->columnExists(QStringLiteral("品目"), QStringLiteral("区分")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT SUM(区分) FROM 品目")).toInt(), 21);
+    EXPECT_EQ(errorNumberOf([&] { c->addColumn(QStringLiteral("品目"), flag); }), err::ErrorsInCommand);
+
+    // Widen a column (a rebuild on SQLite): rows, default, index and trigger stay.
+    c->alterColumn(QStringLiteral("品目"), col(QStringLiteral("名称"), SqlType::VarChar, 40));
+    auto cols = c->tableColumns(QStringLiteral("品目"));
+    EXPECT_EQ(cols[2].size, 40);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 2")), Value(QStringLiteral("品目2")));
+    c->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 2"), {QString(20, QChar(0x3042))}); // 40 bytes fit now
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {4});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 区分 FROM 品目 WHERE ID = 4")).toInt(), 7);
+    EXPECT_TRUE(c->objectExists(QStringLiteral("IX_品目_コード")));
+    EXPECT_TRUE(c->triggerExists(QStringLiteral("品目"), QStringLiteral("TR_品目_削除")));
+    EXPECT_TRUE(c->primaryKeyExists(QStringLiteral("品目")));
+    c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 4"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 履歴")).toInt(), 1);
+    // Narrowing below a stored value is refused and changes nothing.
+    EXPECT_EQ(errorNumberOf([&] { c->alterColumn(QStringLiteral("品目"), col(QStringLiteral("名称"), SqlType::VarChar, 10)); }),
+              err::DataOverflow);
+    EXPECT_EQ(c->tableColumns(QStringLiteral("品目"))[2].size, 40);
+    // Altering to the type a column has is free; the same call twice is harmless.
+    c->alterColumn(QStringLiteral("品目"), col(QStringLiteral("名称"), SqlType::VarChar, 40));
+
+    c->dropColumn(QStringLiteral("品目"), QStringLiteral("数量"));
+    EXPECT_FALSE(c->columnExists(QStringLiteral("品目"), QStringLiteral("数量")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 3);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 金額 FROM 品目 WHERE ID = 3")), Value(Currency::fromScaled(3007500)));
+    EXPECT_EQ(errorNumberOf([&] { c->dropColumn(QStringLiteral("品目"), QStringLiteral("無い")); }), err::ErrorsInCommand);
+}
+
+TEST_P(DbSchema, PrimaryKeysAreAddedAndDroppedByName)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("単位");
+    t.columns = {col(QStringLiteral("コード"), SqlType::VarChar, 4, false), col(QStringLiteral("名称"), SqlType::VarChar, 10)};
+    c->createTable(t);
+    c->execute(QStringLiteral("INSERT INTO 単位 (コード, 名称) VALUES (?, ?)"), {QStringLiteral("m"), QStringLiteral("メートル")});
+    EXPECT_FALSE(c->primaryKeyExists(QStringLiteral("単位")));
+    c->addPrimaryKey(QStringLiteral("単位"), IndexDef{QStringLiteral("PK_単位"), {QStringLiteral("ｺｰﾄﾞ")}, true, {}});
+    EXPECT_TRUE(c->primaryKeyExists(QStringLiteral("単位")));
+    EXPECT_TRUE(c->objectExists(QStringLiteral("pk_単位")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位")).toInt(), 1);
+    // The key follows the default collation: 'M' is the same key as 'm'.
+    EXPECT_EQ(errorNumberOf([&] {
+                  c->execute(QStringLiteral("INSERT INTO 単位 (コード) VALUES (?)"), {QStringLiteral("M")});
+              }),
+              err::IntegrityViolation);
+    EXPECT_EQ(errorNumberOf([&] {
+                  c->addPrimaryKey(QStringLiteral("単位"), IndexDef{QStringLiteral("PK_2"), {QStringLiteral("名称")}, true, {}});
+              }),
+              err::ErrorsInCommand);
+    EXPECT_EQ(errorNumberOf([&] { c->dropPrimaryKey(QStringLiteral("単位"), QStringLiteral("PK_違う")); }), err::ErrorsInCommand);
+    c->dropPrimaryKey(QStringLiteral("単位"), QStringLiteral("PK_単位"));
+    EXPECT_FALSE(c->primaryKeyExists(QStringLiteral("単位")));
+    c->execute(QStringLiteral("INSERT INTO 単位 (コード) VALUES (?)"), {QStringLiteral("M")});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位")).toInt(), 2);
+}
+
+TEST_P(DbSchema, IdentityColumnsCountUpAndIndexesAreMade)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("行");
+    ColumnDef id = col(QStringLiteral("SEQ"), SqlType::Int, 0, false);
+    id.identity = true;
+    t.columns = {id, col(QStringLiteral("名称"), SqlType::VarChar, 10)};
+    t.primaryKey = IndexDef{QStringLiteral("PK_行"), {QStringLiteral("SEQ")}, true, {}};
+    c->createTable(t);
+    for (const char* n : {"一", "二", "三"})
+        c->execute(QStringLiteral("INSERT INTO 行 (名称) VALUES (?)"), {QString::fromUtf8(n)});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT SEQ FROM 行 WHERE 名称 = ?"), {QStringLiteral("三")}).toInt(), 3);
+    c->createIndex(QStringLiteral("行"), IndexDef{QStringLiteral("IX_行_名称"), {QStringLiteral("名称")}, true, {true}});
+    EXPECT_TRUE(c->objectExists(QStringLiteral("IX_行_名称")));
+    EXPECT_EQ(errorNumberOf([&] {
+                  c->createIndex(QStringLiteral("行"), IndexDef{QStringLiteral("IX_行_名称"), {QStringLiteral("名称")}, false, {}});
+              }),
+              err::ErrorsInCommand);
+    EXPECT_EQ(errorNumberOf([&] { c->execute(QStringLiteral("INSERT INTO 行 (名称) VALUES (?)"), {QStringLiteral("一")}); }),
+              err::IntegrityViolation);
+    c->dropIndex(QStringLiteral("行"), QStringLiteral("ix_行_名称"));
+    EXPECT_FALSE(c->objectExists(QStringLiteral("IX_行_名称")));
+    c->truncateTable(QStringLiteral("行"));
+    c->execute(QStringLiteral("INSERT INTO 行 (名称) VALUES (?)"), {QStringLiteral("四")});
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT SEQ FROM 行")).toInt(), 1);
+}
+
+TEST_P(DbSchema, TextWiderThanItsByteWidthIsRefused)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("幅");
+    t.columns = {col(QStringLiteral("v"), SqlType::VarChar, 4), col(QStringLiteral("n"), SqlType::NVarChar, 4)};
+    c->createTable(t);
+    struct Case {
+        const char16_t* text;
+        bool fits;
+    };
+    const Case cases[] = {{u"abcd", true}, {u"abcde", false}, {u"あい", true}, {u"あいう", false},
+                          {u"ｱｲｳｴ", true}, {u"aあb", true},   {u"aあbc", false}};
+    for (const Case& k : cases) {
+        const long n = errorNumberOf([&] { c->execute(QStringLiteral("INSERT INTO 幅 (v) VALUES (?)"), {QString::fromUtf16(k.text)}); });
+        EXPECT_EQ(n, k.fits ? 0 : err::DataOverflow) << QString::fromUtf16(k.text).toStdString();
+    }
+    c->execute(QStringLiteral("INSERT INTO 幅 (n) VALUES (?)"), {QStringLiteral("あいうえ")}); // characters for nvarchar
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 幅")).toInt(), 5);
+}
+
+TEV_DB_TEST_SUITE(DbSchema);
+
+} // namespace
