@@ -1,16 +1,20 @@
-// Placeholder until the real translator lands: passes the statement through.
+// The portable subset of SQL (docs/sql-subset.md): tokenized and parsed into
+// a small tree (sql/lexer, sql/parser), then written for one backend by its
+// emitter (sql/sqlite_emitter, sql/postgres_emitter).
 #include "platform/db/translator.h"
+
+#include "platform/db/sql/emitter.h"
 
 namespace platform::db {
 
-Translation translate(QStringView portableSql, Dialect, TranslatorCatalog&)
+Translation translate(QStringView portableSql, Dialect dialect, TranslatorCatalog& catalog)
 {
-    Translation t;
-    t.sql = portableSql.toString();
-    t.parameterCount = static_cast<int>(t.sql.count(QLatin1Char('?')));
-    const QString head = t.sql.trimmed().left(8).toUpper();
-    t.kind = head.startsWith(QLatin1String("SELECT")) ? Translation::Kind::Select : Translation::Kind::Other;
-    return t;
+    sql::Ast ast;
+    const sql::Parsed parsed = sql::parse(portableSql, ast);
+    const std::unique_ptr<sql::Emitter> emitter = dialect == Dialect::Postgres
+        ? sql::makePostgresEmitter(portableSql, catalog)
+        : sql::makeSqliteEmitter(portableSql, catalog);
+    return emitter->run(parsed);
 }
 
 } // namespace platform::db
