@@ -494,6 +494,8 @@ void Connection::addPrimaryKey(const QString& table, const IndexDef& key)
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {
         const QString stored = impl_->requireTable(table);
+        if (auto pk = driver().primaryKey(stored))
+            throw commandError(QStringLiteral("テーブル '%1' には既に主キー '%2' があります。").arg(stored, pk->name));
         IndexDef k = key;
         for (QString& c : k.columns)
             c = impl_->requireColumn(stored, c);
@@ -505,6 +507,9 @@ void Connection::dropPrimaryKey(const QString& table, const QString& keyName)
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {
         const QString stored = impl_->requireTable(table);
+        const auto pk = driver().primaryKey(stored);
+        if (!pk || fold(pk->name) != fold(keyName))
+            throw commandError(QStringLiteral("テーブル '%1' に制約 '%2' はありません。").arg(stored, keyName));
         impl_->changeSchema([&] { driver().dropPrimaryKey(stored, keyName); });
     });
 }

@@ -311,17 +311,39 @@ struct Recordset::Impl::Nav {
         if (r.cursor != CursorType::Keyset || row.rowid.isNull() || row.rowid.isEmpty())
             return true;
         Driver& d = r.conn->driver();
+        const int nParams = static_cast<int>(r.source.params.size());
         if (!r.reread) {
             QString inner = r.source.sql;
             inner.insert(afterSelect(inner), d.rowIdExpression() + QStringLiteral(" AS ") + kRowIdAlias + QStringLiteral(", "));
-            r.reread = d.prepare(QStringLiteral("SELECT * FROM (%1) AS tev_q WHERE %2 = ?").arg(inner, kRowIdAlias));
+            r.keyFields.clear();
+            if (auto pk = d.primaryKey(r.source.baseTable)) {
+                for (const QString& c : pk->columns) {
+                    const int f = r.byFold.value(textfold::identifierFold(c), -1);
+                    if (f < 0) {
+                        r.keyFields.clear();
+                        break;
+                    }
+                    r.keyFields.push_back(f);
+                }
+            }
+            QStringList where;
+            if (r.keyFields.empty())
+                where << kRowIdAlias + QStringLiteral(" = ") + placeholder(d.dialect(), nParams);
+            for (size_t k = 0; k < r.keyFields.size(); ++k)
+                where << quoteIdent(r.fields[static_cast<size_t>(r.keyFields[k])].name) + QStringLiteral(" = ")
+                             + placeholder(d.dialect(), nParams + static_cast<int>(k));
+            r.reread = d.prepare(QStringLiteral("SELECT * FROM (%1) AS tev_q WHERE %2").arg(inner, where.join(QLatin1String(" AND "))));
         }
         DriverStatement& st = *r.reread;
-        for (size_t i = 0; i < r.source.params.size(); ++i)
-            st.bind(static_cast<int>(i), r.source.params[i]);
-        st.bind(static_cast<int>(r.source.params.size()), row.rowid);
+        for (int i = 0; i < nParams; ++i)
+            st.bind(i, r.source.params[static_cast<size_t>(i)]);
+        if (r.keyFields.empty())
+            st.bind(nParams, row.rowid);
+        for (size_t k = 0; k < r.keyFields.size(); ++k)
+            st.bind(nParams + static_cast<int>(k), row.values[static_cast<size_t>(r.keyFields[k])]);
         st.execute();
         if (st.next()) {
+            row.rowid = st.value(0);
             for (size_t i = 0; i < r.fields.size(); ++i)
                 row.values[i] = coerce(st.value(static_cast<int>(i) + 1), r.types[i]);
         } else {
@@ -429,9 +451,10 @@ struct Recordset::Impl::Nav {
         for (size_t i = 0; i < r.fields.size(); ++i) {
             if (!r.dirty[i])
                 continue;
+            const QString mark = placeholder(d.dialect(), static_cast<int>(marks.size()));
             cols << quoteIdent(r.fields[i].name);
-            marks << QStringLiteral("?");
-            sets << quoteIdent(r.fields[i].name) + QStringLiteral(" = ?");
+            marks << mark;
+            sets << quoteIdent(r.fields[i].name) + QStringLiteral(" = ") + mark;
         }
         const QString table = quoteIdent(r.source.baseTable);
         QString sql;
@@ -440,7 +463,9 @@ struct Recordset::Impl::Nav {
         else if (adding)
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
         else
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1String(", ")), d.rowIdExpression());
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+                      .arg(table, sets.join(QLatin1String(", ")), d.rowIdExpression(),
+                           placeholder(d.dialect(), static_cast<int>(marks.size())));
         sql += QStringLiteral(" RETURNING ") + returning.join(QLatin1String(", "));
         auto st = d.prepare(sql);
         DriverStatement& ref = *st;
@@ -766,7 +791,8 @@ void Recordset::deleteCurrent()
     Impl::Row& row = Impl::Nav::currentRow(r);
     Impl::Nav::db(r, [&] {
         Driver& d = r.conn->driver();
-        auto st = d.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteIdent(r.source.baseTable), d.rowIdExpression()));
+        auto st = d.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = %3")
+                                .arg(quoteIdent(r.source.baseTable), d.rowIdExpression(), placeholder(d.dialect(), 0)));
         st->bind(0, row.rowid);
         st->execute();
     });

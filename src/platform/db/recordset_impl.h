@@ -18,6 +18,13 @@ inline QString quoteIdent(const QString& name)
 }
 
 // What a record set is opened from.
+// The placeholder of the index-th (0-based) parameter in a statement the
+// layer writes itself in the backend's dialect.
+inline QString placeholder(Dialect d, int index)
+{
+    return d == Dialect::Postgres ? QStringLiteral("$%1").arg(index + 1) : QStringLiteral("?");
+}
+
 struct RecordsetSource {
     QString sql;               // the SELECT in the backend's dialect, without the row identity
     Params params;
@@ -61,6 +68,10 @@ struct Recordset::Impl {
     std::vector<bool> dirty;
     std::map<std::vector<bool>, std::unique_ptr<DriverStatement>> writeCache; // by the changed columns (adds)
     std::unique_ptr<DriverStatement> reread;
+    // Keyset rows are found again by the primary key when the fields hold it
+    // (a PostgreSQL row moves to a new ctid when another user updates it),
+    // else by the row identity.
+    std::vector<int> keyFields;
 
     QString indexName;
     std::vector<int> indexFields;
