@@ -1129,12 +1129,19 @@ public:
         s_->runDdl(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified(table), quoteIdent(column)));
     }
 
-    void addPrimaryKey(const QString& table, const IndexDef& key) override { s_->runDdl(keySql(tableShape(table), key, true)); }
+    void addPrimaryKey(const QString& table, const IndexDef& key) override
+    {
+        if (primaryKey(table))
+            throw Error(ErrorInfo{err::ErrorsInCommand,
+                                  QStringLiteral("テーブル '%1' には既に主キーが定義されています。").arg(table), kSource,
+                                  QStringLiteral("42P16"), packSqlState(QStringLiteral("42P16"))});
+        s_->runDdl(keySql(tableShape(table), key, true));
+    }
 
     void dropPrimaryKey(const QString& table, const QString& keyName) override
     {
-        // A table has one primary key, whatever name is asked.
-        if (!dropKey(table, [](const IndexEntry& ix) { return ix.primary; }))
+        const QString key = textfold::identifierFold(keyName);
+        if (!dropKey(table, [&](const IndexEntry& ix) { return ix.primary && textfold::identifierFold(ix.def.name) == key; }))
             throw Error(err::ErrorsInCommand, QStringLiteral("テーブル '%1' に主キー '%2' はありません。").arg(table, keyName), kSource);
     }
 
