@@ -309,6 +309,12 @@ TEST_P(PgTest, ErrorsCarryTheirNumberAndSqlState)
     auto slow = open(QStringLiteral("db"), 1);
     EXPECT_EQ(failure([&] { rows(*slow, QStringLiteral("SELECT pg_sleep(3)")); }).number, err::Timeout);
     EXPECT_EQ(scalar(*slow, QStringLiteral("SELECT 1")), Value(1LL)); // still usable
+    // A time-out set inside a transaction outlives its rollback.
+    slow->setCommandTimeout(30);
+    slow->begin();
+    slow->setCommandTimeout(1);
+    slow->rollback();
+    EXPECT_EQ(scalar(*slow, QStringLiteral("SHOW statement_timeout")), Value("1s"));
 
     ConnectionSettings bad = pgSettings(QStringLiteral("db"));
     bad.user = QStringLiteral("no_such_role_x");

@@ -403,8 +403,9 @@ const QString& setupScript()
         // everything else (a character outside the BMP is two '?').
         s += QStringLiteral(
             "CREATE OR REPLACE FUNCTION public.tev_sjislen(s text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT "
-            "PARALLEL SAFE AS $tevf$ SELECT length(s COLLATE \"C\") + length(regexp_replace(s COLLATE \"C\", "
-            "'[\\u0001-\\u007f\\uff61-\\uff9f]+', '', 'g')) $tevf$;\n");
+            "PARALLEL SAFE AS $tevf$ SELECT CASE WHEN octet_length(s) = length(s) THEN octet_length(s) "
+            "ELSE length(s COLLATE \"C\") + length(regexp_replace(s COLLATE \"C\", "
+            "'[\\u0001-\\u007f\\uff61-\\uff9f]+', '', 'g')) END $tevf$;\n");
         s += QStringLiteral(
             "CREATE OR REPLACE FUNCTION public.tev_len(s text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT "
             "PARALLEL SAFE AS $tevf$ SELECT length(rtrim(s COLLATE \"C\", ' ')) $tevf$;\n"
@@ -442,6 +443,7 @@ struct Session {
     bool inTx = false;
     bool savepoint = false;      // a savepoint is set in the transaction
     bool savepointDirty = false; // something was written since it was set
+    bool timeoutSetInTx = false; // a rollback takes a SET back: set it again afterwards
     PgStatement* streaming = nullptr;
     int nextName = 0;
     QStringList unusedStatements;
@@ -482,7 +484,17 @@ struct Session {
             PGresult* r = PQexec(conn, "ROLLBACK TO SAVEPOINT tev_sp");
             PQclear(r);
             savepointDirty = false;
+            restoreTimeout();
         }
+    }
+    QByteArray timeoutSql() const
+    {
+        return QByteArray("SET statement_timeout = ") + QByteArray::number(commandTimeout > 0 ? commandTimeout * 1000 : 0);
+    }
+    void applyTimeout() { simple(timeoutSql().constData()); }
+    void restoreTimeout()
+    {
+        if (timeoutSetInTx && conn) PQclear(PQexec(conn, timeoutSql().constData()));
     }
 
     [[noreturn]] void fail(PGresult* r)
@@ -964,7 +976,7 @@ public:
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションは既に開始されています。"), kSource);
         s_->simple("BEGIN");
         s_->inTx = true;
-        s_->savepoint = s_->savepointDirty = false;
+        s_->savepoint = s_->savepointDirty = s_->timeoutSetInTx = false;
     }
 
     void beginWithUpdateLock(const QString& table) override
@@ -999,11 +1011,16 @@ public:
         s_->inTx = false;
         if (aborted) {
             PQclear(PQexec(s_->conn, "ROLLBACK"));
+            s_->restoreTimeout();
             throw Error(err::ErrorsInCommand, QStringLiteral("トランザクションはエラーのため取り消されました。"), kSource);
         }
         PGresult* r = PQexec(s_->conn, "COMMIT");
-        if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            s_->fail(r);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+            ErrorInfo e = errorOf(r, s_->conn);
+            PQclear(r);
+            s_->restoreTimeout();
+            throw Error(e);
+        }
         PQclear(r);
     }
 
@@ -1013,6 +1030,8 @@ public:
             throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションが開始されていません。"), kSource);
         s_->inTx = false;
         s_->simple("ROLLBACK");
+        s_->restoreTimeout();
+        s_->timeoutSetInTx = false;
     }
 
     bool inTransaction() const override { return s_->inTx; }
@@ -1020,7 +1039,8 @@ public:
     void setCommandTimeout(int seconds) override
     {
         s_->commandTimeout = seconds;
-        s_->simple(QStringLiteral("SET statement_timeout = %1").arg(seconds > 0 ? seconds * 1000 : 0));
+        s_->applyTimeout();
+        if (s_->inTx) s_->timeoutSetInTx = true;
     }
 
     // ------------------------------------------------------------ catalogue
