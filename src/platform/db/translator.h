@@ -20,7 +20,8 @@ public:
     virtual std::optional<QString> resolveTable(const QString& database, const QString& name) = 0;
     // Columns of a resolved table; nullptr when unknown.
     virtual const std::vector<ColumnInfo>* tableColumns(const QString& database, const QString& storedTable) = 0;
-    // Qualifier under which another database's tables are written.
+    // Qualifier under which another database's tables are written: a plain
+    // name (attach alias or schema) that the translator writes double-quoted.
     virtual QString qualifierFor(const QString& database) = 0;
     // Qualifier for a Jet-style `IN '<file>'` source.
     virtual QString qualifierForFile(const QString& file) = 0;
