@@ -1,0 +1,33 @@
+#pragma once
+// The tables of the finish take-off: rooms and their take-off lines (ordinary
+// and type take-off), room shapes, pillars and voids, shot outlines and the
+// outlines of the building model, memory formulas of the rooms, the links of
+// type rooms to building types, the standard room finishes of the overview
+// table, the calculated rooms, items and formula lines, the room backups and
+// the work copies of the lines.
+#include "app/schema/builder.h"
+
+#include <vector>
+
+namespace schema {
+
+// Project database `Q80_<project>` (new projects are made from the empty
+// template `Q80_ＱＺ空ＤＢ`): every take-off table, among them the tables that
+// only the project holds (backups and room copies, building-model outlines,
+// type links, extra spec lines of lines, standard room finishes, the work
+// copies of the lines for the detail codes).
+std::vector<TableDef> takeoffTables();
+
+// Work file `WK<db>.Q80` (template `Q80_ＱＺ空ＤＢ.Q80`, also the print copy and
+// the calculation copy `Q80_TMPTEV.Q80`): the take-off tables that the
+// calculation, checks, summaries and printing use. They differ from the
+// project's in three points: the formula texts are long texts, the lines
+// carry the detail code `細目` that the line check reads, and the room and
+// line tables have the index by which the checks walk them (`IX_..._SEQ`).
+std::vector<TableDef> takeoffWorkTables();
+
+// Single tables, for the places that need one layout (project form).
+TableDef takeoffRoomTable();  // O_仕上拾Ｄ１
+TableDef takeoffLineTable();  // O_仕上拾Ｄ９
+
+} // namespace schema
