@@ -97,11 +97,23 @@ bool isLocalServer(const QString& server)
     return textfold::identifierFold(server.trimmed()) == QLatin1String("(local)");
 }
 
+QString serverSection(const QString& server)
+{
+    const QString name = server.trimmed();
+    const QString key = textfold::identifierFold(name);
+    IniFile ini(machineSettingsFile());
+    ini.load();
+    for (const QString& s : ini.sections())
+        if (textfold::identifierFold(s) == key)
+            return s;
+    return name;
+}
+
 QString shareRoot(const QString& server)
 {
     if (server.trimmed().isEmpty())
         return {};
-    const QString set = getPrivateProfileString(server.trimmed(), QStringLiteral("ShareRoot"), QString(), machineSettingsFile());
+    const QString set = getPrivateProfileString(serverSection(server), QStringLiteral("ShareRoot"), QString(), machineSettingsFile());
     if (!set.isEmpty())
         return QDir::cleanPath(QDir(set).absolutePath());
     return isLocalServer(server) ? dataRoot() : QString();
@@ -109,7 +121,7 @@ QString shareRoot(const QString& server)
 
 bool setShareRoot(const QString& server, const QString& folder)
 {
-    return writePrivateProfileString(server.trimmed(), QStringLiteral("ShareRoot"), folder, machineSettingsFile());
+    return writePrivateProfileString(serverSection(server), QStringLiteral("ShareRoot"), folder, machineSettingsFile());
 }
 
 QString sharePath(const QString& server, const QString& relative)

@@ -27,6 +27,9 @@ QString machineSettingsFile();            // <root>/TEV8/QZ/SYSTEM/servers.ini
 
 // "(local)" in any letter case or character width names the embedded server.
 bool isLocalServer(const QString& server);
+// The section of `server` in the machine setting file: the first whose name
+// matches by the width fold (textfold::identifierFold), else the trimmed name.
+QString serverSection(const QString& server);
 // The folder that stands for \\server\ ; empty when the server has no share
 // root set (its share is not reachable).
 QString shareRoot(const QString& server);

@@ -46,6 +46,7 @@ TEST(Paths, ShareRootPerServer)
     EXPECT_EQ(paths::sharePath("srv1", "DATA"), QString());
     ASSERT_TRUE(paths::setShareRoot("srv1", t.temp() + "/mnt/srv1"));
     EXPECT_EQ(paths::shareRoot("SRV1"), t.temp() + "/mnt/srv1");
+    EXPECT_EQ(paths::shareRoot("ＳＲＶ１"), t.temp() + "/mnt/srv1"); // by the width fold
     EXPECT_EQ(paths::sharePath("srv1", "DATA\\user1"), t.temp() + "/mnt/srv1/TEV8SVQZ/QZ/DATA/user1");
 }
 

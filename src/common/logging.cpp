@@ -1,0 +1,149 @@
+#include "common/logging.h"
+
+#include "platform/cp932.h"
+#include "platform/paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Appends one line (Shift-JIS, CR LF); the file is open for this line only.
+void appendLine(const QString& file, const QString& line)
+{
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(platform::cp932::encode(line) + "\r\n");
+}
+
+} // namespace
+
+namespace mdlLogging {
+
+namespace {
+
+struct Context {
+    QString shareRoot;
+    QString login;
+    QString program = QStringLiteral("TEVQZ80");
+};
+
+Context& context()
+{
+    static Context c;
+    return c;
+}
+
+QString localFolder(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/')) ? QDir::cleanPath(path) : platform::paths::fromWindows(path);
+}
+
+} // namespace
+
+void SetLogContext(const QString& shareRoot, const QString& login, const QString& programName)
+{
+    context() = Context{shareRoot, login, programName};
+}
+
+QString GetLevelTag(int level)
+{
+    switch (level) {
+    case 0: return QStringLiteral("[TRACE]");
+    case 1: return QStringLiteral("[DEBUG]");
+    case 2: return QStringLiteral("[ INFO]");
+    case 3: return QStringLiteral("[ WARN]");
+    case 4: return QStringLiteral("[ERROR]");
+    case 5: return QStringLiteral("[FATAL]");
+    default: return {};
+    }
+}
+
+QString LogFolder()
+{
+    const Context& c = context();
+    if (c.shareRoot.isEmpty() || c.login.isEmpty())
+        return {};
+    const QString root = localFolder(c.shareRoot);
+    if (root.isEmpty())
+        return {};
+    const QString logs = root + QStringLiteral("/TEV8SVQZ/QZ/TEMP/LOG");
+    const QString folder = logs + QLatin1Char('/') + c.login;
+    // A login is a typed name: it must name one folder inside the log folder.
+    if (c.login.contains(QLatin1Char('/')) || !platform::paths::insideRoot(logs, folder) || QDir::cleanPath(folder) == logs)
+        return {};
+    return folder;
+}
+
+QString LogFile()
+{
+    const QString folder = LogFolder();
+    return folder.isEmpty() ? folder : folder + QLatin1Char('/') + context().program + QStringLiteral(".log");
+}
+
+bool CreateFolders(const QString& path)
+{
+    QString local;
+    if (path.startsWith(QLatin1String("\\\\"))) {
+        // Server and share: the share must be there; below it folders are made.
+        const QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        if (parts.size() < 2)
+            return false;
+        const QString share = platform::paths::fromWindows(QStringLiteral("\\\\") + parts[0] + QLatin1Char('\\') + parts[1]);
+        if (share.isEmpty() || !QFileInfo(share).isDir())
+            return false;
+        local = platform::paths::fromWindows(path);
+    } else {
+        local = localFolder(path);
+    }
+    return !local.isEmpty() && QDir().mkpath(local);
+}
+
+void RotateFile(const QString& file)
+{
+    const QFileInfo fi(file);
+    if (!fi.isFile() || fi.size() < RotateSize)
+        return;
+    const auto generation = [&](int n) { return file + QLatin1Char('.') + QString::number(n); };
+    QFile::remove(generation(5));
+    for (int n = 4; n >= 1; --n)
+        if (QFile::exists(generation(n)))
+            QFile::rename(generation(n), generation(n + 1));
+    QFile::rename(file, generation(1));
+}
+
+void WriteLog(int level, const QString& text)
+{
+    if (level < 3)
+        return;
+    const QString folder = LogFolder();
+    if (folder.isEmpty())
+        return;
+    // The share (<share root>/TEV8SVQZ) must be reachable; below it the
+    // folders are created.
+    const QString share = localFolder(context().shareRoot) + QStringLiteral("/TEV8SVQZ");
+    if (!QFileInfo(share).isDir() || !QDir().mkpath(folder))
+        return;
+    const QString file = LogFile();
+    RotateFile(file);
+    appendLine(file, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char(' ')
+                         + context().login + QLatin1Char(' ') + GetLevelTag(level) + QLatin1Char(' ') + text);
+}
+
+} // namespace mdlLogging
+
+namespace func {
+
+void WriteDayLog(const QString& text)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString folder = platform::paths::workstationPath(QStringLiteral("QZ/TEMP"));
+    if (!QDir().mkpath(folder))
+        return;
+    appendLine(folder + QLatin1Char('/') + now.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"),
+               now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char(':') + text);
+}
+
+} // namespace func
