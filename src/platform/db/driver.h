@@ -130,6 +130,9 @@ public:
     {
         throw Error(err::CannotOpen, QStringLiteral("ファイル '%1' を開けません。").arg(file));
     }
+    // The row identity of the row the last INSERT on this connection added,
+    // when the backend knows it without a RETURNING (SQLite); Empty otherwise.
+    virtual Value lastInsertRowId() { return Value(); }
     // The layer calls this when a statement outside a transaction has finished
     // (SQLite: other databases attached for it are detached again).
     virtual void statementFinished() {}

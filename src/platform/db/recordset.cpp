@@ -283,6 +283,7 @@ void Recordset::Impl::closeNow()
     stream.reset();
     reread.reset();
     writeCache.clear();
+    lastWrite = nullptr;
     rows.clear();
     edit = Edit::None;
     if (conn) {
@@ -436,13 +437,21 @@ struct Recordset::Impl::Nav {
         }
     }
 
-    static DriverStatement& writeStatement(Impl& r, bool adding)
+    static DriverStatement& writeStatement(Impl& r, bool adding, bool returningRow)
     {
+        const size_t n = r.dirty.size();
+        if (r.lastWrite && r.lastWriteKey.size() == n + 2 && r.lastWriteKey[n] == adding && r.lastWriteKey[n + 1] == returningRow
+            && std::equal(r.dirty.begin(), r.dirty.end(), r.lastWriteKey.begin()))
+            return *r.lastWrite;
         std::vector<bool> key = r.dirty;
         key.push_back(adding);
+        key.push_back(returningRow);
         auto it = r.writeCache.find(key);
-        if (it != r.writeCache.end())
+        if (it != r.writeCache.end()) {
+            r.lastWriteKey = key;
+            r.lastWrite = it->second.get();
             return *it->second;
+        }
         Driver& d = r.conn->driver();
         QStringList returning{d.rowIdExpression()};
         for (const FieldInfo& f : r.fields)
@@ -466,9 +475,12 @@ struct Recordset::Impl::Nav {
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
                       .arg(table, sets.join(QLatin1String(", ")), d.rowIdExpression(),
                            placeholder(d.dialect(), static_cast<int>(marks.size())));
-        sql += QStringLiteral(" RETURNING ") + returning.join(QLatin1String(", "));
+        if (returningRow)
+            sql += QStringLiteral(" RETURNING ") + returning.join(QLatin1String(", "));
         auto st = d.prepare(sql);
         DriverStatement& ref = *st;
+        r.lastWriteKey = key;
+        r.lastWrite = &ref;
         r.writeCache.emplace(std::move(key), std::move(st));
         return ref;
     }
@@ -485,7 +497,12 @@ struct Recordset::Impl::Nav {
                 return;
             }
             Impl::Row* target = adding ? nullptr : &currentRow(r);
-            DriverStatement& st = writeStatement(r, adding);
+            Driver& d = r.conn->driver();
+            // A new row with every field given needs nothing read back when
+            // the backend tells the identity of the row it added.
+            const bool allGiven = std::find(r.dirty.begin(), r.dirty.end(), false) == r.dirty.end();
+            const bool readBack = !(adding && allGiven && !d.lastInsertRowId().isEmpty());
+            DriverStatement& st = writeStatement(r, adding, readBack);
             int p = 0;
             for (size_t i = 0; i < r.fields.size(); ++i)
                 if (r.dirty[i])
@@ -496,7 +513,13 @@ struct Recordset::Impl::Nav {
             bool found = false;
             try {
                 st.execute();
-                if (st.next()) {
+                if (!readBack) {
+                    found = true;
+                    row.rowid = d.lastInsertRowId();
+                    row.values.reserve(r.fields.size());
+                    for (size_t i = 0; i < r.fields.size(); ++i)
+                        row.values.push_back(coerce(r.buffer[i], r.types[i]));
+                } else if (st.next()) {
                     found = true;
                     row.rowid = st.value(0);
                     row.values.reserve(r.fields.size());
@@ -523,7 +546,6 @@ struct Recordset::Impl::Nav {
             } else if (adding) {
                 r.rows.push_back(std::move(row));
                 r.pos = count(r) - 1;
-                refresh(r, r.pos);
             } else {
                 *target = std::move(row);
             }

@@ -5,6 +5,7 @@
 #include "platform/db/translator.h"
 
 #include <QHash>
+#include <deque>
 #include <map>
 
 namespace platform::db {
@@ -55,7 +56,7 @@ struct Recordset::Impl {
     QHash<QString, int> byFold;
 
     // Static and keyset: every row; pos -1 is BOF, rows.size() is EOF.
-    std::vector<Row> rows;
+    std::deque<Row> rows; // no moving of rows as they are added
     long long pos = -1;
     // Forward-only: the statement streams; `current` is the row it stands on.
     std::unique_ptr<DriverStatement> stream;
@@ -66,7 +67,9 @@ struct Recordset::Impl {
     Edit edit = Edit::None;
     std::vector<Value> buffer;
     std::vector<bool> dirty;
-    std::map<std::vector<bool>, std::unique_ptr<DriverStatement>> writeCache; // by the changed columns (adds)
+    std::map<std::vector<bool>, std::unique_ptr<DriverStatement>> writeCache; // by the changed columns, add or change
+    std::vector<bool> lastWriteKey;            // the key of the statement used last
+    DriverStatement* lastWrite = nullptr;
     std::unique_ptr<DriverStatement> reread;
     // Keyset rows are found again by the primary key when the fields hold it
     // (a PostgreSQL row moves to a new ctid when another user updates it),

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <climits>
 #include <functional>
 
@@ -255,6 +256,20 @@ ColumnKind::K kindOf(SqlType t)
     }
 }
 
+// Money is stored as REAL: a value written from a currency is within a hair
+// of a whole number of ten-thousandths, which is taken as it is; anything
+// else is rounded as a conversion to currency rounds.
+Currency moneyFromReal(double d)
+{
+    const double scaled = d * Currency::Scale;
+    if (std::fabs(scaled) < 9.0e15) {
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) <= 1e-7 * std::max(1.0, std::fabs(whole)) && std::fabs(scaled - whole) < 0.001)
+            return Currency::fromScaled(static_cast<std::int64_t>(whole));
+    }
+    return Currency::fromDouble(d);
+}
+
 Value readColumn(sqlite3_stmt* st, int i, ColumnKind::K kind)
 {
     const int storage = sqlite3_column_type(st, i);
@@ -281,7 +296,7 @@ Value readColumn(sqlite3_stmt* st, int i, ColumnKind::K kind)
         if (storage == SQLITE_INTEGER)
             return Value(Currency::fromScaled(sqlite3_column_int64(st, i) * Currency::Scale));
         if (storage == SQLITE_FLOAT)
-            return Value(Currency::fromDouble(sqlite3_column_double(st, i)));
+            return Value(moneyFromReal(sqlite3_column_double(st, i)));
         if (storage == SQLITE_TEXT) {
             Currency c;
             if (Currency::parse(text(), c))
@@ -859,6 +874,7 @@ public:
     }
 
     QString rowIdExpression() const override { return QStringLiteral("rowid"); }
+    Value lastInsertRowId() override { return Value(static_cast<long long>(sqlite3_last_insert_rowid(db_))); }
 
     void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows) override
     {
@@ -1188,6 +1204,14 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
 
 std::unique_ptr<Driver> makeSqliteDriver(const ConnectionSettings& s)
 {
+    // Connections are used from one thread each: no allocator statistics
+    // (they take a global mutex on every allocation). Refused harmlessly
+    // once the library is initialised.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
     sqlite3* db = openFile(s, s.createIfMissing);
     return std::make_unique<SqliteDriver>(db, s);
 }
