@@ -215,6 +215,36 @@ TEST_P(DbConnection, ProceduresDoneInCxxAreCalledByNameAndExist)
     EXPECT_EQ(errorNumberOf([&] { c->callProcedure(QStringLiteral("sp_無い")); }), err::ErrorsInCommand);
 }
 
+TEST_P(DbConnection, StatementsReadAndWriteAnotherDatabase)
+{
+    auto other = newDatabase(QStringLiteral("unitdb"));
+    TableDef t;
+    t.name = QStringLiteral("単位");
+    t.columns = {col(QStringLiteral("コード"), SqlType::VarChar, 4), col(QStringLiteral("名称"), SqlType::VarChar, 10)};
+    other->createTable(t);
+    other->execute(QStringLiteral("INSERT INTO 単位 (コード, 名称) VALUES (?, ?)"), {QStringLiteral("m"), QStringLiteral("メートル")});
+    const QString name = other->settings().database;
+    auto c = newDatabase();
+    fillItems(*c, 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM [%1].dbo.単位 WHERE コード = ?").arg(name), {QStringLiteral("M")}),
+              Value(QStringLiteral("メートル")));
+    c->beginTrans();
+    c->execute(QStringLiteral("INSERT INTO [%1]..単位 (コード, 名称) VALUES (?, ?)").arg(name), {QStringLiteral("kg"), QStringLiteral("キロ")});
+    c->commitTrans();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位")).toInt(), 2);
+    // The same statement again (from the statement cache) after the commit.
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM [%1].dbo.単位 WHERE コード = ?").arg(name), {QStringLiteral("KG")}),
+              Value(QStringLiteral("キロ")));
+    EXPECT_NE(errorNumberOf([&] { c->scalar(QStringLiteral("SELECT * FROM [無いDB].dbo.単位")); }), 0);
+    if (backend() == Backend::Sqlite) {
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位 IN '%1'").arg(other->settings().file)).toInt(), 2);
+        const QString missing = QDir(tempPath()).filePath(QStringLiteral("none.Q80"));
+        EXPECT_EQ(errorNumberOf([&] { c->scalar(QStringLiteral("SELECT COUNT(*) FROM 単位 IN '%1'").arg(missing)); }),
+                  err::CannotOpen);
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+}
+
 TEST_P(DbConnection, ClosedConnectionRefusesAndClosesItsRecordsets)
 {
     auto c = newDatabase();

@@ -224,6 +224,15 @@ TEST_P(DbRecordset, AddUpdateAndDeleteThroughTheCursor)
     EXPECT_TRUE(rs->editing());
     rs->cancelUpdate();
     EXPECT_EQ(rs->value(QStringLiteral("コード")), Value(QStringLiteral("C02")));
+    // A query of one table is updatable too; a join is not.
+    auto q = c->query(QStringLiteral("SELECT ID, 名称 FROM 品目 WHERE ID >= ? ORDER BY ID"), {2}, CursorType::Keyset,
+                      LockType::Optimistic);
+    q->setValue(QStringLiteral("名称"), QStringLiteral("問い合わせから"));
+    q->update();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 2")), Value(QStringLiteral("問い合わせから")));
+    auto join = c->query(QStringLiteral("SELECT a.ID, b.名称 FROM 品目 AS a INNER JOIN 品目 AS b ON a.ID = b.ID"), {},
+                         CursorType::Static, LockType::Optimistic);
+    EXPECT_EQ(errorNumberOf([&] { join->setValue(0, 5); }), err::OperationNotAllowed);
     // Read-only record sets refuse edits.
     auto ro = c->query(QStringLiteral("SELECT * FROM 品目"), {}, CursorType::Static, LockType::ReadOnly);
     EXPECT_EQ(errorNumberOf([&] { ro->addNew(); }), err::OperationNotAllowed);

@@ -114,11 +114,20 @@ struct Connection::Impl final : TranslatorCatalog {
         return &it->second;
     }
 
+    // A driver gives the qualifier as written in a statement ("alias"); the
+    // translator quotes what the catalogue gives, so the catalogue gives the bare name.
+    static QString bare(const QString& q)
+    {
+        if (q.size() >= 2 && q.startsWith(QLatin1Char('"')) && q.endsWith(QLatin1Char('"')))
+            return q.mid(1, q.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        return q;
+    }
+
     QString qualifierFor(const QString& database) override
     {
         if (!touchedDatabases.contains(database))
             touchedDatabases << database;
-        return conn.driver().qualifierFor(database);
+        return bare(conn.driver().qualifierFor(database));
     }
 
     QString qualifierForFile(const QString& file) override
@@ -126,7 +135,7 @@ struct Connection::Impl final : TranslatorCatalog {
         const QString key = QStringLiteral("\x01") + file;
         if (!touchedDatabases.contains(key))
             touchedDatabases << key;
-        return conn.driver().qualifierForFile(file);
+        return bare(conn.driver().qualifierForFile(file));
     }
 
     // The translation of a statement, from the cache when it was made before.
