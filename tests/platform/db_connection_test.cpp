@@ -114,6 +114,25 @@ TEST_P(DbConnection, UpdateLockTimesOutWhileAnotherUserSaves)
     EXPECT_EQ(a->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("次")));
 }
 
+TEST_P(DbConnection, ALongStatementStopsAtTheCommandTimeout)
+{
+    auto c = newDatabase();
+    c->setCommandTimeout(1);
+    // A statement that never ends by itself, in the backend's own dialect.
+    const QString sql = backend() == Backend::Sqlite
+                            ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT COUNT(*) FROM n")
+                            : QStringLiteral("SELECT pg_sleep(600)");
+    auto st = c->driver().prepare(sql);
+    EXPECT_EQ(errorNumberOf([&] {
+                  st->execute();
+                  while (st->next()) {
+                  }
+              }),
+              err::Timeout);
+    st.reset();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
 TEST_P(DbConnection, ErrorNumbersOfTheLayer)
 {
     auto c = newDatabase();

@@ -70,6 +70,24 @@ TEST_P(DbSchema, CatalogueAnswersByFoldedAndExactName)
     EXPECT_FALSE(c->tableExists(QStringLiteral("ﾏｽﾀｰAb")));
 }
 
+TEST_P(DbSchema, CatalogueSeesWhatAnotherConnectionMade)
+{
+    auto c = newDatabase();
+    c->createTable(itemTable());
+    EXPECT_FALSE(c->tableExists(QStringLiteral("後から")));
+    c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {1});
+    auto other = connect();
+    TableDef t;
+    t.name = QStringLiteral("後から");
+    t.columns = {col(QStringLiteral("ｺｰﾄﾞ"), SqlType::VarChar, 4)};
+    other->createTable(t);
+    other->addColumn(QStringLiteral("品目"), col(QStringLiteral("追加"), SqlType::Int));
+    EXPECT_TRUE(c->tableExists(QStringLiteral("後から")));
+    EXPECT_TRUE(c->columnExists(QStringLiteral("品目"), QStringLiteral("追加")));
+    c->execute(QStringLiteral("INSERT INTO 後から (コード) VALUES (?)"), {QStringLiteral("x")});
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM 後から")).toInt(), 1);
+}
+
 TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
 {
     auto c = newDatabase();

@@ -73,6 +73,14 @@ struct Connection::Impl final : TranslatorCatalog {
         invalidate();
     }
 
+    // Catalogue questions answer from the database as it is now: other
+    // connections change it too.
+    void forgetCatalogue()
+    {
+        tableSets.clear();
+        columns.clear();
+    }
+
     void invalidate()
     {
         tableSets.clear();
@@ -95,10 +103,16 @@ struct Connection::Impl final : TranslatorCatalog {
     {
         if (!database.isEmpty() && !touchedDatabases.contains(database))
             touchedDatabases << database;
-        TableSet& ts = tableSet(database);
-        auto it = ts.byFold.constFind(fold(name));
-        if (it == ts.byFold.constEnd())
-            return std::nullopt;
+        TableSet* ts = &tableSet(database);
+        auto it = ts->byFold.constFind(fold(name));
+        if (it == ts->byFold.constEnd()) {
+            // Another connection may have made it since the list was read.
+            tableSets.remove(fold(database));
+            ts = &tableSet(database);
+            it = ts->byFold.constFind(fold(name));
+            if (it == ts->byFold.constEnd())
+                return std::nullopt;
+        }
         return *it;
     }
 
@@ -599,6 +613,7 @@ void Connection::createDatabaseObjects(const DatabaseDef& db)
 bool Connection::tableExists(const QString& name, bool exactName)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
+        impl_->forgetCatalogue();
         if (exactName)
             return driver().tables().contains(name);
         return impl_->resolveTable(QString(), name).has_value();
@@ -608,6 +623,7 @@ bool Connection::tableExists(const QString& name, bool exactName)
 bool Connection::columnExists(const QString& table, const QString& column)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
+        impl_->forgetCatalogue();
         const auto stored = impl_->resolveTable(QString(), table);
         if (!stored)
             return false;
@@ -621,6 +637,7 @@ bool Connection::columnExists(const QString& table, const QString& column)
 bool Connection::primaryKeyExists(const QString& table)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
+        impl_->forgetCatalogue();
         const auto stored = impl_->resolveTable(QString(), table);
         return stored && driver().primaryKey(*stored).has_value();
     });
@@ -629,6 +646,7 @@ bool Connection::primaryKeyExists(const QString& table)
 bool Connection::objectExists(const QString& name)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
+        impl_->forgetCatalogue();
         const QString f = fold(name);
         Driver& d = driver();
         if (impl_->resolveTable(QString(), name))
@@ -652,6 +670,7 @@ bool Connection::objectExists(const QString& name)
 bool Connection::triggerExists(const QString& table, const QString& trigger)
 {
     return guarded(*this, errors_, collectErrors_, false, [&] {
+        impl_->forgetCatalogue();
         const auto stored = impl_->resolveTable(QString(), table);
         if (!stored)
             return false;
@@ -664,13 +683,16 @@ bool Connection::triggerExists(const QString& table, const QString& trigger)
 
 std::optional<QString> Connection::storedTableName(const QString& name)
 {
-    return guarded(*this, errors_, collectErrors_, std::optional<QString>(),
-                   [&] { return impl_->resolveTable(QString(), name); });
+    return guarded(*this, errors_, collectErrors_, std::optional<QString>(), [&] {
+        impl_->forgetCatalogue();
+        return impl_->resolveTable(QString(), name);
+    });
 }
 
 std::vector<ColumnInfo> Connection::tableColumns(const QString& table)
 {
     return guarded(*this, errors_, collectErrors_, std::vector<ColumnInfo>(), [&] {
+        impl_->forgetCatalogue();
         return *impl_->tableColumns(QString(), impl_->requireTable(table));
     });
 }
