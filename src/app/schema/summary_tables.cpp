@@ -164,6 +164,42 @@ void finishListLink(Table& t)
         .integer(u"リンクキー２");
 }
 
+// The columns of a summary row after its node and output order: kind of
+// data, the item's codes and grouping codes, floor (and room), detail code,
+// names, quantities, line number, move mark, price and remark, finish-list
+// link, major part, pass and combined-finish flags.
+void summaryRowColumns(Table& t, bool withRoom)
+{
+    t.tinyint(u"データ種別コード")
+        .varchar(u"種目ｺｰﾄﾞ", 2)
+        .varchar(u"科目ｺｰﾄﾞ", 3)
+        .varchar(u"集計ｺｰﾄﾞ", 3)
+        .varchar(u"仕上区分ｺｰﾄﾞ", 3)
+        .varchar(u"内外区分ｺｰﾄﾞ", 1)
+        .varchar(u"仕上区分ｺｰﾄﾞ集計用", 3)
+        .varchar(u"内外区分ｺｰﾄﾞ集計用", 1)
+        .varchar(u"階ｺｰﾄﾞ", 2);
+    if (withRoom)
+        t.varchar(u"部屋NO", 4);
+    t.varchar(u"細目", 8)
+        .varchar(u"細目建具木材", 8)
+        .integer(u"細目枝番")
+        .integer(u"細目規格出力順");
+    itemColumns(t);
+    quantityColumns(t);
+    t.integer(u"SEQ")
+        .varchar(u"移動ﾃﾞｰﾀﾌﾗｸﾞ", 1)
+        .smallint(u"改行数")
+        .money(u"単価")
+        .varchar(u"備考", 20);
+    finishListLink(t);
+    t.varchar(u"大部位ｺｰﾄﾞ", 3)
+        .varchar(u"大部位名称", 40)
+        .tinyint(u"タイプ区分")
+        .tinyint(u"合成フラグ")
+        .tinyint(u"結合フラグ");
+}
+
 TableDef costItemWorkTable(bool specLinesInRow)
 {
     // One row for every quantity that the cost-item summary collects (a
@@ -247,34 +283,9 @@ TableDef costItemSummaryTable()
     // flags (rows of a joined finish carry 2 and a negative output order).
     Table t(u"科目別集計", u"the cost-item summary");
     nodeCodes(t, false);
-    t.integer(u"出力順")
-        .tinyint(u"データ種別コード")
-        .varchar(u"種目ｺｰﾄﾞ", 2)
-        .varchar(u"科目ｺｰﾄﾞ", 3)
-        .varchar(u"集計ｺｰﾄﾞ", 3)
-        .varchar(u"仕上区分ｺｰﾄﾞ", 3)
-        .varchar(u"内外区分ｺｰﾄﾞ", 1)
-        .varchar(u"仕上区分ｺｰﾄﾞ集計用", 3)
-        .varchar(u"内外区分ｺｰﾄﾞ集計用", 1)
-        .varchar(u"階ｺｰﾄﾞ", 2)
-        .varchar(u"細目", 8)
-        .varchar(u"細目建具木材", 8)
-        .integer(u"細目枝番")
-        .integer(u"細目規格出力順");
-    itemColumns(t);
-    quantityColumns(t);
-    t.integer(u"SEQ")
-        .varchar(u"移動ﾃﾞｰﾀﾌﾗｸﾞ", 1)
-        .smallint(u"改行数")
-        .money(u"単価")
-        .varchar(u"備考", 20);
-    finishListLink(t);
-    t.varchar(u"大部位ｺｰﾄﾞ", 3)
-        .varchar(u"大部位名称", 40)
-        .tinyint(u"タイプ区分")
-        .tinyint(u"合成フラグ")
-        .tinyint(u"結合フラグ")
-        .index(u"IX_科目別集計_出力順", {u"集計ｺｰﾄﾞ1", u"集計ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ3", u"集計ｺｰﾄﾞ4", u"集計ｺｰﾄﾞ5",
+    t.integer(u"出力順");
+    summaryRowColumns(t, false);
+    t.index(u"IX_科目別集計_出力順", {u"集計ｺｰﾄﾞ1", u"集計ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ3", u"集計ｺｰﾄﾞ4", u"集計ｺｰﾄﾞ5",
                                          u"集計ｺｰﾄﾞ6", u"出力順"});
     return t.def();
 }
@@ -758,35 +769,9 @@ TableDef otherSummaryTable()
     Table t(u"その他集計", u"rows of the older other summary");
     t.tinyint(u"階層ﾀｲﾌﾟ").notNull();
     otherHierarchyCodes(t, true);
-    t.integer(u"出力順").notNull()
-        .tinyint(u"データ種別コード")
-        .varchar(u"種目ｺｰﾄﾞ", 2)
-        .varchar(u"科目ｺｰﾄﾞ", 3)
-        .varchar(u"集計ｺｰﾄﾞ", 3)
-        .varchar(u"仕上区分ｺｰﾄﾞ", 3)
-        .varchar(u"内外区分ｺｰﾄﾞ", 1)
-        .varchar(u"仕上区分ｺｰﾄﾞ集計用", 3)
-        .varchar(u"内外区分ｺｰﾄﾞ集計用", 1)
-        .varchar(u"階ｺｰﾄﾞ", 2)
-        .varchar(u"部屋NO", 4)
-        .varchar(u"細目", 8)
-        .varchar(u"細目建具木材", 8)
-        .integer(u"細目枝番")
-        .integer(u"細目規格出力順");
-    itemColumns(t);
-    quantityColumns(t);
-    t.integer(u"SEQ")
-        .varchar(u"移動ﾃﾞｰﾀﾌﾗｸﾞ", 1)
-        .smallint(u"改行数")
-        .money(u"単価")
-        .varchar(u"備考", 20);
-    finishListLink(t);
-    t.varchar(u"大部位ｺｰﾄﾞ", 3)
-        .varchar(u"大部位名称", 40)
-        .tinyint(u"タイプ区分")
-        .tinyint(u"合成フラグ")
-        .tinyint(u"結合フラグ")
-        .pk(u"PK_その他集計", {u"階層ﾀｲﾌﾟ", u"集計ｺｰﾄﾞ1", u"集計ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ3", u"集計ｺｰﾄﾞ4", u"集計ｺｰﾄﾞ5",
+    t.integer(u"出力順").notNull();
+    summaryRowColumns(t, true);
+    t.pk(u"PK_その他集計", {u"階層ﾀｲﾌﾟ", u"集計ｺｰﾄﾞ1", u"集計ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ3", u"集計ｺｰﾄﾞ4", u"集計ｺｰﾄﾞ5",
                                u"集計ｺｰﾄﾞ6", u"集計ｺｰﾄﾞ7", u"集計ｺｰﾄﾞ8", u"出力順"});
     return t.def();
 }
