@@ -662,6 +662,9 @@ bool Connection::objectExists(const QString& name)
             for (const QString& tr : d.triggers(t))
                 if (fold(tr) == f)
                     return true;
+            for (const QString& df : d.defaultConstraintNames(t))
+                if (fold(df) == f)
+                    return true;
         }
         return false;
     });

@@ -130,6 +130,13 @@ public:
     {
         throw Error(err::CannotOpen, QStringLiteral("ファイル '%1' を開けません。").arg(file));
     }
+    // Names of the named default constraints of a table's columns (they are
+    // objects of the database for the object-exists question).
+    virtual QStringList defaultConstraintNames(const QString& storedTableName)
+    {
+        (void)storedTableName;
+        return {};
+    }
     // The row identity of the row the last INSERT on this connection added,
     // when the backend knows it without a RETURNING (SQLite); Empty otherwise.
     virtual Value lastInsertRowId() { return Value(); }

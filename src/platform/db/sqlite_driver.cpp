@@ -670,6 +670,20 @@ public:
         return key;
     }
 
+    QStringList defaultConstraintNames(const QString& table) override
+    {
+        QStringList out;
+        for (const Clause& c : splitCreateTable(tableSql(table))) {
+            const auto m = defaultPattern().match(c.text);
+            if (!c.column.isEmpty() && m.hasMatch() && !m.captured(1).isEmpty()) {
+                static const QRegularExpression name(QStringLiteral(R"(CONSTRAINT\s+("(?:[^"]|"")*"))"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+                out << unquoteIdent(name.match(m.captured(1)).captured(1));
+            }
+        }
+        return out;
+    }
+
     std::vector<IndexDef> indexes(const QString& table) override
     {
         std::vector<IndexDef> out;
