@@ -1,0 +1,476 @@
+#include "app/schema/procedures.h"
+
+#include "platform/db/driver.h"
+#include "platform/error.h"
+
+#include <sodium.h>
+
+#include <QByteArray>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace schema {
+
+using platform::Error;
+using platform::Value;
+using platform::db::Backend;
+using platform::db::Connection;
+using platform::db::Dialect;
+using platform::db::Driver;
+using platform::db::Params;
+using platform::db::Recordset;
+using platform::db::TriggerDef;
+namespace err = platform::err;
+
+namespace {
+
+const QString kLogin = QStringLiteral("usp_ログイン");
+const QString kB1 = QStringLiteral("sp_B1SEQ_Set");
+const QString kB1Char = QStringLiteral("sp_B1SEQ_Set_SCodeChar");
+const QString kT1T2 = QStringLiteral("sp_T1T2SEQ_Set");
+const QString kT1T2Type = QStringLiteral("sp_T1T2TypeSEQ_Set");
+const QString kE1E9 = QStringLiteral("sp_E1E9SEQ_Set");
+
+// ---- renumbering ------------------------------------------------------------
+//
+// Each renumbering is one ordered read and one update per row. The same
+// description drives the SQLite body (C++ over the driver) and the PostgreSQL
+// function (a plpgsql loop), so both number the rows alike. Rows are addressed
+// by the backend's row identity (SQLite rowid, PostgreSQL ctid).
+
+// Order keys of text columns: SQLite columns carry tev_ci, which already
+// ignores trailing blanks; on PostgreSQL the key is right-trimmed under the
+// column's collation. Empty values come first on both, as on the old server.
+QString textKey(Dialect d, const QString& expr)
+{
+    return d == Dialect::Sqlite ? expr : QStringLiteral("rtrim(%1) NULLS FIRST").arg(expr);
+}
+
+QString numberKey(Dialect d, const QString& expr)
+{
+    return d == Dialect::Sqlite ? expr : expr + QStringLiteral(" NULLS FIRST");
+}
+
+// The finish code as characters, without its leading zeros: up to nine
+// leading "0" are dropped (all nine when the first nine are zeros), the key
+// sorts as text in the columns' collation. Trailing blanks are no part of it.
+QString charCodeKey(Dialect d)
+{
+    if (d == Dialect::Sqlite)
+        return QStringLiteral(
+            "(CASE WHEN substr(rtrim(\"仕上表仕上ｺｰﾄﾞ\"), 1, 9) = '000000000' THEN substr(rtrim(\"仕上表仕上ｺｰﾄﾞ\"), 10) "
+            "ELSE ltrim(rtrim(\"仕上表仕上ｺｰﾄﾞ\"), '0') END) COLLATE tev_ci");
+    return QStringLiteral(
+        "(CASE WHEN substr(rtrim(\"仕上表仕上ｺｰﾄﾞ\") COLLATE \"C\", 1, 9) = '000000000' "
+        "THEN substr(rtrim(\"仕上表仕上ｺｰﾄﾞ\") COLLATE \"C\", 10) "
+        "ELSE ltrim(rtrim(\"仕上表仕上ｺｰﾄﾞ\") COLLATE \"C\", '0') END) COLLATE tev_ci NULLS FIRST");
+}
+
+QString rowId(Dialect d)
+{
+    return d == Dialect::Sqlite ? QStringLiteral("rowid") : QStringLiteral("ctid");
+}
+
+// The finish list: every line in the order given gets 1, 2, 3 ...
+QString finishListSelect(Dialect d, bool charCodes)
+{
+    QStringList order;
+    order << textKey(d, QStringLiteral("\"仕上表部位ｺｰﾄﾞ\""));
+    order << (charCodes ? charCodeKey(d) : textKey(d, QStringLiteral("\"仕上表仕上ｺｰﾄﾞ\"")));
+    order << numberKey(d, QStringLiteral("\"枝番\""));
+    if (charCodes) // codes equal without their zeros ("01", "001") keep one order
+        order << textKey(d, QStringLiteral("\"仕上表仕上ｺｰﾄﾞ\""));
+    order << numberKey(d, QStringLiteral("\"キー１\""));
+    return QStringLiteral("SELECT %1 FROM \"O_仕上ﾘｽﾄB1\" ORDER BY %2").arg(rowId(d), order.join(QStringLiteral(", ")));
+}
+
+// A body table and its line table, numbered as one sequence.
+struct BodyLines {
+    QString bodies;
+    QString lines;
+};
+
+const BodyLines kFittings{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２")};
+const BodyLines kTypeFittings{QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE")};
+const BodyLines kTimber{QStringLiteral("O_木材拾E1"), QStringLiteral("O_木材拾E9")};
+
+// Bodies left-joined with their lines on キー１, in the order body キー２, line
+// キー２: the body's row identity and key, the line's row identity (NULL when
+// the body has no line).
+QString bodyLinesSelect(Dialect d, const BodyLines& t)
+{
+    return QStringLiteral("SELECT b.%1 AS body_id, b.\"キー１\" AS body_key, l.%1 AS line_id FROM \"%2\" AS b LEFT JOIN \"%3\" AS l ON l.\"キー１\" = b.\"キー１\" "
+                          "ORDER BY %4, %5, %6")
+        .arg(rowId(d), t.bodies, t.lines, numberKey(d, QStringLiteral("b.\"キー２\"")),
+             numberKey(d, QStringLiteral("b.\"キー１\"")), numberKey(d, QStringLiteral("l.\"キー２\"")));
+}
+
+// Numbering of bodies and lines.
+//  Own:    a body takes the next number, then each of its lines the next ones;
+//          every row has a number of its own, so that a number found among the
+//          bodies or the lines names one row (the jump from a proof error looks
+//          among the bodies first).
+//  Shared: the type fittings' form: a body shares its number with its first
+//          line; a body that gave exactly one joined row leaves one number free
+//          after it.
+enum class Numbering { Own, Shared };
+
+// ---- SQLite bodies ----------------------------------------------------------
+
+// Runs `work` inside a transaction of its own unless the caller has one.
+void inTransaction(Driver& d, const std::function<void()>& work)
+{
+    const bool own = !d.inTransaction();
+    if (own)
+        d.begin();
+    try {
+        work();
+    } catch (...) {
+        if (own) {
+            try {
+                d.rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (own)
+        d.commit();
+}
+
+void setSeqNo(Driver& d, const QString& table, const std::vector<std::pair<Value, long long>>& numbers)
+{
+    auto up = d.prepare(QStringLiteral("UPDATE \"%1\" SET \"SEQNO\" = ? WHERE rowid = ?").arg(table));
+    for (const auto& [id, n] : numbers) {
+        up->reset();
+        up->bind(0, Value(n));
+        up->bind(1, id);
+        up->execute();
+    }
+}
+
+void sqliteFinishList(Connection& c, bool charCodes)
+{
+    Driver& d = c.driver();
+    inTransaction(d, [&] {
+        std::vector<std::pair<Value, long long>> numbers;
+        auto st = d.prepare(finishListSelect(Dialect::Sqlite, charCodes));
+        st->execute();
+        long long seq = 1;
+        while (st->next())
+            numbers.emplace_back(st->value(0), seq++);
+        st.reset();
+        setSeqNo(d, QStringLiteral("O_仕上ﾘｽﾄB1"), numbers);
+    });
+}
+
+void sqliteBodyLines(Connection& c, const BodyLines& t, Numbering numbering)
+{
+    Driver& d = c.driver();
+    inTransaction(d, [&] {
+        std::vector<std::pair<Value, long long>> bodies, lines;
+        auto st = d.prepare(bodyLinesSelect(Dialect::Sqlite, t));
+        st->execute();
+        long long seq = 1;
+        std::optional<Value> lastBody; // the first row always begins a body
+        int rowsOfBody = 0;
+        while (st->next()) {
+            const Value key = st->value(1);
+            const bool newBody = !lastBody || !(*lastBody == key);
+            if (numbering == Numbering::Own) {
+                if (newBody)
+                    bodies.emplace_back(st->value(0), seq++);
+                if (!st->value(2).isNull())
+                    lines.emplace_back(st->value(2), seq++);
+            } else {
+                if (newBody) {
+                    if (rowsOfBody == 1)
+                        ++seq;
+                    bodies.emplace_back(st->value(0), seq);
+                    rowsOfBody = 0;
+                }
+                if (!st->value(2).isNull())
+                    lines.emplace_back(st->value(2), seq);
+                ++seq;
+                ++rowsOfBody;
+            }
+            lastBody = key;
+        }
+        st.reset();
+        setSeqNo(d, t.bodies, bodies);
+        setSeqNo(d, t.lines, lines);
+    });
+}
+
+// ---- PostgreSQL functions ----------------------------------------------------
+
+// Every function resolves its tables and collations through the search path
+// of the database that created it, whoever calls it.
+QString pgFunction(const QString& name, const QString& body)
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"() RETURNS void LANGUAGE plpgsql "
+                          "SET search_path FROM CURRENT AS $tev$\n%2\n$tev$")
+        .arg(name, body);
+}
+
+QString pgFinishList(const QString& name, bool charCodes)
+{
+    return pgFunction(name, QStringLiteral("DECLARE\n  r record;\n  seq int := 1;\nBEGIN\n"
+                                           "  FOR r IN %1 LOOP\n"
+                                           "    UPDATE \"O_仕上ﾘｽﾄB1\" SET \"SEQNO\" = seq WHERE ctid = r.ctid;\n"
+                                           "    seq := seq + 1;\n"
+                                           "  END LOOP;\nEND;")
+                                .arg(finishListSelect(Dialect::Postgres, charCodes)));
+}
+
+QString pgBodyLines(const QString& name, const BodyLines& t, Numbering numbering)
+{
+    const QString select = bodyLinesSelect(Dialect::Postgres, t);
+    QString step;
+    if (numbering == Numbering::Own) {
+        step = QStringLiteral(
+            "    IF first_row OR r.body_key IS DISTINCT FROM last_key THEN\n"
+            "      UPDATE \"%1\" SET \"SEQNO\" = seq WHERE ctid = r.body_id;\n"
+            "      seq := seq + 1;\n"
+            "    END IF;\n"
+            "    IF r.line_id IS NOT NULL THEN\n"
+            "      UPDATE \"%2\" SET \"SEQNO\" = seq WHERE ctid = r.line_id;\n"
+            "      seq := seq + 1;\n"
+            "    END IF;\n");
+    } else {
+        step = QStringLiteral(
+            "    IF first_row OR r.body_key IS DISTINCT FROM last_key THEN\n"
+            "      IF rows_of_body = 1 THEN seq := seq + 1; END IF;\n"
+            "      UPDATE \"%1\" SET \"SEQNO\" = seq WHERE ctid = r.body_id;\n"
+            "      rows_of_body := 0;\n"
+            "    END IF;\n"
+            "    IF r.line_id IS NOT NULL THEN\n"
+            "      UPDATE \"%2\" SET \"SEQNO\" = seq WHERE ctid = r.line_id;\n"
+            "    END IF;\n"
+            "    seq := seq + 1;\n"
+            "    rows_of_body := rows_of_body + 1;\n");
+    }
+    return pgFunction(name, QStringLiteral("DECLARE\n  r record;\n  seq int := 1;\n  rows_of_body int := 0;\n"
+                                           "  first_row boolean := true;\n  last_key int;\nBEGIN\n"
+                                           "  FOR r IN %1 LOOP\n%2"
+                                           "    last_key := r.body_key;\n    first_row := false;\n"
+                                           "  END LOOP;\nEND;")
+                                .arg(select, step.arg(t.bodies, t.lines)));
+}
+
+QString pgLogin()
+{
+    // The login row by name; the name is compared as the column compares
+    // (case-insensitive, trailing blanks ignored) and never cut to 20.
+    return QStringLiteral("CREATE OR REPLACE FUNCTION \"%1\"(\"ユーザー名\" text) RETURNS SETOF \"ログイン\" "
+                          "LANGUAGE sql STABLE SET search_path FROM CURRENT AS $tev$\n"
+                          "SELECT * FROM \"ログイン\" WHERE rtrim(\"ログイン\".\"ユーザー名\") = rtrim($1)\n$tev$")
+        .arg(kLogin);
+}
+
+// ---- the procedures ---------------------------------------------------------
+
+struct Procedure {
+    QString name;
+    DatabaseKind kind;
+    std::function<std::unique_ptr<Recordset>(Connection&, const Params&)> sqliteBody;
+    std::function<QString()> postgresSql;
+};
+
+std::unique_ptr<Recordset> loginRow(Connection& c, const Params& p)
+{
+    const Value name = p.empty() ? Value::null() : p.front();
+    return c.query(QStringLiteral("SELECT * FROM ログイン WHERE ユーザー名 = ?"),
+                   {name.isNull() || name.isEmpty() ? Value::null() : Value(name.toDisplayText())},
+                   platform::db::CursorType::Static);
+}
+
+const std::vector<Procedure>& procedures()
+{
+    static const std::vector<Procedure> all = {
+        {kLogin, DatabaseKind::BasicInfo, loginRow, pgLogin},
+        {kB1, DatabaseKind::Project,
+         [](Connection& c, const Params&) {
+             sqliteFinishList(c, false);
+             return std::unique_ptr<Recordset>();
+         },
+         [] { return pgFinishList(kB1, false); }},
+        {kB1Char, DatabaseKind::Project,
+         [](Connection& c, const Params&) {
+             sqliteFinishList(c, true);
+             return std::unique_ptr<Recordset>();
+         },
+         [] { return pgFinishList(kB1Char, true); }},
+        {kT1T2, DatabaseKind::Project,
+         [](Connection& c, const Params&) {
+             sqliteBodyLines(c, kFittings, Numbering::Own);
+             return std::unique_ptr<Recordset>();
+         },
+         [] { return pgBodyLines(kT1T2, kFittings, Numbering::Own); }},
+        {kT1T2Type, DatabaseKind::Project,
+         [](Connection& c, const Params&) {
+             sqliteBodyLines(c, kTypeFittings, Numbering::Shared);
+             return std::unique_ptr<Recordset>();
+         },
+         [] { return pgBodyLines(kT1T2Type, kTypeFittings, Numbering::Shared); }},
+        {kE1E9, DatabaseKind::Project,
+         [](Connection& c, const Params&) {
+             sqliteBodyLines(c, kTimber, Numbering::Own);
+             return std::unique_ptr<Recordset>();
+         },
+         [] { return pgBodyLines(kE1E9, kTimber, Numbering::Own); }},
+    };
+    return all;
+}
+
+// What callProcedure runs for a registered name. The layer dispatches
+// registered names to C++ on both backends; on PostgreSQL the database's own
+// function does the work (the login selection is the same statement either
+// way and keeps the layer's record set).
+platform::db::ProcedureFn dispatcher(const Procedure& p)
+{
+    return [&p](Connection& c, const Params& params) -> std::unique_ptr<Recordset> {
+        if (c.backend() == Backend::Sqlite || p.name == kLogin)
+            return p.sqliteBody(c, params);
+        Driver& d = c.driver();
+        auto st = d.callProcedure(p.name, static_cast<int>(params.size())); // not found: ErrorsInCommand
+        for (size_t i = 0; i < params.size(); ++i)
+            st->bind(static_cast<int>(i), params[i]);
+        st->execute();
+        while (st->next()) {
+        }
+        return nullptr;
+    };
+}
+
+// ---- TG_D1 -------------------------------------------------------------------
+
+const QString kRoomTable = QStringLiteral("O_仕上拾Ｄ１");
+
+TriggerDef roomCategoryTrigger(const QString& name, bool onInsert)
+{
+    // A room written with floor code "GG" (exterior work) while its category
+    // is still 0 becomes category 1; the trigger never clears a category.
+    TriggerDef t;
+    t.name = name;
+    t.table = kRoomTable;
+    const QString event = onInsert ? QStringLiteral("INSERT") : QStringLiteral("UPDATE");
+    t.sqliteSql = QStringLiteral("CREATE TRIGGER \"%1\" AFTER %2 ON \"%3\" FOR EACH ROW "
+                                 "WHEN NEW.\"ｶﾃｺﾞﾘ\" = 0 AND NEW.\"階ｺｰﾄﾞ1\" = 'GG' COLLATE tev_ci "
+                                 "BEGIN UPDATE \"%3\" SET \"ｶﾃｺﾞﾘ\" = 1 WHERE rowid = NEW.rowid; END")
+                      .arg(name, event, kRoomTable);
+    t.postgresSql = QStringLiteral("CREATE OR REPLACE FUNCTION \"tev_TG_D1\"() RETURNS trigger LANGUAGE plpgsql "
+                                   "SET search_path FROM CURRENT AS $tev$\nBEGIN\n"
+                                   "  IF NEW.\"ｶﾃｺﾞﾘ\" = 0 AND rtrim(NEW.\"階ｺｰﾄﾞ1\") = 'GG' COLLATE tev_ci THEN\n"
+                                   "    NEW.\"ｶﾃｺﾞﾘ\" := 1;\n  END IF;\n  RETURN NEW;\nEND;\n$tev$;\n"
+                                   "CREATE TRIGGER \"%1\" BEFORE %2 ON \"%3\" FOR EACH ROW EXECUTE FUNCTION \"tev_TG_D1\"()")
+                        .arg(name, event, kRoomTable);
+    return t;
+}
+
+// ---- passwords ---------------------------------------------------------------
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
+}
+
+void sodiumReady()
+{
+    static const int ready = sodium_init();
+    if (ready < 0)
+        throw Error(err::CannotOpen, QStringLiteral("パスワードの暗号処理を初期化できません。"));
+}
+
+QString marker()
+{
+    return QString::fromUtf16(kPasswordMarker);
+}
+
+} // namespace
+
+QStringList procedureNames(DatabaseKind kind)
+{
+    QStringList names;
+    for (const Procedure& p : procedures())
+        if (p.kind == kind)
+            names << p.name;
+    return names;
+}
+
+void registerProcedures()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const Procedure& p : procedures())
+            platform::db::registerProcedure(p.name, dispatcher(p));
+    });
+}
+
+void createProcedures(Connection& db, DatabaseKind kind)
+{
+    registerProcedures();
+    if (db.backend() != Backend::Postgres)
+        return;
+    Driver& d = db.driver();
+    for (const Procedure& p : procedures())
+        if (p.kind == kind && !d.procedureExists(p.name))
+            d.exec(p.postgresSql());
+}
+
+std::vector<TriggerDef> projectTriggers()
+{
+    return {roomCategoryTrigger(QStringLiteral("TG_D1"), true),
+            roomCategoryTrigger(QStringLiteral("TG_D1_更新"), false)};
+}
+
+void createTriggers(Connection& db, DatabaseKind kind)
+{
+    if (kind != DatabaseKind::Project)
+        return;
+    for (const TriggerDef& t : projectTriggers())
+        if (!db.triggerExists(t.table, t.name))
+            db.createTrigger(t);
+}
+
+int storedPasswordWidth()
+{
+    return static_cast<int>(marker().size()) + static_cast<int>(crypto_pwhash_STRBYTES) - 1;
+}
+
+QString hashPassword(const QString& password)
+{
+    sodiumReady();
+    const QByteArray plain = trimBlanks(password).toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw Error(err::ErrorsInCommand, QStringLiteral("パスワードの暗号化に必要なメモリーが足りません。"));
+    return marker() + QString::fromLatin1(out);
+}
+
+bool isHashedPassword(const QString& stored)
+{
+    return stored.startsWith(marker());
+}
+
+bool passwordMatches(const QString& stored, const QString& entered)
+{
+    const QString typed = trimBlanks(entered);
+    if (!isHashedPassword(stored))
+        return trimBlanks(stored) == typed;
+    sodiumReady();
+    const QByteArray hash = stored.mid(marker().size()).toLatin1();
+    if (hash.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES))
+        return false;
+    const QByteArray plain = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), static_cast<unsigned long long>(plain.size())) == 0;
+}
+
+} // namespace schema
