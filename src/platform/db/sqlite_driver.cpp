@@ -1197,6 +1197,10 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, s.commandTimeout > 0 ? s.commandTimeout * 1000 : INT_MAX);
+    // New files hold text as UTF-16, the form the collations and the bound
+    // values already have (an existing file keeps its encoding).
+    if (create)
+        sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
     // Reading the header here tells a file that is not a database.
     rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
