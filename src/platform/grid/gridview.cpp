@@ -1,0 +1,1497 @@
+#include "platform/grid/gridview.h"
+
+#include "platform/cp932.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace platform {
+
+using namespace gridunits;
+
+namespace {
+
+constexpr int kResizeGrip = 3;
+
+QStringList headerLines(const QString& t)
+{
+    QString s = t;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s.split(QLatin1Char('\n')).mid(0, 3);
+}
+
+bool isTextKind(CellKind k)
+{
+    return k == CellKind::Edit || k == CellKind::Number || k == CellKind::Currency || k == CellKind::ComboBox;
+}
+
+// A drop-down editor that reports when its list closes.
+class GridComboBox : public QComboBox {
+public:
+    std::function<void(bool chosen)> onClosed;
+    int openedAt = -1;
+    void showPopup() override
+    {
+        openedAt = currentIndex();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (onClosed)
+            onClosed(currentIndex() != openedAt);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Editors of the cell types. The view keeps the rules (filters, events); the
+// delegate makes and fills the widgets.
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        GridModel* m = view_->gridModel();
+        const int col = index.column() + 1, row = index.row() + 1;
+        const CellStyle& s = m->style(col, row);
+        const CellType& t = s.cellType();
+        QWidget* w = nullptr;
+        if (t.kind == CellKind::ComboBox) {
+            auto* cb = new GridComboBox;
+            cb->setParent(parent);
+            cb->setEditable(t.editable);
+            cb->addItems(t.items);
+            cb->setMaxVisibleItems(std::max(1, t.maxDrop));
+            QPointer<GridComboBox> guard(cb);
+            cb->onClosed = [this, guard](bool chosen) {
+                if (guard)
+                    view_->onComboClosed(guard, chosen);
+            };
+            w = cb;
+        } else if (isTextKind(t.kind)) {
+            auto* le = new QLineEdit(parent);
+            le->setFrame(false);
+            le->setAlignment(s.horizontal() | Qt::AlignVCenter);
+            w = le;
+        } else {
+            return nullptr;
+        }
+        w->setFont(view_->fontFor(s));
+        w->setAutoFillBackground(true);
+        const bool ime = view_->isImeEnabled(col) && (t.kind == CellKind::Edit || t.kind == CellKind::ComboBox);
+        w->setAttribute(Qt::WA_InputMethodEnabled, ime);
+        w->setInputMethodHints(ime ? Qt::ImhNone : (Qt::ImhLatinOnly | Qt::ImhNoPredictiveText));
+        return w;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        GridModel* m = view_->gridModel();
+        const int col = index.column() + 1, row = index.row() + 1;
+        const CellType& t = m->cellType(col, row);
+        QString text = m->text(col, row);
+        if (t.kind == CellKind::Number || t.kind == CellKind::Currency) {
+            // Edited without separators or symbol.
+            const Value v = m->value(col, row);
+            if (v.isNumeric())
+                text = t.kind == CellKind::Currency ? v.toCurrency().toString() : Value::doubleText(v.toDouble());
+        }
+        if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+            const int i = int(t.items.indexOf(text));
+            cb->setCurrentIndex(i);
+            if (cb->isEditable())
+                cb->setEditText(text);
+        } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+            le->setText(text);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        GridModel* m = view_->gridModel();
+        const int col = index.column() + 1, row = index.row() + 1;
+        const CellType& t = m->cellType(col, row);
+        QString text;
+        if (auto* cb = qobject_cast<QComboBox*>(editor))
+            text = cb->isEditable() ? cb->currentText() : (cb->currentIndex() >= 0 ? cb->currentText() : QString());
+        else if (auto* le = qobject_cast<QLineEdit*>(editor))
+            text = le->text();
+        text = cp932::roundTrip(text);
+        if (t.kind == CellKind::Number || t.kind == CellKind::Currency) {
+            QString n = text.trimmed();
+            n.remove(QLatin1Char(','));
+            bool ok = false;
+            double d = n.toDouble(&ok);
+            if (!ok || n.isEmpty()) {
+                m->setText(col, row, QString());
+                return;
+            }
+            d = std::clamp(d, t.minValue, t.maxValue);
+            if (t.kind == CellKind::Currency)
+                m->setValue(col, row, Value(Currency::fromDouble(d)));
+            else
+                m->setValue(col, row, Value(d));
+            return;
+        }
+        m->setText(col, row, text);
+    }
+
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        editor->setGeometry(option.rect.adjusted(1, 1, -1, -1));
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && view_->editorEvent(w, e))
+            return true;
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    GridView* view_;
+};
+
+// ---------------------------------------------------------------------------
+
+GridView::GridView(QWidget* parent) : QAbstractItemView(parent)
+{
+    setItemDelegate(new GridDelegate(this));
+    setEditTriggers(NoEditTriggers); // the view opens editors itself
+    setSelectionMode(NoSelection);   // the block lives in the model
+    setHorizontalScrollMode(ScrollPerItem);
+    setVerticalScrollMode(ScrollPerItem);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(QFont(defaultGridFontFamily(), int(kDefaultFontSize)));
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (model_ && v != model_->topRow())
+            model_->setTopRow(v);
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (model_ && v != model_->leftCol())
+            model_->setLeftCol(v);
+    });
+}
+
+GridView::~GridView() = default;
+
+void GridView::setGridModel(GridModel* model)
+{
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+    model_ = model;
+    setModel(model);
+    if (!model)
+        return;
+    connect(model, &GridModel::activeCellMoved, this, &GridView::onActiveCellMoved);
+    connect(model, &GridModel::topLeftMoved, this, &GridView::onTopLeftMoved);
+    connect(model, &GridModel::selectionMoved, viewport(), qOverload<>(&QWidget::update));
+    connect(model, &GridModel::layoutSettingsChanged, this, [this] {
+        fonts_.clear();
+        updateGeometries();
+        updateEditorGeometries();
+        viewport()->update();
+    });
+    connect(model, &GridModel::redrawChanged, this, [this](bool on) {
+        viewport()->setUpdatesEnabled(on);
+        if (on)
+            viewport()->update();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { syncFromModel(); });
+    syncFromModel();
+}
+
+void GridView::syncFromModel()
+{
+    fonts_.clear();
+    lastLeft_ = model_->leftCol();
+    lastTop_ = model_->topRow();
+    anchorCol_ = endCol_ = model_->activeCol();
+    anchorRow_ = endRow_ = model_->activeRow();
+    updateGeometries();
+    onActiveCellMoved(model_->activeCol(), model_->activeRow());
+    viewport()->update();
+}
+
+// ---- sizes and layout ------------------------------------------------------------
+
+int GridView::colPx(int col) const
+{
+    return model_->isColHidden(col) ? 0 : widthToPixels(model_->colWidth(col));
+}
+
+int GridView::rowPx(int row) const
+{
+    return model_->isRowHidden(row) ? 0 : heightToPixels(model_->rowHeight(row));
+}
+
+std::vector<GridView::Span> GridView::visibleCols(int width) const
+{
+    std::vector<Span> out;
+    int x = 0;
+    out.push_back({0, 0, colPx(0)});
+    x += out.back().size;
+    const int mc = model_->maxCols();
+    for (int c = 1; c <= std::min(model_->frozenCols(), mc) && x < width; ++c)
+        if (int w = colPx(c)) {
+            out.push_back({c, x, w});
+            x += w;
+        }
+    for (int c = model_->leftCol(); c <= mc && x < width; ++c)
+        if (int w = colPx(c)) {
+            out.push_back({c, x, w});
+            x += w;
+        }
+    return out;
+}
+
+std::vector<GridView::Span> GridView::visibleRows(int height) const
+{
+    std::vector<Span> out;
+    int y = 0;
+    out.push_back({0, 0, rowPx(0)});
+    y += out.back().size;
+    const int mr = model_->maxRows();
+    for (int r = 1; r <= std::min(model_->frozenRows(), mr) && y < height; ++r)
+        if (int h = rowPx(r)) {
+            out.push_back({r, y, h});
+            y += h;
+        }
+    for (int r = model_->topRow(); r <= mr && y < height; ++r)
+        if (int h = rowPx(r)) {
+            out.push_back({r, y, h});
+            y += h;
+        }
+    return out;
+}
+
+int GridView::lastPageTop() const
+{
+    int avail = viewport()->height() - rowPx(0);
+    for (int r = 1; r <= model_->frozenRows(); ++r)
+        avail -= rowPx(r);
+    int r = model_->maxRows();
+    const int first = model_->frozenRows() + 1;
+    for (; r > first; --r) {
+        avail -= rowPx(r);
+        if (avail < 0)
+            return r + 1;
+    }
+    return first;
+}
+
+int GridView::lastPageLeft() const
+{
+    int avail = viewport()->width() - colPx(0);
+    for (int c = 1; c <= model_->frozenCols(); ++c)
+        avail -= colPx(c);
+    int c = model_->maxCols();
+    const int first = model_->frozenCols() + 1;
+    for (; c > first; --c) {
+        avail -= colPx(c);
+        if (avail < 0)
+            return c + 1;
+    }
+    return first;
+}
+
+void GridView::updateGeometries()
+{
+    if (!model_)
+        return;
+    QScrollBar* v = verticalScrollBar();
+    QScrollBar* h = horizontalScrollBar();
+    const QSignalBlocker bv(v), bh(h);
+    const int top = model_->topRow(), left = model_->leftCol();
+    v->setRange(model_->frozenRows() + 1, std::max(lastPageTop(), top));
+    v->setPageStep(std::max(1, int(visibleRows(viewport()->height()).size()) - 1 - model_->frozenRows()));
+    v->setSingleStep(1);
+    v->setValue(top);
+    h->setRange(model_->frozenCols() + 1, std::max(lastPageLeft(), left));
+    h->setPageStep(std::max(1, int(visibleCols(viewport()->width()).size()) - 1 - model_->frozenCols()));
+    h->setSingleStep(1);
+    h->setValue(left);
+}
+
+QRect GridView::cellRect(int col, int row) const
+{
+    if (!model_ || col < 0 || row < 0 || col > model_->maxCols() || row > model_->maxRows())
+        return {};
+    int x = 0, y = 0;
+    if (col > 0) {
+        x = colPx(0);
+        if (col <= model_->frozenCols()) {
+            for (int c = 1; c < col; ++c)
+                x += colPx(c);
+        } else {
+            if (col < model_->leftCol())
+                return {};
+            for (int c = 1; c <= model_->frozenCols(); ++c)
+                x += colPx(c);
+            for (int c = model_->leftCol(); c < col; ++c)
+                x += colPx(c);
+        }
+    }
+    if (row > 0) {
+        y = rowPx(0);
+        if (row <= model_->frozenRows()) {
+            for (int r = 1; r < row; ++r)
+                y += rowPx(r);
+        } else {
+            if (row < model_->topRow())
+                return {};
+            for (int r = 1; r <= model_->frozenRows(); ++r)
+                y += rowPx(r);
+            for (int r = model_->topRow(); r < row && y < viewport()->height(); ++r)
+                y += rowPx(r);
+        }
+    }
+    const QRect rc(x, y, colPx(col), rowPx(row));
+    if (rc.isEmpty() || x >= viewport()->width() || y >= viewport()->height())
+        return {};
+    return rc;
+}
+
+void GridView::cellAt(const QPoint& p, int& col, int& row) const
+{
+    col = row = -1;
+    for (const Span& s : visibleCols(viewport()->width()))
+        if (p.x() >= s.pos && p.x() < s.pos + s.size)
+            col = s.index;
+    for (const Span& s : visibleRows(viewport()->height()))
+        if (p.y() >= s.pos && p.y() < s.pos + s.size)
+            row = s.index;
+}
+
+QRect GridView::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return {};
+    return cellRect(index.column() + 1, index.row() + 1);
+}
+
+QModelIndex GridView::indexAt(const QPoint& point) const
+{
+    int col, row;
+    cellAt(point, col, row);
+    return (col >= 1 && row >= 1) ? model_->cellIndex(col, row) : QModelIndex();
+}
+
+void GridView::ensureVisible(int col, int row)
+{
+    if (row > model_->frozenRows() && row >= 1) {
+        if (row < model_->topRow()) {
+            model_->setTopRow(row);
+        } else {
+            // Scroll until the row fits in the viewport.
+            int guard = 0;
+            while (guard++ < 100000) {
+                const QRect rc = cellRect(std::max(col, 0) <= model_->frozenCols() ? 0 : 0, row);
+                if (!rc.isEmpty() && rc.bottom() < viewport()->height())
+                    break;
+                if (model_->topRow() >= row)
+                    break;
+                // Jump close first, then step.
+                const auto rows = visibleRows(viewport()->height());
+                const int shown = std::max(1, int(rows.size()) - 1 - model_->frozenRows());
+                const int next = rc.isEmpty() ? std::max(model_->topRow() + 1, row - shown + 1) : model_->topRow() + 1;
+                model_->setTopRow(std::min(next, row));
+            }
+        }
+    }
+    if (col > model_->frozenCols() && col >= 1) {
+        if (col < model_->leftCol()) {
+            model_->setLeftCol(col);
+        } else {
+            int guard = 0;
+            while (guard++ < 100000) {
+                const QRect rc = cellRect(col, 0);
+                if (!rc.isEmpty() && rc.right() < viewport()->width())
+                    break;
+                if (model_->leftCol() >= col)
+                    break;
+                int next = model_->leftCol() + 1;
+                while (next < col && model_->isColHidden(next))
+                    ++next;
+                model_->setLeftCol(next);
+            }
+        }
+    }
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint)
+{
+    if (index.isValid())
+        ensureVisible(index.column() + 1, index.row() + 1);
+}
+
+bool GridView::isIndexHidden(const QModelIndex& index) const
+{
+    return model_->isColHidden(index.column() + 1) || model_->isRowHidden(index.row() + 1);
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    int col = model_->activeCol(), row = model_->activeRow();
+    switch (action) {
+    case MoveUp: --row; break;
+    case MoveDown: ++row; break;
+    case MoveLeft:
+    case MovePrevious: --col; break;
+    case MoveRight:
+    case MoveNext: ++col; break;
+    default: break;
+    }
+    return model_->cellIndex(std::clamp(col, 1, model_->maxCols()), std::clamp(row, 1, model_->maxRows()));
+}
+
+void GridView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags)
+{
+    int c1, r1, c2, r2;
+    cellAt(rect.topLeft(), c1, r1);
+    cellAt(rect.bottomRight(), c2, r2);
+    if (c1 >= 1 && r1 >= 1 && c2 >= 1 && r2 >= 1)
+        model_->setSelection(CellRange(c1, r1, c2, r2));
+}
+
+QRegion GridView::visualRegionForSelection(const QItemSelection&) const
+{
+    return QRegion(viewport()->rect());
+}
+
+// ---- model signals ----------------------------------------------------------------
+
+void GridView::onActiveCellMoved(int col, int row)
+{
+    anchorCol_ = endCol_ = col;
+    anchorRow_ = endRow_ = row;
+    if (col >= 1 && row >= 1) {
+        const QModelIndex idx = model_->cellIndex(col, row);
+        if (selectionModel() && currentIndex() != idx)
+            selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+    }
+    applyImePolicy();
+    viewport()->update();
+}
+
+void GridView::onTopLeftMoved(int left, int top)
+{
+    const int oldLeft = lastLeft_, oldTop = lastTop_;
+    lastLeft_ = left;
+    lastTop_ = top;
+    updateGeometries();
+    updateEditorGeometries();
+    viewport()->update();
+    emit topLeftChanged(oldLeft, oldTop, left, top);
+}
+
+// ---- input policy ---------------------------------------------------------------------
+
+void GridView::setImeEnabled(int col, bool on)
+{
+    if (col == kGridAll) {
+        ime_.clear();
+        ime_[kGridAll] = on;
+    } else {
+        ime_[col] = on;
+    }
+    applyImePolicy();
+}
+
+bool GridView::isImeEnabled(int col) const
+{
+    auto it = ime_.find(col);
+    if (it != ime_.end())
+        return it->second;
+    it = ime_.find(kGridAll);
+    return it == ime_.end() ? true : it->second;
+}
+
+void GridView::applyImePolicy()
+{
+    if (!model_)
+        return;
+    const int col = model_->activeCol(), row = model_->activeRow();
+    const CellKind k = model_->cellType(col, row).kind;
+    const bool on = isImeEnabled(col) && (k == CellKind::Edit || k == CellKind::ComboBox);
+    setAttribute(Qt::WA_InputMethodEnabled, on);
+    setInputMethodHints(on ? Qt::ImhNone : (Qt::ImhLatinOnly | Qt::ImhNoPredictiveText));
+    if (hasFocus() && QGuiApplication::inputMethod())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints);
+}
+
+void GridView::setKeyFilter(int col, KeyFilter filter)
+{
+    if (col == kGridAll)
+        defaultFilter_ = std::move(filter);
+    else if (filter)
+        filters_[col] = std::move(filter);
+    else
+        filters_.erase(col);
+}
+
+int GridView::charCode(QChar c) const
+{
+    const QByteArray b = cp932::encode(QStringView(&c, 1));
+    if (b.size() == 1)
+        return (b[0] == '?' && c != u'?') ? -1 : quint8(b[0]);
+    if (b.size() == 2)
+        return qint16((quint8(b[0]) << 8) | quint8(b[1]));
+    return -1;
+}
+
+QString GridView::filterTyped(int col, int row, const QString& text, bool raiseKeyPress)
+{
+    const CellType& t = model_->cellType(col, row);
+    const auto fit = filters_.find(col);
+    const KeyFilter& filter = fit != filters_.end() ? fit->second : defaultFilter_;
+    QString out;
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x20 && ch != u'\t')
+            continue;
+        int code = charCode(ch);
+        if (raiseKeyPress) {
+            GridKeyEvent ev;
+            ev.code = code;
+            ev.text = QString(ch);
+            emit keyPress(&ev);
+            if (ev.code == 0)
+                continue;
+            if (ev.code != code) {
+                code = ev.code;
+                if (code > 0 && code < 256) {
+                    const char b = char(code);
+                    ch = cp932::decode(QByteArrayView(&b, 1)).at(0);
+                } else {
+                    const char b[2] = {char((code >> 8) & 0xFF), char(code & 0xFF)};
+                    ch = cp932::decode(QByteArrayView(b, 2)).at(0);
+                }
+            }
+        }
+        if (filter && filter(code) != 0)
+            continue;
+        if (t.kind == CellKind::Number || t.kind == CellKind::Currency) {
+            if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'-' && ch != u'.' && ch != u',')
+                continue;
+            if (t.decimals == 0 && ch == u'.')
+                continue;
+        } else {
+            const bool asciiLetter = ch.unicode() < 128 && ch.isLetter();
+            const bool asciiDigit = ch.unicode() < 128 && ch.isDigit();
+            if (t.charSet == CharSet::Alpha && !asciiLetter)
+                continue;
+            if (t.charSet == CharSet::AlphaNumeric && !asciiLetter && !asciiDigit)
+                continue;
+            if (t.charSet == CharSet::Numeric && !asciiDigit)
+                continue;
+        }
+        if (t.caseConversion == CaseConversion::Upper)
+            ch = ch.toUpper();
+        else if (t.caseConversion == CaseConversion::Lower)
+            ch = ch.toLower();
+        out += ch;
+    }
+    return out;
+}
+
+QString GridView::fitLength(int col, int row, const QString& current, const QString& insert) const
+{
+    const CellType& t = model_->cellType(col, row);
+    if (t.maxLength <= 0)
+        return insert;
+    QString out;
+    int used = t.lengthInChars ? int(current.size()) : cp932::inputByteLength(current);
+    for (QChar ch : insert) {
+        const int w = t.lengthInChars ? 1 : cp932::charByteLength(ch.unicode());
+        if (used + w > t.maxLength)
+            break;
+        used += w;
+        out += ch;
+    }
+    return out;
+}
+
+// ---- editing ---------------------------------------------------------------------------
+
+bool GridView::cellTakesInput(int col, int row) const
+{
+    if (col < 1 || row < 1 || model_->isProtectedCell(col, row))
+        return false;
+    return isTextKind(model_->cellType(col, row).kind);
+}
+
+bool GridView::isEditing() const
+{
+    return editor_ != nullptr;
+}
+
+QWidget* GridView::editorWidget() const
+{
+    return editor_;
+}
+
+static QLineEdit* lineEditOf(QWidget* w)
+{
+    if (auto* le = qobject_cast<QLineEdit*>(w))
+        return le;
+    if (auto* cb = qobject_cast<QComboBox*>(w))
+        return cb->lineEdit();
+    return nullptr;
+}
+
+bool GridView::startEdit()
+{
+    const int col = model_->activeCol(), row = model_->activeRow();
+    if (editor_)
+        return true;
+    if (!cellTakesInput(col, row))
+        return false;
+    const QModelIndex idx = model_->cellIndex(col, row);
+    ensureVisible(col, row);
+    if (currentIndex() != idx)
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+    editStartText_ = model_->text(col, row);
+    editCol_ = col;
+    editRow_ = row;
+    editChanged_ = false;
+    if (!edit(idx, AllEditTriggers, nullptr))
+        return false;
+    editor_ = indexWidget(idx);
+    if (!editor_) {
+        // The view keeps the editor to itself; find it among our children.
+        for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+                editor_ = w;
+    }
+    if (!editor_)
+        return false;
+    editor_->setFocus();
+    if (QLineEdit* le = lineEditOf(editor_))
+        le->end(false);
+    model_->setEditingState(true);
+    emit editModeChanged(col, row, true, false);
+    return true;
+}
+
+bool GridView::startEditWith(const QString& typed, QEvent* forward)
+{
+    const int col = model_->activeCol(), row = model_->activeRow();
+    if (!cellTakesInput(col, row))
+        return false;
+    const QString text = typed.isEmpty() ? QString() : filterTyped(col, row, typed, true);
+    if (!typed.isEmpty() && text.isEmpty())
+        return true; // every character refused: the key is swallowed
+    if (!startEdit())
+        return false;
+    if (auto* cb = qobject_cast<QComboBox*>(editor_); cb && !cb->isEditable()) {
+        // Pick-only list: typing picks the first item that begins with it.
+        const int i = int(cb->findText(text, Qt::MatchStartsWith));
+        if (i >= 0)
+            cb->setCurrentIndex(i);
+        return true;
+    }
+    if (QLineEdit* le = lineEditOf(editor_)) {
+        le->clear();
+        le->insert(fitLength(col, row, QString(), text));
+    }
+    if (forward && editor_) {
+        forwarding_ = true;
+        QCoreApplication::sendEvent(editor_, forward);
+        forwarding_ = false;
+    }
+    return true;
+}
+
+void GridView::stopEdit(bool cancel)
+{
+    QWidget* ed = editor_;
+    if (!ed)
+        return;
+    if (!cancel)
+        commitData(ed);
+    closeEditor(ed, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+}
+
+void GridView::commitData(QWidget* editor)
+{
+    if (editor != editor_)
+        return QAbstractItemView::commitData(editor);
+    const QString before = model_->text(editCol_, editRow_);
+    itemDelegate()->setModelData(editor, model_, model_->cellIndex(editCol_, editRow_));
+    if (model_->text(editCol_, editRow_) != before) {
+        editChanged_ = true;
+        emit cellChanged(editCol_, editRow_);
+    }
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint)
+{
+    const bool ours = editor == editor_;
+    const int col = editCol_, row = editRow_;
+    const bool changed = editChanged_;
+    if (ours) {
+        editor_ = nullptr;
+        model_->setEditingState(false);
+    }
+    const bool hadFocus = editor && editor->hasFocus();
+    QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (hadFocus)
+        setFocus();
+    if (ours)
+        emit editModeChanged(col, row, false, changed);
+}
+
+QString GridView::editorText() const
+{
+    if (QLineEdit* le = lineEditOf(editor_))
+        return le->text();
+    if (auto* cb = qobject_cast<QComboBox*>(editor_))
+        return cb->currentText();
+    return {};
+}
+
+QString GridView::editorSelectedText() const
+{
+    QLineEdit* le = lineEditOf(editor_);
+    return le ? le->selectedText() : QString();
+}
+
+bool GridView::editorAllSelected() const
+{
+    QLineEdit* le = lineEditOf(editor_);
+    return le && !le->text().isEmpty() && le->selectedText() == le->text();
+}
+
+void GridView::editorCopy()
+{
+    const QString t = editorSelectedText();
+    if (!t.isEmpty())
+        QGuiApplication::clipboard()->setText(t);
+}
+
+void GridView::editorCut()
+{
+    editorCopy();
+    editorDeleteSelection();
+}
+
+void GridView::editorDeleteSelection()
+{
+    if (QLineEdit* le = lineEditOf(editor_); le && le->hasSelectedText())
+        le->del();
+}
+
+void GridView::insertIntoEditor(const QString& text)
+{
+    QLineEdit* le = lineEditOf(editor_);
+    if (!le || text.isEmpty())
+        return;
+    QString rest = le->text();
+    if (le->hasSelectedText())
+        rest.remove(le->selectionStart(), int(le->selectedText().size()));
+    le->insert(fitLength(editCol_, editRow_, rest, text));
+}
+
+void GridView::editorPaste()
+{
+    QString t = QGuiApplication::clipboard()->text();
+    t.remove(QLatin1Char('\r'));
+    t = t.section(QLatin1Char('\n'), 0, 0);
+    insertIntoEditor(filterTyped(editCol_, editRow_, t, false));
+}
+
+void GridView::onComboClosed(QWidget* editor, bool chosen)
+{
+    if (editor != editor_)
+        return;
+    const int col = editCol_, row = editRow_;
+    if (chosen)
+        commitData(editor);
+    emit comboCloseUp(col, row, chosen);
+}
+
+bool GridView::editorEvent(QWidget* editor, QEvent* e)
+{
+    if (forwarding_ || editor != editor_)
+        return false;
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        GridKeyEvent ev;
+        ev.key = ke->key() ? ke->key() : int(Qt::Key_unknown);
+        ev.modifiers = ke->modifiers();
+        ev.text = ke->text();
+        emit keyDown(&ev);
+        if (ev.key == 0)
+            return true;
+        const int key = ke->key();
+        const bool ctrl = ke->modifiers() & Qt::ControlModifier;
+        if (key == Qt::Key_Escape) {
+            stopEdit(true);
+            return true;
+        }
+        if (ke->matches(QKeySequence::Paste)) {
+            editorPaste();
+            return true;
+        }
+        if (ke->matches(QKeySequence::Cut)) {
+            editorCut();
+            return true;
+        }
+        auto* cb = qobject_cast<QComboBox*>(editor);
+        const bool altDown = (key == Qt::Key_Down || key == Qt::Key_F4) && (ke->modifiers() & Qt::AltModifier);
+        if (cb && altDown) {
+            cb->showPopup();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab
+            || key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            navigate(key, ke->modifiers());
+            return true;
+        }
+        const QString text = ke->text();
+        if (!ctrl && !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F) {
+            if (cb && !cb->isEditable())
+                return false;
+            insertIntoEditor(filterTyped(editCol_, editRow_, text, true));
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        GridKeyEvent ev;
+        ev.key = ke->key() ? ke->key() : int(Qt::Key_unknown);
+        ev.modifiers = ke->modifiers();
+        emit keyUp(&ev);
+        return ev.key == 0;
+    }
+    case QEvent::InputMethod: {
+        auto* ie = static_cast<QInputMethodEvent*>(e);
+        if (ie->commitString().isEmpty())
+            return false;
+        // The committed text goes through the same filters as typed keys.
+        const QString accepted = filterTyped(editCol_, editRow_, ie->commitString(), true);
+        QLineEdit* le = lineEditOf(editor);
+        QString rest = le ? le->text() : QString();
+        if (le && le->hasSelectedText())
+            rest.remove(le->selectionStart(), int(le->selectedText().size()));
+        const QString fitted = fitLength(editCol_, editRow_, rest, accepted);
+        if (fitted == ie->commitString())
+            return false;
+        QInputMethodEvent copy(ie->preeditString(), ie->attributes());
+        copy.setCommitString(fitted, ie->replacementStart(), ie->replacementLength());
+        forwarding_ = true;
+        QCoreApplication::sendEvent(editor, &copy);
+        forwarding_ = false;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// ---- moving -----------------------------------------------------------------------------
+
+bool GridView::moveActiveCell(int col, int row, bool extendBlock)
+{
+    col = std::clamp(col, 1, std::max(1, model_->maxCols()));
+    row = std::clamp(row, 1, std::max(1, model_->maxRows()));
+    if (extendBlock) {
+        if (editor_)
+            stopEdit();
+        endCol_ = col;
+        endRow_ = row;
+        const CellRange block(anchorCol_, anchorRow_, col, row);
+        if (!blockStarted_ && !block.isSingleCell()) {
+            blockStarted_ = true;
+            emit blockSelectionStarted(block);
+        }
+        model_->setSelection(block);
+        ensureVisible(col, row);
+        return true;
+    }
+    const int oldCol = model_->activeCol(), oldRow = model_->activeRow();
+    if (editor_)
+        stopEdit();
+    if (col != oldCol || row != oldRow) {
+        bool cancel = false;
+        emit leaveCell(oldCol, oldRow, col, row, &cancel);
+        if (cancel) {
+            afterMove();
+            return false;
+        }
+    }
+    blockStarted_ = false;
+    model_->setActiveCell(col, row);
+    ensureVisible(col, row);
+    afterMove();
+    return true;
+}
+
+void GridView::afterMove()
+{
+    if (model_->editModePermanent() && hasFocus())
+        startEdit();
+}
+
+void GridView::navigate(int key, Qt::KeyboardModifiers mods)
+{
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    int col = model_->activeCol(), row = model_->activeRow();
+    const bool extend = shift && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left
+                                  || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End
+                                  || key == Qt::Key_PageUp || key == Qt::Key_PageDown);
+    if (extend) {
+        col = endCol_;
+        row = endRow_;
+    }
+    auto stepCol = [&](int c, int dir) {
+        do
+            c += dir;
+        while (c >= 1 && c <= model_->maxCols() && model_->isColHidden(c));
+        return c;
+    };
+    auto stepRow = [&](int r, int dir) {
+        do
+            r += dir;
+        while (r >= 1 && r <= model_->maxRows() && model_->isRowHidden(r));
+        return r;
+    };
+    const int page = std::max(1, int(visibleRows(viewport()->height()).size()) - 2 - model_->frozenRows());
+    switch (key) {
+    case Qt::Key_Up: row = stepRow(row, -1); break;
+    case Qt::Key_Down: row = stepRow(row, 1); break;
+    case Qt::Key_Left: col = stepCol(col, -1); break;
+    case Qt::Key_Right: col = stepCol(col, 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (enterRight_)
+            col = stepCol(col, shift ? -1 : 1);
+        else
+            row = stepRow(row, shift ? -1 : 1);
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        const int dir = (key == Qt::Key_Backtab || shift) ? -1 : 1;
+        int c = stepCol(col, dir);
+        if (c > model_->maxCols()) {
+            row = stepRow(row, 1);
+            c = stepCol(0, 1);
+        } else if (c < 1) {
+            row = stepRow(row, -1);
+            c = stepCol(model_->maxCols() + 1, -1);
+        }
+        col = c;
+        break;
+    }
+    case Qt::Key_PageUp:
+        row = std::max(1, row - page);
+        model_->setTopRow(std::max(model_->frozenRows() + 1, model_->topRow() - page));
+        break;
+    case Qt::Key_PageDown:
+        row = std::min(model_->maxRows(), row + page);
+        model_->setTopRow(std::min(lastPageTop(), model_->topRow() + page));
+        break;
+    case Qt::Key_Home:
+        col = stepCol(0, 1);
+        if (ctrl)
+            row = stepRow(0, 1);
+        break;
+    case Qt::Key_End:
+        col = stepCol(model_->maxCols() + 1, -1);
+        if (ctrl)
+            row = std::max(1, model_->lastDataRow());
+        break;
+    default: return;
+    }
+    if (col < 1 || col > model_->maxCols() || row < 1 || row > model_->maxRows()) {
+        // At the edge: stay, but close the editor as a move would.
+        col = std::clamp(col, 1, model_->maxCols());
+        row = std::clamp(row, 1, model_->maxRows());
+    }
+    moveActiveCell(col, row, extend);
+}
+
+// ---- block commands ------------------------------------------------------------------------
+
+void GridView::copyBlock()
+{
+    QGuiApplication::clipboard()->setText(model_->toTsv(model_->selection()));
+}
+
+void GridView::clearBlock()
+{
+    CellRange r = model_->selection();
+    const int c1 = model_->selCol1(), c2 = model_->selCol2(), r1 = model_->selRow1(), r2 = model_->selRow2();
+    const bool was = model_->redraw();
+    model_->setRedraw(false);
+    for (int row = r1; row <= r2; ++row)
+        for (int col = c1; col <= c2; ++col)
+            if (!model_->isProtectedCell(col, row))
+                model_->setText(col, row, QString());
+    model_->setRedraw(was);
+    emit cellsChanged(r);
+}
+
+void GridView::cutBlock()
+{
+    copyBlock();
+    clearBlock();
+}
+
+void GridView::pasteBlock()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        return;
+    const CellRange written = model_->pasteTsv(model_->selCol1(), model_->selRow1(), text);
+    emit cellsChanged(written);
+}
+
+void GridView::toggleCheck(int col, int row)
+{
+    if (model_->isProtectedCell(col, row))
+        return;
+    const bool checked = model_->text(col, row) != QLatin1String("1");
+    model_->setText(col, row, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    emit cellChanged(col, row);
+    emit buttonClicked(col, row, checked);
+}
+
+// ---- keyboard ------------------------------------------------------------------------------
+
+void GridView::keyPressEvent(QKeyEvent* e)
+{
+    if (!model_)
+        return;
+    GridKeyEvent ev;
+    ev.key = e->key() ? e->key() : int(Qt::Key_unknown);
+    ev.modifiers = e->modifiers();
+    ev.text = e->text();
+    emit keyDown(&ev);
+    if (ev.key == 0) {
+        e->accept();
+        return;
+    }
+    const int key = e->key();
+    const int col = model_->activeCol(), row = model_->activeRow();
+    const CellKind kind = model_->cellType(col, row).kind;
+    if (clipboardKeys_ && e->matches(QKeySequence::Copy)) {
+        copyBlock();
+    } else if (clipboardKeys_ && e->matches(QKeySequence::Cut)) {
+        cutBlock();
+    } else if (clipboardKeys_ && e->matches(QKeySequence::Paste)) {
+        pasteBlock();
+    } else if (clipboardKeys_ && key == Qt::Key_Delete) {
+        clearBlock();
+    } else if (key == Qt::Key_F2) {
+        startEdit();
+    } else if (key == Qt::Key_Space && kind == CellKind::CheckBox && e->modifiers() == Qt::NoModifier) {
+        toggleCheck(col, row);
+    } else if (key == Qt::Key_Space && kind == CellKind::Button && e->modifiers() == Qt::NoModifier) {
+        emit buttonClicked(col, row, false);
+    } else if ((key == Qt::Key_Down || key == Qt::Key_F4) && (e->modifiers() & Qt::AltModifier)
+               && kind == CellKind::ComboBox) {
+        if (startEdit())
+            if (auto* cb = qobject_cast<QComboBox*>(editor_))
+                cb->showPopup();
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right
+               || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
+               || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End) {
+        navigate(key, e->modifiers());
+    } else if (!(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !e->text().isEmpty()
+               && e->text().at(0).unicode() >= 0x20 && e->text().at(0).unicode() != 0x7F) {
+        startEditWith(e->text());
+    } else {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void GridView::keyReleaseEvent(QKeyEvent* e)
+{
+    GridKeyEvent ev;
+    ev.key = e->key() ? e->key() : int(Qt::Key_unknown);
+    ev.modifiers = e->modifiers();
+    emit keyUp(&ev);
+    e->accept();
+}
+
+void GridView::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!model_ || (e->commitString().isEmpty() && e->preeditString().isEmpty())) {
+        e->ignore();
+        return;
+    }
+    if (editor_) {
+        QCoreApplication::sendEvent(editor_, e);
+        return;
+    }
+    // Japanese input starts an edit: a committed text replaces the cell's
+    // text, a composition goes on in the editor.
+    if (!e->commitString().isEmpty())
+        startEditWith(e->commitString());
+    else if (startEditWith(QString()) && editor_) {
+        if (QLineEdit* le = lineEditOf(editor_))
+            le->clear();
+        QCoreApplication::sendEvent(editor_, e);
+    }
+    e->accept();
+}
+
+void GridView::focusInEvent(QFocusEvent* e)
+{
+    QAbstractItemView::focusInEvent(e);
+    applyImePolicy();
+    if (model_ && model_->editModePermanent() && !editor_)
+        startEdit();
+}
+
+// ---- mouse ------------------------------------------------------------------------------------
+
+void GridView::mousePressEvent(QMouseEvent* e)
+{
+    if (!model_)
+        return;
+    buttons_ = e->buttons();
+    setFocus(Qt::MouseFocusReason);
+    int col, row;
+    cellAt(e->position().toPoint(), col, row);
+    if (col < 0 || row < 0)
+        return;
+    emit cellMousePressed(col, row, e->button());
+    if (e->button() == Qt::RightButton) {
+        emit cellRightClicked(col, row, e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    // The right edge of a column header starts a width drag.
+    if (row == 0) {
+        const QRect rc = cellRect(col, 0);
+        const int x = e->position().toPoint().x();
+        int target = -1;
+        if (!rc.isEmpty() && x >= rc.right() - kResizeGrip)
+            target = col;
+        else if (!rc.isEmpty() && x <= rc.left() + kResizeGrip && col > 1) {
+            for (int c = col - 1; c >= 0; --c)
+                if (!model_->isColHidden(c)) {
+                    target = c;
+                    break;
+                }
+        }
+        if (target >= 0) {
+            resizeCol_ = target;
+            resizeStartX_ = x;
+            resizeStartWidth_ = model_->colWidth(target);
+            return;
+        }
+    }
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (row == 0 && col == 0) {
+        model_->setSelection(CellRange::all());
+    } else if (row == 0) {
+        if (moveActiveCell(col, std::max(1, model_->activeRow()))) {
+            model_->setSelection(CellRange::columns(col, col));
+            selecting_ = true;
+        }
+    } else if (col == 0) {
+        if (moveActiveCell(std::max(1, model_->activeCol()), row)) {
+            model_->setSelection(CellRange::rows(row, row));
+            selecting_ = true;
+        }
+    } else if (shift) {
+        moveActiveCell(col, row, true);
+    } else {
+        const bool moved = moveActiveCell(col, row);
+        selecting_ = moved;
+        if (moved) {
+            const CellKind k = model_->cellType(col, row).kind;
+            if (k == CellKind::CheckBox)
+                toggleCheck(col, row);
+            else if (k == CellKind::Button && !model_->isProtectedCell(col, row))
+                emit buttonClicked(col, row, false);
+        }
+    }
+    viewport()->update();
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!model_)
+        return;
+    const QPoint p = e->position().toPoint();
+    int col, row;
+    cellAt(p, col, row);
+    if (resizeCol_ >= 0) {
+        const double w = std::max(0.0, resizeStartWidth_ + (p.x() - resizeStartX_) / kPixelsPerWidthUnit);
+        model_->setColWidth(resizeCol_, w);
+        return;
+    }
+    if (!(e->buttons() & Qt::LeftButton)) {
+        // Width-drag cursor over the header's column edges.
+        bool edge = false;
+        if (row == 0 && col >= 0) {
+            const QRect rc = cellRect(col, 0);
+            edge = !rc.isEmpty() && (p.x() >= rc.right() - kResizeGrip || (col > 1 && p.x() <= rc.left() + kResizeGrip));
+        }
+        viewport()->setCursor(edge ? Qt::SplitHCursor : Qt::ArrowCursor);
+        return;
+    }
+    if (!selecting_ || col < 0 || row < 0)
+        return;
+    const CellRange sel = model_->selection();
+    CellRange block;
+    if (sel.allColumns() && !sel.allRows())
+        block = CellRange::rows(anchorRow_, std::max(row, 1));
+    else if (sel.allRows() && !sel.allColumns())
+        block = CellRange::columns(anchorCol_, std::max(col, 1));
+    else
+        block = CellRange(anchorCol_, anchorRow_, std::max(col, 1), std::max(row, 1));
+    if (block == sel)
+        return;
+    if (!blockStarted_) {
+        blockStarted_ = true;
+        emit blockSelectionStarted(block);
+    }
+    endCol_ = std::max(col, 1);
+    endRow_ = std::max(row, 1);
+    model_->setSelection(block);
+    ensureVisible(endCol_, endRow_);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* e)
+{
+    buttons_ = e->buttons();
+    if (!model_)
+        return;
+    int col, row;
+    cellAt(e->position().toPoint(), col, row);
+    if (resizeCol_ >= 0) {
+        const int c = resizeCol_;
+        resizeCol_ = -1;
+        emit colWidthChanged(c, c);
+        return;
+    }
+    if (selecting_) {
+        selecting_ = false;
+        if (blockStarted_) {
+            blockStarted_ = false;
+            emit blockSelected(model_->selection());
+        }
+    }
+    if (col >= 0 && row >= 0) {
+        emit cellMouseReleased(col, row, e->button());
+        if (e->button() == Qt::LeftButton)
+            emit cellClicked(col, row);
+    }
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (!model_)
+        return;
+    int col, row;
+    cellAt(e->position().toPoint(), col, row);
+    if (col < 0 || row < 0 || e->button() != Qt::LeftButton)
+        return;
+    emit cellDoubleClicked(col, row);
+    if (col >= 1 && row >= 1 && col == model_->activeCol() && row == model_->activeRow() && !editor_)
+        startEdit();
+}
+
+void GridView::wheelEvent(QWheelEvent* e)
+{
+    if (!model_)
+        return;
+    const int steps = -e->angleDelta().y() / 40;
+    if (steps)
+        model_->setTopRow(std::clamp(model_->topRow() + steps, model_->frozenRows() + 1, std::max(lastPageTop(), model_->frozenRows() + 1)));
+    e->accept();
+}
+
+void GridView::resizeEvent(QResizeEvent* e)
+{
+    QAbstractItemView::resizeEvent(e);
+    updateGeometries();
+}
+
+// ---- painting -----------------------------------------------------------------------------------
+
+const QFont& GridView::fontFor(const CellStyle& s) const
+{
+    auto it = fonts_.find(&s);
+    if (it == fonts_.end()) {
+        QFont f(s.fontName);
+        f.setPointSizeF(s.fontSize > 0 ? s.fontSize : kDefaultFontSize);
+        f.setBold(s.bold);
+        it = fonts_.emplace(&s, f).first;
+    }
+    return it->second;
+}
+
+void GridView::paintEvent(QPaintEvent* event)
+{
+    if (!model_)
+        return;
+    QPainter p(viewport());
+    const QRect area = viewport()->rect();
+    p.fillRect(event->rect(), palette().color(QPalette::Base).darker(104));
+    const auto cols = visibleCols(area.width());
+    const auto rows = visibleRows(area.height());
+    const CellRange sel = model_->selection();
+    const bool block = !sel.isSingleCell();
+    const int ac = model_->activeCol(), ar = model_->activeRow();
+    const bool prot = model_->isProtected();
+    const QColor lockBack = model_->lockBackColor(), lockFore = model_->lockForeColor();
+    const QColor gridPen = model_->gridLineColor();
+    const QColor headBack = model_->headerBackColor();
+    const QColor selFill(51, 153, 255, 60);
+    const QRect clip = event->rect();
+
+    for (const Span& rs : rows) {
+        if (rs.pos > clip.bottom() || rs.pos + rs.size <= clip.top())
+            continue;
+        for (const Span& cs : cols) {
+            if (cs.pos > clip.right() || cs.pos + cs.size <= clip.left())
+                continue;
+            const QRect rc(cs.pos, rs.pos, cs.size, rs.size);
+            const int col = cs.index, row = rs.index;
+            const CellStyle& st = model_->style(col, row);
+            const bool header = row == 0 || col == 0;
+            const bool locked = prot && st.locked && !header;
+            QColor back = header ? headBack : st.back;
+            QColor fore = st.fore;
+            if (locked && lockBack.isValid())
+                back = lockBack;
+            if (locked && lockFore.isValid())
+                fore = lockFore;
+            p.fillRect(rc, back);
+            if (header && ((row == 0 && col >= 1 && sel.contains(col, ar)) || (col == 0 && row >= 1 && sel.contains(ac, row))))
+                p.fillRect(rc, QColor(0, 0, 0, 28));
+            // Grid lines along the right and bottom edges.
+            p.setPen(header ? QColor(128, 128, 128) : gridPen);
+            p.drawLine(rc.right(), rc.top(), rc.right(), rc.bottom());
+            p.drawLine(rc.left(), rc.bottom(), rc.right(), rc.bottom());
+
+            const QString text = model_->text(col, row);
+            const CellType& t = st.cellType();
+            const QRect inner = rc.adjusted(2, 0, -3, -1);
+            p.setPen(fore);
+            if (header) {
+                p.setFont(fontFor(st));
+                const QStringList lines = headerLines(text);
+                const int lh = inner.height() / std::max<int>(1, int(lines.size()));
+                for (int i = 0; i < lines.size(); ++i)
+                    p.drawText(QRect(inner.left(), inner.top() + i * lh, inner.width(), lh), Qt::AlignCenter, lines[i]);
+            } else if (t.kind == CellKind::CheckBox) {
+                const int s = std::min(13, rc.height() - 4);
+                QRect box(0, 0, s, s);
+                if (t.centered && t.caption.isEmpty())
+                    box.moveCenter(rc.center());
+                else
+                    box.moveTopLeft(QPoint(inner.left() + 1, rc.top() + (rc.height() - s) / 2));
+                p.fillRect(box, Qt::white);
+                p.setPen(QColor(64, 64, 64));
+                p.drawRect(box.adjusted(0, 0, -1, -1));
+                if (text == QLatin1String("1")) {
+                    QPen pen(fore, 2);
+                    p.setPen(pen);
+                    p.drawLine(box.left() + 3, box.center().y(), box.center().x() - 1, box.bottom() - 3);
+                    p.drawLine(box.center().x() - 1, box.bottom() - 3, box.right() - 3, box.top() + 3);
+                }
+                if (!t.caption.isEmpty()) {
+                    p.setFont(fontFor(st));
+                    p.setPen(fore);
+                    p.drawText(inner.adjusted(s + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, t.caption);
+                }
+            } else if (t.kind == CellKind::Button) {
+                const QRect b = rc.adjusted(1, 1, -2, -2);
+                p.fillRect(b, QColor(225, 225, 225));
+                p.setPen(Qt::white);
+                p.drawLine(b.topLeft(), b.topRight());
+                p.drawLine(b.topLeft(), b.bottomLeft());
+                p.setPen(QColor(100, 100, 100));
+                p.drawLine(b.bottomLeft(), b.bottomRight());
+                p.drawLine(b.topRight(), b.bottomRight());
+                p.setFont(fontFor(st));
+                p.setPen(fore);
+                p.drawText(b, Qt::AlignCenter, t.caption.isEmpty() ? text : t.caption);
+            } else if (!text.isEmpty()) {
+                p.setFont(fontFor(st));
+                const Qt::Alignment al = st.horizontal() | st.vAlign;
+                if (t.multiLine || text.contains(QLatin1Char('\n')))
+                    p.drawText(inner, int(al), text);
+                else
+                    p.drawText(inner, int(al) | Qt::TextSingleLine, text);
+            }
+            if (t.kind == CellKind::ComboBox && col == ac && row == ar && !editor_) {
+                const int w = std::min(14, rc.height());
+                const QRect arrow(rc.right() - w, rc.top() + 1, w, rc.height() - 2);
+                p.fillRect(arrow, QColor(225, 225, 225));
+                p.setPen(Qt::black);
+                const QPoint c = arrow.center();
+                p.drawLine(c.x() - 3, c.y() - 1, c.x() + 3, c.y() - 1);
+                p.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
+                p.drawLine(c.x() - 1, c.y() + 1, c.x() + 1, c.y() + 1);
+            }
+            if (!header) {
+                // Borders of the cell.
+                for (int side = 0; side < 4; ++side) {
+                    const BorderLine& b = st.border[side];
+                    if (b.style == Qt::NoPen)
+                        continue;
+                    p.setPen(QPen(b.color, 1, b.style));
+                    switch (side) {
+                    case 0: p.drawLine(rc.left(), rc.top(), rc.left(), rc.bottom()); break;
+                    case 1: p.drawLine(rc.right(), rc.top(), rc.right(), rc.bottom()); break;
+                    case 2: p.drawLine(rc.left(), rc.top(), rc.right(), rc.top()); break;
+                    default: p.drawLine(rc.left(), rc.bottom(), rc.right(), rc.bottom()); break;
+                    }
+                }
+                if (block && sel.contains(col, row) && !(col == ac && row == ar))
+                    p.fillRect(rc, selFill);
+            }
+        }
+    }
+    // Lines under the frozen rows and right of the frozen columns.
+    const BorderLine fl = model_->freezeLine();
+    if (fl.style != Qt::NoPen) {
+        p.setPen(QPen(fl.color, 1, fl.style));
+        if (model_->frozenRows() > 0)
+            for (const Span& rs : rows)
+                if (rs.index == model_->frozenRows())
+                    p.drawLine(0, rs.pos + rs.size - 1, area.width(), rs.pos + rs.size - 1);
+        if (model_->frozenCols() > 0)
+            for (const Span& cs : cols)
+                if (cs.index == model_->frozenCols())
+                    p.drawLine(cs.pos + cs.size - 1, 0, cs.pos + cs.size - 1, area.height());
+    }
+    // The active cell's frame.
+    const QRect act = cellRect(ac, ar);
+    if (!act.isEmpty() && ac >= 1 && ar >= 1) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(act.adjusted(1, 1, -1, -1));
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,219 @@
+#pragma once
+// The spreadsheet grid widget over a GridModel: headers (row 0, column 0,
+// header texts of up to three lines split at CR or LF), frozen rows and
+// columns with their line, cell types with their editors, locked cells in
+// the lock colour, borders, block selection, keyboard and mouse use as in a
+// spreadsheet, the clipboard, and the screen events as Qt signals.
+//
+// Scrolling is by whole rows and columns: the model's topRow()/leftCol() is
+// the first scrolling row/column in view. Sizes come from the model (see
+// gridunits in gridtypes.h).
+//
+// Keyboard: arrows, Tab/Shift+Tab and Enter/Shift+Enter move (Shift+arrows
+// extend the block), PageUp/PageDown, Home/End and Ctrl+Home/End; F2 edits,
+// typing starts an edit that replaces the text, Escape cancels the edit;
+// Ctrl+C, Ctrl+X, Ctrl+V copy, cut and paste the block as TAB-separated text
+// (in an editor: its selected text); Delete clears the block; Space toggles
+// a check box. Every key passes keyDown first (a handler that sets key = 0
+// swallows it), typed characters then keyPress and the column's key filter.
+//
+// Events raised only by what the user does (programmatic model changes raise
+// none): cellChanged when an edit, a check box or a drop-down changed a cell,
+// cellsChanged when a paste, cut or clear changed a block; leaveCell before
+// the active cell moves (a handler can refuse the move).
+#include "platform/grid/gridmodel.h"
+
+#include <QAbstractItemView>
+#include <QPointer>
+#include <functional>
+#include <unordered_map>
+
+class QLineEdit;
+
+namespace platform {
+
+// A key as the key events carry it. keyDown/keyUp: `key` is the Qt key
+// code; keyPress: `code` is the character code (an ASCII or half-width
+// katakana byte, a double-byte character's code-page code as a negative
+// 16-bit number, as the key filters take it). A handler sets key (keyDown)
+// or code (keyPress) to 0 to swallow the key, or code to another character.
+struct GridKeyEvent {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    int code = 0;
+    QString text;
+};
+
+class GridView : public QAbstractItemView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    ~GridView() override;
+
+    // The model shown (not owned). A model must be set before use.
+    void setGridModel(GridModel* model);
+    GridModel* gridModel() const { return model_; }
+
+    // ---- per-column input policy --------------------------------------
+    // Japanese input on (name columns) or off (codes); -1 sets every column.
+    // Default: on for edit and combo cells.
+    void setImeEnabled(int col, bool on);
+    bool isImeEnabled(int col) const;
+    // Key filter of typed characters: answers 0 to accept the character
+    // code, anything else to refuse it (the common key filters fit). -1 sets
+    // the filter of every column without one of its own; an empty function
+    // removes it.
+    using KeyFilter = std::function<int(int code)>;
+    void setKeyFilter(int col, KeyFilter filter);
+    // Ctrl+C/X/V/Delete on the grid (default on). Screens that route them
+    // through their own commands turn this off.
+    void setClipboardKeysEnabled(bool on) { clipboardKeys_ = on; }
+    // Enter moves down (default) or right.
+    void setEnterMovesRight(bool right) { enterRight_ = right; }
+
+    // ---- the cell editor ------------------------------------------------
+    bool isEditing() const;
+    // Opens the editor of the active cell (false when the cell takes no input).
+    bool startEdit();
+    // Closes the editor, committing its text unless `cancel`.
+    void stopEdit(bool cancel = false);
+    QWidget* editorWidget() const;
+    // The editor's text and selection (text cells and typeable drop-downs).
+    QString editorText() const;
+    QString editorSelectedText() const;
+    // True when the editor's whole (non-empty) text is selected.
+    bool editorAllSelected() const;
+    void editorCut();
+    void editorCopy();
+    // Inserts the clipboard text at the editor's selection, through the
+    // column's filters and length limit.
+    void editorPaste();
+    void editorDeleteSelection();
+
+    // ---- block commands -------------------------------------------------
+    // Copy/cut/paste of the selected block as TAB-separated text with CR LF
+    // rows; paste writes from the block's top-left cell; cut and clear leave
+    // locked cells of a protected grid alone.
+    void copyBlock();
+    void cutBlock();
+    void pasteBlock();
+    void clearBlock();
+
+    // ---- geometry -------------------------------------------------------
+    // The cell's rectangle in viewport pixels; empty when out of view.
+    QRect cellRect(int col, int row) const;
+    // The cell under a viewport point: col/row 0 for headers, -1 outside.
+    void cellAt(const QPoint& p, int& col, int& row) const;
+    // Mouse buttons held in the grid at the moment.
+    Qt::MouseButtons pressedMouseButtons() const { return buttons_; }
+
+    // ---- QAbstractItemView ---------------------------------------------
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    // Moves the active cell, raising leaveCell; false when a handler refused.
+    bool moveActiveCell(int col, int row, bool extendBlock = false);
+
+signals:
+    void cellChanged(int col, int row);
+    void cellsChanged(const platform::CellRange& block);
+    // Before the active cell moves from (col, row) to (newCol, newRow).
+    void leaveCell(int col, int row, int newCol, int newRow, bool* cancel);
+    void cellClicked(int col, int row);
+    void cellDoubleClicked(int col, int row);
+    void cellRightClicked(int col, int row, const QPoint& globalPos);
+    void cellMousePressed(int col, int row, Qt::MouseButton button);
+    void cellMouseReleased(int col, int row, Qt::MouseButton button);
+    void keyDown(platform::GridKeyEvent* e);
+    void keyPress(platform::GridKeyEvent* e);
+    void keyUp(platform::GridKeyEvent* e);
+    // A drop-down list closed; selChanged when an item was chosen.
+    void comboCloseUp(int col, int row, bool selChanged);
+    // A button cell was pressed or a check box toggled (checked its new state).
+    void buttonClicked(int col, int row, bool checked);
+    void colWidthChanged(int col1, int col2);
+    void topLeftChanged(int oldLeft, int oldTop, int newLeft, int newTop);
+    void editModeChanged(int col, int row, bool on, bool changeMade);
+    // A block selection by mouse or Shift+keys began / ended.
+    void blockSelectionStarted(const platform::CellRange& block);
+    void blockSelected(const platform::CellRange& block);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override { return 0; }
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    friend class GridDelegate;
+    struct Span {
+        int index;
+        int pos;
+        int size;
+    };
+    std::vector<Span> visibleCols(int width) const;
+    std::vector<Span> visibleRows(int height) const;
+    int colPx(int col) const;
+    int rowPx(int row) const;
+    int lastPageTop() const;
+    int lastPageLeft() const;
+    void syncFromModel();
+    void onActiveCellMoved(int col, int row);
+    void onTopLeftMoved(int left, int top);
+    void navigate(int key, Qt::KeyboardModifiers mods);
+    void ensureVisible(int col, int row);
+    bool cellTakesInput(int col, int row) const;
+    bool startEditWith(const QString& typed, QEvent* forward = nullptr);
+    void afterMove();
+    void applyImePolicy();
+    int charCode(QChar c) const;
+    // Typed text through keyPress, the key filter, the character set and
+    // the case conversion of the cell.
+    QString filterTyped(int col, int row, const QString& text, bool raiseKeyPress);
+    QString fitLength(int col, int row, const QString& current, const QString& insert) const;
+    void insertIntoEditor(const QString& text);
+    void toggleCheck(int col, int row);
+    void onComboClosed(QWidget* editor, bool chosen);
+    // Editor events, called by the delegate's filter; true when handled.
+    bool editorEvent(QWidget* editor, QEvent* e);
+    const QFont& fontFor(const CellStyle& s) const;
+
+    GridModel* model_ = nullptr;
+    std::unordered_map<int, bool> ime_;
+    std::unordered_map<int, KeyFilter> filters_;
+    KeyFilter defaultFilter_;
+    bool clipboardKeys_ = true;
+    bool enterRight_ = false;
+    Qt::MouseButtons buttons_;
+    int anchorCol_ = 1, anchorRow_ = 1; // block anchor (the active cell)
+    int endCol_ = 1, endRow_ = 1;       // moving end of the block
+    bool selecting_ = false, blockStarted_ = false;
+    int resizeCol_ = -1, resizeStartX_ = 0;
+    double resizeStartWidth_ = 0;
+    QPointer<QWidget> editor_;
+    QString editStartText_;
+    int editCol_ = 0, editRow_ = 0;
+    bool editChanged_ = false;
+    bool forwarding_ = false;
+    int lastLeft_ = 1, lastTop_ = 1;
+    mutable std::unordered_map<const CellStyle*, QFont> fonts_;
+};
+
+} // namespace platform

@@ -1,0 +1,397 @@
+// The grid widget driven through real keyboard, mouse and input-method
+// events on the offscreen platform, and one rendering check.
+#include "platform/grid/gridview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct GridFixture : ::testing::Test {
+    GridModel model{6, 30};
+    GridView view;
+
+    void SetUp() override
+    {
+        model.setCellType(CellRange::column(2), CellType::number(1));
+        model.setCellType(CellRange::column(3), CellType::checkBox());
+        model.setCellType(CellRange::column(4), CellType::comboBox(QStringLiteral("\t内部\t外部\t雑\t")));
+        model.setCellType(CellRange::column(5), CellType::edit(6)); // six bytes
+        view.setGridModel(&model);
+        view.resize(500, 300);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        view.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    QWidget* focus() { return QApplication::focusWidget(); }
+    // One key event per character, each to the widget that has the focus then.
+    void type(const QString& s)
+    {
+        for (QChar c : s) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(focus(), char(c.unicode()));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(focus(), &press);
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(focus(), &release);
+            }
+        }
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focus(), k, m); }
+    QPoint centre(int col, int row) { return view.cellRect(col, row).center(); }
+    void commitIme(const QString& s)
+    {
+        QInputMethodEvent e;
+        e.setCommitString(s);
+        QApplication::sendEvent(focus(), &e);
+    }
+};
+
+} // namespace
+
+TEST_F(GridFixture, KeyboardEditsAndMovesLikeASpreadsheet)
+{
+    QSignalSpy changed(&view, &GridView::cellChanged);
+    QSignalSpy editMode(&view, &GridView::editModeChanged);
+    type(QStringLiteral("abc")); // typing starts an edit
+    EXPECT_TRUE(view.isEditing());
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(1, 1), QStringLiteral("abc"));
+    EXPECT_EQ(model.activeRow(), 2);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(editMode.last().at(2).toBool(), false);
+    EXPECT_EQ(editMode.last().at(3).toBool(), true);
+
+    // Escape cancels; F2 edits at the end of the text.
+    key(Qt::Key_Up);
+    type(QStringLiteral("zzz"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(view.isEditing());
+    EXPECT_EQ(model.text(1, 1), QStringLiteral("abc"));
+    key(Qt::Key_F2);
+    type(QStringLiteral("d"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(model.text(1, 1), QStringLiteral("abcd"));
+    EXPECT_EQ(model.activeCol(), 2);
+
+    // Number cell: only number characters are typed, decimals shown.
+    type(QStringLiteral("1a2.5x"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(model.text(2, 1), QStringLiteral("12.5"));
+    EXPECT_EQ(model.activeRow(), 2);
+
+    // Arrows, Shift+arrows extend the block, Delete clears it.
+    model.setText(1, 2, QStringLiteral("x"));
+    model.setText(2, 2, QStringLiteral("1"));
+    key(Qt::Key_Left);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(model.selection(), CellRange(1, 2, 2, 2));
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(model.isEmptyCell(1, 2));
+    EXPECT_TRUE(model.isEmptyCell(2, 2));
+
+    // Byte limit of the edit cell: six bytes, a double-byte character is not split.
+    view.moveActiveCell(5, 3);
+    type(QStringLiteral("ab漢字x"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(5, 3), QStringLiteral("ab漢字"));
+}
+
+TEST_F(GridFixture, LeaveCellCanRefuseTheMove)
+{
+    int refusals = 0;
+    QObject::connect(&view, &GridView::leaveCell, [&](int col, int row, int, int newRow, bool* cancel) {
+        if (col == 1 && row == 1 && newRow == 2 && model.text(1, 1) == QLatin1String("bad")) {
+            *cancel = true;
+            ++refusals;
+        }
+    });
+    type(QStringLiteral("bad"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(model.activeRow(), 1);
+    EXPECT_EQ(model.text(1, 1), QStringLiteral("bad")); // the edit itself is kept
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(1, 2));
+    EXPECT_EQ(model.activeRow(), 1);
+    model.setText(1, 1, QStringLiteral("good"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(model.activeRow(), 2);
+}
+
+TEST_F(GridFixture, KeyEventsAndColumnFilters)
+{
+    view.setKeyFilter(1, [](int code) { return (code >= '0' && code <= '9') ? 1 : 0; });
+    QObject::connect(&view, &GridView::keyPress, [](GridKeyEvent* e) {
+        if (e->code == 'q')
+            e->code = 'Q';
+    });
+    QObject::connect(&view, &GridView::keyDown, [](GridKeyEvent* e) {
+        if (e->key == Qt::Key_F5)
+            e->key = 0;
+    });
+    QSignalSpy ups(&view, &GridView::keyUp);
+    type(QStringLiteral("a1q2"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(1, 1), QStringLiteral("aQ"));
+    EXPECT_GE(ups.count(), 4);
+    const int row = model.activeRow();
+    key(Qt::Key_F5);
+    EXPECT_EQ(model.activeRow(), row);
+}
+
+TEST_F(GridFixture, JapaneseInputGoesIntoEditCells)
+{
+    // Committed while not editing: starts the edit with the text.
+    commitIme(QStringLiteral("仕上"));
+    ASSERT_TRUE(view.isEditing());
+    // Committed into the open editor.
+    commitIme(QStringLiteral("ｶﾀｶﾅ表"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(1, 1), QStringLiteral("仕上ｶﾀｶﾅ表"));
+
+    // Input method off for a code column; the editor follows the policy.
+    view.setImeEnabled(5, false);
+    view.moveActiveCell(5, 1);
+    EXPECT_FALSE(view.testAttribute(Qt::WA_InputMethodEnabled));
+    view.moveActiveCell(1, 2);
+    EXPECT_TRUE(view.testAttribute(Qt::WA_InputMethodEnabled));
+    key(Qt::Key_F2);
+    ASSERT_TRUE(view.editorWidget());
+    EXPECT_TRUE(view.editorWidget()->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_EQ(view.editorWidget()->inputMethodHints(), Qt::ImhNone);
+    key(Qt::Key_Escape);
+    // The byte limit applies to committed text too.
+    view.moveActiveCell(5, 2);
+    commitIme(QStringLiteral("漢字かな"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(5, 2), QStringLiteral("漢字か"));
+}
+
+TEST_F(GridFixture, EditorSelectionCommandsAndBlockClipboard)
+{
+    model.setText(1, 1, QStringLiteral("名称"));
+    model.setText(2, 1, QStringLiteral("1.5"));
+    model.setText(1, 2, QStringLiteral("tab\there"));
+    view.moveActiveCell(1, 1);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("名称\t1.5\r\n\"tab\there\"\t\r\n"));
+    QSignalSpy block(&view, &GridView::cellsChanged);
+    view.moveActiveCell(1, 5);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(model.text(1, 5), QStringLiteral("名称"));
+    EXPECT_EQ(model.text(2, 5), QStringLiteral("1.5"));
+    EXPECT_EQ(model.text(1, 6), QStringLiteral("tab\there"));
+    ASSERT_EQ(block.count(), 1);
+    EXPECT_EQ(block.at(0).at(0).value<CellRange>(), CellRange(1, 5, 2, 6));
+    // Cut clears the block but not a locked cell of the protected grid.
+    model.setLocked({2, 5}, true);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(model.isEmptyCell(1, 5));
+    EXPECT_EQ(model.text(2, 5), QStringLiteral("1.5"));
+
+    // In an editor: whole-text test, cut and paste of the selected text.
+    view.moveActiveCell(1, 8);
+    type(QStringLiteral("abcdef"));
+    auto* le = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_TRUE(le);
+    EXPECT_FALSE(view.editorAllSelected());
+    le->selectAll();
+    EXPECT_TRUE(view.editorAllSelected());
+    le->setSelection(1, 2);
+    view.editorCut();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+    EXPECT_EQ(view.editorText(), QStringLiteral("adef"));
+    le->setSelection(3, 1);
+    view.editorPaste();
+    EXPECT_EQ(view.editorText(), QStringLiteral("adebc"));
+    le->setSelection(0, 2);
+    view.editorDeleteSelection();
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.text(1, 8), QStringLiteral("ebc"));
+}
+
+TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
+{
+    QSignalSpy clicks(&view, &GridView::cellClicked);
+    QSignalSpy buttons(&view, &GridView::buttonClicked);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(3, 4));
+    EXPECT_EQ(model.activeCol(), 3);
+    EXPECT_EQ(model.activeRow(), 4);
+    EXPECT_EQ(model.text(3, 4), QStringLiteral("1")); // the check box toggled
+    ASSERT_EQ(buttons.count(), 1);
+    EXPECT_TRUE(buttons.at(0).at(2).toBool());
+    key(Qt::Key_Space);
+    EXPECT_EQ(model.text(3, 4), QStringLiteral("0"));
+    ASSERT_GE(clicks.count(), 1);
+
+    // Double-click opens the editor; the drop-down reports its close.
+    QSignalSpy closed(&view, &GridView::comboCloseUp);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(4, 2));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(4, 2));
+    auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_TRUE(cb);
+    cb->showPopup();
+    cb->setCurrentIndex(2);
+    cb->hidePopup();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.at(0).at(2).toBool());
+    EXPECT_EQ(model.text(4, 2), QStringLiteral("外部"));
+    EXPECT_EQ(model.comboIndex(4, 2), 2);
+    key(Qt::Key_Escape);
+
+    // Drag across cells selects a block, with start and end events.
+    QSignalSpy started(&view, &GridView::blockSelectionStarted);
+    QSignalSpy ended(&view, &GridView::blockSelected);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, centre(1, 3));
+    QMouseEvent move(QEvent::MouseMove, centre(2, 5), view.viewport()->mapToGlobal(centre(2, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    EXPECT_EQ(view.pressedMouseButtons(), Qt::LeftButton);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, centre(2, 5));
+    EXPECT_EQ(started.count(), 1);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(model.selection(), CellRange(1, 3, 2, 5));
+    // A row-header click selects the whole row.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(0, 6));
+    EXPECT_TRUE(model.isWholeRowsSelected());
+    EXPECT_EQ(model.selRow1(), 6);
+
+    // Dragging the right edge of a column header changes its width.
+    QSignalSpy widths(&view, &GridView::colWidthChanged);
+    const QRect h = view.cellRect(1, 0);
+    const QPoint edge(h.right() - 1, h.center().y());
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, edge);
+    QMouseEvent drag(QEvent::MouseMove, edge + QPoint(35, 0), view.viewport()->mapToGlobal(edge + QPoint(35, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drag);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, edge + QPoint(35, 0));
+    ASSERT_EQ(widths.count(), 1);
+    EXPECT_NEAR(model.colWidth(1), kDefaultColWidth + 5, 0.01);
+}
+
+TEST_F(GridFixture, ScrollingFrozenPanesAndTwips)
+{
+    model.setFrozenRows(1);
+    model.setFrozenCols(1);
+    QSignalSpy topLeft(&view, &GridView::topLeftChanged);
+    view.moveActiveCell(2, 2);
+    for (int i = 0; i < 25; ++i)
+        key(Qt::Key_Down);
+    EXPECT_EQ(model.activeRow(), 27);
+    EXPECT_GT(model.topRow(), 2);
+    ASSERT_GE(topLeft.count(), 1);
+    EXPECT_FALSE(view.cellRect(1, 1).isEmpty()); // frozen row and column stay
+    EXPECT_TRUE(view.cellRect(2, 2).isEmpty());
+    // Offsets in twips: header plus frozen row plus the rows from the top row.
+    int top = 0, left = 0;
+    model.cellPos(3, model.topRow() + 2, top, left);
+    EXPECT_EQ(top, 4 * gridunits::heightToTwips(kDefaultRowHeight));
+    EXPECT_EQ(left, gridunits::widthToTwips(kDefaultRowHeaderWidth) + 2 * gridunits::widthToTwips(kDefaultColWidth));
+    const QRect rc = view.cellRect(3, model.topRow() + 2);
+    EXPECT_EQ(rc.top() * gridunits::kTwipsPerPixel, top);
+    EXPECT_EQ(rc.left() * gridunits::kTwipsPerPixel, left);
+}
+
+TEST_F(GridFixture, PermanentEditModeKeepsTheEditorOpen)
+{
+    model.setEditModePermanent(true);
+    view.moveActiveCell(1, 3);
+    EXPECT_TRUE(view.isEditing());
+    type(QStringLiteral("x"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(model.text(1, 3), QStringLiteral("x"));
+    EXPECT_TRUE(view.isEditing());
+    EXPECT_EQ(model.activeRow(), 4);
+}
+
+TEST(GridRendering, CellsLockColourAndFrozenSplit)
+{
+    GridModel m(8, 12);
+    const QColor lockColour(200, 210, 220);
+    m.setCellType(CellRange::column(2), CellType::number(2));
+    m.setCellType(CellRange::column(3), CellType::checkBox());
+    m.setCellType(CellRange::column(4), CellType::comboBox(QStringLiteral("A\tB\t")));
+    m.setCellType(CellRange::column(5), CellType::button(QStringLiteral("…")));
+    m.setCellType(CellRange::column(6), CellType::staticText());
+    m.setCellType(CellRange::column(7), CellType::currency());
+    for (int r = 1; r <= 12; ++r) {
+        m.setText(1, r, QStringLiteral("部屋%1").arg(r));
+        m.setValue(2, r, Value(r * 1.5));
+        m.setText(3, r, r % 2 ? QStringLiteral("1") : QStringLiteral("0"));
+        m.setText(4, r, QStringLiteral("A"));
+        m.setText(6, r, QStringLiteral("ｽﾀﾃｨｯｸ"));
+        m.setValue(7, r, Value(Currency::fromScaled(r * 10000000)));
+    }
+    m.setBackColor(CellRange::column(1), QColor(255, 255, 200));
+    m.setLocked(CellRange::row(3), true);
+    m.setLockColors(lockColour);
+    m.setFrozenCols(1);
+    m.setFreezeLine({Qt::SolidLine, QColor(255, 0, 0)});
+    m.setBorder(CellRange::row(5), BorderTop, {Qt::SolidLine, QColor(0, 0, 255)});
+
+    m.setActiveCell(8, 12);
+    GridView v;
+    v.setGridModel(&m);
+    v.resize(520, 260);
+    v.show();
+    m.setLeftCol(4); // columns 2 and 3 scroll out of view; column 1 stays
+    const QImage img = v.viewport()->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+
+    const int hdrW = gridunits::widthToPixels(kDefaultRowHeaderWidth);
+    const int hdrH = gridunits::heightToPixels(kDefaultRowHeight);
+    const int colW = gridunits::widthToPixels(kDefaultColWidth);
+    const int rowH = gridunits::heightToPixels(kDefaultRowHeight);
+    // Cell rectangles follow the sizes: frozen column 1, then column 4.
+    EXPECT_EQ(v.cellRect(1, 1), QRect(hdrW, hdrH, colW, rowH));
+    EXPECT_EQ(v.cellRect(4, 1), QRect(hdrW + colW, hdrH, colW, rowH));
+    EXPECT_TRUE(v.cellRect(2, 1).isEmpty());
+    // Inside the frozen column: its own colour; the locked row: the lock colour.
+    auto px = [&](int x, int y) { return img.pixelColor(x, y); };
+    const QRect c1 = v.cellRect(1, 1);
+    EXPECT_EQ(px(c1.right() - 3, c1.top() + 2), QColor(255, 255, 200));
+    const QRect locked = v.cellRect(6, 3);
+    EXPECT_EQ(px(locked.right() - 3, locked.top() + 2), lockColour);
+    const QRect unlocked = v.cellRect(6, 4);
+    EXPECT_EQ(px(unlocked.right() - 3, unlocked.top() + 2), QColor(Qt::white));
+    // The frozen split: the freeze line on the frozen column's right edge.
+    EXPECT_EQ(px(c1.right(), v.cellRect(1, 2).top() + 4), QColor(255, 0, 0));
+    EXPECT_EQ(px(c1.right(), v.cellRect(1, 8).top() + 4), QColor(255, 0, 0));
+    // The row border along the top of row 5.
+    const QRect b = v.cellRect(4, 5);
+    EXPECT_EQ(px(b.center().x(), b.top()), QColor(0, 0, 255));
+    // Something is drawn in the text cells (dark pixels of the glyphs).
+    auto darkIn = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.left() + 1; x < r.right(); ++x)
+                n += px(x, y).lightness() < 100;
+        return n;
+    };
+    EXPECT_GT(darkIn(v.cellRect(1, 2)), 5);
+    EXPECT_GT(darkIn(v.cellRect(7, 2)), 5);
+    EXPECT_GT(darkIn(v.cellRect(5, 2)), 0); // the button's caption and edge
+    m.setLeftCol(2);
+    const QImage img2 = v.viewport()->grab().toImage();
+    const QRect check = v.cellRect(3, 1);
+    int dark = 0;
+    for (int y = check.top() + 1; y < check.bottom(); ++y)
+        for (int x = check.left() + 1; x < check.right(); ++x)
+            dark += img2.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 10); // the checked box with its mark
+}
