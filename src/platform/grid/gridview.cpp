@@ -1336,16 +1336,63 @@ void GridView::resizeEvent(QResizeEvent* e)
 
 // ---- painting -----------------------------------------------------------------------------------
 
-const QFont& GridView::fontFor(const CellStyle& s) const
+const GridView::FontInfo& GridView::fontInfo(const CellStyle& s) const
 {
     auto it = fonts_.find(&s);
     if (it == fonts_.end()) {
-        QFont f(s.fontName);
-        f.setPointSizeF(s.fontSize > 0 ? s.fontSize : kDefaultFontSize);
-        f.setBold(s.bold);
-        it = fonts_.emplace(&s, f).first;
+        FontInfo fi;
+        fi.font = QFont(s.fontName);
+        fi.font.setPointSizeF(s.fontSize > 0 ? s.fontSize : kDefaultFontSize);
+        fi.font.setBold(s.bold);
+        const QFontMetrics fm(fi.font);
+        fi.half = fm.horizontalAdvance(QLatin1Char('0'));
+        fi.full = fm.horizontalAdvance(QChar(0x6F22));
+        fi.ascent = fm.ascent();
+        fi.height = fm.height();
+        // Widths can be summed per character when the font is monospaced in
+        // both widths (the IPA Gothic is).
+        fi.fixed = fm.horizontalAdvance(QStringLiteral("iW")) == 2 * fi.half
+            && fm.horizontalAdvance(QChar(0xFF71)) == fi.half && fi.full == 2 * fi.half;
+        it = fonts_.emplace(&s, fi).first;
     }
     return it->second;
+}
+
+void GridView::drawLine(QPainter& p, const FontInfo& fi, const QRect& r, Qt::Alignment al, const QString& text) const
+{
+    int w = 0;
+    if (fi.fixed) {
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            w += (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F)) ? fi.half : fi.full;
+        }
+    } else {
+        w = QFontMetrics(fi.font).horizontalAdvance(text);
+    }
+    int x = r.left();
+    if (w <= r.width()) {
+        if (al & Qt::AlignRight)
+            x = r.right() + 1 - w;
+        else if (al & Qt::AlignHCenter)
+            x = r.left() + (r.width() - w) / 2;
+    } else if (al & Qt::AlignRight) {
+        x = r.right() + 1 - w; // numbers keep their last digits in view
+    }
+    int y;
+    if (al & Qt::AlignTop)
+        y = r.top() + fi.ascent;
+    else if (al & Qt::AlignBottom)
+        y = r.bottom() + 1 - fi.height + fi.ascent;
+    else
+        y = r.top() + (r.height() - fi.height) / 2 + fi.ascent;
+    if (w > r.width()) {
+        p.save();
+        p.setClipRect(r);
+        p.drawText(QPoint(x, y), text);
+        p.restore();
+    } else {
+        p.drawText(QPoint(x, y), text);
+    }
 }
 
 void GridView::paintEvent(QPaintEvent* event)
@@ -1366,12 +1413,32 @@ void GridView::paintEvent(QPaintEvent* event)
     const QColor headBack = model_->headerBackColor();
     const QColor selFill(51, 153, 255, 60);
     const QRect clip = event->rect();
+    if (cols.empty() || rows.empty())
+        return;
 
+    auto visible = [&](const Span& rs, const Span& cs) {
+        return !(rs.pos > clip.bottom() || rs.pos + rs.size <= clip.top() || cs.pos > clip.right()
+                 || cs.pos + cs.size <= clip.left());
+    };
+    QColor pen;
+    auto setPen = [&](const QColor& c) {
+        if (c != pen) {
+            pen = c;
+            p.setPen(c);
+        }
+    };
+    const FontInfo* curFont = nullptr;
+    auto setFont = [&](const FontInfo& fi) {
+        if (&fi != curFont) {
+            curFont = &fi;
+            p.setFont(fi.font);
+        }
+    };
+    bool anyBorder = false;
+    // Backgrounds and contents.
     for (const Span& rs : rows) {
-        if (rs.pos > clip.bottom() || rs.pos + rs.size <= clip.top())
-            continue;
         for (const Span& cs : cols) {
-            if (cs.pos > clip.right() || cs.pos + cs.size <= clip.left())
+            if (!visible(rs, cs))
                 continue;
             const QRect rc(cs.pos, rs.pos, cs.size, rs.size);
             const int col = cs.index, row = rs.index;
@@ -1387,21 +1454,20 @@ void GridView::paintEvent(QPaintEvent* event)
             p.fillRect(rc, back);
             if (header && ((row == 0 && col >= 1 && sel.contains(col, ar)) || (col == 0 && row >= 1 && sel.contains(ac, row))))
                 p.fillRect(rc, QColor(0, 0, 0, 28));
-            // Grid lines along the right and bottom edges.
-            p.setPen(header ? QColor(128, 128, 128) : gridPen);
-            p.drawLine(rc.right(), rc.top(), rc.right(), rc.bottom());
-            p.drawLine(rc.left(), rc.bottom(), rc.right(), rc.bottom());
+            if (!header)
+                anyBorder = anyBorder || st.border[0].style != Qt::NoPen || st.border[1].style != Qt::NoPen
+                    || st.border[2].style != Qt::NoPen || st.border[3].style != Qt::NoPen;
 
             const QString text = model_->text(col, row);
             const CellType& t = st.cellType();
             const QRect inner = rc.adjusted(2, 0, -3, -1);
-            p.setPen(fore);
             if (header) {
-                p.setFont(fontFor(st));
+                setFont(fontInfo(st));
+                setPen(fore);
                 const QStringList lines = headerLines(text);
                 const int lh = inner.height() / std::max<int>(1, int(lines.size()));
                 for (int i = 0; i < lines.size(); ++i)
-                    p.drawText(QRect(inner.left(), inner.top() + i * lh, inner.width(), lh), Qt::AlignCenter, lines[i]);
+                    drawLine(p, *curFont, QRect(inner.left(), inner.top() + i * lh, inner.width(), lh), Qt::AlignCenter, lines[i]);
             } else if (t.kind == CellKind::CheckBox) {
                 const int s = std::min(13, rc.height() - 4);
                 QRect box(0, 0, s, s);
@@ -1410,64 +1476,95 @@ void GridView::paintEvent(QPaintEvent* event)
                 else
                     box.moveTopLeft(QPoint(inner.left() + 1, rc.top() + (rc.height() - s) / 2));
                 p.fillRect(box, Qt::white);
-                p.setPen(QColor(64, 64, 64));
+                setPen(QColor(64, 64, 64));
                 p.drawRect(box.adjusted(0, 0, -1, -1));
                 if (text == QLatin1String("1")) {
-                    QPen pen(fore, 2);
-                    p.setPen(pen);
+                    p.setPen(QPen(fore, 2));
+                    pen = QColor();
                     p.drawLine(box.left() + 3, box.center().y(), box.center().x() - 1, box.bottom() - 3);
                     p.drawLine(box.center().x() - 1, box.bottom() - 3, box.right() - 3, box.top() + 3);
                 }
                 if (!t.caption.isEmpty()) {
-                    p.setFont(fontFor(st));
-                    p.setPen(fore);
-                    p.drawText(inner.adjusted(s + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, t.caption);
+                    setFont(fontInfo(st));
+                    setPen(fore);
+                    drawLine(p, *curFont, inner.adjusted(s + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, t.caption);
                 }
             } else if (t.kind == CellKind::Button) {
                 const QRect b = rc.adjusted(1, 1, -2, -2);
                 p.fillRect(b, QColor(225, 225, 225));
-                p.setPen(Qt::white);
+                setPen(Qt::white);
                 p.drawLine(b.topLeft(), b.topRight());
                 p.drawLine(b.topLeft(), b.bottomLeft());
-                p.setPen(QColor(100, 100, 100));
+                setPen(QColor(100, 100, 100));
                 p.drawLine(b.bottomLeft(), b.bottomRight());
                 p.drawLine(b.topRight(), b.bottomRight());
-                p.setFont(fontFor(st));
-                p.setPen(fore);
-                p.drawText(b, Qt::AlignCenter, t.caption.isEmpty() ? text : t.caption);
+                setFont(fontInfo(st));
+                setPen(fore);
+                drawLine(p, *curFont, b, Qt::AlignCenter, t.caption.isEmpty() ? text : t.caption);
             } else if (!text.isEmpty()) {
-                p.setFont(fontFor(st));
+                setFont(fontInfo(st));
+                setPen(fore);
                 const Qt::Alignment al = st.horizontal() | st.vAlign;
-                if (t.multiLine || text.contains(QLatin1Char('\n')))
-                    p.drawText(inner, int(al), text);
+                if (t.multiLine || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+                    p.drawText(inner, int(al), QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
                 else
-                    p.drawText(inner, int(al) | Qt::TextSingleLine, text);
+                    drawLine(p, *curFont, inner, al, text);
             }
             if (t.kind == CellKind::ComboBox && col == ac && row == ar && !editor_) {
                 const int w = std::min(14, rc.height());
                 const QRect arrow(rc.right() - w, rc.top() + 1, w, rc.height() - 2);
                 p.fillRect(arrow, QColor(225, 225, 225));
-                p.setPen(Qt::black);
+                setPen(Qt::black);
                 const QPoint c = arrow.center();
                 p.drawLine(c.x() - 3, c.y() - 1, c.x() + 3, c.y() - 1);
                 p.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
                 p.drawLine(c.x() - 1, c.y() + 1, c.x() + 1, c.y() + 1);
             }
-            if (!header) {
-                // Borders of the cell.
-                for (int side = 0; side < 4; ++side) {
-                    const BorderLine& b = st.border[side];
-                    if (b.style == Qt::NoPen)
-                        continue;
-                    p.setPen(QPen(b.color, 1, b.style));
-                    switch (side) {
-                    case 0: p.drawLine(rc.left(), rc.top(), rc.left(), rc.bottom()); break;
-                    case 1: p.drawLine(rc.right(), rc.top(), rc.right(), rc.bottom()); break;
-                    case 2: p.drawLine(rc.left(), rc.top(), rc.right(), rc.top()); break;
-                    default: p.drawLine(rc.left(), rc.bottom(), rc.right(), rc.bottom()); break;
+        }
+    }
+    // Grid lines along the right and bottom edges of every cell.
+    const int right = cols.empty() ? 0 : cols.back().pos + cols.back().size - 1;
+    const int bottom = rows.empty() ? 0 : rows.back().pos + rows.back().size - 1;
+    setPen(gridPen);
+    for (const Span& rs : rows)
+        if (rs.index > 0)
+            p.drawLine(cols.front().size, rs.pos + rs.size - 1, right, rs.pos + rs.size - 1);
+    for (const Span& cs : cols)
+        if (cs.index > 0)
+            p.drawLine(cs.pos + cs.size - 1, rows.front().size, cs.pos + cs.size - 1, bottom);
+    setPen(QColor(128, 128, 128));
+    for (const Span& rs : rows)
+        p.drawLine(0, rs.pos + rs.size - 1, cols.front().size - 1, rs.pos + rs.size - 1);
+    for (const Span& cs : cols)
+        p.drawLine(cs.pos + cs.size - 1, 0, cs.pos + cs.size - 1, rows.front().size - 1);
+    p.drawLine(0, rows.front().size - 1, right, rows.front().size - 1);
+    p.drawLine(cols.front().size - 1, 0, cols.front().size - 1, bottom);
+    // Borders of the cells, and the selected block.
+    if (anyBorder || block) {
+        for (const Span& rs : rows) {
+            if (rs.index == 0)
+                continue;
+            for (const Span& cs : cols) {
+                if (cs.index == 0 || !visible(rs, cs))
+                    continue;
+                const QRect rc(cs.pos, rs.pos, cs.size, rs.size);
+                if (anyBorder) {
+                    const CellStyle& st = model_->style(cs.index, rs.index);
+                    for (int side = 0; side < 4; ++side) {
+                        const BorderLine& b = st.border[side];
+                        if (b.style == Qt::NoPen)
+                            continue;
+                        p.setPen(QPen(b.color, 1, b.style));
+                        pen = QColor();
+                        switch (side) {
+                        case 0: p.drawLine(rc.left(), rc.top(), rc.left(), rc.bottom()); break;
+                        case 1: p.drawLine(rc.right(), rc.top(), rc.right(), rc.bottom()); break;
+                        case 2: p.drawLine(rc.left(), rc.top(), rc.right(), rc.top()); break;
+                        default: p.drawLine(rc.left(), rc.bottom(), rc.right(), rc.bottom()); break;
+                        }
                     }
                 }
-                if (block && sel.contains(col, row) && !(col == ac && row == ar))
+                if (block && sel.contains(cs.index, rs.index) && !(cs.index == ac && rs.index == ar))
                     p.fillRect(rc, selFill);
             }
         }

@@ -29,6 +29,7 @@
 #include <unordered_map>
 
 class QLineEdit;
+class QPainter;
 
 namespace platform {
 
@@ -193,7 +194,15 @@ private:
     void onComboClosed(QWidget* editor, bool chosen);
     // Editor events, called by the delegate's filter; true when handled.
     bool editorEvent(QWidget* editor, QEvent* e);
-    const QFont& fontFor(const CellStyle& s) const;
+    struct FontInfo {
+        QFont font;
+        int half = 6, full = 12, ascent = 10, height = 12;
+        bool fixed = true;
+    };
+    const FontInfo& fontInfo(const CellStyle& s) const;
+    const QFont& fontFor(const CellStyle& s) const { return fontInfo(s).font; }
+    // Draws one line of text in the rectangle, clipped only when it overflows.
+    void drawLine(QPainter& p, const FontInfo& fi, const QRect& r, Qt::Alignment al, const QString& text) const;
 
     GridModel* model_ = nullptr;
     std::unordered_map<int, bool> ime_;
@@ -213,7 +222,7 @@ private:
     bool editChanged_ = false;
     bool forwarding_ = false;
     int lastLeft_ = 1, lastTop_ = 1;
-    mutable std::unordered_map<const CellStyle*, QFont> fonts_;
+    mutable std::unordered_map<const CellStyle*, FontInfo> fonts_;
 };
 
 } // namespace platform
