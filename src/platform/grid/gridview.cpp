@@ -1429,9 +1429,12 @@ void GridView::paintEvent(QPaintEvent* event)
     };
     const FontInfo* curFont = nullptr;
     auto setFont = [&](const FontInfo& fi) {
+        // Styles differ in more than the font: switch the painter's font
+        // (a font-engine lookup) only when the font itself differs.
         if (&fi != curFont) {
+            if (!curFont || !(curFont->font == fi.font))
+                p.setFont(fi.font);
             curFont = &fi;
-            p.setFont(fi.font);
         }
     };
     bool anyBorder = false;
