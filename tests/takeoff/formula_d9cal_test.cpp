@@ -3,7 +3,12 @@
 #include "formula_stand_in.h"
 #include "takeoff/formula/d9_cal.h"
 
+#include "common/rounding.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace D9_Cal;
 using formula_test::cur;
@@ -436,6 +441,52 @@ TEST(FormulaFormat, DecimalsRoundHalfUpOnFifteenDigits)
     EXPECT_EQ(formatDecimals(99.995, 2), u"100.00");
     EXPECT_EQ(formatDecimals(1e20, 1), u"100000000000000000000.0");
     EXPECT_EQ(formatDecimals(1.5, 0), u"2");
+}
+
+} // namespace
+
+namespace {
+
+// The display notes of any register value agree with the plain text and the
+// fifteen-digit "###0.00" of the value, also where binary noise or exact
+// halves make the short cuts inapplicable.
+TEST_F(FormulaTest, RegisterNotesAgreeWithTheReferenceTexts)
+{
+    std::vector<double> values = {0.1 + 0.2, 1.005, 2.675, -2.675, 0.125, 1e-5, 123456789.125, 9999999999.995,
+                                  1e10 + 0.5, 1.0 / 3, 2.0 / 3, -0.005, 0.004999999999999, 1.15, 2.3, 1e15, 7e-300};
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double scaled = static_cast<double>(static_cast<std::int64_t>(seed >> 20) % 2000000000LL);
+        const int shift = static_cast<int>(seed & 7);
+        double v = scaled / std::pow(10.0, shift);
+        if (i % 3 == 1)
+            v = v / 7;
+        if (i % 3 == 2)
+            v = v * 0.1 + 0.2;
+        values.push_back(i % 2 ? -v : v);
+    }
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        ctx.Reg_Tbl.cell[0]['B' - 'A']['A' - 'A'] = v;
+        ctx.Reg_Tbl.cell[1]['B' - 'A']['A' - 'A'] = 1;
+        ASSERT_TRUE(dbl(u"AB").ok());
+        EXPECT_EQ(ctx.Siki_DispStr, QStringLiteral("AB[") + platform::Value::doubleText(v) + QStringLiteral("]"));
+        QString note;
+        if (std::fabs(v) == std::fabs(kyotu::RoundDbl(platform::Value(v), 2, 2)))
+            note = formatDecimals(v, 2);
+        else if (v == kyotu::RoundDbl(platform::Value(v), 10, 0))
+            note = platform::Value::doubleText(v);
+        else if (kyotu::RoundDbl(platform::Value(v), 10, 0) == 0)
+            note = QStringLiteral("0.0000000000");
+        else
+            note = platform::Value::doubleText(kyotu::RoundDbl(platform::Value(v), 10, 0));
+        EXPECT_EQ(ctx.Siki_KigoDispStr, QStringLiteral("AB[") + note + QStringLiteral("]"));
+        // A shot side shows "###0.00" of its length.
+        stand.shots[QStringLiteral("ac")] = v;
+        ASSERT_TRUE(dbl(u"ac").ok());
+        EXPECT_EQ(ctx.Siki_KigoDispStr, QStringLiteral("ac[") + formatDecimals(v, 2) + QStringLiteral("]"));
+    }
 }
 
 } // namespace

@@ -110,11 +110,73 @@ void putCurDecimals(Buf& b, Currency c, int decimals)
     b.putUInt(h % kPow10[decimals], decimals);
 }
 
-QString curDecimals(Currency c, int decimals)
+// The decimal text of a fixed-point value: no trailing zeros ("1.5", "-0.0001", "12").
+void putCurPlain(Buf& b, std::int64_t scaled)
 {
-    Buf b;
-    putCurDecimals(b, c, decimals);
-    return b.view().toString();
+    const std::uint64_t mag = scaled < 0 ? 0ULL - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    if (scaled < 0)
+        b.put(u'-');
+    b.putUInt(mag / 10000);
+    std::uint64_t frac = mag % 10000;
+    if (frac) {
+        int digits = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --digits;
+        }
+        b.put(u'.');
+        b.putUInt(frac, digits);
+    }
+}
+
+// A display text: short ones without allocation, others spilled into a QString.
+struct Text {
+    Buf buf;
+    QString spill;
+    bool spilled = false;
+    void set(QString s)
+    {
+        spill = std::move(s);
+        spilled = true;
+    }
+    QStringView view() const { return spilled ? QStringView(spill) : buf.view(); }
+};
+
+// The plain text of a double (fifteen significant digits, no trailing
+// zeros). Values that are a fixed-point value apart from the binary noise
+// below the fifteenth digit are written from their ten-thousandths.
+void putPlainDbl(Text& t, double v)
+{
+    if (std::fabs(v) < 1e10) {
+        const double s = v * 10000.0;
+        const double r = std::nearbyint(s);
+        if (std::fabs(s - r) <= std::fabs(s) * 2.5e-16) {
+            putCurPlain(t.buf, static_cast<std::int64_t>(r));
+            return;
+        }
+    }
+    t.set(Value::doubleText(v));
+}
+
+// "###0.00" of a double; away from an exact half of the last digit the
+// fifteen-digit form cannot change the rounding, so it is done directly.
+void putFmt2Dbl(Text& t, double v)
+{
+    if (std::fabs(v) < 1e10) {
+        const double s = std::fabs(v) * 100.0;
+        const double whole = std::floor(s);
+        const double frac = s - whole;
+        if (std::fabs(frac - 0.5) > 1e-3) {
+            const auto h = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+            if (v < 0 && h != 0)
+                t.buf.put(u'-');
+            t.buf.putUInt(h / 100);
+            t.buf.put(u'.');
+            t.buf.putUInt(h % 100, 2);
+            return;
+        }
+    }
+    t.set(formatDecimals(v, 2));
 }
 
 // Conversion of a double to fixed point: nearest ten-thousandth, ties to
@@ -157,8 +219,8 @@ struct DblOps {
     static T fromCur(Currency c) { return c.toDouble(); }
     static bool fromDbl(double d, T& r) { r = d; return std::isfinite(d); }
     static double toDbl(T v) { return v; }
-    static QString plain(T v) { return Value::doubleText(v); }
-    static QString fmt2(T v) { return formatDecimals(v, 2); }
+    static void putPlain(Text& t, T v) { putPlainDbl(t, v); }
+    static void putFmt2(Text& t, T v) { putFmt2Dbl(t, v); }
     // A number of `decs` decimals whose significant digits are `mant`.
     static bool fromMantissa(std::uint64_t mant, int decs, T& r)
     {
@@ -212,8 +274,8 @@ struct CurOps {
     static T fromCur(Currency c) { return c; }
     static bool fromDbl(double d, T& r) { return toFixed(d, r); }
     static double toDbl(T v) { return v.toDouble(); }
-    static QString plain(T v) { return v.toString(); }
-    static QString fmt2(T v) { return curDecimals(v, 2); }
+    static void putPlain(Text& t, T v) { putCurPlain(t.buf, v.scaled); }
+    static void putFmt2(Text& t, T v) { putCurDecimals(t.buf, v, 2); }
     static bool fromMantissa(std::uint64_t mant, int decs, T& r)
     {
         // mant < 10^15: at most four decimals are exact, more round ties to even.
@@ -257,18 +319,23 @@ struct CurOps {
 };
 
 // Note of a memory value or register ("note A") and of a fitting ("note B").
+// "Up to two decimals" is the double cut to hundredths as kyotu::RoundDbl
+// mode 2 does it (floor of the magnitude times 100, divided back).
 template <class Ops>
-QString note(typename Ops::T v, bool registerNote)
+void putNote(Text& t, typename Ops::T v, bool registerNote)
 {
     const double d = Ops::toDbl(v);
-    if (std::fabs(d) == std::fabs(kyotu::RoundDbl(Value(d), 2, 2)))
-        return Ops::fmt2(v);
+    if (std::fabs(d) == std::floor(std::fabs(d) * 100.0) / 100.0) {
+        Ops::putFmt2(t, v);
+        return;
+    }
     const double r10 = kyotu::RoundDbl(Value(d), 10, 0);
     if (!registerNote || d == r10)
-        return Ops::plain(v);
-    if (r10 == 0)
-        return QStringLiteral("0.0000000000");
-    return Value::doubleText(r10);
+        Ops::putPlain(t, v);
+    else if (r10 == 0)
+        t.set(QStringLiteral("0.0000000000"));
+    else
+        t.set(Value::doubleText(r10));
 }
 
 // ---------------------------------------------------------------- evaluator
@@ -580,7 +647,7 @@ private:
             bracketNote(c_.Siki_KigoDispStr, nm, note);
     }
 
-    void valueNote(QStringView nm, const QString& text) { bracketNote(c_.Siki_DispStr, nm, text); }
+    void valueNote(QStringView nm, QStringView text) { bracketNote(c_.Siki_DispStr, nm, text); }
 
     // A looked-up value onto the stack, converted to the mode.
     bool pushLooked(double d, T& v)
@@ -595,9 +662,14 @@ private:
         if (!push(v))
             return false;
         if (disp_) {
-            valueNote(nm, Ops::plain(v));
-            if (!c_.Siki_KigoDspOff)
-                symbolNote(nm, note<Ops>(v, true));
+            Text plain;
+            Ops::putPlain(plain, v);
+            valueNote(nm, plain.view());
+            if (!c_.Siki_KigoDspOff) {
+                Text noted;
+                putNote<Ops>(noted, v, true);
+                symbolNote(nm, noted.view());
+            }
         }
         return true;
     }
@@ -618,8 +690,11 @@ private:
         T v;
         if (!pushLooked(d, v))
             return false;
-        if (disp_) // noted also while notes are suppressed
-            bracketNote(c_.Siki_KigoDispStr, nm, formatDecimals(d, 2));
+        if (disp_) { // noted also while notes are suppressed
+            Text noted;
+            putFmt2Dbl(noted, d);
+            bracketNote(c_.Siki_KigoDispStr, nm, noted.view());
+        }
         return true;
     }
 
@@ -645,8 +720,11 @@ private:
             return false;
         if (disp_) {
             toValueDisp(nm);
-            if (!c_.Siki_KigoDspOff)
-                symbolNote(nm, note<Ops>(v, false));
+            if (!c_.Siki_KigoDspOff) {
+                Text noted;
+                putNote<Ops>(noted, v, false);
+                symbolNote(nm, noted.view());
+            }
         }
         return true;
     }
