@@ -1,0 +1,42 @@
+#pragma once
+// The process-wide application state of a signed-in program: who is signed
+// in, the sign-in connection to the basic-information database, the open
+// project and its masters, and the holder named by the last lock test. The
+// sign-in fills it; the lock operations, record locks and the lock screens
+// read it. Only the fields those need are here so far; the sign-in adds the
+// server, share and connection settings it keeps.
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace app {
+
+struct AppState {
+    // Sign-in connection to `Q80_ＱＺ基本情報`, open from sign-in to the end
+    // of the program (not owned here).
+    platform::db::Connection* cnSystem = nullptr;
+    // Shared connection to the open project's database (not owned), for the
+    // record locks and the input-edit flags.
+    platform::db::Connection* cnBukken = nullptr;
+    // Opens a new connection to a database of the signed-in server by its
+    // name (a project `Q80_…`, a master). Throws platform::Error when the
+    // database cannot be opened.
+    std::function<std::unique_ptr<platform::db::Connection>(const QString& database)> openDatabase;
+
+    QString loginName;        // the signed-in login
+    QString bukkenDBName;     // the open project's database: "Q80_" + project name
+    QString bukkenMeishoMst;  // the project's name master (database name)
+    QString bukkenSiageList;  // the project's finish-list file (database name)
+    QString haitaUser;        // holder found by the last lock test that was busy
+};
+
+// The program's one instance.
+AppState& state();
+
+// Whether two login names are the same as the server compares them: without
+// regard to case, width and blanks around them.
+bool sameLogin(const QString& a, const QString& b);
+
+} // namespace app

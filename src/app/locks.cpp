@@ -1,0 +1,547 @@
+#include "app/locks.h"
+
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+#include <vector>
+
+using platform::Error;
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kTable = QStringLiteral("排他制御");
+const QString kTitle = QStringLiteral("排他制御");
+const QString kSysFileBusy = QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。");
+
+struct LockRow {
+    QString user;
+    QString db;
+    QString code;
+};
+
+Connection& sys(app::AppState& s)
+{
+    if (!s.cnSystem)
+        throw Error(platform::err::CannotOpen, QStringLiteral("サインイン接続が開いていません。"), kTitle);
+    return *s.cnSystem;
+}
+
+using app::sameLogin;
+
+QString placeholders(qsizetype n)
+{
+    QStringList q;
+    for (qsizetype i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return q.join(QStringLiteral(", "));
+}
+
+void append(Params& p, const QStringList& values)
+{
+    for (const QString& v : values)
+        p.emplace_back(v);
+}
+
+QStringList codes(const QStringList& list)
+{
+    QStringList r;
+    for (const QString& c : list)
+        r << mdlChgSQL::HaitaCode(c);
+    return r;
+}
+
+// Rows of the lock table matching `where`, oldest first.
+std::vector<LockRow> readRows(Connection& c, const QString& where, const Params& params, int limit = 0)
+{
+    const QString top = limit > 0 ? QStringLiteral("TOP %1 ").arg(limit) : QString();
+    auto rs = c.query(QStringLiteral("SELECT %1ユーザー名, 工事名称, 排他区分 FROM 排他制御 WHERE %2 ORDER BY 登録順")
+                          .arg(top, where),
+                      params);
+    std::vector<LockRow> rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows.push_back({rs->value(0).toDisplayText(), rs->value(1).toDisplayText(), rs->value(2).toDisplayText()});
+    return rows;
+}
+
+std::vector<LockRow> rowsOn(Connection& c, const QString& db)
+{
+    return readRows(c, QStringLiteral("工事名称 = ?"), {Value(db)});
+}
+
+void insertRow(app::AppState& s, const QString& db, const QString& code)
+{
+    sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
+                   {Value(s.loginName), Value(db), Value(mdlChgSQL::HaitaCode(code))});
+}
+
+void failureBox(const QString& description)
+{
+    platform::msgBox(description, mb::Critical, kTitle);
+}
+
+void warn(const QString& text)
+{
+    platform::msgBox(text, mb::Exclamation, QStringLiteral("確認"));
+}
+
+// Runs `f` as one step against the other workstations' takes: in a
+// transaction that holds the lock table's update lock (or inside the
+// caller's transaction). Rolled back when `f` throws.
+template <class F>
+auto serialised(app::AppState& s, F f) -> decltype(f())
+{
+    Connection& c = sys(s);
+    const bool own = !c.inTransaction();
+    if (own)
+        c.beginTransWithUpdateLock(kTable);
+    try {
+        auto r = f();
+        if (own)
+            c.commitTrans();
+        return r;
+    } catch (...) {
+        if (own && c.inTransaction()) {
+            try {
+                c.rollbackTrans();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+// Runs `f`; a database error shows the failure box and gives `onError`.
+template <class F, class R>
+R guarded(F f, R onError)
+{
+    try {
+        return f();
+    } catch (const Error& e) {
+        failureBox(e.description());
+    } catch (const std::exception& e) {
+        failureBox(QString::fromLocal8Bit(e.what()));
+    }
+    return onError;
+}
+
+template <class F>
+void guardedVoid(F f)
+{
+    guarded([&] { f(); return true; }, false);
+}
+
+// The outcome of a take decided inside the serialised step: taken, or busy
+// with the holder to name.
+struct Take {
+    bool busy = false;
+    QString holder;
+    bool held = false; // free, but the caller holds it already: nothing written
+};
+
+bool finishTake(app::AppState& s, const Take& t)
+{
+    if (t.busy)
+        s.haitaUser = t.holder;
+    return t.busy;
+}
+
+// A take decided by `decide` from the rows on db.
+template <class D>
+bool take(app::AppState& s, const QString& code, const QString& db, D decide)
+{
+    return guarded(
+        [&] {
+            const Take t = serialised(s, [&] {
+                const Take t = decide(rowsOn(sys(s), db));
+                if (!t.busy && !t.held)
+                    insertRow(s, db, code);
+                return t;
+            });
+            return finishTake(s, t);
+        },
+        true);
+}
+
+void deleteRows(app::AppState& s, const QString& where, Params params)
+{
+    params.insert(params.begin(), Value(s.loginName));
+    sys(s).execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = ? AND ") + where, params);
+}
+
+} // namespace
+
+namespace mdlChgSQL {
+
+QString SysFileName(bool workFile) { return workFile ? kSysWorkFile : kSysFile; }
+
+QString HaitaCode(const QString& code)
+{
+    const QString c = code.trimmed();
+    return c.size() == 1 ? QStringLiteral("0") + c : c;
+}
+
+QString HaitaMessage(const QString& holder)
+{
+    return QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。");
+}
+
+bool HaitaLock(AppState& s, const QString& code, const QString& db)
+{
+    return take(s, code, db, [](const std::vector<LockRow>& rows) {
+        return rows.empty() ? Take{} : Take{true, rows.front().user};
+    });
+}
+
+bool HaitaLockKbn(AppState& s, const QString& code, const QString& db)
+{
+    const QString kbn = HaitaCode(code);
+    return take(s, code, db, [&](const std::vector<LockRow>& rows) {
+        for (const LockRow& r : rows) {
+            if (r.code != kbn)
+                continue;
+            if (sameLogin(r.user, s.loginName))
+                return Take{false, QString(), true};
+            return Take{true, r.user};
+        }
+        return Take{};
+    });
+}
+
+static Take soloHolder(const std::vector<LockRow>& rows, const QString& login)
+{
+    if (rows.size() < 2)
+        return Take{};
+    return Take{true, sameLogin(rows[0].user, login) ? rows[1].user : rows[0].user};
+}
+
+bool HaitaLockSolo(AppState& s, const QString& code, const QString& db)
+{
+    return take(s, code, db, [&](const std::vector<LockRow>& rows) { return soloHolder(rows, s.loginName); });
+}
+
+bool HaitaLockSolo2(AppState& s, const QString& code, const QString& db) { return HaitaLockSolo(s, code, db); }
+
+bool HaitaLockKamSum(AppState& s, const QString& code, const QString& db)
+{
+    return take(s, code, db, [&](const std::vector<LockRow>& rows) {
+        if (rows.size() < 2)
+            return Take{};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].code == QLatin1String("99") || rows[i].code == QLatin1String("28"))
+                continue;
+            if (!sameLogin(rows[i].user, s.loginName))
+                return Take{true, rows[i].user};
+            return Take{true, i + 1 < rows.size() ? rows[i + 1].user : rows[i].user};
+        }
+        return Take{};
+    });
+}
+
+void HaitaUseAdd(AppState& s, const QString& db)
+{
+    guardedVoid([&] { insertRow(s, db, QStringLiteral("99")); });
+}
+
+bool HaitaUseAddIfFree(AppState& s)
+{
+    const int r = guarded(
+        [&] {
+            return serialised(s, [&] {
+                if (!rowsOn(sys(s), s.bukkenDBName).empty())
+                    return 0;
+                insertRow(s, s.bukkenDBName, QStringLiteral("99"));
+                return 1;
+            });
+        },
+        -1);
+    if (r == 0)
+        warn(kSysFileBusy);
+    return r == 1;
+}
+
+bool SysFileLock(AppState& s, bool workFile)
+{
+    const QString name = SysFileName(workFile);
+    const Take t = serialised(s, [&] {
+        const std::vector<LockRow> rows = rowsOn(sys(s), name);
+        if (!rows.empty())
+            return Take{true, rows.front().user};
+        insertRow(s, name, QStringLiteral("99"));
+        return Take{};
+    });
+    return !finishTake(s, t);
+}
+
+bool HaitaChkOther(AppState& s, const QString& code, const QString& db)
+{
+    return guarded(
+        [&] {
+            const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 <> ? AND 排他区分 <> '99' AND ユーザー名 <> ?"),
+                                       {Value(db), Value(HaitaCode(code)), Value(s.loginName)}, 1);
+            if (rows.empty())
+                return false;
+            s.haitaUser = rows.front().user;
+            return true;
+        },
+        true);
+}
+
+bool SysFileChk(AppState& s, bool workFile)
+{
+    const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 = '99'"), {Value(SysFileName(workFile))}, 1);
+    if (rows.empty())
+        return false;
+    s.haitaUser = rows.front().user;
+    return true;
+}
+
+bool ChkKamSumFree(AppState& s)
+{
+    const auto rows = readRows(sys(s), QStringLiteral("排他区分 = '28' AND 工事名称 = ?"), {Value(s.bukkenDBName)}, 1);
+    if (rows.empty())
+        return true;
+    s.haitaUser = rows.front().user;
+    return false;
+}
+
+QString GetSumHaitaKbn(AppState& s)
+{
+    const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 IN ('28', '27', '58')"),
+                               {Value(s.bukkenDBName)}, 1);
+    return rows.empty() ? QString() : rows.front().code;
+}
+
+bool chkHaitaAry(AppState& s, const QStringList& codeList, QString& heldCode)
+{
+    if (codeList.isEmpty())
+        return true;
+    try {
+        Params p{Value(s.bukkenDBName)};
+        append(p, codes(codeList));
+        const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(codeList.size())), p, 1);
+        if (rows.empty())
+            return true;
+        s.haitaUser = rows.front().user;
+        heldCode = rows.front().code;
+        return false;
+    } catch (const Error& e) {
+        platform::msgBox(QStringLiteral("chkHaitaAry : ") + e.description(), mb::Critical);
+        return false;
+    }
+}
+
+bool chkHaitaD1D9(AppState& s, const QStringList& codeList)
+{
+    if (codeList.isEmpty())
+        return true;
+    try {
+        Params p{Value(s.bukkenDBName)};
+        append(p, codes(codeList));
+        const Value n = sys(s).scalar(
+            QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(codeList.size())), p);
+        return n.isEmpty() || n.isNull() || n.toInt() == 0;
+    } catch (const Error& e) {
+        platform::msgBox(QStringLiteral("chkHaitaD1D9 : ") + e.description(), mb::Critical);
+        return false;
+    }
+}
+
+void HaitaUnlock(AppState& s, const QString& code, const QString& db)
+{
+    guardedVoid([&] { deleteRows(s, QStringLiteral("工事名称 = ? AND 排他区分 = ?"), {Value(db), Value(HaitaCode(code))}); });
+}
+
+void HaitaUnlock2(AppState& s, const QString& code, const QString& db) { HaitaUnlock(s, code, db); }
+
+void HaitaUnlockKbn(AppState& s, const QString& code, const QString& db)
+{
+    if (db.isEmpty())
+        deleteRows(s, QStringLiteral("排他区分 = ?"), {Value(HaitaCode(code))});
+    else
+        deleteRows(s, QStringLiteral("排他区分 = ? AND 工事名称 = ?"), {Value(HaitaCode(code)), Value(db)});
+}
+
+void HaitaUnlock35(AppState& s)
+{
+    guardedVoid([&] { deleteRows(s, QStringLiteral("排他区分 = '35'"), {}); });
+}
+
+void HaitaUnlock90(AppState& s, const QString& sourceDb)
+{
+    deleteRows(s, QStringLiteral("排他区分 = '90' AND 工事名称 = ?"), {Value(sourceDb)});
+    deleteRows(s, QStringLiteral("排他区分 = '90' AND 工事名称 = ?"), {Value(s.bukkenDBName)});
+}
+
+void HaitaUnlock91(AppState& s)
+{
+    deleteRows(s, QStringLiteral("排他区分 = '91' AND 工事名称 = ?"), {Value(s.bukkenDBName)});
+}
+
+void HaitaUseDel(AppState& s, const QString& db)
+{
+    guardedVoid([&] { deleteRows(s, QStringLiteral("工事名称 = ? AND 排他区分 = '99'"), {Value(db)}); });
+}
+
+void HaitaUseDelAll(AppState& s)
+{
+    guardedVoid([&] { deleteRows(s, QStringLiteral("排他区分 = '99'"), {}); });
+}
+
+void SysFileUnlock(AppState& s, bool workFile)
+{
+    deleteRows(s, QStringLiteral("工事名称 = ? AND 排他区分 = '99'"), {Value(SysFileName(workFile))});
+}
+
+int HaitaKbnChange(AppState& s, const QString& oldCode, const QString& newCode)
+{
+    const Take t = serialised(s, [&] {
+        const auto rows = rowsOn(sys(s), s.bukkenDBName);
+        if (rows.size() >= 2)
+            return Take{true, rows.front().user};
+        const long long n = sys(s).execute(
+            QStringLiteral("UPDATE 排他制御 SET 排他区分 = ? WHERE ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
+            {Value(HaitaCode(newCode)), Value(s.loginName), Value(s.bukkenDBName), Value(HaitaCode(oldCode))});
+        return Take{false, n > 0 ? QStringLiteral("1") : QString()};
+    });
+    if (t.busy) {
+        s.haitaUser = t.holder;
+        warn(HaitaMessage(t.holder));
+        return 0;
+    }
+    return t.holder.isEmpty() ? 0 : 1;
+}
+
+void HaitaKamSumUpd(AppState& s, bool release) { Edit_C1S2::upd_HaitaLock(s, QStringLiteral("28"), release); }
+
+// ---- project open ----
+
+namespace {
+
+const QStringList kOpenRefusing{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("30"),
+                                QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"), QStringLiteral("34"),
+                                QStringLiteral("40"), QStringLiteral("41"), QStringLiteral("42"), QStringLiteral("43"),
+                                QStringLiteral("44"), QStringLiteral("27"), QStringLiteral("53"), QStringLiteral("56"),
+                                QStringLiteral("57"), QStringLiteral("90"), QStringLiteral("35"), QStringLiteral("91")};
+const QStringList kMasterRefusing{QStringLiteral("30"), QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"),
+                                  QStringLiteral("34"), QStringLiteral("43"), QStringLiteral("44")};
+
+// The project's name master and finish-list file from its option row; a
+// single blank each when the row is missing.
+void readProjectMasters(AppState& s)
+{
+    if (!s.openDatabase)
+        throw Error(platform::err::CannotOpen, QStringLiteral("物件データベースを開けません。"), kTitle);
+    auto c = s.openDatabase(s.bukkenDBName);
+    auto rs = c->query(QStringLiteral("SELECT TOP 1 名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ FROM オプション"));
+    if (rs->eof()) {
+        s.bukkenMeishoMst = s.bukkenSiageList = QStringLiteral(" ");
+        return;
+    }
+    s.bukkenMeishoMst = rs->value(0).toDisplayText();
+    s.bukkenSiageList = rs->value(1).toDisplayText();
+}
+
+bool openLock(AppState& s, bool withKamSum)
+{
+    QStringList refusing = kOpenRefusing;
+    if (withKamSum)
+        refusing << QStringLiteral("28");
+    try {
+        const Take t = serialised(s, [&] {
+            Connection& c = sys(s);
+            Params p{Value(s.bukkenDBName)};
+            append(p, refusing);
+            auto rows = readRows(c, QStringLiteral("工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(refusing.size())), p, 1);
+            if (!rows.empty())
+                return Take{true, rows.front().user};
+
+            readProjectMasters(s);
+            const QStringList checked{QStringLiteral("Q80_科目設定"), QStringLiteral("Q80_構造ﾏｽﾀｰ"),
+                                      QStringLiteral("Q80_単位ﾏｽﾀｰ"), QStringLiteral("Q80_用途ﾏｽﾀｰ"),
+                                      s.bukkenMeishoMst, s.bukkenSiageList};
+            Params mp;
+            append(mp, checked);
+            append(mp, kMasterRefusing);
+            rows = readRows(c, QStringLiteral("工事名称 IN (%1) AND 排他区分 IN (%2)")
+                                   .arg(placeholders(checked.size()), placeholders(kMasterRefusing.size())),
+                            mp, 1);
+            if (!rows.empty())
+                return Take{true, rows.front().user};
+
+            // In-use rows: a failing one fails the whole open, so that no
+            // project is opened without the marks that guard it.
+            for (const QString& db : checked + QStringList{QStringLiteral("Q80_姿図ﾏｽﾀｰ"), QStringLiteral("Q80_建具ﾏｽﾀｰ"),
+                                                           s.bukkenDBName})
+                insertRow(s, db, QStringLiteral("99"));
+            return Take{};
+        });
+        if (t.busy) {
+            s.haitaUser = t.holder;
+            warn(HaitaMessage(t.holder));
+            return false;
+        }
+        return true;
+    } catch (const Error& e) {
+        failureBox(e.description());
+    } catch (const std::exception& e) {
+        failureBox(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+} // namespace
+
+bool BukkenOpenLock(AppState& s) { return openLock(s, false); }
+bool BukkenOpenLock2(AppState& s) { return openLock(s, true); }
+
+} // namespace mdlChgSQL
+
+namespace Edit_C1S2 {
+
+void upd_HaitaLock(AppState& s, const QString& code, bool release)
+{
+    const QString kbn = mdlChgSQL::HaitaCode(code);
+    if (release) {
+        deleteRows(s, QStringLiteral("排他区分 = ? AND 工事名称 = ?"), {Value(kbn), Value(s.bukkenDBName)});
+        return;
+    }
+    serialised(s, [&] {
+        const auto rows = readRows(sys(s), QStringLiteral("ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
+                                   {Value(s.loginName), Value(s.bukkenDBName), Value(kbn)}, 1);
+        if (rows.empty())
+            insertRow(s, s.bukkenDBName, kbn);
+        return true;
+    });
+}
+
+static bool chkFree(AppState& s, const QString& code, bool leaveOwnOut)
+{
+    QString where = QStringLiteral("排他区分 = ? AND 工事名称 = ?");
+    Params p{Value(mdlChgSQL::HaitaCode(code)), Value(s.bukkenDBName)};
+    if (leaveOwnOut) {
+        where += QStringLiteral(" AND ユーザー名 <> ?");
+        p.emplace_back(s.loginName);
+    }
+    const auto rows = readRows(sys(s), where, p, 1);
+    if (rows.empty())
+        return true;
+    s.haitaUser = rows.front().user;
+    return false;
+}
+
+bool chk_HaitaLock(AppState& s, const QString& code)
+{
+    return chkFree(s, code, mdlChgSQL::HaitaCode(code) == QLatin1String("55"));
+}
+
+bool chk_HaitaLockType(AppState& s, const QString& code)
+{
+    return chkFree(s, code, mdlChgSQL::HaitaCode(code) == QLatin1String("T1"));
+}
+
+} // namespace Edit_C1S2

@@ -1,0 +1,128 @@
+#pragma once
+// The lock table `排他制御` of the basic-information database, through which
+// several workstations share one server: a row (login, database, code) says
+// that the login holds the operation `code` on that database; "99" marks a
+// project or master as open, every other code an exclusive operation.
+//
+// Every operation runs on the sign-in connection `AppState::cnSystem` and
+// acts as the signed-in login `AppState::loginName`; the project is
+// `AppState::bukkenDBName`. The results have differing sense, as stated per
+// operation: takers and tests for other holders answer true for busy, the
+// tests named chk… answer true for free, and the takers that answer "taken"
+// say so. A busy answer writes the holder into `AppState::haitaUser`.
+//
+// A take is one atomic step: its read and its insert run in one transaction
+// that holds the lock table's update lock, so of two workstations taking
+// excluding locks at the same moment only one gets its row. Every read orders
+// by `登録順`, so "the first row" is the oldest holder on every backend.
+//
+// "Failure box": a message box with the database error's description, title
+// "排他制御", error icon; the operation then answers "not available". Where no
+// box is named the error (platform::Error) goes to the caller.
+#include "app/appstate.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace mdlChgSQL {
+
+using app::AppState;
+
+// Database names of the two system files.
+inline const QString kSysFile = QStringLiteral("Q80_ＱＺ空ＤＢ");
+inline const QString kSysWorkFile = QStringLiteral("Q80_ＱＺ空ＤＢ.Q80");
+// The system-file name of workFile.
+QString SysFileName(bool workFile);
+// A code as stored: two characters, a one-digit code with its leading zero.
+QString HaitaCode(const QString& code);
+// The usual warning naming a holder: "「 " + holder + " 」 が編集中です。".
+QString HaitaMessage(const QString& holder);
+
+// ---- taking (true = busy unless stated) ----
+
+// Busy when any row names db (the caller's own included); else takes code.
+bool HaitaLock(AppState& s, const QString& code, const QString& db);
+// Busy when the first row of the same code on db is another login's; the
+// caller's own row of that code answers free without a second row.
+bool HaitaLockKbn(AppState& s, const QString& code, const QString& db);
+// Busy when db has two rows or more (counted, whoever owns them); the holder
+// is the first row's login, or the second's when the first is the caller's.
+bool HaitaLockSolo(AppState& s, const QString& code, const QString& db);
+bool HaitaLockSolo2(AppState& s, const QString& code, const QString& db);
+// For the cost-item summary editor (28): with two rows or more, the first
+// row whose code is neither 99 nor 28 blocks; its holder, or the login of the
+// row after it when that row is the caller's own (the caller when none follows).
+bool HaitaLockKamSum(AppState& s, const QString& code, const QString& db);
+// Adds (login, db, "99") without a test. Failure box.
+void HaitaUseAdd(AppState& s, const QString& db);
+// True (taken) when no row names the project and (login, project, "99") was
+// added; else "ｼｽﾃﾑﾌｧｲﾙが編集中です。…" and false. Failure box, then false.
+bool HaitaUseAddIfFree(AppState& s);
+// True (taken) when no row names the system file and (login, name, "99") was
+// added; else the holder is the first row's login and false.
+bool SysFileLock(AppState& s, bool workFile);
+
+// ---- testing without writing ----
+
+// Busy when another login holds on db a code other than code and "99". Failure box, then busy.
+bool HaitaChkOther(AppState& s, const QString& code, const QString& db);
+// Busy when any login holds "99" on the system file.
+bool SysFileChk(AppState& s, bool workFile);
+// Free when nobody holds 28 on the project.
+bool ChkKamSumFree(AppState& s);
+// The code of the first row of 28, 27 or 58 on the project; empty when none.
+// The holder is left as it is.
+QString GetSumHaitaKbn(AppState& s);
+// Free when no row on the project holds one of codes (every entry of the list
+// is tested); otherwise the holder and heldCode are set and false. A database
+// error shows "chkHaitaAry : " + description and answers false.
+bool chkHaitaAry(AppState& s, const QStringList& codes, QString& heldCode);
+// Free when no row on the project holds one of codes; the holder is not set.
+// A database error shows "chkHaitaD1D9 : " + description and answers false.
+bool chkHaitaD1D9(AppState& s, const QStringList& codes);
+
+// ---- releasing (only the login's own rows) ----
+
+void HaitaUnlock(AppState& s, const QString& code, const QString& db);     // failure box
+void HaitaUnlock2(AppState& s, const QString& code, const QString& db);    // failure box
+void HaitaUnlockKbn(AppState& s, const QString& code, const QString& db);  // empty db: every database
+void HaitaUnlock35(AppState& s);                                            // failure box
+void HaitaUnlock90(AppState& s, const QString& sourceDb);                   // the docking source, then the project
+void HaitaUnlock91(AppState& s);
+void HaitaUseDel(AppState& s, const QString& db);                           // failure box
+void HaitaUseDelAll(AppState& s);                                           // failure box
+void SysFileUnlock(AppState& s, bool workFile);
+
+// With fewer than two rows on the project, changes the code of the login's
+// row (oldCode, project) to newCode: 1, or 0 when there is no such row. With
+// two or more rows it warns with the first row's login and answers 0.
+int HaitaKbnChange(AppState& s, const QString& oldCode, const QString& newCode);
+// upd_HaitaLock with code 28.
+void HaitaKamSumUpd(AppState& s, bool release);
+
+// ---- project open ----
+
+// Checks the project and its masters for operations that exclude opening it
+// and, when clear, writes the in-use rows of the masters and of the project,
+// all as one unit. True: the project may be opened. Reads the project's name
+// master and finish-list file into AppState (through AppState::openDatabase).
+bool BukkenOpenLock(AppState& s);
+// The same, also refused while somebody edits the cost-item summary (28).
+bool BukkenOpenLock2(AppState& s);
+
+} // namespace mdlChgSQL
+
+namespace Edit_C1S2 {
+
+using app::AppState;
+
+// release false: adds (login, project, code) unless the login holds it;
+// release true: deletes the login's rows of code on the project.
+void upd_HaitaLock(AppState& s, const QString& code, bool release);
+// Free when nobody holds code on the project; for 55 the login's own rows
+// are left out of the test.
+bool chk_HaitaLock(AppState& s, const QString& code);
+// The same test, in which T1 leaves the login's own rows out.
+bool chk_HaitaLockType(AppState& s, const QString& code);
+
+} // namespace Edit_C1S2
