@@ -482,8 +482,87 @@ TEST_P(PgTest, ColumnChangesKeepDeclaredTypesAndDefaultNames)
     d->dropColumn(QStringLiteral("t"), QStringLiteral("s"));
     ASSERT_EQ(d->columns(QStringLiteral("t")).size(), 2u);
     EXPECT_EQ(d->columns(QStringLiteral("t"))[1].type, SqlType::Money);
-    EXPECT_EQ(failure([&] { d->addColumn(QStringLiteral("t"), col(QString(22, QChar(0x540D)), SqlType::Int)); }).number,
-              err::ErrorsInCommand); // longer than the server keeps
+    EXPECT_EQ(failure([&] { d->addColumn(QStringLiteral("t"), col(QStringLiteral(" "), SqlType::Int)); }).number,
+              err::ErrorsInCommand); // a blank name
+}
+
+// Names longer than the server keeps (63 bytes) live under a short physical
+// form; everything the layer shows and accepts is the declared name.
+TEST_P(PgTest, NamesLongerThanTheServerKeepsAreMappedBothWays)
+{
+    const QString longCol = QStringLiteral("ﾀｲﾌﾟ積算_建具ﾀｲﾌﾟ別集計表範囲仕上区分"); // 67 bytes
+    const QString longCol2 = QStringLiteral("ﾀｲﾌﾟ積算_建具ﾀｲﾌﾟ別集計表範囲仕上区分２"); // same first 46 bytes
+    const QString longTable = QString(22, QChar(0x8868));                   // 66 bytes
+    ASSERT_GT(longCol.toUtf8().size(), 63);
+    auto d = newDb();
+    TableDef t = table(longTable, {col(QStringLiteral("n"), SqlType::Int, 0, false), col(longCol, SqlType::VarChar, 4),
+                                   col(longCol2, SqlType::SmallInt)},
+                       {QStringLiteral("n")});
+    t.indexes.push_back(IndexDef{QStringLiteral("IX_long"), {longCol}, false, {}});
+    d->createTable(t);
+
+    // The catalogue reports the declared names, in order, with their types.
+    EXPECT_TRUE(d->tables().contains(longTable));
+    auto cols = d->columns(longTable);
+    ASSERT_EQ(cols.size(), 3u);
+    EXPECT_EQ(cols[1].name, longCol);
+    EXPECT_EQ(cols[1].size, 4);
+    EXPECT_EQ(cols[2].name, longCol2);
+    ASSERT_EQ(d->indexes(longTable).size(), 2u);
+    for (const IndexDef& ix : d->indexes(longTable))
+        if (ix.name == QStringLiteral("IX_long")) EXPECT_EQ(ix.columns, QStringList{longCol});
+
+    // Statements name the declared form; results are named back.
+    const QString q = QStringLiteral("\"%1\"").arg(longTable), qc = QStringLiteral("\"%1\"").arg(longCol);
+    run(*d, QStringLiteral("INSERT INTO %1 (n, %2, \"%3\") VALUES ($1, $2, 7)").arg(q, qc, longCol2), {Value(1), Value(QStringLiteral("ab"))});
+    d->bulkInsert(longTable, {QStringLiteral("n"), longCol}, {{Value(2), Value(QStringLiteral("cd"))}});
+    EXPECT_EQ(failure([&] { run(*d, QStringLiteral("INSERT INTO %1 (n, %2) VALUES (3, 'abcde')").arg(q, qc)); }).number,
+              err::DataOverflow);
+    auto st = d->prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = $1").arg(q, qc));
+    st->bind(0, Value(QStringLiteral("cd")));
+    st->execute();
+    ASSERT_TRUE(st->next());
+    EXPECT_EQ(st->column(1).name, longCol);
+    EXPECT_EQ(st->column(1).size, 4);
+    EXPECT_EQ(st->column(2).name, longCol2);
+    EXPECT_EQ(st->value(0), Value(2LL));
+    st.reset();
+    EXPECT_EQ(scalar(*d, QStringLiteral("SELECT %1 FROM %2 WHERE n = 1").arg(qc, q)), Value(QStringLiteral("ab")));
+
+    // A fresh connection knows them from the catalogue alone.
+    {
+        auto d2 = open();
+        auto st2 = d2->prepare(QStringLiteral("SELECT * FROM %1 ORDER BY n").arg(q));
+        st2->execute();
+        EXPECT_EQ(st2->column(1).name, longCol);
+    }
+
+    // Through the layer: the translator's statements, record set fields, an edit of the row.
+    {
+        auto c = Connection::open(settingsFor(QStringLiteral("db")));
+        auto rs = c->query(QStringLiteral("SELECT n, [%1] FROM [%2] WHERE [%1] = ?").arg(longCol, longTable), {Value(QStringLiteral("ab"))},
+                           CursorType::Keyset, LockType::Optimistic);
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(1).name, longCol);
+        EXPECT_EQ(rs->value(longCol), Value(QStringLiteral("ab")));
+        rs->setValue(longCol, Value(QStringLiteral("xy")));
+        rs->update();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = 'xy'").arg(longTable, longCol)), Value(1LL));
+    }
+
+    // Changes of such a column.
+    d->alterColumn(longTable, col(longCol, SqlType::VarChar, 8));
+    run(*d, QStringLiteral("UPDATE %1 SET %2 = 'abcdefgh' WHERE n = 1").arg(q, qc));
+    EXPECT_EQ(d->columns(longTable)[1].size, 8);
+    d->dropIndex(longTable, QStringLiteral("IX_long"));
+    d->dropColumn(longTable, longCol);
+    cols = d->columns(longTable);
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[1].name, longCol2);
+    d->addColumn(longTable, col(longCol, SqlType::Money));
+    EXPECT_EQ(d->columns(longTable)[2].type, SqlType::Money);
+    d->dropTable(longTable);
+    EXPECT_FALSE(d->tables().contains(longTable));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PgTest, ::testing::Values(Backend::Postgres), testsupport::backendName);

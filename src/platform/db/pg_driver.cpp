@@ -28,6 +28,7 @@
 #include "platform/textfold.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -38,6 +39,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <mutex>
 #include <unordered_map>
 
 namespace platform::db {
@@ -118,11 +120,120 @@ ErrorInfo errorOf(const PGresult* r, PGconn* conn)
 
 // ---------------------------------------------------------------- text of SQL
 
+QString shortHash(const QString& s)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+}
+
+// ---------------------------------------------------------------- long names
+//
+// The server keeps at most 63 bytes of a name. A longer declared name (a
+// table or column of the system may have up to 67 bytes) is stored under a
+// short physical form: its first bytes, cut at a character boundary, '_' and
+// a hash of the whole name. The declared name is kept in the table's or
+// column's comment and reported by the catalogue; statements name the
+// declared form, which is rewritten to the physical one before preparing,
+// and result columns are named back.
+
+constexpr int kMaxNameBytes = 63;
+
+std::mutex& longNamesMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+// Physical form -> declared name, for every long name met in this process.
+QHash<QString, QString>& longNames()
+{
+    static QHash<QString, QString> m;
+    return m;
+}
+
+void rememberLongName(const QString& physical, const QString& declared)
+{
+    std::lock_guard<std::mutex> lock(longNamesMutex());
+    longNames().insert(physical, declared);
+}
+
+QString physicalName(const QString& declared)
+{
+    const QByteArray u = declared.toUtf8();
+    if (u.size() <= kMaxNameBytes) return declared;
+    const QString hash = shortHash(declared);
+    const int room = kMaxNameBytes - 1 - static_cast<int>(hash.size());
+    QString head;
+    int bytes = 0;
+    for (qsizetype i = 0; i < declared.size();) {
+        const qsizetype len = declared.at(i).isHighSurrogate() && i + 1 < declared.size() ? 2 : 1;
+        const int b = static_cast<int>(QStringView(declared).mid(i, len).toUtf8().size());
+        if (bytes + b > room) break;
+        head += QStringView(declared).mid(i, len);
+        bytes += b;
+        i += len;
+    }
+    const QString physical = head + QLatin1Char('_') + hash;
+    rememberLongName(physical, declared);
+    return physical;
+}
+
+// The declared name of a physical name (itself when it is not a long name's short form).
+QString declaredName(const QString& physical)
+{
+    if (physical.size() < 18 || physical.at(physical.size() - 17) != QLatin1Char('_')) return physical;
+    std::lock_guard<std::mutex> lock(longNamesMutex());
+    return longNames().value(physical, physical);
+}
+
 QString quoteIdent(const QString& name)
 {
-    QString q = name;
+    QString q = physicalName(name);
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Statement text with every double-quoted name longer than the server keeps
+// written in its physical form. Literals and comments are left alone.
+QString withPhysicalNames(const QString& sql)
+{
+    QString out;
+    qsizetype copied = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == QLatin1Char('\'')) {
+            for (++i; i < n; ++i)
+                if (sql.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('\'')) ++i;
+                    else break;
+                }
+        } else if (ch == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+        } else if (ch == QLatin1Char('"')) {
+            const qsizetype start = i;
+            QString name;
+            for (++i; i < n; ++i) {
+                if (sql.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && sql.at(i + 1) == QLatin1Char('"')) {
+                        name += QLatin1Char('"');
+                        ++i;
+                    } else {
+                        break;
+                    }
+                } else {
+                    name += sql.at(i);
+                }
+            }
+            if (i - start - 1 > kMaxNameBytes / 3 && name.toUtf8().size() > kMaxNameBytes) {
+                out += QStringView(sql).mid(copied, start - copied);
+                out += quoteIdent(name);
+                copied = i + 1;
+            }
+        }
+    }
+    if (copied == 0) return sql;
+    out += QStringView(sql).mid(copied);
+    return out;
 }
 
 QString quoteLiteral(const QString& s)
@@ -132,18 +243,12 @@ QString quoteLiteral(const QString& s)
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-// A name the server would cut at 63 bytes is refused instead of being stored shortened.
+// A name the server cannot hold. (A long one is stored in its physical form.)
 void checkIdentifier(const QString& name)
 {
-    const QByteArray u = name.toUtf8();
-    if (name.trimmed().isEmpty() || u.contains('\0') || u.size() > 63)
-        throw Error(err::ErrorsInCommand,
-                    QStringLiteral("名前 '%1' は使用できません (空か、63 バイトを超えています)。").arg(name), kSource);
-}
-
-QString shortHash(const QString& s)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex().left(16));
+    if (name.trimmed().isEmpty() || name.contains(QChar(0)))
+        throw Error(err::ErrorsInCommand, QStringLiteral("名前 '%1' は使用できません (空か、NUL 文字を含んでいます)。").arg(name),
+                    kSource);
 }
 
 // A Value as the text the server parses; nullopt for NULL.
@@ -309,9 +414,11 @@ Value convertValue(const char* s, int len, Oid oid, SqlType declared, NumericAs 
 }
 
 // The comment of a column this layer created: declared type and default constraint name.
+// (and the declared name, when it is longer than the server keeps).
 struct ColumnNote {
     QString type;
     QString defaultName;
+    QString name;
 };
 
 ColumnNote parseColumnNote(const QString& comment)
@@ -321,6 +428,7 @@ ColumnNote parseColumnNote(const QString& comment)
     const QJsonObject o = QJsonDocument::fromJson(comment.toUtf8()).object();
     n.type = o.value(QLatin1String("type")).toString();
     n.defaultName = o.value(QLatin1String("default")).toString();
+    n.name = o.value(QLatin1String("name")).toString();
     return n;
 }
 
@@ -330,7 +438,26 @@ QString columnNoteText(const ColumnDef& c)
     o.insert(QLatin1String("type"), sqlTypeName(c.type, c.size, c.precision, c.scale));
     if (!c.defaultName.isEmpty())
         o.insert(QLatin1String("default"), c.defaultName);
+    if (physicalName(c.name) != c.name)
+        o.insert(QLatin1String("name"), c.name);
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// The comment of a table with a long name: its declared name.
+QString tableNoteText(const QString& name)
+{
+    QJsonObject o;
+    o.insert(QLatin1String("name"), name);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// The name a catalogue row stands for: the declared name of a comment, else the stored one.
+QString nameFromNote(const QString& stored, const QString& comment)
+{
+    if (comment.isEmpty() || !comment.startsWith(QLatin1Char('{'))) return stored;
+    const QString declared = QJsonDocument::fromJson(comment.toUtf8()).object().value(QLatin1String("name")).toString();
+    if (declared.isEmpty() || physicalName(declared) != stored) return stored;
+    return declared;
 }
 
 QString indexNoteText(const QString& name, bool primary)
@@ -345,7 +472,7 @@ QString indexNoteText(const QString& name, bool primary)
 ColumnInfo columnFromCatalogue(const QString& name, Oid oid, int mod, bool notNull, const QString& comment)
 {
     ColumnInfo c;
-    c.name = name;
+    c.name = nameFromNote(name, comment);
     typeFromOid(oid, mod, c);
     const ColumnNote note = parseColumnNote(comment);
     SqlType t;
@@ -590,12 +717,12 @@ const TableMeta& Session::tableMeta(Oid table)
     if (it != tables.end()) return it->second;
     TableMeta m;
     PGresult* r = run(QStringLiteral("SELECT c.relname, a.attnum, col_description(c.oid, a.attnum), a.attname, a.atttypid, "
-                                     "a.atttypmod, a.attnotnull FROM pg_class c "
+                                     "a.atttypmod, a.attnotnull, obj_description(c.oid, 'pg_class') FROM pg_class c "
                                      "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                                      "WHERE c.oid = $1"),
                       {QString::number(table)});
     for (int i = 0; i < PQntuples(r); ++i) {
-        m.name = text(r, i, 0);
+        m.name = nameFromNote(text(r, i, 0), text(r, i, 7));
         ColumnInfo c = columnFromCatalogue(text(r, i, 3), text(r, i, 4).toUInt(), text(r, i, 5).toInt(),
                                            text(r, i, 6) == QLatin1String("t"), text(r, i, 2));
         c.table = m.name;
@@ -615,7 +742,7 @@ public:
         name_ = QByteArray("tev_") + QByteArray::number(++s_->nextName);
         s_->drain();
         s_->guard();
-        PGresult* r = PQprepare(s_->c(), name_.constData(), sql.toUtf8().constData(), 0, nullptr);
+        PGresult* r = PQprepare(s_->c(), name_.constData(), withPhysicalNames(sql).toUtf8().constData(), 0, nullptr);
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             s_->fail(r);
         PQclear(r);
@@ -629,7 +756,7 @@ public:
         returnsRows_ = n > 0;
         for (int i = 0; i < n; ++i) {
             ColumnInfo c;
-            c.name = QString::fromUtf8(PQfname(r, i));
+            c.name = declaredName(QString::fromUtf8(PQfname(r, i)));
             const Oid oid = PQftype(r, i);
             typeFromOid(oid, PQfmod(r, i), c);
             oids_.push_back(oid);
@@ -648,7 +775,8 @@ public:
             if (it != m.declared.end()) {
                 const QString label = cols_[p.column].name; // the column's name in this result (alias)
                 cols_[p.column] = it->second;
-                cols_[p.column].name = label;
+                // A long name is known only now, from the table's comments.
+                cols_[p.column].name = declaredName(label);
             }
         }
         // Sizes and nullability of table columns come from the catalogue on request; the
@@ -962,7 +1090,7 @@ public:
     {
         s_->drain();
         s_->guard();
-        PGresult* r = PQexecParams(s_->c(), sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(s_->c(), withPhysicalNames(sql).toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
         const auto st = PQresultStatus(r);
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
             s_->fail(r);
@@ -1081,7 +1209,7 @@ public:
         PGresult* r = s_->run(QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                                              "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                              "WHERE n.nspname = $1 AND c.relname = $2 AND NOT t.tgisinternal ORDER BY 1"),
-                              {s_->schema, table});
+                              {s_->schema, physicalName(table)});
         QStringList out;
         for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
         PQclear(r);
@@ -1100,6 +1228,8 @@ public:
             notes += commentOnColumn(t.name, c);
         }
         QString sql = QStringLiteral("CREATE TABLE %1 (%2);\n").arg(qualified(t.name), parts.join(QStringLiteral(", ")));
+        if (physicalName(t.name) != t.name)
+            sql += QStringLiteral("COMMENT ON TABLE %1 IS %2;\n").arg(qualified(t.name), quoteLiteral(tableNoteText(t.name)));
         sql += notes;
         if (t.primaryKey)
             sql += keySql(t, *t.primaryKey, true);
@@ -1178,7 +1308,7 @@ public:
     {
         if (trigger.postgresSql.trimmed().isEmpty())
             throw Error(err::ErrorsInCommand, QStringLiteral("トリガー '%1' には PostgreSQL の定義がありません。").arg(trigger.name), kSource);
-        s_->runDdl(trigger.postgresSql);
+        s_->runDdl(withPhysicalNames(trigger.postgresSql));
     }
 
     void dropTable(const QString& table) override
@@ -1316,11 +1446,12 @@ private:
 
     QStringList tablesIn(const QString& schema)
     {
-        PGresult* r = s_->run(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        PGresult* r = s_->run(QStringLiteral("SELECT c.relname, obj_description(c.oid, 'pg_class') FROM pg_class c "
+                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                              "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY 1"),
                               {schema});
         QStringList out;
-        for (int i = 0; i < PQntuples(r); ++i) out << text(r, i, 0);
+        for (int i = 0; i < PQntuples(r); ++i) out << nameFromNote(text(r, i, 0), text(r, i, 1));
         PQclear(r);
         if (schema == QLatin1String("public")) out.removeAll(QStringLiteral("tev_databases"));
         return out;
@@ -1332,7 +1463,7 @@ private:
                                              "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                              "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                                              "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum"),
-                              {schema, table});
+                              {schema, physicalName(table)});
         std::vector<ColumnInfo> out;
         for (int i = 0; i < PQntuples(r); ++i) {
             ColumnInfo c = columnFromCatalogue(text(r, i, 0), text(r, i, 1).toUInt(), text(r, i, 2).toInt(),
@@ -1354,7 +1485,7 @@ private:
                            "JOIN pg_index i ON i.indrelid = c.oid JOIN pg_class ic ON ic.oid = i.indexrelid "
                            "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k "
                            "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY ic.relname, k"),
-            {s_->schema, table});
+            {s_->schema, physicalName(table)});
         std::vector<IndexEntry> out;
         for (int i = 0; i < PQntuples(r); ++i) {
             const QString physical = text(r, i, 0);
@@ -1371,7 +1502,7 @@ private:
             QString col = text(r, i, 5);
             if (col.startsWith(QLatin1String("rtrim(")) && col.endsWith(QLatin1Char(')')))
                 col = col.mid(6, col.size() - 7);
-            out.back().def.columns << unquoteIdent(col);
+            out.back().def.columns << declaredName(unquoteIdent(col));
             out.back().def.descending << (text(r, i, 6) == QLatin1String("t"));
         }
         PQclear(r);
@@ -1464,11 +1595,11 @@ public:
                                              "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                              "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
                                              "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY a.attnum"),
-                              {s_->schema, table});
+                              {s_->schema, physicalName(table)});
         std::vector<std::pair<QString, QString>> out;
         for (int i = 0; i < PQntuples(r); ++i) {
             const ColumnNote note = parseColumnNote(text(r, i, 1));
-            if (!note.defaultName.isEmpty()) out.emplace_back(note.defaultName, text(r, i, 0));
+            if (!note.defaultName.isEmpty()) out.emplace_back(note.defaultName, nameFromNote(text(r, i, 0), text(r, i, 1)));
         }
         PQclear(r);
         return out;
@@ -1535,14 +1666,14 @@ private:
         PGresult* r = s_->run(QStringLiteral("SELECT a.attname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                              "JOIN pg_attribute a ON a.attrelid = c.oid WHERE n.nspname = $1 AND c.relname = $2 "
                                              "AND a.attidentity <> '' AND NOT a.attisdropped"),
-                              {s_->schema, table});
+                              {s_->schema, physicalName(table)});
         QStringList ids;
-        for (int i = 0; i < PQntuples(r); ++i) ids << text(r, i, 0);
+        for (int i = 0; i < PQntuples(r); ++i) ids << declaredName(text(r, i, 0));
         PQclear(r);
         for (const QString& id : ids) {
             if (!columns.contains(id)) continue;
             const QString seq = QStringLiteral("pg_get_serial_sequence(%1, %2)")
-                                    .arg(quoteLiteral(qualified(table)), quoteLiteral(id));
+                                    .arg(quoteLiteral(qualified(table)), quoteLiteral(physicalName(id)));
             PQclear(s_->run(QStringLiteral("SELECT setval(%1, GREATEST((SELECT max(%2) FROM %3), "
                                            "(SELECT last_value FROM pg_sequences WHERE schemaname || '.' || sequencename = %1)))")
                                 .arg(seq, quoteIdent(id), qualified(table)),
