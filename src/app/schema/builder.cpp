@@ -2,10 +2,19 @@
 
 namespace schema {
 
-Table::Table(const char16_t* name, const char16_t* note)
-    : note_(QString::fromUtf16(note))
+QString numbered(QStringView stem, int n, Digits digits)
 {
-    def_.name = QString::fromUtf16(name);
+    QString s = QString::number(n);
+    if (digits == Digits::FullWidth)
+        for (QChar& c : s)
+            c = QChar(c.unicode() - u'0' + 0xFF10);
+    return stem.toString() + s;
+}
+
+Table::Table(Name name, Name note)
+    : note_(std::move(note.text))
+{
+    def_.name = std::move(name.text);
 }
 
 ColumnDef& Table::last()
@@ -14,19 +23,26 @@ ColumnDef& Table::last()
     return def_.columns.back();
 }
 
-Table& Table::col(const char16_t* name, SqlType type, int size)
+Table& Table::col(Name name, SqlType type, int size)
 {
     ColumnDef c;
-    c.name = QString::fromUtf16(name);
+    c.name = std::move(name.text);
     c.type = type;
     c.size = size;
     def_.columns.push_back(std::move(c));
     return *this;
 }
 
-Table& Table::decimal(const char16_t* name, int precision, int scale)
+Table& Table::numberedCols(QStringView stem, int from, int to, SqlType type, int size, Digits digits)
 {
-    col(name, SqlType::Decimal);
+    for (int n = from; n <= to; ++n)
+        col(numbered(stem, n, digits), type, size);
+    return *this;
+}
+
+Table& Table::decimal(Name name, int precision, int scale)
+{
+    col(std::move(name), SqlType::Decimal);
     last().precision = precision;
     last().scale = scale;
     return *this;
@@ -61,23 +77,21 @@ static QStringList names(std::initializer_list<const char16_t*> columns)
     return l;
 }
 
-Table& Table::pk(const char16_t* name, std::initializer_list<const char16_t*> columns)
+Table& Table::pk(Name name, std::initializer_list<const char16_t*> columns)
 {
-    IndexDef k;
-    k.name = QString::fromUtf16(name);
-    k.columns = names(columns);
-    k.unique = true;
-    def_.primaryKey = k;
-    for (ColumnDef& c : def_.columns)
-        if (k.columns.contains(c.name))
-            c.nullable = false;
+    return pk(std::move(name), names(columns));
+}
+
+Table& Table::pk(Name name, const QStringList& columns)
+{
+    setKey(def_, name.text, columns);
     return *this;
 }
 
-Table& Table::index(const char16_t* name, std::initializer_list<const char16_t*> columns, bool unique)
+Table& Table::index(Name name, std::initializer_list<const char16_t*> columns, bool unique)
 {
     IndexDef i;
-    i.name = QString::fromUtf16(name);
+    i.name = std::move(name.text);
     i.columns = names(columns);
     i.unique = unique;
     def_.indexes.push_back(std::move(i));
@@ -104,6 +118,38 @@ TableDef twinWith(const TableDef& t, const QString& newName, const std::vector<C
     TableDef r = twin(t, newName);
     r.columns.insert(r.columns.end(), extra.begin(), extra.end());
     return r;
+}
+
+void setKey(TableDef& t, const QString& name, const QStringList& columns)
+{
+    IndexDef k;
+    k.name = name;
+    k.columns = columns;
+    k.unique = true;
+    t.primaryKey = k;
+    for (ColumnDef& c : t.columns)
+        if (columns.contains(c.name))
+            c.nullable = false;
+}
+
+TableDef copyOf(const TableDef& source, const QString& name, const std::vector<ColumnDef>& extra, const QStringList& key)
+{
+    TableDef t = twinWith(source, name, extra);
+    t.primaryKey.reset();
+    t.indexes.clear();
+    if (!key.isEmpty())
+        setKey(t, QStringLiteral("PK_") + name, key);
+    return t;
+}
+
+TableDef backupOf(const TableDef& source, const QString& name, const QStringList& key)
+{
+    ColumnDef generation;
+    generation.name = QStringLiteral("Backup日付");
+    generation.type = SqlType::VarChar;
+    generation.size = 10;
+    generation.nullable = false;
+    return copyOf(source, name, {generation}, key);
 }
 
 } // namespace schema

@@ -21,32 +21,51 @@ using platform::db::SqlType;
 using platform::db::TableDef;
 using platform::db::TriggerDef;
 
+// A name given as a literal (u"...") or as a text made at run time.
+struct Name {
+    Name(const char16_t* s) : text(QString::fromUtf16(s)) {}
+    Name(const QString& s) : text(s) {}
+    QString text;
+};
+
+// How the number of a numbered column is written: `規格名称２` (the usual
+// form) or `集計ｺｰﾄﾞ2`.
+enum class Digits { FullWidth, HalfWidth };
+
+// `stem` followed by `n` in those digits.
+QString numbered(QStringView stem, int n, Digits digits = Digits::FullWidth);
+
 class Table {
 public:
-    Table(const char16_t* name, const char16_t* note = u"");
+    Table(Name name, Name note = u"");
 
-    Table& col(const char16_t* name, SqlType type, int size = 0);
-    Table& bit(const char16_t* name) { return col(name, SqlType::Bit); }
-    Table& tinyint(const char16_t* name) { return col(name, SqlType::TinyInt); }
-    Table& smallint(const char16_t* name) { return col(name, SqlType::SmallInt); }
-    Table& integer(const char16_t* name) { return col(name, SqlType::Int); }
-    Table& real(const char16_t* name) { return col(name, SqlType::Real); }
-    Table& float8(const char16_t* name) { return col(name, SqlType::Float); }
-    Table& money(const char16_t* name) { return col(name, SqlType::Money); }
-    Table& decimal(const char16_t* name, int precision, int scale);
-    Table& chr(const char16_t* name, int bytes) { return col(name, SqlType::Char, bytes); }
-    Table& varchar(const char16_t* name, int bytes) { return col(name, SqlType::VarChar, bytes); }
-    Table& nvarchar(const char16_t* name, int chars) { return col(name, SqlType::NVarChar, chars); }
-    Table& text(const char16_t* name) { return col(name, SqlType::Text); }
-    Table& datetime(const char16_t* name) { return col(name, SqlType::DateTime); }
-    Table& image(const char16_t* name) { return col(name, SqlType::Image); }
+    Table& col(Name name, SqlType type, int size = 0);
+    Table& bit(Name name) { return col(std::move(name), SqlType::Bit); }
+    Table& tinyint(Name name) { return col(std::move(name), SqlType::TinyInt); }
+    Table& smallint(Name name) { return col(std::move(name), SqlType::SmallInt); }
+    Table& integer(Name name) { return col(std::move(name), SqlType::Int); }
+    Table& real(Name name) { return col(std::move(name), SqlType::Real); }
+    Table& float8(Name name) { return col(std::move(name), SqlType::Float); }
+    Table& money(Name name) { return col(std::move(name), SqlType::Money); }
+    Table& decimal(Name name, int precision, int scale);
+    Table& chr(Name name, int bytes) { return col(std::move(name), SqlType::Char, bytes); }
+    Table& varchar(Name name, int bytes) { return col(std::move(name), SqlType::VarChar, bytes); }
+    Table& nvarchar(Name name, int chars) { return col(std::move(name), SqlType::NVarChar, chars); }
+    Table& text(Name name) { return col(std::move(name), SqlType::Text); }
+    Table& datetime(Name name) { return col(std::move(name), SqlType::DateTime); }
+    Table& image(Name name) { return col(std::move(name), SqlType::Image); }
+
+    // Numbered columns `stem` + from … `stem` + to, one type and size.
+    Table& numberedCols(QStringView stem, int from, int to, SqlType type, int size = 0,
+                        Digits digits = Digits::FullWidth);
 
     Table& notNull();
     Table& identity();
     Table& def(const Value& v, const char16_t* constraintName = nullptr);
 
-    Table& pk(const char16_t* name, std::initializer_list<const char16_t*> columns);
-    Table& index(const char16_t* name, std::initializer_list<const char16_t*> columns, bool unique = false);
+    Table& pk(Name name, std::initializer_list<const char16_t*> columns);
+    Table& pk(Name name, const QStringList& columns);
+    Table& index(Name name, std::initializer_list<const char16_t*> columns, bool unique = false);
 
     const QString& note() const { return note_; }
     operator const TableDef&() const { return def_; }
@@ -64,5 +83,17 @@ private:
 TableDef twin(const TableDef& t, const QString& newName);
 // A twin with further columns appended.
 TableDef twinWith(const TableDef& t, const QString& newName, const std::vector<ColumnDef>& extra);
+
+// Makes `columns` the primary key `name` of `t` (its columns become not null).
+void setKey(TableDef& t, const QString& name, const QStringList& columns);
+
+// A table of whole copies of the rows of `source`: its columns and then
+// `extra`, no index, keyed by `key` as `PK_<name>` (no key when empty).
+TableDef copyOf(const TableDef& source, const QString& name, const std::vector<ColumnDef>& extra,
+                const QStringList& key);
+
+// A backup table: the rows of `source` per generation, its columns and then
+// the generation `Backup日付` (varchar(10) not null, YYMMDDHHMM), keyed like copyOf.
+TableDef backupOf(const TableDef& source, const QString& name, const QStringList& key);
 
 } // namespace schema

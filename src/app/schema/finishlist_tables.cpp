@@ -6,20 +6,9 @@ namespace schema {
 
 namespace {
 
-const char16_t* u16(const QString& s)
-{
-    return reinterpret_cast<const char16_t*>(s.utf16());
-}
-
 // Column numbers in these tables are written in full-width digits
-// (`規格名称２`, `細目内１`, `規格名称５０`).
-QString fullWidth(int n)
-{
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return s;
-}
+// (`規格名称２`, `細目内１`, `規格名称５０`), except in the scratch tables of
+// the older detail-code setter (`規格ｺｰﾄﾞ2`).
 
 const char16_t* const kDetailKinds[] = {u"細目内", u"細目外", u"細目雑", u"細目無"};
 
@@ -30,36 +19,10 @@ void addDetailCodeColumns(Table& t)
 {
     for (const char16_t* kind : kDetailKinds)
         for (int n = 1; n <= 9; ++n)
-            t.varchar(u16(QString::fromUtf16(kind) + fullWidth(n)), 5);
+            t.varchar(numbered(kind, n), 5);
     for (const char16_t* kind : kDetailKinds)
         for (int n = 1; n <= 9; ++n)
-            t.integer(u16(QString::fromUtf16(kind) + fullWidth(n) + QStringLiteral("枝番")));
-}
-
-// A backup table holds one source row per generation: the source's columns
-// plus the generation key `Backup日付` (ten digits YYMMDDHHMM).
-TableDef backupOf(const TableDef& source, const char16_t* name, std::initializer_list<const char16_t*> key)
-{
-    ColumnDef generation;
-    generation.name = QStringLiteral("Backup日付");
-    generation.type = SqlType::VarChar;
-    generation.size = 10;
-    generation.nullable = false;
-    TableDef t = twinWith(source, QString::fromUtf16(name), {generation});
-    t.primaryKey.reset();
-    t.indexes.clear();
-    if (key.size() == 0)
-        return t;
-    IndexDef k;
-    k.name = QStringLiteral("PK_") + t.name;
-    k.unique = true;
-    for (const char16_t* c : key)
-        k.columns << QString::fromUtf16(c);
-    t.primaryKey = k;
-    for (ColumnDef& c : t.columns)
-        if (k.columns.contains(c.name))
-            c.nullable = false;
-    return t;
+            t.integer(numbered(kind, n) + QStringLiteral("枝番"));
 }
 
 TableDef scratchLines()
@@ -85,7 +48,7 @@ TableDef scratchLines()
     t.money(u"単価").varchar(u"備考", 20);
     for (int n = 1; n <= 9; ++n)
         for (const char16_t* kind : kDetailKinds)
-            t.tinyint(u16(QString::fromUtf16(kind) + fullWidth(n) + QStringLiteral("Chk")));
+            t.tinyint(numbered(kind, n) + QStringLiteral("Chk"));
     t.varchar(u"集計先部位ｺｰﾄﾞ", 3);
     return t.def();
 }
@@ -95,8 +58,7 @@ TableDef scratchSpecCodes()
     // The spec codes of lines 2 to 50 of one finish-list line.
     Table t(u"S_仕上ﾘｽﾄ2", u"further spec codes of a line, for the older detail-code setter");
     t.integer(u"キー１");
-    for (int n = 2; n <= 50; ++n)
-        t.varchar(u16(QStringLiteral("規格ｺｰﾄﾞ") + QString::number(n)), 6);
+    t.numberedCols(u"規格ｺｰﾄﾞ", 2, 50, SqlType::VarChar, 6, Digits::HalfWidth);
     return t.def();
 }
 
@@ -105,8 +67,7 @@ TableDef scratchSpecNames()
     // The spec names of lines 2 to 50 of one finish-list line.
     Table t(u"S_仕上ﾘｽﾄ3", u"further spec names of a line, for the older detail-code setter");
     t.integer(u"キー１");
-    for (int n = 2; n <= 50; ++n)
-        t.varchar(u16(QStringLiteral("規格名称") + QString::number(n)), 64);
+    t.numberedCols(u"規格名称", 2, 50, SqlType::VarChar, 64, Digits::HalfWidth);
     return t.def();
 }
 
@@ -167,9 +128,9 @@ TableDef finishListSpecLinesTable()
         .varchar(u"仕上コード", 10).notNull()
         .integer(u"枝番");
     for (int n = 2; n <= 50; ++n)
-        t.varchar(u16(QStringLiteral("規格名称") + fullWidth(n)), 64).def(u"");
+        t.varchar(numbered(u"規格名称", n), 64).def(u"");
     for (int n = 2; n <= 50; ++n)
-        t.varchar(u16(QStringLiteral("規格コード") + fullWidth(n)), 6).def(u"");
+        t.varchar(numbered(u"規格コード", n), 6).def(u"");
     t.index(u"IX_O_仕上ﾘｽﾄB2_仕上", {u"部位コード", u"仕上コード", u"枝番"});
     return t.def();
 }
@@ -185,8 +146,8 @@ std::vector<TableDef> finishListProjectTables()
     r.push_back(twin(b1, QStringLiteral("P_仕上ﾘｽﾄB1")));
     r.push_back(twin(b2, QStringLiteral("P_仕上ﾘｽﾄB2")));
     // The list as it stood at each backup generation.
-    r.push_back(backupOf(b1, u"O_仕上ﾘｽﾄB1Backup", {u"Backup日付", u"キー１"}));
-    TableDef b2Backup = backupOf(b2, u"O_仕上ﾘｽﾄB2Backup", {});
+    r.push_back(backupOf(b1, QStringLiteral("O_仕上ﾘｽﾄB1Backup"), {QStringLiteral("Backup日付"), QStringLiteral("キー１")}));
+    TableDef b2Backup = backupOf(b2, QStringLiteral("O_仕上ﾘｽﾄB2Backup"), {});
     b2Backup.indexes.push_back({QStringLiteral("IX_O_仕上ﾘｽﾄB2Backup_世代"),
                                 {QStringLiteral("Backup日付"), QStringLiteral("部位コード"),
                                  QStringLiteral("仕上コード"), QStringLiteral("枝番")},

@@ -7,32 +7,6 @@ namespace schema {
 
 namespace {
 
-const char16_t* u16(const QString& s)
-{
-    return reinterpret_cast<const char16_t*>(s.utf16());
-}
-
-// Column numbers are written in full-width digits (`規格名称２`, `規格コード５０`).
-QString numbered(const char16_t* stem, int n)
-{
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return QString::fromUtf16(stem) + s;
-}
-
-void setKey(TableDef& t, const QString& name, const QStringList& columns)
-{
-    IndexDef k;
-    k.name = name;
-    k.columns = columns;
-    k.unique = true;
-    t.primaryKey = k;
-    for (ColumnDef& c : t.columns)
-        if (columns.contains(c.name))
-            c.nullable = false;
-}
-
 void dropColumns(TableDef& t, const QStringList& names)
 {
     t.columns.erase(std::remove_if(t.columns.begin(), t.columns.end(),
@@ -104,9 +78,9 @@ TableDef fittingRowTable(const char16_t* name, const char16_t* note, bool items)
         .varchar(u"附属合計数量", 20)
         .varchar(u"表示計算式", 50);
     if (items)
-        t.pk(u16(QStringLiteral("PK_") + QString::fromUtf16(name)), {u"キー１", u"キー２"});
+        t.pk(QStringLiteral("PK_") + QString::fromUtf16(name), {u"キー１", u"キー２"});
     else
-        t.pk(u16(QStringLiteral("PK_") + QString::fromUtf16(name)), {u"キー１"});
+        t.pk(QStringLiteral("PK_") + QString::fromUtf16(name), {u"キー１"});
     return t.def();
 }
 
@@ -301,28 +275,11 @@ std::vector<TableDef> sharedTables()
 
 TableDef specLinesTable(const QString& name, const QString& note)
 {
-    Table t(u16(name), u16(note));
+    Table t(name, note);
     t.integer(u"キー１").notNull().integer(u"キー２").notNull();
-    for (int n = 2; n <= 50; ++n)
-        t.varchar(u16(numbered(u"規格名称", n)), 64);
-    for (int n = 2; n <= 50; ++n)
-        t.varchar(u16(numbered(u"規格コード", n)), 6);
+    t.numberedCols(u"規格名称", 2, 50, SqlType::VarChar, 64);
+    t.numberedCols(u"規格コード", 2, 50, SqlType::VarChar, 6);
     return t.def();
-}
-
-TableDef backupTable(const TableDef& source, const QString& name, const QStringList& key)
-{
-    ColumnDef generation;
-    generation.name = QStringLiteral("Backup日付");
-    generation.type = SqlType::VarChar;
-    generation.size = 10;
-    generation.nullable = false;
-    TableDef t = twinWith(source, name, {generation});
-    t.primaryKey.reset();
-    t.indexes.clear();
-    if (!key.isEmpty())
-        setKey(t, QStringLiteral("PK_") + name, key);
-    return t;
 }
 
 std::vector<TableDef> fittingsWorkTables()
@@ -336,10 +293,10 @@ std::vector<TableDef> fittingsTables()
     // The fittings as they stood before a calculation, per generation.
     const QString generation = QStringLiteral("Backup日付");
     const QString key1 = QStringLiteral("キー１");
-    r.push_back(backupTable(bodyTable(), QStringLiteral("O_建具拾１Backup"), {generation, key1}));
-    r.push_back(backupTable(itemTable(), QStringLiteral("O_建具拾２Backup"),
+    r.push_back(backupOf(bodyTable(), QStringLiteral("O_建具拾１Backup"), {generation, key1}));
+    r.push_back(backupOf(itemTable(), QStringLiteral("O_建具拾２Backup"),
                             {generation, key1, QStringLiteral("キー２")}));
-    r.push_back(backupTable(specLinesTable(QStringLiteral("O_建具拾３"), QString()),
+    r.push_back(backupOf(specLinesTable(QStringLiteral("O_建具拾３"), QString()),
                             QStringLiteral("O_建具拾３Backup"), {}));
     return r;
 }

@@ -31,8 +31,4 @@ std::vector<TableDef> fittingsWorkTables();
 // the codes of 6, numbered with full-width digits.
 TableDef specLinesTable(const QString& name, const QString& note);
 
-// A backup of a source table: its columns, then the generation `Backup日付`
-// (ten digits YYMMDDHHMM); keyed by the columns given (none: no key).
-TableDef backupTable(const TableDef& source, const QString& name, const QStringList& key);
-
 } // namespace schema

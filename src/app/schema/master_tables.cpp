@@ -44,7 +44,7 @@ TableDef makeNameTable(const NameTableInfo& n)
     if (n.lockColumns)
         t.varchar(u"LOGIN材料", 20).varchar(u"LOGIN規格", 20);
     const QString pkName = QStringLiteral("PK_") + QString::fromUtf16(n.name);
-    t.pk(reinterpret_cast<const char16_t*>(pkName.utf16()), {u"ｺｰﾄﾞ分類", u"分類1", u"分類2", u"分類3"});
+    t.pk(pkName, {u"ｺｰﾄﾞ分類", u"分類1", u"分類2", u"分類3"});
     return t.def();
 }
 

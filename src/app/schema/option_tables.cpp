@@ -6,13 +6,6 @@ namespace schema {
 
 namespace {
 
-// Adds a column whose name is put together from parts (`V4_Opt_` + n,
-// report group + range suffix).
-Table& add(Table& t, const QString& name, SqlType type, int size = 0)
-{
-    return t.col(reinterpret_cast<const char16_t*>(name.utf16()), type, size);
-}
-
 QString str(const char16_t* s)
 {
     return QString::fromUtf16(s);
@@ -59,7 +52,7 @@ TableDef optionsV2()
     for (const char16_t* part : {u"床", u"巾木", u"壁", u"廻縁", u"天井"})
         for (const char16_t* n : {u"１", u"２", u"３"})
             for (const char16_t* end : {u"Ｓ", u"Ｅ"})
-                add(t, str(u"建具部位") + str(part) + str(n) + str(end), SqlType::VarChar, 3);
+                t.col(str(u"建具部位") + str(part) + str(n) + str(end), SqlType::VarChar, 3);
     t.varchar(u"ﾃﾞﾓﾓｰﾄﾞ", 50);
     for (const char16_t* c : {u"部屋寸法出力設定", u"仕上ﾘｽﾄ出力列数", u"空白列出力設定", u"仕上ﾘｽﾄ出力順",
                               u"仕上ｺｰﾄﾞ自動設定", u"増減式入力設定", u"ｴﾗｰ表示画面設定", u"建具寸法小数区分",
@@ -67,7 +60,7 @@ TableDef optionsV2()
         t.tinyint(c).def(0);
     t.varchar(u"接続ﾀｲﾑｱｳﾄ秒数", 50).varchar(u"建具計算式設定", 50).varchar(u"増減式小数設定", 50);
     for (int n = 14; n <= 20; ++n)
-        add(t, QStringLiteral("Opt_%1").arg(n), SqlType::VarChar, 50);
+        t.col(QStringLiteral("Opt_%1").arg(n), SqlType::VarChar, 50);
     t.varchar(u"ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ", 50)
         .tinyint(u"部屋NO自動設定").def(0)
         .tinyint(u"建具記号変換").def(0)
@@ -89,9 +82,9 @@ TableDef optionsV3()
         t.tinyint(c).def(0);
     t.tinyint(u"細目コード番号").def(10).tinyint(u"エラー表示初期設定").def(0);
     for (int n = 1; n <= 20; ++n)
-        add(t, QStringLiteral("V3_Opt_%1").arg(n), SqlType::TinyInt).def(0);
+        t.col(QStringLiteral("V3_Opt_%1").arg(n), SqlType::TinyInt).def(0);
     for (int n = 21; n <= 30; ++n)
-        add(t, QStringLiteral("V3_Opt_%1").arg(n), SqlType::VarChar, 50);
+        t.col(QStringLiteral("V3_Opt_%1").arg(n), SqlType::VarChar, 50);
     t.pk(u"PK_オプションＶ３", {u"キー"});
     return t.def();
 }
@@ -113,18 +106,18 @@ TableDef optionsV4()
         .varchar(u"V4_Opt_階別指示", 1)
         .tinyint(u"V4_Opt_科目別集計ﾀｲﾌﾟ").def(0);
     for (int n = 1; n <= 6; ++n)
-        add(t, QStringLiteral("V4_Opt_科目別集計要素%1").arg(n), SqlType::VarChar, 1);
+        t.col(QStringLiteral("V4_Opt_科目別集計要素%1").arg(n), SqlType::VarChar, 1);
     for (int n = 1; n <= 6; ++n)
-        add(t, QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(n), SqlType::VarChar, 1);
+        t.col(QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(n), SqlType::VarChar, 1);
     for (const char16_t* c : {u"V4_Opt_階別科目別集計選択", u"V4_Opt_階別科目別集計ﾀｲﾌﾟ", u"V4_Opt_階別科目別集計建具",
                               u"V4_Opt_仕上表下地材場所設定", u"V4_Opt_場所印刷_仕上ﾘｽﾄ",
                               u"V4_Opt_場所印刷_部位別集計表", u"V4_Opt_場所印刷_仕上計算書"})
         t.tinyint(c).def(0);
     t.tinyint(u"V4_Opt_屋根勾配小数桁").def(2);
     for (int n = 1; n <= 20; ++n)
-        add(t, QStringLiteral("V4_Opt_%1").arg(n), SqlType::TinyInt).def(0);
+        t.col(QStringLiteral("V4_Opt_%1").arg(n), SqlType::TinyInt).def(0);
     for (int n = 21; n <= 30; ++n)
-        add(t, QStringLiteral("V4_Opt_%1").arg(n), SqlType::VarChar, 50);
+        t.col(QStringLiteral("V4_Opt_%1").arg(n), SqlType::VarChar, 50);
     // The default finish classes are codes of the finish classes (11 to 999).
     t.tinyint(u"V4_Opt_資料数量出力設定").def(0)
         .smallint(u"V4_Opt_仕上区分既定値_内部").def(0)
@@ -191,7 +184,7 @@ TableDef linkedParts()
     Table t(u"自動部位設定", u"linked parts of a part code");
     t.varchar(u"元部位コード", 3).integer(u"連番");
     for (int n = 1; n <= 7; ++n)
-        add(t, QStringLiteral("連携部位コード%1").arg(n), SqlType::VarChar, 3);
+        t.col(QStringLiteral("連携部位コード%1").arg(n), SqlType::VarChar, 3);
     t.pk(u"PK_自動部位設定", {u"元部位コード"});
     return t.def();
 }
@@ -232,7 +225,7 @@ struct Part {
 void group(Table& t, const QString& report, std::initializer_list<Part> parts)
 {
     for (const Part& p : parts)
-        add(t, report + str(p.suffix), p.type, p.size);
+        t.col(report + str(p.suffix), p.type, p.size);
 }
 
 constexpr SqlType Flag = SqlType::TinyInt;
@@ -246,7 +239,7 @@ void costItemGroup(Table& t, const QString& report)
     group(t, report, {{u"", Flag}, {u"出力数量", Small}, {u"範囲", Flag}});
     for (const char16_t* end : {u"S", u"E"})
         for (int n = 1; n <= 6; ++n)
-            add(t, report + QStringLiteral("範囲科目") + str(end) + QString::number(n), Text, 3);
+            t.col(report + QStringLiteral("範囲科目") + str(end) + QString::number(n), Text, 3);
     group(t, report, {{u"開始頁", Small}});
 }
 

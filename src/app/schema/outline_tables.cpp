@@ -115,7 +115,7 @@ TableDef olderCostItemTable()
         .varchar(u"科目ｺｰﾄﾞ", 3);
     for (int n = 1; n <= 20; ++n) {
         const QString name = QStringLiteral("集計ｺｰﾄﾞ") + QString::number(n);
-        t.varchar(reinterpret_cast<const char16_t*>(name.utf16()), 2);
+        t.varchar(name, 2);
     }
     t.integer(u"SEQNO").varchar(u"LOGIN", 20).tinyint(u"排他区分");
     return t.def();

@@ -10,25 +10,12 @@ namespace {
 
 using platform::textfold::toFullWidth;
 
-// Numbered column names: `集計ｺｰﾄﾞ1` (half-width digits) or `規格名称２`
-// (full-width digits). The Table keeps a copy, so the text may die after the call.
-QString numbered(const char16_t* stem, int n, bool fullWidth = false)
-{
-    const QString digits = QString::number(n);
-    return QString::fromUtf16(stem) + (fullWidth ? toFullWidth(digits) : digits);
-}
-
-Table& varcharN(Table& t, const QString& name, int bytes)
-{
-    return t.varchar(reinterpret_cast<const char16_t*>(name.utf16()), bytes);
-}
-
 // The six node codes of the cost-item tree (three characters each, "000" on
 // levels below the node).
 void nodeCodes(Table& t, bool notNull)
 {
     for (int n = 1; n <= 6; ++n) {
-        varcharN(t, numbered(u"集計ｺｰﾄﾞ", n), 3);
+        t.varchar(numbered(u"集計ｺｰﾄﾞ", n, Digits::HalfWidth), 3);
         if (notNull)
             t.notNull();
     }
@@ -40,8 +27,8 @@ void nodeCodes(Table& t, bool notNull)
 enum class SpecOrder { Interleaved, NamesFirst, CodesFirst };
 void specLines(Table& t, SpecOrder order, const char16_t* codeStem = u"規格ｺｰﾄﾞ")
 {
-    auto name = [&](int n) { varcharN(t, numbered(u"規格名称", n, true), 64); };
-    auto code = [&](int n) { varcharN(t, numbered(codeStem, n, true), 6); };
+    auto name = [&](int n) { t.varchar(numbered(u"規格名称", n), 64); };
+    auto code = [&](int n) { t.varchar(numbered(codeStem, n), 6); };
     if (order == SpecOrder::Interleaved) {
         for (int n = 2; n <= 50; ++n) {
             name(n);
@@ -223,7 +210,7 @@ TableDef costItemWorkTable(bool specLinesInRow)
         .varchar(u"内外区分ｺｰﾄﾞ集計用", 1);
     for (const char16_t* prefix : {u"集計_", u"階別集計_"})
         for (const char16_t* level : {u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"内外ｺｰﾄﾞ", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ"})
-            varcharN(t, QString::fromUtf16(prefix) + QString::fromUtf16(level), 3);
+            t.varchar(QString::fromUtf16(prefix) + QString::fromUtf16(level), 3);
     t.varchar(u"細目", 8)
         .varchar(u"細目建具木材", 8)
         .integer(u"細目枝番")
@@ -460,7 +447,7 @@ TableDef portionFloorSummaryTable()
 // a finish-list line and their codes.
 void axisSlot(Table& t, const QString& n)
 {
-    auto col = [&](const char16_t* stem, int bytes) { varcharN(t, QString::fromUtf16(stem) + n, bytes); };
+    auto col = [&](const char16_t* stem, int bytes) { t.varchar(QString::fromUtf16(stem) + n, bytes); };
     col(u"場所名称", 24);
     col(u"仕上名称", 64);
     col(u"規格名称", 64);
@@ -562,7 +549,7 @@ TableDef byPartDocumentTable()
             if (f == QStringLiteral("面積当り") && !exterior)
                 continue;
             const QString name = (exterior ? QStringLiteral("外部") : QStringLiteral("内部")) + f;
-            t.money(reinterpret_cast<const char16_t*>(name.utf16()));
+            t.money(name);
         }
     t.pk(u"主キー", {u"区分", u"キー", u"内外区分", u"仕上区分ｺｰﾄﾞ", u"部位ｺｰﾄﾞ"});
     return t.def();
@@ -667,7 +654,7 @@ TableDef documentRangeTable()
     t.integer(u"ID");
     for (const char16_t* part : {u"床", u"巾木", u"壁", u"天井", u"廻縁"})
         for (int n = 1; n <= 4; ++n)
-            varcharN(t, numbered(part, n, true), 3);
+            t.varchar(numbered(part, n), 3);
     return t.def();
 }
 
@@ -755,7 +742,7 @@ TableDef byPartRoomSpecTable()
 void otherHierarchyCodes(Table& t, bool notNull)
 {
     for (int n = 1; n <= 8; ++n) {
-        varcharN(t, numbered(u"集計ｺｰﾄﾞ", n), n == 1 ? 3 : 4);
+        t.varchar(numbered(u"集計ｺｰﾄﾞ", n, Digits::HalfWidth), n == 1 ? 3 : 4);
         if (notNull)
             t.notNull();
     }
@@ -832,10 +819,10 @@ TableDef otherWorkSpecTable()
 void statementQuantity(Table& t, const QString& g)
 {
     auto name = [&](const char16_t* stem) { return QString::fromUtf16(stem) + g; };
-    auto txt = [&](const char16_t* stem, int bytes) { varcharN(t, name(stem), bytes); };
+    auto txt = [&](const char16_t* stem, int bytes) { t.varchar(name(stem), bytes); };
     auto num = [&](const char16_t* stem, SqlType type) {
         const QString n = name(stem);
-        t.col(reinterpret_cast<const char16_t*>(n.utf16()), type).def(0);
+        t.col(n, type).def(0);
     };
     num(u"数量", SqlType::Money);
     num(u"小数表現", SqlType::SmallInt);
@@ -866,7 +853,7 @@ TableDef statementTable()
     auto shortCols = [&](const QString& stem, int from, int to) {
         for (int n = from; n <= to; ++n) {
             const QString c = QStringLiteral("第") + toFullWidth(QString::number(n)) + stem;
-            t.smallint(reinterpret_cast<const char16_t*>(c.utf16())).def(0);
+            t.smallint(c).def(0);
         }
     };
     t.smallint(u"階層コード１").def(0);
@@ -902,9 +889,9 @@ TableDef statementTable()
             const QString target = QStringLiteral("Ｓ") + k + QStringLiteral("対象") + n;
             const QString base = QStringLiteral("Ｓ元") + k + n;
             const QString rate = QStringLiteral("Ｓ") + k + QStringLiteral("掛率") + n;
-            t.smallint(reinterpret_cast<const char16_t*>(target.utf16())).def(0);
-            t.money(reinterpret_cast<const char16_t*>(base.utf16())).def(0);
-            t.money(reinterpret_cast<const char16_t*>(rate.utf16())).def(0);
+            t.smallint(target).def(0);
+            t.money(base).def(0);
+            t.money(rate).def(0);
         }
     t.varchar(u"種目コード", 2)
         .varchar(u"科目コード", 4)

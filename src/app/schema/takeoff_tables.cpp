@@ -7,20 +7,6 @@ namespace schema {
 
 namespace {
 
-// Numbered column names carry full-width digits (`規格名称２`, `規格コード２０`).
-QString numbered(const char16_t* stem, int n)
-{
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return QString::fromUtf16(stem) + s;
-}
-
-const char16_t* utf16(const QString& s)
-{
-    return reinterpret_cast<const char16_t*>(s.utf16());
-}
-
 ColumnDef column(const QString& name, SqlType type, int size = 0)
 {
     ColumnDef c;
@@ -39,31 +25,6 @@ void moveToEnd(TableDef& t, const QString& name)
     ColumnDef c = *it;
     t.columns.erase(it);
     t.columns.push_back(std::move(c));
-}
-
-void setKey(TableDef& t, const QString& name, const QStringList& columns)
-{
-    IndexDef k;
-    k.name = name;
-    k.columns = columns;
-    k.unique = true;
-    t.primaryKey = k;
-    for (ColumnDef& c : t.columns)
-        if (columns.contains(c.name))
-            c.nullable = false;
-}
-
-// A copy table holds whole source rows: the source's columns (keys, indexes
-// and named defaults renamed after the copy) plus the columns given.
-TableDef copyOf(const TableDef& source, const QString& name, const std::vector<ColumnDef>& extra,
-                const QStringList& key)
-{
-    TableDef t = twinWith(source, name, extra);
-    t.primaryKey.reset();
-    t.indexes.clear();
-    if (!key.isEmpty())
-        setKey(t, QStringLiteral("PK_") + name, key);
-    return t;
 }
 
 // The work file keeps the formula texts as long texts.
@@ -409,19 +370,11 @@ TableDef extraSpecLinesTable()
         .varchar(u"仕上コード", 10)
         .integer(u"枝番");
     for (int n = 2; n <= 20; ++n)
-        t.varchar(utf16(numbered(u"規格名称", n)), 64);
+        t.varchar(numbered(u"規格名称", n), 64);
     for (int n = 2; n <= 20; ++n)
-        t.varchar(utf16(numbered(u"規格コード", n)), 6);
+        t.varchar(numbered(u"規格コード", n), 6);
     t.pk(u"PK_O_仕上拾D91", {u"キー１", u"キー２", u"部位コード", u"仕上コード", u"枝番"});
     return t.def();
-}
-
-ColumnDef generationColumn()
-{
-    // The backup generation (YYMMDDHHMM) that a backup row belongs to.
-    ColumnDef c = column(QStringLiteral("Backup日付"), SqlType::VarChar, 10);
-    c.nullable = false;
-    return c;
 }
 
 // Tables that the project database and the work file hold alike.
@@ -438,11 +391,10 @@ void addCommonTables(std::vector<TableDef>& r, const TableDef& room, const Table
     r.push_back(calculatedRoomTable());
     r.push_back(calculatedItemTable());
     // The rooms and lines as they stood before a calculation, per generation.
-    r.push_back(copyOf(room, QStringLiteral("O_仕上拾Ｄ１Backup"), {generationColumn()},
-                       {QStringLiteral("Backup日付"), QStringLiteral("キー１")}));
-    r.push_back(copyOf(line, QStringLiteral("O_仕上拾Ｄ９Backup"), {generationColumn()},
-                       {QStringLiteral("Backup日付"), QStringLiteral("キー１"), QStringLiteral("キー２"),
-                        QStringLiteral("キー３")}));
+    r.push_back(backupOf(room, QStringLiteral("O_仕上拾Ｄ１Backup"), {QStringLiteral("Backup日付"), QStringLiteral("キー１")}));
+    r.push_back(backupOf(line, QStringLiteral("O_仕上拾Ｄ９Backup"),
+                         {QStringLiteral("Backup日付"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                          QStringLiteral("キー３")}));
     // Copies of single rooms kept by the room backup: the copy key in `キー１`
     // and `キー２`, who made the copy and when.
     ColumnDef by = column(QStringLiteral("BACKUP_LOGIN"), SqlType::VarChar, 20);

@@ -231,9 +231,9 @@ std::vector<TableDef> timberTables()
     // The timber take-off as it stood before a calculation, per generation.
     const QString generation = QStringLiteral("Backup日付");
     const QString key1 = QStringLiteral("キー１");
-    r.push_back(backupTable(roomTable(), QStringLiteral("O_木材拾E1Backup"), {generation, key1}));
-    r.push_back(backupTable(lineTable(), QStringLiteral("O_木材拾E9Backup"), {generation, key1, QStringLiteral("キー２")}));
-    r.push_back(backupTable(specLines(), QStringLiteral("O_木材拾E91Backup"), {}));
+    r.push_back(backupOf(roomTable(), QStringLiteral("O_木材拾E1Backup"), {generation, key1}));
+    r.push_back(backupOf(lineTable(), QStringLiteral("O_木材拾E9Backup"), {generation, key1, QStringLiteral("キー２")}));
+    r.push_back(backupOf(specLines(), QStringLiteral("O_木材拾E91Backup"), {}));
     return r;
 }
 
