@@ -6,14 +6,17 @@
 #include "app/schema/fittings_tables.h"
 #include "app/schema/timber_tables.h"
 #include "platform/textfold.h"
+#include "support/schema_check.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 
 using namespace schema;
 using platform::db::SqlType;
 using platform::textfold::identifierFold;
+using testsupport::columnNames;
+using testsupport::find;
+using testsupport::inKey;
 
 namespace {
 
@@ -33,62 +36,14 @@ std::vector<TableDef> workTables()
     return join(fittingsWorkTables(), timberWorkTables());
 }
 
-const TableDef* find(const std::vector<TableDef>& ts, const QString& name)
-{
-    for (const TableDef& t : ts)
-        if (identifierFold(t.name) == identifierFold(name))
-            return &t;
-    return nullptr;
-}
-
-bool inKey(const TableDef& t, const QString& column)
-{
-    if (!t.primaryKey)
-        return false;
-    for (const QString& k : t.primaryKey->columns)
-        if (identifierFold(k) == identifierFold(column))
-            return true;
-    return false;
-}
-
-QStringList columnNames(const TableDef& t)
-{
-    QStringList r;
-    for (const ColumnDef& c : t.columns)
-        r << c.name;
-    return r;
-}
-
 } // namespace
 
 // One database cannot hold two tables, two columns of one table, or two keys
 // or indexes of one name, and a key or index must name columns of its table.
 TEST(SchemaFittings, EachDatabaseIsConsistent)
 {
-    for (const auto& [database, tables] : {std::pair{"project", projectTables()}, std::pair{"work file", workTables()}}) {
-        QSet<QString> tableNames, indexNames;
-        for (const TableDef& t : tables) {
-            SCOPED_TRACE(std::string(database) + " / " + t.name.toStdString());
-            EXPECT_FALSE(tableNames.contains(identifierFold(t.name)));
-            tableNames.insert(identifierFold(t.name));
-            QSet<QString> columns;
-            for (const ColumnDef& c : t.columns) {
-                EXPECT_FALSE(columns.contains(identifierFold(c.name))) << c.name.toStdString();
-                columns.insert(identifierFold(c.name));
-                if (c.type == SqlType::VarChar || c.type == SqlType::Char)
-                    EXPECT_GT(c.size, 0) << c.name.toStdString();
-            }
-            std::vector<IndexDef> all = t.indexes;
-            if (t.primaryKey)
-                all.push_back(*t.primaryKey);
-            for (const IndexDef& ix : all) {
-                EXPECT_FALSE(indexNames.contains(identifierFold(ix.name))) << ix.name.toStdString();
-                indexNames.insert(identifierFold(ix.name));
-                for (const QString& c : ix.columns)
-                    EXPECT_NE(t.column(c), nullptr) << ix.name.toStdString() << " " << c.toStdString();
-            }
-        }
-    }
+    testsupport::expectWellFormed(projectTables(), "project");
+    testsupport::expectWellFormed(workTables(), "work file");
 }
 
 TEST(SchemaFittings, TablesHoldWhatTheQuantitiesRead)

@@ -4,14 +4,15 @@
 #include "app/schema/finishlist_tables.h"
 #include "app/schema/master_tables.h"
 #include "platform/textfold.h"
+#include "support/schema_check.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <functional>
 
 using namespace schema;
 using platform::db::SqlType;
+using testsupport::find;
 
 namespace {
 
@@ -44,14 +45,6 @@ const std::vector<Family>& families()
     return f;
 }
 
-const TableDef* find(const std::vector<TableDef>& ts, const QString& name)
-{
-    for (const TableDef& t : ts)
-        if (t.name == name)
-            return &t;
-    return nullptr;
-}
-
 } // namespace
 
 // Every definition is well formed: names unique under the width fold (a
@@ -61,32 +54,10 @@ TEST(SchemaMasters, DefinitionsAreWellFormed)
 {
     for (const Family& f : families()) {
         const std::vector<TableDef> ts = f.tables();
-        ASSERT_FALSE(ts.empty()) << f.database;
-        QSet<QString> tableNames;
-        for (const TableDef& t : ts) {
-            SCOPED_TRACE(std::string(f.database) + " / " + t.name.toStdString());
-            EXPECT_FALSE(tableNames.contains(platform::textfold::identifierFold(t.name)));
-            tableNames.insert(platform::textfold::identifierFold(t.name));
-            QSet<QString> cols;
-            for (const auto& c : t.columns) {
-                const QString k = platform::textfold::identifierFold(c.name);
-                EXPECT_FALSE(cols.contains(k)) << c.name.toStdString();
-                cols.insert(k);
-                if (c.type == SqlType::VarChar || c.type == SqlType::Char)
-                    EXPECT_GT(c.size, 0) << c.name.toStdString();
-            }
-            if (t.primaryKey) {
-                EXPECT_TRUE(t.primaryKey->name.startsWith(QStringLiteral("PK_")));
-                for (const QString& k : t.primaryKey->columns) {
-                    const auto* c = t.column(k);
-                    ASSERT_NE(c, nullptr) << k.toStdString();
-                    EXPECT_FALSE(c->nullable) << k.toStdString();
-                }
-            }
-            for (const auto& i : t.indexes)
-                for (const QString& k : i.columns)
-                    EXPECT_NE(t.column(k), nullptr) << i.name.toStdString() << " " << k.toStdString();
-        }
+        testsupport::expectWellFormed(ts, f.database);
+        for (const TableDef& t : ts)
+            if (t.primaryKey)
+                EXPECT_TRUE(t.primaryKey->name.startsWith(QStringLiteral("PK_"))) << t.name.toStdString();
     }
 }
 

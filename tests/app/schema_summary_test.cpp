@@ -4,42 +4,19 @@
 // number types of the quantities.
 #include "app/schema/summary_tables.h"
 #include "platform/textfold.h"
+#include "support/schema_check.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 
 using namespace schema;
 using platform::db::SqlType;
 using platform::textfold::identifierFold;
+using testsupport::columnNames;
+using testsupport::find;
+using testsupport::inKey;
 
 namespace {
-
-const TableDef* find(const std::vector<TableDef>& ts, const QString& name)
-{
-    for (const TableDef& t : ts)
-        if (identifierFold(t.name) == identifierFold(name))
-            return &t;
-    return nullptr;
-}
-
-bool inKey(const TableDef& t, const QString& column)
-{
-    if (!t.primaryKey)
-        return false;
-    for (const QString& k : t.primaryKey->columns)
-        if (identifierFold(k) == identifierFold(column))
-            return true;
-    return false;
-}
-
-QStringList columnNames(const TableDef& t)
-{
-    QStringList r;
-    for (const ColumnDef& c : t.columns)
-        r << c.name;
-    return r;
-}
 
 enum Db { Project = 1, Work = 2, Both = 3, BasicInfo = 4, Export = 8 };
 
@@ -50,29 +27,10 @@ enum Db { Project = 1, Work = 2, Both = 3, BasicInfo = 4, Export = 8 };
 // under the width fold, and keys and indexes name columns of their table.
 TEST(SchemaSummary, EachDatabaseIsConsistent)
 {
-    for (const std::vector<TableDef>& db : {summaryProjectTables(), summaryWorkTables(), summaryBasicInfoTables(),
-                                            estimateExportTables()}) {
-        QSet<QString> tables, indexes;
-        for (const TableDef& t : db) {
-            SCOPED_TRACE(t.name.toStdString());
-            EXPECT_FALSE(tables.contains(identifierFold(t.name)));
-            tables.insert(identifierFold(t.name));
-            QSet<QString> columns;
-            for (const ColumnDef& c : t.columns) {
-                EXPECT_FALSE(columns.contains(identifierFold(c.name))) << c.name.toStdString();
-                columns.insert(identifierFold(c.name));
-            }
-            std::vector<IndexDef> all = t.indexes;
-            if (t.primaryKey)
-                all.push_back(*t.primaryKey);
-            for (const IndexDef& ix : all) {
-                EXPECT_FALSE(indexes.contains(identifierFold(ix.name))) << ix.name.toStdString();
-                indexes.insert(identifierFold(ix.name));
-                for (const QString& c : ix.columns)
-                    EXPECT_NE(t.column(c), nullptr) << ix.name.toStdString() << " " << c.toStdString();
-            }
-        }
-    }
+    testsupport::expectWellFormed(summaryProjectTables(), "project");
+    testsupport::expectWellFormed(summaryWorkTables(), "work file");
+    testsupport::expectWellFormed(summaryBasicInfoTables(), "basic information");
+    testsupport::expectWellFormed(estimateExportTables(), "estimate export");
 }
 
 TEST(SchemaSummary, TablesHoldWhatTheSummariesRead)

@@ -7,14 +7,15 @@
 #include "app/schema/option_tables.h"
 #include "app/schema/system_tables.h"
 #include "platform/textfold.h"
+#include "support/schema_check.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 #include <functional>
 
 using namespace schema;
 using platform::db::SqlType;
+using testsupport::find;
 
 namespace {
 
@@ -53,19 +54,6 @@ std::vector<TableDef> tablesOf(const char* database)
     return {};
 }
 
-const TableDef* find(const std::vector<TableDef>& ts, const QString& name)
-{
-    for (const TableDef& t : ts)
-        if (t.name == name)
-            return &t;
-    return nullptr;
-}
-
-QString fold(const QString& s)
-{
-    return platform::textfold::identifierFold(s);
-}
-
 } // namespace
 
 // Names unique under the width fold within each database (the basic-information
@@ -73,32 +61,8 @@ QString fold(const QString& s)
 // twice), keys and indexes on existing not-null columns, text widths given.
 TEST(SchemaSystem, DefinitionsAreWellFormed)
 {
-    for (const Family& f : families()) {
-        const std::vector<TableDef> ts = f.tables();
-        ASSERT_FALSE(ts.empty()) << f.database;
-        QSet<QString> tableNames;
-        for (const TableDef& t : ts) {
-            SCOPED_TRACE(std::string(f.database) + " / " + t.name.toStdString());
-            EXPECT_FALSE(tableNames.contains(fold(t.name)));
-            tableNames.insert(fold(t.name));
-            QSet<QString> cols;
-            for (const auto& c : t.columns) {
-                EXPECT_FALSE(cols.contains(fold(c.name))) << c.name.toStdString();
-                cols.insert(fold(c.name));
-                if (c.type == SqlType::VarChar)
-                    EXPECT_GT(c.size, 0) << c.name.toStdString();
-            }
-            if (t.primaryKey)
-                for (const QString& k : t.primaryKey->columns) {
-                    const auto* c = t.column(k);
-                    ASSERT_NE(c, nullptr) << k.toStdString();
-                    EXPECT_FALSE(c->nullable) << k.toStdString();
-                }
-            for (const auto& i : t.indexes)
-                for (const QString& k : i.columns)
-                    EXPECT_NE(t.column(k), nullptr) << i.name.toStdString() << " " << k.toStdString();
-        }
-    }
+    for (const Family& f : families())
+        testsupport::expectWellFormed(f.tables(), f.database);
 }
 
 struct ColumnCase {

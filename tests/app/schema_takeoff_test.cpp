@@ -5,14 +5,16 @@
 #include "app/schema/outline_tables.h"
 #include "app/schema/takeoff_tables.h"
 #include "platform/textfold.h"
+#include "support/schema_check.h"
 
 #include <gtest/gtest.h>
 
-#include <QSet>
 
 using namespace schema;
 using platform::db::SqlType;
 using platform::textfold::identifierFold;
+using testsupport::find;
+using testsupport::inKey;
 
 namespace {
 
@@ -32,24 +34,6 @@ std::vector<TableDef> workTables()
     return r;
 }
 
-const TableDef* find(const std::vector<TableDef>& ts, const QString& name)
-{
-    for (const TableDef& t : ts)
-        if (identifierFold(t.name) == identifierFold(name))
-            return &t;
-    return nullptr;
-}
-
-bool inKey(const TableDef& t, const QString& column)
-{
-    if (!t.primaryKey)
-        return false;
-    for (const QString& k : t.primaryKey->columns)
-        if (identifierFold(k) == identifierFold(column))
-            return true;
-    return false;
-}
-
 } // namespace
 
 // One database cannot hold two tables, two keys or two indexes of one name
@@ -57,23 +41,8 @@ bool inKey(const TableDef& t, const QString& column)
 // of its table.
 TEST(SchemaTakeoff, EachDatabaseIsConsistent)
 {
-    for (const auto& [database, tables] : {std::pair{"project", projectTables()}, std::pair{"work file", workTables()}}) {
-        QSet<QString> tableNames, indexNames;
-        for (const TableDef& t : tables) {
-            SCOPED_TRACE(std::string(database) + " / " + t.name.toStdString());
-            EXPECT_FALSE(tableNames.contains(identifierFold(t.name)));
-            tableNames.insert(identifierFold(t.name));
-            std::vector<IndexDef> all = t.indexes;
-            if (t.primaryKey)
-                all.push_back(*t.primaryKey);
-            for (const IndexDef& ix : all) {
-                EXPECT_FALSE(indexNames.contains(identifierFold(ix.name))) << ix.name.toStdString();
-                indexNames.insert(identifierFold(ix.name));
-                for (const QString& c : ix.columns)
-                    EXPECT_NE(t.column(c), nullptr) << ix.name.toStdString() << " " << c.toStdString();
-            }
-        }
-    }
+    testsupport::expectWellFormed(projectTables(), "project");
+    testsupport::expectWellFormed(workTables(), "work file");
 }
 
 TEST(SchemaTakeoff, TablesHoldWhatTheCalculationReads)

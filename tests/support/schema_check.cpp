@@ -1,0 +1,133 @@
+#include "support/schema_check.h"
+
+#include "platform/db/driver.h"
+#include "platform/textfold.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace testsupport {
+
+using platform::db::ColumnDef;
+using platform::db::IndexDef;
+using platform::db::SqlType;
+using platform::textfold::identifierFold;
+
+const TableDef* find(const std::vector<TableDef>& tables, const QString& name)
+{
+    for (const TableDef& t : tables)
+        if (identifierFold(t.name) == identifierFold(name))
+            return &t;
+    return nullptr;
+}
+
+bool inKey(const TableDef& t, const QString& column)
+{
+    if (!t.primaryKey)
+        return false;
+    for (const QString& k : t.primaryKey->columns)
+        if (identifierFold(k) == identifierFold(column))
+            return true;
+    return false;
+}
+
+QStringList columnNames(const TableDef& t)
+{
+    QStringList r;
+    for (const ColumnDef& c : t.columns)
+        r << c.name;
+    return r;
+}
+
+void expectWellFormed(const std::vector<TableDef>& tables, const std::string& database)
+{
+    EXPECT_FALSE(tables.empty()) << database;
+    QSet<QString> tableNames, indexNames;
+    for (const TableDef& t : tables) {
+        SCOPED_TRACE(database + " / " + t.name.toStdString());
+        EXPECT_FALSE(tableNames.contains(identifierFold(t.name)));
+        tableNames.insert(identifierFold(t.name));
+        QSet<QString> columns;
+        for (const ColumnDef& c : t.columns) {
+            EXPECT_FALSE(columns.contains(identifierFold(c.name))) << c.name.toStdString();
+            columns.insert(identifierFold(c.name));
+            if (c.type == SqlType::VarChar || c.type == SqlType::Char)
+                EXPECT_GT(c.size, 0) << c.name.toStdString();
+        }
+        if (t.primaryKey)
+            for (const QString& k : t.primaryKey->columns)
+                if (const ColumnDef* c = t.column(k))
+                    EXPECT_FALSE(c->nullable) << k.toStdString();
+        std::vector<IndexDef> all = t.indexes;
+        if (t.primaryKey)
+            all.push_back(*t.primaryKey);
+        for (const IndexDef& ix : all) {
+            EXPECT_FALSE(indexNames.contains(identifierFold(ix.name))) << ix.name.toStdString();
+            indexNames.insert(identifierFold(ix.name));
+            for (const QString& c : ix.columns)
+                EXPECT_NE(t.column(c), nullptr) << ix.name.toStdString() << " " << c.toStdString();
+        }
+    }
+}
+
+namespace {
+
+QString indexText(const IndexDef& ix)
+{
+    QStringList cols;
+    for (qsizetype i = 0; i < ix.columns.size(); ++i)
+        cols << ix.columns[i] + (i < ix.descending.size() && ix.descending[i] ? QStringLiteral(" desc") : QString());
+    return QStringLiteral("%1%2 (%3)").arg(ix.unique ? QStringLiteral("unique ") : QString(), ix.name, cols.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QString schemaText(const DatabaseDef& db)
+{
+    QString out = QStringLiteral("database %1\n").arg(db.name);
+    for (const TableDef& t : db.tables) {
+        out += QStringLiteral("table %1\n").arg(t.name);
+        for (const ColumnDef& c : t.columns) {
+            out += QStringLiteral("  %1 %2%3%4").arg(c.name, platform::db::sqlTypeName(c.type, c.size, c.precision, c.scale),
+                                                     c.nullable ? QString() : QStringLiteral(" not null"),
+                                                     c.identity ? QStringLiteral(" identity") : QString());
+            if (c.defaultValue)
+                out += QStringLiteral(" default %1:%2").arg(int(c.defaultValue->type())).arg(c.defaultValue->toDisplayText());
+            if (!c.defaultName.isEmpty())
+                out += QStringLiteral(" named %1").arg(c.defaultName);
+            out += QLatin1Char('\n');
+        }
+        if (t.primaryKey)
+            out += QStringLiteral("  key ") + indexText(*t.primaryKey) + QLatin1Char('\n');
+        for (const IndexDef& ix : t.indexes)
+            out += QStringLiteral("  index ") + indexText(ix) + QLatin1Char('\n');
+    }
+    for (const auto& tr : db.triggers)
+        out += QStringLiteral("trigger %1 on %2\n").arg(tr.name, tr.table);
+    return out;
+}
+
+QString catalogueText(platform::db::Connection& c)
+{
+    platform::db::Driver& d = c.driver();
+    QStringList tables = d.tables();
+    std::sort(tables.begin(), tables.end());
+    QString out;
+    for (const QString& t : tables) {
+        out += QStringLiteral("table %1\n").arg(t);
+        for (const auto& col : d.columns(t))
+            out += QStringLiteral("  %1 %2%3\n").arg(col.name, platform::db::sqlTypeName(col.type, col.size, col.precision, col.scale),
+                                                    col.nullable ? QString() : QStringLiteral(" not null"));
+        if (const auto pk = d.primaryKey(t))
+            out += QStringLiteral("  key %1 (%2)\n").arg(pk->name, pk->columns.join(QStringLiteral(", ")));
+        std::vector<IndexDef> ixs = d.indexes(t);
+        std::sort(ixs.begin(), ixs.end(), [](const IndexDef& a, const IndexDef& b) { return a.name < b.name; });
+        for (const IndexDef& ix : ixs)
+            out += QStringLiteral("  index ") + indexText(ix) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace testsupport

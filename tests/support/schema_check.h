@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the schema tests: finding tables and columns in schema data,
+// the checks every database's definitions must pass, and text forms of a
+// database (as defined, and as a backend's catalogue reads it back) for
+// comparing two of them.
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+using platform::db::DatabaseDef;
+using platform::db::TableDef;
+
+// A table by name (width fold); nullptr when absent.
+const TableDef* find(const std::vector<TableDef>& tables, const QString& name);
+// True when `column` (width fold) is one of the primary key's columns.
+bool inKey(const TableDef& t, const QString& column);
+QStringList columnNames(const TableDef& t);
+
+// The definitions of one database are well formed: no two tables, no two
+// columns of one table and no two keys or indexes of the database share a
+// name under the width fold; text widths are given; keys and indexes name
+// columns of their table; key columns are not null. Failures are reported
+// with `database` and the table's name.
+void expectWellFormed(const std::vector<TableDef>& tables, const std::string& database);
+
+// Every table of `db` as text: columns in order with type, nullability,
+// identity and default, the key and the indexes.
+QString schemaText(const DatabaseDef& db);
+
+// The catalogue of an open database as text: tables (sorted), columns in
+// order with declared type and nullability, the primary key and the indexes
+// (sorted by name).
+QString catalogueText(platform::db::Connection& c);
+
+} // namespace testsupport
