@@ -1,0 +1,210 @@
+#include "app/schema/databases.h"
+
+#include "app/schema/finishlist_tables.h"
+#include "app/schema/fittings_tables.h"
+#include "app/schema/legacy_tables.h"
+#include "app/schema/master_tables.h"
+#include "app/schema/option_tables.h"
+#include "app/schema/outline_tables.h"
+#include "app/schema/shipped_rows.h"
+#include "app/schema/summary_tables.h"
+#include "app/schema/system_tables.h"
+#include "app/schema/takeoff_tables.h"
+#include "app/schema/timber_tables.h"
+#include "platform/error.h"
+#include "platform/textfold.h"
+
+#include <QSet>
+
+namespace schema {
+
+using platform::db::Connection;
+using platform::db::DatabaseDef;
+
+namespace {
+
+bool sameIndex(const IndexDef& a, const IndexDef& b)
+{
+    return a.name == b.name && a.columns == b.columns && a.unique == b.unique && a.descending == b.descending;
+}
+
+bool sameColumn(const ColumnDef& a, const ColumnDef& b)
+{
+    return a.name == b.name && a.type == b.type && a.size == b.size && a.precision == b.precision && a.scale == b.scale &&
+           a.nullable == b.nullable && a.identity == b.identity && a.defaultValue.has_value() == b.defaultValue.has_value() &&
+           (!a.defaultValue || *a.defaultValue == *b.defaultValue) && a.defaultName == b.defaultName;
+}
+
+bool sameTable(const TableDef& a, const TableDef& b)
+{
+    if (a.name != b.name || a.columns.size() != b.columns.size() || a.indexes.size() != b.indexes.size() ||
+        a.primaryKey.has_value() != b.primaryKey.has_value())
+        return false;
+    if (a.primaryKey && !sameIndex(*a.primaryKey, *b.primaryKey))
+        return false;
+    for (size_t i = 0; i < a.columns.size(); ++i)
+        if (!sameColumn(a.columns[i], b.columns[i]))
+            return false;
+    for (size_t i = 0; i < a.indexes.size(); ++i)
+        if (!sameIndex(a.indexes[i], b.indexes[i]))
+            return false;
+    return true;
+}
+
+// Puts a database together from its families. A table given by two families
+// is taken once; the families agree on its layout (the schema tests prove
+// it through definitionConflicts()).
+class Assembly {
+public:
+    Assembly(DatabaseKind kind, const char16_t* name) : kind_(kind) { def_.name = QString::fromUtf16(name); }
+
+    Assembly& add(const std::vector<TableDef>& tables)
+    {
+        for (const TableDef& t : tables) {
+            const QString key = platform::textfold::identifierFold(t.name);
+            if (!seen_.contains(key)) {
+                seen_.insert(key);
+                def_.tables.push_back(t);
+                continue;
+            }
+            for (const TableDef& kept : def_.tables)
+                if (platform::textfold::identifierFold(kept.name) == key && !sameTable(kept, t))
+                    conflicts() << def_.name + QLatin1Char('.') + t.name;
+        }
+        return *this;
+    }
+    Assembly& triggers(const std::vector<TriggerDef>& ts)
+    {
+        def_.triggers.insert(def_.triggers.end(), ts.begin(), ts.end());
+        return *this;
+    }
+    SystemDatabase done() { return {kind_, std::move(def_)}; }
+
+    static QStringList& conflicts()
+    {
+        static QStringList c;
+        return c;
+    }
+
+private:
+    DatabaseKind kind_;
+    DatabaseDef def_;
+    QSet<QString> seen_;
+};
+
+std::vector<SystemDatabase> build()
+{
+    using K = DatabaseKind;
+    std::vector<SystemDatabase> r;
+    r.push_back(Assembly(K::Project, kProjectTemplate)
+                    .add(outlineTables())
+                    .add(takeoffTables())
+                    .add(fittingsTables())
+                    .add(timberTables())
+                    .add(finishListProjectTables())
+                    .add(summaryProjectTables())
+                    .add(projectNameTables())
+                    .add(projectMasterTables())
+                    .add(projectOptionTables())
+                    .add(listedLeftoverTables())
+                    .triggers(projectTriggers())
+                    .done());
+    r.push_back(Assembly(K::WorkFile, kWorkFileTemplate)
+                    .add(outlineWorkTables())
+                    .add(takeoffWorkTables())
+                    .add(fittingsWorkTables())
+                    .add(timberWorkTables())
+                    .add(finishListWorkTables())
+                    .add(summaryWorkTables())
+                    .add(projectNameTables())
+                    .add(workMasterTables())
+                    .add(workOptionTables())
+                    .add(listedLeftoverTables())
+                    .done());
+    r.push_back(Assembly(K::BasicInfo, kBasicInfoDatabase)
+                    .add(basicInfoSystemTables())
+                    .add(basicInfoOptionTables())
+                    .add(basicInfoMasterTables())
+                    .add(summaryBasicInfoTables())
+                    .done());
+    r.push_back(Assembly(K::NameMaster, kNameMasterTemplate).add(nameMasterTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kUnitMaster).add(unitMasterTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kUseMaster).add(useMasterTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kStructureMaster).add(structureMasterTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kCostItemSymbols).add(costItemSymbolTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kCostItemSettings).add(costItemSettingTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kFittingsMaster).add(fittingsMasterTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kElevationMaster).add(elevationMasterTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kFinishListFileTemplate).add(finishListFileTables()).done());
+    r.push_back(Assembly(K::ErrorTexts, kErrorTexts).add(errorTextTables()).done());
+    r.push_back(Assembly(K::ErrorTexts, kErrorTextsCopy).add(errorTextTables()).done());
+    r.push_back(Assembly(K::CodeConversion, kCodeConversion).add(codeConversionTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kFreeSpace).add(freeSpaceTables()).done());
+    r.push_back(Assembly(K::OtherMaster, kEstimateExportWork).add(estimateExportTables()).done());
+    return r;
+}
+
+QSet<QString> tableKeys(const DatabaseDef& def)
+{
+    QSet<QString> s;
+    for (const TableDef& t : def.tables)
+        s.insert(platform::textfold::identifierFold(t.name));
+    return s;
+}
+
+} // namespace
+
+const std::vector<SystemDatabase>& systemDatabases()
+{
+    static const std::vector<SystemDatabase> all = build();
+    return all;
+}
+
+QStringList definitionConflicts()
+{
+    systemDatabases();
+    return Assembly::conflicts();
+}
+
+const SystemDatabase* systemDatabase(QStringView name)
+{
+    const QString key = platform::textfold::identifierFold(name.toString());
+    for (const SystemDatabase& d : systemDatabases())
+        if (platform::textfold::identifierFold(d.def.name) == key)
+            return &d;
+    return nullptr;
+}
+
+DatabaseDef databaseLike(QStringView templateName, const QString& name)
+{
+    const SystemDatabase* d = systemDatabase(templateName);
+    if (!d)
+        throw platform::Error(platform::err::ItemNotFound,
+                              QStringLiteral("データベース '%1' の定義がありません。").arg(templateName.toString()));
+    DatabaseDef r = d->def;
+    r.name = name;
+    return r;
+}
+
+void createDatabase(Connection& db, const DatabaseDef& def, DatabaseKind kind)
+{
+    db.createDatabaseObjects(def);
+    createProcedures(db, kind);
+    fillShippedRows(db, kind);
+}
+
+void createDatabase(Connection& db, const DatabaseDef& def)
+{
+    const SystemDatabase* known = systemDatabase(def.name);
+    if (!known) {
+        const QSet<QString> keys = tableKeys(def);
+        for (const SystemDatabase& d : systemDatabases())
+            if (tableKeys(d.def) == keys) {
+                known = &d;
+                break;
+            }
+    }
+    createDatabase(db, def, known ? known->kind : DatabaseKind::OtherMaster);
+}
+
+} // namespace schema
