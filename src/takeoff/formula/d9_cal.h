@@ -64,7 +64,8 @@ public:
     // Length of the shot-outline side or perimeter of the pillar named by two
     // lower-case letters, in the room `roomKey` of the take-off kind (1 finish,
     // 2 type); 0 when the name is neither. False when the room's shot code
-    // cannot be read (the evaluation then fails).
+    // cannot be read (the evaluation then fails). The shot outline is searched
+    // first; the pillars are read with the in-memory pillar rows emptied.
     virtual bool shotSideOrPillar(double roomKey, int kind, QStringView name, double& value);
 
     struct FittingQuery {
