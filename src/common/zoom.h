@@ -1,0 +1,83 @@
+#pragma once
+// Zoom of the grids (50 % to 200 %), column widths per screen and display
+// mode, whole-grid column widths, the room list's window size and the
+// drop-down sizing of combo boxes.
+//
+// Grid sizes are in the grid's units (column widths in character widths,
+// row heights in points): row-header width 5.5, row height 10.22, header
+// row 10.22 (27.4 in the finish list's detail-item mode 4), font 9 points,
+// each times the zoom factor.
+//
+// Settings: the zoom index is the key ZOOM of section "ズーム" of
+// TEVQZ8.ini (func::Get_IniZoom / Put_IniZoom); column widths are keys
+// C001.. of TevQzApp.ini, one section per screen and display mode; the room
+// list's size is FormHeight / FormWidth (twips) of "仕上部屋一覧画面サイズ".
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QWidget;
+
+namespace platform {
+class GridModel;
+}
+
+namespace func {
+
+inline constexpr double kRowHeaderWidth = 5.5;
+inline constexpr double kRowHeight = 10.22;
+inline constexpr double kDetailHeaderHeight = 27.4;
+inline constexpr double kBatchRowHeaderWidth = 4.0;
+inline constexpr double kGridFontSize = 9.0;
+
+// Sets global::ZoomRate and global::ZoomFontSize for index 0..6; any other
+// index changes nothing.
+void Set_ZoomRate(int zoomIndex);
+// Checks the form's action "mnu_ViewZoom_<index>" and unchecks the other
+// six ("mnu_ViewZoom_0" .. "mnu_ViewZoom_6").
+void Set_ZoomMenu(QWidget* form, int zoomIndex);
+// Scales the grid by global::ZoomRate (a flag is on when it is 1): header
+// sizes, every column width (scaleCols), every row height (scaleRows) and
+// the font of all cells.
+void Spd_ApplyZoom(platform::GridModel& grid, int scaleRows, int scaleCols);
+// Undoes Spd_ApplyZoom at the current factor: header sizes and row heights
+// back at 100 %, column widths divided by the factor; the font stays.
+void Spd_ResetZoom(platform::GridModel& grid);
+// The bulk fittings grid back at 100 % (layout 1: row-header width 4.0).
+void Spd_ResetZoomBatch(platform::GridModel& grid, int layout);
+
+// The TevQzApp.ini section of a screen code ("D9" finish take-off, "B1"
+// finish list, others the cost-item summary editor), display mode and room
+// kind (2: miscellaneous work, floor code ZZ); "" when the mode has none.
+QString DispColWidthSection(const QString& screenCode, int mode, int roomKind);
+// The key of a column: "C" and three digits.
+QString ColWidthKey(int col);
+// Widths of the visible columns (finish list: columns 1..24) of the mode's section.
+void Save_DispColWidth(const QString& screenCode, int mode, platform::GridModel& grid, int roomKind);
+// Sets each visible column to its stored width (missing or not a number: 0).
+void Load_DispColWidth(const QString& screenCode, int mode, platform::GridModel& grid, int roomKind);
+// Writes the built-in default widths of the visible columns and loads
+// them. Codes other than "D9" use the finish list's defaults and sections.
+// editionCode 7 has widths of its own in some columns.
+void Reset_DispColWidth(const QString& screenCode, int mode, platform::GridModel& grid, int roomKind,
+                        int editionCode);
+// The built-in default width of a column ("D9" or the finish list).
+double DefaultColWidth(const QString& screenCode, int mode, int col, int roomKind, int editionCode);
+
+// Every column's width (hidden or not) under the section.
+void Save_SpdColWidth(const platform::GridModel& grid, const QString& section);
+// Stored texts for columns 0..column count ("" where none).
+void Load_SpdColWidth(const platform::GridModel& grid, const QString& section, QStringList& widths);
+
+// The room list's ("S4") window size: height (default 6780 twips) and width
+// (default 9780 when wide is 1, else 9470). Other screen codes: nothing.
+void Load_FormSizeS4(QWidget* form, const QString& screenCode, int wide);
+void Save_FormSizeS4(QWidget* form, const QString& screenCode, bool heightOnly);
+
+// Sets the width in pixels of the combo box's drop-down list; false when
+// it cannot be read or already has that width.
+bool SetComboDropWidth(QComboBox* combo, int widthPixels);
+// Lets the drop-down list show `items` items.
+void SetComboDropHeight(QComboBox* combo, int items);
+
+} // namespace func
