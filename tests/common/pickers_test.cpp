@@ -1,0 +1,174 @@
+#include "common/pickers.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace func;
+
+namespace {
+
+struct Pickers : ::testing::Test {
+    std::shared_ptr<platform::ScriptedMessages> messages = std::make_shared<platform::ScriptedMessages>();
+    std::vector<QPointer<QWidget>> forms;
+    Pickers() { platform::Messages::install(messages); }
+    ~Pickers() override
+    {
+        for (auto& f : forms)
+            delete f.data();
+        flushDeletes();
+        platform::Messages::install(nullptr);
+    }
+    QWidget* load(const QString& name, bool visible = true)
+    {
+        auto* w = new QWidget;
+        w->setObjectName(name);
+        w->resize(200, 100);
+        if (visible)
+            w->show();
+        forms.emplace_back(w);
+        return w;
+    }
+    // Runs an event loop once, so that pending deletions happen.
+    static void flushDeletes()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    static bool topMost(QWidget* w) { return w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+};
+
+} // namespace
+
+TEST_F(Pickers, ActsOnlyOnLoadedForms)
+{
+    int flag = 5;
+    CtlLoadedForm("nm_bui_s", nullptr, 2, "閉じますか？", flag);
+    EXPECT_TRUE(messages->calls().empty());
+    EXPECT_EQ(flag, 5);
+    EXPECT_EQ(LoadedForm("nm_bui_s"), nullptr);
+
+    QWidget* bui = load("nm_bui_s");
+    EXPECT_EQ(LoadedForm("NM_BUI_S"), nullptr); // exact name
+
+    flag = 0;
+    messages->answer(platform::mb::OK);
+    CtlLoadedForm("nm_bui_s", bui, 1, "入力中です。", flag);
+    ASSERT_EQ(messages->calls().size(), 1u);
+    EXPECT_EQ(messages->calls()[0].text, "入力中です。");
+    EXPECT_EQ(messages->calls()[0].icon, platform::mb::Exclamation);
+    EXPECT_EQ(flag, 1);
+
+    messages->answer(platform::mb::No);
+    flag = 0;
+    CtlLoadedForm("nm_bui_s", bui, 2, "閉じますか？", flag);
+    EXPECT_EQ(messages->calls().back().buttons, platform::mb::YesNo);
+    EXPECT_EQ(messages->calls().back().defaultButton, platform::mb::No);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(LoadedForm("nm_bui_s"), bui);
+
+    messages->answer(platform::mb::Yes);
+    flag = 0;
+    QPointer<QWidget> watch(bui);
+    CtlLoadedForm("nm_bui_s", bui, 2, "閉じますか？", flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(LoadedForm("nm_bui_s"), nullptr);
+    flushDeletes();
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(messages->unexpectedCalls().empty());
+}
+
+TEST_F(Pickers, HideAndShowOnlyTheLoadedPickers)
+{
+    QWidget* heya = load("nt_heya_s");
+    QWidget* tani = load("tani");
+    QWidget* other = load("Data_D9");
+    const int before = int(QApplication::topLevelWidgets().size());
+    CtlPickerForms(3);
+    EXPECT_FALSE(heya->isVisible());
+    EXPECT_FALSE(tani->isVisible());
+    EXPECT_TRUE(other->isVisible());
+    CtlPickerForms(4);
+    EXPECT_TRUE(heya->isVisible());
+    EXPECT_TRUE(tani->isVisible());
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before); // nothing loaded by these calls
+    CtlPickerForms(0);
+    flushDeletes();
+    EXPECT_EQ(LoadedForm("tani"), nullptr);
+    EXPECT_NE(LoadedForm("Data_D9"), nullptr);
+}
+
+TEST_F(Pickers, TopMostStateAroundDialogs)
+{
+    QWidget* shumoku = load("NM_SHUMOKU_S"); // names match without case
+    QWidget* roomList = load("Data_S4");
+    QWidget* basyo = load("nm_basyo_s"); // not a reference window
+    QWidget* minimised = load("Frm_ErrorList");
+
+    SetPickersTopMost(0);
+    EXPECT_TRUE(topMost(shumoku));
+    EXPECT_TRUE(topMost(minimised));
+    EXPECT_FALSE(topMost(roomList));
+    EXPECT_FALSE(topMost(basyo));
+    SetPickersTopMost(2);
+    EXPECT_TRUE(topMost(roomList));
+
+    minimised->showMinimized();
+    SetPickersTopMost(1);
+    EXPECT_FALSE(topMost(shumoku));
+    EXPECT_TRUE(topMost(roomList));
+    EXPECT_TRUE(topMost(minimised)); // minimised windows keep their state
+    SetPickersTopMost(3);
+    EXPECT_FALSE(topMost(roomList));
+    EXPECT_TRUE(topMost(minimised));
+}
+
+TEST_F(Pickers, KikakuReleasedWithFinishListOnlyWhenOpen)
+{
+    load("Data_S1New");
+    const int before = int(QApplication::topLevelWidgets().size());
+    SetPickersTopMost(1);
+    EXPECT_EQ(LoadedForm("Frm_Kikaku"), nullptr);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
+
+    QWidget* kikaku = load("Frm_Kikaku");
+    SetPickersTopMost(0);
+    kikaku->showMinimized();
+    SetPickersTopMost(1);
+    EXPECT_FALSE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(TypeMenu, EnablingThroughTheShellHooks)
+{
+    int tategu = -1, hiroi = -1, inputMode = -1;
+    QWidget* checkedForm = nullptr;
+    kyotu::SetTypeMenuHooks({
+        [&](bool on) { tategu = on; },
+        [&](bool on) { hiroi = on; },
+        [&](QWidget* f, int kind) { checkedForm = f; return kind == 1; },
+        [](QWidget*, int) { return false; },
+        [&](QWidget*, int mode) { inputMode = mode; },
+    });
+    kyotu::TypeMenu_Refresh(true);
+    EXPECT_EQ(tategu, 1);
+    EXPECT_EQ(hiroi, 1);
+    kyotu::TypeMenu_Enable(false, nullptr, 0);
+    EXPECT_EQ(tategu, 0);
+    EXPECT_EQ(hiroi, 0);
+    QWidget form;
+    kyotu::TypeMenu_Enable(true, &form, 1);
+    EXPECT_EQ(checkedForm, &form);
+    EXPECT_EQ(tategu, 1);
+    EXPECT_EQ(hiroi, 0);
+
+    kyotu::MenuCtl_D9Kind(&form, 2, 3);
+    EXPECT_EQ(kyotu::D9MenuKind, 3);
+    EXPECT_EQ(inputMode, 2);
+    kyotu::SetTypeMenuHooks({});
+    kyotu::TypeMenu_Refresh(true); // without a shell: nothing to do
+}
