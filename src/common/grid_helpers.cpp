@@ -92,13 +92,10 @@ void CodeDictionary::set(const QString& key, const QString& name)
     entries_.emplace_back(key, name);
 }
 
-QString CodeDictionary::lookup(const QString& key)
+QString CodeDictionary::lookup(const QString& key) const
 {
     const auto it = index_.constFind(key);
-    if (it != index_.constEnd())
-        return entries_[*it].second;
-    set(key, QString());
-    return {};
+    return it != index_.constEnd() ? entries_[*it].second : QString();
 }
 
 void CodeDictionary::clear()
@@ -109,7 +106,7 @@ void CodeDictionary::clear()
 
 QString Dic_Key(const QString& code) { return code.left(3).rightJustified(3, QLatin1Char(' ')); }
 
-QString Dic_GetName(CodeDictionary& dic, const QString& code)
+QString Dic_GetName(const CodeDictionary& dic, const QString& code)
 {
     if (code.trimmed().isEmpty())
         return {};
@@ -202,7 +199,7 @@ void Spd_PackColumn(int firstCol, int row, int count, GridModel& SS)
         SS.setText(firstCol + k, row, k < blanks ? QString() : kept[k - blanks]);
 }
 
-void Spd_CodeToName(GridModel& grid, CodeDictionary& dic, int col, int row)
+void Spd_CodeToName(GridModel& grid, const CodeDictionary& dic, int col, int row)
 {
     const QString text = grid.text(col, row);
     if (!Dic_GetCode(dic, text).isEmpty())

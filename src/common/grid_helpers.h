@@ -50,15 +50,15 @@ QString GetCellText(const platform::GridModel& grid, int col, int row);
 namespace func {
 
 // A key-to-name dictionary in insertion order. Keys are codes right-aligned
-// in three places ("  1"). Looking up a missing key adds it with an empty
-// name, as the dictionary object of the drop-downs does.
+// in three places ("  1"). Looking up a missing key leaves the dictionary
+// as it is, so that a mistyped code never turns up in a drop-down list.
 class CodeDictionary {
 public:
     // Adds or replaces (a replaced entry keeps its place).
     void set(const QString& key, const QString& name);
     bool contains(const QString& key) const { return index_.contains(key); }
-    // The name of the key; a missing key is added with "".
-    QString lookup(const QString& key);
+    // The name of the key; "" for a missing key.
+    QString lookup(const QString& key) const;
     int count() const { return int(entries_.size()); }
     const std::vector<std::pair<QString, QString>>& entries() const { return entries_; }
     void clear();
@@ -70,9 +70,8 @@ private:
 
 // The key of a code: its first three characters right-aligned in three places.
 QString Dic_Key(const QString& code);
-// The name of the code's key; "" for a blank code or an unknown code (which
-// is then added with an empty name).
-QString Dic_GetName(CodeDictionary& dic, const QString& code);
+// The name of the code's key; "" for a blank or unknown code.
+QString Dic_GetName(const CodeDictionary& dic, const QString& code);
 // The key of the last entry whose name equals `name` exactly; "" when none.
 QString Dic_GetCode(const CodeDictionary& dic, const QString& name);
 // "<key> <name>\t" for every entry in order (a drop-down item list).
@@ -98,7 +97,7 @@ void Spd_NextInputCell(platform::GridModel& grid, int& col, int& row, int firstC
 void Spd_PackColumn(int firstCol, int row, int count, platform::GridModel& SS);
 // Replaces a code typed into the cell by its name; a name already there
 // stays, an unknown code empties the cell.
-void Spd_CodeToName(platform::GridModel& grid, CodeDictionary& dic, int col, int row);
+void Spd_CodeToName(platform::GridModel& grid, const CodeDictionary& dic, int col, int row);
 // The n-th (from 1) of the TAB-terminated fields of the text; "" when fewer.
 QString Get_TabField(const QString& text, int n);
 // Forgets the copied block (global::CopyRows/CopyCols 0) and clears the clipboard.

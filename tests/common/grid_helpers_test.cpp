@@ -91,8 +91,8 @@ TEST(GridHelpers, CodeDictionary)
     EXPECT_EQ(Dic_GetName(d, "  "), "");
     EXPECT_EQ(d.count(), 3);
     EXPECT_EQ(Dic_GetName(d, "9"), "");
-    EXPECT_EQ(d.count(), 4); // the lookup added "  9"
-    EXPECT_EQ(d.entries().back().first, "  9");
+    EXPECT_EQ(d.count(), 3); // an unknown code is not added to the list
+    EXPECT_EQ(Dic_ToList(d), "  1 床\t 12 壁\t123 天井\t");
 
     d.set("  7", "壁");
     EXPECT_EQ(Dic_GetCode(d, "壁"), "  7"); // the last entry of the name
