@@ -1,9 +1,12 @@
 #include "common/grid_undo.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/grid/gridview.h"
 #include "platform/messages.h"
 #include "platform/test_data_root.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
@@ -194,4 +197,33 @@ TEST_F(GridUndo, UnwritableFolderRaises)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     EXPECT_THROW(Save_Undo(grid, 1, true), platform::Error);
+}
+
+TEST_F(GridUndo, TypedEditUndoneThroughTheView)
+{
+    platform::GridView view;
+    view.setGridModel(&grid);
+    view.resize(500, 300);
+    view.show();
+    Del_UndoFiles(0, 1);
+    Save_Undo(grid, 1, false);
+    QObject::connect(&view, &platform::GridView::cellChanged, [&](int, int) { Save_Undo(grid, 1, true); });
+
+    grid.setActiveCell(2, 3);
+    view.setFocus();
+    for (QChar c : QStringLiteral("abc")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QWidget* target = view.isEditing() ? view.editorWidget() : static_cast<QWidget*>(&view);
+        QApplication::sendEvent(target, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view.editorWidget() ? view.editorWidget() : static_cast<QWidget*>(&view), &enter);
+    ASSERT_EQ(grid.text(2, 3), "abc");
+    EXPECT_EQ(UndoGen[1], 2);
+
+    Do_UndoRedo(grid, 1, 0);
+    EXPECT_EQ(grid.text(2, 3), "");
+    EXPECT_EQ(grid.activeRow(), 4); // Enter had moved down; the position is kept
+    Do_UndoRedo(grid, 1, 1);
+    EXPECT_EQ(grid.text(2, 3), "abc");
 }
