@@ -1,0 +1,39 @@
+#pragma once
+// What the lock viewer and the lock clearer do, without their windows: the
+// lines of who works on a project and what each does, the logins to choose
+// from, and the clearing of what a program that ended abnormally left behind
+// (lock rows, record locks, in-use marks) for one login or the whole system.
+#include "app/appstate.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace Frm_UsrView_logic {
+
+// Text of an operation code as the viewer shows it; empty for "99" and for
+// codes without a text.
+QString GetKbnText(const QString& code);
+
+struct Line {
+    QString user;
+    QString operation; // the text of the user's last code other than 99, in code order
+};
+// One line per user holding anything on "Q80_" + projectName, by user.
+std::vector<Line> Lines(app::AppState& s, const QString& projectName);
+
+} // namespace Frm_UsrView_logic
+
+namespace dlg_ExclusiveClear_logic {
+
+inline const QString kAll = QStringLiteral("全ての排他情報");
+
+// "全ての排他情報" followed by every login, by name.
+QStringList Logins(app::AppState& s);
+
+// Clears the selection (kAll or a login). w_flg 0: opened from the sign-in
+// window (the login's in-use mark is emptied too), 1: from the project
+// manager. Failures are reported in the system's boxes; what was done stays.
+void ClearHaita(app::AppState& s, const QString& selection, int w_flg);
+
+} // namespace dlg_ExclusiveClear_logic
