@@ -1,0 +1,189 @@
+#include "calc/proof/k_errchk_errors.h"
+
+#include "common/sjis_text.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+namespace K_ERRCHK {
+
+using platform::Error;
+using platform::db::Params;
+
+namespace {
+
+QStringView trimBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.sliced(b, e - b);
+}
+
+QString textOf(const Value& v)
+{
+    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
+}
+
+Value orNull(const Value& v)
+{
+    return v.isEmpty() ? Value::null() : v;
+}
+
+// The whole number a text begins with (digits only), -1 when it begins with none.
+int leadingNumber(QStringView s)
+{
+    int n = 0;
+    qsizetype i = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9' && i < 9; ++i)
+        n = n * 10 + (s[i].unicode() - u'0');
+    return i == 0 ? -1 : n;
+}
+
+// Finish-list codes B10600 to B10685 concern the rows of a pair list.
+bool isPairCode(QStringView code)
+{
+    if (!code.startsWith(u'B'))
+        return false;
+    const int n = leadingNumber(kyotu::SjisMidB(code, 2, 5));
+    return n >= 10600 && n <= 10685;
+}
+
+} // namespace
+
+QString GetKbnName(QStringView tag)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("A1"), QStringLiteral("共通概要")}, {QStringLiteral("A2"), QStringLiteral("概要科目")},
+        {QStringLiteral("A3"), QStringLiteral("概要部分")}, {QStringLiteral("A4"), QStringLiteral("概要ﾀｲﾌﾟ")},
+        {QStringLiteral("A5"), QStringLiteral("概要２")},   {QStringLiteral("B1"), QStringLiteral("仕上表")},
+        {QStringLiteral("C1"), QStringLiteral("建具拾い")}, {QStringLiteral("C2"), QStringLiteral("ﾀｲﾌﾟ建具")},
+        {QStringLiteral("D1"), QStringLiteral("仕上部屋")}, {QStringLiteral("DA"), QStringLiteral("ﾀｲﾌﾟ部屋")},
+        {QStringLiteral("D9"), QStringLiteral("仕上拾い")}, {QStringLiteral("DB"), QStringLiteral("ﾀｲﾌﾟ仕上")},
+        {QStringLiteral("E1"), QStringLiteral("木材部屋")}, {QStringLiteral("E9"), QStringLiteral("木材拾い")},
+    };
+    return names.value(trimBlanks(tag).toString(), QStringLiteral(" "));
+}
+
+QString ListArea(const Value& tag)
+{
+    const QString t = textOf(tag);
+    if (t == QLatin1String("B1"))
+        return QStringLiteral("C0");
+    if (t == QLatin1String("C1"))
+        return QStringLiteral("B0");
+    if (t == QLatin1String("C2"))
+        return QStringLiteral("B1");
+    return t;
+}
+
+void ErrorTexts::load(Connection& errorDb)
+{
+    clear();
+    auto rs = errorDb.query(QStringLiteral("SELECT エラーコード, 区分, カラム, エラー内容, エラー対処, 項目名, 仕上拾いフラグ "
+                                           "FROM エラーファイル"));
+    for (; !rs->eof(); rs->moveNext()) {
+        ErrorText t;
+        t.code = textOf(rs->value(0));
+        t.level = textOf(rs->value(1));
+        t.column = textOf(rs->value(2));
+        t.content = textOf(rs->value(3));
+        t.remedy = textOf(rs->value(4));
+        t.item = rs->value(5);
+        t.flag = rs->value(6);
+        if (!rows_.contains(t.code)) // the first row of a code wins
+            rows_.insert(t.code, t);
+    }
+    loaded_ = true;
+}
+
+const ErrorText* ErrorTexts::find(QStringView code) const
+{
+    const auto it = rows_.constFind(code.toString());
+    return it == rows_.constEnd() ? nullptr : &it.value();
+}
+
+void ErrorTexts::clear()
+{
+    rows_.clear();
+    loaded_ = false;
+}
+
+void InsertProofError(Connection& db, const ProofErrorRow& r)
+{
+    db.execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, カラム位置, "
+                              "ｴﾗｰﾒｯｾｰｼﾞ, 内容, ﾍﾟｱSEQ, チェック, 仕上拾いフラグ, 材料ＳＥＱＮＯ, 増減式ＳＥＱＮＯ) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               Params{orNull(r.seqNo), orNull(r.errorNo), orNull(r.level), orNull(r.area), orNull(r.areaName),
+                      orNull(r.item), orNull(r.column), orNull(r.message), orNull(r.content), orNull(r.pairSeq),
+                      orNull(r.check), orNull(r.finishFlag), orNull(r.itemSeqNo), orNull(r.formulaSeqNo)});
+}
+
+void ErrTbl_Clear(Connection& calcCopy)
+{
+    try {
+        for (const char16_t* t : {u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録", u"名称ﾘｽﾄ"})
+            calcCopy.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf16(t));
+    } catch (const Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+    }
+}
+
+SourceRow SourceRow::of(const Recordset& rs)
+{
+    return SourceRow{rs.value(QStringLiteral("SEQNO")), rs.value(QStringLiteral("区分"))};
+}
+
+QString ErrorOut(ProofErrorSink& sink, const SourceRow& source, QStringView code, int pair)
+{
+    if (!sink.calc)
+        throw Error(platform::err::ObjectClosed, QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"));
+    ProofErrorRow row;
+    row.area = ListArea(source.area);
+    row.areaName = GetKbnName(textOf(source.area));
+    row.pairSeq = pair;
+    row.errorNo = code.toString();
+
+    // A unit factor that alone tells two finish-list lines apart: fixed texts.
+    if (code == u"B10461") {
+        row.seqNo = source.seqNo;
+        row.level = QStringLiteral("E");
+        row.column = QStringLiteral("58-63");
+        row.message = QStringLiteral("単位変換係数エラー");
+        row.content = QStringLiteral("変換係数のみ異なる明細の名称または規格を変更する");
+        row.item = QStringLiteral("単位変換係数");
+        InsertProofError(*sink.calc, row);
+        return QStringLiteral("E");
+    }
+
+    const ErrorText* t = sink.texts ? sink.texts->find(code) : nullptr;
+    if (!t) {
+        platform::msgBox(QStringLiteral("Not ErrorFile"), platform::mb::Critical);
+        throw Error(platform::err::ItemNotFound, QStringLiteral("Not ErrorFile"), code.toString());
+    }
+    row.level = t->level;
+    row.column = t->column;
+    row.message = t->content;
+    row.item = t->item;
+    row.content = code == u"B10310" ? QStringLiteral("主仕上と下地４０種類までにする") : t->remedy;
+
+    if (isPairCode(code)) {
+        const PairList empty;
+        const PairList& pl = sink.pairs ? *sink.pairs : empty;
+        row.content = t->remedy;
+        row.pairSeq = pl.pairNo;
+        for (const QString& seq : pl.rows) {
+            if (seq == QLatin1String("END"))
+                break;
+            row.seqNo = seq.toDouble();
+            InsertProofError(*sink.calc, row);
+        }
+        return t->level;
+    }
+    row.seqNo = source.seqNo;
+    InsertProofError(*sink.calc, row);
+    return t->level;
+}
+
+} // namespace K_ERRCHK
