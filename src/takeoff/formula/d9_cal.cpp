@@ -84,7 +84,6 @@ struct Buf {
     char16_t d[64];
     int n = 0;
     void put(char16_t c) { if (n < 64) d[n++] = c; }
-    void putAscii(const char* s) { while (*s) put(static_cast<char16_t>(*s++)); }
     void putUInt(std::uint64_t v, int minDigits = 1)
     {
         char t[24];
