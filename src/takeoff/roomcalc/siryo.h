@@ -1,0 +1,66 @@
+#pragma once
+// Per-area quantities of a room (floor, skirting, cornice, ceiling, wall sums
+// of the item totals whose part code lies in the ranges of 資料数量設定), their
+// ratios to the room's floor area, perimeter and wall area, and the roof slope
+// coefficient of pitched-roof rooms.
+#include "platform/value.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <functional>
+
+namespace platform { class GridModel; }
+namespace platform::db { class Connection; }
+
+namespace D9_Cal {
+
+using platform::Currency;
+
+// The five kinds in the order of every per-area array.
+enum SiryoKind { SiryoYuka = 0, SiryoHabaki, SiryoMawaribuchi, SiryoTenjo, SiryoKabe, SiryoKindCount };
+
+// Part-code ranges: entries 0-9 the first range (low, high) of floor,
+// skirting, cornice, ceiling, wall; 10-19 the second ranges in the same order.
+// Each entry is a three-character text (right-aligned part code) or empty.
+struct SiryoRange {
+    std::array<QString, 20> entry;
+    static SiryoRange defaults();
+};
+
+// Reads the first row of 資料数量設定. No row: `notice` gets
+// "資料数量設定　ﾚｺｰﾄﾞなし" and the defaults are used; a failing read (a Null
+// among the first ranges included) gives the defaults quietly.
+SiryoRange Read_SiryoSuryoSet(platform::db::Connection& db,
+                              const std::function<void(const QString&)>& notice = {});
+
+// Adds an item total (rounded half up to two decimals first) to the kinds its
+// part code belongs to. A blank or non-numeric part code adds nothing.
+void Siryo_Add(const SiryoRange& range, QStringView buiCode, double total, std::array<Currency, 5>& suryo);
+
+// The five quantities shown under the grid, "####0.00".
+std::array<QString, 5> Siryo_Texts(const std::array<Currency, 5>& suryo);
+
+// Sums the item totals (column 計) of a take-off grid into the five
+// quantities. `gyokeiSiji` is 行計指示 (each line total rounded before it adds).
+std::array<Currency, 5> Siryo_SuryoCal(const platform::GridModel& ss, const SiryoRange& range, bool gyokeiSiji);
+
+// The six ratios: floor/S, skirting/L, cornice/L, ceiling/S, wall/M, wall/S.
+// A zero or unreadable base leaves its text empty; a ratio above 1 is red,
+// except the last one.
+struct SiryoAtari {
+    std::array<QString, 6> text;
+    std::array<bool, 6> red{};
+};
+// S, L, M are the texts of the room-value labels.
+SiryoAtari Disp_SiryoAtari(const std::array<Currency, 5>& suryo, QStringView s, QStringView l, QStringView m);
+
+// Roof slope coefficient √(E² + F²) ÷ E rounded half up to `keta` (2 or 3)
+// decimals; 0 when E or F is 0. `text` (when given) receives it in "0.00" or
+// "0.000", and is left alone when the result is 0.
+Currency Get_KobaiKeisu(Currency e, Currency f, int keta, QString* text = nullptr);
+
+// 2 or 3 from V4_Opt_屋根勾配小数桁 of オプションＶ４; 2 when unreadable.
+int Read_KobaiKeta(platform::db::Connection& db);
+
+} // namespace D9_Cal
