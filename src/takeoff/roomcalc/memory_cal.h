@@ -1,0 +1,98 @@
+#pragma once
+// Memory formulas of a room: every symbol of a memory formula is replaced by
+// its value (room dimensions, room values, shape sides, other memory
+// formulas, resolved in as many passes as needed), the arithmetic text is
+// checked and evaluated, and the values and status codes are left in the
+// evaluation context (Memory_Kei, Memory_Siki). Two evaluations: the memory
+// grid of the open room, and the stored rows of a room for batch runs.
+#include "takeoff/formula/d9_cal.h"
+
+#include <QString>
+#include <QStringView>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace platform { class GridModel; class Value; }
+namespace platform::db { class Connection; class Recordset; }
+
+namespace D9_Cal {
+
+// The formula texts of the memory formulas (slot = symbol - 'G').
+struct MemorySiki {
+    std::array<QString, 20> text;
+};
+
+// The arithmetic text evaluated in double precision (four operators, signs,
+// brackets, blanks skipped) and converted to fixed-point with four decimals;
+// 0 when it divides by zero; nullopt for any other failure.
+std::optional<Currency> Script_Eval(QStringView text);
+// The syntax check of substituted memory texts: true when malformed.
+bool MemChk_Malformed(QStringView text);
+// The value itself when numeric (a numeric text included), otherwise 0.
+Currency NULL_Num(const platform::Value& value);
+
+// True when the right-trimmed text ends with ")" and one more character that
+// is not ")".
+bool Chk_SikiEndKakko(QStringView text);
+// True when a ")" is followed (blanks skipped) by a character other than
+// + - * X x / = ), or the brackets do not balance.
+bool Chk_SikiKakko(QStringView text);
+
+// Rewrites the shot-side symbols of a text into their lengths; false (text
+// unchanged) when that fails. Empty: the room has no shot outline.
+using ShotExpander = std::function<bool(QStringView formula, QString& out)>;
+
+// The room header as the take-off screen shows it.
+struct RoomScreen {
+    std::array<QString, 6> Txt;      // A to F as typed (F in mm, or the rise for shape type 6)
+    int shapeCode = 0;               // 0 to 7
+    std::array<QString, 4> Lbl;      // S, L, M, N
+    std::array<Currency, 20> HenTbl; // sides a to t
+    int kobaiKeta = 2;               // slope decimals
+};
+
+// Shape type, dimensions (F to metres, the slope of shape type 6) and room
+// values of the screen into the context.
+void Heya_ScreenSet(Context& ctx, const RoomScreen& room);
+
+// Evaluates the memory grid (layout takeoff::layout::mem) of the open room:
+// writes columns 3, 5 and 6 and fills ctx.Memory_Kei and `siki`. The sides
+// come from the screen when the room has no shot outline (`shot` empty).
+// `tatKigoInputX`: X may be part of fitting symbols (X is then no
+// multiplication sign).
+void Memory_Cal(Context& ctx, MemorySiki& siki, platform::GridModel& memory, const RoomScreen& room,
+                const ShotExpander& shot, bool tatKigoInputX);
+
+// One stored memory formula (ﾒﾓﾘ式物件).
+struct MemoryRow {
+    QString kigo;
+    QString siki;
+    QString kei;  // the stored value text
+};
+
+// The batch evaluation of the stored memory formulas of a room, in their
+// stored order, with the context's dimensions, room values and sides.
+void Memory_CalRows(Context& ctx, MemorySiki& siki, const std::vector<MemoryRow>& rows, const ShotExpander& shot,
+                    bool tatKigoInputX);
+
+// Reads the shape sides of a room row (left-joined with its shape row).
+using SideReader = std::function<void(const platform::db::Recordset& row, Currency sides[20])>;
+
+struct HeyaDataSetOptions {
+    int kobaiKeta = 2;
+    bool tatKigoInputX = false;
+    // Expands shot-side symbols for a room with a shot code; empty: none.
+    std::function<bool(double shotCode, QStringView formula, QString& out)> expandShot;
+    // Empty: the columns A to T of the shape row, Null as 0.
+    SideReader readSides;
+};
+
+// Loads the evaluation context of a stored room for the batch evaluation:
+// with `loadRoom` the room row (dimensions, shape type, room values, sides),
+// then the room's memory formulas. False when the room is to be loaded and
+// its row is missing. `hiroiKbn` 1 finish tables, 2 type tables.
+bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, double roomKey, bool loadRoom,
+                  int hiroiKbn, const HeyaDataSetOptions& options);
+
+} // namespace D9_Cal
