@@ -1,0 +1,88 @@
+#pragma once
+// Room calculation of the open room: every formula line of the take-off grid
+// is evaluated in grid order; each line's value goes into 行計, each item's
+// total into 計 on its last row, the document-flagged totals into the five
+// per-area quantities, the memory formulas are evaluated into the memory
+// grid, and each finding becomes a row of the formula error list while
+// reporting (ctx.Chk_ErrMode) is on.
+#include "takeoff/roomcalc/memory_cal.h"
+#include "takeoff/roomcalc/siryo.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace platform { class GridModel; }
+
+namespace D9_Cal {
+
+// What the calculation reads of the screen besides the two grids.
+struct OpenRoom {
+    RoomScreen header;           // dimensions, shape type, room values, sides
+    int category = 0;            // F_F1: 0 interior, 1 exterior, 2 miscellaneous
+    QString motoKai, motoNo;     // source floor and room number of the header, trimmed
+    double shotCode = 0;         // 0: no shot outline
+    bool hasPillars = false;     // the room has pillar rows
+    int editionCode = 0;         // 7: the automatic formula already stands in the formula cell
+    bool tatKigoInputX = false;  // X may be part of fitting symbols
+    bool zogenChkFlg = false;    // the shell's formula check switch
+};
+
+// Project options the calculation reads.
+struct HeyaCalOptions {
+    bool gyokeiSiji = false;     // 行計指示 of オプションＶ２
+    std::uint8_t tateguKaiko = 0;// 建具開口指示
+    std::uint8_t kigoDsp = 0;    // Opt_10
+    SiryoRange range = SiryoRange::defaults();
+};
+
+// The arguments of the line checks of the proof-check services.
+struct LineCheckArgs {
+    int row = 0;
+    QString errorRow;
+    QString buiCode, siageCode, autoCode;
+    QString formula;           // normalised
+    QString shapeCode;         // " " or "1".."7"
+    QString headAutoCode;
+    int hiroiKbn = 1;
+    std::uint8_t (*checkTable)[26] = nullptr; // registers defined by earlier lines
+};
+
+// Services of the neighbouring modules; the defaults do nothing (no
+// expansion, no further line checks, no source room).
+class HeyaCalServices {
+public:
+    virtual ~HeyaCalServices() = default;
+    // Shot-side symbols into lengths; false when that fails.
+    virtual bool expandShot(QStringView formula, QString& out) { out = formula.toString(); return true; }
+    // Pillar symbols of the open room into perimeters; false when that fails.
+    virtual bool expandPillars(QStringView formula, QString& out) { out = formula.toString(); return true; }
+    // Normalisation of the multiplication marks of a trimmed formula.
+    virtual QString expMulMarkConv(QStringView formula) { return formula.toString(); }
+    // The automatic-code, character, symbol, bracket and register checks;
+    // true when one fails (they report their own rows).
+    virtual bool lineChecks(Context&, const LineCheckArgs&) { return false; }
+    // Rebuilds the fitting symbol table before the lines and empties it after.
+    virtual void tateguKigoRead() {}
+    virtual void tateguKigoClear() {}
+    // Adds the source rooms' document-flagged item totals.
+    virtual void motoHeyaD9Cal(Context&, const QString&, const QString&, int, std::array<Currency, 5>&) {}
+    // Source-room checks when a room is being left.
+    virtual void motoHeyaChk(Context&) {}
+};
+
+struct HeyaCalResult {
+    std::array<Currency, 5> siryo{};  // D9_Cal.Siryo_Suryo
+    std::array<QString, 5> labels;   // Lbl_TY, Lbl_TH, Lbl_TM, Lbl_TT, Lbl_TK
+};
+
+// Evaluates the open room. `ss` is the take-off grid, `memory` the memory
+// grid; ctx carries the resolver, the error reporter and Chk_ErrMode.
+HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss, platform::GridModel& memory,
+                         const OpenRoom& room, const HeyaCalOptions& options, int hiroiKbn,
+                         HeyaCalServices& services);
+
+// The automatic formula of a shape type and a code through the resolver.
+QString Get_JidoEnzanSiki(Context& ctx, QChar shapeType, QStringView code);
+
+} // namespace D9_Cal
