@@ -162,3 +162,24 @@ TEST_P(RoomcalcFuncDb, SymbolListsFromShotsPillarsAndTheBuffer)
 TEV_DB_TEST_SUITE(RoomcalcFuncDb);
 
 } // namespace
+
+#include "formula_stand_in.h"
+#include "takeoff/roomcalc/auto_shiki.h"
+
+namespace {
+
+TEST(RoomcalcFunc, AutomaticFormulaCellServices)
+{
+    formula_test::StandIn stand;
+    KobaiPanel screen0 = panel("4", "3", "", "", "2.5", "");
+    KobaiPanel screen1 = panel("5", "6", "", "", "2", "");
+    screen1.imKobai = QStringLiteral("1.12");
+    takeoff::roomcalc::AutoShikiFormulaServices s(&stand, [&](int screen) { return screen == 1 ? screen1 : screen0; });
+    EXPECT_EQ(s.Get_AutoShiki(QStringLiteral("1"), 2), QStringLiteral("L*E"));
+    EXPECT_EQ(s.Get_AutoShiki(QStringLiteral("3"), 2), QString());
+    EXPECT_EQ(s.Repl_KobaiVars(QStringLiteral("A*E-F"), QStringLiteral("1"), 0), QStringLiteral("4*2.5"));
+    EXPECT_EQ(s.Repl_KobaiVars(QStringLiteral("A*B*E"), QStringLiteral("6"), 1), QStringLiteral("5*6*1.12"));
+    EXPECT_EQ(s.Repl_KobaiVars(QStringLiteral("A*E"), QStringLiteral(" "), 1), QStringLiteral("5*2"));
+}
+
+} // namespace

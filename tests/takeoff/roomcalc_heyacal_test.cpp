@@ -175,3 +175,63 @@ TEST_F(HeyaCal, MemoryFormulasFeedTheLines)
 }
 
 } // namespace
+
+#include "app/schema/fittings_tables.h"
+#include "app/schema/option_tables.h"
+#include "app/schema/takeoff_tables.h"
+#include "platform/db/connection.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+namespace {
+
+class RoomcalcHeyaCalDb : public testsupport::DbTest {};
+
+TEST_P(RoomcalcHeyaCalDb, OptionsAndFittingSymbols)
+{
+    auto db = newDatabase();
+    HeyaCalOptions none = Read_HeyaCalOptions(*db);   // no tables at all: defaults
+    EXPECT_FALSE(none.gyokeiSiji);
+    EXPECT_EQ(none.range.entry, SiryoRange::defaults().entry);
+    db->createTable(*testsupport::find(schema::projectOptionTables(), U("オプションＶ２")));
+    db->execute(U("INSERT INTO オプションＶ２ (行計指示, 建具開口指示, Opt_10) VALUES (1, 1, 2)"));
+    const HeyaCalOptions o = Read_HeyaCalOptions(*db);
+    EXPECT_TRUE(o.gyokeiSiji);
+    EXPECT_EQ(o.tateguKaiko, 1);
+    EXPECT_EQ(o.kigoDsp, 2);
+
+    EXPECT_TRUE(TateguKigo_Read(*db).TateguKigo_List.isEmpty());
+    const auto fittings = schema::fittingsTables();
+    for (const char* n : {"O_建具拾１", "O_建具拾1TYPE"})
+        db->createTable(*testsupport::find(fittings, U(n)));
+    db->execute(U("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 本体増減巾, 本体増減高さ, 建具形状) VALUES "
+                  "(1, 1, 'WD1', '10', '20', '1'), (2, 2, 'AW1', NULL, NULL, '2')"));
+    db->execute(U("INSERT INTO O_建具拾1TYPE (キー１, キー２, 建具記号, 本体増減巾, 本体増減高さ, 建具形状) VALUES "
+                  "(1, 1, 'WD1', '30', '40', '3')"));
+    const TateguKigoTable t = TateguKigo_Read(*db);
+    EXPECT_EQ(t.TateguKigo_List, (QStringList{U("AW1"), U("WD1"), U("WD1")}));
+    EXPECT_EQ(t.TateguKeijo_Map.value(U("AW1")), U("2"));
+    EXPECT_EQ(t.TateguZogenW_Map.value(U("WD1")), U("10"));   // the first row in symbol order
+    EXPECT_EQ(t.TateguZogenH_Map.value(U("WD1")), U("20"));
+}
+
+TEST_P(RoomcalcHeyaCalDb, StoredMemoryFormulasUseTheShotOutline)
+{
+    auto db = newDatabase();
+    const auto tables = schema::takeoffTables();
+    for (const char* n : {"O_仕上拾Ｄ１", "O_部屋形状", "ﾒﾓﾘ式物件", "O_ショット座標"})
+        db->createTable(*testsupport::find(tables, U(n)));
+    db->execute(U("INSERT INTO O_仕上拾Ｄ１ (キー１, ショットコード) VALUES (1, 7)"));
+    db->execute(U("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号, 長さ) VALUES (7, 1, 'aa', 2.5)"));
+    db->execute(U("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式) VALUES (0, 1, 1, 'G', 'aa*2'), "
+                  "(0, 1, 2, 'H', 'zz*2')"));
+    Context ctx;
+    MemorySiki siki;
+    ASSERT_TRUE(Heya_DataSet(*db, ctx, siki, 1, true, 1, {}));
+    EXPECT_EQ(ctx.Memory_Kei[0][0], cur(5));
+    EXPECT_EQ(ctx.Memory_Kei[1][1], Currency::fromScaled(8 * Currency::Scale)); // unknown zz stays: no side u to z
+}
+
+TEV_DB_TEST_SUITE(RoomcalcHeyaCalDb);
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "takeoff/roomcalc/heya_cal.h"
 
+#include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/d9_kigo.h"
 #include "takeoff/roomcalc/grid_layout.h"
@@ -94,6 +95,47 @@ bool Chk_GyoSiki(Context& ctx, platform::GridModel& ss, int row, int last, std::
 }
 
 } // namespace
+
+HeyaCalOptions Read_HeyaCalOptions(platform::db::Connection& db, const std::function<void(const QString&)>& notice)
+{
+    HeyaCalOptions o;
+    try {
+        auto rs = db.query(QStringLiteral("SELECT 行計指示, 建具開口指示, Opt_10 FROM オプションＶ２"));
+        if (!rs->eof()) {
+            const platform::Value g = rs->value(0), t = rs->value(1), k = rs->value(2);
+            o.gyokeiSiji = NULL_Num(g).scaled != 0;
+            o.tateguKaiko = std::uint8_t(NULL_Num(t).scaled / Currency::Scale);
+            o.kigoDsp = std::uint8_t(NULL_Num(k).scaled / Currency::Scale);
+        }
+    } catch (...) {
+    }
+    o.range = Read_SiryoSuryoSet(db, notice);
+    return o;
+}
+
+TateguKigoTable TateguKigo_Read(platform::db::Connection& db)
+{
+    TateguKigoTable t;
+    try {
+        auto rs = db.query(QStringLiteral(
+            "SELECT 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾１ "
+            "UNION SELECT 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾1TYPE ORDER BY 1"));
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString kigo = rs->value(0).toDisplayText();
+            t.TateguKigo_List << kigo;
+            const QString key = kigo.trimmed();
+            if (!t.TateguKeijo_Map.contains(key))
+                t.TateguKeijo_Map.insert(key, rs->value(3).toDisplayText().trimmed());
+            if (!t.TateguZogenW_Map.contains(key))
+                t.TateguZogenW_Map.insert(key, rs->value(1).toDisplayText().trimmed());
+            if (!t.TateguZogenH_Map.contains(key))
+                t.TateguZogenH_Map.insert(key, rs->value(2).toDisplayText().trimmed());
+        }
+    } catch (...) {
+        return TateguKigoTable{};
+    }
+    return t;
+}
 
 QString Get_JidoEnzanSiki(Context& ctx, QChar shapeType, QStringView code)
 {

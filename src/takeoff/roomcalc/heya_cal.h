@@ -8,11 +8,14 @@
 #include "takeoff/roomcalc/memory_cal.h"
 #include "takeoff/roomcalc/siryo.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
 namespace platform { class GridModel; }
+namespace platform::db { class Connection; }
 
 namespace D9_Cal {
 
@@ -35,6 +38,21 @@ struct HeyaCalOptions {
     std::uint8_t kigoDsp = 0;    // Opt_10
     SiryoRange range = SiryoRange::defaults();
 };
+
+// 行計指示, 建具開口指示 and Opt_10 of オプションＶ２ and the part-code ranges
+// of 資料数量設定; an unreadable option keeps its default (0).
+HeyaCalOptions Read_HeyaCalOptions(platform::db::Connection& db,
+                                   const std::function<void(const QString&)>& notice = {});
+
+// The fitting symbols of the finish and type take-off for the live formula
+// checks: every 建具記号 as stored, in symbol order, and per trimmed symbol
+// the trimmed 建具形状, 本体増減巾 and 本体増減高さ of its first row.
+struct TateguKigoTable {
+    QStringList TateguKigo_List;
+    QHash<QString, QString> TateguKeijo_Map, TateguZogenW_Map, TateguZogenH_Map;
+};
+// Empty when both tables are empty or the read fails.
+TateguKigoTable TateguKigo_Read(platform::db::Connection& db);
 
 // The arguments of the line checks of the proof-check services.
 struct LineCheckArgs {

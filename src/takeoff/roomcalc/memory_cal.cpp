@@ -3,6 +3,7 @@
 #include "common/code_text.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
+#include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/roomcalc/numtext.h"
 #include "takeoff/roomcalc/siryo.h"
@@ -652,8 +653,14 @@ bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, 
     if (rows.empty())
         return true;
     ShotExpander shot;
-    if (shotCode != 0 && options.expandShot)
-        shot = [&](QStringView f, QString& out) { return options.expandShot(shotCode, f, out); };
+    if (shotCode != 0) {
+        if (options.expandShot)
+            shot = [&](QStringView f, QString& out) { return options.expandShot(shotCode, f, out); };
+        else
+            shot = [&](QStringView f, QString& out) {
+                return func::Expand_KigoLength(db, shotCode, f, out, 0, false, hiroiKbn, {}, options.tatKigoInputX);
+            };
+    }
     Memory_CalRows(ctx, siki, rows, shot, options.tatKigoInputX);
     return true;
 }

@@ -82,7 +82,8 @@ using SideReader = std::function<void(const platform::db::Recordset& row, Curren
 struct HeyaDataSetOptions {
     int kobaiKeta = 2;
     bool tatKigoInputX = false;
-    // Expands shot-side symbols for a room with a shot code; empty: none.
+    // Expands shot-side symbols for a room with a shot code; empty: the
+    // sides of its outline in O_ショット座標 (func::Expand_KigoLength).
     std::function<bool(double shotCode, QStringView formula, QString& out)> expandShot;
     // Empty: the columns A to T of the shape row, Null as 0.
     SideReader readSides;
