@@ -160,3 +160,34 @@ TEST_P(RoomcalcSiryoDb, SlopeDecimalsOption)
 TEV_DB_TEST_SUITE(RoomcalcSiryoDb);
 
 } // namespace
+
+#include "app/schema/master_tables.h"
+
+namespace {
+
+TEST_P(RoomcalcSiryoDb, AutomaticFormulasCopiedIntoAnEmptyProject)
+{
+    const auto masters = schema::projectMasterTables();
+    const auto& table = tableNamed(masters, u"自動演算式");
+    auto basic = newDatabase(QStringLiteral("basic"));
+    basic->createTable(table);
+    basic->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (0, 1, 'S'), (0, 2, 'L*E')"));
+    auto db = newDatabase();
+    db->createTable(table);
+    QStringList errors;
+    auto onError = [&](const QString& e) { errors << e; };
+    Init_JidoEnzanSiki(*db, basic->settings().database, onError);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u' ').toStdString();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt(), 2);
+    // A filled table is left alone.
+    basic->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S')"));
+    Init_JidoEnzanSiki(*db, basic->settings().database, onError);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt(), 2);
+    // A basic-information database that cannot be reached: a message, nothing changed.
+    db->execute(QStringLiteral("DELETE FROM 自動演算式"));
+    Init_JidoEnzanSiki(*db, QStringLiteral("no_such_database"), onError);
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt(), 0);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "takeoff/roomcalc/siryo.h"
 
 #include "platform/db/connection.h"
+#include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/formula/d9_cal.h"
 #include "takeoff/roomcalc/grid_layout.h"
@@ -179,6 +180,27 @@ int Read_KobaiKeta(platform::db::Connection& db)
         return d == 3 ? 3 : 2;
     } catch (...) {
         return 2;
+    }
+}
+
+void Init_JidoEnzanSiki(platform::db::Connection& db, const QString& basicInfo,
+                        const std::function<void(const QString&)>& error)
+{
+    try {
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt() > 0)
+            return;
+        // The database name is the system's own name, never typed input; a
+        // closing bracket in it would end the quoted name.
+        QString name = basicInfo;
+        name.replace(QLatin1Char(']'), QLatin1String("]]"));
+        db.execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式, 備考) "
+                                  "SELECT ﾀｲﾌﾟ, コード, 演算式, 備考 FROM [%1].dbo.自動演算式").arg(name));
+    } catch (const platform::Error& e) {
+        if (error)
+            error(e.info().description);
+    } catch (const std::exception& e) {
+        if (error)
+            error(QString::fromUtf8(e.what()));
     }
 }
 

@@ -63,4 +63,11 @@ Currency Get_KobaiKeisu(Currency e, Currency f, int keta, QString* text = nullpt
 // 2 or 3 from V4_Opt_屋根勾配小数桁 of オプションＶ４; 2 when unreadable.
 int Read_KobaiKeta(platform::db::Connection& db);
 
+// Fills an empty project table 自動演算式 with every row of the same table of
+// the basic-information database (`basicInfo`, the system's name of that
+// database) in one statement. A failure hands its description to `error`
+// and leaves the project's table as it was; a filled table is left alone.
+void Init_JidoEnzanSiki(platform::db::Connection& db, const QString& basicInfo,
+                        const std::function<void(const QString&)>& error = {});
+
 } // namespace D9_Cal
