@@ -28,6 +28,7 @@ protected:
         ctx.resolver = &stand;
         ctx.errors = &errors;
         ctx.Chk_ErrMode = true;
+        room.heyaKey1 = 42;
     }
     // head: part code, finish code, 資料, auto code, formula
     void line(int r, const char* bui, const char* siage, const char* siryo, const char* jido, const char* f)
@@ -65,7 +66,7 @@ protected:
 
 TEST_F(HeyaCal, LineValuesItemTotalsAndPerAreaQuantities)
 {
-    line(1, "015", "0000000001", "1", "", "A*B");
+    line(1, "015", "0000000001", "1", "", "A*B+D1-D1");
     line(2, "", "", "", "", "");                   // a blank row does not end the item
     line(3, "", "", "", "", "a+0.5");
     line(4, "020", "0000000002", "", "1", "");     // automatic formula S of shape type 1
@@ -82,6 +83,8 @@ TEST_F(HeyaCal, LineValuesItemTotalsAndPerAreaQuantities)
     EXPECT_EQ(r.labels[SiryoYuka], U("14.50"));
     EXPECT_TRUE(errors.rows.isEmpty()) << deals().join(U(" / ")).toStdString();
     EXPECT_EQ(ctx.Heya_Sunpo[5], cur(0.06));
+    EXPECT_EQ(stand.last.roomKey, 42);             // fittings looked up in the open room
+    EXPECT_EQ(stand.lastPart, U("015"));
 }
 
 TEST_F(HeyaCal, LineTotalRoundingOption)

@@ -151,6 +151,7 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
     HeyaCalResult result;
     // Preparation.
     ctx.D9_HiroiKbn = std::uint8_t(hiroiKbn);
+    ctx.D9_HeyaKey1 = room.heyaKey1;
     ctx.Opt_GyokeiSiji = options.gyokeiSiji ? 1 : 0;
     ctx.Opt_TateguKaiko = options.tateguKaiko;
     ctx.Cal_DblMode = 1;

@@ -24,6 +24,7 @@ struct OpenRoom {
     RoomScreen header;           // dimensions, shape type, room values, sides
     int category = 0;            // F_F1: 0 interior, 1 exterior, 2 miscellaneous
     QString motoKai, motoNo;     // source floor and room number of the header, trimmed
+    double heyaKey1 = 0;         // D9_HeyaKey1: キー１ of the open room
     double shotCode = 0;         // 0: no shot outline
     bool hasPillars = false;     // the room has pillar rows
     int editionCode = 0;         // 7: the automatic formula already stands in the formula cell
