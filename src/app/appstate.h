@@ -30,6 +30,26 @@ struct AppState {
     QString bukkenMeishoMst;  // the project's name master (database name)
     QString bukkenSiageList;  // the project's finish-list file (database name)
     QString haitaUser;        // holder found by the last lock test that was busy
+
+    // ---- server and sign-in (filled by mdlChgSQL::SetConnStr and the sign-in window) ----
+    QString serverName;       // the chosen server; "(local)" for the embedded one; empty: none
+    QString shareRoot;        // this machine's folder that stands for \\server\ (no trailing '/')
+    QString serverDrive;      // the server drive as the basic-information row names it
+    // Connection settings of the chosen server without a database (what the
+    // connection texts of the Windows program were): backend, host, password
+    // and time-outs. The password is never shown or logged.
+    platform::db::ConnectionSettings baseSettings;
+    // How a server and a database name become connection settings. Empty:
+    // the machine's server mapping (platform::db::serverSettings) with the
+    // data files of the embedded server in the share's MST folder. Tests set
+    // their own.
+    std::function<platform::db::ConnectionSettings(const QString& server, const QString& database)> resolveDatabase;
+    QString userKengen;       // rights text `権限２` of the signed-in login
+    QString bukkenFolder;     // current project folder, relative to the share root
+    int connTimeout = 120;    // connection and command time-out, seconds
+    int kihonJohoOpt = 0;     // edition code `基本情報Opt`
+    int sanshoKind = 0;       // which master reference window opens first
+    QString bukkenName;       // the open project's name
 };
 
 // The program's one instance.

@@ -1,0 +1,129 @@
+#include "app/firststart.h"
+
+#include "app/schema/databases.h"
+#include "app/serverconn.h"
+#include "platform/cp932.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/userstore.h"
+
+#include <QDir>
+
+using platform::db::Connection;
+
+namespace StartMain {
+
+namespace {
+
+const QString kTitle = QStringLiteral("初期設定");
+
+// Jet-side files of the system (the work-file template, the error-text copy,
+// the export work file) are local files made where they are used.
+bool isServerDatabase(const QString& name) { return !name.contains(QLatin1Char('.')); }
+
+} // namespace
+
+bool FirstStartNeeded(app::AppState& s, const QString& server)
+{
+    try {
+        return !platform::db::databaseExists(mdlChgSQL::serverDatabaseSettings(s, server, mdlChgSQL::kKihonJohoDB));
+    } catch (const std::exception&) {
+        return false; // a server we cannot reach is not set up from here
+    }
+}
+
+QStringList SetUpServer(app::AppState& s, const QString& server, const QString& serverDrive, const QStringList& only)
+{
+    QStringList built;
+    for (const schema::SystemDatabase& d : schema::systemDatabases()) {
+        if (!isServerDatabase(d.def.name) || (!only.isEmpty() && !only.contains(d.def.name)))
+            continue;
+        auto cs = mdlChgSQL::serverDatabaseSettings(s, server, d.def.name);
+        if (platform::db::databaseExists(cs))
+            continue;
+        cs.createIfMissing = true;
+        platform::db::createDatabase(cs);
+        try {
+            auto c = Connection::open(cs);
+            schema::createDatabase(*c, d.def, d.kind);
+            c->close();
+        } catch (...) {
+            // A half-built database would pass for a good one next time.
+            try {
+                platform::db::dropDatabase(cs);
+            } catch (...) {
+            }
+            throw;
+        }
+        built << d.def.name;
+    }
+
+    auto kihon = Connection::open(mdlChgSQL::serverDatabaseSettings(s, server, mdlChgSQL::kKihonJohoDB));
+    if (kihon->execute(QStringLiteral("UPDATE 基本情報 SET ServerDrive = ?"), {serverDrive}) < 1)
+        kihon->execute(QStringLiteral("INSERT INTO 基本情報 (キー, ServerDrive) VALUES (0, ?)"), {serverDrive});
+    kihon->close();
+
+    if (server == kEmbeddedServer) {
+        platform::IniFile ini(platform::paths::profileFile(QStringLiteral("TEVQZ8.ini")));
+        ini.load();
+        bool changed = false;
+        if (ini.value(QStringLiteral("Common"), QStringLiteral("ServerDrive")).value_or(QString()).isEmpty())
+            changed |= ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerDrive"), serverDrive);
+        if (ini.value(QStringLiteral("Common"), QStringLiteral("ServerName")).value_or(QString()).isEmpty())
+            changed |= ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerName"), kEmbeddedServer);
+        if (changed)
+            ini.save();
+    }
+    platform::UserStore store;
+    if (store.getSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer")).isEmpty())
+        store.saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer"), server);
+    return built;
+}
+
+bool OfferFirstAdministrator(app::AppState& s, const QString& server)
+{
+    auto kihon = Connection::open(mdlChgSQL::serverDatabaseSettings(s, server, mdlChgSQL::kKihonJohoDB));
+    if (kihon->scalar(QStringLiteral("SELECT COUNT(*) FROM ログイン")).toInt() > 0)
+        return false;
+    auto& ui = platform::Messages::current();
+    QString name;
+    for (;;) {
+        const auto answer = ui.inputBox(QStringLiteral("管理者のＬＯＧＩＮ名を入力して下さい。"), kTitle);
+        if (!answer || answer->trimmed().isEmpty())
+            return false; // declined: asked again at the next start
+        name = answer->trimmed();
+        if (platform::cp932::byteLength(name) <= 20)
+            break;
+        ui.msgBox(QStringLiteral("ＬＯＧＩＮ名は20ﾊﾞｲﾄ以内で入力して下さい。"), platform::mb::Exclamation, kTitle);
+    }
+    QString password;
+    for (;;) {
+        const auto answer = ui.inputBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力して下さい。(10文字以内)"), kTitle);
+        if (!answer)
+            return false;
+        password = answer->trimmed();
+        if (password.size() <= 10)
+            break;
+        ui.msgBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞは10文字以内で入力して下さい。"), platform::mb::Exclamation, kTitle);
+    }
+    kihon->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２, 使用状況) VALUES (?, ?, 1, ?, '')"),
+                   {name, schema::hashPassword(password), QStringLiteral("11111").leftJustified(20, QLatin1Char(' '))});
+    kihon->close();
+    return true;
+}
+
+void RunFirstStart(app::AppState& s)
+{
+    try {
+        if (FirstStartNeeded(s))
+            SetUpServer(s, kEmbeddedServer, QDir::cleanPath(platform::paths::dataRoot()) + QLatin1Char('/'));
+        if (!FirstStartNeeded(s))
+            OfferFirstAdministrator(s);
+    } catch (const std::exception& e) {
+        platform::msgBox(QStringLiteral("初期設定に失敗しました。") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()),
+                         platform::mb::Critical, kTitle);
+    }
+}
+
+} // namespace StartMain

@@ -1,0 +1,292 @@
+#include "app/serverconn.h"
+
+#include "platform/db/servers.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/textfold.h"
+#include "platform/userstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <cmath>
+#include <sodium.h>
+
+using platform::db::Backend;
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+
+namespace {
+
+const QString kPwdApp = QStringLiteral("TEV8");
+const QString kPwdSection = QStringLiteral("ServerPWD");
+const QString kSealedMarker = QStringLiteral("{ENC}");
+
+// The sign-in connection, owned here; the state points at it.
+std::unique_ptr<Connection>& systemConnection()
+{
+    static std::unique_ptr<Connection> c;
+    return c;
+}
+
+QString narrowLower(const QString& s)
+{
+    return platform::textfold::toHalfWidth(s).toLower();
+}
+
+// The user's sealing key, made on first use (32 random bytes, mode 0600).
+QByteArray sealingKey(bool create)
+{
+    if (sodium_init() < 0)
+        return {};
+    const QString path = QDir(platform::paths::configRoot()).filePath(QStringLiteral("store.key"));
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray key = f.readAll();
+        if (key.size() == crypto_secretbox_KEYBYTES)
+            return key;
+        if (!create)
+            return {};
+    } else if (!create) {
+        return {};
+    }
+    QByteArray key(crypto_secretbox_KEYBYTES, '\0');
+    randombytes_buf(key.data(), static_cast<size_t>(key.size()));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::setPermissions(QFileInfo(path).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(key);
+    if (!out.commit())
+        return {};
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return key;
+}
+
+QString seal(const QString& plain)
+{
+    const QByteArray key = sealingKey(true);
+    if (key.isEmpty())
+        return {};
+    const QByteArray msg = plain.toUtf8();
+    QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), '\0');
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(msg.constData()),
+                          static_cast<unsigned long long>(msg.size()), nonce,
+                          reinterpret_cast<const unsigned char*>(key.constData()));
+    return kSealedMarker + QString::fromLatin1(out.toBase64());
+}
+
+// The plain text of a stored value; nullopt when a sealed value cannot be opened.
+std::optional<QString> unseal(const QString& stored)
+{
+    if (!stored.startsWith(kSealedMarker))
+        return stored; // written by an earlier version as plain text
+    const QByteArray key = sealingKey(false);
+    const QByteArray box = QByteArray::fromBase64(stored.mid(kSealedMarker.size()).toLatin1());
+    if (key.isEmpty() || box.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return std::nullopt;
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
+    const qsizetype cipherLen = box.size() - crypto_secretbox_NONCEBYTES;
+    QByteArray msg(cipherLen - crypto_secretbox_MACBYTES, '\0');
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(msg.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   static_cast<unsigned long long>(cipherLen), nonce,
+                                   reinterpret_cast<const unsigned char*>(key.constData())) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(msg);
+}
+
+} // namespace
+
+namespace mdlChgSQL {
+
+QString sharedDataFolder(const QString& server)
+{
+    return platform::paths::sharePath(server, QStringLiteral("MST"));
+}
+
+QString dataFileIn(const QString& folder, const QString& database)
+{
+    const QString want = platform::textfold::identifierFold(database);
+    const QDir dir(folder);
+    const auto entries = dir.entryInfoList(QDir::Files);
+    for (const QFileInfo& fi : entries) {
+        const QString name = fi.fileName();
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0 || name.mid(dot + 1).compare(QLatin1String("MDF"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (platform::textfold::identifierFold(name.left(dot)) == want)
+            return fi.filePath();
+    }
+    return dir.filePath(database + QStringLiteral(".MDF"));
+}
+
+ConnectionSettings serverDatabaseSettings(const AppState& s, const QString& server, const QString& database)
+{
+    ConnectionSettings c;
+    if (s.resolveDatabase) {
+        c = s.resolveDatabase(server, database);
+    } else {
+        c = platform::db::serverSettings(server);
+        c.database = database;
+        if (c.backend == Backend::Sqlite) {
+            const QString folder = sharedDataFolder(server);
+            if (!database.isEmpty())
+                c.file = dataFileIn(folder, database);
+            c.locateDatabase = [folder](const QString& db) { return dataFileIn(folder, db); };
+        }
+    }
+    if (c.password.isEmpty())
+        c.password = kyotu::Get_ServerPwd(server);
+    if (s.connTimeout > 0) {
+        c.connectTimeout = s.connTimeout;
+        c.commandTimeout = s.connTimeout;
+    }
+    return c;
+}
+
+ConnectionSettings ConnSettings(const AppState& s, const QString& database)
+{
+    ConnectionSettings c = serverDatabaseSettings(s, s.serverName, database);
+    if (!s.baseSettings.password.isEmpty())
+        c.password = s.baseSettings.password;
+    return c;
+}
+
+QString describeSettings(const ConnectionSettings& c)
+{
+    if (c.backend == Backend::Sqlite)
+        return QStringLiteral("SQLite: %1 (%2)").arg(c.database, c.file);
+    return QStringLiteral("PostgreSQL: %1@%2:%3/%4 (%5)")
+        .arg(c.user, c.host)
+        .arg(c.port)
+        .arg(c.serverDatabase, c.database);
+}
+
+void CloseSystem(AppState& s)
+{
+    auto& c = systemConnection();
+    if (c) {
+        try {
+            c->close();
+        } catch (...) {
+        }
+    }
+    c.reset();
+    s.cnSystem = nullptr;
+}
+
+void SetConnStr(AppState& s, const QString& server, bool open)
+{
+    QString name = server;
+    if (narrowLower(server.trimmed()) == QLatin1String("(local)")) {
+        name = QStringLiteral("(local)");
+        s.shareRoot = s.serverDrive.isEmpty() ? platform::paths::shareRoot(name)
+                                              : platform::paths::fromWindows(s.serverDrive);
+    } else {
+        s.shareRoot = platform::paths::shareRoot(server);
+        const int bs = server.indexOf(QLatin1Char('\\'));
+        if (bs > 0) {
+            const QString host = server.left(bs).trimmed();
+            if (host.compare(QSysInfo::machineHostName().trimmed(), Qt::CaseInsensitive) == 0 && !s.serverDrive.isEmpty())
+                s.shareRoot = platform::paths::fromWindows(s.serverDrive);
+        }
+    }
+    while (s.shareRoot.endsWith(QLatin1Char('/')) && s.shareRoot.size() > 1)
+        s.shareRoot.chop(1);
+    s.serverName = name;
+    try {
+        s.baseSettings = serverDatabaseSettings(s, name, {});
+    } catch (const platform::Error&) {
+        s.baseSettings = ConnectionSettings{};
+        if (open)
+            throw;
+    }
+    if (!open)
+        return;
+    CloseSystem(s);
+    const ConnectionSettings cs = ConnSettings(s, kKihonJohoDB);
+    systemConnection() = Connection::open(cs);
+    s.cnSystem = systemConnection().get();
+    s.openDatabase = [&s](const QString& database) { return Connection::open(ConnSettings(s, database)); };
+}
+
+int ReadIni(const QString& section, const QString& key, const QString& file, QString& value)
+{
+    platform::IniFile ini(platform::paths::profileFile(file));
+    ini.load();
+    const auto v = ini.value(section, key);
+    if (!v || v->isEmpty())
+        return -1;
+    QString t = *v;
+    const int nul = t.indexOf(QChar(0));
+    if (nul >= 0)
+        t.truncate(nul);
+    value = t.left(127);
+    return 0;
+}
+
+void Login_Release(AppState& s)
+{
+    if (!s.cnSystem)
+        return;
+    s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '' WHERE ユーザー名 = ?"), {s.loginName});
+    s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET 物件フォルダ = ? WHERE ユーザー名 = ?"),
+                        {s.bukkenFolder, s.loginName});
+}
+
+} // namespace mdlChgSQL
+
+namespace kyotu {
+
+QString Get_ServerPwd(const QString& server)
+{
+    const QString fallback = qEnvironmentVariable("TEV_DEFAULT_DB_PASSWORD");
+    try {
+        platform::UserStore store;
+        const QString stored = store.getSetting(kPwdApp, kPwdSection, server);
+        if (stored.isEmpty())
+            return fallback;
+        return unseal(stored).value_or(QString());
+    } catch (...) {
+        return {};
+    }
+}
+
+bool Set_ServerPwd(const QString& server, const QString& password)
+{
+    const QString sealed = seal(password);
+    if (sealed.isEmpty())
+        return false;
+    platform::UserStore store;
+    return store.saveSetting(kPwdApp, kPwdSection, server, sealed);
+}
+
+int LeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    const int start = i;
+    while (i < t.size() && t[i].unicode() >= '0' && t[i].unicode() <= '9')
+        ++i;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < t.size() && t[i].unicode() >= '0' && t[i].unicode() <= '9')
+            ++i;
+    }
+    if (i == start || (i == start + 1 && t[start] == QLatin1Char('.')))
+        return 0;
+    bool ok = false;
+    const double d = t.left(i).toDouble(&ok);
+    if (!ok || std::fabs(d) > 32767.0)
+        return 0;
+    return static_cast<int>(std::nearbyint(d)); // half to even, as the conversion rounds
+}
+
+} // namespace kyotu

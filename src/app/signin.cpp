@@ -1,0 +1,198 @@
+#include "app/signin.h"
+
+#include "app/serverconn.h"
+#include "app/schema/procedures.h"
+#include "platform/messages.h"
+#include "platform/userstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::db::Backend;
+using platform::db::Connection;
+
+namespace signin {
+
+namespace {
+
+const QString kApp = QStringLiteral("TEV8\\QZ");
+const QString kServerGroup = QStringLiteral("ServerGroup");
+
+std::function<void(Connection&)>& upgradeHook()
+{
+    static std::function<void(Connection&)> f;
+    return f;
+}
+
+std::function<void(AppState&)>& afterSignInHook()
+{
+    static std::function<void(AppState&)> f;
+    return f;
+}
+
+} // namespace
+
+void setKihonJohoUpgrade(std::function<void(Connection&)> upgrade) { upgradeHook() = std::move(upgrade); }
+void setAfterSignIn(std::function<void(AppState&)> step) { afterSignInHook() = std::move(step); }
+void runAfterSignIn(AppState& s)
+{
+    if (afterSignInHook())
+        afterSignInHook()(s);
+}
+
+int Test_Server(AppState& s, const QString& server)
+{
+    try {
+        auto cs = mdlChgSQL::serverDatabaseSettings(s, server, {});
+        if (cs.backend == Backend::Sqlite) {
+            // No server process: the server answers when its data folder is there.
+            const auto probe = mdlChgSQL::serverDatabaseSettings(s, server, mdlChgSQL::kKihonJohoDB);
+            return QFileInfo(probe.file).absoluteDir().exists() ? 0 : -1;
+        }
+        auto c = Connection::open(cs);
+        c->close();
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+int Read_ServerDrive(AppState& s, const QString& server)
+{
+    try {
+        auto c = Connection::open(mdlChgSQL::serverDatabaseSettings(s, server, mdlChgSQL::kKihonJohoDB));
+        if (upgradeHook())
+            upgradeHook()(*c);
+        auto rs = c->query(QStringLiteral("SELECT ServerDrive FROM 基本情報"));
+        int result = -1;
+        if (rs && !rs->eof()) {
+            s.serverDrive = rs->value(0).toDisplayText();
+            result = 0;
+        }
+        if (rs)
+            rs->close();
+        c->close();
+        return result;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+QStringList Set_UserName(AppState& s)
+{
+    QStringList names;
+    if (!s.cnSystem)
+        return names;
+    auto rs = s.cnSystem->query(QStringLiteral("SELECT ユーザー名 FROM ログイン"));
+    while (rs && !rs->eof()) {
+        names << rs->value(0).toDisplayText();
+        rs->moveNext();
+    }
+    return names;
+}
+
+bool Chk_Pwd(AppState& s, const QString& user, const QString& password)
+{
+    const QString name = user.trimmed();
+    if (name.isEmpty() || !s.cnSystem)
+        return false;
+    auto rs = s.cnSystem->callProcedure(QStringLiteral("usp_ログイン"), {name.leftJustified(20, QLatin1Char(' '))});
+    if (!rs || rs->eof())
+        return false;
+    const platform::Value folder = rs->value(QStringLiteral("物件フォルダ"));
+    s.bukkenFolder = folder.isNull() || folder.isEmpty() ? mdlChgSQL::kDefaultBukkenFolder : folder.toDisplayText();
+    const QString stored = rs->value(QStringLiteral("Password")).toDisplayText();
+    if (!schema::passwordMatches(stored, password))
+        return false;
+    s.userKengen = rs->value(QStringLiteral("権限２")).toDisplayText();
+    return true;
+}
+
+bool Chk_User(AppState& s, const QString& user)
+{
+    const QString name = user.trimmed();
+    if (name.isEmpty() || !s.cnSystem)
+        return false;
+    const long long changed = s.cnSystem->execute(
+        QStringLiteral("UPDATE ログイン SET 使用状況 = '1' WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 = '')"),
+        {name});
+    return changed == 1;
+}
+
+QString Get_BeforeUser()
+{
+    return platform::UserStore().getSetting(kApp, QStringLiteral("login"), QStringLiteral("User"));
+}
+
+void SaveReg_User(const QString& name)
+{
+    platform::UserStore().saveSetting(kApp, QStringLiteral("login"), QStringLiteral("user"), name);
+}
+
+ServerList Load_ServerList(const QString& iniServer)
+{
+    platform::UserStore store;
+    QString select = store.getSetting(kApp, kServerGroup, QStringLiteral("SelectServer"));
+    if (select.isEmpty()) {
+        store.saveSetting(kApp, kServerGroup, QStringLiteral("SelectServer"), iniServer);
+        select = iniServer;
+    }
+    ServerList list;
+    const auto all = store.getAllSettings(kApp, kServerGroup);
+    for (const auto& kv : all)
+        list.entries << kv.second;
+    if (!list.entries.contains(iniServer))
+        list.entries << iniServer;
+    list.selected = static_cast<int>(list.entries.indexOf(select));
+    return list;
+}
+
+void SaveReg_Server(const QStringList& list, const QString& server)
+{
+    platform::UserStore store;
+    store.deleteSetting(kApp, kServerGroup);
+    store.saveSetting(kApp, kServerGroup, QStringLiteral("SelectServer"), server);
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i] != server)
+            store.saveSetting(kApp, kServerGroup, QStringLiteral("ServerName%1").arg(i), list[i]);
+}
+
+bool hasRight(const QString& rights, int right)
+{
+    return right >= 1 && right <= rights.size() && rights[right - 1] == QLatin1Char('1');
+}
+
+MenuRights handOverRights(const QString& rights, int editionCode)
+{
+    MenuRights m;
+    if (hasRight(rights, 1)) {
+        m.projectCommands = m.compressedSave = m.deleteTrash = true;
+    } else if (hasRight(rights, 2)) {
+        m.projectCommands = m.deleteTrash = true;
+    }
+    if (editionCode == 4)
+        m.deleteTrash = hasRight(rights, 5);
+    m.masterManagement = hasRight(rights, 3);
+    m.folderCommands = hasRight(rights, 1);
+    return m;
+}
+
+} // namespace signin
+
+namespace kyotu {
+
+void Input_ServerPwd()
+{
+    auto& ui = platform::Messages::current();
+    // An empty name or Cancel ends the entry (asking again forever would
+    // leave no way out of the box).
+    const auto answer = ui.inputBox(QStringLiteral("ｻｰﾊﾞｰ名を入力して下さい."));
+    if (!answer || answer->isEmpty())
+        return;
+    const QString server = *answer;
+    const auto pwd = ui.inputBox(QStringLiteral("'sa'のﾊﾟｽﾜｰﾄﾞを入力して下さい.\r　ｻｰﾊﾞｰ：") + server);
+    if (pwd)
+        Set_ServerPwd(server, *pwd);
+}
+
+} // namespace kyotu

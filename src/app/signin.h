@@ -1,0 +1,72 @@
+#pragma once
+// The checks and settings behind the sign-in window: trial connection,
+// server drive, password and in-use checks, the login list, the server
+// history and the last login in the per-user store, the hidden entry of a
+// server's database password, and the rights that the project manager's
+// commands follow after the hand-over.
+#include "app/appstate.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace signin {
+
+using app::AppState;
+
+// Upkeep run on the basic-information database while the server drive is
+// read, and the step run after a sign-in before the settings defaults (the
+// learning master). Both may be left empty.
+void setKihonJohoUpgrade(std::function<void(platform::db::Connection&)> upgrade);
+void setAfterSignIn(std::function<void(AppState&)> step);
+void runAfterSignIn(AppState& s);
+
+// 0 when the server answers (PostgreSQL: its database opens; embedded: the
+// folder of its data files exists), -1 otherwise.
+int Test_Server(AppState& s, const QString& server);
+// Opens the server's basic-information database, runs the upkeep, and reads
+// `基本情報.ServerDrive` into s.serverDrive: 0 when done, -1 when there is
+// no row or anything fails.
+int Read_ServerDrive(AppState& s, const QString& server);
+// Every `ユーザー名` of `ログイン` on the sign-in connection, in the order returned.
+QStringList Set_UserName(AppState& s);
+// True when `user` (trimmed) exists and `password` matches its stored form;
+// sets s.userKengen on a match and s.bukkenFolder whenever the row exists.
+bool Chk_Pwd(AppState& s, const QString& user, const QString& password);
+// True when the login was free and is now marked in use: one conditional
+// update, so two workstations signing in at once never both succeed.
+bool Chk_User(AppState& s, const QString& user);
+
+// The per-user store: last login and the server history.
+QString Get_BeforeUser();
+void SaveReg_User(const QString& name);
+struct ServerList {
+    QStringList entries;
+    int selected = -1;
+};
+// The history for the server of the INI file (`iniServer`, as the state
+// names it); stores it as the chosen server when none is stored yet.
+ServerList Load_ServerList(const QString& iniServer);
+// Replaces the history: the chosen server, then every other entry of the list.
+void SaveReg_Server(const QStringList& list, const QString& server);
+
+// The rights of a rights text (characters 1 to 5, "1" granted).
+bool hasRight(const QString& rights, int right);
+// What the project manager enables after the hand-over.
+struct MenuRights {
+    bool projectCommands = false;   // project-management commands (copy, delete, rename, ...)
+    bool compressedSave = false;    // 圧縮保存 (menu and pop-up)
+    bool deleteTrash = false;       // 退避ﾃﾞｰﾀ削除
+    bool masterManagement = false;  // ﾏｽﾀｰ管理 and ﾛｸﾞｲﾝﾕｰｻﾞｰ設定
+    bool folderCommands = false;    // folder-tree pop-up, toolbar file buttons, 移動選択
+};
+MenuRights handOverRights(const QString& rights, int editionCode);
+
+} // namespace signin
+
+namespace kyotu {
+// The hidden entry of a server's database password (Ctrl+Alt+S): asks for
+// the server until one is given, then for the password; OK stores it
+// protected, Cancel leaves the stored one. The stored password is never shown.
+void Input_ServerPwd();
+} // namespace kyotu

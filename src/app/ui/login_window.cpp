@@ -1,0 +1,269 @@
+#include "app/ui/login_window.h"
+
+#include "app/inidefaults.h"
+#include "app/serverconn.h"
+#include "app/signin.h"
+#include "common/window_helpers.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+
+} // namespace
+
+frm_Login::frm_Login(app::AppState& s, QWidget* parent)
+    : QDialog(parent), s_(s)
+{
+    setObjectName(QStringLiteral("frm_Login"));
+    setWindowTitle(QStringLiteral("ログイン"));
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    setFont(font);
+
+    cmbSrv = new QComboBox(this);
+    cmbSrv->setObjectName(QStringLiteral("cmbSrv"));
+    cmbSrv->setEditable(true);
+    cmbSrv->setInsertPolicy(QComboBox::NoInsert);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(10);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdExclusive = new QPushButton(QStringLiteral("排他情報ｸﾘｱ"), this);
+    cmdExclusive->setObjectName(QStringLiteral("cmdExclusive"));
+
+    auto* srvLabel = new QLabel(QStringLiteral("ｻｰﾊﾞｰ  (&S)"), this);
+    srvLabel->setBuddy(cmbSrv);
+    auto* loginLabel = new QLabel(QStringLiteral("LOGIN  (&L)"), this);
+    loginLabel->setBuddy(Combo1);
+    auto* pwdLabel = new QLabel(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ(&P)"), this);
+    pwdLabel->setBuddy(txtPassword);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("ｻｰﾊﾞｰ 名、LOGIN名を"), this));
+    layout->addWidget(new QLabel(QStringLiteral("選択して下さい。"), this));
+    auto* grid = new QGridLayout;
+    grid->addWidget(srvLabel, 0, 0);
+    grid->addWidget(cmbSrv, 0, 1);
+    grid->addWidget(loginLabel, 1, 0);
+    grid->addWidget(Combo1, 1, 1);
+    grid->addWidget(pwdLabel, 2, 0);
+    grid->addWidget(txtPassword, 2, 1);
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdExclusive);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+
+    connect(cmbSrv->lineEdit(), &QLineEdit::editingFinished, this, &frm_Login::cmbSrv_Validate);
+    connect(cmdOK, &QPushButton::clicked, this, &frm_Login::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frm_Login::cmdCancel_Click);
+    connect(cmdExclusive, &QPushButton::clicked, this, &frm_Login::cmdExclusive_Click);
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool frm_Login::Form_Load()
+{
+    QString drive, server;
+    mdlChgSQL::ReadIni(QStringLiteral("Common"), QStringLiteral("ServerDrive"), QStringLiteral("TEVQZ8.ini"), drive);
+    mdlChgSQL::ReadIni(QStringLiteral("Common"), QStringLiteral("ServerName"), QStringLiteral("TEVQZ8.ini"), server);
+    if (drive.isEmpty() || server.isEmpty()) {
+        platform::msgBox(QStringLiteral("ＩＮＩファイル取得エラー"), platform::mb::OKOnly);
+        return false;
+    }
+    s_.serverDrive = drive;
+    if (server.trimmed().toUpper() == QLatin1String("(LOCAL)"))
+        server.clear();
+    mdlChgSQL::SetConnStr(s_, server, false);
+    const auto list = signin::Load_ServerList(s_.serverName);
+    serverEntries_ = list.entries;
+    cmbSrv->clear();
+    cmbSrv->addItems(list.entries);
+    cmbSrv->setCurrentIndex(list.selected);
+    if (list.selected < 0)
+        cmbSrv->setEditText(QString());
+    s_.serverDrive.clear();
+    s_.shareRoot.clear();
+    s_.serverName.clear();
+    s_.connTimeout = 120;
+    return true;
+}
+
+// A failed server check: the box, then the server is to be validated again.
+bool frm_Login::serverFailure(const QString& text)
+{
+    platform::msgBox(text, platform::mb::Critical, kConfirm);
+    s_.serverName.clear();
+    cmbSrv->setFocus();
+    return false;
+}
+
+void frm_Login::cmbSrv_Validate()
+{
+    const QString server = cmbSrv->currentText();
+    if (server == s_.serverName)
+        return;
+    s_.baseSettings.password = kyotu::Get_ServerPwd(server);
+    Combo1->clear();
+    txtPassword->clear();
+    if (server.isEmpty()) {
+        serverFailure(QStringLiteral("サーバーが指定されていません。"));
+        return;
+    }
+    if (!serverChecks(true))
+        return;
+    const QString last = signin::Get_BeforeUser().trimmed();
+    if (!last.isEmpty()) {
+        for (int i = 0; i < Combo1->count(); ++i)
+            if (Combo1->itemText(i).trimmed() == last) {
+                Combo1->setCurrentIndex(i);
+                break;
+            }
+    }
+}
+
+// Trial connection, server drive, sign-in connection and the login list
+// for the server in the box.
+bool frm_Login::serverChecks(bool fillLogins)
+{
+    const QString server = cmbSrv->currentText();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int trial = signin::Test_Server(s_, server);
+    QApplication::restoreOverrideCursor();
+    if (trial != 0) {
+        cmbSrv->setEditText(QString());
+        return serverFailure(QStringLiteral("指定したサーバーは、接続できません。"));
+    }
+    if (signin::Read_ServerDrive(s_, server) != 0)
+        return serverFailure(QStringLiteral("サーバードライブが設定されていません。"));
+    if (!fillLogins)
+        return true;
+    try {
+        mdlChgSQL::SetConnStr(s_, server, true);
+        const QStringList names = signin::Set_UserName(s_);
+        Combo1->clear();
+        Combo1->addItems(names);
+        Combo1->setCurrentIndex(-1);
+    } catch (const std::exception&) {
+        return serverFailure(QStringLiteral("指定したサーバーは、接続できません。"));
+    }
+    return true;
+}
+
+bool frm_Login::checkThroughPassword()
+{
+    const QString server = cmbSrv->currentText();
+    s_.baseSettings.password = kyotu::Get_ServerPwd(server);
+    if (server.isEmpty())
+        return serverFailure(QStringLiteral("サーバーが指定されていません。"));
+    if (!serverChecks(false))
+        return false;
+    if (Combo1->currentIndex() < 0 || Combo1->currentText().isEmpty()) {
+        platform::msgBox(QStringLiteral("ＬＯＧＩＮが指定されていません。"), platform::mb::Critical);
+        s_.serverName.clear();
+        Combo1->setFocus();
+        return false;
+    }
+    try {
+        mdlChgSQL::SetConnStr(s_, server, true);
+        if (!signin::Chk_Pwd(s_, Combo1->currentText(), txtPassword->text())) {
+            platform::msgBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"), platform::mb::Critical);
+            txtPassword->setFocus();
+            txtPassword->selectAll();
+            return false;
+        }
+    } catch (const std::exception&) {
+        // The trial connection answered but the sign-in connection or the
+        // login procedure failed: say the server cannot be used.
+        return serverFailure(QStringLiteral("指定したサーバーは、接続できません。"));
+    }
+    return true;
+}
+
+void frm_Login::cmdOk_Click()
+{
+    if (!checkThroughPassword())
+        return;
+    const QString server = cmbSrv->currentText();
+    bool free = false;
+    try {
+        free = signin::Chk_User(s_, Combo1->currentText());
+    } catch (const std::exception&) {
+        free = false;
+    }
+    if (!free) {
+        platform::msgBox(QStringLiteral("入力したＬＯＧＩＮは使用中です。もう一度入力してください !"), platform::mb::Critical);
+        Combo1->setFocus();
+        return;
+    }
+    QStringList entries;
+    for (int i = 0; i < cmbSrv->count(); ++i)
+        entries << cmbSrv->itemText(i);
+    signin::SaveReg_Server(entries, server);
+    s_.loginName = Combo1->currentText();
+    signedIn_ = true;
+    signin::SaveReg_User(s_.loginName.trimmed());
+    signin::runAfterSignIn(s_);
+    kyotu::Init_DefaultIni();
+    kyotu::Init_BimIni();
+    accept();
+}
+
+void frm_Login::cmdCancel_Click()
+{
+    signedIn_ = false;
+    reject();
+}
+
+void frm_Login::cmdExclusive_Click()
+{
+    if (!checkThroughPassword())
+        return;
+    if (exclusiveClear_)
+        exclusiveClear_(s_, Combo1->currentText());
+}
+
+void frm_Login::done(int r)
+{
+    QDialog::done(r);
+    if (signedIn_)
+        emit handedOver();
+    else
+        emit programEnd();
+}
+
+bool frm_Login::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        if (k->key() == Qt::Key_S && mods == (Qt::ControlModifier | Qt::AltModifier)) {
+            kyotu::Input_ServerPwd();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn && watched == Combo1 && Combo1->count() == 0) {
+        cmbSrv->setFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}

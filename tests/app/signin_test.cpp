@@ -1,0 +1,392 @@
+// Sign-in from a fresh server to the hand-over, through the window's own
+// widgets: the first start's databases and administrator, the checks of the
+// confirmation with their boxes, the in-use mark taken by one workstation
+// only, the server history and last login, the hidden server password, and
+// the release of the login at the end.
+#include "app/firststart.h"
+#include "app/schema/procedures.h"
+#include "app/serverconn.h"
+#include "app/signin.h"
+#include "app/ui/login_window.h"
+#include "common/settings_files.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/userstore.h"
+#include "support/dbtest.h"
+#include "../platform/test_data_root.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <barrier>
+#include <thread>
+
+using platform::ScriptedMessages;
+using platform::db::Connection;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kServer = QStringLiteral("srv");
+const QString kBasic = mdlChgSQL::kKihonJohoDB;
+
+void pressCtrlAltS(QWidget* w)
+{
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("s"));
+    QCoreApplication::sendEvent(w, &e);
+}
+
+class SignInTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        root_ = std::make_unique<TestDataRoot>();
+        ui_ = std::make_shared<ScriptedMessages>();
+        platform::Messages::install(ui_);
+        s_.resolveDatabase = [this](const QString& server, const QString& database) {
+            if (server != kServer)
+                throw platform::Error(platform::err::CannotOpen, QStringLiteral("unknown server"));
+            auto c = settingsFor(database.isEmpty() ? QStringLiteral("none") : database);
+            if (database.isEmpty()) {
+                c.database.clear();
+                c.file.clear();
+            }
+            return c;
+        };
+        StartMain::SetUpServer(s_, kServer, QStringLiteral("/srv/share/"), {kBasic});
+        built_ = true;
+    }
+    void TearDown() override
+    {
+        mdlChgSQL::CloseSystem(s_);
+        platform::Messages::install(nullptr);
+        if (built_) {
+            try {
+                platform::db::dropDatabase(settingsFor(kBasic));
+            } catch (...) {
+            }
+        }
+        root_.reset();
+        DbTest::TearDown();
+    }
+
+    std::unique_ptr<Connection> basic() { return Connection::open(settingsFor(kBasic)); }
+
+    void addLogin(const QString& name, const QString& storedPassword, const QString& rights = QStringLiteral("1 1  "))
+    {
+        basic()->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２, 使用状況) VALUES (?, ?, 1, ?, '')"),
+                         {name, storedPassword, rights});
+    }
+
+    void writeCommon(const QString& server)
+    {
+        platform::IniFile ini(platform::paths::profileFile(QStringLiteral("TEVQZ8.ini")));
+        ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerDrive"), QStringLiteral("/srv/share/"));
+        ini.setValue(QStringLiteral("Common"), QStringLiteral("ServerName"), server);
+        ASSERT_TRUE(ini.save());
+    }
+
+    QString mark(const QString& name)
+    {
+        return basic()->scalar(QStringLiteral("SELECT 使用状況 FROM ログイン WHERE ユーザー名 = ?"), {name}).toDisplayText();
+    }
+
+    // A loaded window with the server validated.
+    std::unique_ptr<frm_Login> window()
+    {
+        auto w = std::make_unique<frm_Login>(s_);
+        EXPECT_TRUE(w->Form_Load());
+        w->cmbSrv_Validate();
+        return w;
+    }
+
+    std::unique_ptr<TestDataRoot> root_;
+    std::shared_ptr<ScriptedMessages> ui_;
+    app::AppState s_;
+    bool built_ = false;
+};
+
+TEST_P(SignInTest, FirstStartBuildsTheServerAndAsksOnceForTheAdministrator)
+{
+    auto c = basic();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT ServerDrive FROM 基本情報")).toDisplayText(), QStringLiteral("/srv/share/"));
+    EXPECT_TRUE(c->objectExists(QStringLiteral("usp_ログイン")));
+    EXPECT_FALSE(StartMain::FirstStartNeeded(s_, kServer));
+    // Building again finds everything there.
+    EXPECT_TRUE(StartMain::SetUpServer(s_, kServer, QStringLiteral("/srv/share/"), {kBasic}).isEmpty());
+
+    // An empty name declines; the offer comes again.
+    ui_->answerText(QString());
+    EXPECT_FALSE(StartMain::OfferFirstAdministrator(s_, kServer));
+    ui_->answerText(QStringLiteral("管理者"));
+    ui_->answerText(QStringLiteral("secret"));
+    EXPECT_TRUE(StartMain::OfferFirstAdministrator(s_, kServer));
+    auto rs = c->query(QStringLiteral("SELECT PASSWORD, 権限２ FROM ログイン WHERE ユーザー名 = ?"), {QStringLiteral("管理者")});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_TRUE(schema::isHashedPassword(rs->value(0).toDisplayText()));
+    EXPECT_TRUE(schema::passwordMatches(rs->value(0).toDisplayText(), QStringLiteral("secret")));
+    EXPECT_EQ(rs->value(1).toDisplayText().trimmed(), QStringLiteral("11111"));
+    rs->close();
+    // With a login present nothing is asked.
+    const size_t calls = ui_->calls().size();
+    EXPECT_FALSE(StartMain::OfferFirstAdministrator(s_, kServer));
+    EXPECT_EQ(ui_->calls().size(), calls);
+}
+
+TEST_P(SignInTest, ConfirmationSignsInMarksTheLoginAndHandsOver)
+{
+    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")), QStringLiteral("11 1 "));
+    addLogin(QStringLiteral("佐藤"), QStringLiteral("plain"));
+    writeCommon(kServer);
+    platform::UserStore().saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("login"), QStringLiteral("user"),
+                                      QStringLiteral("佐藤"));
+    auto w = window();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ログイン"));
+    EXPECT_EQ(w->cmbSrv->currentText(), kServer);
+    ASSERT_EQ(w->Combo1->count(), 2);
+    EXPECT_EQ(w->Combo1->currentText(), QStringLiteral("佐藤")); // the last login is chosen
+
+    // A wrong password keeps the window open.
+    w->Combo1->setCurrentText(QStringLiteral("田中"));
+    w->txtPassword->setText(QStringLiteral("PW"));
+    int handed = 0;
+    QObject::connect(w.get(), &frm_Login::handedOver, [&] { ++handed; });
+    ui_->answer(mb::OK);
+    w->cmdOK->click();
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_EQ(ui_->calls()[0].text, QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"));
+    EXPECT_EQ(ui_->calls()[0].icon, mb::Critical);
+    EXPECT_EQ(handed, 0);
+    EXPECT_EQ(mark(QStringLiteral("田中")), QString());
+
+    // Trailing blanks of the entry do not count.
+    w->txtPassword->setText(QStringLiteral("pw  "));
+    w->cmdOK->click();
+    EXPECT_EQ(handed, 1);
+    EXPECT_TRUE(w->signedIn());
+    EXPECT_EQ(mark(QStringLiteral("田中")), QStringLiteral("1"));
+    EXPECT_EQ(s_.loginName, QStringLiteral("田中"));
+    EXPECT_EQ(s_.userKengen.left(5), QStringLiteral("11 1 "));
+    EXPECT_EQ(s_.bukkenFolder, mdlChgSQL::kDefaultBukkenFolder);
+    platform::UserStore store;
+    EXPECT_EQ(store.getSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer")), kServer);
+    EXPECT_EQ(signin::Get_BeforeUser(), QStringLiteral("田中"));
+    // The settings defaults were written.
+    EXPECT_EQ(func::ReadIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), QStringLiteral("ズーム"), QStringLiteral("ZOOM")),
+              QStringLiteral("2"));
+
+    // The same login elsewhere is refused while marked.
+    auto other = std::make_unique<frm_Login>(s_);
+    ASSERT_TRUE(other->Form_Load());
+    other->cmbSrv_Validate();
+    other->Combo1->setCurrentText(QStringLiteral("田中"));
+    other->txtPassword->setText(QStringLiteral("pw"));
+    ui_->clear();
+    ui_->answer(mb::OK);
+    other->cmdOK->click();
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_EQ(ui_->calls()[0].text, QStringLiteral("入力したＬＯＧＩＮは使用中です。もう一度入力してください !"));
+    EXPECT_FALSE(other->signedIn());
+
+    // A plain stored password still signs in.
+    other->Combo1->setCurrentText(QStringLiteral("佐藤"));
+    other->txtPassword->setText(QStringLiteral("plain"));
+    other->cmdOK->click();
+    EXPECT_TRUE(other->signedIn());
+
+    // The release at the end frees the login and keeps its folder.
+    s_.loginName = QStringLiteral("田中");
+    s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\現場\\");
+    mdlChgSQL::Login_Release(s_);
+    EXPECT_EQ(mark(QStringLiteral("田中")), QString());
+    EXPECT_EQ(basic()->scalar(QStringLiteral("SELECT 物件フォルダ FROM ログイン WHERE ユーザー名 = ?"), {QStringLiteral("田中")})
+                  .toDisplayText(),
+              QStringLiteral("TEV8SVQZ\\QZ\\DATA\\現場\\"));
+}
+
+TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
+{
+    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
+    writeCommon(kServer);
+    auto w = window();
+    int handed = 0;
+    QObject::connect(w.get(), &frm_Login::handedOver, [&] { ++handed; });
+
+    struct Case {
+        QString server;
+        bool chooseLogin;
+        QString message;
+        QString title;
+        QString boxAfter;
+    };
+    const Case cases[] = {
+        {QString(), true, QStringLiteral("サーバーが指定されていません。"), QStringLiteral("確認"), QString()},
+        {QStringLiteral("nowhere"), true, QStringLiteral("指定したサーバーは、接続できません。"), QStringLiteral("確認"), QString()},
+        {kServer, false, QStringLiteral("ＬＯＧＩＮが指定されていません。"), QString(), kServer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        w->cmbSrv->setEditText(c.server);
+        w->Combo1->setCurrentIndex(c.chooseLogin ? 0 : -1);
+        ui_->clear();
+        ui_->answer(mb::OK);
+        w->cmdOK->click();
+        ASSERT_GE(ui_->calls().size(), 1u);
+        EXPECT_EQ(ui_->calls().back().text, c.message);
+        EXPECT_EQ(ui_->calls().back().title, c.title);
+        EXPECT_EQ(ui_->calls().back().icon, mb::Critical);
+        EXPECT_EQ(w->cmbSrv->currentText(), c.boxAfter);
+        EXPECT_TRUE(s_.serverName.isEmpty());
+    }
+
+    // Without a server drive the box keeps its text.
+    basic()->execute(QStringLiteral("DELETE FROM 基本情報"));
+    w->cmbSrv->setEditText(kServer);
+    w->Combo1->setCurrentIndex(0);
+    ui_->clear();
+    ui_->answer(mb::OK);
+    w->cmdOK->click();
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_EQ(ui_->calls()[0].text, QStringLiteral("サーバードライブが設定されていません。"));
+    EXPECT_EQ(w->cmbSrv->currentText(), kServer);
+    EXPECT_EQ(handed, 0);
+
+    // Cancel ends the program.
+    int ended = 0;
+    QObject::connect(w.get(), &frm_Login::programEnd, [&] { ++ended; });
+    w->cmdCancel->click();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(w->signedIn());
+}
+
+TEST_P(SignInTest, TwoWorkstationsSigningInWithOneLoginNeverBothSucceed)
+{
+    addLogin(QStringLiteral("田中"), QStringLiteral("pw"));
+    app::AppState a = s_, b = s_;
+    mdlChgSQL::SetConnStr(a, kServer, true);
+    auto secondConnection = basic();
+    b.cnSystem = secondConnection.get();
+    for (int round = 0; round < 20; ++round) {
+        basic()->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = NULL"));
+        std::barrier sync(2);
+        bool gotA = false, gotB = false;
+        std::thread ta([&] { sync.arrive_and_wait(); gotA = signin::Chk_User(a, QStringLiteral("田中")); });
+        std::thread tb([&] { sync.arrive_and_wait(); gotB = signin::Chk_User(b, QStringLiteral("田中")); });
+        ta.join();
+        tb.join();
+        ASSERT_NE(gotA, gotB) << "round " << round;
+    }
+    mdlChgSQL::CloseSystem(a);
+}
+
+TEST_P(SignInTest, HiddenEntryStoresTheServerPasswordSealed)
+{
+    writeCommon(kServer);
+    auto w = std::make_unique<frm_Login>(s_);
+    ASSERT_TRUE(w->Form_Load());
+    ui_->answerText(kServer);
+    ui_->answerText(QStringLiteral("geheim"));
+    pressCtrlAltS(w->txtPassword);
+    ASSERT_EQ(ui_->calls().size(), 2u);
+    EXPECT_EQ(ui_->calls()[1].text, QStringLiteral("'sa'のﾊﾟｽﾜｰﾄﾞを入力して下さい.\r　ｻｰﾊﾞｰ：srv"));
+    EXPECT_EQ(ui_->calls()[1].defaultText, QString());
+    EXPECT_EQ(kyotu::Get_ServerPwd(kServer), QStringLiteral("geheim"));
+    QFile f(platform::UserStore::defaultFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("geheim"));
+    // Cancel on the password keeps it.
+    ui_->answerText(kServer);
+    ui_->answerText(std::nullopt);
+    pressCtrlAltS(w->cmbSrv);
+    EXPECT_EQ(kyotu::Get_ServerPwd(kServer), QStringLiteral("geheim"));
+    // A value stored as plain text by earlier versions is read as it is.
+    platform::UserStore().saveSetting(QStringLiteral("TEV8"), QStringLiteral("ServerPWD"), QStringLiteral("old"),
+                                      QStringLiteral("plainpw"));
+    EXPECT_EQ(kyotu::Get_ServerPwd(QStringLiteral("old")), QStringLiteral("plainpw"));
+    // No text made for a box or a log holds it.
+    mdlChgSQL::SetConnStr(s_, kServer, false);
+    EXPECT_FALSE(mdlChgSQL::describeSettings(mdlChgSQL::ConnSettings(s_, kBasic)).contains(QStringLiteral("geheim")));
+}
+
+TEV_DB_TEST_SUITE(SignInTest);
+
+TEST(SignInLoad, MissingServerInTheIniEndsTheProgram)
+{
+    TestDataRoot root;
+    auto ui = std::make_shared<ScriptedMessages>();
+    platform::Messages::install(ui);
+    app::AppState s;
+    frm_Login w(s);
+    ui->answer(mb::OK);
+    EXPECT_FALSE(w.Form_Load());
+    ASSERT_EQ(ui->calls().size(), 1u);
+    EXPECT_EQ(ui->calls()[0].text, QStringLiteral("ＩＮＩファイル取得エラー"));
+    EXPECT_EQ(ui->calls()[0].buttons, mb::OKOnly);
+    platform::Messages::install(nullptr);
+}
+
+TEST(SignInServerList, HistoryKeepsTheChosenServerFirstAndOffersTheOthers)
+{
+    TestDataRoot root;
+    // First start: the INI server becomes the chosen one ("(LOCAL)" reads as empty).
+    auto first = signin::Load_ServerList(QString());
+    EXPECT_EQ(first.entries, QStringList{QString()});
+    EXPECT_EQ(first.selected, 0);
+
+    signin::SaveReg_Server({QStringLiteral("(local)"), QStringLiteral("db1")}, QStringLiteral("db2"));
+    auto next = signin::Load_ServerList(QStringLiteral("(local)"));
+    EXPECT_EQ(next.entries, (QStringList{QStringLiteral("db2"), QStringLiteral("(local)"), QStringLiteral("db1")}));
+    EXPECT_EQ(next.selected, 0);
+    // The INI server is added when the history lacks it.
+    auto withIni = signin::Load_ServerList(QStringLiteral("db9"));
+    EXPECT_EQ(withIni.entries.last(), QStringLiteral("db9"));
+}
+
+TEST(SignInState, LocalServerInAnySpellingUsesTheServerDrive)
+{
+    TestDataRoot root;
+    for (const QString& name : {QStringLiteral("(local)"), QStringLiteral("(LOCAL)"), QStringLiteral("（ＬｏＣａＬ）")}) {
+        app::AppState s;
+        s.serverDrive = root.temp() + QStringLiteral("/drive/");
+        mdlChgSQL::SetConnStr(s, name, false);
+        EXPECT_EQ(s.serverName, QStringLiteral("(local)"));
+        EXPECT_EQ(s.shareRoot, root.temp() + QStringLiteral("/drive"));
+        EXPECT_EQ(s.baseSettings.backend, platform::db::Backend::Sqlite);
+    }
+}
+
+TEST(SignInRights, HandOverEnablesByRights)
+{
+    struct Case {
+        QString rights;
+        int edition;
+        bool project, fsv, trash, master, folders;
+    };
+    const Case cases[] = {
+        {QStringLiteral("     "), 0, false, false, false, false, false},
+        {QStringLiteral("1    "), 0, true, true, true, false, true},
+        {QStringLiteral(" 1   "), 0, true, false, true, false, false},
+        {QStringLiteral("  1  "), 0, false, false, false, true, false},
+        {QStringLiteral("1    "), 4, true, true, false, false, true},
+        {QStringLiteral("    1"), 4, false, false, true, false, false},
+        {QString(), 0, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rights.toStdString() + " edition " + std::to_string(c.edition));
+        const auto m = signin::handOverRights(c.rights, c.edition);
+        EXPECT_EQ(m.projectCommands, c.project);
+        EXPECT_EQ(m.compressedSave, c.fsv);
+        EXPECT_EQ(m.deleteTrash, c.trash);
+        EXPECT_EQ(m.masterManagement, c.master);
+        EXPECT_EQ(m.folderCommands, c.folders);
+    }
+}
+
+} // namespace
