@@ -1,0 +1,69 @@
+#pragma once
+// The run state of the finish take-off checks: the calculation copy and the
+// error texts, the table names of the take-off kind, the room and line being
+// checked, the pending error code, and the proof-error writer of the finish
+// take-off with the step that writes the pending error for the current row.
+// Also the fitting-symbol lookups, the pair-number registry, the room lookups
+// of the formula checks and three character predicates.
+#include "calc/proof/k_errchk_errors.h"
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace chksiaged1d9 {
+
+using platform::Value;
+using platform::db::Connection;
+
+// The current room or line of a main check.
+struct CurrentRow {
+    Value seqNo;    // SEQNO
+    Value seqNoSub; // ＳＥＱＮＯＳｕｂ (lines)
+    Value area;     // 区分
+    QString formula; // 増減式 (lines)
+};
+
+struct CheckState {
+    Connection* cnCalc = nullptr;                 // the calculation copy
+    const K_ERRCHK::ErrorTexts* cnError = nullptr; // エラーファイル
+    QString TblD1, TblD9, KbnD1, KbnD9, TblShape;
+    CurrentRow rsD1, rsD9;
+    QString ErrCode;
+    qint32 PairSeq = 0;
+    QString CurSiage, CurBui, CurJidoEnzan;
+    int MinusFlg = 0;
+    QString TateguChkSeq;
+    bool TypeCoexist = true;
+
+    // The pair-number registry: two sets and one counter.
+    struct Pair {
+        QString first, second;
+        qint32 number;
+    };
+    std::vector<Pair> pairs[2];
+    qint32 pairCounter = 0;
+};
+
+// The fitting-symbol lookups, keyed by the trimmed symbol.
+struct TateguDic {
+    QHash<QString, QString> Keijo, ZogenW, ZogenH;
+};
+
+void TblName_Set(CheckState& s, bool typeFlag);
+// Appends one row to ﾌﾟﾙｰﾌｴﾗｰ; a negative line position writes nothing.
+void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code, const QString& area);
+// Writes ErrCode for the current room (codes below 90001) or line, then PairSeq = 0.
+void ErrorOutCur(CheckState& s);
+qint32 PairSeq_Get(CheckState& s, int mode, bool setFlag, const QString& second, const QString& first);
+// Refills the lookups from the fitting bodies of the project (ordinary and type).
+void TateguDic_Load(Connection& project, TateguDic& dic);
+QString GetHeyaNo(Connection& db, double seq, QString& roomNo, const QString& table);
+void GetKaiCode(Connection& db, double seq, QString& first, QString& last, const QString& table);
+qint32 GetShotCode(Connection& db, double seq, const QString& table);
+bool IsDigitCode(int code);
+bool IsAlphaChar(QStringView s);
+bool IsSymbolChar(QStringView s, bool tatKigoInputX);
+
+} // namespace chksiaged1d9
