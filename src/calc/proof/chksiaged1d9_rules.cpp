@@ -1,0 +1,254 @@
+#include "calc/proof/chksiaged1d9_rules.h"
+
+#include "calc/proof/chksiaged1d9_state.h"
+
+namespace chksiaged1d9 {
+
+namespace {
+
+bool isBlank(QStringView s)
+{
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+QStringView trimmedView(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
+    return s.sliced(b, e - b);
+}
+
+bool digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Sends a finding to its target; `result` is what the rule answers for the
+// targets that receive it (0: false, 1 to 3: true).
+bool report(int target, RuleTargets& t, QStringView codeView, const QString& row, const QString& content,
+            const QString& remedy, bool listInTarget3 = true)
+{
+    const QString code = codeView.toString();
+    switch (target) {
+    case 0:
+        if (t.proof) {
+            t.proof->ErrCode = code;
+            ErrorOutCur(*t.proof);
+        }
+        return false;
+    case 1:
+        if (t.dialogBuf)
+            t.dialogBuf(code);
+        return true;
+    case 2:
+        if (t.editorBuf)
+            t.editorBuf(code);
+        return true;
+    case 3:
+        t.Siki_ErrFlg = true;
+        if (listInTarget3 && t.Chk_ErrMode) {
+            if (t.errors)
+                t.errors->setErrorInfo({row, QStringLiteral("E"), content, remedy});
+            t.Chk_ErrFound = true;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QString kFormulaError = QStringLiteral("数式エラー");
+const QString kOneLine = QStringLiteral("１行内で四則演算が出来る式を入力する");
+
+} // namespace
+
+QString ExpMulMark_Conv(QStringView f, bool allowX)
+{
+    QString out;
+    out.reserve(f.size() + 1);
+    if (!f.isEmpty() && (f[0] == u'+' || f[0] == u'-' || f[0] == u'='))
+        out += u'0';
+    const qsizetype n = f.size();
+    auto upperMul = [](QChar c) { return c >= u'A' && c <= u'Z' && c != u'X'; };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = f[i];
+        if (allowX || (c != u'X' && c != u'x')) {
+            out += c;
+            continue;
+        }
+        if (c == u'X') {
+            out += u'*';
+            continue;
+        }
+        bool mul = false;
+        if (i > 0 && i < n - 1) {
+            const QChar b = f[i - 1], a = f[i + 1];
+            if (digit(b) || b == u')' || upperMul(b))
+                mul = true;
+            else if (digit(a) || a == u'(' || upperMul(a))
+                mul = true;
+            else if (i >= 2 && f[i - 2] >= u'a' && f[i - 2] <= u'w')
+                mul = true;
+        }
+        out += mul ? QChar(u'*') : c;
+    }
+    return out;
+}
+
+int RegSuffix_Get(QStringView f)
+{
+    const qsizetype eq = f.indexOf(u'=');
+    if (eq < 0)
+        return -1;
+    // The text after "=" up to the second of two consecutive capitals.
+    QStringView rest = f.sliced(eq + 1);
+    for (qsizetype i = 0; i + 1 < rest.size(); ++i)
+        if (rest[i] >= u'A' && rest[i] <= u'Z' && rest[i + 1] >= u'A' && rest[i + 1] <= u'Z') {
+            rest = rest.first(i + 2);
+            break;
+        }
+    qint64 n = 0;
+    qsizetype i = 0;
+    for (; i < rest.size() && digit(rest[i]) && n < 100000000; ++i)
+        n = n * 10 + (rest[i].unicode() - u'0');
+    return static_cast<int>(n);
+}
+
+bool ChkJidoEnzanBui(QStringView autoCode, QStringView partCode, QStringView, int target, RuleTargets& t,
+                     const QString& row)
+{
+    if (isBlank(autoCode) || !isBlank(partCode))
+        return false;
+    return report(target, t, QStringLiteral("90070"), row, QStringLiteral("自動演算指示コードエラー"),
+                  QStringLiteral("スペースにする"));
+}
+
+bool ChkExpNothing(QStringView formula, QStringView finishCode, QStringView autoCode, QStringView code, int target,
+                   RuleTargets& t, const QString& row)
+{
+    if (isBlank(finishCode) || !isBlank(autoCode) || !isBlank(formula))
+        return false;
+    return report(target, t, code, row, kFormulaError, QStringLiteral("自動演算の指示又は増減式を入力する"));
+}
+
+bool ChkExpEnd(QStringView formula, QStringView code, int target, RuleTargets& t, const QString& row)
+{
+    qsizetype e = formula.size();
+    while (e > 0 && formula[e - 1] == u' ')
+        --e;
+    if (e < 2 || formula[e - 2] != u')' || formula[e - 1] == u')')
+        return false;
+    return report(target, t, code, row, kFormulaError, kOneLine);
+}
+
+bool ChkMemoryJidoEnzan(QStringView formula, QStringView autoCode, QStringView code, int target, RuleTargets& t,
+                        const QString& row)
+{
+    const int n = RegSuffix_Get(formula);
+    if (n != 1 && n != 3)
+        return false;
+    const QString tested = (target == 0 && t.proof) ? t.proof->CurJidoEnzan : autoCode.toString();
+    if (!isBlank(tested))
+        return false;
+    return report(target, t, code, row, QStringLiteral("メモリ登録指示コードエラー"), QStringLiteral("自動演算の指示をする"));
+}
+
+bool ChkExpKakko(QStringView formula, QStringView code, int target, RuleTargets& t, const QString& row)
+{
+    if (RegSuffix_Get(formula) != 0)
+        return false;
+    const qsizetype open = formula.count(u'('), close = formula.count(u')');
+    QString remedy;
+    if (open == 0 && close == 0)
+        remedy = QStringLiteral("増減式に（　）をつける");
+    else if (open != close)
+        remedy = QStringLiteral("増減式の（　）は１行で完結させる");
+    else
+        return false;
+    return report(target, t, code, row, QStringLiteral("メモリ登録指示コードエラー"), remedy);
+}
+
+bool ChkJidoEnzanCode(QStringView autoCode, int target, RuleTargets& t, QStringView shapeType, const QString& row)
+{
+    if (isBlank(autoCode))
+        return false;
+    const QString shape = isBlank(shapeType) ? QStringLiteral("0") : shapeType.toString();
+    if (t.jidoEnzanFind && t.jidoEnzanFind(shape, autoCode))
+        return false;
+    QString code, remedy;
+    if (shape == u"1" || shape == u"2" || shape == u"3" || shape == u"6") {
+        code = QStringLiteral("90080");
+        remedy = QStringLiteral("スペース又は１～４を入力する");
+    } else if (shape == u"4" || shape == u"5" || shape == u"7") {
+        code = QStringLiteral("90081");
+        remedy = QStringLiteral("スペース又は１～３を入力する");
+    } else {
+        // No code of its own: the error list gets the text without a remedy,
+        // the other targets the code of the ordinary shapes.
+        code = QStringLiteral("90080");
+    }
+    if (target == 3) {
+        const bool saved = t.Siki_ErrFlg;
+        report(3, t, code, row, QStringLiteral("自動演算指示コードエラー"), remedy);
+        t.Siki_ErrFlg = saved;
+        return false;
+    }
+    return report(target, t, code, row, QStringLiteral("自動演算指示コードエラー"), remedy);
+}
+
+bool ChkExpChar(QStringView formula, QStringView code, int target, RuleTargets& t, const QString& row)
+{
+    const QStringView f = trimmedView(formula);
+    if (f.startsWith(u'#')) {
+        const qsizetype second = f.indexOf(u'#', 1);
+        auto goodNumber = [](QStringView s) {
+            if (s.isEmpty() || s.size() > 3)
+                return false;
+            int v = 0;
+            for (QChar c : s) {
+                if (!digit(c))
+                    return false;
+                v = v * 10 + (c.unicode() - u'0');
+            }
+            return v != 0;
+        };
+        if (second > 0 && goodNumber(f.sliced(1, second - 1)) && goodNumber(f.sliced(second + 1)))
+            return false;
+        report(target, t, code, row, kFormulaError, kOneLine);
+        return true;
+    }
+    for (QChar c : f) {
+        const char16_t u = c.unicode();
+        const bool ok = digit(c) || u == u'.' || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'(' ||
+                        u == u')' || u == u'=' || u == u'+' || u == u'-' || u == u'\'' || u == u'_' || u == u'*' ||
+                        u == u'/' || u == u':';
+        if (!ok)
+            return report(target, t, code, row, kFormulaError, kOneLine);
+    }
+    return false;
+}
+
+bool ChkExpAfterKakko(QStringView formula, QStringView code, int target, RuleTargets& t)
+{
+    int open = 0, close = 0;
+    QChar prev;
+    for (QChar c : formula) {
+        if (c == u'(')
+            ++open;
+        else if (c == u')')
+            ++close;
+        if (c == u' ')
+            continue;
+        if (prev == u')' && !(c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'=' || c == u')'))
+            return report(target, t, code, QString(), QString(), QString(), false);
+        prev = c;
+    }
+    if (close > open)
+        return report(target, t, QStringLiteral("90210"), QString(), QString(), QString(), false);
+    return false;
+}
+
+} // namespace chksiaged1d9

@@ -1,0 +1,51 @@
+#pragma once
+// The formula rules of take-off lines, shared by the proof check of a
+// calculation, the take-off screen and the by-part summary editor's formula
+// dialog: the normalising of a formula, the reading of its register suffix
+// and the small rules, each reporting to one of four targets.
+#include "takeoff/formula/d9_cal.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+namespace chksiaged1d9 {
+
+struct CheckState;
+
+// Where a rule's finding goes: 0 the proof-error table (the take-off line
+// check of a calculation), 1 the formula dialog of the by-part summary
+// editor, 2 the by-part summary editor, 3 the take-off error list.
+struct RuleTargets {
+    CheckState* proof = nullptr;                          // target 0
+    std::function<void(const QString& code)> dialogBuf;   // target 1
+    std::function<void(const QString& code)> editorBuf;   // target 2
+    // target 3
+    bool Siki_ErrFlg = false;
+    bool Chk_ErrMode = false;
+    bool Chk_ErrFound = false;
+    D9_Cal::ErrorReporter* errors = nullptr;
+    // mdlChgSQL.JidoEnzan_Find: the pair (shape type, code) has an automatic formula.
+    std::function<bool(QStringView shapeType, QStringView code)> jidoEnzanFind;
+};
+
+// The formula with "X" (and "x" between operands) read as "*", and a "0" in
+// front of a leading "+", "-" or "=". With `tatKigoInputX` X and x are kept.
+QString ExpMulMark_Conv(QStringView formula, bool tatKigoInputX);
+// The number of the register suffix: -1 without "=", else the whole number
+// the text after the first "=" begins with (0 when none).
+int RegSuffix_Get(QStringView formula);
+
+bool ChkJidoEnzanBui(QStringView autoCode, QStringView partCode, QStringView formula, int target, RuleTargets& t,
+                     const QString& errorRow);
+bool ChkExpNothing(QStringView formula, QStringView finishCode, QStringView autoCode, QStringView code, int target,
+                   RuleTargets& t, const QString& errorRow);
+bool ChkExpEnd(QStringView formula, QStringView code, int target, RuleTargets& t, const QString& errorRow);
+bool ChkMemoryJidoEnzan(QStringView formula, QStringView autoCode, QStringView code, int target, RuleTargets& t,
+                        const QString& errorRow);
+bool ChkExpKakko(QStringView formula, QStringView code, int target, RuleTargets& t, const QString& errorRow);
+bool ChkJidoEnzanCode(QStringView autoCode, int target, RuleTargets& t, QStringView shapeType, const QString& errorRow);
+bool ChkExpChar(QStringView formula, QStringView code, int target, RuleTargets& t, const QString& errorRow);
+bool ChkExpAfterKakko(QStringView formula, QStringView code, int target, RuleTargets& t);
+
+} // namespace chksiaged1d9
