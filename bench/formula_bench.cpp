@@ -3,10 +3,7 @@
 // shot sides and brackets, 10 to 80 characters. One thread; lines per second
 // without and with the two displays, in double mode (every room calculation)
 // and in fixed-point mode.
-//
-// The benchmark programs link the helper libraries only, so the engine's
-// source is compiled in here.
-#include "takeoff/formula/d9_cal.cpp"
+#include "takeoff/formula/d9_cal.h"
 
 #include <benchmark/benchmark.h>
 
