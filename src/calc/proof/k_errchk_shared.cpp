@@ -1,0 +1,228 @@
+#include "calc/proof/k_errchk_shared.h"
+
+#include "common/code_text.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+namespace K_ERRCHK {
+
+using platform::Error;
+using platform::Value;
+using platform::db::Params;
+
+namespace {
+
+QString text(const Value& v)
+{
+    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
+}
+
+bool blank(const Value& v)
+{
+    for (QChar c : text(v))
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+QString zeroForm(const QString& code) { return kyotu::LSpaceToZero(code).toDisplayText(); }
+QString spaceForm(const QString& code) { return kyotu::LZeroToSpace(code).toDisplayText(); }
+
+bool exists(Connection& db, const QString& table, const QString& where, const Params& p)
+{
+    return !db.query(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + where, p)->eof();
+}
+
+// Name tables and their code classes.
+QString nameClass(const QString& table)
+{
+    static const QHash<QString, QString> m = {
+        {QStringLiteral("種目名称"), QStringLiteral("1")}, {QStringLiteral("部分名称"), QStringLiteral("2")},
+        {QStringLiteral("科目名称"), QStringLiteral("3")}, {QStringLiteral("部位名称"), QStringLiteral("4")},
+        {QStringLiteral("集計名称"), QStringLiteral("5")}, {QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("6")},
+        {QStringLiteral("部屋名称"), QStringLiteral("7")}, {QStringLiteral("内外名称"), QStringLiteral("A")},
+        {QStringLiteral("区分名称"), QStringLiteral("B")}, {QStringLiteral("場所名称"), QStringLiteral("C")},
+        {QStringLiteral("材料名称"), QStringLiteral("8")}, {QStringLiteral("摘要名称"), QStringLiteral("9")},
+    };
+    return m.value(table);
+}
+
+bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, const Params& p, const QString& errText)
+{
+    if (!t.calc)
+        return false;
+    try {
+        if (exists(*t.calc, table, where, p))
+            return true;
+        if (!t.nameMaster)
+            return false;
+        auto rs = t.nameMaster->query(QStringLiteral("SELECT 分類1, 分類2, 分類3, 分類名称 FROM ") + table +
+                                          QStringLiteral(" WHERE ") + where,
+                                      p);
+        if (rs->eof())
+            return false;
+        // Found only in the master: the project takes the row, so that later
+        // lookups find it there.
+        t.calc->execute(QStringLiteral("INSERT INTO ") + table +
+                            QStringLiteral(" (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)"),
+                        {Value(nameClass(table)), rs->value(0), rs->value(1), rs->value(2), rs->value(3)});
+        return true;
+    } catch (const Error& e) {
+        if (e.number() == platform::err::IntegrityViolation)
+            return true;
+        platform::msgBox(errText + QStringLiteral(" ") + table, platform::mb::OKOnly, QStringLiteral("Error"));
+        return false;
+    }
+}
+
+} // namespace
+
+void WorkA3_Fill(Connection& calc)
+{
+    auto rs = calc.query(QStringLiteral("SELECT 区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, 部位ｺｰﾄﾞ, SEQNO "
+                                        "FROM O_建物部分別A3 ORDER BY SEQNO"));
+    const QString ins = QStringLiteral("INSERT INTO Work_O_建物部分別A3 (区分, 連番, 枝番, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, "
+                                       "集計ｺｰﾄﾞ, 部位ｺｰﾄﾞ, SEQNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QString kind, part1, part2;
+    for (; !rs->eof(); rs->moveNext()) {
+        if (!blank(rs->value(3)))
+            kind = text(rs->value(3));
+        if (blank(rs->value(4))) {
+            if (!blank(rs->value(5)))
+                part2 = text(rs->value(5));
+        } else {
+            part1 = text(rs->value(4));
+            part2 = text(rs->value(5));
+        }
+        calc.execute(ins, {rs->value(0), rs->value(1), rs->value(2), Value(kind), Value(part1), Value(part2), rs->value(6),
+                           rs->value(7), rs->value(8)});
+    }
+}
+
+bool ChkTbl_Open(SharedTables& t, int& cancelFlag)
+{
+    try {
+        if (!t.calc || !t.errorDb)
+            throw Error(platform::err::CannotOpen, QStringLiteral("データベースを開くことができません。"));
+        WorkA3_Fill(*t.calc);
+        t.errorTexts.load(*t.errorDb);
+        t.open = true;
+        return true;
+    } catch (const Error& e) {
+        platform::msgBox(e.description(), platform::mb::OKOnly, QStringLiteral("Error"));
+        cancelFlag = 2;
+        return false;
+    }
+}
+
+void ChkTbl_Close(SharedTables& t)
+{
+    t.errorTexts.clear();
+    t.open = false;
+}
+
+int SKbnList(SharedTables& t, int mode, int code)
+{
+    if (mode == 1) {
+        t.SKbnChk_List.assign(1, 0);
+        t.SKbnChk_Cnt = 0;
+        if (t.calc) {
+            for (auto rs = t.calc->query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY 仕上区分コード"));
+                 !rs->eof(); rs->moveNext()) {
+                const Value v = rs->value(0);
+                t.SKbnChk_List.push_back(v.isNull() || v.isEmpty() ? 0 : qint16(v.toInt()));
+                ++t.SKbnChk_Cnt;
+            }
+        }
+        return 0;
+    }
+    if (mode == 0) {
+        t.SKbnChk_List.clear();
+        t.SKbnChk_Cnt = 0;
+        return 0;
+    }
+    if (mode == 2)
+        return IsFoundSKbn(t, code) ? 1 : 0;
+    return 0;
+}
+
+bool IsFoundSKbn(const SharedTables& t, int code)
+{
+    for (qint16 c : t.SKbnChk_List)
+        if (c == code)
+            return true;
+    return false;
+}
+
+bool IsFoundDB(SharedTables& t, const QString& code, const QString&, const QString& table, const QString& column)
+{
+    Connection* db = table == u"科目記号" ? t.costItems : table == u"単位ﾏｽﾀｰ" ? t.units : nullptr;
+    if (table == u"用途ﾏｽﾀｰ" || table == u"構造ﾏｽﾀｰ") {
+        platform::msgBox(table == u"用途ﾏｽﾀｰ" ? QStringLiteral("用途マスター Open Error") : QStringLiteral("構造マスター Open Error"),
+                         platform::mb::Critical);
+        return false;
+    }
+    if (!db) {
+        if (table != u"科目記号" && table != u"単位ﾏｽﾀｰ")
+            platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+        return false;
+    }
+    try {
+        return exists(*db, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))});
+    } catch (const Error& e) {
+        platform::msgBox(QStringLiteral("Error In IsFoundDB") + table + e.description(), platform::mb::OKOnly,
+                         QStringLiteral("Error"));
+        return false;
+    }
+}
+
+bool IsFoundA2A3A4(SharedTables& t, const QString& code, const QString& table, const QString& column)
+{
+    if (table != u"O_建物科目A2" && table != u"O_建物ﾀｲﾌﾟA4" && table != u"O_建物部分別A3") {
+        platform::msgBox(QStringLiteral("??????") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+        return false;
+    }
+    if (!t.calc)
+        return false;
+    const QString where = column + QStringLiteral(" = ?");
+    return exists(*t.calc, table, where, {Value(spaceForm(code))}) || exists(*t.calc, table, where, {Value(zeroForm(code))});
+}
+
+bool IsFound名称名追(SharedTables& t, const QString& table, const QString& column, const QString& code)
+{
+    if (nameClass(table).isEmpty() || table == u"材料名称" || table == u"摘要名称") {
+        platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("Error"));
+        return false;
+    }
+    return foundOrAdded(t, table, column + QStringLiteral(" = ?"), {Value(zeroForm(code))},
+                        QStringLiteral("Error In IsFound名称名追  : "));
+}
+
+bool IsFound名称名追2(SharedTables& t, const QString& table, const QString& column1, const QString& column2,
+                      const QString& code1, const QString& code2)
+{
+    if (table != u"材料名称" && table != u"摘要名称") {
+        platform::msgBox(QStringLiteral("######") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+        return false;
+    }
+    return foundOrAdded(t, table, column1 + QStringLiteral(" = ? AND ") + column2 + QStringLiteral(" = ?"),
+                        {Value(zeroForm(code1)), Value(zeroForm(code2))}, QStringLiteral("Error In IsFound名称名追2"));
+}
+
+QString GetGaiyoValue(SharedTables& t, const QString& table, const QString& column)
+{
+    if (table != u"O_建物科目A2" && table != u"O_共通概要A12") {
+        platform::msgBox(QStringLiteral("??????") + table, platform::mb::OKOnly, QStringLiteral("確認"));
+        return QString();
+    }
+    try {
+        if (!t.calc)
+            return QString();
+        auto rs = t.calc->query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table);
+        return rs->eof() ? QString() : text(rs->value(0));
+    } catch (const Error&) {
+        return QString();
+    }
+}
+
+} // namespace K_ERRCHK

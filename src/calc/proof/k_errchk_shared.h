@@ -1,0 +1,50 @@
+#pragma once
+// The tables the checks of a run look things up in: the calculation copy,
+// the cost-item symbols, the units, the name master and the error texts,
+// opened once for the checks of a run; the lookups of codes in them, the
+// finish-class list of outline 2 and the carried-down portions of outline 3.
+// Lookups query the tables directly, so they see the rows added during the
+// run.
+#include "calc/proof/k_errchk_errors.h"
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <vector>
+
+namespace K_ERRCHK {
+
+struct SharedTables {
+    Connection* calc = nullptr;       // the temporary calculation copy
+    Connection* costItems = nullptr;  // 科目記号
+    Connection* units = nullptr;      // 単位ﾏｽﾀｰ
+    Connection* nameMaster = nullptr; // the project's name master
+    Connection* errorDb = nullptr;    // エラーファイル
+    ErrorTexts errorTexts;
+    bool open = false;
+    // The finish-class list: entry 0 is 0, then the classes of O_概要２.
+    std::vector<qint16> SKbnChk_List;
+    int SKbnChk_Cnt = 0;
+};
+
+// Opens the shared tables: reads the error texts and fills
+// Work_O_建物部分別A3. On failure shows the failure in a box titled "Error",
+// sets `cancelFlag` to 2 and returns false.
+bool ChkTbl_Open(SharedTables& t, int& cancelFlag);
+void ChkTbl_Close(SharedTables& t);
+// Fills Work_O_建物部分別A3 from O_建物部分別A3 in SEQNO order, carrying the
+// work kind and portion codes down to the rows that leave them blank.
+void WorkA3_Fill(Connection& calc);
+
+// Mode 1 loads the finish-class list, 0 frees it, 2 answers 1 when the code is listed.
+int SKbnList(SharedTables& t, int mode, int code);
+bool IsFoundSKbn(const SharedTables& t, int code);
+
+bool IsFoundDB(SharedTables& t, const QString& code, const QString& database, const QString& table, const QString& column);
+bool IsFoundA2A3A4(SharedTables& t, const QString& code, const QString& table, const QString& column);
+// Project name table first, then the master's (its row is then copied into the project's).
+bool IsFound名称名追(SharedTables& t, const QString& table, const QString& column, const QString& code);
+bool IsFound名称名追2(SharedTables& t, const QString& table, const QString& column1, const QString& column2,
+                      const QString& code1, const QString& code2);
+QString GetGaiyoValue(SharedTables& t, const QString& table, const QString& column);
+
+} // namespace K_ERRCHK
