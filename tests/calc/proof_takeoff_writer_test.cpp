@@ -4,6 +4,7 @@
 #include "app/schema/fittings_tables.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/summary_tables.h"
+#include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/proof/chksiaged1d9_state.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -140,6 +141,51 @@ TEST(TakeoffCheckState, PairRegistryAndPredicates)
     EXPECT_FALSE(IsSymbolChar(u"x", false));
     EXPECT_TRUE(IsSymbolChar(u"x", true));
     EXPECT_FALSE(IsSymbolChar(u"Y", true));
+}
+
+
+TEST_P(TakeoffWriter, FittingSymbolRule)
+{
+    db->createTable(*testsupport::find(schema::fittingsWorkTables(), QStringLiteral("O_建具拾C1")));
+    db->execute(QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 建具記号) VALUES (0, 1, 1, 'T1      ')"));
+    db->execute(QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 建具記号) VALUES (1, 2, 1, 'TY')"));
+    struct Case {
+        const char16_t* formula;
+        const char16_t* symbol;
+        bool minus;
+        bool typeCoexist;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {u"T1*2", u"T1", true, true, {QStringLiteral("D91470")}},
+        {u"2*T1", u"T1", true, true, {QStringLiteral("D91470")}},
+        {u"(T1+2)", u"T1", true, true, {QStringLiteral("D91470")}},
+        {u"T1+2", u"T1", true, true, {}},
+        {u"T1*2", u"T1", false, true, {}},           // not a deduction item
+        {u"t1+2", u"t1", false, true, {QStringLiteral("D90140")}},
+        {u"TY+2", u"TY", false, true, {}},
+        {u"TY+2", u"TY", false, false, {QStringLiteral("D90140")}},
+    };
+    int seq = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString());
+        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        s.rsD9 = {Value(++seq), Value(1), Value(u"D9"), QString::fromUtf16(c.formula)};
+        s.MinusFlg = c.minus ? 1 : 0;
+        s.TypeCoexist = c.typeCoexist;
+        ChkTateguKigo(s, QString::fromUtf16(c.symbol));
+        QStringList codes;
+        for (const Row& r : rows())
+            codes << r.code;
+        EXPECT_EQ(codes, c.codes);
+    }
+    // One line is examined once, for its first symbol.
+    db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+    s.rsD9 = {Value(400), Value(1), Value(u"D9"), QStringLiteral("T1*2")};
+    s.MinusFlg = 1;
+    ChkTateguKigo(s, u"T1");
+    ChkTateguKigo(s, u"T1");
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 TEV_DB_TEST_SUITE(TakeoffWriter);

@@ -252,3 +252,51 @@ bool ChkExpAfterKakko(QStringView formula, QStringView code, int target, RuleTar
 }
 
 } // namespace chksiaged1d9
+
+namespace chksiaged1d9 {
+
+void ChkTateguKigo(CheckState& s, QStringView symbol)
+{
+    if (!s.cnCalc)
+        return;
+    QString sym = symbol.toString();
+    while (sym.endsWith(u' '))
+        sym.chop(1);
+    // The database may compare texts without case; symbols match exactly.
+    bool found = false;
+    for (auto rs = s.cnCalc->query(QStringLiteral("SELECT 建具記号 FROM O_建具拾C1 WHERE RTRIM(建具記号) = ?") +
+                                       (s.TypeCoexist ? QString() : QStringLiteral(" AND タイプ区分 = 0")),
+                                   {platform::Value(sym)});
+         !rs->eof() && !found; rs->moveNext()) {
+        QString v = rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText();
+        while (v.endsWith(u' '))
+            v.chop(1);
+        found = v == sym;
+    }
+    if (!found) {
+        s.ErrCode = QStringLiteral("90140");
+        ErrorOutCur(s);
+    }
+    const QString lineSeq = s.rsD9.seqNo.isNull() || s.rsD9.seqNo.isEmpty() ? QString() : s.rsD9.seqNo.toDisplayText();
+    if (s.MinusFlg != 1 || lineSeq == s.TateguChkSeq || sym.isEmpty())
+        return;
+    const QString f = trimmedView(s.rsD9.formula).toString();
+    const qsizetype L = sym.size();
+    auto isMul = [](QChar c) { return c == u'*' || c == u'/' || c == u'X' || c == u'x'; };
+    for (qsizetype p = f.indexOf(sym); p >= 0; p = f.indexOf(sym, p + 1)) {
+        const qsizetype c = p > 0 ? f.lastIndexOf(u'(', p - 1) : -1;
+        const qsizetype d = p > 0 ? f.lastIndexOf(u')', p - 1) : -1;
+        const qsizetype e = f.indexOf(u')', p + L);
+        const qsizetype g = f.indexOf(u'(', p + L);
+        const bool inside = c >= 0 && e >= 0 && g < 0 && (d < 0 || d < c);
+        const bool beside = (p > 0 && isMul(f[p - 1])) || (p + L < f.size() && isMul(f[p + L]));
+        if (inside || beside) {
+            s.ErrCode = QStringLiteral("91470");
+            ErrorOutCur(s);
+            break;
+        }
+    }
+    s.TateguChkSeq = lineSeq;
+}
+
+} // namespace chksiaged1d9

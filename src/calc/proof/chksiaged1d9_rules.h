@@ -49,3 +49,13 @@ bool ChkExpChar(QStringView formula, QStringView code, int target, RuleTargets& 
 bool ChkExpAfterKakko(QStringView formula, QStringView code, int target, RuleTargets& t);
 
 } // namespace chksiaged1d9
+
+namespace chksiaged1d9 {
+
+// The fitting-symbol rule of the formula factor check, for the current line
+// of the take-off line check: "90140" when no fitting row carries the symbol;
+// in a deduction item, "91470" at the first use of a symbol inside brackets
+// or beside "*", "/", "X" or "x" (examined once per line).
+void ChkTateguKigo(CheckState& s, QStringView symbol);
+
+} // namespace chksiaged1d9
