@@ -50,6 +50,12 @@ struct AppState {
     int kihonJohoOpt = 0;     // edition code `基本情報Opt`
     int sanshoKind = 0;       // which master reference window opens first
     QString bukkenName;       // the open project's name
+    // The master choice of the open project (kyotu::SetBukkenMstConn): the
+    // names last applied and the databases in use; the name master's and the
+    // finish-list file's databases are bukkenMeishoMst and bukkenSiageList.
+    QString meishoMstName, taniMstName, yotoMstName, kozoMstName, siageListName;
+    QString taniMstDB, yotoMstDB, kozoMstDB;
+    QString meishoMstServer;  // server of a name master kept on another server; empty: the chosen one
 };
 
 // The program's one instance.

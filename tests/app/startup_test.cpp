@@ -4,11 +4,13 @@
 // once and reporting their failures, and the INI defaults that only fill
 // what is missing.
 #include "app/inidefaults.h"
+#include "app/project_masters.h"
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
 #include "app/startup.h"
 #include "app/ui/splash.h"
+#include "app/ui/timeout_dialog.h"
 #include "common/settings_files.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -19,6 +21,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 
 using platform::ScriptedMessages;
 namespace mb = platform::mb;
@@ -135,6 +139,18 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
     modDBCommon::KihonJoho_Close(s_);
     EXPECT_FALSE(modDBCommon::IsOpen(Shared::KihonJoho));
     modDBCommon::KihonJoho_Close(s_); // closing again is harmless
+
+    // The dialog of the system default: shows the stored value, stores the typed one.
+    dlg_SQLTimeOut dlg(s_, 0);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("SQL接続時間設定"));
+    ASSERT_TRUE(dlg.Form_Load());
+    EXPECT_EQ(dlg.imTimeOut->text(), QStringLiteral("300"));
+    EXPECT_FALSE(modDBCommon::IsOpen(Shared::KihonJoho));
+    dlg.imTimeOut->setText(QStringLiteral("0"));
+    dlg.cmdOK->click();
+    EXPECT_EQ(s_.connTimeout, 120);
+    ASSERT_TRUE(modDBCommon::KihonJoho_Open(s_));
+    EXPECT_EQ(modDBCommon::ReadConnTimeout(*modDBCommon::Get(Shared::KihonJoho)), 120);
 }
 
 TEV_DB_TEST_SUITE(SharedConnTest);
@@ -205,5 +221,41 @@ TEST_F(IniDefaultsTest, BuildingModelFilesFilledAndObsoleteKeysRemoved)
     EXPECT_FALSE(ini.value(QStringLiteral("建具・開口"), QStringLiteral("建具・開口符号")).has_value());
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("ARCHICADPROPERTY.ini"))));
 }
+
+} // namespace
+
+namespace {
+
+class ProjectMastersTest : public testsupport::DbTest {};
+
+TEST_P(ProjectMastersTest, OptionRowChoosesTheMastersAndTheNameMasterServer)
+{
+    auto c = newDatabase(QStringLiteral("Q80_現場"));
+    app::AppState s;
+    s.resolveDatabase = [this](const QString&, const QString& database) { return settingsFor(database); };
+    s.serverName = QStringLiteral("srv");
+    const auto settings = settingsFor(QStringLiteral("Q80_現場"));
+    const auto* options = schema::systemDatabase(mdlChgSQL::kKaraDB)->def.table(u"オプション");
+    ASSERT_NE(options, nullptr);
+    c->createTable(*options);
+    // No row: a single blank.
+    EXPECT_EQ(kyotu::GetBukkenMstName(s, 11, &settings), QStringLiteral(" "));
+    EXPECT_EQ(kyotu::GetBukkenMstName(s, 9, &settings), QString());
+    c->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 名称ﾏｽﾀｰserver名) VALUES (?, ?, ?, ?)"),
+               {QStringLiteral("Q80_名称ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"), QStringLiteral("Q80_仕上ﾘｽﾄA"),
+                QStringLiteral("other")});
+    kyotu::SetBukkenMstConn(s, &settings);
+    EXPECT_EQ(s.bukkenMeishoMst, QStringLiteral("Q80_名称ﾏｽﾀｰ"));
+    EXPECT_EQ(s.taniMstDB, QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+    EXPECT_EQ(s.bukkenSiageList, QStringLiteral("Q80_仕上ﾘｽﾄA"));
+    EXPECT_TRUE(s.meishoMstServer.isEmpty()); // a Q80_ name master lies on the chosen server
+    c->execute(QStringLiteral("UPDATE オプション SET 名称ﾏｽﾀｰ = ?"), {QStringLiteral("外部名称")});
+    kyotu::SetBukkenMstConn(s, &settings);
+    EXPECT_EQ(s.meishoMstServer, QStringLiteral("other"));
+    EXPECT_EQ(kyotu::CutAtNul(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")), QStringLiteral("ab"));
+    EXPECT_EQ(kyotu::CutAtNul(QStringLiteral("abc")), QString());
+}
+
+TEV_DB_TEST_SUITE(ProjectMastersTest);
 
 } // namespace

@@ -1,0 +1,102 @@
+#include "app/project_masters.h"
+
+#include "app/serverconn.h"
+#include "common/window_helpers.h"
+#include "platform/messages.h"
+#include "platform/userstore.h"
+
+#include <QLocale>
+
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+
+namespace kyotu {
+
+namespace {
+
+QString columnOf(int index)
+{
+    switch (index) {
+    case 1: case 11: return QStringLiteral("名称ﾏｽﾀｰ");
+    case 2: case 12: return QStringLiteral("単位ﾏｽﾀｰ");
+    case 3: case 13: return QStringLiteral("用途ﾏｽﾀｰ");
+    case 4: case 14: return QStringLiteral("構造ﾏｽﾀｰ");
+    case 5: case 15: return QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ");
+    case 6: return QStringLiteral("内部建具");
+    case 7: return QStringLiteral("外部建具");
+    case 8: return QStringLiteral("共用建具");
+    case 16: return QStringLiteral("科目設定");
+    case 17: return QStringLiteral("名称ﾏｽﾀｰserver名");
+    default: return {};
+    }
+}
+
+ConnectionSettings optionSource(app::AppState& s, const ConnectionSettings* settings)
+{
+    return settings ? *settings : mdlChgSQL::ConnSettings(s, s.bukkenDBName);
+}
+
+// Every master value of the option row at once (index -> value).
+QHash<int, QString> readOptionRow(app::AppState& s, const ConnectionSettings* settings, const QList<int>& indexes)
+{
+    QHash<int, QString> out;
+    auto c = Connection::open(optionSource(s, settings));
+    auto rs = c->query(QStringLiteral("SELECT * FROM オプション"));
+    for (int index : indexes) {
+        const QString column = columnOf(index);
+        if (column.isEmpty())
+            out[index] = QString();
+        else if (!rs || rs->eof())
+            out[index] = QStringLiteral(" ");
+        else
+            out[index] = rs->value(column).toDisplayText();
+    }
+    if (rs)
+        rs->close();
+    c->close();
+    return out;
+}
+
+} // namespace
+
+QString GetBukkenMstName(app::AppState& s, int index, const ConnectionSettings* settings)
+{
+    if (columnOf(index).isEmpty())
+        return {};
+    return readOptionRow(s, settings, {index}).value(index);
+}
+
+void SetBukkenMstConn(app::AppState& s, const ConnectionSettings* settings)
+{
+    const auto v = readOptionRow(s, settings, {11, 12, 13, 14, 15, 17});
+    s.meishoMstName = s.bukkenMeishoMst = v.value(11);
+    s.taniMstName = s.taniMstDB = v.value(12);
+    s.yotoMstName = s.yotoMstDB = v.value(13);
+    s.kozoMstName = s.kozoMstDB = v.value(14);
+    s.siageListName = s.bukkenSiageList = v.value(15);
+    // A name master without the prefix lies on the server its row names.
+    s.meishoMstServer = s.meishoMstName.startsWith(QLatin1String("Q80_")) ? QString() : v.value(17).trimmed();
+}
+
+QString Get_BuibetsuExePath()
+{
+    return platform::UserStore().getSetting(QStringLiteral("TEVQZOUTPUTBUIBETSU"), QStringLiteral("InstallDirectory"),
+                                            QStringLiteral("Path"));
+}
+
+void Chk_Locale()
+{
+    if (QLocale::system().territory() == QLocale::Japan)
+        return;
+    kyotu::SetMousePos(0, 0);
+    platform::msgBox(QStringLiteral("地域のプロパティが［日本語]以外の場合、ファイルを開くことはできません。"),
+                     platform::mb::Critical);
+}
+
+QString CutAtNul(const QString& text)
+{
+    const int nul = static_cast<int>(text.indexOf(QChar(0)));
+    return nul < 0 ? QString() : text.left(nul);
+}
+
+} // namespace kyotu

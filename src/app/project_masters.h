@@ -1,0 +1,31 @@
+#pragma once
+// The master databases an open project uses, as its one-row option table
+// `オプション` names them, and a few small reads of the environment around
+// the sign-in (the by-part output program's folder, the regional check).
+#include "app/appstate.h"
+
+#include <QString>
+
+namespace kyotu {
+
+// A value of `オプション` on the database of `settings` (the open project
+// when null) by index: 1..5 and 11..15 the name, unit, use and structure
+// masters and the finish-list file (database names), 6..8 the inside,
+// outside and shared fittings, 16 the cost-item settings, 17 the name
+// master's server. A table without rows gives " "; an unknown index "".
+// Errors are thrown.
+QString GetBukkenMstName(app::AppState& s, int index, const platform::db::ConnectionSettings* settings = nullptr);
+
+// Applies the master choice of a project: the five master databases of the
+// state are set from its option row; the name master's server is kept when
+// the name master lies on another server (a name without the "Q80_" prefix).
+void SetBukkenMstConn(app::AppState& s, const platform::db::ConnectionSettings* settings = nullptr);
+
+// The install folder of the by-part quantity output program (per-user store), "" when missing.
+QString Get_BuibetsuExePath();
+// Warns when the user's regional settings are not Japanese (nothing else changes).
+void Chk_Locale();
+// The text up to its first NUL; "" when it holds none.
+QString CutAtNul(const QString& text);
+
+} // namespace kyotu

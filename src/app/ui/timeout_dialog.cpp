@@ -1,0 +1,93 @@
+#include "app/ui/timeout_dialog.h"
+
+#include "app/shared_connections.h"
+#include "platform/messages.h"
+
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+dlg_SQLTimeOut::dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent)
+    : QDialog(parent), PFlg(mode), s_(s)
+{
+    setObjectName(QStringLiteral("dlg_SQLTimeOut"));
+    setWindowTitle(QStringLiteral("SQL接続時間設定"));
+    imTimeOut = new QLineEdit(this);
+    imTimeOut->setObjectName(QStringLiteral("imTimeOut"));
+    imTimeOut->setValidator(new QIntValidator(0, 32767, imTimeOut));
+    cmdOK = new QPushButton(QStringLiteral("O  K"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("SQL接続時間設定"), this));
+    row->addWidget(imTimeOut);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+    connect(cmdOK, &QPushButton::clicked, this, &dlg_SQLTimeOut::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void dlg_SQLTimeOut::Display(app::AppState& s, int mode, QWidget* parent)
+{
+    dlg_SQLTimeOut dlg(s, mode, parent);
+    if (dlg.Form_Load())
+        dlg.exec();
+}
+
+platform::db::Connection* dlg_SQLTimeOut::connection()
+{
+    if (PFlg == 0) {
+        if (!modDBCommon::KihonJoho_Open(s_))
+            return nullptr;
+        return modDBCommon::Get(modDBCommon::Shared::KihonJoho);
+    }
+    return s_.cnBukken;
+}
+
+void dlg_SQLTimeOut::release()
+{
+    if (PFlg == 0)
+        modDBCommon::KihonJoho_Close(s_);
+}
+
+// Database failures end in a box naming the error instead of leaving the
+// event handler: the dialog then closes without a change.
+bool dlg_SQLTimeOut::Form_Load()
+{
+    try {
+        auto* c = connection();
+        if (!c)
+            return false;
+        imTimeOut->setText(QString::number(modDBCommon::ReadConnTimeout(*c)));
+        release();
+        return true;
+    } catch (const std::exception& e) {
+        release();
+        platform::msgBox(QString::fromUtf8(e.what()), platform::mb::Critical, windowTitle());
+        return false;
+    }
+}
+
+void dlg_SQLTimeOut::cmdOK_Click()
+{
+    try {
+        auto* c = connection();
+        if (!c)
+            return;
+        s_.connTimeout = modDBCommon::StoreConnTimeout(*c, imTimeOut->text());
+        release();
+        accept();
+    } catch (const std::exception& e) {
+        release();
+        platform::msgBox(QString::fromUtf8(e.what()), platform::mb::Critical, windowTitle());
+    }
+}

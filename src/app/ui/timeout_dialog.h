@@ -1,0 +1,33 @@
+#pragma once
+// The dialog "SQL接続時間設定": the connection time-out kept in
+// `オプションＶ２.接続ﾀｲﾑｱｳﾄ秒数`, in mode 0 the system default of the
+// basic-information database, in mode 1 the open project's own.
+#include "app/appstate.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class dlg_SQLTimeOut : public QDialog {
+    Q_OBJECT
+public:
+    dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent = nullptr);
+    // Builds the dialog for the mode and shows it modally.
+    static void Display(app::AppState& s, int mode, QWidget* parent = nullptr);
+    // Reads the stored value into the box; false (after a box naming the
+    // database error) when it cannot be read.
+    bool Form_Load();
+
+    int PFlg = 0;
+    QLineEdit* imTimeOut = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void cmdOK_Click();
+    platform::db::Connection* connection();
+    void release();
+
+    app::AppState& s_;
+};
