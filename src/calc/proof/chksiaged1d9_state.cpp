@@ -1,6 +1,7 @@
 #include "calc/proof/chksiaged1d9_state.h"
 
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 
 namespace chksiaged1d9 {
 
@@ -9,20 +10,10 @@ using platform::db::Params;
 
 namespace {
 
-QString text(const Value& v)
-{
-    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
-}
+using cell_text::text;
+using cell_text::trimmed;
 
-QString trimmed(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
+
 
 double number(const Value& v)
 {

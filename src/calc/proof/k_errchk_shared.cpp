@@ -1,6 +1,7 @@
 #include "calc/proof/k_errchk_shared.h"
 
 #include "common/code_text.h"
+#include "takeoff/expand/cell_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -12,18 +13,10 @@ using platform::db::Params;
 
 namespace {
 
-QString text(const Value& v)
-{
-    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
-}
+using cell_text::blank;
+using cell_text::text;
 
-bool blank(const Value& v)
-{
-    for (QChar c : text(v))
-        if (c != u' ')
-            return false;
-    return true;
-}
+
 
 QString zeroForm(const QString& code) { return kyotu::LSpaceToZero(code).toDisplayText(); }
 QString spaceForm(const QString& code) { return kyotu::LZeroToSpace(code).toDisplayText(); }

@@ -1,6 +1,7 @@
 #include "fittings/terms/minus_shiage.h"
 
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 
 namespace func {
 
@@ -9,21 +10,11 @@ using platform::Value;
 
 namespace {
 
+using cell_text::trimmed;
+
 constexpr int kPart = 1, kFinish = 3, kPartAlt = 16, kFormula = 24, kMinusPart = 25, kMinusFinish = 27, kQty = 28,
               kDeduct = 29, kTotal = 30;
 
-QString trimmed(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return QString();
-    QString s = v.toDisplayText();
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // A cell that reads as a number (text or number); false for blanks and other text.
 bool numberOf(const Value& v, double& out)

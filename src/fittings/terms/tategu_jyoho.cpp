@@ -1,6 +1,7 @@
 #include "fittings/terms/tategu_jyoho.h"
 
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -15,26 +16,12 @@ using platform::db::RowArray;
 
 namespace {
 
-QString rtrimmed(QStringView s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == u' ')
-        --e;
-    return s.first(e).toString();
-}
+using cell_text::rtrimmed;
+using cell_text::trimmed;
+QString textOf(const Value& v) { return cell_text::text(v); }
 
-QString trimmed(QStringView s)
-{
-    qsizetype b = 0;
-    while (b < s.size() && s[b] == u' ')
-        ++b;
-    return rtrimmed(s.sliced(b));
-}
 
-QString textOf(const Value& v)
-{
-    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
-}
+
 
 // The leading number of a text as Val reads it (sign, digits, one point).
 double leadingNumber(QStringView s)

@@ -1,6 +1,7 @@
 #include "takeoff/expand/moto_heya.h"
 
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -13,27 +14,13 @@ using platform::db::Params;
 
 namespace {
 
-QString text(const Value& v)
-{
-    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
-}
+using cell_text::blank;
+using cell_text::rtrimmed;
+using cell_text::text;
 
-QString rtrimmed(const QString& s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == u' ')
-        --e;
-    return s.left(e);
-}
+
 
 // Only half-width blanks (or nothing).
-bool blank(const Value& v)
-{
-    for (QChar c : text(v))
-        if (c != u' ')
-            return false;
-    return true;
-}
 
 bool same(const Value& a, const Value& b) { return rtrimmed(text(a)) == rtrimmed(text(b)); }
 
