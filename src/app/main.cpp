@@ -5,6 +5,7 @@
 #include "app/schema/procedures.h"
 #include "app/serverconn.h"
 #include "app/startup.h"
+#include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
 
     Top_Menu splash(s);
     frm_Login login(s);
+    login.setExclusiveClear([&login](app::AppState& st, const QString& name) {
+        dlg_ExclusiveClear::Display(st, 0, name, {}, &login);
+    });
     // The project manager is built by its own screen; until then a window
     // with its caption stands where it opens.
     QMainWindow manager;

@@ -315,6 +315,25 @@ TEST_P(SignInTest, HiddenEntryStoresTheServerPasswordSealed)
     EXPECT_FALSE(mdlChgSQL::describeSettings(mdlChgSQL::ConnSettings(s_, kBasic)).contains(QStringLiteral("geheim")));
 }
 
+TEST_P(SignInTest, LockClearerOpensAfterThePasswordWithoutMarkingTheLogin)
+{
+    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
+    writeCommon(kServer);
+    auto w = window();
+    QStringList opened;
+    w->setExclusiveClear([&](app::AppState&, const QString& login) { opened << login; });
+    w->Combo1->setCurrentText(QStringLiteral("田中"));
+    w->txtPassword->setText(QStringLiteral("bad"));
+    ui_->answer(mb::OK);
+    w->cmdExclusive->click();
+    EXPECT_TRUE(opened.isEmpty());
+    w->txtPassword->setText(QStringLiteral("pw"));
+    w->cmdExclusive->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("田中")});
+    EXPECT_EQ(mark(QStringLiteral("田中")), QString());
+    EXPECT_FALSE(w->signedIn());
+}
+
 TEV_DB_TEST_SUITE(SignInTest);
 
 TEST(SignInLoad, MissingServerInTheIniEndsTheProgram)
