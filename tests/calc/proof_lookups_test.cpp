@@ -107,4 +107,30 @@ TEST_P(ProofLookups, FinishClassesAndCarriedPortions)
     EXPECT_EQ(cancel, 2);
 }
 
+TEST_P(ProofLookups, EarlierDuplicatesAndSummaryCodes)
+{
+    const QString ins = QStringLiteral("INSERT INTO O_建物部分別A3 (SEQNO, 部位ｺｰﾄﾞ) VALUES (?, ?)");
+    calc->execute(ins, {Value(1), Value(u"010")});
+    calc->execute(ins, {Value(2), Value(u"020")});
+    calc->execute(ins, {Value(3), Value(u"010")});
+    auto rs = calc->query(QStringLiteral("SELECT SEQNO, 部位ｺｰﾄﾞ FROM O_建物部分別A3 ORDER BY SEQNO"), {},
+                          platform::db::CursorType::Static, platform::db::LockType::ReadOnly);
+    std::vector<std::pair<bool, bool>> got;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString c = QStringLiteral("部位ｺｰﾄﾞ = '") + rs->value(1).toDisplayText() + u'\'';
+        const int seq = int(rs->value(0).toInt());
+        got.push_back({IsDupBefore(c, *rs), IsDupBefore2(c, *rs)});
+        EXPECT_EQ(rs->value(0).toInt(), seq); // back on its row
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<bool, bool>>{{false, false}, {false, false}, {true, true}}));
+
+    calc->execute(QStringLiteral("INSERT INTO O_建物科目A2 (科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ3) VALUES (' 10', ' 5')"));
+    calc->execute(QStringLiteral("INSERT INTO O_建物科目A2 (科目ｺｰﾄﾞ) VALUES ('011')"));
+    EXPECT_TRUE(IsFoundA2S1(t, QStringLiteral("010"), QStringLiteral("05")));
+    EXPECT_FALSE(IsFoundA2S1(t, QStringLiteral("010"), QStringLiteral("06")));
+    EXPECT_FALSE(IsFoundA2S2(t, QStringLiteral("010")));
+    EXPECT_TRUE(IsFoundA2S2(t, QStringLiteral(" 11")));
+    EXPECT_FALSE(IsFoundA2S2(t, QStringLiteral("012")));
+}
+
 TEV_DB_TEST_SUITE(ProofLookups);

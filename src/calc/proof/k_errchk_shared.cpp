@@ -1,6 +1,7 @@
 #include "calc/proof/k_errchk_shared.h"
 
 #include "common/code_text.h"
+#include "common/kyotu_adofind.h"
 #include "takeoff/expand/cell_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -215,6 +216,90 @@ QString GetGaiyoValue(SharedTables& t, const QString& table, const QString& colu
         return rs->eof() ? QString() : text(rs->value(0));
     } catch (const Error&) {
         return QString();
+    }
+}
+
+} // namespace K_ERRCHK
+
+
+namespace K_ERRCHK {
+
+QString GetFile仕上(const QString& calcTmpFile)
+{
+    return calcTmpFile;
+}
+
+bool IsDupBefore(const QString& criterion, platform::db::Recordset& rs)
+{
+    const platform::db::Bookmark here = rs.bookmark();
+    kyotu::ADO_FindFirstOne(rs, criterion);
+    const bool before = !rs.eof() && rs.bookmark() < here;
+    rs.setBookmark(here);
+    return before;
+}
+
+bool IsDupBefore2(const QString& criterion, platform::db::Recordset& rs)
+{
+    const platform::db::Bookmark here = rs.bookmark();
+    const long long herePos = rs.absolutePosition();
+    kyotu::ADO_FindFirstOne(rs, criterion);
+    const bool before = !rs.eof() && rs.absolutePosition() < herePos;
+    rs.setBookmark(here);
+    return before;
+}
+
+namespace {
+
+std::vector<std::vector<Value>> a2Rows(SharedTables& t, const QString& costItem)
+{
+    std::vector<std::vector<Value>> rows;
+    if (!t.calc)
+        return rows;
+    QStringList cols;
+    for (int n = 1; n <= 20; ++n)
+        cols << QStringLiteral("集計ｺｰﾄﾞ%1").arg(n);
+    auto rs = t.calc->query(QStringLiteral("SELECT ") + cols.join(u',') +
+                                QStringLiteral(" FROM O_建物科目A2 WHERE 科目ｺｰﾄﾞ = ? OR 科目ｺｰﾄﾞ = ?"),
+                            {Value(spaceForm(costItem)), Value(zeroForm(costItem))});
+    for (; !rs->eof(); rs->moveNext()) {
+        std::vector<Value> r;
+        for (int i = 0; i < 20; ++i)
+            r.push_back(rs->value(i));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace
+
+bool IsFoundA2S1(SharedTables& t, const QString& costItem, const QString& summary)
+{
+    try {
+        for (const auto& r : a2Rows(t, costItem))
+            for (const Value& v : r) {
+                const QString s = text(v);
+                if (s == spaceForm(summary) || s == zeroForm(summary))
+                    return true;
+            }
+    } catch (const Error&) {
+        platform::msgBox(QStringLiteral("Error In IsFoundA2S1 O_建物科目A2"), platform::mb::OKOnly, QStringLiteral("Error"));
+    }
+    return false;
+}
+
+bool IsFoundA2S2(SharedTables& t, const QString& costItem)
+{
+    try {
+        const auto rows = a2Rows(t, costItem);
+        if (rows.empty())
+            return false;
+        for (const Value& v : rows.front())
+            if (!blank(v))
+                return false;
+        return true;
+    } catch (const Error&) {
+        platform::msgBox(QStringLiteral("Error In IsFoundA2S2 O_建物科目A2"), platform::mb::OKOnly, QStringLiteral("Error"));
+        return false;
     }
 }
 

@@ -48,3 +48,19 @@ bool IsFound名称名追2(SharedTables& t, const QString& table, const QString& 
 QString GetGaiyoValue(SharedTables& t, const QString& table, const QString& column);
 
 } // namespace K_ERRCHK
+
+namespace K_ERRCHK {
+
+// The path of the temporary calculation copy.
+QString GetFile仕上(const QString& calcTmpFile);
+// True when a row before the current one matches the criterion (a search
+// text of kyotu::ADO_FindFirstOne built from the current row's own values);
+// the record set is back on the current row afterwards.
+bool IsDupBefore(const QString& criterion, platform::db::Recordset& rs);
+bool IsDupBefore2(const QString& criterion, platform::db::Recordset& rs);
+// Cost item with that summary code in O_建物科目A2 (codes in blank or zero form).
+bool IsFoundA2S1(SharedTables& t, const QString& costItem, const QString& summary);
+// Cost item whose 集計ｺｰﾄﾞ1 to 集計ｺｰﾄﾞ20 are all blank.
+bool IsFoundA2S2(SharedTables& t, const QString& costItem);
+
+} // namespace K_ERRCHK
