@@ -3,6 +3,7 @@
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "takeoff/expand/cell_text.h"
 
 namespace K_ERRCHK {
 
@@ -11,20 +12,9 @@ using platform::db::Params;
 
 namespace {
 
-QStringView trimBlanks(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.sliced(b, e - b);
-}
+using cell_text::trimmed;
 
-QString textOf(const Value& v)
-{
-    return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText();
-}
+QString textOf(const Value& v) { return cell_text::text(v); }
 
 Value orNull(const Value& v)
 {
@@ -63,7 +53,7 @@ QString GetKbnName(QStringView tag)
         {QStringLiteral("D9"), QStringLiteral("仕上拾い")}, {QStringLiteral("DB"), QStringLiteral("ﾀｲﾌﾟ仕上")},
         {QStringLiteral("E1"), QStringLiteral("木材部屋")}, {QStringLiteral("E9"), QStringLiteral("木材拾い")},
     };
-    return names.value(trimBlanks(tag).toString(), QStringLiteral(" "));
+    return names.value(trimmed(tag), QStringLiteral(" "));
 }
 
 QString ListArea(const Value& tag)
