@@ -364,3 +364,74 @@ TEST_P(FittingTerms, MissingFittingTableIsReported)
 }
 
 TEV_DB_TEST_SUITE(FittingTerms);
+
+namespace {
+
+// One fitting SM of 0.4 x 1 (blank shape) and one DW of 0.9 x 1, every part a floor part.
+class SmallFittings : public TermData {
+public:
+    BuiRange options() override
+    {
+        BuiRange r;
+        r.range[BuiRange::Floor][0][0] = 1;
+        r.range[BuiRange::Floor][0][1] = 99;
+        return r;
+    }
+    std::optional<double> roomSkirting(double, int) override { return 0.0; }
+    std::optional<FittingSizes> fitting(QStringView s, QStringView) override
+    {
+        if (s == u"SM")
+            return sizes(u"", 0.4, 1, 0, 0, false);
+        if (s == u"DW")
+            return sizes(u"", 0.9, 1, 0, 0, false);
+        return std::nullopt;
+    }
+};
+
+class TermResolver : public D9_Cal::Resolver {
+public:
+    explicit TermResolver(EngineTerms& t) : terms(t) {}
+    bool fitting(const FittingQuery& q, FittingValue& out) override { return terms.fitting(q, out); }
+    EngineTerms& terms;
+};
+
+} // namespace
+
+// Through the formula engine: a fitting quantity of 0.5 or less counts as 0
+// while 建具開口指示 is 0; a dimension never does.
+TEST(FittingTermQuantity, HalfRuleThroughTheEngine)
+{
+    struct Case {
+        const char16_t* formula;
+        int kaiko;
+        double value;
+    };
+    const Case cases[] = {
+        {u"10-SM", 0, 10},  {u"10-SM", 1, 9.6}, {u"10-DW", 0, 9.1}, {u"SM:W*10", 0, 4},
+        {u"2*SM", 0, 0},    {u"2*SM", 1, 0.8},  {u"NONE+1", 0, 1},
+    };
+    SmallFittings data;
+    TermEnv env;
+    EngineTerms terms(data, env);
+    TermResolver resolver(terms);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString());
+        for (int dbl : {0, 1}) {
+            D9_Cal::Context ctx;
+            ctx.resolver = &resolver;
+            ctx.Opt_TateguKaiko = std::uint8_t(c.kaiko);
+            ctx.Gyo_BuiCode = QStringLiteral("005");
+            ctx.D9_HeyaKey1 = 1;
+            ctx.Cal_DblMode = std::uint8_t(dbl);
+            if (dbl) {
+                const auto r = D9_Cal::SikiCal_Dbl(ctx, QString::fromUtf16(c.formula), u" ", 1, {});
+                ASSERT_TRUE(r.ok());
+                EXPECT_NEAR(r.value, c.value, 1e-9);
+            } else {
+                const auto r = D9_Cal::SikiCal_Cur(ctx, QString::fromUtf16(c.formula), u" ", 1, {});
+                ASSERT_TRUE(r.ok());
+                EXPECT_EQ(r.value, platform::Currency::fromDouble(c.value));
+            }
+        }
+    }
+}
