@@ -4,6 +4,7 @@
 // only, the server history and last login, the hidden server password, and
 // the release of the login at the end.
 #include "app/firststart.h"
+#include "app/schema/databases.h"
 #include "app/schema/procedures.h"
 #include "app/serverconn.h"
 #include "app/signin.h"
@@ -332,6 +333,38 @@ TEST_P(SignInTest, LockClearerOpensAfterThePasswordWithoutMarkingTheLogin)
     EXPECT_EQ(opened, QStringList{QStringLiteral("田中")});
     EXPECT_EQ(mark(QStringLiteral("田中")), QString());
     EXPECT_FALSE(w->signedIn());
+}
+
+TEST_P(SignInTest, ServerWithoutDatabasesIsSetUpWhenTheUserAgrees)
+{
+    writeCommon(kServer);
+    platform::db::dropDatabase(settingsFor(kBasic));
+    // Declined (the default answer): nothing is built, the drive check fails.
+    auto w = std::make_unique<frm_Login>(s_);
+    ASSERT_TRUE(w->Form_Load());
+    ui_->answer(mb::No);
+    ui_->answer(mb::OK);
+    w->cmbSrv_Validate();
+    ASSERT_EQ(ui_->calls().size(), 2u);
+    EXPECT_EQ(ui_->calls()[0].defaultButton, mb::No);
+    EXPECT_EQ(ui_->calls()[1].text, QStringLiteral("サーバードライブが設定されていません。"));
+    EXPECT_TRUE(StartMain::FirstStartNeeded(s_, kServer));
+
+    ui_->clear();
+    ui_->answer(mb::Yes);
+    ui_->answerText(QStringLiteral("admin"));
+    ui_->answerText(QStringLiteral("pw"));
+    w->cmbSrv_Validate();
+    EXPECT_TRUE(ui_->unexpectedCalls().empty());
+    ASSERT_EQ(w->Combo1->count(), 1);
+    EXPECT_EQ(w->Combo1->itemText(0), QStringLiteral("admin"));
+    for (const auto& d : schema::systemDatabases()) {
+        if (d.def.name.contains(QLatin1Char('.')))
+            continue;
+        EXPECT_TRUE(platform::db::databaseExists(settingsFor(d.def.name))) << d.def.name.toStdString();
+        if (d.def.name != kBasic)
+            platform::db::dropDatabase(settingsFor(d.def.name));
+    }
 }
 
 TEV_DB_TEST_SUITE(SignInTest);

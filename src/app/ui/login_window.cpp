@@ -1,10 +1,12 @@
 #include "app/ui/login_window.h"
 
+#include "app/firststart.h"
 #include "app/inidefaults.h"
 #include "app/serverconn.h"
 #include "app/signin.h"
 #include "common/window_helpers.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -155,6 +157,7 @@ bool frm_Login::serverChecks(bool fillLogins)
         cmbSrv->setEditText(QString());
         return serverFailure(QStringLiteral("指定したサーバーは、接続できません。"));
     }
+    offerServerSetUp(server);
     if (signin::Read_ServerDrive(s_, server) != 0)
         return serverFailure(QStringLiteral("サーバードライブが設定されていません。"));
     if (!fillLogins)
@@ -169,6 +172,31 @@ bool frm_Login::serverChecks(bool fillLogins)
         return serverFailure(QStringLiteral("指定したサーバーは、接続できません。"));
     }
     return true;
+}
+
+// A server that answers but holds none of the system's databases is set up
+// when the user agrees (the default answer declines): the shared databases
+// from the schema with the server's share folder as server drive, then the
+// first administrator.
+void frm_Login::offerServerSetUp(const QString& server)
+{
+    if (!StartMain::FirstStartNeeded(s_, server))
+        return;
+    const int answer = platform::msgBox(
+        QStringLiteral("サーバー「") + server + QStringLiteral("」にはデータベースがありません。作成しますか？"),
+        platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2, kConfirm);
+    if (answer != platform::mb::Yes)
+        return;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString share = platform::paths::shareRoot(server);
+        StartMain::SetUpServer(s_, server, share.isEmpty() ? QString() : share + QLatin1Char('/'));
+        QApplication::restoreOverrideCursor();
+        StartMain::OfferFirstAdministrator(s_, server);
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        platform::msgBox(QString::fromUtf8(e.what()), platform::mb::Critical, kConfirm);
+    }
 }
 
 bool frm_Login::checkThroughPassword()

@@ -61,6 +61,7 @@ private:
     bool checkThroughPassword();
     bool serverChecks(bool fillLogins);
     bool serverFailure(const QString& text);
+    void offerServerSetUp(const QString& server);
 
     app::AppState& s_;
     bool signedIn_ = false;
