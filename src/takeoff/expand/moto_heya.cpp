@@ -146,26 +146,33 @@ bool findIn(const std::vector<Row>& rooms, MotoHeyaRec& rec)
 
 } // namespace
 
-bool MotoHeya_FindD1(const QString& roomTable, Connection& db, MotoHeyaRec& rec)
+// The rooms of a pass in the search's order: floor code, then room number
+// as texts (finish and type), or as stored (timber).
+std::vector<Row> searchOrder(Connection& db, const QString& roomTable, bool timber)
 {
     std::vector<Row> rooms = readRows(db,
-                                      QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋ＮＯ, 元の部屋部屋ＮＯ, 元の部屋階, 連番 FROM ") + roomTable +
-                                          QStringLiteral(" ORDER BY キー１"),
+                                      timber ? QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, 元の部屋部屋NO, 元の部屋階, 連番 FROM O_木材拾E1 ORDER BY キー１")
+                                             : QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋ＮＯ, 元の部屋部屋ＮＯ, 元の部屋階, 連番 FROM ") + roomTable +
+                                                   QStringLiteral(" ORDER BY キー１"),
                                       {});
-    std::stable_sort(rooms.begin(), rooms.end(), [](const Row& a, const Row& b) {
-        const QString fa = text(a[0]), fb = text(b[0]);
-        if (fa != fb)
-            return fa < fb;
-        return text(a[1]) < text(b[1]);
-    });
-    return findIn(rooms, rec);
+    if (!timber)
+        std::stable_sort(rooms.begin(), rooms.end(), [](const Row& a, const Row& b) {
+            const QString fa = text(a[0]), fb = text(b[0]);
+            if (fa != fb)
+                return fa < fb;
+            return text(a[1]) < text(b[1]);
+        });
+    return rooms;
+}
+
+bool MotoHeya_FindD1(const QString& roomTable, Connection& db, MotoHeyaRec& rec)
+{
+    return findIn(searchOrder(db, roomTable, false), rec);
 }
 
 bool MotoHeya_FindE1(Connection& db, MotoHeyaRec& rec)
 {
-    const std::vector<Row> rooms = readRows(
-        db, QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, 元の部屋部屋NO, 元の部屋階, 連番 FROM O_木材拾E1 ORDER BY キー１"), {});
-    return findIn(rooms, rec);
+    return findIn(searchOrder(db, QStringLiteral("O_木材拾E1"), true), rec);
 }
 
 void MotoHeya_CopyD9(const QString& L, Connection& db, const MotoHeyaRec& rec)
@@ -201,12 +208,12 @@ void MotoHeya_CopyD9(const QString& L, Connection& db, const MotoHeyaRec& rec)
             ++k;
             --seq;
             Params p(r.begin(), r.begin() + cols.size());
-            p.push_back(Value(rec.roomSeq));
-            p.push_back(Value(k));
-            p.push_back(Value(k));
-            p.push_back(Value(seq));
-            p.push_back(Value(rec.roomKey));
-            p.push_back(Value(n));
+            p.emplace_back(rec.roomSeq);
+            p.emplace_back(k);
+            p.emplace_back(k);
+            p.emplace_back(seq);
+            p.emplace_back(rec.roomKey);
+            p.emplace_back(n);
             db.execute(ins, p);
         }
     };
@@ -239,11 +246,11 @@ void MotoHeya_CopyE9(Connection& db, const MotoHeyaRec& rec)
     for (const Row& r : source) {
         ++k;
         Params p(r.begin(), r.end());
-        p.push_back(Value(rec.roomSeq));
-        p.push_back(Value(k));
-        p.push_back(Value(k));
-        p.push_back(Value(rec.roomKey));
-        p.push_back(Value(++key2));
+        p.emplace_back(rec.roomSeq);
+        p.emplace_back(k);
+        p.emplace_back(k);
+        p.emplace_back(rec.roomKey);
+        p.emplace_back(++key2);
         db.execute(ins, p);
     }
     t.commit();
@@ -289,6 +296,9 @@ void MotoHeya_Main(Connection& db, const FloorList& floors, eda_no_set::Progress
                                                     QStringLiteral(" ORDER BY キー１"),
                                                 {});
         roomCount[pi] = int(rooms.size());
+        // Rooms are not changed by the pass, only lines: one search order serves it.
+        std::vector<Row> order;
+        bool ordered = false;
         for (const Row& r : rooms) {
             if (blank(r[3]) && blank(r[2]))
                 continue;
@@ -304,7 +314,11 @@ void MotoHeya_Main(Connection& db, const FloorList& floors, eda_no_set::Progress
             rec.sourceRoomNo = blank(r[2]) ? QString() : text(r[2]);
             rec.roomSeq = number(r[0]);
             rec.roomKey = qint32(number(r[6]));
-            const bool leave = ps.timber ? MotoHeya_FindE1(db, rec) : MotoHeya_FindD1(ps.rooms, db, rec);
+            if (!ordered) {
+                order = searchOrder(db, ps.rooms, ps.timber);
+                ordered = true;
+            }
+            const bool leave = findIn(order, rec);
             if (leave)
                 continue;
             if (ps.timber)
