@@ -130,4 +130,14 @@ QString catalogueText(platform::db::Connection& c)
     return out;
 }
 
+void createTables(platform::db::Connection& c, const std::vector<TableDef>& all,
+                  std::initializer_list<const char16_t*> names)
+{
+    for (const char16_t* n : names) {
+        const TableDef* t = find(all, QString::fromUtf16(n));
+        ASSERT_NE(t, nullptr) << QString::fromUtf16(n).toStdString();
+        c.createTable(*t);
+    }
+}
+
 } // namespace testsupport

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ const TableDef* find(const std::vector<TableDef>& tables, const QString& name);
 // True when `column` (width fold) is one of the primary key's columns.
 bool inKey(const TableDef& t, const QString& column);
 QStringList columnNames(const TableDef& t);
+
+// Creates the named tables of `all` on `c` (each name must be in `all`).
+void createTables(platform::db::Connection& c, const std::vector<TableDef>& all,
+                  std::initializer_list<const char16_t*> names);
 
 // The definitions of one database are well formed: no two tables, no two
 // columns of one table and no two keys or indexes of the database share a

@@ -24,8 +24,7 @@ protected:
         std::vector<schema::TableDef> all = schema::takeoffWorkTables();
         for (auto& t : schema::timberWorkTables())
             all.push_back(t);
-        for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_木材拾E1", u"O_木材拾E9"})
-            db->createTable(*testsupport::find(all, QString::fromUtf16(t)));
+        testsupport::createTables(*db, all, {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"O_木材拾E1", u"O_木材拾E9"});
         floors = {{QStringLiteral("B1"), 1}, {QStringLiteral(" 1"), 2}, {QStringLiteral(" 2"), 3}, {QStringLiteral(" 3"), 4}};
     }
     void TearDown() override
