@@ -16,6 +16,7 @@ using platform::db::SqlType;
 using platform::textfold::identifierFold;
 using testsupport::columnNames;
 using testsupport::find;
+using testsupport::expectColumn;
 using testsupport::inKey;
 
 namespace {
@@ -118,17 +119,8 @@ TEST(SchemaFittings, TablesHoldWhatTheQuantitiesRead)
         const QString table = QString::fromUtf16(c.table);
         const QString column = QString::fromUtf16(c.column);
         SCOPED_TRACE(table.toStdString() + "." + column.toStdString());
-        for (const std::vector<TableDef>* db : {&project, &work}) {
-            const TableDef* t = find(*db, table);
-            ASSERT_NE(t, nullptr);
-            const ColumnDef* col = t->column(column);
-            ASSERT_NE(col, nullptr);
-            EXPECT_EQ(col->type, c.type);
-            EXPECT_EQ(col->size, c.size);
-            EXPECT_EQ(inKey(*t, column), c.key);
-            if (c.key)
-                EXPECT_FALSE(col->nullable);
-        }
+        for (const std::vector<TableDef>* db : {&project, &work})
+            expectColumn(*db, table, column, c.type, c.size, c.key);
     }
 }
 

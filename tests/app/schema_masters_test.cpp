@@ -13,6 +13,7 @@
 using namespace schema;
 using platform::db::SqlType;
 using testsupport::find;
+using testsupport::expectColumn;
 
 namespace {
 
@@ -124,13 +125,7 @@ TEST(SchemaMasters, CharacteristicColumns)
             if (std::string(f.database) == c.database)
                 fam = &f;
         ASSERT_NE(fam, nullptr);
-        const std::vector<TableDef> ts = fam->tables();
-        const TableDef* t = find(ts, table);
-        ASSERT_NE(t, nullptr);
-        const auto* col = t->column(column);
-        ASSERT_NE(col, nullptr);
-        EXPECT_EQ(col->type, c.type);
-        EXPECT_EQ(col->size, c.size);
+        expectColumn(fam->tables(), table, column, c.type, c.size);
     }
 }
 

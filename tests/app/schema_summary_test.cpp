@@ -14,6 +14,7 @@ using platform::db::SqlType;
 using platform::textfold::identifierFold;
 using testsupport::columnNames;
 using testsupport::find;
+using testsupport::expectColumn;
 using testsupport::inKey;
 
 namespace {
@@ -115,17 +116,9 @@ TEST(SchemaSummary, TablesHoldWhatTheSummariesRead)
         const QString column = QString::fromUtf16(c.column);
         for (const auto& [db, tables] : databases) {
             SCOPED_TRACE(std::to_string(db) + " " + table.toStdString() + "." + column.toStdString());
-            const TableDef* t = find(tables, table);
             if (!(c.databases & db))
                 continue;
-            ASSERT_NE(t, nullptr);
-            const ColumnDef* col = t->column(column);
-            ASSERT_NE(col, nullptr);
-            EXPECT_EQ(col->type, c.type);
-            EXPECT_EQ(col->size, c.size);
-            EXPECT_EQ(inKey(*t, column), c.key);
-            if (c.key)
-                EXPECT_FALSE(col->nullable);
+            expectColumn(tables, table, column, c.type, c.size, c.key);
         }
     }
 }

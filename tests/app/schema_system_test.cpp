@@ -16,6 +16,7 @@
 using namespace schema;
 using platform::db::SqlType;
 using testsupport::find;
+using testsupport::expectColumn;
 
 namespace {
 
@@ -125,13 +126,7 @@ TEST(SchemaSystem, CharacteristicColumns)
     for (const ColumnCase& c : cases) {
         const QString table = QString::fromUtf16(c.table), column = QString::fromUtf16(c.column);
         SCOPED_TRACE(std::string(c.database) + " / " + table.toStdString() + "." + column.toStdString());
-        const std::vector<TableDef> ts = tablesOf(c.database);
-        const TableDef* t = find(ts, table);
-        ASSERT_NE(t, nullptr);
-        const auto* col = t->column(column);
-        ASSERT_NE(col, nullptr);
-        EXPECT_EQ(col->type, c.type);
-        EXPECT_EQ(col->size, c.size);
+        expectColumn(tablesOf(c.database), table, column, c.type, c.size);
     }
 }
 

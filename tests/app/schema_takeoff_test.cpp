@@ -14,6 +14,7 @@ using namespace schema;
 using platform::db::SqlType;
 using platform::textfold::identifierFold;
 using testsupport::find;
+using testsupport::expectColumn;
 using testsupport::inKey;
 
 namespace {
@@ -120,17 +121,8 @@ TEST(SchemaTakeoff, TablesHoldWhatTheCalculationReads)
             dbs.push_back(&project);
         if (std::string(c.database) != "project")
             dbs.push_back(&work);
-        for (const auto* db : dbs) {
-            const TableDef* t = find(*db, table);
-            ASSERT_NE(t, nullptr);
-            const auto* col = t->column(column);
-            ASSERT_NE(col, nullptr);
-            EXPECT_EQ(col->type, c.type);
-            EXPECT_EQ(col->size, c.size);
-            EXPECT_EQ(inKey(*t, column), c.key);
-            if (c.key)
-                EXPECT_FALSE(col->nullable);
-        }
+        for (const auto* db : dbs)
+            expectColumn(*db, table, column, c.type, c.size, c.key);
     }
 }
 

@@ -140,4 +140,20 @@ void createTables(platform::db::Connection& c, const std::vector<TableDef>& all,
     }
 }
 
+void expectColumn(const std::vector<TableDef>& tables, const QString& table, const QString& column,
+                  platform::db::SqlType type, int size, std::optional<bool> key)
+{
+    const TableDef* t = find(tables, table);
+    ASSERT_NE(t, nullptr) << table.toStdString();
+    const auto* col = t->column(column);
+    ASSERT_NE(col, nullptr) << column.toStdString();
+    EXPECT_EQ(col->type, type);
+    EXPECT_EQ(col->size, size);
+    if (key) {
+        EXPECT_EQ(inKey(*t, column), *key);
+        if (*key)
+            EXPECT_FALSE(col->nullable);
+    }
+}
+
 } // namespace testsupport

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ const TableDef* find(const std::vector<TableDef>& tables, const QString& name);
 // True when `column` (width fold) is one of the primary key's columns.
 bool inKey(const TableDef& t, const QString& column);
 QStringList columnNames(const TableDef& t);
+
+// `column` of `table` in `tables` exists with `type` and `size`; with `key`
+// given, its membership of the primary key is `key` (and a key column is not
+// null).
+void expectColumn(const std::vector<TableDef>& tables, const QString& table, const QString& column,
+                  platform::db::SqlType type, int size, std::optional<bool> key = std::nullopt);
 
 // Creates the named tables of `all` on `c` (each name must be in `all`).
 void createTables(platform::db::Connection& c, const std::vector<TableDef>& all,
