@@ -1,0 +1,190 @@
+// The progress and stop windows through their widgets: the stop questions
+// and the flags they set, the print window's bar operations, a progress
+// window that only its job can close, its place over the project manager and
+// the stored position, and the copy window's texts.
+#include "common/progress.h"
+#include "common/settings_files.h"
+#include "platform/messages.h"
+#include "platform/test_data_root.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace mb = platform::mb;
+
+namespace {
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Messages::install(ui);
+        global::CancelFlg = 0;
+        global::PrnStopFlg = false;
+        mdlACT::PrnCancelFlg = 0;
+    }
+    void TearDown() override
+    {
+        sak_jyoho::Unload();
+        P_Prn::Unload();
+        Frm_M::Unload();
+        Frm_Repair_Msg::Unload();
+        platform::Messages::install(nullptr);
+    }
+    void expectStopQuestion()
+    {
+        ASSERT_EQ(ui->calls().size(), 1u);
+        const auto& c = ui->calls().back();
+        EXPECT_EQ(c.text, QStringLiteral("処理を中止しますか"));
+        EXPECT_EQ(c.title, QStringLiteral("確認"));
+        EXPECT_EQ(c.buttons, mb::YesNo);
+        EXPECT_EQ(c.icon, mb::Question);
+        ui->clear();
+    }
+
+    TestDataRoot root;
+    std::shared_ptr<platform::ScriptedMessages> ui = std::make_shared<platform::ScriptedMessages>();
+};
+
+TEST_F(ProgressTest, StopButtonOfTheRunsAsksAndSetsTheFlag)
+{
+    auto& w = sak_jyoho::instance();
+    w.Show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("作表情報"));
+    EXPECT_EQ(w.ComCancel->text(), QStringLiteral("中 止"));
+
+    ui->answer(mb::Yes);
+    w.ComCancel->click();
+    expectStopQuestion();
+    EXPECT_EQ(global::CancelFlg, 1);
+    EXPECT_FALSE(w.ComCancel->isEnabled());
+
+    // No clears the flag, also a 2 that a step set after an error.
+    w.ComCancel->setEnabled(true);
+    global::CancelFlg = 2;
+    ui->answer(mb::No);
+    w.ComCancel->click();
+    expectStopQuestion();
+    EXPECT_EQ(global::CancelFlg, 0);
+    EXPECT_TRUE(w.ComCancel->isEnabled());
+}
+
+TEST_F(ProgressTest, PrintStopButtonSetsBothFlagsAndClosingCountsAsStop)
+{
+    auto& w = P_Prn::instance();
+    w.M_Start(QStringLiteral("仕上ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ　印刷中"), QString(), 10, 0);
+    ui->answer(mb::No);
+    w.Command1->click();
+    expectStopQuestion();
+    EXPECT_EQ(mdlACT::PrnCancelFlg, 0);
+    EXPECT_FALSE(global::PrnStopFlg);
+    EXPECT_TRUE(w.Command1->isEnabled());
+
+    ui->answer(mb::Yes);
+    w.Command1->click();
+    expectStopQuestion();
+    EXPECT_EQ(mdlACT::PrnCancelFlg, 1);
+    EXPECT_TRUE(global::PrnStopFlg);
+    EXPECT_FALSE(w.Command1->isEnabled());
+
+    // Closed by its title bar: a stop while the button shows, nothing without it.
+    mdlACT::PrnCancelFlg = 0;
+    w.close();
+    EXPECT_EQ(mdlACT::PrnCancelFlg, 1);
+    mdlACT::PrnCancelFlg = 0;
+    w.M_Start(QStringLiteral("a"), QString(), 10, 1);
+    EXPECT_TRUE(w.Command1->isHidden());
+    w.close();
+    EXPECT_EQ(mdlACT::PrnCancelFlg, 0);
+}
+
+TEST_F(ProgressTest, PrintWindowBarOperations)
+{
+    auto& w = P_Prn::instance();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("メッセージ"));
+    w.M_Start(QStringLiteral("一"), QStringLiteral("二"), 0, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Gauge1->maximum(), 1);
+    EXPECT_EQ(w.Gauge1->value(), 0);
+    EXPECT_EQ(w.Label6->text(), QStringLiteral("一"));
+    EXPECT_EQ(w.Label5->text(), QStringLiteral("二"));
+    EXPECT_FALSE(w.Command1->isHidden());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+
+    w.M_Start(QStringLiteral("一"), QString(), 50, 0);
+    w.M_Dsp(QStringLiteral("30件"), 30);
+    EXPECT_EQ(w.Gauge1->value(), 30);
+    w.M_Dsp(QStringLiteral("51件"), 51); // above the maximum: only the title
+    EXPECT_EQ(w.Label5->text(), QStringLiteral("51件"));
+    EXPECT_EQ(w.Gauge1->value(), 30);
+    w.M_Dsp(QStringLiteral("50件"), 50);
+    EXPECT_EQ(w.Gauge1->value(), 50);
+
+    w.M_End();
+    EXPECT_TRUE(w.Label6->text().isEmpty());
+    EXPECT_TRUE(w.Label5->text().isEmpty());
+    EXPECT_EQ(w.Gauge1->value(), 0);
+}
+
+TEST_F(ProgressTest, RunWindowOnlyItsJobClosesItAndItsPlaceIsKept)
+{
+    const QRect s = QGuiApplication::primaryScreen()->geometry();
+    QWidget menu;
+    menu.setObjectName(QStringLiteral("s_menu"));
+    menu.setGeometry(s.x() + 100, s.y() + 60, 700, 500);
+    menu.show();
+
+    auto& w = sak_jyoho::instance();
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    w.Show();
+    EXPECT_EQ(w.frameGeometry().center(), menu.frameGeometry().center());
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(global::ShoriFormLeft, w.x() * 15);
+    EXPECT_EQ(global::ShoriFormTop, w.y() * 15);
+    const QString ini = func::SystemIni(QStringLiteral("TevQzApp.ini"));
+    EXPECT_EQ(func::ReadIni(ini, progress::kPositionSection, QStringLiteral("FormLeft")), QString::number(w.x() * 15));
+    EXPECT_EQ(func::ReadIni(ini, progress::kPositionSection, QStringLiteral("FormTop")), QString::number(w.y() * 15));
+
+    w.close(); // the title bar and Escape do nothing
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(sak_jyoho::isLoaded());
+
+    // Shown again in the same run: values and place stay.
+    w.setBar1(40);
+    w.move(w.x() + 30, w.y() + 20);
+    w.Show();
+    EXPECT_EQ(w.Bar1->value(), 40);
+    const QPoint moved = w.pos();
+    sak_jyoho::Unload();
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_EQ(global::ShoriFormLeft, moved.x() * 15);
+    EXPECT_EQ(global::ShoriFormTop, moved.y() * 15);
+    EXPECT_EQ(sak_jyoho::instance().Bar1->value(), 0); // a new run starts afresh
+
+    global::ShoriFormTop = global::ShoriFormLeft = 0;
+    progress::ReadFormPosition();
+    EXPECT_EQ(global::ShoriFormLeft, func::ReadIni(ini, progress::kPositionSection, QStringLiteral("FormLeft")).toInt());
+}
+
+TEST_F(ProgressTest, CopyWindowTexts)
+{
+    auto& w = Frm_Repair_Msg::instance();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("実行中"));
+    w.ShowCopying(QStringLiteral("Q80_テスト"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("複写中・・・"));
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("複写中"));
+    EXPECT_EQ(w.Label2->text(), QStringLiteral("Q80_テスト 複写中"));
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    Frm_Repair_Msg::Unload();
+    EXPECT_FALSE(Frm_Repair_Msg::isLoaded());
+
+}
+
+} // namespace
