@@ -1,0 +1,521 @@
+#include "projects/compressed_read.h"
+
+#include "app/appstate.h"
+#include "app/locks.h"
+#include "app/serverconn.h"
+#include "common/sjis_text.h"
+#include "platform/cp932.h"
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/textfold.h"
+#include "projects/lha_service.h"
+#include "projects/lzh_pieces.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <set>
+
+namespace archives {
+namespace {
+
+namespace mb = platform::mb;
+
+const QString kReadDone = QStringLiteral("圧縮ﾌｧｲﾙ読込が終了しました。");
+const QString kNotMaster = QStringLiteral("このﾌｧｲﾙはQZﾏｽﾀではありません。");
+const QString kNotProject = QStringLiteral("このﾌｧｲﾙはQZﾃﾞｰﾀではありません。");
+const QString kLockRead = QStringLiteral("33");
+constexpr int kProjectNameBytes = 76;
+constexpr int kDrawingNameBytes = 36;
+
+QString stamp(const QFileInfo& fi)
+{
+    return fi.lastModified().toString(QStringLiteral("yyyy/MM/dd  H:mm:ss"));
+}
+
+// The data file of `db` in `folder` (found by the width fold, any case of
+// its extension); empty when there is none.
+QString dataFileIn(const QString& folder, const QString& db)
+{
+    const QString f = mdlChgSQL::dataFileIn(folder, db);
+    return QFileInfo(f).isFile() ? f : QString();
+}
+
+// A read's own folder inside the share's TEMP folder.
+std::unique_ptr<QTemporaryDir> ownFolder(const app::AppState& s)
+{
+    const QString temp = shareWorkFolder(s);
+    QDir().mkpath(temp);
+    auto d = std::make_unique<QTemporaryDir>(temp + QStringLiteral("read-XXXXXX"));
+    if (!d->isValid()) {
+        Module1::programErrorBox(fileError(temp, d->errorString()));
+        return nullptr;
+    }
+    return d;
+}
+
+// The files of an installed database (data file and, when there is one, the
+// log file) kept aside while a new one takes its place.
+class Replacement {
+public:
+    Replacement(QString folder, QString keepFolder) : folder_(std::move(folder)), keep_(std::move(keepFolder)) {}
+
+    // Moves the existing files of db aside. False when they cannot be moved.
+    bool keepOld(const QString& db)
+    {
+        QDir().mkpath(keep_);
+        for (const QString& ext : {QStringLiteral(".MDF"), QStringLiteral(".ldf")}) {
+            const QString f = ext == QLatin1String(".MDF") ? dataFileIn(folder_, db) : findFileNoCase(folder_, db + ext);
+            if (f.isEmpty())
+                continue;
+            const QString aside = keep_ + QFileInfo(f).fileName();
+            if (!QFile::rename(f, aside))
+                return false;
+            moved_.append({f, aside});
+        }
+        return true;
+    }
+    // Copies the new files in; throws fileError.
+    void putNew(const QStringList& files)
+    {
+        for (const QString& f : files) {
+            const QString to = folder_ + QFileInfo(f).fileName();
+            added_.append(to);
+            copyReplacing(f, to);
+        }
+    }
+    // Removes the new files and puts the old ones back.
+    void undo()
+    {
+        for (const QString& f : std::as_const(added_))
+            QFile::remove(f);
+        added_.clear();
+        for (const auto& [original, aside] : std::as_const(moved_))
+            if (!QFile::rename(aside, original))
+                copyBack(aside, original);
+        moved_.clear();
+    }
+    bool hadOld() const { return !moved_.isEmpty(); }
+
+private:
+    static void copyBack(const QString& from, const QString& to)
+    {
+        try {
+            copyReplacing(from, to);
+        } catch (const platform::Error&) {
+        }
+    }
+    QString folder_;
+    QString keep_;
+    QStringList added_;
+    QList<std::pair<QString, QString>> moved_;
+};
+
+// Joins and extracts an archive into `own`: the extracted files' folder, or
+// empty after the message (kMsgStartOver with `icon`).
+bool joinAndExtract(const QString& firstPiece, const QString& code, const QString& own, int missingIcon, int icon,
+                    QString* joined)
+{
+    if (lzhpieces::File_Joint(firstPiece, own, code, missingIcon) == -1) {
+        Module1::box(kMsgStartOver, icon);
+        return false;
+    }
+    *joined = own + lzhpieces::MinusPathFile(firstPiece).chopped(4) + QStringLiteral(".lzh");
+    if (Module1::LzhExtract(services().owner, QStringLiteral("e"), *joined, own + QStringLiteral("x/"))) {
+        Module1::box(kMsgStartOver, icon);
+        return false;
+    }
+    return true;
+}
+
+// Copies the new database files in (old ones kept aside by `r`) and
+// attaches: true when installed. On failure everything is put back (and the
+// old database attached again) after the message.
+bool install(Replacement& r, const QStringList& files, const QString& db, const QString& kind)
+{
+    const Services& sv = services();
+    try {
+        r.putNew(files);
+    } catch (const platform::Error& e) {
+        const bool hadOld = r.hadOld();
+        r.undo();
+        if (hadOld && (!sv.attach || sv.attach(db, kind)))
+            Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
+        else
+            Module1::programErrorBox(e);
+        return false;
+    }
+    if (sv.attach && !sv.attach(db, kind))
+        return true;
+    const bool hadOld = r.hadOld();
+    r.undo();
+    // With the old files back and attached, what was there is intact.
+    if (hadOld && sv.attach && !sv.attach(db, kind))
+        Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
+    else
+        Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
+    return false;
+}
+
+// The database files extracted into `x`: the data file and its log file when present.
+QStringList extractedFiles(const QString& x, const QString& mdfName, const QString& db)
+{
+    QStringList files{x + mdfName};
+    const QString ldf = findFileNoCase(x, db + QStringLiteral(".ldf"));
+    if (!ldf.isEmpty())
+        files.append(ldf);
+    return files;
+}
+
+// ---- the learning master ----
+
+ReadResult readLearning(const QString& file)
+{
+    app::AppState& s = stateOf(services());
+    if (mdlChgSQL::HaitaLock(s, kLockRead, kLearningDb)) {
+        Module1::box(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kTitleConfirm);
+        return {};
+    }
+    struct Unlock {
+        app::AppState& s;
+        ~Unlock() { mdlChgSQL::HaitaUnlock(s, kLockRead, kLearningDb); }
+    } unlock{s};
+
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Module1::programErrorBox(fileError(file, f.errorString()));
+        return {};
+    }
+    bool valid = true;
+    const QString text = platform::cp932::decode(f.readAll(), &valid);
+    std::vector<std::vector<platform::Value>> rows;
+    std::set<QString> seen;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        const QString name = fields[0];
+        QString code = fields.size() > 1 ? fields[1] : QString();
+        code = learningLine(name, code).mid(name.size() + 1);
+        if (fields.size() < 2 || name.trimmed().isEmpty() || kyotu::SjisLenB(name) > 64 || kyotu::SjisLenB(code) > 3) {
+            valid = false;
+            break;
+        }
+        // A name met twice keeps its first code.
+        if (seen.insert(platform::textfold::identifierFold(name.trimmed())).second)
+            rows.push_back({platform::Value(name), platform::Value(code)});
+    }
+    if (!valid || rows.empty()) {
+        Module1::box(kNotMaster, mb::Critical);
+        return {};
+    }
+    try {
+        if (!s.openDatabase)
+            throw platform::Error(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                                  QStringLiteral("archives"));
+        auto cn = s.openDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+        // All rows or none: a failed import keeps the rows that were there.
+        cn->beginTrans();
+        try {
+            cn->execute(QStringLiteral("DELETE FROM 学習マスター"));
+            cn->bulkInsert(QStringLiteral("学習マスター"), {QStringLiteral("仕上名称"), QStringLiteral("振替科目")}, rows);
+            cn->commitTrans();
+        } catch (...) {
+            cn->rollbackTrans();
+            throw;
+        }
+    } catch (const platform::Error& e) {
+        Module1::programErrorBox(e);
+        return {};
+    }
+    Module1::box(kReadDone, mb::OKOnly);
+    return {Outcome::Saved, true};
+}
+
+// ---- drawings ----
+
+ReadResult readDrawing(const QString& firstPiece, const ArchiveKind& k)
+{
+    const Services& sv = services();
+    app::AppState& s = stateOf(sv);
+    const bool shot = k.folderKind == kKindShot;
+    const QString name = lzhpieces::MinusPathFile(firstPiece).chopped(4);
+    const QString root = drawingRoot(s, k.folderKind);
+    const QString folder = root + name;
+    if (!soundArchiveName(name, kDrawingNameBytes) || !platform::paths::insideRoot(root, folder)) {
+        Module1::box(kMsgStartOver, mb::Exclamation);
+        return {};
+    }
+    auto own = ownFolder(s);
+    if (!own)
+        return {};
+    const QString work = own->path() + QLatin1Char('/');
+    QString joined;
+    if (lzhpieces::File_Joint(firstPiece, work, k.code, mb::Exclamation) == -1) {
+        Module1::box(kMsgStartOver, mb::Exclamation);
+        return {};
+    }
+    joined = work + name + QStringLiteral(".lzh");
+    const bool exists = QFileInfo(folder).isDir();
+    if (exists
+        && Module1::box(folder + QStringLiteral("が既に存在しています。\r\n 上書きしてもよろしいですか？"),
+                        mb::YesNo | mb::Question | mb::DefaultButton2)
+            != mb::Yes)
+        return {Outcome::Cancelled, true};
+    // The archive is extracted and checked before the old folder is touched.
+    const QString x = work + QStringLiteral("x/");
+    QDir().mkpath(x);
+    if (Module1::LzhExtract(sv.owner, QStringLiteral("e"), joined, x)) {
+        Module1::box(kMsgStartOver, mb::Exclamation);
+        return {};
+    }
+    const QString aside = work + QStringLiteral("old");
+    if (exists && !QDir().rename(folder, aside)) {
+        Module1::box(shot ? QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀの削除に失敗しました") : QStringLiteral("図面ﾃﾞｰﾀの削除に失敗しました"),
+                     mb::Critical);
+        return {Outcome::Failed, false};
+    }
+    QDir().mkpath(folder);
+    try {
+        for (const QFileInfo& fi : QDir(x).entryInfoList(QDir::Files | QDir::Hidden))
+            copyReplacing(fi.filePath(), folder + QLatin1Char('/') + fi.fileName());
+    } catch (const platform::Error& e) {
+        QDir(folder).removeRecursively();
+        if (exists)
+            QDir().rename(aside, folder);
+        Module1::programErrorBox(e);
+        return {};
+    }
+    Module1::box(shot ? QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀの読み込みが終了しました。") : QStringLiteral("ＦＤＤ読み込みが終了しました。"), mb::OKOnly);
+    return {Outcome::Saved, false};
+}
+
+} // namespace
+
+std::optional<ArchiveKind> archiveKindOf(const QString& firstPieceName)
+{
+    static const ArchiveKind kinds[] = {
+        {QStringLiteral(".001"), QStringLiteral("000"), kKindProject},
+        {QStringLiteral(".101"), QStringLiteral("100"), kKindMaster},
+        {QStringLiteral(".201"), QStringLiteral("200"), kKindNameMaster},
+        {QStringLiteral(".301"), QStringLiteral("300"), kKindFinishList},
+        {QStringLiteral(".D01"), QStringLiteral("D00"), kKindDrawing},
+        {QStringLiteral(".S01"), QStringLiteral("S00"), kKindShot},
+    };
+    for (const auto& k : kinds)
+        if (firstPieceName.endsWith(k.ending))
+            return k;
+    return std::nullopt;
+}
+
+bool soundArchiveName(const QString& name, int maxBytes)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || kyotu::SjisLenB(name) > maxBytes)
+        return false;
+    static const QString bad = QStringLiteral("\\/:,;*?<>|'[]\" 　");
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || bad.contains(c))
+            return false;
+    return true;
+}
+
+bool isOurDatabaseFile(const QString& file, const QString& requiredTable)
+{
+    try {
+        platform::db::ConnectionSettings cs;
+        cs.backend = platform::db::Backend::Sqlite;
+        cs.file = file;
+        cs.database = QFileInfo(file).completeBaseName();
+        auto cn = platform::db::Connection::open(cs);
+        // Reading the catalogue proves the file is a database at all.
+        if (cn->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt() <= 0)
+            return false;
+        return requiredTable.isEmpty() || cn->tableExists(requiredTable);
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+ReadResult readArchive(const QString& firstPiece)
+{
+    const auto kind = archiveKindOf(lzhpieces::MinusPathFile(firstPiece));
+    if (!kind || kind->folderKind == kKindProject) {
+        Module1::box(QStringLiteral("拡張子が<.001>または<.101>または<.201>または<.301>のファイルを選択してください"), mb::OKOnly);
+        return {Outcome::Failed, false};
+    }
+    if (kind->folderKind == kKindDrawing || kind->folderKind == kKindShot)
+        return readDrawing(firstPiece, *kind);
+
+    const Services& sv = services();
+    app::AppState& s = stateOf(sv);
+    auto own = ownFolder(s);
+    if (!own)
+        return {};
+    const QString work = own->path() + QLatin1Char('/');
+    const QString x = work + QStringLiteral("x/");
+    QDir().mkpath(x);
+    QString joined;
+    if (!joinAndExtract(firstPiece, kind->code, work, 0, mb::OKOnly, &joined))
+        return {};
+    if (Module1::LzhFindFile(sv.owner, joined, 1) == kLearningFile) {
+        const QString tsv = findFileNoCase(x, kLearningFile);
+        return readLearning(tsv.isEmpty() ? x + kLearningFile : tsv);
+    }
+    const QString mdf = Module1::LzhFindFile(sv.owner, joined, 0);
+    QFile::remove(joined);
+    const QString db = mdf.chopped(4);
+    if (!mdf.startsWith(kDbPrefix) || !soundArchiveName(db.mid(kDbPrefix.size()), 124)
+        || !isOurDatabaseFile(x + mdf)) {
+        Module1::box(kNotMaster, mb::Critical);
+        return {};
+    }
+    const QString master = db.mid(kDbPrefix.size());
+    if (mdlChgSQL::HaitaLock(s, kLockRead, db)) {
+        Module1::box(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kTitleConfirm);
+        return {};
+    }
+    struct Unlock {
+        app::AppState& s;
+        QString db;
+        ~Unlock() { mdlChgSQL::HaitaUnlock(s, kLockRead, db); }
+    } unlock{s, db};
+
+    const QString found = sv.findProject ? sv.findProject(db) : QString();
+    if (!found.isEmpty()) {
+        Module1::box(QStringLiteral("下記フォルダに『 ") + master
+                         + QStringLiteral(" 』と同じ名前の物件が存在します。物件名と同じ名前のデータを読込む事はできません。\r\n")
+                         + found,
+                     mb::Exclamation, QStringLiteral("ファイル名確認"));
+        return {};
+    }
+    const QString dest = kindFolder(s, kind->folderKind);
+    QDir().mkpath(dest);
+    Replacement r(dest, work + QStringLiteral("old/"));
+    const QString existing = dataFileIn(dest, db);
+    if (!existing.isEmpty()) {
+        const QFileInfo fi(existing);
+        if (!(fi.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
+            Module1::box(QStringLiteral("コピー先のファイルは読み取り専用のため上書きできません。"), mb::Critical,
+                         Module1::withSeparator(s.shareRoot) + QStringLiteral("TEV8SVQZ/QZ/DATA/") + mdf);
+            return {};
+        }
+        // Detached from its own folder: the data are written back there, never over the extracted files.
+        if (!sv.detach || sv.detach(db, kind->folderKind)) {
+            Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
+            return {};
+        }
+        if (!r.keepOld(db)) {
+            r.undo();
+            if (sv.attach)
+                sv.attach(db, kind->folderKind);
+            Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
+            return {};
+        }
+    }
+    if (sv.showProgress)
+        sv.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), db + QStringLiteral(" 複写中"));
+    const bool ok = install(r, extractedFiles(x, mdf, db), db, kind->folderKind);
+    if (sv.closeProgress)
+        sv.closeProgress();
+    if (!ok)
+        return {};
+    Module1::box(kReadDone, mb::OKOnly);
+    if (sv.refreshList)
+        sv.refreshList();
+    return {Outcome::Saved, true};
+}
+
+Outcome readProject(const QString& firstPiece)
+{
+    const Services& sv = services();
+    app::AppState& s = stateOf(sv);
+    auto own = ownFolder(s);
+    if (!own)
+        return Outcome::Failed;
+    const QString work = own->path() + QLatin1Char('/');
+    const QString x = work + QStringLiteral("x/");
+    QDir().mkpath(x);
+    QString joined;
+    if (!joinAndExtract(firstPiece, QStringLiteral("000"), work, mb::Exclamation, mb::Exclamation, &joined))
+        return Outcome::Failed;
+    const QString mdf = Module1::LzhFindFile(sv.owner, joined, 0);
+    QFile::remove(joined);
+    const QString db = mdf.chopped(4);
+    const QString name = db.mid(kDbPrefix.size());
+    if (!mdf.startsWith(kDbPrefix) || !soundArchiveName(name, kProjectNameBytes)
+        || !isOurDatabaseFile(x + mdf, QStringLiteral("バージョン"))) {
+        Module1::box(kNotProject, mb::Critical);
+        return Outcome::Failed;
+    }
+    const QString folder = kindFolder(s, kKindProject);
+    QDir().mkpath(folder);
+    Replacement r(folder, work + QStringLiteral("old/"));
+    const QString found = sv.findProject ? sv.findProject(db) : QString();
+    const QString existing = dataFileIn(folder, db);
+    if (!existing.isEmpty()) {
+        const QString q = folder + mdf + QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ")
+            + stamp(QFileInfo(existing)) + QStringLiteral("\r      コピー元ファイル  作成日時  ")
+            + stamp(QFileInfo(x + mdf)) + QStringLiteral("\r 上書きしてもよろしいですか？");
+        if (Module1::box(q, mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
+            return Outcome::Cancelled;
+        if (!sv.detach || sv.detach(db, kKindProject)) {
+            Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
+            return Outcome::Failed;
+        }
+        if (!r.keepOld(db)) {
+            r.undo();
+            if (sv.attach)
+                sv.attach(db, kKindProject);
+            Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
+            return Outcome::Failed;
+        }
+    } else if (!found.isEmpty()) {
+        Module1::box(QStringLiteral("別ﾌｫﾙﾀﾞ「") + found
+                         + QStringLiteral("」に同一ﾌｧｲﾙが存在します。そのﾌｫﾙﾀﾞに移動してから読込してください。"),
+                     mb::Exclamation, kTitleConfirm);
+        return Outcome::Failed;
+    }
+    if (sv.showProgress)
+        sv.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), name + QStringLiteral(" 複写中"));
+    const bool ok = install(r, extractedFiles(x, mdf, db), db, kKindProject);
+    if (ok && sv.registerProject) {
+        RegisterValues v;
+        auto value = [&](const QString& ext) -> std::optional<QString> {
+            const QString f = findFileNoCase(x, db + ext);
+            QFile in(f);
+            if (f.isEmpty() || !in.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            QStringList lines = platform::cp932::decode(in.readAll()).split(QStringLiteral("\r\n"));
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast();
+            return lines.join(QStringLiteral("\r\n"));
+        };
+        auto orNull = [](std::optional<QString> t, bool* isNull) {
+            *isNull = t && *t == QLatin1String("Null");
+            return t;
+        };
+        bool isNull = false;
+        if (auto t = orNull(value(QStringLiteral(".001")), &isNull))
+            v.managementNumber = isNull ? QString() : func::SjisCutB(*t, 50);
+        if (auto t = orNull(value(QStringLiteral(".002")), &isNull)) {
+            bool num = false;
+            const int c = t->trimmed().toInt(&num);
+            v.color = isNull || !num ? 16777215 : c;
+        }
+        if (auto t = orNull(value(QStringLiteral(".003")), &isNull))
+            v.remarks = isNull ? QString() : func::SjisCutB(*t, 1024);
+        sv.registerProject(name, s.bukkenFolder, v);
+    }
+    if (sv.closeProgress)
+        sv.closeProgress();
+    return ok ? Outcome::Saved : Outcome::Failed;
+}
+
+} // namespace archives

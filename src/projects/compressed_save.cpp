@@ -1,0 +1,346 @@
+#include "projects/compressed_save.h"
+
+#include "app/appstate.h"
+#include "common/code_text.h"
+#include "platform/cp932.h"
+#include "platform/db/connection.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "projects/lha_service.h"
+#include "projects/lzh_pieces.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace archives {
+namespace {
+
+namespace mb = platform::mb;
+
+const QString kSaveFailed = QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください");
+const QString kCopyFailed = QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください");
+const QString kAddCommand = QStringLiteral("a -r");
+
+Services& installed()
+{
+    static Services s;
+    return s;
+}
+
+void showProgress(const Services& sv, const QString& line2)
+{
+    if (sv.showProgress)
+        sv.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), line2);
+}
+
+void closeProgress(const Services& sv)
+{
+    if (sv.closeProgress)
+        sv.closeProgress();
+}
+
+// The piece writer with the messages of the flavour: Saved, Cancelled or
+// Failed (after its message).
+Outcome writePieces(const QString& archive, const QString& dest, const QString& pattern, const QString& checkFlg,
+                    Flavor flavor)
+{
+    bool cancelled = false;
+    if (lzhpieces::File_Copy(archive, dest, lzhpieces::SavePieceSize, pattern, flavor == Flavor::Batch ? 1 : 0,
+                             checkFlg, &cancelled)) {
+        Module1::box(flavor == Flavor::Dialog ? kSaveFailed : kMsgStartOver, mb::OKOnly, kTitleConfirm);
+        return Outcome::Failed;
+    }
+    return cancelled ? Outcome::Cancelled : Outcome::Saved;
+}
+
+} // namespace
+
+// ---- file helpers ----
+
+QString WorkFiles::add(const QString& name)
+{
+    if (!names_.contains(name))
+        names_.append(name);
+    return folder_ + name;
+}
+
+void WorkFiles::remove()
+{
+    for (const QString& n : std::as_const(names_))
+        QFile::remove(folder_ + n);
+    names_.clear();
+}
+
+platform::Error fileError(const QString& path, const QString& reason)
+{
+    return platform::Error(75, QStringLiteral("パス名が無効です。") + path + QStringLiteral(": ") + reason,
+                           QStringLiteral("archives"));
+}
+
+void copyReplacing(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw fileError(from, in.errorString());
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        throw fileError(to, out.errorString());
+    char buf[1 << 16];
+    for (;;) {
+        const qint64 n = in.read(buf, sizeof buf);
+        if (n < 0)
+            throw fileError(from, in.errorString());
+        if (n == 0)
+            break;
+        if (out.write(buf, n) != n)
+            throw fileError(to, out.errorString());
+    }
+    if (!out.commit())
+        throw fileError(to, out.errorString());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw fileError(path, f.errorString());
+}
+
+QString findFileNoCase(const QString& folder, const QString& name)
+{
+    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& fi : entries)
+        if (fi.fileName().compare(name, Qt::CaseInsensitive) == 0)
+            return fi.filePath();
+    return {};
+}
+
+// ---- services and folders ----
+
+Services& services()
+{
+    return installed();
+}
+
+void setServices(Services s)
+{
+    installed() = std::move(s);
+}
+
+app::AppState& stateOf(const Services& s)
+{
+    return s.state ? *s.state : app::state();
+}
+
+QString kindFolder(const app::AppState& s, const QString& kind)
+{
+    const QString root = Module1::withSeparator(s.shareRoot);
+    if (kind == kKindProject) {
+        QString rel = s.bukkenFolder;
+        rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return Module1::withSeparator(root + rel);
+    }
+    static const char* const names[] = {"MST", "MEI", "LIST", "TEMP"};
+    const int i = kind.toInt() - 1;
+    if (kind.size() != 1 || i < 0 || i > 3)
+        return {};
+    return root + QStringLiteral("TEV8SVQZ/QZ/") + QLatin1String(names[i]) + QLatin1Char('/');
+}
+
+QString localWorkFolder()
+{
+    return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/');
+}
+
+QString shareWorkFolder(const app::AppState& s)
+{
+    return kindFolder(s, kKindTemp);
+}
+
+QString drawingRoot(const app::AppState& s, const QString& kind)
+{
+    return Module1::withSeparator(s.shareRoot) + QStringLiteral("TEV8SVQZ/QZ/")
+        + (kind == kKindShot ? QStringLiteral("QZSHOT/") : QStringLiteral("QZDRW/"));
+}
+
+// ---- formats ----
+
+QString learningLine(const QString& finishName, const QString& code)
+{
+    const QString aligned = code.size() >= 3 ? code : QString(3 - code.size(), QLatin1Char(' ')) + code;
+    return finishName + QLatin1Char('\t') + kyotu::LSpaceToZero(aligned).toDisplayText();
+}
+
+QByteArray registerFileText(const std::optional<QString>& value)
+{
+    return platform::cp932::encode(value ? *value : QStringLiteral("Null")) + "\r\n";
+}
+
+RegisterValues readRegisterValues(const QString& projectName)
+{
+    RegisterValues v;
+    auto* cn = stateOf(services()).cnSystem;
+    if (!cn)
+        throw platform::Error(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                              QStringLiteral("archives"));
+    auto rs = cn->query(QStringLiteral("SELECT 物件管理番号, 背景色, 備考 FROM DATATBL WHERE 物件名 = ?"),
+                        {platform::Value(projectName)}, platform::db::CursorType::ForwardOnly,
+                        platform::db::LockType::ReadOnly);
+    if (rs->eof())
+        return v;
+    auto text = [&](const QString& col) -> std::optional<QString> {
+        const platform::Value x = rs->value(col);
+        if (x.isNull())
+            return std::nullopt;
+        return x.toDisplayText();
+    };
+    v.managementNumber = text(QStringLiteral("物件管理番号"));
+    v.remarks = text(QStringLiteral("備考"));
+    const platform::Value c = rs->value(QStringLiteral("背景色"));
+    if (!c.isNull() && !c.isEmpty())
+        v.color = static_cast<int>(c.toInt());
+    return v;
+}
+
+// ---- runs ----
+
+Outcome saveDatabase(const DatabaseSave& save)
+{
+    const Services& sv = services();
+    const QFileInfo data(save.dataFile);
+    const QString db = data.fileName().chopped(4);
+    const QString source = Module1::withSeparator(data.absolutePath());
+    const QString pattern = save.kind == kKindProject ? QStringLiteral("000")
+        : save.kind == kKindNameMaster              ? QStringLiteral("200")
+        : save.kind == kKindFinishList              ? QStringLiteral("300")
+                                                    : QStringLiteral("100");
+    WorkFiles made(localWorkFolder());
+
+    if (!sv.detach || sv.detach(db, save.kind)) {
+        Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
+        return Outcome::Failed;
+    }
+    // Files to pack, in their order.
+    QStringList packed;
+    bool attached = false;
+    try {
+        QDir().mkpath(made.folder());
+        showProgress(sv, save.flavor == Flavor::Batch ? QStringLiteral(" 複写中") : save.objectName + QStringLiteral(" 複写中"));
+        packed.append(made.add(save.base + QStringLiteral(".MDF")));
+        copyReplacing(save.dataFile, packed.last());
+        // Database files of this system have no log file; one that is there goes along.
+        const QString ldf = findFileNoCase(source, db + QStringLiteral(".ldf"));
+        if (!ldf.isEmpty()) {
+            packed.append(made.add(save.base + QStringLiteral(".ldf")));
+            copyReplacing(ldf, packed.last());
+        }
+        attached = true;
+        if (!sv.attach || sv.attach(db, save.kind)) {
+            closeProgress(sv);
+            Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
+            return Outcome::Failed;
+        }
+        if (save.kind == kKindProject && save.registerFiles) {
+            const RegisterValues reg = readRegisterValues(save.objectName);
+            const std::optional<QString> color =
+                reg.color ? std::optional<QString>(QString::number(*reg.color)) : std::nullopt;
+            const std::optional<QString> values[] = {reg.managementNumber, color, reg.remarks};
+            for (int i = 0; i < 3; ++i) {
+                packed.append(made.add(save.base + QStringLiteral(".00%1").arg(i + 1)));
+                writeBytes(packed.last(), registerFileText(values[i]));
+            }
+        }
+        closeProgress(sv);
+    } catch (const platform::Error&) {
+        if (!attached)
+            sv.attach(db, save.kind);
+        closeProgress(sv);
+        Module1::box(kCopyFailed, mb::OKOnly, kTitleConfirm);
+        return Outcome::Failed;
+    }
+
+    const QString archive = made.add(save.base + QStringLiteral(".lzh"));
+    QFile::remove(archive); // an archive left by an earlier run would take the files in
+    for (const QString& f : std::as_const(packed)) {
+        if (Module1::LzhCompress(sv.owner, kAddCommand, f, made.folder())) {
+            Module1::box(kMsgStartOver, mb::OKOnly, kTitleConfirm);
+            return Outcome::Failed;
+        }
+    }
+    return writePieces(archive, save.destFolder, pattern, {}, save.flavor);
+}
+
+Outcome saveLearningMaster(const QString& destFolder)
+{
+    const Services& sv = services();
+    WorkFiles made(localWorkFolder());
+    QDir().mkpath(made.folder());
+    const QString file = made.add(kLearningFile);
+    QByteArray bytes;
+    try {
+        auto& s = stateOf(sv);
+        if (!s.openDatabase)
+            throw platform::Error(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                                  QStringLiteral("archives"));
+        auto cn = s.openDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+        auto rs = cn->query(QStringLiteral("SELECT 仕上名称, 振替科目 FROM 学習マスター ORDER BY 振替科目"), {},
+                            platform::db::CursorType::ForwardOnly, platform::db::LockType::ReadOnly);
+        for (; !rs->eof(); rs->moveNext())
+            bytes += platform::cp932::encode(learningLine(rs->value(0).toDisplayText(), rs->value(1).toDisplayText())) + "\r\n";
+    } catch (const platform::Error& e) {
+        Module1::programErrorBox(e);
+        return Outcome::Failed;
+    }
+    if (bytes.isEmpty()) {
+        Module1::box(QStringLiteral("学習マスタにデータがありません"), mb::OKOnly, kTitleConfirm);
+        return Outcome::Failed;
+    }
+    const QString archive = made.add(kLearningDb + QStringLiteral(".lzh"));
+    QFile::remove(archive);
+    try {
+        writeBytes(file, bytes);
+    } catch (const platform::Error& e) {
+        Module1::programErrorBox(e);
+        return Outcome::Failed;
+    }
+    if (Module1::LzhCompress(sv.owner, kAddCommand, file, made.folder())) {
+        Module1::box(kMsgStartOver, mb::OKOnly, kTitleConfirm);
+        return Outcome::Failed;
+    }
+    return writePieces(archive, destFolder, QStringLiteral("100"), {}, Flavor::Dialog);
+}
+
+Outcome saveDrawingFolder(const QString& folder, const QString& name, const QString& kind, const QString& destFolder)
+{
+    const Services& sv = services();
+    // A folder of this run's own inside the share's work folder: the copies
+    // never meet another workstation's files of the same name.
+    QDir().mkpath(shareWorkFolder(stateOf(sv)));
+    QTemporaryDir own(shareWorkFolder(stateOf(sv)) + QStringLiteral("save-XXXXXX"));
+    if (!own.isValid()) {
+        Module1::box(fileError(own.path(), own.errorString()).description(), mb::Critical, QStringLiteral("エラーメッセージ"));
+        return Outcome::Failed;
+    }
+    WorkFiles made(own.path() + QLatin1Char('/'));
+    const QString archive = made.add(name + QStringLiteral(".lzh"));
+    const auto files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& fi : files) {
+        const QString copy = made.add(fi.fileName());
+        try {
+            copyReplacing(fi.filePath(), copy);
+        } catch (const platform::Error& e) {
+            Module1::box(e.description(), mb::Critical, QStringLiteral("エラーメッセージ"));
+            return Outcome::Failed;
+        }
+        if (lzhpieces::LHAFrozen2(sv.owner, kAddCommand, copy, archive)) {
+            Module1::box(QStringLiteral("圧縮処理に異常が発生しました。最初からやり直してください"), mb::OKOnly, kTitleConfirm);
+            return Outcome::Failed;
+        }
+    }
+    return writePieces(archive, destFolder, QStringLiteral("00"), kind, Flavor::Dialog);
+}
+
+} // namespace archives

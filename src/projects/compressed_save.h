@@ -1,0 +1,180 @@
+#pragma once
+// Compressed save ("圧縮保存", FDD save) of projects, masters, the learning
+// master and drawing folders: the object's files are copied into a work
+// folder (the database detached around the copy), packed into one LHA
+// archive "<base>.lzh" and written as numbered pieces into the destination
+// (see projects/lzh_pieces.h for the split format).
+//
+// Everything here runs headless; the dialogs (projects/ui/compress_dialog.h)
+// and the batch save (projects/batch_archive.h) call these runs and show
+// nothing of their own beyond what is said below. Paths are this machine's
+// paths ('/' between folders); folders end with '/'.
+//
+// The services a run needs from its neighbours (attach and detach of
+// database files, the project-tree search, the register writer, the copy
+// progress window, the project list refresh) come in through
+// archives::Services, so that the runs can be driven in tests; the program
+// installs them at start (see Services).
+#include "platform/error.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace app {
+struct AppState;
+}
+
+namespace archives {
+
+// Folder kinds of database files: "0" the current user folder, "1" MST,
+// "2" MEI, "3" LIST, "4" TEMP of the share.
+inline const QString kKindProject = QStringLiteral("0");
+inline const QString kKindMaster = QStringLiteral("1");
+inline const QString kKindNameMaster = QStringLiteral("2");
+inline const QString kKindFinishList = QStringLiteral("3");
+inline const QString kKindTemp = QStringLiteral("4");
+// Kinds of the save dialog beyond the folder kinds: drawing and shot-drawing folders.
+inline const QString kKindDrawing = QStringLiteral("5");
+inline const QString kKindShot = QStringLiteral("6");
+
+inline const QString kDbPrefix = QStringLiteral("Q80_");
+inline const QString kLearningName = QStringLiteral("学習ﾏｽﾀｰ");
+inline const QString kLearningDb = QStringLiteral("Q80_学習ﾏｽﾀｰ");
+inline const QString kLearningFile = QStringLiteral("Q80_学習ﾏｽﾀｰ.TSV");
+
+// Messages shared by the saves and the reads.
+inline const QString kTitleConfirm = QStringLiteral("確認");
+inline const QString kMsgBadDatabase = QStringLiteral("データベースが不正です。修復して下さい。");
+inline const QString kMsgStartOver = QStringLiteral("処理に異常が発生しました。最初からやり直してください");
+
+// Register values a project archive may carry (files <base>.001 to .003).
+struct RegisterValues {
+    std::optional<QString> managementNumber; // 物件管理番号; nullopt = Null
+    std::optional<int> color;                // 背景色
+    std::optional<QString> remarks;          // 備考
+};
+
+struct Services {
+    // The signed-in program; null: app::state().
+    app::AppState* state = nullptr;
+    // Owner window of the archive service's calls and of the boxes.
+    QWidget* owner = nullptr;
+    // Detach and attach of a database by name and folder kind. Both answer
+    // true for failure (the system's convention).
+    std::function<bool(const QString& database, const QString& kind)> detach;
+    std::function<bool(const QString& database, const QString& kind)> attach;
+    // The folder (relative to the share root, Windows form "…\") of a
+    // project database file of that name anywhere in the project tree;
+    // empty when there is none.
+    std::function<QString(const QString& database)> findProject;
+    // Inserts the register row of a project read into `folder` (relative,
+    // Windows form) dated today, then writes the values the archive carried.
+    std::function<void(const QString& projectName, const QString& folder, const RegisterValues& values)> registerProject;
+    // The copy progress window: caption, first and second line; close.
+    std::function<void(const QString& caption, const QString& line1, const QString& line2)> showProgress;
+    std::function<void()> closeProgress;
+    // Refresh of the project manager's list.
+    std::function<void()> refreshList;
+};
+
+// The installed services (each empty member does nothing, or for detach and
+// attach reports failure).
+Services& services();
+void setServices(Services s);
+app::AppState& stateOf(const Services& s);
+
+// ---- folders ----
+
+// The folder of a folder kind under the share root ("0": the current user
+// folder of the state), ending with '/'.
+QString kindFolder(const app::AppState& s, const QString& kind);
+// <data root>/TEV8/QZ/TEMP/: where projects and masters are packed.
+QString localWorkFolder();
+// <share root>/TEV8SVQZ/QZ/TEMP/: where drawings are packed and archives read.
+QString shareWorkFolder(const app::AppState& s);
+// <share root>/TEV8SVQZ/QZ/QZDRW/ (kind "5") or QZSHOT/ (kind "6").
+QString drawingRoot(const app::AppState& s, const QString& kind);
+
+// ---- formats ----
+
+// One line of the learning master file (without its CR LF): the finish
+// name, a TAB and the cost-item code right-aligned in three characters with
+// its leading blanks made "0" (three characters or more: whole).
+QString learningLine(const QString& finishName, const QString& code);
+// A register value as the register files hold it: its text, "Null" for none.
+QByteArray registerFileText(const std::optional<QString>& value);
+
+// ---- runs ----
+
+enum class Outcome { Saved, Cancelled, Failed };
+
+// Whose messages a run shows: the save dialog of projects and masters, the
+// dialog of name masters and finish-list files, or the batch save.
+enum class Flavor { Dialog, List, Batch };
+
+struct DatabaseSave {
+    QString kind;          // "0" project, "1" master, "2" name master, "3" finish-list file
+    QString dataFile;      // the data file as found on disk ("…/Q80_<name>.MDF")
+    QString base;          // archive base "Q80_<chosen name>"
+    QString destFolder;    // where the pieces go
+    QString objectName;    // shown in the progress window (project or master name)
+    bool registerFiles = false; // projects: pack the register values too
+    Flavor flavor = Flavor::Dialog;
+};
+
+// Detaches the database, copies its files into the local work folder under
+// the base name, attaches it again, packs the copies (and the register
+// files), writes the pieces and removes what it made. A failure shows its
+// message and answers Failed; the database is attached again whatever
+// failed after its detach. Cancelled: the user declined a question of the
+// piece writer (pieces written before stay).
+Outcome saveDatabase(const DatabaseSave& save);
+
+// The learning master as "Q80_学習ﾏｽﾀｰ.101" … in destFolder.
+Outcome saveLearningMaster(const QString& destFolder);
+
+// Every ordinary file of `folder` (no sub-folders, hidden or system files)
+// into the archive "<name>.lzh", written as "<name>.D01" … (kind "5") or
+// "<name>.S01" … (kind "6") into destFolder.
+Outcome saveDrawingFolder(const QString& folder, const QString& name, const QString& kind, const QString& destFolder);
+
+// The register values of a project from DATATBL (first row of that name).
+RegisterValues readRegisterValues(const QString& projectName);
+
+// ---- file helpers shared by the saves and the reads ----
+
+// The files a run makes in a work folder, removed by remove() (or at the
+// end of its life unless kept): only what the run made, never anything else
+// of the folder.
+class WorkFiles {
+public:
+    explicit WorkFiles(QString folder) : folder_(std::move(folder)) {}
+    ~WorkFiles() { remove(); }
+    WorkFiles(const WorkFiles&) = delete;
+    WorkFiles& operator=(const WorkFiles&) = delete;
+    // The path of `name` in the folder, noted for removal.
+    QString add(const QString& name);
+    void remove();
+    const QString& folder() const { return folder_; }
+
+private:
+    QString folder_;
+    QStringList names_;
+};
+
+// platform::Error 75 ("パス名が無効です。") naming the file and the reason.
+platform::Error fileError(const QString& path, const QString& reason);
+// Copies `from` to `to`, replacing `to`; the copy appears under its name only
+// when complete. Throws fileError.
+void copyReplacing(const QString& from, const QString& to);
+// Writes `bytes` as the whole file (throws fileError).
+void writeBytes(const QString& path, const QByteArray& bytes);
+// The path of the file in `folder` whose name matches `name` without regard
+// to letter case; empty when there is none.
+QString findFileNoCase(const QString& folder, const QString& name);
+
+} // namespace archives

@@ -1,0 +1,468 @@
+// Compressed save and read of projects, masters, the learning master and
+// drawing folders through the share: round trips read back by us and by
+// the lha tool, and reads of damaged, truncated, foreign and hostile
+// archives that must leave what was there intact and report the failure.
+#include "app/appstate.h"
+#include "app/schema/builder.h"
+#include "app/schema/master_tables.h"
+#include "app/schema/system_tables.h"
+#include "platform/messages.h"
+#include "platform/test_data_root.h"
+#include "projects/compressed_read.h"
+#include "projects/compressed_save.h"
+#include "projects/lha_service.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace platform;
+namespace mb = platform::mb;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every file under `dir`, relative, sorted.
+QStringList tree(const QString& dir)
+{
+    QStringList out;
+    QDir d(dir);
+    for (const QFileInfo& fi : d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        if (fi.isDir()) {
+            for (const QString& s : tree(fi.filePath()))
+                out.append(fi.fileName() + QLatin1Char('/') + s);
+            if (QDir(fi.filePath()).isEmpty())
+                out.append(fi.fileName() + QLatin1Char('/'));
+        } else {
+            out.append(fi.fileName());
+        }
+    }
+    return out;
+}
+
+// `lha t` on the archive joined from pieces: 0 when the tool accepts it;
+// its listing in *listing.
+int lhaTool(const QStringList& pieces, const QString& work, QString* listing)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("lha"));
+    if (tool.isEmpty()) {
+        EXPECT_NE(qgetenv("CI"), QByteArray("true")) << "the lha tool (Debian package lhasa) is missing in CI";
+        return 0;
+    }
+    QByteArray joined;
+    for (const QString& p : pieces)
+        joined += readAll(p);
+    const QString archive = work + QStringLiteral("/joined.lzh");
+    writeAll(archive, joined);
+    QProcess p;
+    p.start(tool, {QStringLiteral("t"), archive});
+    p.waitForFinished();
+    QProcess l;
+    l.start(tool, {QStringLiteral("l"), archive});
+    l.waitForFinished();
+    *listing = QString::fromLocal8Bit(l.readAllStandardOutput());
+    QFile::remove(archive);
+    return p.exitCode();
+}
+
+// A level-0 entry stored without compression, named as given.
+QByteArray storedEntry(const QByteArray& name, const QByteArray& data)
+{
+    auto le = [](QByteArray& b, quint32 v, int n) {
+        for (int i = 0; i < n; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+    };
+    quint16 crc = 0; // CRC-16 (reflected 0xA001), as LHA uses
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    QByteArray h = "-lh0-";
+    le(h, data.size(), 4);
+    le(h, data.size(), 4);
+    le(h, 0x5A6E5000, 4);
+    h += char(0x20);
+    h += char(0);
+    h += char(name.size());
+    h += name;
+    le(h, crc, 2);
+    unsigned sum = 0;
+    for (char c : h)
+        sum += static_cast<unsigned char>(c);
+    return QByteArray(1, char(h.size())) + char(sum & 0xFF) + h + data;
+}
+
+class Archives : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Messages::install(msgs);
+        system = newDatabase(QStringLiteral("kihon"));
+        std::vector<platform::db::TableDef> all{schema::lockTable(), schema::projectRegisterTable()};
+        for (auto& t : schema::basicInfoMasterTables())
+            all.push_back(t);
+        testsupport::createTables(*system, all, {u"排他制御", u"DATATBL", u"学習マスター"});
+        share = root.temp() + QStringLiteral("/share");
+        st.shareRoot = share;
+        st.loginName = QStringLiteral("user1");
+        st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u1\\");
+        st.cnSystem = system.get();
+        st.openDatabase = [this](const QString&) { return connect(QStringLiteral("kihon")); };
+        for (const char* f : {"DATA/u1", "DATA/u2", "MST", "MEI", "LIST", "TEMP"})
+            QDir().mkpath(share + QStringLiteral("/TEV8SVQZ/QZ/") + QLatin1String(f));
+
+        archives::Services sv;
+        sv.state = &st;
+        sv.detach = [this](const QString& db, const QString& kind) {
+            calls.append(QStringLiteral("detach ") + db + QLatin1Char(' ') + kind);
+            return failDetach;
+        };
+        sv.attach = [this](const QString& db, const QString& kind) {
+            calls.append(QStringLiteral("attach ") + db + QLatin1Char(' ') + kind);
+            if (failAttach > 0) {
+                --failAttach;
+                return true;
+            }
+            const QString file = archives::kindFolder(st, kind) + db + QStringLiteral(".MDF");
+            return !archives::isOurDatabaseFile(file);
+        };
+        sv.findProject = [this](const QString& db) -> QString {
+            for (const char* f : {"u1", "u2"})
+                if (QFileInfo::exists(share + QStringLiteral("/TEV8SVQZ/QZ/DATA/") + QLatin1String(f) + '/' + db + QStringLiteral(".MDF")))
+                    return QStringLiteral("TEV8SVQZ\\QZ\\DATA\\") + QLatin1String(f) + QLatin1Char('\\');
+            return {};
+        };
+        sv.registerProject = [this](const QString& name, const QString& folder, const archives::RegisterValues& v) {
+            system->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 物件フォルダ, 物件管理番号, 背景色, 備考) VALUES (?, ?, ?, ?, ?)"),
+                            {Value(name), Value(folder), v.managementNumber ? Value(*v.managementNumber) : Value::null(),
+                             v.color ? Value(*v.color) : Value::null(), v.remarks ? Value(*v.remarks) : Value::null()});
+        };
+        archives::setServices(sv);
+    }
+    void TearDown() override
+    {
+        archives::setServices({});
+        Messages::install(nullptr);
+        system.reset();
+        DbTest::TearDown();
+    }
+
+    QString folder(const QString& rel) const { return share + QStringLiteral("/TEV8SVQZ/QZ/") + rel + QLatin1Char('/'); }
+
+    // A database file of this system with a version row that tells it apart.
+    QString makeDatabase(const QString& path, const QString& marker)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        platform::db::ConnectionSettings cs;
+        cs.file = path;
+        cs.database = QFileInfo(path).completeBaseName();
+        cs.createIfMissing = true;
+        auto cn = platform::db::Connection::open(cs);
+        cn->createTable(schema::Table(u"バージョン").integer(u"キー").varchar(u"PS", 20).def());
+        cn->execute(QStringLiteral("INSERT INTO バージョン (キー, PS) VALUES (1, ?)"), {Value(marker)});
+        return path;
+    }
+    static QString markerOf(const QString& path)
+    {
+        platform::db::ConnectionSettings cs;
+        cs.file = path;
+        cs.database = QFileInfo(path).completeBaseName();
+        return platform::db::Connection::open(cs)->scalar(QStringLiteral("SELECT PS FROM バージョン")).toDisplayText();
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const auto& c : msgs->calls())
+            t.append(c.text);
+        return t;
+    }
+
+    TestDataRoot root;
+    QString share;
+    app::AppState st;
+    std::unique_ptr<platform::db::Connection> system;
+    std::shared_ptr<ScriptedMessages> msgs = std::make_shared<ScriptedMessages>();
+    QStringList calls;
+    bool failDetach = false;
+    int failAttach = 0;
+};
+
+} // namespace
+
+// A project saved under another name with its register values, read back
+// into another folder on the same server: the pieces are what the lha tool
+// reads, the database and the register row arrive, the work folders are clean.
+TEST_P(Archives, ProjectRoundTripWithRegisterValues)
+{
+    const QString mdf = makeDatabase(folder(QStringLiteral("DATA/u1")) + QStringLiteral("Q80_A.MDF"), QStringLiteral("A-data"));
+    system->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 物件フォルダ, 物件管理番号, 背景色, 備考) VALUES (?, ?, ?, ?, ?)"),
+                    {Value(QStringLiteral("A")), Value(st.bukkenFolder), Value(QStringLiteral("12-3")), Value(255),
+                     Value(QStringLiteral("一行目\r\n二行目"))});
+    const QString dest = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(dest);
+
+    archives::DatabaseSave save{archives::kKindProject, mdf, QStringLiteral("Q80_B"), dest, QStringLiteral("A"), true};
+    ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved) << texts().join('|').toStdString();
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("detach Q80_A 0"), QStringLiteral("attach Q80_A 0")}));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("圧縮ファイルの保存が終了しました。")});
+    EXPECT_EQ(tree(dest), QStringList{QStringLiteral("Q80_B.001")});
+    EXPECT_TRUE(tree(archives::localWorkFolder()).isEmpty());
+    QString listing;
+    EXPECT_EQ(lhaTool({dest + QStringLiteral("Q80_B.001")}, root.temp(), &listing), 0) << listing.toStdString();
+    for (const char* entry : {"Q80_B.MDF", "Q80_B.001", "Q80_B.002", "Q80_B.003"})
+        if (!listing.isEmpty())
+            EXPECT_TRUE(listing.contains(QLatin1String(entry))) << entry;
+
+    // Read into u2 (the project B exists nowhere yet).
+    st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u2\\");
+    msgs->clear();
+    calls.clear();
+    msgs->answer(mb::No); // no second piece
+    ASSERT_EQ(archives::readProject(dest + QStringLiteral("Q80_B.001")), archives::Outcome::Saved) << texts().join('|').toStdString();
+    EXPECT_EQ(markerOf(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_B.MDF")), QStringLiteral("A-data"));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("attach Q80_B 0")});
+    auto rs = system->query(QStringLiteral("SELECT 物件フォルダ, 物件管理番号, 背景色, 備考 FROM DATATBL WHERE 物件名 = ?"),
+                            {Value(QStringLiteral("B"))});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u2\\"));
+    EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("12-3"));
+    EXPECT_EQ(rs->value(2).toInt(), 255);
+    EXPECT_EQ(rs->value(3).toDisplayText(), QStringLiteral("一行目\r\n二行目"));
+    EXPECT_TRUE(tree(folder(QStringLiteral("TEMP"))).isEmpty());
+}
+
+// Reads that fail half way: the project that is there stays as it was and
+// attached, a message tells, nothing is written outside the read's folder.
+TEST_P(Archives, FailedReadsLeaveTheExistingProjectIntact)
+{
+    const QString u1 = folder(QStringLiteral("DATA/u1"));
+    const QString work = root.temp() + QStringLiteral("/work/");
+    const QString good = makeDatabase(work + QStringLiteral("Q80_A.MDF"), QStringLiteral("new"));
+    writeAll(work + QStringLiteral("Q80_A.ldf"), "log");
+    ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), good, work));
+    ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), work + QStringLiteral("Q80_A.ldf"), work));
+    const QByteArray archive = readAll(work + QStringLiteral("Q80_A.lzh"));
+
+    struct Case {
+        const char* what;
+        QByteArray pieces[2];
+        int overwriteAnswers;  // questions answered Yes before the overwrite question
+        int failAttach;
+        bool ldfFolderInTheWay;
+        const char* message;
+    };
+    QByteArray flipped = archive;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x55);
+    const QByteArray foreign = storedEntry("Q80_A.MDF", "Microsoft SQL Server data file") + '\0';
+    const QByteArray hostile = storedEntry("..\\..\\..\\Q80_A.MDF", "not a database") + '\0';
+    const QString checkBox = QStringLiteral(" は LHx形式で圧縮されたファイルでないか、壊れている可能性があります。");
+    const std::vector<Case> cases = {
+        {"a damaged archive", {flipped, {}}, 0, 0, false, "Check Archive Error"},
+        {"a truncated second piece", {archive.left(archive.size() / 2), archive.mid(archive.size() / 2, 20)}, 1, 0, false,
+         "Check Archive Error"},
+        {"a foreign database file", {foreign, {}}, 0, 0, false, "このﾌｧｲﾙはQZﾃﾞｰﾀではありません。"},
+        {"names that climb out", {hostile, {}}, 0, 0, false, "このﾌｧｲﾙはQZﾃﾞｰﾀではありません。"},
+        {"a target that refuses the log file", {archive, {}}, 0, 0, true, "エラーメッセージ"},
+        {"an attach that fails", {archive, {}}, 0, 1, false, "処理に異常が発生しました。最初からやり直してください"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(share).removeRecursively();
+        for (const char* f : {"DATA/u1", "TEMP"})
+            QDir().mkpath(folder(QLatin1String(f)));
+        makeDatabase(u1 + QStringLiteral("Q80_A.MDF"), QStringLiteral("old"));
+        if (c.ldfFolderInTheWay)
+            QDir().mkpath(u1 + QStringLiteral("Q80_A.ldf"));
+        const QStringList before = tree(share);
+        const QString fdd = root.temp() + QStringLiteral("/fdd/");
+        QDir(fdd).removeRecursively();
+        writeAll(fdd + QStringLiteral("Q80_A.001"), c.pieces[0]);
+        if (!c.pieces[1].isEmpty())
+            writeAll(fdd + QStringLiteral("Q80_A.002"), c.pieces[1]);
+        msgs->clear();
+        calls.clear();
+        failAttach = c.failAttach;
+        for (int i = 0; i < c.overwriteAnswers; ++i)
+            msgs->answer(mb::Yes);
+        msgs->answer(mb::No);  // no further piece
+        msgs->answer(mb::Yes); // replace the project that is there (when asked)
+
+        EXPECT_EQ(archives::readProject(fdd + QStringLiteral("Q80_A.001")), archives::Outcome::Failed);
+        EXPECT_EQ(markerOf(u1 + QStringLiteral("Q80_A.MDF")), QStringLiteral("old"));
+        EXPECT_EQ(tree(share), before);
+        // Whatever was detached is attached again.
+        EXPECT_EQ(calls.filter(QStringLiteral("detach")).size() > 0, calls.filter(QStringLiteral("attach")).size() > 0);
+        if (!calls.isEmpty())
+            EXPECT_EQ(calls.last(), QStringLiteral("attach Q80_A 0"));
+        bool told = false;
+        for (const auto& m : msgs->calls())
+            told = told || m.text.contains(QString::fromUtf8(c.message)) || m.title == QString::fromUtf8(c.message);
+        EXPECT_TRUE(told) << texts().join('|').toStdString();
+    }
+}
+
+// Masters: a busy lock, a project of the same name and a read-only master
+// are refused; a master that is there is replaced; the lock is released.
+TEST_P(Archives, MasterReadsAndTheirRefusals)
+{
+    const QString work = root.temp() + QStringLiteral("/work/");
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    const QString mst = makeDatabase(folder(QStringLiteral("MST")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"), QStringLiteral("v1"));
+    archives::DatabaseSave save{archives::kKindMaster, mst, QStringLiteral("Q80_単位ﾏｽﾀｰ"), usb, QStringLiteral("単位ﾏｽﾀｰ")};
+    ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved);
+    ASSERT_TRUE(QFileInfo::exists(usb + QStringLiteral("Q80_単位ﾏｽﾀｰ.101")));
+    makeDatabase(work + QStringLiteral("v2.MDF"), QStringLiteral("v2"));
+    QFile::remove(mst);
+    ASSERT_TRUE(QFile::copy(work + QStringLiteral("v2.MDF"), mst));
+    const QString piece = usb + QStringLiteral("Q80_単位ﾏｽﾀｰ.101");
+    auto read = [&](std::initializer_list<int> answers) {
+        msgs->clear();
+        calls.clear();
+        for (int a : answers)
+            msgs->answer(a);
+        return archives::readArchive(piece);
+    };
+    auto lockRows = [&] { return system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(); };
+
+    // Somebody has it open.
+    system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('other', 'Q80_単位ﾏｽﾀｰ', '99')"));
+    read({mb::No});
+    EXPECT_EQ(texts().last(), QStringLiteral("「 other 」 が編集中です。"));
+    system->execute(QStringLiteral("DELETE FROM 排他制御"));
+
+    // A project of that name exists.
+    writeAll(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"), "x");
+    read({mb::No});
+    EXPECT_EQ(msgs->calls().back().title, QStringLiteral("ファイル名確認"));
+    EXPECT_TRUE(texts().last().endsWith(QStringLiteral("\r\nTEV8SVQZ\\QZ\\DATA\\u2\\")));
+    QFile::remove(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"));
+
+    // Read-only.
+    QFile::setPermissions(mst, QFile::ReadOwner | QFile::ReadGroup);
+    read({mb::No});
+    EXPECT_EQ(texts().last(), QStringLiteral("コピー先のファイルは読み取り専用のため上書きできません。"));
+    QFile::setPermissions(mst, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(markerOf(mst), QStringLiteral("v2"));
+    EXPECT_TRUE(calls.isEmpty());
+
+    // Replaced, detached from its own folder and attached again.
+    const auto r = read({mb::No});
+    EXPECT_EQ(r.outcome, archives::Outcome::Saved) << texts().join('|').toStdString();
+    EXPECT_EQ(texts().last(), QStringLiteral("圧縮ﾌｧｲﾙ読込が終了しました。"));
+    EXPECT_EQ(markerOf(mst), QStringLiteral("v1"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("detach Q80_単位ﾏｽﾀｰ 1"), QStringLiteral("attach Q80_単位ﾏｽﾀｰ 1")}));
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_TRUE(tree(folder(QStringLiteral("TEMP"))).isEmpty());
+}
+
+// The learning master: codes written right-aligned with zeros, read back
+// replacing every row; a file that does not fit keeps the rows there.
+TEST_P(Archives, LearningMasterRoundTrip)
+{
+    system->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('壁', '12'), ('床', '5'), ('天井', '123')"));
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    ASSERT_EQ(archives::saveLearningMaster(usb), archives::Outcome::Saved);
+    system->execute(QStringLiteral("DELETE FROM 学習マスター"));
+    system->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('古い', '999')"));
+    msgs->clear();
+    msgs->answer(mb::No);
+    EXPECT_EQ(archives::readArchive(usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Saved);
+    auto rows = system->query(QStringLiteral("SELECT 仕上名称, 振替科目 FROM 学習マスター ORDER BY 振替科目"))->getRows();
+    QStringList got;
+    for (int i = 0; i < rows.rowCount; ++i)
+        got.append(rows.at(0, i).toDisplayText() + '=' + rows.at(1, i).toDisplayText());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("床=005"), QStringLiteral("壁=012"), QStringLiteral("天井=123")}));
+
+    // A learning file with a name too long for the table: refused, rows kept.
+    const QString work = root.temp() + QStringLiteral("/work/");
+    writeAll(work + archives::kLearningFile, QByteArray(70, 'x') + "\t1\r\n");
+    QFile::remove(work + QStringLiteral("Q80_学習ﾏｽﾀｰ.lzh"));
+    ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), work + archives::kLearningFile, work));
+    QFile::remove(usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101"));
+    QFile::copy(work + QStringLiteral("Q80_学習ﾏｽﾀｰ.lzh"), usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101"));
+    msgs->clear();
+    msgs->answer(mb::No);
+    EXPECT_EQ(archives::readArchive(usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Failed);
+    EXPECT_EQ(texts().last(), QStringLiteral("このﾌｧｲﾙはQZﾏｽﾀではありません。"));
+    EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 学習マスター")).toInt(), 3);
+    EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+TEV_DB_TEST_SUITE(Archives);
+
+// Save failures: a detach refused, a destination that is not there.
+TEST_P(Archives, SaveFailuresReattachAndLeaveNoWorkFiles)
+{
+    const QString mdf = makeDatabase(folder(QStringLiteral("DATA/u1")) + QStringLiteral("Q80_A.MDF"), QStringLiteral("A"));
+    archives::DatabaseSave save{archives::kKindProject, mdf, QStringLiteral("Q80_A"), root.temp() + QStringLiteral("/gone/"),
+                                QStringLiteral("A")};
+    failDetach = true;
+    EXPECT_EQ(archives::saveDatabase(save), archives::Outcome::Failed);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("データベースが不正です。修復して下さい。")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("detach Q80_A 0")});
+
+    failDetach = false;
+    msgs->clear();
+    calls.clear();
+    msgs->answer(mb::Cancel); // the drive box of the piece writer
+    EXPECT_EQ(archives::saveDatabase(save), archives::Outcome::Failed);
+    EXPECT_EQ(texts().last(), QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"));
+    EXPECT_EQ(calls.last(), QStringLiteral("attach Q80_A 0"));
+    EXPECT_TRUE(tree(archives::localWorkFolder()).isEmpty());
+}
+
+// Drawings: saved without their sub-folders, read back over the folder
+// that is there after the question; No leaves it as it was.
+TEST_P(Archives, DrawingFolderRoundTrip)
+{
+    const QString drw = folder(QStringLiteral("QZDRW/現場A"));
+    writeAll(drw + QStringLiteral("平面図.dwg"), "plan");
+    writeAll(drw + QStringLiteral("立面.jww"), "elev");
+    QDir().mkpath(drw + QStringLiteral("sub"));
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    ASSERT_EQ(archives::saveDrawingFolder(drw.chopped(1), QStringLiteral("現場B"), archives::kKindDrawing, usb),
+              archives::Outcome::Saved);
+    EXPECT_EQ(tree(usb), QStringList{QStringLiteral("現場B.D01")});
+    QString listing;
+    EXPECT_EQ(lhaTool({usb + QStringLiteral("現場B.D01")}, root.temp(), &listing), 0) << listing.toStdString();
+
+    const QString b = folder(QStringLiteral("QZDRW/現場B"));
+    writeAll(b + QStringLiteral("old.txt"), "old");
+    msgs->clear();
+    msgs->answer(mb::No); // no second piece
+    msgs->answer(mb::No); // keep the folder
+    EXPECT_EQ(archives::readArchive(usb + QStringLiteral("現場B.D01")).outcome, archives::Outcome::Cancelled);
+    EXPECT_EQ(tree(b), QStringList{QStringLiteral("old.txt")});
+    msgs->clear();
+    msgs->answer(mb::No);
+    msgs->answer(mb::Yes);
+    const auto r = archives::readArchive(usb + QStringLiteral("現場B.D01"));
+    EXPECT_EQ(r.outcome, archives::Outcome::Saved);
+    EXPECT_FALSE(r.closeWindow);
+    EXPECT_EQ(tree(b), (QStringList{QStringLiteral("平面図.dwg"), QStringLiteral("立面.jww")}));
+    EXPECT_EQ(texts().last(), QStringLiteral("ＦＤＤ読み込みが終了しました。"));
+    EXPECT_TRUE(tree(folder(QStringLiteral("TEMP"))).isEmpty());
+}
