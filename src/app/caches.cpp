@@ -1,0 +1,172 @@
+#include "app/caches.h"
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace mdlChgSQL {
+
+namespace {
+
+std::int32_t number(const Value& v)
+{
+    return v.isNull() || v.isEmpty() ? 0 : static_cast<std::int32_t>(v.toInt());
+}
+
+// The 内外 slot of a text, -1 when it is no digit 0 to 3.
+int slotOf(const QString& naigai)
+{
+    bool ok = false;
+    const int n = naigai.trimmed().toInt(&ok);
+    return ok && n >= 0 && n <= 3 ? n : -1;
+}
+
+// Every row of a record set at once; none for an empty one.
+platform::db::RowArray allRows(platform::db::Recordset& rs)
+{
+    return rs.eof() ? platform::db::RowArray{} : rs.getRows();
+}
+
+bool sameLine(const SaimokuRec& a, const SaimokuRec& b)
+{
+    return a.hiroiKbn == b.hiroiKbn && a.buiCode == b.buiCode && a.siageCode == b.siageCode && a.edaNo == b.edaNo &&
+           a.key1 == b.key1 && a.key2 == b.key2;
+}
+
+} // namespace
+
+SaimokuRec SaimokuGroup::at(int siageKbn, int slot) const
+{
+    return entries.value(siageKbn * 4 + slot);
+}
+
+void SaimokuCache::clear()
+{
+    groups_.clear();
+    largestClass_ = 0;
+}
+
+void SaimokuCache::load(Connection& project, const QString& buiCode)
+{
+    clear();
+    const Value largest = project.scalar(QStringLiteral("SELECT MAX(仕上区分コード) FROM O_概要２"));
+    const int maxClass = number(largest);
+    QString sql = QStringLiteral(
+        "SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番 "
+        "FROM 細目 WHERE 仕上区分 <= ?");
+    platform::db::Params params{maxClass};
+    if (!buiCode.isEmpty()) {
+        sql += QStringLiteral(" AND 部位ｺｰﾄﾞ = ?");
+        params.push_back(buiCode);
+    }
+    sql += QStringLiteral(" ORDER BY 拾い区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２");
+    const platform::db::RowArray rows = allRows(*project.query(sql, params));
+
+    std::vector<SaimokuGroup> groups;
+    SaimokuRec previous;
+    for (int r = 0; r < rows.rowCount; ++r) {
+        SaimokuRec rec;
+        rec.hiroiKbn = static_cast<std::int16_t>(number(rows.at(0, r)));
+        rec.siageKbn = static_cast<std::int16_t>(number(rows.at(1, r)));
+        rec.naigai = rows.at(2, r).toDisplayText();
+        rec.buiCode = rows.at(3, r).toDisplayText();
+        if (rec.buiCode.trimmed().isEmpty())
+            rec.buiCode = QStringLiteral("   ");
+        rec.siageCode = rows.at(4, r).toDisplayText();
+        rec.edaNo = number(rows.at(5, r));
+        rec.key1 = number(rows.at(6, r));
+        rec.key2 = number(rows.at(7, r));
+        rec.kamoku = rows.at(8, r).toDisplayText();
+        rec.shukei = rows.at(9, r).toDisplayText();
+        rec.saimoku = rows.at(10, r).toDisplayText();
+        rec.saimokuEda = number(rows.at(11, r));
+        if (groups.empty() || !sameLine(rec, previous))
+            groups.emplace_back();
+        previous = rec;
+        // A row whose class or slot has no place (a class below 0, 内外 not
+        // 0 to 3) starts or continues its group but is not stored.
+        const int slot = slotOf(rec.naigai);
+        if (slot >= 0 && rec.siageKbn >= 0)
+            groups.back().entries.insert(rec.siageKbn * 4 + slot, rec);
+    }
+    groups_ = std::move(groups);
+    largestClass_ = maxClass;
+}
+
+int SaimokuCache::find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode,
+                       const QString& siageCode, int edaNo, int key1, int key2) const
+{
+    const int slot = slotOf(naigai);
+    if (slot < 0 || siageKbn < 0 || siageKbn > largestClass_)
+        return -1;
+    const QString bui = buiCode.trimmed();
+    const int key = siageKbn * 4 + slot;
+    for (size_t i = 0; i < groups_.size(); ++i) {
+        const auto it = groups_[i].entries.constFind(key);
+        if (it == groups_[i].entries.cend())
+            continue;
+        const SaimokuRec& r = *it;
+        if (r.hiroiKbn == hiroiKbn && r.siageKbn == siageKbn && r.naigai == naigai && r.buiCode.trimmed() == bui &&
+            r.siageCode == siageCode && r.edaNo == edaNo && r.key1 == key1 && r.key2 == key2)
+            return static_cast<int>(i) + 1;
+    }
+    return -1;
+}
+
+void JidoEnzanCache::load(Connection& project)
+{
+    rows_.clear();
+    const platform::db::RowArray rows =
+        allRows(*project.query(QStringLiteral("SELECT ﾀｲﾌﾟ, コード, 演算式 FROM 自動演算式 ORDER BY ﾀｲﾌﾟ, コード")));
+    std::vector<JidoEnzanRec> out;
+    out.reserve(static_cast<size_t>(rows.rowCount));
+    for (int r = 0; r < rows.rowCount; ++r)
+        out.push_back({rows.at(0, r).toDisplayText(), rows.at(1, r).toDisplayText(), rows.at(2, r).toDisplayText()});
+    rows_ = std::move(out);
+}
+
+int JidoEnzanCache::find(QStringView type, QStringView code) const
+{
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].type == type && rows_[i].code == code)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QString JidoEnzanCache::formula(QStringView type, QStringView code) const
+{
+    const QStringView t = type.trimmed().isEmpty() ? QStringView(u"0") : type;
+    const QStringView c = code.trimmed().isEmpty() ? QStringView(u"0") : code;
+    const int i = find(t, c);
+    return i < 0 ? QString() : rows_[static_cast<size_t>(i)].formula;
+}
+
+SaimokuCache& SaimokuAry()
+{
+    static SaimokuCache cache;
+    return cache;
+}
+
+JidoEnzanCache& JidoEnzanAry()
+{
+    static JidoEnzanCache cache;
+    return cache;
+}
+
+void Saimoku_Load(Connection& project, const QString& buiCode) { SaimokuAry().load(project, buiCode); }
+
+int Saimoku_Find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode, const QString& siageCode,
+                 int edaNo, int key1, int key2)
+{
+    return SaimokuAry().find(hiroiKbn, siageKbn, naigai, buiCode, siageCode, edaNo, key1, key2);
+}
+
+void Saimoku_Clear() { SaimokuAry().clear(); }
+
+void JidoEnzan_Load(Connection& project) { JidoEnzanAry().load(project); }
+
+int JidoEnzan_Find(QStringView type, QStringView code) { return JidoEnzanAry().find(type, code); }
+
+void JidoEnzan_Clear() { JidoEnzanAry().clear(); }
+
+} // namespace mdlChgSQL

@@ -1,0 +1,103 @@
+#pragma once
+// Two process-wide caches of project tables that long runs look up once per
+// take-off line: the detail items of `細目`, grouped by take-off line, and
+// the automatic formulas of `自動演算式`. A user loads a cache, looks up as
+// often as it needs and clears it when done; nothing refreshes a cache when
+// its table changes in between. Lookups in an empty cache answer -1.
+#include "platform/db/connection.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+namespace mdlChgSQL {
+
+// One row of 細目.
+struct SaimokuRec {
+    std::int16_t hiroiKbn = 0;  // 拾い区分
+    std::int16_t siageKbn = 0;  // 仕上区分
+    QString naigai;             // 内外, a digit 0 to 3
+    QString buiCode;            // 部位ｺｰﾄﾞ, three blanks when blank
+    QString siageCode;          // 仕上ｺｰﾄﾞ
+    std::int32_t edaNo = 0;     // 枝番
+    std::int32_t key1 = 0;      // キー１
+    std::int32_t key2 = 0;      // キー２
+    QString kamoku;             // 科目
+    QString shukei;             // 集計
+    QString saimoku;            // 細目
+    std::int32_t saimokuEda = 0;// 細目枝番
+};
+
+// The detail items of one take-off line, by finish class and 内外 slot.
+struct SaimokuGroup {
+    QHash<int, SaimokuRec> entries; // key: class * 4 + slot
+    // The record at a class and slot; an empty record where 細目 has none.
+    SaimokuRec at(int siageKbn, int slot) const;
+};
+
+class SaimokuCache {
+public:
+    // Reads the rows of 細目 up to the project's largest finish class (the
+    // largest 仕上区分コード of O_概要２, 0 when it has none), only those of
+    // `buiCode` when it is not empty. Replaces the whole content. Errors are
+    // thrown and leave the cache empty.
+    void load(platform::db::Connection& project, const QString& buiCode = {});
+    // The index (from 1) of the group whose record at [class][slot] is the
+    // line asked for: 拾い区分, class, 内外 text exactly, 部位ｺｰﾄﾞ with the
+    // blanks around it ignored, 仕上ｺｰﾄﾞ exactly, 枝番, キー１, キー２; -1 when
+    // none is, also for a class or slot the cache has no place for.
+    int find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode, const QString& siageCode,
+             int edaNo, int key1, int key2) const;
+    // The group of an index from find (1 to count()).
+    const SaimokuGroup& group(int index) const { return groups_.at(static_cast<size_t>(index - 1)); }
+    int count() const { return static_cast<int>(groups_.size()); }
+    int largestClass() const { return largestClass_; }
+    void clear();
+
+private:
+    std::vector<SaimokuGroup> groups_;
+    int largestClass_ = 0;
+};
+
+// One row of 自動演算式, every field as text.
+struct JidoEnzanRec {
+    QString type;    // ﾀｲﾌﾟ
+    QString code;    // コード
+    QString formula; // 演算式
+};
+
+class JidoEnzanCache {
+public:
+    // Reads every row in the order ﾀｲﾌﾟ, コード. Replaces the whole content.
+    // Errors are thrown and leave the cache empty.
+    void load(platform::db::Connection& project);
+    // The index (from 0) of the first row whose type and code equal the
+    // texts exactly (case, width and blanks count); -1 when none does.
+    int find(QStringView type, QStringView code) const;
+    const JidoEnzanRec& at(int index) const { return rows_.at(static_cast<size_t>(index)); }
+    int count() const { return static_cast<int>(rows_.size()); }
+    // The formula the calculation uses: blank type or code read as "0",
+    // empty when there is none.
+    QString formula(QStringView type, QStringView code) const;
+    void clear() { rows_.clear(); }
+
+private:
+    std::vector<JidoEnzanRec> rows_;
+};
+
+// The process-wide caches of the open project.
+SaimokuCache& SaimokuAry();
+JidoEnzanCache& JidoEnzanAry();
+
+void Saimoku_Load(platform::db::Connection& project, const QString& buiCode = {});
+int Saimoku_Find(int hiroiKbn, int siageKbn, const QString& naigai, const QString& buiCode, const QString& siageCode,
+                 int edaNo, int key1, int key2);
+void Saimoku_Clear();
+
+void JidoEnzan_Load(platform::db::Connection& project);
+int JidoEnzan_Find(QStringView type, QStringView code);
+void JidoEnzan_Clear();
+
+} // namespace mdlChgSQL

@@ -1,0 +1,30 @@
+#pragma once
+// The error-text steps: each makes sure that one row of `エラーファイル`
+// exists in both copies of the error texts, the server database
+// `Q80_仕上エラー` and its local copy `Q80_仕上エラー.Q80` in the CALC folder
+// of the server share, from which the calculation takes its texts. A copy
+// that lacks the row gets it; a row that exists is never changed.
+#include "app/appstate.h"
+
+#include <QString>
+
+namespace kyotu {
+
+// The local copy of the error texts under the share root of the state.
+QString ErrFileCopyPath(const app::AppState& s);
+
+// One step for the row of `code` as the error-text database is delivered
+// with it. Nothing is reported to the caller: a local copy that cannot be
+// read counts as holding the row (no message); a server copy that cannot be
+// opened shows the opener's message and counts as holding it; an insert
+// that fails is skipped. The shared error-text connection ends closed.
+void ErrFile_AddRow(app::AppState& s, const QString& code);
+
+// The five steps the output-option upgrade runs, in this order.
+void ErrFile_AddD91460(app::AppState& s);
+void ErrFile_AddY99999(app::AppState& s);
+void ErrFile_AddD91470(app::AppState& s);
+void ErrFile_AddC12500(app::AppState& s);
+void ErrFile_AddD91480(app::AppState& s);
+
+} // namespace kyotu

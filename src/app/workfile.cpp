@@ -1,0 +1,217 @@
+#include "app/workfile.h"
+
+#include "app/project_masters.h"
+#include "app/serverconn.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using platform::Error;
+using platform::Value;
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+
+namespace kyotu {
+
+ConnectionSettings JetSettings(const QString& file)
+{
+    ConnectionSettings cs;
+    cs.backend = platform::db::Backend::Sqlite;
+    cs.file = platform::paths::fromWindows(file);
+    cs.database = QFileInfo(cs.file).fileName();
+    return cs;
+}
+
+} // namespace kyotu
+
+namespace query_run {
+
+int Que_Run(int mode, const QString& workFile, const QString&, const QString& sql)
+{
+    switch (mode) {
+    case 1:
+        try {
+            auto c = Connection::open(kyotu::JetSettings(workFile));
+            c->execute(sql);
+            c->close();
+            return 0;
+        } catch (const Error& e) {
+            return e.number() != 0 ? static_cast<int>(e.number()) : static_cast<int>(platform::err::CannotOpen);
+        } catch (const std::exception&) {
+            return static_cast<int>(platform::err::CannotOpen);
+        }
+    case 2:
+        platform::msgBox(QStringLiteral("Que_Run:この関数の引数「CD=2」は指定不可としました。\n"
+                                        "呼び出しもとのプログラムを修正してください。"),
+                         platform::mb::OKOnly);
+        return 1;
+    case 3:
+        return 0;
+    default:
+        platform::msgBox(QStringLiteral("Que_Run:引数が矛盾しています。CD=%1").arg(mode));
+        return 1;
+    }
+}
+
+int Que_RunDel(const QString& table, const QString& workFile)
+{
+    // The name is bracketed (a "]" in it doubled), so it stays one identifier.
+    QString name = table;
+    name.replace(QLatin1Char(']'), QStringLiteral("]]"));
+    return Que_Run(1, workFile, QStringLiteral("Q_W_DEL"), QStringLiteral("DELETE FROM [%1]").arg(name));
+}
+
+} // namespace query_run
+
+namespace mdlChgSQL {
+
+namespace {
+
+QStringList names(std::initializer_list<const char16_t*> list)
+{
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(list.size()));
+    for (const char16_t* n : list)
+        out << QString::fromUtf16(n);
+    return out;
+}
+
+// The local folder of the master copies, and the path of one of them.
+QString localMaster(const QString& name)
+{
+    return platform::paths::workstationPath(QStringLiteral("MST/") + name);
+}
+
+} // namespace
+
+QStringList SetWorkTblNames()
+{
+    return names({u"C_建具廻", u"C_建具拾", u"C_仕上拾D1", u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9",
+                  u"O_共通概要A11", u"O_共通概要A12", u"O_建具拾C1", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2",
+                  u"O_建物部分別A3", u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_木材拾E1", u"O_木材拾E9",
+                  u"P_仕上ﾘｽﾄB1", u"オプション", u"オプションＶ２", u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ", u"ﾀｲﾌﾟ名称", u"バージョン",
+                  u"ﾌﾟﾙｰﾌｴﾗｰ", u"メモリＭ", u"ロス率", u"印刷情報", u"科目鑑", u"科目設定", u"科目別集計",
+                  u"科目別集計ワーク", u"科目名称", u"材料名称", u"参照B1", u"仕上リスト連番", u"仕上計算書",
+                  u"資料数量設定", u"種目名称", u"集計名称", u"増減式", u"増減式テスト", u"増減式新", u"摘要名称",
+                  u"展開B1", u"部位別資料", u"部位名称", u"部屋名称", u"部分鑑", u"部分別集計", u"部分別集計ワーク",
+                  u"部分名称", u"名称ﾘｽﾄ", u"名称未登録"});
+}
+
+QStringList SetPrintTblNames()
+{
+    return names({u"O_共通概要A11", u"O_共通概要A12", u"O_建物科目A2", u"O_建物部分別A3", u"O_建物ﾀｲﾌﾟA4",
+                  u"O_仕上ﾘｽﾄB1", u"メモリＭ", u"O_建具拾C1", u"O_建具拾１", u"O_建具拾２", u"印刷情報",
+                  u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"増減式", u"O_木材拾E1", u"O_木材拾E9", u"部位別集計縦軸",
+                  u"オプションＶ２", u"ロス率", u"科目設定", u"資料数量設定", u"バージョン", u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ",
+                  u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称", u"ﾀｲﾌﾟ名称", u"部屋名称",
+                  u"材料名称", u"摘要名称", u"O_仕上ﾘｽﾄB2", u"O_建具拾３", u"O_木材拾E91", u"C_仕上拾D1",
+                  u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9", u"C_建具拾", u"C_建具廻", u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録",
+                  u"増減式新", u"科目鑑", u"部分鑑", u"科目別集計", u"部分別集計", u"仕上リスト連番", u"仕上計算書",
+                  u"P_仕上ﾘｽﾄB1", u"部位別資料", u"部位別集計横軸"});
+}
+
+QStringList SetCalcTblNames()
+{
+    // The first 35 of the print list without 部位別集計縦軸.
+    QStringList out = SetPrintTblNames().mid(0, 35);
+    out.removeOne(QStringLiteral("部位別集計縦軸"));
+    return out;
+}
+
+QStringList SetResultTblNames()
+{
+    return names({u"C_仕上拾D1", u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9", u"C_建具拾", u"C_建具廻", u"ﾌﾟﾙｰﾌｴﾗｰ",
+                  u"名称未登録", u"増減式", u"増減式新", u"科目鑑", u"部分鑑", u"科目別集計", u"部分別集計",
+                  u"仕上リスト連番", u"仕上計算書", u"P_仕上ﾘｽﾄB1", u"部位別資料", u"バージョン", u"部位別集計横軸",
+                  u"部位別集計縦軸", u"O_仕上ﾘｽﾄB1", u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称",
+                  u"ﾀｲﾌﾟ名称", u"部屋名称", u"材料名称", u"摘要名称"});
+}
+
+QStringList SetCheckResultTblNames()
+{
+    return names({u"名称ﾘｽﾄ", u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録", u"P_仕上ﾘｽﾄB1", u"O_建物科目A2", u"バージョン",
+                  u"O_仕上ﾘｽﾄB1", u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称", u"ﾀｲﾌﾟ名称",
+                  u"部屋名称", u"材料名称", u"摘要名称"});
+}
+
+QString GetWorkMstName(int kind, const QString& workFile)
+{
+    const bool localPath = kind >= 1 && kind <= 5;
+    if (!localPath && !(kind >= 6 && kind <= 8) && !(kind >= 11 && kind <= 15))
+        throw Error(platform::err::ItemNotFound, QStringLiteral("GetWorkMstName: kind %1 names no column").arg(kind));
+    const ConnectionSettings cs = kyotu::JetSettings(workFile);
+    const QString value = kyotu::GetBukkenMstName(app::state(), kind, &cs);
+    return localPath ? localMaster(value) : value;
+}
+
+void WorkMst_Set(AppState& s, const QString& workFile)
+{
+    struct Master {
+        int kind;
+        QString* name;
+        QString* database;
+    };
+    const Master masters[] = {{11, &s.meishoMstName, &s.bukkenMeishoMst},
+                              {12, &s.taniMstName, &s.taniMstDB},
+                              {13, &s.yotoMstName, &s.yotoMstDB},
+                              {14, &s.kozoMstName, &s.kozoMstDB},
+                              {15, &s.siageListName, &s.bukkenSiageList}};
+    const QString temp = platform::paths::workstationPath(QStringLiteral("QZ/TEMP"));
+    for (const Master& m : masters) {
+        const QString kept = *m.name;
+        *m.name = GetWorkMstName(m.kind, workFile);
+        *m.database = localMaster(*m.name);
+        if (*m.name == kept)
+            continue;
+        // The kept name comes from a file: its work copy is removed only
+        // when the path stays inside the folder.
+        const QString copy = temp + QStringLiteral("/WK") + kept;
+        if (!kept.isEmpty() && platform::paths::insideRoot(temp, copy) && QFileInfo(copy).isFile())
+            QFile::remove(copy);
+    }
+}
+
+void DB_AutoClose(AppState&) {}
+
+DataTblRows DataTbl_Read(AppState& s, const QString& project, int order)
+{
+    QString sql = QStringLiteral("SELECT * FROM DATATBL");
+    platform::db::Params params;
+    if (!project.isEmpty()) {
+        sql += QStringLiteral(" WHERE 物件名 = ?");
+        params.push_back(project);
+    }
+    if (order == 1)
+        sql += QStringLiteral(" ORDER BY 物件名, 更新日付");
+    DataTblRows out;
+    out.names << QString();
+    out.dates.emplace_back();
+    out.folders << QString();
+    out.numbers << QString();
+    auto c = Connection::open(ConnSettings(s, kKihonJohoDB));
+    auto rs = c->query(sql, params);
+    for (; !rs->eof(); rs->moveNext()) {
+        out.names << rs->value(QStringLiteral("物件名")).toDisplayText().trimmed();
+        const Value date = rs->value(QStringLiteral("更新日付"));
+        QDateTime d;
+        if (date.type() == Value::Type::Date) {
+            d = date.asDate();
+        } else if (!date.isNull() && !date.isEmpty()) {
+            const QString text = date.toDisplayText().trimmed();
+            d = QDateTime(QDate::fromString(text, QStringLiteral("yyyy/MM/dd")), QTime(0, 0));
+            if (!d.isValid())
+                d = Value::parseIsoDate(text);
+        }
+        out.dates.push_back(d);
+        out.folders << rs->value(QStringLiteral("物件フォルダ")).toDisplayText();
+        out.numbers << rs->value(QStringLiteral("物件管理番号")).toDisplayText();
+    }
+    rs->close();
+    c->close();
+    return out;
+}
+
+} // namespace mdlChgSQL

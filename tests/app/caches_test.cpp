@@ -1,0 +1,137 @@
+// The detail-item and automatic-formula caches: what a load takes, how
+// lines are grouped and what a lookup matches.
+#include "app/caches.h"
+#include "app/schema/master_tables.h"
+#include "app/schema/outline_tables.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+using namespace mdlChgSQL;
+using platform::Value;
+
+namespace {
+
+class CachesTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = newDatabase(QStringLiteral("Q80_テスト"));
+        std::vector<platform::db::TableDef> all = schema::projectMasterTables();
+        for (const auto& t : schema::outlineTables())
+            all.push_back(t);
+        testsupport::createTables(*db_, all, {u"O_概要２", u"細目", u"自動演算式"});
+    }
+    void TearDown() override
+    {
+        Saimoku_Clear();
+        JidoEnzan_Clear();
+        DbTest::TearDown();
+    }
+    void addClass(int code)
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード) VALUES ('1', ?)"), {code});
+    }
+    // 拾い区分, 仕上区分, 内外, 部位, 仕上, 枝番, キー１, キー２, 細目
+    void addDetail(int hiroi, int cls, const char* naigai, const char* bui, const char* siage, int eda, int k1, int k2,
+                   const char* saimoku)
+    {
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
+                                    "科目, 集計, 細目, 細目枝番) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '010', '01', ?, 1)"),
+                     {hiroi, cls, QString::fromUtf8(naigai), QString::fromUtf8(bui), QString::fromUtf8(siage), eda, k1,
+                      k2, QString::fromUtf8(saimoku)});
+    }
+    std::unique_ptr<platform::db::Connection> db_;
+};
+
+} // namespace
+
+TEST_P(CachesTest, DetailItemsGroupedByLine)
+{
+    // Never loaded, and loaded from an empty table: nothing is found.
+    EXPECT_EQ(Saimoku_Find(1, 0, QStringLiteral("0"), QStringLiteral("001"), QStringLiteral("A"), 1, 0, 0), -1);
+    Saimoku_Load(*db_);
+    EXPECT_EQ(SaimokuAry().count(), 0);
+
+    addClass(11);
+    addClass(12);
+    addDetail(1, 11, "0", "001", "A", 1, 0, 0, "   10");
+    addDetail(1, 12, "2", "001", "A", 1, 0, 0, "   20"); // same line, other class and slot
+    addDetail(1, 11, "0", "002", "B", 1, 5, 0, "   30");
+    addDetail(1, 13, "0", "002", "B", 1, 5, 0, "   40"); // class above the largest: not loaded
+    addDetail(2, 0, "1", "", "C", 2, 7, 8, "   50");     // blank part code
+    Saimoku_Load(*db_);
+    EXPECT_EQ(SaimokuAry().largestClass(), 12);
+    ASSERT_EQ(SaimokuAry().count(), 3);
+
+    struct Case {
+        int hiroi, cls;
+        const char* naigai;
+        const char* bui;
+        const char* siage;
+        int eda, k1, k2;
+        bool found;
+        const char* saimoku;
+    } cases[] = {
+        {1, 11, "0", "001", "A", 1, 0, 0, true, "   10"},
+        {1, 12, "2", " 001 ", "A", 1, 0, 0, true, "   20"}, // blanks around the part code
+        {1, 12, "0", "001", "A", 1, 0, 0, false, nullptr},   // a slot without a row
+        {1, 11, "0", "001", "A ", 1, 0, 0, false, nullptr},  // finish code with a blank
+        {1, 11, "0", "002", "B", 1, 5, 0, true, "   30"},
+        {1, 13, "0", "002", "B", 1, 5, 0, false, nullptr},   // class not loaded
+        {2, 0, "1", "", "C", 2, 7, 8, true, "   50"},
+        {2, 0, "1", "   ", "C", 2, 7, 9, false, nullptr},
+        {1, 11, "7", "001", "A", 1, 0, 0, false, nullptr},   // no such slot
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bui) + "/" + c.siage + "/" + std::to_string(c.cls));
+        const int g = Saimoku_Find(c.hiroi, c.cls, QString::fromUtf8(c.naigai), QString::fromUtf8(c.bui),
+                                   QString::fromUtf8(c.siage), c.eda, c.k1, c.k2);
+        EXPECT_EQ(g >= 1, c.found);
+        if (c.found && g >= 1) {
+            const SaimokuRec r = SaimokuAry().group(g).at(c.cls, QString::fromUtf8(c.naigai).toInt());
+            EXPECT_EQ(r.saimoku, QString::fromUtf8(c.saimoku));
+        }
+    }
+    // The two rows of one line share a group; the blank part code reads as three blanks.
+    EXPECT_EQ(Saimoku_Find(1, 11, QStringLiteral("0"), QStringLiteral("001"), QStringLiteral("A"), 1, 0, 0),
+              Saimoku_Find(1, 12, QStringLiteral("2"), QStringLiteral("001"), QStringLiteral("A"), 1, 0, 0));
+    const int blankPart = Saimoku_Find(2, 0, QStringLiteral("1"), {}, QStringLiteral("C"), 2, 7, 8);
+    EXPECT_EQ(SaimokuAry().group(blankPart).at(0, 1).buiCode, QStringLiteral("   "));
+
+    // Only one part code; an empty O_概要２ loads class 0 alone.
+    Saimoku_Load(*db_, QStringLiteral("002"));
+    EXPECT_EQ(SaimokuAry().count(), 1);
+    db_->execute(QStringLiteral("DELETE FROM O_概要２"));
+    Saimoku_Load(*db_);
+    EXPECT_EQ(SaimokuAry().count(), 1);
+    EXPECT_EQ(SaimokuAry().largestClass(), 0);
+
+    Saimoku_Clear();
+    EXPECT_EQ(Saimoku_Find(2, 0, QStringLiteral("1"), {}, QStringLiteral("C"), 2, 7, 8), -1);
+}
+
+TEST_P(CachesTest, AutomaticFormulasFoundExactly)
+{
+    EXPECT_EQ(JidoEnzan_Find(u"0", u"1"), -1);
+    db_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (0, 1, '(A+B)*2')"));
+    JidoEnzan_Load(*db_);
+    ASSERT_EQ(JidoEnzanAry().count(), 1); // a single row is taken
+    EXPECT_EQ(JidoEnzan_Find(u"0", u"1"), 0);
+    EXPECT_EQ(JidoEnzan_Find(u" 0", u"1"), -1);
+    EXPECT_EQ(JidoEnzan_Find(u"0", u"1 "), -1);
+    EXPECT_EQ(JidoEnzanAry().formula(u" ", u"1"), QStringLiteral("(A+B)*2")); // a blank type reads as "0"
+
+    db_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'A*B'), (0, 0, 'S')"));
+    JidoEnzan_Load(*db_);
+    ASSERT_EQ(JidoEnzanAry().count(), 3);
+    EXPECT_EQ(JidoEnzanAry().at(0).code, QStringLiteral("0")); // in the order type, code
+    EXPECT_EQ(JidoEnzanAry().formula(u"1", u"1"), QStringLiteral("A*B"));
+    EXPECT_EQ(JidoEnzanAry().formula(u"2", u"1"), QString());
+    JidoEnzan_Clear();
+    EXPECT_EQ(JidoEnzan_Find(u"1", u"1"), -1);
+}
+
+TEV_DB_TEST_SUITE(CachesTest);
