@@ -97,15 +97,24 @@ bool OfferFirstAdministrator(app::AppState& s, const QString& server)
             break;
         ui.msgBox(QStringLiteral("ＬＯＧＩＮ名は20ﾊﾞｲﾄ以内で入力して下さい。"), platform::mb::Exclamation, kTitle);
     }
+    // The password is typed hidden, so it is asked twice: a slip of the
+    // only administrator's password would lock everybody out.
     QString password;
     for (;;) {
-        const auto answer = ui.inputBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力して下さい。(10文字以内)"), kTitle);
+        const auto answer = ui.maskedInputBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞを入力して下さい。(10文字以内)"), kTitle);
         if (!answer)
             return false;
         password = answer->trimmed();
-        if (password.size() <= 10)
+        if (password.size() > 10) {
+            ui.msgBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞは10文字以内で入力して下さい。"), platform::mb::Exclamation, kTitle);
+            continue;
+        }
+        const auto again = ui.maskedInputBox(QStringLiteral("確認のため、もう一度ﾊﾟｽﾜｰﾄﾞを入力して下さい。"), kTitle);
+        if (!again)
+            return false;
+        if (again->trimmed() == password)
             break;
-        ui.msgBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞは10文字以内で入力して下さい。"), platform::mb::Exclamation, kTitle);
+        ui.msgBox(QStringLiteral("パスワードが正しくありません。再度入力してください。"), platform::mb::Critical, kTitle);
     }
     kihon->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２, 使用状況) VALUES (?, ?, 1, ?, '')"),
                    {name, schema::hashPassword(password), QStringLiteral("11111").leftJustified(20, QLatin1Char(' '))});

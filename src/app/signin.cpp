@@ -190,7 +190,7 @@ void Input_ServerPwd()
     if (!answer || answer->isEmpty())
         return;
     const QString server = *answer;
-    const auto pwd = ui.inputBox(QStringLiteral("'sa'のﾊﾟｽﾜｰﾄﾞを入力して下さい.\r　ｻｰﾊﾞｰ：") + server);
+    const auto pwd = ui.maskedInputBox(QStringLiteral("'sa'のﾊﾟｽﾜｰﾄﾞを入力して下さい.\r　ｻｰﾊﾞｰ：") + server);
     if (pwd)
         Set_ServerPwd(server, *pwd);
 }

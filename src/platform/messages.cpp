@@ -32,6 +32,8 @@ int defaultResult(int style)
 
 int Messages::colorDialog(int, QWidget*) { return -1; }
 
+std::optional<QString> Messages::maskedInputBox(const QString&, const QString&) { return std::nullopt; }
+
 namespace {
 
 // Used when there is no screen: every box takes its default button, every
@@ -47,6 +49,12 @@ public:
     {
         qWarning("input box without a screen: %s", qUtf8Printable(prompt));
         return defaultText;
+    }
+    // No password is typed without a screen: the box is cancelled.
+    std::optional<QString> maskedInputBox(const QString& prompt, const QString&) override
+    {
+        qWarning("password box without a screen: %s", qUtf8Printable(prompt));
+        return std::nullopt;
     }
     std::optional<QString> fileDialog(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<QString> folderDialog(const QString&, const QString&) override { return std::nullopt; }
@@ -157,6 +165,16 @@ std::optional<QString> ScriptedMessages::inputBox(const QString& prompt, const Q
     c.text = prompt;
     c.defaultText = defaultText;
     return record<std::optional<QString>>(std::move(c), defaultText); // OK is the default button
+}
+
+std::optional<QString> ScriptedMessages::maskedInputBox(const QString& prompt, const QString& title)
+{
+    Call c;
+    c.kind = Kind::InputBox;
+    c.masked = true;
+    c.title = title;
+    c.text = prompt;
+    return record<std::optional<QString>>(std::move(c), QString()); // OK with nothing typed
 }
 
 std::optional<QString> ScriptedMessages::fileDialog(const FileDialogRequest& req)

@@ -51,6 +51,9 @@ public:
     // nullopt = cancelled
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
                                             const QString& defaultText = {}) = 0;
+    // An input box whose typed text is hidden (passwords); no default text.
+    // The default implementation cancels.
+    virtual std::optional<QString> maskedInputBox(const QString& prompt, const QString& title = {});
     virtual std::optional<QString> fileDialog(const FileDialogRequest&) = 0;
     virtual std::optional<QString> folderDialog(const QString& title, const QString& start = {}) = 0;
     // Colour picker: the chosen colour as an RGB value (red in the low byte,
@@ -83,13 +86,14 @@ public:
         QString defaultText;   // input box default, start folder, file name
         FileDialogRequest file;
         int initialColor = 0;
+        bool masked = false;   // an input box with hidden text (maskedInputBox)
         bool scripted = false; // answered from the queue (false: unexpected call)
         Answer answer;         // what the call returned
     };
 
     // Queues the answer of the next msgBox or colour dialog.
     void answer(int result);
-    // Queues the answer of the next input box, file or folder dialog
+    // Queues the answer of the next input box (masked or not), file or folder dialog
     // (nullopt = the user cancels).
     void answerText(std::optional<QString> text);
 
@@ -102,6 +106,7 @@ public:
     int msgBox(const QString& text, int style = 0, const QString& title = {}) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
                                     const QString& defaultText = {}) override;
+    std::optional<QString> maskedInputBox(const QString& prompt, const QString& title = {}) override;
     std::optional<QString> fileDialog(const FileDialogRequest&) override;
     std::optional<QString> folderDialog(const QString& title, const QString& start = {}) override;
     int colorDialog(int initialRgb, QWidget* owner = nullptr) override;

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -65,6 +66,19 @@ QString qtFilter(const QString& filter)
 
 QString localFolder(const QString& folder) { return folder.isEmpty() ? folder : paths::fromWindows(folder); }
 
+std::optional<QString> textBox(const QString& prompt, const QString& title, const QString& defaultText,
+                               QLineEdit::EchoMode echo)
+{
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(caption(title));
+    dlg.setLabelText(plain(prompt));
+    dlg.setTextEchoMode(echo);
+    dlg.setTextValue(defaultText);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}
+
 class QtMessages : public Messages {
 public:
     int msgBox(const QString& text, int style, const QString& title) override
@@ -92,13 +106,12 @@ public:
 
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
     {
-        QInputDialog dlg(QApplication::activeWindow());
-        dlg.setWindowTitle(caption(title));
-        dlg.setLabelText(plain(prompt));
-        dlg.setTextValue(defaultText);
-        if (dlg.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return dlg.textValue();
+        return textBox(prompt, title, defaultText, QLineEdit::Normal);
+    }
+
+    std::optional<QString> maskedInputBox(const QString& prompt, const QString& title) override
+    {
+        return textBox(prompt, title, {}, QLineEdit::Password);
     }
 
     std::optional<QString> fileDialog(const FileDialogRequest& req) override

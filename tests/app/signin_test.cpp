@@ -126,9 +126,19 @@ TEST_P(SignInTest, FirstStartBuildsTheServerAndAsksOnceForTheAdministrator)
     // An empty name declines; the offer comes again.
     ui_->answerText(QString());
     EXPECT_FALSE(StartMain::OfferFirstAdministrator(s_, kServer));
+    // The password is typed hidden and asked twice; two different texts ask again.
+    ui_->clear();
     ui_->answerText(QStringLiteral("管理者"));
     ui_->answerText(QStringLiteral("secret"));
+    ui_->answerText(QStringLiteral("secrte"));
+    ui_->answer(mb::OK);
+    ui_->answerText(QStringLiteral("secret"));
+    ui_->answerText(QStringLiteral("secret"));
     EXPECT_TRUE(StartMain::OfferFirstAdministrator(s_, kServer));
+    EXPECT_TRUE(ui_->unexpectedCalls().empty());
+    ASSERT_EQ(ui_->calls().size(), 6u);
+    EXPECT_FALSE(ui_->calls()[0].masked);
+    EXPECT_TRUE(ui_->calls()[1].masked && ui_->calls()[2].masked && ui_->calls()[5].masked);
     auto rs = c->query(QStringLiteral("SELECT PASSWORD, 権限２ FROM ログイン WHERE ユーザー名 = ?"), {QStringLiteral("管理者")});
     ASSERT_FALSE(rs->eof());
     EXPECT_TRUE(schema::isHashedPassword(rs->value(0).toDisplayText()));
@@ -298,6 +308,7 @@ TEST_P(SignInTest, HiddenEntryStoresTheServerPasswordSealed)
     ASSERT_EQ(ui_->calls().size(), 2u);
     EXPECT_EQ(ui_->calls()[1].text, QStringLiteral("'sa'のﾊﾟｽﾜｰﾄﾞを入力して下さい.\r　ｻｰﾊﾞｰ：srv"));
     EXPECT_EQ(ui_->calls()[1].defaultText, QString());
+    EXPECT_TRUE(ui_->calls()[1].masked);
     EXPECT_EQ(kyotu::Get_ServerPwd(kServer), QStringLiteral("geheim"));
     QFile f(platform::UserStore::defaultFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -353,6 +364,7 @@ TEST_P(SignInTest, ServerWithoutDatabasesIsSetUpWhenTheUserAgrees)
     ui_->clear();
     ui_->answer(mb::Yes);
     ui_->answerText(QStringLiteral("admin"));
+    ui_->answerText(QStringLiteral("pw"));
     ui_->answerText(QStringLiteral("pw"));
     w->cmbSrv_Validate();
     EXPECT_TRUE(ui_->unexpectedCalls().empty());
