@@ -1,0 +1,134 @@
+#include "app/login_admin.h"
+
+#include "app/schema/procedures.h"
+#include "app/signin.h"
+#include "platform/error.h"
+
+using platform::Value;
+
+namespace login_admin {
+
+namespace {
+
+platform::db::Connection& system(AppState& s)
+{
+    if (!s.cnSystem)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("基本情報データベースに接続されていません。"));
+    return *s.cnSystem;
+}
+
+// A row that another workstation has not marked in use; the signed-in
+// login's own row always qualifies.
+const QString kNotInUseElsewhere =
+    QStringLiteral("(使用状況 IS NULL OR 使用状況 <> '1' OR ユーザー名 = ?)");
+
+} // namespace
+
+std::vector<LoginRow> ReadLogins(AppState& s)
+{
+    std::vector<LoginRow> rows;
+    auto rs = system(s).query(QStringLiteral("SELECT ユーザー名, 権限２ FROM ログイン"));
+    while (rs && !rs->eof()) {
+        LoginRow r;
+        r.name = rs->value(0).toDisplayText().trimmed();
+        const QString rights = rs->value(1).toDisplayText();
+        for (int k = 1; k <= 5; ++k)
+            r.rights[k - 1] = signin::hasRight(rights, k);
+        rows.push_back(std::move(r));
+        rs->moveNext();
+    }
+    if (rs)
+        rs->close();
+    return rows;
+}
+
+bool Chk_InUse(AppState& s, const QString& name)
+{
+    auto rs = system(s).query(QStringLiteral("SELECT ユーザー名, 使用状況 FROM ログイン WHERE ユーザー名 = ?"),
+                              {name.trimmed()});
+    if (!rs || rs->eof())
+        return true;
+    const Value mark = rs->value(1);
+    const bool inUse = !mark.isNull() && mark.toDisplayText() == QLatin1String("1")
+                       && !app::sameLogin(rs->value(0).toDisplayText(), s.loginName);
+    rs->close();
+    return inUse;
+}
+
+bool LoginExists(AppState& s, const QString& name)
+{
+    auto rs = system(s).callProcedure(QStringLiteral("usp_ログイン"),
+                                      {name.trimmed().leftJustified(kNameBytes, QLatin1Char(' '))});
+    const bool found = rs && !rs->eof();
+    if (rs)
+        rs->close();
+    return found;
+}
+
+QString RightsText(int editionCode, const Rights& boxes)
+{
+    const auto flag = [&](int box) { return boxes[box - 1] ? QLatin1Char('1') : QLatin1Char(' '); };
+    QString text(5, QLatin1Char(' '));
+    text[0] = flag(1);
+    text[2] = flag(3);
+    if (editionCode == 2) {
+        text[1] = flag(2);
+        text[3] = flag(4);
+    } else {
+        text[3] = QLatin1Char('1');
+        if (editionCode == 4)
+            text[4] = flag(5);
+    }
+    return text.leftJustified(20, QLatin1Char(' '));
+}
+
+GridLayout GridLayoutFor(int editionCode)
+{
+    if (editionCode == 2)
+        return {6090, 5730, {2, 3, 4, 5}, {QStringLiteral("権限1"), QStringLiteral("権限2"), QStringLiteral("権限3"), QStringLiteral("権限4")}, 6};
+    if (editionCode == 4)
+        return {5340, 4995, {2, 4, 6}, {QStringLiteral("権限1"), QStringLiteral("権限2"), QStringLiteral("権限3")}, 6};
+    return {5070, 4740, {2, 4}, {QStringLiteral("権限1"), QStringLiteral("権限2")}, 8};
+}
+
+BoxLayout BoxLayoutFor(int editionCode)
+{
+    const QString r1 = QStringLiteral("権限１ ※物件管理実行の権限");
+    if (editionCode == 2)
+        return {3705, 1635, {1, 2, 3, 4},
+                {r1, QStringLiteral("権限２ ※物件管理実行の権限(FDD保存を除く)"), QStringLiteral("権限３ ※ﾏｽﾀｰ管理実行の権限"),
+                 QStringLiteral("権限４ ※ﾌﾟﾙｰﾌﾘｽﾄ､仕上ﾘｽﾄ印刷の権限")}};
+    if (editionCode == 4)
+        return {3405, 1335, {1, 3, 5},
+                {r1, QStringLiteral("権限２ ※ﾏｽﾀｰ管理実行の権限"), QStringLiteral("権限３ ※退避ﾃﾞｰﾀ削除実行の権限")}};
+    return {3105, 1035, {1, 3}, {r1, QStringLiteral("権限２ ※ﾏｽﾀｰ管理実行の権限")}};
+}
+
+bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>& password, const QString& rightsText)
+{
+    const QString where = QStringLiteral(" WHERE ユーザー名 = ? AND ") + kNotInUseElsewhere;
+    long long changed = 0;
+    if (password)
+        changed = system(s).execute(QStringLiteral("UPDATE ログイン SET PASSWORD = ?, 権限 = 1, 権限２ = ?") + where,
+                                    {schema::hashPassword(*password), rightsText, name.trimmed(), s.loginName.trimmed()});
+    else
+        changed = system(s).execute(QStringLiteral("UPDATE ログイン SET 権限 = 1, 権限２ = ?") + where,
+                                    {rightsText, name.trimmed(), s.loginName.trimmed()});
+    return changed > 0;
+}
+
+void InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText)
+{
+    system(s).execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
+                      {name.trimmed(), schema::hashPassword(password), rightsText});
+}
+
+bool DeleteLogin(AppState& s, const QString& name)
+{
+    // A signed-in login (this one included) is never deleted.
+    return system(s).execute(QStringLiteral("DELETE FROM ログイン WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 <> '1')"),
+                             {name.trimmed()})
+           > 0;
+}
+
+} // namespace login_admin
