@@ -1,0 +1,186 @@
+#include "shell/calc_backup.h"
+
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "shell/table_copy.h"
+
+namespace modDBCommon {
+
+using platform::Value;
+using platform::db::Connection;
+namespace mb = platform::mb;
+
+const std::vector<BackupTable>& CalcBackupTables()
+{
+    static const std::vector<BackupTable> tables = [] {
+        std::vector<BackupTable> t;
+        auto add = [&t](const char16_t* source, BackupGroup g) {
+            const QString s = QString::fromUtf16(source);
+            t.push_back({s, s + QStringLiteral("Backup"), g});
+        };
+        add(u"O_建具拾１", BackupGroup::Fittings);
+        add(u"O_建具拾２", BackupGroup::Fittings);
+        add(u"O_建具拾３", BackupGroup::Fittings);
+        add(u"O_仕上ﾘｽﾄB1", BackupGroup::Finish);
+        add(u"O_仕上ﾘｽﾄB2", BackupGroup::Finish);
+        add(u"O_仕上拾Ｄ１", BackupGroup::Finish);
+        add(u"O_仕上拾Ｄ９", BackupGroup::Finish);
+        add(u"O_木材拾E1", BackupGroup::Timber);
+        add(u"O_木材拾E9", BackupGroup::Timber);
+        add(u"O_木材拾E91", BackupGroup::Timber);
+        return t;
+    }();
+    return tables;
+}
+
+QString GenerationKey(const QDateTime& when) { return when.toString(QStringLiteral("yyMMddHHmm")); }
+
+QString GenerationText(const QString& key)
+{
+    if (key.size() != 10)
+        return key;
+    return key.mid(0, 2) + QStringLiteral("年") + key.mid(2, 2) + QStringLiteral("月") + key.mid(4, 2) +
+           QStringLiteral("日  ") + key.mid(6, 2) + QStringLiteral("時") + key.mid(8, 2) + QStringLiteral("分");
+}
+
+namespace {
+
+const QString kGeneration = QStringLiteral("Backup日付");
+
+bool backupSwitchedOff(Connection& c)
+{
+    auto rs = c.query(QStringLiteral("SELECT TOP 1 ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ FROM オプションＶ２"));
+    return !rs->eof() && rs->value(0).toDisplayText() == QLatin1String("1");
+}
+
+void copyToBackup(Connection& c, const BackupTable& t, const QString& key)
+{
+    const QStringList cols = shellcopy::sharedColumns(c, t.source, t.backup, {kGeneration});
+    c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, ? FROM %4")
+                  .arg(shellcopy::quoted(t.backup), shellcopy::columnList(cols), shellcopy::quoted(kGeneration),
+                       shellcopy::quoted(t.source)),
+              {Value(key)});
+}
+
+} // namespace
+
+void CalcDataDelete(Connection& c, const QString& key)
+{
+    shellcopy::transaction(c, [&] {
+        c.execute(QStringLiteral("DELETE FROM Backup情報 WHERE キー = ?"), {Value(key)});
+        for (const BackupTable& t : CalcBackupTables())
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE Backup日付 = ?").arg(shellcopy::quoted(t.backup)),
+                      {Value(key)});
+    });
+}
+
+bool CalcDataBackup(Connection& c, const QDateTime& now, const BackupProgress& progress)
+{
+    const QString key = GenerationKey(now);
+    try {
+        if (backupSwitchedOff(c))
+            return false;
+    } catch (const platform::Error&) {
+        // An unreadable option leaves the backup on, as a missing row does.
+    }
+    if (progress.show)
+        progress.show(QStringLiteral("準備処理"), QStringLiteral("計算準備処理中"));
+    if (progress.setValue)
+        progress.setValue(0);
+
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        bool linesStep = false;
+        try {
+            shellcopy::transaction(c, [&] {
+                // The same minute again replaces that generation; otherwise the
+                // oldest goes when three are kept.
+                if (!c.scalar(QStringLiteral("SELECT キー FROM Backup情報 WHERE キー = ?"), {Value(key)}).isEmpty()) {
+                    CalcDataDelete(c, key);
+                } else {
+                    auto rs = c.query(QStringLiteral("SELECT キー FROM Backup情報 ORDER BY キー"));
+                    std::vector<QString> keys;
+                    for (; !rs->eof(); rs->moveNext())
+                        keys.push_back(rs->value(0).toDisplayText());
+                    rs.reset();
+                    if (keys.size() >= 3)
+                        CalcDataDelete(c, keys.front());
+                }
+                c.execute(QStringLiteral("INSERT INTO Backup情報 (キー, Backup日付) VALUES (?, ?)"),
+                          {Value(key), Value(GenerationText(key))});
+                int n = 0;
+                for (const BackupTable& t : CalcBackupTables()) {
+                    linesStep = t.source == QStringLiteral("O_仕上拾Ｄ９");
+                    copyToBackup(c, t, key);
+                    linesStep = false;
+                    if (progress.setValue)
+                        progress.setValue(++n * 10);
+                }
+            });
+            return true;
+        } catch (const platform::Error& e) {
+            if (e.info().number == platform::err::Timeout && attempt < kAttempts) {
+                if (progress.setValue)
+                    progress.setValue(0);
+                continue;
+            }
+            if (progress.close)
+                progress.close();
+            shellcopy::showDbError(e, linesStep ? QStringLiteral("modDBCommon BackupD9") : QString());
+            return false;
+        }
+    }
+}
+
+void CalcDataRestore(const app::AppState& s, Connection& c, const QString& key, bool fittings, bool finish,
+                     bool timber)
+{
+    shellcopy::transaction(c, [&] {
+        for (const BackupTable& t : CalcBackupTables()) {
+            const bool chosen = (t.group == BackupGroup::Fittings && fittings) ||
+                                (t.group == BackupGroup::Finish && finish) ||
+                                (t.group == BackupGroup::Timber && timber);
+            if (!chosen)
+                continue;
+            QStringList except{kGeneration};
+            if (t.source == QStringLiteral("O_仕上拾Ｄ１") && s.kihonJohoOpt != 1)
+                except << QStringLiteral("D1_Chk");
+            const QStringList cols = shellcopy::sharedColumns(c, t.backup, t.source, except);
+            c.execute(QStringLiteral("DELETE FROM %1").arg(shellcopy::quoted(t.source)));
+            c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE Backup日付 = ?")
+                          .arg(shellcopy::quoted(t.source), shellcopy::columnList(cols), shellcopy::quoted(t.backup)),
+                      {Value(key)});
+        }
+    });
+}
+
+std::vector<Generation> CalcGenerations(Connection& c)
+{
+    std::vector<Generation> r;
+    auto rs = c.query(QStringLiteral("SELECT Backup日付, キー FROM Backup情報 ORDER BY Backup日付 DESC"));
+    for (; !rs->eof(); rs->moveNext())
+        r.push_back({rs->value(0).toDisplayText(), rs->value(1).toDisplayText()});
+    return r;
+}
+
+} // namespace modDBCommon
+
+namespace shell {
+
+using platform::Value;
+
+QString OtherProjectUser(app::AppState& s)
+{
+    if (!s.cnSystem)
+        return {};
+    auto rs = s.cnSystem->query(QStringLiteral("SELECT ユーザー名 FROM 排他制御 WHERE 工事名称 = ? ORDER BY 登録順"),
+                                {Value(s.bukkenDBName)});
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString user = rs->value(0).toDisplayText().trimmed();
+        if (!app::sameLogin(user, s.loginName))
+            return user;
+    }
+    return {};
+}
+
+} // namespace shell

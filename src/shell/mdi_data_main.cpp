@@ -1,0 +1,1051 @@
+#include "shell/mdi_data_main.h"
+
+#include "app/locks.h"
+#include "app/project_masters.h"
+#include "app/shared_connections.h"
+#include "common/grid_state.h"
+#include "common/pickers.h"
+#include "common/settings_files.h"
+#include "common/window_helpers.h"
+#include "common/zoom.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "shell/file_info.h"
+#include "shell/restore_dialogs.h"
+#include "shell/shell_globals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+using platform::Value;
+namespace mb = platform::mb;
+using shell::Cmd;
+
+namespace shell {
+
+ShellServices& services()
+{
+    static ShellServices s;
+    return s;
+}
+
+namespace {
+
+std::map<Cmd, ScreenOpener>& screens()
+{
+    static std::map<Cmd, ScreenOpener> m;
+    return m;
+}
+
+// The four floating tool windows of the take-off.
+const QStringList kToolWindows{"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"};
+
+void toolWindows(int mode)
+{
+    int unused = 0;
+    for (const QString& n : kToolWindows)
+        func::CtlLoadedForm(n, nullptr, mode, {}, unused);
+}
+
+// How a command frames its window.
+enum class Frame { None, Full, HideOnly, ToolsOnly, ToolsAndBack };
+
+Frame frameOf(Cmd c)
+{
+    switch (c) {
+    case Cmd::Loss:
+    case Cmd::KankyoSet:
+    case Cmd::FileInfo: return Frame::Full;
+    case Cmd::Saimoku:
+    case Cmd::CalJ:
+    case Cmd::OpCdSet:
+    case Cmd::D9ZSuuInp:
+    case Cmd::OptErrorList: return Frame::HideOnly;
+    case Cmd::OptOutKEdit:
+    case Cmd::MemoryMst:
+    case Cmd::TateguMst:
+    case Cmd::Dokkingu:
+    case Cmd::KdTategu: return Frame::ToolsOnly;
+    case Cmd::TateguAllDelete:
+    case Cmd::TateguExcel:
+    case Cmd::ShiageList:
+    case Cmd::DigitaizaIn: return Frame::ToolsAndBack;
+    default: return Frame::None;
+    }
+}
+
+void deleteShotFiles()
+{
+    const QString folder = platform::paths::workstationPath(QStringLiteral("QZ/TEMP"));
+    for (const char* f : {"QZSHOT.txt", "QZSHOT2.txt"})
+        QFile::remove(folder + QLatin1Char('/') + QLatin1String(f));
+}
+
+} // namespace
+
+void registerScreen(Cmd cmd, ScreenOpener opener)
+{
+    if (opener)
+        screens()[cmd] = std::move(opener);
+    else
+        screens().erase(cmd);
+}
+
+MDI_data_main* OpenProject(app::AppState& s, const QString& projectName, QWidget* manager)
+{
+    s.bukkenDBName = QStringLiteral("Q80_") + projectName;
+    s.bukkenName = projectName;
+    if (!mdlChgSQL::BukkenOpenLock(s))
+        return nullptr;
+    if (services().upgradeProject && !services().upgradeProject(s)) {
+        mdlChgSQL::HaitaUseDelAll(s);
+        return nullptr;
+    }
+    if (services().addRecentProject)
+        services().addRecentProject(s, projectName);
+    try {
+        kyotu::SetBukkenMstConn(s);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical);
+        mdlChgSQL::HaitaUseDelAll(s);
+        return nullptr;
+    }
+    auto* w = new MDI_data_main(s, manager);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Load();
+    w->show();
+    w->setWindowTitle(kDesignCaption + QStringLiteral("    ") + projectName);
+    if (manager)
+        manager->hide();
+    return w;
+}
+
+} // namespace shell
+
+// ---- construction ----
+
+namespace {
+
+struct ItemDef {
+    const char* name;
+    const char* caption;
+    int cmd; // -1: none
+};
+
+constexpr int kNone = -1;
+
+} // namespace
+
+MDI_data_main::MDI_data_main(app::AppState& s, QWidget* manager) : QMainWindow(nullptr), s_(s), manager_(manager)
+{
+    setObjectName(QStringLiteral("MDI_data_main"));
+    setWindowTitle(shell::kDesignCaption);
+    mdiArea = new QMdiArea(this);
+    setCentralWidget(mdiArea);
+    buildMenus();
+    buildToolbar();
+    picPrg = new QWidget(this);
+    auto* pl = new QHBoxLayout(picPrg);
+    pl->setContentsMargins(0, 0, 0, 0);
+    lblPrg = new QLabel(picPrg);
+    prgBar = new QProgressBar(picPrg);
+    pl->addWidget(lblPrg);
+    pl->addWidget(prgBar);
+    statusBar()->addWidget(picPrg);
+    picPrg->hide();
+    resize(1024, 720);
+}
+
+MDI_data_main::~MDI_data_main() = default;
+
+void MDI_data_main::buildMenus()
+{
+    bar_ = new QMenuBar(this);
+    auto addMenu = [this](QMenu* parentMenu, const char* name, const QString& caption) {
+        QMenu* m = parentMenu ? parentMenu->addMenu(caption) : bar_->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
+        menus_.insert(QLatin1String(name), m);
+        logical_.insert(QLatin1String(name), true);
+        return m;
+    };
+    auto addItem = [this](QMenu* m, const ItemDef& d) {
+        QAction* a = m->addAction(QString::fromUtf8(d.caption));
+        a->setObjectName(QLatin1String(d.name));
+        actions_.insert(a->objectName(), a);
+        logical_.insert(a->objectName(), true);
+        if (d.cmd != kNone) {
+            const Cmd c = static_cast<Cmd>(d.cmd);
+            commandOf_.insert(a->objectName(), c);
+            connect(a, &QAction::triggered, this, [this, c] { runCommand(c); });
+        }
+        return a;
+    };
+    auto items = [&](QMenu* m, std::initializer_list<ItemDef> defs) {
+        for (const ItemDef& d : defs) {
+            if (!d.name)
+                m->addSeparator();
+            else
+                addItem(m, d);
+        }
+    };
+    const ItemDef sep{nullptr, nullptr, kNone};
+    auto C = [](Cmd c) { return static_cast<int>(c); };
+
+    QMenu* file = addMenu(nullptr, "mnu_file", "ﾌｧｲﾙ(&F)");
+    items(file, {{"mnu_UPDATE", "上書き保存(&S)", kNone}, {"mnu_SAVE", "名前を付けて保存(&A)...", kNone},
+                 {"mnu_CLOSE", "閉じる(&C)", kNone}, {"mnu_END", "TEV 仕上の終了(&X)", kNone}});
+    for (const char* n : {"mnu_UPDATE", "mnu_SAVE"}) {
+        actions_[n]->setVisible(false);
+        logical_[n] = false;
+    }
+    actions_["mnu_UPDATE"]->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    connect(actions_["mnu_CLOSE"], &QAction::triggered, this, [this] { close(); });
+    connect(actions_["mnu_END"], &QAction::triggered, this, [this] {
+        EndFlg = 1;
+        close();
+    });
+
+    QMenu* edit = addMenu(nullptr, "mnu_HENSYUU", "編集(&E)");
+    items(edit, {{"mnu_BACK", "元に戻す", kNone}, sep, {"mnu_CUT", "切り取り(&T)", kNone}, {"mnu_COPY", "ｺﾋﾟｰ(&C)", kNone},
+                 {"mnu_PASTE", "貼り付け(&P)", kNone}, {"mnu_INSERT_SPC", "行挿入（空白）", kNone},
+                 {"mnu_INSERT_COPY", "行挿入（ｺﾋﾟｰ）", kNone}, sep, {"mnu_CLEAR", "ｸﾘｱ", kNone}, {"mnu_DELETE", "行削除", kNone}});
+    for (const char* n : {"mnu_BACK", "mnu_CUT", "mnu_COPY", "mnu_PASTE", "mnu_INSERT_SPC", "mnu_INSERT_COPY", "mnu_CLEAR", "mnu_DELETE"})
+        logical_[n] = false;
+    logical_["mnu_HENSYUU"] = false;
+
+    QMenu* view = addMenu(nullptr, "mnu_Display", "表示(&V)");
+    QMenu* zoom = addMenu(view, "mnu_Zoom", "ズーム");
+    const char* zooms[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = zoom->addAction(QString::fromUtf8(zooms[i]));
+        a->setObjectName(QStringLiteral("mnu_ViewZoom_%1").arg(i));
+        a->setCheckable(true);
+        actions_.insert(a->objectName(), a);
+        logical_.insert(a->objectName(), true);
+        connect(a, &QAction::triggered, this, [this, i] { mnu_ViewZoom_Click(i); });
+    }
+
+    QMenu* hiroi = addMenu(nullptr, "mnu_HIROI", "拾い(&H)");
+    items(hiroi, {{"mnu_KYOUTUU_GAIYOU", "概要１", C(Cmd::Gaiyou1)}, {"mnuGaiyou2", "概要２", C(Cmd::Gaiyou2)},
+                  {"mnu_TATEMONO_GAIYOU", "概要３", C(Cmd::Gaiyou3)}, {"mnu_TATEGU_HIROI", "建具拾い", C(Cmd::TateguHiroi)},
+                  {"mnu_SIAGE_HYO", "仕上表", C(Cmd::SiageHyo)}, {"mnu_SIAGE_TABLE", "仕上一覧表", C(Cmd::SiageTable)},
+                  {"mnu_SIAGE_HIROI", "仕上拾い", C(Cmd::SiageHiroi)}, {"mnu_MOKUZAI_HIROI", "木材拾い", C(Cmd::MokuzaiHiroi)},
+                  {"mnu_NAME_ADD", "名称追加", C(Cmd::NameAdd)}, {"mnu_TYPE_TATEGU", "ﾀｲﾌﾟ建具", C(Cmd::TypeTategu)},
+                  {"mnu_TYPE_HIROI", "ﾀｲﾌﾟ拾い", C(Cmd::TypeHiroi)}, sep,
+                  {"mnu_BUIBETU_SYUUKEI", "部位別集計", C(Cmd::BuiSum)}, {"mnu_KAMOKUBETU_SYUUKEI", "科目別集計", C(Cmd::KamSum)}});
+
+    QMenu* calc = addMenu(nullptr, "mnu_KEISAN", "計算(&C)");
+    items(calc, {{"mnu_KKEISAN", "計算(&C)...", C(Cmd::Keisan)}, {"mnu_CalcSum", "集計(&S)...", C(Cmd::CalcSum)},
+                 {"mnu_CalcKamSum", "階別科目別集計(&K)...", C(Cmd::CalcKamSum)}, sep,
+                 {"mnu_Saimoku", "細目設定(&E)...", C(Cmd::Saimoku)}, {"mnu_NoCkeak", "チェックなし計算", kNone},
+                 {"mnu_Loss", "木材ﾛｽ率設定(&L)...", C(Cmd::Loss)}, {"mnu_CalJ", "条件設定(&F)...", C(Cmd::CalJ)}});
+    actions_["mnu_NoCkeak"]->setVisible(false);
+    logical_["mnu_NoCkeak"] = false;
+
+    QMenu* master = addMenu(nullptr, "mnu_MASTER", "ﾏｽﾀｰ(&M)");
+    const char* kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};
+    QMenu* mst = addMenu(master, "mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)");
+    QMenu* add = addMenu(master, "mnu_NAME_ADD_MST", "名称追加(&B)");
+    for (const char* k : kinds) {
+        mst->addAction(QString::fromUtf8(k))->setEnabled(false);
+        add->addAction(QString::fromUtf8(k))->setEnabled(false);
+    }
+    items(master, {{"mnu_TANI_MST", "単位ﾏｽﾀｰ(&C)", kNone}, {"mnu_YOUTO_MST", "用途ﾏｽﾀｰ(&D)", kNone},
+                   {"mnu_KOUZOU_MST", "構造ﾏｽﾀｰ(&E)", kNone}, {"mnu_siage_MST", "仕上ﾘｽﾄﾌｧｲﾙ(&F)", kNone}});
+    logical_["mnu_MASTER"] = false;
+
+    // 印刷 is a command of its own on the menu bar, without items.
+    QAction* print = bar_->addAction(QStringLiteral("印刷(&P)"));
+    print->setObjectName(QStringLiteral("mnu_INSATU"));
+    actions_.insert(print->objectName(), print);
+    logical_.insert(print->objectName(), true);
+    commandOf_.insert(print->objectName(), Cmd::Print);
+    connect(print, &QAction::triggered, this, [this] { runCommand(Cmd::Print); });
+
+    QMenu* opt = addMenu(nullptr, "mnu_OPTION", "ｵﾌﾟｼｮﾝ(&O)");
+    items(opt, {{"mnu_KANKYOU_SET", "ﾏｽﾀｰ環境設定(&A)...", C(Cmd::KankyoSet)}, {"mnu_OpCdSet", "ｺｰﾄﾞ設定(&B)...", C(Cmd::OpCdSet)},
+                {"nmu_KamokuS_Set", "科目設定(&C)...", C(Cmd::KamokuSSet)},
+                {"mnu_D9ZSuuInp", "増減式入力設定(&Z)...", C(Cmd::D9ZSuuInp)},
+                {"mnu_OptOutKEdit", "自動計算編集(&J)...", C(Cmd::OptOutKEdit)},
+                {"mnu_MemoryMst", "ﾒﾓﾘ式編集(&M)...", C(Cmd::MemoryMst)},
+                {"mnu_OptErrorList", "ｴﾗｰ表示設定(&H)...", C(Cmd::OptErrorList)},
+                {"mnu_TateguMst", "建具関連ﾏｽﾀｰ(&T)...", C(Cmd::TateguMst)},
+                {"mnu_TateguAllDelete", "建具廻り一括削除(&K)...", C(Cmd::TateguAllDelete)},
+                {"mnu_TateguAllReplace", "建具記号一括置換(&G)...", C(Cmd::TateguAllReplace)},
+                {"mnu_ShiageCdSearch", "仕上ﾘｽﾄｺｰﾄﾞ検索(&I)...", C(Cmd::ShiageCdSearch)}, sep,
+                {"mn_Dokkingu", "仕上ﾄﾞｯｷﾝｸﾞ(&D)...", C(Cmd::Dokkingu)}, {"mnu_Tategu", "KD建具取込(&E)...", C(Cmd::KdTategu)},
+                {"mnu_TateguExcel", "建具Excel取込(&X)...", C(Cmd::TateguExcel)},
+                {"mnu_ErrorList", "ｴﾗｰ表示(&F)...", C(Cmd::ErrorList)}, sep,
+                {"HEYACAL", "画面部屋計算", kNone}, {"SkipZogen", "増減式チェック", kNone},
+                {"SETGAKUSHUMST", "学習ﾏｽﾀｰ登録", kNone}, {"mnu_TateguIkkatuChk", "建具一括入力重複ﾁｪｯｸ", kNone},
+                {"mnu_ShiageHeyaChohukuChk", "仕上部屋重複ﾁｪｯｸ", kNone}, {"mnu_D9ChgSCdMsg", "仕上拾いC変更確認ﾒｯｾｰｼﾞ", kNone},
+                {"mnu_OptSQLTimeOut", "SQL接続時間設定(&S)...", kNone}, sep,
+                {"mnu_FileInfomation", "ﾌｧｲﾙ情報(&G)...", C(Cmd::FileInfo)}});
+    actions_["mnu_OptSQLTimeOut"]->setVisible(false);
+    for (const char* n : {"HEYACAL", "SkipZogen", "SETGAKUSHUMST", "mnu_TateguIkkatuChk", "mnu_ShiageHeyaChohukuChk", "mnu_D9ChgSCdMsg"}) {
+        QAction* a = actions_[n];
+        a->setCheckable(true);
+        const QString name = QLatin1String(n);
+        connect(a, &QAction::triggered, this, [this, name] { checkItemClicked(name); });
+    }
+    actions_["HEYACAL"]->setChecked(true);
+    actions_["SkipZogen"]->setChecked(true);
+    actions_["SETGAKUSHUMST"]->setChecked(true);
+
+    addMenu(nullptr, "mnu_WINDOW", "ｳｨﾝﾄﾞｳ(&W)");
+    logical_["mnu_WINDOW"] = false;
+
+    for (auto it = logical_.cbegin(); it != logical_.cend(); ++it)
+        applyControl(it.key());
+}
+
+void MDI_data_main::buildToolbar()
+{
+    Picture_MENU = new QWidget(this);
+    Picture_MENU->setObjectName(QStringLiteral("Picture_MENU"));
+    Picture_MENU->setFocusPolicy(Qt::StrongFocus);
+    Picture_MENU->installEventFilter(this);
+    auto* row = new QHBoxLayout(Picture_MENU);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(1);
+    struct B {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        Cmd cmd;
+    };
+    const B defs[] = {{"Com_H1", "概1", "概要1", Cmd::Gaiyou1},           {"Com_H14", "概2", "概要2", Cmd::Gaiyou2},
+                      {"Com_H2", "概3", "概要3", Cmd::Gaiyou3},           {"Com_H4", "建具拾い", "建具拾い", Cmd::TateguHiroi},
+                      {"Com_H3", "仕上表", "仕上表", Cmd::SiageHyo},       {"Com_H17", "仕上一覧", "仕上一覧表", Cmd::SiageTable},
+                      {"Com_H5", "仕上拾い", "仕上拾い", Cmd::SiageHiroi}, {"Com_H6", "木材拾い", "木材拾い", Cmd::MokuzaiHiroi},
+                      {"Com_H7", "名称追加", "名称追加", Cmd::NameAdd},    {"Com_H15", "ﾀｲﾌﾟ建具", "ﾀｲﾌﾟ建具", Cmd::TypeTategu},
+                      {"Com_H16", "ﾀｲﾌﾟ拾い", "ﾀｲﾌﾟ拾い", Cmd::TypeHiroi}, {"Com_H12", "部位別", "部位別", Cmd::BuiSum},
+                      {"Com_H13", "科目別", "科目別", Cmd::KamSum},        {"Com_H10", "計算", "計算", Cmd::Keisan},
+                      {"Com_H11", "印刷", "印刷", Cmd::Print},             {"Com_H8", "ｴﾗｰ", "ｴﾗｰ", Cmd::ErrorList},
+                      {"Digitaiza", "図面", "図面", Cmd::Digitaiza},       {"DigitaizaIn", "取込", "取込", Cmd::DigitaizaIn},
+                      {"ShiageList", "ﾘｽﾄ", "図面", Cmd::ShiageList}};
+    for (const B& d : defs) {
+        auto* b = new QToolButton(Picture_MENU);
+        b->setObjectName(QLatin1String(d.name));
+        b->setText(QString::fromUtf8(d.caption));
+        b->setToolTip(QString::fromUtf8(d.tip));
+        row->addWidget(b);
+        buttons_.insert(b->objectName(), b);
+        logical_.insert(b->objectName(), true);
+        commandOf_.insert(b->objectName(), d.cmd);
+        const Cmd c = d.cmd;
+        connect(b, &QToolButton::clicked, this, [this, c] { runCommand(c, true); });
+    }
+    row->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        auto* z = new QToolButton(Picture_MENU);
+        z->setObjectName(QStringLiteral("Zoom_%1").arg(i));
+        z->setArrowType(i == 0 ? Qt::UpArrow : Qt::DownArrow);
+        row->addWidget(z);
+        buttons_.insert(z->objectName(), z);
+        logical_.insert(z->objectName(), true);
+        connect(z, &QToolButton::clicked, this, [this, i] { zoomStep(i == 0 ? 1 : -1); });
+    }
+    Picture1 = new QWidget(Picture_MENU);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->installEventFilter(this);
+    auto* login = new QHBoxLayout(Picture1);
+    Label1 = new QLabel(QStringLiteral("LOGIN:"), Picture1);
+    Label2 = new QLabel(Picture1);
+    Label3 = new QLabel(Picture1);
+    login->addWidget(Label1);
+    login->addWidget(Label2);
+    login->addWidget(Label3);
+    row->addWidget(Picture1);
+    auto* top = new QWidget(this);
+    auto* v = new QVBoxLayout(top);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(bar_);
+    v->addWidget(Picture_MENU);
+    setMenuWidget(top);
+    for (const char* n : {"Digitaiza", "DigitaizaIn", "ShiageList"})
+        buttons_[n]->setVisible(false);
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        applyControl(it.key());
+}
+
+// ---- controls ----
+
+bool MDI_data_main::isAvailable(Cmd cmd) const
+{
+    if (cmd == Cmd::FileInfo)
+        return true;
+    return shell::screens().count(cmd) > 0;
+}
+
+void MDI_data_main::applyControl(const QString& name)
+{
+    bool on = logical_.value(name, true);
+    const auto c = commandOf_.find(name);
+    if (c != commandOf_.end() && !isAvailable(c.value()))
+        on = false;
+    if (QAction* a = actions_.value(name))
+        a->setEnabled(on);
+    else if (QMenu* m = menus_.value(name))
+        m->menuAction()->setEnabled(on);
+    else if (QAbstractButton* b = buttons_.value(name))
+        b->setEnabled(on);
+}
+
+bool MDI_data_main::isEnabled(const QString& control) const { return logical_.value(control, false); }
+
+void MDI_data_main::setEnabled(const QString& control, bool on)
+{
+    if (!logical_.contains(control))
+        return;
+    logical_[control] = on;
+    applyControl(control);
+}
+
+bool MDI_data_main::typeCoexist() const { return typeCoexist_; }
+
+QList<QWidget*> MDI_data_main::loadedForms() const
+{
+    QList<QWidget*> r;
+    for (QMdiSubWindow* w : mdiArea->subWindowList())
+        if (w->widget())
+            r << w->widget();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w == manager_ || w->parentWidget() || w->objectName().isEmpty() || qobject_cast<QMenu*>(w))
+            continue;
+        if (w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        r << w;
+    }
+    return r;
+}
+
+void MDI_data_main::focusControl(const QString& control)
+{
+    if (QAbstractButton* b = buttons_.value(control))
+        b->setFocus();
+}
+
+QLabel* MDI_data_main::panel(int i) const { return i >= 1 && i <= panels_.size() ? panels_[i - 1] : nullptr; }
+
+// ---- load ----
+
+bool MDI_data_main::Load()
+{
+    using namespace modDBCommon;
+    if (s_.kihonJohoOpt == 10)
+        applyEnglishTexts();
+    setWindowTitle(shell::kDesignCaption);
+    if (manager_)
+        move(manager_->pos());
+
+    actions_["SkipZogen"]->setVisible(true);
+    try {
+        global::ZogenChkFlg = func::Get_IniSkip(QStringLiteral("スキップ")) != 0;
+    } catch (const platform::Error&) {
+        global::ZogenChkFlg = true; // not stored yet: the check stays on
+    }
+    actions_["SkipZogen"]->setChecked(global::ZogenChkFlg);
+
+    const bool opened = BukkenDB_Open(s_) && YotoMst_Open(s_) && TaniMst_Open(s_) && KozoMst_Open(s_) &&
+                        KamokuKigo_Open(s_) && SiageError_Open(s_);
+    if (!opened) {
+        for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList,
+                         Shared::KozoMst, Shared::KamokuKigo, Shared::SiageError})
+            Close(s_, w);
+        return false;
+    }
+    QString server;
+    try {
+        server = kyotu::GetBukkenMstName(s_, 17).trimmed();
+    } catch (const platform::Error&) {
+    }
+    MeishoMst_Open(s_, server);
+    SiageList_Open(s_);
+
+    global::TrelvanOutVer = 3;
+    loadOptionsV4();
+    try {
+        const Value v = s_.cnBukken->scalar(QStringLiteral("SELECT TOP 1 仕上リスト区分 FROM オプションＶ２"));
+        global::SiageListKbn = v.isEmpty() || v.isNull() ? 0 : static_cast<int>(v.toInt());
+    } catch (const platform::Error&) {
+        global::SiageListKbn = 0;
+    }
+    if (shell::services().loadProjectSettings)
+        shell::services().loadProjectSettings(s_);
+
+    QAction* kamSum = actions_["mnu_CalcKamSum"];
+    if (global::KaiKamSumSel == 0)
+        setEnabled(QStringLiteral("mnu_CalcKamSum"), false);
+    else if (global::KaiKamSumSel == 1)
+        setEnabled(QStringLiteral("mnu_CalcKamSum"), true);
+    switch (global::KaiKamSumKind) {
+    case 10: kamSum->setText(QStringLiteral("階別科目別集計(&K)...")); break;
+    case 11: kamSum->setText(QStringLiteral("科目別階別集計(&K)...")); break;
+    case 20: kamSum->setText(QStringLiteral("ﾀｲﾌﾟ別科目別集計(&K)...")); break;
+    case 21: kamSum->setText(QStringLiteral("科目別ﾀｲﾌﾟ別集計(&K)...")); break;
+    default: break;
+    }
+
+    try {
+        typeCoexist_ = shell::services().typeCoexist && shell::services().typeCoexist(s_);
+    } catch (const platform::Error&) {
+        typeCoexist_ = false;
+    }
+    kyotu::SetTypeMenuHooks({
+        [this](bool on) { setEnabled("Com_H15", on); setEnabled("mnu_TYPE_TATEGU", on); },
+        [this](bool on) { setEnabled("Com_H16", on); setEnabled("mnu_TYPE_HIROI", on); },
+        [this](QWidget* f, int mode) { return kyotu::ChkTypeTateguOk(*this, f, mode); },
+        [this](QWidget* f, int mode) { return kyotu::ChkTypeHiroiOk(*this, f, mode); },
+        [this](QWidget* f, int mode) { kyotu::MenuCtl_InputForm(*this, f, mode); },
+    });
+    kyotu::TypeMenu_Refresh(typeCoexist_);
+
+    Label3->setText(s_.loginName);
+    EndFlg = 0;
+
+    global::KamokuSetCd.fill(QString());
+    try {
+        auto rs = s_.cnBukken->query(QStringLiteral("SELECT TOP 1 建具本体, 建具塗装, 建具ガラス, 建具モルタル, 建具コーキング, 建具金物, "
+                                                    "建具その他, 仕上拾い, 木材本体, 木材塗装, 建具内装 FROM 科目設定"));
+        if (!rs->eof())
+            for (int i = 0; i < 11; ++i)
+                global::KamokuSetCd[static_cast<size_t>(i + 1)] = rs->value(i).toDisplayText();
+    } catch (const platform::Error&) {
+    }
+
+    if (panels_.isEmpty()) {
+        for (int i = 1; i <= 15; ++i) {
+            auto* l = new QLabel(this);
+            l->setAlignment(Qt::AlignCenter);
+            l->setFrameShape(QFrame::Panel);
+            l->setFrameShadow(QFrame::Sunken);
+            l->setMinimumWidth(i <= 11 ? 80 : 34);
+            statusBar()->addPermanentWidget(l);
+            panels_ << l;
+        }
+        panels_[11]->setText(QStringLiteral("NUM"));
+        panels_[12]->setText(QStringLiteral("CAPS"));
+        panels_[13]->setText(QStringLiteral("INS"));
+        panels_[14]->setText(QStringLiteral("KANA"));
+    }
+
+    CadMode = shell::services().cadInstalled && shell::services().cadInstalled() ? 2 : 0;
+    for (const char* n : {"Digitaiza", "DigitaizaIn", "ShiageList"})
+        buttons_[n]->setVisible(CadMode == 2);
+    loadCheckItems();
+
+    try {
+        mnu_ViewZoom_Click(func::Get_IniZoom(QStringLiteral("ズーム")));
+    } catch (const platform::Error&) {
+        mnu_ViewZoom_Click(2);
+    }
+    global::ZoomPrevIndex = 99;
+    return true;
+}
+
+void MDI_data_main::loadOptionsV4()
+{
+    global::KaibetuSiji = global::KaiKamSumTategu = QStringLiteral(" ");
+    global::KaiKamSumSel = global::KaiKamSumKind = 0;
+    try {
+        auto rs = s_.cnBukken->query(QStringLiteral("SELECT V4_Opt_階別指示, V4_Opt_階別科目別集計選択, V4_Opt_階別科目別集計ﾀｲﾌﾟ, "
+                                                    "V4_Opt_TRELVAN_出力バージョン, V4_Opt_階別科目別集計建具 FROM オプションＶ４ WHERE キー = 1"));
+        if (rs->eof())
+            return;
+        auto text = [&](int i) {
+            const QString t = rs->value(i).toDisplayText();
+            return t.trimmed().isEmpty() ? QStringLiteral(" ") : t;
+        };
+        auto number = [&](int i) { return rs->value(i).isNull() ? 0 : static_cast<int>(rs->value(i).toInt()); };
+        global::KaibetuSiji = text(0);
+        global::KaiKamSumTategu = text(4);
+        global::KaiKamSumSel = number(1);
+        global::KaiKamSumKind = number(2) + (global::KaibetuSiji == QLatin1String("2") ? 20 : 10);
+        if (!rs->value(3).isNull())
+            global::TrelvanOutVer = static_cast<int>(rs->value(3).toInt());
+    } catch (const platform::Error&) {
+    }
+}
+
+void MDI_data_main::loadCheckItems()
+{
+    auto flag = [](const char* section) { return MdlAPI_INIFile::GetIniValue(QString::fromUtf8(section), QStringLiteral("FLG")); };
+    const QString heya = flag("部屋計算ボタン");
+    if (heya == QLatin1String("0") || heya == QLatin1String("1"))
+        actions_["HEYACAL"]->setChecked(heya == QLatin1String("1"));
+    actions_["SETGAKUSHUMST"]->setVisible(true);
+    actions_["SETGAKUSHUMST"]->setChecked(flag("学習マスター登録") == QLatin1String("1"));
+    struct Pair {
+        const char* section;
+        const char* item;
+        bool* global;
+    };
+    const Pair pairs[] = {{"仕上拾Sコード変更確認", "mnu_D9ChgSCdMsg", &global::D9ChgSCdMsg},
+                          {"仕上部屋重複チェック", "mnu_ShiageHeyaChohukuChk", &global::SiageHeyaDupChk},
+                          {"建具重複チェック", "mnu_TateguIkkatuChk", &global::TateguDupChk}};
+    for (const Pair& p : pairs) {
+        const QString v = flag(p.section);
+        actions_[p.item]->setChecked(v == QLatin1String("1"));
+        if (v == QLatin1String("0") || v == QLatin1String("1"))
+            *p.global = v == QLatin1String("1");
+    }
+}
+
+void MDI_data_main::checkItemClicked(const QString& name)
+{
+    QAction* a = actions_[name];
+    const bool on = a->isChecked();
+    if (name == QLatin1String("SkipZogen")) {
+        func::Put_IniSkip(on ? 1 : 0, QStringLiteral("スキップ"));
+        global::ZogenChkFlg = on;
+        return;
+    }
+    static const QHash<QString, QString> sections{{"HEYACAL", "部屋計算ボタン"},
+                                                   {"SETGAKUSHUMST", "学習マスター登録"},
+                                                   {"mnu_TateguIkkatuChk", "建具重複チェック"},
+                                                   {"mnu_ShiageHeyaChohukuChk", "仕上部屋重複チェック"},
+                                                   {"mnu_D9ChgSCdMsg", "仕上拾Sコード変更確認"}};
+    MdlAPI_INIFile::PutIniValue(sections.value(name), QStringLiteral("FLG"), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (name == QLatin1String("mnu_TateguIkkatuChk"))
+        global::TateguDupChk = on;
+    else if (name == QLatin1String("mnu_ShiageHeyaChohukuChk"))
+        global::SiageHeyaDupChk = on;
+    else if (name == QLatin1String("mnu_D9ChgSCdMsg"))
+        global::D9ChgSCdMsg = on;
+}
+
+void MDI_data_main::applyEnglishTexts()
+{
+    const std::pair<const char*, const char*> menus[] = {{"mnu_file", "file"},        {"mnu_HENSYUU", "editing"},
+                                                         {"mnu_Display", "indication"}, {"mnu_HIROI", "integrate"},
+                                                         {"mnu_KEISAN", "calculation"}, {"mnu_MASTER", "master"},
+                                                         {"mnu_INSATU", "print"},       {"mnu_OPTION", "option"},
+                                                         {"mnu_WINDOW", "window"}};
+    for (const auto& [n, t] : menus) {
+        if (QMenu* m = menus_.value(QLatin1String(n)))
+            m->setTitle(QLatin1String(t));
+        else if (QAction* a = actions_.value(QLatin1String(n)))
+            a->setText(QLatin1String(t));
+    }
+    struct T {
+        const char* name;
+        const char* caption;
+        const char* tip;
+    };
+    const T texts[] = {{"Com_H1", "sum1", "summary 1"},
+                       {"Com_H14", "sum2", "summary 2"},
+                       {"Com_H2", "sum3", "summary 3"},
+                       {"Com_H4", "fitting integrate", "fitting integrate"},
+                       {"Com_H3", "finish schedule", "finish schedule"},
+                       {"Com_H17", "finish list", "finish list"},
+                       {"Com_H5", "finish integrate", "finish integrate"},
+                       {"Com_H6", "wood integrate", "wood integrate"},
+                       {"Com_H7", "name addition", "name addition"},
+                       {"Com_H15", "type fitting", "type fitting"},
+                       {"Com_H16", "type integrate", "type integrate"},
+                       {"Com_H12", "part", "part distinction"},
+                       {"Com_H13", "subject", "subject distinction"},
+                       {"Com_H10", "check calc", "check+calculation"},
+                       {"Com_H11", "print", "print"},
+                       {"Com_H8", "error", "error"},
+                       {"ShiageList", "list", "list"},
+                       {"Digitaiza", "draw", "drawing"},
+                       {"DigitaizaIn", "uptake", "uptake"}};
+    for (const T& t : texts) {
+        QAbstractButton* b = buttons_[t.name];
+        b->setText(QLatin1String(t.caption));
+        b->setToolTip(QLatin1String(t.tip));
+        QFont f = b->font();
+        const QString n = QLatin1String(t.name);
+        f.setPointSize(n == QLatin1String("DigitaizaIn") ? 6
+                       : (n == QLatin1String("Com_H10") || n == QLatin1String("Com_H11") || n == QLatin1String("Com_H8") ||
+                          n == QLatin1String("ShiageList"))
+                           ? 7
+                           : 9);
+        b->setFont(f);
+    }
+}
+
+// ---- status bar and zoom ----
+
+void MDI_data_main::Status_Info_Ctl(int n)
+{
+    if (panels_.isEmpty())
+        return;
+    statusBar()->hide();
+    auto in = [n](std::initializer_list<int> l) { return std::find(l.begin(), l.end(), n) != l.end(); };
+    const bool fittings = [&] {
+        if (n != 3)
+            return false;
+        QMdiSubWindow* w = mdiArea->activeSubWindow();
+        const QString name = w && w->widget() ? w->widget()->objectName().toUpper() : QString();
+        const bool batch = w && w->widget() && w->widget()->property("BatchView").toBool();
+        return (name == QLatin1String("DATA_C1S2_MAIN") || name == QLatin1String("DATA_C1S2_TYPE_MAIN")) && !batch;
+    }();
+    QStringList t(11);
+    if (n >= 2 && n <= 10)
+        t[0] = QStringLiteral("F1:ﾏｽﾀ参照");
+    if (in({4, 6, 10}))
+        t[2] = QStringLiteral("F4:区切り確認");
+    if (in({5, 10}) || fittings)
+        t[3] = QStringLiteral("F5:規格入力");
+    if (in({6, 9, 10}))
+        t[4] = QStringLiteral("F6:単価入力");
+    if (n >= 3 && n <= 6)
+        t[5] = QStringLiteral("F7:SEQ検索");
+    if ((n >= 3 && n <= 7) || n == 10) {
+        t[6] = QStringLiteral("F8:名称入力");
+        t[7] = QStringLiteral("F9:ｺｰﾄﾞ入力");
+    } else if (n == 9) {
+        t[6] = QStringLiteral("F8:標準入力");
+        t[7] = QStringLiteral("F9:名称入力");
+    }
+    if (n == 4)
+        t[9] = QStringLiteral("F11:増減入力");
+    else if (in({6, 10}))
+        t[9] = QStringLiteral("F11:細目入力");
+    else if (n == 9)
+        t[9] = QStringLiteral("F11:科目入力");
+    if (n == 4)
+        t[10] = QStringLiteral("F12:科目入力");
+    else if (n == 9)
+        t[10] = QStringLiteral("F12:数量入力");
+    for (int i = 0; i < 11; ++i) {
+        panels_[i]->setText(t[i]);
+        panels_[i]->setVisible(true);
+    }
+    statusBar()->show();
+}
+
+void MDI_data_main::mnu_ViewZoom_Click(int index)
+{
+    if (index < 0 || index > 6)
+        return;
+    func::Set_ZoomMenu(this, index);
+    func::Set_ZoomRate(index);
+    func::Put_IniZoom(index, QStringLiteral("ズーム"));
+}
+
+void MDI_data_main::zoomStep(int delta)
+{
+    int index = 2;
+    try {
+        index = func::Get_IniZoom(QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+    }
+    const int next = index + delta;
+    if (next < 0 || next > 6)
+        return;
+    QMdiSubWindow* w = mdiArea->activeSubWindow();
+    if (w && w->widget())
+        QMetaObject::invokeMethod(w->widget(), "mnu_ViewZoom_Click", Q_ARG(int, next));
+    else
+        mnu_ViewZoom_Click(next);
+}
+
+// ---- commands ----
+
+void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
+{
+    if (!isAvailable(cmd))
+        return;
+    if (fromButton && cmd == Cmd::TypeHiroi) {
+        bool types = false;
+        try {
+            types = !s_.cnBukken->scalar(QStringLiteral("SELECT TOP 1 キー１ FROM O_建物ﾀｲﾌﾟA4")).isEmpty();
+        } catch (const platform::Error&) {
+        }
+        if (!types) {
+            platform::msgBox(QStringLiteral("概要３ﾀｲﾌﾟにデータがありません。"), mb::Exclamation, QStringLiteral("概要３ﾀｲﾌﾟ"));
+            return;
+        }
+    }
+    if (fromButton && (cmd == Cmd::TypeHiroi || cmd == Cmd::SiageHiroi))
+        shell::deleteShotFiles();
+    if (!shell::CommandChecks(s_, cmd)) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (cmd == Cmd::ErrorList) {
+        errorList();
+        return;
+    }
+    if (cmd == Cmd::TypeHiroi)
+        global::D9CurRenban = 0;
+    const shell::Frame frame = shell::frameOf(cmd);
+    if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
+        func::SetPickersTopMost(1);
+    if (frame != shell::Frame::None)
+        shell::toolWindows(3);
+    static const QStringList allDeleteCodes{"55", "54", "T1", "T2"};
+    if (cmd == Cmd::TateguAllDelete)
+        for (const QString& c : allDeleteCodes)
+            Edit_C1S2::upd_HaitaLock(s_, c, false);
+
+    if (cmd == Cmd::FileInfo) {
+        if (s_.cnBukken)
+            Frm_FileInfomation::Display(*s_.cnBukken, this);
+    } else {
+        const auto it = shell::screens().find(cmd);
+        if (it != shell::screens().end())
+            it->second(*this);
+    }
+
+    if (cmd == Cmd::TateguAllDelete)
+        for (const QString& c : allDeleteCodes)
+            Edit_C1S2::upd_HaitaLock(s_, c, true);
+    if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
+        func::SetPickersTopMost(0);
+    if (frame == shell::Frame::Full || frame == shell::Frame::ToolsAndBack)
+        shell::toolWindows(4);
+}
+
+void MDI_data_main::errorList()
+{
+    int unused = 0;
+    func::CtlLoadedForm(QStringLiteral("Frm_TateguAllReplace2"), nullptr, 0, {}, unused);
+    func::CtlLoadedForm(QStringLiteral("Frm_TateguAllReplace"), nullptr, 0, {}, unused);
+    bool any = false;
+    try {
+        any = s_.cnBukken->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt() > 0;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical);
+        return;
+    }
+    if (!any) {
+        platform::msgBox(QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"), mb::Information);
+        return;
+    }
+    const auto it = shell::screens().find(Cmd::ErrorList);
+    if (it != shell::screens().end())
+        it->second(*this);
+}
+
+// ---- hidden keys ----
+
+bool MDI_data_main::eventFilter(QObject* watched, QEvent* e)
+{
+    if ((watched == Picture_MENU || watched == Picture1) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        if (mods == (Qt::ControlModifier | Qt::AltModifier)) {
+            hiddenKey(k->key());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void MDI_data_main::setOptionV2(const QString& column, const QString& value)
+{
+    // Only the two switch columns are ever written here.
+    const QString sql = column == QLatin1String("ﾃﾞﾓﾓｰﾄﾞ") ? QStringLiteral("UPDATE オプションＶ２ SET ﾃﾞﾓﾓｰﾄﾞ = ?")
+                                                           : QStringLiteral("UPDATE オプションＶ２ SET ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ = ?");
+    try {
+        s_.cnBukken->execute(sql, {Value(value)});
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical);
+    }
+}
+
+void MDI_data_main::hiddenKey(int key)
+{
+    auto ask = [](const char* text) { return platform::msgBox(QString::fromUtf8(text), mb::Question | mb::YesNo) == mb::Yes; };
+    switch (key) {
+    case Qt::Key_K:
+        if (shell::services().keisanMain)
+            shell::services().keisanMain(*this, 1);
+        break;
+    case Qt::Key_T:
+        if (shell::services().keisanMain && isAvailable(Cmd::Keisan)) {
+            global::D9ReCreateFlg = 1;
+            runCommand(Cmd::Keisan);
+        }
+        break;
+    case Qt::Key_B:
+        if (ask("通常ﾓｰﾄﾞに変更します。よろしいですか。"))
+            setOptionV2(QStringLiteral("ﾃﾞﾓﾓｰﾄﾞ"), QStringLiteral("0"));
+        break;
+    case Qt::Key_C:
+        if (ask("ﾃﾞﾓﾓｰﾄﾞに変更します。よろしいですか。"))
+            setOptionV2(QStringLiteral("ﾃﾞﾓﾓｰﾄﾞ"), QStringLiteral("1"));
+        break;
+    case Qt::Key_D:
+        if (ask("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞに変更します。よろしいですか。"))
+            setOptionV2(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ"), QStringLiteral("0"));
+        break;
+    case Qt::Key_E:
+        if (ask("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞを解除します。よろしいですか。"))
+            setOptionV2(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ"), QStringLiteral("1"));
+        break;
+    case Qt::Key_R:
+        openRoomRestore();
+        break;
+    case Qt::Key_S:
+        if (s_.cnBukken)
+            dlg_CalcDataRestore::Display(s_, *s_.cnBukken, this);
+        break;
+    case Qt::Key_O:
+        switchRoomBackup();
+        break;
+    case Qt::Key_P:
+        toggleV32Mode();
+        break;
+    case Qt::Key_F: {
+        QString names;
+        for (QWidget* w : loadedForms())
+            names += w->objectName() + QStringLiteral("\r\n");
+        if (!names.isEmpty())
+            platform::msgBox(names);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MDI_data_main::openRoomRestore()
+{
+    if (!s_.cnBukken)
+        return;
+    // The room list's rule for its 復旧: nobody else in the take-off (17) and
+    // nobody in the room list (16); 16 is held while the dialog is open.
+    QString held;
+    const bool free16 = Edit_C1S2::chk_HaitaLock(s_, QStringLiteral("16"));
+    if (!free16) {
+        shell::Refuse(s_.haitaUser, QStringLiteral("編集"));
+        return;
+    }
+    try {
+        const Value other = s_.cnSystem->scalar(
+            QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 = '17' AND ユーザー名 <> ? ORDER BY 登録順"),
+            {Value(s_.bukkenDBName), Value(s_.loginName)});
+        if (!other.isEmpty()) {
+            shell::Refuse(other.toDisplayText().trimmed(), QStringLiteral("仕上拾い編集"));
+            return;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+        return;
+    }
+    Edit_C1S2::upd_HaitaLock(s_, QStringLiteral("16"), false);
+    dlg_DataRestore::Display(s_, *s_.cnBukken, this);
+    Edit_C1S2::upd_HaitaLock(s_, QStringLiteral("16"), true);
+}
+
+void MDI_data_main::switchRoomBackup()
+{
+    const QString failed = QStringLiteral("[QZ基本情報].[基本情報Opt] へのｱｸｾｽできません.");
+    try {
+        auto rs = s_.cnSystem->query(QStringLiteral("SELECT 基本情報Opt FROM 基本情報"));
+        if (rs->eof()) {
+            platform::msgBox(failed, mb::Critical);
+            return;
+        }
+        const Value v = rs->value(0);
+        rs.reset();
+        const bool on = !v.isNull() && !v.isEmpty() && v.toInt() == 1;
+        platform::msgBox(on ? QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.")
+                            : QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'ON' にしました."),
+                         mb::Information);
+        s_.cnSystem->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報Opt = ?"), {Value(on ? 0 : 1)});
+    } catch (const platform::Error&) {
+        platform::msgBox(failed, mb::Critical);
+    }
+}
+
+void MDI_data_main::toggleV32Mode()
+{
+    try {
+        const Value v = s_.cnBukken->scalar(QStringLiteral("SELECT V3_Opt_1 FROM オプションＶ３ WHERE キー = 1"));
+        const bool on = !v.isEmpty() && !v.isNull() && v.toInt() != 0;
+        const QString q = on ? QStringLiteral("部位別集計表をVer3.2形式で出力するﾓｰﾄﾞをｵﾌにします。よろしいですか。")
+                             : QStringLiteral("部位別集計表をVer3.2形式で出力するﾓｰﾄﾞをｵﾝにします。よろしいですか。");
+        if (platform::msgBox(q, mb::Question | mb::YesNo) != mb::Yes)
+            return;
+        s_.cnBukken->execute(QStringLiteral("UPDATE オプションＶ３ SET V3_Opt_1 = ? WHERE キー = 1"), {Value(on ? 0 : 1)});
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical);
+    }
+}
+
+// ---- closing ----
+
+void MDI_data_main::closeEvent(QCloseEvent* e)
+{
+    if (!queryClose()) {
+        e->ignore();
+        return;
+    }
+    unloadShell();
+    e->accept();
+}
+
+bool MDI_data_main::queryClose()
+{
+    const QList<QWidget*> others = loadedForms();
+    for (QWidget* w : others) {
+        if (w->isVisible()) {
+            kyotu::SetMousePos(0, 0);
+            platform::msgBox(QStringLiteral("修正中の画面をすべて閉じてください"), mb::Exclamation, QStringLiteral("確認"));
+            return false;
+        }
+    }
+    for (QWidget* w : others) {
+        // A hidden window that refuses to close keeps the shell open.
+        if (!w->close()) {
+            platform::msgBox(QStringLiteral("修正中の画面をすべて閉じてください"), mb::Exclamation, QStringLiteral("確認"));
+            return false;
+        }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            delete sub;
+        else
+            delete w;
+    }
+    if (shell::services().refreshManagerList)
+        shell::services().refreshManagerList();
+    if (s_.cnSystem)
+        mdlChgSQL::HaitaUseDelAll(s_);
+    return true;
+}
+
+void MDI_data_main::unloadShell()
+{
+    using namespace modDBCommon;
+    for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList, Shared::KozoMst,
+                     Shared::KamokuKigo, Shared::SiageError})
+        Close(s_, w);
+    s_.cnBukken = nullptr;
+    if (EndFlg == 1) {
+        if (shell::services().endProgram)
+            shell::services().endProgram();
+        return;
+    }
+    if (shell::services().refreshManagerList)
+        shell::services().refreshManagerList();
+    if (manager_)
+        manager_->show();
+    if (shell::services().showManager)
+        shell::services().showManager(s_.bukkenDBName.mid(4).trimmed());
+}

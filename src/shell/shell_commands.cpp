@@ -1,0 +1,230 @@
+#include "shell/shell_commands.h"
+
+#include "app/locks.h"
+#include "app/project_masters.h"
+#include "app/serverconn.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/textfold.h"
+
+#include <QMap>
+
+namespace shell {
+
+using platform::Value;
+namespace mb = platform::mb;
+
+void Refuse(const QString& holder, const QString& what)
+{
+    platform::msgBox(QStringLiteral("「 ") + holder + QStringLiteral(" 」 が") + what + QStringLiteral("中です。"), mb::Exclamation,
+                     QStringLiteral("確認"));
+}
+
+namespace {
+
+const QString kEdit = QStringLiteral("編集");
+const QString kKamSum = QStringLiteral("科目別編集");
+const QString kList = QStringLiteral("一覧編集");
+const QString kReplace = QStringLiteral("建具記号一括置換 編集");
+
+bool databasePresent(app::AppState& s, const QString& server, const QString& database)
+{
+    try {
+        return platform::db::databaseExists(mdlChgSQL::serverDatabaseSettings(s, server, database));
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
+// Refuses while anyone holds 28.
+bool kamSumFree(app::AppState& s)
+{
+    if (mdlChgSQL::ChkKamSumFree(s))
+        return true;
+    Refuse(s.haitaUser, kKamSum);
+    return false;
+}
+
+// Refuses while anyone holds `code` (55: other logins only).
+bool codeFree(app::AppState& s, const QString& code, const QString& what)
+{
+    if (Edit_C1S2::chk_HaitaLock(s, code))
+        return true;
+    Refuse(s.haitaUser, what);
+    return false;
+}
+
+// Refuses while anyone holds one of the codes, naming what the held code does.
+bool codesFree(app::AppState& s, const QMap<QString, QString>& whatByCode, const QStringList& order)
+{
+    QString held;
+    if (mdlChgSQL::chkHaitaAry(s, order, held))
+        return true;
+    if (!held.isEmpty())
+        Refuse(s.haitaUser, whatByCode.value(held, kEdit));
+    return false;
+}
+
+// Takes `code` unless another login holds it.
+bool takeKbn(app::AppState& s, const QString& code)
+{
+    if (!mdlChgSQL::HaitaLockKbn(s, code, s.bukkenDBName))
+        return true;
+    Refuse(s.haitaUser, kEdit);
+    return false;
+}
+
+bool optLock(app::AppState& s, const QString& code)
+{
+    if (!HaitaLockOpt(s, code, s.bukkenDBName))
+        return true;
+    Refuse(s.haitaUser, kEdit);
+    return false;
+}
+
+// Docking and the structural fittings import need the project to themselves.
+bool soleUser(app::AppState& s, const QString& code)
+{
+    if (!mdlChgSQL::HaitaLockSolo(s, code, s.bukkenDBName))
+        return true;
+    Refuse(s.haitaUser, kEdit);
+    return false;
+}
+
+bool masters(app::AppState& s) { return NameMstChk(s) == 0; }
+
+} // namespace
+
+int NameMstChk(app::AppState& s)
+{
+    auto missing = [](const QString& what) {
+        platform::msgBox(QStringLiteral("この物件で参照している") + what + QStringLiteral("が見つかりません") + QStringLiteral("\r\n") +
+                             QStringLiteral("ｵﾌﾟｼｮﾝのﾏｽﾀｰ環境設定で") + what + QStringLiteral("を再設定してください"),
+                         mb::Critical);
+        return 1;
+    };
+    QString meisho, server, list;
+    try {
+        meisho = kyotu::GetBukkenMstName(s, 11).trimmed();
+        server = kyotu::GetBukkenMstName(s, 17).trimmed();
+        list = kyotu::GetBukkenMstName(s, 15).trimmed();
+    } catch (const platform::Error&) {
+        return missing(QStringLiteral("名称ﾏｽﾀｰ"));
+    }
+    using platform::textfold::identifierFold;
+    const QString prefix = identifierFold(meisho.left(4));
+    if (prefix == identifierFold(u"Q80_")) {
+        if (meisho.isEmpty() || !databasePresent(s, s.serverName, meisho))
+            return missing(QStringLiteral("名称ﾏｽﾀｰ"));
+    } else if (prefix == identifierFold(u"T30_") || prefix == identifierFold(u"T40_")) {
+        // A name master of the estimating program, on the server the option row names.
+        const bool local = identifierFold(server) == identifierFold(u"(local)");
+        const QString on = local ? QStringLiteral("(local)") : (server.isEmpty() ? s.serverName : server);
+        if (!databasePresent(s, on, meisho))
+            return missing(QStringLiteral("名称ﾏｽﾀｰ"));
+    }
+    if (list.isEmpty() || !databasePresent(s, s.serverName, list))
+        return missing(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ"));
+    return 0;
+}
+
+bool HaitaLockOpt(app::AppState& s, const QString& code, const QString& db)
+{
+    platform::db::Connection& c = *s.cnSystem;
+    const QString kbn = mdlChgSQL::HaitaCode(code);
+    try {
+        c.beginTransWithUpdateLock(QStringLiteral("排他制御"));
+        const Value holder = c.scalar(QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ? "
+                                                     "ORDER BY 登録順"),
+                                      {Value(kbn), Value(db)});
+        if (holder.isEmpty())
+            c.execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
+                      {Value(s.loginName), Value(db), Value(kbn)});
+        c.commitTrans();
+        if (holder.isEmpty())
+            return false;
+        s.haitaUser = holder.toDisplayText().trimmed();
+        return true;
+    } catch (const platform::Error& e) {
+        if (c.inTransaction()) {
+            try {
+                c.rollbackTrans();
+            } catch (...) {
+            }
+        }
+        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+        s.haitaUser.clear();
+        return true;
+    }
+}
+
+bool CommandChecks(app::AppState& s, Cmd cmd)
+{
+    switch (cmd) {
+    case Cmd::Gaiyou1:
+        return takeKbn(s, QStringLiteral("23")) && kamSumFree(s);
+    case Cmd::Gaiyou2:
+        return masters(s) && takeKbn(s, QStringLiteral("A0")) && kamSumFree(s);
+    case Cmd::Gaiyou3:
+        return masters(s) &&
+               codesFree(s,
+                         {{"28", kKamSum}, {"T1", "ﾀｲﾌﾟ建具編集"}, {"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"},
+                          {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"D1", "ﾀｲﾌﾟ一覧編集"}, {"D2", "ﾀｲﾌﾟ拾い編集"}},
+                         {"28", "T1", "T2", "T3", "T4", "D1", "D2"}) &&
+               takeKbn(s, QStringLiteral("24"));
+    case Cmd::TateguHiroi:
+        return masters(s) && codeFree(s, "54", kList) && codeFree(s, "C3", "建具記号入力") &&
+               codeFree(s, "C4", "建具廻一括変更") && codeFree(s, "C5", "建具廻一括入力") && kamSumFree(s);
+    case Cmd::SiageHyo: {
+        if (!masters(s))
+            return false;
+        // All three are asked; the holder named is the last one found.
+        QString holder;
+        for (const QString& code : {QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("17")})
+            if (!Edit_C1S2::chk_HaitaLock(s, code))
+                holder = s.haitaUser;
+        if (!holder.isEmpty()) {
+            Refuse(holder, kList);
+            return false;
+        }
+        return codeFree(s, "G2", kReplace) && kamSumFree(s);
+    }
+    case Cmd::SiageTable:
+        return masters(s) && codeFree(s, "80", kList) && codeFree(s, "G2", kReplace) && kamSumFree(s);
+    case Cmd::SiageHiroi:
+        return masters(s) && codeFree(s, "G2", kReplace) && kamSumFree(s);
+    case Cmd::MokuzaiHiroi:
+    case Cmd::NameAdd:
+        return masters(s) && kamSumFree(s);
+    case Cmd::TypeTategu:
+        return masters(s) &&
+               codesFree(s,
+                         {{"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"}, {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"24", "概要３科目別編集"},
+                          {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"T5", "ﾀｲﾌﾟ建具一括入力"}},
+                         {"T2", "T3", "T4", "24", "25", "26", "T5"}) &&
+               kamSumFree(s);
+    case Cmd::TypeHiroi:
+        return codesFree(s,
+                         {{"24", "概要３科目別編集"}, {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"G2", kReplace}},
+                         {"24", "25", "26", "G2"});
+    case Cmd::Saimoku: return optLock(s, "11");
+    case Cmd::Loss: return optLock(s, "12");
+    case Cmd::CalJ: return masters(s) && optLock(s, "13");
+    case Cmd::KankyoSet: return optLock(s, "51");
+    case Cmd::OpCdSet:
+    case Cmd::D9ZSuuInp:
+    case Cmd::OptErrorList: return masters(s) && optLock(s, "14");
+    case Cmd::KamokuSSet: return masters(s) && optLock(s, "05");
+    case Cmd::TateguMst: return optLock(s, "08");
+    case Cmd::TateguAllDelete:
+        return codesFree(s, {{"55", "建具編集"}, {"T1", "ﾀｲﾌﾟ建具編集"}}, {"55", "T1"}) && kamSumFree(s);
+    case Cmd::TateguAllReplace:
+        return codesFree(s, {{"17", "仕上拾い編集"}, {"D2", "ﾀｲﾌﾟ仕上拾い編集"}}, {"17", "D2"});
+    case Cmd::Dokkingu: return soleUser(s, "90");
+    case Cmd::KdTategu: return soleUser(s, "91");
+    default:
+        return true;
+    }
+}
+
+} // namespace shell

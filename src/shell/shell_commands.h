@@ -1,0 +1,47 @@
+#pragma once
+// The commands of the editing shell's menus and toolbar and the checks each
+// runs before its screen opens: the project's name master and finish-list
+// file must exist, and no user (or open screen) may hold a conflicting
+// operation on the project in the lock table. A refused command shows the
+// warning "「 holder 」 が … 中です。" titled "確認" and opens nothing.
+//
+// Lock-table statements run on the sign-in connection (AppState::cnSystem),
+// as the signed-in login, on the open project `AppState::bukkenDBName`.
+#include "app/appstate.h"
+
+#include <QString>
+
+namespace shell {
+
+enum class Cmd {
+    // 拾い
+    Gaiyou1, Gaiyou2, Gaiyou3, TateguHiroi, SiageHyo, SiageTable, SiageHiroi, MokuzaiHiroi, NameAdd, TypeTategu,
+    TypeHiroi, BuiSum, KamSum,
+    // 計算 and 印刷 (their runs)
+    Keisan, CalcSum, CalcKamSum, Print,
+    // 計算 menu settings
+    Saimoku, Loss, CalJ,
+    // ｵﾌﾟｼｮﾝ
+    KankyoSet, OpCdSet, KamokuSSet, D9ZSuuInp, OptOutKEdit, MemoryMst, OptErrorList, TateguMst, TateguAllDelete,
+    TateguAllReplace, ShiageCdSearch, Dokkingu, KdTategu, TateguExcel, ErrorList, FileInfo,
+    // drawing buttons
+    Digitaiza, DigitaizaIn, ShiageList,
+};
+
+// The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".
+void Refuse(const QString& holder, const QString& what);
+
+// 1 after its error box when the project's name master or finish-list file
+// is missing, else 0.
+int NameMstChk(app::AppState& s);
+
+// The option dialogs' lock: busy (true) when any row of `code` on `db`
+// exists, whoever holds it (the holder is the first row's login); else this
+// login's row is added. A database error shows its box and answers busy.
+bool HaitaLockOpt(app::AppState& s, const QString& code, const QString& db);
+
+// Runs the checks of `cmd` in order, taking the codes that the command
+// takes; true when its screen may open. Commands without checks answer true.
+bool CommandChecks(app::AppState& s, Cmd cmd);
+
+} // namespace shell

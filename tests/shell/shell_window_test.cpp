@@ -1,0 +1,333 @@
+// The editing shell driven through its window: what the load sets from the
+// project, which entries a registered screen makes available, the lock
+// checks with their refusals, the menu and toolbar state while screens are
+// open, the hidden keys, the file information and the closing.
+#include "app/project_masters.h"
+#include "app/shared_connections.h"
+#include "shell/file_info.h"
+#include "shell/mdi_data_main.h"
+#include "shell/menu_state.h"
+#include "shell/shell_globals.h"
+#include "shell_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+using platform::Value;
+using shell::Cmd;
+namespace mb = platform::mb;
+
+namespace {
+
+class ShellWindowTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (IsSkipped())
+            return;
+        qputenv("TEV_DATA_ROOT", tempPath().toUtf8());
+        for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_名称M", "Q80_仕上L"})
+            newDatabase(QString::fromUtf8(db));
+        project_->execute("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称M', 'Q80_仕上L')");
+        project_->execute("INSERT INTO オプションＶ２ (ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ) VALUES ('0')");
+        sys_->execute("INSERT INTO 基本情報 (キー, 基本情報Opt) VALUES (0, 1)");
+        lock(shelltest::kMe, "99");
+        kyotu::SetBukkenMstConn(s_); // as the manager's open does
+        shell::services() = {};
+        shell::services().showManager = [this](const QString& name) { shownManager_ << name; };
+        shell::services().endProgram = [this] { ++ended_; };
+    }
+    void TearDown() override
+    {
+        shell_.reset();
+        for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+            shell::registerScreen(static_cast<Cmd>(c), {});
+        shell::services() = {};
+        modDBCommon::ClearAll(s_);
+        ShellTest::TearDown();
+    }
+    MDI_data_main& load()
+    {
+        shell_ = std::make_unique<MDI_data_main>(s_);
+        EXPECT_TRUE(shell_->Load());
+        return *shell_;
+    }
+    // A screen that records its openings.
+    void screen(Cmd c) { shell::registerScreen(c, [this, c](MDI_data_main&) { opened_ << static_cast<int>(c); }); }
+    void key(int k)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::ControlModifier | Qt::AltModifier);
+        QCoreApplication::sendEvent(shell_->Picture_MENU, &e);
+    }
+    bool on(const QString& control)
+    {
+        if (QAbstractButton* b = shell_->button(control))
+            return b->isEnabled();
+        if (QAction* a = shell_->action(control))
+            return a->isEnabled();
+        return shell_->menu(control)->menuAction()->isEnabled();
+    }
+
+    std::unique_ptr<MDI_data_main> shell_;
+    QList<int> opened_;
+    QStringList shownManager_;
+    int ended_ = 0;
+};
+
+TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
+{
+    struct Case {
+        const char* siji;
+        int sel, kind;
+        bool enabled;
+        const char* caption;
+    };
+    const Case cases[] = {{nullptr, 0, 0, false, "階別科目別集計(&K)..."},
+                          {"2", 1, 1, true, "科目別ﾀｲﾌﾟ別集計(&K)..."},
+                          {"1", 0, 0, false, "階別科目別集計(&K)..."}};
+    screen(Cmd::CalcKamSum);
+    for (const Case& c : cases) {
+        project_->execute("DELETE FROM オプションＶ４");
+        if (c.siji)
+            project_->execute("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示, V4_Opt_階別科目別集計選択, V4_Opt_階別科目別集計ﾀｲﾌﾟ) "
+                              "VALUES (1, ?, ?, ?)",
+                              {Value(c.siji), Value(c.sel), Value(c.kind)});
+        modDBCommon::ClearAll(s_);
+        load();
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(shell_->action("mnu_CalcKamSum")->text(), c.caption);
+        EXPECT_EQ(on("mnu_CalcKamSum"), c.enabled);
+        EXPECT_EQ(global::KaibetuSiji, c.siji ? QString(c.siji) : QString(" "));
+    }
+    EXPECT_EQ(shell_->Label3->text(), shelltest::kMe);
+    EXPECT_EQ(shell_->CadMode, 0);
+    EXPECT_FALSE(shell_->button("Digitaiza")->isVisibleTo(shell_.get()));
+    EXPECT_TRUE(shell_->panel(15) != nullptr);
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
+TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditAndMasterMenusNeverComeOn)
+{
+    screen(Cmd::Gaiyou1);
+    load();
+    EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
+    EXPECT_TRUE(on("Com_H1"));
+    for (const char* c : {"mnuGaiyou2", "Com_H14", "mnu_KKEISAN", "Com_H10", "mnu_INSATU", "mnu_ErrorList", "mn_Dokkingu",
+                          "mnu_HENSYUU", "mnu_MASTER", "mnu_WINDOW"})
+        EXPECT_FALSE(on(c)) << c;
+    for (const char* c : {"mnu_FileInfomation", "mnu_CLOSE", "mnu_END", "HEYACAL"})
+        EXPECT_TRUE(on(c)) << c;
+    kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
+    EXPECT_FALSE(on("mnu_HENSYUU"));
+    EXPECT_FALSE(on("mnuGaiyou2"));
+    EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
+}
+
+TEST_P(ShellWindowTest, CommandsOpenTheirScreenOnlyWhenTheLockChecksPass)
+{
+    for (Cmd c : {Cmd::Gaiyou1, Cmd::Gaiyou3, Cmd::SiageHyo, Cmd::Saimoku, Cmd::Dokkingu, Cmd::TateguHiroi})
+        screen(c);
+    load();
+    lock(shelltest::kOther, "99");
+    lock(shelltest::kOther, "28");
+    shell_->button("Com_H1")->click(); // 28 refuses after 23 was taken; 23 stays
+    lock(QStringLiteral("鈴木"), "59");
+    lock(shelltest::kOther, "17");
+    shell_->action("mnu_SIAGE_HYO")->trigger();
+    shell_->action("mn_Dokkingu")->trigger();
+    sys_->execute("DELETE FROM 排他制御 WHERE 排他区分 IN ('28', '59', '17')");
+    lock(shelltest::kMe, "11"); // a leftover row of this login refuses the option dialog too
+    shell_->action("mnu_Saimoku")->trigger();
+    shell_->action("mnu_TATEMONO_GAIYOU")->trigger(); // only the other's 99: opens
+    shell_->button("Com_H4")->click();
+
+    const QStringList expected{"「 佐藤 」 が科目別編集中です。", "「 佐藤 」 が一覧編集中です。", "「 佐藤 」 が編集中です。",
+                               "「 田中 」 が編集中です。"};
+    EXPECT_EQ(boxTexts(), expected);
+    for (const auto& call : messages_->calls()) {
+        EXPECT_EQ(call.title, "確認");
+        EXPECT_EQ(call.icon, mb::Exclamation);
+    }
+    EXPECT_EQ(opened_, (QList<int>{static_cast<int>(Cmd::Gaiyou3), static_cast<int>(Cmd::TateguHiroi)}));
+    EXPECT_TRUE(lockRows().contains("田中/23"));
+    EXPECT_TRUE(lockRows().contains("田中/24"));
+    EXPECT_FALSE(lockRows().contains("田中/90"));
+}
+
+TEST_P(ShellWindowTest, AMissingNameMasterOrFinishListRefusesWithItsTwoLineBox)
+{
+    screen(Cmd::NameAdd);
+    load();
+    project_->execute("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_無いリスト'");
+    shell_->button("Com_H7")->click();
+    project_->execute("UPDATE オプション SET 名称ﾏｽﾀｰ = 'Q80_無いマスター'");
+    shell_->button("Com_H7")->click();
+    EXPECT_EQ(boxTexts(), (QStringList{"この物件で参照している仕上ﾘｽﾄﾌｧｲﾙが見つかりません\r\nｵﾌﾟｼｮﾝのﾏｽﾀｰ環境設定で仕上ﾘｽﾄﾌｧｲﾙを再設定してください",
+                                       "この物件で参照している名称ﾏｽﾀｰが見つかりません\r\nｵﾌﾟｼｮﾝのﾏｽﾀｰ環境設定で名称ﾏｽﾀｰを再設定してください"}));
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
+{
+    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+        screen(static_cast<Cmd>(c));
+    load();
+    QWidget outline1, finishList;
+    outline1.setObjectName("Data_A11");
+    finishList.setObjectName("Data_B1New");
+    auto* bar = new QMenuBar(&finishList);
+    QAction* own = bar->addAction("仕上表");
+    own->setObjectName("mnu_SIAGE_HYO");
+    QAction* ownOutline = bar->addAction("概要１");
+    ownOutline->setObjectName("mnu_KYOUTUU_GAIYOU");
+
+    kyotu::MenuCtl_InputForm(*shell_, &outline1, 1);
+    kyotu::MenuCtl_InputForm(*shell_, &finishList, 1);
+    for (const char* c : {"Com_H1", "mnu_KYOUTUU_GAIYOU", "Com_H3", "Com_H5", "Com_H17", "Com_H10", "Com_H11", "Com_H12", "Com_H13"})
+        EXPECT_FALSE(on(c)) << c;
+    EXPECT_TRUE(on("Com_H4"));
+    EXPECT_FALSE(own->isEnabled());
+    EXPECT_FALSE(ownOutline->isEnabled()); // outline 1 is open: not offered from the finish list either
+
+    kyotu::MenuCtl_InputForm(*shell_, &finishList, 0);
+    EXPECT_TRUE(on("Com_H3"));
+    EXPECT_TRUE(on("Com_H17"));
+    EXPECT_FALSE(on("Com_H10")); // outline 1 still open
+    kyotu::MenuCtl_InputForm(*shell_, &outline1, 0);
+    EXPECT_TRUE(on("Com_H10"));
+
+    kyotu::MenuCtl_SumForm(*shell_, nullptr, 1);
+    for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10", "mnu_TYPE_HIROI"})
+        EXPECT_FALSE(on(c)) << c;
+    kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
+    for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10"})
+        EXPECT_TRUE(on(c)) << c;
+    EXPECT_FALSE(on("Com_H15")); // types do not coexist in this project
+}
+
+TEST_P(ShellWindowTest, StatusBarHintsFollowTheScreenNumber)
+{
+    load();
+    shell_->Status_Info_Ctl(4);
+    QStringList texts;
+    for (int i = 1; i <= 11; ++i)
+        texts << shell_->panel(i)->text();
+    EXPECT_EQ(texts, (QStringList{"F1:ﾏｽﾀ参照", "", "F4:区切り確認", "", "", "F7:SEQ検索", "F8:名称入力", "F9:ｺｰﾄﾞ入力", "",
+                                  "F11:増減入力", "F12:科目入力"}));
+    shell_->Status_Info_Ctl(9);
+    EXPECT_EQ(shell_->panel(7)->text(), "F8:標準入力");
+    EXPECT_EQ(shell_->panel(11)->text(), "F12:数量入力");
+    shell_->Status_Info_Ctl(0);
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_TRUE(shell_->panel(i)->text().isEmpty());
+}
+
+TEST_P(ShellWindowTest, HiddenKeysSwitchTheProjectAndServerSettings)
+{
+    load();
+    messages_->answer(mb::Yes);
+    key(Qt::Key_E);
+    EXPECT_EQ(project_->scalar("SELECT ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ FROM オプションＶ２").toDisplayText(), "1");
+    messages_->answer(mb::No);
+    key(Qt::Key_D);
+    EXPECT_EQ(project_->scalar("SELECT ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ FROM オプションＶ２").toDisplayText(), "1");
+    key(Qt::Key_O);
+    EXPECT_EQ(sys_->scalar("SELECT 基本情報Opt FROM 基本情報").toInt(), 0);
+    lock(shelltest::kOther, "16");
+    key(Qt::Key_R); // the room list is open elsewhere: no restore dialog
+    EXPECT_EQ(boxTexts(), (QStringList{"ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞを解除します。よろしいですか。", "ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞに変更します。よろしいですか。",
+                                       "仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.", "「 佐藤 」 が編集中です。"}));
+    key(Qt::Key_F); // no other window: no message
+    EXPECT_EQ(messages_->calls().size(), 4u);
+}
+
+TEST_P(ShellWindowTest, ErrorListWithoutProofErrorsSaysSo)
+{
+    screen(Cmd::ErrorList);
+    load();
+    shell_->button("Com_H8")->click();
+    EXPECT_EQ(boxTexts(), QStringList{"ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"});
+    EXPECT_TRUE(opened_.isEmpty());
+}
+
+TEST_P(ShellWindowTest, FileInformationReadsTheVersionTable)
+{
+    EXPECT_EQ(shell::ReadFileInfo(*project_).state, "バージョンテーブル不正");
+    project_->execute("INSERT INTO バージョン (キー, チェック計算フラグ, 計算終了年, 計算終了月, 計算終了日, 計算終了時, 計算終了分, "
+                      "作成メジャー, 作成マイナ, 作成リビジョン, 運用メジャー, 運用マイナ) VALUES (1, 2, 2026, 1, 5, 9, 7, 7, 0, 5, 7, 10)");
+    shell::FileInfoTexts t = shell::ReadFileInfo(*project_);
+    EXPECT_EQ(t.state, "");
+    EXPECT_EQ(t.end, "2026/1/5  9:7");
+    EXPECT_EQ(t.created, "7.0.0005");
+    EXPECT_EQ(t.used, "7.10."); // a Null revision is an empty part
+    project_->execute("UPDATE バージョン SET チェック計算フラグ = 10");
+    Frm_FileInfomation w(*project_);
+    EXPECT_EQ(w.Label5->text(), "計算式チェックなし集計が終了しています。");
+    EXPECT_EQ(w.Label7->text(), "7.0.0005");
+}
+
+TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsToTheManager)
+{
+    load();
+    lock(shelltest::kMe, "99", "Q80_名称M");
+    lock(shelltest::kOther, "99");
+    auto* search = new QWidget;
+    search->setObjectName("Frm_ShiageCdSearch");
+    search->show();
+    EXPECT_FALSE(shell_->close());
+    EXPECT_EQ(boxTexts(), QStringList{"修正中の画面をすべて閉じてください"});
+    EXPECT_EQ(messages_->calls()[0].title, "確認");
+
+    search->hide();
+    QPointer<QWidget> watch(search);
+    EXPECT_TRUE(shell_->close());
+    EXPECT_TRUE(watch.isNull()); // the hidden window was unloaded
+    EXPECT_EQ(lockRows(), QStringList{"佐藤/99"});
+    EXPECT_EQ(shownManager_, QStringList{shelltest::kProjectName});
+    EXPECT_EQ(ended_, 0);
+    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::Bukken));
+    EXPECT_EQ(s_.cnBukken, nullptr);
+}
+
+TEST_P(ShellWindowTest, EndingFromTheShellEndsTheProgramWithoutTheManager)
+{
+    load();
+    shell_->action("mnu_END")->trigger();
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(shownManager_.isEmpty());
+    EXPECT_TRUE(lockRows().isEmpty());
+}
+
+TEST_P(ShellWindowTest, OpenProjectTakesTheLocksAndShowsTheShellWithTheProjectName)
+{
+    sys_->execute("DELETE FROM 排他制御");
+    QWidget manager;
+    manager.setObjectName("s_menu");
+    manager.show();
+    shell::services().upgradeProject = [](app::AppState&) { return false; };
+    EXPECT_EQ(shell::OpenProject(s_, shelltest::kProjectName, &manager), nullptr);
+    EXPECT_TRUE(lockRows().isEmpty()); // a failed upgrade gives the marks up again
+    EXPECT_TRUE(manager.isVisible());
+
+    shell::services().upgradeProject = {};
+    QPointer<MDI_data_main> w = shell::OpenProject(s_, shelltest::kProjectName, &manager);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->windowTitle(), "TEV 仕上 for Windows Ver.8.0    物件A");
+    EXPECT_FALSE(manager.isVisible());
+    EXPECT_TRUE(lockRows().contains("田中/99"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(manager.isVisible());
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(ShellWindowTest);
