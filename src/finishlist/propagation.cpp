@@ -1,0 +1,298 @@
+#include "finishlist/propagation.h"
+
+#include "app/options.h"
+#include "common/code_text.h"
+#include "platform/messages.h"
+
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+
+namespace {
+
+enum class LineTotal { Keep, Zero };
+
+// Columns copied from a finish-list line, with the blank text of a line
+// beyond the finish-list lines and whether CR/LF are removed.
+struct ListCol {
+    const char16_t* name;
+    int blanks;
+    bool clean;
+};
+constexpr ListCol kListCols[] = {
+    {u"場所名称ｺｰﾄﾞ", 3, false},     {u"場所名称", 24, true},         {u"仕上名称ｺｰﾄﾞ科目", 3, false},
+    {u"仕上名称ｺｰﾄﾞ材料", 3, false}, {u"振替科目", 3, false},         {u"資料有無", 1, false},
+    {u"集計ｺｰﾄﾞ", 2, false},         {u"仕上名称", 64, true},         {u"規格名称ｺｰﾄﾞ分類", 3, false},
+    {u"規格名称ｺｰﾄﾞ規格", 3, false}, {u"規格名称", 64, true},         {u"単位", 1, false},
+    {u"変換係数", 6, false},         {u"集計先部位ｺｰﾄﾞ", 3, false},
+};
+
+// Formula columns kept from the item's own lines (行計 is handled apart).
+constexpr ListCol kFormulaCols[] = {
+    {u"メモ", 20, true},     {u"自動演算", 1, false}, {u"増減式", 54, true},
+    {u"ﾏｲﾅｽ部位", 3, false}, {u"ﾏｲﾅｽ仕上", 10, false}, {u"ﾏｲﾅｽ仕上計", 20, false},
+};
+
+QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+QString text(const Value& v) { return v.toDisplayText(); }
+
+// Right-aligned in `width`, leading blanks as "0"; longer codes stay whole.
+QString normalised(const QString& code, int width)
+{
+    QString c = code;
+    while (c.endsWith(QLatin1Char(' ')))
+        c.chop(1);
+    if (c.size() < width)
+        c = blanks(width - int(c.size())) + c;
+    return kyotu::LSpaceToZero(c).toDisplayText();
+}
+
+QString partCodeOf(const QString& code)
+{
+    return code.trimmed().isEmpty() ? blanks(3) : normalised(code, 3);
+}
+
+struct ListLine {
+    QString listPart, listFinish;
+    std::vector<QString> values; // kListCols
+    int gousei = 0, ketsugou = 0;
+};
+
+struct KeptLine {
+    std::vector<QString> values; // kFormulaCols
+    QString lineTotal;
+    bool empty() const
+    {
+        QString all;
+        for (const QString& v : values)
+            all += v;
+        return all.trimmed().isEmpty();
+    }
+};
+
+std::vector<ListLine> readListLines(Connection& c, const QString& part, const QString& finish)
+{
+    auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                     "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"),
+                      {Value(part), Value(finish)});
+    std::vector<ListLine> lines;
+    for (; !rs->eof(); rs->moveNext()) {
+        ListLine l;
+        l.listPart = text(rs->value(QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ")));
+        l.listFinish = text(rs->value(QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ")));
+        for (const ListCol& col : kListCols) {
+            const QString v = text(rs->value(QString::fromUtf16(col.name)));
+            l.values.push_back(col.clean ? kyotu::DelCrLf(v) : v);
+        }
+        l.gousei = text(rs->value(QStringLiteral("合成ﾌﾗｸﾞ"))).trimmed() == QStringLiteral("1") ? 1 : 0;
+        l.ketsugou = text(rs->value(QStringLiteral("結合ﾌﾗｸﾞ"))).trimmed() == QStringLiteral("1") ? 1 : 0;
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+QStringList insertColumns()
+{
+    QStringList cols{QStringLiteral("区分"),          QStringLiteral("連番Ｄ１"),       QStringLiteral("連番Ｄ９"),
+                     QStringLiteral("枝番"),          QStringLiteral("仕上部位ｺｰﾄﾞ"),  QStringLiteral("仕上仕上ｺｰﾄﾞ"),
+                     QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
+    for (const ListCol& c : kListCols)
+        cols << QString::fromUtf16(c.name);
+    for (const ListCol& c : kFormulaCols)
+        cols << QString::fromUtf16(c.name);
+    cols << QStringLiteral("行計") << QStringLiteral("計") << QStringLiteral("罫線指示") << QStringLiteral("キー１")
+         << QStringLiteral("キー２") << QStringLiteral("キー３") << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ");
+    return cols;
+}
+
+void rewriteItem(Connection& c, const QString& table, const QString& part, const QString& finish,
+                 const std::vector<ListLine>& list, qint32 key1, qint32 key2, LineTotal total)
+{
+    auto rs = c.query(QStringLiteral("SELECT * FROM ") + table
+                          + QStringLiteral(" WHERE キー１ = ? AND キー２ = ? ORDER BY キー１, キー２, キー３"),
+                      {Value(key1), Value(key2)});
+    std::vector<KeptLine> kept;
+    for (; !rs->eof(); rs->moveNext()) {
+        KeptLine k;
+        for (const ListCol& col : kFormulaCols) {
+            const QString v = text(rs->value(QString::fromUtf16(col.name)));
+            k.values.push_back(col.clean ? kyotu::DelCrLf(v) : v);
+        }
+        k.lineTotal = text(rs->value(QStringLiteral("行計")));
+        kept.push_back(std::move(k));
+    }
+    rs->close();
+    while (!kept.empty() && kept.back().empty())
+        kept.pop_back();
+
+    const QStringList cols = insertColumns();
+    QStringList marks;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+                           + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+
+    const bool own = !c.inTransaction();
+    if (own)
+        c.beginTrans();
+    try {
+        c.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
+                  {Value(key1), Value(key2)});
+        const size_t n = list.size(), m = kept.size();
+        for (size_t l = 1; l <= std::max(n, m); ++l) {
+            Params p{Value(QStringLiteral("D9")), Value(0), Value(0), Value(qint64(l)), Value(part), Value(finish)};
+            if (l <= n) {
+                const ListLine& ll = list[l - 1];
+                p.push_back(Value(ll.listPart));
+                p.push_back(Value(ll.listFinish));
+                for (const QString& v : ll.values)
+                    p.push_back(Value(v));
+            } else {
+                p.push_back(Value(blanks(3)));
+                p.push_back(Value(blanks(3)));
+                for (const ListCol& col : kListCols)
+                    p.push_back(Value(blanks(col.blanks)));
+            }
+            if (l <= m) {
+                for (const QString& v : kept[l - 1].values)
+                    p.push_back(Value(v));
+                p.push_back(Value(total == LineTotal::Keep ? kept[l - 1].lineTotal : QStringLiteral("0")));
+            } else {
+                for (const ListCol& col : kFormulaCols)
+                    p.push_back(Value(blanks(col.blanks)));
+                p.push_back(Value(total == LineTotal::Keep ? blanks(1) : QStringLiteral("0")));
+            }
+            const bool first = l == 1;
+            p.push_back(Value(QStringLiteral("0")));
+            p.push_back(Value(first ? 1 : 0));
+            p.push_back(Value(key1));
+            p.push_back(Value(key2));
+            p.push_back(Value(qint64(l)));
+            p.push_back(Value(first && n > 0 ? list[0].gousei : 0));
+            p.push_back(Value(first && n > 0 ? list[0].ketsugou : 0));
+            c.execute(insert, p);
+        }
+        if (own)
+            c.commitTrans();
+    } catch (...) {
+        if (own)
+            c.rollbackTrans();
+        throw;
+    }
+}
+
+void rewrite(Connection& c, const QString& table, const QString& partCode, const QString& finishCode, qint32 roomKey,
+             LineTotal total)
+{
+    const QString part = partCodeOf(partCode);
+    const QString finish = normalised(finishCode, 10);
+    const std::vector<ListLine> list = readListLines(c, part, finish);
+    if (list.empty())
+        return;
+    QString sql = QStringLiteral("SELECT キー１, キー２ FROM ") + table
+                  + QStringLiteral(" WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?");
+    Params p{Value(part), Value(finish)};
+    if (roomKey != 0) {
+        sql += QStringLiteral(" AND キー１ = ?");
+        p.push_back(Value(roomKey));
+    }
+    sql += QStringLiteral(" ORDER BY キー１, キー２, キー３");
+    std::vector<std::pair<qint32, qint32>> items;
+    {
+        auto rs = c.query(sql, p);
+        for (; !rs->eof(); rs->moveNext()) {
+            const std::pair<qint32, qint32> item{qint32(rs->value(0).toInt()), qint32(rs->value(1).toInt())};
+            if (items.empty() || items.back() != item)
+                items.push_back(item);
+        }
+    }
+    for (const auto& [k1, k2] : items)
+        rewriteItem(c, table, part, finish, list, k1, k2, total);
+}
+
+} // namespace
+
+namespace func {
+
+void Read_SiageList(app::AppState& s, const QString& partCode, const QString& finishCode, qint32 roomKey, bool)
+{
+    try {
+        rewrite(ProjectConnection(s), QStringLiteral("O_仕上拾Ｄ９"), partCode, finishCode, roomKey, LineTotal::Keep);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("UpSListB1toD9_Err"));
+    }
+}
+
+void Read_SiageList2(app::AppState& s, const QString& partCode, const QString& finishCode, qint32 roomKey)
+{
+    rewrite(ProjectConnection(s), QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
+}
+
+} // namespace func
+
+namespace kyotu {
+
+void Read_SiageListOn(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
+{
+    rewrite(c, QStringLiteral("O_仕上拾Ｄ９"), partCode, finishCode, roomKey, LineTotal::Zero);
+}
+
+void Read_SiageListDb(app::AppState& s, const QString& partCode, const QString& finishCode, qint32 roomKey,
+                      const QString& database)
+{
+    auto c = func::OpenDatabase(s, database);
+    Read_SiageListOn(*c, partCode, finishCode, roomKey);
+    c->close();
+}
+
+void ReNum_Edaban(app::AppState& s, const QString& path, int mode)
+{
+    if (mode == -1) {
+        ReNum_EdabanCur(s);
+        return;
+    }
+    auto c = func::OpenDatabase(s, func::DatabaseOfPath(path));
+    std::vector<std::pair<QString, QString>> finishes;
+    {
+        auto rs = c->query(QStringLiteral("SELECT DISTINCT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上リストB1"));
+        for (; !rs->eof(); rs->moveNext())
+            finishes.emplace_back(text(rs->value(0)), text(rs->value(1)));
+    }
+    for (const auto& [part, finish] : finishes)
+        Read_SiageListOn(*c, part, finish, 0);
+    c->close();
+}
+
+void ReNum_EdabanCur(app::AppState& s)
+{
+    Connection& c = func::ProjectConnection(s);
+    struct Line {
+        Value key1, key2, key3, edaban;
+        QString part, finish, listFinish;
+    };
+    std::vector<Line> lines;
+    {
+        auto rs = c.query(QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 "
+                                         "FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３"));
+        for (; !rs->eof(); rs->moveNext())
+            lines.push_back({rs->value(0), rs->value(1), rs->value(2), rs->value(3), text(rs->value(4)),
+                             text(rs->value(5)), text(rs->value(6))});
+    }
+    int counter = 0;
+    for (const Line& l : lines) {
+        if (!l.listFinish.trimmed().isEmpty())
+            counter = 0;
+        ++counter;
+        c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB2 SET 枝番 = ? WHERE 枝番 = ? AND 部位コード = ? AND 仕上コード = ?"),
+                  {Value(counter), l.edaban, Value(l.part), Value(l.finish)});
+        c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 枝番 = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ?"),
+                  {Value(counter), l.key1, l.key2, l.key3});
+    }
+}
+
+} // namespace kyotu

@@ -1,0 +1,261 @@
+// Names of codes and the drop-down lists of the entry grids: the project's
+// own names come before the name master's, the lookup source narrows the
+// search, codes are normalised before they are looked up, and every list
+// has the exact item text its grid column expects.
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+
+#include "app/schema/databases.h"
+#include "app/shared_connections.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_名前");
+const QString kMaster = QStringLiteral("Q80_名称ﾏｽﾀｰ");
+const QString kUnits = QStringLiteral("Q80_単位ﾏｽﾀｰ");
+const QChar T = QLatin1Char('\t');
+
+QString b(int n) { return QString(n, QLatin1Char(' ')); }
+
+const std::vector<platform::db::TableDef>& tablesOf(const char16_t* database)
+{
+    return schema::systemDatabase(QString::fromUtf16(database))->def.tables;
+}
+
+class NamesTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        project_ = newDatabase(kProject);
+        testsupport::createTables(*project_, tablesOf(schema::kProjectTemplate),
+                                  {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称",
+                                   u"オプションＶ４", u"O_概要２", u"O_建物ﾀｲﾌﾟA4", u"O_建物部分別A3", u"O_共通概要A12",
+                                   u"自動演算式"});
+        master_ = newDatabase(kMaster);
+        testsupport::createTables(*master_, tablesOf(schema::kNameMasterTemplate),
+                                  {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称"});
+        units_ = newDatabase(kUnits);
+        testsupport::createTables(*units_, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
+        s_.cnBukken = project_.get();
+        s_.bukkenDBName = kProject;
+        s_.bukkenMeishoMst = kMaster;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+    }
+    void TearDown() override
+    {
+        modDBCommon::ClearAll(s_);
+        DbTest::TearDown();
+    }
+    static void name(Connection& c, const QString& table, const QString& b2, const QString& b3, const QString& text,
+                     const QString& b1 = QStringLiteral("00"))
+    {
+        c.execute(QStringLiteral("INSERT INTO ") + table
+                      + QStringLiteral(" (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', ?, ?, ?, ?)"),
+                  {Value(b1), Value(b2), Value(b3), Value(text)});
+    }
+    void switches(const char* interior)
+    {
+        project_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_内部仕上区分集計) VALUES (1, ?)"),
+                          {Value(interior)});
+    }
+    void finishClasses(std::initializer_list<std::pair<int, const char*>> classes)
+    {
+        for (const auto& [code, text] : classes)
+            project_->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード, 仕上区分名称) VALUES (?, ?)"),
+                              {Value(code), Value(text)});
+    }
+
+    std::unique_ptr<Connection> project_, master_, units_;
+    app::AppState s_;
+};
+
+TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
+{
+    using namespace kyotu;
+    name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("005"), QStringLiteral("床  "));
+    name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("006"), QStringLiteral("壁"));
+    QString code = QStringLiteral("5");
+    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("床")) << "project table empty: straight to the master";
+    EXPECT_EQ(code, QStringLiteral("005"));
+    name(*project_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("005"), QStringLiteral("床(物件)"));
+    code = QStringLiteral("5 ");
+    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("床(物件)"));
+    code = QStringLiteral("6");
+    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("壁")) << "missing in the project";
+
+    // Source 1: the project only; 2: the master only; both reset afterwards.
+    s_.sw.nameLookupSrc = 1;
+    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QString());
+    EXPECT_EQ(s_.sw.nameLookupSrc, 0);
+    s_.sw.nameLookupSrc = 2;
+    code = QStringLiteral("5");
+    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("床"));
+    EXPECT_EQ(s_.sw.nameLookupSrc, 0);
+
+    // Zero codes and unknown kinds read nothing and keep the source.
+    s_.sw.nameLookupSrc = 2;
+    for (const char* zero : {"0", "", "  "}) {
+        code = QString::fromUtf8(zero);
+        EXPECT_EQ(Code_To_Name(s_, code, NameBui), QString());
+        EXPECT_EQ(code, QStringLiteral("000"));
+    }
+    EXPECT_EQ(Code_To_Name(s_, code, 12), std::nullopt);
+    EXPECT_EQ(s_.sw.nameLookupSrc, 2);
+    s_.sw.nameLookupSrc = 0;
+
+    // Summary codes match the end of 分類3; materials split their six digits.
+    name(*master_, QStringLiteral("集計名称"), QStringLiteral("000"), QStringLiteral("101"), QStringLiteral("集計一"));
+    code = QStringLiteral("1");
+    EXPECT_EQ(Code_To_Name(s_, code, NameShukei), QStringLiteral("集計一"));
+    EXPECT_EQ(code, QStringLiteral("01"));
+    name(*master_, QStringLiteral("材料名称"), QStringLiteral("001"), QStringLiteral("234"), QStringLiteral("合板"));
+    code = QStringLiteral("1234");
+    EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
+    EXPECT_EQ(code, QStringLiteral("001234"));
+    // No project open: the name master alone.
+    modDBCommon::BukkenDB_Close(s_);
+    modDBCommon::MeishoMst_Close(s_);
+    ASSERT_EQ(s_.cnBukken, nullptr);
+    EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
+    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::MeishoMst)) << "opened for the lookup only";
+    s_.cnBukken = project_.get();
+
+    units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('3', 'm2')"));
+    code = QStringLiteral("3");
+    EXPECT_EQ(Code_To_Name(s_, code, NameTani), QStringLiteral("m2"));
+}
+
+TEST_P(NamesTest, WorkTypesFinishClassesAndAutomaticFormulas)
+{
+    name(*master_, QStringLiteral("科目名称"), QStringLiteral("010"), QStringLiteral("000"), QStringLiteral("内装"),
+         QStringLiteral("5"));
+    name(*project_, QStringLiteral("科目名称"), QStringLiteral("020"), QStringLiteral("000"), QStringLiteral("外装"),
+         QStringLiteral("0"));
+    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QStringLiteral("10")), QStringLiteral("  5"));
+    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QStringLiteral("20")), QStringLiteral(" 20")) << "work type 0";
+    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QStringLiteral("99")), QStringLiteral(" 20"));
+    EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QString()), QStringLiteral(" 20"));
+
+    s_.sw.skbnKiteiNaibu = 11;
+    s_.sw.skbnKiteiGaibu = 12;
+    s_.sw.skbnKiteiZatsu = 19;
+    struct Case {
+        int kind;
+        const char *cls, *floor, *flag;
+        int want;
+    };
+    for (const Case& c : {Case{2, "", "GG", "0", 12}, Case{2, "0", "ZZ", "0", 19}, Case{1, "", "01", "0", 11},
+                          Case{1, " ", "01", "1", 12}, Case{2, "13", "GG", "0", 13}, Case{3, "", " 1", "1", 11},
+                          Case{4, "", "GG", "1", 11}})
+        EXPECT_EQ(func::Get_SiageKbnDef(s_, c.kind, QString::fromUtf8(c.cls), QString::fromUtf8(c.floor),
+                                        QString::fromUtf8(c.flag)),
+                  c.want)
+            << c.kind << " [" << c.cls << "] " << c.floor << " " << c.flag;
+    EXPECT_THROW(func::Get_SiageKbnDef(s_, 1, QStringLiteral("ab"), {}, {}), platform::Error);
+
+    finishClasses({{12, "外部"}, {11, "内部"}});
+    name(*project_, QStringLiteral("区分名称"), QStringLiteral("000"), QStringLiteral("011"), QStringLiteral("内装"));
+    func::Read_SiageKbnArr(s_, 1);
+    const auto& arr = func::SiageKbnNameArr();
+    ASSERT_EQ(arr.size(), 2u);
+    EXPECT_EQ(arr[0].code + QLatin1Char('|') + arr[0].name, QStringLiteral("11|内装      "));
+    EXPECT_EQ(arr[1].name, b(10));
+    func::Read_SiageKbnArr(s_, 0);
+    EXPECT_TRUE(func::SiageKbnNameArr().empty());
+
+    QMap<QString, QString> dict{{QStringLiteral("x"), QStringLiteral("y")}};
+    func::Set_SiageKbnCombo(s_, dict, 0);
+    EXPECT_EQ(dict.size(), 1) << "switch off: left as it is";
+    func::Set_SiageKbnCombo(s_, dict, -1);
+    EXPECT_EQ(dict.value(QStringLiteral(" 11")), QStringLiteral("内部"));
+    EXPECT_THROW(func::Set_SiageKbnCombo(s_, dict, -1), platform::Error);
+
+    project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (3, 2, 'A*B'), (0, 2, 'C')"));
+    EXPECT_EQ(func::Get_AutoShiki(s_, Value(3.7), 2), QStringLiteral("A*B"));
+    EXPECT_EQ(func::Get_AutoShiki(s_, Value(QStringLiteral("x")), 2), QStringLiteral("C"));
+    EXPECT_EQ(func::Get_AutoShiki(s_, Value(3), 9), QString());
+}
+
+TEST_P(NamesTest, PartCodeListsPreferTheProjectsNames)
+{
+    EXPECT_EQ(func::Get_BuiCdList(s_), b(8) + T);
+    EXPECT_EQ(func::Get_BuiList(s_), b(26) + T);
+    name(*project_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("002"), QStringLiteral("壁"));
+    name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("002"), QStringLiteral("ｶﾍﾞ"));
+    name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("005"), QStringLiteral("床  "));
+    name(*master_, QStringLiteral("部位名称"), QStringLiteral("000"), QStringLiteral("010"), QStringLiteral("ﾄﾞｱ"));
+    EXPECT_EQ(func::Get_BuiCdList(s_),
+              b(8) + T + QStringLiteral("002 壁") + T + QStringLiteral("005 床") + T + QStringLiteral("010 ﾄﾞｱ") + T);
+    const QString fw = QStringLiteral("　");
+    EXPECT_EQ(func::Get_BuiList(s_), b(26) + T + QStringLiteral("壁") + fw.repeated(11) + QStringLiteral(" 002") + T
+                                         + QStringLiteral("床") + b(22) + QStringLiteral(" 005") + T
+                                         + QStringLiteral("ﾄﾞｱ ") + fw.repeated(10) + QStringLiteral(" 010") + T);
+}
+
+TEST_P(NamesTest, FloorTypeUnitAndPortionLists)
+{
+    project_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 枝番, 階構成地下, 階構成一般, 階構成PH) "
+                                     "VALUES (1, 1, 'B2', ' 3', 'P1')"));
+    EXPECT_EQ(func::Get_FloorTypeList(s_, 11),
+              b(2) + T + QStringLiteral("B2\tB1\t 1\t 2\t 3\tP1\t外部\t雑"));
+    EXPECT_EQ(func::Get_FloorTypeList(s_, 9), b(2) + T) << "floors only for kinds above 9";
+    s_.sw.kaibetuSiji = QStringLiteral("1");
+    EXPECT_EQ(func::Get_FloorTypeList(s_, 10), b(2) + T);
+
+    name(*project_, QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("住戸A"));
+    name(*master_, QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("住戸"));
+    name(*master_, QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("000"), QStringLiteral("002"), QStringLiteral("店舗"));
+    int n = 0;
+    for (const auto& [type, nameCode] : std::vector<std::pair<const char*, const char*>>{
+             {"01", " 1"}, {"02", "5"}, {"", "1"}, {"03", "002"}}) {
+        project_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ) VALUES (?, 1, ?, ?)"),
+                          {Value(++n), Value(type), Value(nameCode)});
+    }
+    EXPECT_EQ(func::Get_TypeList(s_), b(2) + T + QStringLiteral("01 住戸A\t03 店舗\t"));
+    s_.sw.kaibetuSiji = QStringLiteral("2");
+    EXPECT_EQ(func::Get_FloorTypeList(s_, 11), b(2) + T + QStringLiteral("01 住戸A\t 住戸A\t03 店舗\t外部\t雑"));
+
+    for (const char* unit : {"1", "2", "3", "4", "5"})
+        units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES (?, ?)"),
+                        {Value(unit), QByteArray(unit) == "3" || QByteArray(unit) == "5"
+                                          ? Value::null()
+                                          : Value(QStringLiteral("u") + QString::fromUtf8(unit))});
+    EXPECT_EQ(func::Get_TaniList(s_), QStringLiteral(" \tu1\tu2\t\tu4\t"));
+
+    project_->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2) VALUES "
+                                     "(2, 1, '003', '   '), (1, 1, '001', '002')"));
+    EXPECT_EQ(func::Get_BubunCdList(s_), QStringLiteral("001\t002\t003\t"));
+}
+
+TEST_P(NamesTest, FinishClassAndAutomaticFormulaLists)
+{
+    finishClasses({{12, "外部"}, {11, "内部"}});
+    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 0, 10), b(10)) << "no option row: off";
+    switches("0");
+    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 0, 10), b(10));
+    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 1, 10), QString());
+    project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
+    name(*master_, QStringLiteral("区分名称"), QStringLiteral("000"), QStringLiteral("012"), QStringLiteral("外装"));
+    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 0, 4), b(4) + T + T + QStringLiteral("外装"));
+    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
+    EXPECT_EQ(func::Get_SiageKbnList(s_, 1, 1, 4), QString()) << "exterior switch off";
+    EXPECT_EQ(func::Get_SiageKbnList(s_, -1, 1, 4), T + QStringLiteral("11") + T + QStringLiteral("12"));
+    EXPECT_EQ(func::Get_SiageKbnList(s_, 0, 2, 4), QString());
+
+    project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (0, 2, 'A*B'), (0, 1, 'C'), (1, 1, 'D')"));
+    EXPECT_EQ(func::Get_AutoShikiList(s_, QStringLiteral(" ")),
+              b(17) + T + QStringLiteral("1　　C") + b(12) + T + QStringLiteral("2　　A*B") + b(12));
+    EXPECT_THROW(func::Get_AutoShikiList(s_, QStringLiteral("x")), platform::Error);
+}
+
+TEV_DB_TEST_SUITE(NamesTest);
+
+} // namespace

@@ -1,0 +1,176 @@
+// A changed finish is carried into every take-off item that copies it: the
+// list columns follow the finish list line by line, the formulas stay on
+// their lines, blank trailing lines go, and the line numbers of brought-in
+// data are counted again.
+#include "finishlist/propagation.h"
+
+#include "app/schema/databases.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_伝播");
+
+struct Line {
+    int key3;
+    QString edaban, listPart, listFinish, name, memo, formula, total, gousei;
+    bool operator==(const Line&) const = default;
+};
+
+void PrintTo(const Line& l, std::ostream* os)
+{
+    *os << QStringList{QString::number(l.key3), l.edaban, "[" + l.listPart + "]", "[" + l.listFinish + "]",
+                       "[" + l.name + "]", "[" + l.memo + "]", "[" + l.formula + "]", "[" + l.total + "]", l.gousei}
+               .join(u'|')
+               .toStdString();
+}
+
+class PropagationTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = newDatabase(kProject);
+        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
+        s_.cnBukken = db_.get();
+        s_.openDatabase = [this](const QString& name) { return connect(name); };
+        messages_ = std::make_shared<platform::ScriptedMessages>();
+        platform::Messages::install(messages_);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        DbTest::TearDown();
+    }
+    // A finish-list line of finish 001/0000000012 (its own codes are the same).
+    void listLine(int edaban, const QString& name, int gousei = 0)
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 場所名称ｺｰﾄﾞ, 合成ﾌﾗｸﾞ) "
+                                    "VALUES (?, ?, '001', '0000000012', '001', '0000000012', ?, 'P01', ?)"),
+                     {Value(nextKey_++), Value(edaban), Value(name), Value(gousei)});
+    }
+    void takeoffLine(const QString& table, int key1, int key2, int key3, bool copies, const QString& memo,
+                     const QString& formula, const QString& total = QStringLiteral("9"))
+    {
+        db_->execute(QStringLiteral("INSERT INTO ") + table
+                         + QStringLiteral(" (キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, "
+                                          "メモ, 増減式, 行計) VALUES (?, ?, ?, 0, ?, ?, '古い', ?, ?, ?)"),
+                     {Value(key1), Value(key2), Value(key3), Value(copies ? QStringLiteral("001") : QStringLiteral("   ")),
+                      Value(copies ? QStringLiteral("0000000012") : QString()), Value(memo), Value(formula), Value(total)});
+    }
+    std::vector<Line> item(int key1, int key2, const QString& table = QStringLiteral("O_仕上拾Ｄ９"))
+    {
+        std::vector<Line> out;
+        auto rs = db_->query(QStringLiteral("SELECT キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, メモ, 増減式, 行計, "
+                                            "合成ﾌﾗｸﾞ FROM ")
+                                 + table + QStringLiteral(" WHERE キー１ = ? AND キー２ = ? ORDER BY キー３"),
+                             {Value(key1), Value(key2)});
+        for (; !rs->eof(); rs->moveNext()) {
+            Line l;
+            l.key3 = int(rs->value(0).toInt());
+            l.edaban = rs->value(1).toDisplayText();
+            l.listPart = rs->value(2).toDisplayText();
+            l.listFinish = rs->value(3).toDisplayText();
+            l.name = rs->value(4).toDisplayText();
+            l.memo = rs->value(5).toDisplayText();
+            l.formula = rs->value(6).toDisplayText();
+            l.total = rs->value(7).toDisplayText();
+            l.gousei = rs->value(8).toDisplayText();
+            out.push_back(l);
+        }
+        return out;
+    }
+
+    std::unique_ptr<Connection> db_;
+    app::AppState s_;
+    std::shared_ptr<platform::ScriptedMessages> messages_;
+    int nextKey_ = 1;
+};
+
+const QString b(int n) { return QString(n, QLatin1Char(' ')); }
+
+TEST_P(PropagationTest, ListColumnsFollowTheListAndFormulasStay)
+{
+    listLine(1, QStringLiteral("せっこう'ボード\r\n9.5"), 1);
+    // Item (1, 1): three formula lines, the last one blank; item (1, 2): one line.
+    takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, 1, true, QStringLiteral("m1"), QStringLiteral("A*B"));
+    takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, 2, false, QStringLiteral("m2"), QStringLiteral("C"));
+    takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, 3, false, QString(), b(5));
+    takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 2, 1, 1, true, QStringLiteral("r2"), QStringLiteral("D"));
+
+    func::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 1);
+    EXPECT_TRUE(messages_->calls().empty());
+    EXPECT_EQ(item(1, 1), (std::vector<Line>{
+                              {1, "1", "001", "0000000012", "せっこう'ボード9.5", "m1", "A*B", "9", "1"},
+                              {2, "2", b(3), b(3), b(64), "m2", "C", "9", "0"},
+                          }));
+    EXPECT_EQ(item(2, 1)[0].name, QStringLiteral("古い")) << "another room is left alone";
+
+    // Three list lines now: the one-line item grows, with blank formula columns.
+    listLine(2, QStringLiteral("二"));
+    listLine(3, QStringLiteral("三"));
+    func::Read_SiageList(s_, QStringLiteral("001"), QStringLiteral("0000000012"), 0);
+    EXPECT_EQ(item(2, 1), (std::vector<Line>{
+                              {1, "1", "001", "0000000012", "せっこう'ボード9.5", "r2", "D", "9", "1"},
+                              {2, "2", "001", "0000000012", "二", b(20), b(54), " ", "0"},
+                              {3, "3", "001", "0000000012", "三", b(20), b(54), " ", "0"},
+                          }));
+    EXPECT_EQ(item(1, 1).size(), 3u);
+}
+
+TEST_P(PropagationTest, VariantsAndFinishesWithoutListLines)
+{
+    takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, 1, true, QStringLiteral("m"), QStringLiteral("1"));
+    takeoffLine(QStringLiteral("O_仕上拾D9TYPE"), 1, 1, 1, true, QStringLiteral("t"), QStringLiteral("2"));
+    takeoffLine(QStringLiteral("O_仕上拾D9TYPE"), 1, 1, 2, false, QStringLiteral("t2"), QStringLiteral("3"));
+    const auto before = item(1, 1);
+    func::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 0);
+    EXPECT_EQ(item(1, 1), before) << "no list line: nothing changes";
+
+    listLine(1, QStringLiteral("名"));
+    func::Read_SiageList2(s_, QStringLiteral("1"), QStringLiteral("12"), 1);
+    EXPECT_EQ(item(1, 1, QStringLiteral("O_仕上拾D9TYPE")),
+              (std::vector<Line>{{1, "1", "001", "0000000012", "名", "t", "2", "0", "0"},
+                                 {2, "2", b(3), b(3), b(64), "t2", "3", "0", "0"}}));
+    EXPECT_EQ(item(1, 1), before) << "the type variant leaves the ordinary take-off";
+
+    kyotu::Read_SiageListDb(s_, QStringLiteral("1"), QStringLiteral("12"), 0, kProject);
+    EXPECT_EQ(item(1, 1), (std::vector<Line>{{1, "1", "001", "0000000012", "名", "m", "1", "0", "0"}}));
+}
+
+TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
+{
+    listLine(1, QStringLiteral("名"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番) VALUES ('001', '0000000012', 4)"));
+    for (int k3 : {1, 3, 4}) {
+        takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, k3, k3 == 1, QStringLiteral("m"), QStringLiteral("1"));
+        db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 枝番 = ?, 仕上部位ｺｰﾄﾞ = '001', 仕上仕上ｺｰﾄﾞ = '0000000012' "
+                                    "WHERE キー３ = ?"),
+                     {Value(k3 + 10), Value(k3)});
+    }
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 枝番 = 4 WHERE キー３ = 4"));
+    kyotu::ReNum_Edaban(s_, QString(), -1);
+    QStringList numbers;
+    for (const Line& l : item(1, 1))
+        numbers << l.edaban;
+    EXPECT_EQ(numbers.join(u','), QStringLiteral("1,2,3"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 枝番 FROM O_仕上ﾘｽﾄB2")).toInt(), 3) << "spec line moves with line 4";
+
+    // Another project database, named by its data file.
+    kyotu::ReNum_Edaban(s_, QStringLiteral("C:\\TEV8SVQZ\\QZ\\DATA\\") + kProject + QStringLiteral(".MDF"), 0);
+    EXPECT_EQ(item(1, 1).size(), 3u);
+    EXPECT_EQ(item(1, 1)[0].total, QStringLiteral("0"));
+}
+
+TEV_DB_TEST_SUITE(PropagationTest);
+
+} // namespace
