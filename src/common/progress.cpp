@@ -1,6 +1,5 @@
 #include "common/progress.h"
 
-#include "common/pickers.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
 #include "platform/messages.h"
@@ -16,7 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <cmath>
+#include <algorithm>
+#include <climits>
 
 namespace {
 
