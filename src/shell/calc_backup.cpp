@@ -1,5 +1,6 @@
 #include "shell/calc_backup.h"
 
+#include "common/progress.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/table_copy.h"
@@ -63,6 +64,20 @@ void copyToBackup(Connection& c, const BackupTable& t, const QString& key)
 }
 
 } // namespace
+
+BackupProgress SakJyohoProgress()
+{
+    BackupProgress p;
+    p.show = [](const QString& caption, const QString& message) {
+        sak_jyoho& w = sak_jyoho::instance();
+        w.setWindowTitle(caption);
+        w.Show();
+        w.setStep(message);
+    };
+    p.setValue = [](int value) { sak_jyoho::instance().setBar1(value, 100); };
+    p.close = [] { sak_jyoho::Unload(); };
+    return p;
+}
 
 void CalcDataDelete(Connection& c, const QString& key)
 {

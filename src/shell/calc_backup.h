@@ -44,6 +44,9 @@ struct BackupProgress {
     std::function<void()> close;
 };
 
+// The run window sak_jyoho as the backup's progress window.
+BackupProgress SakJyohoProgress();
+
 // Takes a generation of the project on `c` (the project connection). Nothing
 // happens while the backup mode is "1". With three generations or more the
 // oldest is removed first; a second backup within the same minute replaces

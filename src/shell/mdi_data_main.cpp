@@ -4,6 +4,7 @@
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
 #include "common/grid_state.h"
+#include "common/progress.h"
 #include "common/pickers.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
@@ -783,10 +784,8 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     }
     if (fromButton && (cmd == Cmd::TypeHiroi || cmd == Cmd::SiageHiroi))
         shell::deleteShotFiles();
-    if (!shell::CommandChecks(s_, cmd)) {
-        QApplication::restoreOverrideCursor();
+    if (!shell::CommandChecks(s_, cmd))
         return;
-    }
     if (cmd == Cmd::ErrorList) {
         errorList();
         return;
@@ -802,8 +801,16 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     if (cmd == Cmd::TateguAllDelete)
         for (const QString& c : allDeleteCodes)
             Edit_C1S2::upd_HaitaLock(s_, c, false);
+    if (cmd == Cmd::ShiageCdSearch) {
+        int unused = 0;
+        for (const char* f : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
+            func::CtlLoadedForm(QLatin1String(f), nullptr, 3, {}, unused);
+    }
 
-    if (cmd == Cmd::FileInfo) {
+    const bool drawingsMissing = cmd == Cmd::DigitaizaIn && !shell::HasDrawingFiles(s_);
+    if (drawingsMissing) {
+        platform::msgBox(QStringLiteral("図面ﾌｧｲﾙが見つかりません"), mb::Critical);
+    } else if (cmd == Cmd::FileInfo) {
         if (s_.cnBukken)
             Frm_FileInfomation::Display(*s_.cnBukken, this);
     } else {
@@ -990,6 +997,24 @@ void MDI_data_main::toggleV32Mode()
     }
 }
 
+// ---- activation ----
+
+void MDI_data_main::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange)
+        return;
+    // While an input screen is open, its own activation follows the shell's.
+    const bool active = isActiveWindow();
+    QStringList tested{"Com_H1", "Com_H2", "Com_H4", "Com_H5", "Com_H6", "Com_H7"};
+    if (active)
+        tested << QStringLiteral("Com_H14");
+    const bool screenOpen = std::any_of(tested.begin(), tested.end(), [this](const QString& b) { return !isEnabled(b); });
+    QMdiSubWindow* w = mdiArea->activeSubWindow();
+    if (screenOpen && w && w->widget())
+        QMetaObject::invokeMethod(w->widget(), active ? "Form_Activate" : "Form_Deactivate");
+}
+
 // ---- closing ----
 
 void MDI_data_main::closeEvent(QCloseEvent* e)
@@ -1025,6 +1050,7 @@ bool MDI_data_main::queryClose()
     }
     if (shell::services().refreshManagerList)
         shell::services().refreshManagerList();
+    global::CancelFlg = 0;
     if (s_.cnSystem)
         mdlChgSQL::HaitaUseDelAll(s_);
     return true;

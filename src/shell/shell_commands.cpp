@@ -5,8 +5,11 @@
 #include "app/serverconn.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 namespace shell {
@@ -156,6 +159,25 @@ bool HaitaLockOpt(app::AppState& s, const QString& code, const QString& db)
         s.haitaUser.clear();
         return true;
     }
+}
+
+int KdImportVersion()
+{
+    for (const auto& [folder, version] : {std::pair{"\\TEV9\\KD90", 90}, std::pair{"\\TEV8\\KD80", 80},
+                                          std::pair{"\\TEV7\\KD70", 70}})
+        if (QFileInfo(platform::paths::fromWindows(QLatin1String(folder))).isDir())
+            return version;
+    return 90;
+}
+
+bool HasDrawingFiles(const app::AppState& s)
+{
+    if (s.shareRoot.isEmpty() || s.bukkenName.isEmpty())
+        return false;
+    const QString folder = s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/QZDRW/") + s.bukkenName;
+    if (!platform::paths::insideRoot(s.shareRoot, folder))
+        return false;
+    return !QDir(folder).entryList({QStringLiteral("TEVData*.DAT")}, QDir::Files).isEmpty();
 }
 
 bool CommandChecks(app::AppState& s, Cmd cmd)

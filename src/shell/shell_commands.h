@@ -40,6 +40,15 @@ int NameMstChk(app::AppState& s);
 // login's row is added. A database error shows its box and answers busy.
 bool HaitaLockOpt(app::AppState& s, const QString& code, const QString& db);
 
+// The version of the structural take-off program whose fittings the KD
+// import reads: 90, 80 or 70 by the first of the folders \TEV9\KD90,
+// \TEV8\KD80, \TEV7\KD70 that exists; 90 with none.
+int KdImportVersion();
+
+// Whether the project's drawing folder (QZDRW\<project> of the share)
+// holds a drawing exchange file "TEVData*.DAT".
+bool HasDrawingFiles(const app::AppState& s);
+
 // Runs the checks of `cmd` in order, taking the codes that the command
 // takes; true when its screen may open. Commands without checks answer true.
 bool CommandChecks(app::AppState& s, Cmd cmd);

@@ -4,6 +4,8 @@
 // open, the hidden keys, the file information and the closing.
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
+#include "common/settings_files.h"
+#include "platform/paths.h"
 #include "shell/file_info.h"
 #include "shell/mdi_data_main.h"
 #include "shell/menu_state.h"
@@ -13,6 +15,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -210,6 +214,48 @@ TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
     for (const char* c : {"mnu_file", "mnu_HIROI", "mnu_OPTION", "Com_H1", "Com_H10"})
         EXPECT_TRUE(on(c)) << c;
     EXPECT_FALSE(on("Com_H15")); // types do not coexist in this project
+}
+
+TEST_P(ShellWindowTest, ButtonsCheckTheirOwnPreconditionsAndSwitchesAreStored)
+{
+    for (Cmd c : {Cmd::TypeHiroi, Cmd::DigitaizaIn})
+        screen(c);
+    shell::services().typeCoexist = [](app::AppState&) { return true; };
+    shell::services().cadInstalled = [] { return true; };
+    s_.shareRoot = tempPath();
+    func::Put_IniZoom(6, "ズーム");
+    global::SiageHeyaDupChk = true;
+    MdlAPI_INIFile::PutIniValue("仕上部屋重複チェック", "FLG", "2");
+    const QString temp = platform::paths::workstationPath("QZ/TEMP");
+    QDir().mkpath(temp);
+    QFile(temp + "/QZSHOT.txt").open(QIODevice::WriteOnly);
+    const QString drawings = tempPath() + "/TEV8SVQZ/QZ/QZDRW/" + shelltest::kProjectName;
+    QDir().mkpath(drawings);
+    load();
+
+    shell_->button("Com_H16")->click(); // no building types: warning, the shot files stay
+    EXPECT_TRUE(QFile::exists(temp + "/QZSHOT.txt"));
+    shell_->action("mnu_TYPE_HIROI")->trigger(); // the menu item does not ask
+    shell_->button("DigitaizaIn")->click();
+    QFile(drawings + "/TEVDATA01.dat").open(QIODevice::WriteOnly);
+    shell_->button("DigitaizaIn")->click();
+    EXPECT_EQ(boxTexts(), (QStringList{"概要３ﾀｲﾌﾟにデータがありません。", "図面ﾌｧｲﾙが見つかりません"}));
+    EXPECT_EQ(messages_->calls()[0].title, "概要３ﾀｲﾌﾟ");
+    EXPECT_EQ(opened_, (QList<int>{static_cast<int>(Cmd::TypeHiroi), static_cast<int>(Cmd::DigitaizaIn)}));
+
+    // The check item holding neither 0 nor 1 is not ticked and leaves its switch.
+    EXPECT_FALSE(shell_->action("mnu_ShiageHeyaChohukuChk")->isChecked());
+    EXPECT_TRUE(global::SiageHeyaDupChk);
+    shell_->action("HEYACAL")->trigger();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue("部屋計算ボタン", "FLG"), "0");
+
+    // Zoom buttons start from the stored index and stop at the ends.
+    shell_->button("Zoom_0")->click();
+    EXPECT_EQ(func::Get_IniZoom("ズーム"), 6);
+    shell_->button("Zoom_1")->click();
+    EXPECT_EQ(func::Get_IniZoom("ズーム"), 5);
+    EXPECT_TRUE(shell_->action("mnu_ViewZoom_5")->isChecked());
+    EXPECT_FALSE(shell_->action("mnu_ViewZoom_6")->isChecked());
 }
 
 TEST_P(ShellWindowTest, StatusBarHintsFollowTheScreenNumber)
