@@ -8,10 +8,12 @@
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
+#include "projects/manager.h"
+#include "projects/ui/s_menu.h"
+#include "shell/mdi_data_main.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -34,13 +36,24 @@ int main(int argc, char** argv)
     login.setExclusiveClear([&login](app::AppState& st, const QString& name) {
         dlg_ExclusiveClear::Display(st, 0, name, {}, &login);
     });
-    // The project manager is built by its own screen; until then a window
-    // with its caption stands where it opens.
-    QMainWindow manager;
-    manager.setObjectName(QStringLiteral("s_menu"));
-    manager.setWindowTitle(QStringLiteral("物件管理"));
-    manager.setCentralWidget(new QLabel(QStringLiteral("LOGIN : "), &manager));
-    manager.resize(800, 600);
+    // The project manager, made at the hand-over.
+    std::unique_ptr<s_menu> manager;
+    shell::services().refreshManagerList = [] { mdlChgSQL::BukkenList_Refresh(); };
+    shell::services().showManager = [&manager](const QString& projectName) {
+        if (manager)
+            manager->returnFromShell(projects::databaseOf(projectName));
+    };
+    shell::services().endProgram = [&manager] {
+        if (manager)
+            manager->close();
+        else
+            QApplication::quit();
+    };
+    shell::services().addRecentProject = [&manager](app::AppState&, const QString& projectName) {
+        projects::AppSaveRecent(projectName.trimmed(), projectName);
+        if (manager)
+            manager->AppSetRecent();
+    };
 
     QObject::connect(&splash, &Top_Menu::unloaded, &login, [&] {
         if (!login.Form_Load()) {
@@ -50,10 +63,25 @@ int main(int argc, char** argv)
         login.show();
     });
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&login, &frm_Login::handedOver, &manager, [&] {
-        static_cast<QLabel*>(manager.centralWidget())->setText(QStringLiteral("LOGIN : ") + s.loginName);
-        manager.show();
-        QApplication::setQuitOnLastWindowClosed(true);
+    QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
+        manager = std::make_unique<s_menu>(s);
+        QObject::connect(manager.get(), &s_menu::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
+        projects::OpenHooks hooks;
+        hooks.openProject = [&manager](app::AppState& st, const QString& name) {
+            return shell::OpenProject(st, name, manager.get()) != nullptr;
+        };
+        hooks.showShell = [&manager](app::AppState& st, const QString& captionSuffix, const QString&) {
+            auto* w = new MDI_data_main(st, manager.get());
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->Load();
+            w->show();
+            w->setWindowTitle(shell::kDesignCaption + captionSuffix);
+        };
+        manager->setOpenHooks(std::move(hooks));
+        if (!manager->Form_Load())
+            return; // the system file is being edited: the window closed and the program ends
+        manager->show();
+        manager->applyRights(signin::handOverRights(s.userKengen, s.kihonJohoOpt));
     });
     QObject::connect(&app, &QApplication::aboutToQuit, [&] {
         if (login.signedIn()) {

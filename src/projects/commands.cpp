@@ -1,0 +1,298 @@
+#include "projects/commands.h"
+
+#include "app/locks.h"
+#include "app/project_masters.h"
+#include "app/register.h"
+#include "common/window_helpers.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using platform::Value;
+namespace mb = platform::mb;
+
+namespace projects {
+
+namespace {
+
+// The existing file of `dir` whose name matches `name` without regard to
+// case (the share's files were named on a case-blind file system).
+QString findFile(const QString& dir, const QString& name)
+{
+    const QString exact = dir + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    for (const QString& n : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return dir + QLatin1Char('/') + n;
+    return exact;
+}
+
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+FileOps& fileOps()
+{
+    static FileOps ops;
+    return ops;
+}
+
+void busyBox(app::AppState& s)
+{
+    platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kConfirmTitle);
+}
+
+bool folderCheck(Manager& m)
+{
+    const QString path = m.TreeViewGetPath(0);
+    if (path.trimmed().isEmpty())
+        return false;
+    if (isAboveData(path)) {
+        platform::msgBox(QStringLiteral("'DATA'フォルダより下層を選択してください。"), mb::Exclamation, kConfirmTitle);
+        return false;
+    }
+    return true;
+}
+
+void moveSelect(Manager& m)
+{
+    const QString name = m.activeName();
+    if (name.isEmpty()) {
+        platform::msgBox(QStringLiteral("物件を選択して下さい"), mb::Exclamation, kConfirmTitle);
+        return;
+    }
+    m.setMoveFiles({m.currentFolder()}, {name});
+}
+
+namespace {
+
+// Moves the selected projects' files into `target`; false when a detach or
+// an attach failed (the loop stops there).
+bool MoveBukkenFiles(Manager& m, const QString& target)
+{
+    app::AppState& s = m.state();
+    FileOps& ops = fileOps();
+    for (int i = 0; i < m.moveNames.size(); ++i) {
+        const QString name = m.moveNames[i];
+        const QString db = databaseOf(name.trimmed());
+        bool detached = false;
+        try {
+            if (!ops.detach(s, db, QStringLiteral("0"))) {
+                platform::msgBox(QStringLiteral("移動に失敗しました。物件修復後に再度実行して下さい"), mb::Exclamation,
+                                 kErrorTitle);
+                return false;
+            }
+            detached = true;
+            const QString fromDir = localPath(s, m.moveFolders.value(i));
+            const QString toDir = localPath(s, target);
+            for (const char* ext : {".mdf", ".ldf"}) {
+                const QString from = findFile(fromDir, databaseOf(name) + QString::fromLatin1(ext));
+                const QString to = toDir + QLatin1Char('/') + QFileInfo(from).fileName();
+                if (QFileInfo::exists(from) && !QFile::rename(from, to))
+                    throw platform::Error(75, QStringLiteral("ファイルを移動できません: ") + QFileInfo(from).fileName());
+            }
+            if (!ops.attach(s, db, QStringLiteral("0"))) {
+                kyotu::SetMousePos(0, 0);
+                platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation);
+                return false;
+            }
+            detached = false;
+            kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, QDate::currentDate());
+        } catch (const std::exception&) {
+            kyotu::SetMousePos(0, 0);
+            platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical, kErrorTitle);
+            if (detached) {
+                bool ok = false;
+                try {
+                    ok = ops.attach(s, db, QStringLiteral("0"));
+                } catch (...) {
+                }
+                if (!ok)
+                    platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool moveExecute(Manager& m)
+{
+    app::AppState& s = m.state();
+    if (m.moveNames.isEmpty() || !fileOps().detach || !fileOps().attach)
+        return false;
+    const QString target = m.TreeViewGetPath(0);
+    const QString source = m.moveFolders.value(0);
+    if (target == source) {
+        platform::msgBox(QStringLiteral("移動先と移動元が同じです。異なるフォルダを選択してください。"), mb::Exclamation,
+                         kConfirmTitle);
+        return false;
+    }
+    if (isAboveData(target)) {
+        platform::msgBox(QStringLiteral("'DATA'フォルダより下層を選択してください。"), mb::Exclamation, kConfirmTitle);
+        return false;
+    }
+    QString question = QStringLiteral("「") + source + QStringLiteral("」の以下の物件を\r「") + target +
+                       QStringLiteral("」に移動してもよろしいですか？\r");
+    for (const QString& n : m.moveNames)
+        question += QStringLiteral("・") + n + QLatin1Char('\r');
+    if (platform::msgBox(question, mb::Information | mb::OKCancel, kConfirmTitle) != mb::OK)
+        return false;
+
+    bool ok = false;
+    {
+        Hourglass wait;
+        bool busy = false;
+        for (const QString& n : m.moveNames) {
+            if (mdlChgSQL::HaitaLock(s, QStringLiteral("35"), databaseOf(n))) {
+                platform::msgBox(QStringLiteral("「") + n + QStringLiteral("」は使用中です."), mb::Information);
+                busy = true;
+                break;
+            }
+        }
+        if (!busy) {
+            ok = MoveBukkenFiles(m, target);
+            if (ok && m.moveEnabled)
+                m.moveEnabled(false);
+        }
+        for (const QString& n : m.moveNames)
+            mdlChgSQL::HaitaUnlock(s, QStringLiteral("35"), databaseOf(n));
+        m.BukkenListRead();
+    }
+    return ok;
+}
+
+void colorSet(Manager& m, QWidget* owner)
+{
+    app::AppState& s = m.state();
+    const QString name = m.activeName();
+    if (name.isEmpty())
+        return;
+    const QString db = databaseOf(name);
+    if (mdlChgSQL::HaitaLock(s, QStringLiteral("96"), db)) {
+        busyBox(s);
+        return;
+    }
+    try {
+        const int row = m.list().activeRow();
+        const int rgb = platform::Messages::current().colorDialog(colorRgb(m.list().backColor(1, row)), owner);
+        if (rgb >= 0) {
+            m.list().setBackColor(platform::CellRange::row(row), rgbColor(rgb));
+            kyotu::DataTblFields f;
+            f.color = rgb;
+            kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, std::nullopt, {}, f);
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), 0, kErrorTitle);
+    }
+    mdlChgSQL::HaitaUnlock(s, QStringLiteral("96"), db);
+}
+
+void search(Manager& m, const std::function<int(QString& text)>& seek)
+{
+    QString text;
+    while (seek(text) == 0)
+        m.BukkenListRowSelect(1, text, m.list().activeRow() + 1);
+}
+
+bool dataInfoLock(Manager& m)
+{
+    app::AppState& s = m.state();
+    const QString name = m.txtName.trimmed();
+    if (name.isEmpty())
+        return false;
+    if (mdlChgSQL::HaitaLock(s, QStringLiteral("95"), databaseOf(m.txtName))) {
+        busyBox(s);
+        return false;
+    }
+    return true;
+}
+
+bool dataInfoStore(app::AppState& s, const QString& name, const QString& dateText, const QString& number)
+{
+    const QString t = dateText.trimmed();
+    QDate d;
+    for (const char* f : {"yyyy/M/d", "yyyy-M-d", "yyyy/MM/dd"})
+        if (!d.isValid())
+            d = QDate::fromString(t, QString::fromLatin1(f));
+    if (!d.isValid()) {
+        platform::msgBox(QStringLiteral("日付を正確に入力して下さい。"), mb::Exclamation);
+        return false;
+    }
+    if (platform::msgBox(name + QStringLiteral("のデータ情報を更新します。よろしいですか？"), mb::YesNo | mb::Information) !=
+        mb::Yes)
+        return false;
+    kyotu::DataTblFields f;
+    f.kanriNo = number;
+    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, d, {}, f);
+    return true;
+}
+
+void dataInfoClose(app::AppState& s, const QString& name)
+{
+    mdlChgSQL::HaitaUnlock(s, QStringLiteral("95"), databaseOf(name));
+    mdlChgSQL::HaitaUseDelAll(s);
+    mdlChgSQL::BukkenList_Refresh();
+}
+
+QString drawingRoot(int kind)
+{
+    return kind == 0 ? kDrawingFolder : kShotFolder;
+}
+
+bool drawingDelete(app::AppState& s, int kind, const QString& folder)
+{
+    const QString what = kind == 0 ? QStringLiteral("図面ﾃﾞｰﾀ") : QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀ");
+    // A folder name from the picker, never a path that leaves the drawing folder.
+    if (folder.isEmpty() || folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\')) || folder == "." ||
+        folder == "..")
+        return false;
+    if (platform::msgBox(what + QStringLiteral(" 「 ") + folder + QStringLiteral(" 」 を削除してもよろしいですか"),
+                         mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
+        return false;
+    const QString dir = localPath(s, drawingRoot(kind)) + QLatin1Char('/') + folder;
+    QDir d(dir);
+    for (const QString& f : d.entryList(QDir::Files | QDir::Hidden))
+        d.remove(f); // errors passed over
+    if (!QDir().rmdir(dir)) {
+        platform::msgBox(what + QStringLiteral("の削除に失敗しました"), mb::Critical);
+        return false;
+    }
+    return true;
+}
+
+void masterLockClear(app::AppState& s)
+{
+    QString name;
+    try {
+        name = kyotu::GetBukkenMstName(s, 11, nullptr);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description());
+        return;
+    }
+    name = name.trimmed();
+    if (platform::msgBox(name + QStringLiteral("の排他情報を初期化しますか？"),
+                         mb::Information | mb::OKCancel | mb::DefaultButton2, kConfirmTitle) != mb::OK)
+        return;
+    try {
+        auto c = s.openDatabase(name);
+        c->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '', LOGIN規格 = ''"));
+        c->close();
+        platform::msgBox(name + QStringLiteral("の排他情報を初期化しました。"), mb::Information, kConfirmTitle);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description());
+    }
+}
+
+} // namespace projects

@@ -1,0 +1,65 @@
+#pragma once
+// The project manager's commands whose work the manager does itself: the
+// folder check, the move of the selected projects, the row colour, the
+// search loop, the data information update, the drawing-data deletion, the
+// master lock-information clear, and the file operations that other parts
+// of the program provide (set at start-up; an empty one is not available and
+// its commands stay disabled).
+#include "projects/manager.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace projects {
+
+// Operations of the project file layer. Each answers true when it succeeded.
+struct FileOps {
+    std::function<bool(app::AppState&, const QString& database, const QString& kind)> detach;
+    std::function<bool(app::AppState&, const QString& database, const QString& kind)> attach;
+    std::function<void(app::AppState&, const QString& database)> killSleeping;
+};
+FileOps& fileOps();
+
+// The busy box naming the holder of the last lock test.
+void busyBox(app::AppState& s);
+
+// The folder check of the commands that work on the selected folder: false
+// when the folder is blank or above DATA (after its box).
+bool folderCheck(Manager& m);
+
+// "移動選択": the active row's project becomes the move selection.
+void moveSelect(Manager& m);
+// "移動": moves the selection into the selected folder. True when every
+// project was moved.
+bool moveExecute(Manager& m);
+
+// "色設定": the active row's colour through the colour dialog.
+void colorSet(Manager& m, QWidget* owner = nullptr);
+
+// "検索": shows the search dialog until it is closed (`seek` answers 0 with
+// the text to look for, 1 when closed); each text selects the next row
+// below the active one whose name holds it.
+void search(Manager& m, const std::function<int(QString& text)>& seek);
+
+// "ﾃﾞｰﾀ情報更新": true when code 95 was taken on the active project (the
+// dialog may open), false after the busy box or with no project.
+bool dataInfoLock(Manager& m);
+// The dialog's "更新": false when the date is not valid (after its box) or
+// the user says No; true when the register was written (or its write
+// failed silently, as the register reports nothing).
+bool dataInfoStore(app::AppState& s, const QString& name, const QString& dateText, const QString& number);
+// The dialog's close, by whatever path: releases 95 and the in-use rows and
+// refreshes the list.
+void dataInfoClose(app::AppState& s, const QString& name);
+
+// Drawing data: kind 0 drawings (QZDRW), 1 shot drawings (QZSHOT).
+QString drawingRoot(int kind);
+// Deletes the drawing folder `folder` after the question; true when it was removed.
+bool drawingDelete(app::AppState& s, int kind, const QString& folder);
+
+// The master menu's "排他情報ｸﾘｱ": clears the record locks of the name master.
+void masterLockClear(app::AppState& s);
+
+} // namespace projects

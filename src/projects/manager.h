@@ -1,0 +1,199 @@
+#pragma once
+// The project manager without its window: the folder tree of the project
+// share, the project list of the selected folder (register rows joined with
+// the lock table), its sorting, colours and remarks, the recent projects,
+// the layout settings, the master and option lock, and the open command's
+// path into the editing shell.
+//
+// Folder paths are relative to the share root, written the Windows way and
+// ended by "\" ("TEV8SVQZ\QZ\DATA\sub\"); localPath() maps them onto this
+// machine. The list is a GridModel of four columns (row 0 the header) that
+// the window shows as it is; the remarks one cell of a second model.
+#include "app/appstate.h"
+#include "platform/grid/gridmodel.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace projects {
+
+inline const QString kRootFolder = QStringLiteral("TEV8SVQZ\\");
+inline const QString kQzFolder = QStringLiteral("TEV8SVQZ\\QZ\\");
+inline const QString kDataFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
+inline const QString kTrashFolder = QStringLiteral("TEV8SVQZ\\QZ\\TRASH\\");
+inline const QString kMstFolder = QStringLiteral("TEV8SVQZ\\QZ\\MST\\");
+inline const QString kDbFolder = QStringLiteral("TEV8SVQZ\\QZ\\DB\\");
+inline const QString kDrawingFolder = QStringLiteral("TEV8SVQZ\\QZ\\QZDRW\\");
+inline const QString kShotFolder = QStringLiteral("TEV8SVQZ\\QZ\\QZSHOT\\");
+
+inline const QString kConfirmTitle = QStringLiteral("確認");
+inline const QString kErrorTitle = QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ");
+inline const QString kEditing = QStringLiteral("編集中");
+inline constexpr int kMinListRows = 50;
+
+// Columns of the project list.
+enum ListCol { ColNumber = 1, ColName = 2, ColDate = 3, ColState = 4 };
+
+// A value's text, Null and Empty as "".
+QString textOf(const platform::Value& v);
+// The text without its trailing blanks.
+QString rtrimmed(const QString& t);
+
+// The local path of a share-relative path: <share root>/<path with "/">.
+QString localPath(const app::AppState& s, const QString& relative);
+// True for the three system folders (exact comparison, case included).
+bool isSystemFolder(const QString& path);
+// True for the two folders above DATA, where no project may live.
+bool isAboveData(const QString& path);
+// A register date as the list shows it: "YYYY/MM/DD" (any readable date
+// form; other texts as they are).
+QString listDate(const QString& stored);
+// The colour of a stored RGB value (red in the low byte).
+QColor rgbColor(int rgb);
+int colorRgb(const QColor& c);
+// "Q80_" + name.
+QString databaseOf(const QString& projectName);
+
+// The settings of the window in TEVQZ8.ini, section MAINMENU.
+QString settingsFile();
+
+// The recent projects in the per-user store; entry 1 the newest.
+struct RecentEntry {
+    QString fullPath;
+    QString fileName;
+};
+std::vector<RecentEntry> recentEntries(); // four entries, empty ones included
+void AppSaveRecent(const QString& fullPath, const QString& fileName);
+
+// What the open command hands over to the rest of the program. Every member
+// may be empty; the open then skips that step.
+struct OpenHooks {
+    // The whole open of a project into the shell (locks, upgrade, masters,
+    // the shell shown); false when it was refused. When set, it replaces the
+    // steps below for the open command.
+    std::function<bool(app::AppState&, const QString& projectName)> openProject;
+    std::function<void(app::AppState&)> bukkenDbUpgrade;   // project schema upkeep
+    std::function<void(app::AppState&)> workDbUpgrade;     // work-file schema upkeep
+    // Shows the editing shell with the caption suffix (four blanks + name).
+    std::function<void(app::AppState&, const QString& captionSuffix, const QString& startFolder)> showShell;
+};
+
+class Manager {
+public:
+    explicit Manager(app::AppState& s);
+
+    app::AppState& state() { return s_; }
+
+    // ---- folder tree ----
+    struct Node {
+        QString text;
+        int parent = 0; // 0: none
+    };
+    // Rebuilds the nodes (1-based; nodes()[0] unused) and selects `index`
+    // (node 3, DATA, when out of range). An error shows its description.
+    void TreeViewRead(int index);
+    const std::vector<Node>& nodes() const { return nodes_; }
+    int selectedNode() const { return selected_; }
+    void selectNode(int index) { selected_ = index; }
+    // Variant 0 the folder path with its final "\", 1 without; any other "".
+    QString TreeViewGetPath(int sw, int c_idx = -1) const;
+    int parentOf(int index) const;
+
+    // ---- project list ----
+    platform::GridModel& list() { return list_; }
+    platform::GridModel& remarks() { return remarks_; }
+    const QString& currentFolder() const { return folder_; }
+    QString dataPlace() const; // "データ場所：" + share root + folder
+    QString txtName;           // the selected project's name
+    QColor windowBack = QColor(Qt::white); // rows without a colour of their own
+
+    // Reads the selected folder's projects; sorts and colours them.
+    void BukkenListRead();
+    // Recolours the rows from the register.
+    void BukkenColorRead();
+    // 0 when a row from s_row on matched (now selected), 1 when none did.
+    int BukkenListRowSelect(int sw, const QString& s_nm, int s_row);
+    // Shows the remarks of a row.
+    void Biko_Dsp(int d_row);
+    // The active cell moved to (col, row): name box and remarks.
+    void rowEntered(int col, int row);
+    // A click on the header of column c (0: re-sort by the current key).
+    void headerClick(int col);
+    // Reads SORT and CLICK and sorts as they say.
+    void readSort();
+    int sortDirection(int col) const { return dir_[col]; }
+    int sortColumn() const { return sortCol_; }
+    int lastFilledRow() const { return filled_; }
+    // The active row's name, trimmed at its end.
+    QString activeName() const;
+
+    // Remarks editing: start (false after the busy box) and end (saves).
+    bool startRemarksEdit();
+    void endRemarksEdit(const QString& text);
+    bool remarksEditing() const { return remarksOpen_; }
+
+    // ---- locks of masters and options ----
+    // False when the row (login, code, db) was added; true (busy) when
+    // another login holds the code on db (any db when db is empty).
+    bool HaitaLockMst(const QString& code, const QString& db, bool force = false);
+
+    // ---- folder events ----
+    // Saves the current folder as the login's folder.
+    void SaveLoginBukkenFolder();
+    // The box text when a folder may not be renamed, else empty.
+    QString FolderRenameChk(const QString& path) const;
+    // Checks and performs a folder's rename; true when it was renamed.
+    bool renameFolder(int node, const QString& newName);
+    // True when the selected folder still exists (false: tree and list are rebuilt).
+    bool selectedFolderExists();
+
+    // ---- opening ----
+    void setOpenHooks(OpenHooks h) { hooks_ = std::move(h); }
+    const OpenHooks& openHooks() const { return hooks_; }
+    // The open command for the name box; true when the shell was shown.
+    bool df_open();
+    // Opening the recent entry with caption c; true when the shell was shown.
+    bool openRecent(const QString& c);
+    QString Current_Dir;
+
+    // ---- move selection ----
+    // Replaces the selection; the move commands follow moveEnabled.
+    void setMoveFiles(const QStringList& folders, const QStringList& names);
+    QStringList moveFolders, moveNames;
+    std::function<void(bool enabled)> moveEnabled;
+
+    // ---- start-up space check ----
+    static void DiskSpace_Check(app::AppState& s);
+    // The login's folder as the load selects it: the node or 3.
+    int loginFolderNode();
+
+private:
+    void addFolders(const QString& local, int parent);
+    void applySort(int col);
+    void clearRemarks();
+
+    app::AppState& s_;
+    std::vector<Node> nodes_;
+    int selected_ = 3;
+    QString folder_;
+    platform::GridModel list_;
+    platform::GridModel remarks_;
+    int dir_[5] = {0, 2, 2, 1, 2};
+    int sortCol_ = 3;
+    int filled_ = 0;
+    bool remarksOpen_ = false;
+    QString remarksProject_;
+    OpenHooks hooks_;
+};
+
+// The list refresh every command ends with: reads the list of the manager
+// registered by the window (nothing when there is none).
+void setRefreshTarget(std::function<void()> refresh);
+} // namespace projects
+
+namespace mdlChgSQL {
+void BukkenList_Refresh();
+} // namespace mdlChgSQL

@@ -1,0 +1,767 @@
+#include "projects/ui/s_menu.h"
+
+#include "app/lockclear.h"
+#include "app/locks.h"
+#include "app/project_masters.h"
+#include "app/serverconn.h"
+#include "app/shared_connections.h"
+#include "app/ui/lockscreens.h"
+#include "app/ui/login_admin_window.h"
+#include "app/ui/timeout_dialog.h"
+#include "common/settings_files.h"
+#include "platform/grid/gridview.h"
+#include "platform/messages.h"
+#include "projects/commands.h"
+#include "projects/maintenance.h"
+#include "projects/ui/manager_dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace mb = platform::mb;
+using namespace projects;
+
+namespace {
+
+const QString kSection = QStringLiteral("MAINMENU");
+constexpr int kTwips = 15; // twips per pixel
+
+} // namespace
+
+s_menu::s_menu(app::AppState& s, QWidget* parent) : QMainWindow(parent), s_(s), m_(s)
+{
+    setObjectName(QStringLiteral("s_menu"));
+    setWindowTitle(QStringLiteral("物件管理"));
+    m_.windowBack = palette().color(QPalette::Base);
+
+    auto* left = new QWidget;
+    left->setObjectName(QStringLiteral("Pic1"));
+    auto* ll = new QVBoxLayout(left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    imText1 = new QLineEdit;
+    imText1->setObjectName(QStringLiteral("imText1"));
+    imText1->setReadOnly(true);
+    TreeView1 = new QTreeWidget;
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ll->addWidget(imText1);
+    ll->addWidget(TreeView1);
+
+    auto* right = new QWidget;
+    right->setObjectName(QStringLiteral("Pic2"));
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    imText2 = new QLineEdit;
+    imText2->setObjectName(QStringLiteral("imText2"));
+    imText2->setReadOnly(true);
+    vaSpread1 = new platform::GridView;
+    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+    vaSpread1->setGridModel(&m_.list());
+    vaSpread2 = new platform::GridView;
+    vaSpread2->setObjectName(QStringLiteral("vaSpread2"));
+    vaSpread2->setGridModel(&m_.remarks());
+    vaSpread2->setMaximumHeight(90);
+    m_.remarks().setColWidth(1, 60);
+    m_.remarks().setRowHeight(1, 4);
+    rl->addWidget(imText2);
+    rl->addWidget(vaSpread1, 1);
+    rl->addWidget(vaSpread2);
+
+    PicSep = new QSplitter(Qt::Horizontal);
+    PicSep->setObjectName(QStringLiteral("PicSep"));
+    PicSep->addWidget(left);
+    PicSep->addWidget(right);
+    PicSep->setStretchFactor(1, 1);
+    PicSep->setSizes({220, 580});
+    setCentralWidget(PicSep);
+
+    // List design widths.
+    m_.list().setColWidth(ColNumber, 12);
+    m_.list().setColWidth(ColName, 40);
+    m_.list().setColWidth(ColDate, 12);
+    m_.list().setColWidth(ColState, 9);
+
+    buildMenus();
+    buildToolbar();
+    registerOwnCommands();
+    updateAll();
+    m_.moveEnabled = [this](bool on) { moveEnabled(on); };
+    setRefreshTarget([this] { BukkenListRead(); });
+
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { treeClicked(it); });
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { mnupopupTree->popup(TreeView1->viewport()->mapToGlobal(p)); });
+    connect(TreeView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int) {
+        // The end of a label edit: the folder takes the new name or the label goes back.
+        const int node = it->data(0, Qt::UserRole).toInt();
+        if (node < 1 || node >= int(m_.nodes().size()) || it->text(0) == m_.nodes()[node].text)
+            return;
+        if (!m_.renameFolder(node, it->text(0))) {
+            QSignalBlocker b(TreeView1);
+            it->setText(0, m_.nodes()[node].text);
+        } else {
+            imText2->setText(m_.dataPlace());
+        }
+    });
+    connect(vaSpread1, &platform::GridView::cellClicked, this, [this](int col, int row) {
+        if (row == 0) {
+            m_.headerClick(col);
+            return;
+        }
+    });
+    connect(vaSpread1, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int newRow, bool*) {
+        if (newRow > 0)
+            m_.rowEntered(newCol, newRow);
+    });
+    connect(vaSpread1, &platform::GridView::cellDoubleClicked, this, [this](int, int row) {
+        if (row > 0)
+            runCommand(QStringLiteral("open"));
+    });
+    connect(vaSpread1, &platform::GridView::cellRightClicked, this,
+            [this](int, int, const QPoint& pos) { mnu_pop->popup(pos); });
+    connect(vaSpread1, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if ((e->key == Qt::Key_Return || e->key == Qt::Key_Enter) && !m_.txtName.isEmpty()) {
+            e->key = 0;
+            runCommand(QStringLiteral("open"));
+        }
+    });
+    connect(vaSpread2, &platform::GridView::cellDoubleClicked, this, [this](int, int) { remarksDoubleClick(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (m_.remarksEditing() && old && (old == vaSpread2 || vaSpread2->isAncestorOf(old)) &&
+            !(now && (now == vaSpread2 || vaSpread2->isAncestorOf(now))))
+            remarksLeave();
+    });
+}
+
+s_menu::~s_menu()
+{
+    setRefreshTarget({});
+}
+
+QAction* s_menu::add(QMenu* menu, const QString& caption, const QString& name, const QString& key)
+{
+    auto* a = menu->addAction(caption);
+    a->setObjectName(name);
+    items_.insert(name, a);
+    keyOf_.insert(name, key);
+    connect(a, &QAction::triggered, this, [this, key] { runCommand(key); });
+    return a;
+}
+
+QMenu* s_menu::sub(QMenu* menu, const QString& caption, const QString& name)
+{
+    QMenu* m = menu->addMenu(caption);
+    m->setObjectName(name);
+    items_.insert(name, m->menuAction());
+    return m;
+}
+
+void s_menu::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* f = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    f->setObjectName(QStringLiteral("me_file"));
+    items_.insert(QStringLiteral("me_file"), f->menuAction());
+    add(f, QStringLiteral("新規作成(&N)..."), QStringLiteral("df_sinki"), QStringLiteral("new"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    add(f, QStringLiteral("開く(&O)..."), QStringLiteral("df_open"), QStringLiteral("open"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    QAction* sep0 = f->addSeparator();
+    sep0->setObjectName(QStringLiteral("MNUFILEARRAY(0)"));
+    items_.insert(sep0->objectName(), sep0);
+    for (int i = 1; i <= 4; ++i) {
+        QAction* a = f->addAction(QString());
+        a->setObjectName(QStringLiteral("MNUFILEARRAY(%1)").arg(i));
+        a->setVisible(false);
+        items_.insert(a->objectName(), a);
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, i] { openRecent(i); });
+    }
+    QAction* sep5 = f->addSeparator();
+    sep5->setObjectName(QStringLiteral("MNUFILEARRAY(5)"));
+    sep5->setVisible(false);
+    items_.insert(sep5->objectName(), sep5);
+    add(f, QStringLiteral("TEV 仕上の終了(&X)"), QStringLiteral("df_end"), QStringLiteral("end"));
+
+    QMenu* b = bar->addMenu(QStringLiteral("物件管理(&B)"));
+    b->setObjectName(QStringLiteral("me_bukken"));
+    items_.insert(QStringLiteral("me_bukken"), b->menuAction());
+    add(b, QStringLiteral("編集者確認(&H)..."), QStringLiteral("df_EditCheck"), QStringLiteral("editcheck"));
+    add(b, QStringLiteral("複写(&C)..."), QStringLiteral("mnu_copy"), QStringLiteral("copy"));
+    add(b, QStringLiteral("移動選択(&T)"), QStringLiteral("mnu_bc_2"), QStringLiteral("moveselect"));
+    add(b, QStringLiteral("一括移動選択(&U)..."), QStringLiteral("mnu_bc_2_2"), QStringLiteral("movebatch"));
+    add(b, QStringLiteral("移動(&E)..."), QStringLiteral("mnu_bc_3"), QStringLiteral("move"));
+    add(b, QStringLiteral("削除(&D)..."), QStringLiteral("mnu_del"), QStringLiteral("delete"));
+    add(b, QStringLiteral("一括削除(&X)..."), QStringLiteral("mnu_del2"), QStringLiteral("delete2"));
+    add(b, QStringLiteral("圧縮保存(&S)..."), QStringLiteral("mnu_Fsv"), QStringLiteral("fsv"));
+    add(b, QStringLiteral("一括圧縮保存(&Z)..."), QStringLiteral("mnu_select_Fsv"), QStringLiteral("selectfsv"));
+    add(b, QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."), QStringLiteral("mnu_fread"), QStringLiteral("fread"));
+    add(b, QStringLiteral("名前の変更(&M)..."), QStringLiteral("mnu_cn"), QStringLiteral("rename"));
+    QMenu* shot = sub(b, QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀ管理"), QStringLiteral("shot_zumen_knri"));
+    add(b, QStringLiteral("退避ﾃﾞｰﾀ復元(&T)..."), QStringLiteral("mnu_DataRestore"), QStringLiteral("datarestore"));
+    add(b, QStringLiteral("退避ﾃﾞｰﾀ削除(&I)..."), QStringLiteral("mnu_delTrash"), QStringLiteral("deltrash"));
+    add(b, QStringLiteral("物件排他情報ｸﾘｱ(&E)..."), QStringLiteral("mnu_InitBukken"), QStringLiteral("initbukken"));
+    add(b, QStringLiteral("修復(&A)..."), QStringLiteral("mnu_frepeir"), QStringLiteral("repair"));
+    add(b, QStringLiteral("ﾌｫﾙﾀﾞ作成(&G)..."), QStringLiteral("mnuFolderAdd"), QStringLiteral("folderadd"));
+    add(b, QStringLiteral("ﾌｫﾙﾀﾞ削除(&H)..."), QStringLiteral("mnuFolderDelete"), QStringLiteral("folderdelete"));
+    add(b, QStringLiteral("検索(&F)..."), QStringLiteral("mnuSearch"), QStringLiteral("search"));
+    add(b, QStringLiteral("色設定(&L)..."), QStringLiteral("mnuColor"), QStringLiteral("color"));
+
+    QMenu* z = bar->addMenu(QStringLiteral("図面ﾃﾞｰﾀ管理(&D)"));
+    z->setObjectName(QStringLiteral("me_zumen_knri"));
+    items_.insert(QStringLiteral("me_zumen_knri"), z->menuAction());
+    const QStringList dCaps = {QStringLiteral("複写(&C)..."), QStringLiteral("削除(&D)..."), QStringLiteral("圧縮保存(&S)..."),
+                               QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."), QStringLiteral("名前の変更(&M)...")};
+    const QStringList dKeys = {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("R"), QStringLiteral("M")};
+    for (int i = 0; i < 5; ++i) {
+        add(z, dCaps[i], QStringLiteral("mnu_H") + dKeys[i], QStringLiteral("drawing_") + dKeys[i]);
+        add(shot, dCaps[i], QStringLiteral("mnu_SH") + dKeys[i], QStringLiteral("shot_") + dKeys[i]);
+    }
+
+    QMenu* mst = bar->addMenu(QStringLiteral("ﾏｽﾀｰ管理(&M)"));
+    mst->setObjectName(QStringLiteral("me_mst_knri"));
+    items_.insert(QStringLiteral("me_mst_knri"), mst->menuAction());
+    QMenu* maint = sub(mst, QStringLiteral("ﾒﾝﾃﾅﾝｽ(&M)"), QStringLiteral("dm_maintenance"));
+    const QList<QPair<QString, QString>> masters = {
+        {QStringLiteral("仕上名称ﾏｽﾀｰ"), QStringLiteral("dm_namemaster")},
+        {QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("dm_tanimaster")},
+        {QStringLiteral("用途ﾏｽﾀｰ"), QStringLiteral("dm_youtomaster")},
+        {QStringLiteral("構造ﾏｽﾀｰ"), QStringLiteral("dm_kouzomaster")},
+        {QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ"), QStringLiteral("dm_siagelist_file")},
+        {QStringLiteral("科目設定ﾏｽﾀｰ"), QStringLiteral("dm_KamokuS")},
+        {QStringLiteral("姿図ﾏｽﾀｰ"), QStringLiteral("dm_Sygatazumaster")},
+        {QStringLiteral("建具関連ﾏｽﾀｰ"), QStringLiteral("dm_TateguKanrenMaster")},
+        {QStringLiteral("学習ﾏｽﾀｰ"), QStringLiteral("dm_GakushuMaster")}};
+    for (const auto& [cap, name] : masters)
+        add(maint, cap, name, name);
+    const QStringList twoMasters = {QStringLiteral("仕上名称ﾏｽﾀｰ"), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ")};
+    QMenu* mcopy = sub(mst, QStringLiteral("複写(&C)"), QStringLiteral("dm_copy"));
+    QMenu* mdel = sub(mst, QStringLiteral("削除(&D)"), QStringLiteral("dm_delete"));
+    QMenu* msave = sub(mst, QStringLiteral("圧縮保存(&S)"), QStringLiteral("dm_save"));
+    for (int i = 0; i < 2; ++i) {
+        add(mcopy, twoMasters[i], QStringLiteral("dm_copy(%1)").arg(i), QStringLiteral("mst_copy%1").arg(i));
+        add(mdel, twoMasters[i], QStringLiteral("dm_delete(%1)").arg(i), QStringLiteral("mst_delete%1").arg(i));
+    }
+    const QStringList saveCaps = {QStringLiteral("仕上名称ﾏｽﾀｰ..."), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ..."), QStringLiteral("単位ﾏｽﾀｰ..."),
+                                  QStringLiteral("用途ﾏｽﾀｰ..."), QStringLiteral("構造ﾏｽﾀｰ..."), QStringLiteral("科目設定ﾏｽﾀｰ..."),
+                                  QStringLiteral("姿図ﾏｽﾀｰ..."), QStringLiteral("建具関連ﾏｽﾀｰ..."), QStringLiteral("学習ﾏｽﾀｰ")};
+    for (int i = 0; i < saveCaps.size(); ++i)
+        add(msave, saveCaps[i], QStringLiteral("dm_save(%1)").arg(i), QStringLiteral("mst_save%1").arg(i));
+    add(mst, QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."), QStringLiteral("df_mst_read"), QStringLiteral("mst_read"));
+    QMenu* mren = sub(mst, QStringLiteral("名前の変更(&H)"), QStringLiteral("dm_rename"));
+    for (int i = 0; i < 2; ++i)
+        add(mren, twoMasters[i], QStringLiteral("dm_rename(%1)").arg(i), QStringLiteral("mst_rename%1").arg(i));
+    add(mst, QStringLiteral("排他情報ｸﾘｱ(&E)..."), QStringLiteral("dm_InitMst"), QStringLiteral("mst_lockclear"));
+    add(mst, QStringLiteral("修復(&A)..."), QStringLiteral("dm_MstRepair"), QStringLiteral("mst_repair"));
+
+    QMenu* g = bar->addMenu(QStringLiteral("外部入出力(&G)"));
+    g->setObjectName(QStringLiteral("me_gaibu_inp"));
+    items_.insert(QStringLiteral("me_gaibu_inp"), g->menuAction());
+    auto hidden = [this](QAction* a) { a->setVisible(false); };
+    hidden(add(g, QStringLiteral("OCR入力(&O)..."), QStringLiteral("dg_ocr_inp"), QStringLiteral("dg_ocr_inp")));
+    const QList<QPair<QString, QString>> oldInputs = {
+        {QStringLiteral("Ver．1物件ﾃﾞｰﾀ変換入力..."), QStringLiteral("dg_tev1_inp")},
+        {QStringLiteral("Ver．2物件ﾃﾞｰﾀ変換入力..."), QStringLiteral("dg_tev2_inp")},
+        {QStringLiteral("Ver．3.2物件ﾃﾞｰﾀ変換入力..."), QStringLiteral("dg_tev3_inp")},
+        {QStringLiteral("Ver．3.5物件ﾃﾞｰﾀ変換入力..."), QStringLiteral("dg_tev35_inp")},
+        {QStringLiteral("VXM物件ﾃﾞｰﾀ変換入力..."), QStringLiteral("dg_tev4_inp")},
+        {QStringLiteral("Ver．1ﾏｽﾀｰ変換入力(&E)..."), QStringLiteral("dg_tev1Mst_inp")},
+        {QStringLiteral("Ver．2ﾏｽﾀｰ変換入力(&F)..."), QStringLiteral("dg_tev2Mst_inp")}};
+    for (const auto& [cap, name] : oldInputs)
+        hidden(add(g, cap, name, name));
+    const QStringList sixMasters = {QStringLiteral("仕上名称ﾏｽﾀｰ..."), QStringLiteral("単位ﾏｽﾀｰ..."), QStringLiteral("用途ﾏｽﾀｰ..."),
+                                    QStringLiteral("構造ﾏｽﾀｰ..."), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ..."), QStringLiteral("科目設定ﾏｽﾀｰ...")};
+    const QList<QPair<QString, QString>> mstInputs = {{QStringLiteral("Ver．3.2ﾏｽﾀｰ変換入力"), QStringLiteral("dg_tev3Mst_inp")},
+                                                      {QStringLiteral("Ver．3.5ﾏｽﾀｰ変換入力"), QStringLiteral("dg_tev35Mst_inp")},
+                                                      {QStringLiteral("Ver．4.0ﾏｽﾀｰ変換入力"), QStringLiteral("dg_tev40Mst_inp")}};
+    for (const auto& [cap, name] : mstInputs) {
+        QMenu* sm = sub(g, cap, name);
+        sm->menuAction()->setVisible(false);
+        for (int i = 0; i < 6; ++i)
+            add(sm, sixMasters[i], name + QStringLiteral("(%1)").arg(i), name + QString::number(i));
+    }
+    add(g, QStringLiteral("Vantorix CSV変換入力..."), QStringLiteral("dg_Vantorix_inp"), QStringLiteral("dg_Vantorix_inp"));
+    add(g, QStringLiteral("TRELVAN標準TXT出力(&T)..."), QStringLiteral("dg_TrelvanOut"), QStringLiteral("trelvanout"));
+    add(g, QStringLiteral("CSV出力(&S)..."), QStringLiteral("dg_CsvOut"), QStringLiteral("csvout"));
+    QMenu* ken = sub(g, QStringLiteral("建築積算ﾃﾞｰﾀ入出力"), QStringLiteral("dg_KenSeki_InOut"));
+    add(ken, QStringLiteral("入力"), QStringLiteral("dg_KenSeki_InOut(0)"), QStringLiteral("kenseki_in"));
+    add(ken, QStringLiteral("出力"), QStringLiteral("dg_KenSeki_InOut(1)"), QStringLiteral("kenseki_out"));
+    const QList<QPair<QString, QString>> oldOutputs = {
+        {QStringLiteral("Ver．2物件ﾃﾞｰﾀ変換出力..."), QStringLiteral("dg_V2DataOut")},
+        {QStringLiteral("Ver．3.2物件ﾃﾞｰﾀ変換出力..."), QStringLiteral("dg_V3DataOut")},
+        {QStringLiteral("Ver．3.5物件ﾃﾞｰﾀ変換出力..."), QStringLiteral("dg_V35DataOut")},
+        {QStringLiteral("Ver．4.0物件ﾃﾞｰﾀ変換出力..."), QStringLiteral("dg_V40DataOut")}};
+    for (const auto& [cap, name] : oldOutputs)
+        hidden(add(g, cap, name, name));
+    const QList<QPair<QString, QString>> mstOutputs = {{QStringLiteral("Ver．2ﾏｽﾀｰ変換出力"), QStringLiteral("dg_V2MstOut")},
+                                                       {QStringLiteral("Ver．3.2ﾏｽﾀｰ変換出力"), QStringLiteral("dg_V3MstOut")},
+                                                       {QStringLiteral("Ver．3.5ﾏｽﾀｰ変換出力"), QStringLiteral("dg_V35MstOut")},
+                                                       {QStringLiteral("Ver．4.0ﾏｽﾀｰ変換出力"), QStringLiteral("dg_V40MstOut")}};
+    for (const auto& [cap, name] : mstOutputs) {
+        QMenu* sm = sub(g, cap, name);
+        sm->menuAction()->setVisible(false);
+        for (int i = 0; i < 6; ++i) {
+            QAction* a = add(sm, sixMasters[i], name + QStringLiteral("(%1)").arg(i), name + QString::number(i));
+            if (i == 4 && name != QStringLiteral("dg_V40MstOut"))
+                a->setVisible(false);
+        }
+    }
+    QMenu* v80 = sub(g, QStringLiteral("Ver.8.0標準CSV出力"), QStringLiteral("dg_V80CSVOut"));
+    QMenu* v70 = sub(v80, QStringLiteral("Ver7.0形式"), QStringLiteral("dg_V55CSVOutMM"));
+    const QStringList v70Items = {QStringLiteral("物件"), QStringLiteral("仕上名称マスタ"), QStringLiteral("仕上リストファイル"),
+                                  QStringLiteral("マスタ")};
+    for (int i = 0; i < v70Items.size(); ++i)
+        add(v70, v70Items[i], QStringLiteral("dg_V55CSVOut(%1)").arg(i), QStringLiteral("dg_V55CSVOut%1").arg(i));
+    QMenu* v60 = sub(v80, QStringLiteral("Ver6.0形式"), QStringLiteral("dg_V60CSVOutMM"));
+    for (int i = 0; i < 3; ++i)
+        add(v60, v70Items[i], QStringLiteral("dg_V60CSVOut(%1)").arg(i), QStringLiteral("dg_V60CSVOut%1").arg(i));
+    for (const auto& [cap, name] : QList<QPair<QString, QString>>{{QStringLiteral("Ver.7.0標準CSV入力"), QStringLiteral("dg_V70CSVIn")},
+                                                                  {QStringLiteral("Ver.6.0標準CSV入力"), QStringLiteral("dg_V60CSVIn")}}) {
+        QMenu* sm = sub(g, cap, name + QStringLiteral("MM"));
+        add(sm, QStringLiteral("物件"), name + QStringLiteral("(0)"), name + QStringLiteral("0"));
+        add(sm, QStringLiteral("マスタ"), name + QStringLiteral("(1)"), name + QStringLiteral("1"));
+    }
+    add(g, QStringLiteral("JX-Transfer/仕上ﾃﾞｰﾀ入力(&F)..."), QStringLiteral("dg_SekConv"), QStringLiteral("dg_SekConv"));
+    add(g, QStringLiteral("IFC/仕上ﾃﾞｰﾀ入力(&I)..."), QStringLiteral("mnu_InputIfc"), QStringLiteral("mnu_InputIfc"));
+    add(g, QStringLiteral("TEV QZ 集計数量出力(&B)"), QStringLiteral("mnu_output_buibetsu"), QStringLiteral("mnu_output_buibetsu"));
+
+    QMenu* o = bar->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+    o->setObjectName(QStringLiteral("me_option"));
+    items_.insert(QStringLiteral("me_option"), o->menuAction());
+    hidden(add(o, QStringLiteral("基本情報設定(&S)..."), QStringLiteral("mnu_Kihon"), QStringLiteral("mnu_Kihon")));
+    const QList<QPair<QString, QString>> options = {
+        {QStringLiteral("ﾏｽﾀｰ環境設定(&T)..."), QStringLiteral("do_kan_set")},
+        {QStringLiteral("細目設定(&C)..."), QStringLiteral("mnu_Saimoku")},
+        {QStringLiteral("ｺｰﾄﾞ設定(&B)..."), QStringLiteral("mnu_O2Code")},
+        {QStringLiteral("計算条件設定(&O)..."), QStringLiteral("mnu_SKout")},
+        {QStringLiteral("木材ﾛｽ率設定(&L)..."), QStringLiteral("mnu_Loss")},
+        {QStringLiteral("名称ﾏｽﾀｰ設定(&I)..."), QStringLiteral("mnu_NMIn")},
+        {QStringLiteral("増減式入力設定(&Z)..."), QStringLiteral("mnu_D9ZSuuInp")},
+        {QStringLiteral("ｴﾗｰ表示設定(&H)..."), QStringLiteral("mnu_OptErrorList")},
+        {QStringLiteral("TRELVAN標準TXT出力設定(&P)..."), QStringLiteral("mnu_OptOutTrelvan")},
+        {QStringLiteral("自動演算設定(&J)..."), QStringLiteral("mnu_OptOutKEdit")},
+        {QStringLiteral("ﾒﾓﾘ式設定(&M)..."), QStringLiteral("mnu_MemoryMst")}};
+    for (const auto& [cap, name] : options)
+        add(o, cap, name, name);
+    add(o, QStringLiteral("ﾃﾞｰﾀ情報更新(&D)..."), QStringLiteral("mnu_DateUpdate"), QStringLiteral("number"));
+    o->addSeparator();
+    add(o, QStringLiteral("ﾃﾞｰﾀﾘｽﾄ不整合ﾁｪｯｸ(&F)"), QStringLiteral("mnuOptionDataCheck"), QStringLiteral("datacheck"));
+    add(o, QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ設定(&U)..."), QStringLiteral("mnu_LoginUsr"), QStringLiteral("loginusr"));
+    add(o, QStringLiteral("排他情報ｸﾘｱ(&E)..."), QStringLiteral("mnu_InitKihon"), QStringLiteral("initkihon"));
+    o->addSeparator();
+    add(o, QStringLiteral("SQL接続時間設定(&Q)..."), QStringLiteral("mnu_OptSQLTimeOut"), QStringLiteral("sqltimeout"));
+    o->addSeparator();
+    add(o, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."), QStringLiteral("mnu_VInfo"), QStringLiteral("vinfo"));
+
+    // Pop-up of the list.
+    mnu_pop = new QMenu(this);
+    mnu_pop->setObjectName(QStringLiteral("mnu_pop"));
+    add(mnu_pop, QStringLiteral("新規作成(&N)..."), QStringLiteral("mnu_pop_new"), QStringLiteral("new"));
+    add(mnu_pop, QStringLiteral("開く(&O)..."), QStringLiteral("mnu_pop_open"), QStringLiteral("open"));
+    mnu_pop->addSeparator();
+    add(mnu_pop, QStringLiteral("編集者確認(&H)..."), QStringLiteral("mnu_pop_EditCheck"), QStringLiteral("editcheck"));
+    mnu_pop->addSeparator();
+    add(mnu_pop, QStringLiteral("複写(&C)..."), QStringLiteral("mnu_pop_copy"), QStringLiteral("copy"));
+    add(mnu_pop, QStringLiteral("移動選択(&T)"), QStringLiteral("mnu_RRbc_2"), QStringLiteral("moveselect"));
+    add(mnu_pop, QStringLiteral("移動(&T)..."), QStringLiteral("mnu_Rbc_2"), QStringLiteral("move"));
+    add(mnu_pop, QStringLiteral("削除(&D)..."), QStringLiteral("mnu_pop_del"), QStringLiteral("delete"));
+    add(mnu_pop, QStringLiteral("圧縮保存(&S)..."), QStringLiteral("mnu_pop_Fsv"), QStringLiteral("fsv"));
+    add(mnu_pop, QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."), QStringLiteral("mnu_pop_fread"), QStringLiteral("fread"));
+    add(mnu_pop, QStringLiteral("名前の変更(&M)..."), QStringLiteral("mnu_pop_cn"), QStringLiteral("rename"));
+    add(mnu_pop, QStringLiteral("修復(&A)..."), QStringLiteral("mnu_pop_frepeir"), QStringLiteral("repair"));
+    mnu_pop->addSeparator();
+    add(mnu_pop, QStringLiteral("TRELVAN標準TXT出力(&T)..."), QStringLiteral("mnu_pop_TrelvanOut"), QStringLiteral("trelvanout"));
+    add(mnu_pop, QStringLiteral("CSV出力(&V)..."), QStringLiteral("mnu_pop_CsvOut"), QStringLiteral("csvout"));
+    mnu_pop->addSeparator();
+    add(mnu_pop, QStringLiteral("物件排他情報ｸﾘｱ(&E)..."), QStringLiteral("mnu_pop_InitBukken"), QStringLiteral("initbukken"));
+
+    // Pop-up of the tree.
+    mnupopupTree = new QMenu(this);
+    mnupopupTree->setObjectName(QStringLiteral("mnupopupTree"));
+    add(mnupopupTree, QStringLiteral("移動"), QStringLiteral("mnupopM"), QStringLiteral("move"))->setVisible(false);
+    add(mnupopupTree, QStringLiteral("ｻﾌﾞﾌｫﾙﾀﾞ作成"), QStringLiteral("mnupopT(0)"), QStringLiteral("folderadd"));
+    add(mnupopupTree, QStringLiteral("名前の変更"), QStringLiteral("mnupopT(1)"), QStringLiteral("foldername"));
+    QAction* tsep = mnupopupTree->addSeparator();
+    tsep->setObjectName(QStringLiteral("mnupopT(2)"));
+    items_.insert(tsep->objectName(), tsep);
+    add(mnupopupTree, QStringLiteral("削除"), QStringLiteral("mnupopT(3)"), QStringLiteral("folderdelete"));
+}
+
+void s_menu::buildToolbar()
+{
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    const QList<std::array<QString, 3>> buttons = {
+        {QStringLiteral("New"), QStringLiteral("新規作成"), QStringLiteral("new")},
+        {QStringLiteral("Open"), QStringLiteral("開く"), QStringLiteral("open")},
+        {QStringLiteral("Copy"), QStringLiteral("物件複写"), QStringLiteral("copy")},
+        {QStringLiteral("MoveSelect"), QStringLiteral("物件移動選択"), QStringLiteral("moveselect")},
+        {QStringLiteral("Move"), QStringLiteral("物件移動"), QStringLiteral("move")},
+        {QStringLiteral("Rename"), QStringLiteral("物件名前変更"), QStringLiteral("rename")},
+        {QStringLiteral("Delete"), QStringLiteral("物件削除"), QStringLiteral("delete")},
+        {QStringLiteral("Backup"), QStringLiteral("物件保存"), QStringLiteral("fsv")},
+        {QStringLiteral("Restore"), QStringLiteral("物件読込"), QStringLiteral("fread")},
+        {QStringLiteral("Seek"), QStringLiteral("検索"), QStringLiteral("search")},
+        {QStringLiteral("Color"), QStringLiteral("色設定"), QStringLiteral("color")},
+        {QStringLiteral("Number"), QStringLiteral("管理番号"), QStringLiteral("number")},
+        {QStringLiteral("XjOut"), QStringLiteral("DEZAR出力"), QStringLiteral("trelvanout")}};
+    for (const auto& [key, tip, cmd] : buttons) {
+        QAction* a = Toolbar1->addAction(tip);
+        a->setToolTip(tip);
+        a->setObjectName(QStringLiteral("tb_") + key);
+        items_.insert(a->objectName(), a);
+        keyOf_.insert(a->objectName(), cmd);
+        connect(a, &QAction::triggered, this, [this, cmd] { runCommand(cmd); });
+        if (key == QStringLiteral("Delete") || key == QStringLiteral("Restore"))
+            Toolbar1->addSeparator();
+    }
+}
+
+void s_menu::setOpenHooks(projects::OpenHooks h)
+{
+    const bool any = h.openProject || h.showShell;
+    m_.setOpenHooks(std::move(h));
+    if (!any) {
+        setCommand(QStringLiteral("open"), {});
+        return;
+    }
+    setCommand(QStringLiteral("open"), [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool shown = m_.df_open();
+        QApplication::restoreOverrideCursor();
+        if (shown) {
+            AppSetRecent();
+            hide();
+        }
+    });
+    for (int i = 1; i <= 4; ++i)
+        items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i))->setEnabled(bool(m_.openHooks().showShell));
+}
+
+void s_menu::registerOwnCommands()
+{
+    setCommand(QStringLiteral("end"), [this] { close(); });
+    setCommand(QStringLiteral("editcheck"), [this] {
+        if (m_.txtName.trimmed().isEmpty())
+            return;
+        Frm_UsrView::Display(s_, m_.txtName, this);
+        mdlChgSQL::BukkenList_Refresh();
+    });
+    setCommand(QStringLiteral("moveselect"), [this] { moveSelect(m_); });
+    setCommand(QStringLiteral("folderadd"), [this] {
+        if (FolderAdd(m_))
+            showTree();
+    });
+    setCommand(QStringLiteral("folderdelete"), [this] {
+        FolderDelete(m_);
+        showTree();
+    });
+    setCommand(QStringLiteral("foldername"), [this] {
+        const int node = m_.selectedNode();
+        if (node < 1 || node >= int(treeItems_.size()))
+            return;
+        if (!m_.selectedFolderExists()) {
+            showTree();
+            return;
+        }
+        const QString refuse = m_.FolderRenameChk(m_.TreeViewGetPath(0));
+        if (!refuse.isEmpty()) {
+            platform::msgBox(refuse, mb::Exclamation, kConfirmTitle);
+            return;
+        }
+        QTreeWidgetItem* it = treeItems_[node];
+        it->setFlags(it->flags() | Qt::ItemIsEditable);
+        TreeView1->editItem(it);
+    });
+    setCommand(QStringLiteral("search"), [this] {
+        dlg_Seek::K_LEFT = dlg_Seek::K_TOP = -1;
+        search(m_, [this](QString& text) { return dlg_Seek::Display(text, this); });
+    });
+    setCommand(QStringLiteral("color"), [this] { colorSet(m_, this); });
+    setCommand(QStringLiteral("number"), [this] {
+        if (!dataInfoLock(m_))
+            return;
+        const int row = m_.list().activeRow();
+        Frm_DateUpdate::Display(s_, m_.txtName, m_.list().text(ColDate, row), m_.list().text(ColNumber, row), this);
+    });
+    setCommand(QStringLiteral("datacheck"), [this] { DataTblRepairAll(m_); });
+    setCommand(QStringLiteral("initbukken"), [this] { InitBukken(m_); });
+    setCommand(QStringLiteral("mst_lockclear"), [this] { masterLockClear(s_); });
+    setCommand(QStringLiteral("initkihon"), [this] {
+        dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [] { mdlChgSQL::BukkenList_Refresh(); }, this);
+    });
+    setCommand(QStringLiteral("loginusr"), [this] {
+        if (m_.HaitaLockMst(QStringLiteral("52"), QString())) {
+            busyBox(s_);
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+        app::OpenLoginAdmin(s_, this);
+    });
+    if (fileOps().detach && fileOps().attach)
+        setCommand(QStringLiteral("move"), [this] { moveExecute(m_); });
+    if (fileOps().attach)
+        setCommand(QStringLiteral("repair"), [this] { ProjectRepair(m_); });
+    setCommand(QStringLiteral("sqltimeout"), [this] { dlg_SQLTimeOut::Display(s_, 0, this); });
+    setCommand(QStringLiteral("vinfo"), [this] { Dlg_About::Display(this); });
+}
+
+void s_menu::setCommand(const QString& key, std::function<void()> run)
+{
+    if (run)
+        commands_.insert(key, std::move(run));
+    else
+        commands_.remove(key);
+    updateAll();
+}
+
+void s_menu::runCommand(const QString& key)
+{
+    auto it = commands_.find(key);
+    if (it == commands_.end())
+        return;
+    const auto run = it.value(); // the command may replace itself
+    run();
+}
+
+void s_menu::updateItem(const QString& name)
+{
+    QAction* a = items_.value(name);
+    if (!a || a->isSeparator() || a->menu())
+        return;
+    const QString key = keyOf_.value(name);
+    if (key.isEmpty())
+        return;
+    bool on = commands_.contains(key) && rights_.value(name, true);
+    if (key == QStringLiteral("move"))
+        on = on && moveOn_;
+    a->setEnabled(on);
+}
+
+void s_menu::updateAll()
+{
+    for (auto it = items_.cbegin(); it != items_.cend(); ++it)
+        updateItem(it.key());
+}
+
+void s_menu::setRight(const QString& name, bool on)
+{
+    rights_.insert(name, on);
+    if (QAction* a = items_.value(name); a && a->menu())
+        a->setEnabled(on); // a whole menu
+    updateItem(name);
+}
+
+void s_menu::applyRights(const signin::MenuRights& r)
+{
+    const QStringList projectItems = {
+        QStringLiteral("me_bukken"), QStringLiteral("df_EditCheck"), QStringLiteral("mnu_copy"), QStringLiteral("mnu_del"),
+        QStringLiteral("mnu_fread"), QStringLiteral("mnu_cn"), QStringLiteral("mnu_DataRestore"), QStringLiteral("mnu_delTrash"),
+        QStringLiteral("mnu_InitBukken"), QStringLiteral("mnu_frepeir"), QStringLiteral("mnu_pop_EditCheck"),
+        QStringLiteral("mnu_pop_copy"), QStringLiteral("mnu_pop_del"), QStringLiteral("mnu_pop_fread"), QStringLiteral("mnu_pop_cn"),
+        QStringLiteral("mnu_pop_frepeir"), QStringLiteral("mnu_pop_InitBukken")};
+    for (const QString& n : projectItems)
+        setRight(n, r.projectCommands);
+    setRight(QStringLiteral("mnu_Fsv"), r.compressedSave);
+    setRight(QStringLiteral("mnu_pop_Fsv"), r.compressedSave);
+    setRight(QStringLiteral("mnu_delTrash"), r.deleteTrash);
+    setRight(QStringLiteral("me_mst_knri"), r.masterManagement);
+    setRight(QStringLiteral("mnu_LoginUsr"), r.masterManagement);
+    for (const QString& n : {QStringLiteral("mnupopT(0)"), QStringLiteral("mnupopT(1)"), QStringLiteral("mnupopT(3)"),
+                             QStringLiteral("tb_Copy"), QStringLiteral("tb_MoveSelect"), QStringLiteral("tb_Move"),
+                             QStringLiteral("tb_Rename"), QStringLiteral("tb_Delete"), QStringLiteral("tb_Backup"),
+                             QStringLiteral("tb_Restore"), QStringLiteral("mnu_RRbc_2")})
+        setRight(n, r.folderCommands);
+}
+
+void s_menu::moveEnabled(bool on)
+{
+    moveOn_ = on;
+    if (QAction* a = items_.value(QStringLiteral("mnupopM")))
+        a->setVisible(on);
+    for (const QString& n : {QStringLiteral("mnu_bc_3"), QStringLiteral("mnu_Rbc_2"), QStringLiteral("mnupopM"), QStringLiteral("tb_Move")})
+        updateItem(n);
+}
+
+bool s_menu::Form_Load()
+{
+    imText1->setText(QStringLiteral("LOGIN : ") + s_.loginName);
+    setWindowTitle(QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
+    try {
+        if (modDBCommon::KihonJoho_Open(s_))
+            if (auto* c = modDBCommon::Get(modDBCommon::Shared::KihonJoho))
+                s_.connTimeout = modDBCommon::ReadConnTimeout(*c);
+    } catch (...) {
+        s_.connTimeout = 120;
+    }
+    bool sysBusy = false;
+    try {
+        sysBusy = mdlChgSQL::SysFileChk(s_, false);
+    } catch (...) {
+    }
+    if (sysBusy) {
+        platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation, kConfirmTitle);
+        close();
+        return false;
+    }
+    AppSetRecent();
+    Manager::DiskSpace_Check(s_);
+    kyotu::Chk_Locale();
+    m_.TreeViewRead(3);
+    const int node = m_.loginFolderNode();
+    m_.TreeViewRead(node);
+    showTree();
+    BukkenListRead();
+    const QString file = settingsFile();
+    bool ok = false;
+    const int sep = func::ReadIni(file, kSection, QStringLiteral("SEP")).toInt(&ok);
+    if (ok && sep > 2700)
+        PicSep->setSizes({sep / kTwips, std::max(100, width() - sep / kTwips)});
+    const QStringList widths = func::ReadIni(file, kSection, QStringLiteral("COLWIDTH")).split(QLatin1Char('\t'));
+    if (widths.size() >= 4) {
+        const int cols[4] = {ColName, ColNumber, ColDate, ColState};
+        for (int i = 0; i < 4; ++i) {
+            const int tw = widths[i].toInt(&ok);
+            if (ok && tw > 0)
+                m_.list().setColWidth(cols[i], platform::gridunits::twipsToWidth(tw));
+        }
+    }
+    // Drawing data and the by-part output need programs this system does not install.
+    items_.value(QStringLiteral("me_zumen_knri"))->setVisible(false);
+    items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(false);
+    items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(false);
+    moveEnabled(false);
+    return true;
+}
+
+void s_menu::showTree()
+{
+    QSignalBlocker b(TreeView1);
+    TreeView1->clear();
+    treeItems_.assign(m_.nodes().size(), nullptr);
+    for (int i = 1; i < int(m_.nodes().size()); ++i) {
+        const auto& n = m_.nodes()[i];
+        auto* it = n.parent == 0 ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(treeItems_[n.parent]);
+        it->setText(0, n.text);
+        it->setData(0, Qt::UserRole, i);
+        treeItems_[i] = it;
+    }
+    const int sel = m_.selectedNode();
+    if (sel >= 1 && sel < int(treeItems_.size())) {
+        for (QTreeWidgetItem* p = treeItems_[sel]; p; p = p->parent())
+            p->setExpanded(true);
+        TreeView1->setCurrentItem(treeItems_[sel]);
+        TreeView1->scrollToItem(treeItems_[sel]);
+    }
+}
+
+void s_menu::treeClicked(QTreeWidgetItem* item)
+{
+    m_.selectNode(item->data(0, Qt::UserRole).toInt());
+    BukkenListRead();
+    m_.SaveLoginBukkenFolder();
+}
+
+void s_menu::BukkenListRead()
+{
+    m_.BukkenListRead();
+    imText2->setText(m_.dataPlace());
+    vaSpread1->viewport()->update();
+}
+
+void s_menu::AppSetRecent()
+{
+    const auto entries = recentEntries();
+    for (int i = 1; i <= 4; ++i) {
+        if (entries[i - 1].fullPath.isEmpty())
+            continue;
+        QAction* a = items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i));
+        a->setText(entries[i - 1].fullPath);
+        a->setVisible(true);
+        items_.value(QStringLiteral("MNUFILEARRAY(5)"))->setVisible(true);
+    }
+}
+
+void s_menu::openRecent(int i)
+{
+    QAction* a = items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i));
+    if (a && m_.openRecent(a->text()))
+        hide();
+}
+
+void s_menu::returnFromShell(const QString& projectDb)
+{
+    BukkenListRead();
+    show();
+    const QString name = projectDb.mid(4).trimmed();
+    if (m_.BukkenListRowSelect(0, name, 1) == 0) {
+        m_.txtName = name;
+        m_.rowEntered(1, m_.list().activeRow());
+    }
+    vaSpread1->setFocus();
+}
+
+void s_menu::remarksDoubleClick()
+{
+    if (m_.remarksEditing())
+        return;
+    if (m_.startRemarksEdit()) {
+        vaSpread2->setFocus();
+        vaSpread2->startEdit();
+    }
+}
+
+void s_menu::remarksLeave()
+{
+    if (!m_.remarksEditing())
+        return;
+    if (vaSpread2->isEditing())
+        vaSpread2->stopEdit();
+    m_.endRemarksEdit(m_.remarks().text(1, 1));
+}
+
+void s_menu::saveLayout()
+{
+    const QString file = settingsFile();
+    const QList<int> sizes = PicSep->sizes();
+    if (!sizes.isEmpty())
+        func::WriteIni(file, kSection, QStringLiteral("SEP"), QString::number(sizes[0] * kTwips));
+    QStringList w;
+    for (int c : {int(ColName), int(ColNumber), int(ColDate), int(ColState)})
+        w << QString::number(m_.list().colWidthTwips(c));
+    func::WriteIni(file, kSection, QStringLiteral("COLWIDTH"), w.join(QLatin1Char('\t')));
+}
+
+void s_menu::closeEvent(QCloseEvent* e)
+{
+    if (!unloading_) {
+        unloading_ = true;
+        remarksLeave();
+        try {
+            mdlChgSQL::Login_Release(s_);
+        } catch (...) {
+        }
+        saveLayout();
+        emit unloaded();
+    }
+    e->accept();
+}
+
+void s_menu::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F5) {
+        mdlChgSQL::BukkenList_Refresh();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}

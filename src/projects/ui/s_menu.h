@@ -1,0 +1,110 @@
+#pragma once
+// The project manager window "物件管理": folder tree, project list with its
+// remarks, the recent projects, menus, pop-up menus and toolbar. A thin
+// widget over projects::Manager.
+//
+// Every menu item, pop-up item and toolbar button exists under its control
+// name (objectName). An item runs the command registered under its command
+// key; an item whose command is not registered stays disabled. The rights
+// of the login switch the items named by the rights table on top of that.
+#include "app/appstate.h"
+#include "app/signin.h"
+#include "projects/manager.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace platform {
+class GridView;
+}
+
+class s_menu : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit s_menu(app::AppState& s, QWidget* parent = nullptr);
+    ~s_menu() override;
+
+    projects::Manager& manager() { return m_; }
+
+    // The load steps; false when the system file is being edited (the
+    // window then closes and the program ends).
+    bool Form_Load();
+    // The rights of the signed-in login, applied after the window is shown.
+    void applyRights(const signin::MenuRights& r);
+
+    // How a project opens into the editing shell; without it the open
+    // commands and the recent projects stay disabled.
+    void setOpenHooks(projects::OpenHooks h);
+
+    // Commands by key. Registering one enables its items (within the rights).
+    void setCommand(const QString& key, std::function<void()> run);
+    bool hasCommand(const QString& key) const { return commands_.contains(key); }
+    // The item by control name (menus, pop-ups, toolbar buttons "tb_" + key).
+    QAction* item(const QString& name) const { return items_.value(name); }
+    QMenu* listPopup() const { return mnu_pop; }
+    QMenu* treePopup() const { return mnupopupTree; }
+
+    void BukkenListRead();
+    void AppSetRecent();
+    // Rebuilds the tree widget from the manager's nodes.
+    void showTree();
+    // Back from the editing shell: list read, this window shown with the
+    // project's row selected.
+    void returnFromShell(const QString& projectDb);
+    // The remarks cell's double click and its loss of focus.
+    void remarksDoubleClick();
+    void remarksLeave();
+    void runCommand(const QString& key);
+
+    QLineEdit* imText1 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QSplitter* PicSep = nullptr;
+    QLineEdit* imText2 = nullptr;
+    platform::GridView* vaSpread1 = nullptr;
+    platform::GridView* vaSpread2 = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+
+signals:
+    // The window closed: the program ends.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QAction* add(QMenu* menu, const QString& caption, const QString& name, const QString& key);
+    QMenu* sub(QMenu* menu, const QString& caption, const QString& name);
+    void buildMenus();
+    void buildToolbar();
+    void registerOwnCommands();
+    void updateItem(const QString& name);
+    void updateAll();
+    void setRight(const QString& name, bool on);
+    void moveEnabled(bool on);
+    void treeClicked(QTreeWidgetItem* item);
+    void saveLayout();
+    void openRecent(int i);
+
+    app::AppState& s_;
+    projects::Manager m_;
+    QHash<QString, QAction*> items_;
+    QHash<QString, QString> keyOf_;
+    QHash<QString, bool> rights_;
+    QHash<QString, std::function<void()>> commands_;
+    bool moveOn_ = false;
+    bool unloading_ = false;
+    QMenu* mnu_pop = nullptr;
+    QMenu* mnupopupTree = nullptr;
+    std::vector<QTreeWidgetItem*> treeItems_;
+};

@@ -1,0 +1,541 @@
+// The project manager driven through its window and its logic: the folder
+// tree, the list of a folder (register rows and locks), sorting by the saved
+// settings and header clicks, row colours, the recent projects, the items
+// switched by rights, remarks editing, the folder commands, the register
+// repair, the lock commands and the move, on both backends.
+#include "app/locks.h"
+#include "app/schema/master_tables.h"
+#include "app/schema/outline_tables.h"
+#include "app/schema/system_tables.h"
+#include "app/schema/takeoff_tables.h"
+#include "common/settings_files.h"
+#include "platform/grid/gridview.h"
+#include "platform/messages.h"
+#include "platform/test_data_root.h"
+#include "projects/commands.h"
+#include "projects/maintenance.h"
+#include "projects/manager.h"
+#include "projects/ui/s_menu.h"
+#include "support/dbtest.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using platform::Value;
+using platform::db::Connection;
+namespace mb = platform::mb;
+using namespace projects;
+
+namespace {
+
+const QString kMe = QStringLiteral("田中");
+const QString kOther = QStringLiteral("佐藤");
+const QString kFolderA = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\A\\");
+const QString kFolderB = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\");
+
+class ManagerTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        root_ = std::make_unique<TestDataRoot>();
+        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+        for (const auto& t : schema::basicInfoSystemTables())
+            sys_->createTable(t);
+        sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, 物件フォルダ) VALUES (?, ?)"), {Value(kMe), Value(kFolderA)});
+        s_.cnSystem = sys_.get();
+        s_.loginName = kMe;
+        s_.shareRoot = root_->root();
+        s_.openDatabase = [this](const QString& name) { return connect(name); };
+        s_.resolveDatabase = [this](const QString&, const QString& name) { return settingsFor(name); };
+        for (const QString& d : {"A", "B", "B/sub", "x.abc", "C"})
+            QDir().mkpath(root_->root() + QStringLiteral("/TEV8SVQZ/QZ/DATA/") + d);
+        messages_ = std::make_shared<platform::ScriptedMessages>();
+        platform::Messages::install(messages_);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        fileOps() = {};
+        setRefreshTarget({});
+        DbTest::TearDown();
+    }
+
+    void addProject(const QString& name, const QString& folder, const QString& date, const QString& number = {},
+                    const Value& colour = Value())
+    {
+        sys_->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ, 物件管理番号, 背景色) VALUES (?, ?, ?, ?, ?)"),
+                      {Value(name), Value(date), Value(folder), Value(number), colour.isEmpty() ? Value::null() : colour});
+    }
+    void lock(const QString& user, const QString& db, const QString& code)
+    {
+        sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
+                      {Value(user), Value(db), Value(code)});
+    }
+    long long lockCount(const QString& code)
+    {
+        return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ?"), {Value(code)}).toInt();
+    }
+    void touch(const QString& relative)
+    {
+        QFile f(root_->root() + QLatin1Char('/') + relative);
+        QDir().mkpath(QFileInfo(f).absolutePath());
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+    }
+    // The manager with folder node `path` selected and its list read.
+    void selectFolder(Manager& m, const QString& path)
+    {
+        m.TreeViewRead(3);
+        for (int i = 1; i < int(m.nodes().size()); ++i)
+            if (m.TreeViewGetPath(0, i) == path)
+                m.selectNode(i);
+        m.BukkenListRead();
+    }
+    QStringList column(Manager& m, int col)
+    {
+        QStringList out;
+        for (int r = 1; r <= m.lastFilledRow(); ++r)
+            out << m.list().text(col, r);
+        return out;
+    }
+    QStringList boxes() const
+    {
+        QStringList out;
+        for (const auto& c : messages_->calls())
+            out << c.text;
+        return out;
+    }
+
+    std::unique_ptr<TestDataRoot> root_;
+    std::unique_ptr<Connection> sys_;
+    app::AppState s_;
+    std::shared_ptr<platform::ScriptedMessages> messages_;
+};
+
+TEST_P(ManagerTest, TreeListsFoldersBelowDataAndBuildsTheirPaths)
+{
+    Manager m(s_);
+    m.TreeViewRead(3);
+    QStringList texts;
+    for (size_t i = 1; i < m.nodes().size(); ++i)
+        texts << m.nodes()[i].text;
+    // x.abc looks like a file name and is left out; folders in name order, depth first.
+    EXPECT_EQ(texts, (QStringList{"TEV8SVQZ", "QZ", "DATA", "A", "B", "sub", "C"}));
+    EXPECT_EQ(m.TreeViewGetPath(0, 6), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\sub\\"));
+    EXPECT_EQ(m.TreeViewGetPath(1, 6), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\sub"));
+    EXPECT_EQ(m.TreeViewGetPath(2, 6), QString());
+    EXPECT_EQ(m.TreeViewGetPath(0), kDataFolder);
+    EXPECT_EQ(m.loginFolderNode(), 4); // the login's folder A
+}
+
+TEST_P(ManagerTest, ListShowsTheFolderRegisterRowsWithTheirLockState)
+{
+    addProject("P1", kFolderA, "2024/01/05", "10");
+    addProject("P2", QStringLiteral("tev8svqz\\qz\\data\\a\\"), "2024/03/01", "2"); // case differs: listed
+    addProject("P3", kFolderB, "2024/02/01");
+    addProject("P4", kFolderA, "2023/12/31", "7");
+    lock(kOther, "Q80_P1", "32");             // any code of anybody marks the project
+    lock(kOther, "Q80_名称ﾏｽﾀｰ", "99");       // a master's lock does not
+    Manager m(s_);
+    selectFolder(m, kFolderA);
+    EXPECT_EQ(m.list().maxRows(), kMinListRows);
+    // Sorted by date, newest first, with no settings.
+    EXPECT_EQ(column(m, ColName), (QStringList{"P2", "P1", "P4"}));
+    EXPECT_EQ(column(m, ColDate), (QStringList{"2024/03/01", "2024/01/05", "2023/12/31"}));
+    EXPECT_EQ(column(m, ColState), (QStringList{"", kEditing, ""}));
+    EXPECT_EQ(m.txtName, QStringLiteral("P2"));
+    EXPECT_EQ(s_.bukkenFolder, kFolderA);
+
+    // An empty folder: 50 empty rows, no name, no remarks.
+    selectFolder(m, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\C\\"));
+    EXPECT_EQ(m.lastFilledRow(), 0);
+    EXPECT_EQ(m.list().maxRows(), kMinListRows);
+    EXPECT_TRUE(m.txtName.isEmpty());
+    EXPECT_TRUE(m.remarks().text(1, 1).isEmpty());
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
+TEST_P(ManagerTest, SortFollowsTheSavedSettingsAndHeaderClicks)
+{
+    addProject("B", kFolderA, "2024/01/01", "1");
+    addProject("A", kFolderA, "2024/03/01", "3");
+    addProject("C", kFolderA, "2024/02/01", "2");
+    struct Case {
+        const char* sort;
+        const char* click;
+        QStringList names;
+    };
+    for (const Case& c : {Case{"2211", "1", {"A", "C", "B"}},   // 管理番号 descending
+                          Case{"121", "3", {"A", "C", "B"}},    // bad SORT: 更新日付 descending
+                          Case{"1121", "x", {"A", "C", "B"}},   // bad CLICK: the same
+                          Case{"1121", "2", {"A", "B", "C"}}}) {
+        SCOPED_TRACE(c.sort + std::string("/") + c.click);
+        func::WriteIni(settingsFile(), "MAINMENU", "SORT", c.sort);
+        func::WriteIni(settingsFile(), "MAINMENU", "CLICK", c.click);
+        Manager m(s_);
+        selectFolder(m, kFolderA);
+        EXPECT_EQ(column(m, ColName), c.names);
+    }
+    func::WriteIni(settingsFile(), "MAINMENU", "SORT", "2211");
+    func::WriteIni(settingsFile(), "MAINMENU", "CLICK", "1");
+    Manager m(s_);
+    selectFolder(m, kFolderA);
+    m.headerClick(ColName); // the first click: its saved direction, descending
+    EXPECT_EQ(column(m, ColName), (QStringList{"C", "B", "A"}));
+    m.headerClick(ColName);
+    EXPECT_EQ(column(m, ColName), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(func::ReadIni(settingsFile(), "MAINMENU", "SORT"), QStringLiteral("2122"));
+    EXPECT_EQ(func::ReadIni(settingsFile(), "MAINMENU", "CLICK"), QStringLiteral("2"));
+}
+
+TEST_P(ManagerTest, RowsTakeTheirRegisterColourAndRemarksShowForTheActiveRow)
+{
+    addProject("P1", kFolderA, "2024/01/02", "", Value(0x0000FF)); // red
+    addProject("P2", kFolderA, "2024/01/01");
+    sys_->execute(QStringLiteral("UPDATE DATATBL SET 備考 = ? WHERE 物件名 = ?"), {Value("メモ"), Value("P1")});
+    Manager m(s_);
+    m.windowBack = QColor(Qt::white);
+    selectFolder(m, kFolderA);
+    EXPECT_EQ(m.list().backColor(3, 1), QColor(255, 0, 0));
+    EXPECT_EQ(m.list().backColor(3, 2), QColor(Qt::white));
+    EXPECT_EQ(m.remarks().text(1, 1), QStringLiteral("メモ"));
+    m.rowEntered(1, 2);
+    EXPECT_EQ(m.remarks().text(1, 1), QString());
+    EXPECT_EQ(m.txtName, QStringLiteral("P2"));
+}
+
+TEST_P(ManagerTest, RemarksEditingTakesItsLockAndStoresOnTheEditedProject)
+{
+    addProject("P1", kFolderA, "2024/01/02");
+    addProject("P2", kFolderA, "2024/01/01");
+    Manager m(s_);
+    selectFolder(m, kFolderA);
+    lock(kOther, "Q80_P1", "99");
+    EXPECT_FALSE(m.startRemarksEdit());
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("確認"));
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+
+    ASSERT_TRUE(m.startRemarksEdit());
+    EXPECT_EQ(lockCount("97"), 1);
+    m.rowEntered(1, 2); // another row selected while the cell is open
+    m.endRemarksEdit(QStringLiteral("新しい備考"));
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 備考 FROM DATATBL WHERE 物件名 = 'P1'")).toText(), QStringLiteral("新しい備考"));
+    EXPECT_TRUE(sys_->scalar(QStringLiteral("SELECT 備考 FROM DATATBL WHERE 物件名 = 'P2'")).isNull());
+    EXPECT_EQ(lockCount("97"), 0);
+}
+
+TEST_P(ManagerTest, RecentProjectsKeepTheirPlaceAndDropTheOldest)
+{
+    for (const char* n : {"a", "b", "c"})
+        AppSaveRecent(n, n);
+    AppSaveRecent("B", "B"); // present without regard to case: nothing changes
+    auto names = [] {
+        QStringList out;
+        for (const auto& e : recentEntries())
+            out << e.fullPath;
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"c", "b", "a", ""}));
+    AppSaveRecent("d", "d ");
+    AppSaveRecent("e", "e");
+    EXPECT_EQ(names(), (QStringList{"e", "d", "c", "b"}));
+    EXPECT_EQ(recentEntries()[1].fileName, QStringLiteral("d "));
+
+    s_menu w(s_);
+    w.AppSetRecent();
+    EXPECT_EQ(w.item("MNUFILEARRAY(1)")->text(), QStringLiteral("e"));
+    EXPECT_TRUE(w.item("MNUFILEARRAY(4)")->isVisible());
+    EXPECT_TRUE(w.item("MNUFILEARRAY(5)")->isVisible());
+}
+
+TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
+{
+    addProject("P1", kFolderA, "2024/01/02");
+    s_menu w(s_);
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
+    EXPECT_EQ(w.imText1->text(), QStringLiteral("LOGIN : 田中"));
+    EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + kFolderA);
+    EXPECT_EQ(w.TreeView1->currentItem()->text(0), QStringLiteral("A"));
+    EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 1), QStringLiteral("P1"));
+    EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 0), QStringLiteral("工事名称"));
+    // Items whose operation is not there stay disabled whatever the rights.
+    EXPECT_FALSE(w.item("df_sinki")->isEnabled());
+    EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no move selection yet
+
+    for (const QString& key : {"copy", "fsv", "loginusr", "deltrash"})
+        w.setCommand(key, [] {});
+    struct Case {
+        const char* rights;
+        int edition;
+        bool copy, fsv, trash, master, folders;
+    };
+    for (const Case& c : {Case{"1    ", 0, true, true, true, false, true}, Case{" 1   ", 0, true, false, true, false, false},
+                          Case{"  1  ", 0, false, false, false, true, false}, Case{"1    ", 4, true, true, false, false, true},
+                          Case{"1   1", 4, true, true, true, false, true}}) {
+        SCOPED_TRACE(c.rights);
+        w.applyRights(signin::handOverRights(c.rights, c.edition));
+        EXPECT_EQ(w.item("mnu_copy")->isEnabled(), c.copy);
+        EXPECT_EQ(w.item("mnu_pop_copy")->isEnabled(), c.copy);
+        EXPECT_EQ(w.item("df_EditCheck")->isEnabled(), c.copy);
+        EXPECT_EQ(w.item("mnu_Fsv")->isEnabled(), c.fsv);
+        EXPECT_EQ(w.item("mnu_pop_Fsv")->isEnabled(), c.fsv);
+        EXPECT_EQ(w.item("mnu_delTrash")->isEnabled(), c.trash);
+        EXPECT_EQ(w.item("me_mst_knri")->isEnabled(), c.master);
+        EXPECT_EQ(w.item("mnu_LoginUsr")->isEnabled(), c.master);
+        EXPECT_EQ(w.item("tb_Copy")->isEnabled(), c.folders && c.copy);
+        EXPECT_EQ(w.item("mnupopT(0)")->isEnabled(), c.folders);
+        EXPECT_EQ(w.item("mnu_RRbc_2")->isEnabled(), c.folders);
+        EXPECT_TRUE(w.item("mnuSearch")->isEnabled()); // not switched by rights
+    }
+}
+
+TEST_P(ManagerTest, HeaderClickInTheWindowSortsAndSearchStopsAtTheEnd)
+{
+    addProject("abc1", kFolderA, "2024/01/03");
+    addProject("xyz", kFolderA, "2024/01/02");
+    addProject("abc2", kFolderA, "2024/01/01");
+    s_menu w(s_);
+    ASSERT_TRUE(w.Form_Load());
+    Manager& m = w.manager();
+    emit w.vaSpread1->cellClicked(ColName, 0);
+    EXPECT_EQ(column(m, ColName), (QStringList{"abc1", "abc2", "xyz"}));
+
+    // From the active row on: the next row holding the text, never wrapping to the top.
+    m.BukkenListRowSelect(0, "abc2", 1);
+    QStringList texts = {"abc"};
+    search(m, [&](QString& t) {
+        if (texts.isEmpty())
+            return 1;
+        t = texts.takeFirst();
+        return 0;
+    });
+    EXPECT_EQ(m.list().activeRow(), 2);
+    EXPECT_EQ(m.txtName, QStringLiteral("abc2"));
+}
+
+TEST_P(ManagerTest, FolderNamesAreCheckedBeforeARename)
+{
+    Manager m(s_);
+    m.TreeViewRead(4); // A
+    EXPECT_EQ(m.FolderRenameChk(kDataFolder), QStringLiteral("システムフォルダは名前の変更はできません"));
+    EXPECT_EQ(m.FolderRenameChk(QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\")), QStringLiteral("サブフォルダが存在するため名前の変更はできません"));
+    touch("TEV8SVQZ/QZ/DATA/C/Q80_X.MDF");
+    EXPECT_EQ(m.FolderRenameChk(QStringLiteral("TEV8SVQZ\\QZ\\DATA\\C\\")), QStringLiteral("フォルダ内に物件が存在するため名前の変更はできません"));
+
+    struct Case {
+        const char* name;
+        const char* box;
+    };
+    for (const Case& c : {Case{"a_b", "名前に次の文字は使用できません.\r\\/:,;*?\"<>|_"}, Case{"a b", "名前にｽﾍﾟｰｽは使用できません."},
+                          Case{"a　b", "名前にｽﾍﾟｰｽは使用できません."}, Case{"B", "フォルダ 'B' は既に存在します"},
+                          Case{"..", "フォルダ '..' は既に存在します"}}) {
+        messages_->clear();
+        EXPECT_FALSE(m.renameFolder(4, QString::fromUtf8(c.name)));
+        ASSERT_EQ(messages_->calls().size(), 1u);
+        EXPECT_EQ(messages_->calls()[0].text, QString::fromUtf8(c.box));
+    }
+    EXPECT_TRUE(m.renameFolder(4, QStringLiteral("新名")));
+    EXPECT_TRUE(QDir(root_->root() + "/TEV8SVQZ/QZ/DATA/新名").exists());
+    EXPECT_EQ(s_.bukkenFolder, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\新名\\"));
+}
+
+TEST_P(ManagerTest, FolderCreationNumbersTheNewFolderAndRefusesAboveData)
+{
+    Manager m(s_);
+    setRefreshTarget([&m] { m.BukkenListRead(); });
+    m.TreeViewRead(2); // QZ
+    EXPECT_FALSE(FolderAdd(m));
+    EXPECT_EQ(boxes(), QStringList{"'Data' フォルダより下層にフォルダを作成して下さい"});
+
+    const QString c = root_->root() + "/TEV8SVQZ/QZ/DATA/C/";
+    QDir().mkpath(c + "新しいフォルダ");
+    QDir().mkpath(c + "新しいフォルダ(1)");
+    m.TreeViewRead(7); // C
+    messages_->answer(mb::OK);
+    EXPECT_TRUE(FolderAdd(m));
+    EXPECT_TRUE(QDir(c + "新しいフォルダ(2)").exists());
+    EXPECT_EQ(m.selectedNode(), 7);
+
+    for (int n = 3; n <= 50; ++n)
+        QDir().mkpath(c + QStringLiteral("新しいフォルダ(%1)").arg(n));
+    messages_->clear();
+    messages_->answer(mb::OK);
+    EXPECT_FALSE(FolderAdd(m));
+    EXPECT_EQ(boxes().value(1), QStringLiteral("フォルダ作成に失敗しました．'新しいフォルダ' の名前を変更して下さい"));
+}
+
+TEST_P(ManagerTest, FolderDeletionRefusesBusyProjectsAndMovesProjectsToTheTrash)
+{
+    addProject("P1", kFolderB, "2024/01/01");
+    touch("TEV8SVQZ/QZ/DATA/C/Q80_P1.MDF");
+    touch("TEV8SVQZ/QZ/DATA/C/Q80_P1.LDF");
+    sys_->execute(QStringLiteral("UPDATE DATATBL SET 物件フォルダ = ?"), {Value("TEV8SVQZ\\QZ\\DATA\\C\\")});
+    QStringList detached;
+    fileOps().detach = [&](app::AppState&, const QString& db, const QString&) {
+        detached << db;
+        return true;
+    };
+    Manager m(s_);
+    setRefreshTarget([&m] { m.BukkenListRead(); });
+    selectFolder(m, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\C\\"));
+    m.selectNode(3);
+    EXPECT_FALSE(FolderDelete(m));
+    EXPECT_EQ(boxes(), QStringList{"システムフォルダは削除できません"});
+
+    selectFolder(m, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\C\\"));
+    lock(kOther, "Q80_P1", "99");
+    messages_->clear();
+    EXPECT_FALSE(FolderDelete(m));
+    EXPECT_EQ(boxes(), QStringList{"フォルダ内の物件「Q80_P1」は、ユーザー「佐藤」が使用中です"});
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+
+    messages_->clear();
+    messages_->answer(mb::OK);
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(FolderDelete(m));
+    EXPECT_EQ(detached, QStringList{"Q80_P1"});
+    EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_P1.MDF"));
+    EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_P1.LDF"));
+    EXPECT_FALSE(QDir(root_->root() + "/TEV8SVQZ/QZ/DATA/C").exists());
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL")).toInt(), 0);
+    EXPECT_EQ(m.TreeViewGetPath(0), kDataFolder);
+}
+
+TEST_P(ManagerTest, RegisterRepairMakesTheRegisterAgreeWithTheFiles)
+{
+    touch("TEV8SVQZ/QZ/DATA/A/Q80_new.MDF");      // no row: added
+    touch("TEV8SVQZ/QZ/DATA/B/Q80_moved.mdf");    // row says A: pointed at B
+    touch("TEV8SVQZ/QZ/DATA/A/Q80_twice.MDF");    // found in A first (tree order)
+    touch("TEV8SVQZ/QZ/DATA/B/Q80_twice.MDF");
+    touch("TEV8SVQZ/QZ/DATA/A/Q80_dup.MDF");
+    addProject("moved", kFolderA, "2020/01/01");
+    addProject("twice", kFolderB, "2020/01/01");
+    addProject("gone", kFolderA, "2020/01/01");   // no file: deleted
+    addProject("dup", kFolderA, "2021/01/01", "first");
+    addProject("dup", kFolderA, "2022/01/01", "second");
+    Manager m(s_);
+    setRefreshTarget([&m] { m.BukkenListRead(); });
+    selectFolder(m, kFolderA);
+    EXPECT_GT(DataTblRepairAll(m), 0);
+    EXPECT_EQ(boxes(), QStringList{"ﾃﾞｰﾀﾘｽﾄ不整合を修復しました."});
+    EXPECT_EQ(s_.bukkenFolder, kFolderA);
+
+    auto rows = sys_->query(QStringLiteral("SELECT 物件名, 物件フォルダ, 物件管理番号, 更新日付 FROM DATATBL ORDER BY 物件名"));
+    QStringList got;
+    for (; !rows->eof(); rows->moveNext())
+        got << rows->value(0).toText() + "|" + rows->value(1).toText() + "|" + rows->value(2).toDisplayText();
+    EXPECT_EQ(got, (QStringList{"dup|" + kFolderA + "|first", "moved|" + kFolderB + "|", "new|" + kFolderA + "|",
+                                "twice|" + kFolderA + "|"}));
+    EXPECT_EQ(column(m, ColName).size(), 3); // dup, new, twice listed in A
+
+    messages_->clear();
+    EXPECT_EQ(DataTblRepairAll(m), 0); // nothing left to repair: no box
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
+TEST_P(ManagerTest, LockCommandsOfMastersAndProjects)
+{
+    Manager m(s_);
+    // The same login may take a master code twice; another login's row refuses.
+    EXPECT_FALSE(m.HaitaLockMst("51", "Q80_ＱＺ空ＤＢ"));
+    EXPECT_FALSE(m.HaitaLockMst("51", "Q80_ＱＺ空ＤＢ"));
+    lock(kOther, "", "52");
+    EXPECT_TRUE(m.HaitaLockMst("52", ""));
+    EXPECT_EQ(s_.haitaUser, kOther);
+    EXPECT_FALSE(m.HaitaLockMst("52", "", true));
+
+    // Project lock-information clear.
+    auto project = newDatabase(QStringLiteral("Q80_P1"));
+    for (const auto& t : schema::outlineTables())
+        if (t.name == QStringLiteral("O_共通概要A11"))
+            project->createTable(t);
+    project->execute(QStringLiteral("INSERT INTO O_共通概要A11 (LOGIN, 排他区分) VALUES (?, 1)"), {Value(kOther)});
+    addProject("P1", kFolderA, "2024/01/01");
+    selectFolder(m, kFolderA);
+    lock(kOther, "Q80_P1", "99");
+    InitBukken(m);
+    EXPECT_EQ(boxes(), QStringList{"P1は使用中のため排他初期化できません。"});
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+    messages_->clear();
+    messages_->answer(mb::OK);
+    InitBukken(m);
+    EXPECT_EQ(boxes(), (QStringList{"P1の物件排他情報を初期化しますか？", "P1の物件排他情報を初期化しました。"}));
+    EXPECT_EQ(project->scalar(QStringLiteral("SELECT LOGIN FROM O_共通概要A11")).toText(), QString());
+    EXPECT_EQ(lockCount("53"), 0);
+}
+
+TEST_P(ManagerTest, ColourAndDataInformationReleaseTheirLocks)
+{
+    addProject("P1", kFolderA, "2024/01/01", "5");
+    Manager m(s_);
+    setRefreshTarget([&m] { m.BukkenListRead(); });
+    selectFolder(m, kFolderA);
+    messages_->answer(-1); // colour dialog cancelled
+    colorSet(m);
+    EXPECT_TRUE(sys_->scalar(QStringLiteral("SELECT 背景色 FROM DATATBL")).isNull());
+    EXPECT_EQ(lockCount("96"), 0);
+    messages_->answer(0x00FF00);
+    colorSet(m);
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 背景色 FROM DATATBL")).toInt(), 0x00FF00);
+    EXPECT_EQ(m.list().backColor(1, 1), QColor(0, 255, 0));
+
+    ASSERT_TRUE(dataInfoLock(m));
+    EXPECT_FALSE(dataInfoStore(s_, "P1", "", "9"));
+    EXPECT_EQ(boxes().last(), QStringLiteral("日付を正確に入力して下さい。"));
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(dataInfoStore(s_, "P1", "2025/02/03", "A-1"));
+    dataInfoClose(s_, "P1");
+    EXPECT_EQ(lockCount("95"), 0);
+    EXPECT_EQ(m.list().text(ColDate, 1), QStringLiteral("2025/02/03"));
+    EXPECT_EQ(m.list().text(ColNumber, 1), QStringLiteral("A-1"));
+}
+
+TEST_P(ManagerTest, MoveRefusesTheSameFolderAndStopsAtABusyProject)
+{
+    for (const char* n : {"M1", "M2", "M3"}) {
+        addProject(n, kFolderA, "2024/01/01");
+        touch(QStringLiteral("TEV8SVQZ/QZ/DATA/A/Q80_%1.MDF").arg(n));
+    }
+    int detaches = 0;
+    fileOps().detach = [&](app::AppState&, const QString&, const QString&) { return ++detaches, true; };
+    fileOps().attach = [&](app::AppState&, const QString&, const QString&) { return true; };
+    Manager m(s_);
+    setRefreshTarget([&m] { m.BukkenListRead(); });
+    selectFolder(m, kFolderA);
+    m.setMoveFiles({kFolderA, kFolderA, kFolderA}, {"M1", "M2", "M3"});
+    EXPECT_FALSE(moveExecute(m));
+    EXPECT_EQ(boxes(), QStringList{"移動先と移動元が同じです。異なるフォルダを選択してください。"});
+
+    selectFolder(m, kFolderB);
+    lock(kOther, "Q80_M2", "99");
+    messages_->clear();
+    messages_->answer(mb::OK);
+    EXPECT_FALSE(moveExecute(m));
+    EXPECT_EQ(boxes().value(1), QStringLiteral("「M2」は使用中です."));
+    EXPECT_EQ(detaches, 0);
+    EXPECT_EQ(lockCount("35"), 0);
+
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+    bool enabled = true;
+    m.moveEnabled = [&](bool on) { enabled = on; };
+    messages_->answer(mb::OK);
+    EXPECT_TRUE(moveExecute(m));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(detaches, 3);
+    EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/DATA/B/Q80_M2.MDF"));
+    EXPECT_EQ(column(m, ColName).size(), 3);
+    EXPECT_EQ(m.moveNames.size(), 3); // the selection stays
+}
+
+TEV_DB_TEST_SUITE(ManagerTest);
+
+} // namespace
