@@ -45,14 +45,15 @@ void DbTest::TearDown()
     created_.clear();
 }
 
-ConnectionSettings DbTest::settingsFor(const QString& name)
+ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, const QString& prefix,
+                                       const QString& name)
 {
     ConnectionSettings s;
-    s.backend = backend();
-    s.database = prefix_ + name;
-    if (backend() == Backend::Sqlite) {
-        s.file = QDir(dirPath_).filePath(name + QStringLiteral(".MDF"));
-        const QString root = dirPath_;
+    s.backend = backend;
+    s.database = prefix + name;
+    if (backend == Backend::Sqlite) {
+        s.file = QDir(dirPath).filePath(name + QStringLiteral(".MDF"));
+        const QString root = dirPath;
         s.locateDatabase = [root](const QString& db) { return QDir(root).filePath(db + QStringLiteral(".MDF")); };
         s.database = name;
     } else {
@@ -72,6 +73,11 @@ ConnectionSettings DbTest::settingsFor(const QString& name)
     }
     s.commandTimeout = 30;
     return s;
+}
+
+ConnectionSettings DbTest::settingsFor(const QString& name)
+{
+    return settingsForDatabase(backend(), dirPath_, prefix_, name);
 }
 
 std::unique_ptr<Connection> DbTest::newDatabase(const QString& name)

@@ -28,6 +28,8 @@ protected:
     // Another connection to a database made by newDatabase.
     std::unique_ptr<platform::db::Connection> connect(const QString& name = QStringLiteral("testdb"));
     const QString& tempPath() const { return dirPath_; }
+    // What makes this test's database names unique on the PostgreSQL server.
+    const QString& prefix() const { return prefix_; }
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -35,6 +37,12 @@ private:
     QString prefix_;
     std::vector<platform::db::ConnectionSettings> created_;
 };
+
+// Settings of database `name` of a test whose files lie in dirPath (SQLite)
+// and whose names start with prefix (PostgreSQL): what DbTest::settingsFor
+// gives, for another process that shares the test's databases.
+platform::db::ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, const QString& prefix,
+                                                     const QString& name);
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 // libpq connection text of the test server, empty when none.

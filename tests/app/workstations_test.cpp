@@ -1,0 +1,179 @@
+// Two workstations as two processes on one server (the embedded one's data
+// folder, or one PostgreSQL server): what one holds, the other is refused
+// with the holder named; what a killed process left is freed by the lock
+// clearer; and of many simultaneous sign-ins with one login exactly one wins.
+#include "app/lockclear.h"
+#include "app/schema/databases.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+#include <QProcess>
+
+#include <memory>
+#include <vector>
+
+using platform::Value;
+using platform::db::Backend;
+using platform::db::Connection;
+
+namespace {
+
+const QString kBasic = QStringLiteral("Q80_ＱＺ基本情報");
+const QString kNames = QStringLiteral("Q80_名称ﾏｽﾀｰ");
+const QString kProject = QStringLiteral("Q80_テスト物件");
+const QString kTanaka = QStringLiteral("田中");
+const QString kSato = QStringLiteral("佐藤");
+
+// One workstation process, signed in as one login.
+class Workstation {
+public:
+    Workstation(Backend backend, const QString& dir, const QString& prefix, const QString& login)
+    {
+        proc_.setProgram(QStringLiteral(TEV_WORKSTATION_EXE));
+        proc_.setArguments({backend == Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), dir,
+                            prefix, login});
+        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start();
+    }
+    ~Workstation()
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.write("quit\n");
+            if (!proc_.waitForFinished(5000))
+                proc_.kill();
+            proc_.waitForFinished(5000);
+        }
+    }
+    // Sends a command without waiting for its answer.
+    void send(const QString& command) { proc_.write((command + QLatin1Char('\n')).toUtf8()); }
+    QString answer()
+    {
+        while (!proc_.canReadLine())
+            if (!proc_.waitForReadyRead(30000))
+                return QStringLiteral("no answer");
+        return QString::fromUtf8(proc_.readLine()).trimmed();
+    }
+    QString ask(const QString& command)
+    {
+        send(command);
+        return answer();
+    }
+    void kill()
+    {
+        proc_.kill();
+        proc_.waitForFinished(5000);
+    }
+
+private:
+    QProcess proc_;
+};
+
+class WorkstationsTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        const auto& basic = schema::systemDatabase(schema::kBasicInfoDatabase)->def.tables;
+        system_ = newDatabase(kBasic);
+        testsupport::createTables(*system_, basic, {u"排他制御", u"ログイン", u"オプション"});
+        system_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {Value(kNames)});
+        for (const QString& login : {kTanaka, kSato})
+            system_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 使用状況) VALUES (?, '', '')"),
+                             {Value(login)});
+        auto names = newDatabase(kNames);
+        testsupport::createTables(*names, schema::systemDatabase(schema::kNameMasterTemplate)->def.tables,
+                                  {u"科目名称"});
+        auto project = newDatabase(kProject);
+        testsupport::createTables(*project, schema::systemDatabase(schema::kProjectTemplate)->def.tables,
+                                  {u"オプション", u"O_共通概要A11", u"O_共通概要A12", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2",
+                                   u"O_建物部分別A3", u"O_仕上拾Ｄ１", u"O_木材拾E1", u"O_建具拾１", u"科目名称", u"科目鑑"});
+        project->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１) VALUES (1)"));
+        messages_ = std::make_shared<platform::ScriptedMessages>();
+        platform::Messages::install(messages_);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        DbTest::TearDown();
+    }
+
+    std::unique_ptr<Workstation> workstation(const QString& login)
+    {
+        return std::make_unique<Workstation>(backend(), tempPath(), prefix(), login);
+    }
+    long long lockRows(const QString& login)
+    {
+        return system_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE ユーザー名 = ?"), {Value(login)})
+            .toInt();
+    }
+
+    std::unique_ptr<Connection> system_;
+    std::shared_ptr<platform::ScriptedMessages> messages_;
+};
+
+TEST_P(WorkstationsTest, WhatOneHoldsIsRefusedToTheOtherWithTheHolderNamed)
+{
+    auto tanaka = workstation(kTanaka), sato = workstation(kSato);
+    ASSERT_EQ(tanaka->ask(QStringLiteral("open ") + kProject), QStringLiteral("ok"));
+    ASSERT_EQ(sato->ask(QStringLiteral("open ") + kProject), QStringLiteral("ok")); // both may have it open
+    EXPECT_EQ(sato->ask(QStringLiteral("lock 19")), QStringLiteral("busy ") + kTanaka);
+    EXPECT_EQ(tanaka->ask(QStringLiteral("room 1")), QStringLiteral("ok"));
+    EXPECT_EQ(sato->ask(QStringLiteral("room 1")), QStringLiteral("busy ") + kTanaka);
+    EXPECT_EQ(tanaka->ask(QStringLiteral("room 1")), QStringLiteral("ok")); // its own record stays its own
+}
+
+TEST_P(WorkstationsTest, TheLockClearerFreesWhatAKilledWorkstationLeft)
+{
+    auto tanaka = workstation(kTanaka);
+    ASSERT_EQ(tanaka->ask(QStringLiteral("signin")), QStringLiteral("ok"));
+    ASSERT_EQ(tanaka->ask(QStringLiteral("open ") + kProject), QStringLiteral("ok"));
+    ASSERT_EQ(tanaka->ask(QStringLiteral("kbn 17")), QStringLiteral("ok"));
+    ASSERT_EQ(tanaka->ask(QStringLiteral("room 1")), QStringLiteral("ok"));
+    tanaka->kill();
+
+    auto sato = workstation(kSato);
+    ASSERT_EQ(sato->ask(QStringLiteral("open ") + kProject), QStringLiteral("ok"));
+    EXPECT_EQ(sato->ask(QStringLiteral("kbn 17")), QStringLiteral("busy ") + kTanaka);
+    EXPECT_EQ(sato->ask(QStringLiteral("room 1")), QStringLiteral("busy ") + kTanaka);
+    auto again = workstation(kTanaka);
+    EXPECT_EQ(again->ask(QStringLiteral("signin")), QStringLiteral("no")); // still marked in use
+
+    app::AppState admin;
+    admin.cnSystem = system_.get();
+    admin.loginName = QStringLiteral("管理者");
+    admin.openDatabase = [this](const QString& name) { return connect(name); };
+    dlg_ExclusiveClear_logic::ClearHaita(admin, kTanaka, 0);
+    EXPECT_TRUE(messages_->calls().empty());
+
+    EXPECT_EQ(lockRows(kTanaka), 0);
+    EXPECT_EQ(sato->ask(QStringLiteral("kbn 17")), QStringLiteral("ok"));
+    EXPECT_EQ(sato->ask(QStringLiteral("room 1")), QStringLiteral("ok"));
+    EXPECT_EQ(again->ask(QStringLiteral("signin")), QStringLiteral("ok"));
+}
+
+TEST_P(WorkstationsTest, OfSimultaneousSignInsWithOneLoginExactlyOneSucceeds)
+{
+    constexpr int kStations = 4, kRounds = 15;
+    std::vector<std::unique_ptr<Workstation>> stations;
+    for (int i = 0; i < kStations; ++i)
+        stations.push_back(workstation(kTanaka));
+    for (int round = 0; round < kRounds; ++round) {
+        system_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '' WHERE ユーザー名 = ?"), {Value(kTanaka)});
+        for (auto& s : stations)
+            s->send(QStringLiteral("signin"));
+        int won = 0;
+        for (auto& s : stations) {
+            const QString a = s->answer();
+            ASSERT_TRUE(a == QLatin1String("ok") || a == QLatin1String("no")) << a.toStdString();
+            won += a == QLatin1String("ok");
+        }
+        EXPECT_EQ(won, 1) << "round " << round;
+    }
+}
+
+TEV_DB_TEST_SUITE(WorkstationsTest);
+
+} // namespace

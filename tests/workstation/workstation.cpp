@@ -1,0 +1,86 @@
+// A second workstation for the tests: a separate process that signs in with
+// one login and works on the databases of a test through the real lock
+// operations. It reads one command a line on stdin and answers one line on
+// stdout, so a test can hold it in any state, race it against others, or
+// kill it.
+//
+//   workstation <sqlite|pg> <test folder> <name prefix> <login>
+//
+// Commands (answers: "ok", "busy <holder>", "no", "error <text>"):
+//   signin           mark the login in use (the sign-in's conditional update)
+//   open <project>   the project-open check and in-use rows
+//   lock <code>      take an exclusive operation on the open project (refused
+//                    while anybody, itself included, holds anything on it)
+//   kbn <code>       take an operation unless another login holds that code
+//   room <key>       take the record lock of a room of the finish take-off
+//   quit
+#include "app/locks.h"
+#include "app/recordlocks.h"
+#include "app/signin.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <iostream>
+#include <string>
+
+using platform::db::Backend;
+using platform::db::Connection;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5) {
+        std::cerr << "usage: workstation <sqlite|pg> <folder> <prefix> <login>\n";
+        return 2;
+    }
+    const Backend backend = args[1] == QLatin1String("pg") ? Backend::Postgres : Backend::Sqlite;
+    const QString dir = args[2], prefix = args[3];
+    auto settings = [&](const QString& name) { return testsupport::settingsForDatabase(backend, dir, prefix, name); };
+
+    // Boxes are answered with their defaults and never wait for a screen.
+    platform::Messages::install(std::make_shared<platform::ScriptedMessages>());
+
+    std::unique_ptr<Connection> system = Connection::open(settings(QStringLiteral("Q80_ＱＺ基本情報")));
+    std::unique_ptr<Connection> project;
+    app::AppState s;
+    s.cnSystem = system.get();
+    s.loginName = args[4];
+    s.openDatabase = [&](const QString& name) { return Connection::open(settings(name)); };
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QString cmd = QString::fromStdString(line).trimmed();
+        const QString verb = cmd.section(QLatin1Char(' '), 0, 0);
+        const QString arg = cmd.section(QLatin1Char(' '), 1);
+        QString answer;
+        try {
+            auto busy = [&](bool isBusy) { return isBusy ? QStringLiteral("busy ") + s.haitaUser : QStringLiteral("ok"); };
+            if (verb == QLatin1String("quit"))
+                break;
+            if (verb == QLatin1String("signin")) {
+                answer = signin::Chk_User(s, s.loginName) ? QStringLiteral("ok") : QStringLiteral("no");
+            } else if (verb == QLatin1String("open")) {
+                s.bukkenDBName = arg;
+                project = Connection::open(settings(arg));
+                s.cnBukken = project.get();
+                answer = busy(!mdlChgSQL::BukkenOpenLock(s));
+            } else if (verb == QLatin1String("lock")) {
+                answer = busy(mdlChgSQL::HaitaLock(s, arg, s.bukkenDBName));
+            } else if (verb == QLatin1String("kbn")) {
+                answer = busy(mdlChgSQL::HaitaLockKbn(s, arg, s.bukkenDBName));
+            } else if (verb == QLatin1String("room")) {
+                answer = busy(!mdlChgSQL::setLockD1(s, s.loginName, arg.toLongLong(), 1, 1));
+            } else {
+                answer = QStringLiteral("error unknown command");
+            }
+        } catch (const std::exception& e) {
+            answer = QStringLiteral("error ") + QString::fromUtf8(e.what());
+        }
+        std::cout << answer.toStdString() << std::endl;
+    }
+    return 0;
+}
