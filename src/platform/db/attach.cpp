@@ -1,0 +1,464 @@
+#include "platform/db/attach.h"
+
+#include "platform/textfold.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace platform::db {
+
+namespace {
+
+const QByteArray kSqliteHeader("SQLite format 3", 16); // with its NUL
+const QByteArray kStubMagic("TEVQZ attached database");
+const QString kSource = QStringLiteral("attach");
+
+Error failure(const QString& text, long number = err::CannotOpen)
+{
+    return Error(number, text, kSource);
+}
+
+QString bracketed(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+QString doubleQuoted(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// A file name beside `path` for a copy in progress.
+QString workName(const QString& path, const char* what)
+{
+    const QFileInfo fi(path);
+    return fi.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(fi.fileName(), QLatin1String(what)));
+}
+
+void removeSqliteFiles(const QString& file)
+{
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+    QFile::remove(file + QStringLiteral("-journal"));
+}
+
+// Puts `from` in the place of `to` in one step (a file already at `to` is replaced).
+void replaceFile(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw failure(QStringLiteral("ファイル '%1' を置き換えられません。").arg(to), err::ErrorsInCommand);
+}
+
+class RawSqlite {
+public:
+    RawSqlite(const QString& file, bool create)
+    {
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags, nullptr) != SQLITE_OK)
+            throw failure(QStringLiteral("データベース ファイル '%1' を開けません。(%2)").arg(file, message()));
+        sqlite3_busy_timeout(db_, 2000);
+    }
+    ~RawSqlite() { sqlite3_close_v2(db_); }
+    RawSqlite(const RawSqlite&) = delete;
+    RawSqlite& operator=(const RawSqlite&) = delete;
+    sqlite3* get() const { return db_; }
+    QString message() const { return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString(); }
+    // The first column of the statement's first row as text.
+    QString pragma(const char* sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        QString out;
+        const int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+        int step = rc == SQLITE_OK ? sqlite3_step(st) : rc;
+        if (step == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            throw failure(message(), err::ErrorsInCommand);
+        return out;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+ColumnDef columnFrom(const ColumnInfo& ci, bool keepNullable)
+{
+    ColumnDef d;
+    d.name = ci.name;
+    d.type = ci.type;
+    d.size = ci.size;
+    d.precision = ci.precision;
+    d.scale = ci.scale;
+    d.nullable = !keepNullable || ci.nullable;
+    return d;
+}
+
+TableDef tableFromCatalogue(Connection& c, const QString& table)
+{
+    TableDef t;
+    t.name = table;
+    for (const ColumnInfo& ci : c.tableColumns(table))
+        t.columns.push_back(columnFrom(ci, true));
+    t.primaryKey = c.driver().primaryKey(table);
+    // The catalogue lists the key's own index among the indexes.
+    for (IndexDef& ix : c.driver().indexes(table))
+        if (!t.primaryKey || ix.name != t.primaryKey->name)
+            t.indexes.push_back(std::move(ix));
+    return t;
+}
+
+// The table as the shape gives it, with the columns only the source has.
+TableDef tableFor(Connection& from, const QString& table, const DatabaseShape& shape)
+{
+    const TableDef* known = shape.def ? shape.def->table(table) : nullptr;
+    if (!known)
+        return tableFromCatalogue(from, table);
+    TableDef t = *known;
+    for (const ColumnInfo& ci : from.tableColumns(table))
+        if (!t.column(ci.name))
+            t.columns.push_back(columnFrom(ci, false)); // added later: rows of the other side may lack it
+    return t;
+}
+
+void copyRows(Connection& from, Connection& to, const QString& table, const QString& target)
+{
+    const auto targetColumns = to.tableColumns(target);
+    QStringList columns;
+    for (const ColumnInfo& ci : from.tableColumns(table))
+        for (const ColumnInfo& ti : targetColumns)
+            if (textfold::identifierFold(ti.name) == textfold::identifierFold(ci.name)) {
+                columns << ti.name;
+                break;
+            }
+    to.execute(QStringLiteral("DELETE FROM ") + bracketed(target));
+    if (columns.isEmpty())
+        return;
+    QStringList select;
+    for (const QString& c : columns)
+        select << bracketed(c);
+    auto rs = from.query(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                         bracketed(table));
+    while (!rs->eof()) {
+        const RowArray chunk = rs->getRows(2000);
+        std::vector<std::vector<Value>> rows(static_cast<size_t>(chunk.rowCount));
+        for (int r = 0; r < chunk.rowCount; ++r) {
+            rows[static_cast<size_t>(r)].reserve(static_cast<size_t>(chunk.fieldCount));
+            for (int f = 0; f < chunk.fieldCount; ++f)
+                rows[static_cast<size_t>(r)].push_back(chunk.at(f, r));
+        }
+        if (!rows.empty())
+            to.bulkInsert(target, columns, rows);
+    }
+}
+
+// PostgreSQL counters take up after the highest copied value (SQLite's do by themselves).
+void continueCounters(Connection& to, const TableDef& t)
+{
+    if (to.backend() != Backend::Postgres)
+        return;
+    for (const ColumnDef& c : t.columns) {
+        if (!c.identity)
+            continue;
+        const Value top = to.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(bracketed(c.name), bracketed(t.name)));
+        const long long next = (top.isNull() || top.isEmpty()) ? 1 : top.toInt() + 1;
+        to.driver().exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 RESTART WITH %3")
+                             .arg(doubleQuoted(t.name), doubleQuoted(c.name))
+                             .arg(next));
+    }
+}
+
+QString currentSchema(Connection& c)
+{
+    auto st = c.driver().prepare(QStringLiteral("SELECT current_schema()"));
+    st->execute();
+    return st->next() ? st->value(0).toText() : QString();
+}
+
+ConnectionSettings fileSettings(const ConnectionSettings& s, const QString& file, bool create)
+{
+    ConnectionSettings f;
+    f.backend = Backend::Sqlite;
+    f.database = s.database;
+    f.file = file;
+    f.createIfMissing = create;
+    f.commandTimeout = s.commandTimeout;
+    return f;
+}
+
+} // namespace
+
+bool isSqliteFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    return f.read(kSqliteHeader.size()) == kSqliteHeader;
+}
+
+std::optional<AttachedStub> readStub(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 64 * 1024)
+        return std::nullopt;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    if (lines.isEmpty() || lines.first().trimmed() != kStubMagic)
+        return std::nullopt;
+    AttachedStub s;
+    for (const QByteArray& raw : lines.mid(1)) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq), value = line.mid(eq + 1);
+        if (key == QLatin1String("server")) s.server = value;
+        else if (key == QLatin1String("host")) s.host = value;
+        else if (key == QLatin1String("port")) s.port = value.toInt();
+        else if (key == QLatin1String("serverDatabase")) s.serverDatabase = value;
+        else if (key == QLatin1String("schema")) s.schema = value;
+        else if (key == QLatin1String("database")) s.database = value;
+    }
+    return s;
+}
+
+void writeStub(const QString& path, const AttachedStub& s)
+{
+    // Values are single lines: a line break in a name would start a key of its own.
+    auto line = [](const char* key, const QString& v) {
+        QString one = v;
+        one.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        return QByteArray(key) + '=' + one.toUtf8() + '\n';
+    };
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw failure(QStringLiteral("ファイル '%1' を書き込めません。").arg(path), err::ErrorsInCommand);
+    f.write(kStubMagic + '\n');
+    f.write(line("server", s.server));
+    f.write(line("host", s.host));
+    f.write(line("port", QString::number(s.port)));
+    f.write(line("serverDatabase", s.serverDatabase));
+    f.write(line("schema", s.schema));
+    f.write(line("database", s.database));
+    if (!f.commit())
+        throw failure(QStringLiteral("ファイル '%1' を書き込めません。").arg(path), err::ErrorsInCommand);
+}
+
+void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape& shape)
+{
+    const QStringList tables = from.driver().tables();
+    to.beginTrans();
+    try {
+        std::vector<TableDef> copied;
+        for (const QString& table : tables) {
+            TableDef t = tableFor(from, table, shape);
+            const auto stored = to.storedTableName(table);
+            if (!stored)
+                to.createTable(t);
+            else
+                t.name = *stored;
+            copyRows(from, to, table, t.name);
+            continueCounters(to, t);
+        }
+        if (shape.def)
+            for (const TriggerDef& tr : shape.def->triggers)
+                if (to.tableExists(tr.table) && !to.triggerExists(tr.table, tr.name))
+                    to.createTrigger(tr);
+        if (shape.finish)
+            shape.finish(to);
+        to.commitTrans();
+    } catch (...) {
+        if (to.inTransaction())
+            to.rollbackTrans();
+        throw;
+    }
+}
+
+void copySqliteFile(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to))
+        throw failure(QStringLiteral("ファイル '%1' は既に存在します。").arg(to), err::ErrorsInCommand);
+    if (!isSqliteFile(from))
+        throw failure(QStringLiteral("ファイル '%1' はデータベースではありません。").arg(from));
+    const QString work = workName(to, "copy");
+    removeSqliteFiles(work);
+    try {
+        RawSqlite src(from, false);
+        {
+            RawSqlite dst(work, true);
+            sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
+            if (!b)
+                throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, dst.message()),
+                              err::ErrorsInCommand);
+            int rc;
+            while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                sqlite3_sleep(rc == SQLITE_OK ? 0 : 20);
+            sqlite3_backup_finish(b);
+            if (rc != SQLITE_DONE)
+                throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, QString::fromUtf8(sqlite3_errstr(rc))),
+                              err::ErrorsInCommand);
+            // The copy stands alone: no log beside it.
+            if (dst.pragma("PRAGMA journal_mode = DELETE").compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+                throw failure(QStringLiteral("ファイル '%1' を複写できません。").arg(from), err::ErrorsInCommand);
+        }
+        if (QFileInfo::exists(to) || !QFile::rename(work, to))
+            throw failure(QStringLiteral("ファイル '%1' を作成できません。").arg(to), err::ErrorsInCommand);
+    } catch (...) {
+        removeSqliteFiles(work);
+        throw;
+    }
+}
+
+void releaseSqliteFile(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        return;
+    RawSqlite db(file, false);
+    sqlite3_busy_timeout(db.get(), 0);
+    const QString mode = db.pragma("PRAGMA journal_mode");
+    if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+        db.pragma("PRAGMA wal_checkpoint(TRUNCATE)");
+        QString now;
+        try {
+            now = db.pragma("PRAGMA journal_mode = DELETE");
+        } catch (const Error&) {
+        }
+        if (now.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw failure(QStringLiteral("データベース ファイル '%1' は使用中です。").arg(QFileInfo(file).fileName()),
+                          err::ErrorsInCommand);
+    }
+}
+
+void snapshotToFile(const ConnectionSettings& s, const QString& target, const DatabaseShape& shape)
+{
+    if (s.backend == Backend::Sqlite) {
+        copySqliteFile(s.file, target);
+        return;
+    }
+    if (QFileInfo::exists(target))
+        throw failure(QStringLiteral("ファイル '%1' は既に存在します。").arg(target), err::ErrorsInCommand);
+    const QString work = workName(target, "export");
+    removeSqliteFiles(work);
+    try {
+        {
+            auto from = Connection::open(s);
+            // One snapshot for every table: what another session commits
+            // meanwhile is either wholly in the copy or not at all.
+            from->driver().exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            try {
+                auto to = Connection::open(fileSettings(s, work, true));
+                copyDatabaseContents(*from, *to, shape);
+                to->close();
+            } catch (...) {
+                try {
+                    from->driver().exec(QStringLiteral("ROLLBACK"));
+                } catch (...) {
+                }
+                throw;
+            }
+            from->driver().exec(QStringLiteral("COMMIT"));
+        }
+        releaseSqliteFile(work);
+        if (QFileInfo::exists(target) || !QFile::rename(work, target))
+            throw failure(QStringLiteral("ファイル '%1' を作成できません。").arg(target), err::ErrorsInCommand);
+    } catch (...) {
+        removeSqliteFiles(work);
+        throw;
+    }
+}
+
+bool isAttached(const ConnectionSettings& s, const QString& dataFile)
+{
+    if (s.backend == Backend::Sqlite)
+        return isSqliteFile(dataFile);
+    return databaseExists(s);
+}
+
+void detachDatabase(const ConnectionSettings& s, const QString& dataFile, const DatabaseShape& shape)
+{
+    if (s.backend == Backend::Sqlite) {
+        releaseSqliteFile(dataFile);
+        return;
+    }
+    if (!databaseExists(s))
+        return;
+    const auto stub = readStub(dataFile);
+    if (QFileInfo::exists(dataFile) && !stub)
+        throw failure(QStringLiteral("データベース '%1' のファイル '%2' は既にデータを持っています。").arg(s.database, dataFile),
+                      err::ErrorsInCommand);
+    const QString work = workName(dataFile, "detach");
+    removeSqliteFiles(work);
+    snapshotToFile(s, work, shape);
+    try {
+        replaceFile(work, dataFile);
+    } catch (...) {
+        removeSqliteFiles(work);
+        throw;
+    }
+    try {
+        dropDatabase(s);
+    } catch (...) {
+        // Still attached: the stub goes back in place of the copy.
+        if (stub)
+            writeStub(dataFile, *stub);
+        else
+            QFile::remove(dataFile);
+        throw;
+    }
+}
+
+void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const QString& serverName,
+                    const DatabaseShape& shape)
+{
+    if (!QFileInfo(dataFile).isFile())
+        throw failure(QStringLiteral("データベース '%1' のファイル '%2' がありません。").arg(s.database, dataFile));
+    if (!isSqliteFile(dataFile)) {
+        if (readStub(dataFile))
+            throw failure(QStringLiteral("データベース '%1' は既にアタッチされています。").arg(s.database), err::ErrorsInCommand);
+        throw failure(QStringLiteral("ファイル '%1' はデータベースではありません。").arg(dataFile));
+    }
+    if (s.backend == Backend::Sqlite) {
+        // Opening checks the file and puts it in WAL mode.
+        auto c = Connection::open(fileSettings(s, dataFile, false));
+        c->driver().tables();
+        c->close();
+        return;
+    }
+    if (databaseExists(s))
+        throw failure(QStringLiteral("データベース '%1' は既にアタッチされています。").arg(s.database), err::ErrorsInCommand);
+    createDatabase(s);
+    try {
+        AttachedStub stub;
+        {
+            auto to = Connection::open(s);
+            auto from = Connection::open(fileSettings(s, dataFile, false));
+            copyDatabaseContents(*from, *to, shape);
+            from->close();
+            stub.schema = currentSchema(*to);
+        }
+        releaseSqliteFile(dataFile);
+        stub.server = serverName;
+        stub.host = s.host;
+        stub.port = s.port;
+        stub.serverDatabase = s.serverDatabase;
+        stub.database = s.database;
+        writeStub(dataFile, stub);
+    } catch (...) {
+        try {
+            dropDatabase(s);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace platform::db

@@ -1,0 +1,259 @@
+#include "projects/copy_rename.h"
+
+#include "app/locks.h"
+#include "app/project_state.h"
+#include "app/register.h"
+#include "platform/messages.h"
+#include "platform/textfold.h"
+#include "projects/new_project.h"
+#include "projects/project_files.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace projects {
+
+using app::AppState;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kRepair = QStringLiteral("データベースが不正です。修復して下さい。");
+
+// Copy of the database `db` into the new file `work`: from the live
+// database when attached, else from its file.
+void snapshot(AppState& s, const QString& db, const QString& work)
+{
+    if (const auto file = attachedFile(s, db)) {
+        platform::db::snapshotToFile(settingsFor(s, db, *file), work, shapeOf(db, kKindProject));
+        return;
+    }
+    platform::db::copySqliteFile(dataFileOf(s, db, kKindProject), work);
+}
+
+bool moveFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+CopyOutcome copyProject(AppState& s, const QString& source, const QString& name, bool overwrite)
+{
+    const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
+    const QString folder = kindFolder(s, kKindProject);
+    const QString target = folder + db + QStringLiteral(".MDF");
+    const QString work = folder + QStringLiteral(".") + db + QStringLiteral(".copy.tmp");
+    bool locked = false;
+    auto finish = [&](CopyOutcome o) {
+        QFile::remove(work);
+        if (locked)
+            mdlChgSQL::HaitaUnlock(s, QStringLiteral("30"), db);
+        return o;
+    };
+    if (overwrite) {
+        if (mdlChgSQL::HaitaLock(s, QStringLiteral("30"), db)) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+            return finish(CopyOutcome::Failed);
+        }
+        locked = true;
+    }
+    QFile::remove(work);
+    try {
+        snapshot(s, srcDb, work);
+    } catch (const platform::Error&) {
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        return finish(CopyOutcome::Failed);
+    }
+    QString existing;
+    if (overwrite) {
+        if (DB_Detach(s, db, kKindProject)) {
+            platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+            return finish(CopyOutcome::Failed);
+        }
+        existing = dataFileOf(s, db, kKindProject);
+        if (existing != target)
+            QFile::remove(existing);
+    }
+    if (!moveFile(work, target)) {
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        if (overwrite && DB_Attach(s, db, kKindProject))
+            platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        return finish(CopyOutcome::Failed);
+    }
+    if (DB_Attach(s, db, kKindProject)) {
+        if (!overwrite)
+            QFile::remove(target);
+        platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        return finish(CopyOutcome::Failed);
+    }
+    kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+    return finish(CopyOutcome::Done);
+}
+
+CopyOutcome renameProject(AppState& s, const QString& source, const QString& name)
+{
+    const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
+    const QString folder = kindFolder(s, kKindProject);
+    const QString from = dataFileOf(s, srcDb, kKindProject);
+    const QString to = folder + db + QStringLiteral(".MDF");
+    auto failed = [&](bool reattach) {
+        platform::msgBox(QStringLiteral("名前の変更に失敗しました"), mb::OKOnly);
+        if (reattach && DB_Attach(s, srcDb, kKindProject))
+            platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        return CopyOutcome::Failed;
+    };
+    if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
+        return failed(false);
+    if (DB_Detach(s, srcDb, kKindProject)) {
+        platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        return CopyOutcome::Failed;
+    }
+    if (!moveFile(from, to))
+        return failed(true);
+    if (DB_Attach(s, db, kKindProject)) {
+        moveFile(to, from);
+        return failed(true);
+    }
+    kyotu::Upd_DataTbl(s, kyotu::DataTblRename, name, std::nullopt, source);
+    // The print work file follows the project (a stale one of the new name is obsolete).
+    const QString print = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\PRINT\\"));
+    if (!print.isEmpty() && QFileInfo::exists(print + QStringLiteral("WK") + srcDb + QStringLiteral(".Q80"))) {
+        QFile::remove(print + QStringLiteral("WK") + db + QStringLiteral(".Q80"));
+        QFile::rename(print + QStringLiteral("WK") + srcDb + QStringLiteral(".Q80"),
+                      print + QStringLiteral("WK") + db + QStringLiteral(".Q80"));
+    }
+    return CopyOutcome::Done;
+}
+
+QString drawingRootOf(const AppState& s, int kind)
+{
+    return shareFolder(s, kind <= RenameDrawing ? QStringLiteral("TEV8SVQZ\\QZ\\QZDRW\\") : QStringLiteral("TEV8SVQZ\\QZ\\QZSHOT\\"));
+}
+
+} // namespace
+
+CopyOutcome CopyProject(AppState& s, const QString& source, const QString& typedNew, CopyMode mode)
+{
+    const QString name = typedNew.trimmed();
+    if (name.contains(QLatin1Char(' ')) || name.contains(QChar(0x3000))) {
+        platform::msgBox(QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。"), mb::Critical);
+        return CopyOutcome::Stopped;
+    }
+    if (name.isEmpty()) {
+        platform::msgBox(QStringLiteral("新ﾌｧｲﾙ名を入力して下さい。"), mb::Critical);
+        return CopyOutcome::Stopped;
+    }
+    if (platform::textfold::identifierFold(name) == platform::textfold::identifierFold(source)) {
+        platform::msgBox(QStringLiteral("元ﾌｧｲﾙ名と新ﾌｧｲﾙ名が同じです。"), mb::Critical);
+        return CopyOutcome::Stopped;
+    }
+    if (const QString unsafe = UnsafeNameText(name); !unsafe.isEmpty() || !UnsafeNameText(source).isEmpty()) {
+        platform::msgBox(unsafe.isEmpty() ? UnsafeNameText(source) : unsafe, mb::Critical);
+        return CopyOutcome::Stopped;
+    }
+    const QString db = kProjectPrefix + name;
+    if (!func::Chk_NewName(s, db))
+        return CopyOutcome::Stopped;
+    if (kindFolder(s, kKindProject).isEmpty())
+        return CopyOutcome::Stopped;
+    bool overwrite = false;
+    if (const auto m = FindProjectMdf(s, db)) {
+        if (!sameFolder(m->folder, s.bukkenFolder)) {
+            platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +
+                                 shareFolder(s, m->folder),
+                             mb::Exclamation, QStringLiteral("ファイル名確認"));
+            return CopyOutcome::Stopped;
+        }
+        if (mode == CopyMode::Rename) {
+            platform::msgBox(QStringLiteral("『%1』は既に存在致します。別の名前を指定してください。").arg(name), mb::Exclamation);
+            return CopyOutcome::Stopped;
+        }
+        if (platform::msgBox(QStringLiteral("『%1』は既に存在致します。上書きしますか？").arg(name),
+                             mb::YesNo | mb::Exclamation | mb::DefaultButton2, QStringLiteral("ファイル名確認")) != mb::Yes)
+            return CopyOutcome::Stopped;
+        overwrite = true;
+    }
+    return mode == CopyMode::Copy ? copyProject(s, source, name, overwrite) : renameProject(s, source, name);
+}
+
+bool DataCopy(AppState& s, int kind, const QString& source, const QString& newName)
+{
+    const bool copy = kind == CopyDrawing || kind == CopyShot;
+    if (source.trimmed().isEmpty()) {
+        platform::msgBox(copy ? QStringLiteral("複写元ﾃﾞｰﾀ名を入力してください.") : QStringLiteral("変更元ﾃﾞｰﾀ名を入力してください."),
+                         mb::Exclamation);
+        return false;
+    }
+    if (newName.trimmed().isEmpty()) {
+        platform::msgBox(QStringLiteral("新ﾃﾞｰﾀ名を入力してください."), mb::Exclamation);
+        return false;
+    }
+    const QString bad = QStringLiteral("\\/:;,*?<>|_\"");
+    for (const QChar c : newName)
+        if (bad.contains(c) || c.category() == QChar::Other_Control) {
+            platform::msgBox(QStringLiteral("名前に次の文字は使用できません.\r\\/:,;*?\"<>|_"), mb::Critical);
+            return false;
+        }
+    if (newName.contains(QLatin1Char(' ')) || newName.contains(QChar(0x3000))) {
+        platform::msgBox(QStringLiteral("名前にｽﾍﾟｰｽは使用できません."), mb::Critical);
+        return false;
+    }
+    const QString root = drawingRootOf(s, kind);
+    const QString from = root + source, to = root + newName;
+    // The source comes from the list, but is checked the same way.
+    const bool sourceSafe = !source.contains(QLatin1Char('/')) && !source.contains(QLatin1Char('\\')) && source != QLatin1String("..") &&
+                            source != QLatin1String(".");
+    if (root.isEmpty() || !sourceSafe || newName == QLatin1String("..") || newName == QLatin1String(".") ||
+        !insideShare(s, from) || !insideShare(s, to) || !QFileInfo(from).isDir()) {
+        platform::msgBox(QStringLiteral("複写元ﾌｫﾙﾀﾞが存在しません."), mb::Critical);
+        return false;
+    }
+    if (platform::textfold::toHalfWidth(newName) == platform::textfold::toHalfWidth(source)) {
+        platform::msgBox(copy ? QStringLiteral("複写元ﾃﾞｰﾀ名と新ﾃﾞｰﾀ名が同じです.") : QStringLiteral("変更元ﾃﾞｰﾀ名と新ﾃﾞｰﾀ名が同じです."),
+                         mb::Critical);
+        return false;
+    }
+    if (!copy) {
+        if (QFileInfo::exists(to) || !QDir().rename(from, to)) {
+            platform::msgBox(QStringLiteral("名前の変更に失敗しました"), mb::Critical);
+            return false;
+        }
+        return true;
+    }
+    if (QFileInfo(to).isDir()) {
+        if (platform::msgBox(QStringLiteral("既にフォルダが存在します。上書しますか？"), mb::YesNo | mb::Exclamation) != mb::Yes)
+            return false;
+    } else if (!QDir().mkpath(to)) {
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::Critical);
+        return false;
+    }
+    const auto files = QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& fi : files) {
+        const QString dest = QDir(to).filePath(fi.fileName());
+        const QString tmp = dest + QStringLiteral(".copy.tmp");
+        QFile::remove(tmp);
+        if (!QFile::copy(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
+            QFile::remove(tmp);
+            platform::msgBox(QStringLiteral("複写に失敗しました"), mb::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList DSelectEntries(const AppState& s, int mode)
+{
+    QStringList out;
+    if (mode == 6) {
+        const QString data = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
+        for (const QFileInfo& fi : QDir(data).entryInfoList(QDir::Files, QDir::Unsorted))
+            if (fi.suffix().compare(QLatin1String("MDF"), Qt::CaseInsensitive) == 0)
+                out << fi.completeBaseName().mid(4);
+        return out;
+    }
+    const int kind = (mode >= 7) ? CopyShot : CopyDrawing;
+    return QDir(drawingRootOf(s, kind)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+} // namespace projects

@@ -1,0 +1,42 @@
+#pragma once
+// Copy and rename of projects ("複写", "名前の変更"), copy and rename of
+// drawing and shot-drawing folders ("図面複写"), and the entries of the
+// choice list of drawing folders and projects.
+//
+// A project copy is taken from the live database (a consistent snapshot),
+// so the source is never detached and stays open to use whatever happens to
+// the copy; the register row of the new project is written only once its
+// database is attached. A rename detaches, renames the data file and
+// attaches under the new name; a failure on the way renames the file back
+// and attaches the source again. Every refusal and failure shows its box.
+#include "app/appstate.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace projects {
+
+enum class CopyMode { Copy, Rename };
+enum class CopyOutcome {
+    Stopped, // refused by a check: the dialog stays open
+    Done,    // copied or renamed: list refresh, the dialog closes
+    Failed,  // a step failed and was reported: list refresh, the dialog closes
+};
+
+// Copies or renames project `source` (its name, without "Q80_") in the
+// current folder s.bukkenFolder to the typed name. The caller holds lock
+// "30" on the source; an overwrite takes and releases it on the target.
+CopyOutcome CopyProject(app::AppState& s, const QString& source, const QString& typedNew, CopyMode mode);
+
+// Kinds of the drawing-folder dialog.
+enum DrawingKind : int { CopyDrawing = 1, RenameDrawing = 2, CopyShot = 3, RenameShot = 4 };
+// The copy or rename of a drawing folder (QZDRW) or shot-drawing folder
+// (QZSHOT) of the share; true when done (the dialog closes).
+bool DataCopy(app::AppState& s, int kind, const QString& source, const QString& newName);
+
+// The entries the choice list shows in `mode` (1, 2, 3, 5: drawing folders;
+// 7 to 10: shot-drawing folders; 6: the projects of the top DATA folder,
+// without "Q80_" and extension), in the folder's order.
+QStringList DSelectEntries(const app::AppState& s, int mode);
+
+} // namespace projects

@@ -1,0 +1,332 @@
+#include "projects/new_project.h"
+
+#include "app/findmdf.h"
+#include "app/locks.h"
+#include "app/project_masters.h"
+#include "app/project_state.h"
+#include "app/register.h"
+#include "app/schema/databases.h"
+#include "app/serverconn.h"
+#include "app/upgrade_project.h"
+#include "common/settings_files.h"
+#include "common/sjis_text.h"
+#include "platform/cp932.h"
+#include "platform/messages.h"
+#include "projects/manager.h"
+#include "projects/option_defaults.h"
+#include "projects/project_files.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace projects {
+
+using app::AppState;
+using platform::Value;
+using platform::db::Connection;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+const QString kNameConfirm = QStringLiteral("ファイル名確認");
+
+// Locks taken so far, released whatever the outcome.
+struct CreationLocks {
+    AppState& s;
+    QString db;
+    QString nameMaster;
+    bool code53 = false, sysFile = false, nameMasterInUse = false;
+    void releaseSystemLocks()
+    {
+        if (sysFile)
+            mdlChgSQL::SysFileUnlock(s, false);
+        if (nameMasterInUse)
+            mdlChgSQL::HaitaUseDel(s, nameMaster);
+        sysFile = nameMasterInUse = false;
+    }
+    void releaseAll()
+    {
+        releaseSystemLocks();
+        if (code53)
+            mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
+        code53 = false;
+    }
+};
+
+// `V4_Opt_名称ﾏｽﾀｰ取込` of the system defaults: 1 keeps the template's name
+// tables; nullopt when the table cannot be read.
+std::optional<int> nameTablesSwitch(AppState& s)
+{
+    try {
+        const Value v = s.cnSystem->scalar(QStringLiteral("SELECT V4_Opt_名称ﾏｽﾀｰ取込 FROM オプションＶ４"));
+        return (v.isNull() || v.isEmpty()) ? 0 : static_cast<int>(v.toInt());
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
+}
+
+// A new database file from the empty project template, beside `target`.
+QString buildFromTemplate(AppState& s, const QString& db, const QString& folder)
+{
+    const QString work = folder + QStringLiteral(".") + db + QStringLiteral(".new.tmp");
+    QFile::remove(work);
+    platform::db::ConnectionSettings cs;
+    cs.backend = platform::db::Backend::Sqlite;
+    cs.database = db;
+    cs.file = work;
+    cs.commandTimeout = s.connTimeout;
+    try {
+        platform::db::createDatabase(cs);
+        {
+            auto c = Connection::open(cs);
+            schema::createDatabase(*c, schema::databaseLike(schema::kProjectTemplate, db),
+                                   schema::DatabaseKind::Project);
+        }
+        platform::db::releaseSqliteFile(work);
+    } catch (...) {
+        QFile::remove(work);
+        throw;
+    }
+    return work;
+}
+
+void showUnexpected(const platform::Error& e)
+{
+    if (e.info().number == platform::err::ErrorsInCommand)
+        platform::msgBox(e.info().description + QStringLiteral("\r\n既に存在します"), mb::Critical);
+    else
+        platform::msgBox(e.info().description, mb::Critical);
+}
+
+} // namespace
+
+QString FilterProjectName(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!kForbiddenNameChars.contains(c) && c.category() != QChar::Other_Control)
+            out += c;
+    return out;
+}
+
+bool IsSwallowedNameKey(QChar key)
+{
+    return QStringLiteral(" \"'*,./:;<>?\\|").contains(key) || key.unicode() == 160;
+}
+
+QString UnsafeNameText(const QString& name)
+{
+    if (FilterProjectName(name) != name || name.contains(QStringLiteral("..")))
+        return QStringLiteral("名前に次の文字は使用できません.\r\\/:,;*?\"<>|'.[]");
+    if (platform::cp932::byteLength(name) > kProjectNameBytes)
+        return QStringLiteral("名前は%1バイト以内で入力してください。").arg(kProjectNameBytes);
+    return {};
+}
+
+void WriteJobData(Connection& project, const QString& name)
+{
+    QStringList ini;
+    func::Read_IniColList(QStringLiteral("概要１"), ini);
+    while (ini.size() < 11)
+        ini << QString();
+    const QString defaults[4] = {QStringLiteral("施工面積"), QStringLiteral("建設地"), QStringLiteral("設計事務所"),
+                                 QStringLiteral("積算担当者")};
+    for (int i = 0; i < 4; ++i)
+        if (ini[i + 1].isEmpty())
+            ini[i + 1] = defaults[i];
+    platform::db::Params p{QStringLiteral("A1"), 1, 0, QStringLiteral("1"), func::SjisCutB(name, kProjectNameBytes), 1};
+    for (int i = 1; i <= 10; ++i)
+        p.push_back(ini[i]);
+    project.execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分, 連番, 枝番, 指示, 工事名称, SEQNO, タイトル１, タイトル２, "
+                                   "タイトル３, タイトル４, タイトル５, コメント１, コメント２, コメント３, コメント４, "
+                                   "コメント５) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    p);
+    project.execute(QStringLiteral("INSERT INTO O_共通概要A12 (区分, 連番, 枝番, 指示, SEQNO) VALUES (?, ?, ?, ?, ?)"),
+                    {QStringLiteral("A1"), 1, 0, QStringLiteral("2"), 1});
+}
+
+void NameMst_Copy(AppState& s, const QString& database)
+{
+    const std::optional<int> sw = nameTablesSwitch(s);
+    if (sw && *sw == 1)
+        return;
+    if (!sw) {
+        platform::msgBox(QStringLiteral("ＱＺ基本情報.RU2が読み込めませんでした。"), mb::Critical,
+                         QStringLiteral("ﾏｽﾀｰﾌｧｲﾙ読込ｴﾗｰ"));
+        if (platform::msgBox(QStringLiteral("名称マスタから名称を取込みますか"), mb::YesNo | mb::Question) != mb::Yes)
+            return;
+    }
+    static const char16_t* const tables[] = {u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称", u"ﾀｲﾌﾟ名称",
+                                             u"部屋名称", u"材料名称", u"摘要名称", u"区分名称", u"場所名称", u"内外名称"};
+    try {
+        const auto cs = mdlChgSQL::ConnSettings(s, database);
+        const QString master = kyotu::GetBukkenMstName(s, 11, &cs).trimmed();
+        auto c = s.openDatabase(database);
+        // Names go in as bracketed identifiers: a closing bracket is doubled.
+        auto br = [](QString n) { return QLatin1Char('[') + n.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']'); };
+        for (const char16_t* t : tables) {
+            const QString table = QString::fromUtf16(t);
+            try {
+                c->truncateTable(table);
+            } catch (const platform::Error&) {
+            }
+            try {
+                c->execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.dbo.%1").arg(br(table), br(master)));
+            } catch (const platform::Error&) {
+            }
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::OKOnly);
+    }
+}
+
+NewProjectResult CreateProject(AppState& s, const QString& typed, const QString& number)
+{
+    NewProjectResult r;
+    const QString name = typed;
+    if (name.trimmed().isEmpty()) {
+        platform::msgBox(QStringLiteral("物件名称を入力してください。"), mb::Critical, kConfirm);
+        return r;
+    }
+    if (name.contains(QLatin1Char(' ')) || name.contains(QChar(0x3000))) {
+        platform::msgBox(QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。"), mb::Critical, kConfirm);
+        return r;
+    }
+    if (const QString unsafe = UnsafeNameText(name); !unsafe.isEmpty()) {
+        platform::msgBox(unsafe, mb::Critical, kConfirm);
+        return r;
+    }
+    const QString db = kProjectPrefix + name;
+    if (!func::Chk_NewName(s, db))
+        return r;
+    const QString folder = kindFolder(s, kKindProject);
+    if (folder.isEmpty() || !insideShare(s, folder + db + QStringLiteral(".MDF")))
+        return r;
+
+    CreationLocks locks{s, db};
+    if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
+        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kConfirm);
+        return r;
+    }
+    locks.code53 = true;
+    if (!mdlChgSQL::SysFileLock(s, false)) {
+        platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation, kConfirm);
+        locks.releaseAll();
+        return r;
+    }
+    locks.sysFile = true;
+    if (nameTablesSwitch(s).value_or(0) != 1) {
+        try {
+            const auto sys = mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB);
+            locks.nameMaster = kyotu::GetBukkenMstName(s, 11, &sys).trimmed();
+        } catch (const platform::Error&) {
+        }
+        if (!locks.nameMaster.isEmpty()) {
+            if (mdlChgSQL::HaitaChkOther(s, QStringLiteral("01"), locks.nameMaster)) {
+                platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kConfirm);
+                locks.releaseAll();
+                return r;
+            }
+            mdlChgSQL::HaitaUseAdd(s, locks.nameMaster);
+            locks.nameMasterInUse = true;
+        }
+    }
+
+    // Same name anywhere in the project tree.
+    QString existing;
+    if (const auto m = FindProjectMdf(s, db)) {
+        if (!sameFolder(m->folder, s.bukkenFolder)) {
+            platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +
+                                 shareFolder(s, m->folder),
+                             mb::Exclamation, kNameConfirm);
+            locks.releaseAll();
+            return r;
+        }
+        if (platform::msgBox(QStringLiteral("『%1』は既に存在致します。上書きしますか？").arg(name),
+                             mb::YesNo | mb::Exclamation | mb::DefaultButton2, kNameConfirm) != mb::Yes) {
+            locks.releaseAll();
+            return r;
+        }
+        existing = folder + m->name + QStringLiteral(".MDF");
+    }
+
+    // The new file is complete before anything of an old one is touched.
+    QString work;
+    try {
+        work = buildFromTemplate(s, db, folder);
+    } catch (const platform::Error& e) {
+        showUnexpected(e);
+        locks.releaseAll();
+        return r;
+    }
+    const QString target = folder + db + QStringLiteral(".MDF");
+    if (!existing.isEmpty() && DB_Detach(s, db, kKindProject)) {
+        QFile::remove(work);
+        platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
+        locks.releaseAll();
+        r.outcome = NewProjectOutcome::Failed;
+        return r;
+    }
+    if ((!existing.isEmpty() && existing != target && !QFile::remove(existing)) ||
+        std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(work);
+        if (!existing.isEmpty())
+            DB_Attach(s, db, kKindProject);
+        platform::msgBox(QStringLiteral("ファイル '%1' を作成できません。").arg(target), mb::Critical);
+        locks.releaseAll();
+        return r;
+    }
+    if (DB_Attach(s, db, kKindProject)) {
+        if (existing.isEmpty())
+            QFile::remove(target); // nothing half-made stays behind
+        platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
+        locks.releaseAll();
+        r.outcome = NewProjectOutcome::Failed;
+        return r;
+    }
+
+    const QDate today = QDate::currentDate();
+    kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, today);
+    kyotu::DataTblFields fields;
+    fields.kanriNo = number;
+    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, std::nullopt, {}, fields);
+
+    s.bukkenDBName = db;
+    s.bukkenName = name;
+    try {
+        mdlChgSQL::Opt_SetDefault(s, db);
+        kyotu::BukkenDB_Upgrade2(s);
+        kyotu::KamokuSet_Copy(s, db);
+        kyotu::JidoEnzan_Copy(s, db);
+        kyotu::MemoryShiki_Copy(s, db);
+        AppSaveRecent(name.trimmed().toUpper(), name);
+        const auto cs = mdlChgSQL::ConnSettings(s, db);
+        kyotu::SetBukkenMstConn(s, &cs);
+        NameMst_Copy(s, db);
+        locks.releaseSystemLocks();
+        auto c = s.openDatabase(db);
+        kyotu::Version_InitRow(*c);
+        WriteJobData(*c, name);
+    } catch (const platform::Error& e) {
+        showUnexpected(e);
+    }
+    locks.releaseAll();
+    if (!mdlChgSQL::BukkenOpenLock2(s)) {
+        r.outcome = NewProjectOutcome::NotOpened;
+        return r;
+    }
+    try {
+        auto c = s.openDatabase(db);
+        func::Init_CodeBunruiTbl(*c);
+    } catch (const platform::Error&) {
+    }
+    r.outcome = NewProjectOutcome::Created;
+    r.outlineLocked = !mdlChgSQL::HaitaLockKbn(s, QStringLiteral("23"), db);
+    return r;
+}
+
+} // namespace projects

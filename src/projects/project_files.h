@@ -1,0 +1,110 @@
+#pragma once
+// The database files of projects, masters and shared tables on the project
+// share: where a database's data file lies (by folder kind), which
+// databases are attached (the table `ｱﾀｯﾁDB` of the basic-information
+// database, seen by every workstation), attaching and detaching them,
+// bringing back the shared databases (master repair), and the search for a
+// project's file over the folders of the project tree.
+//
+// Folder kinds: "0" the current project folder (AppState::bukkenFolder), "1"
+// MST, "2" MEI, "3" LIST, "4" TEMP of the share. Database names compare by
+// the width fold. A data file is "<database>.MDF"; there is no log file.
+//
+// Every path built from a name a user typed (project, folder) is checked to
+// stay inside the share: names with path characters are refused before, and
+// the resolved path is checked again here (insideShare).
+#include "app/appstate.h"
+#include "platform/db/attach.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace projects {
+
+inline const QString kKindProject = QStringLiteral("0");
+inline const QString kKindMst = QStringLiteral("1");
+inline const QString kKindMei = QStringLiteral("2");
+inline const QString kKindList = QStringLiteral("3");
+inline const QString kKindTemp = QStringLiteral("4");
+inline const QString kProjectPrefix = QStringLiteral("Q80_");
+
+// ---- paths ----
+
+// This machine's folder for a share-relative folder written the Windows way
+// ("TEV8SVQZ\QZ\DATA\sub\"), ending with '/'; empty when it would leave the
+// share root.
+QString shareFolder(const app::AppState& s, const QString& relative);
+// The folder of a kind, ending with '/'; empty for an unknown kind or a
+// current folder outside the share.
+QString kindFolder(const app::AppState& s, const QString& kind);
+// The data file of `database` of a kind (kind "0": the current folder):
+// the existing file whose name matches by the width fold (extension in any
+// case), else folder + database + ".MDF"; empty for an unknown kind.
+QString dataFileOf(const app::AppState& s, const QString& database, const QString& kind);
+// True when two share-relative folders are the same (case and separator ignored).
+bool sameFolder(const QString& a, const QString& b);
+// True when `path` lies inside the share root of the state (resolved, links
+// followed, no ".." way out).
+bool insideShare(const app::AppState& s, const QString& path);
+
+// ---- the attached databases ----
+
+// The data file (this machine's path) an attached database was attached
+// from; nullopt when it is not attached.
+std::optional<QString> attachedFile(app::AppState& s, const QString& database);
+// Connection settings of `database` whose data file is `dataFile`.
+platform::db::ConnectionSettings settingsFor(app::AppState& s, const QString& database, const QString& dataFile);
+// What a database of that name and kind holds besides its rows (tables,
+// triggers, procedures of the schema), for the copies of attach and detach.
+platform::db::DatabaseShape shapeOf(const QString& database, const QString& kind);
+
+// Makes connections of the state find the file of an attached database on
+// the embedded server: the state's resolution is wrapped so that a database
+// with a row in `ｱﾀｯﾁDB` opens from its file (also as another database
+// named in a statement). Called once at sign-in.
+void InstallAttachedDatabases(app::AppState& s);
+
+// ---- attach and detach (true = failure) ----
+
+// Attaches `database` from its data file of `kind`. Fails when it is
+// attached already, when the file is missing or no database, or when the
+// row of `ｱﾀｯﾁDB` cannot be written; no box (callers show their own).
+bool DB_Attach(app::AppState& s, const QString& database, const QString& kind);
+// Detaches `database`: closes this program's shared connections to it, then
+// closes out its file (SQLite) or moves its schema into its data file
+// (PostgreSQL), and deletes its `ｱﾀｯﾁDB` row. A database that is not
+// attached counts as done. A failure shows its text (critical, title
+// "detach_Proc") and leaves the database attached.
+bool DB_Detach(app::AppState& s, const QString& database, const QString& kind);
+// Closes this program's shared connections to `database` (the project, a
+// master): the idle connections that would keep its file open.
+void DB_KillSleeping(app::AppState& s, const QString& database);
+// Attaches again the twelve shared databases that are not attached, each
+// under lock "53" and skipped while any login holds a row on it. Failures
+// are passed over.
+void MstRepair(app::AppState& s);
+
+// ---- searching the project tree ----
+
+// The folders of the project tree in tree order (share-relative, Windows
+// form, ending in "\"). The project manager sets the source of its tree;
+// unset, the folders under DATA are walked (DATA first, then each folder
+// before its sub-folders, by name).
+void setProjectTreeFolders(std::function<QStringList()> source);
+QStringList projectTreeFolders(const app::AppState& s);
+
+struct MdfMatch {
+    QString name;    // the file's name as stored, without its extension
+    QString folder;  // share-relative, Windows form, ending in "\"
+};
+// Looks for the data file of `database` in every folder of the project
+// tree (names compared by the width fold). The match found last in tree
+// order wins; nullopt when none.
+std::optional<MdfMatch> FindProjectMdf(const app::AppState& s, const QString& database);
+// Installs FindProjectMdf as the kind "0" search of mdlChgSQL::FindMdf
+// (the folder of a match goes to mdlChgSQL::DupMdfFolder()).
+void InstallFindMdfTreeSearch();
+
+} // namespace projects

@@ -1,0 +1,115 @@
+// Attaching and detaching project databases on both backends, the record
+// of attached databases, the search over the project tree, and the layer's
+// file copies (no WAL left behind, no copy of a file in use).
+#include "files_fixture.h"
+
+#include <QFileInfo>
+
+using namespace filestest;
+using platform::db::readStub;
+
+namespace {
+
+class ProjectFiles : public FilesTest {};
+
+TEST_P(ProjectFiles, AttachDetachRoundTripKeepsEveryTable)
+{
+    makeProjectFile(QStringLiteral("現場A"));
+    const QString db = QStringLiteral("Q80_現場A");
+    const QString file = dataFolder() + db + QStringLiteral(".MDF");
+    EXPECT_EQ(jobName(QStringLiteral("現場A")), QStringLiteral("現場A"));
+    // PostgreSQL keeps the data in its schema and a stub at the file's place.
+    EXPECT_EQ(readStub(file).has_value(), backend() == Backend::Postgres);
+    EXPECT_TRUE(projects::DB_Attach(s_, db, projects::kKindProject)) << "attached twice";
+
+    ASSERT_FALSE(projects::DB_Detach(s_, db, projects::kKindProject));
+    EXPECT_FALSE(attached(QStringLiteral("現場A")));
+    EXPECT_TRUE(platform::db::isSqliteFile(file));
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    EXPECT_EQ(jobName(QStringLiteral("現場A")), QString()) << "a detached database does not open";
+    EXPECT_FALSE(projects::DB_Detach(s_, db, projects::kKindProject)) << "detaching what is not attached is done";
+
+    ASSERT_FALSE(projects::DB_Attach(s_, db, projects::kKindProject));
+    EXPECT_EQ(jobName(QStringLiteral("現場A")), QStringLiteral("現場A"));
+    // A table the project's schema does not know comes along too.
+    auto c = s_.openDatabase(db);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 工事名称 FROM 排他制御")).toText(), QStringLiteral("現場A"));
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
+TEST_P(ProjectFiles, DetachRefusedWhileTheFileIsInUseLeavesItAttached)
+{
+    if (backend() == Backend::Postgres)
+        GTEST_SKIP() << "the server keeps no file open";
+    makeProjectFile(QStringLiteral("使用中"));
+    auto open = s_.openDatabase(QStringLiteral("Q80_使用中"));
+    messages_->answer(platform::mb::OK);
+    EXPECT_TRUE(projects::DB_Detach(s_, QStringLiteral("Q80_使用中"), projects::kKindProject));
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("detach_Proc"));
+    EXPECT_TRUE(attached(QStringLiteral("使用中")));
+    open.reset();
+    EXPECT_FALSE(projects::DB_Detach(s_, QStringLiteral("Q80_使用中"), projects::kKindProject));
+}
+
+TEST_P(ProjectFiles, LongNamesDifferingInTheLastCharacterStayApart)
+{
+    // 80 bytes: 39 full-width characters and two half-width ones.
+    const QString stem = QString(39, QChar(0x73FE)) + QStringLiteral("a");
+    const QString a = stem + QStringLiteral("1"), b = stem + QStringLiteral("2");
+    makeProjectFile(a);
+    makeProjectFile(b);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(jobName(a), a);
+        EXPECT_EQ(jobName(b), b);
+        ASSERT_FALSE(projects::DB_Detach(s_, projects::kProjectPrefix + a, projects::kKindProject));
+        EXPECT_EQ(jobName(b), b) << "detaching one leaves the other";
+        ASSERT_FALSE(projects::DB_Detach(s_, projects::kProjectPrefix + b, projects::kKindProject));
+        // Attached in the other order.
+        ASSERT_FALSE(projects::DB_Attach(s_, projects::kProjectPrefix + b, projects::kKindProject));
+        ASSERT_FALSE(projects::DB_Attach(s_, projects::kProjectPrefix + a, projects::kKindProject));
+    }
+    if (backend() == Backend::Postgres)
+        EXPECT_NE(readStub(dataFolder() + projects::kProjectPrefix + a + QStringLiteral(".MDF"))->schema,
+                  readStub(dataFolder() + projects::kProjectPrefix + b + QStringLiteral(".MDF"))->schema);
+}
+
+TEST_P(ProjectFiles, AttachRefusesMissingFilesStubsOfOtherDatabasesAndNonDatabases)
+{
+    EXPECT_TRUE(projects::DB_Attach(s_, QStringLiteral("Q80_無し"), projects::kKindProject));
+    QFile junk(dataFolder() + QStringLiteral("Q80_壊れ.MDF"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database");
+    junk.close();
+    EXPECT_TRUE(projects::DB_Attach(s_, QStringLiteral("Q80_壊れ"), projects::kKindProject));
+    EXPECT_FALSE(attached(QStringLiteral("壊れ")));
+    EXPECT_EQ(QFileInfo(junk.fileName()).size(), 14) << "the file is left as it was";
+}
+
+TEST_P(ProjectFiles, FindProjectMdfSearchesTheTreeAndTheLastMatchWins)
+{
+    QDir().mkpath(dataFolder(QStringLiteral("b")));
+    QDir().mkpath(dataFolder(QStringLiteral("a/c")));
+    makeProjectFile(QStringLiteral("abc"), false);
+    EXPECT_EQ(projects::FindProjectMdf(s_, QStringLiteral("Q80_ABC"))->folder, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
+    makeProjectFile(QStringLiteral("ＡＢＣ"), false, dataFolder(QStringLiteral("a/c")));
+    const auto m = projects::FindProjectMdf(s_, QStringLiteral("q80_abc"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->folder, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\a\\c\\"));
+    EXPECT_EQ(m->name, QStringLiteral("Q80_ＡＢＣ"));
+    EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_abd")));
+}
+
+TEST_P(ProjectFiles, PathsOutsideTheShareAreRefused)
+{
+    s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\..\\..\\..\\..\\");
+    EXPECT_TRUE(projects::kindFolder(s_, projects::kKindProject).isEmpty());
+    EXPECT_TRUE(projects::dataFileOf(s_, QStringLiteral("Q80_x"), projects::kKindProject).isEmpty());
+    EXPECT_TRUE(projects::DB_Attach(s_, QStringLiteral("Q80_x"), projects::kKindProject));
+    s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
+    EXPECT_TRUE(projects::dataFileOf(s_, QStringLiteral("Q80_../../x"), projects::kKindProject).isEmpty());
+}
+
+TEV_DB_TEST_SUITE(ProjectFiles);
+
+} // namespace
