@@ -1,0 +1,143 @@
+// The direct work-file copy jobs: the print work file built from the
+// templates on the share and the project, moved to this machine and kept in
+// PRINT; results written back into the project; a stop from the progress
+// window and a missing template end the job with the window gone.
+#include "app/copy_jobs.h"
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "common/progress.h"
+#include "platform/messages.h"
+#include "platform/test_data_root.h"
+#include "support/dbtest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+
+using platform::Value;
+using platform::db::Connection;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_物件");
+const QString kUnit = QStringLiteral("Q80_単位ﾏｽﾀｰ");
+
+class CopyJobsTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        root_ = std::make_unique<TestDataRoot>();
+        platform::Messages::install(ui_);
+        project_ = newDatabase(kProject);
+        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
+        // Work tables the lists name that a project gets only later.
+        const auto& work = schema::systemDatabase(schema::kWorkFileTemplate)->def;
+        for (const QString& t : mdlChgSQL::SetPrintTblNames() + mdlChgSQL::SetResultTblNames())
+            if (!project_->tableExists(t))
+                if (const auto* def = work.table(t))
+                    project_->createTable(*def);
+        auto unit = newDatabase(kUnit);
+        schema::createDatabase(*unit, schema::systemDatabase(schema::kUnitMaster)->def);
+        unit->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
+
+        s_.shareRoot = tempPath() + QStringLiteral("/share");
+        s_.bukkenDBName = kProject;
+        s_.taniMstDB = kUnit;
+        s_.openDatabase = [this](const QString& name) { return connect(name); };
+        const QString calc = mdlChgSQL::ShareQzFolder(s_, QStringLiteral("CALC"));
+        QDir().mkpath(calc);
+        makeFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), schema::systemDatabase(schema::kWorkFileTemplate)->def);
+        makeFile(calc + QStringLiteral("Q80_単位ﾏｽﾀｰ.Q80"), schema::systemDatabase(schema::kUnitMaster)->def);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        project_.reset();
+        root_.reset();
+        DbTest::TearDown();
+    }
+    static void makeFile(const QString& path, const platform::db::DatabaseDef& def)
+    {
+        auto cs = kyotu::JetSettings(path);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        schema::createDatabase(*c, def);
+        c->close();
+    }
+    static int count(const QString& file, const QString& table)
+    {
+        auto c = Connection::open(kyotu::JetSettings(file));
+        return c->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+    QString share(const QString& folder) { return mdlChgSQL::ShareQzFolder(s_, folder); }
+
+    std::unique_ptr<TestDataRoot> root_;
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<Connection> project_;
+    app::AppState s_;
+};
+
+TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
+{
+    project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上表仕上ｺｰﾄﾞ) VALUES (1, '0000000001'), (2, '0000000002')"));
+    ASSERT_TRUE(mdlChgSQL::PrintWorkBuild(s_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
+    EXPECT_TRUE(ui_->calls().empty());
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+    const QString work = mdlChgSQL::WorkFileName(s_);
+    EXPECT_EQ(work, QStringLiteral("WKQ80_物件.Q80"));
+    const QString local = mdlChgSQL::LocalTempFolder() + work;
+    EXPECT_EQ(count(local, QStringLiteral("O_仕上ﾘｽﾄB1")), 2);
+    EXPECT_EQ(count(mdlChgSQL::LocalTempFolder() + QStringLiteral("Q80_単位ﾏｽﾀｰ.Q80"), QStringLiteral("単位ﾏｽﾀｰ")), 1);
+    EXPECT_EQ(count(share(QStringLiteral("PRINT")) + work, QStringLiteral("O_仕上ﾘｽﾄB1")), 2);
+    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + work));
+
+    // Results of a run come back into the project; the share's TEMP copy goes.
+    {
+        auto c = Connection::open(kyotu::JetSettings(local));
+        c->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE キー１ = 2"));
+        c->execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) VALUES (7)"));
+    }
+    ASSERT_TRUE(mdlChgSQL::CalcWorkWriteBack(s_, false));
+    EXPECT_TRUE(ui_->calls().empty());
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 1);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM 仕上リスト連番")).toInt(), 1);
+    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + work));
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+}
+
+TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
+{
+    // The stop button answered Yes as soon as the window shows.
+    auto& w = sak_jyoho::instance();
+    QMetaObject::invokeMethod(&w, [&w] { w.ComCancel->click(); }, Qt::QueuedConnection);
+    ui_->answer(mb::Yes);
+    EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_));
+    EXPECT_EQ(global::CancelFlg, 1);
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_FALSE(QFileInfo::exists(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(s_)));
+    ui_->clear();
+
+    // No template on the share: the job's failure box.
+    QFile::remove(share(QStringLiteral("CALC")) + QString::fromUtf16(schema::kWorkFileTemplate));
+    ui_->answer(mb::OK);
+    EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_));
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_EQ(ui_->calls()[0].title, QStringLiteral("エクスポート"));
+    EXPECT_TRUE(ui_->calls()[0].text.contains(QStringLiteral("Q80_ＱＺ空ＤＢ.Q80")));
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+    ui_->clear();
+
+    // A master copy into a file that is not there: -1 with number and text.
+    ui_->answer(mb::OK);
+    EXPECT_EQ(mdlChgSQL::MasterToWork(s_, kUnit, 4), -1);
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_TRUE(ui_->calls()[0].text.contains(QStringLiteral(": ファイルが見つかりません: ")));
+}
+
+TEV_DB_TEST_SUITE(CopyJobsTest);
+
+} // namespace
