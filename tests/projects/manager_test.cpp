@@ -19,9 +19,11 @@
 #include "support/dbtest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 using platform::Value;
@@ -296,6 +298,46 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
         EXPECT_EQ(w.item("mnu_RRbc_2")->isEnabled(), c.folders);
         EXPECT_TRUE(w.item("mnuSearch")->isEnabled()); // not switched by rights
     }
+}
+
+TEST_P(ManagerTest, WindowFollowsTheTreeTheKeysAndTheRemarksCell)
+{
+    addProject("P1", kFolderA, "2024/01/02");
+    addProject("P3", kFolderB, "2024/01/02");
+    s_menu w(s_);
+    ASSERT_TRUE(w.Form_Load());
+    QTreeWidgetItem* b = w.TreeView1->findItems("B", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(b, nullptr);
+    emit w.TreeView1->itemClicked(b, 0);
+    EXPECT_EQ(w.manager().txtName, QStringLiteral("P3"));
+    EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + kFolderB);
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 物件フォルダ FROM ログイン")).toText(), kFolderB);
+
+    addProject("P4", kFolderB, "2024/01/03");
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&w, &f5); // the list is a snapshot until read again
+    EXPECT_EQ(w.manager().list().text(ColName, 1), QStringLiteral("P4"));
+
+    emit w.vaSpread2->cellDoubleClicked(1, 1);
+    ASSERT_TRUE(w.manager().remarksEditing());
+    w.manager().remarks().setText(1, 1, QStringLiteral("備考です"));
+    w.remarksLeave();
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 備考 FROM DATATBL WHERE 物件名 = 'P4'")).toText(), QStringLiteral("備考です"));
+    EXPECT_EQ(lockCount("97"), 0);
+
+    // Closing releases the login and keeps the layout.
+    sys_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1'"));
+    w.close();
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 使用状況 FROM ログイン")).toDisplayText(), QString());
+    EXPECT_FALSE(func::ReadIni(settingsFile(), "MAINMENU", "COLWIDTH").isEmpty());
+}
+
+TEST_P(ManagerTest, LoadStopsWhileTheSystemFileIsEdited)
+{
+    lock(kOther, "Q80_ＱＺ空ＤＢ", "99");
+    s_menu w(s_);
+    EXPECT_FALSE(w.Form_Load());
+    EXPECT_EQ(boxes(), QStringList{"ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"});
 }
 
 TEST_P(ManagerTest, HeaderClickInTheWindowSortsAndSearchStopsAtTheEnd)
