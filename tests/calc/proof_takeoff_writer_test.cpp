@@ -9,6 +9,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace chksiaged1d9;
@@ -119,6 +121,23 @@ TEST_P(TakeoffWriter, FittingSymbolLookups)
     EXPECT_EQ(dic.Keijo.value(QStringLiteral("AW1")), QStringLiteral("2"));
     EXPECT_EQ(dic.ZogenW.value(QStringLiteral("AW1")), QStringLiteral("300"));
     EXPECT_EQ(dic.ZogenH.value(QStringLiteral("aw1")), QStringLiteral("50"));
+}
+
+// Symbols that differ only in case stay two entries even where every other
+// column agrees (the server's default comparison would fold them into one).
+TEST_P(TakeoffWriter, FittingSymbolsKeepTheirCase)
+{
+    std::vector<schema::TableDef> fit = schema::fittingsTables();
+    db->createTable(*testsupport::find(fit, QStringLiteral("O_建具拾１")));
+    db->createTable(*testsupport::find(fit, QStringLiteral("O_建具拾1TYPE")));
+    const QString ins = QStringLiteral("INSERT INTO %1 (キー１, 建具記号, 建具形状, 本体増減巾, 本体増減高さ) VALUES (?, ?, '2', '300', '200')");
+    db->execute(ins.arg(QStringLiteral("O_建具拾１")), {Value(1), Value(u"AW1")});
+    db->execute(ins.arg(QStringLiteral("O_建具拾1TYPE")), {Value(2), Value(u"aw1")});
+    db->execute(ins.arg(QStringLiteral("O_建具拾1TYPE")), {Value(3), Value(u"ＡＷ１")});
+    TateguDic dic;
+    TateguDic_Load(*db, dic);
+    EXPECT_EQ(QSet<QString>(dic.Keijo.keyBegin(), dic.Keijo.keyEnd()),
+              (QSet<QString>{QStringLiteral("AW1"), QStringLiteral("aw1"), QStringLiteral("ＡＷ１")}));
 }
 
 TEST(TakeoffCheckState, PairRegistryAndPredicates)

@@ -353,6 +353,40 @@ TEST_P(FittingTerms, EngineLookupThroughTheCache)
     EXPECT_FALSE(v.dimensionSuffix);
 }
 
+// The engine hands the lookup the room's inside/outside kind: among fittings
+// of one symbol the room's own kind comes first, shared ones next.
+TEST_P(FittingTerms, EnginePassesTheRoomsInsideOutsideKind)
+{
+    TermCache cache;
+    cache.load(*db);
+    const TermEnv e = env(u"0");
+    EngineTerms terms(cache, e);
+    class Resolver : public D9_Cal::Resolver {
+    public:
+        explicit Resolver(EngineTerms& t) : terms(t) {}
+        bool fitting(const FittingQuery& q, FittingValue& out) override { return terms.fitting(q, out); }
+        EngineTerms& terms;
+    } resolver(terms);
+    const struct {
+        const char16_t* naigai;
+        const char16_t* formula;
+        double value;
+    } cases[] = {{u"0", u"AW1:W", 0.9}, {u"1", u"AW1:W", 1.8}, {u" ", u"AW1:W", 0.9},
+                 {u"0", u"D1:W", 0.8},  {u"1", u"D1:W", 0.7},  {u" ", u"D1:W", 0.7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString() + "/" + QString::fromUtf16(c.naigai).toStdString());
+        D9_Cal::Context ctx;
+        ctx.resolver = &resolver;
+        ctx.Cal_DblMode = 1;
+        ctx.D9_HeyaKey1 = 11;
+        ctx.Gyo_BuiCode = QStringLiteral("055");
+        ctx.Tategu_Naigai = QString::fromUtf16(c.naigai);
+        const auto r = D9_Cal::SikiCal_Dbl(ctx, QString::fromUtf16(c.formula), u" ", 1, {});
+        ASSERT_TRUE(r.ok());
+        EXPECT_DOUBLE_EQ(r.value, c.value);
+    }
+}
+
 TEST_P(FittingTerms, MissingFittingTableIsReported)
 {
     db->dropTable(QStringLiteral("O_建具拾C1"));

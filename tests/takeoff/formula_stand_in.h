@@ -63,6 +63,7 @@ public:
         last = q;
         lastSymbol = q.symbol.toString();
         lastPart = q.partOrUnit.toString();
+        lastNaigai = q.naigai.toString();
         if (q.symbol == u"FAIL")
             return false;
         out.value = fittings.value(q.symbol.toString(), 0);
@@ -84,7 +85,7 @@ public:
     QHash<QString, double> shots;
     QHash<QString, double> fittings;
     FittingQuery last;
-    QString lastSymbol, lastPart;
+    QString lastSymbol, lastPart, lastNaigai;
     double lastShotRoom = 0;
     int lastShotKind = 0;
     int otherCalls = 0;

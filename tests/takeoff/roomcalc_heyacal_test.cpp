@@ -177,6 +177,26 @@ TEST_F(HeyaCal, MemoryFormulasFeedTheLines)
     EXPECT_EQ(gyokei(1), U("エラー"));           // faulty memory symbol
 }
 
+// The room's category decides which fittings of one symbol the lookup
+// prefers; the symbol display option is loaded for the printing callers.
+TEST_F(HeyaCal, RoomCategoryAndSymbolDisplayOption)
+{
+    line(1, "015", "0000000001", "", "", "10-D1");
+    const struct {
+        int category;
+        const char* naigai;
+    } cases[] = {{0, "0"}, {1, "1"}, {2, " "}};
+    for (const auto& c : cases) {
+        room.category = c.category;
+        options.kigoDsp = std::uint8_t(c.category);
+        run();
+        EXPECT_EQ(ctx.Tategu_Naigai, U(c.naigai));
+        EXPECT_EQ(stand.lastNaigai, U(c.naigai));
+        EXPECT_EQ(ctx.Opt_KigoDsp, c.category);
+        EXPECT_EQ(gyokei(1), U("7.60"));
+    }
+}
+
 } // namespace
 
 #include "app/schema/fittings_tables.h"
@@ -216,6 +236,13 @@ TEST_P(RoomcalcHeyaCalDb, OptionsAndFittingSymbols)
     EXPECT_EQ(t.TateguKeijo_Map.value(U("AW1")), U("2"));
     EXPECT_EQ(t.TateguZogenW_Map.value(U("WD1")), U("10"));   // the first row in symbol order
     EXPECT_EQ(t.TateguZogenH_Map.value(U("WD1")), U("20"));
+
+    // A symbol differing only in case, with every other column alike, is a symbol of its own.
+    db->execute(U("INSERT INTO O_建具拾1TYPE (キー１, キー２, 建具記号, 本体増減巾, 本体増減高さ, 建具形状) VALUES "
+                  "(2, 2, 'aw1', NULL, NULL, '2')"));
+    const TateguKigoTable cased = TateguKigo_Read(*db);
+    EXPECT_EQ(cased.TateguKigo_List.size(), 4);
+    EXPECT_TRUE(cased.TateguKeijo_Map.contains(U("aw1")));
 }
 
 TEST_P(RoomcalcHeyaCalDb, StoredMemoryFormulasUseTheShotOutline)

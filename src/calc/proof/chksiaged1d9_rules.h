@@ -3,6 +3,7 @@
 // calculation, the take-off screen and the by-part summary editor's formula
 // dialog: the normalising of a formula, the reading of its register suffix
 // and the small rules, each reporting to one of four targets.
+#include "app/caches.h"
 #include "takeoff/formula/d9_cal.h"
 
 #include <QString>
@@ -25,8 +26,11 @@ struct RuleTargets {
     bool Chk_ErrMode = false;
     bool Chk_ErrFound = false;
     D9_Cal::ErrorReporter* errors = nullptr;
-    // mdlChgSQL.JidoEnzan_Find: the pair (shape type, code) has an automatic formula.
-    std::function<bool(QStringView shapeType, QStringView code)> jidoEnzanFind;
+    // The pair (shape type, code) has an automatic formula: by default the
+    // process-wide cache of the open project's automatic formulas, which the
+    // run loads when it starts (mdlChgSQL::JidoEnzan_Load).
+    std::function<bool(QStringView shapeType, QStringView code)> jidoEnzanFind =
+        [](QStringView shapeType, QStringView code) { return mdlChgSQL::JidoEnzan_Find(shapeType, code) >= 0; };
 };
 
 // The formula with "X" (and "x" between operands) read as "*", and a "0" in

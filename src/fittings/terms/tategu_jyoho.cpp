@@ -538,7 +538,11 @@ std::optional<FittingSizes> TermCache::fitting(QStringView symbol, QStringView h
 bool EngineTerms::fitting(const D9_Cal::Resolver::FittingQuery& q, D9_Cal::Resolver::FittingValue& out)
 {
     try {
-        const TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env_);
+        // The engine hands over the room's inside/outside kind with each query.
+        TermEnv env = env_;
+        if (!q.naigai.isEmpty())
+            env.heyaNaigai = q.naigai.toString();
+        const TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env);
         out.value = r.value;
         out.dimensionSuffix = r.dimension;
         return true;

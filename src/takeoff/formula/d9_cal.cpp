@@ -707,6 +707,7 @@ private:
             q.partOrUnit = (!export_ && c_.Opt_SiageListKbn) ? QStringView(c_.Gyo_Tani) : QStringView(c_.Gyo_BuiCode);
             q.mode = 0;
             q.kind = kind_;
+            q.naigai = c_.Tategu_Naigai;
             const bool ok = export_ ? c_.resolver->fittingOther(q, fv) : c_.resolver->fitting(q, fv);
             if (!ok)
                 return fail(Fault::LookupFailed);

@@ -74,6 +74,9 @@ public:
         QStringView partOrUnit;     // the line's part code, or its unit
         int mode = 0;               // 0 room taken off on screen, 1 calculated fittings
         int kind = 1;               // 1 finish take-off, 2 type take-off
+        // The room's inside/outside kind (Context::Tategu_Naigai): which of
+        // several fittings of one symbol is taken first.
+        QStringView naigai = u"0";
     };
     struct FittingValue {
         double value = 0;
@@ -130,6 +133,14 @@ struct Context {
     std::uint8_t Opt_GyokeiSiji = 0; // 行計指示: round to two decimals before a register addition
     std::uint8_t Opt_TateguKaiko = 0;// 建具開口指示: zero applies the 0.5 rule to fittings
     std::uint8_t Opt_SiageListKbn = 0; // 仕上リスト区分: non-zero hands the fitting lookup the unit
+    // Opt_10: how printed formulas note a symbol (0 the symbol and its value,
+    // 1 the symbol only, 2 the symbol and its dimensions). Loaded with the
+    // room for the printing callers; the evaluation itself never reads it.
+    std::uint8_t Opt_KigoDsp = 0;
+    // Inside/outside kind of the room handed to the fitting lookup: "0"
+    // interior, "1" exterior, " " miscellaneous. Among several fittings of
+    // one symbol the lookup prefers the one of the room's own kind.
+    QString Tategu_Naigai = QStringLiteral("0");
     QString Gyo_BuiCode = QStringLiteral("   ");
     QString Gyo_Tani = QStringLiteral(" ");
     double D9_HeyaKey1 = 0;

@@ -117,9 +117,11 @@ TateguKigoTable TateguKigo_Read(platform::db::Connection& db)
 {
     TateguKigoTable t;
     try {
+        // Symbols are told apart by case and width: the union compares them exactly.
         auto rs = db.query(QStringLiteral(
-            "SELECT 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾１ "
-            "UNION SELECT 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾1TYPE ORDER BY 1"));
+            "SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾１ "
+            "UNION SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 "
+            "FROM O_建具拾1TYPE ORDER BY 1, 2, 3, 4"));
         for (; !rs->eof(); rs->moveNext()) {
             const QString kigo = rs->value(0).toDisplayText();
             t.TateguKigo_List << kigo;
@@ -135,6 +137,11 @@ TateguKigoTable TateguKigo_Read(platform::db::Connection& db)
         return TateguKigoTable{};
     }
     return t;
+}
+
+QString Tategu_NaigaiOf(int category)
+{
+    return category == 1 ? QStringLiteral("1") : category == 2 ? QStringLiteral(" ") : QStringLiteral("0");
 }
 
 QString Get_JidoEnzanSiki(Context& ctx, QChar shapeType, QStringView code)
@@ -155,6 +162,7 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
     ctx.Opt_GyokeiSiji = options.gyokeiSiji ? 1 : 0;
     ctx.Opt_TateguKaiko = options.tateguKaiko;
     ctx.Cal_DblMode = 1;
+    ctx.Opt_KigoDsp = options.kigoDsp;
     ctx.Reg_Tbl.clear();
     Heya_ScreenSet(ctx, room.header);
     for (int i = 0; i < 20; ++i)
@@ -163,6 +171,7 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
     if (room.shotCode != 0)
         shot = [&](QStringView f, QString& out) { return services.expandShot(f, out); };
     Memory_Cal(ctx, siki, memory, room.header, shot, room.tatKigoInputX);
+    ctx.Tategu_Naigai = Tategu_NaigaiOf(room.category);
     const int last = ss.lastDataRow();
     for (int r = 1; r <= ss.maxRows(); ++r)
         for (int c = col::Gyokei; c <= col::Kei; ++c)

@@ -101,6 +101,10 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
                          const OpenRoom& room, const HeyaCalOptions& options, int hiroiKbn,
                          HeyaCalServices& services);
 
+// The inside/outside kind of the fitting lookup for a room category (0
+// interior, 1 exterior, 2 miscellaneous): "0", "1" or " ".
+QString Tategu_NaigaiOf(int category);
+
 // The automatic formula of a shape type and a code through the resolver.
 QString Get_JidoEnzanSiki(Context& ctx, QChar shapeType, QStringView code);
 

@@ -1,0 +1,389 @@
+// Batch evaluation of a whole project's take-off lines, as the calculation
+// run does it: a SQLite project made from the empty project template with
+// 2,000 rooms of 60 formula lines each (dimensions, room values, shape sides,
+// memory symbols, registers with suffixes, fitting symbols, automatic
+// formulas, brackets; 10 to 80 characters). Every room is loaded with
+// Heya_DataSet (room row, shape row, memory formulas through
+// Memory_CalRows), its lines come from one walk over O_仕上拾Ｄ９ in room
+// order, and each line is evaluated in double mode.
+//
+//   BM_BatchCalc_Full       reading and evaluating: lines per second overall
+//   BM_BatchCalc_ReadOnly   the same reads without evaluating a line
+//   BM_BatchCalc_EvalOnly   the lines of rooms already loaded in memory
+//   BM_BatchCalc_LinesPerRoomQuery  reading with one line query per room
+//
+// Counters: lines/s (lines per second), and for Full the share of the time
+// spent reading (read_share) measured inside the run.
+#include "app/caches.h"
+#include "app/schema/databases.h"
+#include "platform/db/connection.h"
+#include "takeoff/formula/d9_cal.h"
+#include "takeoff/roomcalc/memory_cal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QHash>
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using D9_Cal::Context;
+using D9_Cal::Currency;
+using platform::Value;
+using platform::db::Connection;
+
+constexpr int kRooms = 2000;
+constexpr int kLinesPerRoom = 60;
+
+// Line formulas of a room: registers are defined before later lines read
+// them; a few lines carry an automatic code.
+struct LineDef {
+    const char16_t* formula;
+    const char16_t* autoCode;
+    const char16_t* part;
+};
+const LineDef kLines[] = {
+    {u"A*B", u"1", u"001"},
+    {u"S-C*D+0.45*2", u" ", u"001"},
+    {u"A*B*2+C*D*2=2FA", u" ", u"001"},
+    {u"L*E-D1-W1*2", u" ", u"055"},
+    {u"(A+B)*2*E=0AB", u" ", u"055"},
+    {u"A*B-C*D-0.6*0.6*2", u" ", u"001"},
+    {u"2*(A+B)*E-D1*2-W2*3-SD", u" ", u"055"},
+    {u"G*2+H*E-0.25", u" ", u"055"},
+    {u"AB/2+FA*0.5", u" ", u"055"},
+    {u"(a+b+c+d)*E-AW1-D1:W*0.1", u" ", u"055"},
+    {u"M-D1*2-W1-W2", u" ", u"055"},
+    {u"N+L*0.1=2CD", u" ", u"101"},
+    {u"I*E+(A-0.3)*(B-0.3)", u" ", u"101"},
+    {u"CD+AB-(E+F)*2", u" ", u"101"},
+    {u"((A+B)*2-0.9)*F", u"2", u"201"},
+    {u"S*1.05", u" ", u"301"},
+    {u"(A*B-C*D)*1.1+G", u" ", u"301"},
+    {u"L-W1:W*2-D1:W", u" ", u"201"},
+    {u"12.5+3.75*2", u" ", u"301"},
+    {u"(a+c)*2*E-(b+d)*0.15=1EF", u" ", u"055"},
+};
+constexpr int kLineKinds = sizeof(kLines) / sizeof(kLines[0]);
+
+// The project, made once.
+struct Project {
+    QTemporaryDir dir;
+    std::unique_ptr<Connection> db;
+};
+
+void fill(Connection& db)
+{
+    db.beginTrans();
+    std::vector<std::vector<Value>> rooms, shapes, memories, lines, fittings;
+    for (int r = 1; r <= kRooms; ++r) {
+        const QString x = QString::number(400 + r % 300), y = QString::number(300 + r % 200);
+        rooms.push_back({r, r, 1, x, y, QStringLiteral("1"), QStringLiteral("120"), QStringLiteral("80"),
+                         QStringLiteral("250"), QStringLiteral("60"), Currency::fromDouble(12.0 + r % 7),
+                         Currency::fromDouble(14.0 + r % 5), Currency::fromDouble(34.16), Currency::fromDouble(33.5)});
+        std::vector<Value> shape{r};
+        for (int s = 0; s < 20; ++s)
+            shape.push_back(Currency::fromDouble(s < 6 ? 1.5 + s * 0.25 : 0));
+        shapes.push_back(shape);
+        memories.push_back({0, r, 1, QStringLiteral("G"), QStringLiteral("A*B-C*D"), Currency{}});
+        memories.push_back({0, r, 2, QStringLiteral("H"), QStringLiteral("(A+B)*2"), Currency{}});
+        memories.push_back({0, r, 3, QStringLiteral("I"), QStringLiteral("G*0.5+1.2"), Currency{}});
+        for (int l = 0; l < kLinesPerRoom; ++l) {
+            const LineDef& d = kLines[l % kLineKinds];
+            lines.push_back({r, l / 3 + 1, l + 1, r, l + 1, QString::fromUtf16(d.part), QStringLiteral("1"),
+                             QString::fromUtf16(d.autoCode), QString::fromUtf16(d.formula)});
+        }
+    }
+    db.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"),
+                  {QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                   QStringLiteral("最大寸法Ｘ"), QStringLiteral("最大寸法Ｙ"), QStringLiteral("ﾀｲﾌﾟ"),
+                   QStringLiteral("増減寸法Ｘ"), QStringLiteral("増減寸法Ｙ"), QStringLiteral("天井"),
+                   QStringLiteral("巾木"), QStringLiteral("床面積"), QStringLiteral("周長"), QStringLiteral("壁面積"),
+                   QStringLiteral("壁巾木影響無")},
+                  rooms);
+    QStringList shapeCols{QStringLiteral("部屋形状キー１")};
+    for (char16_t s = u'A'; s <= u'T'; ++s)
+        shapeCols << QString(QChar(s));
+    db.bulkInsert(QStringLiteral("O_部屋形状"), shapeCols, shapes);
+    db.bulkInsert(QStringLiteral("ﾒﾓﾘ式物件"),
+                  {QStringLiteral("タイプ区分"), QStringLiteral("キー１"), QStringLiteral("コード"), QStringLiteral("記号"),
+                   QStringLiteral("計算式"), QStringLiteral("計")},
+                  memories);
+    db.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"),
+                  {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"), QStringLiteral("連番Ｄ１"),
+                   QStringLiteral("連番Ｄ９"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("単位"),
+                   QStringLiteral("自動演算"), QStringLiteral("増減式")},
+                  lines);
+    // Fittings: an interior and an exterior AW1, and the others once.
+    const struct {
+        const char16_t* sym;
+        const char16_t* naigai;
+        int w, h;
+    } fits[] = {{u"D1", u"0", 800, 2000}, {u"W1", u"0", 1200, 900}, {u"W2", u"1", 900, 600},
+                {u"SD", u"1", 1800, 2000}, {u"AW1", u"0", 1600, 1200}, {u"AW1", u"1", 1700, 1300}};
+    int seq = 0;
+    for (const auto& f : fits) {
+        ++seq;
+        fittings.push_back({0, seq, 1, QString::fromUtf16(f.sym), QString::fromUtf16(f.naigai), QString::number(f.w)});
+        fittings.push_back({0, seq, 2, QString(), QString(), QString::number(f.h)});
+    }
+    db.bulkInsert(QStringLiteral("O_建具拾C1"),
+                  {QStringLiteral("タイプ区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("建具記号"),
+                   QStringLiteral("内外"), QStringLiteral("建具")},
+                  fittings);
+    db.execute(QStringLiteral("DELETE FROM 自動演算式"));
+    db.execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S'), (1, 2, 'L*E'), "
+                              "(1, 3, '(A+B)*2*E'), (0, 1, 'S')"));
+    db.commitTrans();
+}
+
+Project& project()
+{
+    static Project* p = [] {
+        auto* pr = new Project;
+        platform::db::ConnectionSettings cs;
+        cs.backend = platform::db::Backend::Sqlite;
+        cs.database = QStringLiteral("Q80_ベンチ");
+        cs.file = pr->dir.path() + QStringLiteral("/Q80_ベンチ.MDF");
+        cs.createIfMissing = true;
+        pr->db = Connection::open(cs);
+        const schema::SystemDatabase* tmpl = schema::systemDatabase(schema::kProjectTemplate);
+        schema::createDatabase(*pr->db, schema::databaseLike(schema::kProjectTemplate, cs.database), tmpl->kind);
+        fill(*pr->db);
+        return pr;
+    }();
+    return *p;
+}
+
+// The fittings of the run read once (symbol -> width, height by 内外), and
+// the automatic formulas from the project's cache.
+class BatchResolver : public D9_Cal::Resolver {
+public:
+    void load(Connection& db)
+    {
+        mdlChgSQL::JidoEnzan_Load(db);
+        fits_.clear();
+        auto rs = db.query(QStringLiteral("SELECT 建具記号, 内外, 建具 FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+        QString pending;
+        Fit f;
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString sym = rs->value(0).toDisplayText().trimmed();
+            if (!sym.isEmpty()) {
+                pending = sym;
+                f.naigai = rs->value(1).toDisplayText();
+                f.w = rs->value(2).toDisplayText().toDouble() / 1000;
+            } else if (!pending.isEmpty()) {
+                f.h = rs->value(2).toDisplayText().toDouble() / 1000;
+                fits_[pending].push_back(f);
+                pending.clear();
+            }
+        }
+    }
+    QStringView autoFormula(QChar shapeType, QStringView code) override
+    {
+        const QString t = shapeType == QLatin1Char(' ') ? QStringLiteral("0") : QString(shapeType);
+        const int i = mdlChgSQL::JidoEnzan_Find(t, code.trimmed().isEmpty() ? QStringView(u"0") : code);
+        return i < 0 ? QStringView() : QStringView(mdlChgSQL::JidoEnzanAry().at(i).formula);
+    }
+    bool shotSideOrPillar(double, int, QStringView, double& value) override
+    {
+        value = 0;
+        return true;
+    }
+    bool fitting(const FittingQuery& q, FittingValue& out) override
+    {
+        out = {};
+        const qsizetype colon = q.symbol.lastIndexOf(u':');
+        const QStringView sym = colon >= 0 ? q.symbol.left(colon) : q.symbol;
+        const auto it = fits_.constFind(sym.toString());
+        if (it == fits_.cend())
+            return true;
+        const Fit* f = &it->front();
+        for (const Fit& c : *it)
+            if (c.naigai == q.naigai) {
+                f = &c;
+                break;
+            }
+        if (colon >= 0) {
+            out.dimensionSuffix = true;
+            out.value = q.symbol.mid(colon + 1) == u"W" ? f->w : f->h;
+        } else {
+            out.value = f->w * f->h;
+        }
+        return true;
+    }
+
+private:
+    struct Fit {
+        QString naigai;
+        double w = 0, h = 0;
+    };
+    QHash<QString, std::vector<Fit>> fits_;
+};
+
+struct Line {
+    QString formula, autoCode, part;
+};
+
+// Evaluates one line as the run does: the automatic formula and the line's own.
+double evalLine(Context& ctx, const Line& l)
+{
+    ctx.Gyo_BuiCode = l.part;
+    double v = 0;
+    if (l.autoCode != QLatin1String(" ")) {
+        const QString autoF = ctx.resolver->autoFormula(ctx.Heya_KeijoType, l.autoCode).toString();
+        v += D9_Cal::SikiCal_Dbl(ctx, autoF, u" ", 1, {}).value;
+    }
+    v += D9_Cal::SikiCal_Dbl(ctx, l.formula, l.autoCode, 1, {}).value;
+    return v;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The run: one walk over the lines in room order; a room is loaded when its
+// key changes. `evaluate` off reads only; `perRoom` reads each room's lines
+// with a query of its own.
+void run(benchmark::State& state, bool evaluate, bool perRoom)
+{
+    Connection& db = *project().db;
+    BatchResolver resolver;
+    D9_Cal::HeyaDataSetOptions options;
+    long long lines = 0;
+    double readSeconds = 0, total = 0;
+    double sink = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Clock::duration reading{};
+        auto t0 = Clock::now();
+        resolver.load(db);
+        Context ctx;
+        ctx.resolver = &resolver;
+        ctx.Cal_DblMode = 1;
+        ctx.Build_Displays = true;
+        D9_Cal::MemorySiki siki;
+        reading += Clock::now() - t0;
+        auto evalRow = [&](double room, const QString& formula, const QString& autoCode, const QString& part) {
+            ++lines;
+            if (!evaluate) {
+                sink += formula.size() + autoCode.size() + part.size() + room;
+                return;
+            }
+            ctx.clearDisplays();
+            sink += evalLine(ctx, {formula, autoCode.isEmpty() ? QStringLiteral(" ") : autoCode, part});
+        };
+        auto loadRoom = [&](double room) {
+            ctx.Reg_Tbl.clear();
+            ctx.D9_HeyaKey1 = room;
+            D9_Cal::Heya_DataSet(db, ctx, siki, room, true, 1, options);
+        };
+        if (perRoom) {
+            for (int r = 1; r <= kRooms; ++r) {
+                t0 = Clock::now();
+                loadRoom(r);
+                auto rs = db.query(QStringLiteral("SELECT 増減式, 自動演算, 仕上ﾘｽﾄｺｰﾄﾞ部位 FROM O_仕上拾Ｄ９ WHERE キー１ = ? "
+                                                  "ORDER BY キー２, キー３"),
+                                   {Value(r)});
+                std::vector<Line> roomLines;
+                for (; !rs->eof(); rs->moveNext())
+                    roomLines.push_back({rs->value(0).toDisplayText(), rs->value(1).toDisplayText(),
+                                         rs->value(2).toDisplayText()});
+                reading += Clock::now() - t0;
+                for (const Line& l : roomLines)
+                    evalRow(r, l.formula, l.autoCode, l.part);
+            }
+        } else {
+            t0 = Clock::now();
+            auto rs = db.query(QStringLiteral("SELECT * FROM O_仕上拾Ｄ９ ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"));
+            const int fRoom = rs->fieldIndex(QStringLiteral("連番Ｄ１"));
+            const int fFormula = rs->fieldIndex(QStringLiteral("増減式"));
+            const int fAuto = rs->fieldIndex(QStringLiteral("自動演算"));
+            const int fPart = rs->fieldIndex(QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"));
+            double current = -1;
+            reading += Clock::now() - t0;
+            while (true) {
+                t0 = Clock::now();
+                if (rs->eof()) {
+                    reading += Clock::now() - t0;
+                    break;
+                }
+                const double room = rs->value(fRoom).toDouble();
+                if (room != current) {
+                    current = room;
+                    loadRoom(room);
+                }
+                const QString formula = rs->value(fFormula).toDisplayText();
+                const QString autoCode = rs->value(fAuto).toDisplayText();
+                const QString part = rs->value(fPart).toDisplayText();
+                rs->moveNext();
+                reading += Clock::now() - t0;
+                evalRow(room, formula, autoCode, part);
+            }
+        }
+        readSeconds += std::chrono::duration<double>(reading).count();
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+    state.counters["read_share"] = total > 0 ? readSeconds / total : 0;
+    state.counters["rooms"] = kRooms;
+    state.counters["lines"] = double(kRooms) * kLinesPerRoom;
+}
+
+void BM_BatchCalc_Full(benchmark::State& state) { run(state, true, false); }
+void BM_BatchCalc_ReadOnly(benchmark::State& state) { run(state, false, false); }
+void BM_BatchCalc_LinesPerRoomQuery(benchmark::State& state) { run(state, true, true); }
+
+// Evaluation alone: every room's context and lines loaded before the timing.
+void BM_BatchCalc_EvalOnly(benchmark::State& state)
+{
+    Connection& db = *project().db;
+    BatchResolver resolver;
+    resolver.load(db);
+    struct Room {
+        std::unique_ptr<Context> ctx;
+        std::vector<Line> lines;
+    };
+    std::vector<Room> rooms;
+    D9_Cal::MemorySiki siki;
+    for (int r = 1; r <= kRooms; ++r) {
+        Room room{std::make_unique<Context>(), {}};
+        room.ctx->resolver = &resolver;
+        room.ctx->Cal_DblMode = 1;
+        room.ctx->D9_HeyaKey1 = r;
+        D9_Cal::Heya_DataSet(db, *room.ctx, siki, r, true, 1, {});
+        rooms.push_back(std::move(room));
+    }
+    auto rs = db.query(QStringLiteral("SELECT 連番Ｄ１, 増減式, 自動演算, 仕上ﾘｽﾄｺｰﾄﾞ部位 FROM O_仕上拾Ｄ９ ORDER BY 連番Ｄ１, 連番Ｄ９"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString autoCode = rs->value(2).toDisplayText();
+        rooms[size_t(rs->value(0).toInt() - 1)].lines.push_back(
+            {rs->value(1).toDisplayText(), autoCode.isEmpty() ? QStringLiteral(" ") : autoCode, rs->value(3).toDisplayText()});
+    }
+    long long lines = 0;
+    double sink = 0;
+    for (auto _ : state) {
+        for (Room& room : rooms) {
+            room.ctx->Reg_Tbl.clear();
+            for (const Line& l : room.lines) {
+                room.ctx->clearDisplays();
+                sink += evalLine(*room.ctx, l);
+                ++lines;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    state.counters["lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_BatchCalc_Full)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchCalc_ReadOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchCalc_LinesPerRoomQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchCalc_EvalOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
