@@ -8,7 +8,9 @@
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
+#include "projects/commands.h"
 #include "projects/manager.h"
+#include "projects/project_files.h"
 #include "projects/ui/s_menu.h"
 #include "shell/mdi_data_main.h"
 
@@ -63,7 +65,17 @@ int main(int argc, char** argv)
         login.show();
     });
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
+    // The project file layer behind the manager's move, repair and folder deletion.
+    projects::fileOps().detach = [](app::AppState& st, const QString& db, const QString& kind) {
+        return !projects::DB_Detach(st, db, kind);
+    };
+    projects::fileOps().attach = [](app::AppState& st, const QString& db, const QString& kind) {
+        return !projects::DB_Attach(st, db, kind);
+    };
+    projects::fileOps().killSleeping = [](app::AppState& st, const QString& db) { projects::DB_KillSleeping(st, db); };
+
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
+        projects::InstallAttachedDatabases(s);
         manager = std::make_unique<s_menu>(s);
         QObject::connect(manager.get(), &s_menu::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
         projects::OpenHooks hooks;

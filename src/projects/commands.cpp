@@ -95,6 +95,8 @@ bool MoveBukkenFiles(Manager& m, const QString& target)
             detached = true;
             const QString fromDir = localPath(s, m.moveFolders.value(i));
             const QString toDir = localPath(s, target);
+            if (fromDir.isEmpty() || toDir.isEmpty())
+                throw platform::Error(75, QStringLiteral("フォルダが共有フォルダの外にあります"));
             for (const char* ext : {".mdf", ".ldf"}) {
                 const QString from = findFile(fromDir, databaseOf(name) + QString::fromLatin1(ext));
                 const QString to = toDir + QLatin1Char('/') + QFileInfo(from).fileName();
@@ -261,7 +263,10 @@ bool drawingDelete(app::AppState& s, int kind, const QString& folder)
     if (platform::msgBox(what + QStringLiteral(" 「 ") + folder + QStringLiteral(" 」 を削除してもよろしいですか"),
                          mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
         return false;
-    const QString dir = localPath(s, drawingRoot(kind)) + QLatin1Char('/') + folder;
+    const QString root = localPath(s, drawingRoot(kind));
+    if (root.isEmpty())
+        return false;
+    const QString dir = root + QLatin1Char('/') + folder;
     QDir d(dir);
     for (const QString& f : d.entryList(QDir::Files | QDir::Hidden))
         d.remove(f); // errors passed over

@@ -49,6 +49,8 @@ bool FolderAdd(Manager& m)
     if (platform::msgBox(QStringLiteral("フォルダを作成します。よろしいですか？"), mb::Question | mb::OKCancel) != mb::OK)
         return false;
     const QString base = localPath(s, path);
+    if (base.isEmpty())
+        return false;
     const QString first = QStringLiteral("新しいフォルダ");
     QString name;
     for (int n = 0; n <= 50 && name.isEmpty(); ++n) {
@@ -111,6 +113,8 @@ bool FolderDelete(Manager& m)
         return false;
     }
     const QString local = localPath(s, path);
+    if (local.isEmpty())
+        return false;
     QDir dir(local);
     if (!dir.exists()) {
         m.TreeViewRead(m.parentOf(node));
@@ -139,6 +143,8 @@ bool FolderDelete(Manager& m)
                                  mb::Exclamation | mb::OKCancel | mb::DefaultButton2, kConfirmTitle) != mb::OK)
                 return false;
             const QString trash = localPath(s, kTrashFolder);
+            if (toTrash && trash.isEmpty())
+                throw platform::Error(75, QStringLiteral("退避フォルダが見つかりません"));
             for (const QString& f : files) {
                 QString name;
                 if (!isProjectFile(f, &name))
@@ -191,6 +197,8 @@ int DataTblRepairAll(Manager& m)
         if (!rel.contains(kDataFolder))
             continue;
         Folder f{rel, localPath(s, rel), {}};
+        if (f.local.isEmpty())
+            continue;
         for (const QString& n : QDir(f.local).entryList(QDir::Files | QDir::Hidden))
             f.files.insert(n.toUpper());
         folders.push_back(std::move(f));

@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/userstore.h"
+#include "projects/project_files.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,11 +61,10 @@ QString rtrimmed(const QString& t)
 
 QString localPath(const app::AppState& s, const QString& relative)
 {
-    QString rel = relative;
-    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (rel.startsWith(QLatin1Char('/')))
-        rel.remove(0, 1);
-    return s.shareRoot + QLatin1Char('/') + rel;
+    QString path = shareFolder(s, relative);
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
 }
 
 bool isSystemFolder(const QString& path)
@@ -179,6 +179,8 @@ void Manager::TreeViewRead(int index)
 
 void Manager::addFolders(const QString& local, int parent)
 {
+    if (local.isEmpty())
+        return;
     // Names read in name order (what the share's file system gives); a name
     // with a three-letter extension is taken for a file without asking.
     const QStringList names = QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -442,8 +444,9 @@ QString Manager::FolderRenameChk(const QString& path) const
 {
     if (isSystemFolder(path))
         return QStringLiteral("システムフォルダは名前の変更はできません");
-    const QDir dir(localPath(s_, path));
-    if (!dir.exists())
+    const QString local = localPath(s_, path);
+    const QDir dir(local);
+    if (local.isEmpty() || !dir.exists())
         return {};
     if (!dir.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
         return QStringLiteral("フォルダ内に物件が存在するため名前の変更はできません");
@@ -482,6 +485,8 @@ bool Manager::renameFolder(int node, const QString& newName)
     // as a name that exists.
     const QString parentPath = TreeViewGetPath(0, parentOf(node));
     const QString parentLocal = localPath(s_, parentPath);
+    if (parentLocal.isEmpty())
+        return false;
     const QString target = parentLocal + QLatin1Char('/') + newName;
     if (newName.isEmpty() || newName == QStringLiteral(".") || newName == QStringLiteral("..") ||
         QFileInfo::exists(target)) {

@@ -42,7 +42,8 @@ QString textOf(const platform::Value& v);
 // The text without its trailing blanks.
 QString rtrimmed(const QString& t);
 
-// The local path of a share-relative path: <share root>/<path with "/">.
+// The local path of a share-relative path: <share root>/<path with "/">;
+// empty when it would leave the share.
 QString localPath(const app::AppState& s, const QString& relative);
 // True for the three system folders (exact comparison, case included).
 bool isSystemFolder(const QString& path);

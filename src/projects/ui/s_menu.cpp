@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "projects/commands.h"
 #include "projects/maintenance.h"
+#include "projects/project_files.h"
 #include "projects/ui/manager_dialogs.h"
 
 #include <QAction>
@@ -99,6 +100,14 @@ s_menu::s_menu(app::AppState& s, QWidget* parent) : QMainWindow(parent), s_(s), 
     updateAll();
     m_.moveEnabled = [this](bool on) { moveEnabled(on); };
     setRefreshTarget([this] { BukkenListRead(); });
+    // The data-file search looks through the folders of this tree, in its order.
+    setProjectTreeFolders([this] {
+        QStringList out;
+        for (int i = 1; i < int(m_.nodes().size()); ++i)
+            if (const QString p = m_.TreeViewGetPath(0, i); p.contains(kDataFolder))
+                out << p;
+        return out;
+    });
 
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { treeClicked(it); });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
@@ -148,6 +157,7 @@ s_menu::s_menu(app::AppState& s, QWidget* parent) : QMainWindow(parent), s_(s), 
 s_menu::~s_menu()
 {
     setRefreshTarget({});
+    setProjectTreeFolders({});
 }
 
 QAction* s_menu::add(QMenu* menu, const QString& caption, const QString& name, const QString& key)
@@ -512,6 +522,15 @@ void s_menu::registerOwnCommands()
         setCommand(QStringLiteral("move"), [this] { moveExecute(m_); });
     if (fileOps().attach)
         setCommand(QStringLiteral("repair"), [this] { ProjectRepair(m_); });
+    setCommand(QStringLiteral("mst_repair"), [this] {
+        if (platform::msgBox(QStringLiteral("マスタを修復しますか?"), mb::Information | mb::YesNo | mb::DefaultButton2,
+                             kConfirmTitle) != mb::Yes)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        projects::MstRepair(s_);
+        QApplication::restoreOverrideCursor();
+        platform::msgBox(QStringLiteral("マスタを修復しました。"), mb::Information, kConfirmTitle);
+    });
     setCommand(QStringLiteral("sqltimeout"), [this] { dlg_SQLTimeOut::Display(s_, 0, this); });
     setCommand(QStringLiteral("vinfo"), [this] { Dlg_About::Display(this); });
 }
