@@ -187,8 +187,12 @@ void copyOptionValues(Connection& project, const QString& workFile)
         assignments << cols[i] + QStringLiteral(" = ?");
     }
     rs->close();
+    // A work file whose option table is empty gets the row.
     auto work = openFile(workFile);
-    work->execute(QStringLiteral("UPDATE オプション SET ") + assignments.join(QStringLiteral(", ")), values);
+    if (work->execute(QStringLiteral("UPDATE オプション SET ") + assignments.join(QStringLiteral(", ")), values) == 0)
+        work->execute(QStringLiteral("INSERT INTO オプション (") + cols.join(QStringLiteral(", "))
+                          + QStringLiteral(") VALUES (?, ?, ?, ?, ?)"),
+                      values);
     work->close();
 }
 

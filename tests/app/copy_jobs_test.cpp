@@ -36,7 +36,7 @@ protected:
         schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
         // Work tables the lists name that a project gets only later.
         const auto& work = schema::systemDatabase(schema::kWorkFileTemplate)->def;
-        for (const QString& t : mdlChgSQL::SetPrintTblNames() + mdlChgSQL::SetResultTblNames())
+        for (const QString& t : mdlChgSQL::SetPrintTblNames() + mdlChgSQL::SetResultTblNames() + mdlChgSQL::SetCalcTblNames())
             if (!project_->tableExists(t))
                 if (const auto* def = work.table(t))
                     project_->createTable(*def);
@@ -107,6 +107,37 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM 仕上リスト連番")).toInt(), 1);
     EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + work));
     EXPECT_FALSE(sak_jyoho::isLoaded());
+}
+
+TEST_P(CopyJobsTest, CalculationWorkFilesCarryTheMastersAndTheOptionValues)
+{
+    const struct { const char16_t* server; const char* file; } masters[] = {
+        {schema::kCostItemSettings, "Q80_科目設定.Q80"}, {schema::kNameMasterTemplate, "Q80_名称ﾏｽﾀｰ.Q80"},
+        {schema::kUseMaster, "Q80_用途ﾏｽﾀｰ.Q80"}, {schema::kStructureMaster, "Q80_構造ﾏｽﾀｰ.Q80"}};
+    for (const auto& m : masters) {
+        const QString name = QString::fromUtf16(m.server);
+        auto c = newDatabase(name);
+        schema::createDatabase(*c, schema::systemDatabase(m.server)->def);
+        makeFile(share(QStringLiteral("CALC")) + QString::fromUtf8(m.file), schema::systemDatabase(m.server)->def);
+    }
+    s_.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
+    connect(s_.bukkenMeishoMst)->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('9', '00', '000', '001', '事務室')"));
+    if (project_->scalar(QStringLiteral("SELECT COUNT(*) FROM オプション")).toInt() == 0)
+        project_->execute(QStringLiteral("INSERT INTO オプション (内部建具) VALUES ('')"));
+    project_->execute(QStringLiteral("UPDATE オプション SET 内部建具 = 'AB', 細目設定 = 2, 仕上ｺｰﾄﾞ初期値 = '0000000009'"));
+
+    ASSERT_TRUE(mdlChgSQL::CalcWorkBuild(s_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
+    const QString local = mdlChgSQL::LocalTempFolder();
+    auto work = Connection::open(kyotu::JetSettings(local + mdlChgSQL::WorkFileName(s_)));
+    auto rs = work->query(QStringLiteral("SELECT 内部建具, 細目設定, 仕上ｺｰﾄﾞ初期値 FROM オプション"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("AB"));
+    EXPECT_EQ(rs->value(1).toInt(), 2);
+    EXPECT_EQ(rs->value(2).toDisplayText(), QStringLiteral("0000000009"));
+    rs->close();
+    EXPECT_EQ(count(local + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80"), QStringLiteral("部屋名称")), 1);
+    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80")));
+    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("PRINT")) + mdlChgSQL::WorkFileName(s_)));
 }
 
 TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
