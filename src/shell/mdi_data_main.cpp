@@ -1,6 +1,7 @@
 #include "shell/mdi_data_main.h"
 
 #include "app/locks.h"
+#include "app/options.h"
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
 #include "common/grid_state.h"
@@ -492,9 +493,6 @@ bool MDI_data_main::Load()
     } catch (const platform::Error&) {
         global::SiageListKbn = 0;
     }
-    if (shell::services().loadProjectSettings)
-        shell::services().loadProjectSettings(s_);
-
     QAction* kamSum = actions_["mnu_CalcKamSum"];
     if (global::KaiKamSumSel == 0)
         setEnabled(QStringLiteral("mnu_CalcKamSum"), false);
@@ -509,7 +507,7 @@ bool MDI_data_main::Load()
     }
 
     try {
-        typeCoexist_ = shell::services().typeCoexist && shell::services().typeCoexist(s_);
+        typeCoexist_ = func::Is_TypeCoexist(s_);
     } catch (const platform::Error&) {
         typeCoexist_ = false;
     }
@@ -555,6 +553,10 @@ bool MDI_data_main::Load()
     for (const char* n : {"Digitaiza", "DigitaizaIn", "ShiageList"})
         buttons_[n]->setVisible(CadMode == 2);
     loadCheckItems();
+
+    func::Read_OptV5Flags(s_);
+    if (shell::services().loadProjectSettings)
+        shell::services().loadProjectSettings(s_);
 
     try {
         mnu_ViewZoom_Click(func::Get_IniZoom(QStringLiteral("ズーム")));

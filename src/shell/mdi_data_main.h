@@ -37,13 +37,10 @@ struct ShellServices {
     std::function<bool(app::AppState&)> upgradeProject;
     // The recent-project list of the project manager.
     std::function<void(app::AppState&, const QString& projectName)> addRecentProject;
-    // The project settings of the other areas loaded with the project: the
-    // roof-slope decimals and automatic formulas, the switches of
-    // `オプションＶ５`, the finish-list sequence procedure, the category
-    // column and the room trigger.
+    // The project settings of the take-off loaded with the project: the
+    // roof-slope decimals and automatic formulas, the finish-list sequence
+    // procedure, the category column and the room trigger.
     std::function<void(app::AppState&)> loadProjectSettings;
-    // Option TYPE_COEXIST of the open project.
-    std::function<bool(app::AppState&)> typeCoexist;
     // A CAD link program is installed.
     std::function<bool()> cadInstalled;
     // The manager's project list re-read; the manager shown again with the

@@ -220,7 +220,7 @@ TEST_P(ShellWindowTest, ButtonsCheckTheirOwnPreconditionsAndSwitchesAreStored)
 {
     for (Cmd c : {Cmd::TypeHiroi, Cmd::DigitaizaIn})
         screen(c);
-    shell::services().typeCoexist = [](app::AppState&) { return true; };
+    project_->execute("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1)");
     shell::services().cadInstalled = [] { return true; };
     s_.shareRoot = tempPath();
     func::Put_IniZoom(6, "ズーム");
