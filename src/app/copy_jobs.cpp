@@ -204,6 +204,19 @@ bool buildWork(AppState& s, bool calculation)
     const QString temp = ShareQzFolder(s, QStringLiteral("TEMP"));
     const QString work = WorkFileName(s);
     const std::vector<WorkMaster> masters = workMasters(s, calculation);
+    QStringList files = {work};
+    for (const WorkMaster& m : masters)
+        files << masterFile(m.master);
+    // Half-built copies on the share go away whichever way the job ends.
+    struct Cleanup {
+        const QString& folder;
+        const QStringList& files;
+        ~Cleanup()
+        {
+            for (const QString& f : files)
+                removeDatabaseFile(folder + f);
+        }
+    } cleanup{temp, files};
 
     copyDatabaseFile(calc + kTemplateFile, temp + work);
     if (!job.step(5))
@@ -235,15 +248,10 @@ bool buildWork(AppState& s, bool calculation)
     // The finished files go to this machine's own folder; the share keeps
     // the print copy only.
     const QString local = LocalTempFolder();
-    QStringList files = {work};
-    for (const WorkMaster& m : masters)
-        files << masterFile(m.master);
     for (const QString& f : files)
         copyDatabaseFile(temp + f, local + f);
     if (!calculation)
         copyDatabaseFile(temp + work, ShareQzFolder(s, QStringLiteral("PRINT")) + work);
-    for (const QString& f : files)
-        removeDatabaseFile(temp + f);
     if (!job.step(90))
         return false;
     job.step(100);

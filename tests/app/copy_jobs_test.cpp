@@ -150,6 +150,7 @@ TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
     EXPECT_EQ(global::CancelFlg, 1);
     EXPECT_FALSE(sak_jyoho::isLoaded());
     EXPECT_FALSE(QFileInfo::exists(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(s_)));
+    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + mdlChgSQL::WorkFileName(s_)));
     ui_->clear();
 
     // No template on the share: the job's failure box.
