@@ -130,6 +130,55 @@ QString catalogueText(platform::db::Connection& c)
     return out;
 }
 
+void insertSampleRow(platform::db::Connection& c, const TableDef& t, const QStringList& columns)
+{
+    QStringList marks;
+    platform::db::Params values;
+    for (const QString& col : columns) {
+        const ColumnDef* def = t.column(col);
+        ASSERT_NE(def, nullptr) << col.toStdString();
+        marks << QStringLiteral("?");
+        values.push_back(platform::db::isTextType(def->type) ? platform::Value(QStringLiteral("1")) : platform::Value(1));
+    }
+    c.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                  .arg(t.name, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              values);
+}
+
+QString catalogueShape(platform::db::Connection& c)
+{
+    platform::db::Driver& d = c.driver();
+    const QStringList lines = catalogueText(c).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString out, table;
+    QStringList columns, rest;
+    const auto flush = [&] {
+        if (table.isEmpty())
+            return;
+        columns.sort();
+        QStringList triggers = d.triggers(table);
+        triggers.sort();
+        out += QStringLiteral("table %1\n").arg(table) + columns.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        for (const QString& r : rest)
+            out += r + QLatin1Char('\n');
+        for (const QString& t : triggers)
+            out += QStringLiteral("  trigger %1\n").arg(t);
+        columns.clear();
+        rest.clear();
+    };
+    for (const QString& line : lines) {
+        if (line.startsWith(QStringLiteral("table "))) {
+            flush();
+            table = line.mid(6);
+        } else if (line.startsWith(QStringLiteral("  key ")) || line.startsWith(QStringLiteral("  index "))) {
+            rest << line;
+        } else {
+            columns << line;
+        }
+    }
+    flush();
+    return out;
+}
+
 void createTables(platform::db::Connection& c, const std::vector<TableDef>& all,
                   std::initializer_list<const char16_t*> names)
 {

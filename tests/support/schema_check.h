@@ -50,4 +50,13 @@ QString schemaText(const DatabaseDef& db);
 // (sorted by name).
 QString catalogueText(platform::db::Connection& c);
 
+// Inserts one row into `t` on `c` with a value in each of `columns` (text
+// columns "1", others 1): enough to fill a key.
+void insertSampleRow(platform::db::Connection& c, const TableDef& t, const QStringList& columns);
+
+// The same as catalogueText with each table's columns sorted by name and its triggers
+// listed: the shape of a database whatever order its columns were added in
+// (an upgraded database against a new one).
+QString catalogueShape(platform::db::Connection& c);
+
 } // namespace testsupport

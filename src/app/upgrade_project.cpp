@@ -1,0 +1,206 @@
+#include "app/upgrade_project.h"
+
+#include "app/schema/databases.h"
+#include "app/schema/shipped_rows.h"
+#include "app/shared_connections.h"
+#include "app/upgrade_steps.h"
+#include "platform/textfold.h"
+
+namespace kyotu {
+
+namespace {
+
+using upgrade::ignoreErrors;
+using upgrade::Steps;
+
+const QString kRooms = QStringLiteral("O_仕上拾Ｄ１");
+const QString kTypeRooms = QStringLiteral("O_仕上拾D1TYPE");
+const QString kCategory = QStringLiteral("ｶﾃｺﾞﾘ");
+const QString kCodeClasses = QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ");
+
+QString projectTemplate() { return QString::fromUtf16(schema::kProjectTemplate); }
+
+// Runs `work` on the shared project connection when it opens; it is closed
+// afterwards only when it opened.
+void onProject(AppState& s, bool closeAfter, const std::function<void(Connection&)>& work)
+{
+    if (!modDBCommon::BukkenDB_Open(s))
+        return;
+    if (Connection* c = modDBCommon::Get(modDBCommon::Shared::Bukken))
+        ignoreErrors([&] { work(*c); });
+    if (closeAfter)
+        modDBCommon::BukkenDB_Close(s);
+}
+
+QStringList names(std::initializer_list<const char16_t*> list)
+{
+    QStringList r;
+    for (const char16_t* n : list)
+        r << QString::fromUtf16(n);
+    return r;
+}
+
+} // namespace
+
+// ---- open-time upgrade ------------------------------------------------------
+
+void BukkenDB_Upgrade(Connection& c)
+{
+    Steps st(c, projectTemplate());
+    // Timber memo columns: the width of the copies, the memo of the lines.
+    st.alterColumn(QStringLiteral("C_木材拾E9"), QStringLiteral("木材ﾒﾓ"));
+    st.dropColumn(QStringLiteral("O_木材拾E9"), QStringLiteral("木材ﾒﾓ"));
+    st.alterColumn(QStringLiteral("O_木材拾E9"), QStringLiteral("ﾒﾓ"));
+    st.addColumn(kRooms, QStringLiteral("控除区分"));
+    st.addColumn(kTypeRooms, QStringLiteral("控除区分"));
+    st.addColumns(QStringLiteral("印刷情報"), names({u"部位別集計表頁", u"ﾀｲﾌﾟ積算_部位別集計表頁"}));
+    st.addColumns(QStringLiteral("部位別資料"), names({u"建築面積当り", u"内部建築面積当り", u"外部建築面積当り"}));
+    for (const QString& t : names({u"O_柱型", u"O_柱型TYPE", u"O_ショット三角形"}))
+        st.createTable(t);
+}
+
+void BukkenDB_Upgrade(AppState& s)
+{
+    onProject(s, true, [](Connection& c) { BukkenDB_Upgrade(c); });
+}
+
+// ---- shell-load steps --------------------------------------------------------
+
+bool Ensure_B1SeqProc(Connection& c)
+{
+    return ignoreErrors([&] {
+        if (!ChkSysObject(c, QStringLiteral("sp_B1SEQ_Set_SCodeChar")))
+            schema::createProcedures(c, schema::DatabaseKind::Project);
+    });
+}
+
+void AddKategoriCol(Connection& c, const QString& table)
+{
+    const auto* def = schema::systemDatabase(projectTemplate())->def.table(table);
+    if (const auto* col = def ? def->column(kCategory) : nullptr)
+        ignoreErrors([&] { c.addColumn(table, *col); });
+}
+
+void Set_KategoriGG(Connection& c, const QString& table)
+{
+    if (table != kRooms)
+        return;
+    ignoreErrors([&] {
+        c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ｶﾃｺﾞﾘ = ? WHERE ｶﾃｺﾞﾘ = ? AND 階ｺｰﾄﾞ1 = ?"),
+                  {platform::Value(1), platform::Value(0), platform::Value(QStringLiteral("GG"))});
+    });
+}
+
+void Ensure_KategoriCol(Connection& c)
+{
+    for (const QString& table : {kRooms, kTypeRooms}) {
+        if (!ChkColumn(c, table, kCategory))
+            continue;
+        AddKategoriCol(c, table);
+        Set_KategoriGG(c, table);
+    }
+}
+
+void CreateTrigger_D1(Connection& c)
+{
+    for (const platform::db::TriggerDef& t : schema::projectTriggers())
+        if (!Exists_Trigger(c, t.table, t.name))
+            ignoreErrors([&] { c.createTrigger(t); });
+}
+
+void ShellLoad_Upgrade(Connection& c)
+{
+    Ensure_B1SeqProc(c);
+    Ensure_KategoriCol(c);
+    CreateTrigger_D1(c);
+}
+
+void ShellLoad_Upgrade(AppState& s)
+{
+    onProject(s, false, [](Connection& c) { ShellLoad_Upgrade(c); });
+}
+
+// ---- creation-time upgrade ---------------------------------------------------
+
+void BukkenDB_Upgrade2(Connection& c)
+{
+    Steps st(c, projectTemplate());
+    const QString bigPart = QStringLiteral("大部位ｺｰﾄﾞ"), bigPartName = QStringLiteral("大部位名称");
+    const QString typeKind = QStringLiteral("タイプ区分");
+    for (const QString& t : names({u"科目別階別集計", u"科目別集計", u"科目別集計ワーク", u"部分別階別集計", u"部分別集計",
+                                   u"部分別集計ワーク"}))
+        st.addColumns(t, {bigPart, bigPartName});
+    st.addColumn(QStringLiteral("自動部位設定"), QStringLiteral("連携部位コード7"));
+    // The fitting detail tables carry no key any more; the copies of the
+    // fittings and of the timber lines are keyed by their output order.
+    st.dropKey(QStringLiteral("O_建具拾３"), QStringLiteral("PK_O_建具拾３"));
+    st.dropKey(QStringLiteral("O_建具拾3TYPE"), QStringLiteral("PK_O_建具拾3TYPE"));
+    st.setKey(QStringLiteral("C_木材拾E9"));
+    st.setKey(QStringLiteral("C_建具拾"));
+    for (const QString& t : names({u"科目階鑑", u"科目別集計", u"科目別階別集計", u"部分別集計", u"部分別集計ワーク",
+                                   u"部分別階別集計"}))
+        st.addColumn(t, typeKind);
+    st.createTable(QStringLiteral("O_仕上拾Ｄ９ワーク"));
+    st.createTable(QStringLiteral("O_仕上拾Ｄ９TYPEワーク"));
+    const QString optionV4 = QStringLiteral("オプションＶ４");
+    st.addColumns(optionV4, names({u"V5_Opt_TRELVAN_部位括弧前", u"V5_Opt_TRELVAN_部位括弧後"}));
+    st.addColumn(QStringLiteral("O_ショット"), QStringLiteral("変更フラグ"));
+    st.addColumn(QStringLiteral("O_ショット座標"), QStringLiteral("変更フラグ"));
+    st.addColumn(kRooms, QStringLiteral("新旧フラグ"));
+    st.addColumn(kTypeRooms, QStringLiteral("新旧フラグ"));
+    st.addColumnFilled(QStringLiteral("オプションＶ２"), QStringLiteral("仕上リスト区分"), platform::Value(0));
+    for (const QString& t : names({u"O_部屋形状", u"O_部屋形状TYPE", u"ﾏｲﾅｽ部位設定"}))
+        st.createTable(t);
+    for (const QString& t : names({u"科目別階別集計", u"科目別集計", u"科目別集計ワーク", u"部分別集計", u"部分別集計ワーク"}))
+        st.addColumns(t, names({u"合成フラグ", u"結合フラグ"}));
+    // The by-part summary columns: one finish-list entry may hold several
+    // rows told apart by 仕上リスト内連番; the rows there are its first ones.
+    const QString columnsTable = QStringLiteral("部位別集計横軸");
+    st.addColumnFilled(columnsTable, QStringLiteral("仕上リスト内連番"), platform::Value(1));
+    st.setKey(columnsTable);
+    st.addColumns(columnsTable, names({u"場所名称１０", u"仕上名称１０", u"規格名称１０", u"場所名称ｺｰﾄﾞ１０",
+                                       u"仕上名称ｺｰﾄﾞ科目１０", u"仕上名称ｺｰﾄﾞ材料１０", u"規格名称ｺｰﾄﾞ科目１０",
+                                       u"規格名称ｺｰﾄﾞ規格１０"}));
+    const QString standardRooms = QStringLiteral("O_仕上部屋定型");
+    st.addColumns(standardRooms, names({u"天井", u"巾木"}));
+    st.addColumns(optionV4, names({u"V4_Opt_TRELVAN_その他出力条件", u"V4_Opt_TRELVAN_建具合算"}));
+    st.addColumns(QStringLiteral("増減式新"), names({u"ﾏｲﾅｽ部位", u"ﾏｲﾅｽ仕上", u"ﾏｲﾅｽ仕上計"}));
+    Ensure_KategoriCol(c);
+    CreateTrigger_D1(c);
+    st.addColumn(standardRooms, typeKind);
+    for (const QString& t : names({u"O_ショットBIM", u"O_ショット座標BIM", u"O_建具開口BIM"}))
+        st.createTable(t);
+    st.addColumn(QStringLiteral("O_建具開口BIM"), QStringLiteral("分割面積"));
+    st.addColumn(standardRooms, QStringLiteral("ショットコード"));
+}
+
+void BukkenDB_Upgrade2(AppState& s)
+{
+    onProject(s, true, [](Connection& c) { BukkenDB_Upgrade2(c); });
+}
+
+// ---- code classes ------------------------------------------------------------
+
+void CodeBunrui_Fill(Connection& c)
+{
+    for (const schema::ShippedTable& t : schema::shippedRows(schema::DatabaseKind::Project)) {
+        if (platform::textfold::identifierFold(t.table) != platform::textfold::identifierFold(kCodeClasses))
+            continue;
+        bool empty = false;
+        ignoreErrors([&] {
+            const platform::Value n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"));
+            empty = !n.isEmpty() && n.toInt() == 0;
+        });
+        if (!empty)
+            return;
+        QStringList marks;
+        for (qsizetype i = 0; i < t.columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QString sql = QStringLiteral("INSERT INTO ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ (%1) VALUES (%2)")
+                                .arg(t.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        for (const auto& row : t.rows)
+            ignoreErrors([&] { c.execute(sql, row); });
+    }
+}
+
+} // namespace kyotu

@@ -1,0 +1,274 @@
+#include "app/upgrade_steps.h"
+
+#include "app/schema/databases.h"
+#include "platform/messages.h"
+#include "platform/textfold.h"
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return platform::textfold::identifierFold(a) == platform::textfold::identifierFold(b);
+}
+
+bool sameColumns(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameName(a[i], b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+namespace kyotu {
+
+namespace {
+
+// A check that fails shows its failure and counts as finding the object.
+template <class F>
+bool missingOr(const QString& title, F&& isMissing)
+{
+    try {
+        return isMissing();
+    } catch (const std::exception& e) {
+        const auto* pe = dynamic_cast<const platform::Error*>(&e);
+        platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), platform::mb::Critical, title);
+        return false;
+    }
+}
+
+} // namespace
+
+bool ChkColumn(Connection& c, const QString& table, const QString& column)
+{
+    return missingOr(QStringLiteral("ﾌｨｰﾙﾄﾞ存在ﾁｪｯｸｴﾗｰ"), [&] { return !c.columnExists(table, column); });
+}
+
+bool ChkTable(Connection& c, const QString& table)
+{
+    return missingOr(QStringLiteral("ﾃｰﾌﾞﾙ存在ﾁｪｯｸｴﾗｰ"), [&] { return !c.tableExists(table); });
+}
+
+bool ChkPrimaryKey(Connection& c, const QString& table, const QString& keyName)
+{
+    return missingOr(QStringLiteral("主キー存在ﾁｪｯｸｴﾗｰ"), [&] {
+        const auto stored = c.storedTableName(table);
+        if (!stored)
+            return true;
+        const auto pk = c.driver().primaryKey(*stored);
+        return !pk || !sameName(pk->name, keyName);
+    });
+}
+
+bool ChkSysObject(Connection& c, const QString& name)
+{
+    return c.objectExists(name);
+}
+
+bool Exists_Trigger(Connection& c, const QString& table, const QString& trigger)
+{
+    try {
+        return c.triggerExists(table, trigger);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace kyotu
+
+namespace upgrade {
+
+using platform::db::ColumnDef;
+using platform::db::IndexDef;
+using platform::db::TableDef;
+
+namespace {
+
+const DatabaseDef& templateNamed(QStringView name)
+{
+    const schema::SystemDatabase* d = schema::systemDatabase(name);
+    if (!d)
+        throw platform::Error(platform::err::ItemNotFound,
+                              QStringLiteral("データベース '%1' の定義がありません。").arg(name.toString()));
+    return d->def;
+}
+
+} // namespace
+
+bool ignoreErrors(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Steps::Steps(Connection& c, const DatabaseDef& templ) : c_(c), templ_(&templ), collected_(c.collectErrors())
+{
+    c_.setCollectErrors(false);
+}
+
+Steps::Steps(Connection& c, QStringView templateName) : Steps(c, templateNamed(templateName)) {}
+
+Steps::~Steps() { c_.setCollectErrors(collected_); }
+
+const TableDef* Steps::table(const QString& name)
+{
+    const TableDef* t = templ_->table(name);
+    if (!t && !missing_.contains(name))
+        missing_ << name;
+    return t;
+}
+
+const ColumnDef* Steps::column(const QString& tableName, const QString& name)
+{
+    const TableDef* t = table(tableName);
+    if (!t)
+        return nullptr;
+    const ColumnDef* col = t->column(name);
+    const QString full = tableName + QLatin1Char('.') + name;
+    if (!col && !missing_.contains(full))
+        missing_ << full;
+    return col;
+}
+
+bool Steps::columnMissing(const QString& tableName, const QString& name)
+{
+    if (report_)
+        return kyotu::ChkColumn(c_, tableName, name);
+    bool missing = false;
+    ignoreErrors([&] { missing = !c_.columnExists(tableName, name); });
+    return missing;
+}
+
+bool Steps::tableMissing(const QString& name)
+{
+    if (report_)
+        return kyotu::ChkTable(c_, name);
+    bool missing = false;
+    ignoreErrors([&] { missing = !c_.tableExists(name); });
+    return missing;
+}
+
+bool Steps::addColumn(const QString& tableName, const QString& name)
+{
+    const ColumnDef* def = column(tableName, name);
+    if (!def || !columnMissing(tableName, name))
+        return false;
+    return ignoreErrors([&] { c_.addColumn(tableName, *def); });
+}
+
+bool Steps::addColumnFilled(const QString& tableName, const QString& name, const platform::Value& fill)
+{
+    const ColumnDef* def = column(tableName, name);
+    if (!def || !columnMissing(tableName, name))
+        return false;
+    ColumnDef open = *def;
+    open.nullable = true;
+    open.defaultValue.reset();
+    open.defaultName.clear();
+    if (!ignoreErrors([&] { c_.addColumn(tableName, open); }))
+        return false;
+    ignoreErrors([&] {
+        const QString stored = c_.storedTableName(tableName).value_or(tableName);
+        c_.execute(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(stored, def->name), {fill});
+    });
+    ignoreErrors([&] { c_.alterColumn(tableName, *def); });
+    return true;
+}
+
+void Steps::addColumns(const QString& tableName, const QStringList& columns)
+{
+    for (const QString& col : columns)
+        addColumn(tableName, col);
+}
+
+bool Steps::createTable(const QString& name)
+{
+    const TableDef* def = table(name);
+    if (!def || !tableMissing(name))
+        return false;
+    return ignoreErrors([&] { c_.createTable(*def); });
+}
+
+void Steps::alterColumn(const QString& tableName, const QString& name)
+{
+    if (const ColumnDef* def = column(tableName, name))
+        ignoreErrors([&] { c_.alterColumn(tableName, *def); });
+}
+
+void Steps::dropColumn(const QString& tableName, const QString& name)
+{
+    ignoreErrors([&] {
+        if (c_.columnExists(tableName, name))
+            c_.dropColumn(tableName, name);
+    });
+}
+
+void Steps::dropKey(const QString& tableName, const QString& keyName)
+{
+    if (!kyotu::ChkPrimaryKey(c_, tableName, keyName))
+        ignoreErrors([&] { c_.dropPrimaryKey(tableName, keyName); });
+}
+
+void Steps::setKey(const QString& tableName)
+{
+    const TableDef* def = table(tableName);
+    if (!def)
+        return;
+    if (!def->primaryKey) {
+        missing_ << tableName + QStringLiteral(" (key)");
+        return;
+    }
+    const IndexDef& want = *def->primaryKey;
+    ignoreErrors([&] {
+        const auto stored = c_.storedTableName(tableName);
+        if (!stored)
+            return;
+        const auto current = c_.driver().primaryKey(*stored);
+        if (current && sameName(current->name, want.name) && sameColumns(current->columns, want.columns))
+            return;
+        // Old key off, key columns as defined, new key on: all of it or none.
+        c_.beginTrans();
+        try {
+            if (current)
+                c_.dropPrimaryKey(*stored, current->name);
+            for (const QString& k : want.columns)
+                if (const ColumnDef* col = def->column(k))
+                    c_.alterColumn(*stored, *col);
+            c_.addPrimaryKey(*stored, want);
+        } catch (...) {
+            ignoreErrors([&] { c_.rollbackTrans(); });
+            throw;
+        }
+        c_.commitTrans();
+    });
+}
+
+void Steps::createIndex(const QString& tableName, const QString& index)
+{
+    const TableDef* def = table(tableName);
+    if (!def)
+        return;
+    for (const IndexDef& ix : def->indexes)
+        if (sameName(ix.name, index)) {
+            ignoreErrors([&] {
+                if (!kyotu::ChkSysObject(c_, ix.name))
+                    c_.createIndex(tableName, ix);
+            });
+            return;
+        }
+    missing_ << tableName + QLatin1Char('.') + index;
+}
+
+bool Steps::execute(const QString& sql, const platform::db::Params& params)
+{
+    return ignoreErrors([&] { c_.execute(sql, params); });
+}
+
+} // namespace upgrade

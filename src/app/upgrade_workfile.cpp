@@ -1,0 +1,44 @@
+#include "app/upgrade_workfile.h"
+
+#include "app/schema/databases.h"
+#include "app/upgrade_steps.h"
+#include "app/workfile.h"
+#include "platform/error.h"
+
+namespace kyotu {
+
+using platform::db::Connection;
+
+void WorkDB_Upgrade(const QString& file)
+{
+    upgrade::ignoreErrors([&] {
+        auto c = Connection::open(JetSettings(file));
+        upgrade::Steps st(*c, QString::fromUtf16(schema::kWorkFileTemplate));
+        st.setReportChecks(false);
+        const QString columns = QStringLiteral("部位別集計横軸");
+        st.addColumnFilled(columns, QStringLiteral("仕上リスト内連番"), platform::Value(1));
+        st.setKey(columns);
+        st.addColumns(columns, {QStringLiteral("場所名称１０"), QStringLiteral("仕上名称１０"), QStringLiteral("規格名称１０"),
+                                QStringLiteral("場所名称ｺｰﾄﾞ１０"), QStringLiteral("仕上名称ｺｰﾄﾞ科目１０"),
+                                QStringLiteral("仕上名称ｺｰﾄﾞ材料１０"), QStringLiteral("規格名称ｺｰﾄﾞ科目１０"),
+                                QStringLiteral("規格名称ｺｰﾄﾞ規格１０")});
+        st.createIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
+        c->close();
+    });
+}
+
+int Exists_JetTable(const QString& file, const QString& table, const QString&)
+{
+    try {
+        auto c = Connection::open(JetSettings(file));
+        const bool found = c->tableExists(table, true);
+        c->close();
+        return found ? 0 : -1;
+    } catch (const platform::Error& e) {
+        return e.number() != 0 ? static_cast<int>(e.number()) : static_cast<int>(platform::err::CannotOpen);
+    } catch (const std::exception&) {
+        return static_cast<int>(platform::err::CannotOpen);
+    }
+}
+
+} // namespace kyotu

@@ -1,0 +1,24 @@
+#pragma once
+// The local work file (a copy of the work-file template `Q80_ＱＺ空ＤＢ.Q80`
+// or of an earlier work file) brought up to the current layout before a job
+// uses it, and the table test of such a local database file.
+#include <QString>
+
+namespace kyotu {
+
+// Brings the work file at `file` up to the layout of the template: the
+// by-part summary columns table `部位別集計横軸` gets its row number within a
+// finish-list entry (1 for the rows it holds), the tenth name and code
+// columns and the key over the row number; the cost-item work table gets
+// its index `KamokuWorkIndex`. A current work file is left as it is, rows
+// included. Opens and closes its own connection; reports nothing (a file
+// that cannot be opened stays unchanged).
+void WorkDB_Upgrade(const QString& file);
+
+// 0 when the local database file holds a table of exactly that name (case
+// and width count), -1 when it does not, and the failure's number (never 0)
+// when the file cannot be opened. `password` is kept for the callers; local
+// files carry none.
+int Exists_JetTable(const QString& file, const QString& table, const QString& password = {});
+
+} // namespace kyotu

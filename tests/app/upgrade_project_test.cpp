@@ -1,0 +1,253 @@
+#include "app/upgrade_project.h"
+
+#include "app/schema/databases.h"
+#include "app/upgrade_steps.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+#include <gtest/gtest.h>
+
+using platform::Value;
+using platform::db::Backend;
+using platform::db::Connection;
+using testsupport::catalogueShape;
+using testsupport::catalogueText;
+
+namespace {
+
+QString q(const char16_t* s) { return QString::fromUtf16(s); }
+
+class ProjectUpgrade : public testsupport::DbTest {
+protected:
+    const platform::db::DatabaseDef& templ() { return schema::systemDatabase(schema::kProjectTemplate)->def; }
+
+    std::unique_ptr<Connection> project(const QString& name)
+    {
+        auto c = newDatabase(name);
+        schema::createDatabase(*c, templ());
+        return c;
+    }
+
+    void dropTriggers(Connection& c)
+    {
+        for (const auto& t : schema::projectTriggers())
+            c.driver().exec(backend() == Backend::Sqlite
+                                ? QStringLiteral("DROP TRIGGER \"%1\"").arg(t.name)
+                                : QStringLiteral("DROP TRIGGER \"%1\" ON \"%2\"").arg(t.name, t.table));
+    }
+
+    // A column as the template defines it, with another width.
+    platform::db::ColumnDef resized(const char16_t* table, const char16_t* column, int size)
+    {
+        platform::db::ColumnDef c = *templ().table(q(table))->column(q(column));
+        c.size = size;
+        return c;
+    }
+
+    static void addRoom(Connection& c, const char16_t* table, int key, const char16_t* floor)
+    {
+        c.execute(QStringLiteral("INSERT INTO [%1] (キー１, 階ｺｰﾄﾞ1) VALUES (?, ?)").arg(q(table)), {Value(key), Value(q(floor))});
+    }
+
+    static Value cell(Connection& c, const QString& sql, const platform::db::Params& p = {}) { return c.scalar(sql, p); }
+
+    // The upgrade makes `old` look like `fresh`; a second run changes
+    // nothing; on `fresh` it changes nothing either.
+    void expectUpgrade(Connection& old, Connection& fresh, const std::function<void(Connection&)>& run)
+    {
+        run(old);
+        EXPECT_EQ(catalogueShape(old), catalogueShape(fresh));
+        const QString once = catalogueText(old);
+        run(old);
+        EXPECT_EQ(catalogueText(old), once);
+        const QString current = catalogueText(fresh);
+        run(fresh);
+        EXPECT_EQ(catalogueText(fresh), current);
+    }
+};
+
+TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
+{
+    auto fresh = project(QStringLiteral("fresh"));
+    auto old = project(QStringLiteral("old"));
+    old->alterColumn(q(u"C_木材拾E9"), resized(u"C_木材拾E9", u"木材ﾒﾓ", 10));
+    old->alterColumn(q(u"O_木材拾E9"), resized(u"O_木材拾E9", u"ﾒﾓ", 10));
+    old->addColumn(q(u"O_木材拾E9"), resized(u"C_木材拾E9", u"木材ﾒﾓ", 20));
+    for (const auto& [t, col] : {std::pair{u"O_仕上拾Ｄ１", u"控除区分"}, {u"O_仕上拾D1TYPE", u"控除区分"},
+                                 {u"印刷情報", u"部位別集計表頁"}, {u"印刷情報", u"ﾀｲﾌﾟ積算_部位別集計表頁"},
+                                 {u"部位別資料", u"建築面積当り"}, {u"部位別資料", u"内部建築面積当り"},
+                                 {u"部位別資料", u"外部建築面積当り"}})
+        old->dropColumn(q(t), q(col));
+    for (const char16_t* t : {u"O_柱型", u"O_柱型TYPE", u"O_ショット三角形"})
+        old->dropTable(q(t));
+    addRoom(*old, u"O_仕上拾Ｄ１", 1, u"1F");
+
+    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade(c); });
+    // A room that was there takes the new column's default.
+    EXPECT_EQ(cell(*old, QStringLiteral("SELECT 控除区分 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toInt(), 0);
+}
+
+TEST_P(ProjectUpgrade, OnlyTheMissingTableOfAPairIsMade)
+{
+    auto c = project(QStringLiteral("p"));
+    c->dropTable(q(u"O_柱型"));
+    c->execute(QStringLiteral("INSERT INTO O_柱型TYPE (柱型キー１, 枝番, 記号) VALUES (?, ?, ?)"),
+               {Value(1), Value(1), Value(QStringLiteral("ma"))});
+    kyotu::BukkenDB_Upgrade(*c);
+    EXPECT_TRUE(c->tableExists(q(u"O_柱型")));
+    EXPECT_EQ(cell(*c, QStringLiteral("SELECT COUNT(*) FROM O_柱型TYPE")).toInt(), 1);
+}
+
+TEST_P(ProjectUpgrade, ShellLoadAddsCategoryTriggerAndProcedure)
+{
+    auto fresh = project(QStringLiteral("fresh"));
+    auto old = project(QStringLiteral("old"));
+    dropTriggers(*old);
+    old->dropColumn(q(u"O_仕上拾Ｄ１"), q(u"ｶﾃｺﾞﾘ"));
+    old->dropColumn(q(u"O_仕上拾D1TYPE"), q(u"ｶﾃｺﾞﾘ"));
+    if (backend() == Backend::Postgres) { // SQLite's procedures are the program's own
+        old->driver().exec(QStringLiteral("DROP FUNCTION \"sp_B1SEQ_Set_SCodeChar\"()"));
+        ASSERT_FALSE(old->objectExists(QStringLiteral("sp_B1SEQ_Set_SCodeChar")));
+    }
+    addRoom(*old, u"O_仕上拾Ｄ１", 1, u"GG");
+    addRoom(*old, u"O_仕上拾Ｄ１", 2, u"1F");
+    addRoom(*old, u"O_仕上拾D1TYPE", 3, u"GG");
+
+    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::ShellLoad_Upgrade(c); });
+    EXPECT_TRUE(old->objectExists(QStringLiteral("sp_B1SEQ_Set_SCodeChar")));
+    const auto category = [&](const char16_t* table, int key) {
+        return cell(*old, QStringLiteral("SELECT ｶﾃｺﾞﾘ FROM [%1] WHERE キー１ = ?").arg(q(table)), {Value(key)}).toInt();
+    };
+    EXPECT_EQ(category(u"O_仕上拾Ｄ１", 1), 1);
+    EXPECT_EQ(category(u"O_仕上拾Ｄ１", 2), 0);
+    EXPECT_EQ(category(u"O_仕上拾D1TYPE", 3), 0);
+
+    // The trigger: a room written with "GG" becomes exterior and stays so.
+    addRoom(*old, u"O_仕上拾Ｄ１", 4, u"GG");
+    old->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 階ｺｰﾄﾞ1 = ? WHERE キー１ = ?"), {Value(QStringLiteral("GG")), Value(2)});
+    old->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 階ｺｰﾄﾞ1 = ? WHERE キー１ = ?"), {Value(QStringLiteral("1F")), Value(1)});
+    EXPECT_EQ(category(u"O_仕上拾Ｄ１", 4), 1);
+    EXPECT_EQ(category(u"O_仕上拾Ｄ１", 2), 1);
+    EXPECT_EQ(category(u"O_仕上拾Ｄ１", 1), 1);
+}
+
+TEST_P(ProjectUpgrade, CreationUpgradeBringsAnOlderProjectToTheTemplate)
+{
+    auto fresh = project(QStringLiteral("fresh"));
+    auto old = project(QStringLiteral("old"));
+    const std::vector<std::pair<const char16_t*, std::vector<const char16_t*>>> columns = {
+        {u"科目別階別集計", {u"大部位ｺｰﾄﾞ", u"大部位名称", u"タイプ区分", u"合成フラグ", u"結合フラグ"}},
+        {u"科目別集計", {u"大部位ｺｰﾄﾞ", u"大部位名称", u"タイプ区分", u"合成フラグ", u"結合フラグ"}},
+        {u"科目別集計ワーク", {u"大部位ｺｰﾄﾞ", u"大部位名称", u"合成フラグ", u"結合フラグ"}},
+        {u"部分別階別集計", {u"大部位ｺｰﾄﾞ", u"大部位名称", u"タイプ区分"}},
+        {u"部分別集計", {u"大部位ｺｰﾄﾞ", u"大部位名称", u"タイプ区分", u"合成フラグ", u"結合フラグ"}},
+        {u"部分別集計ワーク", {u"大部位ｺｰﾄﾞ", u"大部位名称", u"タイプ区分", u"合成フラグ", u"結合フラグ"}},
+        {u"科目階鑑", {u"タイプ区分"}},
+        {u"自動部位設定", {u"連携部位コード7"}},
+        {u"オプションＶ４", {u"V5_Opt_TRELVAN_部位括弧前", u"V5_Opt_TRELVAN_部位括弧後", u"V4_Opt_TRELVAN_その他出力条件",
+                             u"V4_Opt_TRELVAN_建具合算"}},
+        {u"O_ショット", {u"変更フラグ"}},
+        {u"O_ショット座標", {u"変更フラグ"}},
+        {u"O_仕上拾Ｄ１", {u"新旧フラグ"}},
+        {u"O_仕上拾D1TYPE", {u"新旧フラグ"}},
+        {u"オプションＶ２", {u"仕上リスト区分"}},
+        {u"部位別集計横軸", {u"場所名称１０", u"仕上名称１０", u"規格名称１０", u"場所名称ｺｰﾄﾞ１０", u"仕上名称ｺｰﾄﾞ科目１０",
+                             u"仕上名称ｺｰﾄﾞ材料１０", u"規格名称ｺｰﾄﾞ科目１０", u"規格名称ｺｰﾄﾞ規格１０"}},
+        {u"O_仕上部屋定型", {u"天井", u"巾木", u"タイプ区分", u"ショットコード"}},
+        {u"増減式新", {u"ﾏｲﾅｽ部位", u"ﾏｲﾅｽ仕上", u"ﾏｲﾅｽ仕上計"}},
+    };
+    for (const auto& [t, cols] : columns)
+        for (const char16_t* col : cols)
+            old->dropColumn(q(t), q(col));
+    for (const char16_t* t : {u"O_仕上拾Ｄ９ワーク", u"O_仕上拾Ｄ９TYPEワーク", u"O_部屋形状", u"O_部屋形状TYPE", u"ﾏｲﾅｽ部位設定",
+                              u"O_ショットBIM", u"O_ショット座標BIM", u"O_建具開口BIM"})
+        old->dropTable(q(t));
+    // Keys of the older layout: the by-part columns without the row number,
+    // the copies of the fittings and timber lines keyed otherwise.
+    const QString axis = q(u"部位別集計横軸");
+    const auto axisKey = *templ().table(axis)->primaryKey;
+    old->dropPrimaryKey(axis, axisKey.name);
+    old->dropColumn(axis, q(u"仕上リスト内連番"));
+    auto oldAxisKey = axisKey;
+    oldAxisKey.columns.removeLast();
+    old->addPrimaryKey(axis, oldAxisKey);
+    for (const char16_t* t : {u"C_木材拾E9", u"C_建具拾"}) {
+        const auto key = *templ().table(q(t))->primaryKey;
+        old->dropPrimaryKey(q(t), key.name);
+        auto shorter = key;
+        shorter.columns.removeLast();
+        old->addPrimaryKey(q(t), shorter);
+    }
+    // Rows the upgrade must keep and fill.
+    old->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (?)"), {Value(0)});
+    testsupport::insertSampleRow(*old, *templ().table(axis), oldAxisKey.columns);
+    dropTriggers(*old);
+    old->dropColumn(q(u"O_仕上拾Ｄ１"), q(u"ｶﾃｺﾞﾘ"));
+
+    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade2(c); });
+    EXPECT_EQ(cell(*old, QStringLiteral("SELECT 仕上リスト区分 FROM オプションＶ２")).toInt(), 0);
+    EXPECT_EQ(cell(*old, QStringLiteral("SELECT 仕上リスト内連番 FROM 部位別集計横軸")).toInt(), 1);
+}
+
+TEST_P(ProjectUpgrade, AKeyThatCannotBeMadeLeavesTheOldOne)
+{
+    auto c = project(QStringLiteral("p"));
+    const QString t = q(u"C_建具拾");
+    const auto key = *templ().table(t)->primaryKey;
+    c->dropPrimaryKey(t, key.name);
+    c->alterColumn(t, [&] {
+        auto col = *templ().table(t)->column(QStringLiteral("SEQNO"));
+        col.nullable = true;
+        return col;
+    }());
+    auto older = key;
+    older.name = QStringLiteral("PK_C_建具拾_旧");
+    older.columns.removeAll(QStringLiteral("SEQNO"));
+    c->addPrimaryKey(t, older);
+    testsupport::insertSampleRow(*c, *templ().table(t), older.columns);
+
+    upgrade::Steps(*c, templ()).setKey(t);
+    const auto now = c->driver().primaryKey(*c->storedTableName(t));
+    ASSERT_TRUE(now.has_value());
+    EXPECT_EQ(now->name, older.name);
+    EXPECT_EQ(cell(*c, QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 1);
+}
+
+TEST_P(ProjectUpgrade, CodeClassesOnlyIntoAnEmptyTable)
+{
+    auto c = project(QStringLiteral("p"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ");
+    c->execute(QStringLiteral("DELETE FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"));
+    kyotu::CodeBunrui_Fill(*c);
+    EXPECT_EQ(cell(*c, count).toInt(), 12);
+    EXPECT_EQ(cell(*c, QStringLiteral("SELECT 出力順 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 = ?"), {Value(QStringLiteral("C"))}).isEmpty(), false);
+
+    c->execute(QStringLiteral("DELETE FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 <> ?"), {Value(QStringLiteral("1"))});
+    kyotu::CodeBunrui_Fill(*c);
+    EXPECT_EQ(cell(*c, count).toInt(), 1);
+}
+
+TEST_P(ProjectUpgrade, AFailingCheckShowsItsBoxAndCountsAsFound)
+{
+    auto c = project(QStringLiteral("p"));
+    auto messages = std::make_shared<platform::ScriptedMessages>();
+    platform::Messages::install(messages);
+    c->close();
+    EXPECT_FALSE(kyotu::ChkColumn(*c, q(u"O_仕上拾Ｄ１"), q(u"ｶﾃｺﾞﾘ")));
+    EXPECT_FALSE(kyotu::ChkTable(*c, q(u"O_柱型")));
+    EXPECT_FALSE(kyotu::ChkPrimaryKey(*c, q(u"C_建具拾"), q(u"PK_C_建具拾")));
+    EXPECT_FALSE(kyotu::Exists_Trigger(*c, q(u"O_仕上拾Ｄ１"), QStringLiteral("TG_D1")));
+    platform::Messages::install(nullptr);
+    ASSERT_EQ(messages->calls().size(), 3u);
+    const QStringList titles{QStringLiteral("ﾌｨｰﾙﾄﾞ存在ﾁｪｯｸｴﾗｰ"), QStringLiteral("ﾃｰﾌﾞﾙ存在ﾁｪｯｸｴﾗｰ"), QStringLiteral("主キー存在ﾁｪｯｸｴﾗｰ")};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages->calls()[i].title, titles[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(messages->calls()[i].icon, platform::mb::Critical);
+        EXPECT_FALSE(messages->calls()[i].text.isEmpty());
+    }
+}
+
+TEV_DB_TEST_SUITE(ProjectUpgrade);
+
+} // namespace
