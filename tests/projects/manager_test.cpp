@@ -15,6 +15,7 @@
 #include "projects/commands.h"
 #include "projects/maintenance.h"
 #include "projects/manager.h"
+#include "projects/ui/file_dialogs.h"
 #include "projects/ui/s_menu.h"
 #include "support/dbtest.h"
 
@@ -24,6 +25,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 using platform::Value;
@@ -576,6 +580,40 @@ TEST_P(ManagerTest, MoveRefusesTheSameFolderAndStopsAtABusyProject)
     EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/DATA/B/Q80_M2.MDF"));
     EXPECT_EQ(column(m, ColName).size(), 3);
     EXPECT_EQ(m.moveNames.size(), 3); // the selection stays
+}
+
+TEST_P(ManagerTest, FileDialogsOpenUnderTheirLocksAndReleaseThemWhenClosed)
+{
+    addProject("P1", kFolderA, "2024/01/01");
+    s_menu w(s_);
+    ASSERT_TRUE(w.Form_Load());
+    lock(kOther, "Q80_P1", "99");
+    for (const char* key : {"copy", "rename", "delete"}) {
+        messages_->clear();
+        w.runCommand(key); // busy: the box, no dialog
+        EXPECT_EQ(boxes(), QStringList{"「 佐藤 」 が編集中です。"}) << key;
+    }
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+
+    mdlChgSQL::HaitaLock(s_, "30", "Q80_P1");
+    {
+        Frm_Copy d(s_, "P1", true, &w);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("名前の変更"));
+        EXPECT_EQ(d.Label2->text(), QStringLiteral("元ファイル名"));
+        EXPECT_EQ(d.closeButton->text(), QStringLiteral("ＯＫ"));
+        d.Text1->setText("a/b");
+        emit d.Text1->textEdited(d.Text1->text());
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("ab"));
+        d.Insert->click();
+    }
+    EXPECT_EQ(lockCount("30"), 0);
+    mdlChgSQL::HaitaLock(s_, "31", "Q80_P1");
+    {
+        Frm_DELETE d(s_, "P1", &w);
+        EXPECT_TRUE(d.Option1->isChecked());
+        d.Command2->click();
+    }
+    EXPECT_EQ(lockCount("31"), 0);
 }
 
 TEV_DB_TEST_SUITE(ManagerTest);

@@ -14,6 +14,7 @@
 #include "projects/commands.h"
 #include "projects/maintenance.h"
 #include "projects/project_files.h"
+#include "projects/ui/file_dialogs.h"
 #include "projects/ui/manager_dialogs.h"
 
 #include <QAction>
@@ -522,6 +523,36 @@ void s_menu::registerOwnCommands()
         setCommand(QStringLiteral("move"), [this] { moveExecute(m_); });
     if (fileOps().attach)
         setCommand(QStringLiteral("repair"), [this] { ProjectRepair(m_); });
+    auto copyOrRename = [this](bool rename) {
+        const QString name = m_.txtName.trimmed();
+        if (name.isEmpty())
+            return;
+        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("30"), databaseOf(name))) {
+            busyBox(s_);
+            return;
+        }
+        Frm_Copy d(s_, name, rename, this);
+        d.exec();
+    };
+    setCommand(QStringLiteral("copy"), [copyOrRename] { copyOrRename(false); });
+    setCommand(QStringLiteral("rename"), [copyOrRename] { copyOrRename(true); });
+    setCommand(QStringLiteral("delete"), [this] {
+        const QString name = m_.txtName.trimmed();
+        if (name.isEmpty())
+            return;
+        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("31"), databaseOf(name))) {
+            busyBox(s_);
+            return;
+        }
+        try {
+            Frm_DELETE d(s_, name, this);
+            d.exec();
+        } catch (const std::exception&) {
+            platform::msgBox(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), 0, kConfirmTitle);
+        }
+        mdlChgSQL::HaitaUnlock(s_, QStringLiteral("31"), databaseOf(name));
+        mdlChgSQL::BukkenList_Refresh();
+    });
     setCommand(QStringLiteral("mst_repair"), [this] {
         if (platform::msgBox(QStringLiteral("マスタを修復しますか?"), mb::Information | mb::YesNo | mb::DefaultButton2,
                              kConfirmTitle) != mb::Yes)

@@ -1,0 +1,163 @@
+#include "projects/ui/file_dialogs.h"
+
+#include "app/locks.h"
+#include "common/window_helpers.h"
+#include "projects/copy_rename.h"
+#include "projects/manager.h"
+#include "projects/new_project.h"
+#include "projects/trash.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QPushButton* button(const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+Frm_DELETE::Frm_DELETE(app::AppState& s, const QString& name, QWidget* parent) : QDialog(parent), s_(s), name_(name)
+{
+    setObjectName(QStringLiteral("Frm_DELETE"));
+    setWindowTitle(QStringLiteral("削除"));
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("ﾌｧｲﾙ名")), 0, 0);
+    Text1 = new QLineEdit(name);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    g->addWidget(Text1, 0, 1);
+    Option1 = new QRadioButton(QStringLiteral("退避ﾌｫﾙﾀﾞへ移動する"));
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setChecked(true);
+    Option2 = new QRadioButton(QStringLiteral("削除する"));
+    Option2->setObjectName(QStringLiteral("Option2"));
+    g->addWidget(Option1, 1, 1);
+    g->addWidget(Option2, 2, 1);
+    Command1 = button(QStringLiteral("ＯＫ"), QStringLiteral("Command1"));
+    Command2 = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("Command2"));
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(Command1);
+    h->addWidget(Command2);
+    g->addLayout(h, 3, 0, 1, 2);
+    connect(Command1, &QPushButton::clicked, this, &Frm_DELETE::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    func::CenterForm(this, QStringLiteral("s_menu"));
+}
+
+Frm_DELETE::~Frm_DELETE()
+{
+    release();
+}
+
+void Frm_DELETE::Command1_Click()
+{
+    const auto mode = Option2->isChecked() ? projects::DeleteMode::Delete : projects::DeleteMode::Trash;
+    if (projects::DeleteProject(s_, name_, mode))
+        accept();
+}
+
+void Frm_DELETE::release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    try {
+        mdlChgSQL::HaitaUnlock(s_, QStringLiteral("31"), projects::databaseOf(name_));
+    } catch (...) {
+    }
+}
+
+void Frm_DELETE::done(int r)
+{
+    release();
+    QDialog::done(r);
+}
+
+// ---------------------------------------------------------------------------
+
+Frm_Copy::Frm_Copy(app::AppState& s, const QString& source, bool rename, QWidget* parent)
+    : QDialog(parent), s_(s), source_(source), rename_(rename)
+{
+    setObjectName(QStringLiteral("Frm_Copy"));
+    setWindowTitle(rename ? QStringLiteral("名前の変更") : QStringLiteral("複写"));
+    auto* g = new QGridLayout(this);
+    Label1 = new QLabel(QStringLiteral("新ファイル名を入力して下さい！"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    g->addWidget(Label1, 0, 0, 1, 2);
+    Label2 = new QLabel(rename ? QStringLiteral("元ファイル名") : QStringLiteral("複写元ファイル名"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Text2 = new QLineEdit(source);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setReadOnly(true);
+    g->addWidget(Label2, 1, 0);
+    g->addWidget(Text2, 1, 1);
+    Label3 = new QLabel(QStringLiteral("新ファイル名"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Text1 = new QLineEdit;
+    Text1->setObjectName(QStringLiteral("Text1"));
+    g->addWidget(Label3, 2, 0);
+    g->addWidget(Text1, 2, 1);
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString f = projects::FilterProjectName(t);
+        if (f != t)
+            Text1->setText(f);
+    });
+    closeButton = button(rename ? QStringLiteral("ＯＫ") : QStringLiteral("複写"), QStringLiteral("close"));
+    closeButton->setDefault(true);
+    Insert = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("Insert"));
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(closeButton);
+    h->addWidget(Insert);
+    g->addLayout(h, 3, 0, 1, 2);
+    connect(closeButton, &QPushButton::clicked, this, &Frm_Copy::close_Click);
+    connect(Insert, &QPushButton::clicked, this, &QDialog::reject);
+    func::CenterForm(this, QStringLiteral("s_menu"));
+}
+
+Frm_Copy::~Frm_Copy()
+{
+    release();
+}
+
+void Frm_Copy::close_Click()
+{
+    const auto outcome =
+        projects::CopyProject(s_, source_, Text1->text(), rename_ ? projects::CopyMode::Rename : projects::CopyMode::Copy);
+    if (outcome == projects::CopyOutcome::Stopped)
+        return;
+    accept();
+}
+
+void Frm_Copy::release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    try {
+        mdlChgSQL::HaitaUnlock(s_, QStringLiteral("30"), projects::databaseOf(source_));
+        const QString typed = Text1->text().trimmed();
+        if (!typed.isEmpty())
+            mdlChgSQL::HaitaUnlock(s_, QStringLiteral("30"), projects::databaseOf(typed));
+    } catch (...) {
+    }
+    mdlChgSQL::BukkenList_Refresh();
+}
+
+void Frm_Copy::done(int r)
+{
+    release();
+    QDialog::done(r);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The project manager's dialogs over the project file operations: "削除"
+// (delete or trash the selected project) and "複写" / "名前の変更" (copy or
+// rename it). Each holds its lock from the opener and releases it when it
+// closes, by whatever path.
+#include "app/appstate.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class Frm_DELETE : public QDialog {
+    Q_OBJECT
+public:
+    // The project's lock "31" is taken by the opener.
+    Frm_DELETE(app::AppState& s, const QString& name, QWidget* parent = nullptr);
+    ~Frm_DELETE() override;
+
+    void Command1_Click();
+
+    QLineEdit* Text1 = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+protected:
+    void done(int r) override;
+
+private:
+    void release();
+    app::AppState& s_;
+    QString name_;
+    bool released_ = false;
+};
+
+class Frm_Copy : public QDialog {
+    Q_OBJECT
+public:
+    // rename false: "複写", true: "名前の変更". The source's lock "30" is
+    // taken by the opener.
+    Frm_Copy(app::AppState& s, const QString& source, bool rename, QWidget* parent = nullptr);
+    ~Frm_Copy() override;
+
+    void close_Click();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPushButton* Insert = nullptr;
+
+protected:
+    void done(int r) override;
+
+private:
+    void release();
+    app::AppState& s_;
+    QString source_;
+    bool rename_;
+    bool released_ = false;
+};
