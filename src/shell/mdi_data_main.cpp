@@ -1040,15 +1040,13 @@ bool MDI_data_main::queryClose()
         }
     }
     for (QWidget* w : others) {
-        // A hidden window that refuses to close keeps the shell open.
-        if (!w->close()) {
+        // Hidden windows are closed (those that delete themselves on closing
+        // go); one that refuses to close keeps the shell open.
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!(sub ? sub->close() : w->close())) {
             platform::msgBox(QStringLiteral("修正中の画面をすべて閉じてください"), mb::Exclamation, QStringLiteral("確認"));
             return false;
         }
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            delete sub;
-        else
-            delete w;
     }
     if (shell::services().refreshManagerList)
         shell::services().refreshManagerList();

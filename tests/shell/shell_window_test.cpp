@@ -111,6 +111,14 @@ TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
         EXPECT_EQ(global::KaibetuSiji, c.siji ? QString(c.siji) : QString(" "));
     }
     EXPECT_EQ(shell_->Label3->text(), shelltest::kMe);
+    EXPECT_EQ(shell_->menu("mnu_file")->title(), "ﾌｧｲﾙ(&F)");
+    s_.kihonJohoOpt = 10; // the English edition
+    modDBCommon::ClearAll(s_);
+    load();
+    EXPECT_EQ(shell_->menu("mnu_file")->title(), "file");
+    EXPECT_EQ(shell_->action("mnu_INSATU")->text(), "print");
+    EXPECT_EQ(shell_->button("Com_H10")->text(), "check calc");
+    EXPECT_EQ(shell_->button("Com_H10")->toolTip(), "check+calculation");
     EXPECT_EQ(shell_->CadMode, 0);
     EXPECT_FALSE(shell_->button("Digitaiza")->isVisibleTo(shell_.get()));
     EXPECT_TRUE(shell_->panel(15) != nullptr);
@@ -326,6 +334,7 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     lock(shelltest::kOther, "99");
     auto* search = new QWidget;
     search->setObjectName("Frm_ShiageCdSearch");
+    search->setAttribute(Qt::WA_DeleteOnClose);
     search->show();
     EXPECT_FALSE(shell_->close());
     EXPECT_EQ(boxTexts(), QStringList{"修正中の画面をすべて閉じてください"});
@@ -334,6 +343,7 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     search->hide();
     QPointer<QWidget> watch(search);
     EXPECT_TRUE(shell_->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull()); // the hidden window was unloaded
     EXPECT_EQ(lockRows(), QStringList{"佐藤/99"});
     EXPECT_EQ(shownManager_, QStringList{shelltest::kProjectName});
