@@ -9,11 +9,13 @@
 #include "shell/file_info.h"
 #include "shell/mdi_data_main.h"
 #include "shell/menu_state.h"
+#include "shell/restore_dialogs.h"
 #include "shell/shell_globals.h"
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
 
 using platform::Value;
 using shell::Cmd;
@@ -300,6 +304,29 @@ TEST_P(ShellWindowTest, HiddenKeysSwitchTheProjectAndServerSettings)
                                        "仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.", "「 佐藤 」 が編集中です。"}));
     key(Qt::Key_F); // no other window: no message
     EXPECT_EQ(messages_->calls().size(), 4u);
+}
+
+TEST_P(ShellWindowTest, RoomRestoreFromTheShellHoldsTheRoomListLockWhileItsDialogIsOpen)
+{
+    load();
+    lock(shelltest::kMe, "17"); // this login's own take-off does not refuse
+    QStringList whileOpen;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        whileOpen = lockRows();
+        if (auto* d = qobject_cast<dlg_DataRestore*>(QApplication::activeModalWidget())) {
+            rows = d->SS->rowCount();
+            d->close();
+        }
+    });
+    key(Qt::Key_R);
+    EXPECT_TRUE(whileOpen.contains("田中/16"));
+    EXPECT_EQ(rows, 0);
+    EXPECT_FALSE(lockRows().contains("田中/16"));
+
+    lock(shelltest::kOther, "17");
+    key(Qt::Key_R);
+    EXPECT_EQ(boxTexts(), QStringList{"「 佐藤 」 が仕上拾い編集中です。"});
 }
 
 TEST_P(ShellWindowTest, ErrorListWithoutProofErrorsSaysSo)
