@@ -274,7 +274,8 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 1), QStringLiteral("P1"));
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 0), QStringLiteral("工事名称"));
     // Items whose operation is not there stay disabled whatever the rights.
-    EXPECT_FALSE(w.item("df_sinki")->isEnabled());
+    EXPECT_FALSE(w.item("mnu_del2")->isEnabled());
+    EXPECT_FALSE(w.item("dm_namemaster")->isEnabled());
     EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no move selection yet
 
     for (const QString& key : {"copy", "fsv", "loginusr", "deltrash"})
@@ -614,6 +615,18 @@ TEST_P(ManagerTest, FileDialogsOpenUnderTheirLocksAndReleaseThemWhenClosed)
         d.Command2->click();
     }
     EXPECT_EQ(lockCount("31"), 0);
+
+    {
+        frmNew d(s_, &w);
+        d.txtName->setText("新物件");
+        d.cmdCancel->click();
+        EXPECT_TRUE(d.txtName->text().isEmpty());
+        EXPECT_FALSE(d.created);
+    }
+    w.manager().selectNode(2); // QZ: no project lives there
+    messages_->clear();
+    w.runCommand("new");
+    EXPECT_EQ(boxes(), QStringList{"'DATA'フォルダより下層を選択してください。"});
 }
 
 TEV_DB_TEST_SUITE(ManagerTest);

@@ -6,6 +6,7 @@
 #include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/trash.h"
+#include "projects/ui/manager_dialogs.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -160,4 +161,56 @@ void Frm_Copy::done(int r)
 {
     release();
     QDialog::done(r);
+}
+
+// ---------------------------------------------------------------------------
+
+frmNew::frmNew(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
+{
+    setObjectName(QStringLiteral("frmNew"));
+    setWindowTitle(QStringLiteral("新規作成"));
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("物件名称")), 0, 0);
+    txtName = new QLineEdit;
+    txtName->setObjectName(QStringLiteral("txtName"));
+    g->addWidget(txtName, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("物件管理番号")), 1, 0);
+    txtNumber = new QLineEdit;
+    txtNumber->setObjectName(QStringLiteral("txtNumber"));
+    txtNumber->setMaxLength(20);
+    halfWidthOnly(txtNumber);
+    g->addWidget(txtNumber, 1, 1);
+    connect(txtName, &QLineEdit::textEdited, this, [this](const QString& t) {
+        const QString f = projects::FilterProjectName(t);
+        if (f != t)
+            txtName->setText(f);
+    });
+    connect(txtName, &QLineEdit::returnPressed, txtNumber, qOverload<>(&QWidget::setFocus));
+    cmdOk = button(QStringLiteral("ＯＫ"), QStringLiteral("cmdOk"));
+    cmdCancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(cmdOk);
+    h->addWidget(cmdCancel);
+    g->addLayout(h, 2, 0, 1, 2);
+    connect(cmdOk, &QPushButton::clicked, this, &frmNew::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmNew::reject);
+    func::CenterForm(this, QStringLiteral("s_menu"));
+}
+
+void frmNew::cmdOk_Click()
+{
+    const auto r = projects::CreateProject(s_, txtName->text().trimmed(), txtNumber->text());
+    if (r.outcome == projects::NewProjectOutcome::Stopped)
+        return;
+    created = r.outcome == projects::NewProjectOutcome::Created;
+    if (!created)
+        mdlChgSQL::BukkenList_Refresh();
+    accept();
+}
+
+void frmNew::reject()
+{
+    txtName->clear();
+    QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The project manager's dialogs over the project file operations: "削除"
+// The project manager's dialogs over the project file operations: "新規作成"
+// (a new project in the current folder), "削除"
 // (delete or trash the selected project) and "複写" / "名前の変更" (copy or
 // rename it). Each holds its lock from the opener and releases it when it
 // closes, by whatever path.
@@ -64,4 +65,25 @@ private:
     QString source_;
     bool rename_;
     bool released_ = false;
+};
+
+class frmNew : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmNew(app::AppState& s, QWidget* parent = nullptr);
+
+    // The creation; true when the dialog closed after it (the outcome in `created`).
+    void cmdOk_Click();
+    bool created = false; // the new project is made and open
+
+    QLineEdit* txtName = nullptr;
+    QLineEdit* txtNumber = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    void reject() override;
+
+private:
+    app::AppState& s_;
 };

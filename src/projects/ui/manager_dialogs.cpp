@@ -13,6 +13,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+void halfWidthOnly(QLineEdit* box)
+{
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E\\x{FF61}-\\x{FF9F}]*")), box));
+}
+
 // ---------------------------------------------------------------------------
 
 Frm_DateUpdate::Frm_DateUpdate(app::AppState& s, const QString& name, const QString& date, const QString& number,
@@ -35,7 +41,7 @@ Frm_DateUpdate::Frm_DateUpdate(app::AppState& s, const QString& name, const QStr
     ImText1 = new QLineEdit(number);
     ImText1->setObjectName(QStringLiteral("ImText1"));
     ImText1->setMaxLength(20);
-    ImText1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E\\x{FF61}-\\x{FF9F}]*")), ImText1));
+    halfWidthOnly(ImText1);
     g->addWidget(ImText1, 2, 1);
     OK = new QPushButton(QStringLiteral("更新"));
     OK->setObjectName(QStringLiteral("OK"));

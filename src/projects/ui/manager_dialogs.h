@@ -10,6 +10,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Limits a box to half-width characters (ASCII and half-width katakana).
+void halfWidthOnly(QLineEdit* box);
+
 class Frm_DateUpdate : public QDialog {
     Q_OBJECT
 public:

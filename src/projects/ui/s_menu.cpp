@@ -523,6 +523,24 @@ void s_menu::registerOwnCommands()
         setCommand(QStringLiteral("move"), [this] { moveExecute(m_); });
     if (fileOps().attach)
         setCommand(QStringLiteral("repair"), [this] { ProjectRepair(m_); });
+    setCommand(QStringLiteral("new"), [this] {
+        if (!folderCheck(m_))
+            return;
+        frmNew d(s_, this);
+        d.exec();
+        if (!d.created)
+            return;
+        const QString name = s_.bukkenName;
+        AppSaveRecent(name.toUpper(), name);
+        AppSetRecent();
+        if (m_.openHooks().showShell) {
+            m_.openHooks().showShell(s_, QStringLiteral("    ") + name, QString());
+            hide();
+        } else {
+            mdlChgSQL::HaitaUseDelAll(s_); // no shell to hand the open project to
+            mdlChgSQL::BukkenList_Refresh();
+        }
+    });
     auto copyOrRename = [this](bool rename) {
         const QString name = m_.txtName.trimmed();
         if (name.isEmpty())
