@@ -5,6 +5,8 @@
 #include "app/schema/procedures.h"
 #include "app/serverconn.h"
 #include "app/startup.h"
+#include "app/upgrade_kihonjoho.h"
+#include "app/upgrade_project.h"
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
         return 0; // another copy runs: end without a window
 
     schema::registerProcedures();
+    kyotu::InstallSignInUpgrades();
     app::AppState& s = app::state();
     StartMain::RunFirstStart(s);
 
@@ -40,6 +43,10 @@ int main(int argc, char** argv)
     });
     // The project manager, made at the hand-over.
     std::unique_ptr<s_menu> manager;
+    shell::services().upgradeProject = [](app::AppState& st) {
+        kyotu::BukkenDB_Upgrade(st);
+        return true; // the upgrade skips what fails and never stops an open
+    };
     shell::services().refreshManagerList = [] { mdlChgSQL::BukkenList_Refresh(); };
     shell::services().showManager = [&manager](const QString& projectName) {
         if (manager)
