@@ -2,11 +2,11 @@
 
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
+#include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/window_helpers.h"
 #include "platform/messages.h"
 
-#include <QFileInfo>
 #include <array>
 
 using platform::Value;
@@ -18,16 +18,6 @@ using platform::db::Recordset;
 namespace func {
 
 namespace {
-
-// The work file of the running step: a local database file.
-std::unique_ptr<Connection> openWorkFile(const QString& file)
-{
-    platform::db::ConnectionSettings cs;
-    cs.backend = platform::db::Backend::Sqlite;
-    cs.file = file;
-    cs.database = QFileInfo(file).completeBaseName();
-    return Connection::open(cs);
-}
 
 QString firstRowText(Connection& c, const QString& table, const QString& column)
 {
@@ -121,7 +111,7 @@ QString Get_OptValue(app::AppState& s, int table, const QString& column, int sou
     if (source == 0)
         return firstRowText(ProjectConnection(s), name, column);
     if (source == 1) {
-        auto work = openWorkFile(s.workConnStr);
+        auto work = Connection::open(kyotu::JetSettings(s.workConnStr));
         const QString v = firstRowText(*work, name, column);
         work->close();
         return v;
