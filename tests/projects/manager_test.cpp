@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 using platform::Value;
@@ -627,6 +628,32 @@ TEST_P(ManagerTest, FileDialogsOpenUnderTheirLocksAndReleaseThemWhenClosed)
     messages_->clear();
     w.runCommand("new");
     EXPECT_EQ(boxes(), QStringList{"'DATA'フォルダより下層を選択してください。"});
+}
+
+TEST_P(ManagerTest, TrashDeletionListsTheTrashAndDeletesTheTickedProjects)
+{
+    touch("TEV8SVQZ/QZ/TRASH/Q80_T1.MDF");
+    touch("TEV8SVQZ/QZ/TRASH/Q80_T1.LDF");
+    touch("TEV8SVQZ/QZ/TRASH/Q80_T2.MDF");
+    dlgTrashDelete d(s_);
+    EXPECT_EQ(d.vaSpread1->rowCount(), 12);
+    QStringList names;
+    for (int r = 0; r < 2; ++r)
+        names << d.vaSpread1->item(r, 1)->text();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"T1", "T2"}));
+    d.cmdDelete->click();
+    EXPECT_EQ(boxes(), QStringList{"削除対象ファイルが選択されていません。"});
+    for (int r = 0; r < 2; ++r)
+        if (d.vaSpread1->item(r, 1)->text() == "T1")
+            d.vaSpread1->item(r, 0)->setCheckState(Qt::Checked);
+    messages_->answer(mb::OK);
+    d.cmdDelete->click();
+    EXPECT_FALSE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_T1.MDF"));
+    EXPECT_FALSE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_T1.LDF"));
+    EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_T2.MDF"));
+    EXPECT_EQ(d.vaSpread1->item(0, 1)->text(), QStringLiteral("T2"));
+    EXPECT_EQ(d.vaSpread1->item(1, 1), nullptr);
 }
 
 TEV_DB_TEST_SUITE(ManagerTest);

@@ -1,6 +1,7 @@
 #include "projects/ui/file_dialogs.h"
 
 #include "app/locks.h"
+#include "platform/messages.h"
 #include "common/window_helpers.h"
 #include "projects/copy_rename.h"
 #include "projects/manager.h"
@@ -13,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -213,4 +217,75 @@ void frmNew::reject()
 {
     txtName->clear();
     QDialog::reject();
+}
+
+// ---------------------------------------------------------------------------
+
+dlgTrashDelete::dlgTrashDelete(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
+{
+    setObjectName(QStringLiteral("dlgTrashDelete"));
+    setWindowTitle(QStringLiteral("削除物件選択"));
+    auto* v = new QVBoxLayout(this);
+    vaSpread1 = new QTableWidget(0, 3);
+    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+    vaSpread1->setHorizontalHeaderLabels({QString(), QStringLiteral("物件名称"), QStringLiteral("更新日付")});
+    vaSpread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vaSpread1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    v->addWidget(vaSpread1);
+    cmdAllSelect = button(QStringLiteral("全選択"), QStringLiteral("cmdAllSelect"));
+    cmdAllChkCalcel = button(QStringLiteral("全解除"), QStringLiteral("cmdAllChkCalcel"));
+    cmdDelete = button(QStringLiteral("削除"), QStringLiteral("cmdDelete"));
+    cmdCalcel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCalcel"));
+    auto* h = new QHBoxLayout;
+    for (QPushButton* b : {cmdAllSelect, cmdAllChkCalcel})
+        h->addWidget(b);
+    h->addStretch();
+    for (QPushButton* b : {cmdDelete, cmdCalcel})
+        h->addWidget(b);
+    v->addLayout(h);
+    connect(cmdAllSelect, &QPushButton::clicked, this, [this] { setAllChecked(true); });
+    connect(cmdAllChkCalcel, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+    connect(cmdDelete, &QPushButton::clicked, this, &dlgTrashDelete::cmdDelete_Click);
+    connect(cmdCalcel, &QPushButton::clicked, this, &QDialog::reject);
+    Mst_Read_Proc();
+}
+
+void dlgTrashDelete::Mst_Read_Proc()
+{
+    vaSpread1->setRowCount(0);
+    const auto entries = projects::TrashEntries(s_);
+    vaSpread1->setRowCount(std::max<int>(12, int(entries.size())));
+    for (int r = 0; r < int(entries.size()); ++r) {
+        auto* check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        check->setCheckState(Qt::Unchecked);
+        vaSpread1->setItem(r, 0, check);
+        vaSpread1->setItem(r, 1, new QTableWidgetItem(entries[r].name));
+        vaSpread1->setItem(r, 2, new QTableWidgetItem(entries[r].date.toString(QStringLiteral("yyyy/MM/dd"))));
+    }
+}
+
+void dlgTrashDelete::setAllChecked(bool on)
+{
+    for (int r = 0; r < vaSpread1->rowCount(); ++r)
+        if (QTableWidgetItem* c = vaSpread1->item(r, 0))
+            c->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void dlgTrashDelete::cmdDelete_Click()
+{
+    namespace mb = platform::mb;
+    QStringList names;
+    for (int r = 0; r < vaSpread1->rowCount() && vaSpread1->item(r, 0); ++r)
+        if (vaSpread1->item(r, 0)->checkState() == Qt::Checked)
+            names << vaSpread1->item(r, 1)->text();
+    if (names.isEmpty()) {
+        platform::msgBox(QStringLiteral("削除対象ファイルが選択されていません。"), mb::Information);
+        return;
+    }
+    if (platform::msgBox(QStringLiteral("選択された物件データを削除しますか？"), mb::OKCancel | mb::Question | mb::DefaultButton2) !=
+        mb::OK)
+        return;
+    projects::DeleteFromTrash(s_, names);
+    Mst_Read_Proc();
 }

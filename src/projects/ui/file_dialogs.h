@@ -1,6 +1,7 @@
 #pragma once
 // The project manager's dialogs over the project file operations: "新規作成"
-// (a new project in the current folder), "削除"
+// (a new project in the current folder), "削除物件選択" (projects deleted
+// from the trash for good), "削除"
 // (delete or trash the selected project) and "複写" / "名前の変更" (copy or
 // rename it). Each holds its lock from the opener and releases it when it
 // closes, by whatever path.
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 class Frm_DELETE : public QDialog {
     Q_OBJECT
@@ -83,6 +85,26 @@ public:
 
 protected:
     void reject() override;
+
+private:
+    app::AppState& s_;
+};
+
+class dlgTrashDelete : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgTrashDelete(app::AppState& s, QWidget* parent = nullptr);
+
+    // The trashed projects, newest first (at least 12 rows).
+    void Mst_Read_Proc();
+    void cmdDelete_Click();
+    void setAllChecked(bool on);
+
+    QTableWidget* vaSpread1 = nullptr;
+    QPushButton* cmdAllSelect = nullptr;
+    QPushButton* cmdAllChkCalcel = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdCalcel = nullptr;
 
 private:
     app::AppState& s_;

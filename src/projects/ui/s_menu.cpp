@@ -541,6 +541,10 @@ void s_menu::registerOwnCommands()
             mdlChgSQL::BukkenList_Refresh();
         }
     });
+    setCommand(QStringLiteral("deltrash"), [this] {
+        dlgTrashDelete d(s_, this);
+        d.exec();
+    });
     auto copyOrRename = [this](bool rename) {
         const QString name = m_.txtName.trimmed();
         if (name.isEmpty())
