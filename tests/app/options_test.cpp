@@ -5,8 +5,8 @@
 #include "app/options.h"
 
 #include "app/schema/databases.h"
-#include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/scripted_messages.h"
 #include "support/schema_check.h"
 
 #include <QDir>
@@ -29,13 +29,6 @@ protected:
         testsupport::createTables(*project_, tables(), {u"オプション", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５"});
         s_.cnBukken = project_.get();
         s_.bukkenDBName = kProject;
-        messages_ = std::make_shared<platform::ScriptedMessages>();
-        platform::Messages::install(messages_);
-    }
-    void TearDown() override
-    {
-        platform::Messages::install(nullptr);
-        DbTest::TearDown();
     }
     static const std::vector<platform::db::TableDef>& tables()
     {
@@ -51,7 +44,7 @@ protected:
 
     std::unique_ptr<Connection> project_;
     app::AppState s_;
-    std::shared_ptr<platform::ScriptedMessages> messages_;
+    testsupport::ScriptedMessagesScope messages_;
 };
 
 TEST_P(OptionsTest, OptionColumnsReadAsTextWithZeroForNothing)

@@ -6,8 +6,8 @@
 #include "app/project_state.h"
 
 #include "app/schema/databases.h"
-#include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/scripted_messages.h"
 #include "support/schema_check.h"
 
 #include <QDir>
@@ -39,14 +39,8 @@ protected:
         touch(qz + QStringLiteral("MEI/Q80_名称A.MDF"));
         touch(qz + QStringLiteral("LIST/Q80_リスト.MDF"));
         touch(qz + QStringLiteral("DATA/営業/Q80_本社.MDF"));
-        messages_ = std::make_shared<platform::ScriptedMessages>();
-        platform::Messages::install(messages_);
     }
-    void TearDown() override
-    {
-        mdlChgSQL::SetFindMdfTreeSearch({});
-        platform::Messages::install(nullptr);
-    }
+    void TearDown() override { mdlChgSQL::SetFindMdfTreeSearch({}); }
     QStringList shown()
     {
         QStringList t;
@@ -58,7 +52,7 @@ protected:
 
     QTemporaryDir dir_;
     app::AppState s_;
-    std::shared_ptr<platform::ScriptedMessages> messages_;
+    testsupport::ScriptedMessagesScope messages_;
 };
 
 TEST_F(NameChecksTest, DataFilesAreFoundWhateverTheirCaseAndWidth)
@@ -137,13 +131,6 @@ protected:
                                   {u"バージョン", u"O_仕上拾D1TYPE", u"O_建具拾1TYPE", u"O_建具拾2TYPE"});
         s_.cnBukken = project_.get();
         s_.openDatabase = [this](const QString& name) { return connect(name); };
-        messages_ = std::make_shared<platform::ScriptedMessages>();
-        platform::Messages::install(messages_);
-    }
-    void TearDown() override
-    {
-        platform::Messages::install(nullptr);
-        DbTest::TearDown();
     }
     void setVersion(const Value& major, const Value& minor, const Value& revision, const Value& outcome)
     {
@@ -155,7 +142,7 @@ protected:
 
     std::unique_ptr<Connection> project_;
     app::AppState s_;
-    std::shared_ptr<platform::ScriptedMessages> messages_;
+    testsupport::ScriptedMessagesScope messages_;
 };
 
 TEST_P(ProjectStateTest, OldResultsAskForRecalculation)

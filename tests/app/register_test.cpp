@@ -2,8 +2,8 @@
 // project and the code classes written before name lists are printed.
 #include "app/register.h"
 #include "app/schema/databases.h"
-#include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/scripted_messages.h"
 #include "support/schema_check.h"
 
 using platform::Value;
@@ -35,13 +35,6 @@ protected:
         testsupport::createTables(*basic_, schema::systemDatabase(kBasic)->def.tables, {u"DATATBL"});
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\営業\\");
-        messages_ = std::make_shared<platform::ScriptedMessages>();
-        platform::Messages::install(messages_);
-    }
-    void TearDown() override
-    {
-        platform::Messages::install(nullptr);
-        DbTest::TearDown();
     }
     std::vector<RegRow> rows()
     {
@@ -55,7 +48,7 @@ protected:
 
     std::unique_ptr<Connection> basic_;
     app::AppState s_;
-    std::shared_ptr<platform::ScriptedMessages> messages_;
+    testsupport::ScriptedMessagesScope messages_;
 };
 
 TEST_P(RegisterTest, EachModeTouchesOnlyWhatItNames)

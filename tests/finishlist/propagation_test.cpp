@@ -5,8 +5,8 @@
 #include "finishlist/propagation.h"
 
 #include "app/schema/databases.h"
-#include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/scripted_messages.h"
 #include "support/schema_check.h"
 
 using platform::Value;
@@ -42,13 +42,6 @@ protected:
                                   {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
         s_.cnBukken = db_.get();
         s_.openDatabase = [this](const QString& name) { return connect(name); };
-        messages_ = std::make_shared<platform::ScriptedMessages>();
-        platform::Messages::install(messages_);
-    }
-    void TearDown() override
-    {
-        platform::Messages::install(nullptr);
-        DbTest::TearDown();
     }
     // A finish-list line of finish 001/0000000012 (its own codes are the same).
     void listLine(int edaban, const QString& name, int gousei = 0)
@@ -92,7 +85,7 @@ protected:
 
     std::unique_ptr<Connection> db_;
     app::AppState s_;
-    std::shared_ptr<platform::ScriptedMessages> messages_;
+    testsupport::ScriptedMessagesScope messages_;
     int nextKey_ = 1;
 };
 
