@@ -138,6 +138,15 @@ TEST_P(PropagationTest, VariantsAndFinishesWithoutListLines)
 
     kyotu::Read_SiageListDb(s_, QStringLiteral("1"), QStringLiteral("12"), 0, kProject);
     EXPECT_EQ(item(1, 1), (std::vector<Line>{{1, "1", "001", "0000000012", "名", "m", "1", "0", "0"}}));
+
+    // The ordinary variant reports its failure itself; the others pass it on.
+    db_->dropTable(QStringLiteral("O_仕上拾D9TYPE"));
+    EXPECT_THROW(func::Read_SiageList2(s_, QStringLiteral("1"), QStringLiteral("12"), 0), platform::Error);
+    db_->dropTable(QStringLiteral("O_仕上拾Ｄ９"));
+    func::Read_SiageList(s_, QStringLiteral("1"), QStringLiteral("12"), 0);
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("UpSListB1toD9_Err"));
+    EXPECT_EQ(messages_->calls()[0].icon, platform::mb::Critical);
 }
 
 TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
