@@ -1,6 +1,9 @@
 #include "projects/compressed_save.h"
 
 #include "app/appstate.h"
+#include "app/register.h"
+#include "common/progress.h"
+#include "projects/project_files.h"
 #include "common/code_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -24,9 +27,42 @@ const QString kSaveFailed = QStringLiteral("保存処理中に異常が発生し
 const QString kCopyFailed = QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください");
 const QString kAddCommand = QStringLiteral("a -r");
 
+// The program's own services: the file layer, the register, the copy window.
+Services defaults()
+{
+    Services s;
+    s.detach = [](const QString& db, const QString& kind) { return projects::DB_Detach(app::state(), db, kind); };
+    s.attach = [](const QString& db, const QString& kind) { return projects::DB_Attach(app::state(), db, kind); };
+    s.findProject = [](const QString& db) {
+        const auto m = projects::FindProjectMdf(app::state(), db);
+        return m ? m->folder : QString();
+    };
+    s.registerProject = [](const QString& name, const QString& folder, const RegisterValues& v) {
+        auto& st = app::state();
+        const QString keep = st.bukkenFolder;
+        st.bukkenFolder = folder;
+        kyotu::DataTblFields f;
+        f.kanriNo = v.managementNumber;
+        f.biko = v.remarks;
+        f.color = v.color;
+        // A project read over one of the same name keeps one register row.
+        const bool known = st.cnSystem
+            && !st.cnSystem->query(QStringLiteral("SELECT 物件名 FROM DATATBL WHERE 物件名 = ?"), {platform::Value(name)})->eof();
+        if (!known)
+            kyotu::Upd_DataTbl(st, kyotu::DataTblInsert, name, QDate::currentDate());
+        kyotu::Upd_DataTbl(st, kyotu::DataTblUpdate, name, QDate::currentDate(), {}, f);
+        st.bukkenFolder = keep;
+    };
+    s.showProgress = [](const QString&, const QString&, const QString& line2) {
+        Frm_Repair_Msg::instance().ShowCopying(line2.left(line2.size() - QStringLiteral(" 複写中").size()));
+    };
+    s.closeProgress = [] { Frm_Repair_Msg::Unload(); };
+    return s;
+}
+
 Services& installed()
 {
-    static Services s;
+    static Services s = defaults();
     return s;
 }
 
@@ -128,6 +164,11 @@ Services& services()
 void setServices(Services s)
 {
     installed() = std::move(s);
+}
+
+void restoreServices()
+{
+    installed() = defaults();
 }
 
 app::AppState& stateOf(const Services& s)

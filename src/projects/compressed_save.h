@@ -81,10 +81,14 @@ struct Services {
     std::function<void()> refreshList;
 };
 
-// The installed services (each empty member does nothing, or for detach and
-// attach reports failure).
+// The installed services (an empty member does nothing; empty detach and
+// attach report failure).
 Services& services();
 void setServices(Services s);
+// Back to the program's own: attach, detach and the project-tree search of
+// projects/project_files.h, the register through kyotu::Upd_DataTbl, the
+// copy window Frm_Repair_Msg (the project manager sets owner and refreshList).
+void restoreServices();
 app::AppState& stateOf(const Services& s);
 
 // ---- folders ----

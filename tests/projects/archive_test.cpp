@@ -11,10 +11,13 @@
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
 #include "projects/lha_service.h"
+#include "projects/ui/compress_dialog.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -161,7 +164,7 @@ protected:
     }
     void TearDown() override
     {
-        archives::setServices({});
+        archives::restoreServices();
         Messages::install(nullptr);
         system.reset();
         DbTest::TearDown();
@@ -465,4 +468,62 @@ TEST_P(Archives, DrawingFolderRoundTrip)
     EXPECT_EQ(tree(b), (QStringList{QStringLiteral("平面図.dwg"), QStringLiteral("立面.jww")}));
     EXPECT_EQ(texts().last(), QStringLiteral("ＦＤＤ読み込みが終了しました。"));
     EXPECT_TRUE(tree(folder(QStringLiteral("TEMP"))).isEmpty());
+}
+
+TEST(ArchiveSaveDialog, ChosenNamesAndTheirRefusals)
+{
+    const QString f = QStringLiteral("/mnt/usb.d/");
+    const struct {
+        const char* kind;
+        const char* object;
+        QString chosen;
+        const char* message;
+        const char* base;
+    } cases[] = {
+        {"0", "A", f + QStringLiteral("B.001"), "", "Q80_B"},
+        {"0", "A", f + QString(38, QChar(0x58EA)) + QStringLiteral(".001"), "", nullptr},
+        {"0", "A", f + QString(77, QLatin1Char('x')) + QStringLiteral(".001"), "ﾌｧｲﾙ名は76文字以下にして下さい。", nullptr},
+        {"0", "A", f + QStringLiteral("B.txt"), "拡張子は不用です。", nullptr},
+        {"1", "単位ﾏｽﾀｰ", f + QStringLiteral("単位ﾏｽﾀｰ.101"), "", "Q80_単位ﾏｽﾀｰ"},
+        {"1", "単位ﾏｽﾀｰ", f + QStringLiteral("別.101"), "ﾏｽﾀｰ名称は変更できません。", nullptr},
+        {"5", "現場", f + QStringLiteral("現場2.D01"), "", "現場2"},
+        {"6", "現場", f + QString(37, QLatin1Char('s')) + QStringLiteral(".S01"), "ﾌｧｲﾙ名は36文字以下にして下さい。", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        const auto r = archives::checkSaveChoice(QString::fromUtf8(c.kind), QString::fromUtf8(c.object), c.chosen);
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        if (c.base) {
+            EXPECT_EQ(r.base, QString::fromUtf8(c.base));
+            EXPECT_EQ(r.destFolder, f); // the dot in the folder is not the extension's
+        }
+    }
+}
+
+// The dialog through its widgets: the project saved under the typed name
+// with the register option, lock "32" of the project's own database
+// released when it closes.
+TEST_P(Archives, SaveDialogSavesAndReleasesItsLock)
+{
+    const QString mdf = makeDatabase(folder(QStringLiteral("DATA/u1")) + QStringLiteral("Q80_A.MDF"), QStringLiteral("A"));
+    system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('user1', 'Q80_A', '32')"));
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    Frm_FDD_Write dlg;
+    dlg.setup(archives::kKindProject, QStringLiteral("A"), mdf);
+    ASSERT_EQ(dlg.executionFlag(), QStringLiteral("1"));
+    EXPECT_TRUE(dlg.registerOption()->isVisibleTo(&dlg));
+    dlg.registerOption()->setChecked(true);
+    bool closed = false;
+    QObject::connect(&dlg, &Frm_FDD_Write::closed, [&] { closed = true; });
+    dlg.show();
+    msgs->answerText(usb + QStringLiteral("B.txt")); // refused, asked again
+    msgs->answerText(usb + QStringLiteral("B"));
+    dlg.saveButton()->click();
+    EXPECT_EQ(msgs->calls().front().title, QStringLiteral("ﾃﾞｰﾀ圧縮保存 ﾌｫﾙﾀﾞ選択"));
+    EXPECT_TRUE(texts().contains(QStringLiteral("拡張子は不用です。")));
+    EXPECT_EQ(texts().last(), QStringLiteral("圧縮ファイルの保存が終了しました。"));
+    EXPECT_TRUE(QFileInfo::exists(usb + QStringLiteral("Q80_B.001")));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
 }
