@@ -51,7 +51,7 @@ void Read_SiageListOn(platform::db::Connection& c, const QString& partCode, cons
 void ReNum_Edaban(app::AppState& s, const QString& path, int mode);
 // Renumbers `枝番` of every take-off line of the open project: counting from
 // 1 within each run of lines that starts at a line carrying a finish-list
-// code, and moves the matching spec lines of `O_仕上ﾘｽﾄB2` along. Failures
+// code, and moves the matching lines of `O_仕上ﾘｽﾄB2` along. Failures
 // are thrown.
 void ReNum_EdabanCur(app::AppState& s);
 

@@ -165,7 +165,7 @@ TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
     for (const Line& l : item(1, 1))
         numbers << l.edaban;
     EXPECT_EQ(numbers.join(u','), QStringLiteral("1,2,3"));
-    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 枝番 FROM O_仕上ﾘｽﾄB2")).toInt(), 3) << "spec line moves with line 4";
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 枝番 FROM O_仕上ﾘｽﾄB2")).toInt(), 3) << "the B2 line moves with line 4";
 
     // Another project database, named by its data file.
     kyotu::ReNum_Edaban(s_, QStringLiteral("C:\\TEV8SVQZ\\QZ\\DATA\\") + kProject + QStringLiteral(".MDF"), 0);
