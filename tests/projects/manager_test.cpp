@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -654,6 +655,30 @@ TEST_P(ManagerTest, TrashDeletionListsTheTrashAndDeletesTheTickedProjects)
     EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_T2.MDF"));
     EXPECT_EQ(d.vaSpread1->item(0, 1)->text(), QStringLiteral("T2"));
     EXPECT_EQ(d.vaSpread1->item(1, 1), nullptr);
+}
+
+TEST_P(ManagerTest, DrawingFolderIsPickedAndDeletedAfterTheQuestion)
+{
+    touch("TEV8SVQZ/QZ/QZDRW/D1/a.dwg");
+    Frm_DSelect pick(s_, 2);
+    EXPECT_EQ(pick.windowTitle(), QStringLiteral("図面データ削除"));
+    EXPECT_EQ(pick.Label1->text(), QStringLiteral("削除するデータを選択してください"));
+    pick.cmdOK->click(); // nothing chosen
+    EXPECT_EQ(boxes(), QStringList{"データを選択してください."});
+    ASSERT_EQ(pick.vaSpread1->count(), 1);
+    pick.vaSpread1->setCurrentRow(0);
+    pick.cmdOK->click();
+    EXPECT_EQ(pick.result, 1);
+    EXPECT_EQ(pick.chosen, QStringLiteral("D1"));
+
+    messages_->clear();
+    messages_->answer(mb::No);
+    EXPECT_FALSE(drawingDelete(s_, 0, "D1"));
+    EXPECT_EQ(boxes(), QStringList{"図面ﾃﾞｰﾀ 「 D1 」 を削除してもよろしいですか"});
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(drawingDelete(s_, 0, "D1"));
+    EXPECT_FALSE(QDir(root_->root() + "/TEV8SVQZ/QZ/QZDRW/D1").exists());
+    EXPECT_FALSE(drawingDelete(s_, 0, "../DATA")); // never a path out of the drawing folder
 }
 
 TEV_DB_TEST_SUITE(ManagerTest);

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -288,4 +289,128 @@ void dlgTrashDelete::cmdDelete_Click()
         return;
     projects::DeleteFromTrash(s_, names);
     Mst_Read_Proc();
+}
+
+// ---------------------------------------------------------------------------
+
+Frm_DSelect::Frm_DSelect(app::AppState& s, int mode, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_DSelect"));
+    struct ModeText {
+        int mode;
+        const char* caption;
+        const char* label;
+    };
+    static const ModeText kModes[] = {
+        {1, "図面データ選択", "複写元"}, {2, "図面データ削除", "削除するデータを選択してください"},
+        {3, "図面データ選択", "保存するデータを選択してください"}, {5, "図面データ選択", "変更元"},
+        {6, "新ファイル名選択", "変更先"}, {7, "ショット図面データ選択", "複写元"},
+        {8, "ショット図面データ削除", "削除するデータを選択してください"},
+        {9, "ショット図面データ選択", "保存するデータを選択してください"}, {10, "ショット図面データ選択", "変更元"}};
+    QString label = QStringLiteral("取込元");
+    for (const ModeText& m : kModes)
+        if (m.mode == mode) {
+            setWindowTitle(QString::fromUtf8(m.caption));
+            label = QString::fromUtf8(m.label);
+        }
+    auto* v = new QVBoxLayout(this);
+    Label1 = new QLabel(label);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    v->addWidget(Label1);
+    vaSpread1 = new QListWidget;
+    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+    vaSpread1->addItems(projects::DSelectEntries(s, mode));
+    const QString current = s.bukkenDBName.mid(4);
+    for (int i = 0; i < vaSpread1->count(); ++i)
+        if (!current.isEmpty() && vaSpread1->item(i)->text().compare(current, Qt::CaseInsensitive) == 0)
+            vaSpread1->setCurrentRow(i);
+    v->addWidget(vaSpread1);
+    cmdOK = button(QStringLiteral("ＯＫ"), QStringLiteral("cmdOK"));
+    cmdCancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(cmdOK);
+    h->addWidget(cmdCancel);
+    v->addLayout(h);
+    connect(cmdOK, &QPushButton::clicked, this, &Frm_DSelect::cmdOK_Click);
+    connect(vaSpread1, &QListWidget::itemDoubleClicked, this, &Frm_DSelect::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    func::CenterForm(this, QString());
+}
+
+int Frm_DSelect::Display(app::AppState& s, int mode, QString& chosen, QWidget* parent)
+{
+    Frm_DSelect d(s, mode, parent);
+    d.exec();
+    if (d.result == 1)
+        chosen = d.chosen;
+    return d.result;
+}
+
+void Frm_DSelect::cmdOK_Click()
+{
+    const QString text = vaSpread1->currentItem() ? vaSpread1->currentItem()->text().trimmed() : QString();
+    if (text.isEmpty()) {
+        platform::msgBox(QStringLiteral("データを選択してください."), platform::mb::Exclamation);
+        vaSpread1->setFocus();
+        return;
+    }
+    result = 1;
+    chosen = text;
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+
+Frm_Copy2::Frm_Copy2(app::AppState& s, int kind, QWidget* parent) : QDialog(parent), s_(s), kind_(kind)
+{
+    setObjectName(QStringLiteral("Frm_Copy2"));
+    const bool rename = kind == projects::RenameDrawing || kind == projects::RenameShot;
+    setWindowTitle(rename ? QStringLiteral("名前の変更") : QStringLiteral("図面複写"));
+    auto* g = new QGridLayout(this);
+    Label1 = new QLabel(rename ? QStringLiteral("変更元データ名と新データ名を参照して下さい")
+                               : QStringLiteral("複写元データ名と新データ名を参照して下さい"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    g->addWidget(Label1, 0, 0, 1, 3);
+    Label2 = new QLabel(rename ? QStringLiteral("変更元データ名") : QStringLiteral("複写元データ名"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    imText2 = new QLineEdit;
+    imText2->setObjectName(QStringLiteral("imText2"));
+    Command1 = button(QStringLiteral("参照"), QStringLiteral("Command1"));
+    g->addWidget(Label2, 1, 0);
+    g->addWidget(imText2, 1, 1);
+    g->addWidget(Command1, 1, 2);
+    imText1 = new QLineEdit;
+    imText1->setObjectName(QStringLiteral("imText1"));
+    Command2 = button(QStringLiteral("参照"), QStringLiteral("Command2"));
+    g->addWidget(new QLabel(QStringLiteral("新データ名")), 2, 0);
+    g->addWidget(imText1, 2, 1);
+    g->addWidget(Command2, 2, 2);
+    closeButton = button(rename ? QStringLiteral("ＯＫ") : QStringLiteral("複写"), QStringLiteral("close"));
+    Insert = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("Insert"));
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    h->addWidget(closeButton);
+    h->addWidget(Insert);
+    g->addLayout(h, 3, 0, 1, 3);
+    static const int kSourceMode[] = {0, 1, 5, 7, 10};
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        QString c;
+        if (Frm_DSelect::Display(s_, kSourceMode[std::clamp(kind_, 1, 4)], c, this) == 1)
+            imText2->setText(c);
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        QString c;
+        if (Frm_DSelect::Display(s_, 6, c, this) == 1)
+            imText1->setText(c);
+    });
+    connect(closeButton, &QPushButton::clicked, this, &Frm_Copy2::close_Click);
+    connect(Insert, &QPushButton::clicked, this, &QDialog::reject);
+    func::CenterForm(this, QStringLiteral("s_menu"));
+}
+
+void Frm_Copy2::close_Click()
+{
+    if (projects::DataCopy(s_, kind_, imText2->text(), imText1->text()))
+        accept();
 }

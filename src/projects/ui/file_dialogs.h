@@ -1,7 +1,7 @@
 #pragma once
 // The project manager's dialogs over the project file operations: "新規作成"
 // (a new project in the current folder), "削除物件選択" (projects deleted
-// from the trash for good), "削除"
+// from the trash for good), "図面複写" with its choice list, "削除"
 // (delete or trash the selected project) and "複写" / "名前の変更" (copy or
 // rename it). Each holds its lock from the opener and releases it when it
 // closes, by whatever path.
@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class QLabel;
+class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -108,4 +109,41 @@ public:
 
 private:
     app::AppState& s_;
+};
+
+class Frm_DSelect : public QDialog {
+    Q_OBJECT
+public:
+    Frm_DSelect(app::AppState& s, int mode, QWidget* parent = nullptr);
+    // 1 with the chosen text when a row was confirmed, 0 otherwise.
+    static int Display(app::AppState& s, int mode, QString& chosen, QWidget* parent = nullptr);
+    void cmdOK_Click();
+
+    QLabel* Label1 = nullptr;
+    QListWidget* vaSpread1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    int result = 0;
+    QString chosen;
+};
+
+class Frm_Copy2 : public QDialog {
+    Q_OBJECT
+public:
+    // kind 1 copy / 2 rename of a drawing folder, 3 / 4 of a shot-drawing folder.
+    Frm_Copy2(app::AppState& s, int kind, QWidget* parent = nullptr);
+    void close_Click();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* imText2 = nullptr;
+    QLineEdit* imText1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* closeButton = nullptr;
+    QPushButton* Insert = nullptr;
+
+private:
+    app::AppState& s_;
+    int kind_;
 };

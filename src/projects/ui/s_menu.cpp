@@ -12,6 +12,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/messages.h"
 #include "projects/commands.h"
+#include "projects/copy_rename.h"
 #include "projects/maintenance.h"
 #include "projects/project_files.h"
 #include "projects/ui/file_dialogs.h"
@@ -541,6 +542,24 @@ void s_menu::registerOwnCommands()
             mdlChgSQL::BukkenList_Refresh();
         }
     });
+    for (int shot = 0; shot < 2; ++shot) {
+        const QString prefix = shot ? QStringLiteral("shot_") : QStringLiteral("drawing_");
+        const int copyKind = shot ? projects::CopyShot : projects::CopyDrawing;
+        const int renameKind = shot ? projects::RenameShot : projects::RenameDrawing;
+        setCommand(prefix + QStringLiteral("C"), [this, copyKind] {
+            Frm_Copy2 d(s_, copyKind, this);
+            d.exec();
+        });
+        setCommand(prefix + QStringLiteral("M"), [this, renameKind] {
+            Frm_Copy2 d(s_, renameKind, this);
+            d.exec();
+        });
+        setCommand(prefix + QStringLiteral("D"), [this, shot] {
+            QString folder;
+            if (Frm_DSelect::Display(s_, shot ? 8 : 2, folder, this) == 1)
+                drawingDelete(s_, shot, folder);
+        });
+    }
     setCommand(QStringLiteral("deltrash"), [this] {
         dlgTrashDelete d(s_, this);
         d.exec();
