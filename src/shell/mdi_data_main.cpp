@@ -2,6 +2,7 @@
 
 #include "app/locks.h"
 #include "app/options.h"
+#include "app/upgrade_project.h"
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
 #include "common/grid_state.h"
@@ -44,7 +45,15 @@ namespace shell {
 
 ShellServices& services()
 {
-    static ShellServices s;
+    static ShellServices s = [] {
+        ShellServices d;
+        d.upgradeProject = [](app::AppState& st) {
+            kyotu::BukkenDB_Upgrade(st);
+            return true;
+        };
+        d.shellLoadUpgrade = [](app::AppState& st) { kyotu::ShellLoad_Upgrade(st); };
+        return d;
+    }();
     return s;
 }
 
@@ -555,6 +564,8 @@ bool MDI_data_main::Load()
     loadCheckItems();
 
     func::Read_OptV5Flags(s_);
+    if (shell::services().shellLoadUpgrade)
+        shell::services().shellLoadUpgrade(s_);
     if (shell::services().loadProjectSettings)
         shell::services().loadProjectSettings(s_);
 

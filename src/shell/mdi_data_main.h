@@ -31,10 +31,13 @@ class MDI_data_main;
 
 namespace shell {
 
-// What the areas around the shell give it at start-up (empty members are skipped).
+// What the areas around the shell give it at start-up (empty members are
+// skipped). The two schema upgrades are set from the start.
 struct ShellServices {
     // The project-open schema upgrade; false stops the open.
     std::function<bool(app::AppState&)> upgradeProject;
+    // The schema steps at load (renumbering procedure, room category and its trigger).
+    std::function<void(app::AppState&)> shellLoadUpgrade;
     // The recent-project list of the project manager.
     std::function<void(app::AppState&, const QString& projectName)> addRecentProject;
     // The project settings of the take-off loaded with the project: the
