@@ -15,6 +15,7 @@
 #include "projects/commands.h"
 #include "projects/maintenance.h"
 #include "projects/manager.h"
+#include "projects/ui/compress_dialog.h"
 #include "projects/ui/file_dialogs.h"
 #include "projects/ui/s_menu.h"
 #include "support/dbtest.h"
@@ -679,6 +680,26 @@ TEST_P(ManagerTest, DrawingFolderIsPickedAndDeletedAfterTheQuestion)
     EXPECT_TRUE(drawingDelete(s_, 0, "D1"));
     EXPECT_FALSE(QDir(root_->root() + "/TEV8SVQZ/QZ/QZDRW/D1").exists());
     EXPECT_FALSE(drawingDelete(s_, 0, "../DATA")); // never a path out of the drawing folder
+}
+
+TEST_P(ManagerTest, CompressedSaveOpensUnderItsLockWithTheManagerDisabled)
+{
+    addProject("P1", kFolderA, "2024/01/01");
+    touch("TEV8SVQZ/QZ/DATA/A/Q80_P1.MDF");
+    s_menu w(s_);
+    ASSERT_TRUE(w.Form_Load());
+    w.runCommand("fsv");
+    auto* d = w.findChild<Frm_FDD_Write*>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(lockCount("32"), 1);
+    d->close();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(lockCount("32"), 0);
+
+    messages_->clear();
+    w.runCommand("mst_save2"); // no unit master file on the share
+    EXPECT_EQ(boxes(), QStringList{"単位ﾏｽﾀｰﾌｧｲﾙが見つかりませんでした"});
 }
 
 TEV_DB_TEST_SUITE(ManagerTest);

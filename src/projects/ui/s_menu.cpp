@@ -9,18 +9,22 @@
 #include "app/ui/login_admin_window.h"
 #include "app/ui/timeout_dialog.h"
 #include "common/settings_files.h"
+#include "common/window_helpers.h"
 #include "platform/grid/gridview.h"
 #include "platform/messages.h"
 #include "projects/commands.h"
 #include "projects/copy_rename.h"
 #include "projects/maintenance.h"
 #include "projects/project_files.h"
+#include "projects/compressed_save.h"
+#include "projects/ui/compress_dialog.h"
 #include "projects/ui/file_dialogs.h"
 #include "projects/ui/manager_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -102,6 +106,9 @@ s_menu::s_menu(app::AppState& s, QWidget* parent) : QMainWindow(parent), s_(s), 
     updateAll();
     m_.moveEnabled = [this](bool on) { moveEnabled(on); };
     setRefreshTarget([this] { BukkenListRead(); });
+    archives::services().owner = this;
+    archives::services().state = &s_;
+    archives::services().refreshList = [] { mdlChgSQL::BukkenList_Refresh(); };
     // The data-file search looks through the folders of this tree, in its order.
     setProjectTreeFolders([this] {
         QStringList out;
@@ -160,6 +167,11 @@ s_menu::~s_menu()
 {
     setRefreshTarget({});
     setProjectTreeFolders({});
+    if (archives::services().owner == this) {
+        archives::services().owner = nullptr;
+        archives::services().state = nullptr;
+        archives::services().refreshList = {};
+    }
 }
 
 QAction* s_menu::add(QMenu* menu, const QString& caption, const QString& name, const QString& key)
@@ -560,6 +572,50 @@ void s_menu::registerOwnCommands()
                 drawingDelete(s_, shot, folder);
         });
     }
+    setCommand(QStringLiteral("fsv"), [this] {
+        const QString name = m_.txtName.trimmed();
+        if (name.isEmpty())
+            return;
+        if (mdlChgSQL::HaitaLock(s_, QStringLiteral("32"), databaseOf(name))) {
+            busyBox(s_);
+            return;
+        }
+        openSaveDialog(archives::kKindProject, name, dataFileOf(s_, databaseOf(name), kKindProject),
+                       QStringLiteral("物件圧縮保存"));
+    });
+    for (int shot = 0; shot < 2; ++shot)
+        setCommand(shot ? QStringLiteral("shot_S") : QStringLiteral("drawing_S"), [this, shot] {
+            QString folder;
+            if (Frm_DSelect::Display(s_, shot ? 9 : 3, folder, this) != 1)
+                return;
+            openSaveDialog(shot ? archives::kKindShot : archives::kKindDrawing, folder,
+                           localPath(s_, drawingRoot(shot) + folder),
+                           shot ? QStringLiteral("ショット図面圧縮保存") : QStringLiteral("図面圧縮保存"));
+        });
+    // Masters kept as files of the share's MST folder (index of the save submenu, master).
+    const QList<QPair<int, QString>> fileMasters = {{2, QStringLiteral("単位ﾏｽﾀｰ")}, {3, QStringLiteral("用途ﾏｽﾀｰ")},
+                                                    {4, QStringLiteral("構造ﾏｽﾀｰ")}, {5, QStringLiteral("科目設定")},
+                                                    {6, QStringLiteral("姿図ﾏｽﾀｰ")}, {7, QStringLiteral("建具ﾏｽﾀｰ")},
+                                                    {8, QStringLiteral("学習ﾏｽﾀｰ")}};
+    for (const auto& [index, master] : fileMasters) {
+        setCommand(QStringLiteral("mst_save%1").arg(index), [this, index = index, master = master] {
+            const bool learning = index == 8;
+            const QString file = localPath(s_, kMstFolder) + QLatin1Char('/') +
+                                 (learning ? QStringLiteral("Q80_ＱＺ基本情報") : databaseOf(master)) + QStringLiteral(".mdf");
+            const QString found = dataFileOf(s_, learning ? QStringLiteral("Q80_ＱＺ基本情報") : databaseOf(master), kKindMst);
+            if (!QFileInfo::exists(found.isEmpty() ? file : found)) {
+                kyotu::SetMousePos(0, 0);
+                platform::msgBox(master + QStringLiteral("ﾌｧｲﾙが見つかりませんでした"), 0, kConfirmTitle);
+                return;
+            }
+            if (mdlChgSQL::HaitaLock(s_, QStringLiteral("32"), databaseOf(master))) {
+                busyBox(s_);
+                return;
+            }
+            openSaveDialog(archives::kKindMaster, master, found.isEmpty() ? file : found, QStringLiteral("ﾏｽﾀｰ圧縮保存"),
+                           index >= 6);
+        });
+    }
     setCommand(QStringLiteral("deltrash"), [this] {
         dlgTrashDelete d(s_, this);
         d.exec();
@@ -733,6 +789,27 @@ bool s_menu::Form_Load()
     items_.value(QStringLiteral("dg_V60CSVOutMM"))->setVisible(false);
     moveEnabled(false);
     return true;
+}
+
+void s_menu::openSaveDialog(const QString& kind, const QString& name, const QString& path, const QString& caption,
+                            bool byMasterName)
+{
+    auto* d = new Frm_FDD_Write(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    bool ready = false;
+    if (byMasterName) {
+        ready = d->Display(name, path);
+    } else {
+        d->setup(kind, name, path, caption);
+        ready = d->executionFlag() == QStringLiteral("1");
+    }
+    if (!ready) {
+        d->close(); // its closing releases what the opener took
+        return;
+    }
+    setEnabled(false);
+    connect(d, &Frm_FDD_Write::closed, this, [this] { setEnabled(true); });
+    d->show();
 }
 
 void s_menu::showTree()

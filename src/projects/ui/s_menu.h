@@ -95,6 +95,9 @@ private:
     void treeClicked(QTreeWidgetItem* item);
     void saveLayout();
     void openRecent(int i);
+    // The compressed-save dialog, modeless with this window disabled while it is open.
+    void openSaveDialog(const QString& kind, const QString& name, const QString& path, const QString& caption,
+                        bool byMasterName = false);
 
     app::AppState& s_;
     projects::Manager m_;
