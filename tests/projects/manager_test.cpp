@@ -277,7 +277,7 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 1), QStringLiteral("P1"));
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 0), QStringLiteral("工事名称"));
     // Items whose operation is not there stay disabled whatever the rights.
-    EXPECT_FALSE(w.item("mnu_del2")->isEnabled());
+    EXPECT_FALSE(w.item("mnu_select_Fsv")->isEnabled());
     EXPECT_FALSE(w.item("dm_namemaster")->isEnabled());
     EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no move selection yet
 
@@ -700,6 +700,26 @@ TEST_P(ManagerTest, CompressedSaveOpensUnderItsLockWithTheManagerDisabled)
     messages_->clear();
     w.runCommand("mst_save2"); // no unit master file on the share
     EXPECT_EQ(boxes(), QStringList{"単位ﾏｽﾀｰﾌｧｲﾙが見つかりませんでした"});
+}
+
+TEST_P(ManagerTest, BatchMoveSelectionHandsTheTickedProjectsToTheManager)
+{
+    addProject("P1", kFolderA, "2024/01/01", "1", Value(0x0000FF));
+    addProject("P2", kFolderA, "2024/01/02", "2");
+    fileOps().detach = fileOps().attach = [](app::AppState&, const QString&, const QString&) { return true; };
+    s_menu w(s_);
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no selection yet
+    Frm_MoveSelect d(s_, kFolderA, [&w](const QStringList& f, const QStringList& n) { w.manager().setMoveFiles(f, n); }, &w);
+    EXPECT_EQ(d.vaSpread1->rowCount(), 100);
+    EXPECT_EQ(d.vaSpread1->item(0, 2)->text(), QStringLiteral("P2")); // newest first
+    EXPECT_EQ(d.vaSpread1->item(1, 2)->background().color(), QColor(255, 0, 0));
+    d.vaSpread1->item(1, 0)->setCheckState(Qt::Checked);
+    d.cmdOK->click();
+    EXPECT_EQ(w.manager().moveNames, QStringList{"P1"});
+    EXPECT_EQ(w.manager().moveFolders, QStringList{kFolderA});
+    EXPECT_TRUE(w.item("mnu_bc_3")->isEnabled());
+    EXPECT_TRUE(w.item("mnupopM")->isVisible());
 }
 
 TEV_DB_TEST_SUITE(ManagerTest);

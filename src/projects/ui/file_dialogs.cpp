@@ -9,6 +9,7 @@
 #include "projects/trash.h"
 #include "projects/ui/manager_dialogs.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -413,4 +414,123 @@ void Frm_Copy2::close_Click()
 {
     if (projects::DataCopy(s_, kind_, imText2->text(), imText1->text()))
         accept();
+}
+
+// ---------------------------------------------------------------------------
+
+FolderProjectsDialog::FolderProjectsDialog(app::AppState& s, const QString& folder, QWidget* parent)
+    : QDialog(parent), s_(s), folder_(folder)
+{
+    layout_ = new QVBoxLayout(this);
+    imText2 = new QLineEdit(QStringLiteral("データ場所：") + s.shareRoot + folder);
+    imText2->setObjectName(QStringLiteral("imText2"));
+    imText2->setReadOnly(true);
+    layout_->addWidget(imText2);
+    vaSpread1 = new QTableWidget(0, 5);
+    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+    vaSpread1->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("管理番号"), QStringLiteral("工事名称"), QStringLiteral("更新日付"), QStringLiteral("編集状況")});
+    vaSpread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vaSpread1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    layout_->addWidget(vaSpread1);
+    const auto rows = projects::FolderProjects(s, folder);
+    vaSpread1->setRowCount(std::max<int>(100, int(rows.size())));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        auto* check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        check->setCheckState(Qt::Unchecked);
+        vaSpread1->setItem(r, 0, check);
+        const QString texts[4] = {rows[r].number, rows[r].name, rows[r].date, rows[r].editor};
+        for (int c = 0; c < 4; ++c) {
+            auto* it = new QTableWidgetItem(texts[c]);
+            if (rows[r].color)
+                it->setBackground(projects::rgbColor(*rows[r].color));
+            vaSpread1->setItem(r, c + 1, it);
+        }
+    }
+    auto* h = new QHBoxLayout;
+    cmdAllCheck = button(QStringLiteral("全選択"), QStringLiteral("cmdAllCheck"));
+    cmdAllClear = button(QStringLiteral("全解除"), QStringLiteral("cmdAllClear"));
+    cmdOK = button(QStringLiteral("ＯＫ"), QStringLiteral("cmdOK"));
+    cmdCancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
+    h->addWidget(cmdAllCheck);
+    h->addWidget(cmdAllClear);
+    h->addStretch();
+    h->addWidget(cmdOK);
+    h->addWidget(cmdCancel);
+    layout_->addLayout(h);
+    connect(cmdAllCheck, &QPushButton::clicked, this, [this] { setAllChecked(true); });
+    connect(cmdAllClear, &QPushButton::clicked, this, [this] { setAllChecked(false); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FolderProjectsDialog::setAllChecked(bool on)
+{
+    for (int r = 0; r < vaSpread1->rowCount(); ++r)
+        if (QTableWidgetItem* c = vaSpread1->item(r, 0))
+            c->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList FolderProjectsDialog::checkedNames() const
+{
+    QStringList out;
+    for (int r = 0; r < vaSpread1->rowCount() && vaSpread1->item(r, 0); ++r)
+        if (vaSpread1->item(r, 0)->checkState() == Qt::Checked && !vaSpread1->item(r, 2)->text().isEmpty())
+            out << vaSpread1->item(r, 2)->text();
+    return out;
+}
+
+Frm_DELETE2::Frm_DELETE2(app::AppState& s, const QString& folder, QWidget* parent) : FolderProjectsDialog(s, folder, parent)
+{
+    setObjectName(QStringLiteral("Frm_DELETE2"));
+    setWindowTitle(QStringLiteral("一括削除"));
+    Option1 = new QRadioButton(QStringLiteral("退避ﾌｫﾙﾀﾞへ移動する"));
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setChecked(true);
+    Option2 = new QRadioButton(QStringLiteral("削除する"));
+    Option2->setObjectName(QStringLiteral("Option2"));
+    auto* h = new QHBoxLayout;
+    h->addWidget(Option1);
+    h->addWidget(Option2);
+    h->addStretch();
+    layout_->insertLayout(2, h);
+    connect(cmdOK, &QPushButton::clicked, this, &Frm_DELETE2::cmdOk_Click);
+}
+
+void Frm_DELETE2::cmdOk_Click()
+{
+    namespace mb = platform::mb;
+    const bool trash = Option1->isChecked();
+    if (platform::msgBox(trash ? QStringLiteral("選択されたファイルを退避してもよろしいですか")
+                               : QStringLiteral("選択されたファイルを削除してもよろしいですか"),
+                         mb::YesNo | mb::Exclamation) != mb::Yes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const QString& name : checkedNames())
+        if (projects::BukkenDelete(s_, folder_, name, trash ? projects::DeleteMode::Trash : projects::DeleteMode::Delete) ==
+            projects::BatchStep::Stop)
+            break;
+    mdlChgSQL::BukkenList_Refresh();
+    QApplication::restoreOverrideCursor();
+    accept();
+}
+
+Frm_MoveSelect::Frm_MoveSelect(app::AppState& s, const QString& folder,
+                               std::function<void(const QStringList&, const QStringList&)> handOver, QWidget* parent)
+    : FolderProjectsDialog(s, folder, parent), handOver_(std::move(handOver))
+{
+    setObjectName(QStringLiteral("Frm_MoveSelect"));
+    setWindowTitle(QStringLiteral("一括移動選択"));
+    connect(cmdOK, &QPushButton::clicked, this, &Frm_MoveSelect::cmdOk_Click);
+}
+
+void Frm_MoveSelect::cmdOk_Click()
+{
+    const QStringList names = checkedNames();
+    QStringList folders;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        folders << folder_;
+    if (handOver_)
+        handOver_(folders, names);
+    accept();
 }

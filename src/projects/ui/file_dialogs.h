@@ -1,13 +1,15 @@
 #pragma once
 // The project manager's dialogs over the project file operations: "新規作成"
 // (a new project in the current folder), "削除物件選択" (projects deleted
-// from the trash for good), "図面複写" with its choice list, "削除"
+// from the trash for good), "図面複写" with its choice list, the batch
+// dialogs over the projects of a folder ("一括削除", "一括移動選択"), "削除"
 // (delete or trash the selected project) and "複写" / "名前の変更" (copy or
 // rename it). Each holds its lock from the opener and releases it when it
 // closes, by whatever path.
 #include "app/appstate.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -146,4 +148,50 @@ public:
 private:
     app::AppState& s_;
     int kind_;
+};
+
+// The projects of one folder with a check box each (at least 100 rows),
+// "全選択" and "全解除"; the batch dialogs build on it.
+class FolderProjectsDialog : public QDialog {
+    Q_OBJECT
+public:
+    FolderProjectsDialog(app::AppState& s, const QString& folder, QWidget* parent = nullptr);
+    void setAllChecked(bool on);
+    // The names of the ticked rows, in row order.
+    QStringList checkedNames() const;
+
+    QLineEdit* imText2 = nullptr;
+    QTableWidget* vaSpread1 = nullptr;
+    QPushButton* cmdAllCheck = nullptr;
+    QPushButton* cmdAllClear = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    app::AppState& s_;
+    QString folder_;
+    class QVBoxLayout* layout_ = nullptr;
+};
+
+class Frm_DELETE2 : public FolderProjectsDialog {
+    Q_OBJECT
+public:
+    Frm_DELETE2(app::AppState& s, const QString& folder, QWidget* parent = nullptr);
+    void cmdOk_Click();
+
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+};
+
+class Frm_MoveSelect : public FolderProjectsDialog {
+    Q_OBJECT
+public:
+    // handOver receives the folders and names of the ticked projects.
+    Frm_MoveSelect(app::AppState& s, const QString& folder,
+                   std::function<void(const QStringList& folders, const QStringList& names)> handOver,
+                   QWidget* parent = nullptr);
+    void cmdOk_Click();
+
+private:
+    std::function<void(const QStringList&, const QStringList&)> handOver_;
 };

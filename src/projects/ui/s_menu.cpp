@@ -616,6 +616,19 @@ void s_menu::registerOwnCommands()
                            index >= 6);
         });
     }
+    setCommand(QStringLiteral("delete2"), [this] {
+        if (!folderCheck(m_))
+            return;
+        Frm_DELETE2 d(s_, m_.currentFolder(), this);
+        d.exec();
+    });
+    setCommand(QStringLiteral("movebatch"), [this] {
+        if (!folderCheck(m_))
+            return;
+        Frm_MoveSelect d(
+            s_, m_.currentFolder(), [this](const QStringList& f, const QStringList& n) { m_.setMoveFiles(f, n); }, this);
+        d.exec();
+    });
     setCommand(QStringLiteral("deltrash"), [this] {
         dlgTrashDelete d(s_, this);
         d.exec();
