@@ -27,18 +27,27 @@ const QString kSaveFailed = QStringLiteral("保存処理中に異常が発生し
 const QString kCopyFailed = QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください");
 const QString kAddCommand = QStringLiteral("a -r");
 
-// The program's own services: the file layer, the register, the copy window.
+Services& installed();
+
+// The state the installed services work on.
+app::AppState& current()
+{
+    return stateOf(installed());
+}
+
+// The program's own services: the file layer, the register, the copy window,
+// on the state of the installed services (app::state() unless one is set).
 Services defaults()
 {
     Services s;
-    s.detach = [](const QString& db, const QString& kind) { return projects::DB_Detach(app::state(), db, kind); };
-    s.attach = [](const QString& db, const QString& kind) { return projects::DB_Attach(app::state(), db, kind); };
+    s.detach = [](const QString& db, const QString& kind) { return projects::DB_Detach(current(), db, kind); };
+    s.attach = [](const QString& db, const QString& kind) { return projects::DB_Attach(current(), db, kind); };
     s.findProject = [](const QString& db) {
-        const auto m = projects::FindProjectMdf(app::state(), db);
+        const auto m = projects::FindProjectMdf(current(), db);
         return m ? m->folder : QString();
     };
     s.registerProject = [](const QString& name, const QString& folder, const RegisterValues& v) {
-        auto& st = app::state();
+        auto& st = current();
         const QString keep = st.bukkenFolder;
         st.bukkenFolder = folder;
         kyotu::DataTblFields f;

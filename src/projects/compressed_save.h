@@ -88,6 +88,7 @@ void setServices(Services s);
 // Back to the program's own: attach, detach and the project-tree search of
 // projects/project_files.h, the register through kyotu::Upd_DataTbl, the
 // copy window Frm_Repair_Msg (the project manager sets owner and refreshList).
+// They work on services().state, app::state() while that is null.
 void restoreServices();
 app::AppState& stateOf(const Services& s);
 
