@@ -314,17 +314,30 @@ Frm_DSelect::Frm_DSelect(app::AppState& s, int mode, QWidget* parent) : QDialog(
             setWindowTitle(QString::fromUtf8(m.caption));
             label = QString::fromUtf8(m.label);
         }
+    build(label, projects::DSelectEntries(s, mode));
+    const QString current = s.bukkenDBName.mid(4);
+    for (int i = 0; i < vaSpread1->count(); ++i)
+        if (!current.isEmpty() && vaSpread1->item(i)->text().compare(current, Qt::CaseInsensitive) == 0)
+            vaSpread1->setCurrentRow(i);
+}
+
+Frm_DSelect::Frm_DSelect(const QString& caption, const QString& label, const QStringList& entries, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frm_DSelect"));
+    setWindowTitle(caption);
+    build(label, entries);
+}
+
+void Frm_DSelect::build(const QString& label, const QStringList& entries)
+{
     auto* v = new QVBoxLayout(this);
     Label1 = new QLabel(label);
     Label1->setObjectName(QStringLiteral("Label1"));
     v->addWidget(Label1);
     vaSpread1 = new QListWidget;
     vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
-    vaSpread1->addItems(projects::DSelectEntries(s, mode));
-    const QString current = s.bukkenDBName.mid(4);
-    for (int i = 0; i < vaSpread1->count(); ++i)
-        if (!current.isEmpty() && vaSpread1->item(i)->text().compare(current, Qt::CaseInsensitive) == 0)
-            vaSpread1->setCurrentRow(i);
+    vaSpread1->addItems(entries);
     v->addWidget(vaSpread1);
     cmdOK = button(QStringLiteral("ＯＫ"), QStringLiteral("cmdOK"));
     cmdCancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));

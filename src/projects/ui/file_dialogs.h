@@ -117,12 +117,18 @@ class Frm_DSelect : public QDialog {
     Q_OBJECT
 public:
     Frm_DSelect(app::AppState& s, int mode, QWidget* parent = nullptr);
+    // The same list over given entries (the restore selection of trashed projects).
+    Frm_DSelect(const QString& caption, const QString& label, const QStringList& entries, QWidget* parent = nullptr);
     // 1 with the chosen text when a row was confirmed, 0 otherwise.
     static int Display(app::AppState& s, int mode, QString& chosen, QWidget* parent = nullptr);
     void cmdOK_Click();
 
     QLabel* Label1 = nullptr;
     QListWidget* vaSpread1 = nullptr;
+private:
+    void build(const QString& label, const QStringList& entries);
+
+public:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
     int result = 0;

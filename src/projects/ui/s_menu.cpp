@@ -16,6 +16,7 @@
 #include "projects/copy_rename.h"
 #include "projects/maintenance.h"
 #include "projects/project_files.h"
+#include "projects/trash.h"
 #include "projects/compressed_save.h"
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/file_dialogs.h"
@@ -628,6 +629,17 @@ void s_menu::registerOwnCommands()
         Frm_MoveSelect d(
             s_, m_.currentFolder(), [this](const QStringList& f, const QStringList& n) { m_.setMoveFiles(f, n); }, this);
         d.exec();
+    });
+    setCommand(QStringLiteral("datarestore"), [this] {
+        if (!folderCheck(m_))
+            return;
+        QStringList names;
+        for (const auto& e : TrashEntries(s_))
+            names << e.name;
+        Frm_DSelect d(QStringLiteral("復元物件選択"), QStringLiteral("復元する物件を選択してください"), names, this);
+        d.exec();
+        if (d.result == 1 && RestoreFromTrash(s_, d.chosen))
+            mdlChgSQL::BukkenList_Refresh();
     });
     setCommand(QStringLiteral("deltrash"), [this] {
         dlgTrashDelete d(s_, this);
