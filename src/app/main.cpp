@@ -6,7 +6,6 @@
 #include "app/serverconn.h"
 #include "app/startup.h"
 #include "app/upgrade_kihonjoho.h"
-#include "app/upgrade_project.h"
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
@@ -43,10 +42,6 @@ int main(int argc, char** argv)
     });
     // The project manager, made at the hand-over.
     std::unique_ptr<s_menu> manager;
-    shell::services().upgradeProject = [](app::AppState& st) {
-        kyotu::BukkenDB_Upgrade(st);
-        return true; // the upgrade skips what fails and never stops an open
-    };
     shell::services().refreshManagerList = [] { mdlChgSQL::BukkenList_Refresh(); };
     shell::services().showManager = [&manager](const QString& projectName) {
         if (manager)
