@@ -165,6 +165,8 @@ void NameMst_Copy(AppState& s, const QString& database)
     try {
         const auto cs = mdlChgSQL::ConnSettings(s, database);
         const QString master = kyotu::GetBukkenMstName(s, 11, &cs).trimmed();
+        if (master.isEmpty())
+            return; // the defaults name no name master: the template's tables stay
         auto c = s.openDatabase(database);
         // Names go in as bracketed identifiers: a closing bracket is doubled.
         auto br = [](QString n) { return QLatin1Char('[') + n.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']'); };
@@ -251,7 +253,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
             locks.releaseAll();
             return r;
         }
-        existing = folder + m->name + QStringLiteral(".MDF");
+        existing = dataFileOf(s, db, kKindProject); // as stored: its extension in any case
     }
 
     // The new file is complete before anything of an old one is touched.
@@ -271,8 +273,8 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         r.outcome = NewProjectOutcome::Failed;
         return r;
     }
-    if ((!existing.isEmpty() && existing != target && !QFile::remove(existing)) ||
-        std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
+    // The old project's file goes only once the new one stands in its place.
+    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(work);
         if (!existing.isEmpty())
             DB_Attach(s, db, kKindProject);
@@ -280,6 +282,8 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         locks.releaseAll();
         return r;
     }
+    if (!existing.isEmpty() && existing != target)
+        QFile::remove(existing);
     if (DB_Attach(s, db, kKindProject)) {
         if (existing.isEmpty())
             QFile::remove(target); // nothing half-made stays behind

@@ -31,6 +31,13 @@ protected:
                       {name, s_.bukkenFolder});
     }
     QString lastBox() const { return messages_->calls().empty() ? QString() : messages_->calls().back().text; }
+    // The project is attached, opens with its own data and keeps its one register row.
+    void expectIntact(const QString& name)
+    {
+        EXPECT_TRUE(attached(name));
+        EXPECT_EQ(jobName(name), name);
+        EXPECT_EQ(registerRows(name), 1);
+    }
 };
 
 TEST_P(FileOperations, TypedNamesNeverLeaveTheShareNorReachAStatement)
@@ -93,11 +100,7 @@ TEST_P(FileOperations, FailuresHalfWayLeaveTheSourceIntactAndAreReported)
 {
     makeProjectFile(QStringLiteral("元"));
     registerProject(QStringLiteral("元"));
-    auto intact = [&] {
-        EXPECT_TRUE(attached(QStringLiteral("元")));
-        EXPECT_EQ(jobName(QStringLiteral("元")), QStringLiteral("元"));
-        EXPECT_EQ(registerRows(QStringLiteral("元")), 1);
-    };
+    auto intact = [&] { expectIntact(QStringLiteral("元")); };
 
     // Copy: the new file cannot be written.
     QDir().mkpath(dataFolder() + QStringLiteral(".Q80_複.copy.tmp"));
@@ -159,6 +162,60 @@ TEST_P(FileOperations, MoveTrashRestoreAndDeleteForGood)
     EXPECT_FALSE(attached(QStringLiteral("現場")));
     EXPECT_TRUE(TrashEntries(s_).empty());
     EXPECT_FALSE(QFileInfo::exists(dataFolder(QStringLiteral("sub")) + QStringLiteral("Q80_現場.MDF")));
+}
+
+TEST_P(FileOperations, ARenameThatFailsHalfWayLeavesTheSourceAttachedUnderItsName)
+{
+    makeProjectFile(QStringLiteral("元"));
+    registerProject(QStringLiteral("元"));
+    const QString renamed = dataFolder() + QStringLiteral("Q80_新.MDF");
+
+    // The server still knows a database of the new name: the source is
+    // detached and its file renamed before the attach under the new name fails.
+    sys_->execute(QStringLiteral("INSERT INTO ｱﾀｯﾁDB (ﾃﾞｰﾀﾍﾞｰｽ名, ｻｰﾊﾞｰ名, ﾃﾞｰﾀﾌｧｲﾙ, ﾛｸﾞﾌｧｲﾙ, ﾌｫﾙﾀﾞ区分) "
+                                 "VALUES ('Q80_新', ?, 'TEV8SVQZ/QZ/TEMP/Q80_新.MDF', '', '0')"),
+                  {s_.serverName});
+    EXPECT_EQ(CopyProject(s_, QStringLiteral("元"), QStringLiteral("新"), CopyMode::Rename), CopyOutcome::Failed);
+    EXPECT_EQ(lastBox(), QStringLiteral("名前の変更に失敗しました"));
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    EXPECT_EQ(registerRows(QStringLiteral("新")), 0);
+    expectIntact(QStringLiteral("元"));
+    sys_->execute(QStringLiteral("DELETE FROM ｱﾀｯﾁDB WHERE ﾃﾞｰﾀﾍﾞｰｽ名 = 'Q80_新'"));
+
+    // A folder stands where the renamed file must go.
+    QDir().mkpath(renamed);
+    EXPECT_EQ(CopyProject(s_, QStringLiteral("元"), QStringLiteral("新"), CopyMode::Rename), CopyOutcome::Failed);
+    EXPECT_EQ(lastBox(), QStringLiteral("名前の変更に失敗しました"));
+    EXPECT_TRUE(QFileInfo(renamed).isDir());
+    expectIntact(QStringLiteral("元"));
+
+    QDir(renamed).removeRecursively();
+    ASSERT_EQ(CopyProject(s_, QStringLiteral("元"), QStringLiteral("新"), CopyMode::Rename), CopyOutcome::Done);
+    EXPECT_EQ(jobName(QStringLiteral("新")), QStringLiteral("元"));
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+TEST_P(FileOperations, DeleteFromTrashRemovesEveryFileOfTheNameAndNoOther)
+{
+    const QString trash = share_ + QStringLiteral("/TEV8SVQZ/QZ/TRASH/");
+    for (const char* f : {"Q80_古.MDF", "Q80_古.LDF", "Q80_古.bak", "Q80_古い.MDF", "Q80_他.MDF"}) {
+        QFile file(trash + QString::fromUtf8(f));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    auto left = [&] {
+        QStringList l = QDir(trash).entryList(QDir::Files);
+        l.sort();
+        return l.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(DeleteFromTrash(s_, {QStringLiteral("古")}));
+    EXPECT_EQ(lastBox(), QStringLiteral("退避フォルダのデータを削除しました。"));
+    EXPECT_EQ(left(), QStringLiteral("Q80_他.MDF Q80_古い.MDF"));
+    ASSERT_EQ(TrashEntries(s_).size(), 2u);
+
+    // A name that is no plain file name deletes nothing and is reported.
+    EXPECT_FALSE(DeleteFromTrash(s_, {QStringLiteral("*"), QStringLiteral("../DATA/x")}));
+    EXPECT_EQ(lastBox(), QStringLiteral("退避フォルダのデータ削除に失敗しました。"));
+    EXPECT_EQ(left(), QStringLiteral("Q80_他.MDF Q80_古い.MDF"));
 }
 
 TEV_DB_TEST_SUITE(FileOperations);

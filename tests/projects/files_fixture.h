@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <map>
 
 namespace filestest {
 
@@ -28,8 +29,7 @@ protected:
         if (IsSkipped())
             return;
         sys_ = newDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
-        for (const auto& t : schema::basicInfoSystemTables())
-            sys_->createTable(t);
+        makeBasicInfo();
         share_ = QDir(tempPath()).filePath(QStringLiteral("share"));
         for (const char* f : {"DATA", "MST", "MEI", "LIST", "TEMP", "TRASH", "PRINT", "QZDRW", "QZSHOT", "DB"})
             QDir().mkpath(share_ + QStringLiteral("/TEV8SVQZ/QZ/") + QLatin1String(f));
@@ -39,11 +39,11 @@ protected:
         s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
         s_.serverName = backend() == Backend::Sqlite ? QStringLiteral("(local)") : QStringLiteral("pgtest");
         s_.connTimeout = 30;
-        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsOf(db); };
         s_.openDatabase = [this](const QString& db) {
             if (auto f = projects::attachedFile(s_, db))
                 return Connection::open(projects::settingsFor(s_, db, *f));
-            return Connection::open(settingsFor(db));
+            return Connection::open(settingsOf(db));
         };
         projects::InstallAttachedDatabases(s_);
         messages_ = std::make_shared<platform::ScriptedMessages>();
@@ -67,7 +67,41 @@ protected:
                 }
         }
         sys_.reset();
+        for (const auto& [name, cs] : named_)
+            try {
+                platform::db::dropDatabase(cs);
+            } catch (...) {
+            }
         DbTest::TearDown();
+    }
+
+    // The locks, the register and the record of attached databases; a
+    // fixture that needs the whole basic information builds it here.
+    virtual void makeBasicInfo()
+    {
+        for (const auto& t : schema::basicInfoSystemTables())
+            sys_->createTable(t);
+    }
+
+    // A database made under exactly `name` (on PostgreSQL the test's
+    // databases otherwise carry its prefix, which a statement naming another
+    // database cannot know), dropped with the test.
+    std::unique_ptr<Connection> newNamedDatabase(const QString& name)
+    {
+        platform::db::ConnectionSettings cs = settingsFor(name);
+        cs.database = name;
+        try {
+            platform::db::dropDatabase(cs); // left by a test that crashed
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+        named_[name] = cs;
+        return Connection::open(cs);
+    }
+    platform::db::ConnectionSettings settingsOf(const QString& db)
+    {
+        const auto it = named_.find(db);
+        return it != named_.end() ? it->second : settingsFor(db);
     }
 
     // The data file an attached database lives in, else the one of the current folder.
@@ -120,6 +154,7 @@ protected:
     bool attached(const QString& name) { return projects::attachedFile(s_, projects::kProjectPrefix + name).has_value(); }
 
     std::unique_ptr<Connection> sys_;
+    std::map<QString, platform::db::ConnectionSettings> named_;
     QString share_;
     app::AppState s_;
     std::shared_ptr<platform::ScriptedMessages> messages_;

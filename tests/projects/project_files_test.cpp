@@ -110,6 +110,30 @@ TEST_P(ProjectFiles, PathsOutsideTheShareAreRefused)
     EXPECT_TRUE(projects::dataFileOf(s_, QStringLiteral("Q80_../../x"), projects::kKindProject).isEmpty());
 }
 
+TEST_P(ProjectFiles, MasterRepairBringsBackTheDetachedMastersNobodyHolds)
+{
+    const QString mst = share_ + QStringLiteral("/TEV8SVQZ/QZ/MST/");
+    const QString unit = QStringLiteral("Q80_単位ﾏｽﾀｰ"), use = QStringLiteral("Q80_用途ﾏｽﾀｰ"),
+                  structure = QStringLiteral("Q80_構造ﾏｽﾀｰ");
+    makeProjectFile(QStringLiteral("単位ﾏｽﾀｰ"), false, mst);
+    makeProjectFile(QStringLiteral("用途ﾏｽﾀｰ"), false, mst);
+    makeProjectFile(QStringLiteral("構造ﾏｽﾀｰ"), false, mst);
+    ASSERT_FALSE(projects::DB_Attach(s_, structure, projects::kKindMst));
+    // Another login works on the use master.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('鈴木', ?, '03')"), {use});
+
+    projects::MstRepair(s_);
+    EXPECT_TRUE(projects::attachedFile(s_, unit));
+    EXPECT_EQ(s_.openDatabase(unit)->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toText(),
+              QStringLiteral("単位ﾏｽﾀｰ"));
+    EXPECT_FALSE(projects::attachedFile(s_, use)) << "held by another login";
+    EXPECT_TRUE(projects::attachedFile(s_, structure));
+    EXPECT_EQ(s_.openDatabase(structure)->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toText(),
+              QStringLiteral("構造ﾏｽﾀｰ"));
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 1) << "the repair's own locks are gone";
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM ｱﾀｯﾁDB")).toInt(), 2);
+}
+
 TEV_DB_TEST_SUITE(ProjectFiles);
 
 } // namespace
