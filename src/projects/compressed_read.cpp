@@ -16,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <set>
 
@@ -516,6 +519,50 @@ Outcome readProject(const QString& firstPiece)
     if (sv.closeProgress)
         sv.closeProgress();
     return ok ? Outcome::Saved : Outcome::Failed;
+}
+
+// ---- listings ----
+
+QList<ListedFile> listFiles(const QString& folder, const std::function<bool(const QString&)>& keep)
+{
+    QList<ListedFile> out;
+    const auto files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& fi : files)
+        if (keep(fi.fileName()))
+            out.append({fi.fileName(), fi.lastModified().toString(QStringLiteral("yyyy/MM/dd"))});
+    std::stable_sort(out.begin(), out.end(), [](const ListedFile& a, const ListedFile& b) {
+        return a.date != b.date ? a.date > b.date : a.name < b.name;
+    });
+    return out;
+}
+
+namespace {
+
+std::function<QList<Drive>()>& driveSource()
+{
+    static std::function<QList<Drive>()> source;
+    return source;
+}
+
+} // namespace
+
+QList<Drive> drives()
+{
+    if (driveSource())
+        return driveSource()();
+    QList<Drive> out;
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        const QString root = v.rootPath();
+        if (v.isValid() && v.isReady() && (root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/"))))
+            out.append({Module1::withSeparator(root), true});
+    }
+    out.append({QStringLiteral("/"), false});
+    return out;
+}
+
+void setDriveSource(std::function<QList<Drive>()> source)
+{
+    driveSource() = std::move(source);
 }
 
 } // namespace archives

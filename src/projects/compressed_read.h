@@ -21,7 +21,9 @@
 // the register and the progress window.
 #include "projects/compressed_save.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace archives {
@@ -59,5 +61,26 @@ bool soundArchiveName(const QString& name, int maxBytes);
 // True when `file` opens as a database of this system (with the table
 // `requiredTable` when one is given).
 bool isOurDatabaseFile(const QString& file, const QString& requiredTable = {});
+
+// ---- listings of the reading and saving windows ----
+
+struct ListedFile {
+    QString name;  // the file name
+    QString date;  // its date of last change, "YYYY/MM/DD"
+};
+// The files of `folder` (not its sub-folders) whose names `keep` accepts,
+// newest date first, then by name.
+QList<ListedFile> listFiles(const QString& folder, const std::function<bool(const QString&)>& keep);
+
+// A volume of the drive lists: its root folder (ending with '/').
+struct Drive {
+    QString root;
+    bool removable = false;
+};
+// The mounted volumes, removable ones (under /media or /run/media) first,
+// then the root volume.
+QList<Drive> drives();
+// Another source of drives (tests); empty: the mounted volumes.
+void setDriveSource(std::function<QList<Drive>()> source);
 
 } // namespace archives

@@ -12,10 +12,17 @@
 #include "projects/compressed_save.h"
 #include "projects/lha_service.h"
 #include "projects/ui/compress_dialog.h"
+#include "projects/ui/dlg_lzh_read.h"
+#include "projects/ui/frm_fdd_read.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
 #include <QDir>
 #include <QPushButton>
 #include <QFile>
@@ -164,6 +171,7 @@ protected:
     }
     void TearDown() override
     {
+        archives::setDriveSource({});
         archives::restoreServices();
         Messages::install(nullptr);
         system.reset();
@@ -192,6 +200,21 @@ protected:
         cs.database = QFileInfo(path).completeBaseName();
         return platform::db::Connection::open(cs)->scalar(QStringLiteral("SELECT PS FROM バージョン")).toDisplayText();
     }
+    static void dated(const QString& path, const QDate& d)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime(d, QTime(12, 0)), QFileDevice::FileModificationTime);
+    }
+    static QStringList column(QTableWidget* g, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << (g->item(r, c) ? g->item(r, c)->text() : QString());
+        return out;
+    }
+    // Runs the deletions of windows that closed.
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     QStringList texts() const
     {
         QStringList t;
@@ -526,4 +549,137 @@ TEST_P(Archives, SaveDialogSavesAndReleasesItsLock)
     EXPECT_TRUE(QFileInfo::exists(usb + QStringLiteral("Q80_B.001")));
     EXPECT_TRUE(closed);
     EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+// The compressed-read window through its widgets: the first removable
+// drive's pieces of masters listed newest first, a picked file checked
+// before it is read, the listed master read and the window closed.
+TEST_P(Archives, ReadWindowListsChecksAndReads)
+{
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    const QString mst = makeDatabase(folder(QStringLiteral("MST")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"), QStringLiteral("v1"));
+    archives::DatabaseSave save{archives::kKindMaster, mst, QStringLiteral("Q80_単位ﾏｽﾀｰ"), usb, QStringLiteral("単位ﾏｽﾀｰ")};
+    ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved);
+    for (const char* f : {"Q80_名称.201", "現場.D01", "a.txt", "b.1011"})
+        writeAll(usb + QString::fromUtf8(f), "x");
+    dated(usb + QStringLiteral("Q80_単位ﾏｽﾀｰ.101"), QDate(2020, 1, 1));
+    dated(usb + QStringLiteral("Q80_名称.201"), QDate(2021, 1, 1));
+
+    // A removable drive that cannot be read: refused before the window shows.
+    QWidget manager;
+    archives::setDriveSource([] { return QList<archives::Drive>{{QStringLiteral("/nowhere-drive/"), true}}; });
+    msgs->clear();
+    EXPECT_EQ(Frm_FDD_Read::open(QStringLiteral("1"), &manager), nullptr);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_TRUE(texts().front().startsWith(QStringLiteral("ドライブの準備ができていないか")));
+    EXPECT_TRUE(manager.isEnabled());
+
+    archives::setDriveSource([usb] { return QList<archives::Drive>{{QStringLiteral("/"), false}, {usb, true}}; });
+    QPointer<Frm_FDD_Read> w = Frm_FDD_Read::open(QStringLiteral("1"), &manager);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ﾏｽﾀｰ圧縮ﾌｧｲﾙ読込"));
+    EXPECT_FALSE(manager.isEnabled());
+    EXPECT_EQ(w->driveList()->currentData().toString(), usb);
+    EXPECT_EQ(column(w->grid(), 0), (QStringList{QStringLiteral("Q80_名称.201"), QStringLiteral("Q80_単位ﾏｽﾀｰ.101")}));
+    EXPECT_EQ(column(w->grid(), 1), (QStringList{QStringLiteral("2021/01/01"), QStringLiteral("2020/01/01")}));
+
+    msgs->clear();
+    msgs->answerText(usb + QStringLiteral("gone.101"));
+    msgs->answerText(usb + QStringLiteral("a.txt"));
+    msgs->answerText(std::nullopt);
+    w->chooseButton()->click();
+    EXPECT_EQ(msgs->calls().front().title, QStringLiteral("ﾏｽﾀｰ圧縮読込 ﾌｧｲﾙ選択"));
+    EXPECT_EQ(texts().filter(QStringLiteral("選択してください")), QStringList{QStringLiteral("拡張子が<.101>または<.201>または<.301>のファイルを選択してください。")});
+    EXPECT_TRUE(texts().contains(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。")));
+    EXPECT_TRUE(w);
+
+    w->grid()->setCurrentCell(1, 0);
+    msgs->clear();
+    msgs->answer(mb::No); // no second piece
+    w->readButton()->click();
+    EXPECT_EQ(texts().last(), QStringLiteral("圧縮ﾌｧｲﾙ読込が終了しました。"));
+    settle();
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(manager.isEnabled());
+    EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+// The batch read through its widgets: the folder's first pieces of projects
+// listed, the marked ones read in turn (a name without its dot refused on
+// the way), then a second run that stops at the project the user keeps.
+TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
+{
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    const QString u1 = folder(QStringLiteral("DATA/u1"));
+    for (const char* name : {"A", "B"}) {
+        const QString db = QStringLiteral("Q80_") + QLatin1String(name);
+        const QString mdf = makeDatabase(u1 + db + QStringLiteral(".MDF"), QLatin1String(name));
+        archives::DatabaseSave save{archives::kKindProject, mdf, db, usb, QLatin1String(name)};
+        ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved);
+        QFile::remove(mdf);
+    }
+    for (const char* f : {"Q80_A.002", "q80_c.001", "Q80_C001"})
+        writeAll(usb + QLatin1String(f), "x");
+    dated(usb + QStringLiteral("Q80_C001"), QDate(2022, 1, 1));
+    dated(usb + QStringLiteral("Q80_A.001"), QDate(2021, 1, 1));
+    dated(usb + QStringLiteral("Q80_B.001"), QDate(2021, 1, 1));
+    int refreshes = 0;
+    archives::services().refreshList = [&] { ++refreshes; };
+    system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('user1', 'Q80_X', '99')"));
+
+    QWidget manager;
+    QPointer<dlgLzhRead> w = dlgLzhRead::open(&manager);
+    EXPECT_FALSE(manager.isEnabled());
+    msgs->clear();
+    w->readButton()->click();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("読込先を選択してください。")});
+    msgs->answerText(usb.chopped(1));
+    w->browseButton()->click();
+    EXPECT_EQ(w->folderBox()->text(), usb);
+    EXPECT_EQ(column(w->grid(), 1),
+              (QStringList{QStringLiteral("Q80_C001"), QStringLiteral("Q80_A.001"), QStringLiteral("Q80_B.001")}));
+    w->selectAllButton()->click();
+    emit w->grid()->cellClicked(2, 0); // B unmarked
+    EXPECT_EQ(column(w->grid(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
+    emit w->grid()->cellClicked(2, 0);
+    msgs->clear();
+    msgs->answer(mb::OK);
+    msgs->answer(mb::No); // A: no second piece
+    msgs->answer(mb::No); // B: no second piece
+    w->readButton()->click();
+    EXPECT_EQ(texts().first(), QStringLiteral("拡張子が<.001>または<.101>のファイルを選択してください"));
+    EXPECT_EQ(texts().last(), QStringLiteral("圧縮ファイル読み込みが終了しました。"));
+    EXPECT_EQ(markerOf(u1 + QStringLiteral("Q80_A.MDF")), QStringLiteral("A"));
+    EXPECT_EQ(markerOf(u1 + QStringLiteral("Q80_B.MDF")), QStringLiteral("B"));
+    settle();
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(manager.isEnabled());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+
+    // Both are there now: keeping A ends the run before B is asked about.
+    w = dlgLzhRead::open(&manager);
+    w->folderBox()->setText(usb);
+    w->selectAllButton()->click();
+    msgs->clear();
+    msgs->answer(mb::OK);
+    msgs->answer(mb::No); // A: no second piece
+    msgs->answer(mb::No); // A: keep the project that is there
+    w->readButton()->click();
+    EXPECT_EQ(texts().filter(QStringLiteral("上書きしてもよろしいですか")).size(), 1);
+    EXPECT_EQ(texts().last(), QStringLiteral("圧縮ファイル読み込みが終了しました。"));
+    EXPECT_EQ(msgs->pendingAnswers(), 0u);
+    settle();
+    EXPECT_FALSE(w);
+
+    // A cancelled folder browser empties the box and the list.
+    w = dlgLzhRead::open(&manager);
+    w->folderBox()->setText(usb);
+    msgs->answerText(std::nullopt);
+    w->browseButton()->click();
+    EXPECT_TRUE(w->folderBox()->text().isEmpty());
+    EXPECT_EQ(w->grid()->rowCount(), 0);
+    w->close();
 }

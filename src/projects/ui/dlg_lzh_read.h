@@ -1,0 +1,64 @@
+#pragma once
+// dlgLzhRead: the batch read of project archives. It lists the first pieces
+// "Q80_<name>.001" of a folder, lets the user mark any of them and reads
+// each marked one into the current user folder through
+// archives::readProject (projects/compressed_read.h); the run stops at the
+// first read that fails or is declined.
+//
+// For the project manager (how to open it): after its check that a folder
+// below DATA is selected, call
+//     dlgLzhRead::open(managerWindow)
+// It disables the manager, shows the window (not modal, caption handed
+// over "物件圧縮ﾌｧｲﾙ読込") and enables the manager again when the window
+// closes; the window deletes itself. Closing it by any path deletes this
+// login's lock rows of code "99" and refreshes the project list.
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+class dlgLzhRead : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgLzhRead(QWidget* parent = nullptr);
+    ~dlgLzhRead() override;
+
+    static dlgLzhRead* open(QWidget* manager);
+
+    // Keeps the caption (not shown) and the list kind (0 project archives,
+    // another kind lists the "101" files), shows the window; 0.
+    int Display(const QString& caption, int kind);
+    // Lists the folder of the folder box.
+    void Lzh_Read_Proc();
+
+    void browseClicked();
+    void readClicked();
+    void markAll(bool on);
+
+    QLineEdit* folderBox() const { return folder_; }
+    QTableWidget* grid() const { return grid_; }
+    QPushButton* browseButton() const { return browse_; }
+    QPushButton* selectAllButton() const { return all_; }
+    QPushButton* clearAllButton() const { return none_; }
+    QPushButton* readButton() const { return read_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QString caption_;
+    int kind_ = 0;
+    QLineEdit* folder_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QPushButton* all_ = nullptr;
+    QPushButton* none_ = nullptr;
+    QPushButton* read_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
