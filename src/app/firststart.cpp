@@ -22,6 +22,42 @@ const QString kTitle = QStringLiteral("初期設定");
 // the export work file) are local files made where they are used.
 bool isServerDatabase(const QString& name) { return !name.contains(QLatin1Char('.')); }
 
+// The masters a fresh installation starts with, made like their templates:
+// the name master and the finish-list file that the system defaults name.
+const QString kDefaultNameMaster = QStringLiteral("Q80_名称ﾏｽﾀｰ");
+const QString kDefaultFinishList = QStringLiteral("Q80_仕上ﾘｽﾄﾌｧｲﾙ");
+
+struct ToBuild {
+    platform::db::DatabaseDef def;
+    schema::DatabaseKind kind;
+};
+
+std::vector<ToBuild> installationDatabases()
+{
+    std::vector<ToBuild> r;
+    for (const schema::SystemDatabase& d : schema::systemDatabases())
+        if (isServerDatabase(d.def.name))
+            r.push_back({d.def, d.kind});
+    for (const auto& [name, tmpl] : {std::pair{kDefaultNameMaster, schema::kNameMasterTemplate},
+                                     std::pair{kDefaultFinishList, schema::kFinishListFileTemplate}})
+        r.push_back({schema::databaseLike(tmpl, name), schema::systemDatabase(tmpl)->kind});
+    return r;
+}
+
+// The one row of the system defaults' option tables, naming the masters a
+// new project takes, unless the installation already has one.
+void writeDefaultOptions(Connection& kihon)
+{
+    if (kihon.scalar(QStringLiteral("SELECT COUNT(*) FROM オプション")).toInt() == 0)
+        kihon.execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 科目設定, "
+                                     "細目設定) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                      {kDefaultNameMaster, QString::fromUtf16(schema::kUnitMaster), QString::fromUtf16(schema::kUseMaster),
+                       QString::fromUtf16(schema::kStructureMaster), kDefaultFinishList,
+                       QString::fromUtf16(schema::kCostItemSettings)});
+    if (kihon.scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+        kihon.execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (0)"));
+}
+
 } // namespace
 
 bool FirstStartNeeded(app::AppState& s, const QString& server)
@@ -36,8 +72,8 @@ bool FirstStartNeeded(app::AppState& s, const QString& server)
 QStringList SetUpServer(app::AppState& s, const QString& server, const QString& serverDrive, const QStringList& only)
 {
     QStringList built;
-    for (const schema::SystemDatabase& d : schema::systemDatabases()) {
-        if (!isServerDatabase(d.def.name) || (!only.isEmpty() && !only.contains(d.def.name)))
+    for (const ToBuild& d : installationDatabases()) {
+        if (!only.isEmpty() && !only.contains(d.def.name))
             continue;
         auto cs = mdlChgSQL::serverDatabaseSettings(s, server, d.def.name);
         if (platform::db::databaseExists(cs))
@@ -62,6 +98,7 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
     auto kihon = Connection::open(mdlChgSQL::serverDatabaseSettings(s, server, mdlChgSQL::kKihonJohoDB));
     if (kihon->execute(QStringLiteral("UPDATE 基本情報 SET ServerDrive = ?"), {serverDrive}) < 1)
         kihon->execute(QStringLiteral("INSERT INTO 基本情報 (キー, ServerDrive) VALUES (0, ?)"), {serverDrive});
+    writeDefaultOptions(*kihon);
     kihon->close();
 
     if (server == kEmbeddedServer) {

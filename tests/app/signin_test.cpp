@@ -370,13 +370,23 @@ TEST_P(SignInTest, ServerWithoutDatabasesIsSetUpWhenTheUserAgrees)
     EXPECT_TRUE(ui_->unexpectedCalls().empty());
     ASSERT_EQ(w->Combo1->count(), 1);
     EXPECT_EQ(w->Combo1->itemText(0), QStringLiteral("admin"));
-    for (const auto& d : schema::systemDatabases()) {
-        if (d.def.name.contains(QLatin1Char('.')))
-            continue;
-        EXPECT_TRUE(platform::db::databaseExists(settingsFor(d.def.name))) << d.def.name.toStdString();
-        if (d.def.name != kBasic)
-            platform::db::dropDatabase(settingsFor(d.def.name));
+    QStringList built{QStringLiteral("Q80_名称ﾏｽﾀｰ"), QStringLiteral("Q80_仕上ﾘｽﾄﾌｧｲﾙ")};
+    for (const auto& d : schema::systemDatabases())
+        if (!d.def.name.contains(QLatin1Char('.')))
+            built << d.def.name;
+    for (const QString& name : built) {
+        EXPECT_TRUE(platform::db::databaseExists(settingsFor(name))) << name.toStdString();
+        if (name != kBasic)
+            platform::db::dropDatabase(settingsFor(name));
     }
+    // The system defaults name the masters a new project takes.
+    auto c = basic();
+    auto rs = c->query(QStringLiteral("SELECT 名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 単位ﾏｽﾀｰ FROM オプション"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("Q80_名称ﾏｽﾀｰ"));
+    EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("Q80_仕上ﾘｽﾄﾌｧｲﾙ"));
+    EXPECT_EQ(rs->value(2).toDisplayText(), QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
 }
 
 TEV_DB_TEST_SUITE(SignInTest);
