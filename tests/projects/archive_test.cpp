@@ -14,6 +14,7 @@
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/dlg_lzh_read.h"
 #include "projects/ui/frm_fdd_read.h"
+#include "projects/ui/frm_select_write.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -682,4 +683,108 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
     EXPECT_TRUE(w->folderBox()->text().isEmpty());
     EXPECT_EQ(w->grid()->rowCount(), 0);
     w->close();
+}
+
+// The batch save through its widgets: the folder's register rows newest
+// first with their lock holders and colours, sorting, narrowing and its
+// refusal, then runs that save the marked projects and stop at the first
+// that fails.
+TEST_P(Archives, BatchSaveWindowListsNarrowsAndSaves)
+{
+    const QString u1 = folder(QStringLiteral("DATA/u1"));
+    const struct {
+        const char* name;
+        const char* folder;
+        const char* kanri;
+        const char* date;
+        int color;
+    } reg[] = {{"A", "u1", "12-1", "2021/01/01", 255}, {"B", "u1", "13", "2022/01/01", -1},
+               {"C", "u1", "12'x", "2020/06/01", -1}, {"D", "u2", "12", "2023/01/01", -1}};
+    for (const auto& r : reg)
+        system->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 物件フォルダ, 物件管理番号, 更新日付, 背景色) VALUES (?, ?, ?, ?, ?)"),
+                        {Value(QLatin1String(r.name)), Value(QStringLiteral("TEV8SVQZ\\QZ\\DATA\\") + QLatin1String(r.folder) + '\\'),
+                         Value(QString::fromUtf8(r.kanri)), Value(QLatin1String(r.date)), r.color < 0 ? Value::null() : Value(r.color)});
+    system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('other', 'Q80_B', '99')"));
+    makeDatabase(u1 + QStringLiteral("Q80_A.MDF"), QStringLiteral("A"));
+    makeDatabase(u1 + QStringLiteral("Q80_B.MDF"), QStringLiteral("B"));
+    int refreshes = 0;
+    archives::services().refreshList = [&] { ++refreshes; };
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+
+    Frm_SelectWrite w(st, st.bukkenFolder);
+    auto names = [&] { return column(w.grid(), 2); };
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+    EXPECT_EQ(column(w.grid(), 4), (QStringList{QStringLiteral("other"), QString(), QString()}));
+    auto colourOfA = [&] { return w.grid()->item(names().indexOf(QStringLiteral("A")), 2)->background().color(); };
+    EXPECT_EQ(colourOfA(), QColor(255, 0, 0));
+    w.sortByColumn(3);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    w.sortByColumn(3);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(colourOfA(), QColor(255, 0, 0));
+
+    const struct {
+        const char* kanri;
+        const char* from;
+        const char* to;
+        QStringList rows;
+        const char* message;
+    } narrowings[] = {
+        {"12", "", "", {QStringLiteral("A"), QStringLiteral("C")}, ""},
+        {"12", "2021/01/01", "2020/01/01", {QStringLiteral("A"), QStringLiteral("C")}, "条件が不正です。もう一度日付を確認してください。"},
+        {"", "2020/13/01", "", {QStringLiteral("A"), QStringLiteral("C")}, "条件が不正です。もう一度日付を確認してください。"},
+        {"12'", "", "", {QStringLiteral("C")}, ""},
+        {"", "2021/01/01", "2021/12/31", {QStringLiteral("A")}, ""},
+        {"99", "", "", {}, "該当する物件が存在しません"},
+        {"", "", "", {QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}, ""},
+    };
+    for (const auto& n : narrowings) {
+        SCOPED_TRACE(n.kanri);
+        w.kanriNoBox()->setText(QString::fromUtf8(n.kanri));
+        w.fromBox()->setText(QLatin1String(n.from));
+        w.toBox()->setText(QLatin1String(n.to));
+        msgs->clear();
+        w.narrowButton()->click();
+        EXPECT_EQ(names(), n.rows);
+        EXPECT_EQ(texts().join('|'), QString::fromUtf8(n.message));
+    }
+
+    msgs->clear();
+    w.okButton()->click();
+    w.destBox()->setText(usb);
+    w.okButton()->click();
+    msgs->answer(mb::No);
+    w.grid()->item(0, 0)->setCheckState(Qt::Checked);
+    w.grid()->item(1, 0)->setCheckState(Qt::Checked);
+    w.okButton()->click();
+    EXPECT_EQ(texts(), (QStringList{QStringLiteral("保存場所が選択されていません。[参照]ボタンから保存場所を選択して下さい。"),
+                                    QStringLiteral("圧縮する工事名称にチェックをして下さい。"),
+                                    QStringLiteral("2件の一括圧縮を実行します。よろしいですか")}));
+    EXPECT_TRUE(tree(usb).isEmpty());
+    msgs->clear();
+    msgs->answer(mb::Yes);
+    w.registerOption()->setChecked(true);
+    w.okButton()->click();
+    EXPECT_EQ(tree(usb), (QStringList{QStringLiteral("Q80_A.001"), QStringLiteral("Q80_B.001")}));
+    QString listing;
+    EXPECT_EQ(lhaTool({usb + QStringLiteral("Q80_A.001")}, root.temp(), &listing), 0);
+    EXPECT_TRUE(listing.isEmpty() || listing.contains(QStringLiteral("Q80_A.003"))) << listing.toStdString();
+    EXPECT_EQ(texts().mid(1), QStringList{QStringLiteral("圧縮ファイルの保存が終了しました。")});
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(refreshes, 1);
+
+    // C has a register row but no data file: refused, and the run ends there.
+    QDir(usb).removeRecursively();
+    QDir().mkpath(usb);
+    Frm_SelectWrite w2(st, st.bukkenFolder);
+    w2.sortByColumn(3);
+    w2.sortByColumn(3); // C, B, A
+    w2.destBox()->setText(usb);
+    w2.selectAllButton()->click();
+    msgs->clear();
+    msgs->answer(mb::Yes);
+    w2.okButton()->click();
+    EXPECT_EQ(texts().mid(1), (QStringList{QStringLiteral("Cﾌｧｲﾙが見つかりませんでした"), QStringLiteral("圧縮ファイルの保存が終了しました。")}));
+    EXPECT_TRUE(tree(usb).isEmpty());
 }
