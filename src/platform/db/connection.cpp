@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace platform::db {
 
@@ -55,6 +56,16 @@ struct Connection::Impl final : TranslatorCatalog {
         std::unique_ptr<DriverStatement> statement;
     };
     QHash<QString, std::shared_ptr<Prepared>> prepared; // by portable statement text
+
+    // Idle statements of record sets by their text in the dialect, with the
+    // fields of their result. A schema change drops them (and those in use
+    // are not taken back: the generation moved on).
+    struct Idle {
+        std::vector<std::unique_ptr<DriverStatement>> statements;
+        std::shared_ptr<ResultShape> shape;
+    };
+    std::unordered_map<QString, Idle> idle;
+    quint64 idleGeneration = 0;
     QStringList touchedDatabases;                     // collected while translating
 
     std::set<Recordset::Impl*> recordsets;
@@ -86,6 +97,8 @@ struct Connection::Impl final : TranslatorCatalog {
         tableSets.clear();
         columns.clear();
         prepared.clear();
+        idle.clear();
+        ++idleGeneration;
     }
 
     TableSet& tableSet(const QString& database)
@@ -196,6 +209,45 @@ void Recordset::Impl::untrack(Connection& c, Impl* r)
 {
     if (c.impl_)
         c.impl_->recordsets.erase(r);
+}
+
+Recordset::Impl::Pooled Recordset::Impl::takeStatement(Connection& c, const QString& sql)
+{
+    Connection::Impl& ci = *c.impl_;
+    Pooled p;
+    p.generation = ci.idleGeneration;
+    auto it = ci.idle.find(sql);
+    if (it != ci.idle.end()) {
+        p.shape = it->second.shape;
+        if (!it->second.statements.empty()) {
+            p.statement = std::move(it->second.statements.back());
+            it->second.statements.pop_back();
+        }
+    }
+    return p;
+}
+
+void Recordset::Impl::giveStatement(Connection& c, const QString& sql, quint64 generation,
+                                    std::unique_ptr<DriverStatement> st, std::shared_ptr<ResultShape> shape)
+{
+    if (!c.impl_ || !c.isOpen() || generation != c.impl_->idleGeneration)
+        return;
+    try {
+        st->reset();
+    } catch (const Error&) {
+        return; // not fit for another use
+    }
+    Connection::Impl& ci = *c.impl_;
+    auto it = ci.idle.find(sql);
+    if (it == ci.idle.end()) {
+        if (ci.idle.size() >= 200)
+            ci.idle.clear();
+        it = ci.idle.emplace(sql, Connection::Impl::Idle{}).first;
+    }
+    if (shape)
+        it->second.shape = std::move(shape);
+    if (it->second.statements.size() < 4)
+        it->second.statements.push_back(std::move(st));
 }
 
 // --- connection --------------------------------------------------------------

@@ -180,9 +180,57 @@ std::unique_ptr<Recordset> Recordset::Impl::fromStatement(Connection& c, std::un
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
 
+namespace {
+
+bool sameColumn(const ColumnInfo& a, const ColumnInfo& b)
+{
+    return a.type == b.type && a.size == b.size && a.precision == b.precision && a.scale == b.scale && a.name == b.name
+           && a.table == b.table;
+}
+
+bool sameType(const ColumnInfo& a, const ColumnInfo& b)
+{
+    return a.type == b.type && a.size == b.size && a.precision == b.precision && a.scale == b.scale;
+}
+
+} // namespace
+
+bool ResultShape::fits(const DriverStatement& st, const std::vector<ColumnInfo>& knownColumns) const
+{
+    if (static_cast<int>(columns.size()) != st.columnCount() || known.size() != knownColumns.size())
+        return false;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (!sameColumn(columns[i], st.column(static_cast<int>(i))))
+            return false;
+    for (size_t i = 0; i < known.size(); ++i)
+        if (!sameType(known[i], knownColumns[i]))
+            return false;
+    return true;
+}
+
+int Recordset::Impl::findField(const QString& name) const
+{
+    if (shape) {
+        if (auto it = shape->byName.constFind(name); it != shape->byName.constEnd())
+            return *it;
+    }
+    const int i = byFold.value(textfold::identifierFold(name), -1);
+    if (shape && shape->byName.size() < 512)
+        shape->byName.insert(name, i);
+    return i;
+}
+
+void Recordset::Impl::releaseStatement(std::unique_ptr<DriverStatement>& st)
+{
+    if (st && conn && !statementSql.isEmpty())
+        giveStatement(*conn, statementSql, statementGeneration, std::move(st), keptShape);
+    st.reset();
+}
+
 void Recordset::Impl::load()
 {
     Driver& d = conn->driver();
+    releaseStatement(stream);
     // The row identity rides along when rows are written back or re-read.
     const bool withRowId = !source.baseTable.isEmpty() && !isDistinct(source.sql)
                            && (updatable || cursor == CursorType::Keyset);
@@ -191,46 +239,82 @@ void Recordset::Impl::load()
         sql.insert(afterSelect(sql), d.rowIdExpression() + QStringLiteral(" AS ") + kRowIdAlias + QStringLiteral(", "));
     if (!source.orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + source.orderBy;
-    auto st = d.prepare(sql);
-    for (size_t i = 0; i < source.params.size(); ++i)
-        st->bind(static_cast<int>(i), source.params[i]);
-    st->execute();
+    // A statement of the same text prepared before is used again.
+    Pooled pooled = takeStatement(*conn, sql);
+    std::unique_ptr<DriverStatement> st = std::move(pooled.statement);
+    const bool reused = st != nullptr;
+    if (!st)
+        st = d.prepare(sql);
+    auto run = [&] {
+        for (size_t i = 0; i < source.params.size(); ++i)
+            st->bind(static_cast<int>(i), source.params[i]);
+        st->execute();
+    };
+    try {
+        run();
+    } catch (const Error& e) {
+        // PostgreSQL refuses a kept statement whose result changed with its
+        // tables (another connection altered them): prepared anew.
+        if (!reused || e.info().sqlState != QLatin1String("0A000"))
+            throw;
+        st = d.prepare(sql);
+        pooled.shape.reset();
+        run();
+    }
+    statementSql = sql;
+    statementGeneration = pooled.generation;
 
     const int off = withRowId ? 1 : 0;
     const int n = st->columnCount() - off;
-    fields.clear();
-    types.clear();
-    byFold.clear();
-    std::vector<ColumnInfo> base;
-    if (!source.baseTable.isEmpty())
-        base = conn->tableColumns(source.baseTable);
-    const bool known = static_cast<int>(source.knownColumns.size()) == n;
-    for (int i = 0; i < n; ++i) {
-        ColumnInfo ci = st->column(i + off);
-        SqlType coerceTo = SqlType::Image; // nothing to do
-        if (ci.table.isEmpty() && known) {
-            const ColumnInfo& k = source.knownColumns[static_cast<size_t>(i)];
-            ci.type = k.type;
-            ci.size = k.size;
-            ci.precision = k.precision;
-            ci.scale = k.scale;
-            coerceTo = k.type;
-        } else if (ci.table.isEmpty()) {
-            for (const ColumnInfo& b : base)
-                if (textfold::identifierFold(b.name) == textfold::identifierFold(ci.name)) {
-                    ci.type = b.type;
-                    ci.size = b.size;
-                    coerceTo = b.type;
+    std::shared_ptr<ResultShape> s = pooled.shape;
+    bool keep = true;
+    if (!s || !s->fits(*st, source.knownColumns)) {
+        s = std::make_shared<ResultShape>();
+        for (int i = 0; i < st->columnCount(); ++i)
+            s->columns.push_back(st->column(i));
+        s->known = source.knownColumns;
+        // The base table's columns type computed columns of the same name;
+        // read (from the database as it is now) only when one needs it.
+        std::optional<std::vector<ColumnInfo>> base;
+        const bool known = static_cast<int>(source.knownColumns.size()) == n;
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo ci = st->column(i + off);
+            SqlType coerceTo = SqlType::Image; // nothing to do
+            if (ci.table.isEmpty() && known) {
+                const ColumnInfo& k = source.knownColumns[static_cast<size_t>(i)];
+                ci.type = k.type;
+                ci.size = k.size;
+                ci.precision = k.precision;
+                ci.scale = k.scale;
+                coerceTo = k.type;
+            } else if (ci.table.isEmpty()) {
+                if (!base) {
+                    base.emplace();
+                    if (!source.baseTable.isEmpty())
+                        *base = conn->tableColumns(source.baseTable);
+                    keep = false;
                 }
-        } else {
-            coerceTo = ci.type;
+                for (const ColumnInfo& b : *base)
+                    if (textfold::identifierFold(b.name) == textfold::identifierFold(ci.name)) {
+                        ci.type = b.type;
+                        ci.size = b.size;
+                        coerceTo = b.type;
+                    }
+            } else {
+                coerceTo = ci.type;
+            }
+            s->fields.push_back(FieldInfo{ci.name, ci.type, ci.size, ci.precision, ci.scale});
+            s->types.push_back(coerceTo);
+            const QString f = textfold::identifierFold(ci.name);
+            if (!s->byFold.contains(f))
+                s->byFold.insert(f, i);
         }
-        fields.push_back(FieldInfo{ci.name, ci.type, ci.size, ci.precision, ci.scale});
-        types.push_back(coerceTo);
-        const QString f = textfold::identifierFold(ci.name);
-        if (!byFold.contains(f))
-            byFold.insert(f, i);
     }
+    fields = s->fields;
+    types = s->types;
+    byFold = s->byFold;
+    shape = s;
+    keptShape = keep ? s : nullptr;
     dirty.assign(fields.size(), false);
 
     rows.clear();
@@ -238,25 +322,41 @@ void Recordset::Impl::load()
         stream = std::move(st);
         streamEof = false;
         current = Row();
+        streamOffset = off;
         if (stream->next()) {
-            current.values.clear();
             if (withRowId)
                 current.rowid = stream->value(0);
-            for (int i = 0; i < n; ++i)
-                current.values.push_back(coerce(stream->value(i + off), types[static_cast<size_t>(i)]));
+            current.values.assign(static_cast<size_t>(n), Value());
+            currentRead.assign(static_cast<size_t>(n), 0);
             streamEmpty = false;
         } else {
             streamEof = true;
             streamEmpty = true;
-            stream.reset();
+            releaseStatement(stream);
             d.statementFinished();
         }
         return;
     }
     loadFrom(*st, withRowId);
-    st.reset();
+    releaseStatement(st);
     d.statementFinished();
     pos = rows.empty() ? -1 : 0;
+}
+
+const Value& Recordset::Impl::currentValue(size_t i)
+{
+    if (i < currentRead.size() && !currentRead[i]) {
+        current.values[i] = coerce(stream->value(static_cast<int>(i) + streamOffset), types[i]);
+        currentRead[i] = 1;
+    }
+    return current.values[i];
+}
+
+Recordset::Impl::Row& Recordset::Impl::currentComplete()
+{
+    for (size_t i = 0; i < currentRead.size(); ++i)
+        currentValue(i);
+    return current;
 }
 
 void Recordset::Impl::loadFrom(DriverStatement& st, bool withRowId)
@@ -280,6 +380,8 @@ void Recordset::Impl::closeNow()
     if (!open)
         return;
     open = false;
+    if (conn && conn->isOpen())
+        releaseStatement(stream);
     stream.reset();
     reread.reset();
     writeCache.clear();
@@ -373,13 +475,14 @@ struct Recordset::Impl::Nav {
             if (off)
                 r.current.rowid = r.stream->value(0);
             r.current.deleted = false;
-            for (size_t i = 0; i < r.fields.size(); ++i)
-                r.current.values[i] = coerce(r.stream->value(static_cast<int>(i) + off), r.types[i]);
+            r.current.values.resize(r.fields.size());
+            r.currentRead.assign(r.fields.size(), 0);
+            r.streamOffset = off;
             return true;
         }
         r.streamEof = true;
         if (r.stream) {
-            r.stream.reset();
+            r.releaseStatement(r.stream);
             r.conn->driver().statementFinished();
         }
         return false;
@@ -403,7 +506,7 @@ struct Recordset::Impl::Nav {
         if (r.cursor == CursorType::ForwardOnly) {
             if (r.streamEof || r.current.deleted)
                 throw noCurrentRecord();
-            return r.current;
+            return r.currentComplete();
         }
         if (eof(r) || bof(r) || r.rows[static_cast<size_t>(r.pos)].deleted)
             throw noCurrentRecord();
@@ -418,10 +521,10 @@ struct Recordset::Impl::Nav {
     }
     static int fieldOrThrow(const Impl& r, const QString& name)
     {
-        auto it = r.byFold.constFind(textfold::identifierFold(name));
-        if (it == r.byFold.constEnd())
+        const int i = r.findField(name);
+        if (i < 0)
             throw itemNotFound(name);
-        return *it;
+        return i;
     }
 
     // A failure of a database operation of the record set goes to the connection's errors too.
@@ -541,6 +644,7 @@ struct Recordset::Impl::Nav {
             std::fill(r.dirty.begin(), r.dirty.end(), false);
             if (r.cursor == CursorType::ForwardOnly) {
                 r.current = std::move(row);
+                r.currentRead.assign(r.fields.size(), 1);
                 r.streamEof = false;
                 r.streamEmpty = false;
             } else if (adding) {
@@ -727,7 +831,6 @@ void Recordset::requery()
     Impl& r = *impl_;
     Impl::Nav::checkOpen(r);
     r.edit = Impl::Edit::None;
-    r.stream.reset();
     r.reread.reset();
     Impl::Nav::db(r, [&] { r.load(); });
 }
@@ -741,7 +844,7 @@ const FieldInfo& Recordset::field(const QString& name) const
     return impl_->fields[static_cast<size_t>(Impl::Nav::fieldOrThrow(*impl_, name))];
 }
 
-int Recordset::fieldIndex(const QString& name) const { return impl_->byFold.value(textfold::identifierFold(name), -1); }
+int Recordset::fieldIndex(const QString& name) const { return impl_->findField(name); }
 
 Value Recordset::value(int i) const
 {
@@ -750,6 +853,11 @@ Value Recordset::value(int i) const
     Impl::Nav::fieldOrThrow(r, i);
     if (r.edit != Impl::Edit::None)
         return r.buffer[static_cast<size_t>(i)];
+    if (r.cursor == CursorType::ForwardOnly) {
+        if (r.streamEof || r.current.deleted)
+            throw noCurrentRecord();
+        return r.currentValue(static_cast<size_t>(i));
+    }
     return Impl::Nav::currentRow(r).values[static_cast<size_t>(i)];
 }
 
@@ -903,7 +1011,7 @@ void Recordset::find(const QString& criteria, long long skipRows, SearchDirectio
             throw notAllowed(QStringLiteral("Find"));
         for (long long k = 0; k < skipRows && !r.streamEof; ++k)
             Impl::Nav::streamAdvance(r);
-        while (!r.streamEof && !matches(r.current.values[static_cast<size_t>(c.field)]))
+        while (!r.streamEof && !matches(r.currentValue(static_cast<size_t>(c.field))))
             Impl::Nav::streamAdvance(r);
         return;
     }
@@ -1019,7 +1127,7 @@ RowArray Recordset::getRows(long long count)
     };
     if (r.cursor == CursorType::ForwardOnly) {
         while (!r.streamEof && (count < 0 || a.rowCount < count)) {
-            take(r.current);
+            take(r.currentComplete());
             Impl::Nav::streamAdvance(r);
         }
         return a;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <deque>
 #include <map>
+#include <memory>
 
 namespace platform::db {
 
@@ -35,6 +36,21 @@ struct RecordsetSource {
     QString orderBy;           // tableDirect: ORDER BY of the current index
 };
 
+// The fields of a result as a record set presents them. Built once per
+// statement text and kept with the connection's idle statement of that text,
+// so opening the same query again copies them instead of building them.
+struct ResultShape {
+    std::vector<ColumnInfo> columns; // as the statement reported them, the row identity included
+    std::vector<ColumnInfo> known;   // the translator's result columns it was built with
+    std::vector<FieldInfo> fields;
+    std::vector<SqlType> types;
+    QHash<QString, int> byFold;
+    QHash<QString, int> byName;      // field names as callers spell them -> field (-1 absent)
+
+    // Still true of a statement (that may have been prepared again after a change of its tables).
+    bool fits(const DriverStatement& st, const std::vector<ColumnInfo>& knownColumns) const;
+};
+
 struct Recordset::Impl {
     struct Nav; // navigation and writing, in recordset.cpp
     struct Row {
@@ -54,6 +70,13 @@ struct Recordset::Impl {
     std::vector<FieldInfo> fields;
     std::vector<SqlType> types;     // per field, for values read back from any statement
     QHash<QString, int> byFold;
+    std::shared_ptr<ResultShape> shape; // where fields came from (names looked up before)
+
+    // The statement rows are read with goes back to the connection's idle
+    // statements when the record set is done with it.
+    QString statementSql;
+    quint64 statementGeneration = 0;
+    std::shared_ptr<ResultShape> keptShape; // handed back with it; null when it must be built anew
 
     // Static and keyset: every row; pos -1 is BOF, rows.size() is EOF.
     std::deque<Row> rows; // no moving of rows as they are added
@@ -61,6 +84,10 @@ struct Recordset::Impl {
     // Forward-only: the statement streams; `current` is the row it stands on.
     std::unique_ptr<DriverStatement> stream;
     Row current;
+    // Fields of `current` read from the statement so far: a field is read
+    // when it is first asked for (a walk over wide rows reads few of them).
+    std::vector<char> currentRead;
+    int streamOffset = 0;      // the statement's column of field 0
     bool streamEof = true;
     bool streamEmpty = true;
 
@@ -83,12 +110,27 @@ struct Recordset::Impl {
     static std::unique_ptr<Recordset> open_(Connection& c, RecordsetSource src, CursorType cursor, LockType lock);
     static std::unique_ptr<Recordset> fromStatement(Connection& c, std::unique_ptr<DriverStatement> st,
                                                     CursorType cursor);
+    // Field by name (width fold); -1 when absent.
+    int findField(const QString& name) const;
     void load();
+    const Value& currentValue(size_t i);
+    Row& currentComplete(); // every field of `current` read
+    void releaseStatement(std::unique_ptr<DriverStatement>& st);
     void loadFrom(DriverStatement& st, bool withRowId);
     void closeNow();
     // The connection's list of open record sets (closed with the connection).
     static void track(Connection& c, Impl* r);
     static void untrack(Connection& c, Impl* r);
+    // The connection's idle prepared statements by their text: one taken out
+    // (statement null when there is none) and one given back when done.
+    struct Pooled {
+        std::unique_ptr<DriverStatement> statement;
+        std::shared_ptr<ResultShape> shape;
+        quint64 generation = 0;
+    };
+    static Pooled takeStatement(Connection& c, const QString& sql);
+    static void giveStatement(Connection& c, const QString& sql, quint64 generation, std::unique_ptr<DriverStatement> st,
+                              std::shared_ptr<ResultShape> shape);
 };
 
 } // namespace platform::db

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <climits>
 #include <functional>
@@ -556,6 +557,11 @@ public:
     }
 
 private:
+    // The result columns; read again when SQLite prepared the statement anew
+    // after a change of the schema (another connection altered a table).
+    void readColumns();
+    int prepares_ = 0;
+
     SqliteDriver& drv_;
     sqlite3* db_;
     sqlite3_stmt* st_;
@@ -631,7 +637,15 @@ public:
         sqlite3_busy_timeout(db_, seconds > 0 ? seconds * 1000 : INT_MAX);
     }
 
-    void startCommand() { started_ = std::chrono::steady_clock::now(); }
+    // Every step of a statement restarts the command time-out: a clock of a
+    // few milliseconds' resolution does, and costs far less per row.
+    static std::chrono::nanoseconds coarseNow()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+        return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+    }
+    void startCommand() { started_ = coarseNow(); }
     sqlite3* handle() const { return db_; }
 
     QStringList tables() override { return tablesOf(QString()); }
@@ -935,7 +949,7 @@ private:
         auto* d = static_cast<SqliteDriver*>(self);
         if (d->timeoutSeconds_ <= 0)
             return 0;
-        return std::chrono::steady_clock::now() - d->started_ > std::chrono::seconds(d->timeoutSeconds_) ? 1 : 0;
+        return coarseNow() - d->started_ > std::chrono::seconds(d->timeoutSeconds_) ? 1 : 0;
     }
 
     // ATTACH of an existing file only: mode=rw never creates one.
@@ -1079,15 +1093,23 @@ private:
     int timeoutSeconds_ = 30;
     int savepoints_ = 0;
     int fileAliases_ = 0;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::nanoseconds started_ = coarseNow();
     QHash<QString, QString> attached_; // folded database name -> alias
 };
 
 SqliteStatement::SqliteStatement(SqliteDriver& d, sqlite3* db, sqlite3_stmt* st) : drv_(d), db_(db), st_(st)
 {
+    readColumns();
+    keep_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(st)));
+}
+
+void SqliteStatement::readColumns()
+{
+    sqlite3_stmt* st = st_;
+    prepares_ = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
     const int n = sqlite3_column_count(st);
-    cols_.resize(static_cast<size_t>(n));
-    kinds_.resize(static_cast<size_t>(n), ColumnKind::Unknown);
+    cols_.assign(static_cast<size_t>(n), ColumnInfo());
+    kinds_.assign(static_cast<size_t>(n), ColumnKind::Unknown);
     for (int i = 0; i < n; ++i) {
         ColumnInfo& c = cols_[static_cast<size_t>(i)];
         if (const void* name = sqlite3_column_name16(st, i))
@@ -1101,7 +1123,6 @@ SqliteStatement::SqliteStatement(SqliteDriver& d, sqlite3* db, sqlite3_stmt* st)
             c.type = SqlType::Text;
         }
     }
-    keep_.resize(static_cast<size_t>(sqlite3_bind_parameter_count(st)));
 }
 
 void SqliteStatement::execute()
@@ -1111,6 +1132,8 @@ void SqliteStatement::execute()
     drv_.startCommand();
     stepped_ = true;
     const int rc = sqlite3_step(st_);
+    if (sqlite3_stmt_status(st_, SQLITE_STMTSTATUS_REPREPARE, 0) != prepares_)
+        readColumns();
     if (rc == SQLITE_ROW) {
         pending_ = true;
         done_ = false;

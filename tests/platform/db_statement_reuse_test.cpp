@@ -1,0 +1,73 @@
+// Record sets opened again from the same statement text reuse the
+// connection's prepared statement and the fields built for it: what they
+// show must still follow the tables as they are now, and record sets of the
+// same text open at once must not share their rows.
+#include "db_fixture.h"
+#include "support/dbtest.h"
+
+using namespace dbfixture;
+
+namespace {
+
+class DbStatementReuse : public testsupport::DbTest {};
+
+TEST_P(DbStatementReuse, ReopenedQueryFollowsColumnsAddedByThisOrAnotherConnection)
+{
+    auto a = newDatabase();
+    fillItems(*a, 3);
+    const QString sql = QStringLiteral("SELECT * FROM 品目 WHERE ID = ?");
+    for (int i = 0; i < 2; ++i) {
+        auto rs = a->query(sql, {2});
+        ASSERT_EQ(rs->fieldCount(), 5);
+        EXPECT_EQ(rs->value(QStringLiteral("名称")).toText(), QStringLiteral("品目2"));
+        EXPECT_EQ(rs->fieldIndex(QStringLiteral("備考")), -1);
+    }
+
+    auto b = connect();
+    b->addColumn(QStringLiteral("品目"), col(QStringLiteral("備考"), SqlType::VarChar, 10));
+    b->execute(QStringLiteral("UPDATE 品目 SET 備考 = ? WHERE ID = ?"), {QStringLiteral("他"), 2});
+    {
+        auto rs = a->query(sql, {2});
+        ASSERT_EQ(rs->fieldCount(), 6);
+        EXPECT_EQ(rs->value(QStringLiteral("備考")).toText(), QStringLiteral("他"));
+        EXPECT_EQ(rs->field(QStringLiteral("備考")).definedSize, 10);
+    }
+
+    a->addColumn(QStringLiteral("品目"), col(QStringLiteral("単価"), SqlType::Money));
+    a->execute(QStringLiteral("UPDATE 品目 SET 単価 = ? WHERE ID = ?"), {Currency::fromScaled(12345), 2});
+    auto rs = a->query(sql, {2});
+    ASSERT_EQ(rs->fieldCount(), 7);
+    EXPECT_EQ(rs->value(QStringLiteral("単価")).toCurrency(), Currency::fromScaled(12345));
+    EXPECT_EQ(rs->value(QStringLiteral("備考")).toText(), QStringLiteral("他"));
+}
+
+TEST_P(DbStatementReuse, RecordsetsOfOneTextOpenAtOnceKeepTheirOwnRows)
+{
+    auto c = newDatabase();
+    fillItems(*c, 6);
+    const QString sql = QStringLiteral("SELECT ID, 名称, 数量 FROM 品目 WHERE ID >= ? ORDER BY ID");
+    auto first = c->query(sql, {1});
+    auto second = c->query(sql, {4});
+    std::vector<int> seen;
+    // Each row is read after other statements ran on the connection (one of
+    // them the same text again, one changing the row it stands on): the row
+    // is what the query read when it moved there.
+    for (; !first->eof(); first->moveNext()) {
+        const int id = first->value(0).toInt();
+        c->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = ?"), {QStringLiteral("変更"), id});
+        auto inner = c->query(sql, {id});
+        EXPECT_EQ(inner->value(QStringLiteral("名称")).toText(), QStringLiteral("変更"));
+        inner.reset();
+        EXPECT_EQ(first->value(QStringLiteral("名称")).toText(), QStringLiteral("品目%1").arg(id));
+        EXPECT_DOUBLE_EQ(first->value(QStringLiteral("ＩＤ")).toDouble(), id);
+        seen.push_back(id);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ids(*second), (std::vector<long long>{4, 5, 6}));
+    EXPECT_EQ(second->fieldIndex(QStringLiteral("なし")), -1);
+    EXPECT_EQ(errorNumberOf([&] { (void)first->value(QStringLiteral("名称")); }), err::NoCurrentRecord);
+}
+
+TEV_DB_TEST_SUITE(DbStatementReuse);
+
+} // namespace
