@@ -14,6 +14,7 @@
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/dlg_lzh_read.h"
 #include "projects/ui/frm_fdd_read.h"
+#include "projects/ui/frm_fdd_writelist.h"
 #include "projects/ui/frm_select_write.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -512,6 +513,9 @@ TEST(ArchiveSaveDialog, ChosenNamesAndTheirRefusals)
         {"1", "単位ﾏｽﾀｰ", f + QStringLiteral("別.101"), "ﾏｽﾀｰ名称は変更できません。", nullptr},
         {"5", "現場", f + QStringLiteral("現場2.D01"), "", "現場2"},
         {"6", "現場", f + QString(37, QLatin1Char('s')) + QStringLiteral(".S01"), "ﾌｧｲﾙ名は36文字以下にして下さい。", nullptr},
+        {"2", "A", f + QStringLiteral("別.201"), "", "Q80_別"},
+        {"3", "L", f + QString(28, QChar(0x58EA)) + QStringLiteral(".301"), "", nullptr},
+        {"3", "L", f + QString(29, QLatin1Char('f')) + QStringLiteral(".301"), "ﾌｧｲﾙ名は28文字以下にして下さい。", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -787,4 +791,73 @@ TEST_P(Archives, BatchSaveWindowListsNarrowsAndSaves)
     w2.okButton()->click();
     EXPECT_EQ(texts().mid(1), (QStringList{QStringLiteral("Cﾌｧｲﾙが見つかりませんでした"), QStringLiteral("圧縮ファイルの保存が終了しました。")}));
     EXPECT_TRUE(tree(usb).isEmpty());
+}
+
+// The list save of name masters and finish-list files through its widgets:
+// the folder's databases newest first, a master in use refused with the
+// window left open, a save under a typed name, and the double-click save
+// to the removable drive (refused while there is none).
+TEST_P(Archives, ListSaveWindowLocksAndSaves)
+{
+    const QString mei = folder(QStringLiteral("MEI"));
+    makeDatabase(mei + QStringLiteral("Q80_A.MDF"), QStringLiteral("A"));
+    makeDatabase(mei + QStringLiteral("Q80_B.MDF"), QStringLiteral("B"));
+    writeAll(mei + QStringLiteral("other.MDF"), "x");
+    dated(mei + QStringLiteral("Q80_A.MDF"), QDate(2020, 1, 1));
+    dated(mei + QStringLiteral("Q80_B.MDF"), QDate(2021, 1, 1));
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    archives::setDriveSource([] { return QList<archives::Drive>{{QStringLiteral("/"), false}}; });
+    auto lockRows = [&] { return system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(); };
+
+    QWidget manager;
+    QPointer<Frm_FDD_WriteList> w = Frm_FDD_WriteList::open(archives::kKindNameMaster, &manager);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("名称ﾏｽﾀｰ圧縮保存"));
+    EXPECT_FALSE(manager.isEnabled());
+    EXPECT_EQ(column(w->grid(), 0), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+
+    system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('other', 'Q80_B', '99')"));
+    msgs->clear();
+    msgs->answerText(usb + QStringLiteral("B"));
+    w->saveButton()->click();
+    EXPECT_EQ(msgs->calls().front().title, QStringLiteral("名称ﾏｽﾀｰ圧縮保存 ﾌｫﾙﾀﾞ選択"));
+    EXPECT_EQ(msgs->calls().front().defaultText, QStringLiteral("B"));
+    EXPECT_EQ(texts().last(), QStringLiteral("「 other 」 が編集中です。"));
+    EXPECT_TRUE(w && w->cancelButton()->isEnabled());
+    EXPECT_TRUE(calls.isEmpty());
+    w->rowDoubleClicked(1); // no removable drive
+    EXPECT_TRUE(texts().last().startsWith(QStringLiteral("ドライブの準備ができていないか")));
+    EXPECT_EQ(lockRows(), 1);
+    system->execute(QStringLiteral("DELETE FROM 排他制御"));
+
+    w->grid()->setCurrentCell(0, 0);
+    msgs->clear();
+    msgs->answerText(usb + QString(37, QLatin1Char('n')));
+    msgs->answerText(usb + QStringLiteral("別名"));
+    w->saveButton()->click();
+    EXPECT_EQ(texts().filter(QStringLiteral("。")),
+              (QStringList{QStringLiteral("ﾌｧｲﾙ名は36文字以下にして下さい。"), QStringLiteral("圧縮ファイルの保存が終了しました。")}));
+    EXPECT_EQ(tree(usb), QStringList{QStringLiteral("Q80_別名.201")});
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("detach Q80_B 2"), QStringLiteral("attach Q80_B 2")}));
+    settle();
+    EXPECT_FALSE(w);
+    EXPECT_TRUE(manager.isEnabled());
+    EXPECT_EQ(lockRows(), 0);
+
+    // A finish-list file saved by a double-click to the removable drive under its own name.
+    makeDatabase(folder(QStringLiteral("LIST")) + QStringLiteral("Q80_L.MDF"), QStringLiteral("L"));
+    const QString stick = root.temp() + QStringLiteral("/stick/");
+    QDir().mkpath(stick);
+    archives::setDriveSource([stick] { return QList<archives::Drive>{{QStringLiteral("/"), false}, {stick, true}}; });
+    w = Frm_FDD_WriteList::open(archives::kKindFinishList, &manager);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ圧縮保存"));
+    msgs->clear();
+    emit w->grid()->cellDoubleClicked(0, 0);
+    EXPECT_TRUE(msgs->calls().empty() || msgs->calls().front().kind != platform::ScriptedMessages::Kind::FileDialog);
+    EXPECT_EQ(tree(stick), QStringList{QStringLiteral("Q80_L.301")});
+    settle();
+    EXPECT_FALSE(w);
+    EXPECT_EQ(lockRows(), 0);
 }

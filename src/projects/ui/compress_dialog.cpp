@@ -24,10 +24,13 @@ struct KindRow {
     const char* kind;
     const char* word;
     const char* ext;
-    int limit; // bytes of the typed name; 0 = none
+    int limit;    // length of the typed name; 0 = none
+    bool inBytes; // the limit counts Shift-JIS bytes (else characters)
 };
 const KindRow kKinds[] = {
-    {"0", "ﾃﾞｰﾀ", "001", 76}, {"1", "ﾏｽﾀｰ", "101", 0}, {"5", "図面", "D01", 36}, {"6", "ｼｮｯﾄ図面", "S01", 36},
+    {"0", "ﾃﾞｰﾀ", "001", 76, true},          {"1", "ﾏｽﾀｰ", "101", 0, true},
+    {"2", "名称ﾏｽﾀｰ", "201", 36, false},     {"3", "仕上げﾘｽﾄﾏｽﾀｰ", "301", 28, false},
+    {"5", "図面", "D01", 36, true},          {"6", "ｼｮｯﾄ図面", "S01", 36, true},
 };
 
 const KindRow& rowOf(const QString& kind)
@@ -54,7 +57,7 @@ SaveChoice checkSaveChoice(const QString& kind, const QString& objectName, const
         c.message = QStringLiteral("ﾏｽﾀｰ名称は変更できません。");
         return c;
     }
-    if (kind != kKindMaster && row.limit > 0 && kyotu::SjisLenB(name) > row.limit) {
+    if (kind != kKindMaster && row.limit > 0 && (row.inBytes ? kyotu::SjisLenB(name) : name.size()) > row.limit) {
         c.message = QStringLiteral("ﾌｧｲﾙ名は%1文字以下にして下さい。").arg(row.limit);
         return c;
     }
@@ -65,6 +68,30 @@ SaveChoice checkSaveChoice(const QString& kind, const QString& objectName, const
     c.destFolder = Module1::withSeparator(folder);
     c.base = kind == kKindDrawing || kind == kKindShot ? name : kDbPrefix + name;
     return c;
+}
+
+std::optional<SaveChoice> askSaveChoice(const QString& kind, const QString& objectName)
+{
+    const auto& row = rowOf(kind);
+    platform::FileDialogRequest req;
+    req.title = QString::fromUtf8(row.word) + QStringLiteral("圧縮保存 ﾌｫﾙﾀﾞ選択");
+    req.folder = QDir::rootPath();
+    req.fileName = objectName;
+    req.filter = QStringLiteral(" 圧縮保存形式のﾌｧｲﾙ(*.") + QString::fromUtf8(row.ext) + QStringLiteral(")|*.")
+        + QString::fromUtf8(row.ext);
+    req.save = true;
+    for (;;) {
+        const auto path = platform::Messages::current().fileDialog(req);
+        if (!path || path->isEmpty())
+            return std::nullopt;
+        QString chosen = *path;
+        if (QFileInfo(chosen).suffix().isEmpty())
+            chosen += QLatin1Char('.') + QString::fromUtf8(row.ext);
+        SaveChoice choice = checkSaveChoice(kind, objectName, chosen);
+        if (choice.message.isEmpty())
+            return choice;
+        Module1::box(choice.message, platform::mb::OKOnly);
+    }
 }
 
 } // namespace archives
@@ -120,27 +147,10 @@ bool Frm_FDD_Write::Display(const QString& strMasterName, const QString& strPath
 
 void Frm_FDD_Write::saveClicked()
 {
-    const auto& row = archives::rowOf(kind_);
-    platform::FileDialogRequest req;
-    req.title = QString::fromUtf8(row.word) + QStringLiteral("圧縮保存 ﾌｫﾙﾀﾞ選択");
-    req.folder = QDir::rootPath();
-    req.fileName = objectName_;
-    req.filter = QStringLiteral(" 圧縮保存形式のﾌｧｲﾙ(*.") + QString::fromUtf8(row.ext) + QStringLiteral(")|*.")
-        + QString::fromUtf8(row.ext);
-    req.save = true;
-    archives::SaveChoice choice;
-    for (;;) {
-        const auto path = platform::Messages::current().fileDialog(req);
-        if (!path || path->isEmpty())
-            return;
-        QString chosen = *path;
-        if (QFileInfo(chosen).suffix().isEmpty())
-            chosen += QLatin1Char('.') + QString::fromUtf8(row.ext);
-        choice = archives::checkSaveChoice(kind_, objectName_, chosen);
-        if (choice.message.isEmpty())
-            break;
-        Module1::box(choice.message, platform::mb::OKOnly);
-    }
+    const auto chosen = archives::askSaveChoice(kind_, objectName_);
+    if (!chosen)
+        return;
+    const archives::SaveChoice& choice = *chosen;
     cancel_->setEnabled(false);
     if (kind_ == archives::kKindDrawing || kind_ == archives::kKindShot) {
         archives::saveDrawingFolder(fullPath_, choice.base, kind_, choice.destFolder);

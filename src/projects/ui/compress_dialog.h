@@ -38,7 +38,13 @@ struct SaveChoice {
 };
 // kind "0", "1", "5", "6"; objectName the shown name; chosen the full path
 // the file dialog returned (a name typed without extension has the offered one).
+// Kinds "2" (name masters) and "3" (finish-list files) of the list save
+// limit the name to 36 and 28 characters and keep no master name.
 SaveChoice checkSaveChoice(const QString& kind, const QString& objectName, const QString& chosen);
+// The save-file dialog of a kind ("<word>圧縮保存 ﾌｫﾙﾀﾞ選択", the kind's
+// extension offered, objectName as the file name), asked again after each
+// refusal's message; nullopt when cancelled.
+std::optional<SaveChoice> askSaveChoice(const QString& kind, const QString& objectName);
 
 } // namespace archives
 
