@@ -1,6 +1,8 @@
 #include "projects/ui/archive_grid.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -28,6 +30,17 @@ void fillFileGrid(QTableWidget* grid, int column, const QList<ListedFile>& files
     }
     if (!files.isEmpty())
         grid->setCurrentCell(0, column);
+}
+
+void addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& left, const QList<QPushButton*>& right)
+{
+    auto* row = new QHBoxLayout;
+    for (auto* b : left)
+        row->addWidget(b);
+    row->addStretch();
+    for (auto* b : right)
+        row->addWidget(b);
+    layout->addLayout(row);
 }
 
 void disableWhileOpen(QWidget* manager, QWidget* window)

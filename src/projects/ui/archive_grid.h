@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+class QBoxLayout;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 
@@ -16,6 +18,9 @@ QTableWidget* makeFileGrid(QWidget* parent, const QStringList& headers);
 // One row per file: its name in `column`, its date in the next column; the
 // current cell is the name of the first row.
 void fillFileGrid(QTableWidget* grid, int column, const QList<ListedFile>& files);
+// A row of buttons under the window's other controls: `left` at the left,
+// `right` at the right.
+void addButtonRow(QBoxLayout* layout, const QList<QPushButton*>& left, const QList<QPushButton*>& right);
 // Disables `manager` (when there is one) until `window` is destroyed.
 void disableWhileOpen(QWidget* manager, QWidget* window);
 

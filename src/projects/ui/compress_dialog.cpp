@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "projects/compressed_save.h"
 #include "projects/lha_service.h"
+#include "projects/ui/archive_grid.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -110,13 +111,9 @@ Frm_FDD_Write::Frm_FDD_Write(QWidget* parent) : QDialog(parent)
     check2_ = new QCheckBox(QStringLiteral("物件管理番号・背景色・備考を保存"), this);
     check2_->setVisible(false);
     v->addWidget(check2_);
-    auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(QStringLiteral("保存"), this);
     cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    buttons->addStretch();
-    buttons->addWidget(save_);
-    buttons->addWidget(cancel_);
-    v->addLayout(buttons);
+    archives::ui::addButtonRow(v, {}, {save_, cancel_});
     connect(save_, &QPushButton::clicked, this, &Frm_FDD_Write::saveClicked);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
     resize(328, 150); // 4,920 × 2,250 twips

@@ -30,17 +30,11 @@ dlgLzhRead::dlgLzhRead(QWidget* parent) : QDialog(parent)
     grid_ = archives::ui::makeFileGrid(this, {QString(), QStringLiteral("物件名称"), QStringLiteral("更新日付")});
     v->addWidget(grid_, 1);
     v->addWidget(new QLabel(QStringLiteral("選択したファイルを読込ます。よろしいですか？"), this));
-    auto* buttons = new QHBoxLayout;
     all_ = new QPushButton(QStringLiteral("全選択"), this);
     none_ = new QPushButton(QStringLiteral("全解除"), this);
     read_ = new QPushButton(QStringLiteral("読込"), this);
     cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    for (auto* b : {all_, none_})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    for (auto* b : {read_, cancel_})
-        buttons->addWidget(b);
-    v->addLayout(buttons);
+    archives::ui::addButtonRow(v, {all_, none_}, {read_, cancel_});
     connect(folder_, &QLineEdit::textChanged, this, [this] { Lzh_Read_Proc(); });
     connect(browse_, &QPushButton::clicked, this, &dlgLzhRead::browseClicked);
     connect(all_, &QPushButton::clicked, this, [this] { markAll(true); });

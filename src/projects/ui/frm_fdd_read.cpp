@@ -60,15 +60,10 @@ Frm_FDD_Read::Frm_FDD_Read(QWidget* parent) : QDialog(parent)
     grid_ = archives::ui::makeFileGrid(this, {QStringLiteral("物件名称"), QStringLiteral("更新日付")});
     v->addWidget(grid_, 1);
     v->addWidget(new QLabel(QStringLiteral("圧縮ﾌｧｲﾙを読込ます。よろしいですか"), this));
-    auto* buttons = new QHBoxLayout;
     choose_ = new QPushButton(QStringLiteral("読込先ﾌｫﾙﾀﾞの選択"), this);
     read_ = new QPushButton(QStringLiteral("読込"), this);
     cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    buttons->addWidget(choose_);
-    buttons->addStretch();
-    buttons->addWidget(read_);
-    buttons->addWidget(cancel_);
-    v->addLayout(buttons);
+    archives::ui::addButtonRow(v, {choose_}, {read_, cancel_});
     connect(read_, &QPushButton::clicked, this, &Frm_FDD_Read::readClicked);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
     connect(choose_, &QPushButton::clicked, this, &Frm_FDD_Read::chooseClicked);

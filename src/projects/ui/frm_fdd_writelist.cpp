@@ -33,13 +33,9 @@ Frm_FDD_WriteList::Frm_FDD_WriteList(QWidget* parent) : QDialog(parent)
     grid_ = archives::ui::makeFileGrid(this, {QStringLiteral("ﾏｽﾀｰ名称"), QStringLiteral("更新日付")});
     v->addWidget(grid_, 1);
     v->addWidget(new QLabel(QStringLiteral("ﾌｧｲﾙを圧縮し保存します。よろしいですか"), this));
-    auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(QStringLiteral("保存"), this);
     cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    buttons->addStretch();
-    buttons->addWidget(save_);
-    buttons->addWidget(cancel_);
-    v->addLayout(buttons);
+    archives::ui::addButtonRow(v, {}, {save_, cancel_});
     connect(save_, &QPushButton::clicked, this, &Frm_FDD_WriteList::saveClicked);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { rowDoubleClicked(row); });

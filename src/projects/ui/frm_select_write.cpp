@@ -100,17 +100,11 @@ Frm_SelectWrite::Frm_SelectWrite(app::AppState& s, const QString& folder, QWidge
     bottom->addWidget(status_);
     bottom->addWidget(progress_, 1);
     v->addLayout(bottom);
-    auto* buttons = new QHBoxLayout;
     all_ = new QPushButton(QStringLiteral("全選択"), this);
     none_ = new QPushButton(QStringLiteral("全解除"), this);
     ok_ = new QPushButton(QStringLiteral("ＯＫ"), this);
     cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    for (auto* b : {all_, none_})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    for (auto* b : {ok_, cancel_})
-        buttons->addWidget(b);
-    v->addLayout(buttons);
+    archives::ui::addButtonRow(v, {all_, none_}, {ok_, cancel_});
 
     connect(narrow_, &QPushButton::clicked, this, &Frm_SelectWrite::narrowClicked);
     connect(browse_, &QPushButton::clicked, this, &Frm_SelectWrite::browseClicked);
