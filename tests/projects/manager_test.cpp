@@ -277,7 +277,7 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 1), QStringLiteral("P1"));
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 0), QStringLiteral("工事名称"));
     // Items whose operation is not there stay disabled whatever the rights.
-    EXPECT_FALSE(w.item("mnu_select_Fsv")->isEnabled());
+    EXPECT_FALSE(w.item("dm_copy(0)")->isEnabled());
     EXPECT_FALSE(w.item("dm_namemaster")->isEnabled());
     EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no move selection yet
 
@@ -692,6 +692,7 @@ TEST_P(ManagerTest, CompressedSaveOpensUnderItsLockWithTheManagerDisabled)
     auto* d = w.findChild<Frm_FDD_Write*>();
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(d->isEnabled()); // usable while the manager is disabled
     EXPECT_EQ(lockCount("32"), 1);
     d->close();
     EXPECT_TRUE(w.isEnabled());

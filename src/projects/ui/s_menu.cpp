@@ -19,6 +19,10 @@
 #include "projects/trash.h"
 #include "projects/compressed_save.h"
 #include "projects/ui/compress_dialog.h"
+#include "projects/ui/dlg_lzh_read.h"
+#include "projects/ui/frm_fdd_read.h"
+#include "projects/ui/frm_fdd_writelist.h"
+#include "projects/ui/frm_select_write.h"
 #include "projects/ui/file_dialogs.h"
 #include "projects/ui/manager_dialogs.h"
 
@@ -617,6 +621,19 @@ void s_menu::registerOwnCommands()
                            index >= 6);
         });
     }
+    // The compressed saves of a whole folder and of the two name-master
+    // kinds, and the compressed reads; each window takes and releases its
+    // own locks and disables the manager while it is open.
+    setCommand(QStringLiteral("selectfsv"), [this] {
+        if (folderCheck(m_))
+            Frm_SelectWrite::Display(s_, m_.currentFolder(), this);
+    });
+    setCommand(QStringLiteral("fread"), [this] { dlgLzhRead::open(this); });
+    setCommand(QStringLiteral("mst_read"), [this] { Frm_FDD_Read::open(QStringLiteral("1"), this); });
+    setCommand(QStringLiteral("drawing_R"), [this] { Frm_FDD_Read::open(QStringLiteral("2"), this); });
+    setCommand(QStringLiteral("shot_R"), [this] { Frm_FDD_Read::open(QStringLiteral("3"), this); });
+    setCommand(QStringLiteral("mst_save0"), [this] { Frm_FDD_WriteList::open(QStringLiteral("2"), this); });
+    setCommand(QStringLiteral("mst_save1"), [this] { Frm_FDD_WriteList::open(QStringLiteral("3"), this); });
     setCommand(QStringLiteral("delete2"), [this] {
         if (!folderCheck(m_))
             return;
@@ -833,6 +850,7 @@ void s_menu::openSaveDialog(const QString& kind, const QString& name, const QStr
         return;
     }
     setEnabled(false);
+    d->setEnabled(true); // a disabled manager would disable its child window too
     connect(d, &Frm_FDD_Write::closed, this, [this] { setEnabled(true); });
     d->show();
 }
