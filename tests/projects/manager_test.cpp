@@ -17,10 +17,14 @@
 #include "projects/manager.h"
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/file_dialogs.h"
+#include "projects/ui/manager_dialogs.h"
+#include "common/progress.h"
 #include "projects/ui/s_menu.h"
 #include "support/dbtest.h"
 
 #include <QAction>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -721,6 +725,85 @@ TEST_P(ManagerTest, BatchMoveSelectionHandsTheTickedProjectsToTheManager)
     EXPECT_EQ(w.manager().moveFolders, QStringList{kFolderA});
     EXPECT_TRUE(w.item("mnu_bc_3")->isEnabled());
     EXPECT_TRUE(w.item("mnupopM")->isVisible());
+}
+
+TEST_P(ManagerTest, BasicInformationPathIsCheckedAndStoredUnderItsLock)
+{
+    sys_->execute(QStringLiteral("INSERT INTO 基本情報 (キー, 基本情報) VALUES (0, '')"));
+    s_menu w(s_);
+    lock(kOther, QStringLiteral("Q80_ＱＺ空ＤＢ"), QStringLiteral("99"));
+    EXPECT_EQ(Frm_Kihon::Open(s_, &w), nullptr);
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+    lock(kOther, QString(), QStringLiteral("50"));
+    EXPECT_EQ(Frm_Kihon::Open(s_, &w), nullptr);
+    ASSERT_EQ(messages_->calls().size(), 2u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("ＱＺ空ＤＢ使用中です。"));
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("使用中です。"));
+    EXPECT_TRUE(messages_->calls()[1].title.isEmpty());
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+    messages_->clear();
+
+    QPointer<Frm_Kihon> d = Frm_Kihon::Open(s_, &w);
+    ASSERT_TRUE(d);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(d->isEnabled());
+    EXPECT_EQ(lockCount("50"), 1);
+    EXPECT_TRUE(d->Text1->text().isEmpty());
+    const QString data = root_->root() + QStringLiteral("/TEV2/QZ/DATA");
+    QDir().mkpath(data);
+    d->Text1->setText(root_->root() + QStringLiteral("/TEV2"));
+    EXPECT_FALSE(d->Close_Click());
+    d->Text1->setText(root_->root() + QStringLiteral("/nowhere"));
+    EXPECT_FALSE(d->Close_Click());
+    ASSERT_EQ(messages_->calls().size(), 2u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\TEV2\\QZ\\DATA' にしてください"));
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です"));
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText().trimmed(), QString());
+
+    d->Text1->setText(data);
+    EXPECT_TRUE(d->Close_Click());
+    QApplication::processEvents();
+    EXPECT_FALSE(d); // closed and gone
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText(), data);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(lockCount("50"), 0);
+}
+
+TEST(FileCoverSave, ReplacesOnlyWhenAskedAndNeverLosesTheTarget)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("new.lzh")), target = dir.filePath(QStringLiteral("old.lzh"));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto ui = std::make_shared<platform::ScriptedMessages>();
+    platform::Messages::install(ui);
+    write(source, "new");
+    write(target, "old");
+    {
+        File_cover_save d(source, target);
+        EXPECT_EQ(d.FileName->text(), QStringLiteral("old.lzh"));
+        d.Command2_Click();
+    }
+    EXPECT_EQ(global::CancelFlg, 1);
+    EXPECT_EQ(read(target), "old");
+    File_cover_save(source, target).Command1_Click();
+    EXPECT_EQ(global::CancelFlg, 0);
+    EXPECT_EQ(read(target), "new");
+    EXPECT_FALSE(QFile::exists(source));
+    // The source is gone now: the replacement fails, the target stays.
+    File_cover_save(source, target).Command1_Click();
+    EXPECT_EQ(global::CancelFlg, 1);
+    EXPECT_EQ(read(target), "new");
+    ASSERT_EQ(ui->calls().size(), 1u);
+    EXPECT_EQ(ui->calls()[0].text, QStringLiteral("上書きに失敗しました。"));
+    platform::Messages::install(nullptr);
 }
 
 TEV_DB_TEST_SUITE(ManagerTest);

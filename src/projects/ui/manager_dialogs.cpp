@@ -1,10 +1,18 @@
 #include "projects/ui/manager_dialogs.h"
 
+#include "app/locks.h"
 #include "app/register.h"
+#include "common/progress.h"
+#include "platform/messages.h"
 #include "common/window_helpers.h"
 #include "projects/commands.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QListWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +20,8 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 void halfWidthOnly(QLineEdit* box)
 {
@@ -178,4 +188,225 @@ void Dlg_About::Display(QWidget* parent)
     Dlg_About d(parent);
     func::CenterForm(&d, QString());
     d.exec();
+}
+
+// ---- 基本情報 -------------------------------------------------------------
+
+namespace {
+
+const QString kKihonTitle = QStringLiteral("確認");
+
+// The path in the system's own form, for the check of its last parts.
+QString windowsForm(const QString& path)
+{
+    QString p = QDir::cleanPath(path);
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p.toUpper();
+}
+
+} // namespace
+
+Frm_Kihon::Frm_Kihon(app::AppState& s, QWidget* parent)
+    : QDialog(parent), s_(s)
+{
+    setWindowTitle(QStringLiteral("基本情報"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* grid = new QGridLayout(this);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(50);
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    CloseButton = new QPushButton(QStringLiteral("閉じる"), this);
+    CloseButton->setObjectName(QStringLiteral("Close"));
+    Insert = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    Insert->setObjectName(QStringLiteral("Insert"));
+    grid->addWidget(new QLabel(QStringLiteral("物件ﾌｧｲﾙﾊﾟｽ"), this), 0, 0);
+    grid->addWidget(Text1, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("ﾄﾞﾗｲﾌﾞ選択"), this), 1, 0);
+    grid->addWidget(Drive1, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("ﾃﾞｨﾚｸﾄﾘ選択"), this), 2, 0);
+    grid->addWidget(Dir1, 2, 1, 1, 2);
+    grid->addWidget(CloseButton, 3, 1);
+    grid->addWidget(Insert, 3, 2);
+    for (const QFileInfo& d : QDir::drives())
+        Drive1->addItem(d.absoluteFilePath());
+    for (const QString& media : {QStringLiteral("/media"), QStringLiteral("/run/media"), QStringLiteral("/mnt")})
+        if (QDir(media).exists())
+            Drive1->addItem(media);
+    connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
+    connect(Dir1, &QListWidget::currentRowChanged, this, [this] { Dir1_Select(); });
+    connect(Dir1, &QListWidget::itemDoubleClicked, this, [this] {
+        if (auto* it = Dir1->currentItem())
+            showFolder(QDir(dir_).absoluteFilePath(it->text()));
+    });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { Close_Click(); });
+    connect(Insert, &QPushButton::clicked, this, [this] { Insert_Click(); });
+    func::CenterForm(this, QString());
+}
+
+Frm_Kihon* Frm_Kihon::Open(app::AppState& s, QWidget* manager)
+{
+    if (mdlChgSQL::SysFileChk(s, false)) {
+        platform::msgBox(QStringLiteral("ＱＺ空ＤＢ使用中です。"));
+        return nullptr;
+    }
+    if (mdlChgSQL::HaitaLockKbn(s, QStringLiteral("50"), QString())) {
+        platform::msgBox(QStringLiteral("使用中です。"));
+        return nullptr;
+    }
+    auto* d = new Frm_Kihon(s, manager);
+    d->Form_Load();
+    if (manager) {
+        manager->setEnabled(false);
+        d->setEnabled(true); // a disabled manager would disable its child window too
+    }
+    d->show();
+    return d;
+}
+
+void Frm_Kihon::showFolder(const QString& path)
+{
+    dir_ = QDir::cleanPath(path);
+    Dir1->clear();
+    Dir1->addItem(QStringLiteral(".."));
+    for (const QString& name : QDir(dir_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        Dir1->addItem(name);
+}
+
+void Frm_Kihon::Form_Load()
+{
+    QString path;
+    try {
+        if (s_.cnSystem)
+            path = s_.cnSystem->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText().trimmed();
+    } catch (const std::exception&) {
+        path.clear();
+    }
+    if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        showFolder(path);
+        Text1->setText(path);
+    } else {
+        showFolder(QDir::rootPath());
+        Text1->clear();
+    }
+}
+
+void Frm_Kihon::Drive1_Change()
+{
+    const QString drive = Drive1->currentText();
+    if (!QDir(drive).isReadable()) {
+        platform::msgBox(QStringLiteral("ﾄﾞﾗｲﾌﾞに接続できませんでした"), platform::mb::OK, kKihonTitle);
+        Text1->clear();
+        return;
+    }
+    showFolder(drive);
+    Text1->setText(dir_);
+}
+
+void Frm_Kihon::Dir1_Select()
+{
+    auto* it = Dir1->currentItem();
+    if (!it)
+        return;
+    Text1->setText(QDir::cleanPath(QDir(dir_).absoluteFilePath(it->text())));
+}
+
+bool Frm_Kihon::Close_Click()
+{
+    const QString path = Text1->text().trimmed();
+    if (!QFileInfo(path).isDir()) {
+        platform::msgBox(QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です"), platform::mb::OK, kKihonTitle);
+        return false;
+    }
+    showFolder(path);
+    if (!windowsForm(path).endsWith(QStringLiteral("\\TEV2\\QZ\\DATA"))) {
+        platform::msgBox(QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\TEV2\\QZ\\DATA' にしてください"), platform::mb::OK, kKihonTitle);
+        return false;
+    }
+    try {
+        s_.cnSystem->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {path});
+    } catch (const std::exception&) {
+        platform::msgBox(QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です"), platform::mb::OK, kKihonTitle);
+        return false;
+    }
+    emit pathStored(path);
+    close();
+    return true;
+}
+
+void Frm_Kihon::done(int r)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        if (parentWidget())
+            parentWidget()->setEnabled(true);
+        try {
+            mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("50"), QString());
+        } catch (const std::exception&) {
+        }
+    }
+    QDialog::done(r);
+}
+
+// ---- 上書き保存 -----------------------------------------------------------
+
+File_cover_save::File_cover_save(const QString& source, const QString& target, QWidget* parent)
+    : QDialog(parent), source_(source), target_(target)
+{
+    setWindowTitle(QStringLiteral("上書き保存"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("ファイル"), this));
+    FileName = new QLabel(QFileInfo(target).fileName(), this);
+    FileName->setObjectName(QStringLiteral("FileName"));
+    v->addWidget(FileName);
+    v->addWidget(new QLabel(QStringLiteral("は、"), this));
+    v->addWidget(new QLabel(QStringLiteral("既に存在します。"), this));
+    v->addWidget(new QLabel(QStringLiteral("上書きしますか？"), this));
+    auto* h = new QHBoxLayout;
+    Command1 = new QPushButton(QStringLiteral("ＯＫ"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    h->addWidget(Command1);
+    h->addWidget(Command2);
+    v->addLayout(h);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    func::CenterForm(this, QString());
+}
+
+void File_cover_save::Display(const QString& source, const QString& target, QWidget* parent)
+{
+    File_cover_save d(source, target, parent);
+    d.exec();
+}
+
+void File_cover_save::Command1_Click()
+{
+    // The copy is written beside the target and renamed over it only when
+    // complete; the source goes last.
+    const QString temp = target_ + QStringLiteral(".tmp");
+    QFile::remove(temp);
+    bool ok = QFile::copy(source_, temp);
+    if (ok)
+        ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target_).constData()) == 0;
+    if (!ok) {
+        QFile::remove(temp);
+        platform::msgBox(QStringLiteral("上書きに失敗しました。"), platform::mb::Critical, windowTitle());
+        global::CancelFlg = 1;
+        close();
+        return;
+    }
+    QFile::remove(source_);
+    global::CancelFlg = 0;
+    close();
+}
+
+void File_cover_save::Command2_Click()
+{
+    global::CancelFlg = 1;
+    close();
 }

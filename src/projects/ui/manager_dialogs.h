@@ -73,3 +73,65 @@ public:
     QLabel* Label2 = nullptr;
     QPushButton* cmdOK = nullptr;
 };
+
+class QComboBox;
+class QListWidget;
+
+// "基本情報": the project-file path kept in `基本情報.基本情報` of the
+// basic-information database, chosen from a drive and a folder list. Its
+// menu item is hidden; Open refuses while the system file or code "50" is
+// held elsewhere, otherwise shows the dialog and disables the manager until
+// it closes, when this login's "50" rows are released.
+class Frm_Kihon : public QDialog {
+    Q_OBJECT
+public:
+    Frm_Kihon(app::AppState& s, QWidget* parent = nullptr);
+    static Frm_Kihon* Open(app::AppState& s, QWidget* manager);
+
+    void Form_Load();
+    void Drive1_Change();
+    void Dir1_Select();                // the highlighted folder into the path box
+    void showFolder(const QString& path); // points the folder list at path
+    // Checks and stores the path; true when stored and the dialog closed.
+    bool Close_Click();
+    void Insert_Click() { close(); }
+
+    QLineEdit* Text1 = nullptr;
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr;
+    QPushButton* CloseButton = nullptr; // "閉じる"
+    QPushButton* Insert = nullptr;      // "ｷｬﾝｾﾙ"
+    QString dirPath() const { return dir_; }
+
+signals:
+    void pathStored(const QString& path); // the manager's Current_Dir and file dialogs follow it
+
+protected:
+    void done(int r) override;
+
+private:
+    app::AppState& s_;
+    QString dir_;
+    bool unloaded_ = false;
+};
+
+// "上書き保存": asks whether the target file is to be replaced by the
+// source file. OK replaces it (the source file goes) and sets
+// global::CancelFlg to 0; Cancel sets it to 1. A replacement that fails says
+// so, leaves both files as they were and counts as Cancel.
+class File_cover_save : public QDialog {
+    Q_OBJECT
+public:
+    File_cover_save(const QString& source, const QString& target, QWidget* parent = nullptr);
+    static void Display(const QString& source, const QString& target, QWidget* parent = nullptr);
+
+    void Command1_Click();
+    void Command2_Click();
+
+    QLabel* FileName = nullptr;
+    QPushButton* Command1 = nullptr; // "ＯＫ"
+    QPushButton* Command2 = nullptr; // "キャンセル"
+
+private:
+    QString source_, target_;
+};
