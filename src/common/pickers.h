@@ -11,9 +11,30 @@
 // creates a form.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 class QWidget;
+
+namespace global {
+
+// Where each picker was last left (slot 0 unused): the reference pickers
+// (1..11) and the pickers of additions (1..9). 0 everywhere means "open at
+// the default place"; a new project in the editing shell starts that way.
+struct PickerPlace {
+    int left = 0, top = 0, height = 0, width = 0;
+};
+inline std::array<PickerPlace, 12> Sansyo{};
+inline std::array<PickerPlace, 10> Tsuika{};
+
+// Every remembered picker place back to 0.
+inline void ResetPickerPlaces()
+{
+    Sansyo.fill({});
+    Tsuika.fill({});
+}
+
+} // namespace global
 
 namespace func {
 

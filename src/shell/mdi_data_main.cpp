@@ -531,6 +531,7 @@ bool MDI_data_main::Load()
 
     Label3->setText(s_.loginName);
     EndFlg = 0;
+    global::ResetPickerPlaces();
 
     global::KamokuSetCd.fill(QString());
     try {

@@ -4,10 +4,12 @@
 // open, the hidden keys, the file information and the closing.
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
+#include "common/pickers.h"
 #include "common/settings_files.h"
 #include "platform/paths.h"
 #include "shell/file_info.h"
 #include "shell/mdi_data_main.h"
+#include "common/pickers.h"
 #include "shell/menu_state.h"
 #include "shell/restore_dialogs.h"
 #include "shell/shell_globals.h"
@@ -118,7 +120,11 @@ TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
     EXPECT_EQ(shell_->menu("mnu_file")->title(), "ﾌｧｲﾙ(&F)");
     s_.kihonJohoOpt = 10; // the English edition
     modDBCommon::ClearAll(s_);
+    global::Sansyo[11].left = 300; // a picker left where the last project had it
+    global::Tsuika[9].width = 200;
     load();
+    EXPECT_EQ(global::Sansyo[11].left, 0);
+    EXPECT_EQ(global::Tsuika[9].width, 0);
     EXPECT_EQ(shell_->menu("mnu_file")->title(), "file");
     EXPECT_EQ(shell_->action("mnu_INSATU")->text(), "print");
     EXPECT_EQ(shell_->button("Com_H10")->text(), "check calc");
