@@ -3,7 +3,6 @@
 #include "app/schema/databases.h"
 #include "app/upgrade_steps.h"
 #include "app/workfile.h"
-#include "platform/error.h"
 
 namespace kyotu {
 
@@ -29,16 +28,7 @@ void WorkDB_Upgrade(const QString& file)
 
 int Exists_JetTable(const QString& file, const QString& table, const QString&)
 {
-    try {
-        auto c = Connection::open(JetSettings(file));
-        const bool found = c->tableExists(table, true);
-        c->close();
-        return found ? 0 : -1;
-    } catch (const platform::Error& e) {
-        return e.number() != 0 ? static_cast<int>(e.number()) : static_cast<int>(platform::err::CannotOpen);
-    } catch (const std::exception&) {
-        return static_cast<int>(platform::err::CannotOpen);
-    }
+    return OnJetFile(file, [&](Connection& c) { return c.tableExists(table, true) ? 0 : -1; });
 }
 
 } // namespace kyotu

@@ -25,6 +25,20 @@ ConnectionSettings JetSettings(const QString& file)
     return cs;
 }
 
+int OnJetFile(const QString& file, const std::function<int(Connection&)>& work)
+{
+    try {
+        auto c = Connection::open(JetSettings(file));
+        const int answer = work(*c);
+        c->close();
+        return answer;
+    } catch (const Error& e) {
+        return e.number() != 0 ? static_cast<int>(e.number()) : static_cast<int>(platform::err::CannotOpen);
+    } catch (const std::exception&) {
+        return static_cast<int>(platform::err::CannotOpen);
+    }
+}
+
 } // namespace kyotu
 
 namespace query_run {
@@ -33,16 +47,10 @@ int Que_Run(int mode, const QString& workFile, const QString&, const QString& sq
 {
     switch (mode) {
     case 1:
-        try {
-            auto c = Connection::open(kyotu::JetSettings(workFile));
-            c->execute(sql);
-            c->close();
+        return kyotu::OnJetFile(workFile, [&](Connection& c) {
+            c.execute(sql);
             return 0;
-        } catch (const Error& e) {
-            return e.number() != 0 ? static_cast<int>(e.number()) : static_cast<int>(platform::err::CannotOpen);
-        } catch (const std::exception&) {
-            return static_cast<int>(platform::err::CannotOpen);
-        }
+        });
     case 2:
         platform::msgBox(QStringLiteral("Que_Run:この関数の引数「CD=2」は指定不可としました。\n"
                                         "呼び出しもとのプログラムを修正してください。"),

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kyotu {
@@ -20,6 +21,11 @@ namespace kyotu {
 // Connection settings of a work file or another local database file. A path
 // written the Windows way is mapped into this machine's folders.
 platform::db::ConnectionSettings JetSettings(const QString& file);
+
+// Runs `work` on a connection of its own to the local database file, closed
+// afterwards: what `work` answers, or the number of the failure (never 0)
+// when the file cannot be opened or `work` throws.
+int OnJetFile(const QString& file, const std::function<int(platform::db::Connection&)>& work);
 
 } // namespace kyotu
 
