@@ -4,6 +4,7 @@
 #include "app/schema/shipped_rows.h"
 #include "app/shared_connections.h"
 #include "app/upgrade_steps.h"
+#include "app/upgrade_workfile.h"
 #include "platform/textfold.h"
 
 namespace kyotu {
@@ -153,14 +154,7 @@ void BukkenDB_Upgrade2(Connection& c)
         st.createTable(t);
     for (const QString& t : names({u"科目別階別集計", u"科目別集計", u"科目別集計ワーク", u"部分別集計", u"部分別集計ワーク"}))
         st.addColumns(t, names({u"合成フラグ", u"結合フラグ"}));
-    // The by-part summary columns: one finish-list entry may hold several
-    // rows told apart by 仕上リスト内連番; the rows there are its first ones.
-    const QString columnsTable = QStringLiteral("部位別集計横軸");
-    st.addColumnFilled(columnsTable, QStringLiteral("仕上リスト内連番"), platform::Value(1));
-    st.setKey(columnsTable);
-    st.addColumns(columnsTable, names({u"場所名称１０", u"仕上名称１０", u"規格名称１０", u"場所名称ｺｰﾄﾞ１０",
-                                       u"仕上名称ｺｰﾄﾞ科目１０", u"仕上名称ｺｰﾄﾞ材料１０", u"規格名称ｺｰﾄﾞ科目１０",
-                                       u"規格名称ｺｰﾄﾞ規格１０"}));
+    Upgrade_BuiSummaryColumns(st);
     const QString standardRooms = QStringLiteral("O_仕上部屋定型");
     st.addColumns(standardRooms, names({u"天井", u"巾木"}));
     st.addColumns(optionV4, names({u"V4_Opt_TRELVAN_その他出力条件", u"V4_Opt_TRELVAN_建具合算"}));

@@ -8,19 +8,26 @@ namespace kyotu {
 
 using platform::db::Connection;
 
+void Upgrade_BuiSummaryColumns(upgrade::Steps& st)
+{
+    // One finish-list entry may hold several rows told apart by
+    // 仕上リスト内連番; the rows there are its first ones.
+    const QString columns = QStringLiteral("部位別集計横軸");
+    st.addColumnFilled(columns, QStringLiteral("仕上リスト内連番"), platform::Value(1));
+    st.setKey(columns);
+    st.addColumns(columns, {QStringLiteral("場所名称１０"), QStringLiteral("仕上名称１０"), QStringLiteral("規格名称１０"),
+                            QStringLiteral("場所名称ｺｰﾄﾞ１０"), QStringLiteral("仕上名称ｺｰﾄﾞ科目１０"),
+                            QStringLiteral("仕上名称ｺｰﾄﾞ材料１０"), QStringLiteral("規格名称ｺｰﾄﾞ科目１０"),
+                            QStringLiteral("規格名称ｺｰﾄﾞ規格１０")});
+}
+
 void WorkDB_Upgrade(const QString& file)
 {
     upgrade::ignoreErrors([&] {
         auto c = Connection::open(JetSettings(file));
         upgrade::Steps st(*c, QString::fromUtf16(schema::kWorkFileTemplate));
         st.setReportChecks(false);
-        const QString columns = QStringLiteral("部位別集計横軸");
-        st.addColumnFilled(columns, QStringLiteral("仕上リスト内連番"), platform::Value(1));
-        st.setKey(columns);
-        st.addColumns(columns, {QStringLiteral("場所名称１０"), QStringLiteral("仕上名称１０"), QStringLiteral("規格名称１０"),
-                                QStringLiteral("場所名称ｺｰﾄﾞ１０"), QStringLiteral("仕上名称ｺｰﾄﾞ科目１０"),
-                                QStringLiteral("仕上名称ｺｰﾄﾞ材料１０"), QStringLiteral("規格名称ｺｰﾄﾞ科目１０"),
-                                QStringLiteral("規格名称ｺｰﾄﾞ規格１０")});
+        Upgrade_BuiSummaryColumns(st);
         st.createIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
         c->close();
     });

@@ -4,13 +4,21 @@
 // uses it, and the table test of such a local database file.
 #include <QString>
 
+namespace upgrade {
+class Steps;
+}
+
 namespace kyotu {
 
+// The by-part summary columns table `部位別集計横軸` of a work file or a
+// project brought to the current layout: its row number within a
+// finish-list entry (1 for the rows it holds), the key over it and the
+// tenth name and code columns.
+void Upgrade_BuiSummaryColumns(upgrade::Steps& st);
+
 // Brings the work file at `file` up to the layout of the template: the
-// by-part summary columns table `部位別集計横軸` gets its row number within a
-// finish-list entry (1 for the rows it holds), the tenth name and code
-// columns and the key over the row number; the cost-item work table gets
-// its index `KamokuWorkIndex`. A current work file is left as it is, rows
+// by-part summary columns as above; the cost-item work table gets its
+// index `KamokuWorkIndex`. A current work file is left as it is, rows
 // included. Opens and closes its own connection; reports nothing (a file
 // that cannot be opened stays unchanged).
 void WorkDB_Upgrade(const QString& file);
