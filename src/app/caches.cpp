@@ -1,16 +1,14 @@
 #include "app/caches.h"
 
+#include "app/options.h"
+
 using platform::Value;
 using platform::db::Connection;
+using func::IntOrZero;
 
 namespace mdlChgSQL {
 
 namespace {
-
-std::int32_t number(const Value& v)
-{
-    return v.isNull() || v.isEmpty() ? 0 : static_cast<std::int32_t>(v.toInt());
-}
 
 // The 内外 slot of a text, -1 when it is no digit 0 to 3.
 int slotOf(const QString& naigai)
@@ -49,7 +47,7 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
 {
     clear();
     const Value largest = project.scalar(QStringLiteral("SELECT MAX(仕上区分コード) FROM O_概要２"));
-    const int maxClass = number(largest);
+    const int maxClass = IntOrZero(largest);
     QString sql = QStringLiteral(
         "SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番 "
         "FROM 細目 WHERE 仕上区分 <= ?");
@@ -65,20 +63,20 @@ void SaimokuCache::load(Connection& project, const QString& buiCode)
     SaimokuRec previous;
     for (int r = 0; r < rows.rowCount; ++r) {
         SaimokuRec rec;
-        rec.hiroiKbn = static_cast<std::int16_t>(number(rows.at(0, r)));
-        rec.siageKbn = static_cast<std::int16_t>(number(rows.at(1, r)));
+        rec.hiroiKbn = static_cast<std::int16_t>(IntOrZero(rows.at(0, r)));
+        rec.siageKbn = static_cast<std::int16_t>(IntOrZero(rows.at(1, r)));
         rec.naigai = rows.at(2, r).toDisplayText();
         rec.buiCode = rows.at(3, r).toDisplayText();
         if (rec.buiCode.trimmed().isEmpty())
             rec.buiCode = QStringLiteral("   ");
         rec.siageCode = rows.at(4, r).toDisplayText();
-        rec.edaNo = number(rows.at(5, r));
-        rec.key1 = number(rows.at(6, r));
-        rec.key2 = number(rows.at(7, r));
+        rec.edaNo = IntOrZero(rows.at(5, r));
+        rec.key1 = IntOrZero(rows.at(6, r));
+        rec.key2 = IntOrZero(rows.at(7, r));
         rec.kamoku = rows.at(8, r).toDisplayText();
         rec.shukei = rows.at(9, r).toDisplayText();
         rec.saimoku = rows.at(10, r).toDisplayText();
-        rec.saimokuEda = number(rows.at(11, r));
+        rec.saimokuEda = IntOrZero(rows.at(11, r));
         if (groups.empty() || !sameLine(rec, previous))
             groups.emplace_back();
         previous = rec;

@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 
-using platform::Value;
 using platform::db::Connection;
 
 namespace func {
@@ -53,8 +52,7 @@ bool Is_CreatedByV7(Connection& c)
     auto rs = c.query(QStringLiteral("SELECT 作成メジャー FROM バージョン"));
     if (rs->eof())
         return true;
-    const Value v = rs->value(0);
-    return !v.isNull() && !v.isEmpty() && v.toInt() == 7;
+    return IntOrZero(rs->value(0)) == 7;
 }
 
 bool Need_ReCalc(app::AppState& s, const QString& databaseOrPath)
