@@ -167,12 +167,14 @@ std::unique_ptr<Recordset> Recordset::Impl::fromStatement(Connection& c, std::un
     impl->conn = &c;
     impl->cursor = cursor == CursorType::ForwardOnly ? CursorType::Static : cursor;
     impl->lock = LockType::ReadOnly;
+    auto s = std::make_shared<ResultShape>();
     for (int i = 0; i < st->columnCount(); ++i) {
         const ColumnInfo& ci = st->column(i);
-        impl->fields.push_back(FieldInfo{ci.name, ci.type, ci.size, ci.precision, ci.scale});
-        impl->byFold.insert(textfold::identifierFold(ci.name), i);
+        s->fields.push_back(FieldInfo{ci.name, ci.type, ci.size, ci.precision, ci.scale});
+        s->byFold.insert(textfold::identifierFold(ci.name), i);
     }
-    impl->types.assign(impl->fields.size(), SqlType::Image); // no coercion: values come typed
+    s->types.assign(s->fields.size(), SqlType::Image); // no coercion: values come typed
+    impl->shape = std::move(s);
     impl->loadFrom(*st, false);
     impl->pos = impl->rows.empty() ? -1 : 0;
     impl->open = true;
@@ -210,12 +212,10 @@ bool ResultShape::fits(const DriverStatement& st, const std::vector<ColumnInfo>&
 
 int Recordset::Impl::findField(const QString& name) const
 {
-    if (shape) {
-        if (auto it = shape->byName.constFind(name); it != shape->byName.constEnd())
-            return *it;
-    }
-    const int i = byFold.value(textfold::identifierFold(name), -1);
-    if (shape && shape->byName.size() < 512)
+    if (auto it = shape->byName.constFind(name); it != shape->byName.constEnd())
+        return *it;
+    const int i = shape->byFold.value(textfold::identifierFold(name), -1);
+    if (shape->byName.size() < 512)
         shape->byName.insert(name, i);
     return i;
 }
@@ -223,7 +223,7 @@ int Recordset::Impl::findField(const QString& name) const
 void Recordset::Impl::releaseStatement(std::unique_ptr<DriverStatement>& st)
 {
     if (st && conn && !statementSql.isEmpty())
-        giveStatement(*conn, statementSql, statementGeneration, std::move(st), keptShape);
+        giveStatement(*conn, statementSql, statementGeneration, std::move(st), shape->kept ? shape : nullptr);
     st.reset();
 }
 
@@ -267,7 +267,6 @@ void Recordset::Impl::load()
     const int off = withRowId ? 1 : 0;
     const int n = st->columnCount() - off;
     std::shared_ptr<ResultShape> s = pooled.shape;
-    bool keep = true;
     if (!s || !s->fits(*st, source.knownColumns)) {
         s = std::make_shared<ResultShape>();
         for (int i = 0; i < st->columnCount(); ++i)
@@ -292,7 +291,7 @@ void Recordset::Impl::load()
                     base.emplace();
                     if (!source.baseTable.isEmpty())
                         *base = conn->tableColumns(source.baseTable);
-                    keep = false;
+                    s->kept = false;
                 }
                 for (const ColumnInfo& b : *base)
                     if (textfold::identifierFold(b.name) == textfold::identifierFold(ci.name)) {
@@ -310,12 +309,8 @@ void Recordset::Impl::load()
                 s->byFold.insert(f, i);
         }
     }
-    fields = s->fields;
-    types = s->types;
-    byFold = s->byFold;
-    shape = s;
-    keptShape = keep ? s : nullptr;
-    dirty.assign(fields.size(), false);
+    shape = std::move(s);
+    dirty.assign(shape->fields.size(), false);
 
     rows.clear();
     if (cursor == CursorType::ForwardOnly) {
@@ -346,7 +341,7 @@ void Recordset::Impl::load()
 const Value& Recordset::Impl::currentValue(size_t i)
 {
     if (i < currentRead.size() && !currentRead[i]) {
-        current.values[i] = coerce(stream->value(static_cast<int>(i) + streamOffset), types[i]);
+        current.values[i] = coerce(stream->value(static_cast<int>(i) + streamOffset), shape->types[i]);
         currentRead[i] = 1;
     }
     return current.values[i];
@@ -363,14 +358,14 @@ void Recordset::Impl::loadFrom(DriverStatement& st, bool withRowId)
 {
     rows.clear();
     const int off = withRowId ? 1 : 0;
-    const size_t n = fields.size();
+    const size_t n = shape->fields.size();
     while (st.next()) {
         Row r;
         if (withRowId)
             r.rowid = st.value(0);
         r.values.reserve(n);
         for (size_t i = 0; i < n; ++i)
-            r.values.push_back(coerce(st.value(static_cast<int>(i) + off), types[i]));
+            r.values.push_back(coerce(st.value(static_cast<int>(i) + off), shape->types[i]));
         rows.push_back(std::move(r));
     }
 }
@@ -421,7 +416,7 @@ struct Recordset::Impl::Nav {
             r.keyFields.clear();
             if (auto pk = d.primaryKey(r.source.baseTable)) {
                 for (const QString& c : pk->columns) {
-                    const int f = r.byFold.value(textfold::identifierFold(c), -1);
+                    const int f = r.shape->byFold.value(textfold::identifierFold(c), -1);
                     if (f < 0) {
                         r.keyFields.clear();
                         break;
@@ -433,7 +428,7 @@ struct Recordset::Impl::Nav {
             if (r.keyFields.empty())
                 where << kRowIdAlias + QStringLiteral(" = ") + placeholder(d.dialect(), nParams);
             for (size_t k = 0; k < r.keyFields.size(); ++k)
-                where << quoteIdent(r.fields[static_cast<size_t>(r.keyFields[k])].name) + QStringLiteral(" = ")
+                where << quoteIdent(r.shape->fields[static_cast<size_t>(r.keyFields[k])].name) + QStringLiteral(" = ")
                              + placeholder(d.dialect(), nParams + static_cast<int>(k));
             r.reread = d.prepare(QStringLiteral("SELECT * FROM (%1) AS tev_q WHERE %2").arg(inner, where.join(QLatin1String(" AND "))));
         }
@@ -447,8 +442,8 @@ struct Recordset::Impl::Nav {
         st.execute();
         if (st.next()) {
             row.rowid = st.value(0);
-            for (size_t i = 0; i < r.fields.size(); ++i)
-                row.values[i] = coerce(st.value(static_cast<int>(i) + 1), r.types[i]);
+            for (size_t i = 0; i < r.shape->fields.size(); ++i)
+                row.values[i] = coerce(st.value(static_cast<int>(i) + 1), r.shape->types[i]);
         } else {
             row.deleted = true;
         }
@@ -471,12 +466,12 @@ struct Recordset::Impl::Nav {
     static bool streamAdvance(Impl& r)
     {
         if (r.stream && r.stream->next()) {
-            const int off = r.stream->columnCount() - static_cast<int>(r.fields.size());
+            const int off = r.stream->columnCount() - static_cast<int>(r.shape->fields.size());
             if (off)
                 r.current.rowid = r.stream->value(0);
             r.current.deleted = false;
-            r.current.values.resize(r.fields.size());
-            r.currentRead.assign(r.fields.size(), 0);
+            r.current.values.resize(r.shape->fields.size());
+            r.currentRead.assign(r.shape->fields.size(), 0);
             r.streamOffset = off;
             return true;
         }
@@ -515,7 +510,7 @@ struct Recordset::Impl::Nav {
 
     static int fieldOrThrow(const Impl& r, int i)
     {
-        if (i < 0 || i >= static_cast<int>(r.fields.size()))
+        if (i < 0 || i >= static_cast<int>(r.shape->fields.size()))
             throw itemNotFound(QString::number(i));
         return i;
     }
@@ -557,16 +552,16 @@ struct Recordset::Impl::Nav {
         }
         Driver& d = r.conn->driver();
         QStringList returning{d.rowIdExpression()};
-        for (const FieldInfo& f : r.fields)
+        for (const FieldInfo& f : r.shape->fields)
             returning << quoteIdent(f.name);
         QStringList cols, marks, sets;
-        for (size_t i = 0; i < r.fields.size(); ++i) {
+        for (size_t i = 0; i < r.shape->fields.size(); ++i) {
             if (!r.dirty[i])
                 continue;
             const QString mark = placeholder(d.dialect(), static_cast<int>(marks.size()));
-            cols << quoteIdent(r.fields[i].name);
+            cols << quoteIdent(r.shape->fields[i].name);
             marks << mark;
-            sets << quoteIdent(r.fields[i].name) + QStringLiteral(" = ") + mark;
+            sets << quoteIdent(r.shape->fields[i].name) + QStringLiteral(" = ") + mark;
         }
         const QString table = quoteIdent(r.source.baseTable);
         QString sql;
@@ -607,7 +602,7 @@ struct Recordset::Impl::Nav {
             const bool readBack = !(adding && allGiven && !d.lastInsertRowId().isEmpty());
             DriverStatement& st = writeStatement(r, adding, readBack);
             int p = 0;
-            for (size_t i = 0; i < r.fields.size(); ++i)
+            for (size_t i = 0; i < r.shape->fields.size(); ++i)
                 if (r.dirty[i])
                     st.bind(p++, r.buffer[i]);
             if (!adding)
@@ -619,15 +614,15 @@ struct Recordset::Impl::Nav {
                 if (!readBack) {
                     found = true;
                     row.rowid = d.lastInsertRowId();
-                    row.values.reserve(r.fields.size());
-                    for (size_t i = 0; i < r.fields.size(); ++i)
-                        row.values.push_back(coerce(r.buffer[i], r.types[i]));
+                    row.values.reserve(r.shape->fields.size());
+                    for (size_t i = 0; i < r.shape->fields.size(); ++i)
+                        row.values.push_back(coerce(r.buffer[i], r.shape->types[i]));
                 } else if (st.next()) {
                     found = true;
                     row.rowid = st.value(0);
-                    row.values.reserve(r.fields.size());
-                    for (size_t i = 0; i < r.fields.size(); ++i)
-                        row.values.push_back(coerce(st.value(static_cast<int>(i) + 1), r.types[i]));
+                    row.values.reserve(r.shape->fields.size());
+                    for (size_t i = 0; i < r.shape->fields.size(); ++i)
+                        row.values.push_back(coerce(st.value(static_cast<int>(i) + 1), r.shape->types[i]));
                     while (st.next()) {
                     }
                 }
@@ -644,7 +639,7 @@ struct Recordset::Impl::Nav {
             std::fill(r.dirty.begin(), r.dirty.end(), false);
             if (r.cursor == CursorType::ForwardOnly) {
                 r.current = std::move(row);
-                r.currentRead.assign(r.fields.size(), 1);
+                r.currentRead.assign(r.shape->fields.size(), 1);
                 r.streamEof = false;
                 r.streamEmpty = false;
             } else if (adding) {
@@ -835,13 +830,13 @@ void Recordset::requery()
     Impl::Nav::db(r, [&] { r.load(); });
 }
 
-int Recordset::fieldCount() const { return static_cast<int>(impl_->fields.size()); }
+int Recordset::fieldCount() const { return static_cast<int>(impl_->shape->fields.size()); }
 
-const FieldInfo& Recordset::field(int i) const { return impl_->fields[static_cast<size_t>(Impl::Nav::fieldOrThrow(*impl_, i))]; }
+const FieldInfo& Recordset::field(int i) const { return impl_->shape->fields[static_cast<size_t>(Impl::Nav::fieldOrThrow(*impl_, i))]; }
 
 const FieldInfo& Recordset::field(const QString& name) const
 {
-    return impl_->fields[static_cast<size_t>(Impl::Nav::fieldOrThrow(*impl_, name))];
+    return impl_->shape->fields[static_cast<size_t>(Impl::Nav::fieldOrThrow(*impl_, name))];
 }
 
 int Recordset::fieldIndex(const QString& name) const { return impl_->findField(name); }
@@ -888,7 +883,7 @@ void Recordset::addNew()
         throw notUpdatable();
     Impl::Nav::flush(r);
     r.edit = Impl::Edit::Adding;
-    r.buffer.assign(r.fields.size(), Value::null());
+    r.buffer.assign(r.shape->fields.size(), Value::null());
     std::fill(r.dirty.begin(), r.dirty.end(), false);
 }
 
@@ -1062,7 +1057,7 @@ void Recordset::setIndex(const QString& indexName)
         const bool desc = k < found->descending.size() && found->descending.at(k);
         r.indexFields.push_back(fi);
         r.indexDescending.push_back(desc);
-        order << quoteIdent(r.fields[static_cast<size_t>(fi)].name) + (desc ? QStringLiteral(" DESC") : QString());
+        order << quoteIdent(r.shape->fields[static_cast<size_t>(fi)].name) + (desc ? QStringLiteral(" DESC") : QString());
     }
     r.source.orderBy = order.join(QLatin1String(", "));
     r.reread.reset();
@@ -1120,7 +1115,7 @@ RowArray Recordset::getRows(long long count)
     if (Impl::Nav::eof(r) || (r.cursor != CursorType::ForwardOnly && Impl::Nav::bof(r)))
         throw noCurrentRecord();
     RowArray a;
-    a.fieldCount = static_cast<int>(r.fields.size());
+    a.fieldCount = static_cast<int>(r.shape->fields.size());
     auto take = [&](const Impl::Row& row) {
         a.cells.insert(a.cells.end(), row.values.begin(), row.values.end());
         ++a.rowCount;

@@ -46,6 +46,9 @@ struct ResultShape {
     std::vector<SqlType> types;
     QHash<QString, int> byFold;
     QHash<QString, int> byName;      // field names as callers spell them -> field (-1 absent)
+    // Handed back with the statement for the next open of its text; false
+    // when computed columns were typed from the catalogue as it is now.
+    bool kept = true;
 
     // Still true of a statement (that may have been prepared again after a change of its tables).
     bool fits(const DriverStatement& st, const std::vector<ColumnInfo>& knownColumns) const;
@@ -67,16 +70,14 @@ struct Recordset::Impl {
     bool open = false;
     bool updatable = false;
 
-    std::vector<FieldInfo> fields;
-    std::vector<SqlType> types;     // per field, for values read back from any statement
-    QHash<QString, int> byFold;
-    std::shared_ptr<ResultShape> shape; // where fields came from (names looked up before)
+    // The fields (their types, for values read back from any statement, and
+    // names looked up before); set by the first load.
+    std::shared_ptr<ResultShape> shape;
 
     // The statement rows are read with goes back to the connection's idle
     // statements when the record set is done with it.
     QString statementSql;
     quint64 statementGeneration = 0;
-    std::shared_ptr<ResultShape> keptShape; // handed back with it; null when it must be built anew
 
     // Static and keyset: every row; pos -1 is BOF, rows.size() is EOF.
     std::deque<Row> rows; // no moving of rows as they are added
