@@ -47,11 +47,6 @@ FileOps& fileOps()
     return ops;
 }
 
-void busyBox(app::AppState& s)
-{
-    platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kConfirmTitle);
-}
-
 bool folderCheck(Manager& m)
 {
     const QString path = m.TreeViewGetPath(0);

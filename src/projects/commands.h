@@ -22,9 +22,6 @@ struct FileOps {
 };
 FileOps& fileOps();
 
-// The busy box naming the holder of the last lock test.
-void busyBox(app::AppState& s);
-
 // The folder check of the commands that work on the selected folder: false
 // when the folder is blank or above DATA (after its box).
 bool folderCheck(Manager& m);

@@ -5,6 +5,7 @@
 #include "app/register.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
+#include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -53,7 +54,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     };
     if (overwrite) {
         if (mdlChgSQL::HaitaLock(s, QStringLiteral("30"), db)) {
-            platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+            busyBox(s);
             return finish(CopyOutcome::Failed);
         }
         locked = true;

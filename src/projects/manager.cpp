@@ -104,6 +104,11 @@ QString databaseOf(const QString& projectName)
     return QStringLiteral("Q80_") + projectName;
 }
 
+void busyBox(const app::AppState& s)
+{
+    platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kConfirmTitle);
+}
+
 QString settingsFile()
 {
     return func::SystemIni(QStringLiteral("TEVQZ8.ini"));
@@ -383,7 +388,7 @@ bool Manager::startRemarksEdit()
     if (name.trimmed().isEmpty())
         return false;
     if (mdlChgSQL::HaitaLock(s_, QStringLiteral("97"), databaseOf(name))) {
-        platform::msgBox(mdlChgSQL::HaitaMessage(s_.haitaUser), mb::Exclamation, kConfirmTitle);
+        busyBox(s_);
         return false;
     }
     remarksProject_ = name;

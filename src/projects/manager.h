@@ -57,6 +57,8 @@ QColor rgbColor(int rgb);
 int colorRgb(const QColor& c);
 // "Q80_" + name.
 QString databaseOf(const QString& projectName);
+// The busy box naming the holder of the last lock test.
+void busyBox(const app::AppState& s);
 
 // The settings of the window in TEVQZ8.ini, section MAINMENU.
 QString settingsFile();

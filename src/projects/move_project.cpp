@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/register.h"
 #include "platform/messages.h"
+#include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -26,7 +27,7 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
     if (!UnsafeNameText(name).isEmpty() || fromFolder.isEmpty() || toFolder.isEmpty())
         return MoveOutcome::Refused;
     if (mdlChgSQL::HaitaLock(s, QStringLiteral("35"), db)) {
-        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+        busyBox(s);
         return MoveOutcome::Refused;
     }
     const QString saved = s.bukkenFolder;

@@ -211,7 +211,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
 
     CreationLocks locks{s, db};
     if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
-        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kConfirm);
+        busyBox(s);
         return r;
     }
     locks.code53 = true;
@@ -229,7 +229,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         }
         if (!locks.nameMaster.isEmpty()) {
             if (mdlChgSQL::HaitaChkOther(s, QStringLiteral("01"), locks.nameMaster)) {
-                platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kConfirm);
+                busyBox(s);
                 locks.releaseAll();
                 return r;
             }

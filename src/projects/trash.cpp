@@ -5,6 +5,7 @@
 #include "app/register.h"
 #include "platform/db/attach.h"
 #include "platform/messages.h"
+#include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -244,7 +245,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
         return false;
     }
     if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
-        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+        busyBox(s);
         return false;
     }
     const QString target = folder + db + QStringLiteral(".MDF");
