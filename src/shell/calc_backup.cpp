@@ -54,15 +54,6 @@ bool backupSwitchedOff(Connection& c)
     return !rs->eof() && rs->value(0).toDisplayText() == QLatin1String("1");
 }
 
-void copyToBackup(Connection& c, const BackupTable& t, const QString& key)
-{
-    const QStringList cols = shellcopy::sharedColumns(c, t.source, t.backup, {kGeneration});
-    c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, ? FROM %4")
-                  .arg(shellcopy::quoted(t.backup), shellcopy::columnList(cols), shellcopy::quoted(kGeneration),
-                       shellcopy::quoted(t.source)),
-              {Value(key)});
-}
-
 } // namespace
 
 BackupProgress SakJyohoProgress()
@@ -126,7 +117,7 @@ bool CalcDataBackup(Connection& c, const QDateTime& now, const BackupProgress& p
                 int n = 0;
                 for (const BackupTable& t : CalcBackupTables()) {
                     linesStep = t.source == QStringLiteral("O_仕上拾Ｄ９");
-                    copyToBackup(c, t, key);
+                    shellcopy::copyRows(c, t.source, t.backup, {}, {{kGeneration, Value(key)}});
                     linesStep = false;
                     if (progress.setValue)
                         progress.setValue(++n * 10);
@@ -160,11 +151,8 @@ void CalcDataRestore(const app::AppState& s, Connection& c, const QString& key, 
             QStringList except{kGeneration};
             if (t.source == QStringLiteral("O_仕上拾Ｄ１") && s.kihonJohoOpt != 1)
                 except << QStringLiteral("D1_Chk");
-            const QStringList cols = shellcopy::sharedColumns(c, t.backup, t.source, except);
             c.execute(QStringLiteral("DELETE FROM %1").arg(shellcopy::quoted(t.source)));
-            c.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE Backup日付 = ?")
-                          .arg(shellcopy::quoted(t.source), shellcopy::columnList(cols), shellcopy::quoted(t.backup)),
-                      {Value(key)});
+            shellcopy::copyRows(c, t.backup, t.source, except, {}, QStringLiteral("Backup日付 = ?"), {Value(key)});
         }
     });
 }

@@ -15,6 +15,7 @@ const QString kRooms = QStringLiteral("O_仕上拾Ｄ１");
 const QString kLines = QStringLiteral("O_仕上拾Ｄ９");
 const QString kRoomCopies = QStringLiteral("O_仕上拾Ｄ１BK");
 const QString kLineCopies = QStringLiteral("O_仕上拾Ｄ９BK");
+const QString kByKey = QStringLiteral("キー１ = ?");
 
 // Columns a copy does not take from the room (the keys are written apart).
 const QStringList kRoomNotCopied{QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("ＳＥＱＮＯ"),
@@ -53,15 +54,14 @@ long long Heya_Backup(app::AppState& s, Connection& c, long long roomKey, const 
         r.name = room->value(3).toDisplayText();
         room.reset();
         r.key = nextKey(c, QStringLiteral("SELECT MAX(キー１) FROM O_仕上拾Ｄ１BK"));
-        const QStringList roomCols = shellcopy::sharedColumns(c, kRooms, kRoomCopies, kRoomNotCopied);
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１BK (%1, キー１, キー２, BACKUP_LOGIN, BACKUP_日付) "
-                                 "SELECT %1, ?, ?, ?, ? FROM O_仕上拾Ｄ１ WHERE キー１ = ?")
-                      .arg(shellcopy::columnList(roomCols)),
-                  {Value(r.key), Value(r.key), Value(s.loginName), Value(now), Value(roomKey)});
-        const QStringList lineCols = shellcopy::sharedColumns(c, kLines, kLineCopies, kLineNotCopied);
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９BK (%1, キー１) SELECT %1, ? FROM O_仕上拾Ｄ９ WHERE キー１ = ?")
-                      .arg(shellcopy::columnList(lineCols)),
-                  {Value(r.key), Value(roomKey)});
+        shellcopy::copyRows(c, kRooms, kRoomCopies, kRoomNotCopied,
+                            {{QStringLiteral("キー１"), Value(r.key)},
+                             {QStringLiteral("キー２"), Value(r.key)},
+                             {QStringLiteral("BACKUP_LOGIN"), Value(s.loginName)},
+                             {QStringLiteral("BACKUP_日付"), Value(now)}},
+                            kByKey, {Value(roomKey)});
+        shellcopy::copyRows(c, kLines, kLineCopies, kLineNotCopied, {{QStringLiteral("キー１"), Value(r.key)}}, kByKey,
+                            {Value(roomKey)});
         r.lines = c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９BK WHERE キー１ = ?"), {Value(r.key)}).toInt();
         SetD1Chk(c, roomKey, 1);
         return r;
@@ -93,14 +93,11 @@ long long Heya_Restore(app::AppState&, Connection& c, long long copyKey)
         else
             key2 = nextKey(c, QStringLiteral("SELECT MAX(キー２) FROM O_仕上拾Ｄ１ WHERE 階ｺｰﾄﾞ1 IS NULL OR "
                                              "階ｺｰﾄﾞ1 NOT IN ('GG', 'ZZ')"));
-        const QStringList roomCols = shellcopy::sharedColumns(c, kRoomCopies, kRooms, {QStringLiteral("キー１"), QStringLiteral("キー２")});
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (%1, キー１, キー２) SELECT %1, ?, ? FROM O_仕上拾Ｄ１BK WHERE キー１ = ?")
-                      .arg(shellcopy::columnList(roomCols)),
-                  {Value(key1), Value(key2), Value(copyKey)});
-        const QStringList lineCols = shellcopy::sharedColumns(c, kLineCopies, kLines, {QStringLiteral("キー１")});
-        c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (%1, キー１) SELECT %1, ? FROM O_仕上拾Ｄ９BK WHERE キー１ = ?")
-                      .arg(shellcopy::columnList(lineCols)),
-                  {Value(key1), Value(copyKey)});
+        shellcopy::copyRows(c, kRoomCopies, kRooms, {},
+                            {{QStringLiteral("キー１"), Value(key1)}, {QStringLiteral("キー２"), Value(key2)}}, kByKey,
+                            {Value(copyKey)});
+        shellcopy::copyRows(c, kLineCopies, kLines, {}, {{QStringLiteral("キー１"), Value(key1)}}, kByKey,
+                            {Value(copyKey)});
         return key1;
     });
     if (roomKey == 0) {

@@ -7,6 +7,8 @@
 
 namespace shellcopy {
 
+namespace {
+
 QStringList sharedColumns(platform::db::Connection& c, const QString& source, const QString& target,
                           const QStringList& except)
 {
@@ -24,6 +26,8 @@ QStringList sharedColumns(platform::db::Connection& c, const QString& source, co
     return r;
 }
 
+} // namespace
+
 QString quoted(const QString& name)
 {
     QString n = name;
@@ -31,12 +35,28 @@ QString quoted(const QString& name)
     return QLatin1Char('[') + n + QLatin1Char(']');
 }
 
-QString columnList(const QStringList& columns)
+void copyRows(platform::db::Connection& c, const QString& source, const QString& target, const QStringList& except,
+              const std::vector<SetColumn>& set, const QString& where, const platform::db::Params& whereParams)
 {
-    QStringList q;
-    for (const QString& c : columns)
-        q << quoted(c);
-    return q.join(QStringLiteral(", "));
+    QStringList skip = except;
+    for (const SetColumn& s : set)
+        skip << s.name;
+    QStringList into;
+    for (const QString& col : sharedColumns(c, source, target, skip))
+        into << quoted(col);
+    QStringList from = into;
+    platform::db::Params params;
+    for (const SetColumn& s : set) {
+        into << quoted(s.name);
+        from << QStringLiteral("?");
+        params.push_back(s.value);
+    }
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                      .arg(quoted(target), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")), quoted(source));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    c.execute(sql, params);
 }
 
 void showDbError(const platform::Error& e, const QString& title)

@@ -1,5 +1,5 @@
 #pragma once
-// Set-based copies between two tables of one database: the column list the
+// Set-based copies between two tables of one database over the columns the
 // two share, and quoting of catalogue names for statement text. Used by the
 // backups and restores of the take-off tables, which copy with one
 // INSERT ... SELECT per table and never move rows through the client;
@@ -10,17 +10,26 @@
 #include <QString>
 #include <QStringList>
 #include <type_traits>
+#include <vector>
 
 namespace shellcopy {
 
-// The columns of `target` that `source` has too (matched by the width fold),
-// in the order of `target`, leaving out those named in `except` (any width).
-QStringList sharedColumns(platform::db::Connection& c, const QString& source, const QString& target,
-                          const QStringList& except = {});
+// A column given one value in every copied row.
+struct SetColumn {
+    QString name;
+    platform::Value value;
+};
+
+// One INSERT ... SELECT from `source` into `target` of the rows `where`
+// picks (a condition whose `?` take `whereParams`; empty: every row). The
+// rows carry the columns of `target` that `source` has too (matched by the
+// width fold, in the order of `target`) except those named in `except` or
+// in `set` (any width), and each column of `set` its value.
+void copyRows(platform::db::Connection& c, const QString& source, const QString& target, const QStringList& except,
+              const std::vector<SetColumn>& set = {}, const QString& where = {},
+              const platform::db::Params& whereParams = {});
 // A catalogue name in brackets, for statement text.
 QString quoted(const QString& name);
-// "[a], [b], ..."
-QString columnList(const QStringList& columns);
 
 // Runs `work` in a transaction of its own (inside the caller's when one is
 // open): committed when it returns, rolled back when it throws.
