@@ -375,9 +375,7 @@ void Recordset::Impl::closeNow()
     if (!open)
         return;
     open = false;
-    if (conn && conn->isOpen())
-        releaseStatement(stream);
-    stream.reset();
+    releaseStatement(stream);
     reread.reset();
     writeCache.clear();
     lastWrite = nullptr;
@@ -466,13 +464,11 @@ struct Recordset::Impl::Nav {
     static bool streamAdvance(Impl& r)
     {
         if (r.stream && r.stream->next()) {
-            const int off = r.stream->columnCount() - static_cast<int>(r.shape->fields.size());
-            if (off)
+            if (r.streamOffset)
                 r.current.rowid = r.stream->value(0);
             r.current.deleted = false;
             r.current.values.resize(r.shape->fields.size());
             r.currentRead.assign(r.shape->fields.size(), 0);
-            r.streamOffset = off;
             return true;
         }
         r.streamEof = true;
