@@ -11,6 +11,7 @@
 #include "platform/textfold.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
+#include "projects/project_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -398,7 +399,7 @@ ReadResult readArchive(const QString& firstPiece)
                      mb::Exclamation, QStringLiteral("ファイル名確認"));
         return {};
     }
-    const QString dest = kindFolder(s, kind->folderKind);
+    const QString dest = projects::kindFolder(s, kind->folderKind);
     QDir().mkpath(dest);
     Replacement r(dest, work + QStringLiteral("old/"));
     const QString existing = dataFileIn(dest, db);
@@ -457,7 +458,7 @@ Outcome readProject(const QString& firstPiece)
         Module1::box(kNotProject, mb::Critical);
         return Outcome::Failed;
     }
-    const QString folder = kindFolder(s, kKindProject);
+    const QString folder = projects::kindFolder(s, kKindProject);
     QDir().mkpath(folder);
     Replacement r(folder, work + QStringLiteral("old/"));
     const QString found = sv.findProject ? sv.findProject(db) : QString();

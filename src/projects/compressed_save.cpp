@@ -185,21 +185,6 @@ app::AppState& stateOf(const Services& s)
     return s.state ? *s.state : app::state();
 }
 
-QString kindFolder(const app::AppState& s, const QString& kind)
-{
-    const QString root = Module1::withSeparator(s.shareRoot);
-    if (kind == kKindProject) {
-        QString rel = s.bukkenFolder;
-        rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return Module1::withSeparator(root + rel);
-    }
-    static const char* const names[] = {"MST", "MEI", "LIST", "TEMP"};
-    const int i = kind.toInt() - 1;
-    if (kind.size() != 1 || i < 0 || i > 3)
-        return {};
-    return root + QStringLiteral("TEV8SVQZ/QZ/") + QLatin1String(names[i]) + QLatin1Char('/');
-}
-
 QString localWorkFolder()
 {
     return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/');
@@ -207,7 +192,7 @@ QString localWorkFolder()
 
 QString shareWorkFolder(const app::AppState& s)
 {
-    return kindFolder(s, kKindTemp);
+    return projects::kindFolder(s, kKindTemp);
 }
 
 QString drawingRoot(const app::AppState& s, const QString& kind)

@@ -94,9 +94,6 @@ app::AppState& stateOf(const Services& s);
 
 // ---- folders ----
 
-// The folder of a folder kind under the share root ("0": the current user
-// folder of the state), ending with '/'.
-QString kindFolder(const app::AppState& s, const QString& kind);
 // <data root>/TEV8/QZ/TEMP/: where projects and masters are packed.
 QString localWorkFolder();
 // <share root>/TEV8SVQZ/QZ/TEMP/: where drawings are packed and archives read.

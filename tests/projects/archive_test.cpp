@@ -11,6 +11,7 @@
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
 #include "projects/lha_service.h"
+#include "projects/project_files.h"
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/dlg_lzh_read.h"
 #include "projects/ui/frm_fdd_read.h"
@@ -155,7 +156,7 @@ protected:
                 --failAttach;
                 return true;
             }
-            const QString file = archives::kindFolder(st, kind) + db + QStringLiteral(".MDF");
+            const QString file = projects::kindFolder(st, kind) + db + QStringLiteral(".MDF");
             return !archives::isOurDatabaseFile(file);
         };
         sv.findProject = [this](const QString& db) -> QString {

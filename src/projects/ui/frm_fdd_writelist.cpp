@@ -6,6 +6,7 @@
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
 #include "projects/lha_service.h"
+#include "projects/project_files.h"
 #include "projects/ui/archive_grid.h"
 #include "projects/ui/compress_dialog.h"
 
@@ -74,7 +75,7 @@ void Frm_FDD_WriteList::load(const QString& kind, const QString& caption)
 
 void Frm_FDD_WriteList::Mst_Read_Proc()
 {
-    const QString folder = archives::kindFolder(archives::stateOf(archives::services()), kind_);
+    const QString folder = projects::kindFolder(archives::stateOf(archives::services()), kind_);
     auto files = archives::listFiles(folder, [](const QString& name) {
         return name.startsWith(archives::kDbPrefix) && name.endsWith(QLatin1String(".MDF"), Qt::CaseInsensitive)
             && name.size() > archives::kDbPrefix.size() + 4;
@@ -126,7 +127,7 @@ void Frm_FDD_WriteList::run(const QString& base, const QString& destFolder)
     }
     archives::DatabaseSave save;
     save.kind = kind_;
-    save.dataFile = mdlChgSQL::dataFileIn(archives::kindFolder(s, kind_), db);
+    save.dataFile = mdlChgSQL::dataFileIn(projects::kindFolder(s, kind_), db);
     save.base = base;
     save.destFolder = destFolder;
     save.objectName = db;
