@@ -1,5 +1,6 @@
 #include "platform/db/attach.h"
 
+#include "platform/db/recordset_impl.h"
 #include "platform/textfold.h"
 
 #include <QDir>
@@ -28,13 +29,6 @@ QString bracketed(const QString& name)
     QString n = name;
     n.replace(QLatin1Char(']'), QLatin1String("]]"));
     return QLatin1Char('[') + n + QLatin1Char(']');
-}
-
-QString doubleQuoted(const QString& name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 // A file name beside `path` for a copy in progress.
@@ -173,7 +167,7 @@ void continueCounters(Connection& to, const TableDef& t)
         const Value top = to.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(bracketed(c.name), bracketed(t.name)));
         const long long next = (top.isNull() || top.isEmpty()) ? 1 : top.toInt() + 1;
         to.driver().exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 RESTART WITH %3")
-                             .arg(doubleQuoted(t.name), doubleQuoted(c.name))
+                             .arg(quoteIdent(t.name), quoteIdent(c.name))
                              .arg(next));
     }
 }
