@@ -1,5 +1,6 @@
 #include "app/login_admin.h"
 
+#include "app/options.h"
 #include "app/schema/procedures.h"
 #include "app/signin.h"
 #include "platform/error.h"
@@ -9,13 +10,6 @@ using platform::Value;
 namespace login_admin {
 
 namespace {
-
-platform::db::Connection& system(AppState& s)
-{
-    if (!s.cnSystem)
-        throw platform::Error(platform::err::CannotOpen, QStringLiteral("基本情報データベースに接続されていません。"));
-    return *s.cnSystem;
-}
 
 // A row that another workstation has not marked in use; the signed-in
 // login's own row always qualifies.
@@ -27,7 +21,7 @@ const QString kNotInUseElsewhere =
 std::vector<LoginRow> ReadLogins(AppState& s)
 {
     std::vector<LoginRow> rows;
-    auto rs = system(s).query(QStringLiteral("SELECT ユーザー名, 権限２ FROM ログイン"));
+    auto rs = func::SystemConnection(s).query(QStringLiteral("SELECT ユーザー名, 権限２ FROM ログイン"));
     while (rs && !rs->eof()) {
         LoginRow r;
         r.name = rs->value(0).toDisplayText().trimmed();
@@ -44,7 +38,7 @@ std::vector<LoginRow> ReadLogins(AppState& s)
 
 bool Chk_InUse(AppState& s, const QString& name)
 {
-    auto rs = system(s).query(QStringLiteral("SELECT ユーザー名, 使用状況 FROM ログイン WHERE ユーザー名 = ?"),
+    auto rs = func::SystemConnection(s).query(QStringLiteral("SELECT ユーザー名, 使用状況 FROM ログイン WHERE ユーザー名 = ?"),
                               {name.trimmed()});
     if (!rs || rs->eof())
         return true;
@@ -57,7 +51,7 @@ bool Chk_InUse(AppState& s, const QString& name)
 
 bool LoginExists(AppState& s, const QString& name)
 {
-    auto rs = system(s).callProcedure(QStringLiteral("usp_ログイン"),
+    auto rs = func::SystemConnection(s).callProcedure(QStringLiteral("usp_ログイン"),
                                       {name.trimmed().leftJustified(kNameBytes, QLatin1Char(' '))});
     const bool found = rs && !rs->eof();
     if (rs)
@@ -109,24 +103,24 @@ bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>&
     const QString where = QStringLiteral(" WHERE ユーザー名 = ? AND ") + kNotInUseElsewhere;
     long long changed = 0;
     if (password)
-        changed = system(s).execute(QStringLiteral("UPDATE ログイン SET PASSWORD = ?, 権限 = 1, 権限２ = ?") + where,
+        changed = func::SystemConnection(s).execute(QStringLiteral("UPDATE ログイン SET PASSWORD = ?, 権限 = 1, 権限２ = ?") + where,
                                     {schema::hashPassword(*password), rightsText, name.trimmed(), s.loginName.trimmed()});
     else
-        changed = system(s).execute(QStringLiteral("UPDATE ログイン SET 権限 = 1, 権限２ = ?") + where,
+        changed = func::SystemConnection(s).execute(QStringLiteral("UPDATE ログイン SET 権限 = 1, 権限２ = ?") + where,
                                     {rightsText, name.trimmed(), s.loginName.trimmed()});
     return changed > 0;
 }
 
 void InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText)
 {
-    system(s).execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
+    func::SystemConnection(s).execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
                       {name.trimmed(), schema::hashPassword(password), rightsText});
 }
 
 bool DeleteLogin(AppState& s, const QString& name)
 {
     // A signed-in login (this one included) is never deleted.
-    return system(s).execute(QStringLiteral("DELETE FROM ログイン WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 <> '1')"),
+    return func::SystemConnection(s).execute(QStringLiteral("DELETE FROM ログイン WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 <> '1')"),
                              {name.trimmed()})
            > 0;
 }

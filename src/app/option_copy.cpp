@@ -1,5 +1,6 @@
 #include "app/option_copy.h"
 
+#include "app/options.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -61,13 +62,6 @@ private:
     Connection& target_;
 };
 
-Connection& basicInfo(app::AppState& s)
-{
-    if (!s.cnSystem)
-        throw platform::Error(platform::err::CannotOpen, QStringLiteral("基本情報データベースに接続されていません。"));
-    return *s.cnSystem;
-}
-
 // A finish code of ten digits with leading zeros; all zeros (an empty code
 // too) become ten blanks.
 QString tenDigits(const QString& col)
@@ -93,7 +87,7 @@ bool copyMasterChoice(app::AppState& s, Steps& steps)
     static const QStringList cols = {QStringLiteral("名称ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("用途ﾏｽﾀｰ"),
                                      QStringLiteral("構造ﾏｽﾀｰ"), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ"),
                                      QStringLiteral("名称ﾏｽﾀｰserver名")};
-    const auto rows = steps.read(basicInfo(s), QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
+    const auto rows = steps.read(func::SystemConnection(s), QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
                                                    + QStringLiteral(" FROM オプション"));
     if (!rows)
         return false;
@@ -209,7 +203,7 @@ bool Copy_OptMstNames2(app::AppState& s, Connection& target)
     // The option keys of the server's defaults. A key the project already
     // has takes the new value instead of failing the whole import.
     const QString keysSql = QStringLiteral("SELECT オプションキー, オプション値 FROM オプションＶ５");
-    const auto keys = steps.read(basicInfo(s), keysSql);
+    const auto keys = steps.read(func::SystemConnection(s), keysSql);
     if (!keys)
         return false;
     for (const auto& row : *keys) {

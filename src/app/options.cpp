@@ -67,6 +67,13 @@ Connection& ProjectConnection(app::AppState& s)
                                                          + QStringLiteral("｣が開けません．"));
 }
 
+Connection& SystemConnection(app::AppState& s)
+{
+    if (!s.cnSystem)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("基本情報データベースに接続されていません。"));
+    return *s.cnSystem;
+}
+
 int IntOrZero(const Value& v)
 {
     if (v.isNull() || v.isEmpty())

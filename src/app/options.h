@@ -23,6 +23,9 @@ platform::db::Connection& ProjectConnection(app::AppState& s);
 // first use; the project's is ProjectConnection. Throws platform::Error when
 // it cannot be opened (the opener has shown its box).
 platform::db::Connection& SharedConnection(app::AppState& s, modDBCommon::Shared which);
+// The sign-in connection to the basic-information database. Throws
+// platform::Error when it is not open.
+platform::db::Connection& SystemConnection(app::AppState& s);
 // A connection of its own to `database` of the signed-in server (through
 // s.openDatabase when set). Throws platform::Error.
 std::unique_ptr<platform::db::Connection> OpenDatabase(app::AppState& s, const QString& database);
