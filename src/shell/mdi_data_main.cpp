@@ -102,6 +102,16 @@ Frame frameOf(Cmd c)
     }
 }
 
+// The project's connections and those of its masters, which the shell
+// opens at load and closes when it unloads.
+void closeProjectConnections(app::AppState& s)
+{
+    using namespace modDBCommon;
+    for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList,
+                     Shared::KozoMst, Shared::KamokuKigo, Shared::SiageError})
+        Close(s, w);
+}
+
 void deleteShotFiles()
 {
     const QString folder = platform::paths::workstationPath(QStringLiteral("QZ/TEMP"));
@@ -481,9 +491,7 @@ bool MDI_data_main::Load()
     const bool opened = BukkenDB_Open(s_) && YotoMst_Open(s_) && TaniMst_Open(s_) && KozoMst_Open(s_) &&
                         KamokuKigo_Open(s_) && SiageError_Open(s_);
     if (!opened) {
-        for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList,
-                         Shared::KozoMst, Shared::KamokuKigo, Shared::SiageError})
-            Close(s_, w);
+        shell::closeProjectConnections(s_);
         return false;
     }
     QString server;
@@ -1070,10 +1078,7 @@ bool MDI_data_main::queryClose()
 
 void MDI_data_main::unloadShell()
 {
-    using namespace modDBCommon;
-    for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList, Shared::KozoMst,
-                     Shared::KamokuKigo, Shared::SiageError})
-        Close(s_, w);
+    shell::closeProjectConnections(s_);
     s_.cnBukken = nullptr;
     if (EndFlg == 1) {
         if (shell::services().endProgram)
