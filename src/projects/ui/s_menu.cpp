@@ -604,11 +604,10 @@ void s_menu::registerOwnCommands()
                                                     {8, QStringLiteral("学習ﾏｽﾀｰ")}};
     for (const auto& [index, master] : fileMasters) {
         setCommand(QStringLiteral("mst_save%1").arg(index), [this, index = index, master = master] {
-            const bool learning = index == 8;
-            const QString file = localPath(s_, kMstFolder) + QLatin1Char('/') +
-                                 (learning ? QStringLiteral("Q80_ＱＺ基本情報") : databaseOf(master)) + QStringLiteral(".mdf");
-            const QString found = dataFileOf(s_, learning ? QStringLiteral("Q80_ＱＺ基本情報") : databaseOf(master), kKindMst);
-            if (!QFileInfo::exists(found.isEmpty() ? file : found)) {
+            // The learning master lives in the basic-information database.
+            const QString file =
+                dataFileOf(s_, index == 8 ? QStringLiteral("Q80_ＱＺ基本情報") : databaseOf(master), kKindMst);
+            if (!QFileInfo::exists(file)) {
                 kyotu::SetMousePos(0, 0);
                 platform::msgBox(master + QStringLiteral("ﾌｧｲﾙが見つかりませんでした"), 0, kConfirmTitle);
                 return;
@@ -617,7 +616,7 @@ void s_menu::registerOwnCommands()
                 busyBox(s_);
                 return;
             }
-            openSaveDialog(archives::kKindMaster, master, found.isEmpty() ? file : found, QStringLiteral("ﾏｽﾀｰ圧縮保存"),
+            openSaveDialog(archives::kKindMaster, master, file, QStringLiteral("ﾏｽﾀｰ圧縮保存"),
                            index >= 6);
         });
     }
