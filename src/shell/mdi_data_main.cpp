@@ -958,26 +958,9 @@ void MDI_data_main::openRoomRestore()
 {
     if (!s_.cnBukken)
         return;
-    // The room list's rule for its 復旧: nobody else in the take-off (17) and
-    // nobody in the room list (16); 16 is held while the dialog is open.
-    QString held;
-    const bool free16 = Edit_C1S2::chk_HaitaLock(s_, QStringLiteral("16"));
-    if (!free16) {
-        shell::Refuse(s_.haitaUser, QStringLiteral("編集"));
+    // 16 is held while the dialog is open.
+    if (!shell::RoomRestoreChecks(s_))
         return;
-    }
-    try {
-        const Value other = s_.cnSystem->scalar(
-            QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 = '17' AND ユーザー名 <> ? ORDER BY 登録順"),
-            {Value(s_.bukkenDBName), Value(s_.loginName)});
-        if (!other.isEmpty()) {
-            shell::Refuse(other.toDisplayText().trimmed(), QStringLiteral("仕上拾い編集"));
-            return;
-        }
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
-        return;
-    }
     Edit_C1S2::upd_HaitaLock(s_, QStringLiteral("16"), false);
     dlg_DataRestore::Display(s_, *s_.cnBukken, this);
     Edit_C1S2::upd_HaitaLock(s_, QStringLiteral("16"), true);

@@ -180,6 +180,25 @@ bool HasDrawingFiles(const app::AppState& s)
     return !QDir(folder).entryList({QStringLiteral("TEVData*.DAT")}, QDir::Files).isEmpty();
 }
 
+bool RoomRestoreChecks(app::AppState& s)
+{
+    if (!codeFree(s, QStringLiteral("16"), kEdit))
+        return false;
+    try {
+        const Value other = s.cnSystem->scalar(
+            QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 = '17' AND ユーザー名 <> ? ORDER BY 登録順"),
+            {Value(s.bukkenDBName), Value(s.loginName)});
+        if (!other.isEmpty()) {
+            Refuse(other.toDisplayText().trimmed(), QStringLiteral("仕上拾い編集"));
+            return false;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+        return false;
+    }
+    return true;
+}
+
 bool CommandChecks(app::AppState& s, Cmd cmd)
 {
     switch (cmd) {

@@ -49,6 +49,11 @@ int KdImportVersion();
 // holds a drawing exchange file "TEVData*.DAT".
 bool HasDrawingFiles(const app::AppState& s);
 
+// The room list's rule for the restore of room copies: nobody in the room
+// list (16) and no other login in the finish take-off (17). A database
+// error shows its box titled "排他制御". True when the dialog may open.
+bool RoomRestoreChecks(app::AppState& s);
+
 // Runs the checks of `cmd` in order, taking the codes that the command
 // takes; true when its screen may open. Commands without checks answer true.
 bool CommandChecks(app::AppState& s, Cmd cmd);
