@@ -129,7 +129,7 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
 
 QString drawingRootOf(const AppState& s, int kind)
 {
-    return shareFolder(s, kind <= RenameDrawing ? QStringLiteral("TEV8SVQZ\\QZ\\QZDRW\\") : QStringLiteral("TEV8SVQZ\\QZ\\QZSHOT\\"));
+    return shareFolder(s, kind <= RenameDrawing ? kDrawingFolder : kShotFolder);
 }
 
 } // namespace
