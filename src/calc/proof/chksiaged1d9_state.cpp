@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
+#include "takeoff/roomcalc/heya_cal.h"
 
 namespace chksiaged1d9 {
 
@@ -100,11 +101,7 @@ void TateguDic_Load(Connection& project, TateguDic& dic)
     dic.Keijo.clear();
     dic.ZogenW.clear();
     dic.ZogenH.clear();
-    // Symbols are told apart by case and width: the union compares them exactly.
-    auto rs = project.query(QStringLiteral(
-        "SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾１ UNION "
-        "SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾1TYPE "
-        "ORDER BY 1, 2, 3, 4"));
+    auto rs = D9_Cal::TateguKigo_Query(project);
     for (; !rs->eof(); rs->moveNext()) {
         const QString sym = trimmed(text(rs->value(0)));
         if (!dic.Keijo.contains(sym))

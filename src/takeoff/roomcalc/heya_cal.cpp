@@ -113,15 +113,20 @@ HeyaCalOptions Read_HeyaCalOptions(platform::db::Connection& db, const std::func
     return o;
 }
 
+std::unique_ptr<platform::db::Recordset> TateguKigo_Query(platform::db::Connection& db)
+{
+    // Symbols are told apart by case and width: the union compares them exactly.
+    return db.query(QStringLiteral(
+        "SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾１ "
+        "UNION SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 "
+        "FROM O_建具拾1TYPE ORDER BY 1, 2, 3, 4"));
+}
+
 TateguKigoTable TateguKigo_Read(platform::db::Connection& db)
 {
     TateguKigoTable t;
     try {
-        // Symbols are told apart by case and width: the union compares them exactly.
-        auto rs = db.query(QStringLiteral(
-            "SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 FROM O_建具拾１ "
-            "UNION SELECT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号, 本体増減巾, 本体増減高さ, 建具形状 "
-            "FROM O_建具拾1TYPE ORDER BY 1, 2, 3, 4"));
+        auto rs = TateguKigo_Query(db);
         for (; !rs->eof(); rs->moveNext()) {
             const QString kigo = rs->value(0).toDisplayText();
             t.TateguKigo_List << kigo;

@@ -13,9 +13,10 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace platform { class GridModel; }
-namespace platform::db { class Connection; }
+namespace platform::db { class Connection; class Recordset; }
 
 namespace D9_Cal {
 
@@ -52,6 +53,11 @@ struct TateguKigoTable {
     QStringList TateguKigo_List;
     QHash<QString, QString> TateguKeijo_Map, TateguZogenW_Map, TateguZogenH_Map;
 };
+// The fitting bodies of the project, ordinary and type: one row for each
+// distinct (建具記号, 本体増減巾, 本体増減高さ, 建具形状), in that column
+// order and sorted by it; symbols are told apart by case and width. Errors
+// are thrown.
+std::unique_ptr<platform::db::Recordset> TateguKigo_Query(platform::db::Connection& db);
 // Empty when both tables are empty or the read fails.
 TateguKigoTable TateguKigo_Read(platform::db::Connection& db);
 
