@@ -66,6 +66,11 @@ QString GetBukkenMstName(app::AppState& s, int index, const ConnectionSettings* 
     return readOptionRow(s, settings, {index}).value(index);
 }
 
+QHash<int, QString> GetBukkenMstNames(app::AppState& s, const QList<int>& indexes, const ConnectionSettings* settings)
+{
+    return readOptionRow(s, settings, indexes);
+}
+
 void SetBukkenMstConn(app::AppState& s, const ConnectionSettings* settings)
 {
     const auto v = readOptionRow(s, settings, {11, 12, 13, 14, 15, 17});

@@ -4,6 +4,8 @@
 // the sign-in (the by-part output program's folder, the regional check).
 #include "app/appstate.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 namespace kyotu {
@@ -15,6 +17,9 @@ namespace kyotu {
 // master's server. A table without rows gives " "; an unknown index "".
 // Errors are thrown.
 QString GetBukkenMstName(app::AppState& s, int index, const platform::db::ConnectionSettings* settings = nullptr);
+// Several of those values in one read of the row (index -> value).
+QHash<int, QString> GetBukkenMstNames(app::AppState& s, const QList<int>& indexes,
+                                      const platform::db::ConnectionSettings* settings = nullptr);
 
 // Applies the master choice of a project: the five master databases of the
 // state are set from its option row; the name master's server is kept when

@@ -108,9 +108,10 @@ int NameMstChk(app::AppState& s)
     };
     QString meisho, server, list;
     try {
-        meisho = kyotu::GetBukkenMstName(s, 11).trimmed();
-        server = kyotu::GetBukkenMstName(s, 17).trimmed();
-        list = kyotu::GetBukkenMstName(s, 15).trimmed();
+        const auto names = kyotu::GetBukkenMstNames(s, {11, 17, 15});
+        meisho = names.value(11).trimmed();
+        server = names.value(17).trimmed();
+        list = names.value(15).trimmed();
     } catch (const platform::Error&) {
         return missing(QStringLiteral("名称ﾏｽﾀｰ"));
     }
