@@ -13,22 +13,6 @@
 
 namespace app {
 
-// The switches of the open project that screens, checks and reports consult
-// (loaded by func::Read_OptV5Flags and func::Read_OptV4Switches when the
-// editing window opens), and the source of the code-to-name lookups.
-struct ProjectSwitches {
-    bool tatKigoInputX = false;  // TATKIGO_INPUT_X = 0: x and X may be part of a fitting symbol
-    int siageNameMaxByte = 0;    // SIAGE_NAME_MAX_BYTE = 1: finish-list names hold 32 bytes (0: 64)
-    int siageCodeSort = 0;       // SIAGE_SIAGECODE_SORT = 1: finish codes ordered as numbers
-    int siageCodeAutoNum = 0;    // SIAGECODE_AUTONUM = 1: new finish codes counted in digits only
-    int buibetsuSiryoSuuryo = 0; // BUIBETSUSIRYO_SUURYO = 1: by-part documents per building area
-    int heyaNoSet = 0;           // HEYA_NO_SET = 1: a picked room name's code is not copied
-    int shotSankaku = 0;         // SHOT_SANKAKU = 1: the calculation sheet prints shot triangles
-    QString kaibetuSiji;         // V4_Opt_階別指示: "" by floor, "1" no division, "2" by building type
-    int skbnKiteiNaibu = 0, skbnKiteiGaibu = 0, skbnKiteiZatsu = 0; // default finish classes
-    int nameLookupSrc = 0;       // 0 project then name master, 1 project only, 2 name master only
-};
-
 struct AppState {
     // Sign-in connection to `Q80_ＱＺ基本情報`, open from sign-in to the end
     // of the program (not owned here).
@@ -72,7 +56,10 @@ struct AppState {
     QString meishoMstName, taniMstName, yotoMstName, kozoMstName, siageListName;
     QString taniMstDB, yotoMstDB, kozoMstDB;
     QString meishoMstServer;  // server of a name master kept on another server; empty: the chosen one
-    ProjectSwitches sw;       // switches of the open project
+    // Where the next code-to-name lookup looks (kyotu::Code_To_Name, which
+    // sets it back to 0): 0 the project then the name master, 1 the project
+    // only, 2 the name master only.
+    int nameLookupSrc = 0;
     QString workConnStr;      // the work file of the running calculation, summary or print step
 };
 

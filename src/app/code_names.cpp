@@ -106,7 +106,7 @@ namespace kyotu {
 
 std::optional<QString> Code_To_Name(app::AppState& s, QString& code, int kind)
 {
-    int& source = s.sw.nameLookupSrc;
+    int& source = s.nameLookupSrc;
     if (kind == NameTani) {
         QString name;
         auto rs = func::SharedConnection(s, Shared::TaniMst)
@@ -169,13 +169,12 @@ QString Get_KamokuShumoku(app::AppState& s, const QString& costItemCode)
 
 namespace func {
 
-int Get_SiageKbnDef(const app::AppState& s, int kind, const QString& finishClass, const QString& floorCode,
+int Get_SiageKbnDef(const app::ProjectOptions& sw, int kind, const QString& finishClass, const QString& floorCode,
                     const QString& insideOutside)
 {
     const QString cls = finishClass.trimmed();
     if (!cls.isEmpty() && cls != QStringLiteral("0"))
         return static_cast<int>(Value(cls).toInt());
-    const app::ProjectSwitches& sw = s.sw;
     if (kind == 1)
         return insideOutside == QStringLiteral("1") ? sw.skbnKiteiGaibu : sw.skbnKiteiNaibu;
     if (kind == 2 || kind == 3) {

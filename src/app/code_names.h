@@ -8,6 +8,7 @@
 // master and the unit master. None of them shows a message; a failing query
 // is thrown (platform::Error).
 #include "app/appstate.h"
+#include "app/project_options.h"
 #include "platform/value.h"
 
 #include <QMap>
@@ -36,7 +37,7 @@ enum CodeNameKind : int {
 // none is found. Except for kind 10 the code is first normalised
 // (right-aligned in the kind's width, blanks as "0") and `code` receives
 // that form; a code whose leading number is 0 finds nothing and reads
-// nothing. The source s.sw.nameLookupSrc (0 project then name master, 1
+// nothing. The source s.nameLookupSrc (0 project then name master, 1
 // project only, 2 name master only) is set back to 0 after a lookup. An
 // unknown kind gives nothing at all (the caller's box stays as it is).
 // A project whose table holds no row is not searched. Materials and
@@ -58,9 +59,9 @@ namespace func {
 // default for the inside/outside flag "1", else the interior one; kinds 2
 // and 3 the exterior default for floor "GG", the miscellaneous one for
 // "ZZ", else the interior one; other kinds the interior one. Defaults come
-// from s.sw (func::Read_OptV4Switches). A class that is no number is
+// from the project's options (func::Read_OptV4Switches). A class that is no number is
 // error 13.
-int Get_SiageKbnDef(const app::AppState& s, int kind, const QString& finishClass, const QString& floorCode,
+int Get_SiageKbnDef(const app::ProjectOptions& options, int kind, const QString& finishClass, const QString& floorCode,
                     const QString& insideOutside);
 
 struct SiageKbnName {

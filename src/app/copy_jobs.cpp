@@ -1,4 +1,5 @@
 #include "app/copy_jobs.h"
+#include "app/upgrade_workfile.h"
 
 #include "app/workfile.h"
 #include "common/kyotu_copytable.h"
@@ -219,6 +220,8 @@ bool buildWork(AppState& s, bool calculation)
     } cleanup{temp, files};
 
     copyDatabaseFile(calc + kTemplateFile, temp + work);
+    // A template left by an older installation is brought to the current layout.
+    kyotu::WorkDB_Upgrade(temp + work);
     if (!job.step(5))
         return false;
     for (const WorkMaster& m : masters)

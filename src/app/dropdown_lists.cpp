@@ -194,10 +194,10 @@ QString Get_TypeList(app::AppState& s)
     return out;
 }
 
-QString Get_FloorTypeList(app::AppState& s, int kind)
+QString Get_FloorTypeList(app::AppState& s, const QString& divisionOption, int kind)
 {
     QString out = blanks(2) + kTab;
-    const QString division = s.sw.kaibetuSiji.trimmed();
+    const QString division = divisionOption.trimmed();
     if (division.isEmpty()) {
         if (kind > 9)
             for (const QString& f : floorItems(ProjectConnection(s)))

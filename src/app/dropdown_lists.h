@@ -34,8 +34,9 @@ QString Get_BubunCdList(app::AppState& s);
 QString Get_TypeList(app::AppState& s);
 // 2 blanks and TAB, then the floors (division by floor, kind > 9), the
 // building types (division by type) or nothing (no division), each with
-// TAB; kind 11 ends with "外部", TAB and "雑".
-QString Get_FloorTypeList(app::AppState& s, int kind);
+// TAB; kind 11 ends with "外部", TAB and "雑". `division` is the project's
+// option V4_Opt_階別指示 ("" by floor, "2" by type).
+QString Get_FloorTypeList(app::AppState& s, const QString& division, int kind);
 // The finish classes of the project when the summing switch of the work
 // kind (-1 always, 0 interior, 1 exterior, 2 miscellaneous) is on: mode 0
 // `width` blanks then TAB and the name per class, mode 1 "" then TAB and the

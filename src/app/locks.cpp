@@ -475,8 +475,7 @@ bool openLock(AppState& s, bool withKamSum)
 
             // In-use rows: a failing one fails the whole open, so that no
             // project is opened without the marks that guard it.
-            for (const QString& db : checked + QStringList{QStringLiteral("Q80_姿図ﾏｽﾀｰ"), QStringLiteral("Q80_建具ﾏｽﾀｰ"),
-                                                           s.bukkenDBName})
+            for (const QString& db : mdlChgSQL::OpenLockDatabases(s))
                 insertRow(s, db, QStringLiteral("99"));
             return Take{};
         });
@@ -495,6 +494,29 @@ bool openLock(AppState& s, bool withKamSum)
 }
 
 } // namespace
+
+QStringList OpenLockDatabases(const AppState& s)
+{
+    return {QStringLiteral("Q80_科目設定"), QStringLiteral("Q80_構造ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"),
+            QStringLiteral("Q80_用途ﾏｽﾀｰ"),  s.bukkenMeishoMst,            s.bukkenSiageList,
+            QStringLiteral("Q80_姿図ﾏｽﾀｰ"), QStringLiteral("Q80_建具ﾏｽﾀｰ"), s.bukkenDBName};
+}
+
+void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringList& openLockDbs)
+{
+    QStringList masters;
+    for (const QString& db : openLockDbs)
+        if (db != projectDb && !masters.contains(db))
+            masters << db;
+    Params p{Value(projectDb)};
+    QString where = QStringLiteral("(工事名称 = ?");
+    if (!masters.isEmpty()) {
+        where += QStringLiteral(" OR (排他区分 = '99' AND 工事名称 IN (%1))").arg(placeholders(masters.size()));
+        append(p, masters);
+    }
+    where += QLatin1Char(')');
+    guardedVoid([&] { deleteRows(s, where, p); });
+}
 
 bool BukkenOpenLock(AppState& s) { return openLock(s, false); }
 bool BukkenOpenLock2(AppState& s) { return openLock(s, true); }

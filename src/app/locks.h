@@ -109,6 +109,14 @@ void HaitaKamSumUpd(AppState& s, bool release);
 bool BukkenOpenLock(AppState& s);
 // The same, also refused while somebody edits the cost-item summary (28).
 bool BukkenOpenLock2(AppState& s);
+// The databases on which the project open writes this login's in-use row
+// "99": the project's masters (by the names in the state) and the project.
+QStringList OpenLockDatabases(const AppState& s);
+// Gives up what this login holds for one open project, in one statement:
+// every row on the project's database (its in-use row and every operation
+// taken for it) and the in-use rows "99" on the other databases of
+// openLockDbs. Rows of other logins and other databases stay. Failure box.
+void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringList& openLockDbs);
 
 } // namespace mdlChgSQL
 

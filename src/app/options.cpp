@@ -41,7 +41,7 @@ constexpr std::array<V5Switch, 7> kSwitches{{{u"TATKIGO_INPUT_X", 0},
                                              {u"HEYA_NO_SET", 1},
                                              {u"SHOT_SANKAKU", 1}}};
 
-void setSwitch(app::ProjectSwitches& sw, size_t index)
+void setSwitch(app::ProjectOptions& sw, size_t index)
 {
     switch (index) {
     case 0: sw.tatKigoInputX = true; break;
@@ -146,9 +146,11 @@ int Get_OptV5Value(app::AppState& s, const QString& key)
     return Get_OptV5Value(ProjectConnection(s), key);
 }
 
-bool Is_TypeCoexist(app::AppState& s)
+bool Is_TypeCoexist(app::AppState& s) { return Is_TypeCoexist(ProjectConnection(s)); }
+
+bool Is_TypeCoexist(Connection& project)
 {
-    const Value v = ProjectConnection(s).scalar(
+    const Value v = project.scalar(
         QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
     return v.toDisplayText().trimmed() == QStringLiteral("1");
 }
@@ -166,9 +168,8 @@ bool Find_OptV5Value(Recordset& rows, const QString& key, int& value)
     return false;
 }
 
-void Read_OptV5Flags(app::AppState& s)
+void Read_OptV5Flags(Connection& project, app::ProjectOptions& sw)
 {
-    app::ProjectSwitches& sw = s.sw;
     sw.tatKigoInputX = false;
     sw.siageNameMaxByte = sw.siageCodeSort = sw.siageCodeAutoNum = 0;
     sw.buibetsuSiryoSuuryo = sw.heyaNoSet = sw.shotSankaku = 0;
@@ -179,9 +180,9 @@ void Read_OptV5Flags(app::AppState& s)
             keys.push_back(Value(QString::fromUtf16(k.key)));
             marks << QStringLiteral("?");
         }
-        auto rs = ProjectConnection(s).query(QStringLiteral("SELECT * FROM オプションＶ５ WHERE オプションキー IN (")
-                                                 + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                                             keys, CursorType::Static, LockType::ReadOnly);
+        auto rs = project.query(QStringLiteral("SELECT * FROM オプションＶ５ WHERE オプションキー IN (")
+                                    + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                                keys, CursorType::Static, LockType::ReadOnly);
         if (rs->eof())
             return;
         for (size_t i = 0; i < kSwitches.size(); ++i) {
@@ -194,20 +195,28 @@ void Read_OptV5Flags(app::AppState& s)
     }
 }
 
-void Read_OptV4Switches(app::AppState& s)
+void Read_OptV4Switches(Connection& project, app::ProjectOptions& sw)
 {
-    app::ProjectSwitches& sw = s.sw;
     sw.kaibetuSiji.clear();
+    sw.kaiKamSumTategu.clear();
+    sw.kaiKamSumSel = sw.kaiKamSumKind = 0;
+    sw.trelvanOutVer = 3;
     sw.skbnKiteiNaibu = sw.skbnKiteiGaibu = sw.skbnKiteiZatsu = 0;
-    auto rs = ProjectConnection(s).query(
+    auto rs = project.query(
         QStringLiteral("SELECT V4_Opt_階別指示, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, "
-                       "V4_Opt_仕上区分既定値_雑 FROM オプションＶ４ WHERE キー = 1"));
+                       "V4_Opt_仕上区分既定値_雑, V4_Opt_階別科目別集計選択, V4_Opt_階別科目別集計ﾀｲﾌﾟ, "
+                       "V4_Opt_TRELVAN_出力バージョン, V4_Opt_階別科目別集計建具 FROM オプションＶ４ WHERE キー = 1"));
     if (rs->eof())
         return;
     sw.kaibetuSiji = rs->value(0).toDisplayText().trimmed();
     sw.skbnKiteiNaibu = IntOrZero(rs->value(1));
     sw.skbnKiteiGaibu = IntOrZero(rs->value(2));
     sw.skbnKiteiZatsu = IntOrZero(rs->value(3));
+    sw.kaiKamSumSel = IntOrZero(rs->value(4));
+    sw.kaiKamSumKind = IntOrZero(rs->value(5)) + (sw.kaibetuSiji == QLatin1String("2") ? 20 : 10);
+    if (!rs->value(6).isNull() && !rs->value(6).isEmpty())
+        sw.trelvanOutVer = IntOrZero(rs->value(6));
+    sw.kaiKamSumTategu = rs->value(7).toDisplayText().trimmed();
 }
 
 int Get_KihonOpt(app::AppState& s)

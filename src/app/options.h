@@ -9,6 +9,7 @@
 //   `オプションＶ４`                  floor division and default finish classes
 //   `基本情報`.`基本情報Opt`          the edition code (0 to 255)
 #include "app/appstate.h"
+#include "app/project_options.h"
 #include "app/shared_connections.h"
 #include "platform/db/connection.h"
 
@@ -54,13 +55,15 @@ int Get_OptV5Value(app::AppState& s, const QString& key);
 // type-wise summarising may coexist. A missing row gives false. Errors are
 // thrown.
 bool Is_TypeCoexist(app::AppState& s);
+bool Is_TypeCoexist(platform::db::Connection& project);
 
-// Loads the seven project switches of `オプションＶ５` into s.sw: every flag
+// Loads the seven project switches of `オプションＶ５` of the project into
+// its options: every flag
 // is cleared, then TATKIGO_INPUT_X sets tatKigoInputX when its value is 0,
 // and each of the other six sets its flag to 1 when its value is 1. A key
 // without a row leaves its flag cleared. A read error ends the loading
 // quietly; flags loaded before it keep their values.
-void Read_OptV5Flags(app::AppState& s);
+void Read_OptV5Flags(platform::db::Connection& project, app::ProjectOptions& options);
 
 // Looks for the row of `key` among already read rows of `オプションＶ５`
 // (columns オプションキー and オプション値; the record set must be
@@ -68,10 +71,13 @@ void Read_OptV5Flags(app::AppState& s);
 // value (Null as 0) and the result is true; else false, `value` unchanged.
 bool Find_OptV5Value(platform::db::Recordset& rows, const QString& key, int& value);
 
-// Loads the floor division switch `V4_Opt_階別指示` (trimmed) and the three
-// default finish classes of `オプションＶ４` (row キー 1) into s.sw; no row
-// or Null gives "" and 0. Errors are thrown.
-void Read_OptV4Switches(app::AppState& s);
+// Loads the row キー 1 of `オプションＶ４` into the options: the floor
+// division `V4_Opt_階別指示` and `V4_Opt_階別科目別集計建具` (trimmed), the
+// three default finish classes, the floor-wise cost-item summary choice and
+// kind (the kind plus 20 when the division is "2", else plus 10) and the
+// export version (3 when Null). No row gives "", 0 and version 3; Null
+// numbers give 0. Errors are thrown.
+void Read_OptV4Switches(platform::db::Connection& project, app::ProjectOptions& options);
 
 // The edition code `基本情報Opt` of the first row of `基本情報`, through the
 // sign-in connection; 0 when there is no row, the value is Null, and on any

@@ -2,6 +2,7 @@
 
 #include "app/project_masters.h"
 #include "app/serverconn.h"
+#include "app/shared_connections.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -182,7 +183,15 @@ void WorkMst_Set(AppState& s, const QString& workFile)
     }
 }
 
-void DB_AutoClose(AppState&) {}
+void DB_AutoClose(AppState& s)
+{
+    // The project's own connection goes first, so that nothing of this
+    // program keeps the project's file or schema open once the shell is
+    // gone; the work file of the last run is no longer the project's.
+    modDBCommon::Close(s, modDBCommon::Shared::Bukken);
+    s.cnBukken = nullptr;
+    s.workConnStr.clear();
+}
 
 DataTblRows DataTbl_Read(AppState& s, const QString& project, int order)
 {

@@ -70,10 +70,10 @@ QString GetWorkMstName(int kind, const QString& workFile);
 // deleted. The caller restores the project's own masters afterwards.
 void WorkMst_Set(AppState& s, const QString& workFile);
 
-// Lets the project database close when its last connection closes. Both
-// backends do so already (an embedded data file is released with its last
-// connection, a server schema holds nothing open), so nothing is left to
-// set; kept for the editing shell, which calls it while it closes.
+// Lets the project database close when the editing shell closes: the
+// shared project connection is closed (an embedded data file is released
+// with its last connection, a server schema holds nothing open) and the
+// work file of the last run is forgotten. Never fails.
 void DB_AutoClose(AppState& s);
 
 // The rows of the project register, element 0 of each list empty and the

@@ -24,12 +24,12 @@ int choiceCode(const QString& choice)
 }
 } // namespace
 
-int DispCheckBytes() { return global::TrelvanOutVer == 2 ? 20 : 32; }
-int DispCheckWidthTwips() { return global::TrelvanOutVer == 2 ? 2175 : 3495; }
+int DispCheckBytes(int exportVersion) { return exportVersion == 2 ? 20 : 32; }
+int DispCheckWidthTwips(int exportVersion) { return exportVersion == 2 ? 2175 : 3495; }
 
-QString DispCheckCaption(const QString& text)
+QString DispCheckCaption(const QString& text, int exportVersion)
 {
-    const int n = DispCheckBytes();
+    const int n = DispCheckBytes(exportVersion);
     if (kyotu::SjisLenB(text) <= n)
         return text;
     const QString first = SjisCutB(text, n);
@@ -37,14 +37,14 @@ QString DispCheckCaption(const QString& text)
     return first + QStringLiteral("\r\n") + (kyotu::SjisLenB(rest) <= n ? rest : SjisCutB(rest, n));
 }
 
-void Set_DispCheckText(const QString& text, QWidget* frame, QLabel* label)
+void Set_DispCheckText(const QString& text, QWidget* frame, QLabel* label, int exportVersion)
 {
-    const int width = DispCheckWidthTwips() / kTwipsPerPixel;
+    const int width = DispCheckWidthTwips(exportVersion) / kTwipsPerPixel;
     if (frame)
         frame->setFixedWidth(width);
     if (label) {
         label->setFixedWidth(width);
-        QString caption = DispCheckCaption(text);
+        QString caption = DispCheckCaption(text, exportVersion);
         label->setText(caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
 }
@@ -55,9 +55,9 @@ void Spd_CellPos(const platform::GridModel& grid, int col, int row, int& topTwip
 }
 
 void Show_DispCheck(const platform::GridModel& grid, QWidget* frame, QLabel* label, int gridLeftTwips,
-                    int gridTopTwips)
+                    int gridTopTwips, int exportVersion)
 {
-    Set_DispCheckText(grid.text(grid.activeCol(), grid.activeRow()), frame, label);
+    Set_DispCheckText(grid.text(grid.activeCol(), grid.activeRow()), frame, label, exportVersion);
     if (!frame)
         return;
     int top = 0, left = 0;
@@ -82,14 +82,14 @@ DispCheckFrame::DispCheckFrame(QWidget* parent) : QFrame(parent), label_(new QLa
 
 void DispCheckFrame::setCheckText(const QString& text)
 {
-    Set_DispCheckText(text, this, label_);
+    Set_DispCheckText(text, this, label_, exportVersion_);
     show();
     raise();
 }
 
 void DispCheckFrame::showOver(const platform::GridModel& grid, int gridLeftTwips, int gridTopTwips)
 {
-    Show_DispCheck(grid, this, label_, gridLeftTwips, gridTopTwips);
+    Show_DispCheck(grid, this, label_, gridLeftTwips, gridTopTwips, exportVersion_);
     show();
     raise();
 }

@@ -22,18 +22,19 @@ namespace func {
 inline constexpr int kAutoChoiceCol = 22;
 inline constexpr int kFormulaCol = 24;
 
-// Bytes per line of the check label and its width in twips, by global::TrelvanOutVer.
-int DispCheckBytes();
-int DispCheckWidthTwips();
+// Bytes per line of the check label and its width in twips, by the
+// project's export version (its option V4_Opt_TRELVAN_出力バージョン).
+int DispCheckBytes(int exportVersion);
+int DispCheckWidthTwips(int exportVersion);
 // The label's caption: the text when it fits one line, else two lines cut
 // without splitting a character, joined by CR LF (the rest is not shown).
-QString DispCheckCaption(const QString& text);
+QString DispCheckCaption(const QString& text, int exportVersion);
 // Sets the frame's and label's width and the label's caption.
-void Set_DispCheckText(const QString& text, QWidget* frame, QLabel* label);
+void Set_DispCheckText(const QString& text, QWidget* frame, QLabel* label, int exportVersion);
 // Shows the active cell's text and puts the frame just above that cell;
 // gridLeft and gridTop are the grid's position in the frame's parent, in twips.
 void Show_DispCheck(const platform::GridModel& grid, QWidget* frame, QLabel* label, int gridLeftTwips,
-                    int gridTopTwips);
+                    int gridTopTwips, int exportVersion);
 // Offset of the cell's top-left corner from the grid's, in twips, at the
 // current scroll position.
 void Spd_CellPos(const platform::GridModel& grid, int col, int row, int& topTwips, int& leftTwips);
@@ -44,12 +45,15 @@ class DispCheckFrame : public QFrame {
 public:
     explicit DispCheckFrame(QWidget* parent = nullptr);
     QLabel* label() const { return label_; }
+    // The export version the label's lines follow (3 until set).
+    void setExportVersion(int v) { exportVersion_ = v; }
     // Set_DispCheckText / Show_DispCheck on this frame, which is then shown.
     void setCheckText(const QString& text);
     void showOver(const platform::GridModel& grid, int gridLeftTwips, int gridTopTwips);
 
 private:
     QLabel* label_;
+    int exportVersion_ = 3;
 };
 
 // What the automatic-formula cells need of the formula services: the

@@ -1,8 +1,7 @@
 #pragma once
 // Process-wide state shared by the grid screens and the grid helpers: the
 // block size of the last copy, the zoom factor and font size, the finish
-// list's display mode, the export version that sets the check label's line
-// width, the row-search target and the find-and-replace position.
+// list's display mode, the row-search target and the find-and-replace position.
 #include <QString>
 
 namespace global {
@@ -19,9 +18,6 @@ inline double ZoomFontSize = 9.0;
 // (two-line column header), 5 unit prices and notes; 0 while another grid
 // is zoomed.
 inline int B1DispMode = 0;
-
-// Version of the export to the estimating program (2: 20-byte check label lines).
-inline int TrelvanOutVer = 0;
 
 // Row search: the sequence number asked for, and 1 once a row was found.
 inline QString JumpSeqNo;

@@ -3,11 +3,12 @@
 #include "app/locks.h"
 #include "app/project_masters.h"
 #include "app/register.h"
+#include "projects/project_files.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QDate>
 #include <QDir>
@@ -35,17 +36,23 @@ QString findFile(const QString& dir, const QString& name)
 }
 
 struct Hourglass {
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
 
-FileOps& fileOps()
+bool ProjectFileLayer::detach(app::AppState& s, const QString& database, const QString& kind)
 {
-    static FileOps ops;
-    return ops;
+    return !DB_Detach(s, database, kind);
 }
+
+bool ProjectFileLayer::attach(app::AppState& s, const QString& database, const QString& kind)
+{
+    return !DB_Attach(s, database, kind);
+}
+
+void ProjectFileLayer::killSleeping(app::AppState& s, const QString& database) { DB_KillSleeping(s, database); }
 
 bool folderCheck(Manager& m)
 {
@@ -76,7 +83,7 @@ namespace {
 bool MoveBukkenFiles(Manager& m, const QString& target)
 {
     app::AppState& s = m.state();
-    FileOps& ops = fileOps();
+    FileLayer& ops = *m.fileLayer();
     for (int i = 0; i < m.moveNames.size(); ++i) {
         const QString name = m.moveNames[i];
         const QString db = databaseOf(name.trimmed());
@@ -127,7 +134,7 @@ bool MoveBukkenFiles(Manager& m, const QString& target)
 bool moveExecute(Manager& m)
 {
     app::AppState& s = m.state();
-    if (m.moveNames.isEmpty() || !fileOps().detach || !fileOps().attach)
+    if (m.moveNames.isEmpty() || !m.fileLayer())
         return false;
     const QString target = m.TreeViewGetPath(0);
     const QString source = m.moveFolders.value(0);
@@ -170,20 +177,27 @@ bool moveExecute(Manager& m)
     return ok;
 }
 
-void colorSet(Manager& m, QWidget* owner)
+bool colorLock(Manager& m, int& currentRgb)
 {
     app::AppState& s = m.state();
     const QString name = m.activeName();
     if (name.isEmpty())
-        return;
-    const QString db = databaseOf(name);
-    if (mdlChgSQL::HaitaLock(s, QStringLiteral("96"), db)) {
+        return false;
+    if (mdlChgSQL::HaitaLock(s, QStringLiteral("96"), databaseOf(name))) {
         busyBox(s);
-        return;
+        return false;
     }
+    currentRgb = colorRgb(m.list().backColor(1, m.list().activeRow()));
+    return true;
+}
+
+void colorStore(Manager& m, int rgb)
+{
+    app::AppState& s = m.state();
+    const QString name = m.activeName();
+    const QString db = databaseOf(name);
     try {
         const int row = m.list().activeRow();
-        const int rgb = platform::Messages::current().colorDialog(colorRgb(m.list().backColor(1, row)), owner);
         if (rgb >= 0) {
             m.list().setBackColor(platform::CellRange::row(row), rgbColor(rgb));
             kyotu::DataTblFields f;
@@ -293,6 +307,23 @@ void masterLockClear(app::AppState& s)
     } catch (const platform::Error& e) {
         platform::msgBox(e.description());
     }
+}
+
+QString ReadKihonPath(app::AppState& s)
+{
+    try {
+        if (s.cnSystem)
+            return s.cnSystem->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText().trimmed();
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+void StoreKihonPath(app::AppState& s, const QString& path)
+{
+    if (!s.cnSystem)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("基本情報に接続できません"));
+    s.cnSystem->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {platform::Value(path)});
 }
 
 } // namespace projects

@@ -3,24 +3,24 @@
 // folder check, the move of the selected projects, the row colour, the
 // search loop, the data information update, the drawing-data deletion, the
 // master lock-information clear, and the file operations that other parts
-// of the program provide (set at start-up; an empty one is not available and
-// its commands stay disabled).
+// of the program provide (the manager's FileLayer; without one its commands
+// stay disabled).
 #include "projects/manager.h"
 
 #include <QString>
 #include <functional>
 
-class QWidget;
 
 namespace projects {
 
-// Operations of the project file layer. Each answers true when it succeeded.
-struct FileOps {
-    std::function<bool(app::AppState&, const QString& database, const QString& kind)> detach;
-    std::function<bool(app::AppState&, const QString& database, const QString& kind)> attach;
-    std::function<void(app::AppState&, const QString& database)> killSleeping;
+// The file layer over the project files (projects/project_files.h): what
+// the program gives the manager.
+class ProjectFileLayer : public FileLayer {
+public:
+    bool detach(app::AppState& s, const QString& database, const QString& kind) override;
+    bool attach(app::AppState& s, const QString& database, const QString& kind) override;
+    void killSleeping(app::AppState& s, const QString& database) override;
 };
-FileOps& fileOps();
 
 // The folder check of the commands that work on the selected folder: false
 // when the folder is blank or above DATA (after its box).
@@ -32,8 +32,13 @@ void moveSelect(Manager& m);
 // project was moved.
 bool moveExecute(Manager& m);
 
-// "色設定": the active row's colour through the colour dialog.
-void colorSet(Manager& m, QWidget* owner = nullptr);
+// "色設定" around the window's colour dialog: colorLock takes code 96 on
+// the active project and gives the row's colour as RGB for the dialog
+// (false with no project, or after the busy box); colorStore stores the
+// chosen RGB (-1: cancelled, nothing stored) into the row and the register
+// and gives 96 up again.
+bool colorLock(Manager& m, int& currentRgb);
+void colorStore(Manager& m, int chosenRgb);
 
 // "検索": shows the search dialog until it is closed (`seek` answers 0 with
 // the text to look for, 1 when closed); each text selects the next row
@@ -55,6 +60,12 @@ void dataInfoClose(app::AppState& s, const QString& name);
 QString drawingRoot(int kind);
 // Deletes the drawing folder `folder` after the question; true when it was removed.
 bool drawingDelete(app::AppState& s, int kind, const QString& folder);
+
+// "基本情報": the project-file path kept in `基本情報.基本情報` of the
+// basic-information database, trimmed; empty without a row or on any error.
+QString ReadKihonPath(app::AppState& s);
+// Stores the path in every row. Errors are thrown.
+void StoreKihonPath(app::AppState& s, const QString& path);
 
 // The master menu's "排他情報ｸﾘｱ": clears the record locks of the name master.
 void masterLockClear(app::AppState& s);

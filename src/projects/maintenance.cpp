@@ -149,8 +149,8 @@ bool FolderDelete(Manager& m)
                 QString name;
                 if (!isProjectFile(f, &name))
                     continue;
-                const FileOps& ops = fileOps();
-                if (!ops.detach || !ops.detach(s, databaseOf(name), QStringLiteral("0"))) {
+                FileLayer* ops = m.fileLayer();
+                if (!ops || !ops->detach(s, databaseOf(name), QStringLiteral("0"))) {
                     platform::msgBox(QStringLiteral("ﾌｫﾙﾀﾞの削除に失敗しました。ｼｽﾃﾑ再起動後に再度実行してください"),
                                      mb::Exclamation, kErrorTitle);
                     return false;
@@ -342,9 +342,9 @@ void InitBukken(Manager& m)
 void ProjectRepair(Manager& m)
 {
     app::AppState& s = m.state();
-    const FileOps& ops = fileOps();
+    FileLayer* ops = m.fileLayer();
     const QString name = m.txtName.trimmed();
-    if (name.isEmpty() || !ops.attach)
+    if (name.isEmpty() || !ops)
         return;
     const QString db = databaseOf(name);
     if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
@@ -358,9 +358,8 @@ void ProjectRepair(Manager& m)
     }
     bool ok = false;
     try {
-        if (ops.killSleeping)
-            ops.killSleeping(s, db);
-        ok = ops.attach(s, db, QStringLiteral("0"));
+        ops->killSleeping(s, db);
+        ok = ops->attach(s, db, QStringLiteral("0"));
     } catch (const std::exception& e) {
         errorBox(e);
     }

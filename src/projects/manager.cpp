@@ -509,35 +509,30 @@ bool Manager::renameFolder(int node, const QString& newName)
     return true;
 }
 
+OpenRequest createdProjectRequest(const QString& projectName, bool outlineLocked)
+{
+    OpenRequest r;
+    r.projectName = projectName;
+    r.locksHeld = true;
+    if (outlineLocked)
+        r.heldCodes << QStringLiteral("23");
+    return r;
+}
+
 bool Manager::df_open()
 {
     const QString name = txtName.trimmed();
     if (name.isEmpty())
         return false;
     try {
-        s_.bukkenDBName = databaseOf(txtName);
-        s_.bukkenName = txtName;
-        if (hooks_.openProject) {
-            if (hooks_.openProject(s_, txtName))
-                return true;
-            mdlChgSQL::BukkenList_Refresh();
+        if (!opener_)
             return false;
-        }
-        if (!hooks_.showShell)
-            return false;
-        if (!mdlChgSQL::BukkenOpenLock(s_)) {
-            mdlChgSQL::BukkenList_Refresh();
-            return false;
-        }
-        if (hooks_.bukkenDbUpgrade)
-            hooks_.bukkenDbUpgrade(s_);
-        AppSaveRecent(name, txtName);
-        if (hooks_.workDbUpgrade)
-            hooks_.workDbUpgrade(s_);
-        kyotu::SetBukkenMstConn(s_);
-        if (hooks_.showShell)
-            hooks_.showShell(s_, QStringLiteral("    ") + txtName, QString());
-        return true;
+        OpenRequest r;
+        r.projectName = txtName;
+        if (opener_->open(r))
+            return true;
+        mdlChgSQL::BukkenList_Refresh();
+        return false;
     } catch (...) {
         return false; // passed over, as the open command does
     }
@@ -578,18 +573,13 @@ bool Manager::openRecent(const QString& c)
                          mb::Exclamation, QStringLiteral("開く"));
         return false;
     }
-    if (!hooks_.showShell)
+    if (!opener_)
         return false;
     try {
-        s_.bukkenDBName = databaseOf(c);
-        if (!mdlChgSQL::BukkenOpenLock2(s_)) {
-            mdlChgSQL::HaitaUseDelAll(s_);
-            return false;
-        }
-        kyotu::SetBukkenMstConn(s_);
-        if (hooks_.showShell)
-            hooks_.showShell(s_, QStringLiteral("    ") + c, Current_Dir);
-        return true;
+        OpenRequest r;
+        r.projectName = c;
+        r.refuseWhileSummaryEdit = true;
+        return opener_->open(r);
     } catch (...) {
         platform::msgBox(QStringLiteral("このファイルのオープンに失敗しました\r") + c, 0, kConfirmTitle);
         return false;

@@ -71,17 +71,42 @@ struct RecentEntry {
 std::vector<RecentEntry> recentEntries(); // four entries, empty ones included
 void AppSaveRecent(const QString& fullPath, const QString& fileName);
 
-// What the open command hands over to the rest of the program. Every member
-// may be empty; the open then skips that step.
-struct OpenHooks {
-    // The whole open of a project into the shell (locks, upgrade, masters,
-    // the shell shown); false when it was refused. When set, it replaces the
-    // steps below for the open command.
-    std::function<bool(app::AppState&, const QString& projectName)> openProject;
-    std::function<void(app::AppState&)> bukkenDbUpgrade;   // project schema upkeep
-    std::function<void(app::AppState&)> workDbUpgrade;     // work-file schema upkeep
-    // Shows the editing shell with the caption suffix (four blanks + name).
-    std::function<void(app::AppState&, const QString& captionSuffix, const QString& startFolder)> showShell;
+// How the manager's open commands hand a project over to the editing shell.
+struct OpenRequest {
+    QString projectName;
+    // Also refused while the cost-item summary is edited (the open from the
+    // recent projects).
+    bool refuseWhileSummaryEdit = false;
+    // The creator already holds the project's open locks and these
+    // operation codes (a new project: its outline "23"); the open project
+    // takes them over instead of taking its own.
+    bool locksHeld = false;
+    QStringList heldCodes;
+};
+
+// The open of a project just created (CreateProject): its creator holds the
+// open locks and, when outlineLocked, the outline's "23", which the open
+// project takes over.
+OpenRequest createdProjectRequest(const QString& projectName, bool outlineLocked);
+
+// The open of a project into the editing shell, implemented above the
+// manager and handed to it: the locks, the schema upkeep, the masters, the
+// open project object and the shell shown. False when the open was refused
+// (nothing is then held).
+class ProjectOpener {
+public:
+    virtual ~ProjectOpener() = default;
+    virtual bool open(const OpenRequest& request) = 0;
+};
+
+// The project file layer behind the manager's move, repair and folder
+// deletion. Each answers true when it succeeded.
+class FileLayer {
+public:
+    virtual ~FileLayer() = default;
+    virtual bool detach(app::AppState& s, const QString& database, const QString& kind) = 0;
+    virtual bool attach(app::AppState& s, const QString& database, const QString& kind) = 0;
+    virtual void killSleeping(app::AppState& s, const QString& database) = 0;
 };
 
 class Manager {
@@ -153,9 +178,11 @@ public:
     // True when the selected folder still exists (false: tree and list are rebuilt).
     bool selectedFolderExists();
 
-    // ---- opening ----
-    void setOpenHooks(OpenHooks h) { hooks_ = std::move(h); }
-    const OpenHooks& openHooks() const { return hooks_; }
+    // ---- opening and the file layer (not owned; null: not available) ----
+    void setOpener(ProjectOpener* opener) { opener_ = opener; }
+    ProjectOpener* opener() const { return opener_; }
+    void setFileLayer(FileLayer* files) { files_ = files; }
+    FileLayer* fileLayer() const { return files_; }
     // The open command for the name box; true when the shell was shown.
     bool df_open();
     // Opening the recent entry with caption c; true when the shell was shown.
@@ -189,7 +216,8 @@ private:
     int filled_ = 0;
     bool remarksOpen_ = false;
     QString remarksProject_;
-    OpenHooks hooks_;
+    ProjectOpener* opener_ = nullptr;
+    FileLayer* files_ = nullptr;
 };
 
 // The list refresh every command ends with: reads the list of the manager

@@ -84,7 +84,15 @@ protected:
 TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
 {
     project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上表仕上ｺｰﾄﾞ) VALUES (1, '0000000001'), (2, '0000000002')"));
+    {
+        // A template left by an older installation: the copy is brought up to date.
+        auto t = Connection::open(kyotu::JetSettings(share(QStringLiteral("CALC")) + QString::fromUtf16(schema::kWorkFileTemplate)));
+        t->dropIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
+        ASSERT_FALSE(t->objectExists(QStringLiteral("KamokuWorkIndex")));
+    }
     ASSERT_TRUE(mdlChgSQL::PrintWorkBuild(s_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
+    EXPECT_TRUE(Connection::open(kyotu::JetSettings(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(s_)))
+                    ->objectExists(QStringLiteral("KamokuWorkIndex")));
     EXPECT_TRUE(ui_->calls().empty());
     EXPECT_FALSE(sak_jyoho::isLoaded());
     const QString work = mdlChgSQL::WorkFileName(s_);

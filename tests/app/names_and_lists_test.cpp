@@ -92,24 +92,24 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("壁")) << "missing in the project";
 
     // Source 1: the project only; 2: the master only; both reset afterwards.
-    s_.sw.nameLookupSrc = 1;
+    s_.nameLookupSrc = 1;
     EXPECT_EQ(Code_To_Name(s_, code, NameBui), QString());
-    EXPECT_EQ(s_.sw.nameLookupSrc, 0);
-    s_.sw.nameLookupSrc = 2;
+    EXPECT_EQ(s_.nameLookupSrc, 0);
+    s_.nameLookupSrc = 2;
     code = QStringLiteral("5");
     EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("床"));
-    EXPECT_EQ(s_.sw.nameLookupSrc, 0);
+    EXPECT_EQ(s_.nameLookupSrc, 0);
 
     // Zero codes and unknown kinds read nothing and keep the source.
-    s_.sw.nameLookupSrc = 2;
+    s_.nameLookupSrc = 2;
     for (const char* zero : {"0", "", "  "}) {
         code = QString::fromUtf8(zero);
         EXPECT_EQ(Code_To_Name(s_, code, NameBui), QString());
         EXPECT_EQ(code, QStringLiteral("000"));
     }
     EXPECT_EQ(Code_To_Name(s_, code, 12), std::nullopt);
-    EXPECT_EQ(s_.sw.nameLookupSrc, 2);
-    s_.sw.nameLookupSrc = 0;
+    EXPECT_EQ(s_.nameLookupSrc, 2);
+    s_.nameLookupSrc = 0;
 
     // Summary codes match the end of 分類3; materials split their six digits.
     name(*master_, QStringLiteral("集計名称"), QStringLiteral("000"), QStringLiteral("101"), QStringLiteral("集計一"));
@@ -144,9 +144,10 @@ TEST_P(NamesTest, WorkTypesFinishClassesAndAutomaticFormulas)
     EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QStringLiteral("99")), QStringLiteral(" 20"));
     EXPECT_EQ(kyotu::Get_KamokuShumoku(s_, QString()), QStringLiteral(" 20"));
 
-    s_.sw.skbnKiteiNaibu = 11;
-    s_.sw.skbnKiteiGaibu = 12;
-    s_.sw.skbnKiteiZatsu = 19;
+    app::ProjectOptions options;
+    options.skbnKiteiNaibu = 11;
+    options.skbnKiteiGaibu = 12;
+    options.skbnKiteiZatsu = 19;
     struct Case {
         int kind;
         const char *cls, *floor, *flag;
@@ -155,11 +156,11 @@ TEST_P(NamesTest, WorkTypesFinishClassesAndAutomaticFormulas)
     for (const Case& c : {Case{2, "", "GG", "0", 12}, Case{2, "0", "ZZ", "0", 19}, Case{1, "", "01", "0", 11},
                           Case{1, " ", "01", "1", 12}, Case{2, "13", "GG", "0", 13}, Case{3, "", " 1", "1", 11},
                           Case{4, "", "GG", "1", 11}})
-        EXPECT_EQ(func::Get_SiageKbnDef(s_, c.kind, QString::fromUtf8(c.cls), QString::fromUtf8(c.floor),
+        EXPECT_EQ(func::Get_SiageKbnDef(options, c.kind, QString::fromUtf8(c.cls), QString::fromUtf8(c.floor),
                                         QString::fromUtf8(c.flag)),
                   c.want)
             << c.kind << " [" << c.cls << "] " << c.floor << " " << c.flag;
-    EXPECT_THROW(func::Get_SiageKbnDef(s_, 1, QStringLiteral("ab"), {}, {}), platform::Error);
+    EXPECT_THROW(func::Get_SiageKbnDef(options, 1, QStringLiteral("ab"), {}, {}), platform::Error);
 
     finishClasses({{12, "外部"}, {11, "内部"}});
     name(*project_, QStringLiteral("区分名称"), QStringLiteral("000"), QStringLiteral("011"), QStringLiteral("内装"));
@@ -204,11 +205,10 @@ TEST_P(NamesTest, FloorTypeUnitAndPortionLists)
 {
     project_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 枝番, 階構成地下, 階構成一般, 階構成PH) "
                                      "VALUES (1, 1, 'B2', ' 3', 'P1')"));
-    EXPECT_EQ(func::Get_FloorTypeList(s_, 11),
+    EXPECT_EQ(func::Get_FloorTypeList(s_, QString(), 11),
               b(2) + T + QStringLiteral("B2\tB1\t 1\t 2\t 3\tP1\t外部\t雑"));
-    EXPECT_EQ(func::Get_FloorTypeList(s_, 9), b(2) + T) << "floors only for kinds above 9";
-    s_.sw.kaibetuSiji = QStringLiteral("1");
-    EXPECT_EQ(func::Get_FloorTypeList(s_, 10), b(2) + T);
+    EXPECT_EQ(func::Get_FloorTypeList(s_, QString(), 9), b(2) + T) << "floors only for kinds above 9";
+    EXPECT_EQ(func::Get_FloorTypeList(s_, QStringLiteral("1"), 10), b(2) + T);
 
     name(*project_, QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("住戸A"));
     name(*master_, QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("住戸"));
@@ -220,8 +220,7 @@ TEST_P(NamesTest, FloorTypeUnitAndPortionLists)
                           {Value(++n), Value(type), Value(nameCode)});
     }
     EXPECT_EQ(func::Get_TypeList(s_), b(2) + T + QStringLiteral("01 住戸A\t03 店舗\t"));
-    s_.sw.kaibetuSiji = QStringLiteral("2");
-    EXPECT_EQ(func::Get_FloorTypeList(s_, 11), b(2) + T + QStringLiteral("01 住戸A\t 住戸A\t03 店舗\t外部\t雑"));
+    EXPECT_EQ(func::Get_FloorTypeList(s_, QStringLiteral(" 2"), 11), b(2) + T + QStringLiteral("01 住戸A\t 住戸A\t03 店舗\t外部\t雑"));
 
     for (const char* unit : {"1", "2", "3", "4", "5"})
         units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES (?, ?)"),

@@ -4,6 +4,7 @@
 // promises.
 #include "app/options.h"
 
+#include "app/open_project.h"
 #include "app/schema/databases.h"
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
@@ -94,10 +95,10 @@ TEST_P(OptionsTest, EachSwitchIsSetOnlyByItsOwnValue)
     };
     for (const Case& c : cases) {
         setV5(c.rows);
-        s_.sw.tatKigoInputX = true;
-        s_.sw.siageNameMaxByte = s_.sw.heyaNoSet = 1;
-        func::Read_OptV5Flags(s_);
-        const auto& sw = s_.sw;
+        app::ProjectOptions sw;
+        sw.tatKigoInputX = true;
+        sw.siageNameMaxByte = sw.heyaNoSet = 1;
+        func::Read_OptV5Flags(*project_, sw);
         EXPECT_EQ(sw.tatKigoInputX, c.tatKigo) << c.name;
         EXPECT_EQ((std::vector<int>{sw.siageNameMaxByte, sw.siageCodeSort, sw.siageCodeAutoNum, sw.buibetsuSiryoSuuryo,
                                     sw.heyaNoSet, sw.shotSankaku}),
@@ -106,9 +107,10 @@ TEST_P(OptionsTest, EachSwitchIsSetOnlyByItsOwnValue)
     }
     // A table that cannot be read leaves every flag cleared, silently.
     project_->dropTable(QStringLiteral("オプションＶ５"));
-    s_.sw.shotSankaku = 1;
-    func::Read_OptV5Flags(s_);
-    EXPECT_EQ(s_.sw.shotSankaku, 0);
+    app::ProjectOptions sw;
+    sw.shotSankaku = 1;
+    func::Read_OptV5Flags(*project_, sw);
+    EXPECT_EQ(sw.shotSankaku, 0);
     EXPECT_TRUE(messages_->calls().empty());
 }
 
@@ -130,17 +132,57 @@ TEST_P(OptionsTest, SingleKeysAndTheTypeCoexistSwitch)
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("オープン処理でエラーが発生しました。処理を終了します。"));
 }
 
+TEST_P(OptionsTest, TwoOpenProjectsKeepTheirOwnOptions)
+{
+    auto other = newDatabase(QStringLiteral("Q80_別"));
+    testsupport::createTables(*other, tables(), {u"オプションＶ２", u"オプションＶ４", u"オプションＶ５"});
+    project_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示, V4_Opt_TRELVAN_出力バージョン) VALUES (1, '2', 2)"));
+    project_->execute(QStringLiteral("INSERT INTO オプションＶ２ (仕上リスト区分) VALUES (1)"));
+    setV5({{"TYPE_COEXIST", 1}, {"SHOT_SANKAKU", 1}});
+    other->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示) VALUES (1, '1')"));
+
+    app::OpenProject a(s_, QStringLiteral("設定")), b(s_, QStringLiteral("別"));
+    a.loadOptions(*project_);
+    b.loadOptions(*other);
+    b.options().checks.siageHeyaDupChk = true; // a switch of the shell's menu, per project
+    a.loadOptions(*project_);                   // read again: b's values stay b's
+    EXPECT_EQ(a.options().kaibetuSiji, QStringLiteral("2"));
+    EXPECT_EQ(b.options().kaibetuSiji, QStringLiteral("1"));
+    EXPECT_EQ((std::vector<int>{a.options().trelvanOutVer, a.options().siageListKbn, a.options().kaiKamSumKind, a.options().shotSankaku}),
+              (std::vector<int>{2, 1, 20, 1}));
+    EXPECT_EQ((std::vector<int>{b.options().trelvanOutVer, b.options().siageListKbn, b.options().kaiKamSumKind, b.options().shotSankaku}),
+              (std::vector<int>{2, 0, 10, 0})); // the table's default version
+    EXPECT_TRUE(a.options().typeCoexist);
+    EXPECT_FALSE(b.options().typeCoexist);
+    EXPECT_FALSE(a.options().checks.siageHeyaDupChk);
+    EXPECT_TRUE(b.options().checks.siageHeyaDupChk);
+    b.loadOptions(*other);
+    EXPECT_TRUE(b.options().checks.siageHeyaDupChk) << "reading the tables leaves the shell's switches";
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEST_P(OptionsTest, FloorDivisionAndDefaultFinishClasses)
 {
-    s_.sw.kaibetuSiji = QStringLiteral("1");
-    func::Read_OptV4Switches(s_);
-    EXPECT_EQ(s_.sw.kaibetuSiji, QString()) << "no row";
+    app::ProjectOptions sw;
+    sw.kaibetuSiji = QStringLiteral("1");
+    sw.trelvanOutVer = 2;
+    func::Read_OptV4Switches(*project_, sw);
+    EXPECT_EQ(sw.kaibetuSiji, QString()) << "no row";
+    EXPECT_EQ((std::vector<int>{sw.kaiKamSumSel, sw.kaiKamSumKind, sw.trelvanOutVer}), (std::vector<int>{0, 0, 3}));
+    // One row read once: the summary kind offset by the division.
     project_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示, V4_Opt_仕上区分既定値_内部, "
-                                     "V4_Opt_仕上区分既定値_外部, V4_Opt_仕上区分既定値_雑) VALUES (1, '2', 11, NULL, 13)"));
-    func::Read_OptV4Switches(s_);
-    EXPECT_EQ(s_.sw.kaibetuSiji, QStringLiteral("2"));
-    EXPECT_EQ((std::vector<int>{s_.sw.skbnKiteiNaibu, s_.sw.skbnKiteiGaibu, s_.sw.skbnKiteiZatsu}),
+                                     "V4_Opt_仕上区分既定値_外部, V4_Opt_仕上区分既定値_雑, V4_Opt_階別科目別集計選択, "
+                                     "V4_Opt_階別科目別集計ﾀｲﾌﾟ, V4_Opt_階別科目別集計建具) VALUES (1, '2', 11, NULL, 13, 1, 1, '1')"));
+    func::Read_OptV4Switches(*project_, sw);
+    EXPECT_EQ(sw.kaibetuSiji, QStringLiteral("2"));
+    EXPECT_EQ(sw.kaiKamSumTategu, QStringLiteral("1"));
+    EXPECT_EQ((std::vector<int>{sw.skbnKiteiNaibu, sw.skbnKiteiGaibu, sw.skbnKiteiZatsu}),
               (std::vector<int>{11, 0, 13}));
+    EXPECT_EQ((std::vector<int>{sw.kaiKamSumSel, sw.kaiKamSumKind, sw.trelvanOutVer}), (std::vector<int>{1, 21, 2}));
+    // No division counts as by floor; a Null export version is 3.
+    project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = NULL, V4_Opt_TRELVAN_出力バージョン = NULL"));
+    func::Read_OptV4Switches(*project_, sw);
+    EXPECT_EQ((std::vector<int>{sw.kaiKamSumKind, sw.trelvanOutVer}), (std::vector<int>{11, 3}));
 }
 
 TEST_P(OptionsTest, EditionCodeIsZeroForNothingAndOnErrors)

@@ -7,8 +7,7 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
-
-#include <QProcess>
+#include "support/workstation_process.h"
 
 #include <memory>
 #include <vector>
@@ -25,49 +24,7 @@ const QString kProject = QStringLiteral("Q80_テスト物件");
 const QString kTanaka = QStringLiteral("田中");
 const QString kSato = QStringLiteral("佐藤");
 
-// One workstation process, signed in as one login.
-class Workstation {
-public:
-    Workstation(Backend backend, const QString& dir, const QString& prefix, const QString& login)
-    {
-        proc_.setProgram(QStringLiteral(TEV_WORKSTATION_EXE));
-        proc_.setArguments({backend == Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), dir,
-                            prefix, login});
-        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc_.start();
-    }
-    ~Workstation()
-    {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.write("quit\n");
-            if (!proc_.waitForFinished(5000))
-                proc_.kill();
-            proc_.waitForFinished(5000);
-        }
-    }
-    // Sends a command without waiting for its answer.
-    void send(const QString& command) { proc_.write((command + QLatin1Char('\n')).toUtf8()); }
-    QString answer()
-    {
-        while (!proc_.canReadLine())
-            if (!proc_.waitForReadyRead(30000))
-                return QStringLiteral("no answer");
-        return QString::fromUtf8(proc_.readLine()).trimmed();
-    }
-    QString ask(const QString& command)
-    {
-        send(command);
-        return answer();
-    }
-    void kill()
-    {
-        proc_.kill();
-        proc_.waitForFinished(5000);
-    }
-
-private:
-    QProcess proc_;
-};
+using testsupport::Workstation;
 
 class WorkstationsTest : public testsupport::DbTest {
 protected:

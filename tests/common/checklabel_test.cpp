@@ -13,12 +13,6 @@ using platform::GridModel;
 
 namespace {
 
-struct VersionGuard {
-    int old = global::TrelvanOutVer;
-    explicit VersionGuard(int v) { global::TrelvanOutVer = v; }
-    ~VersionGuard() { global::TrelvanOutVer = old; }
-};
-
 // Stand-in for the formula services: formulas by code, dimensions filled in
 // as "<formula>@<type>/<screen>".
 struct StandInFormulas : AutoShikiServices {
@@ -45,23 +39,20 @@ struct TakeoffFormulas : ::testing::Test {
 TEST(CheckLabel, CaptionLines)
 {
     {
-        VersionGuard v(2);
         const QString name = QString(22, u'あ') + "a"; // 45 bytes
-        EXPECT_EQ(DispCheckCaption(name), QString(10, u'あ') + "\r\n" + QString(10, u'あ'));
+        EXPECT_EQ(DispCheckCaption(name, 2), QString(10, u'あ') + "\r\n" + QString(10, u'あ'));
         const QString straddle = QString(19, 'x') + "漢字"; // 漢 would take bytes 20 and 21
-        EXPECT_EQ(DispCheckCaption(straddle), QString(19, 'x') + "\r\n漢字");
-        EXPECT_EQ(DispCheckWidthTwips(), 2175);
+        EXPECT_EQ(DispCheckCaption(straddle, 2), QString(19, 'x') + "\r\n漢字");
+        EXPECT_EQ(DispCheckWidthTwips(2), 2175);
     }
-    VersionGuard v(3);
     const QString exact = QString(16, u'壁');
-    EXPECT_EQ(DispCheckCaption(exact), exact);
-    EXPECT_EQ(DispCheckCaption(exact + "ｱ"), exact + "\r\nｱ");
-    EXPECT_EQ(DispCheckCaption(""), "");
+    EXPECT_EQ(DispCheckCaption(exact, 3), exact);
+    EXPECT_EQ(DispCheckCaption(exact + "ｱ", 3), exact + "\r\nｱ");
+    EXPECT_EQ(DispCheckCaption("", 3), "");
 }
 
 TEST(CheckLabel, FrameSitsAboveTheActiveCell)
 {
-    VersionGuard v(2);
     QWidget form;
     form.resize(900, 600);
     platform::GridView view(&form);
@@ -69,6 +60,7 @@ TEST(CheckLabel, FrameSitsAboveTheActiveCell)
     view.setGridModel(&grid);
     view.setGeometry(30, 120, 800, 400);
     DispCheckFrame frame(&form);
+    frame.setExportVersion(2);
     form.show();
 
     grid.setColHidden(2, true);

@@ -49,6 +49,22 @@ const QString kOther = QStringLiteral("佐藤");
 const QString kFolderA = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\A\\");
 const QString kFolderB = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\B\\");
 
+// The project file layer as the manager uses it: what was detached and attached.
+struct FakeFileLayer : FileLayer {
+    bool detach(app::AppState&, const QString& db, const QString&) override
+    {
+        detached << db;
+        return true;
+    }
+    bool attach(app::AppState&, const QString& db, const QString&) override
+    {
+        attached << db;
+        return true;
+    }
+    void killSleeping(app::AppState&, const QString&) override {}
+    QStringList detached, attached;
+};
+
 class ManagerTest : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -74,7 +90,6 @@ protected:
     void TearDown() override
     {
         platform::Messages::install(nullptr);
-        fileOps() = {};
         setRefreshTarget({});
         DbTest::TearDown();
     }
@@ -129,6 +144,7 @@ protected:
     std::unique_ptr<Connection> sys_;
     app::AppState s_;
     std::shared_ptr<platform::ScriptedMessages> messages_;
+    FakeFileLayer files_;
 };
 
 TEST_P(ManagerTest, TreeListsFoldersBelowDataAndBuildsTheirPaths)
@@ -433,12 +449,8 @@ TEST_P(ManagerTest, FolderDeletionRefusesBusyProjectsAndMovesProjectsToTheTrash)
     touch("TEV8SVQZ/QZ/DATA/C/Q80_P1.MDF");
     touch("TEV8SVQZ/QZ/DATA/C/Q80_P1.LDF");
     sys_->execute(QStringLiteral("UPDATE DATATBL SET 物件フォルダ = ?"), {Value("TEV8SVQZ\\QZ\\DATA\\C\\")});
-    QStringList detached;
-    fileOps().detach = [&](app::AppState&, const QString& db, const QString&) {
-        detached << db;
-        return true;
-    };
     Manager m(s_);
+    m.setFileLayer(&files_);
     setRefreshTarget([&m] { m.BukkenListRead(); });
     selectFolder(m, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\C\\"));
     m.selectNode(3);
@@ -456,7 +468,7 @@ TEST_P(ManagerTest, FolderDeletionRefusesBusyProjectsAndMovesProjectsToTheTrash)
     messages_->answer(mb::OK);
     messages_->answer(mb::Yes);
     EXPECT_TRUE(FolderDelete(m));
-    EXPECT_EQ(detached, QStringList{"Q80_P1"});
+    EXPECT_EQ(files_.detached, QStringList{"Q80_P1"});
     EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_P1.MDF"));
     EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/TRASH/Q80_P1.LDF"));
     EXPECT_FALSE(QDir(root_->root() + "/TEV8SVQZ/QZ/DATA/C").exists());
@@ -533,12 +545,16 @@ TEST_P(ManagerTest, ColourAndDataInformationReleaseTheirLocks)
     Manager m(s_);
     setRefreshTarget([&m] { m.BukkenListRead(); });
     selectFolder(m, kFolderA);
+    int rgb = 0;
     messages_->answer(-1); // colour dialog cancelled
-    colorSet(m);
+    ASSERT_TRUE(colorLock(m, rgb));
+    EXPECT_EQ(lockCount("96"), 1);
+    colorStore(m, platform::Messages::current().colorDialog(rgb, nullptr));
     EXPECT_TRUE(sys_->scalar(QStringLiteral("SELECT 背景色 FROM DATATBL")).isNull());
     EXPECT_EQ(lockCount("96"), 0);
     messages_->answer(0x00FF00);
-    colorSet(m);
+    ASSERT_TRUE(colorLock(m, rgb));
+    colorStore(m, platform::Messages::current().colorDialog(rgb, nullptr));
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 背景色 FROM DATATBL")).toInt(), 0x00FF00);
     EXPECT_EQ(m.list().backColor(1, 1), QColor(0, 255, 0));
 
@@ -559,10 +575,8 @@ TEST_P(ManagerTest, MoveRefusesTheSameFolderAndStopsAtABusyProject)
         addProject(n, kFolderA, "2024/01/01");
         touch(QStringLiteral("TEV8SVQZ/QZ/DATA/A/Q80_%1.MDF").arg(n));
     }
-    int detaches = 0;
-    fileOps().detach = [&](app::AppState&, const QString&, const QString&) { return ++detaches, true; };
-    fileOps().attach = [&](app::AppState&, const QString&, const QString&) { return true; };
     Manager m(s_);
+    m.setFileLayer(&files_);
     setRefreshTarget([&m] { m.BukkenListRead(); });
     selectFolder(m, kFolderA);
     m.setMoveFiles({kFolderA, kFolderA, kFolderA}, {"M1", "M2", "M3"});
@@ -575,7 +589,7 @@ TEST_P(ManagerTest, MoveRefusesTheSameFolderAndStopsAtABusyProject)
     messages_->answer(mb::OK);
     EXPECT_FALSE(moveExecute(m));
     EXPECT_EQ(boxes().value(1), QStringLiteral("「M2」は使用中です."));
-    EXPECT_EQ(detaches, 0);
+    EXPECT_EQ(files_.detached.size(), 0);
     EXPECT_EQ(lockCount("35"), 0);
 
     sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
@@ -584,7 +598,7 @@ TEST_P(ManagerTest, MoveRefusesTheSameFolderAndStopsAtABusyProject)
     messages_->answer(mb::OK);
     EXPECT_TRUE(moveExecute(m));
     EXPECT_FALSE(enabled);
-    EXPECT_EQ(detaches, 3);
+    EXPECT_EQ(files_.detached.size(), 3);
     EXPECT_TRUE(QFile::exists(root_->root() + "/TEV8SVQZ/QZ/DATA/B/Q80_M2.MDF"));
     EXPECT_EQ(column(m, ColName).size(), 3);
     EXPECT_EQ(m.moveNames.size(), 3); // the selection stays
@@ -711,8 +725,8 @@ TEST_P(ManagerTest, BatchMoveSelectionHandsTheTickedProjectsToTheManager)
 {
     addProject("P1", kFolderA, "2024/01/01", "1", Value(0x0000FF));
     addProject("P2", kFolderA, "2024/01/02", "2");
-    fileOps().detach = fileOps().attach = [](app::AppState&, const QString&, const QString&) { return true; };
     s_menu w(s_);
+    w.setFileLayer(&files_);
     ASSERT_TRUE(w.Form_Load());
     EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no selection yet
     Frm_MoveSelect d(s_, kFolderA, [&w](const QStringList& f, const QStringList& n) { w.manager().setMoveFiles(f, n); }, &w);

@@ -1,7 +1,7 @@
 // The calculation backup and its restore, the room copies and their
 // restore, on both backends and through the two restore dialogs.
 #include "shell/calc_backup.h"
-#include "shell/restore_dialogs.h"
+#include "shell/ui/restore_dialogs.h"
 #include "shell/room_backup.h"
 #include "shell_fixture.h"
 

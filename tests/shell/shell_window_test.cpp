@@ -8,11 +8,12 @@
 #include "common/settings_files.h"
 #include "platform/paths.h"
 #include "shell/file_info.h"
-#include "shell/mdi_data_main.h"
+#include "shell/ui/file_info_window.h"
+#include "shell/ui/mdi_data_main.h"
 #include "common/pickers.h"
-#include "shell/menu_state.h"
-#include "shell/restore_dialogs.h"
-#include "shell/shell_globals.h"
+#include "shell/ui/menu_state.h"
+#include "shell/ui/project_opener.h"
+#include "shell/ui/restore_dialogs.h"
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
@@ -35,6 +36,36 @@ namespace mb = platform::mb;
 
 namespace {
 
+// The manager as the shell sees it: what it was asked to do.
+struct RecordingLink : shell::ManagerLink {
+    void refreshList() override { ++refreshed; }
+    void showManager(const QString& name) override { shown << name; }
+    void endProgram() override { ++ended; }
+    void addRecent(const QString& name) override { recent << name; }
+    int refreshed = 0, ended = 0;
+    QStringList shown, recent;
+};
+
+// The shell's own steps, with a CAD link and an upgrade that may fail.
+struct TestSteps : shell::ProjectSteps {
+    bool upgradeProject(app::AppState& s) override { return failUpgrade ? false : ProjectSteps::upgradeProject(s); }
+    bool cadInstalled() override { return cad; }
+    bool failUpgrade = false, cad = false;
+};
+
+// A screen that records its openings and the floor division its project handed it.
+struct RecordingScreen : shell::ScreenOpener {
+    RecordingScreen(QList<int>& log, int cmd) : log(log), cmd(cmd) {}
+    void open(MDI_data_main&, app::OpenProject& project) override
+    {
+        log << cmd;
+        division = project.options().kaibetuSiji;
+    }
+    QList<int>& log;
+    int cmd;
+    QString division;
+};
+
 class ShellWindowTest : public shelltest::ShellTest {
 protected:
     void SetUp() override
@@ -50,27 +81,31 @@ protected:
         sys_->execute("INSERT INTO 基本情報 (キー, 基本情報Opt) VALUES (0, 1)");
         lock(shelltest::kMe, "99");
         kyotu::SetBukkenMstConn(s_); // as the manager's open does
-        shell::services() = {};
-        shell::services().showManager = [this](const QString& name) { shownManager_ << name; };
-        shell::services().endProgram = [this] { ++ended_; };
     }
     void TearDown() override
     {
         shell_.reset();
-        for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
-            shell::registerScreen(static_cast<Cmd>(c), {});
-        shell::services() = {};
         modDBCommon::ClearAll(s_);
         ShellTest::TearDown();
     }
+    shell::ShellLinks links() { return {&screens_, &link_, &steps_}; }
+    // The shell over the open project, which holds the fixture's in-use row.
     MDI_data_main& load()
     {
-        shell_ = std::make_unique<MDI_data_main>(s_);
+        auto project = std::make_unique<app::OpenProject>(s_, shelltest::kProjectName);
+        project->adoptLocks({});
+        shell_ = std::make_unique<MDI_data_main>(std::move(project), links());
         EXPECT_TRUE(shell_->Load());
         return *shell_;
     }
     // A screen that records its openings.
-    void screen(Cmd c) { shell::registerScreen(c, [this, c](MDI_data_main&) { opened_ << static_cast<int>(c); }); }
+    RecordingScreen* screen(Cmd c)
+    {
+        auto r = std::make_unique<RecordingScreen>(opened_, static_cast<int>(c));
+        RecordingScreen* raw = r.get();
+        screens_.set(c, std::move(r));
+        return raw;
+    }
     void key(int k)
     {
         QKeyEvent e(QEvent::KeyPress, k, Qt::ControlModifier | Qt::AltModifier);
@@ -85,10 +120,11 @@ protected:
         return shell_->menu(control)->menuAction()->isEnabled();
     }
 
+    shell::ScreenRegistry screens_;
+    RecordingLink link_;
+    TestSteps steps_;
     std::unique_ptr<MDI_data_main> shell_;
     QList<int> opened_;
-    QStringList shownManager_;
-    int ended_ = 0;
 };
 
 TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
@@ -114,7 +150,7 @@ TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
         SCOPED_TRACE(c.caption);
         EXPECT_EQ(shell_->action("mnu_CalcKamSum")->text(), c.caption);
         EXPECT_EQ(on("mnu_CalcKamSum"), c.enabled);
-        EXPECT_EQ(global::KaibetuSiji, c.siji ? QString(c.siji) : QString(" "));
+        EXPECT_EQ(shell_->project().options().kaibetuSiji, c.siji ? QString(c.siji) : QString());
     }
     EXPECT_EQ(shell_->Label3->text(), shelltest::kMe);
     EXPECT_EQ(shell_->menu("mnu_file")->title(), "ﾌｧｲﾙ(&F)");
@@ -239,10 +275,9 @@ TEST_P(ShellWindowTest, ButtonsCheckTheirOwnPreconditionsAndSwitchesAreStored)
     for (Cmd c : {Cmd::TypeHiroi, Cmd::DigitaizaIn})
         screen(c);
     project_->execute("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1)");
-    shell::services().cadInstalled = [] { return true; };
+    steps_.cad = true;
     s_.shareRoot = tempPath();
     func::Put_IniZoom(6, "ズーム");
-    global::SiageHeyaDupChk = true;
     MdlAPI_INIFile::PutIniValue("仕上部屋重複チェック", "FLG", "2");
     const QString temp = platform::paths::workstationPath("QZ/TEMP");
     QDir().mkpath(temp);
@@ -263,7 +298,10 @@ TEST_P(ShellWindowTest, ButtonsCheckTheirOwnPreconditionsAndSwitchesAreStored)
 
     // The check item holding neither 0 nor 1 is not ticked and leaves its switch.
     EXPECT_FALSE(shell_->action("mnu_ShiageHeyaChohukuChk")->isChecked());
-    EXPECT_TRUE(global::SiageHeyaDupChk);
+    EXPECT_FALSE(shell_->project().options().checks.siageHeyaDupChk);
+    shell_->action("mnu_ShiageHeyaChohukuChk")->trigger();
+    EXPECT_TRUE(shell_->project().options().checks.siageHeyaDupChk);
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue("仕上部屋重複チェック", "FLG"), "1");
     shell_->action("HEYACAL")->trigger();
     EXPECT_EQ(MdlAPI_INIFile::GetIniValue("部屋計算ボタン", "FLG"), "0");
 
@@ -379,8 +417,8 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull()); // the hidden window was unloaded
     EXPECT_EQ(lockRows(), QStringList{"佐藤/99"});
-    EXPECT_EQ(shownManager_, QStringList{shelltest::kProjectName});
-    EXPECT_EQ(ended_, 0);
+    EXPECT_EQ(link_.shown, QStringList{shelltest::kProjectName});
+    EXPECT_EQ(link_.ended, 0);
     EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::Bukken));
     EXPECT_EQ(s_.cnBukken, nullptr);
 }
@@ -389,8 +427,8 @@ TEST_P(ShellWindowTest, EndingFromTheShellEndsTheProgramWithoutTheManager)
 {
     load();
     shell_->action("mnu_END")->trigger();
-    EXPECT_EQ(ended_, 1);
-    EXPECT_TRUE(shownManager_.isEmpty());
+    EXPECT_EQ(link_.ended, 1);
+    EXPECT_TRUE(link_.shown.isEmpty());
     EXPECT_TRUE(lockRows().isEmpty());
 }
 
@@ -400,14 +438,20 @@ TEST_P(ShellWindowTest, OpenProjectTakesTheLocksAndShowsTheShellWithTheProjectNa
     QWidget manager;
     manager.setObjectName("s_menu");
     manager.show();
-    shell::services().upgradeProject = [](app::AppState&) { return false; };
-    EXPECT_EQ(shell::OpenProject(s_, shelltest::kProjectName, &manager), nullptr);
+    shell::ShellOpener opener(s_, links());
+    opener.setManagerWindow(&manager);
+    projects::OpenRequest r;
+    r.projectName = shelltest::kProjectName;
+    steps_.failUpgrade = true;
+    EXPECT_FALSE(opener.open(r));
     EXPECT_TRUE(lockRows().isEmpty()); // a failed upgrade gives the marks up again
     EXPECT_TRUE(manager.isVisible());
 
-    shell::services().upgradeProject = {};
-    QPointer<MDI_data_main> w = shell::OpenProject(s_, shelltest::kProjectName, &manager);
+    steps_.failUpgrade = false;
+    ASSERT_TRUE(opener.open(r));
+    QPointer<MDI_data_main> w = opener.shell();
     ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(link_.recent, QStringList{shelltest::kProjectName});
     EXPECT_EQ(w->windowTitle(), "TEV 仕上 for Windows Ver.8.0    物件A");
     EXPECT_FALSE(manager.isVisible());
     EXPECT_TRUE(lockRows().contains("田中/99"));

@@ -9,6 +9,7 @@
 // Commands (answers: "ok", "busy <holder>", "no", "error <text>"):
 //   signin           mark the login in use (the sign-in's conditional update)
 //   open <project>   the project-open check and in-use rows
+//   project <db>     works on that project without opening it
 //   lock <code>      take an exclusive operation on the open project (refused
 //                    while anybody, itself included, holds anything on it)
 //   kbn <code>       take an operation unless another login holds that code
@@ -68,6 +69,9 @@ int main(int argc, char** argv)
                 project = Connection::open(settings(arg));
                 s.cnBukken = project.get();
                 answer = busy(!mdlChgSQL::BukkenOpenLock(s));
+            } else if (verb == QLatin1String("project")) {
+                s.bukkenDBName = arg;
+                answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("lock")) {
                 answer = busy(mdlChgSQL::HaitaLock(s, arg, s.bukkenDBName));
             } else if (verb == QLatin1String("kbn")) {

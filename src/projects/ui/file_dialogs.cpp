@@ -210,6 +210,7 @@ void frmNew::cmdOk_Click()
     if (r.outcome == projects::NewProjectOutcome::Stopped)
         return;
     created = r.outcome == projects::NewProjectOutcome::Created;
+    outlineLocked = created && r.outlineLocked;
     if (!created)
         mdlChgSQL::BukkenList_Refresh();
     accept();

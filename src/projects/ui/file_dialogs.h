@@ -80,6 +80,7 @@ public:
     // The creation; true when the dialog closed after it (the outcome in `created`).
     void cmdOk_Click();
     bool created = false; // the new project is made and open
+    bool outlineLocked = false; // created: this login holds the outline's "23"
 
     QLineEdit* txtName = nullptr;
     QLineEdit* txtNumber = nullptr;

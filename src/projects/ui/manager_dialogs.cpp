@@ -278,13 +278,7 @@ void Frm_Kihon::showFolder(const QString& path)
 
 void Frm_Kihon::Form_Load()
 {
-    QString path;
-    try {
-        if (s_.cnSystem)
-            path = s_.cnSystem->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText().trimmed();
-    } catch (const std::exception&) {
-        path.clear();
-    }
+    const QString path = projects::ReadKihonPath(s_);
     if (!path.isEmpty() && QFileInfo(path).isDir()) {
         showFolder(path);
         Text1->setText(path);
@@ -327,7 +321,7 @@ bool Frm_Kihon::Close_Click()
         return false;
     }
     try {
-        s_.cnSystem->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {path});
+        projects::StoreKihonPath(s_, path);
     } catch (const std::exception&) {
         platform::msgBox(QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です"), platform::mb::OK, kKihonTitle);
         return false;

@@ -456,12 +456,25 @@ void s_menu::buildToolbar()
     }
 }
 
-void s_menu::setOpenHooks(projects::OpenHooks h)
+void s_menu::setFileLayer(projects::FileLayer* files)
 {
-    const bool any = h.openProject || h.showShell;
-    m_.setOpenHooks(std::move(h));
-    if (!any) {
+    m_.setFileLayer(files);
+    if (files) {
+        setCommand(QStringLiteral("move"), [this] { moveExecute(m_); });
+        setCommand(QStringLiteral("repair"), [this] { ProjectRepair(m_); });
+    } else {
+        setCommand(QStringLiteral("move"), {});
+        setCommand(QStringLiteral("repair"), {});
+    }
+}
+
+void s_menu::setOpener(projects::ProjectOpener* opener)
+{
+    m_.setOpener(opener);
+    if (!opener) {
         setCommand(QStringLiteral("open"), {});
+        for (int i = 1; i <= 4; ++i)
+            items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i))->setEnabled(false);
         return;
     }
     setCommand(QStringLiteral("open"), [this] {
@@ -474,7 +487,7 @@ void s_menu::setOpenHooks(projects::OpenHooks h)
         }
     });
     for (int i = 1; i <= 4; ++i)
-        items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i))->setEnabled(bool(m_.openHooks().showShell));
+        items_.value(QStringLiteral("MNUFILEARRAY(%1)").arg(i))->setEnabled(true);
 }
 
 void s_menu::registerOwnCommands()
@@ -516,7 +529,11 @@ void s_menu::registerOwnCommands()
         dlg_Seek::K_LEFT = dlg_Seek::K_TOP = -1;
         search(m_, [this](QString& text) { return dlg_Seek::Display(text, this); });
     });
-    setCommand(QStringLiteral("color"), [this] { colorSet(m_, this); });
+    setCommand(QStringLiteral("color"), [this] {
+        int rgb = 0;
+        if (colorLock(m_, rgb))
+            colorStore(m_, platform::Messages::current().colorDialog(rgb, this));
+    });
     setCommand(QStringLiteral("number"), [this] {
         if (!dataInfoLock(m_))
             return;
@@ -537,10 +554,6 @@ void s_menu::registerOwnCommands()
         }
         app::OpenLoginAdmin(s_, this);
     });
-    if (fileOps().detach && fileOps().attach)
-        setCommand(QStringLiteral("move"), [this] { moveExecute(m_); });
-    if (fileOps().attach)
-        setCommand(QStringLiteral("repair"), [this] { ProjectRepair(m_); });
     setCommand(QStringLiteral("new"), [this] {
         if (!folderCheck(m_))
             return;
@@ -551,9 +564,10 @@ void s_menu::registerOwnCommands()
         const QString name = s_.bukkenName;
         AppSaveRecent(name.toUpper(), name);
         AppSetRecent();
-        if (m_.openHooks().showShell) {
-            m_.openHooks().showShell(s_, QStringLiteral("    ") + name, QString());
-            hide();
+        const projects::OpenRequest r = projects::createdProjectRequest(name, d.outlineLocked);
+        if (m_.opener()) {
+            if (m_.opener()->open(r))
+                hide();
         } else {
             mdlChgSQL::HaitaUseDelAll(s_); // no shell to hand the open project to
             mdlChgSQL::BukkenList_Refresh();

@@ -42,9 +42,12 @@ public:
     // The rights of the signed-in login, applied after the window is shown.
     void applyRights(const signin::MenuRights& r);
 
-    // How a project opens into the editing shell; without it the open
-    // commands and the recent projects stay disabled.
-    void setOpenHooks(projects::OpenHooks h);
+    // How a project opens into the editing shell (not owned); without it
+    // the open commands and the recent projects stay disabled.
+    void setOpener(projects::ProjectOpener* opener);
+    // The project file layer (not owned); without it the move and the
+    // repair stay disabled.
+    void setFileLayer(projects::FileLayer* files);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);

@@ -1,4 +1,4 @@
-#include "shell/restore_dialogs.h"
+#include "shell/ui/restore_dialogs.h"
 
 #include "app/locks.h"
 #include "platform/error.h"

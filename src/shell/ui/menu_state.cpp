@@ -1,4 +1,4 @@
-#include "shell/menu_state.h"
+#include "shell/ui/menu_state.h"
 
 #include "common/pickers.h"
 

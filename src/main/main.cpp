@@ -1,5 +1,6 @@
 // Program entry: one instance per data root, the first start of a fresh
-// machine, the splash, the sign-in, and the hand-over to the project manager.
+// machine, the splash, the sign-in, and the hand-over to the project
+// manager, whose parts the Program wires (main/program.h).
 #include "app/appstate.h"
 #include "app/firststart.h"
 #include "app/schema/procedures.h"
@@ -9,11 +10,10 @@
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
-#include "projects/commands.h"
+#include "main/program.h"
 #include "projects/manager.h"
 #include "projects/project_files.h"
 #include "projects/ui/s_menu.h"
-#include "shell/mdi_data_main.h"
 
 #include <QApplication>
 #include <memory>
@@ -40,24 +40,7 @@ int main(int argc, char** argv)
     login.setExclusiveClear([&login](app::AppState& st, const QString& name) {
         dlg_ExclusiveClear::Display(st, 0, name, {}, &login);
     });
-    // The project manager, made at the hand-over.
-    std::unique_ptr<s_menu> manager;
-    shell::services().refreshManagerList = [] { mdlChgSQL::BukkenList_Refresh(); };
-    shell::services().showManager = [&manager](const QString& projectName) {
-        if (manager)
-            manager->returnFromShell(projects::databaseOf(projectName));
-    };
-    shell::services().endProgram = [&manager] {
-        if (manager)
-            manager->close();
-        else
-            QApplication::quit();
-    };
-    shell::services().addRecentProject = [&manager](app::AppState&, const QString& projectName) {
-        projects::AppSaveRecent(projectName.trimmed(), projectName);
-        if (manager)
-            manager->AppSetRecent();
-    };
+    wiring::Program program(s);
 
     QObject::connect(&splash, &Top_Menu::unloaded, &login, [&] {
         if (!login.Form_Load()) {
@@ -67,31 +50,11 @@ int main(int argc, char** argv)
         login.show();
     });
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
-    // The project file layer behind the manager's move, repair and folder deletion.
-    projects::fileOps().detach = [](app::AppState& st, const QString& db, const QString& kind) {
-        return !projects::DB_Detach(st, db, kind);
-    };
-    projects::fileOps().attach = [](app::AppState& st, const QString& db, const QString& kind) {
-        return !projects::DB_Attach(st, db, kind);
-    };
-    projects::fileOps().killSleeping = [](app::AppState& st, const QString& db) { projects::DB_KillSleeping(st, db); };
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
         projects::InstallAttachedDatabases(s);
-        manager = std::make_unique<s_menu>(s);
-        QObject::connect(manager.get(), &s_menu::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
-        projects::OpenHooks hooks;
-        hooks.openProject = [&manager](app::AppState& st, const QString& name) {
-            return shell::OpenProject(st, name, manager.get()) != nullptr;
-        };
-        hooks.showShell = [&manager](app::AppState& st, const QString& captionSuffix, const QString&) {
-            auto* w = new MDI_data_main(st, manager.get());
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            w->Load();
-            w->show();
-            w->setWindowTitle(shell::kDesignCaption + captionSuffix);
-        };
-        manager->setOpenHooks(std::move(hooks));
+        s_menu* manager = program.makeManager();
+        QObject::connect(manager, &s_menu::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
         if (!manager->Form_Load())
             return; // the system file is being edited: the window closed and the program ends
         manager->show();

@@ -7,16 +7,19 @@
 // to the project manager (or ends the program), giving up this login's
 // in-use marks.
 //
-// Screens of other areas register their openers (shell::registerScreen);
-// until a command has one, its menu item and button are shown disabled.
-#include "app/appstate.h"
-#include "shell/menu_state.h"
+// The shell is handed its open project (app::OpenProject), which it owns
+// and closes when it closes, and its links (shell/shell_links.h): the
+// screens of its commands come from the registry; until a command has one,
+// its menu item and button are shown disabled.
+#include "app/open_project.h"
 #include "shell/shell_commands.h"
+#include "shell/shell_links.h"
+#include "shell/ui/menu_state.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QSet>
-#include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
@@ -27,60 +30,18 @@ class QMenuBar;
 class QProgressBar;
 class QToolButton;
 
-class MDI_data_main;
-
-namespace shell {
-
-// What the areas around the shell give it at start-up (empty members are
-// skipped). The two schema upgrades are set from the start.
-struct ShellServices {
-    // The project-open schema upgrade; false stops the open.
-    std::function<bool(app::AppState&)> upgradeProject;
-    // The schema steps at load (renumbering procedure, room category and its trigger).
-    std::function<void(app::AppState&)> shellLoadUpgrade;
-    // The recent-project list of the project manager.
-    std::function<void(app::AppState&, const QString& projectName)> addRecentProject;
-    // The project settings of the take-off loaded with the project: the
-    // roof-slope decimals and automatic formulas, the finish-list sequence
-    // procedure, the category column and the room trigger.
-    std::function<void(app::AppState&)> loadProjectSettings;
-    // A CAD link program is installed.
-    std::function<bool()> cadInstalled;
-    // The manager's project list re-read; the manager shown again with the
-    // project's row selected; the end of the program.
-    std::function<void()> refreshManagerList;
-    std::function<void(const QString& projectName)> showManager;
-    std::function<void()> endProgram;
-    // The calculation commands (Ctrl+Alt+K: without checks, mode 1).
-    std::function<void(MDI_data_main&, int mode)> keisanMain;
-};
-ShellServices& services();
-
-using ScreenOpener = std::function<void(MDI_data_main&)>;
-// Gives a command its screen; an empty opener takes it away again.
-void registerScreen(Cmd cmd, ScreenOpener opener);
-
-// Opens project `projectName` in a new shell: takes the project-open locks,
-// brings the schema up to date, applies the project's masters, loads and
-// shows the shell with the caption "TEV 仕上 for Windows Ver.8.0    <name>"
-// and hides the manager. nullptr when the locks are refused or the upgrade
-// fails (the manager stays as it is). The shell deletes itself when closed.
-MDI_data_main* OpenProject(app::AppState& s, const QString& projectName, QWidget* manager = nullptr);
-
-inline const QString kDesignCaption = QStringLiteral("TEV 仕上 for Windows Ver.8.0");
-
-} // namespace shell
-
 class MDI_data_main : public QMainWindow, public kyotu::ShellControls {
     Q_OBJECT
 public:
-    MDI_data_main(app::AppState& s, QWidget* manager = nullptr);
+    MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::ShellLinks links, QWidget* manager = nullptr);
     ~MDI_data_main() override;
 
-    // The load: connections, the project's switches and settings, menus,
+    // The load: connections, the project's options and settings, menus,
     // status bar, layout, check items and zoom. False when a connection
     // could not be opened (the window then keeps its design state).
     bool Load();
+    // The open project this shell shows.
+    app::OpenProject& project() { return *project_; }
 
     // Function-key hints of screen number frmNo (0 none).
     void Status_Info_Ctl(int frmNo);
@@ -125,8 +86,10 @@ private:
     void buildMenus();
     void buildToolbar();
     void applyEnglishTexts();
-    void loadOptionsV4();
+    void applyOptions();
     void loadCheckItems();
+    void closeToolWindows(int mode);
+    void deleteShotFiles();
     void hiddenKey(int key);
     void zoomStep(int delta);
     bool queryClose();
@@ -139,7 +102,9 @@ private:
     void openRoomRestore();
     void applyControl(const QString& name);
 
+    std::unique_ptr<app::OpenProject> project_;
     app::AppState& s_;
+    shell::ShellLinks links_;
     QWidget* manager_ = nullptr;
     QMenuBar* bar_ = nullptr;
     QHash<QString, QAction*> actions_;
@@ -148,6 +113,5 @@ private:
     QHash<QString, bool> logical_;              // what the menu state says
     QHash<QString, shell::Cmd> commandOf_;      // control -> command
     QList<QLabel*> panels_;
-    bool typeCoexist_ = false;
     bool closing_ = false;
 };

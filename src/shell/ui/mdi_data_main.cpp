@@ -1,29 +1,18 @@
-#include "shell/mdi_data_main.h"
+#include "shell/ui/mdi_data_main.h"
 
 #include "app/locks.h"
-#include "app/options.h"
-#include "app/upgrade_project.h"
-#include "app/project_masters.h"
-#include "app/shared_connections.h"
-#include "common/grid_state.h"
-#include "common/progress.h"
 #include "common/pickers.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
 #include "common/zoom.h"
 #include "platform/error.h"
 #include "platform/messages.h"
-#include "platform/paths.h"
-#include "shell/file_info.h"
-#include "shell/restore_dialogs.h"
-#include "shell/shell_globals.h"
+#include "shell/maintenance_switches.h"
+#include "shell/ui/file_info_window.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,45 +24,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 
-using platform::Value;
+// The window itself: its menus and toolbar, the state of its controls, the
+// status bar and zoom, and the commands. The load and the closing are in
+// mdi_data_main_load.cpp, the hidden maintenance keys in mdi_data_main_keys.cpp.
+
 namespace mb = platform::mb;
 using shell::Cmd;
 
 namespace shell {
-
-ShellServices& services()
-{
-    static ShellServices s = [] {
-        ShellServices d;
-        d.upgradeProject = [](app::AppState& st) {
-            kyotu::BukkenDB_Upgrade(st);
-            return true;
-        };
-        d.shellLoadUpgrade = [](app::AppState& st) { kyotu::ShellLoad_Upgrade(st); };
-        return d;
-    }();
-    return s;
-}
-
 namespace {
-
-std::map<Cmd, ScreenOpener>& screens()
-{
-    static std::map<Cmd, ScreenOpener> m;
-    return m;
-}
-
-// The four floating tool windows of the take-off.
-const QStringList kToolWindows{"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"};
-
-void toolWindows(int mode)
-{
-    int unused = 0;
-    for (const QString& n : kToolWindows)
-        func::CtlLoadedForm(n, nullptr, mode, {}, unused);
-}
 
 // How a command frames its window.
 enum class Frame { None, Full, HideOnly, ToolsOnly, ToolsAndBack };
@@ -102,62 +62,7 @@ Frame frameOf(Cmd c)
     }
 }
 
-// The project's connections and those of its masters, which the shell
-// opens at load and closes when it unloads.
-void closeProjectConnections(app::AppState& s)
-{
-    using namespace modDBCommon;
-    for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList,
-                     Shared::KozoMst, Shared::KamokuKigo, Shared::SiageError})
-        Close(s, w);
-}
-
-void deleteShotFiles()
-{
-    const QString folder = platform::paths::workstationPath(QStringLiteral("QZ/TEMP"));
-    for (const char* f : {"QZSHOT.txt", "QZSHOT2.txt"})
-        QFile::remove(folder + QLatin1Char('/') + QLatin1String(f));
-}
-
 } // namespace
-
-void registerScreen(Cmd cmd, ScreenOpener opener)
-{
-    if (opener)
-        screens()[cmd] = std::move(opener);
-    else
-        screens().erase(cmd);
-}
-
-MDI_data_main* OpenProject(app::AppState& s, const QString& projectName, QWidget* manager)
-{
-    s.bukkenDBName = QStringLiteral("Q80_") + projectName;
-    s.bukkenName = projectName;
-    if (!mdlChgSQL::BukkenOpenLock(s))
-        return nullptr;
-    if (services().upgradeProject && !services().upgradeProject(s)) {
-        mdlChgSQL::HaitaUseDelAll(s);
-        return nullptr;
-    }
-    if (services().addRecentProject)
-        services().addRecentProject(s, projectName);
-    try {
-        kyotu::SetBukkenMstConn(s);
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Critical);
-        mdlChgSQL::HaitaUseDelAll(s);
-        return nullptr;
-    }
-    auto* w = new MDI_data_main(s, manager);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->Load();
-    w->show();
-    w->setWindowTitle(kDesignCaption + QStringLiteral("    ") + projectName);
-    if (manager)
-        manager->hide();
-    return w;
-}
-
 } // namespace shell
 
 // ---- construction ----
@@ -174,7 +79,8 @@ constexpr int kNone = -1;
 
 } // namespace
 
-MDI_data_main::MDI_data_main(app::AppState& s, QWidget* manager) : QMainWindow(nullptr), s_(s), manager_(manager)
+MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::ShellLinks links, QWidget* manager)
+    : QMainWindow(nullptr), project_(std::move(project)), s_(project_->state()), links_(links), manager_(manager)
 {
     setObjectName(QStringLiteral("MDI_data_main"));
     setWindowTitle(shell::kDesignCaption);
@@ -194,7 +100,11 @@ MDI_data_main::MDI_data_main(app::AppState& s, QWidget* manager) : QMainWindow(n
     resize(1024, 720);
 }
 
-MDI_data_main::~MDI_data_main() = default;
+MDI_data_main::~MDI_data_main()
+{
+    kyotu::SetTypeMenuHooks({});
+    project_->close();
+}
 
 void MDI_data_main::buildMenus()
 {
@@ -416,7 +326,7 @@ bool MDI_data_main::isAvailable(Cmd cmd) const
 {
     if (cmd == Cmd::FileInfo)
         return true;
-    return shell::screens().count(cmd) > 0;
+    return links_.screens && links_.screens->has(cmd);
 }
 
 void MDI_data_main::applyControl(const QString& name)
@@ -443,7 +353,7 @@ void MDI_data_main::setEnabled(const QString& control, bool on)
     applyControl(control);
 }
 
-bool MDI_data_main::typeCoexist() const { return typeCoexist_; }
+bool MDI_data_main::typeCoexist() const { return project_->options().typeCoexist; }
 
 QList<QWidget*> MDI_data_main::loadedForms() const
 {
@@ -468,195 +378,6 @@ void MDI_data_main::focusControl(const QString& control)
 }
 
 QLabel* MDI_data_main::panel(int i) const { return i >= 1 && i <= panels_.size() ? panels_[i - 1] : nullptr; }
-
-// ---- load ----
-
-bool MDI_data_main::Load()
-{
-    using namespace modDBCommon;
-    if (s_.kihonJohoOpt == 10)
-        applyEnglishTexts();
-    setWindowTitle(shell::kDesignCaption);
-    if (manager_)
-        move(manager_->pos());
-
-    actions_["SkipZogen"]->setVisible(true);
-    try {
-        global::ZogenChkFlg = func::Get_IniSkip(QStringLiteral("スキップ")) != 0;
-    } catch (const platform::Error&) {
-        global::ZogenChkFlg = true; // not stored yet: the check stays on
-    }
-    actions_["SkipZogen"]->setChecked(global::ZogenChkFlg);
-
-    const bool opened = BukkenDB_Open(s_) && YotoMst_Open(s_) && TaniMst_Open(s_) && KozoMst_Open(s_) &&
-                        KamokuKigo_Open(s_) && SiageError_Open(s_);
-    if (!opened) {
-        shell::closeProjectConnections(s_);
-        return false;
-    }
-    QString server;
-    try {
-        server = kyotu::GetBukkenMstName(s_, 17).trimmed();
-    } catch (const platform::Error&) {
-    }
-    MeishoMst_Open(s_, server);
-    SiageList_Open(s_);
-
-    global::TrelvanOutVer = 3;
-    loadOptionsV4();
-    try {
-        const Value v = s_.cnBukken->scalar(QStringLiteral("SELECT TOP 1 仕上リスト区分 FROM オプションＶ２"));
-        global::SiageListKbn = v.isEmpty() || v.isNull() ? 0 : static_cast<int>(v.toInt());
-    } catch (const platform::Error&) {
-        global::SiageListKbn = 0;
-    }
-    QAction* kamSum = actions_["mnu_CalcKamSum"];
-    if (global::KaiKamSumSel == 0)
-        setEnabled(QStringLiteral("mnu_CalcKamSum"), false);
-    else if (global::KaiKamSumSel == 1)
-        setEnabled(QStringLiteral("mnu_CalcKamSum"), true);
-    switch (global::KaiKamSumKind) {
-    case 10: kamSum->setText(QStringLiteral("階別科目別集計(&K)...")); break;
-    case 11: kamSum->setText(QStringLiteral("科目別階別集計(&K)...")); break;
-    case 20: kamSum->setText(QStringLiteral("ﾀｲﾌﾟ別科目別集計(&K)...")); break;
-    case 21: kamSum->setText(QStringLiteral("科目別ﾀｲﾌﾟ別集計(&K)...")); break;
-    default: break;
-    }
-
-    try {
-        typeCoexist_ = func::Is_TypeCoexist(s_);
-    } catch (const platform::Error&) {
-        typeCoexist_ = false;
-    }
-    kyotu::SetTypeMenuHooks({
-        [this](bool on) { setEnabled("Com_H15", on); setEnabled("mnu_TYPE_TATEGU", on); },
-        [this](bool on) { setEnabled("Com_H16", on); setEnabled("mnu_TYPE_HIROI", on); },
-        [this](QWidget* f, int mode) { return kyotu::ChkTypeTateguOk(*this, f, mode); },
-        [this](QWidget* f, int mode) { return kyotu::ChkTypeHiroiOk(*this, f, mode); },
-        [this](QWidget* f, int mode) { kyotu::MenuCtl_InputForm(*this, f, mode); },
-    });
-    kyotu::TypeMenu_Refresh(typeCoexist_);
-
-    Label3->setText(s_.loginName);
-    EndFlg = 0;
-    global::ResetPickerPlaces();
-
-    global::KamokuSetCd.fill(QString());
-    try {
-        auto rs = s_.cnBukken->query(QStringLiteral("SELECT TOP 1 建具本体, 建具塗装, 建具ガラス, 建具モルタル, 建具コーキング, 建具金物, "
-                                                    "建具その他, 仕上拾い, 木材本体, 木材塗装, 建具内装 FROM 科目設定"));
-        if (!rs->eof())
-            for (int i = 0; i < 11; ++i)
-                global::KamokuSetCd[static_cast<size_t>(i + 1)] = rs->value(i).toDisplayText();
-    } catch (const platform::Error&) {
-    }
-
-    if (panels_.isEmpty()) {
-        for (int i = 1; i <= 15; ++i) {
-            auto* l = new QLabel(this);
-            l->setAlignment(Qt::AlignCenter);
-            l->setFrameShape(QFrame::Panel);
-            l->setFrameShadow(QFrame::Sunken);
-            l->setMinimumWidth(i <= 11 ? 80 : 34);
-            statusBar()->addPermanentWidget(l);
-            panels_ << l;
-        }
-        panels_[11]->setText(QStringLiteral("NUM"));
-        panels_[12]->setText(QStringLiteral("CAPS"));
-        panels_[13]->setText(QStringLiteral("INS"));
-        panels_[14]->setText(QStringLiteral("KANA"));
-    }
-
-    CadMode = shell::services().cadInstalled && shell::services().cadInstalled() ? 2 : 0;
-    for (const char* n : {"Digitaiza", "DigitaizaIn", "ShiageList"})
-        buttons_[n]->setVisible(CadMode == 2);
-    loadCheckItems();
-
-    func::Read_OptV5Flags(s_);
-    if (shell::services().shellLoadUpgrade)
-        shell::services().shellLoadUpgrade(s_);
-    if (shell::services().loadProjectSettings)
-        shell::services().loadProjectSettings(s_);
-
-    try {
-        mnu_ViewZoom_Click(func::Get_IniZoom(QStringLiteral("ズーム")));
-    } catch (const platform::Error&) {
-        mnu_ViewZoom_Click(2);
-    }
-    global::ZoomPrevIndex = 99;
-    return true;
-}
-
-void MDI_data_main::loadOptionsV4()
-{
-    global::KaibetuSiji = global::KaiKamSumTategu = QStringLiteral(" ");
-    global::KaiKamSumSel = global::KaiKamSumKind = 0;
-    try {
-        auto rs = s_.cnBukken->query(QStringLiteral("SELECT V4_Opt_階別指示, V4_Opt_階別科目別集計選択, V4_Opt_階別科目別集計ﾀｲﾌﾟ, "
-                                                    "V4_Opt_TRELVAN_出力バージョン, V4_Opt_階別科目別集計建具 FROM オプションＶ４ WHERE キー = 1"));
-        if (rs->eof())
-            return;
-        auto text = [&](int i) {
-            const QString t = rs->value(i).toDisplayText();
-            return t.trimmed().isEmpty() ? QStringLiteral(" ") : t;
-        };
-        auto number = [&](int i) { return rs->value(i).isNull() ? 0 : static_cast<int>(rs->value(i).toInt()); };
-        global::KaibetuSiji = text(0);
-        global::KaiKamSumTategu = text(4);
-        global::KaiKamSumSel = number(1);
-        global::KaiKamSumKind = number(2) + (global::KaibetuSiji == QLatin1String("2") ? 20 : 10);
-        if (!rs->value(3).isNull())
-            global::TrelvanOutVer = static_cast<int>(rs->value(3).toInt());
-    } catch (const platform::Error&) {
-    }
-}
-
-void MDI_data_main::loadCheckItems()
-{
-    auto flag = [](const char* section) { return MdlAPI_INIFile::GetIniValue(QString::fromUtf8(section), QStringLiteral("FLG")); };
-    const QString heya = flag("部屋計算ボタン");
-    if (heya == QLatin1String("0") || heya == QLatin1String("1"))
-        actions_["HEYACAL"]->setChecked(heya == QLatin1String("1"));
-    actions_["SETGAKUSHUMST"]->setVisible(true);
-    actions_["SETGAKUSHUMST"]->setChecked(flag("学習マスター登録") == QLatin1String("1"));
-    struct Pair {
-        const char* section;
-        const char* item;
-        bool* global;
-    };
-    const Pair pairs[] = {{"仕上拾Sコード変更確認", "mnu_D9ChgSCdMsg", &global::D9ChgSCdMsg},
-                          {"仕上部屋重複チェック", "mnu_ShiageHeyaChohukuChk", &global::SiageHeyaDupChk},
-                          {"建具重複チェック", "mnu_TateguIkkatuChk", &global::TateguDupChk}};
-    for (const Pair& p : pairs) {
-        const QString v = flag(p.section);
-        actions_[p.item]->setChecked(v == QLatin1String("1"));
-        if (v == QLatin1String("0") || v == QLatin1String("1"))
-            *p.global = v == QLatin1String("1");
-    }
-}
-
-void MDI_data_main::checkItemClicked(const QString& name)
-{
-    QAction* a = actions_[name];
-    const bool on = a->isChecked();
-    if (name == QLatin1String("SkipZogen")) {
-        func::Put_IniSkip(on ? 1 : 0, QStringLiteral("スキップ"));
-        global::ZogenChkFlg = on;
-        return;
-    }
-    static const QHash<QString, QString> sections{{"HEYACAL", "部屋計算ボタン"},
-                                                   {"SETGAKUSHUMST", "学習マスター登録"},
-                                                   {"mnu_TateguIkkatuChk", "建具重複チェック"},
-                                                   {"mnu_ShiageHeyaChohukuChk", "仕上部屋重複チェック"},
-                                                   {"mnu_D9ChgSCdMsg", "仕上拾Sコード変更確認"}};
-    MdlAPI_INIFile::PutIniValue(sections.value(name), QStringLiteral("FLG"), on ? QStringLiteral("1") : QStringLiteral("0"));
-    if (name == QLatin1String("mnu_TateguIkkatuChk"))
-        global::TateguDupChk = on;
-    else if (name == QLatin1String("mnu_ShiageHeyaChohukuChk"))
-        global::SiageHeyaDupChk = on;
-    else if (name == QLatin1String("mnu_D9ChgSCdMsg"))
-        global::D9ChgSCdMsg = on;
-}
 
 void MDI_data_main::applyEnglishTexts()
 {
@@ -796,7 +517,8 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     if (fromButton && cmd == Cmd::TypeHiroi) {
         bool types = false;
         try {
-            types = !s_.cnBukken->scalar(QStringLiteral("SELECT TOP 1 キー１ FROM O_建物ﾀｲﾌﾟA4")).isEmpty();
+            if (platform::db::Connection* c = project_->project())
+                types = shell::HasBuildingTypes(*c);
         } catch (const platform::Error&) {
         }
         if (!types) {
@@ -805,7 +527,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
         }
     }
     if (fromButton && (cmd == Cmd::TypeHiroi || cmd == Cmd::SiageHiroi))
-        shell::deleteShotFiles();
+        deleteShotFiles();
     if (!shell::CommandChecks(s_, cmd))
         return;
     if (cmd == Cmd::ErrorList) {
@@ -813,12 +535,12 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
         return;
     }
     if (cmd == Cmd::TypeHiroi)
-        global::D9CurRenban = 0;
+        project_->d9CurRenban = 0;
     const shell::Frame frame = shell::frameOf(cmd);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
         func::SetPickersTopMost(1);
     if (frame != shell::Frame::None)
-        shell::toolWindows(3);
+        closeToolWindows(3);
     static const QStringList allDeleteCodes{"55", "54", "T1", "T2"};
     if (cmd == Cmd::TateguAllDelete)
         for (const QString& c : allDeleteCodes)
@@ -833,12 +555,10 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     if (drawingsMissing) {
         platform::msgBox(QStringLiteral("図面ﾌｧｲﾙが見つかりません"), mb::Critical);
     } else if (cmd == Cmd::FileInfo) {
-        if (s_.cnBukken)
-            Frm_FileInfomation::Display(*s_.cnBukken, this);
-    } else {
-        const auto it = shell::screens().find(cmd);
-        if (it != shell::screens().end())
-            it->second(*this);
+        if (platform::db::Connection* c = project_->project())
+            Frm_FileInfomation::Display(*c, this);
+    } else if (shell::ScreenOpener* opener = links_.screens ? links_.screens->find(cmd) : nullptr) {
+        opener->open(*this, *project_);
     }
 
     if (cmd == Cmd::TateguAllDelete)
@@ -847,7 +567,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
         func::SetPickersTopMost(0);
     if (frame == shell::Frame::Full || frame == shell::Frame::ToolsAndBack)
-        shell::toolWindows(4);
+        closeToolWindows(4);
 }
 
 void MDI_data_main::errorList()
@@ -857,7 +577,8 @@ void MDI_data_main::errorList()
     func::CtlLoadedForm(QStringLiteral("Frm_TateguAllReplace"), nullptr, 0, {}, unused);
     bool any = false;
     try {
-        any = s_.cnBukken->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt() > 0;
+        platform::db::Connection* c = project_->project();
+        any = c && shell::HasProofErrors(*c);
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical);
         return;
@@ -866,140 +587,8 @@ void MDI_data_main::errorList()
         platform::msgBox(QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"), mb::Information);
         return;
     }
-    const auto it = shell::screens().find(Cmd::ErrorList);
-    if (it != shell::screens().end())
-        it->second(*this);
-}
-
-// ---- hidden keys ----
-
-bool MDI_data_main::eventFilter(QObject* watched, QEvent* e)
-{
-    if ((watched == Picture_MENU || watched == Picture1) && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        const auto mods = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-        if (mods == (Qt::ControlModifier | Qt::AltModifier)) {
-            hiddenKey(k->key());
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, e);
-}
-
-void MDI_data_main::setOptionV2(const QString& column, const QString& value)
-{
-    // Only the two switch columns are ever written here.
-    const QString sql = column == QLatin1String("ﾃﾞﾓﾓｰﾄﾞ") ? QStringLiteral("UPDATE オプションＶ２ SET ﾃﾞﾓﾓｰﾄﾞ = ?")
-                                                           : QStringLiteral("UPDATE オプションＶ２ SET ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ = ?");
-    try {
-        s_.cnBukken->execute(sql, {Value(value)});
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Critical);
-    }
-}
-
-void MDI_data_main::hiddenKey(int key)
-{
-    auto ask = [](const char* text) { return platform::msgBox(QString::fromUtf8(text), mb::Question | mb::YesNo) == mb::Yes; };
-    switch (key) {
-    case Qt::Key_K:
-        if (shell::services().keisanMain)
-            shell::services().keisanMain(*this, 1);
-        break;
-    case Qt::Key_T:
-        if (shell::services().keisanMain && isAvailable(Cmd::Keisan)) {
-            global::D9ReCreateFlg = 1;
-            runCommand(Cmd::Keisan);
-        }
-        break;
-    case Qt::Key_B:
-        if (ask("通常ﾓｰﾄﾞに変更します。よろしいですか。"))
-            setOptionV2(QStringLiteral("ﾃﾞﾓﾓｰﾄﾞ"), QStringLiteral("0"));
-        break;
-    case Qt::Key_C:
-        if (ask("ﾃﾞﾓﾓｰﾄﾞに変更します。よろしいですか。"))
-            setOptionV2(QStringLiteral("ﾃﾞﾓﾓｰﾄﾞ"), QStringLiteral("1"));
-        break;
-    case Qt::Key_D:
-        if (ask("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞに変更します。よろしいですか。"))
-            setOptionV2(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ"), QStringLiteral("0"));
-        break;
-    case Qt::Key_E:
-        if (ask("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞを解除します。よろしいですか。"))
-            setOptionV2(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ"), QStringLiteral("1"));
-        break;
-    case Qt::Key_R:
-        openRoomRestore();
-        break;
-    case Qt::Key_S:
-        if (s_.cnBukken)
-            dlg_CalcDataRestore::Display(s_, *s_.cnBukken, this);
-        break;
-    case Qt::Key_O:
-        switchRoomBackup();
-        break;
-    case Qt::Key_P:
-        toggleV32Mode();
-        break;
-    case Qt::Key_F: {
-        QString names;
-        for (QWidget* w : loadedForms())
-            names += w->objectName() + QStringLiteral("\r\n");
-        if (!names.isEmpty())
-            platform::msgBox(names);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void MDI_data_main::openRoomRestore()
-{
-    if (!s_.cnBukken)
-        return;
-    // 16 is held while the dialog is open.
-    if (!shell::RoomRestoreChecks(s_))
-        return;
-    Edit_C1S2::upd_HaitaLock(s_, QStringLiteral("16"), false);
-    dlg_DataRestore::Display(s_, *s_.cnBukken, this);
-    Edit_C1S2::upd_HaitaLock(s_, QStringLiteral("16"), true);
-}
-
-void MDI_data_main::switchRoomBackup()
-{
-    const QString failed = QStringLiteral("[QZ基本情報].[基本情報Opt] へのｱｸｾｽできません.");
-    try {
-        auto rs = s_.cnSystem->query(QStringLiteral("SELECT 基本情報Opt FROM 基本情報"));
-        if (rs->eof()) {
-            platform::msgBox(failed, mb::Critical);
-            return;
-        }
-        const Value v = rs->value(0);
-        rs.reset();
-        const bool on = !v.isNull() && !v.isEmpty() && v.toInt() == 1;
-        platform::msgBox(on ? QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.")
-                            : QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'ON' にしました."),
-                         mb::Information);
-        s_.cnSystem->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報Opt = ?"), {Value(on ? 0 : 1)});
-    } catch (const platform::Error&) {
-        platform::msgBox(failed, mb::Critical);
-    }
-}
-
-void MDI_data_main::toggleV32Mode()
-{
-    try {
-        const Value v = s_.cnBukken->scalar(QStringLiteral("SELECT V3_Opt_1 FROM オプションＶ３ WHERE キー = 1"));
-        const bool on = !v.isEmpty() && !v.isNull() && v.toInt() != 0;
-        const QString q = on ? QStringLiteral("部位別集計表をVer3.2形式で出力するﾓｰﾄﾞをｵﾌにします。よろしいですか。")
-                             : QStringLiteral("部位別集計表をVer3.2形式で出力するﾓｰﾄﾞをｵﾝにします。よろしいですか。");
-        if (platform::msgBox(q, mb::Question | mb::YesNo) != mb::Yes)
-            return;
-        s_.cnBukken->execute(QStringLiteral("UPDATE オプションＶ３ SET V3_Opt_1 = ? WHERE キー = 1"), {Value(on ? 0 : 1)});
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Critical);
-    }
+    if (shell::ScreenOpener* opener = links_.screens ? links_.screens->find(Cmd::ErrorList) : nullptr)
+        opener->open(*this, *project_);
 }
 
 // ---- activation ----
@@ -1020,58 +609,3 @@ void MDI_data_main::changeEvent(QEvent* e)
         QMetaObject::invokeMethod(w->widget(), active ? "Form_Activate" : "Form_Deactivate");
 }
 
-// ---- closing ----
-
-void MDI_data_main::closeEvent(QCloseEvent* e)
-{
-    if (!queryClose()) {
-        e->ignore();
-        return;
-    }
-    unloadShell();
-    e->accept();
-}
-
-bool MDI_data_main::queryClose()
-{
-    const QList<QWidget*> others = loadedForms();
-    for (QWidget* w : others) {
-        if (w->isVisible()) {
-            kyotu::SetMousePos(0, 0);
-            platform::msgBox(QStringLiteral("修正中の画面をすべて閉じてください"), mb::Exclamation, QStringLiteral("確認"));
-            return false;
-        }
-    }
-    for (QWidget* w : others) {
-        // Hidden windows are closed (those that delete themselves on closing
-        // go); one that refuses to close keeps the shell open.
-        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-        if (!(sub ? sub->close() : w->close())) {
-            platform::msgBox(QStringLiteral("修正中の画面をすべて閉じてください"), mb::Exclamation, QStringLiteral("確認"));
-            return false;
-        }
-    }
-    if (shell::services().refreshManagerList)
-        shell::services().refreshManagerList();
-    global::CancelFlg = 0;
-    if (s_.cnSystem)
-        mdlChgSQL::HaitaUseDelAll(s_);
-    return true;
-}
-
-void MDI_data_main::unloadShell()
-{
-    shell::closeProjectConnections(s_);
-    s_.cnBukken = nullptr;
-    if (EndFlg == 1) {
-        if (shell::services().endProgram)
-            shell::services().endProgram();
-        return;
-    }
-    if (shell::services().refreshManagerList)
-        shell::services().refreshManagerList();
-    if (manager_)
-        manager_->show();
-    if (shell::services().showManager)
-        shell::services().showManager(s_.bukkenDBName.mid(4).trimmed());
-}

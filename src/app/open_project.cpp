@@ -1,0 +1,189 @@
+#include "app/open_project.h"
+
+#include "app/locks.h"
+#include "app/options.h"
+#include "app/project_masters.h"
+#include "app/shared_connections.h"
+#include "app/workfile.h"
+#include "platform/error.h"
+
+using platform::Value;
+
+namespace app {
+
+// ---- tool windows ----
+
+void ToolWindows::add(const QString& name, QObject* window)
+{
+    for (auto& w : windows_) {
+        if (w.first == name) {
+            w.second = window;
+            return;
+        }
+    }
+    windows_.append({name, QPointer<QObject>(window)});
+}
+
+QObject* ToolWindows::find(const QString& name) const
+{
+    for (const auto& w : windows_)
+        if (w.first == name)
+            return w.second.data();
+    return nullptr;
+}
+
+QList<QObject*> ToolWindows::all() const
+{
+    QList<QObject*> r;
+    for (const auto& w : windows_)
+        if (w.second)
+            r << w.second.data();
+    return r;
+}
+
+void ToolWindows::closeAll()
+{
+    for (auto& w : windows_)
+        if (w.second)
+            w.second->deleteLater();
+    windows_.clear();
+}
+
+// ---- options ----
+
+ProjectOptions ReadProjectOptions(platform::db::Connection& project)
+{
+    ProjectOptions o;
+    func::Read_OptV5Flags(project, o); // quiet on its own errors
+    try {
+        o.typeCoexist = func::Is_TypeCoexist(project);
+    } catch (const platform::Error&) {
+    }
+    try {
+        func::Read_OptV4Switches(project, o);
+    } catch (const platform::Error&) {
+    }
+    try {
+        o.siageListKbn = func::IntOrZero(project.scalar(QStringLiteral("SELECT TOP 1 仕上リスト区分 FROM オプションＶ２")));
+    } catch (const platform::Error&) {
+    }
+    try {
+        auto rs = project.query(QStringLiteral("SELECT TOP 1 建具本体, 建具塗装, 建具ガラス, 建具モルタル, 建具コーキング, 建具金物, "
+                                               "建具その他, 仕上拾い, 木材本体, 木材塗装, 建具内装 FROM 科目設定"));
+        if (!rs->eof())
+            for (int i = 0; i < 11; ++i)
+                o.kamokuSetCd[static_cast<size_t>(i + 1)] = rs->value(i).toDisplayText();
+    } catch (const platform::Error&) {
+    }
+    return o;
+}
+
+// ---- the open project ----
+
+namespace {
+
+using modDBCommon::Shared;
+
+// The connections a project opens for its shell, in the order they open.
+constexpr Shared kProjectConnections[] = {Shared::Bukken, Shared::YotoMst, Shared::TaniMst, Shared::KozoMst,
+                                          Shared::KamokuKigo, Shared::SiageError};
+
+} // namespace
+
+OpenProject::OpenProject(AppState& s, const QString& projectName)
+    : s_(s), name_(projectName), database_(QStringLiteral("Q80_") + projectName)
+{
+}
+
+OpenProject::~OpenProject() { close(); }
+
+bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
+{
+    s_.bukkenDBName = database_;
+    s_.bukkenName = name_;
+    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_) : mdlChgSQL::BukkenOpenLock(s_);
+    if (!taken)
+        return false;
+    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_);
+    locked_ = true;
+    return true;
+}
+
+void OpenProject::adoptLocks(const QStringList& heldCodes)
+{
+    s_.bukkenDBName = database_;
+    s_.bukkenName = name_;
+    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_);
+    locked_ = true;
+    for (const QString& c : heldCodes)
+        if (!adopted_.contains(mdlChgSQL::HaitaCode(c)))
+            adopted_ << mdlChgSQL::HaitaCode(c);
+}
+
+void OpenProject::releaseLocks()
+{
+    if (!locked_ || !s_.cnSystem)
+        return;
+    mdlChgSQL::HaitaReleaseProject(s_, database_, lockedDbs_);
+    locked_ = false;
+    adopted_.clear();
+}
+
+bool OpenProject::openConnections()
+{
+    for (Shared w : kProjectConnections) {
+        if (!modDBCommon::Open(s_, w)) {
+            connected_ = true;
+            closeConnections();
+            return false;
+        }
+    }
+    connected_ = true;
+    QString server;
+    try {
+        server = kyotu::GetBukkenMstName(s_, 17).trimmed();
+    } catch (const platform::Error&) {
+    }
+    modDBCommon::MeishoMst_Open(s_, server);
+    modDBCommon::SiageList_Open(s_);
+    return true;
+}
+
+void OpenProject::closeConnections()
+{
+    if (!connected_)
+        return;
+    mdlChgSQL::DB_AutoClose(s_);
+    for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList,
+                     Shared::KozoMst, Shared::KamokuKigo, Shared::SiageError})
+        modDBCommon::Close(s_, w);
+    s_.cnBukken = nullptr;
+    connected_ = false;
+}
+
+platform::db::Connection* OpenProject::project() const
+{
+    return connected_ ? modDBCommon::Get(Shared::Bukken) : nullptr;
+}
+
+void OpenProject::loadOptions()
+{
+    if (platform::db::Connection* c = project())
+        loadOptions(*c);
+}
+
+void OpenProject::loadOptions(platform::db::Connection& project)
+{
+    const ProjectOptions::Checks checks = options_.checks;
+    options_ = ReadProjectOptions(project);
+    options_.checks = checks;
+}
+
+void OpenProject::close()
+{
+    tools_.closeAll();
+    releaseLocks();
+    closeConnections();
+}
+
+} // namespace app

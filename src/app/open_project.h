@@ -1,0 +1,114 @@
+#pragma once
+// One open project: built once by the project opener when a project opens,
+// handed to the editing shell and to every screen of that project, and
+// closed with the shell. It holds
+// - the project's connections (the project database, its masters, the
+//   error texts) and closes them, work files included;
+// - the option snapshot (ProjectOptions), read once when it loads;
+// - the tool windows its screens keep beside them (pickers, reference and
+//   search windows), closed with the project;
+// - the locks taken for the project, including those its creator or opener
+//   took before this object existed, all given up when it closes.
+//
+// The object is headless; what the shell shows of it is the shell's.
+#include "app/appstate.h"
+#include "app/project_options.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+// The tool windows of one open project by name: the screens register the
+// windows they open beside them and find them again here; closing the
+// project closes every one still there.
+class ToolWindows {
+public:
+    // Keeps `window` under `name` (an earlier one of that name is replaced).
+    void add(const QString& name, QObject* window);
+    // The window of that name still alive, or nullptr.
+    QObject* find(const QString& name) const;
+    QList<QObject*> all() const;
+    // Deletes every window still alive (later, through the event loop) and
+    // forgets them.
+    void closeAll();
+
+private:
+    QList<QPair<QString, QPointer<QObject>>> windows_;
+};
+
+class OpenProject {
+public:
+    // The project `projectName` ("Q80_" + name is its database) of the
+    // signed-in program `s`. Nothing is opened or locked yet.
+    OpenProject(AppState& s, const QString& projectName);
+    ~OpenProject();
+    OpenProject(const OpenProject&) = delete;
+    OpenProject& operator=(const OpenProject&) = delete;
+
+    AppState& state() { return s_; }
+    const QString& name() const { return name_; }
+    const QString& database() const { return database_; }
+
+    // ---- locks ----
+    // Makes this the state's open project (its database and name) and takes
+    // the project-open locks; false when they are refused (nothing held).
+    // `refuseWhileSummaryEdit`: also refused while the cost-item summary is
+    // edited (the open from the recent projects).
+    bool takeOpenLocks(bool refuseWhileSummaryEdit = false);
+    // Takes over the locks that the project's creator took before this
+    // object existed: its open locks and the operation codes it holds on
+    // the project (a new project's outline "23").
+    void adoptLocks(const QStringList& heldCodes);
+    // The codes taken over by adoptLocks, and whether open locks are held.
+    const QStringList& adoptedCodes() const { return adopted_; }
+    bool holdsLocks() const { return locked_; }
+    // Gives up every row this login holds for the project (see
+    // mdlChgSQL::HaitaReleaseProject). Nothing when none are held.
+    void releaseLocks();
+
+    // ---- connections ----
+    // Opens the project connection and those of its masters (each opener
+    // shows its own box on failure): true when all opened. On failure every
+    // one opened is closed again.
+    bool openConnections();
+    // Lets the project and its work files close and closes every connection
+    // this project opened.
+    void closeConnections();
+    // The project's connection while open, else nullptr.
+    platform::db::Connection* project() const;
+
+    // ---- options ----
+    // Reads the option snapshot from the open project connection (or from
+    // `project`); the check switches of the shell stay as they are.
+    void loadOptions();
+    void loadOptions(platform::db::Connection& project);
+    ProjectOptions& options() { return options_; }
+    const ProjectOptions& options() const { return options_; }
+
+    // ---- tool windows ----
+    ToolWindows& toolWindows() { return tools_; }
+
+    // ---- run state kept while the project is open ----
+    int zoomPrevIndex = 99;  // the zoom a screen remembered; 99 none
+    int d9ReCreateFlg = 0;   // 1: the next run rebuilds the take-off lines
+    int d9CurRenban = 0;     // the take-off line the type take-off starts from
+
+    // The closing: tool windows closed, locks given up, connections closed.
+    // Safe to call twice.
+    void close();
+
+private:
+    AppState& s_;
+    QString name_, database_;
+    QStringList lockedDbs_, adopted_;
+    bool locked_ = false;
+    bool connected_ = false;
+    ProjectOptions options_;
+    ToolWindows tools_;
+};
+
+} // namespace app

@@ -1,0 +1,64 @@
+#include "main/program.h"
+
+#include "app/open_project.h"
+#include "app/schema/databases.h"
+#include "platform/messages.h"
+#include "projects/manager.h"
+#include "projects/ui/s_menu.h"
+#include "takeoff/roomcalc/siryo.h"
+
+#include <QApplication>
+
+namespace wiring {
+
+void ManagerWindowLink::refreshList() { mdlChgSQL::BukkenList_Refresh(); }
+
+void ManagerWindowLink::showManager(const QString& projectName)
+{
+    if (manager_)
+        manager_->returnFromShell(projects::databaseOf(projectName));
+}
+
+void ManagerWindowLink::endProgram()
+{
+    if (manager_)
+        manager_->close();
+    else
+        QApplication::quit();
+}
+
+void ManagerWindowLink::addRecent(const QString& projectName)
+{
+    projects::AppSaveRecent(projectName.trimmed(), projectName);
+    if (manager_)
+        manager_->AppSetRecent();
+}
+
+void TakeoffSteps::loadTakeoffSettings(app::OpenProject& project)
+{
+    platform::db::Connection* c = project.project();
+    if (!c)
+        return;
+    project.options().kobaiKeta = D9_Cal::Read_KobaiKeta(*c);
+    D9_Cal::Init_JidoEnzanSiki(*c, QString::fromUtf16(schema::kBasicInfoDatabase),
+                               [](const QString& error) { platform::msgBox(error, platform::mb::Critical); });
+}
+
+Program::Program(app::AppState& s) : s_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_}) {}
+
+Program::~Program()
+{
+    link_.setManager(nullptr);
+}
+
+s_menu* Program::makeManager()
+{
+    manager_ = std::make_unique<s_menu>(s_);
+    link_.setManager(manager_.get());
+    opener_.setManagerWindow(manager_.get());
+    manager_->setOpener(&opener_);
+    manager_->setFileLayer(&files_);
+    return manager_.get();
+}
+
+} // namespace wiring

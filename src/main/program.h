@@ -1,0 +1,70 @@
+#pragma once
+// The one place that knows every area: the program's parts made once and
+// connected here. The lower layers declare what they need as small
+// interfaces (shell::ManagerLink, shell::ProjectSteps, shell::ScreenRegistry,
+// projects::ProjectOpener, projects::FileLayer); this file implements the
+// ones that need an upper layer and hands each layer its parts.
+//
+// main.cpp makes one Program after the sign-in's hand-over; the tests make
+// their own over a test installation and open projects through the same
+// opener.
+#include "app/appstate.h"
+#include "projects/commands.h"
+#include "shell/shell_links.h"
+#include "shell/ui/mdi_data_main.h"
+#include "shell/ui/project_opener.h"
+
+#include <memory>
+
+class s_menu;
+
+namespace wiring {
+
+// The project manager window seen from the shell.
+class ManagerWindowLink : public shell::ManagerLink {
+public:
+    void setManager(s_menu* manager) { manager_ = manager; }
+    void refreshList() override;
+    void showManager(const QString& projectName) override;
+    void endProgram() override;
+    void addRecent(const QString& projectName) override;
+
+private:
+    s_menu* manager_ = nullptr;
+};
+
+// The steps of the open that belong to the take-off: the project's roof-slope
+// decimals into its options and its automatic formulas filled from the
+// basic-information database when it has none.
+class TakeoffSteps : public shell::ProjectSteps {
+public:
+    void loadTakeoffSettings(app::OpenProject& project) override;
+};
+
+class Program {
+public:
+    explicit Program(app::AppState& s);
+    ~Program();
+
+    // The screens of the shell's commands, handed to every shell.
+    shell::ScreenRegistry& screens() { return screens_; }
+    // The open of a project into a shell (the manager's open commands).
+    shell::ShellOpener& opener() { return opener_; }
+    ManagerWindowLink& managerLink() { return link_; }
+
+    // The project manager made at the hand-over with its opener, file
+    // layer and list link. Null until then.
+    s_menu* makeManager();
+    s_menu* manager() const { return manager_.get(); }
+
+private:
+    app::AppState& s_;
+    shell::ScreenRegistry screens_;
+    TakeoffSteps steps_;
+    ManagerWindowLink link_;
+    projects::ProjectFileLayer files_;
+    shell::ShellOpener opener_;
+    std::unique_ptr<s_menu> manager_;
+};
+
+} // namespace wiring

@@ -1,0 +1,38 @@
+#include "shell/shell_links.h"
+
+#include "app/open_project.h"
+#include "app/upgrade_project.h"
+
+namespace shell {
+
+void ScreenRegistry::set(Cmd cmd, std::unique_ptr<ScreenOpener> opener)
+{
+    if (opener)
+        openers_[cmd] = std::move(opener);
+    else
+        openers_.erase(cmd);
+}
+
+ScreenOpener* ScreenRegistry::find(Cmd cmd) const
+{
+    const auto it = openers_.find(cmd);
+    return it == openers_.end() ? nullptr : it->second.get();
+}
+
+bool ProjectSteps::upgradeProject(app::AppState& s)
+{
+    kyotu::BukkenDB_Upgrade(s);
+    return true;
+}
+
+void ProjectSteps::shellLoadUpgrade(app::AppState& s) { kyotu::ShellLoad_Upgrade(s); }
+
+void ProjectSteps::loadTakeoffSettings(app::OpenProject&) {}
+
+bool ProjectSteps::cadInstalled() { return false; }
+
+bool ProjectSteps::hasCalculation() const { return false; }
+
+void ProjectSteps::keisanMain(MDI_data_main&, app::OpenProject&, int) {}
+
+} // namespace shell

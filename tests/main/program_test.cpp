@@ -1,0 +1,166 @@
+// Projects opened through the program's own wiring (main/program.h), as the
+// manager's open commands open them: the screen registered for a command
+// gets its options from the open project; the load runs the project's
+// take-off settings; and closing the shell gives up every lock the project
+// took, the new project's outline lock "23" included, so that a second
+// workstation is refused while the shell is open and admitted after.
+#include "projects/new_project_fixture.h"
+
+#include "app/open_project.h"
+#include "main/program.h"
+#include "projects/new_project.h"
+#include "shell/ui/mdi_data_main.h"
+#include "support/schema_check.h"
+#include "support/workstation_process.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPointer>
+
+using namespace filestest;
+using platform::Value;
+using shell::Cmd;
+
+namespace {
+
+// A screen that records what the project handed it.
+struct OptionsScreen : shell::ScreenOpener {
+    void open(MDI_data_main&, app::OpenProject& project) override
+    {
+        ++opened;
+        division = project.options().kaibetuSiji;
+        kobaiKeta = project.options().kobaiKeta;
+        database = project.database();
+    }
+    int opened = 0;
+    QString division, database;
+    int kobaiKeta = 0;
+};
+
+class ProgramTest : public NewProject {
+protected:
+    void SetUp() override
+    {
+        NewProject::SetUp();
+        if (IsSkipped())
+            return;
+        // The masters the shell opens with a project.
+        for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_仕上L"})
+            masters_.push_back(newNamedDatabase(QString::fromUtf8(db)));
+    }
+    void TearDown() override
+    {
+        program_.reset();
+        masters_.clear();
+        NewProject::TearDown();
+    }
+    // The project names the installation's finish list.
+    void useFinishList(const QString& project)
+    {
+        s_.openDatabase(project)->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    }
+    // A project made by the creation and left by it, as a project the
+    // manager lists.
+    void makeClosedProject(const QString& name)
+    {
+        ASSERT_EQ(CreateProject(s_, name, QStringLiteral("K-01")).outcome, NewProjectOutcome::Created) << boxes().toStdString();
+        closeProject();
+    }
+    long long rowsOf(const QString& login)
+    {
+        return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE ユーザー名 = ?"), {Value(login)}).toInt();
+    }
+    void closeShell(QPointer<MDI_data_main>& w)
+    {
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+    }
+
+    std::vector<std::unique_ptr<Connection>> masters_;
+    std::unique_ptr<wiring::Program> program_;
+};
+
+TEST_P(ProgramTest, TheRegisteredScreenGetsItsOptionsFromTheOpenProjectAndTheLoadRunsTheTakeoffSettings)
+{
+    makeClosedProject(QStringLiteral("既存"));
+    {
+        auto c = s_.openDatabase(QStringLiteral("Q80_既存"));
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '1', V4_Opt_屋根勾配小数桁 = 3 WHERE キー = 1"));
+        c->execute(QStringLiteral("DELETE FROM 自動演算式"));
+    }
+    useFinishList(QStringLiteral("Q80_既存"));
+    const long long formulas = sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt();
+    ASSERT_GT(formulas, 0);
+    std::unique_ptr<Connection> basic;
+    if (backend() == platform::db::Backend::Postgres) {
+        // The formulas are copied by a statement that names the basic
+        // information, which the test's own database does not carry.
+        basic = newNamedDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+        testsupport::createTables(*basic, schema::systemDatabase(schema::kBasicInfoDatabase)->def.tables, {u"自動演算式"});
+        auto rows = sys_->query(QStringLiteral("SELECT ﾀｲﾌﾟ, コード, 演算式, 備考 FROM 自動演算式"));
+        for (; !rows->eof(); rows->moveNext())
+            basic->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式, 備考) VALUES (?, ?, ?, ?)"),
+                           {rows->value(0), rows->value(1), rows->value(2), rows->value(3)});
+    }
+
+    program_ = std::make_unique<wiring::Program>(s_);
+    auto screen = std::make_unique<OptionsScreen>();
+    OptionsScreen* seen = screen.get();
+    program_->screens().set(Cmd::Gaiyou3, std::move(screen));
+    projects::OpenRequest r;
+    r.projectName = QStringLiteral("既存");
+    ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
+    QPointer<MDI_data_main> w = program_->opener().shell();
+    ASSERT_FALSE(w.isNull());
+
+    w->button(QStringLiteral("Com_H2"))->click();
+    EXPECT_EQ(seen->opened, 1) << boxes().toStdString();
+    EXPECT_EQ(seen->database, QStringLiteral("Q80_既存"));
+    EXPECT_EQ(seen->division, QStringLiteral("1"));
+    EXPECT_EQ(seen->kobaiKeta, 3);
+    auto c = s_.openDatabase(QStringLiteral("Q80_既存"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt(), formulas);
+    c.reset();
+
+    // An option changed while the project is open is seen at the next open only.
+    s_.openDatabase(QStringLiteral("Q80_既存"))->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'"));
+    w->button(QStringLiteral("Com_H2"))->click();
+    EXPECT_EQ(seen->division, QStringLiteral("1"));
+    EXPECT_GT(rowsOf(QStringLiteral("田中")), 0);
+    closeShell(w);
+    EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
+    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::Bukken));
+}
+
+TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLockIncluded)
+{
+    const NewProjectResult created = CreateProject(s_, QStringLiteral("新築"), QStringLiteral("K-01"));
+    ASSERT_EQ(created.outcome, NewProjectOutcome::Created) << boxes().toStdString();
+    ASSERT_TRUE(created.outlineLocked);
+    useFinishList(QStringLiteral("Q80_新築"));
+    EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_新築 23")));
+    // Another login's rows stay whatever this project does.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_他', '99')"));
+
+    program_ = std::make_unique<wiring::Program>(s_);
+    ASSERT_TRUE(program_->opener().open(projects::createdProjectRequest(QStringLiteral("新築"), true)));
+    QPointer<MDI_data_main> w = program_->opener().shell();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->project().adoptedCodes(), QStringList{QStringLiteral("23")});
+    EXPECT_TRUE(w->project().project() != nullptr) << boxes().toStdString();
+
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+    ASSERT_EQ(sato.ask(QStringLiteral("project Q80_新築")), QStringLiteral("ok"));
+    EXPECT_EQ(sato.ask(QStringLiteral("lock 24")), QStringLiteral("busy 田中"));
+
+    closeShell(w);
+    EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0) << lockRows().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(sato.ask(QStringLiteral("lock 24")), QStringLiteral("ok"));
+    EXPECT_EQ(lockRows(), (QStringList{QStringLiteral("佐藤 Q80_他 99"), QStringLiteral("佐藤 Q80_新築 24")}));
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(ProgramTest);

@@ -1,0 +1,117 @@
+#pragma once
+// A whole installation for the tests that create projects: the basic
+// information, the fittings master, the cost-item settings and a name master
+// built from the schema, with defaults a project can only have got from
+// them.
+#include "files_fixture.h"
+
+#include "app/locks.h"
+#include "app/project_masters.h"
+#include "app/shared_connections.h"
+#include "app/upgrade_project.h"
+#include "../platform/test_data_root.h"
+
+#include <QCoreApplication>
+
+namespace filestest {
+
+using namespace projects;
+
+class NewProject : public FilesTest {
+protected:
+    void makeBasicInfo() override
+    {
+        schema::createDatabase(*sys_, schema::systemDatabase(schema::kBasicInfoDatabase)->def);
+    }
+
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        if (IsSkipped())
+            return;
+        fittings_ = newDatabase(QString::fromUtf16(schema::kFittingsMaster));
+        schema::createDatabase(*fittings_, schema::systemDatabase(schema::kFittingsMaster)->def);
+        costs_ = newDatabase(QString::fromUtf16(schema::kCostItemSettings));
+        schema::createDatabase(*costs_, schema::systemDatabase(schema::kCostItemSettings)->def);
+        // The name tables are copied by a statement that names the name master.
+        const QString nameMaster = QStringLiteral("Q80_名称%1").arg(QCoreApplication::applicationPid());
+        names_ = newNamedDatabase(nameMaster);
+        schema::createDatabase(*names_, schema::databaseLike(schema::kNameMasterTemplate, nameMaster));
+
+        // Defaults that a project can only have got from these databases.
+        sys_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {nameMaster});
+        sys_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2' WHERE キー = 1"));
+        fittings_->execute(QStringLiteral("DELETE FROM 建具関連ﾏｽﾀｰ"));
+        fittings_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, "
+                                          "巾木欠除, 枝番, 附属計算式) VALUES (1, '1', '020', '01', 'AW', '0', 2, 'W*H')"));
+        costs_->execute(QStringLiteral("DELETE FROM 科目設定"));
+        costs_->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体) VALUES ('077')"));
+        names_->execute(QStringLiteral("DELETE FROM 種目名称"));
+        names_->execute(QStringLiteral("INSERT INTO 種目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '99', '000', '000', '試験種目')"));
+    }
+
+    void TearDown() override
+    {
+        modDBCommon::ClearAll(s_);
+        fittings_.reset();
+        costs_.reset();
+        names_.reset();
+        FilesTest::TearDown();
+    }
+
+    QString boxes() const
+    {
+        QStringList t;
+        for (const auto& c : messages_->calls())
+            t << c.text;
+        return t.join(QStringLiteral(" | "));
+    }
+    QStringList lockRows()
+    {
+        QStringList out;
+        auto rs = sys_->query(QStringLiteral("SELECT ユーザー名, 工事名称, 排他区分 FROM 排他制御 ORDER BY 工事名称, 排他区分"));
+        for (; !rs->eof(); rs->moveNext())
+            out << QStringLiteral("%1 %2 %3").arg(rs->value(0).toText().trimmed(), rs->value(1).toText().trimmed(),
+                                               rs->value(2).toText().trimmed());
+        return out;
+    }
+    QString registerFolder(const QString& name)
+    {
+        return sys_->scalar(QStringLiteral("SELECT 物件フォルダ FROM DATATBL WHERE 物件名 = ?"), {name}).toText();
+    }
+    // The editing shell closes: the login's in-use rows and the outline lock go.
+    void closeProject()
+    {
+        mdlChgSQL::HaitaUseDelAll(s_);
+        mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("23"), QString());
+        modDBCommon::ClearAll(s_);
+    }
+    // Opens the project as the manager does (open locks, masters, the
+    // open-time upgrade), reads it and closes it again; nothing may ask or
+    // warn on the way. Returns the job name stored in it.
+    QString openAndClose(const QString& name)
+    {
+        messages_->clear();
+        s_.bukkenDBName = kProjectPrefix + name;
+        s_.bukkenName = name;
+        EXPECT_TRUE(mdlChgSQL::BukkenOpenLock2(s_)) << name.toStdString();
+        kyotu::SetBukkenMstConn(s_);
+        kyotu::BukkenDB_Upgrade(s_);
+        QString job;
+        try {
+            auto c = s_.openDatabase(s_.bukkenDBName);
+            job = c->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toText();
+            EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 種目名称")).toInt(), 1);
+        } catch (const platform::Error& e) {
+            ADD_FAILURE() << name.toStdString() << ": " << e.info().description.toStdString();
+        }
+        EXPECT_EQ(boxes(), QString()) << name.toStdString();
+        closeProject();
+        return job;
+    }
+
+    TestDataRoot root_;
+    std::unique_ptr<Connection> fittings_, costs_, names_;
+};
+
+} // namespace filestest
