@@ -47,7 +47,8 @@ bool parseNumber(QStringView text, double& out)
 Currency Currency::fromDouble(double d)
 {
     double s = roundHalfEven(d * Scale);
-    if (!std::isfinite(s) || std::fabs(s) > 9.2e18)
+    // The whole fixed-point range: -2^63 <= s < 2^63 (in ten-thousandths).
+    if (!(s >= -9223372036854775808.0 && s < 9223372036854775808.0))
         throw overflow();
     // d * Scale can be off by one ulp (1.005 * 10000 = 10049.999...): round
     // through the decimal text of d, which is what the original's conversion sees.

@@ -5,6 +5,7 @@
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/roomcalc/heya_cal.h"
 #include "takeoff/roomcalc/numtext.h"
 #include "takeoff/roomcalc/siryo.h"
 
@@ -633,10 +634,14 @@ bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, 
         static const char16_t* const values[4] = {u"床面積", u"周長", u"壁面積", u"壁巾木影響無"};
         for (int i = 0; i < 4; ++i)
             ctx.Heya_Menseki[i] = NULL_Num(rs->value(QString::fromUtf16(values[i])));
+        // The room's category by its floor code: the fitting lookup prefers
+        // fittings of the room's own inside/outside kind.
+        const int category = RoomCategoryOf(rs->value(QStringLiteral("階ｺｰﾄﾞ1")).toDisplayText());
+        ctx.Tategu_Naigai = Tategu_NaigaiOf(category);
         Currency sides[20] = {};
         if (options.readSides) {
             options.readSides(*rs, sides);
-        } else {
+        } else if (category == 0) { // exterior and miscellaneous rooms have no shape sides
             for (int i = 0; i < 20; ++i) {
                 const int f = rs->fieldIndex(QString(QChar(u'A' + i)));
                 sides[i] = f >= 0 ? NULL_Num(rs->value(f)) : Currency{};

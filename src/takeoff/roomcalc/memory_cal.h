@@ -85,12 +85,14 @@ struct HeyaDataSetOptions {
     // Expands shot-side symbols for a room with a shot code; empty: the
     // sides of its outline in O_ショット座標 (func::Expand_KigoLength).
     std::function<bool(double shotCode, QStringView formula, QString& out)> expandShot;
-    // Empty: the columns A to T of the shape row, Null as 0.
+    // Empty: the columns A to T of the shape row, Null as 0; all 0 for the
+    // rooms on the floors "GG" and "ZZ".
     SideReader readSides;
 };
 
 // Loads the evaluation context of a stored room for the batch evaluation:
-// with `loadRoom` the room row (dimensions, shape type, room values, sides),
+// with `loadRoom` the room row (dimensions, shape type, room values, sides,
+// and the fitting lookup's inside/outside kind from the room's category),
 // then the room's memory formulas. False when the room is to be loaded and
 // its row is missing. `hiroiKbn` 1 finish tables, 2 type tables.
 bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, double roomKey, bool loadRoom,
