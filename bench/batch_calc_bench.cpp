@@ -11,7 +11,7 @@
 //
 //   BM_BatchCalc_Full       the whole run: lines per second overall
 //   BM_BatchCalc_RawWalk    the bare walk: the same SELECT stepped through the
-//                           sqlite3 C API, the same four columns read as text
+//                           sqlite3 C API, the same four columns read
 //   BM_BatchCalc_LayerWalk  the same walk through the database layer
 //   BM_BatchCalc_ReadOnly   the run's reads (caches, walk, rooms), no line evaluated
 //   BM_BatchCalc_EvalOnly   the lines of rooms already loaded in memory
@@ -308,7 +308,8 @@ void BM_BatchCalc_ReadOnly(benchmark::State& state) { run(state, false, false); 
 void BM_BatchCalc_LinesPerRoomQuery(benchmark::State& state) { run(state, true, true); }
 
 // The bare walk: the run's SELECT stepped through the sqlite3 C API, the
-// room, formula, automatic code and part read as text.
+// room read as a number, formula, automatic code and part as text in the
+// file's encoding.
 void BM_BatchCalc_RawWalk(benchmark::State& state)
 {
     const QByteArray file = project().file.toUtf8();
@@ -338,9 +339,9 @@ void BM_BatchCalc_RawWalk(benchmark::State& state)
         sqlite3_reset(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
             sink += sqlite3_column_int64(st, fRoom);
-            for (int c : {fFormula, fAuto, fPart}) {
-                sqlite3_column_text(st, c);
-                sink += sqlite3_column_bytes(st, c);
+            for (int c : {fFormula, fAuto, fPart}) { // in the file's own encoding (UTF-16)
+                sqlite3_column_text16(st, c);
+                sink += sqlite3_column_bytes16(st, c);
             }
             ++lines;
         }
