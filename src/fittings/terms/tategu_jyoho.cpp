@@ -258,7 +258,7 @@ QString ZogenShiki_Bui(int p, bool unitMode, const FittingSizes& f, double K, co
 }
 
 TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView partOrUnit, int kind,
-                  const TermEnv& env)
+                  const TermEnv& env, bool withText)
 {
     TermResult res;
     const BuiRange opts = data.options();
@@ -274,7 +274,8 @@ TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView 
             const int p = WholeNumber(partOrUnit);
             const bool unitMode = env.siageListKbn != 0;
             res.value = ZogenCal_Bui(p, unitMode, *f, *K, opts);
-            res.text = ZogenShiki_Bui(p, unitMode, *f, *K, opts);
+            if (withText)
+                res.text = ZogenShiki_Bui(p, unitMode, *f, *K, opts);
         }
         return res;
     }
@@ -289,7 +290,8 @@ TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView 
         else if (selector == u"h")
             res.value = f->B;
     }
-    res.text = NumberText(res.value);
+    if (withText)
+        res.text = NumberText(res.value);
     return res;
 }
 
@@ -527,7 +529,8 @@ std::optional<FittingSizes> TermCache::fitting(QStringView symbol, QStringView h
     if (it == rows_.constEnd())
         return std::nullopt;
     for (QChar want : QStringView(preference(heyaNaigai))) {
-        const QString w = want == u' ' ? QString() : QString(want);
+        // A blank kind is stored trimmed: the empty text.
+        const QStringView w = want == u' ' ? QStringView() : QStringView(&want, 1);
         for (const Row& r : it.value())
             if (r.naigai == w)
                 return r.sizes;
@@ -542,7 +545,7 @@ bool EngineTerms::fitting(const D9_Cal::Resolver::FittingQuery& q, D9_Cal::Resol
         TermEnv env = env_;
         if (!q.naigai.isEmpty())
             env.heyaNaigai = q.naigai.toString();
-        const TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env);
+        const TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env, false);
         out.value = r.value;
         out.dimensionSuffix = r.dimension;
         return true;

@@ -606,9 +606,14 @@ bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, 
     const bool type = hiroiKbn == 2;
     double shotCode = 0;
     if (loadRoom) {
-        const QString sql = type
-            ? QStringLiteral("SELECT * FROM O_仕上拾D1TYPE r LEFT JOIN O_部屋形状TYPE s ON r.キー１ = s.部屋形状キー１ WHERE r.キー１ = ?")
-            : QStringLiteral("SELECT * FROM O_仕上拾Ｄ１ r LEFT JOIN O_部屋形状 s ON r.キー１ = s.部屋形状キー１ WHERE r.キー１ = ?");
+        // The columns the room load reads, or every column for a caller's own side reader.
+        static const QString columns = QStringLiteral(
+            "r.ショットコード, r.ﾀｲﾌﾟ, r.最大寸法Ｘ, r.最大寸法Ｙ, r.増減寸法Ｘ, r.増減寸法Ｙ, r.天井, r.巾木, r.床面積, r.周長, "
+            "r.壁面積, r.壁巾木影響無, r.階ｺｰﾄﾞ1, s.A, s.B, s.C, s.D, s.E, s.F, s.G, s.H, s.I, s.J, s.K, s.L, s.M, s.N, "
+            "s.O, s.P, s.Q, s.R, s.S, s.T");
+        const QString sql = QStringLiteral("SELECT ") + (options.readSides ? QStringLiteral("*") : columns)
+            + (type ? QStringLiteral(" FROM O_仕上拾D1TYPE r LEFT JOIN O_部屋形状TYPE s ON r.キー１ = s.部屋形状キー１ WHERE r.キー１ = ?")
+                    : QStringLiteral(" FROM O_仕上拾Ｄ１ r LEFT JOIN O_部屋形状 s ON r.キー１ = s.部屋形状キー１ WHERE r.キー１ = ?"));
         auto rs = db.query(sql, {platform::Value(roomKey)});
         if (rs->eof())
             return false;
