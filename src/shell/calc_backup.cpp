@@ -1,7 +1,7 @@
 #include "shell/calc_backup.h"
 #include "shell/edition.h"
 
-#include "common/progress.h"
+#include "common/ui/progress.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/table_copy.h"

@@ -1,6 +1,6 @@
 #include "shell/file_info.h"
 
-#include "common/window_helpers.h"
+#include "common/ui/window_helpers.h"
 #include "platform/error.h"
 #include "shell/table_copy.h"
 

@@ -5,7 +5,7 @@
 #include "common/window_helpers.h"
 #include "platform/cp932.h"
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>

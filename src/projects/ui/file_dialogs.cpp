@@ -2,7 +2,7 @@
 
 #include "app/locks.h"
 #include "platform/messages.h"
-#include "common/window_helpers.h"
+#include "common/ui/window_helpers.h"
 #include "projects/copy_rename.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"

@@ -10,7 +10,7 @@
 #include "app/ui/timeout_dialog.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 #include "platform/messages.h"
 #include "projects/commands.h"
 #include "projects/copy_rename.h"
