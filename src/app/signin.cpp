@@ -103,7 +103,8 @@ bool Chk_Pwd(AppState& s, const QString& user, const QString& password)
     if (!rs || rs->eof())
         return false;
     const platform::Value folder = rs->value(QStringLiteral("物件フォルダ"));
-    s.bukkenFolder = folder.isNull() || folder.isEmpty() ? mdlChgSQL::kDefaultBukkenFolder : folder.toDisplayText();
+    // Null stands for the default folder; any text, the empty one too, is the folder itself.
+    s.bukkenFolder = folder.isNull() ? mdlChgSQL::kDefaultBukkenFolder : folder.toDisplayText();
     const QString stored = rs->value(QStringLiteral("Password")).toDisplayText();
     if (!schema::passwordMatches(stored, password)) {
         WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。"));

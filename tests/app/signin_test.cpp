@@ -287,6 +287,32 @@ TEST_P(SignInTest, SignInReadsTheEditionAndLogsIntoTheLoginsOwnFile)
     }
 }
 
+// The login's folder comes with its row, right password or not: Null is the
+// default folder, any stored text (the empty one too) is taken as it stands.
+TEST_P(SignInTest, PasswordCheckTakesTheLoginsFolder)
+{
+    addLogin(QStringLiteral("田中"), QStringLiteral("pw"));
+    mdlChgSQL::SetConnStr(s_, kServer, true);
+    const struct {
+        platform::Value stored;
+        QString password;
+        bool matches;
+        QString folder;
+    } cases[] = {
+        {platform::Value::null(), QStringLiteral("pw"), true, mdlChgSQL::kDefaultBukkenFolder},
+        {QString(""), QStringLiteral("pw"), true, QString("")},
+        {QStringLiteral("TEV8SVQZ\\QZ\\DATA\\現場\\"), QStringLiteral("no"), false,
+         QStringLiteral("TEV8SVQZ\\QZ\\DATA\\現場\\")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.folder.toStdString());
+        basic()->execute(QStringLiteral("UPDATE ログイン SET 物件フォルダ = ?"), {k.stored});
+        s_.bukkenFolder = QStringLiteral("before");
+        EXPECT_EQ(signin::Chk_Pwd(s_, QStringLiteral("田中"), k.password), k.matches);
+        EXPECT_EQ(s_.bukkenFolder, k.folder);
+    }
+}
+
 TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
 {
     addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));

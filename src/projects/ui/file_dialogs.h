@@ -80,6 +80,12 @@ public:
     // The creation; true when the dialog closed after it (the outcome in `created`).
     void cmdOk_Click();
     bool created = false; // the new project is made and open
+    // Set by the opener before the dialog shows: the project of a
+    // building-model import, whose name the load proposes from BIM.ini.
+    bool IFCFLG = false;
+    // Runs once when the dialog first shows: the caption and proposed name
+    // of the building-model import.
+    void Form_Load();
 
     QLineEdit* txtName = nullptr;
     QLineEdit* txtNumber = nullptr;
@@ -88,9 +94,11 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     app::AppState& s_;
+    bool loaded_ = false;
 };
 
 class dlgTrashDelete : public QDialog {
