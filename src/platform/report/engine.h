@@ -23,6 +23,19 @@ namespace platform::report {
 
 class Report;
 
+// What a viewer showing a report offers its handler: the tools of its
+// toolbar by identifier, and its zoom.
+class ReportViewer {
+public:
+    virtual ~ReportViewer() = default;
+    // Adds a tool at the end of the toolbar; a separator has no caption.
+    virtual void addTool(int id, const QString& caption, bool separator) = 0;
+    virtual bool hasTool(int id) const = 0;
+    virtual void setToolEnabled(int id, bool enabled) = 0;
+    virtual void setToolVisible(int id, bool visible) = 0;
+    virtual int zoom() const = 0;
+};
+
 // The events of a report, all optional. Every event receives the report,
 // whose layout the handler fills by control name.
 class ReportEvents {
@@ -78,11 +91,15 @@ public:
     void close();
     bool ended() const { return ended_; }
     bool toolbarClick(int tool) { return events_.toolbarClick(*this, tool); }
+    // The viewer showing the report, or none.
+    ReportViewer* viewer() const { return viewer_; }
+    void setViewer(ReportViewer* v) { viewer_ = v; }
     void printProgress(int page) { events_.printProgress(*this, page); }
 
 private:
     Layout layout_;
     ReportEvents& events_;
+    ReportViewer* viewer_ = nullptr;
     PageList pages_;
     Page current_;
     bool initialized_ = false, started_ = false, done_ = false, ended_ = false;
