@@ -83,6 +83,23 @@ void BM_RuntimePdf(benchmark::State& state)
     }
 }
 
+// The bare drawing of one page of lines, in twips, as the runtime draws it.
+void drawBarePage(QPainter& p, int& i)
+{
+    QFont f(QStringLiteral("IPAMincho"));
+    f.setPixelSize(180);
+    p.setFont(f);
+    QPen pen(Qt::black);
+    pen.setWidthF(10);
+    for (int l = 0; l < kLinesPerPage; ++l) {
+        const double y = 567 + l * kLineHeight;
+        p.setPen(Qt::black);
+        p.drawText(QRectF(567, y + 10, 14000, 225), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lineText(i++));
+        p.setPen(pen);
+        p.drawLine(QPointF(567, y + 220), QPointF(567 + 15700, y + 220));
+    }
+}
+
 void BM_BareQPdfWriter(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -90,23 +107,11 @@ void BM_BareQPdfWriter(benchmark::State& state)
         writer.setResolution(1440);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
         QPainter p(&writer);
-        QFont f(QStringLiteral("IPAMincho"));
-        f.setPixelSize(180);
-        p.setFont(f);
-        QPen pen(Qt::black);
-        pen.setWidthF(10);
         int i = 0;
         for (int page = 0; page < kPages; ++page) {
             if (page > 0)
                 writer.newPage();
-            for (int l = 0; l < kLinesPerPage; ++l) {
-                const double y = 567 + l * kLineHeight;
-                p.setPen(Qt::black);
-                p.drawText(QRectF(567, y + 10, 14000, 225), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                           lineText(i++));
-                p.setPen(pen);
-                p.drawLine(QPointF(567, y + 220), QPointF(567 + 15700, y + 220));
-            }
+            drawBarePage(p, i);
         }
         p.end();
     }
@@ -142,19 +147,7 @@ void BM_BarePageImage(benchmark::State& state)
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(dpi / 1440, dpi / 1440);
-        QFont f(QStringLiteral("IPAMincho"));
-        f.setPixelSize(180);
-        p.setFont(f);
-        QPen pen(Qt::black);
-        pen.setWidthF(10);
-        for (int l = 0; l < kLinesPerPage; ++l) {
-            const double y = 567 + l * kLineHeight;
-            p.setPen(Qt::black);
-            p.drawText(QRectF(567, y + 10, 14000, 225), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                       lineText(i++));
-            p.setPen(pen);
-            p.drawLine(QPointF(567, y + 220), QPointF(567 + 15700, y + 220));
-        }
+        drawBarePage(p, i);
         p.end();
         benchmark::DoNotOptimize(img);
     }

@@ -49,7 +49,7 @@ private:
 class NoServices : public mdlACT::ReportServices {
 public:
     platform::Messages& messages() override { return platform::Messages::current(); }
-    void showPreview(mdlACT::RunContext&, Report&, const QString&) override {}
+    void showPreview(mdlACT::RunContext&, Report&, const QString&, Toolbar) override {}
     int selectPages(mdlACT::RunContext&) override { return -1; }
     PrintOutcome printPages(mdlACT::RunContext&, Report&, int, int) override { return PrintOutcome::Failed; }
     void showPrintProgress(mdlACT::RunContext&, int) override {}
@@ -108,8 +108,8 @@ int main(int argc, char** argv)
 
     // A complete print of two reports from page 5.
     NoServices services;
-    mdlACT::ActPrintRpt_Template collector;
     mdlACT::RunContext ctx;
+    mdlACT::ActPrintRpt_Template collector(ctx);
     ctx.services = &services;
     ctx.IssikiFlg = 1;
     ctx.IssikiStartPage = 5;

@@ -6,6 +6,7 @@
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/runtime.h"
 #include "reports/ui/frm_page_select.h"
+#include "platform/test_data_root.h"
 #include "support/report_sample.h"
 #include "support/scripted_messages.h"
 
@@ -31,7 +32,7 @@ public:
     std::vector<int> progress;
 
     platform::Messages& messages() override { return box; }
-    void showPreview(RunContext&, Report& r, const QString&) override
+    void showPreview(RunContext&, Report& r, const QString&, Toolbar) override
     {
         ++previews;
         r.run();
@@ -82,8 +83,8 @@ TEST(ReportFieldHelpers, PaddingZerosNullsAndByteCuts)
 TEST(ReportCompletePrint, PagesNumberedAcrossReportsFromTheStartPage)
 {
     FakeServices services;
-    ActPrintRpt_Template collector;
     RunContext ctx;
+    ActPrintRpt_Template collector(ctx);
     ctx.services = &services;
     ctx.IssikiFlg = 1;
     ctx.IssikiStartPage = 5;
@@ -109,6 +110,25 @@ TEST(ReportCompletePrint, PagesNumberedAcrossReportsFromTheStartPage)
         EXPECT_TRUE(texts.contains(QStringLiteral("PAGE-%1").arg(5 + k, 4))) << k;
     }
     EXPECT_EQ(services.previews, 0);
+
+    // The collector shown as one preview with its own tools; the zoom of a
+    // click is kept in the settings file for the next preview.
+    TestDataRoot root;
+    platform::ui::ReportPreview preview(collector.report());
+    ActPrintRpt_Template::SetUpToolbar(preview);
+    preview.setZoom(120);
+    preview.show();
+    EXPECT_FALSE(preview.pageImage().isNull());
+    EXPECT_FALSE(preview.hasTool(17));
+    services.selectAnswer = 0;
+    preview.clickTool(15);
+    EXPECT_EQ(services.printed, (std::pair{2, 3}));
+    EXPECT_TRUE(preview.isVisible());
+    EXPECT_EQ(ReadZoom(), 120);
+    preview.clickTool(19);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_EQ(collector.pages().count(), 6);
+
     // A stopped complete print keeps nothing.
     collector.discard();
     EXPECT_EQ(collector.pages().count(), 0);

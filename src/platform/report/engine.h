@@ -74,6 +74,13 @@ public:
     // finished or the run ends. True when the run has ended.
     bool formatSome(int count);
     bool running() const { return started_ && !done_; }
+    // Takes the pages as they stand as the finished output, without
+    // formatting: a report whose pages are drawn onto it from other reports.
+    void setFormatted()
+    {
+        started_ = done_ = true;
+        ended_ = false;
+    }
     bool finished() const { return done_; }
 
     // The number of the page being formatted, from 1.

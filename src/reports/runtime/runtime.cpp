@@ -109,20 +109,60 @@ void WriteZoom(int zoom)
                    QString::number(zoom));
 }
 
-void ActPrintRpt_Template::appendReport(RunContext& ctx, const platform::report::PageList& reportPages)
+namespace {
+platform::report::Layout collectorLayout()
 {
+    return platform::report::LayoutBuilder(QString::fromUtf8(ActPrintRpt_Template::kCaption))
+        .section(platform::report::SectionKind::Detail, QStringLiteral("Detail"), 0)
+        .build();
+}
+} // namespace
+
+ActPrintRpt_Template::ActPrintRpt_Template(RunContext& ctx) : ctx_(ctx), report_(collectorLayout(), *this)
+{
+    report_.setFormatted();
+}
+
+void ActPrintRpt_Template::appendReport(const platform::report::PageList& reportPages)
+{
+    auto& pages = report_.pages();
     const int n = reportPages.count();
-    if (ctx.services)
-        ctx.services->showCollectProgress(0, n);
+    if (ctx_.services)
+        ctx_.services->showCollectProgress(0, n);
     for (int i = 0; i < n; ++i) {
         const auto& p = reportPages.page(i);
-        pages_.drawOnto(pages_.appendEmpty(p.width, p.height), p);
-        if (ctx.services)
-            ctx.services->showCollectProgress(i + 1, n);
+        pages.drawOnto(pages.appendEmpty(p.width, p.height), p);
+        if (ctx_.services)
+            ctx_.services->showCollectProgress(i + 1, n);
     }
-    pages_.commit();
-    ctx.IssikiLastPage = pages_.count() + ctx.IssikiStartPage - 1;
-    ctx.IssikiAddFlg = 1;
+    pages.commit();
+    ctx_.IssikiLastPage = pages.count() + ctx_.IssikiStartPage - 1;
+    ctx_.IssikiAddFlg = 1;
+}
+
+void ActPrintRpt_Template::SetUpToolbar(ReportViewer& viewer)
+{
+    for (int id : {0, 1, 2, 3, 11, 12, 13})
+        viewer.setToolVisible(id, false);
+    if (viewer.hasTool(14))
+        return;
+    viewer.addTool(14, {}, true);
+    viewer.addTool(ToolPrint, QStringLiteral(" 印  刷 "), false);
+    viewer.addTool(16, {}, true);
+    viewer.addTool(ToolCancel, QStringLiteral(" ｷｬﾝｾﾙ "), false);
+}
+
+bool ActPrintRpt_Template::toolbarClick(Report& r, int tool)
+{
+    if (r.viewer()) {
+        ctx_.ZoomValue = r.viewer()->zoom();
+        WriteZoom(ctx_.ZoomValue);
+    }
+    if (tool == ToolPrint) {
+        printRange(ctx_, r);
+        return false;
+    }
+    return tool == ToolCancel;
 }
 
 UnknownReportKind::UnknownReportKind(const QString& program)
@@ -190,7 +230,7 @@ void OutputReport(RunContext& ctx, Report& report, const QString& documentName)
         if (!ctx.collector)
             throw std::logic_error("complete print without a collector");
         report.run();
-        ctx.collector->appendReport(ctx, report.pages());
+        ctx.collector->appendReport(report.pages());
         return;
     }
     if (ctx.PrnAbortFlg == -1)

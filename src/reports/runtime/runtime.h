@@ -18,7 +18,11 @@ public:
     virtual ~ReportServices() = default;
     virtual platform::Messages& messages() = 0;
     // Shows the report modally until its handler or the user closes it.
-    virtual void showPreview(RunContext& ctx, platform::report::Report& report, const QString& documentName) = 0;
+    // The toolbar is the reports' (AppPrintDefault) or, for the collector of
+    // a complete print, the collector's.
+    enum class Toolbar { Report, Collector };
+    virtual void showPreview(RunContext& ctx, platform::report::Report& report, const QString& documentName,
+                             Toolbar toolbar = Toolbar::Report) = 0;
     // The page-range dialog (Frm_PageSelect): 0 confirmed (ctx.PageFrom and
     // ctx.PageTo hold the pages), -1 cancelled.
     virtual int selectPages(RunContext& ctx) = 0;
@@ -61,20 +65,29 @@ int ReadZoom();
 void WriteZoom(int zoom);
 int ZoomFromText(const QString& text);
 
-// The collector of a complete print: the pages of every report of the run,
-// numbered on across reports.
-class ActPrintRpt_Template {
+// The collector of a complete print: a report without sections of its own
+// whose pages are those of every report of the run, numbered on across
+// reports; shown or printed once at the end of the run.
+class ActPrintRpt_Template : public platform::report::ReportEvents {
 public:
     static constexpr const char* kCaption = "一式印刷";
-    platform::report::PageList& pages() { return pages_; }
+    explicit ActPrintRpt_Template(RunContext& ctx);
+    platform::report::Report& report() { return report_; }
+    platform::report::PageList& pages() { return report_.pages(); }
     // Appends a report's pages, moving the progress bar, and sets
     // IssikiLastPage and IssikiAddFlg.
-    void appendReport(RunContext& ctx, const platform::report::PageList& reportPages);
+    void appendReport(const platform::report::PageList& reportPages);
     // A stopped complete print: every collected page is dropped.
-    void discard() { pages_.clear(); }
+    void discard() { report_.pages().clear(); }
+    // Its toolbar: the zoom kept; " 印  刷 " prints a page range of the
+    // collected pages, " ｷｬﾝｾﾙ " closes.
+    bool toolbarClick(platform::report::Report& r, int tool) override;
+    // Hides the standard tools and adds " 印  刷 " and " ｷｬﾝｾﾙ " once.
+    static void SetUpToolbar(platform::report::ReportViewer& viewer);
 
 private:
-    platform::report::PageList pages_;
+    RunContext& ctx_;
+    platform::report::Report report_;
 };
 
 // The arguments of a report entry, as the dispatchers build them.

@@ -18,7 +18,7 @@ platform::Messages& QtReportServices::messages()
 }
 
 void QtReportServices::showPreview(mdlACT::RunContext& ctx, platform::report::Report& report,
-                                   const QString& documentName)
+                                   const QString& documentName, Toolbar toolbar)
 {
     if (ctx.ZoomValue <= 0)
         ctx.ZoomValue = mdlACT::ReadZoom();
@@ -26,7 +26,10 @@ void QtReportServices::showPreview(mdlACT::RunContext& ctx, platform::report::Re
     preview.setDocumentName(documentName);
     preview.setWindowTitle(documentName);
     preview.setZoom(ctx.ZoomValue);
-    mdlACT::AppPrintDefault(preview);
+    if (toolbar == Toolbar::Collector)
+        mdlACT::ActPrintRpt_Template::SetUpToolbar(preview);
+    else
+        mdlACT::AppPrintDefault(preview);
     preview.exec();
 }
 

@@ -15,7 +15,8 @@ class QtReportServices : public mdlACT::ReportServices, public PrinterChooser {
 public:
     explicit QtReportServices(QWidget* owner = nullptr);
     platform::Messages& messages() override;
-    void showPreview(mdlACT::RunContext& ctx, platform::report::Report& report, const QString& documentName) override;
+    void showPreview(mdlACT::RunContext& ctx, platform::report::Report& report, const QString& documentName,
+                     Toolbar toolbar = Toolbar::Report) override;
     int selectPages(mdlACT::RunContext& ctx) override;
     PrintOutcome printPages(mdlACT::RunContext& ctx, platform::report::Report& report, int from, int to) override;
     void showPrintProgress(mdlACT::RunContext& ctx, int page) override;
