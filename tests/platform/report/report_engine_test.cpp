@@ -34,7 +34,7 @@ struct Case {
     const char* name;
     QString groups; // one group value per line
     std::set<int> breakAfter; // lines (from 1) with a new page after
-    QString stopAt; // "P2": in the header of page 2, "D3": in line 3
+    QString action; // a stop: "P2" in the header of page 2, "D3" in line 3; "N2": line 2 printed at once, then again
     bool footers = true;
     int groupHeaderHeight = 100;
     std::vector<QString> pages; // "text@y" of every section, per page
@@ -53,7 +53,7 @@ public:
         Layout& l = r.layout();
         switch (s.kind) {
         case SectionKind::PageHeader:
-            if (c_.stopAt == QStringLiteral("P%1").arg(r.pageNumber()))
+            if (c_.action == QStringLiteral("P%1").arg(r.pageNumber()))
                 return r.cancel();
             l.setText(QStringLiteral("fldP"), QStringLiteral("P%1").arg(r.pageNumber()));
             break;
@@ -66,8 +66,12 @@ public:
             if (line == c_.groups.size())
                 return; // no request: the run ends
             ++line;
-            if (c_.stopAt == QStringLiteral("D%1").arg(line))
+            if (c_.action == QStringLiteral("D%1").arg(line))
                 return r.cancel();
+            if (c_.action == QStringLiteral("N%1").arg(line)) {
+                l.setText(QStringLiteral("fldD"), QStringLiteral("D%1a").arg(line));
+                r.printNow();
+            }
             l.setText(QStringLiteral("fldD"), QStringLiteral("D%1").arg(line));
             l.section(QStringLiteral("GrpHd_1")).groupValue = c_.groups.mid(line - 1, 1);
             s.newPageAfter = c_.breakAfter.count(line) > 0;
@@ -122,6 +126,8 @@ TEST(ReportRunLoop, PagesSectionsAndPositions)
          {"P1@0 Ga@100 D1@200 D2@300 D3@400 D4@500 D5@600 D6@700 D7@800 E1@900"}},
         {"stop in a line", "aaaa", {}, "D3", true, 100, {"P1@0 Ga@100 D1@200 D2@300"}},
         {"stop in the first header", "aaa", {}, "P1", true, 100, {}},
+        {"a line printed at once, then formatted again", "aaa", {}, "N2", true, 100,
+         {"P1@0 Ga@100 D1@200 D2a@300 D2@400 D3@500 Fa@600 E1@900"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
