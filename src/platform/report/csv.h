@@ -45,6 +45,24 @@ public:
     bool close();
     bool isOpen() const { return file_.has_value(); }
 
+    // Reports whose columns run over several page sides: the row titles
+    // come from side 1 (its title columns), the data cells of every side are
+    // kept per side, and makeWide() joins each row's data of all sides after
+    // its titles. Every side must give at least as many rows as side 1.
+    void setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,
+                      int otherSideTitleTo);
+    // Starts the rows of a page side (side 1 starts a new build).
+    void openSide(int side);
+    // Collects the section's rows, split into title and data cells.
+    bool putSide(const QString& section, int side, const Layout& layout);
+    // Writes the joined rows: one file, or with a split count files of that
+    // many data fields each, named with "_1", "_2", ... before the
+    // extension. False when a side has fewer rows than side 1 or a file
+    // cannot be written.
+    bool makeWide(const QString& path);
+    // The file name of a suffix: "<name>_<suffix>.csv" (empty: the name).
+    static QString nameWithSuffix(const QString& path, const QString& suffix);
+
     // The cell text: empty for a hidden control, else prefix, shown text and
     // suffix, each trimmed of blanks.
     static QString cellText(const Item& item, const Layout& layout);
@@ -52,7 +70,13 @@ public:
     static QByteArray encodeLine(const QStringList& cells, int columns);
 
 private:
+    // The lines of the section's rows, as put() builds them.
+    std::vector<QStringList> sectionLines(const QString& section, const Layout& layout, bool* found) const;
+    static bool writeLines(const QString& path, const std::vector<QStringList>& lines);
     std::vector<Item> items_;
+    int split_ = 0, title1From_ = 1, title1To_ = 0, titleNFrom_ = 1, titleNTo_ = 0;
+    std::vector<QStringList> titles_;
+    std::vector<std::vector<QStringList>> sides_;
     std::vector<QStringList> lines_;
     std::optional<QString> file_;
 };

@@ -173,13 +173,18 @@ Layout LayoutBuilder::build()
 
 QString installedFace(const QString& layoutFace)
 {
+    // Layouts use a handful of names; the fold below is not cheap.
+    static thread_local QHash<QString, QString> known;
+    if (const auto it = known.constFind(layoutFace); it != known.cend())
+        return *it;
     QString f = layoutFace.normalized(QString::NormalizationForm_KC).toUpper();
     f.remove(QLatin1Char(' '));
     const bool gothic = f.contains(QStringLiteral("ゴシック")) || f.contains(QStringLiteral("GOTHIC"));
     const bool proportional = f.startsWith(QStringLiteral("MSP")) || f.startsWith(QStringLiteral("IPAP"));
-    if (gothic)
-        return proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic");
-    return proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
+    const QString face = gothic ? (proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic"))
+                                : (proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho"));
+    known.insert(layoutFace, face);
+    return face;
 }
 
 } // namespace platform::report

@@ -54,11 +54,24 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
     painter.save();
     painter.scale(dotsPerInch / 1440.0, dotsPerInch / 1440.0);
     painter.setBrush(Qt::NoBrush);
+    // Fonts and pens are set only when they change: most pages hold long
+    // runs of texts and rules alike.
+    const DrawOp* lastFont = nullptr;
+    const DrawOp* lastPen = nullptr;
+    bool textPen = false;
     for (const auto& op : page.ops) {
         switch (op.kind) {
         case DrawOp::Kind::Text: {
-            painter.setFont(fontOf(op));
-            painter.setPen(Qt::black);
+            if (!lastFont || lastFont->face != op.face || lastFont->pixelSize != op.pixelSize ||
+                lastFont->bold != op.bold) {
+                painter.setFont(fontOf(op));
+                lastFont = &op;
+            }
+            if (!textPen) {
+                painter.setPen(Qt::black);
+                textPen = true;
+                lastPen = nullptr;
+            }
             const int flags = alignFlags(op.align) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
             for (int i = 0; i < op.lines.size(); ++i) {
                 const QRectF r(op.box.x(), op.box.y() + i * op.pixelSize, op.box.width(), op.pixelSize * 1.25);
@@ -67,13 +80,19 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
             break;
         }
         case DrawOp::Kind::Line:
-            painter.setPen(penOf(op));
+            if (!lastPen || lastPen->style != op.style || lastPen->weight != op.weight) {
+                painter.setPen(penOf(op));
+                lastPen = &op;
+                textPen = false;
+            }
             painter.drawLine(op.points[0], op.points[1]);
             break;
         case DrawOp::Kind::Path: {
             if (op.points.empty())
                 break;
             painter.setPen(penOf(op));
+            lastPen = &op;
+            textPen = false;
             QPainterPath path(op.points.front());
             for (size_t i = 1; i < op.points.size(); ++i)
                 path.lineTo(op.points[i]);

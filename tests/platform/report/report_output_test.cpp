@@ -174,3 +174,47 @@ TEST(ReportExcel, WorkbookReadBackWithPageBreaksAndA4Landscape)
     EXPECT_FALSE(xlsx::write(book, dir.filePath(QStringLiteral("bad.xlsx")), &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(ReportCsv, PageSidesJoinedAfterTheRowTitlesAndSplitIntoFiles)
+{
+    Layout l = LayoutBuilder(QStringLiteral("apWide"))
+                   .section(SectionKind::Detail, QStringLiteral("Detail"), 100)
+                   .field(QStringLiteral("fld名称"), 0, 0, 10, 10)
+                   .field(QStringLiteral("fldA"), 0, 0, 10, 10)
+                   .field(QStringLiteral("fldB"), 0, 0, 10, 10)
+                   .build();
+    CsvWriter w;
+    int col = 1;
+    for (const char* c : {"fld名称", "fldA", "fldB"})
+        w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(c));
+    w.setTitleInfo(3, 1, 1, 1, 1); // title column 1 on every side; three data fields a file
+    auto putRows = [&](int side, int rows) {
+        w.openSide(side);
+        for (int r = 0; r < rows; ++r) {
+            l.setText(QStringLiteral("fld名称"), QStringLiteral("行%1").arg(r + 1));
+            l.setText(QStringLiteral("fldA"), QStringLiteral("%1A%2").arg(side).arg(r + 1));
+            l.setText(QStringLiteral("fldB"), QStringLiteral("%1B%2").arg(side).arg(r + 1));
+            w.putSide(QStringLiteral("Detail"), side, l);
+        }
+    };
+    putRows(1, 2);
+    putRows(2, 3); // a side's rows beyond side 1's are ignored
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.csv"));
+    ASSERT_TRUE(w.makeWide(path));
+    auto read = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? platform::cp932::decode(f.readAll()) : QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("wide_1.csv"))),
+              QStringLiteral("\"行1\",\"1A1\",\"1B1\",\"2A1\"\r\n\"行2\",\"1A2\",\"1B2\",\"2A2\"\r\n"));
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("wide_2.csv"))),
+              QStringLiteral("\"行1\",\"2B1\"\r\n\"行2\",\"2B2\"\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("wide_3.csv"))));
+    // A side with fewer rows than side 1 cannot be joined.
+    putRows(1, 2);
+    putRows(2, 1);
+    EXPECT_FALSE(w.makeWide(path));
+    EXPECT_EQ(CsvWriter::nameWithSuffix(QStringLiteral("/x/out.csv"), QStringLiteral("内部集計")),
+              QStringLiteral("/x/out_内部集計.csv"));
+}
