@@ -10,19 +10,29 @@ namespace mdlACT {
 using platform::report::Report;
 using platform::report::ReportViewer;
 
-void AppPrintDefault(ReportViewer& viewer)
+namespace {
+
+// Hides the standard tools the system does not use and adds its own tools
+// (an empty caption makes a separator), unless a set-up added them before.
+void setUpTools(ReportViewer& viewer, std::initializer_list<std::pair<int, const char*>> tools)
 {
     for (int id : {0, 1, 2, 3, 11, 12, 13})
         viewer.setToolVisible(id, false);
     if (viewer.hasTool(14))
         return;
-    viewer.addTool(14, {}, true);
-    viewer.addTool(ToolPrint, QStringLiteral(" 印  刷 "), false);
-    viewer.addTool(16, {}, true);
-    viewer.addTool(ToolNext, QStringLiteral("次の帳票"), false);
-    viewer.addTool(18, {}, true);
-    viewer.addTool(ToolCancel, QStringLiteral(" ｷｬﾝｾﾙ "), false);
-    viewer.setToolEnabled(ToolPrint, false);
+    for (const auto& [id, caption] : tools)
+        viewer.addTool(id, QString::fromUtf8(caption), *caption == 0);
+}
+
+} // namespace
+
+void AppPrintDefault(ReportViewer& viewer)
+{
+    const bool first = !viewer.hasTool(14);
+    setUpTools(viewer, {{14, ""}, {ToolPrint, " 印  刷 "}, {16, ""}, {ToolNext, "次の帳票"}, {18, ""},
+                        {ToolCancel, " ｷｬﾝｾﾙ "}});
+    if (first)
+        viewer.setToolEnabled(ToolPrint, false);
 }
 
 namespace {
@@ -142,14 +152,7 @@ void ActPrintRpt_Template::appendReport(const platform::report::PageList& report
 
 void ActPrintRpt_Template::SetUpToolbar(ReportViewer& viewer)
 {
-    for (int id : {0, 1, 2, 3, 11, 12, 13})
-        viewer.setToolVisible(id, false);
-    if (viewer.hasTool(14))
-        return;
-    viewer.addTool(14, {}, true);
-    viewer.addTool(ToolPrint, QStringLiteral(" 印  刷 "), false);
-    viewer.addTool(16, {}, true);
-    viewer.addTool(ToolCancel, QStringLiteral(" ｷｬﾝｾﾙ "), false);
+    setUpTools(viewer, {{14, ""}, {ToolPrint, " 印  刷 "}, {16, ""}, {ToolCancel, " ｷｬﾝｾﾙ "}});
 }
 
 bool ActPrintRpt_Template::toolbarClick(Report& r, int tool)
