@@ -51,12 +51,15 @@ class Lines : public ReportEvents {
 public:
     explicit Lines(int count, CsvWriter* csv = nullptr) : count_(count), csv_(csv) {}
     void reportStart(Report&) override { i_ = 0; }
-    void format(Report& r, Section& s) override
+    void format(Report& r, Section&) override
     {
         if (i_ == count_)
             return;
         r.layout().setText(QStringLiteral("fld行"), lineText(i_++));
         r.repeatDetail();
+    }
+    void printed(Report& r, const Section& s) override
+    {
         if (csv_)
             csv_->put(s.name, r.layout());
     }

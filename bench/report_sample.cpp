@@ -35,9 +35,8 @@ public:
         w_.addItem(1, col, QStringLiteral("GrpFt_1"), {}, QStringLiteral("小計"));
         w_.addItem(1, col, QStringLiteral("GrpFt_1"), QStringLiteral("GFot合計"));
     }
-    void format(Report& r, Section& s) override
+    void printed(Report& r, const Section& s) override
     {
-        Events::format(r, s);
         if (s.kind != SectionKind::PageHeader && s.kind != SectionKind::PageFooter)
             w_.put(s.name, r.layout());
     }

@@ -106,8 +106,10 @@ void Report::closePage()
 
 void Report::place(Section& s)
 {
-    if (!s.visible)
+    if (!s.visible) {
+        events_.printed(*this, s);
         return;
+    }
     if (pageOpen_ && pageHasBody_ && y_ + s.height > bottomLimit())
         closePage();
     if (!pageOpen_)
@@ -117,6 +119,7 @@ void Report::place(Section& s)
     snapshotSection(current_, s, layout_.marginLeft, y_);
     y_ += s.height;
     pageHasBody_ = true;
+    events_.printed(*this, s);
     if (s.newPageAfter) {
         closePage();
         // The next page starts before the next line is formatted, as the

@@ -47,6 +47,11 @@ public:
     // Before each section is placed: the handler sets texts, visibility,
     // the detail's repeat and the group values.
     virtual void format(Report&, Section&) {}
+    // After a formatted section took its place in the printout (or was
+    // passed over, being hidden), in the order of the printout: a group's
+    // header comes before the line that opened the group, although that
+    // line was formatted first. The CSV walk reads the controls here.
+    virtual void printed(Report&, const Section&) {}
     virtual void pageStart(Report&) {}
     virtual void pageEnd(Report&) {}
     // For each page sent to a printer (page number from 1).

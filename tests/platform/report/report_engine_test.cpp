@@ -87,6 +87,12 @@ public:
         }
     }
     void pageEnd(Report&) override { ++pageEnds; }
+    QStringList printedOrder;
+    void printed(Report& r, const Section& s) override
+    {
+        if (s.kind != SectionKind::PageHeader && s.kind != SectionKind::PageFooter)
+            printedOrder << r.layout().control(s.controls.front().name).text;
+    }
     void queryClose(Report&) override { ++closes; }
     void reportEnd(Report&) override { ++ends; }
 
@@ -138,6 +144,14 @@ TEST(ReportRunLoop, PagesSectionsAndPositions)
         for (int i = 0; i < report.pages().count(); ++i)
             pages.push_back(describe(report.pages().page(i)));
         EXPECT_EQ(pages, c.pages);
+        // The sections come to the CSV walk in the order of the printout.
+        QStringList body;
+        for (const auto& p : pages)
+            for (const QString& part : p.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (!part.startsWith(QLatin1Char('P')) && !part.startsWith(QLatin1Char('E')))
+                    body << part.section(QLatin1Char('@'), 0, 0);
+        if (c.footers && c.action.isEmpty())
+            EXPECT_EQ(script.printedOrder, body);
         EXPECT_EQ(script.ends, 1);
         EXPECT_EQ(script.pageEnds, report.pages().count());
         EXPECT_TRUE(report.finished());
