@@ -1,6 +1,7 @@
 #include "reports/ui/report_services.h"
 
 #include "common/progress.h"
+#include "common/ui/progress.h"
 #include "platform/messages.h"
 #include "platform/ui/report/preview.h"
 #include "platform/ui/report/printer.h"
