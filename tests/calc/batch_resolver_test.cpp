@@ -175,6 +175,8 @@ TEST_P(BatchResolverTest, RoomCategoryAndMissingRooms)
     EXPECT_EQ(ctx.Tategu_Naigai, QStringLiteral("0"));
     EXPECT_EQ(ctx.Memory_Kei[0][0], Currency::fromDouble(12));
     EXPECT_FALSE(resolver->loadRoom(ctx, siki, 99, 1));
+    EXPECT_EQ(ctx.Memory_Kei[0][0], Currency{}); // the previous room's memory values do not stay
+    EXPECT_FALSE(resolver->loadRoom(ctx, siki, 1.5, 1));
     // A room the run does not know has no outline, pillars or fittings.
     double v = -1;
     EXPECT_TRUE(resolver->shotSideOrPillar(99, 1, u"aa", v));

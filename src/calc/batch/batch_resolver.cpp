@@ -50,12 +50,32 @@ void BatchResolver::load()
         pillars_[k].clear();
     }
     shotSides_.clear();
-    const QString roomTables[2] = {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾D1TYPE")};
     const QString pillarTables[2] = {QStringLiteral("O_柱型"), QStringLiteral("O_柱型TYPE")};
     for (int k = 0; k < 2; ++k) {
-        auto rs = db_.query(QStringLiteral("SELECT キー１, 連番, ショットコード FROM ") + roomTables[k]);
-        for (; !rs->eof(); rs->moveNext())
-            rooms_[k].insert(keyOf(rs->value(0)), {keyOf(rs->value(1)), keyOf(rs->value(2))});
+        auto& rooms = rooms_[k];
+        auto rs = db_.query(D9_Cal::Heya_RoomQuery(k == 1, false));
+        for (; !rs->eof(); rs->moveNext()) {
+            qint64 key = 0;
+            const Value keyValue = rs->value(0);
+            // A row answers only a query by its own whole key; the first row of a key wins.
+            if (keyValue.isNull() || keyValue.isEmpty() || !wholeKey(keyValue.toDouble(), key) || rooms.contains(key))
+                continue;
+            Room& r = rooms[key];
+            r.seq = keyOf(rs->value(1));
+            r.shotCode = keyOf(rs->value(QStringLiteral("ショットコード")));
+            D9_Cal::Heya_ReadRoom(*rs, r.values, dataSet_);
+        }
+        rs = db_.query(D9_Cal::Heya_MemoryQuery(false), {Value(k)});
+        for (; !rs->eof(); rs->moveNext()) {
+            qint64 key = 0;
+            const Value keyValue = rs->value(0);
+            if (keyValue.isNull() || keyValue.isEmpty() || !wholeKey(keyValue.toDouble(), key))
+                continue;
+            const auto it = rooms.find(key);
+            if (it != rooms.end())
+                it->memory.push_back({rs->value(1).toDisplayText(), rs->value(2).toDisplayText(),
+                                      rs->value(3).toDisplayText()});
+        }
         rs = db_.query(QStringLiteral("SELECT 柱型キー１, 記号, 周長 FROM ") + pillarTables[k]
                        + QStringLiteral(" ORDER BY 柱型キー１, 枝番"));
         for (; !rs->eof(); rs->moveNext())
@@ -75,7 +95,17 @@ bool BatchResolver::loadRoom(D9_Cal::Context& ctx, D9_Cal::MemorySiki& siki, dou
     ctx.D9_HeyaKey1 = roomKey;
     ctx.D9_HiroiKbn = static_cast<std::uint8_t>(hiroiKbn == 2 ? 2 : 1);
     ctx.Reg_Tbl.clear();
-    return D9_Cal::Heya_DataSet(db_, ctx, siki, roomKey, true, ctx.D9_HiroiKbn, dataSet_);
+    const Room* r = room(roomKey, ctx.D9_HiroiKbn);
+    if (!r) {
+        D9_Cal::Heya_SetStored(ctx, siki, nullptr, {}, {}, options_.tatKigoInputX);
+        return false;
+    }
+    D9_Cal::ShotExpander shot;
+    const double shotCode = r->values.shotCode;
+    if (shotCode != 0)
+        shot = [this, shotCode](QStringView f, QString& out) { return expandShot(shotCode, f, out); };
+    D9_Cal::Heya_SetStored(ctx, siki, &r->values, r->memory, shot, options_.tatKigoInputX);
+    return true;
 }
 
 QStringView BatchResolver::autoFormula(QChar shapeType, QStringView code)

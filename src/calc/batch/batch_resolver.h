@@ -4,8 +4,9 @@
 // formulas from the run's copy of 自動演算式, fitting terms from the run's
 // fitting rows, and the shot-outline sides and pillar perimeters of the
 // rooms. Everything is read once per run, so that a line never waits on the
-// database; the rooms themselves (dimensions, sides, memory formulas) are
-// loaded room by room through loadRoom.
+// database. The stored rooms (dimensions, room values, sides, memory
+// formulas) are read in one walk per table as well and set into the context
+// room by room through loadRoom; a run that changes rooms calls load again.
 #include "app/caches.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "takeoff/formula/d9_cal.h"
@@ -38,16 +39,17 @@ public:
     BatchResolver(platform::db::Connection& db, tategu_jyoho::TermData& fittings,
                   const mdlChgSQL::JidoEnzanCache& autos, const BatchOptions& options);
 
-    // Reads the rooms' running numbers and shot codes, the shot-outline
-    // sides and the pillars. Throws platform::Error when a table cannot be
+    // Reads the rooms (values, running numbers, shot codes, memory
+    // formulas), the shot-outline sides and the pillars. Throws platform::Error when a table cannot be
     // read (the run then stops as for any read failure).
     void load();
 
     // Prepares `ctx` for the lines of the stored room `roomKey` (キー１) of
     // take-off kind `hiroiKbn` (1 finish, 2 type): this resolver and the run's
-    // options, the room key and kind, the registers cleared, then the room
-    // row, its category and its memory formulas (D9_Cal::Heya_DataSet).
-    // False when the room row is missing. Database errors are thrown.
+    // options, the room key and kind, the registers cleared, then the room's
+    // values, its category and its memory formulas evaluated, as
+    // D9_Cal::Heya_DataSet does from the database, from the rows read by
+    // load. False when the room row is missing.
     bool loadRoom(D9_Cal::Context& ctx, D9_Cal::MemorySiki& siki, double roomKey, int hiroiKbn);
 
     QStringView autoFormula(QChar shapeType, QStringView code) override;
@@ -64,6 +66,8 @@ private:
     struct Room {
         qint64 seq = 0;      // 連番
         qint64 shotCode = 0; // ショットコード
+        D9_Cal::StoredRoom values;
+        std::vector<D9_Cal::MemoryRow> memory; // in コード order
     };
     const Room* room(double roomKey, int kind) const;
     bool expandShot(double shotCode, QStringView formula, QString& out) const;

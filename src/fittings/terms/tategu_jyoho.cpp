@@ -4,7 +4,10 @@
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <charconv>
 
 namespace tategu_jyoho {
 
@@ -23,27 +26,41 @@ QString textOf(const Value& v) { return cell_text::text(v); }
 
 
 
-// The leading number of a text as Val reads it (sign, digits, one point).
-double leadingNumber(QStringView s)
+// The leading number of a text as Val reads it (sign, digits, one point);
+// with `skipSpaces` the spaces anywhere in the text are left out first.
+// Parsed in place: the fitting lookup reads a number on every line.
+double leadingNumber(QStringView s, bool skipSpaces = false)
 {
+    QVarLengthArray<char, 64> t;
     qsizetype i = 0;
-    QString t;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-        t += s[i++];
+    auto skip = [&] {
+        while (skipSpaces && i < s.size() && s[i] == u' ')
+            ++i;
+    };
+    skip();
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
     bool point = false, digits = false;
-    for (; i < s.size(); ++i) {
+    for (skip(); i < s.size(); ++i, skip()) {
         const QChar c = s[i];
         if (c >= u'0' && c <= u'9') {
-            t += c;
+            t.append(static_cast<char>(c.unicode()));
             digits = true;
         } else if (c == u'.' && !point) {
-            t += c;
+            t.append('.');
             point = true;
         } else {
             break;
         }
     }
-    return digits ? t.toDouble() : 0.0;
+    if (!digits)
+        return 0.0;
+    double v = 0;
+    std::from_chars(t.constData(), t.constData() + t.size(), v);
+    return negative ? -v : v;
 }
 
 // Preference of the fitting's 内外 by room category.
@@ -148,11 +165,7 @@ double StoredNumber(const Value& v)
 
 int WholeNumber(QStringView text)
 {
-    QString s;
-    for (QChar c : text)
-        if (c != u' ')
-            s += c;
-    return static_cast<int>(leadingNumber(s));
+    return static_cast<int>(leadingNumber(text, true));
 }
 
 QString NumberText(double v)
