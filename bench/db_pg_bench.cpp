@@ -19,7 +19,15 @@ namespace {
 
 constexpr int kRows = 200000;
 using Clock = std::chrono::steady_clock;
-std::map<std::string, double> g_rates;
+// Rows per second by benchmark function: the mean over repetitions when the
+// run has them, otherwise the average of the single runs. The other
+// aggregates (median, stddev, cv) are no rates to compare.
+struct Rate {
+    double mean = 0, sum = 0;
+    int runs = 0;
+    double value() const { return mean > 0 ? mean : runs > 0 ? sum / runs : 0; }
+};
+std::map<std::string, Rate> g_rates;
 
 ConnectionSettings benchSettings()
 {
@@ -132,7 +140,15 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) g_rates[r.benchmark_name()] = it->second;
+            if (it == r.counters.end())
+                continue;
+            Rate& rate = g_rates[r.run_name.function_name];
+            if (r.run_type == Run::RT_Iteration) {
+                rate.sum += it->second;
+                ++rate.runs;
+            } else if (r.aggregate_name == "mean") {
+                rate.mean = it->second;
+            }
         }
     }
 };
@@ -159,8 +175,8 @@ int main(int argc, char** argv)
     }
     double copy = 0, single = 0;
     for (const auto& [name, rate] : g_rates) {
-        if (name.find("Copy") != std::string::npos) copy = rate;
-        if (name.find("RowByRow") != std::string::npos) single = rate;
+        if (name == "BM_CopyBulkInsert") copy = rate.value();
+        if (name == "BM_RowByRowPreparedInsert") single = rate.value();
     }
     if (copy > 0 && single > 0)
         std::printf("%d rows: COPY %.0f rows/s, row-by-row %.0f rows/s, COPY is %.1fx faster\n", kRows, copy, single, copy / single);

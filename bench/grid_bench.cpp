@@ -6,7 +6,7 @@
 // Counters: ms_per_page and median_page_ms (repaint of one page),
 // bytes_per_cell (dense) / bytes_per_filled_cell (sparse), file_bytes.
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,24 +1,138 @@
-# Every folder under src/ is one library named tev_<folder>. Its sources are
-# the .cpp files of the folder and its subfolders; a folder with no sources yet
-# is an interface library so that dependants can already link to it.
-function(tev_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
-  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+# Every folder under src/ is an area with two libraries:
+#
+# - tev_<area>: the logic, the .cpp files of the folder and its subfolders
+#   except ui/. It links DEPS and never Qt Widgets: it does not get the
+#   widgets' include path, and the configuration fails when a logic library
+#   reaches Qt6::Widgets or Qt6::PrintSupport through its links.
+# - tev_<area>_ui: the screens, the .cpp files under <area>/ui/, linked to
+#   tev_<area>, the ui libraries of the DEPS areas, UI_DEPS and Qt Widgets.
+#
+# A folder with no sources yet gives an interface library, so that
+# dependants can already link to it.
+
+# Areas whose logic folder still holds widget code. Each is built as one
+# library (ui/ included) with Qt Widgets, and tev_<area>_ui names that same
+# library, until its screens have moved under ui/; then it leaves this list.
+set(TEV_WIDGETS_PENDING shell projects)
+
+# The libraries that make a logic library a widget library.
+set(TEV_WIDGET_LIBRARIES Qt6::Widgets Qt::Widgets Qt6::PrintSupport Qt::PrintSupport)
+
+# One library from `srcs`: static when there is a .cpp file, else interface.
+function(_tev_add_library target srcs deps)
   set(cpp ${srcs})
   list(FILTER cpp INCLUDE REGEX ".*\\.cpp$")
   if(cpp)
-    add_library(tev_${name} STATIC ${srcs})
-    target_include_directories(tev_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(tev_${name} PUBLIC ${ARG_DEPS})
-    target_compile_options(tev_${name} PRIVATE -Wall -Wextra)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${deps})
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
   else()
-    add_library(tev_${name} INTERFACE)
-    target_include_directories(tev_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(tev_${name} INTERFACE ${ARG_DEPS})
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${deps})
   endif()
 endfunction()
+
+function(tev_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
+  set(logic "")
+  set(ui "")
+  foreach(f ${srcs})
+    file(RELATIVE_PATH rel ${dir} ${f})
+    if(rel MATCHES "^ui/")
+      list(APPEND ui ${f})
+    else()
+      list(APPEND logic ${f})
+    endif()
+  endforeach()
+
+  # Screens use the screens of the areas they build on.
+  set(ui_deps ${ARG_UI_DEPS})
+  foreach(d ${ARG_DEPS})
+    if(d MATCHES "^tev_" AND TARGET ${d}_ui)
+      list(APPEND ui_deps ${d}_ui)
+    endif()
+  endforeach()
+
+  if(name IN_LIST TEV_WIDGETS_PENDING)
+    _tev_add_library(tev_${name} "${srcs}" "${ARG_DEPS};${ui_deps};Qt6::Widgets")
+    add_library(tev_${name}_ui INTERFACE)
+    target_link_libraries(tev_${name}_ui INTERFACE tev_${name})
+    return()
+  endif()
+
+  _tev_add_library(tev_${name} "${logic}" "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY TEV_LOGIC_LIBRARIES tev_${name})
+  _tev_add_library(tev_${name}_ui "${ui}" "tev_${name};${ui_deps};Qt6::Widgets")
+endfunction()
+
+# The links of a target as written, without the generator-expression
+# wrappers CMake adds ($<LINK_ONLY:...>) and the directory markers of links
+# made from another folder (::@...).
+function(_tev_links target out)
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(own ${target} LINK_LIBRARIES)
+    if(own)
+      list(APPEND links ${own})
+    endif()
+  endif()
+  get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+  if(iface)
+    list(APPEND links ${iface})
+  endif()
+  set(clean "")
+  foreach(l ${links})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+    if(NOT l MATCHES "^::@")
+      list(APPEND clean ${l})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES clean)
+  set(${out} ${clean} PARENT_SCOPE)
+endfunction()
+
+# Walks the links of `target` through the tev_* libraries; sets `out` to the
+# chain that ends in a widget library, or to "" when none is reached.
+function(_tev_widget_chain target chain seen out)
+  _tev_links(${target} links)
+  foreach(l ${links})
+    if(l IN_LIST TEV_WIDGET_LIBRARIES)
+      set(${out} "${chain} -> ${l}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  foreach(l ${links})
+    if(l MATCHES "^tev_" AND TARGET ${l} AND NOT l IN_LIST seen)
+      list(APPEND seen ${l})
+      _tev_widget_chain(${l} "${chain} -> ${l}" "${seen}" found)
+      if(found)
+        set(${out} "${found}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Run once at the end of the configuration, after every folder (tests and
+# benchmarks included) has added its links.
+function(tev_check_logic_libraries)
+  get_property(logic GLOBAL PROPERTY TEV_LOGIC_LIBRARIES)
+  foreach(t ${logic})
+    _tev_widget_chain(${t} ${t} "${t}" chain)
+    if(chain)
+      message(FATAL_ERROR "Logic library ${t} links Qt Widgets: ${chain}. "
+                          "Screens belong in src/<area>/ui/ (library ${t}_ui).")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tev_check_logic_libraries)
 
 # Tests of tests/<folder>: one executable per folder, every *_test.cpp in it.
 function(tev_tests name)

@@ -13,6 +13,17 @@
 
 namespace app {
 
+// The name and specification marks of the exports and reports: with a
+// switch "1", a finish name (specification name) that begins with the mark
+// is written without it. Read by the project manager's load.
+struct NameMarks {
+    QString meishoSiji = QStringLiteral("0"); // MEISHO_SIJI
+    QString meishoKigo;                       // MEISHO_KIGO
+    QString kikakuSiji = QStringLiteral("0"); // KIKAKU_SIJI
+    QString kikakuKigo;                       // KIKAKU_KIGO
+    bool operator==(const NameMarks&) const = default;
+};
+
 struct AppState {
     // Sign-in connection to `Q80_ＱＺ基本情報`, open from sign-in to the end
     // of the program (not owned here).
@@ -48,6 +59,7 @@ struct AppState {
     QString bukkenFolder;     // current project folder, relative to the share root
     int connTimeout = 120;    // connection and command time-out, seconds
     int kihonJohoOpt = 0;     // edition code `基本情報Opt`
+    NameMarks nameMarks;      // export name marks (edition 9 only)
     int sanshoKind = 0;       // which master reference window opens first
     QString bukkenName;       // the open project's name
     // The master choice of the open project (kyotu::SetBukkenMstConn): the

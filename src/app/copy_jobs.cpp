@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 #include <cmath>
 
 using platform::Value;
@@ -69,28 +68,24 @@ std::unique_ptr<Connection> openServer(AppState& s, const QString& database)
     return s.openDatabase(database);
 }
 
-// The window and stop flag of one job.
+// The run window and stop flag of one job.
 class Job {
 public:
     Job(const QString& caption, bool stoppable)
     {
         global::CancelFlg = 0;
-        auto& w = sak_jyoho::instance();
-        w.setWindowTitle(caption);
-        w.ComCancel->setVisible(stoppable);
-        w.ComCancel->setEnabled(true);
-        w.setBar1(0);
-        w.Show();
+        progress::RunWindow& w = progress::runWindow();
+        w.open(caption, stoppable);
         w.setStep(QStringLiteral("データ変換中"));
     }
-    ~Job() { sak_jyoho::Unload(); }
+    ~Job() { progress::runWindow().close(); }
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
     // Sets the bar and yields; false when the user has stopped the job.
     bool step(double percent)
     {
-        sak_jyoho::instance().setBar1(static_cast<int>(std::lround(percent)));
+        progress::runWindow().setBar1(static_cast<int>(std::lround(percent)));
         progress::DoEvents();
         return global::CancelFlg == 0;
     }
@@ -268,7 +263,7 @@ auto runJob(const QString& failureTitle, F&& body) -> decltype(body())
     try {
         return body();
     } catch (const std::exception& e) {
-        sak_jyoho::Unload();
+        progress::runWindow().close();
         platform::msgBox(description(e), platform::mb::Critical, failureTitle);
         return {};
     }

@@ -5,7 +5,7 @@
 // TEMP and PRINT the work files. The project's work file is
 // "WK" + project database + ".Q80".
 //
-// Each shows the progress window sak_jyoho with the step text "データ変換中"
+// Each shows the run window (progress::runWindow) with the step text "データ変換中"
 // and a bar from 0 to 100, copies table by table with kyotu::CopyTable
 // (which reports its own failures), and stops when a copy fails or the stop
 // flag global::CancelFlg is set. A file copy or a connection that fails is

@@ -1,12 +1,15 @@
 #include "app/signin.h"
 
+#include "app/options.h"
 #include "app/serverconn.h"
 #include "app/schema/procedures.h"
+#include "common/logging.h"
 #include "platform/messages.h"
 #include "platform/userstore.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 using platform::db::Backend;
 using platform::db::Connection;
@@ -100,10 +103,13 @@ bool Chk_Pwd(AppState& s, const QString& user, const QString& password)
     if (!rs || rs->eof())
         return false;
     const platform::Value folder = rs->value(QStringLiteral("物件フォルダ"));
-    s.bukkenFolder = folder.isNull() || folder.isEmpty() ? mdlChgSQL::kDefaultBukkenFolder : folder.toDisplayText();
+    // Null stands for the default folder; any text, the empty one too, is the folder itself.
+    s.bukkenFolder = folder.isNull() ? mdlChgSQL::kDefaultBukkenFolder : folder.toDisplayText();
     const QString stored = rs->value(QStringLiteral("Password")).toDisplayText();
-    if (!schema::passwordMatches(stored, password))
+    if (!schema::passwordMatches(stored, password)) {
+        WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。"));
         return false;
+    }
     s.userKengen = rs->value(QStringLiteral("権限２")).toDisplayText();
     return true;
 }
@@ -116,7 +122,24 @@ bool Chk_User(AppState& s, const QString& user)
     const long long changed = s.cnSystem->execute(
         QStringLiteral("UPDATE ログイン SET 使用状況 = '1' WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 = '')"),
         {name});
-    return changed == 1;
+    if (changed == 1)
+        return true;
+    WriteSignInLog(s, name, 3, QStringLiteral("入力したＬＯＧＩＮは使用中です。"));
+    return false;
+}
+
+void BeginSession(AppState& s, const QString& login)
+{
+    s.loginName = login;
+    s.kihonJohoOpt = func::Get_KihonOpt(s);
+    mdlLogging::SetLogContext(s.shareRoot, login.trimmed(), kProgramName);
+}
+
+void WriteSignInLog(const AppState& s, const QString& login, int level, const QString& text)
+{
+    mdlLogging::WriteLogFor(s.shareRoot, login.trimmed(), level,
+                            QStringLiteral("ログイン ｻｰﾊﾞｰ[") + s.serverName + QStringLiteral("] 端末[")
+                                + QSysInfo::machineHostName() + QStringLiteral("] ") + text);
 }
 
 QString Get_BeforeUser()

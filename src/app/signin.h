@@ -32,10 +32,22 @@ int Read_ServerDrive(AppState& s, const QString& server);
 QStringList Set_UserName(AppState& s);
 // True when `user` (trimmed) exists and `password` matches its stored form;
 // sets s.userKengen on a match and s.bukkenFolder whenever the row exists.
+// A password that does not match is written to the login's log as a warning.
 bool Chk_Pwd(AppState& s, const QString& user, const QString& password);
 // True when the login was free and is now marked in use: one conditional
-// update, so two workstations signing in at once never both succeed.
+// update, so two workstations signing in at once never both succeed. A login
+// refused as in use is written to its log as a warning.
 bool Chk_User(AppState& s, const QString& user);
+// The signed-in state after a confirmed sign-in: the login name, the edition
+// code of the basic-information row (func::Get_KihonOpt) and the log context
+// (share root, login, program), so that the program's log lines go to the
+// login's log file from here on.
+void BeginSession(AppState& s, const QString& login);
+// One line about a sign-in of `login` in that login's log file (the log
+// context is left as it is): the server and this machine, then the text.
+void WriteSignInLog(const AppState& s, const QString& login, int level, const QString& text);
+// The program's name in its log file name (TEVQZ80.log).
+inline const QString kProgramName = QStringLiteral("TEVQZ80");
 
 // The per-user store: last login and the server history.
 QString Get_BeforeUser();

@@ -5,14 +5,11 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/value.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace func {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
 const QColor kAutoFormulaBack(192, 192, 192);
 const QColor kOpenFormulaBack(255, 255, 255);
 
@@ -37,61 +34,9 @@ QString DispCheckCaption(const QString& text, int exportVersion)
     return first + QStringLiteral("\r\n") + (kyotu::SjisLenB(rest) <= n ? rest : SjisCutB(rest, n));
 }
 
-void Set_DispCheckText(const QString& text, QWidget* frame, QLabel* label, int exportVersion)
-{
-    const int width = DispCheckWidthTwips(exportVersion) / kTwipsPerPixel;
-    if (frame)
-        frame->setFixedWidth(width);
-    if (label) {
-        label->setFixedWidth(width);
-        QString caption = DispCheckCaption(text, exportVersion);
-        label->setText(caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
-}
-
 void Spd_CellPos(const platform::GridModel& grid, int col, int row, int& topTwips, int& leftTwips)
 {
     grid.cellPos(col, row, topTwips, leftTwips);
-}
-
-void Show_DispCheck(const platform::GridModel& grid, QWidget* frame, QLabel* label, int gridLeftTwips,
-                    int gridTopTwips, int exportVersion)
-{
-    Set_DispCheckText(grid.text(grid.activeCol(), grid.activeRow()), frame, label, exportVersion);
-    if (!frame)
-        return;
-    int top = 0, left = 0;
-    Spd_CellPos(grid, grid.activeCol(), grid.activeRow(), top, left);
-    frame->move((gridLeftTwips + left) / kTwipsPerPixel, (gridTopTwips + top) / kTwipsPerPixel - frame->height());
-}
-
-DispCheckFrame::DispCheckFrame(QWidget* parent) : QFrame(parent), label_(new QLabel(this))
-{
-    setObjectName(QStringLiteral("fraDispCheck"));
-    label_->setObjectName(QStringLiteral("lblDispCheck"));
-    setFrameShape(QFrame::Box);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(label_);
-    label_->setTextFormat(Qt::PlainText);
-    // Two lines of the label, whatever the text.
-    label_->setFixedHeight(label_->fontMetrics().lineSpacing() * 2 + 2);
-    setFixedHeight(label_->height() + 2 + 2 * frameWidth());
-    hide();
-}
-
-void DispCheckFrame::setCheckText(const QString& text)
-{
-    Set_DispCheckText(text, this, label_, exportVersion_);
-    show();
-    raise();
-}
-
-void DispCheckFrame::showOver(const platform::GridModel& grid, int gridLeftTwips, int gridTopTwips)
-{
-    Show_DispCheck(grid, this, label_, gridLeftTwips, gridTopTwips, exportVersion_);
-    show();
-    raise();
 }
 
 void Apply_AutoShiki(platform::GridModel& SS, int screen, const QString& shapeType, AutoShikiServices& services)

@@ -1,17 +1,14 @@
 #pragma once
 // Three small services of the data-entry grids:
-// - the floating check label: a framed two-line label placed just above
-//   the active cell, showing its text cut into lines of 20 bytes (export
-//   version 2) or 32 bytes;
+// - the floating check label: the text of the active cell cut into lines
+//   of 20 bytes (export version 2) or 32 bytes, shown in a framed two-line
+//   label just above the cell (the label itself: common/ui/checklabel.h);
 // - the row search: the row holding a sequence number, scrolled into view;
 // - the automatic-formula cells of the finish take-off: column 22 holds a
 //   line's automatic-formula choice (blank, a one-digit code, or a code and
 //   a formula text), column 24 the formula, filled and locked (grey) from
 //   the choice or open for typing (white).
-#include <QFrame>
 #include <QString>
-
-class QLabel;
 
 namespace platform {
 class GridModel;
@@ -29,32 +26,9 @@ int DispCheckWidthTwips(int exportVersion);
 // The label's caption: the text when it fits one line, else two lines cut
 // without splitting a character, joined by CR LF (the rest is not shown).
 QString DispCheckCaption(const QString& text, int exportVersion);
-// Sets the frame's and label's width and the label's caption.
-void Set_DispCheckText(const QString& text, QWidget* frame, QLabel* label, int exportVersion);
-// Shows the active cell's text and puts the frame just above that cell;
-// gridLeft and gridTop are the grid's position in the frame's parent, in twips.
-void Show_DispCheck(const platform::GridModel& grid, QWidget* frame, QLabel* label, int gridLeftTwips,
-                    int gridTopTwips, int exportVersion);
 // Offset of the cell's top-left corner from the grid's, in twips, at the
 // current scroll position.
 void Spd_CellPos(const platform::GridModel& grid, int col, int row, int& topTwips, int& leftTwips);
-
-// The floating check label of a screen: the frame fraDispCheck with its
-// label lblDispCheck.
-class DispCheckFrame : public QFrame {
-public:
-    explicit DispCheckFrame(QWidget* parent = nullptr);
-    QLabel* label() const { return label_; }
-    // The export version the label's lines follow (3 until set).
-    void setExportVersion(int v) { exportVersion_ = v; }
-    // Set_DispCheckText / Show_DispCheck on this frame, which is then shown.
-    void setCheckText(const QString& text);
-    void showOver(const platform::GridModel& grid, int gridLeftTwips, int gridTopTwips);
-
-private:
-    QLabel* label_;
-    int exportVersion_ = 3;
-};
 
 // What the automatic-formula cells need of the formula services: the
 // automatic formula of a shape type and code (empty when there is none),

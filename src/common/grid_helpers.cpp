@@ -4,7 +4,6 @@
 #include "common/settings_files.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -238,7 +237,7 @@ namespace {
 int clipRows = 0;
 }
 
-void Spd_AddRows100(GridModel& SS, platform::GridView* view, const std::function<void(int)>& zoomCommand)
+void Spd_AddRows100(GridModel& SS, const std::function<void(int)>& zoomCommand)
 {
     SS.setRedraw(false);
     SS.setMaxRows(SS.maxRows() + 100);
@@ -250,8 +249,6 @@ void Spd_AddRows100(GridModel& SS, platform::GridView* view, const std::function
         }
     }
     SS.setRedraw(true);
-    if (view)
-        view->setFocus();
     Spd_EditPermanent(SS);
 }
 
@@ -279,60 +276,6 @@ int CopiedClipRows() { return clipRows; }
 } // namespace kyotu
 
 namespace mdlActiveAndBuffSheetSpd {
-
-void Spd_Copy(platform::GridView& grid, bool& rowsCopied, bool& cellsCopied)
-{
-    rowsCopied = cellsCopied = false;
-    GridModel& m = *grid.gridModel();
-    if (m.isWholeRowsSelected()) {
-        Spd_CopyToBuf(m);
-        rowsCopied = true;
-    } else if (grid.isEditing()) {
-        grid.editorCopy();
-    } else {
-        grid.copyBlock();
-        cellsCopied = true;
-    }
-}
-
-void Spd_Cut(platform::GridView& grid, bool& rowsCopied, bool& cellsCopied)
-{
-    rowsCopied = cellsCopied = false;
-    GridModel& m = *grid.gridModel();
-    if (m.isWholeRowsSelected()) {
-        Spd_CutToBuf(m);
-        rowsCopied = true;
-    } else if (grid.isEditing()) {
-        grid.editorCut();
-    } else {
-        grid.cutBlock();
-        cellsCopied = true;
-    }
-}
-
-void Spd_Paste(platform::GridView& grid, bool& rowsPasted, bool forceCells)
-{
-    rowsPasted = false;
-    GridModel& m = *grid.gridModel();
-    if (m.isWholeRowsSelected()) {
-        Spd_PasteFromBuf(m);
-        rowsPasted = true;
-    } else if (grid.isEditing() && !forceCells) {
-        grid.editorPaste();
-    } else {
-        if (grid.isEditing())
-            grid.stopEdit();
-        grid.pasteBlock();
-    }
-}
-
-void Spd_Clear(platform::GridView& grid)
-{
-    if (grid.isEditing())
-        grid.editorDeleteSelection();
-    else
-        grid.clearBlock();
-}
 
 void Spd_InsRows(GridModel& grid)
 {

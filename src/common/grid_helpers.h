@@ -2,8 +2,9 @@
 // Helpers every grid screen uses: whole-column cell types, block locks and
 // clearing, cell texts and block arrays, row borders, the walk to the next
 // input cell, packing one-character cells, the ordered code dictionary of
-// the drop-downs, adding rows, TAB fields, and the copy, cut, paste and
-// clear commands of the bulk fittings grid with its buffer sheet.
+// the drop-downs, adding rows, TAB fields, and the buffer sheet of the bulk
+// fittings grid (its copy, cut, paste and clear commands on the grid on
+// screen: common/ui/grid_helpers.h).
 //
 // Coordinates are (column, row) from 1; 0 the headers, -1 all.
 #include "platform/grid/gridtypes.h"
@@ -17,7 +18,6 @@
 
 namespace platform {
 class GridModel;
-class GridView;
 } // namespace platform
 
 namespace GblMdlSpreadSupportFunc {
@@ -109,10 +109,9 @@ namespace kyotu {
 
 // Adds 100 rows with redrawing off. `zoomCommand` (the finish take-off
 // passes its zoom command) is called with the saved zoom index so that the
-// new rows get the zoomed height. Then redraw on, focus to the view (when
-// given) and permanent edit mode.
-void Spd_AddRows100(platform::GridModel& SS, platform::GridView* view = nullptr,
-                    const std::function<void(int zoomIndex)>& zoomCommand = {});
+// new rows get the zoomed height. Then redraw on and permanent edit mode
+// (the screen's twin in common/ui/grid_helpers.h also gives its grid the focus).
+void Spd_AddRows100(platform::GridModel& SS, const std::function<void(int zoomIndex)>& zoomCommand = {});
 void Spd_EditPermanent(platform::GridModel& SS);
 // The selected rows, columns 1..lastCol, to the clipboard as TAB-separated
 // text; the row count is remembered.
@@ -129,18 +128,6 @@ namespace mdlActiveAndBuffSheetSpd {
 // Columns of a row carried by the buffer sheet.
 inline constexpr int kBufferCols = 26;
 
-// Whole rows selected: to the buffer sheet (rowsCopied); editing: the
-// editor's selected text to the clipboard; otherwise the block to the
-// clipboard (cellsCopied).
-void Spd_Copy(platform::GridView& grid, bool& rowsCopied, bool& cellsCopied);
-// As Spd_Copy, cutting (rows deleted, the editor's selection emptied, the block cleared).
-void Spd_Cut(platform::GridView& grid, bool& rowsCopied, bool& cellsCopied);
-// Whole rows selected: the buffer rows over the rows from the active row
-// (rowsPasted); editing without forceCells: the clipboard into the editor;
-// otherwise the clipboard block into the cells.
-void Spd_Paste(platform::GridView& grid, bool& rowsPasted, bool forceCells);
-// Editing: deletes the editor's selected text; otherwise clears the data of the block.
-void Spd_Clear(platform::GridView& grid);
 // Grows the row count by the number of selected rows and inserts that many
 // blank rows at the active row.
 void Spd_InsRows(platform::GridModel& grid);

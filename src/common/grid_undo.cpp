@@ -5,12 +5,10 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QVariant>
-#include <QWidget>
 
 namespace mdlUndoRedo {
 
@@ -137,18 +135,11 @@ void Del_UndoFiles(int firstGeneration, int screen)
             dir.remove(name);
 }
 
-void Set_UndoMenu(QWidget* form)
+bool CanUndo(int screen) { return validScreen(screen) && UndoGen[screen] >= 2; }
+
+bool CanRedo(int screen)
 {
-    if (!form)
-        return;
-    bool ok = false;
-    const int screen = form->property("Tag").toInt(&ok);
-    if (!ok || !validScreen(screen))
-        return;
-    if (auto* undo = form->findChild<QAction*>(QStringLiteral("mnu_Edit_Undo")))
-        undo->setEnabled(UndoGen[screen] >= 2);
-    if (auto* redo = form->findChild<QAction*>(QStringLiteral("mnu_Edit_Redo")))
-        redo->setEnabled(QFile::exists(Get_UndoFileName(screen, UndoGen[screen] + 1)));
+    return validScreen(screen) && QFile::exists(Get_UndoFileName(screen, UndoGen[screen] + 1));
 }
 
 } // namespace mdlUndoRedo

@@ -12,11 +12,9 @@
 // Order of use by a screen: after loading its data Del_UndoFiles(0, index)
 // and Save_Undo(grid, index, false); after each change Save_Undo(grid,
 // index, true); the Undo and Redo commands Do_UndoRedo; opening the Edit
-// menu Set_UndoMenu.
+// menu Set_UndoMenu (common/ui/grid_undo.h).
 #include <QString>
 #include <array>
-
-class QWidget;
 
 namespace platform {
 class GridModel;
@@ -51,10 +49,11 @@ void Do_UndoRedo(platform::GridModel& grid, int screen, int direction);
 // otherwise the generations from firstGeneration to 11, counter kept.
 // Failures are ignored.
 void Del_UndoFiles(int firstGeneration, int screen);
-// Enables the form's actions "mnu_Edit_Undo" (counter 2 or more) and
-// "mnu_Edit_Redo" (a snapshot of counter + 1 exists). The screen index is
-// the form's dynamic property "Tag". Failures are ignored.
-void Set_UndoMenu(QWidget* form);
+// What the Edit menu offers for the screen index: undo while the counter is
+// 2 or more, redo while a snapshot of counter + 1 exists; neither outside
+// 1..5. (Set_UndoMenu in common/ui/grid_undo.h applies them to a form.)
+bool CanUndo(int screen);
+bool CanRedo(int screen);
 // Advances the counter; at 11 the oldest file is dropped and the others
 // renamed one generation down. Failures are ignored.
 void Next_UndoGen(int screen);

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QWidget>
 
 namespace {
 
@@ -68,14 +67,14 @@ int KeyCode(QChar c)
     return static_cast<std::int16_t>((static_cast<unsigned char>(b[0]) << 8) | static_cast<unsigned char>(b[1]));
 }
 
-KeyFilter::KeyFilter(QWidget* widget, Filter filter) : QObject(widget), filter_(std::move(filter))
+KeyFilter::KeyFilter(QObject* box, Filter filter) : QObject(box), filter_(std::move(filter))
 {
-    widget->installEventFilter(this);
+    box->installEventFilter(this);
 }
 
-KeyFilter* KeyFilter::install(QWidget* widget, Filter filter)
+KeyFilter* KeyFilter::install(QObject* box, Filter filter)
 {
-    return widget && filter ? new KeyFilter(widget, std::move(filter)) : nullptr;
+    return box && filter ? new KeyFilter(box, std::move(filter)) : nullptr;
 }
 
 QString KeyFilter::accepted(QStringView text) const

@@ -3,13 +3,12 @@
 // character code of a keypress (BS 8, TAB 9, LF 10, CR 13, the code-page byte
 // of a one-byte character, the code-page code of a double-byte character as
 // a negative 16-bit number) and answers 0 to accept the key or 1 to refuse it.
-// KeyFilter applies a filter to a Qt widget.
+// KeyFilter applies a filter to an input box (any object that receives key
+// and input-method events, so this needs no widgets).
 #include <QObject>
 #include <QStringView>
 #include <cstdint>
 #include <functional>
-
-class QWidget;
 
 namespace func {
 
@@ -37,20 +36,20 @@ int KeyChk_Digit(int key, std::uint8_t allowMinus);
 // and -1 for a character the code page lacks.
 int KeyCode(QChar c);
 
-// Applies a filter to the characters typed into a widget (and to the text an
+// Applies a filter to the characters typed into a box (and to the text an
 // input method commits): a refused character is dropped, the others go
 // through. Keys without text (arrows, Delete) and shortcuts with Ctrl or
-// Meta are never filtered. The filter object is a child of the widget.
+// Meta are never filtered. The filter object is a child of the box.
 class KeyFilter : public QObject {
 public:
     using Filter = std::function<int(int key)>;
-    static KeyFilter* install(QWidget* widget, Filter filter);
+    static KeyFilter* install(QObject* box, Filter filter);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    KeyFilter(QWidget* widget, Filter filter);
+    KeyFilter(QObject* box, Filter filter);
     QString accepted(QStringView text) const;
     Filter filter_;
     bool forwarding_ = false;

@@ -103,14 +103,16 @@ private:
         if (Show_ConnErrors(target_) > 0 || deleted < 0)
             return fail(QStringLiteral("テーブルコピー失敗(先レコード全削除)"));
 
+        // Only the delete's errors get the connection's error report; a
+        // table that does not open is named by the failure box alone.
         source_.errors().clear();
         from_ = source_.openTable(table_, CursorType::ForwardOnly, LockType::ReadOnly);
-        if (Show_ConnErrors(source_) > 0 || !from_)
+        if (source_.errors().count() > 0 || !from_)
             return fail(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"));
 
         target_.errors().clear();
         to_ = target_.openTable(table_, CursorType::Static, LockType::Optimistic);
-        if (Show_ConnErrors(target_) > 0 || !to_)
+        if (target_.errors().count() > 0 || !to_)
             return fail(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"));
 
         // Source field -> target field, for the fields both have.

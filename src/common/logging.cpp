@@ -61,9 +61,10 @@ QString GetLevelTag(int level)
     }
 }
 
-QString LogFolder()
+namespace {
+
+QString logFolder(const Context& c)
 {
-    const Context& c = context();
     if (c.shareRoot.isEmpty() || c.login.isEmpty())
         return {};
     const QString root = localFolder(c.shareRoot);
@@ -75,6 +76,31 @@ QString LogFolder()
     if (c.login.contains(QLatin1Char('/')) || !platform::paths::insideRoot(logs, folder) || QDir::cleanPath(folder) == logs)
         return {};
     return folder;
+}
+
+void writeLine(const Context& c, int level, const QString& text)
+{
+    if (level < 3)
+        return;
+    const QString folder = logFolder(c);
+    if (folder.isEmpty())
+        return;
+    // The share (<share root>/TEV8SVQZ) must be reachable; below it the
+    // folders are created.
+    const QString share = localFolder(c.shareRoot) + QStringLiteral("/TEV8SVQZ");
+    if (!QFileInfo(share).isDir() || !QDir().mkpath(folder))
+        return;
+    const QString file = folder + QLatin1Char('/') + c.program + QStringLiteral(".log");
+    RotateFile(file);
+    appendLine(file, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char(' ')
+                         + c.login + QLatin1Char(' ') + GetLevelTag(level) + QLatin1Char(' ') + text);
+}
+
+} // namespace
+
+QString LogFolder()
+{
+    return logFolder(context());
 }
 
 QString LogFile()
@@ -116,20 +142,12 @@ void RotateFile(const QString& file)
 
 void WriteLog(int level, const QString& text)
 {
-    if (level < 3)
-        return;
-    const QString folder = LogFolder();
-    if (folder.isEmpty())
-        return;
-    // The share (<share root>/TEV8SVQZ) must be reachable; below it the
-    // folders are created.
-    const QString share = localFolder(context().shareRoot) + QStringLiteral("/TEV8SVQZ");
-    if (!QFileInfo(share).isDir() || !QDir().mkpath(folder))
-        return;
-    const QString file = LogFile();
-    RotateFile(file);
-    appendLine(file, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char(' ')
-                         + context().login + QLatin1Char(' ') + GetLevelTag(level) + QLatin1Char(' ') + text);
+    writeLine(context(), level, text);
+}
+
+void WriteLogFor(const QString& shareRoot, const QString& login, int level, const QString& text)
+{
+    writeLine(Context{shareRoot, login, context().program}, level, text);
 }
 
 } // namespace mdlLogging

@@ -18,6 +18,10 @@ void SetLogContext(const QString& shareRoot, const QString& login,
 // Levels: 0 TRACE, 1 DEBUG, 2 INFO (not written), 3 WARN, 4 ERROR, 5 FATAL;
 // other levels of 3 or more are written with an empty tag.
 void WriteLog(int level, const QString& text);
+// The same line for another login's file under `shareRoot` (the program name
+// of the context), the context left as it is: what the sign-in writes about
+// a login before it has signed in.
+void WriteLogFor(const QString& shareRoot, const QString& login, int level, const QString& text);
 QString GetLevelTag(int level);
 // The folder and file WriteLog uses; empty when no share root or login is set
 // or the login would lead outside the log folder.

@@ -1,104 +1,51 @@
 #include "common/progress.h"
 
 #include "common/settings_files.h"
-#include "common/window_helpers.h"
 #include "platform/messages.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <climits>
+#include <QCoreApplication>
+
+namespace progress {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 const QString kAppIni = QStringLiteral("TevQzApp.ini");
 
-int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
+// Shown when no window is installed: the job runs on without a window.
+class NoWindow : public RunWindow, public PrintWindow, public BusyWindow {
+public:
+    void open(const QString&, bool) override {}
+    void setStep(const QString&) override {}
+    void setBar1(int, int) override {}
+    void setBar2(int, int) override {}
+    void M_Start(const QString&, const QString&, long, std::uint8_t) override {}
+    void M_Dsp(const QString&, long) override {}
+    void M_End() override {}
+    void ShowCopying(const QString&) override {}
+    void close() override {}
+};
 
-// A bar with the percentage scale "10" ... "100" under it.
-QWidget* barWithScale(QWidget* parent, QProgressBar*& bar, const QString& barName, bool percentSign)
+NoWindow& noWindow()
 {
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    bar = new QProgressBar(box);
-    bar->setObjectName(barName);
-    bar->setTextVisible(false);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    v->addWidget(bar);
-    auto* scale = new QHBoxLayout;
-    scale->setSpacing(0);
-    for (int i = 1; i <= 10; ++i) {
-        QString text = QString::number(i * 10);
-        if (percentSign && i == 10)
-            text += QStringLiteral(" %");
-        auto* l = new QLabel(text, box);
-        l->setAlignment(Qt::AlignRight);
-        QFont f = l->font();
-        f.setPointSizeF(f.pointSizeF() * 0.8);
-        l->setFont(f);
-        scale->addWidget(l, 1);
-    }
-    v->addLayout(scale);
-    return box;
+    static NoWindow none;
+    return none;
 }
 
-// Centres the window on its screen.
-void centreOnScreen(QWidget* w)
+Windows& installed()
 {
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect s = screen->geometry();
-    const QRect f = w->frameGeometry();
-    w->move(s.x() + (s.width() - f.width()) / 2, s.y() + (s.height() - f.height()) / 2);
-}
-
-// Escape does not close the windows: only their job does.
-bool swallowEscape(QKeyEvent* e) { return e->key() == Qt::Key_Escape; }
-
-// One loaded instance per window class.
-template <class W>
-QPointer<W>& slot()
-{
-    static QPointer<W> w;
+    static Windows w;
     return w;
-}
-
-template <class W>
-void unloadSlot()
-{
-    if (QPointer<W>& w = slot<W>()) {
-        W* window = w.data();
-        w.clear();
-        window->close();
-        delete window;
-    }
-}
-
-Qt::WindowFlags fixedToolWindow(bool closeButton)
-{
-    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (closeButton)
-        f |= Qt::WindowCloseButtonHint;
-    return f;
 }
 
 } // namespace
 
-namespace progress {
+void installWindows(Windows windows) { installed() = std::move(windows); }
+
+RunWindow& runWindow() { return installed().run ? *installed().run : noWindow(); }
+
+PrintWindow& printWindow() { return installed().print ? *installed().print : noWindow(); }
+
+BusyWindow& busyWindow() { return installed().busy ? *installed().busy : noWindow(); }
 
 void DoEvents() { QCoreApplication::processEvents(); }
 
@@ -125,335 +72,3 @@ bool AskStop()
 long GaugeMaximum(long max) { return max == 0 ? 1 : max; }
 
 } // namespace progress
-
-// ---- sak_jyoho ----
-
-sak_jyoho& sak_jyoho::instance()
-{
-    auto& w = slot<sak_jyoho>();
-    if (!w)
-        w = new sak_jyoho;
-    return *w;
-}
-
-bool sak_jyoho::isLoaded() { return !slot<sak_jyoho>().isNull(); }
-
-void sak_jyoho::Unload()
-{
-    if (auto& w = slot<sak_jyoho>()) {
-        w->storePosition();
-        w->unloading_ = true;
-    }
-    unloadSlot<sak_jyoho>();
-}
-
-sak_jyoho::sak_jyoho()
-    : QDialog(nullptr, fixedToolWindow(false))
-{
-    setObjectName(QStringLiteral("sak_jyoho"));
-    setWindowTitle(QStringLiteral("作表情報"));
-    setModal(false);
-    // 5115 x 2880 twips
-    setFixedSize(341, 192);
-
-    auto* v = new QVBoxLayout(this);
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    (new QVBoxLayout(Frame1))->addWidget(barWithScale(Frame1, Bar1, QStringLiteral("Bar1"), false));
-    Frame2 = new QGroupBox(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    (new QVBoxLayout(Frame2))->addWidget(barWithScale(Frame2, Bar2, QStringLiteral("Bar2"), false));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ComCancel = new QPushButton(QStringLiteral("中 止"), this);
-    ComCancel->setObjectName(QStringLiteral("ComCancel"));
-    ComCancel->setAutoDefault(false);
-    v->addWidget(Frame1);
-    v->addWidget(Frame2);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Label1, 1);
-    bottom->addWidget(ComCancel);
-    v->addLayout(bottom);
-    connect(ComCancel, &QPushButton::clicked, this, &sak_jyoho::ComCancel_Click);
-    setCursor(Qt::WaitCursor);
-}
-
-void sak_jyoho::place()
-{
-    // Over the editing shell when it is loaded, else over the project manager.
-    func::CenterForm(this, QStringLiteral("MDI_data_main"));
-    global::ShoriFormTop = toTwips(y());
-    global::ShoriFormLeft = toTwips(x());
-    progress::WriteFormPosition();
-    placed_ = true;
-}
-
-void sak_jyoho::storePosition()
-{
-    global::ShoriFormTop = toTwips(y());
-    global::ShoriFormLeft = toTwips(x());
-}
-
-void sak_jyoho::Show()
-{
-    // Shown first: the frame's size is known only then.
-    func::SetTopMost(this, 0, 0, 1);
-    if (!placed_)
-        place();
-    raise();
-    progress::DoEvents();
-}
-
-void sak_jyoho::setStep(const QString& text)
-{
-    Label1->setText(text);
-    progress::DoEvents();
-}
-
-void sak_jyoho::setBar1(int value, int max)
-{
-    Bar1->setMaximum(max);
-    Bar1->setValue(std::clamp(value, 0, max));
-}
-
-void sak_jyoho::setBar2(int value, int max)
-{
-    Bar2->setMaximum(max);
-    Bar2->setValue(std::clamp(value, 0, max));
-}
-
-void sak_jyoho::ComCancel_Click()
-{
-    kyotu::SetMousePos(0, 0);
-    const bool stop = progress::AskStop();
-    global::CancelFlg = stop ? 1 : 0;
-    ComCancel->setEnabled(!stop);
-    unsetCursor();
-}
-
-void sak_jyoho::closeEvent(QCloseEvent* e)
-{
-    // Only the job unloads the window.
-    if (unloading_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void sak_jyoho::keyPressEvent(QKeyEvent* e)
-{
-    if (!swallowEscape(e))
-        QDialog::keyPressEvent(e);
-}
-
-// ---- P_Prn and Frm_M ----
-
-PrintProgressWindow::PrintProgressWindow(const QString& name)
-    : QDialog(nullptr, fixedToolWindow(true))
-{
-    setObjectName(name);
-    setWindowTitle(QStringLiteral("メッセージ"));
-    setModal(false);
-    auto* v = new QVBoxLayout(this);
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    auto* picture = new QGroupBox(this);
-    (new QVBoxLayout(picture))->addWidget(barWithScale(picture, Gauge1, QStringLiteral("Gauge1"), true));
-    Command1 = new QPushButton(QStringLiteral("中止"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setAutoDefault(false);
-    v->addWidget(Label6);
-    v->addWidget(Label5);
-    v->addWidget(picture);
-    v->addWidget(Label4);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(Command1);
-    bottom->addStretch(1);
-    v->addLayout(bottom);
-    setMinimumWidth(360);
-    connect(Command1, &QPushButton::clicked, this, &PrintProgressWindow::Command1_Click);
-}
-
-void PrintProgressWindow::Command1_Click()
-{
-    const bool stop = progress::AskStop();
-    mdlACT::PrnCancelFlg = stop ? 1 : 0;
-    Command1->setEnabled(!stop);
-    if (stop)
-        global::PrnStopFlg = true;
-}
-
-void PrintProgressWindow::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!centred_) {
-        centred_ = true;
-        centreOnScreen(this);
-    }
-}
-
-void PrintProgressWindow::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    if (isVisible() && !(windowFlags() & Qt::WindowStaysOnTopHint))
-        func::SetTopMost(this, 0, 0, 1);
-}
-
-void PrintProgressWindow::keyPressEvent(QKeyEvent* e)
-{
-    if (!swallowEscape(e))
-        QDialog::keyPressEvent(e);
-}
-
-P_Prn& P_Prn::instance()
-{
-    auto& w = slot<P_Prn>();
-    if (!w)
-        w = new P_Prn;
-    return *w;
-}
-
-bool P_Prn::isLoaded() { return !slot<P_Prn>().isNull(); }
-
-void P_Prn::Unload() { unloadSlot<P_Prn>(); }
-
-P_Prn::P_Prn()
-    : PrintProgressWindow(QStringLiteral("P_Prn"))
-{
-}
-
-void P_Prn::M_Start(const QString& title1, const QString& title2, long max, std::uint8_t comType)
-{
-    Label6->setText(title1);
-    Label5->setText(title2);
-    Gauge1->setMaximum(static_cast<int>(std::min<long>(progress::GaugeMaximum(max), INT_MAX)));
-    Gauge1->setValue(0);
-    Command1->setVisible(comType == 0);
-    Command1->setEnabled(true);
-    if (!isVisible()) {
-        show();
-        func::SetTopMost(this, 0, 0, 1);
-    }
-    progress::DoEvents();
-}
-
-void P_Prn::M_Dsp(const QString& title2, long cnt)
-{
-    Label5->setText(title2);
-    if (cnt <= Gauge1->maximum())
-        Gauge1->setValue(static_cast<int>(std::max<long>(cnt, Gauge1->minimum())));
-}
-
-void P_Prn::M_End()
-{
-    Label6->clear();
-    Label5->clear();
-    Gauge1->setValue(0);
-    progress::DoEvents();
-}
-
-void P_Prn::closeEvent(QCloseEvent* e)
-{
-    if (!Command1->isHidden())
-        mdlACT::PrnCancelFlg = 1;
-    PrintProgressWindow::closeEvent(e);
-}
-
-Frm_M& Frm_M::instance()
-{
-    auto& w = slot<Frm_M>();
-    if (!w)
-        w = new Frm_M;
-    return *w;
-}
-
-bool Frm_M::isLoaded() { return !slot<Frm_M>().isNull(); }
-
-void Frm_M::Unload() { unloadSlot<Frm_M>(); }
-
-Frm_M::Frm_M()
-    : PrintProgressWindow(QStringLiteral("Frm_M"))
-{
-}
-
-// ---- Frm_Repair_Msg ----
-
-Frm_Repair_Msg& Frm_Repair_Msg::instance()
-{
-    auto& w = slot<Frm_Repair_Msg>();
-    if (!w)
-        w = new Frm_Repair_Msg;
-    return *w;
-}
-
-bool Frm_Repair_Msg::isLoaded() { return !slot<Frm_Repair_Msg>().isNull(); }
-
-void Frm_Repair_Msg::Unload()
-{
-    if (auto& w = slot<Frm_Repair_Msg>())
-        w->unloading_ = true;
-    unloadSlot<Frm_Repair_Msg>();
-}
-
-Frm_Repair_Msg::Frm_Repair_Msg()
-    : QDialog(nullptr, fixedToolWindow(false))
-{
-    setObjectName(QStringLiteral("Frm_Repair_Msg"));
-    setWindowTitle(QStringLiteral("実行中"));
-    setModal(false);
-    auto* v = new QVBoxLayout(this);
-    Animation1 = new QProgressBar(this);
-    Animation1->setObjectName(QStringLiteral("Animation1"));
-    Animation1->setRange(0, 0); // runs by itself
-    Animation1->setTextVisible(false);
-    Label1 = new QLabel(QStringLiteral("実行中"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
-    Label1->setStyleSheet(QStringLiteral("color: red;"));
-    Label2 = new QLabel(QStringLiteral("複写中"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    v->addWidget(Animation1);
-    v->addWidget(Label1);
-    v->addWidget(Label2);
-    setMinimumWidth(320);
-}
-
-void Frm_Repair_Msg::ShowCopying(const QString& name)
-{
-    setWindowTitle(QStringLiteral("複写中・・・"));
-    Label1->setText(QStringLiteral("複写中"));
-    Label2->setText(name + QStringLiteral(" 複写中"));
-    show();
-    repaint();
-    progress::DoEvents();
-}
-
-void Frm_Repair_Msg::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!centred_) {
-        centred_ = true;
-        centreOnScreen(this);
-    }
-}
-
-void Frm_Repair_Msg::closeEvent(QCloseEvent* e)
-{
-    if (unloading_)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void Frm_Repair_Msg::keyPressEvent(QKeyEvent* e)
-{
-    if (!swallowEscape(e))
-        QDialog::keyPressEvent(e);
-}

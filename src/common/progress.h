@@ -1,27 +1,22 @@
 #pragma once
-// The small windows that long jobs show while they run on the user-interface
-// thread, and the process-wide stop flags those windows set:
+// What long jobs show while they run on the user-interface thread, and the
+// process-wide stop flags their windows set:
 //
-// - sak_jyoho ("作表情報"): two bars with a percentage scale, a step text and
-//   the button "中 止" that sets global::CancelFlg. Used by the calculation,
-//   check and summary runs, the transfer and copy jobs.
-// - P_Prn ("メッセージ"): the window of a report being printed (M_Start,
-//   M_Dsp, M_End); its "中止" sets mdlACT::PrnCancelFlg and global::PrnStopFlg.
-// - Frm_M ("メッセージ"): the print-all window of the report runtime, the
-//   same controls as P_Prn; the run hides its stop button.
-// - Frm_Repair_Msg ("実行中"): a busy indicator while files are copied.
+// - the run window (sak_jyoho, "作表情報"): two bars, a step text and the
+//   stop button "中 止" that sets global::CancelFlg. Used by the
+//   calculation, check and summary runs, the transfer and copy jobs.
+// - the print window (P_Prn, "メッセージ"): a report being printed; its
+//   "中止" sets mdlACT::PrnCancelFlg and global::PrnStopFlg.
+// - the busy window (Frm_Repair_Msg, "実行中") while files are copied.
 //
-// A job tests its flag after each step, after yielding (progress::DoEvents),
-// and decides itself what to undo. The windows are one instance each, loaded
-// by their first use and unloaded by the job.
-#include <QDialog>
+// A job drives its window through the interfaces below, tests its flag
+// after each step, after yielding (progress::DoEvents), and decides itself
+// what to undo. The windows themselves are screens (common/ui/progress.h);
+// the program installs them at start. Until then, and in tests that install
+// their own, a job shows nothing and runs on.
 #include <QString>
 #include <cstdint>
-
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
+#include <memory>
 
 namespace global {
 // Stop flag of sak_jyoho: 0 running, 1 stopped by the user, 2 stopped by an error.
@@ -59,138 +54,54 @@ bool AskStop();
 // The bar range of M_Start: a maximum of 0 becomes 1.
 long GaugeMaximum(long max);
 
-} // namespace progress
-
-// The progress window of the runs. Size and place are fixed (5115 x 2880
-// twips, centred over the editing shell MDI_data_main, else over the
-// project manager s_menu); it has no close command and goes away only by
-// Unload. Jobs that must not be interrupted hide ComCancel.
-class sak_jyoho : public QDialog {
-    Q_OBJECT
+// The run window as a job drives it.
+class RunWindow {
 public:
-    // The loaded window, loaded (not shown) on first use.
-    static sak_jyoho& instance();
-    static bool isLoaded();
-    // Stores the position, closes and deletes the loaded window.
-    static void Unload();
-
-    // Places the window on its first showing, then shows it topmost.
-    void Show();
-    // Label1 = text, then yields.
-    void setStep(const QString& text);
+    virtual ~RunWindow() = default;
+    // Shows the window with `caption` and Bar1 at 0; the stop button is
+    // shown (and enabled) only when `stoppable`.
+    virtual void open(const QString& caption, bool stoppable) = 0;
+    // The step text beside the stop button; the window repaints.
+    virtual void setStep(const QString& text) = 0;
     // Bar1 / Bar2 from 0 to max with the value; Bar1 is usually a percentage.
-    void setBar1(int value, int max = 100);
-    void setBar2(int value, int max = 100);
-
-    // "中 止": asks, then Yes sets global::CancelFlg to 1 and disables the
-    // button, No sets it to 0 (also over a 2 a step has set) and enables it.
-    void ComCancel_Click();
-
-    QGroupBox* Frame1 = nullptr;
-    QProgressBar* Bar1 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QProgressBar* Bar2 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* ComCancel = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    sak_jyoho();
-    void place();
-    void storePosition();
-    bool placed_ = false;
-    bool unloading_ = false;
+    virtual void setBar1(int value, int max = 100) = 0;
+    virtual void setBar2(int value, int max = 100) = 0;
+    // Stores the window's place and closes it; nothing when it is not open.
+    virtual void close() = 0;
 };
 
-// The controls and the stop button shared by P_Prn and Frm_M.
-class PrintProgressWindow : public QDialog {
-    Q_OBJECT
+// The print window as a report run drives it.
+class PrintWindow {
 public:
-    // "中止": asks, then Yes sets mdlACT::PrnCancelFlg to 1, disables the
-    // button and sets global::PrnStopFlg; No sets PrnCancelFlg to 0 and
-    // enables the button.
-    void Command1_Click();
-
-    QProgressBar* Gauge1 = nullptr;
-    QLabel* Label6 = nullptr; // first title
-    QLabel* Label5 = nullptr; // second title
-    QLabel* Label4 = nullptr; // a text line (the report being printed)
-    QPushButton* Command1 = nullptr;
-
-protected:
-    explicit PrintProgressWindow(const QString& name);
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    bool centred_ = false;
+    virtual ~PrintWindow() = default;
+    // Both titles, the bar from 0 to max (max 0: 1), the stop button shown
+    // exactly when comType is 0; shown, then the loop yields.
+    virtual void M_Start(const QString& title1, const QString& title2, long max, std::uint8_t comType) = 0;
+    // The second title; the bar takes cnt unless it is above the maximum.
+    virtual void M_Dsp(const QString& title2, long cnt) = 0;
+    // Both titles emptied, the bar to 0.
+    virtual void M_End() = 0;
+    virtual void close() = 0;
 };
 
-// The window of a report going to the printer.
-class P_Prn : public PrintProgressWindow {
-    Q_OBJECT
+// The busy window as a file copy drives it.
+class BusyWindow {
 public:
-    static P_Prn& instance();
-    static bool isLoaded();
-    static void Unload();
-
-    // Titles into Label6 and Label5, the bar from 0 to max (max 0: 1), the
-    // stop button visible exactly when comType is 0; shows and yields.
-    void M_Start(const QString& title1, const QString& title2, long max, std::uint8_t comType);
-    // Label5 = title2; the bar takes cnt unless it is above the maximum.
-    void M_Dsp(const QString& title2, long cnt);
-    // Both titles emptied, the bar to 0; yields.
-    void M_End();
-
-protected:
-    // Closed while its stop button is visible: counts as a stop.
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    P_Prn();
+    virtual ~BusyWindow() = default;
+    // Caption "複写中・・・", the name followed by " 複写中"; shown and repainted.
+    virtual void ShowCopying(const QString& name) = 0;
+    virtual void close() = 0;
 };
 
-// The print-all window of the report runtime: the reports write Label4 and
-// drive Gauge1 themselves; the run hides Command1.
-class Frm_M : public PrintProgressWindow {
-    Q_OBJECT
-public:
-    static Frm_M& instance();
-    static bool isLoaded();
-    static void Unload();
-
-private:
-    Frm_M();
+// The installed windows; a member left empty shows nothing.
+struct Windows {
+    std::shared_ptr<RunWindow> run;
+    std::shared_ptr<PrintWindow> print;
+    std::shared_ptr<BusyWindow> busy;
 };
+void installWindows(Windows windows);
+RunWindow& runWindow();
+PrintWindow& printWindow();
+BusyWindow& busyWindow();
 
-// The busy window shown (modeless) while files are copied; no stop button,
-// no close command.
-class Frm_Repair_Msg : public QDialog {
-    Q_OBJECT
-public:
-    static Frm_Repair_Msg& instance();
-    static bool isLoaded();
-    static void Unload();
-
-    // What the copying screens show: caption "複写中・・・", Label1 "複写中",
-    // Label2 name + " 複写中"; shown and repainted.
-    void ShowCopying(const QString& name);
-
-    QProgressBar* Animation1 = nullptr; // runs by itself
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    Frm_Repair_Msg();
-    bool unloading_ = false;
-    bool centred_ = false;
-};
+} // namespace progress

@@ -1,7 +1,5 @@
 #include "common/stack_string.h"
 
-#include <QComboBox>
-#include <QListWidget>
 #include <cmath>
 #include <utility>
 
@@ -206,40 +204,9 @@ QStringList cStackString::ArrayData() const
 
 void cStackString::setArrayData(const QStringList& items) { fromList(items); }
 
-namespace {
-QString itemText(QListWidget* c, int i) { return c->item(i)->text(); }
-QString itemText(QComboBox* c, int i) { return c->itemText(i); }
-} // namespace
+QStringList cStackString::Items() const { return QStringList(items_.begin(), items_.end()); }
 
-template <class Control>
-void cStackString::fromControl(Control* control)
-{
-    if (!control) {
-        record(9, kNoControl);
-        return;
-    }
-    QStringList l;
-    for (int i = 0; i < control->count(); ++i)
-        l.append(itemText(control, i));
-    fromList(l);
-}
-
-template <class Control>
-void cStackString::toControl(Control* control)
-{
-    if (!control) {
-        record(9, kNoControl);
-        return;
-    }
-    control->clear();
-    for (const QString& s : items_)
-        control->addItem(s);
-}
-
-void cStackString::FromObject(QListWidget* control) { fromControl(control); }
-void cStackString::FromObject(QComboBox* control) { fromControl(control); }
-void cStackString::ToObject(QListWidget* control) { toControl(control); }
-void cStackString::ToObject(QComboBox* control) { toControl(control); }
+void cStackString::ControlMissing() { record(9, kNoControl); }
 
 // Iterative quicksort over positions 1..ListCount with a stack of ranges;
 // the pivot is the item at the middle position, (low + high) / 2 rounded

@@ -4,8 +4,8 @@
 // members ending in PlusOne, 0-based in their twins). It has a capacity with
 // an automatic-drop policy, records its errors instead of raising them
 // (LastErrNo, LastErrMessage, LastErrAdvice; ErrClear), sorts itself by exact
-// text or through its owner's comparison, and copies to and from list
-// controls, one joined text and arrays. The owner hears of overflows, errors,
+// text or through its owner's comparison, and copies to and from one joined
+// text and arrays (and, in common/ui/stack_string.h, list controls). The owner hears of overflows, errors,
 // comparisons, exchanges and match tests through the on... callbacks.
 //
 // Recorded errors: 1 sort failed; 2 remove from an empty list; 3 remove or
@@ -16,9 +16,6 @@
 #include <QStringList>
 #include <functional>
 #include <vector>
-
-class QComboBox;
-class QListWidget;
 
 class cStackString {
 public:
@@ -83,10 +80,11 @@ public:
     QStringList ArrayData() const;
     void setArrayData(const QStringList& items);
 
-    void FromObject(QListWidget* control);
-    void FromObject(QComboBox* control);
-    void ToObject(QListWidget* control);
-    void ToObject(QComboBox* control);
+    // The items, first to last (none for an empty list).
+    QStringList Items() const;
+    // Records error 9: the list control to copy to or from is missing
+    // (FromObject / ToObject in common/ui/stack_string.h).
+    void ControlMissing();
 
     // Ascending by exact text (character codes).
     void Sort();
@@ -111,10 +109,6 @@ private:
     template <class Before, class After, class Exchanged>
     bool quickSort(Before before, After after, Exchanged exchanged);
     void fromList(const QStringList& items);
-    template <class Control>
-    void fromControl(Control* control);
-    template <class Control>
-    void toControl(Control* control);
 
     std::vector<QString> items_;
     bool autoDel_ = false;

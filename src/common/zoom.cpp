@@ -4,10 +4,6 @@
 #include "common/settings_files.h"
 #include "platform/grid/gridmodel.h"
 
-#include <QAbstractItemView>
-#include <QAction>
-#include <QComboBox>
-#include <QWidget>
 
 using platform::CellRange;
 using platform::GridModel;
@@ -81,17 +77,6 @@ void Set_ZoomRate(int zoomIndex)
         return;
     global::ZoomRate = step.rate;
     global::ZoomFontSize = step.fontSize;
-}
-
-void Set_ZoomMenu(QWidget* form, int zoomIndex)
-{
-    if (!form)
-        return;
-    for (int i = 0; i < platform::kZoomSteps; ++i)
-        if (auto* item = form->findChild<QAction*>(QStringLiteral("mnu_ViewZoom_%1").arg(i))) {
-            item->setCheckable(true);
-            item->setChecked(i == zoomIndex);
-        }
 }
 
 void Spd_ApplyZoom(GridModel& grid, int scaleRows, int scaleCols)
@@ -251,46 +236,22 @@ void Load_SpdColWidth(const GridModel& grid, const QString& section, QStringList
 
 namespace {
 const char* const kRoomListSection = "仕上部屋一覧画面サイズ";
-constexpr int kTwipsPerPixel = 15;
 } // namespace
 
-void Load_FormSizeS4(QWidget* form, const QString& screenCode, int wide)
+FormSizeTwips Read_FormSizeS4(int wide)
 {
-    if (!form || screenCode != QLatin1String("S4"))
-        return;
     const QString file = appIni(), section = QString::fromUtf8(kRoomListSection);
     const QString h = ReadIni(file, section, QStringLiteral("FormHeight"));
     const QString w = ReadIni(file, section, QStringLiteral("FormWidth"));
-    const double heightTwips = h.isEmpty() ? 6780 : widthValue(h);
-    const double widthTwips = w.isEmpty() ? (wide == 1 ? 9780 : 9470) : widthValue(w);
-    form->resize(int(widthTwips / kTwipsPerPixel), int(heightTwips / kTwipsPerPixel));
+    return {h.isEmpty() ? 6780 : widthValue(h), w.isEmpty() ? (wide == 1 ? 9780 : 9470) : widthValue(w)};
 }
 
-void Save_FormSizeS4(QWidget* form, const QString& screenCode, bool heightOnly)
+void Write_FormSizeS4(const FormSizeTwips& size, bool heightOnly)
 {
-    if (!form || screenCode != QLatin1String("S4"))
-        return;
     const QString file = appIni(), section = QString::fromUtf8(kRoomListSection);
-    WriteIni(file, section, QStringLiteral("FormHeight"), widthText(form->height() * kTwipsPerPixel));
+    WriteIni(file, section, QStringLiteral("FormHeight"), widthText(size.height));
     if (!heightOnly)
-        WriteIni(file, section, QStringLiteral("FormWidth"), widthText(form->width() * kTwipsPerPixel));
-}
-
-bool SetComboDropWidth(QComboBox* combo, int widthPixels)
-{
-    if (!combo || !combo->view())
-        return false;
-    QAbstractItemView* list = combo->view();
-    if (list->minimumWidth() == widthPixels)
-        return false;
-    list->setMinimumWidth(widthPixels);
-    return list->minimumWidth() == widthPixels;
-}
-
-void SetComboDropHeight(QComboBox* combo, int items)
-{
-    if (combo && items > 0)
-        combo->setMaxVisibleItems(items);
+        WriteIni(file, section, QStringLiteral("FormWidth"), widthText(size.width));
 }
 
 } // namespace func

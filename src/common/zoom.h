@@ -1,7 +1,8 @@
 #pragma once
 // Zoom of the grids (50 % to 200 %), column widths per screen and display
-// mode, whole-grid column widths, the room list's window size and the
-// drop-down sizing of combo boxes.
+// mode, whole-grid column widths and the room list's stored window size.
+// What acts on windows (the zoom menu, the room list's size, combo box
+// drop-downs) is in common/ui/zoom.h.
 //
 // Grid sizes are in the grid's units (column widths in character widths,
 // row heights in points): row-header width 5.5, row height 10.22, header
@@ -14,9 +15,6 @@
 // list's size is FormHeight / FormWidth (twips) of "仕上部屋一覧画面サイズ".
 #include <QString>
 #include <QStringList>
-
-class QComboBox;
-class QWidget;
 
 namespace platform {
 class GridModel;
@@ -33,9 +31,6 @@ inline constexpr double kGridFontSize = 9.0;
 // Sets global::ZoomRate and global::ZoomFontSize for index 0..6; any other
 // index changes nothing.
 void Set_ZoomRate(int zoomIndex);
-// Checks the form's action "mnu_ViewZoom_<index>" and unchecks the other
-// six ("mnu_ViewZoom_0" .. "mnu_ViewZoom_6").
-void Set_ZoomMenu(QWidget* form, int zoomIndex);
 // Scales the grid by global::ZoomRate (a flag is on when it is 1): header
 // sizes, every column width (scaleCols), every row height (scaleRows) and
 // the font of all cells.
@@ -69,15 +64,14 @@ void Save_SpdColWidth(const platform::GridModel& grid, const QString& section);
 // Stored texts for columns 0..column count ("" where none).
 void Load_SpdColWidth(const platform::GridModel& grid, const QString& section, QStringList& widths);
 
-// The room list's ("S4") window size: height (default 6780 twips) and width
-// (default 9780 when wide is 1, else 9470). Other screen codes: nothing.
-void Load_FormSizeS4(QWidget* form, const QString& screenCode, int wide);
-void Save_FormSizeS4(QWidget* form, const QString& screenCode, bool heightOnly);
-
-// Sets the width in pixels of the combo box's drop-down list; false when
-// it cannot be read or already has that width.
-bool SetComboDropWidth(QComboBox* combo, int widthPixels);
-// Lets the drop-down list show `items` items.
-void SetComboDropHeight(QComboBox* combo, int items);
+// The room list's ("S4") stored window size in twips: height (default
+// 6780) and width (default 9780 when wide is 1, else 9470).
+struct FormSizeTwips {
+    double height = 0;
+    double width = 0;
+};
+FormSizeTwips Read_FormSizeS4(int wide);
+// Stores the height and, unless heightOnly, the width.
+void Write_FormSizeS4(const FormSizeTwips& size, bool heightOnly);
 
 } // namespace func

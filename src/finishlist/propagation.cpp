@@ -17,7 +17,9 @@ namespace {
 enum class LineTotal { Keep, Zero };
 
 // Columns copied from a finish-list line, with the blank text of a line
-// beyond the finish-list lines and whether CR/LF are removed.
+// beyond the finish-list lines and whether CR/LF are removed. Each blank
+// text is as wide as its column: `仕上名称ｺｰﾄﾞ材料` holds 3 characters, and a
+// wider text would be refused by the column's width check.
 struct ListCol {
     const char16_t* name;
     int blanks;
@@ -75,6 +77,10 @@ struct KeptLine {
     }
 };
 
+// The finish-list lines of one finish in line order. The further spec lines
+// of `O_仕上ﾘｽﾄB2` are not read: the rewrite uses none of their columns, and
+// that table has no unique key, so joining it would repeat a list line for
+// every spec row stored twice.
 std::vector<ListLine> readListLines(Connection& c, const QString& part, const QString& finish)
 {
     auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "

@@ -10,7 +10,9 @@
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
+#include "common/ui/progress.h"
 #include "main/program.h"
+#include "platform/ui/messages_qt.h"
 #include "projects/manager.h"
 #include "projects/project_files.h"
 #include "projects/ui/s_menu.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TEVQZ8"));
+    platform::ui::installQtMessages();
+    progress::ui::installWindows();
 
     StartMain::SingleInstance instance;
     if (!instance.acquire())

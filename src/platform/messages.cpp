@@ -1,6 +1,5 @@
 #include "platform/messages.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtGlobal>
@@ -66,9 +65,18 @@ std::shared_ptr<Messages>& installed()
     return m;
 }
 
+std::shared_ptr<Messages>& screenDialogs()
+{
+    static std::shared_ptr<Messages> m;
+    return m;
+}
+
+// Dialogs are widgets: they need a widget application (looked up by class
+// name, this layer knows no widgets) and a real screen.
 bool canShowDialogs()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !QGuiApplication::primaryScreen())
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || !app->inherits("QApplication") || !QGuiApplication::primaryScreen())
         return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
@@ -80,15 +88,15 @@ Messages& Messages::current()
 {
     if (auto& m = installed())
         return *m;
-    if (canShowDialogs()) {
-        static std::shared_ptr<Messages> qt = makeQtMessages();
-        return *qt;
-    }
+    if (auto& screen = screenDialogs(); screen && canShowDialogs())
+        return *screen;
     static HeadlessMessages headless;
     return headless;
 }
 
 void Messages::install(std::shared_ptr<Messages> m) { installed() = std::move(m); }
+
+void Messages::setScreenDialogs(std::shared_ptr<Messages> m) { screenDialogs() = std::move(m); }
 
 int msgBox(const QString& text, int style, const QString& title)
 {

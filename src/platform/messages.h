@@ -1,12 +1,14 @@
 #pragma once
 // Message boxes, input boxes, file, folder and colour dialogs behind one
-// interface. The application shows Qt dialogs; tests install a
-// ScriptedMessages that records every call and answers from a queue.
+// interface. The program sets the Qt dialogs (platform/ui/messages_qt.h) as
+// the screen's dialogs at start; tests install a ScriptedMessages that
+// records every call and answers from a queue.
 //
 // When nothing is installed and there is no screen to show a dialog on
-// (no QApplication, or the offscreen and minimal platforms), a non-blocking
-// answerer is used that takes the default button of every box and cancels
-// every dialog, so a test that forgot to install its answerer never hangs.
+// (no screen's dialogs set, no widget application, or the offscreen and
+// minimal platforms), a non-blocking answerer is used that takes the
+// default button of every box and cancels every dialog, so an unattended
+// run or a test that forgot to install its answerer never hangs.
 #include <QString>
 #include <deque>
 #include <memory>
@@ -63,12 +65,12 @@ public:
 
     static Messages& current();                      // the installed one, or the default
     static void install(std::shared_ptr<Messages>);  // nullptr restores the default
+    // The dialogs the default uses while there is a screen to show them on
+    // (nullptr: none, every box answers its default).
+    static void setScreenDialogs(std::shared_ptr<Messages>);
 };
 
 int msgBox(const QString& text, int style = 0, const QString& title = {}); // Messages::current().msgBox
-
-// Qt dialogs (QMessageBox, QInputDialog, QFileDialog, QColorDialog).
-std::shared_ptr<Messages> makeQtMessages();
 
 class ScriptedMessages : public Messages {
 public:

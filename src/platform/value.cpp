@@ -47,10 +47,17 @@ bool parseNumber(QStringView text, double& out)
 Currency Currency::fromDouble(double d)
 {
     double s = roundHalfEven(d * Scale);
-    if (!std::isfinite(s) || std::fabs(s) > 9.2e18)
+    // The whole fixed-point range: -2^63 <= s < 2^63 (in ten-thousandths).
+    if (!(s >= -9223372036854775808.0 && s < 9223372036854775808.0))
         throw overflow();
+    // A product that is a whole number below 2^40 lies within 2^-13 of the
+    // decimal value of d, far from any rounding boundary: the decimal text
+    // gives the same number, so it is taken as it is.
+    const double product = d * Scale;
+    if (product == s && std::fabs(product) < 1099511627776.0)
+        return Currency{static_cast<std::int64_t>(s)};
     // d * Scale can be off by one ulp (1.005 * 10000 = 10049.999...): round
-    // through the decimal text of d, which is what the original's conversion sees.
+    // through the decimal text of d, which is what the conversion must see.
     Currency c;
     if (parse(Value::doubleText(d), c))
         return c;

@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/register.h"
-#include "common/progress.h"
+#include "common/ui/progress.h"
 #include "projects/project_files.h"
 #include "common/code_text.h"
 #include "platform/cp932.h"

@@ -12,6 +12,7 @@
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "projects/manager.h"
 #include "projects/option_defaults.h"
 #include "projects/project_files.h"
@@ -111,6 +112,20 @@ QString FilterProjectName(const QString& text)
         if (!kForbiddenNameChars.contains(c) && c.category() != QChar::Other_Control)
             out += c;
     return out;
+}
+
+QString FitProjectName(const QString& text)
+{
+    return func::SjisCutB(FilterProjectName(text), kProjectNameBytes);
+}
+
+QString IfcProjectName()
+{
+    const QString file = platform::paths::workstationPath(QStringLiteral("QZ/BIM/INI/BIM.ini"));
+    QString name = func::ReadIni90(file, QStringLiteral("COMMON"), QStringLiteral("NAME"), 1);
+    name = FilterProjectName(name);
+    name.remove(QLatin1Char(' '));
+    return name;
 }
 
 bool IsSwallowedNameKey(QChar key)

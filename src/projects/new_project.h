@@ -27,6 +27,13 @@ QString FilterProjectName(const QString& text);
 // True for a key the name fields swallow: the blank, " ' * , . / : ; < > ? \ |
 // and the no-break space (code 160).
 bool IsSwallowedNameKey(QChar key);
+// The text of the name field after a change: FilterProjectName, then cut
+// to kProjectNameBytes Shift-JIS bytes (never half a character).
+QString FitProjectName(const QString& text);
+// The name proposed for the project of a building-model import: key NAME of
+// section COMMON of <root>/TEV8/QZ/BIM/INI/BIM.ini, cut to 80 bytes, without
+// the forbidden characters and blanks.
+QString IfcProjectName();
 // A typed name that would not stay a plain file name in its folder (a
 // forbidden or control character, "..", wider than 80 bytes): the refusal
 // text; empty for a sound name. The creation, copy, rename and restore

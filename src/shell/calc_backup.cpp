@@ -1,6 +1,7 @@
 #include "shell/calc_backup.h"
+#include "shell/edition.h"
 
-#include "common/progress.h"
+#include "common/ui/progress.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/table_copy.h"
@@ -149,8 +150,7 @@ void CalcDataRestore(const app::AppState& s, Connection& c, const QString& key, 
             if (!chosen)
                 continue;
             QStringList except{kGeneration};
-            if (t.source == QStringLiteral("O_仕上拾Ｄ１") && s.kihonJohoOpt != 1)
-                except << QStringLiteral("D1_Chk");
+            except << shell::RestoreLeavesAtDefault(s.kihonJohoOpt, t.source);
             c.execute(QStringLiteral("DELETE FROM %1").arg(shellcopy::quoted(t.source)));
             shellcopy::copyRows(c, t.backup, t.source, except, {}, QStringLiteral("Backup日付 = ?"), {Value(key)});
         }

@@ -1,7 +1,7 @@
 // The direct work-file copy jobs: the print work file built from the
 // templates on the share and the project, moved to this machine and kept in
-// PRINT; results written back into the project; a stop from the progress
-// window and a missing template end the job with the window gone.
+// PRINT; results written back into the project; a stop from the run window
+// and a missing template end the job with the window closed.
 #include "app/copy_jobs.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
 
 using platform::Value;
 using platform::db::Connection;
@@ -23,6 +22,33 @@ namespace {
 const QString kProject = QStringLiteral("Q80_物件");
 const QString kUnit = QStringLiteral("Q80_単位ﾏｽﾀｰ");
 
+// The run window as the jobs drive it; the user stops the job when the bar
+// reaches `stopAt`.
+struct RecordedRunWindow : progress::RunWindow {
+    QStringList events;
+    int bar = 0;
+    int stopAt = -1;
+    bool isOpen = false;
+    void open(const QString& caption, bool stoppable) override
+    {
+        isOpen = true;
+        events << caption + (stoppable ? QStringLiteral(" 中止可") : QString());
+    }
+    void setStep(const QString& text) override { events << text; }
+    void setBar1(int value, int) override
+    {
+        bar = value;
+        if (stopAt >= 0 && value >= stopAt)
+            global::CancelFlg = 1;
+    }
+    void setBar2(int, int) override {}
+    void close() override
+    {
+        isOpen = false;
+        events << QStringLiteral("close");
+    }
+};
+
 class CopyJobsTest : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -32,6 +58,7 @@ protected:
             return;
         root_ = std::make_unique<TestDataRoot>();
         platform::Messages::install(ui_);
+        progress::installWindows({run_});
         project_ = newDatabase(kProject);
         schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
         // Work tables the lists name that a project gets only later.
@@ -56,6 +83,7 @@ protected:
     void TearDown() override
     {
         platform::Messages::install(nullptr);
+        progress::installWindows({});
         project_.reset();
         root_.reset();
         DbTest::TearDown();
@@ -77,6 +105,7 @@ protected:
 
     std::unique_ptr<TestDataRoot> root_;
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::shared_ptr<RecordedRunWindow> run_ = std::make_shared<RecordedRunWindow>();
     std::unique_ptr<Connection> project_;
     app::AppState s_;
 };
@@ -94,7 +123,8 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
     EXPECT_TRUE(Connection::open(kyotu::JetSettings(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(s_)))
                     ->objectExists(QStringLiteral("KamokuWorkIndex")));
     EXPECT_TRUE(ui_->calls().empty());
-    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_EQ(run_->events, QStringList({"印刷処理 中止可", "データ変換中", "close"}));
+    EXPECT_EQ(run_->bar, 100);
     const QString work = mdlChgSQL::WorkFileName(s_);
     EXPECT_EQ(work, QStringLiteral("WKQ80_物件.Q80"));
     const QString local = mdlChgSQL::LocalTempFolder() + work;
@@ -114,7 +144,7 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 1);
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM 仕上リスト連番")).toInt(), 1);
     EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + work));
-    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_EQ(run_->events.mid(3), QStringList({"計算処理", "データ変換中", "close"})); // no stop button
 }
 
 TEST_P(CopyJobsTest, CalculationWorkFilesCarryTheMastersAndTheOptionValues)
@@ -150,13 +180,13 @@ TEST_P(CopyJobsTest, CalculationWorkFilesCarryTheMastersAndTheOptionValues)
 
 TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
 {
-    // The stop button answered Yes as soon as the window shows.
-    auto& w = sak_jyoho::instance();
-    QMetaObject::invokeMethod(&w, [&w] { w.ComCancel->click(); }, Qt::QueuedConnection);
-    ui_->answer(mb::Yes);
+    // Stopped at the first step.
+    run_->stopAt = 0;
     EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_));
     EXPECT_EQ(global::CancelFlg, 1);
-    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_FALSE(run_->isOpen);
+    EXPECT_LT(run_->bar, 100);
+    run_->stopAt = -1;
     EXPECT_FALSE(QFileInfo::exists(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(s_)));
     EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + mdlChgSQL::WorkFileName(s_)));
     ui_->clear();
@@ -168,7 +198,7 @@ TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
     ASSERT_EQ(ui_->calls().size(), 1u);
     EXPECT_EQ(ui_->calls()[0].title, QStringLiteral("エクスポート"));
     EXPECT_TRUE(ui_->calls()[0].text.contains(QStringLiteral("Q80_ＱＺ空ＤＢ.Q80")));
-    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_FALSE(run_->isOpen);
     ui_->clear();
 
     // A master copy into a file that is not there: -1 with number and text.

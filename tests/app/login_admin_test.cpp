@@ -263,6 +263,8 @@ TEST_P(LoginAdminTest, DeletingWithItsChecksAndClosingReleasesTheLock)
     sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, '', '52')"), {kMe});
     auto w = window(0);
     const struct { QString name; QString message; } refusals[] = {
+        // No row chosen: the in-use test comes first and finds no login.
+        {QString(), QStringLiteral("現在、他で使用中であるため削除できません。")},
         {kOther, QStringLiteral("現在、他で使用中であるため削除できません。")},
         {kMe, QStringLiteral("現在 「") + kMe + QStringLiteral("」 でログインしているため削除できません。")},
     };
@@ -273,12 +275,20 @@ TEST_P(LoginAdminTest, DeletingWithItsChecksAndClosingReleasesTheLock)
         EXPECT_EQ(box.text, r.message);
         EXPECT_EQ(box.icon, mb::Critical);
     }
+    // An empty name that the in-use test passes (a stored login of that
+    // name) is refused as no login.
+    addLogin(QString(), QStringLiteral("x"), QString(), {});
+    w->ssModel->setActiveCell(1, rowOf(*w, QString()));
+    w->CmdDel->click();
+    EXPECT_EQ(lastBox().text, QStringLiteral("選択したユーザーが正しくありません。"));
+    sys_->execute(QStringLiteral("DELETE FROM ログイン WHERE ユーザー名 = ''"));
+
     // The signed-in login's own row is not "in use elsewhere", so the
     // signed-in check speaks for it; with its mark cleared it is the same.
     sys_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = NULL WHERE ユーザー名 = ?"), {kMe});
     w->ssModel->setActiveCell(1, rowOf(*w, kMe));
     w->CmdDel->click();
-    EXPECT_EQ(lastBox().text, refusals[1].message);
+    EXPECT_EQ(lastBox().text, refusals[2].message);
 
     w->ssModel->setActiveCell(1, rowOf(*w, kPlain));
     ui_->answer(mb::No);

@@ -9,7 +9,9 @@
 #include "app/serverconn.h"
 #include "app/signin.h"
 #include "app/ui/login_window.h"
+#include "common/logging.h"
 #include "common/settings_files.h"
+#include "platform/cp932.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -18,7 +20,10 @@
 #include "../platform/test_data_root.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCoreApplication>
@@ -66,6 +71,7 @@ protected:
     }
     void TearDown() override
     {
+        mdlLogging::SetLogContext({}, {});
         mdlChgSQL::CloseSystem(s_);
         platform::Messages::install(nullptr);
         if (built_) {
@@ -220,6 +226,91 @@ TEST_P(SignInTest, ConfirmationSignsInMarksTheLoginAndHandsOver)
     EXPECT_EQ(basic()->scalar(QStringLiteral("SELECT 物件フォルダ FROM ログイン WHERE ユーザー名 = ?"), {QStringLiteral("田中")})
                   .toDisplayText(),
               QStringLiteral("TEV8SVQZ\\QZ\\DATA\\現場\\"));
+}
+
+TEST_P(SignInTest, SignInReadsTheEditionAndLogsIntoTheLoginsOwnFile)
+{
+    // The server's share holds only its top folder: the log folders are made.
+    const QString share = root_->temp() + QStringLiteral("/share");
+    ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/TEV8SVQZ")));
+    ASSERT_TRUE(platform::paths::setShareRoot(kServer, share));
+    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")), QStringLiteral("1    "));
+    basic()->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報Opt = 4"));
+    writeCommon(kServer);
+    const QString file = share + QStringLiteral("/TEV8SVQZ/QZ/TEMP/LOG/田中/TEVQZ80.log");
+    const auto logLines = [&file] {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList();
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        return platform::cp932::decode(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+
+    auto w = window();
+    w->Combo1->setCurrentText(QStringLiteral("田中"));
+    w->txtPassword->setText(QStringLiteral("typo-pw"));
+    ui_->answer(mb::OK);
+    w->cmdOK->click();
+    ASSERT_FALSE(w->signedIn());
+    EXPECT_EQ(logLines().size(), 1);
+
+    w->txtPassword->setText(QStringLiteral("pw"));
+    w->cmdOK->click();
+    ASSERT_TRUE(w->signedIn());
+    EXPECT_EQ(s_.kihonJohoOpt, 4);
+    // Edition 4: trash deletion follows right 5, which this login lacks.
+    EXPECT_FALSE(signin::handOverRights(s_.userKengen, s_.kihonJohoOpt).deleteTrash);
+    EXPECT_EQ(mdlLogging::LogFile(), file);
+    // The program's own log calls now write to the signed-in login's file.
+    mdlLogging::WriteLog(4, QStringLiteral("書庫を読めません"));
+
+    // A second workstation with the same login is refused and that is logged too.
+    auto other = window();
+    other->Combo1->setCurrentText(QStringLiteral("田中"));
+    other->txtPassword->setText(QStringLiteral("pw"));
+    ui_->answer(mb::OK);
+    other->cmdOK->click();
+    EXPECT_FALSE(other->signedIn());
+
+    const QString where = QStringLiteral("ログイン ｻｰﾊﾞｰ[srv] 端末[") + QSysInfo::machineHostName() + QStringLiteral("] ");
+    const QStringList expected{QStringLiteral("田中 [ WARN] ") + where + QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。"),
+                               QStringLiteral("田中 [ERROR] 書庫を読めません"),
+                               QStringLiteral("田中 [ WARN] ") + where + QStringLiteral("入力したＬＯＧＩＮは使用中です。")};
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), expected.size());
+    const QRegularExpression stamp(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d $"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(stamp.match(lines[i].left(20)).hasMatch()) << lines[i].toStdString();
+        EXPECT_EQ(lines[i].mid(20), expected[i]);
+        EXPECT_FALSE(lines[i].contains(QStringLiteral("typo"))) << "no typed password in the log";
+    }
+}
+
+// The login's folder comes with its row, right password or not: Null is the
+// default folder, any stored text (the empty one too) is taken as it stands.
+TEST_P(SignInTest, PasswordCheckTakesTheLoginsFolder)
+{
+    addLogin(QStringLiteral("田中"), QStringLiteral("pw"));
+    mdlChgSQL::SetConnStr(s_, kServer, true);
+    const struct {
+        platform::Value stored;
+        QString password;
+        bool matches;
+        QString folder;
+    } cases[] = {
+        {platform::Value::null(), QStringLiteral("pw"), true, mdlChgSQL::kDefaultBukkenFolder},
+        {QString(""), QStringLiteral("pw"), true, QString("")},
+        {QStringLiteral("TEV8SVQZ\\QZ\\DATA\\現場\\"), QStringLiteral("no"), false,
+         QStringLiteral("TEV8SVQZ\\QZ\\DATA\\現場\\")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.folder.toStdString());
+        basic()->execute(QStringLiteral("UPDATE ログイン SET 物件フォルダ = ?"), {k.stored});
+        s_.bukkenFolder = QStringLiteral("before");
+        EXPECT_EQ(signin::Chk_Pwd(s_, QStringLiteral("田中"), k.password), k.matches);
+        EXPECT_EQ(s_.bukkenFolder, k.folder);
+    }
 }
 
 TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)

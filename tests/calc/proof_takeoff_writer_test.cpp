@@ -6,6 +6,7 @@
 #include "app/schema/summary_tables.h"
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/proof/chksiaged1d9_state.h"
+#include "platform/error.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
@@ -102,6 +103,74 @@ TEST_P(TakeoffWriter, PendingCodesByRoomOrLine)
     EXPECT_TRUE(r[3].item.isNull());
     EXPECT_EQ(r[4].code, QStringLiteral("Z99999"));
     EXPECT_EQ(r[4].level, QStringLiteral("E"));
+}
+
+// After the checks have closed or released the calculation copy, the run
+// codes Z99999 and Y99999 (closed) and any code (released) are written on a
+// copy opened for that one row; other codes on a closed copy fail.
+TEST_P(TakeoffWriter, WritesAfterTheChecksReopenTheCopy)
+{
+    struct Counting : CalcReopen {
+        explicit Counting(CalcReopen& inner) : inner(inner) {}
+        std::unique_ptr<Connection> openCalc() override
+        {
+            ++opens;
+            return inner.openCalc();
+        }
+        std::unique_ptr<K_ERRCHK::ErrorTexts> openErrorTexts() override { return inner.openErrorTexts(); }
+        CalcReopen& inner;
+        int opens = 0;
+    };
+    CalcReopenBySettings bySettings(settingsFor(QStringLiteral("testdb")), settingsFor(QStringLiteral("testdb")));
+    Counting reopen(bySettings);
+    s.reopen = &reopen;
+    std::unique_ptr<Connection> closed = connect();
+    closed->close();
+
+    struct Step {
+        Connection* calc;
+        bool texts;
+        const char16_t* code;
+        int opens;  // reopenings so far
+        bool throws;
+    };
+    const Step steps[] = {
+        {nullptr, true, u"Z99999", 1, false},     // released copy
+        {db.get(), false, u"90040", 2, false},    // released texts
+        {closed.get(), true, u"Y99999", 3, false},
+        {closed.get(), true, u"Z99999", 4, false},
+        {closed.get(), true, u"M99999", 4, true}, // closed: only Z and Y are written again
+        {closed.get(), true, u"90040", 4, true},
+    };
+    double pos = 1;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(QString::fromUtf16(st.code).toStdString());
+        s.cnCalc = st.calc;
+        s.cnError = st.texts ? &texts : nullptr;
+        if (st.throws) {
+            EXPECT_THROW(ErrorOut(s, pos, pos, QString::fromUtf16(st.code), QStringLiteral("D9")), platform::Error);
+        } else {
+            ErrorOut(s, pos, pos, QString::fromUtf16(st.code), QStringLiteral("D9"));
+            EXPECT_EQ(s.cnCalc, nullptr); // nothing stays open after the second try
+            EXPECT_EQ(s.cnError, nullptr);
+        }
+        EXPECT_EQ(reopen.opens, st.opens);
+        ++pos;
+    }
+    // Without a way to reopen, a released copy writes nothing.
+    s.reopen = nullptr;
+    s.cnCalc = nullptr;
+    ErrorOut(s, 9, 9, QStringLiteral("Z99999"), QStringLiteral(" "));
+
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].seq, 1);
+    EXPECT_EQ(r[0].code, QStringLiteral("Z99999"));
+    EXPECT_EQ(r[0].level, QStringLiteral("E")); // the texts were read again as well
+    EXPECT_EQ(r[1].code, QStringLiteral("D90040"));
+    EXPECT_EQ(r[1].level, QStringLiteral("W"));
+    EXPECT_EQ(r[2].code, QStringLiteral("Y99999"));
+    EXPECT_EQ(r[3].seq, 4);
 }
 
 TEST_P(TakeoffWriter, FittingSymbolLookups)

@@ -1,9 +1,9 @@
-#include "common/checklabel.h"
+#include "common/ui/checklabel.h"
 #include "common/grid_state.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "common/findreplace.h"
+#include "common/ui/findreplace.h"
 #include "common/grid_state.h"
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "common/grid_helpers.h"
+#include "common/ui/grid_helpers.h"
 #include "common/grid_state.h"
 #include "common/settings_files.h"
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 #include "platform/test_data_root.h"
 
 #include <QApplication>
@@ -207,13 +207,13 @@ TEST(GridHelpers, AddRows100ReappliesSavedZoom)
     QDir().mkpath(root.root() + "/TEV8/QZ/SYSTEM");
     GridModel g(3, 10);
     int zoomed = -1;
-    kyotu::Spd_AddRows100(g, nullptr, [&](int z) { zoomed = z; });
+    kyotu::Spd_AddRows100(g, [&](int z) { zoomed = z; });
     EXPECT_EQ(g.maxRows(), 110);
     EXPECT_EQ(zoomed, -1); // no saved zoom: rows added all the same
     EXPECT_TRUE(g.redraw());
     EXPECT_TRUE(g.editModePermanent());
     Put_IniZoom(4, "ズーム");
-    kyotu::Spd_AddRows100(g, nullptr, [&](int z) { zoomed = z; });
+    kyotu::Spd_AddRows100(g, [&](int z) { zoomed = z; });
     EXPECT_EQ(g.maxRows(), 210);
     EXPECT_EQ(zoomed, 4);
 }

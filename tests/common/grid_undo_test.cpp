@@ -1,6 +1,6 @@
-#include "common/grid_undo.h"
+#include "common/ui/grid_undo.h"
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 #include "platform/messages.h"
 #include "platform/test_data_root.h"
 

@@ -170,7 +170,8 @@ TEST_P(CopyTableTest, FailureLeavesTheTargetAsItWas)
                  "CREATE TRIGGER tev_nodelete BEFORE DELETE ON \"工事\" FOR EACH ROW EXECUTE FUNCTION tev_nodelete();");
              t.createTrigger(refuse);
          }},
-        {"source table missing", "テーブルコピー失敗(元テーブルオープンエラー)", true,
+        // A table that does not open is named by the failure box alone.
+        {"source table missing", "テーブルコピー失敗(元テーブルオープンエラー)", false,
          [](Connection&, Connection& t, TableDef& td) { t.createTable(td); }},
         {"row refused", "テーブルコピー失敗(フィールド値コピーエラー)", false,
          [](Connection& s, Connection& t, TableDef& td) {

@@ -1,4 +1,5 @@
 #include "common/stack_string.h"
+#include "common/ui/stack_string.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -239,14 +240,14 @@ TEST(StackString, ListControls)
     QListWidget list;
     list.addItems({"x", "y"});
     cStackString s;
-    s.FromObject(&list);
+    FromObject(s, &list);
     EXPECT_EQ(itemsOf(s), QStringList({"x", "y"}));
     s.Push("z");
     QComboBox combo;
     combo.addItem("old");
-    s.ToObject(&combo);
+    ToObject(s, &combo);
     ASSERT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.itemText(2), "z");
-    s.ToObject(static_cast<QListWidget*>(nullptr));
+    ToObject(s, static_cast<QListWidget*>(nullptr));
     EXPECT_EQ(s.LastErrNo(), 9);
 }

@@ -1,4 +1,4 @@
-#include "common/window_helpers.h"
+#include "common/ui/window_helpers.h"
 #include "platform/messages.h"
 #include "platform/test_data_root.h"
 

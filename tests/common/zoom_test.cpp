@@ -1,4 +1,4 @@
-#include "common/zoom.h"
+#include "common/ui/zoom.h"
 #include "common/grid_state.h"
 #include "common/settings_files.h"
 #include "platform/grid/gridmodel.h"

@@ -94,6 +94,9 @@ const QString b(int n) { return QString(n, QLatin1Char(' ')); }
 TEST_P(PropagationTest, ListColumnsFollowTheListAndFormulasStay)
 {
     listLine(1, QStringLiteral("せっこう'ボード\r\n9.5"), 1);
+    // A spec row stored twice for the list line does not repeat the line.
+    for (int i = 0; i < 2; ++i)
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番) VALUES ('001', '0000000012', 1)"));
     // Item (1, 1): three formula lines, the last one blank; item (1, 2): one line.
     takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, 1, true, QStringLiteral("m1"), QStringLiteral("A*B"));
     takeoffLine(QStringLiteral("O_仕上拾Ｄ９"), 1, 1, 2, false, QStringLiteral("m2"), QStringLiteral("C"));
@@ -107,6 +110,10 @@ TEST_P(PropagationTest, ListColumnsFollowTheListAndFormulasStay)
                               {2, "2", b(3), b(3), b(64), "m2", "C", "9", "0"},
                           }));
     EXPECT_EQ(item(2, 1)[0].name, QStringLiteral("古い")) << "another room is left alone";
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上名称ｺｰﾄﾞ材料 FROM O_仕上拾Ｄ９ WHERE キー１ = 1 AND キー２ = 1 AND キー３ = 2"))
+                  .toDisplayText(),
+              b(3))
+        << "as wide as its column";
 
     // Three list lines now: the one-line item grows, with blank formula columns.
     listLine(2, QStringLiteral("二"));

@@ -125,6 +125,12 @@ TEST(FittingTermQuantity, NumbersFromText)
     EXPECT_EQ(StoredNumber(Value(u"12a")), 12);
     EXPECT_EQ(WholeNumber(u" 55"), 55);
     EXPECT_EQ(WholeNumber(u"ab"), 0);
+    EXPECT_EQ(WholeNumber(u" 1 2.9x"), 12);
+    EXPECT_EQ(WholeNumber(u"- 3.5"), -3);
+    EXPECT_EQ(WholeNumber(u"+.5"), 0);
+    EXPECT_EQ(WholeNumber(u"7.1.2"), 7);
+    EXPECT_EQ(WholeNumber(u"-"), 0);
+    EXPECT_EQ(StoredNumber(Value(u"-0.25x")), -0.25);
     EXPECT_EQ(NumberText(0.9), QStringLiteral("0.9"));
     EXPECT_EQ(NumberText(60), QStringLiteral("60"));
     EXPECT_EQ(NumberText(0.00005), QStringLiteral("0.00005"));

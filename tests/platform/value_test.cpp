@@ -35,6 +35,17 @@ TEST(Value, CurrencyIsExactFixedPoint)
     EXPECT_EQ(Currency::fromDouble(1.005).scaled, 10050);
     EXPECT_EQ(Currency::fromDouble(0.00005).scaled, 0);   // tie to even
     EXPECT_EQ(Currency::fromDouble(0.00015).scaled, 2);
+    // Every double converts as its decimal text does, whichever way the
+    // conversion takes: products, quotients, sums and large magnitudes.
+    int differing = 0;
+    for (int i = -300000; i <= 300000; i += 7) {
+        for (double d : {i / 10000.0, i * 0.0001, i / 3.0, i * 0.1 + 0.2, 1e8 + i * 0.0001, i * 1234.5678}) {
+            Currency text;
+            if (Currency::parse(platform::Value::doubleText(d), text) && Currency::fromDouble(d).scaled != text.scaled)
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
     Currency c;
     ASSERT_TRUE(Currency::parse(u"-12.34565", c));
     EXPECT_EQ(c.scaled, -123456);

@@ -9,7 +9,7 @@
 #include "app/schema/system_tables.h"
 #include "app/schema/takeoff_tables.h"
 #include "common/settings_files.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 #include "platform/messages.h"
 #include "platform/test_data_root.h"
 #include "projects/commands.h"

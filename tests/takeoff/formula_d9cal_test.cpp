@@ -4,6 +4,7 @@
 #include "takeoff/formula/d9_cal.h"
 
 #include "common/rounding.h"
+#include "platform/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,42 @@ TEST_F(FormulaTest, ZeroDimensionIsReportedPerOccurrenceAndEvaluatesAsZero)
     EXPECT_TRUE(errors.rows.isEmpty());
 }
 
+// Only a room dimension A to F that is 0 is one the user has to enter: a
+// zero room value, a zero shape side and a side beyond the room's shape read
+// 0 without a report.
+TEST_F(FormulaTest, OnlyZeroDimensionsAreReported)
+{
+    struct Zx {
+        const char16_t* formula;
+        int zeroDim;   // index of Heya_Sunpo set to 0, -1 none
+        int zeroValue; // index of Heya_Menseki set to 0, -1 none
+        int rows;      // report rows expected
+    };
+    const Zx cases[] = {
+        {u"A+1", 0, -1, 1},   {u"F*2", 5, -1, 1},   {u"E+E", 4, -1, 2},
+        {u"S+1", -1, 0, 0},   {u"L+1", -1, 1, 0},   {u"M+1", -1, 2, 0},
+        {u"N+1", -1, 3, 0},   {u"d+1", -1, -1, 0},  {u"t+s", -1, -1, 0},
+        {u"a+B", -1, -1, 0},
+    };
+    for (int mode = 0; mode < 2; ++mode) {
+        for (const Zx& c : cases) {
+            SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString() + (mode ? " fixed" : " double"));
+            formula_test::fillRoom(ctx);
+            if (c.zeroDim >= 0)
+                ctx.Heya_Sunpo[c.zeroDim] = {};
+            if (c.zeroValue >= 0)
+                ctx.Heya_Menseki[c.zeroValue] = {};
+            ctx.Chk_ErrMode = true;
+            ctx.Chk_ErrFound = false;
+            errors.rows.clear();
+            const bool ok = mode == 0 ? dbl(c.formula).ok() : fixed(c.formula).ok();
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(errors.rows.size(), c.rows);
+            EXPECT_EQ(ctx.Chk_ErrFound, c.rows > 0);
+        }
+    }
+}
+
 TEST_F(FormulaTest, RegisterDefinedByAnEarlierLineSuffix)
 {
     // The worked example: A = 3.5, G = 1.25.
@@ -344,6 +381,58 @@ TEST_F(FormulaTest, RegistersAccumulateAndRoundWithTheLineTotalOption)
     ASSERT_TRUE(fixed(u"1.005=2AB").ok());
     ASSERT_TRUE(fixed(u"-0.125=2AB").ok());
     EXPECT_DOUBLE_EQ(ctx.Reg_Tbl.value(u'A', u'B'), 0.88);
+}
+
+// With the line total option, an addition whose rounding leaves the
+// fixed-point range is reported by the rounding and adds 0; the line keeps
+// its value and the register is defined.
+TEST_F(FormulaTest, LineTotalRoundingBeyondTheFixedRangeAddsZero)
+{
+    auto messages = std::make_shared<platform::ScriptedMessages>();
+    platform::Messages::install(messages);
+    ctx.Opt_GyokeiSiji = 1;
+    struct Rx {
+        const char16_t* formula;
+        double line;
+        double reg; // register AB afterwards (it starts at 5)
+        int boxes;
+    };
+    const Rx cases[] = {
+        {u"9223372036854=2AB", 9223372036854, 9223372036859, 0},   // the last value that rounds
+        {u"9223372036855=2AB", 9223372036855, 5, 1},               // beyond: the addition is 0
+        {u"10000000000000*1000=2AB", 1e16, 5, 1},
+        {u"0-10000000000000=2AB", -1e13, 5, 1},
+        {u"(10000000000000)+1=0AB", 10000000000001, 5, 1},
+    };
+    for (int mode = 0; mode < 2; ++mode) {
+        for (const Rx& c : cases) {
+            const QString f = QString::fromUtf16(c.formula);
+            SCOPED_TRACE(f.toStdString() + (mode ? " fixed" : " double"));
+            if (mode == 1 && c.line > 9e14)
+                continue; // beyond the fixed-point range before any register
+            messages->clear();
+            ctx.Reg_Tbl.clear();
+            ctx.Reg_Tbl.cell[0]['B' - 'A']['A' - 'A'] = 5;
+            double line = 0;
+            if (mode == 0) {
+                const auto r = dbl(f);
+                ASSERT_TRUE(r.ok());
+                line = r.value;
+            } else {
+                const auto r = fixed(f);
+                ASSERT_TRUE(r.ok());
+                line = r.value.toDouble();
+            }
+            EXPECT_DOUBLE_EQ(line, c.line);
+            EXPECT_TRUE(ctx.Reg_Tbl.isDefined(u'A', u'B'));
+            EXPECT_DOUBLE_EQ(ctx.Reg_Tbl.value(u'A', u'B'), c.reg);
+            ASSERT_EQ(messages->calls().size(), size_t(c.boxes));
+            if (c.boxes) {
+                EXPECT_EQ(messages->calls()[0].title, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+            }
+        }
+    }
+    platform::Messages::install(nullptr);
 }
 
 TEST_F(FormulaTest, RegisterNotes)

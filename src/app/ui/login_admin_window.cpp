@@ -5,7 +5,7 @@
 #include "common/window_helpers.h"
 #include "platform/cp932.h"
 #include "platform/grid/gridmodel.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 #include "platform/messages.h"
 
 #include <QCheckBox>
@@ -330,15 +330,15 @@ void Frm_EditLoginUser::ss_DblClick(int /*col*/, int row)
 void Frm_EditLoginUser::CmdDel_Click()
 {
     const QString name = currentName().trimmed();
-    // No login chosen is said as such, before the in-use test (which finds
-    // no row for it and would call it in use).
-    if (name.isEmpty()) {
-        box(QStringLiteral("選択したユーザーが正しくありません。"), mb::Critical);
-        return;
-    }
     try {
+        // The in-use test comes first; it finds no row for an empty name and
+        // refuses it as in use.
         if (login_admin::Chk_InUse(s_, name)) {
             box(QStringLiteral("現在、他で使用中であるため削除できません。"), mb::Critical);
+            return;
+        }
+        if (name.isEmpty()) {
+            box(QStringLiteral("選択したユーザーが正しくありません。"), mb::Critical);
             return;
         }
         if (app::sameLogin(name, s_.loginName)) {

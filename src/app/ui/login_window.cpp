@@ -221,10 +221,13 @@ bool frm_Login::checkThroughPassword()
             txtPassword->selectAll();
             return false;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The trial connection answered but the sign-in connection or the
-        // login procedure failed: say the server cannot be used.
-        return serverFailure(QStringLiteral("指定したサーバーは、接続できません。"));
+        // login procedure failed: say the server cannot be used, and keep
+        // the cause in the login's log.
+        const QString text = QStringLiteral("指定したサーバーは、接続できません。");
+        signin::WriteSignInLog(s_, Combo1->currentText(), 4, text + QLatin1Char(' ') + QString::fromUtf8(e.what()));
+        return serverFailure(text);
     }
     return true;
 }
@@ -237,7 +240,8 @@ void frm_Login::cmdOk_Click()
     bool free = false;
     try {
         free = signin::Chk_User(s_, Combo1->currentText());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        signin::WriteSignInLog(s_, Combo1->currentText(), 4, QString::fromUtf8(e.what()));
         free = false;
     }
     if (!free) {
@@ -249,7 +253,7 @@ void frm_Login::cmdOk_Click()
     for (int i = 0; i < cmbSrv->count(); ++i)
         entries << cmbSrv->itemText(i);
     signin::SaveReg_Server(entries, server);
-    s_.loginName = Combo1->currentText();
+    signin::BeginSession(s_, Combo1->currentText());
     signedIn_ = true;
     signin::SaveReg_User(s_.loginName.trimmed());
     signin::runAfterSignIn(s_);

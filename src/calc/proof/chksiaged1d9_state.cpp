@@ -38,17 +38,16 @@ void TblName_Set(CheckState& s, bool type)
     s.TblShape = type ? QStringLiteral("O_部屋形状TYPE") : QStringLiteral("O_部屋形状");
 }
 
-void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code, const QString& area)
+namespace {
+
+void writeProofError(Connection& calc, const K_ERRCHK::ErrorTexts* texts, const CheckState& s, double linePos,
+                     double itemPos, const QString& errorNo, const QString& area)
 {
-    if (linePos < 0 || !s.cnCalc)
-        return;
-    const bool runCode = code == u"Z99999" || code == u"Y99999" || code == u"M99999";
-    const QString errorNo = runCode ? code : QStringLiteral("D") + code;
     K_ERRCHK::ProofErrorRow row;
     row.seqNo = linePos;
     row.errorNo = errorNo;
     row.area = area;
-    if (const K_ERRCHK::ErrorText* t = s.cnError ? s.cnError->find(errorNo) : nullptr) {
+    if (const K_ERRCHK::ErrorText* t = texts ? texts->find(errorNo) : nullptr) {
         row.level = t->level;
         row.column = t->column;
         row.message = t->content;
@@ -62,7 +61,41 @@ void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code
         if (trimmed(text(t->flag)) == u"1")
             row.seqNo = itemPos;
     }
-    K_ERRCHK::InsertProofError(*s.cnCalc, row);
+    K_ERRCHK::InsertProofError(calc, row);
+}
+
+} // namespace
+
+std::unique_ptr<Connection> CalcReopenBySettings::openCalc() { return Connection::open(calc_); }
+
+std::unique_ptr<K_ERRCHK::ErrorTexts> CalcReopenBySettings::openErrorTexts()
+{
+    const std::unique_ptr<Connection> db = Connection::open(errorTexts_);
+    auto texts = std::make_unique<K_ERRCHK::ErrorTexts>();
+    texts->load(*db);
+    return texts;
+}
+
+void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code, const QString& area)
+{
+    if (linePos < 0)
+        return;
+    const bool runCode = code == u"Z99999" || code == u"Y99999" || code == u"M99999";
+    const QString errorNo = runCode ? code : QStringLiteral("D") + code;
+    const bool missing = !s.cnCalc || !s.cnError;
+    const bool closedAfterRun = s.cnCalc && !s.cnCalc->isOpen() && (code == u"Z99999" || code == u"Y99999");
+    if (s.reopen && (missing || closedAfterRun)) {
+        // The second try, on a copy and texts of its own that do not stay open.
+        s.cnCalc = nullptr;
+        s.cnError = nullptr;
+        const std::unique_ptr<Connection> calc = s.reopen->openCalc();
+        const std::unique_ptr<K_ERRCHK::ErrorTexts> texts = s.reopen->openErrorTexts();
+        writeProofError(*calc, texts.get(), s, linePos, itemPos, errorNo, area);
+        calc->close();
+        return;
+    }
+    if (s.cnCalc)
+        writeProofError(*s.cnCalc, s.cnError, s, linePos, itemPos, errorNo, area);
 }
 
 void ErrorOutCur(CheckState& s)

@@ -10,12 +10,38 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace chksiaged1d9 {
 
 using platform::Value;
 using platform::db::Connection;
+
+// Opens the run's calculation copy and error texts again for a proof-error
+// write that finds its own missing, or closed after the checks.
+class CalcReopen {
+public:
+    virtual ~CalcReopen() = default;
+    // Both throw platform::Error when the copy cannot be opened or read.
+    virtual std::unique_ptr<Connection> openCalc() = 0;
+    virtual std::unique_ptr<K_ERRCHK::ErrorTexts> openErrorTexts() = 0;
+};
+
+// The reopening by the settings of the calculation copy and of the local
+// copy of the error texts.
+class CalcReopenBySettings : public CalcReopen {
+public:
+    CalcReopenBySettings(platform::db::ConnectionSettings calc, platform::db::ConnectionSettings errorTexts)
+        : calc_(std::move(calc)), errorTexts_(std::move(errorTexts))
+    {
+    }
+    std::unique_ptr<Connection> openCalc() override;
+    std::unique_ptr<K_ERRCHK::ErrorTexts> openErrorTexts() override;
+
+private:
+    platform::db::ConnectionSettings calc_, errorTexts_;
+};
 
 // The current room or line of a main check.
 struct CurrentRow {
@@ -28,6 +54,7 @@ struct CurrentRow {
 struct CheckState {
     Connection* cnCalc = nullptr;                 // the calculation copy
     const K_ERRCHK::ErrorTexts* cnError = nullptr; // エラーファイル
+    CalcReopen* reopen = nullptr;                 // for writes after the checks closed the copy
     QString TblD1, TblD9, KbnD1, KbnD9, TblShape;
     CurrentRow rsD1, rsD9;
     QString ErrCode;
@@ -53,6 +80,13 @@ struct TateguDic {
 
 void TblName_Set(CheckState& s, bool typeFlag);
 // Appends one row to ﾌﾟﾙｰﾌｴﾗｰ; a negative line position writes nothing.
+// When the calculation copy or the error texts are missing, or the copy is
+// closed and the code is one of the run codes "Z99999" and "Y99999" (written
+// after the checks closed the copy), the row is written once more on a copy
+// and texts opened through `reopen`, which are closed again afterwards; both
+// of the state's connections are then released (null). Without `reopen` a
+// missing copy writes nothing and missing texts give a row without them.
+// Any other failure is thrown (platform::Error).
 void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code, const QString& area);
 // Writes ErrCode for the current room (codes below 90001) or line, then PairSeq = 0.
 void ErrorOutCur(CheckState& s);

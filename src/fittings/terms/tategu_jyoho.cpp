@@ -4,7 +4,10 @@
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <charconv>
 
 namespace tategu_jyoho {
 
@@ -23,27 +26,41 @@ QString textOf(const Value& v) { return cell_text::text(v); }
 
 
 
-// The leading number of a text as Val reads it (sign, digits, one point).
-double leadingNumber(QStringView s)
+// The leading number of a text as Val reads it (sign, digits, one point);
+// with `skipSpaces` the spaces anywhere in the text are left out first.
+// Parsed in place: the fitting lookup reads a number on every line.
+double leadingNumber(QStringView s, bool skipSpaces = false)
 {
+    QVarLengthArray<char, 64> t;
     qsizetype i = 0;
-    QString t;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-        t += s[i++];
+    auto skip = [&] {
+        while (skipSpaces && i < s.size() && s[i] == u' ')
+            ++i;
+    };
+    skip();
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
     bool point = false, digits = false;
-    for (; i < s.size(); ++i) {
+    for (skip(); i < s.size(); ++i, skip()) {
         const QChar c = s[i];
         if (c >= u'0' && c <= u'9') {
-            t += c;
+            t.append(static_cast<char>(c.unicode()));
             digits = true;
         } else if (c == u'.' && !point) {
-            t += c;
+            t.append('.');
             point = true;
         } else {
             break;
         }
     }
-    return digits ? t.toDouble() : 0.0;
+    if (!digits)
+        return 0.0;
+    double v = 0;
+    std::from_chars(t.constData(), t.constData() + t.size(), v);
+    return negative ? -v : v;
 }
 
 // Preference of the fitting's 内外 by room category.
@@ -148,11 +165,7 @@ double StoredNumber(const Value& v)
 
 int WholeNumber(QStringView text)
 {
-    QString s;
-    for (QChar c : text)
-        if (c != u' ')
-            s += c;
-    return static_cast<int>(leadingNumber(s));
+    return static_cast<int>(leadingNumber(text, true));
 }
 
 QString NumberText(double v)
@@ -258,7 +271,7 @@ QString ZogenShiki_Bui(int p, bool unitMode, const FittingSizes& f, double K, co
 }
 
 TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView partOrUnit, int kind,
-                  const TermEnv& env)
+                  const TermEnv& env, bool withText)
 {
     TermResult res;
     const BuiRange opts = data.options();
@@ -274,7 +287,8 @@ TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView 
             const int p = WholeNumber(partOrUnit);
             const bool unitMode = env.siageListKbn != 0;
             res.value = ZogenCal_Bui(p, unitMode, *f, *K, opts);
-            res.text = ZogenShiki_Bui(p, unitMode, *f, *K, opts);
+            if (withText)
+                res.text = ZogenShiki_Bui(p, unitMode, *f, *K, opts);
         }
         return res;
     }
@@ -289,7 +303,8 @@ TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView 
         else if (selector == u"h")
             res.value = f->B;
     }
-    res.text = NumberText(res.value);
+    if (withText)
+        res.text = NumberText(res.value);
     return res;
 }
 
@@ -527,7 +542,8 @@ std::optional<FittingSizes> TermCache::fitting(QStringView symbol, QStringView h
     if (it == rows_.constEnd())
         return std::nullopt;
     for (QChar want : QStringView(preference(heyaNaigai))) {
-        const QString w = want == u' ' ? QString() : QString(want);
+        // A blank kind is stored trimmed: the empty text.
+        const QStringView w = want == u' ' ? QStringView() : QStringView(&want, 1);
         for (const Row& r : it.value())
             if (r.naigai == w)
                 return r.sizes;
@@ -542,7 +558,7 @@ bool EngineTerms::fitting(const D9_Cal::Resolver::FittingQuery& q, D9_Cal::Resol
         TermEnv env = env_;
         if (!q.naigai.isEmpty())
             env.heyaNaigai = q.naigai.toString();
-        const TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env);
+        const TermResult r = Lookup(data_, q.roomKey, q.symbol, q.partOrUnit, q.kind, env, false);
         out.value = r.value;
         out.dimensionSuffix = r.dimension;
         return true;

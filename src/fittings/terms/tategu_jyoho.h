@@ -74,8 +74,9 @@ struct TermResult {
     bool dimension = false; // the term carried a selector and the room was found (global.TateguSunpoFlg)
 };
 
+// `withText` false leaves the text empty (the formula engine needs the value only).
 TermResult Lookup(TermData& data, double roomKey, QStringView term, QStringView partOrUnit, int kind,
-                  const TermEnv& env);
+                  const TermEnv& env, bool withText = true);
 
 // The reads of one call: mode 0 on the project database (`db` the project, or
 // the second project connection for the other-project variant), mode 1 on

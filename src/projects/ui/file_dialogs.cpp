@@ -2,12 +2,13 @@
 
 #include "app/locks.h"
 #include "platform/messages.h"
-#include "common/window_helpers.h"
+#include "common/ui/window_helpers.h"
 #include "projects/copy_rename.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/trash.h"
 #include "projects/ui/manager_dialogs.h"
+#include "projects/ui/name_field.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -186,12 +187,9 @@ frmNew::frmNew(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     txtNumber->setMaxLength(20);
     halfWidthOnly(txtNumber);
     g->addWidget(txtNumber, 1, 1);
-    connect(txtName, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString f = projects::FilterProjectName(t);
-        if (f != t)
-            txtName->setText(f);
-    });
-    connect(txtName, &QLineEdit::returnPressed, txtNumber, qOverload<>(&QWidget::setFocus));
+    projects::GuardProjectNameField(txtName);
+    projects::EnterMovesFocusOn(txtName);
+    projects::EnterMovesFocusOn(txtNumber);
     cmdOk = button(QStringLiteral("ＯＫ"), QStringLiteral("cmdOk"));
     cmdCancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     auto* h = new QHBoxLayout;
@@ -202,6 +200,23 @@ frmNew::frmNew(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     connect(cmdOk, &QPushButton::clicked, this, &frmNew::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmNew::reject);
     func::CenterForm(this, QStringLiteral("s_menu"));
+}
+
+void frmNew::showEvent(QShowEvent* e)
+{
+    if (!loaded_) {
+        loaded_ = true;
+        Form_Load();
+    }
+    QDialog::showEvent(e);
+}
+
+void frmNew::Form_Load()
+{
+    if (!IFCFLG)
+        return;
+    setWindowTitle(QStringLiteral("IFC取込物件作成"));
+    txtName->setText(projects::IfcProjectName());
 }
 
 void frmNew::cmdOk_Click()

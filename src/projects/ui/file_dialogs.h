@@ -81,6 +81,12 @@ public:
     void cmdOk_Click();
     bool created = false; // the new project is made and open
     bool outlineLocked = false; // created: this login holds the outline's "23"
+    // Set by the opener before the dialog shows: the project of a
+    // building-model import, whose name the load proposes from BIM.ini.
+    bool IFCFLG = false;
+    // Runs once when the dialog first shows: the caption and proposed name
+    // of the building-model import.
+    void Form_Load();
 
     QLineEdit* txtName = nullptr;
     QLineEdit* txtNumber = nullptr;
@@ -89,9 +95,11 @@ public:
 
 protected:
     void reject() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     app::AppState& s_;
+    bool loaded_ = false;
 };
 
 class dlgTrashDelete : public QDialog {

@@ -4,7 +4,7 @@
 #include "app/register.h"
 #include "common/progress.h"
 #include "platform/messages.h"
-#include "common/window_helpers.h"
+#include "common/ui/window_helpers.h"
 #include "projects/commands.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "app/ui/timeout_dialog.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 #include "platform/messages.h"
 #include "projects/commands.h"
 #include "projects/copy_rename.h"
@@ -20,6 +20,7 @@
 #include "projects/compressed_save.h"
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/dlg_lzh_read.h"
+#include "projects/ui/edition_captions.h"
 #include "projects/ui/frm_fdd_read.h"
 #include "projects/ui/frm_fdd_writelist.h"
 #include "projects/ui/frm_select_write.h"
@@ -842,6 +843,7 @@ bool s_menu::Form_Load()
                 m_.list().setColWidth(cols[i], platform::gridunits::twipsToWidth(tw));
         }
     }
+    LoadEdition(s_, *this);
     // Drawing data and the by-part output need programs this system does not install.
     items_.value(QStringLiteral("me_zumen_knri"))->setVisible(false);
     items_.value(QStringLiteral("mnu_output_buibetsu"))->setVisible(false);

@@ -2,9 +2,11 @@
 
 #include "app/locks.h"
 #include "common/pickers.h"
+#include "common/ui/pickers.h"
+#include "common/ui/window_helpers.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
-#include "common/zoom.h"
+#include "common/ui/zoom.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/maintenance_switches.h"

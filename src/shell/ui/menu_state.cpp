@@ -1,6 +1,6 @@
 #include "shell/ui/menu_state.h"
 
-#include "common/pickers.h"
+#include "common/ui/pickers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -231,13 +231,9 @@ struct DblOps {
         r = std::strtod(t.c_str(), nullptr);
         return std::isfinite(r);
     }
-    static bool roundForRegister(T v, T& r)
-    {
-        if (!(std::fabs(v) < 9.2e12))
-            return false;
-        r = kyotu::RoundCur(Value(v), 2, 0).toDouble();
-        return true;
-    }
+    // Half up to two decimals by the rounding rule of the amounts: a value
+    // beyond its fixed-point range is reported there and adds 0.
+    static T roundForRegister(T v) { return kyotu::RoundCur(Value(v), 2, 0).toDouble(); }
     static bool addToRegister(double& reg, T v)
     {
         const double s = reg + v;
@@ -298,15 +294,7 @@ struct CurOps {
             return true;
         return toFixed(std::strtod(t.c_str(), nullptr), r);
     }
-    static bool roundForRegister(T v, T& r)
-    {
-        const std::uint64_t mag = v.scaled < 0 ? 0ULL - static_cast<std::uint64_t>(v.scaled) : static_cast<std::uint64_t>(v.scaled);
-        const std::uint64_t h = (mag / 100 + ((mag % 100) >= 50 ? 1 : 0)) * 100;
-        if (h > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-            return false;
-        r.scaled = v.scaled < 0 ? -static_cast<std::int64_t>(h) : static_cast<std::int64_t>(h);
-        return true;
-    }
+    static T roundForRegister(T v) { return kyotu::RoundCur(Value(v), 2, 0).toCurrency(); }
     static bool addToRegister(double& reg, T v)
     {
         Currency c;
@@ -610,6 +598,8 @@ private:
         return fitting(shown);
     }
 
+    // A room dimension A to F: one that is 0 was not entered and is reported
+    // (with a line to name) before it reads as 0.
     bool dimension(QStringView nm, Currency value, int decimals)
     {
         if (value.scaled == 0 && c_.Chk_ErrMode && !export_ && !lineNo_.isEmpty()) {
@@ -618,6 +608,12 @@ private:
                                          QStringLiteral("部屋寸法を入力する")});
             c_.Chk_ErrFound = true;
         }
+        return roomValue(nm, value, decimals);
+    }
+
+    // A room value, shape side or dimension onto the stack and into the displays.
+    bool roomValue(QStringView nm, Currency value, int decimals = 2)
+    {
         if (!push(Ops::fromCur(value)))
             return false;
         if (disp_) {
@@ -628,8 +624,6 @@ private:
         }
         return true;
     }
-
-    bool roomValue(QStringView nm, Currency value) { return dimension(nm, value, 2); }
 
     // name "[" note "]"
     static void bracketNote(QString& s, QStringView nm, QStringView note)
@@ -801,8 +795,8 @@ private:
         }
         if (!IsEijiUpper(x) || !IsEijiUpper(y))
             return fail(Fault::RegisterName);
-        if (c_.Opt_GyokeiSiji && !Ops::roundForRegister(add, add))
-            return fail(Fault::OutOfRange);
+        if (c_.Opt_GyokeiSiji)
+            add = Ops::roundForRegister(add);
         if (!Ops::addToRegister(c_.Reg_Tbl.cell[0][y - u'A'][x - u'A'], add))
             return fail(Fault::OutOfRange);
         c_.Reg_Tbl.cell[1][y - u'A'][x - u'A'] = 1;

@@ -149,6 +149,12 @@ QString Tategu_NaigaiOf(int category)
     return category == 1 ? QStringLiteral("1") : category == 2 ? QStringLiteral(" ") : QStringLiteral("0");
 }
 
+int RoomCategoryOf(QStringView floorCode)
+{
+    const QStringView f = floorCode.trimmed();
+    return f == u"GG" ? 1 : f == u"ZZ" ? 2 : 0;
+}
+
 QString Get_JidoEnzanSiki(Context& ctx, QChar shapeType, QStringView code)
 {
     if (!ctx.resolver)

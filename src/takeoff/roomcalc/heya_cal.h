@@ -110,6 +110,9 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
 // The inside/outside kind of the fitting lookup for a room category (0
 // interior, 1 exterior, 2 miscellaneous): "0", "1" or " ".
 QString Tategu_NaigaiOf(int category);
+// The category of a stored room by its floor code 階ｺｰﾄﾞ1: "GG" exterior (1),
+// "ZZ" miscellaneous (2), any other interior (0).
+int RoomCategoryOf(QStringView floorCode);
 
 // The automatic formula of a shape type and a code through the resolver.
 QString Get_JidoEnzanSiki(Context& ctx, QChar shapeType, QStringView code);

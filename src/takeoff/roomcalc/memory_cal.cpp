@@ -5,6 +5,7 @@
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/roomcalc/heya_cal.h"
 #include "takeoff/roomcalc/numtext.h"
 #include "takeoff/roomcalc/siryo.h"
 
@@ -598,60 +599,101 @@ void Memory_CalRows(Context& ctx, MemorySiki& siki, const std::vector<MemoryRow>
     }
 }
 
+QString Heya_RoomQuery(bool type, bool allColumns)
+{
+    // The columns the room load reads, or every column for a caller's own side reader.
+    static const QString columns = QStringLiteral(
+        "r.キー１, r.連番, r.ショットコード, r.ﾀｲﾌﾟ, r.最大寸法Ｘ, r.最大寸法Ｙ, r.増減寸法Ｘ, r.増減寸法Ｙ, r.天井, r.巾木, "
+        "r.床面積, r.周長, r.壁面積, r.壁巾木影響無, r.階ｺｰﾄﾞ1, s.A, s.B, s.C, s.D, s.E, s.F, s.G, s.H, s.I, s.J, s.K, "
+        "s.L, s.M, s.N, s.O, s.P, s.Q, s.R, s.S, s.T");
+    return QStringLiteral("SELECT ") + (allColumns ? QStringLiteral("*") : columns)
+        + (type ? QStringLiteral(" FROM O_仕上拾D1TYPE r LEFT JOIN O_部屋形状TYPE s ON r.キー１ = s.部屋形状キー１")
+                : QStringLiteral(" FROM O_仕上拾Ｄ１ r LEFT JOIN O_部屋形状 s ON r.キー１ = s.部屋形状キー１"));
+}
+
+void Heya_ReadRoom(const platform::db::Recordset& rs, StoredRoom& room, const HeyaDataSetOptions& options)
+{
+    room.shotCode = NULL_Num(rs.value(QStringLiteral("ショットコード"))).toDouble();
+    const platform::Value typeValue = rs.value(QStringLiteral("ﾀｲﾌﾟ"));
+    const QString typeText = typeValue.isNull() ? QString() : typeValue.toDisplayText();
+    room.keijoType = typeText.isEmpty() ? QLatin1Char(' ') : typeText[0];
+    const bool roof = room.keijoType == QLatin1Char('6');
+    static const char16_t* const dims[6] = {u"最大寸法Ｘ", u"最大寸法Ｙ", u"増減寸法Ｘ", u"増減寸法Ｙ", u"天井", u"巾木"};
+    for (int i = 0; i < 6; ++i) {
+        const platform::Value v = rs.value(QString::fromUtf16(dims[i]));
+        double d = 0;
+        if (!v.isNull() && !numericText(func::SpaceToZero(v.toDisplayText()), d))
+            d = 0;
+        if (std::fabs(d) > kCurrencyMax)
+            d = 0;
+        room.sunpo[i] = Currency::fromDouble(d == 0 ? 0 : d / (i == 5 && !roof ? 1000.0 : 100.0));
+    }
+    if (roof) {
+        room.sunpo[4] = Get_KobaiKeisu(room.sunpo[4], room.sunpo[5], options.kobaiKeta);
+        room.sunpo[5] = Currency{};
+    }
+    static const char16_t* const values[4] = {u"床面積", u"周長", u"壁面積", u"壁巾木影響無"};
+    for (int i = 0; i < 4; ++i)
+        room.menseki[i] = NULL_Num(rs.value(QString::fromUtf16(values[i])));
+    // The room's category by its floor code: the fitting lookup prefers
+    // fittings of the room's own inside/outside kind.
+    const int category = RoomCategoryOf(rs.value(QStringLiteral("階ｺｰﾄﾞ1")).toDisplayText());
+    room.naigai = Tategu_NaigaiOf(category);
+    for (Currency& side : room.hen)
+        side = Currency{};
+    if (options.readSides) {
+        options.readSides(rs, room.hen);
+    } else if (category == 0) { // exterior and miscellaneous rooms have no shape sides
+        for (int i = 0; i < 20; ++i) {
+            const int f = rs.fieldIndex(QString(QChar(u'A' + i)));
+            room.hen[i] = f >= 0 ? NULL_Num(rs.value(f)) : Currency{};
+        }
+    }
+}
+
+void Heya_SetStored(Context& ctx, MemorySiki& siki, const StoredRoom* room, const std::vector<MemoryRow>& memory,
+                    const ShotExpander& shot, bool tatKigoInputX)
+{
+    resetMemory(ctx, siki);
+    if (room) {
+        ctx.Heya_KeijoType = room->keijoType;
+        for (int i = 0; i < 6; ++i)
+            ctx.Heya_Sunpo[i] = room->sunpo[i];
+        for (int i = 0; i < 4; ++i)
+            ctx.Heya_Menseki[i] = room->menseki[i];
+        ctx.Tategu_Naigai = room->naigai;
+        for (int i = 0; i < 20; ++i)
+            ctx.Heya_Hen[i] = room->hen[i];
+    }
+    if (!memory.empty())
+        Memory_CalRows(ctx, siki, memory, shot, tatKigoInputX);
+}
+
+QString Heya_MemoryQuery(bool byRoom)
+{
+    return byRoom ? QStringLiteral("SELECT 記号, 計算式, 計 FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = ? AND キー１ = ? ORDER BY コード")
+                  : QStringLiteral("SELECT キー１, 記号, 計算式, 計 FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = ? ORDER BY キー１, コード");
+}
+
 bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, double roomKey, bool loadRoom,
                   int hiroiKbn, const HeyaDataSetOptions& options)
 {
-    resetMemory(ctx, siki);
     const bool type = hiroiKbn == 2;
-    double shotCode = 0;
+    StoredRoom room;
     if (loadRoom) {
-        const QString sql = type
-            ? QStringLiteral("SELECT * FROM O_仕上拾D1TYPE r LEFT JOIN O_部屋形状TYPE s ON r.キー１ = s.部屋形状キー１ WHERE r.キー１ = ?")
-            : QStringLiteral("SELECT * FROM O_仕上拾Ｄ１ r LEFT JOIN O_部屋形状 s ON r.キー１ = s.部屋形状キー１ WHERE r.キー１ = ?");
-        auto rs = db.query(sql, {platform::Value(roomKey)});
-        if (rs->eof())
+        auto rs = db.query(Heya_RoomQuery(type, bool(options.readSides)) + QStringLiteral(" WHERE r.キー１ = ?"),
+                           {platform::Value(roomKey)});
+        if (rs->eof()) {
+            resetMemory(ctx, siki);
             return false;
-        shotCode = NULL_Num(rs->value(QStringLiteral("ショットコード"))).toDouble();
-        const platform::Value typeValue = rs->value(QStringLiteral("ﾀｲﾌﾟ"));
-        const QString typeText = typeValue.isNull() ? QString() : typeValue.toDisplayText();
-        ctx.Heya_KeijoType = typeText.isEmpty() ? QLatin1Char(' ') : typeText[0];
-        const bool roof = ctx.Heya_KeijoType == QLatin1Char('6');
-        static const char16_t* const dims[6] = {u"最大寸法Ｘ", u"最大寸法Ｙ", u"増減寸法Ｘ", u"増減寸法Ｙ", u"天井", u"巾木"};
-        for (int i = 0; i < 6; ++i) {
-            const platform::Value v = rs->value(QString::fromUtf16(dims[i]));
-            double d = 0;
-            if (!v.isNull() && !numericText(func::SpaceToZero(v.toDisplayText()), d))
-                d = 0;
-            if (std::fabs(d) > kCurrencyMax)
-                d = 0;
-            ctx.Heya_Sunpo[i] = Currency::fromDouble(d == 0 ? 0 : d / (i == 5 && !roof ? 1000.0 : 100.0));
         }
-        if (roof) {
-            ctx.Heya_Sunpo[4] = Get_KobaiKeisu(ctx.Heya_Sunpo[4], ctx.Heya_Sunpo[5], options.kobaiKeta);
-            ctx.Heya_Sunpo[5] = Currency{};
-        }
-        static const char16_t* const values[4] = {u"床面積", u"周長", u"壁面積", u"壁巾木影響無"};
-        for (int i = 0; i < 4; ++i)
-            ctx.Heya_Menseki[i] = NULL_Num(rs->value(QString::fromUtf16(values[i])));
-        Currency sides[20] = {};
-        if (options.readSides) {
-            options.readSides(*rs, sides);
-        } else {
-            for (int i = 0; i < 20; ++i) {
-                const int f = rs->fieldIndex(QString(QChar(u'A' + i)));
-                sides[i] = f >= 0 ? NULL_Num(rs->value(f)) : Currency{};
-            }
-        }
-        for (int i = 0; i < 20; ++i)
-            ctx.Heya_Hen[i] = sides[i];
+        Heya_ReadRoom(*rs, room, options);
     }
-    auto rs = db.query(QStringLiteral("SELECT 記号, 計算式, 計 FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = ? AND キー１ = ? ORDER BY コード"),
-                       {platform::Value(type ? 1 : 0), platform::Value(roomKey)});
+    auto rs = db.query(Heya_MemoryQuery(true), {platform::Value(type ? 1 : 0), platform::Value(roomKey)});
     std::vector<MemoryRow> rows;
     for (; !rs->eof(); rs->moveNext())
         rows.push_back({rs->value(0).toDisplayText(), rs->value(1).toDisplayText(), rs->value(2).toDisplayText()});
-    if (rows.empty())
-        return true;
+    const double shotCode = room.shotCode;
     ShotExpander shot;
     if (shotCode != 0) {
         if (options.expandShot)
@@ -661,7 +703,7 @@ bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, 
                 return func::Expand_KigoLength(db, shotCode, f, out, 0, false, hiroiKbn, {}, options.tatKigoInputX);
             };
     }
-    Memory_CalRows(ctx, siki, rows, shot, options.tatKigoInputX);
+    Heya_SetStored(ctx, siki, loadRoom ? &room : nullptr, rows, shot, options.tatKigoInputX);
     return true;
 }
 

@@ -85,12 +85,39 @@ struct HeyaDataSetOptions {
     // Expands shot-side symbols for a room with a shot code; empty: the
     // sides of its outline in O_ショット座標 (func::Expand_KigoLength).
     std::function<bool(double shotCode, QStringView formula, QString& out)> expandShot;
-    // Empty: the columns A to T of the shape row, Null as 0.
+    // Empty: the columns A to T of the shape row, Null as 0; all 0 for the
+    // rooms on the floors "GG" and "ZZ".
     SideReader readSides;
 };
 
+// The values of a stored room row that the evaluation context takes.
+struct StoredRoom {
+    double shotCode = 0;                      // ショットコード, Null as 0
+    QChar keijoType = QLatin1Char(' ');       // ﾀｲﾌﾟ
+    Currency sunpo[6];                        // dimensions in metres (roof: slope coefficient in E)
+    Currency menseki[4];                      // floor area, perimeter, wall area, wall area without skirting
+    QString naigai = QStringLiteral("0");     // the fitting lookup's inside/outside kind
+    Currency hen[20];                         // shape sides a to t
+};
+
+// The query of stored rooms left-joined with their shape rows, of the type
+// tables when `type`: the columns the room load reads (キー１ and 連番 first),
+// or every column with `allColumns`. No condition; callers append one.
+QString Heya_RoomQuery(bool type, bool allColumns);
+// The query of stored memory formulas of one take-off kind (first value):
+// of one room (second value) with `byRoom`, otherwise of every room by
+// キー１ (first column) and コード.
+QString Heya_MemoryQuery(bool byRoom);
+// Reads a row of Heya_RoomQuery.
+void Heya_ReadRoom(const platform::db::Recordset& row, StoredRoom& room, const HeyaDataSetOptions& options);
+// Sets a room read by Heya_ReadRoom (none: the room values stay as they
+// are) and evaluates its memory formulas, the memory values reset first.
+void Heya_SetStored(Context& ctx, MemorySiki& siki, const StoredRoom* room, const std::vector<MemoryRow>& memory,
+                    const ShotExpander& shot, bool tatKigoInputX);
+
 // Loads the evaluation context of a stored room for the batch evaluation:
-// with `loadRoom` the room row (dimensions, shape type, room values, sides),
+// with `loadRoom` the room row (dimensions, shape type, room values, sides,
+// and the fitting lookup's inside/outside kind from the room's category),
 // then the room's memory formulas. False when the room is to be loaded and
 // its row is missing. `hiroiKbn` 1 finish tables, 2 type tables.
 bool Heya_DataSet(platform::db::Connection& db, Context& ctx, MemorySiki& siki, double roomKey, bool loadRoom,

@@ -1,4 +1,4 @@
-#include "common/pickers.h"
+#include "common/ui/pickers.h"
 #include "platform/messages.h"
 
 #include <QApplication>

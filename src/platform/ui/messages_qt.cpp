@@ -1,5 +1,5 @@
-// The Qt dialogs behind platform::Messages.
-#include "platform/messages.h"
+#include "platform/ui/messages_qt.h"
+
 #include "platform/paths.h"
 
 #include <QAbstractButton>
@@ -11,7 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace platform {
+namespace platform::ui {
 
 namespace {
 
@@ -150,4 +150,6 @@ public:
 
 std::shared_ptr<Messages> makeQtMessages() { return std::make_shared<QtMessages>(); }
 
-} // namespace platform
+void installQtMessages() { Messages::setScreenDialogs(makeQtMessages()); }
+
+} // namespace platform::ui

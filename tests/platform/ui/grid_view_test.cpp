@@ -1,6 +1,6 @@
 // The grid widget driven through real keyboard, mouse and input-method
 // events on the offscreen platform, and one rendering check.
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 
 #include <QApplication>
 #include <QClipboard>

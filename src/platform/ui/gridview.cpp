@@ -1,4 +1,4 @@
-#include "platform/grid/gridview.h"
+#include "platform/ui/gridview.h"
 
 #include "platform/cp932.h"
 

@@ -1,8 +1,9 @@
 // The progress and stop windows through their widgets: the stop questions
 // and the flags they set, the print window's bar operations, a progress
 // window that only its job can close, its place over the project manager and
-// the stored position, and the copy window's texts.
-#include "common/progress.h"
+// the stored position, the copy window's texts, and the windows behind the
+// jobs' interfaces.
+#include "common/ui/progress.h"
 #include "common/settings_files.h"
 #include "platform/messages.h"
 #include "platform/test_data_root.h"
@@ -34,6 +35,7 @@ protected:
         P_Prn::Unload();
         Frm_M::Unload();
         Frm_Repair_Msg::Unload();
+        progress::installWindows({});
         platform::Messages::install(nullptr);
     }
     void expectStopQuestion()
@@ -184,7 +186,55 @@ TEST_F(ProgressTest, CopyWindowTexts)
     EXPECT_TRUE(w.isVisible());
     Frm_Repair_Msg::Unload();
     EXPECT_FALSE(Frm_Repair_Msg::isLoaded());
+}
 
+TEST_F(ProgressTest, JobsDriveTheInstalledWindows)
+{
+    // Nothing installed: a job shows nothing.
+    progress::runWindow().open(QStringLiteral("計算処理"), true);
+    progress::printWindow().M_Start(QStringLiteral("印刷中"), QString(), 5, 0);
+    progress::busyWindow().ShowCopying(QStringLiteral("Q80_テスト"));
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_FALSE(P_Prn::isLoaded());
+    EXPECT_FALSE(Frm_Repair_Msg::isLoaded());
+
+    progress::ui::installWindows();
+    progress::RunWindow& run = progress::runWindow();
+    run.open(QStringLiteral("計算処理"), false);
+    ASSERT_TRUE(sak_jyoho::isLoaded());
+    auto& w = sak_jyoho::instance();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("計算処理"));
+    EXPECT_TRUE(w.ComCancel->isHidden());
+    run.setStep(QStringLiteral("データ変換中"));
+    run.setBar1(40);
+    run.setBar2(3, 4);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("データ変換中"));
+    EXPECT_EQ(w.Bar1->value(), 40);
+    EXPECT_EQ(w.Bar2->maximum(), 4);
+    run.close();
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+    run.open(QStringLiteral("印刷処理"), true);
+    EXPECT_FALSE(sak_jyoho::instance().ComCancel->isHidden());
+    EXPECT_TRUE(sak_jyoho::instance().ComCancel->isEnabled());
+    EXPECT_EQ(sak_jyoho::instance().Bar1->value(), 0);
+
+    progress::printWindow().M_Start(QStringLiteral("印刷中"), QStringLiteral("1/5"), 5, 1);
+    ASSERT_TRUE(P_Prn::isLoaded());
+    EXPECT_EQ(P_Prn::instance().Label5->text(), QStringLiteral("1/5"));
+    EXPECT_TRUE(P_Prn::instance().Command1->isHidden());
+    progress::printWindow().M_Dsp(QStringLiteral("2/5"), 2);
+    EXPECT_EQ(P_Prn::instance().Gauge1->value(), 2);
+    progress::printWindow().M_End();
+    EXPECT_EQ(P_Prn::instance().Label6->text(), QString());
+    progress::printWindow().close();
+    EXPECT_FALSE(P_Prn::isLoaded());
+
+    progress::busyWindow().ShowCopying(QStringLiteral("Q80_テスト"));
+    ASSERT_TRUE(Frm_Repair_Msg::isLoaded());
+    EXPECT_EQ(Frm_Repair_Msg::instance().Label2->text(), QStringLiteral("Q80_テスト 複写中"));
+    progress::busyWindow().close();
+    EXPECT_FALSE(Frm_Repair_Msg::isLoaded());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "common/form_anchor.h"
+#include "common/ui/form_anchor.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -21,6 +21,7 @@
 // none): cellChanged when an edit, a check box or a drop-down changed a cell,
 // cellsChanged when a paste, cut or clear changed a block; leaveCell before
 // the active cell moves (a handler can refuse the move).
+#include "platform/grid/grideditor.h"
 #include "platform/grid/gridmodel.h"
 
 #include <QAbstractItemView>
@@ -45,7 +46,7 @@ struct GridKeyEvent {
     QString text;
 };
 
-class GridView : public QAbstractItemView {
+class GridView : public QAbstractItemView, public GridEditor {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
@@ -73,11 +74,11 @@ public:
     void setEnterMovesRight(bool right) { enterRight_ = right; }
 
     // ---- the cell editor ------------------------------------------------
-    bool isEditing() const;
+    bool isEditing() const override;
     // Opens the editor of the active cell (false when the cell takes no input).
-    bool startEdit();
+    bool startEdit() override;
     // Closes the editor, committing its text unless `cancel`.
-    void stopEdit(bool cancel = false);
+    void stopEdit(bool cancel = false) override;
     QWidget* editorWidget() const;
     // The editor's text and selection (text cells and typeable drop-downs).
     QString editorText() const;

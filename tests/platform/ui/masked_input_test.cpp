@@ -1,7 +1,7 @@
 // The input box with hidden text: the Qt dialog hides what is typed, the
 // scripted answerer records it as a masked input box, and without a screen
 // the box is cancelled (no password is made up).
-#include "platform/messages.h"
+#include "platform/ui/messages_qt.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -12,7 +12,7 @@ using namespace platform;
 
 TEST(MaskedInput, QtDialogHidesTheTextAndScriptedRecordsIt)
 {
-    auto qt = makeQtMessages();
+    auto qt = ui::makeQtMessages();
     QLineEdit::EchoMode echo = QLineEdit::Normal;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());

@@ -1,0 +1,145 @@
+#include "common/ui/pickers.h"
+
+#include "common/ui/window_helpers.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
+namespace func {
+
+namespace {
+
+// Set on a form that is being unloaded (its deletion is still pending).
+const char* const kUnloaded = "tevUnloaded";
+
+void unload(QWidget* form)
+{
+    form->setProperty(kUnloaded, true);
+    form->close();
+    form->deleteLater();
+}
+
+QWidget* loadedFormNoCase(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->property(kUnloaded).toBool() && w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* LoadedForm(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->property(kUnloaded).toBool() && w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+void CtlLoadedForm(const QString& formName, QWidget* form, int mode, const QString& prompt, int& result)
+{
+    QWidget* loaded = LoadedForm(formName);
+    if (!loaded)
+        return;
+    QWidget* target = form ? form : loaded;
+    switch (mode) {
+    case 0:
+        unload(target);
+        break;
+    case 1:
+        kyotu::SetMousePos(0, 0);
+        platform::msgBox(prompt, platform::mb::Exclamation | platform::mb::OKOnly);
+        result = 1;
+        break;
+    case 2:
+        kyotu::SetMousePos(0, 0);
+        if (platform::msgBox(prompt, platform::mb::Exclamation | platform::mb::YesNo | platform::mb::DefaultButton2)
+            == platform::mb::Yes)
+            unload(target);
+        else
+            result = 1;
+        break;
+    case 3:
+        target->hide();
+        break;
+    case 4:
+        target->show();
+        break;
+    default:
+        break;
+    }
+}
+
+void CtlPickerForms(int mode)
+{
+    for (const QString& name : PickerFormNames()) {
+        int flag = 0;
+        CtlLoadedForm(name, nullptr, mode, QString(), flag);
+    }
+}
+
+void SetPickersTopMost(int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+    const bool release = mode == 1 || mode == 3;
+    const bool withRoomList = mode >= 2;
+    for (const QString& name : TopMostFormNames()) {
+        if (name == QLatin1String("Data_S4") && !withRoomList)
+            continue;
+        QWidget* w = loadedFormNoCase(name);
+        if (!w)
+            continue;
+        if (!release)
+            SetTopMost(w, 0, 0, 1);
+        else if (!w->isMinimized())
+            SetTopMost(w, 0, 0, 0);
+    }
+    if (release && loadedFormNoCase(QStringLiteral("Data_S1New")))
+        if (QWidget* kikaku = loadedFormNoCase(QStringLiteral("Frm_Kikaku")))
+            SetTopMost(kikaku, 0, 0, 0);
+}
+
+} // namespace func
+
+namespace kyotu {
+
+namespace {
+TypeMenuHooks& hooks()
+{
+    static TypeMenuHooks h;
+    return h;
+}
+} // namespace
+
+void SetTypeMenuHooks(TypeMenuHooks h) { hooks() = std::move(h); }
+
+void TypeMenu_Enable(bool enable, QWidget* form, int checkKind)
+{
+    const TypeMenuHooks& h = hooks();
+    bool tategu = enable, hiroi = enable;
+    if (enable && form) {
+        tategu = h.chkTypeTateguOk && h.chkTypeTateguOk(form, checkKind);
+        hiroi = h.chkTypeHiroiOk && h.chkTypeHiroiOk(form, checkKind);
+    }
+    if (h.setTypeTateguEnabled)
+        h.setTypeTateguEnabled(tategu);
+    if (h.setTypeHiroiEnabled)
+        h.setTypeHiroiEnabled(hiroi);
+}
+
+void TypeMenu_Refresh(bool enable) { TypeMenu_Enable(enable, nullptr, 0); }
+
+void MenuCtl_D9Kind(QWidget* form, int mode, int kind)
+{
+    D9MenuKind = kind;
+    if (hooks().menuCtlInputForm)
+        hooks().menuCtlInputForm(form, mode);
+}
+
+} // namespace kyotu

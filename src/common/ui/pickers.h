@@ -1,0 +1,64 @@
+#pragma once
+// The floating reference windows beside a data-entry screen: actions on a
+// form only when it is loaded, the same action on every name picker, and
+// their topmost state around modal dialogs. Also the enabling of the
+// editing shell's type take-off commands.
+//
+// A form is loaded while a top-level widget with its objectName exists
+// (shown or hidden); unloading closes and deletes it. Nothing here ever
+// creates a form.
+#include "common/pickers.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace func {
+
+// The loaded top-level form of exactly that name, or nullptr.
+QWidget* LoadedForm(const QString& name);
+
+// When a form named formName is loaded, acts on `form` (nullptr: on that
+// loaded form): 0 unload; 1 warning box with the prompt, result 1; 2 Yes/No
+// warning (No the default): No sets result 1, Yes unloads; 3 hide; 4 show.
+// Not loaded: nothing, result untouched.
+void CtlLoadedForm(const QString& formName, QWidget* form, int mode, const QString& prompt, int& result);
+// CtlLoadedForm with the mode on every loaded name picker.
+void CtlPickerForms(int mode);
+// 0 (2 with "Data_S4"): the loaded reference windows become topmost;
+// 1 (3 with "Data_S4"): those not minimised leave the topmost layer. Names
+// match without letter case. On release, an open "Frm_Kikaku" is released
+// as well while "Data_S1New" is loaded.
+void SetPickersTopMost(int mode);
+
+} // namespace func
+
+namespace kyotu {
+
+// The editing shell's side of the type take-off commands, installed by the
+// shell: the Enabled state of the type-fittings and type take-off commands
+// (toolbar button, menu item and the open form's copies), the checks that
+// refuse them while a conflicting screen is open, and the shell's
+// enabling of its commands for a screen that opens or closes.
+struct TypeMenuHooks {
+    std::function<void(bool)> setTypeTateguEnabled;
+    std::function<void(bool)> setTypeHiroiEnabled;
+    std::function<bool(QWidget* form, int checkKind)> chkTypeTateguOk;
+    std::function<bool(QWidget* form, int checkKind)> chkTypeHiroiOk;
+    std::function<void(QWidget* form, int mode)> menuCtlInputForm;
+};
+void SetTypeMenuHooks(TypeMenuHooks hooks);
+
+// The kind of the finish take-off screen last recorded by MenuCtl_D9Kind.
+inline int D9MenuKind = 0;
+
+// false: both commands disabled; true without a form: both enabled; true
+// with a form: each as its check allows.
+void TypeMenu_Enable(bool enable, QWidget* form, int checkKind);
+void TypeMenu_Refresh(bool enable);
+// Records the take-off's kind, then lets the shell enable its commands for
+// the screen opening or closing.
+void MenuCtl_D9Kind(QWidget* form, int mode, int kind);
+
+} // namespace kyotu

@@ -1,0 +1,58 @@
+#pragma once
+// Small window helpers of every screen: topmost windows, centring a dialog
+// over its owner, the Edit menu's commands on the focused box, the colour
+// dialog and loading a picture.
+#include "common/window_helpers.h"
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace func {
+
+// Mode 1 keeps the window above all other windows, mode 0 ends that; either
+// way the window is shown and keeps its place and size (left and top are
+// not used). Returns 1 then; any other mode, or a widget that is not a
+// window, does nothing and returns 0.
+int SetTopMost(QWidget* form, int left, int top, std::int16_t mode);
+
+// Centres `form` over the loaded top-level form named `ownerName` (its
+// objectName, exactly), else over "MDI_data_main" when it is loaded, else
+// over "s_menu", else over the screen. The position is pulled back inside
+// the screen; a form larger than the screen goes to 0 on that axis. The
+// form is not resized.
+void CenterForm(QWidget* form, const QString& ownerName);
+
+// The Edit menu's commands on a text box (QLineEdit, QTextEdit,
+// QPlainTextEdit, an editable combo or spin box). Other widgets may offer
+// slots cut(), copy(), paste(), undo() and deleteSelection(). Read-only
+// boxes are not changed. Clear deletes the selection only.
+void EditCut(QWidget* control);
+void EditCopy(QWidget* control);
+void EditClear(QWidget* control);
+void EditPaste(QWidget* control);
+void EditUndo(QWidget* control);
+
+} // namespace func
+
+namespace MdlAPI_Color {
+
+// The colour dialog with its 16 custom colours set to white. Returns the
+// chosen colour as an RGB value (red in the low byte) or -1 when the user
+// cancels. Goes through platform::Messages, so tests script it.
+int ShowColorDialog(QWidget* ownerWindow, int colour);
+
+} // namespace MdlAPI_Color
+
+namespace GblMdlImage {
+
+// Loads the picture at `path` (Windows-style paths are mapped) into a QLabel
+// (its pixmap), a button (its icon) or a widget with a "pixmap" property.
+// A missing file gets the critical box "<path> ファイルが存在しないため図表示
+// できません。" + CR LF + "正しくインストールしてください。"; a file that is
+// not a picture a box of its own. In both cases the control keeps its
+// picture and the result is false.
+bool LoadPictureFile(const QString& path, QWidget* control);
+
+} // namespace GblMdlImage

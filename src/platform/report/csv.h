@@ -1,0 +1,84 @@
+#pragma once
+// The CSV walk of a report: an item map registers which control of the
+// layout fills which cell of which line of which section; after each
+// formatted section the handler hands the section's name to the writer,
+// which reads the controls' visibility and text at that moment.
+//
+// Output: Shift-JIS, CR LF after every line, every cell in double quotes
+// with a double quote inside a cell doubled. The widest line decides the
+// number of columns: shorter lines are padded with empty cells, so the lines
+// are kept until the file is closed.
+#include "platform/report/layout.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace platform::report {
+
+class CsvWriter {
+public:
+    struct Item {
+        int row = 0;
+        int col = 0;
+        QString prefix, suffix;
+        QString section;
+        QString control; // empty: a fixed text of prefix and suffix
+    };
+
+    // Empties the item map and the collected lines.
+    void initialize();
+    // Appends one cell; col is advanced by one for the next call.
+    void addItem(int row, int& col, const QString& section, const QString& control, const QString& prefix = {},
+                 const QString& suffix = {});
+    const std::vector<Item>& items() const { return items_; }
+
+    // Remembers the file; false when it cannot be created.
+    bool open(const QString& path);
+    // Collects the lines of the section from the layout's controls. False
+    // when the map has no cell of the section. The cells of a section are
+    // taken from its first stretch of the map; each run of one row number
+    // makes one line; a cell of column 1 starts its line afresh.
+    bool put(const QString& section, const Layout& layout);
+    // Writes the collected lines; false when the file cannot be written.
+    bool close();
+    bool isOpen() const { return file_.has_value(); }
+
+    // Reports whose columns run over several page sides: the row titles
+    // come from side 1 (its title columns), the data cells of every side are
+    // kept per side, and makeWide() joins each row's data of all sides after
+    // its titles. Every side must give at least as many rows as side 1.
+    void setTitleInfo(int splitCount, int firstSideTitleFrom, int firstSideTitleTo, int otherSideTitleFrom,
+                      int otherSideTitleTo);
+    // Starts the rows of a page side (side 1 starts a new build).
+    void openSide(int side);
+    // Collects the section's rows, split into title and data cells.
+    bool putSide(const QString& section, int side, const Layout& layout);
+    // Writes the joined rows: one file, or with a split count files of that
+    // many data fields each, named with "_1", "_2", ... before the
+    // extension. False when a side has fewer rows than side 1 or a file
+    // cannot be written.
+    bool makeWide(const QString& path);
+    // The file name of a suffix: "<name>_<suffix>.csv" (empty: the name).
+    static QString nameWithSuffix(const QString& path, const QString& suffix);
+
+    // The cell text: empty for a hidden control, else prefix, shown text and
+    // suffix, each trimmed of blanks.
+    static QString cellText(const Item& item, const Layout& layout);
+    // One line of the file (without CR LF), padded to `columns` cells.
+    static QByteArray encodeLine(const QStringList& cells, int columns);
+
+private:
+    // The lines of the section's rows, as put() builds them.
+    std::vector<QStringList> sectionLines(const QString& section, const Layout& layout, bool* found) const;
+    static bool writeLines(const QString& path, const std::vector<QStringList>& lines);
+    std::vector<Item> items_;
+    int split_ = 0, title1From_ = 1, title1To_ = 0, titleNFrom_ = 1, titleNTo_ = 0;
+    std::vector<QStringList> titles_;
+    std::vector<std::vector<QStringList>> sides_;
+    std::vector<QStringList> lines_;
+    std::optional<QString> file_;
+};
+
+} // namespace platform::report

@@ -1,0 +1,48 @@
+#include "reports/runtime/field_helpers.h"
+
+#include "common/sjis_text.h"
+#include "platform/cp932.h"
+
+namespace mdlACT {
+
+QString Str_PadSpace(QString& text, int length, bool left)
+{
+    if (text.size() < length) {
+        const QString pad(length - text.size(), QLatin1Char(' '));
+        text = left ? text + pad : pad + text;
+    }
+    return text;
+}
+
+QString SpaceToZero(const QString& text)
+{
+    QString out = text;
+    for (auto& c : out)
+        if (QString(c).trimmed().isEmpty())
+            c = QLatin1Char('0');
+    return out;
+}
+
+platform::Value NullChk(const platform::Value& value, const QString& mode)
+{
+    if (mode == QLatin1String("0")) {
+        if (value.isNull() || value.toDisplayText().trimmed().isEmpty())
+            return platform::Value(0);
+        return value;
+    }
+    if (mode == QLatin1String("X"))
+        return value.isNull() ? platform::Value(QString()) : value;
+    return {};
+}
+
+QString MidB_Str(const QString& text, int start, int length)
+{
+    QString rest = text;
+    if (start > 1)
+        rest = text.mid(func::SjisCutB(text, start - 1).size());
+    if (length < 1)
+        return {};
+    return func::SjisCutB(rest, length);
+}
+
+} // namespace mdlACT

@@ -1,0 +1,22 @@
+#pragma once
+// The small field and text helpers of the report format classes.
+#include "platform/value.h"
+
+#include <QString>
+
+namespace mdlACT {
+
+// Pads to `length` characters: blanks after the text when `left` is set,
+// before it otherwise; the padded text is also stored back. Longer texts
+// are returned unchanged.
+QString Str_PadSpace(QString& text, int length, bool left);
+// Every blank character becomes "0".
+QString SpaceToZero(const QString& text);
+// Mode "0": 0 for Null or a blank text, else the value; mode "X": "" for
+// Null, else the value; any other mode: Empty.
+platform::Value NullChk(const platform::Value& value, const QString& mode);
+// The part of the text from byte `start` (from 1) of at most `length`
+// bytes, never splitting a double-byte character.
+QString MidB_Str(const QString& text, int start, int length);
+
+} // namespace mdlACT

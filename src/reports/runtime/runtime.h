@@ -1,0 +1,162 @@
+#pragma once
+// The report runtime of the system: the services a run goes through (its
+// preview, printer, dialogs and messages, implemented by the screens), the
+// toolbar and print-progress handlers of every preview, the collector of a
+// complete print, the zoom setting, and the registry of report kinds.
+#include "platform/report/engine.h"
+#include "reports/runtime/run_context.h"
+
+#include <QHash>
+#include <QStringList>
+#include <stdexcept>
+
+namespace mdlACT {
+
+// What the runtime needs of the screens.
+class ReportServices {
+public:
+    virtual ~ReportServices() = default;
+    virtual platform::Messages& messages() = 0;
+    // Shows the report modally until its handler or the user closes it.
+    // The toolbar is the reports' (AppPrintDefault) or, for the collector of
+    // a complete print, the collector's.
+    enum class Toolbar { Report, Collector };
+    virtual void showPreview(RunContext& ctx, platform::report::Report& report, const QString& documentName,
+                             Toolbar toolbar = Toolbar::Report) = 0;
+    // The page-range dialog (Frm_PageSelect): 0 confirmed (ctx.PageFrom and
+    // ctx.PageTo hold the pages), -1 cancelled.
+    virtual int selectPages(RunContext& ctx) = 0;
+    // Prints pages [from, to] (positions from 1) on the current printer;
+    // printProgress of the report is raised for every page. False when the
+    // job failed or was aborted.
+    enum class PrintOutcome { Printed, Aborted, Failed };
+    virtual PrintOutcome printPages(RunContext& ctx, platform::report::Report& report, int from, int to) = 0;
+    // The printing progress window (P_Prn): page number shown, events yielded.
+    virtual void showPrintProgress(RunContext& ctx, int page) = 0;
+    // The complete print's progress bar (Frm_M): value of maximum.
+    virtual void showCollectProgress(int value, int maximum) = 0;
+};
+
+// The preview tools added to every report's preview.
+enum Tool : int { ToolPrint = 15, ToolNext = 17, ToolCancel = 19 };
+
+// Preview set-up: hides the standard tools 0-3 and 11-13 and adds, once,
+// the separators 14, 16, 18 and the tools " 印  刷 " (15, disabled),
+// "次の帳票" (17) and " ｷｬﾝｾﾙ " (19).
+void AppPrintDefault(platform::report::ReportViewer& viewer);
+
+// The toolbar handler of the previews: -1 closes the preview, 0 keeps it.
+// 15 prints a page range (nothing when the dialog is cancelled; a failed
+// print is reported once); 17 closes; 19 cancels the rest of the run.
+int Act_ToolbarClick(RunContext& ctx, platform::report::Report& report, int tool);
+// The by-part summary's twin: its cancel abandons only its own report.
+int Act_ToolbarClickBui(RunContext& ctx, platform::report::Report& report, int tool);
+// Per printed page: nothing unless printing; after a confirmed stop the
+// report's printout is aborted (false), else the page number is shown.
+bool Act_PrintProgress(RunContext& ctx, int page);
+// Marks the run as cancelled; read at once by ChkPrintCancel.
+void PrintCancel(RunContext& ctx);
+// 1 when the run was cancelled, else 0.
+int ChkPrintCancel(const RunContext& ctx);
+
+// The preview zoom of TevQzApp.ini 画面/ズーム: empty, "0" or no number
+// gives 85, else the whole part of the number.
+int ReadZoom();
+void WriteZoom(int zoom);
+int ZoomFromText(const QString& text);
+
+// The collector of a complete print: a report without sections of its own
+// whose pages are those of every report of the run, numbered on across
+// reports; shown or printed once at the end of the run.
+class ActPrintRpt_Template : public platform::report::ReportEvents {
+public:
+    static constexpr const char* kCaption = "一式印刷";
+    explicit ActPrintRpt_Template(RunContext& ctx);
+    platform::report::Report& report() { return report_; }
+    platform::report::PageList& pages() { return report_.pages(); }
+    // Appends a report's pages, moving the progress bar, and sets
+    // IssikiLastPage and IssikiAddFlg.
+    void appendReport(const platform::report::PageList& reportPages);
+    // A stopped complete print: every collected page is dropped.
+    void discard() { report_.pages().clear(); }
+    // Its toolbar: the zoom kept; " 印  刷 " prints a page range of the
+    // collected pages, " ｷｬﾝｾﾙ " closes.
+    bool toolbarClick(platform::report::Report& r, int tool) override;
+    // Hides the standard tools and adds " 印  刷 " and " ｷｬﾝｾﾙ " once.
+    static void SetUpToolbar(platform::report::ReportViewer& viewer);
+
+private:
+    RunContext& ctx_;
+    platform::report::Report report_;
+};
+
+// The arguments of a report entry, as the dispatchers build them.
+struct ReportArgs {
+    QString workFile; // the project's work file (or the server, for the master prints)
+    QString title; // 工事名称, three blanks when the project has none
+    QString date; // print date text, one blank when none
+    QString output; // "1" preview, "2" Excel, anything else printer
+    QStringList cells; // the report's own further cells, from cell 5 on
+};
+
+// A report kind: the entry a program name selects.
+class ReportKind {
+public:
+    virtual ~ReportKind() = default;
+    // Produces the report to the output of the context; failures are
+    // reported inside, an exception means the entry failed.
+    virtual void ActMain(RunContext& ctx, const ReportArgs& args) = 0;
+};
+
+class UnknownReportKind : public std::runtime_error {
+public:
+    explicit UnknownReportKind(const QString& program);
+};
+
+// The report table: program names (\TEV8\QZ\SYSTEM\P80_<name>.exe, compared
+// exactly) to report kinds. Filled by the report areas at start-up.
+class ReportRegistry {
+public:
+    static QString programPath(const QString& name);
+    void add(const QString& name, ReportKind& kind);
+    bool contains(const QString& program) const { return kinds_.contains(program); }
+    // Runs the entry: 0 when it returned, -1 when it failed. An unknown
+    // program throws UnknownReportKind.
+    int ActPrgCall(RunContext& ctx, const ReportArgs& args, const QString& program) const;
+
+private:
+    QHash<QString, ReportKind*> kinds_;
+};
+
+// The messages of the argument checks.
+inline const QString kNoParameters = QStringLiteral("パラメータの指定が有りません。確認してください");
+inline const QString kBadParameters = QStringLiteral("パラメータの指定に誤りが有ります。確認してください");
+inline const QString kRunCancelled = QStringLiteral("印刷処理を中止しました。");
+// The check of a report entry's arguments: the common cells present and at
+// least `ownCells` cells of its own. Shows the message and returns false.
+bool CheckArgs(const ReportArgs& args, int ownCells, platform::Messages& messages);
+
+// A complete print goes to the screen or the printer; asked for Excel it is
+// refused with a message before any report runs.
+bool CheckCompletePrintOutput(const RunContext& ctx, platform::Messages& messages);
+
+// Sends a formatted report to the output of the run (CSV files, the
+// complete print's collector, the printer, or the preview); the report is
+// run first unless it is shown, which formats it while it is on screen.
+void OutputReport(RunContext& ctx, platform::report::Report& report, const QString& documentName);
+
+// The base of every report's event handler: forwards the toolbar, the print
+// progress and the page count to the runtime.
+class ReportHandler : public platform::report::ReportEvents {
+public:
+    explicit ReportHandler(RunContext& ctx) : ctx_(ctx) {}
+    void pageEnd(platform::report::Report&) override { ++ctx_.PageEndCnt; }
+    void printProgress(platform::report::Report& r, int page) override;
+    bool toolbarClick(platform::report::Report& r, int tool) override;
+    void reportEnd(platform::report::Report& r) override;
+
+protected:
+    RunContext& ctx_;
+};
+
+} // namespace mdlACT

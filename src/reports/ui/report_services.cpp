@@ -1,0 +1,105 @@
+#include "reports/ui/report_services.h"
+
+#include "common/progress.h"
+#include "common/ui/progress.h"
+#include "platform/messages.h"
+#include "platform/ui/report/preview.h"
+#include "platform/ui/report/printer.h"
+
+#include <QPrintDialog>
+#include <QProgressBar>
+
+namespace reports_ui {
+
+QtReportServices::QtReportServices(QWidget* owner) : owner_(owner) {}
+
+platform::Messages& QtReportServices::messages()
+{
+    return platform::Messages::current();
+}
+
+void QtReportServices::showPreview(mdlACT::RunContext& ctx, platform::report::Report& report,
+                                   const QString& documentName, Toolbar toolbar)
+{
+    if (ctx.ZoomValue <= 0)
+        ctx.ZoomValue = mdlACT::ReadZoom();
+    platform::ui::ReportPreview preview(report, owner_);
+    preview.setDocumentName(documentName);
+    preview.setWindowTitle(documentName);
+    preview.setZoom(ctx.ZoomValue);
+    if (toolbar == Toolbar::Collector)
+        mdlACT::ActPrintRpt_Template::SetUpToolbar(preview);
+    else
+        mdlACT::AppPrintDefault(preview);
+    preview.exec();
+}
+
+int QtReportServices::selectPages(mdlACT::RunContext& ctx)
+{
+    Frm_PageSelect dialog(ctx, *this, owner_);
+    return dialog.Display();
+}
+
+bool QtReportServices::choosePrinter(QWidget* owner)
+{
+    QPrintDialog dialog(&printer_, owner);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+namespace {
+class Progress : public platform::ui::PrintProgress {
+public:
+    Progress(mdlACT::RunContext& ctx, platform::report::Report& r) : ctx_(ctx), r_(r) {}
+    bool pagePrinted(int position) override
+    {
+        r_.printProgress(position);
+        return ctx_.PrnAbortFlg != -1;
+    }
+
+private:
+    mdlACT::RunContext& ctx_;
+    platform::report::Report& r_;
+};
+} // namespace
+
+QtReportServices::PrintOutcome QtReportServices::printPages(mdlACT::RunContext& ctx, platform::report::Report& report,
+                                                            int from, int to)
+{
+    if (report.pages().count() == 0)
+        return PrintOutcome::Printed;
+    const auto& first = report.pages().page(0);
+    platform::ui::setUpPrinter(printer_, first.width > first.height);
+    printer_.setDocName(report.layout().name);
+    Progress progress(ctx, report);
+    switch (platform::ui::printPages(printer_, report.pages(), from, to, printer_.copyCount(), &progress)) {
+    case platform::ui::PrintResult::Printed: return PrintOutcome::Printed;
+    case platform::ui::PrintResult::Aborted: return PrintOutcome::Aborted;
+    case platform::ui::PrintResult::Failed: break;
+    }
+    return PrintOutcome::Failed;
+}
+
+void QtReportServices::showPrintProgress(mdlACT::RunContext& ctx, int page)
+{
+    if (P_Prn::isLoaded())
+        P_Prn::instance().M_Dsp(QString(), page);
+    progress::DoEvents();
+    // The stop of the progress window.
+    if (::mdlACT::PrnCancelFlg == 1)
+        ctx.PrnCancelFlg = 1;
+}
+
+void QtReportServices::showCollectProgress(int value, int maximum)
+{
+    if (!Frm_M::isLoaded())
+        return;
+    if (auto* bar = Frm_M::instance().findChild<QProgressBar*>()) {
+        bar->setMaximum(std::max(1, maximum));
+        bar->setValue(std::min(value, std::max(1, maximum)));
+    }
+    progress::DoEvents();
+}
+
+} // namespace reports_ui

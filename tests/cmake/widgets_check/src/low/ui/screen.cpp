@@ -1,0 +1,1 @@
+int lowScreen() { return 2; }

@@ -1,0 +1,1 @@
+int shell() { return 4; }

@@ -1,0 +1,220 @@
+// Report output: the sample report as PDF (its text laid out as printed and
+// its fonts the IPA fonts, embedded), the CSV walk and the Excel workbook.
+#include "platform/cp932.h"
+#include "platform/report/csv.h"
+#include "platform/report/paint.h"
+#include "platform/report/xlsx.h"
+#include "support/report_sample.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString goldenPath(const char* name)
+{
+    return QStringLiteral(TEV_REPORT_GOLDEN_DIR "/") + QLatin1String(name);
+}
+
+} // namespace
+
+TEST(ReportPdf, SampleTextAndEmbeddedIpaFonts)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (pdftotext.isEmpty() || pdffonts.isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext, pdffonts) not installed";
+    QTemporaryDir dir;
+    report_sample::Events events(3, 12);
+    Report report(report_sample::layout(), events);
+    report.run();
+    ASSERT_EQ(report.pages().count(), 2);
+    const QString pdf = dir.filePath(QStringLiteral("sample.pdf"));
+    ASSERT_TRUE(writePdf(pdf, report.pages(), QStringLiteral("サンプル")));
+
+    const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QFile golden(goldenPath("sample_pdf.txt"));
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
+        golden.write(text.toUtf8()), golden.close();
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
+
+    // name, type, encoding, emb, sub, uni, object ID: every font an IPA font, embedded.
+    const QStringList fonts = run(pdffonts, {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts) {
+        const QStringList cols = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_TRUE(cols[0].contains(QStringLiteral("IPAMincho"))) << line.toStdString();
+        EXPECT_TRUE(cols.contains(QStringLiteral("yes"))) << line.toStdString();
+    }
+    // A page range writes only those pages; a file that cannot be made fails.
+    ASSERT_TRUE(writePdf(pdf, report.pages(), {}, 1, 1));
+    EXPECT_TRUE(run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).contains(QStringLiteral("PAGE-   2")));
+    EXPECT_FALSE(run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).contains(QStringLiteral("PAGE-   1")));
+    EXPECT_FALSE(writePdf(dir.filePath(QStringLiteral("no/such/folder.pdf")), report.pages(), {}));
+}
+
+TEST(ReportPdf, PreviewImageIsPaintedAtTheZoom)
+{
+    report_sample::Events events(1, 3);
+    Report report(report_sample::layout(), events);
+    report.run();
+    const QImage at100 = renderPage(report.pages().page(0), 100);
+    const QImage at50 = renderPage(report.pages().page(0), 50);
+    EXPECT_EQ(at100.width(), 16838 * 96 / 1440);
+    EXPECT_NEAR(at50.width(), at100.width() / 2, 1);
+    // The heavy top rule of the heading box is drawn where the layout puts it.
+    const int y = (567 + 700) * 96 / 1440;
+    EXPECT_EQ(QColor(at100.pixel(at100.width() / 2, y)).lightness() < 128, true);
+}
+
+TEST(ReportCsv, SectionsToShiftJisLinesWithQuotesDoubledAndPadded)
+{
+    Layout l = LayoutBuilder(QStringLiteral("apCsv"))
+                   .section(SectionKind::GroupHeader, QStringLiteral("GroupHeader"), 100)
+                   .field(QStringLiteral("GHed名称"), 0, 0, 10, 10)
+                   .field(QStringLiteral("GHed隠し"), 0, 0, 10, 10)
+                   .section(SectionKind::Detail, QStringLiteral("Detail"), 100)
+                   .field(QStringLiteral("fld名称"), 0, 0, 10, 10)
+                   .field(QStringLiteral("fld数量"), 0, 0, 10, 10)
+                   .build();
+    CsvWriter w;
+    w.initialize();
+    int col = 1;
+    w.addItem(1, col, QStringLiteral("GroupHeader"), QStringLiteral("GHed名称"));
+    w.addItem(1, col, QStringLiteral("GroupHeader"), QStringLiteral("GHed隠し"), QStringLiteral("前"), QStringLiteral("後"));
+    col = 1;
+    w.addItem(2, col, QStringLiteral("GroupHeader"), {}, QStringLiteral("ｺｰﾄﾞ"));
+    col = 1;
+    w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("fld名称"));
+    w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("fld数量"), {}, QStringLiteral("㎡"));
+    w.addItem(1, col, QStringLiteral("Detail"), {});
+    w.addItem(1, col, QStringLiteral("Detail"), {}, QStringLiteral("固定"));
+    col = 2; // a row that starts in column 2 begins with an empty cell
+    w.addItem(2, col, QStringLiteral("Detail"), QStringLiteral("fld名称"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(w.open(path));
+    l.setText(QStringLiteral("GHed名称"), QStringLiteral("  1階　"));
+    l.setVisible(QStringLiteral("GHed隠し"), false);
+    EXPECT_TRUE(w.put(QStringLiteral("GroupHeader"), l));
+    l.setText(QStringLiteral("fld名称"), QStringLiteral("ﾀｲﾙ \"300角\",目地\r\n共"));
+    l.setText(QStringLiteral("fld数量"), QStringLiteral(" 12.50 "));
+    EXPECT_TRUE(w.put(QStringLiteral("Detail"), l));
+    EXPECT_FALSE(w.put(QStringLiteral("Nothing"), l));
+    ASSERT_TRUE(w.close());
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString expected = QStringLiteral(
+        "\"1階\",\"\",\"\",\"\"\r\n"
+        "\"ｺｰﾄﾞ\",\"\",\"\",\"\"\r\n"
+        "\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"12.50㎡\",\"\",\"固定\"\r\n"
+        "\"\",\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"\",\"\"\r\n");
+    EXPECT_EQ(f.readAll(), platform::cp932::encode(expected));
+    EXPECT_FALSE(w.open(dir.filePath(QStringLiteral("no/such/out.csv"))));
+}
+
+TEST(ReportExcel, WorkbookReadBackWithPageBreaksAndA4Landscape)
+{
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip not installed";
+    xlsx::Workbook book;
+    const int boxed = book.addFormat({QStringLiteral("ＭＳ 明朝"), 9, false, Align::Right, xlsx::Border::Thin,
+                                      xlsx::Border::Medium, xlsx::Border::None, xlsx::Border::None,
+                                      QStringLiteral("#,##0.00")});
+    xlsx::Block page; // the template: a title row and three value rows
+    page.row(0).height = 18;
+    page.row(0).set(0, QStringLiteral("部位別集計表"));
+    for (int r = 1; r <= 3; ++r)
+        page.row(r).cells.push_back({1, {}, boxed});
+    xlsx::Sheet sheet;
+    sheet.name = QStringLiteral("集計");
+    sheet.columnWidths = {20, 12};
+    for (int p = 0; p < 3; ++p) {
+        auto& b = sheet.addBlock(page);
+        for (int r = 1; r <= 3; ++r)
+            b.row(r).set(1, p * 10.0 + r + 0.25);
+    }
+    book.sheets.push_back(sheet);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    QString error;
+    ASSERT_TRUE(xlsx::write(book, path, &error)) << error.toStdString();
+
+    const QString xml = run(unzip, {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    const QString strings = run(unzip, {QStringLiteral("-p"), path, QStringLiteral("xl/sharedStrings.xml")});
+    const QString wbxml = run(unzip, {QStringLiteral("-p"), path, QStringLiteral("xl/workbook.xml")});
+    EXPECT_TRUE(wbxml.contains(QStringLiteral("name=\"集計\"")));
+    EXPECT_EQ(strings.count(QStringLiteral("部位別集計表")), 1); // one shared string, used three times
+    EXPECT_EQ(xml.count(QStringLiteral("<v>0</v>")), 3);
+    EXPECT_TRUE(xml.contains(QStringLiteral("<v>23.25</v>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<rowBreaks count=\"2\" manualBreakCount=\"2\"><brk id=\"4\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<brk id=\"8\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("paperSize=\"9\" orientation=\"landscape\"")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("customHeight=\"1\"")));
+
+    book.sheets[0].name = QStringLiteral("bad[name]");
+    EXPECT_FALSE(xlsx::write(book, dir.filePath(QStringLiteral("bad.xlsx")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ReportCsv, PageSidesJoinedAfterTheRowTitlesAndSplitIntoFiles)
+{
+    Layout l = LayoutBuilder(QStringLiteral("apWide"))
+                   .section(SectionKind::Detail, QStringLiteral("Detail"), 100)
+                   .field(QStringLiteral("fld名称"), 0, 0, 10, 10)
+                   .field(QStringLiteral("fldA"), 0, 0, 10, 10)
+                   .field(QStringLiteral("fldB"), 0, 0, 10, 10)
+                   .build();
+    CsvWriter w;
+    int col = 1;
+    for (const char* c : {"fld名称", "fldA", "fldB"})
+        w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(c));
+    w.setTitleInfo(3, 1, 1, 1, 1); // title column 1 on every side; three data fields a file
+    auto putRows = [&](int side, int rows) {
+        w.openSide(side);
+        for (int r = 0; r < rows; ++r) {
+            l.setText(QStringLiteral("fld名称"), QStringLiteral("行%1").arg(r + 1));
+            l.setText(QStringLiteral("fldA"), QStringLiteral("%1A%2").arg(side).arg(r + 1));
+            l.setText(QStringLiteral("fldB"), QStringLiteral("%1B%2").arg(side).arg(r + 1));
+            w.putSide(QStringLiteral("Detail"), side, l);
+        }
+    };
+    putRows(1, 2);
+    putRows(2, 3); // a side's rows beyond side 1's are ignored
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.csv"));
+    ASSERT_TRUE(w.makeWide(path));
+    auto read = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? platform::cp932::decode(f.readAll()) : QStringLiteral("(missing)");
+    };
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("wide_1.csv"))),
+              QStringLiteral("\"行1\",\"1A1\",\"1B1\",\"2A1\"\r\n\"行2\",\"1A2\",\"1B2\",\"2A2\"\r\n"));
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("wide_2.csv"))),
+              QStringLiteral("\"行1\",\"2B1\"\r\n\"行2\",\"2B2\"\r\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("wide_3.csv"))));
+    // A side with fewer rows than side 1 cannot be joined.
+    putRows(1, 2);
+    putRows(2, 1);
+    EXPECT_FALSE(w.makeWide(path));
+    EXPECT_EQ(CsvWriter::nameWithSuffix(QStringLiteral("/x/out.csv"), QStringLiteral("内部集計")),
+              QStringLiteral("/x/out_内部集計.csv"));
+}
