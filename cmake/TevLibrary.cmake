@@ -9,11 +9,10 @@
 #
 # A folder with no sources yet gives an interface library, so that
 # dependants can already link to it.
-
-# Areas whose logic folder still holds widget code. Each is built as one
-# library (ui/ included) with Qt Widgets, and tev_<area>_ui names that same
-# library, until its screens have moved under ui/; then it leaves this list.
-set(TEV_WIDGETS_PENDING shell projects)
+#
+# `tev_library(<name> WIRING DEPS ...)` is the program's wiring (src/main/):
+# one library that connects every area's logic and screens, so it links the
+# ui libraries of its DEPS and Qt Widgets and is not a logic library.
 
 # The libraries that make a logic library a widget library.
 set(TEV_WIDGET_LIBRARIES Qt6::Widgets Qt::Widgets Qt6::PrintSupport Qt::PrintSupport)
@@ -35,7 +34,7 @@ function(_tev_add_library target srcs deps)
 endfunction()
 
 function(tev_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIRING" "" "DEPS;UI_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
@@ -58,10 +57,8 @@ function(tev_library name)
     endif()
   endforeach()
 
-  if(name IN_LIST TEV_WIDGETS_PENDING)
+  if(ARG_WIRING)
     _tev_add_library(tev_${name} "${srcs}" "${ARG_DEPS};${ui_deps};Qt6::Widgets")
-    add_library(tev_${name}_ui INTERFACE)
-    target_link_libraries(tev_${name}_ui INTERFACE tev_${name})
     return()
   endif()
 

@@ -2,7 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/register.h"
-#include "common/ui/progress.h"
+#include "common/progress.h"
 #include "projects/project_files.h"
 #include "common/code_text.h"
 #include "platform/cp932.h"
@@ -63,9 +63,9 @@ Services defaults()
         st.bukkenFolder = keep;
     };
     s.showProgress = [](const QString&, const QString&, const QString& line2) {
-        Frm_Repair_Msg::instance().ShowCopying(line2.left(line2.size() - QStringLiteral(" 複写中").size()));
+        progress::busyWindow().ShowCopying(line2.left(line2.size() - QStringLiteral(" 複写中").size()));
     };
-    s.closeProgress = [] { Frm_Repair_Msg::Unload(); };
+    s.closeProgress = [] { progress::busyWindow().close(); };
     return s;
 }
 

@@ -1,7 +1,7 @@
 #include "shell/calc_backup.h"
 #include "shell/edition.h"
 
-#include "common/ui/progress.h"
+#include "common/progress.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/table_copy.h"
@@ -61,13 +61,12 @@ BackupProgress SakJyohoProgress()
 {
     BackupProgress p;
     p.show = [](const QString& caption, const QString& message) {
-        sak_jyoho& w = sak_jyoho::instance();
-        w.setWindowTitle(caption);
-        w.Show();
+        progress::RunWindow& w = progress::runWindow();
+        w.open(caption, false);
         w.setStep(message);
     };
-    p.setValue = [](int value) { sak_jyoho::instance().setBar1(value, 100); };
-    p.close = [] { sak_jyoho::Unload(); };
+    p.setValue = [](int value) { progress::runWindow().setBar1(value, 100); };
+    p.close = [] { progress::runWindow().close(); };
     return p;
 }
 

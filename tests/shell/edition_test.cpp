@@ -16,7 +16,7 @@
 #include "projects/lha_service.h"
 #include "shell/calc_backup.h"
 #include "shell/edition.h"
-#include "shell/restore_dialogs.h"
+#include "shell/ui/restore_dialogs.h"
 #include "shell_fixture.h"
 #include "../platform/test_data_root.h"
 

@@ -9,6 +9,7 @@
 #include "app/ui/login_admin_window.h"
 #include "app/ui/timeout_dialog.h"
 #include "common/settings_files.h"
+#include "common/ui/window_helpers.h"
 #include "common/window_helpers.h"
 #include "platform/ui/gridview.h"
 #include "platform/messages.h"

@@ -1,5 +1,6 @@
 #include "shell/ui/file_info_window.h"
 
+#include "common/ui/window_helpers.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
 #include "shell/file_info.h"

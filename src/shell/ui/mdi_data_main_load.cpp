@@ -1,9 +1,12 @@
 #include "shell/ui/mdi_data_main.h"
 
 #include "common/pickers.h"
+#include "common/ui/pickers.h"
 #include "common/progress.h"
 #include "common/settings_files.h"
+#include "common/ui/window_helpers.h"
 #include "common/window_helpers.h"
+#include "common/ui/zoom.h"
 #include "common/zoom.h"
 #include "platform/error.h"
 #include "platform/messages.h"
