@@ -221,7 +221,7 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
 TEST_P(DbConnection, ProceduresDoneInCxxAreCalledByNameAndExist)
 {
     if (backend() != Backend::Sqlite)
-        GTEST_SKIP() << "PostgreSQL calls its functions; C++ procedures are the SQLite stand-in";
+        GTEST_SKIP() << "PostgreSQL calls its functions; SQLite runs its procedures as C++";
     registerProcedure(QStringLiteral("sp_品目数"), [](Connection& c, const Params& p) {
         return c.query(QStringLiteral("SELECT COUNT(*) AS 件数 FROM 品目 WHERE ID >= ?"), p, CursorType::Static);
     });
