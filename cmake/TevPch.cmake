@@ -66,6 +66,12 @@ function(tev_build_settings)
       continue()
     endif()
     target_compile_options(${t} PRIVATE -Wall -Wextra $<$<BOOL:${TEV_WERROR}>:-Werror>)
+    # GCC 12 at -O2 reports the move of a std::variant that holds a QString
+    # (platform::Value pushed into a vector) as "may be used uninitialized"
+    # inside Qt's headers: a known false positive, not a fault of the code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     # The fuzz target is built by clang with sanitizers: its own flags, no shared header.
     get_target_property(no_pch ${t} TEV_NO_PCH)
     if(TEV_PCH AND NOT no_pch)
