@@ -5,6 +5,8 @@
 #                  a build folder that already has the tests keeps them
 # TEV_BUILD_DIR    build folder (default: build/ in the source tree)
 # TEV_BUILD_TYPE   CMake build type for a new build folder (default: RelWithDebInfo)
+# TEV_WERROR       ON: compiler warnings in the project's code are errors; OFF:
+#                  they are not (unset: as the build folder has it, else OFF)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,6 +16,9 @@ what=${1:-all}
 config=(-S "$root" -B "$build" -G Ninja)
 if [[ ! -f $build/CMakeCache.txt ]]; then
   config+=(-DCMAKE_BUILD_TYPE="${TEV_BUILD_TYPE:-RelWithDebInfo}")
+fi
+if [[ -n ${TEV_WERROR:-} ]]; then
+  config+=(-DTEV_WERROR="$TEV_WERROR")
 fi
 case $what in
   all)

@@ -42,14 +42,14 @@ echo "install-deps ($mode): installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 log=$(mktemp "${TMPDIR:-/tmp}/tev-install-deps.XXXXXX.log")
 apt_opts=(-o Dpkg::Use-Pty=0 -o DPkg::Lock::Timeout=600)
-fail() {
-  echo "install-deps: $1 failed; last lines of $log:" >&2
-  tail -n 40 "$log" >&2
-  exit 1
-}
+# apt's progress lines (what it fetches, unpacks and sets up) go to the
+# console as they come and into the log.
+logged() { "$@" 2>&1 | tee -a "$log"; }
 # A source that cannot be reached only warns; a package it should have
 # provided then fails the install below with apt's own message.
-"${sudo[@]}" apt-get "${apt_opts[@]}" -q update >"$log" 2>&1 || echo "install-deps: apt-get update reported errors (see $log)" >&2
-"${sudo[@]}" apt-get "${apt_opts[@]}" -q -y --no-install-recommends install "${missing[@]}" >>"$log" 2>&1 \
-  || fail "apt-get install"
+logged "${sudo[@]}" apt-get "${apt_opts[@]}" -q update || echo "install-deps: apt-get update reported errors (see $log)" >&2
+if ! logged "${sudo[@]}" apt-get "${apt_opts[@]}" -q -y --no-install-recommends install "${missing[@]}"; then
+  echo "install-deps: apt-get install failed (apt log in $log)" >&2
+  exit 1
+fi
 echo "install-deps ($mode): done (${#packages[@]} packages; apt log in $log)"

@@ -21,7 +21,9 @@ die() { say "$*"; exit 1; }
 
 as_owner() {
   if ((EUID == 0)); then
-    runuser -u postgres -- "$@"
+    # From a folder the postgres account can read (the caller's may not be),
+    # so that its commands do not complain that they cannot change to it.
+    (cd / && runuser -u postgres -- "$@")
   else
     "$@"
   fi

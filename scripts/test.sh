@@ -7,7 +7,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${TEV_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/install-deps.sh" test
-bash "$root/scripts/build.sh" all
+# CI builds with warnings as errors.
+TEV_WERROR=ON bash "$root/scripts/build.sh" all
 
 eval "$(bash "$root/scripts/pg-test-server.sh" start)"
 trap 'bash "$root/scripts/pg-test-server.sh" stop "$TEV_TEST_PG_DIR"' EXIT

@@ -46,8 +46,8 @@ struct AppState {
     QString serverName;       // the chosen server; "(local)" for the embedded one; empty: none
     QString shareRoot;        // this machine's folder that stands for \\server\ (no trailing '/')
     QString serverDrive;      // the server drive as the basic-information row names it
-    // Connection settings of the chosen server without a database (what the
-    // connection texts of the Windows program were): backend, host, password
+    // Connection settings of the chosen server without a database, the base
+    // every connection of the session starts from: backend, host, password
     // and time-outs. The password is never shown or logged.
     platform::db::ConnectionSettings baseSettings;
     // How a server and a database name become connection settings. Empty:

@@ -18,7 +18,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("初期設定");
 
-// Jet-side files of the system (the work-file template, the error-text copy,
+// Local database files of the system (the work-file template, the error-text copy,
 // the export work file) are local files made where they are used.
 bool isServerDatabase(const QString& name) { return !name.contains(QLatin1Char('.')); }
 

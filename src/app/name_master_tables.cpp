@@ -28,7 +28,7 @@ std::uint8_t CreateMeishoTbls(app::AppState& s, const QString& database, const Q
                                            .varchar(u"分類名称", 40)
                                            .def();
             c->createTable(t);
-            c->addPrimaryKey(t.name, {QStringLiteral("PK_") + t.name, {QStringLiteral("分類3")}});
+            c->addPrimaryKey(t.name, {QStringLiteral("PK_") + t.name, {QStringLiteral("分類3")}, false, {}});
         }
         c->close();
         return 0;

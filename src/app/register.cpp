@@ -78,7 +78,7 @@ bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<
         }
         if (fields.color) {
             sets << QStringLiteral("背景色 = ?");
-            p.push_back(Value(*fields.color));
+            p.emplace_back(*fields.color);
         }
         sets << QStringLiteral("物件フォルダ = ?");
         p.push_back(Value(s.bukkenFolder));

@@ -25,8 +25,8 @@ inline constexpr int kReplChangedCol = 747;
 struct ReplaceTexts {
     QString search;  // SearchText
     QString replace; // ReplaseText
-    QString saimoku; // Txt_Saimoku (mode 3)
-    QString kamoku;  // Txt_Kamoku (mode 3)
+    QString saimoku{}; // Txt_Saimoku (mode 3)
+    QString kamoku{};  // Txt_Kamoku (mode 3)
 };
 
 // host 0: the finish list (a replaced row gets "1" in column 747);

@@ -1,5 +1,5 @@
 #pragma once
-// INI files with the behaviour of the Windows profile functions: section and
+// INI files read and written by the profile functions' rules: section and
 // key names compare without letter case, a missing file, section or key reads
 // as the default, values lose surrounding blanks and one pair of surrounding
 // quotes. A write changes only the lines it must and keeps every other byte
@@ -23,7 +23,7 @@ public:
     enum class Encoding { Cp932, Utf8 };
 
     // `path` is a path of this machine (see paths::profileFile for
-    // Windows-style names).
+    // backslash paths and bare names).
     explicit IniFile(QString path, Encoding encoding = Encoding::Cp932);
 
     const QString& path() const { return path_; }
@@ -76,8 +76,9 @@ private:
     std::optional<QFileDevice::Permissions> mode_;
 };
 
-// The profile functions. `file` is a bare file name (looked up in the Windows
-// folder), a Windows-style path or a path of this machine.
+// The profile functions. `file` is a bare file name (looked up in the WINDOWS
+// folder), a backslash path as settings and rows store them, or a path of
+// this machine.
 QString getPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
                                 const QString& file);
 // A null `value` (QString()) deletes the key, a null `key` deletes the whole

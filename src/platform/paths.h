@@ -2,10 +2,10 @@
 // Where the program's folders live on this machine.
 //
 // Everything hangs below one data root (environment variable TEV_DATA_ROOT,
-// else $XDG_DATA_HOME/tevqz, else ~/.local/share/tevqz). The folder names of
-// the Windows layout are kept below it:
+// else $XDG_DATA_HOME/tevqz, else ~/.local/share/tevqz). The backslash paths
+// that settings files and stored rows name map to folders below it:
 //   \TEV8\...                      -> <root>/TEV8/...
-//   the Windows folder             -> <root>/WINDOWS/
+//   the WINDOWS folder             -> <root>/WINDOWS/
 //   \\server\TEV8SVQZ\QZ\...       -> <share root of server>/TEV8SVQZ/QZ/...
 // The share root of the embedded "(local)" server is the data root; for any
 // other server it is a per-server setting (key ShareRoot of the server's

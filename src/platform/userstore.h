@@ -1,6 +1,6 @@
 #pragma once
-// The per-user settings store (what the registry settings of the Windows
-// program were): application, section and key to text. One file per user,
+// The per-user settings store (window positions, last choices and other
+// per-user settings): application, section and key to text. One file per user,
 // <config root>/settings.ini (see paths::configRoot), readable and writable
 // by the user alone (mode 0600, its folder 0700). Sections are written as
 // "[application\section]"; section and key names compare without letter

@@ -13,7 +13,7 @@ Error nullError() { return Error(err::InvalidUseOfNull, QStringLiteral("Null の
 Error mismatch() { return Error(err::TypeMismatch, QStringLiteral("型が一致しません。")); }
 Error overflow() { return Error(err::Overflow, QStringLiteral("オーバーフローしました。")); }
 
-// Round half to even, as the original's integer and currency conversions do.
+// Round half to even: the rule of the integer and currency conversions.
 double roundHalfEven(double d)
 {
     double r = std::nearbyint(d); // default rounding mode is to nearest, ties to even
@@ -22,7 +22,7 @@ double roundHalfEven(double d)
 
 // Parse a number as the variant conversions accept it: blanks around, a sign,
 // digits with an optional decimal point, an optional exponent; thousands
-// separators are accepted as the locale of the original accepted them.
+// separators (",") are dropped wherever they stand.
 bool parseNumber(QStringView text, double& out)
 {
     QString t = text.trimmed().toString();
@@ -57,7 +57,7 @@ Currency Currency::fromDouble(double d)
     if (product == s && std::fabs(product) < 1099511627776.0)
         return Currency{static_cast<std::int64_t>(s)};
     // d * Scale can be off by one ulp (1.005 * 10000 = 10049.999...): round
-    // through the decimal text of d, which is what the conversion must see.
+    // through the decimal text of d, so that 1.005 becomes 1.005 and not 1.0049.
     Currency c;
     if (parse(Value::doubleText(d), c))
         return c;
@@ -198,7 +198,7 @@ double Value::toDouble() const
         return d;
     }
     case Type::Date: {
-        // Days since 1899-12-30 with the time as a fraction, as the original's dates are.
+        // Days since 1899-12-30 with the time as a fraction: the numeric form of a date.
         static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
         qint64 ms = epoch.msecsTo(asDate());
         return static_cast<double>(ms) / 86400000.0;
@@ -238,7 +238,7 @@ QString Value::doubleText(double d)
     int e = s.indexOf(QLatin1Char('e'));
     if (e < 0)
         return s;
-    // Exponent form: the original writes "1E+20" and "1E-05"; magnitudes that
+    // Exponent form is written "1E+20" and "1E-05"; magnitudes that
     // fit in fifteen digits are written out in full.
     int exp = s.mid(e + 1).toInt();
     if (exp >= -4 && exp < 15)

@@ -1,7 +1,8 @@
 #pragma once
 // The value carried between the database, the grid and the formula engine:
 // Empty, Null, integer, double, currency (fixed point, four decimals), text,
-// boolean and date, with the conversions of the original's variants.
+// boolean and date, with the conversion rules that stored data, formulas and
+// screens rely on.
 #include "platform/error.h"
 
 #include <QDateTime>
@@ -56,7 +57,7 @@ public:
     bool isNumeric() const;                 // Int, Double, Currency, Bool
     bool isText() const { return type() == Type::Text; }
 
-    // Conversions with the original's rules. Null raises error 94, text that is
+    // Conversions. Null raises error 94, text that is
     // not a number raises 13, a value out of range raises 6.
     std::int64_t toInt() const;             // CLng: rounds half to even
     double toDouble() const;                // CDbl
@@ -79,7 +80,7 @@ public:
     // Strict equality of type and content (for tests and change detection).
     bool operator==(const Value& o) const;
 
-    // Shortest text of a double as the original prints it: up to 15 significant
+    // Shortest text of a double as the system prints it: up to 15 significant
     // digits, no exponent for ordinary magnitudes ("0.1", "1E+20", "-2.5").
     static QString doubleText(double d);
     // ISO text "YYYY-MM-DD HH:MM:SS.SSS" used where dates are stored as text.

@@ -4,7 +4,7 @@
 // checks, tell which database file or text table an archive holds.
 //
 // The archive library behind it is a small interface (`Module1::Library`)
-// whose built-in implementation is platform/lha; tests put a stand-in in its
+// whose built-in implementation is platform/lha; tests put a fake in its
 // place to act out a library that is missing, busy or misbehaving. Paths are
 // this machine's paths, folders separated by '/'.
 #include <QString>

@@ -224,7 +224,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     if (folder.isEmpty() || !insideShare(s, folder + db + QStringLiteral(".MDF")))
         return r;
 
-    CreationLocks locks{s, db};
+    CreationLocks locks{s, db, {}};
     if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
         busyBox(s);
         return r;

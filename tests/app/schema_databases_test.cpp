@@ -154,8 +154,9 @@ TEST_P(SchemaDatabases, CatalogueHoldsTheKeysAndColumnsTheCalculationReads)
             const auto it = std::find_if(cols.begin(), cols.end(), [&](const auto& ci) { return ci.name == QString::fromUtf16(cc.column); });
             ASSERT_NE(it, cols.end()) << QString::fromUtf16(cc.column).toStdString();
             EXPECT_EQ(it->type, cc.type) << QString::fromUtf16(cc.column).toStdString();
-            if (cc.size)
+            if (cc.size) {
                 EXPECT_EQ(it->size, cc.size) << QString::fromUtf16(cc.column).toStdString();
+            }
             EXPECT_EQ(it->nullable, cc.nullable) << QString::fromUtf16(cc.column).toStdString();
         }
     }

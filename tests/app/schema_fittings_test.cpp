@@ -179,7 +179,8 @@ TEST(SchemaFittings, BackupsStayInTheProject)
         const ColumnDef* generation = backup->column(u"Backup日付");
         EXPECT_EQ(generation->size, 10);
         EXPECT_FALSE(generation->nullable);
-        if (source->primaryKey)
+        if (source->primaryKey) {
             EXPECT_TRUE(inKey(*backup, QStringLiteral("Backup日付")));
+        }
     }
 }

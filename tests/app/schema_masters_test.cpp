@@ -57,8 +57,9 @@ TEST(SchemaMasters, DefinitionsAreWellFormed)
         const std::vector<TableDef> ts = f.tables();
         testsupport::expectWellFormed(ts, f.database);
         for (const TableDef& t : ts)
-            if (t.primaryKey)
+            if (t.primaryKey) {
                 EXPECT_TRUE(t.primaryKey->name.startsWith(QStringLiteral("PK_"))) << t.name.toStdString();
+            }
     }
 }
 

@@ -104,8 +104,9 @@ TEST_P(KihonJohoUpgrade, StoredVersionChoosesTheSteps)
         EXPECT_EQ(c->columnExists(QStringLiteral("DATATBL"), QStringLiteral("背景色")), registerColumns);
         const Value v = version(*c);
         EXPECT_EQ(v.isEmpty(), k.after.isEmpty());
-        if (!k.after.isEmpty())
+        if (!k.after.isEmpty()) {
             EXPECT_EQ(v.toInt(), k.after.toInt());
+        }
     }
 }
 

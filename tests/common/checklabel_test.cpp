@@ -13,7 +13,7 @@ using platform::GridModel;
 
 namespace {
 
-// Stand-in for the formula services: formulas by code, dimensions filled in
+// Fake formula services: formulas by code, dimensions filled in
 // as "<formula>@<type>/<screen>".
 struct StandInFormulas : AutoShikiServices {
     QString Get_AutoShiki(const QString& type, int code) override

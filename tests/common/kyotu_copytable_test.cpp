@@ -218,8 +218,9 @@ TEST_P(CopyTableTest, FailureLeavesTheTargetAsItWas)
 // PostgreSQL instance only (skipped with it when there is no test server).
 TEST_P(CopyTableTest, CopiesBetweenBackends)
 {
-    if (backend() == Backend::Sqlite)
+    if (backend() == Backend::Sqlite) {
         GTEST_SKIP() << "runs in the PostgreSQL instance";
+    }
     auto pg = newDatabase(QStringLiteral("pg"));
     platform::db::ConnectionSettings ls;
     ls.backend = Backend::Sqlite;

@@ -36,8 +36,9 @@ TEST(WindowHelpers, MousePointerToTheCentre)
     kyotu::SetMousePos(0, 0); // the offscreen platform may ignore it; it must not fail
     const QRect s = screenRect();
     const QPoint p = QCursor::pos();
-    if (p != QPoint(0, 0) || s.center() == QPoint(0, 0))
+    if (p != QPoint(0, 0) || s.center() == QPoint(0, 0)) {
         EXPECT_LE((p - QPoint(s.x() + s.width() / 2, s.y() + s.height() / 2)).manhattanLength(), 1);
+    }
 }
 
 TEST(WindowHelpers, TopMostKeepsPlaceAndSize)

@@ -22,14 +22,16 @@ TEST_P(DbConnection, OpeningAMissingDatabaseFailsAndCreatesNothing)
     EXPECT_FALSE(databaseExists(s));
     EXPECT_EQ(errorNumberOf([&] { Connection::open(s); }), err::CannotOpen);
     EXPECT_FALSE(databaseExists(s));
-    if (backend() == Backend::Sqlite)
+    if (backend() == Backend::Sqlite) {
         EXPECT_FALSE(QFileInfo::exists(s.file));
+    }
 }
 
 TEST_P(DbConnection, AFileThatIsNotADatabaseIsRefusedWithAClearMessage)
 {
-    if (backend() != Backend::Sqlite)
+    if (backend() != Backend::Sqlite) {
         GTEST_SKIP() << "data files are SQLite files on both backends; this is the SQLite open";
+    }
     const ConnectionSettings s = settingsFor(QStringLiteral("garbage"));
     QFile f(s.file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -220,8 +222,9 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
 
 TEST_P(DbConnection, ProceduresDoneInCxxAreCalledByNameAndExist)
 {
-    if (backend() != Backend::Sqlite)
-        GTEST_SKIP() << "PostgreSQL calls its functions; C++ procedures are the SQLite stand-in";
+    if (backend() != Backend::Sqlite) {
+        GTEST_SKIP() << "PostgreSQL calls its functions; SQLite runs its procedures as C++";
+    }
     registerProcedure(QStringLiteral("sp_品目数"), [](Connection& c, const Params& p) {
         return c.query(QStringLiteral("SELECT COUNT(*) AS 件数 FROM 品目 WHERE ID >= ?"), p, CursorType::Static);
     });

@@ -113,8 +113,9 @@ TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
     c->addColumn(QStringLiteral("品目"), flag);
     EXPECT_TRUE(c->columnExists(QStringLiteral("品目"), QStringLiteral("区分")));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT SUM(区分) FROM 品目")).toInt(), 21);
-    if (backend() == Backend::Sqlite) // the PostgreSQL backend keeps the name in its own place
+    if (backend() == Backend::Sqlite) { // the PostgreSQL backend keeps the name in its own place
         EXPECT_TRUE(c->objectExists(QStringLiteral("df_品目_区分")));
+    }
     EXPECT_EQ(errorNumberOf([&] { c->addColumn(QStringLiteral("品目"), flag); }), err::ErrorsInCommand);
 
     // Widen a column (a rebuild on SQLite): rows, default, index and trigger stay.
@@ -126,8 +127,9 @@ TEST_P(DbSchema, ColumnsAddedAlteredAndDroppedKeepRowsIndexesAndTriggers)
     c->execute(QStringLiteral("INSERT INTO 品目 (ID) VALUES (?)"), {4});
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 区分 FROM 品目 WHERE ID = 4")).toInt(), 7);
     EXPECT_TRUE(c->objectExists(QStringLiteral("IX_品目_コード")));
-    if (backend() == Backend::Sqlite)
+    if (backend() == Backend::Sqlite) {
         EXPECT_TRUE(c->objectExists(QStringLiteral("DF_品目_区分"))); // kept through the rebuild
+    }
     EXPECT_TRUE(c->triggerExists(QStringLiteral("品目"), QStringLiteral("TR_品目_削除")));
     EXPECT_TRUE(c->primaryKeyExists(QStringLiteral("品目")));
     c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 4"));

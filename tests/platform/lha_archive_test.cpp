@@ -463,10 +463,11 @@ TEST_F(LhaArchive, HostileNamesNeverLeaveTheTarget)
         const bool ok = lha::extractAll(archive, target, &written, &error);
         EXPECT_EQ(ok, c.writtenAs != nullptr) << qPrintable(error);
         EXPECT_EQ(lha::testArchive(archive), c.writtenAs != nullptr);
-        if (c.writtenAs)
+        if (c.writtenAs) {
             EXPECT_EQ(written, QStringList{target + QLatin1Char('/') + QLatin1String(c.writtenAs)});
-        else
+        } else {
             EXPECT_FALSE(error.isEmpty());
+        }
         // Nothing anywhere but in the target.
         EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   (QStringList{QStringLiteral("h.lzh"), QStringLiteral("in")}));

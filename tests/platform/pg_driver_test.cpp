@@ -510,7 +510,9 @@ TEST_P(PgTest, NamesLongerThanTheServerKeepsAreMappedBothWays)
     EXPECT_EQ(cols[2].name, longCol2);
     ASSERT_EQ(d->indexes(longTable).size(), 2u);
     for (const IndexDef& ix : d->indexes(longTable))
-        if (ix.name == QStringLiteral("IX_long")) EXPECT_EQ(ix.columns, QStringList{longCol});
+        if (ix.name == QStringLiteral("IX_long")) {
+            EXPECT_EQ(ix.columns, QStringList{longCol});
+        }
 
     // Statements name the declared form; results are named back.
     const QString q = QStringLiteral("\"%1\"").arg(longTable), qc = QStringLiteral("\"%1\"").arg(longCol);

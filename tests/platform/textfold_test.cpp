@@ -39,10 +39,11 @@ TEST(TextFold, CollationTable)
             const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
             const int got = sign(compare(a, b, colls[i]));
             const int back = sign(compare(b, a, colls[i]));
-            if (want[i] == 2)
+            if (want[i] == 2) {
                 EXPECT_NE(got, 0) << a.toStdString() << " / " << b.toStdString() << " coll " << i;
-            else
+            } else {
                 EXPECT_EQ(got, want[i]) << a.toStdString() << " / " << b.toStdString() << " coll " << i;
+            }
             EXPECT_EQ(back, -got);
         }
     }

@@ -226,8 +226,9 @@ TEST_P(ArchiveBackends, ReadBackReplacesTheProjectThatIsThere)
 TEST_P(ArchiveBackends, ArchiveReadsBackOnTheOtherBackend)
 {
     if (testsupport::testPgConninfo().isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+        if (qEnvironmentVariable("CI") == QLatin1String("true")) {
             FAIL() << "TEV_TEST_PG is not set";
+        }
         GTEST_SKIP() << "TEV_TEST_PG not set";
     }
     const Backend other = backend() == Backend::Sqlite ? Backend::Postgres : Backend::Sqlite;

@@ -259,8 +259,9 @@ TEST_P(Archives, ProjectRoundTripWithRegisterValues)
     QString listing;
     EXPECT_EQ(lhaTool({dest + QStringLiteral("Q80_B.001")}, root.temp(), &listing), 0) << listing.toStdString();
     for (const char* entry : {"Q80_B.MDF", "Q80_B.001", "Q80_B.002", "Q80_B.003"})
-        if (!listing.isEmpty())
+        if (!listing.isEmpty()) {
             EXPECT_TRUE(listing.contains(QLatin1String(entry))) << entry;
+        }
 
     // Read into u2 (the project B exists nowhere yet).
     st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u2\\");
@@ -341,8 +342,9 @@ TEST_P(Archives, FailedReadsLeaveTheExistingProjectIntact)
         EXPECT_EQ(tree(share), before);
         // Whatever was detached is attached again.
         EXPECT_EQ(calls.filter(QStringLiteral("detach")).size() > 0, calls.filter(QStringLiteral("attach")).size() > 0);
-        if (!calls.isEmpty())
+        if (!calls.isEmpty()) {
             EXPECT_EQ(calls.last(), QStringLiteral("attach Q80_A 0"));
+        }
         bool told = false;
         for (const auto& m : msgs->calls())
             told = told || m.text.contains(QString::fromUtf8(c.message)) || m.title == QString::fromUtf8(c.message);

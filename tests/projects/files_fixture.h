@@ -136,8 +136,9 @@ protected:
             c->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('x', ?, '99')"), {name});
         }
         platform::db::releaseSqliteFile(file);
-        if (attach)
+        if (attach) {
             ASSERT_FALSE(projects::DB_Attach(s_, db, projects::kKindProject)) << name.toStdString();
+        }
     }
 
     // The job name stored in an attached project; "" when it cannot be opened.

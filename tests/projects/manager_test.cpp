@@ -82,7 +82,7 @@ protected:
         s_.shareRoot = root_->root();
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         s_.resolveDatabase = [this](const QString&, const QString& name) { return settingsFor(name); };
-        for (const QString& d : {"A", "B", "B/sub", "x.abc", "C"})
+        for (const char* d : {"A", "B", "B/sub", "x.abc", "C"})
             QDir().mkpath(root_->root() + QStringLiteral("/TEV8SVQZ/QZ/DATA/") + d);
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);
@@ -301,7 +301,7 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     EXPECT_FALSE(w.item("dm_namemaster")->isEnabled());
     EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no move selection yet
 
-    for (const QString& key : {"copy", "fsv", "loginusr", "deltrash"})
+    for (const char* key : {"copy", "fsv", "loginusr", "deltrash"})
         w.setCommand(key, [] {});
     struct Case {
         const char* rights;

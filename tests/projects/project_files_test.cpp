@@ -39,8 +39,9 @@ TEST_P(ProjectFiles, AttachDetachRoundTripKeepsEveryTable)
 
 TEST_P(ProjectFiles, DetachRefusedWhileTheFileIsInUseLeavesItAttached)
 {
-    if (backend() == Backend::Postgres)
+    if (backend() == Backend::Postgres) {
         GTEST_SKIP() << "the server keeps no file open";
+    }
     makeProjectFile(QStringLiteral("使用中"));
     auto open = s_.openDatabase(QStringLiteral("Q80_使用中"));
     messages_->answer(platform::mb::OK);
@@ -69,9 +70,10 @@ TEST_P(ProjectFiles, LongNamesDifferingInTheLastCharacterStayApart)
         ASSERT_FALSE(projects::DB_Attach(s_, projects::kProjectPrefix + b, projects::kKindProject));
         ASSERT_FALSE(projects::DB_Attach(s_, projects::kProjectPrefix + a, projects::kKindProject));
     }
-    if (backend() == Backend::Postgres)
+    if (backend() == Backend::Postgres) {
         EXPECT_NE(readStub(dataFolder() + projects::kProjectPrefix + a + QStringLiteral(".MDF"))->schema,
                   readStub(dataFolder() + projects::kProjectPrefix + b + QStringLiteral(".MDF"))->schema);
+    }
 }
 
 TEST_P(ProjectFiles, AttachRefusesMissingFilesStubsOfOtherDatabasesAndNonDatabases)

@@ -21,8 +21,9 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info)
 void DbTest::SetUp()
 {
     if (backend() == Backend::Postgres && testPgConninfo().isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+        if (qEnvironmentVariable("CI") == QLatin1String("true")) {
             FAIL() << "TEV_TEST_PG is not set: the PostgreSQL server of the tests is not running";
+        }
         GTEST_SKIP() << "TEV_TEST_PG not set";
     }
     dir_ = std::make_unique<QTemporaryDir>();

@@ -53,13 +53,15 @@ void expectWellFormed(const std::vector<TableDef>& tables, const std::string& da
         for (const ColumnDef& c : t.columns) {
             EXPECT_FALSE(columns.contains(identifierFold(c.name))) << c.name.toStdString();
             columns.insert(identifierFold(c.name));
-            if (c.type == SqlType::VarChar || c.type == SqlType::Char)
+            if (c.type == SqlType::VarChar || c.type == SqlType::Char) {
                 EXPECT_GT(c.size, 0) << c.name.toStdString();
+            }
         }
         if (t.primaryKey)
             for (const QString& k : t.primaryKey->columns)
-                if (const ColumnDef* c = t.column(k))
+                if (const ColumnDef* c = t.column(k)) {
                     EXPECT_FALSE(c->nullable) << k.toStdString();
+                }
         std::vector<IndexDef> all = t.indexes;
         if (t.primaryKey)
             all.push_back(*t.primaryKey);
@@ -200,8 +202,9 @@ void expectColumn(const std::vector<TableDef>& tables, const QString& table, con
     EXPECT_EQ(col->size, size);
     if (key) {
         EXPECT_EQ(inKey(*t, column), *key);
-        if (*key)
+        if (*key) {
             EXPECT_FALSE(col->nullable);
+        }
     }
 }
 

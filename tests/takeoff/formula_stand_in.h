@@ -1,6 +1,6 @@
 #pragma once
 // A room for the formula tests: dimensions, areas, sides and memory values,
-// with a stand-in for the automatic formulas, shot sides, pillars and
+// with fake automatic formulas, shot sides, pillars and
 // fittings that the database provides in the program.
 #include "takeoff/formula/d9_cal.h"
 

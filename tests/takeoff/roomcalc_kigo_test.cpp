@@ -125,8 +125,9 @@ TEST(RoomcalcKigo, UnregisteredFittingSymbol)
     for (const Case& c : cases) {
         QString sym;
         EXPECT_EQ(Find_NoTateguKigo(L1(c.f), screen, table, sym, false), c.ok) << c.f;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(sym, L1(c.sym)) << c.f;
+        }
     }
 }
 

@@ -30,8 +30,9 @@ TEST(RoomcalcMemory, ArithmeticAndSyntaxCheck)
     for (const Case& c : cases) {
         const auto r = Script_Eval(L1(c.text));
         EXPECT_EQ(r.has_value(), c.ok) << c.text;
-        if (r)
+        if (r) {
             EXPECT_EQ(*r, cur(c.v)) << c.text;
+        }
     }
     struct Syn { const char* text; bool malformed; };
     const Syn syn[] = {{"6*2", false}, {"(1+2)X3", false}, {"-5*2", true}, {"1.1234567", true}, {"1.123456", false},

@@ -12,7 +12,7 @@
 //   Q80_単位ﾏｽﾀｰ, Q80_用途ﾏｽﾀｰ, Q80_構造ﾏｽﾀｰ, Q80_科目記号, Q80_科目設定,
 //   Q80_建具ﾏｽﾀｰ, Q80_姿図ﾏｽﾀｰ  the shared masters
 //   Q80_仕上ﾘｽﾄﾌｧｲﾙ基本       the finish-list file template (`Q80_仕上ﾘｽﾄﾌｧｲﾙ`, any `Q80_<name>` of LIST)
-//   Q80_仕上エラー            the error texts, and its Jet copy `Q80_仕上エラー.Q80`
+//   Q80_仕上エラー            the error texts, and its local file copy `Q80_仕上エラー.Q80`
 //   Q80_コード変換            the code conversion of the export
 //   ＴＥＶディスク容量        the free space (filled outside the system)
 //   Create.ud2                the work database of the export to the estimating program

@@ -34,7 +34,7 @@ std::vector<TableDef> costItemSettingTables();
 std::vector<TableDef> fittingsMasterTables();
 // Elevation master `Q80_姿図ﾏｽﾀｰ`: `姿図ﾏｽﾀｰ`.
 std::vector<TableDef> elevationMasterTables();
-// Error texts `Q80_仕上エラー` and its Jet copy `Q80_仕上エラー.Q80`: `エラーファイル`.
+// Error texts `Q80_仕上エラー` and its local file copy `Q80_仕上エラー.Q80`: `エラーファイル`.
 std::vector<TableDef> errorTextTables();
 // Code conversion `Q80_コード変換`: `工種コード`, `部位コード`, `単位コード`.
 std::vector<TableDef> codeConversionTables();

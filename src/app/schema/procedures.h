@@ -29,7 +29,7 @@ enum class DatabaseKind {
     WorkFile,       // the work-file template `Q80_ＱＺ空ＤＢ.Q80` and its copies
     BasicInfo,      // `Q80_ＱＺ基本情報`
     NameMaster,     // `Q80_名称ﾏｽﾀｰ`, any name master, the template `Q80_名称ﾏｽﾀ基本`
-    ErrorTexts,     // `Q80_仕上エラー` and its Jet copy `Q80_仕上エラー.Q80`
+    ErrorTexts,     // `Q80_仕上エラー` and its local file copy `Q80_仕上エラー.Q80`
     CodeConversion, // `Q80_コード変換`
     OtherMaster,    // unit, use, structure, cost-item, fittings, elevation masters, finish-list files
 };

@@ -124,8 +124,8 @@ public:
     {
         return database.isEmpty() ? columns(storedTableName) : std::vector<ColumnInfo>();
     }
-    // Qualifier for a Jet-style `IN '<file>'` source: the file made addressable
-    // like another database (SQLite: attached by its path).
+    // Qualifier for an `IN '<file>'` source (a database named by its file):
+    // the file made addressable like another database (SQLite: attached by its path).
     virtual QString qualifierForFile(const QString& file)
     {
         throw Error(err::CannotOpen, QStringLiteral("ファイル '%1' を開けません。").arg(file));

@@ -50,15 +50,15 @@ struct ColumnDef {
     int scale = 0;                // decimal
     bool nullable = true;
     bool identity = false;        // counter column, 1, 2, 3 ... on insert
-    std::optional<Value> defaultValue;
-    QString defaultName;          // the named default constraint, when the upgrades name one
+    std::optional<Value> defaultValue{};
+    QString defaultName{};        // the named default constraint, when the upgrades name one
 };
 
 struct IndexDef {
     QString name;
     QStringList columns;
     bool unique = false;
-    QList<bool> descending;       // per column, empty = all ascending
+    QList<bool> descending{};     // per column, empty = all ascending
 };
 
 struct TableDef {

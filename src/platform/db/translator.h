@@ -23,7 +23,7 @@ public:
     // Qualifier under which another database's tables are written: a plain
     // name (attach alias or schema) that the translator writes double-quoted.
     virtual QString qualifierFor(const QString& database) = 0;
-    // Qualifier for a Jet-style `IN '<file>'` source.
+    // Qualifier for an `IN '<file>'` source (a database named by its file).
     virtual QString qualifierForFile(const QString& file) = 0;
 };
 

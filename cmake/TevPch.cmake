@@ -1,0 +1,85 @@
+# Build settings of the project's own targets: warnings, warnings as errors,
+# precompiled headers, and the compiler cache that works with them.
+#
+# tev_build_settings() is called once at the end of the top CMakeLists.txt and
+# walks every target of the project's folders (src, tests, bench, fuzz), so a
+# library, test or benchmark added anywhere gets the same settings without
+# asking for them.
+
+option(TEV_WERROR "Treat compiler warnings in the project's own code as errors" OFF)
+option(TEV_PCH "Precompile the Qt and standard headers most sources include" ON)
+
+# Compiler cache: repeated builds (and CI runs on the same machine) reuse
+# objects from the cache in the home folder. With precompiled headers ccache
+# must not look at time macros or the defines inside the precompiled header,
+# and new headers must not make it refuse to cache.
+find_program(TEV_CCACHE ccache)
+if(TEV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${TEV_CCACHE})
+endif()
+
+# Qt Core and standard headers only, so that the same header serves logic
+# libraries (no Qt Widgets) and screens alike.
+set(TEV_PCH_HEADERS
+  <QByteArray> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
+  <QObject> <QSet> <QString> <QStringList> <QVariant>
+  <algorithm> <functional> <map> <memory> <optional> <utility> <vector>)
+
+# One precompiled header is built for position-independent library code and
+# one for executables (-fPIC and -fPIE headers cannot be mixed); every other
+# target reuses the one that fits.
+function(tev_pch_hosts)
+  set(dir ${CMAKE_BINARY_DIR}/tev_pch)
+  file(WRITE ${dir}/pch_lib.cpp "// Builds the shared precompiled header of the libraries.\n")
+  file(WRITE ${dir}/pch_exe.cpp "// Builds the shared precompiled header of the programs.\nint main() { return 0; }\n")
+  add_library(tev_pch_lib STATIC ${dir}/pch_lib.cpp)
+  add_executable(tev_pch_exe ${dir}/pch_exe.cpp)
+  foreach(host tev_pch_lib tev_pch_exe)
+    target_link_libraries(${host} PRIVATE Qt6::Core)
+    target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
+    set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+  endforeach()
+endfunction()
+
+function(tev_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    tev_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Applies the settings to every compiled target of the project.
+function(tev_build_settings)
+  tev_collect_targets(${PROJECT_SOURCE_DIR} all)
+  if(TEV_PCH)
+    tev_pch_hosts()
+  endif()
+  foreach(t ${all})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    target_compile_options(${t} PRIVATE -Wall -Wextra $<$<BOOL:${TEV_WERROR}>:-Werror>)
+    # GCC 12 at -O2 reports the move of a std::variant that holds a QString
+    # (platform::Value pushed into a vector) as "may be used uninitialized"
+    # inside Qt's headers: a known false positive, not a fault of the code.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -Wno-maybe-uninitialized)
+    endif()
+    # The fuzz target is built by clang with sanitizers: its own flags, no shared header.
+    get_target_property(no_pch ${t} TEV_NO_PCH)
+    if(TEV_PCH AND NOT no_pch)
+      if(type STREQUAL "EXECUTABLE")
+        target_precompile_headers(${t} REUSE_FROM tev_pch_exe)
+      else()
+        target_precompile_headers(${t} REUSE_FROM tev_pch_lib)
+      endif()
+    endif()
+  endforeach()
+endfunction()
