@@ -15,7 +15,7 @@ namespace {
 
 // Fake formula services: formulas by code, dimensions filled in
 // as "<formula>@<type>/<screen>".
-struct StandInFormulas : AutoShikiServices {
+struct FakeFormulas : AutoShikiServices {
     QString Get_AutoShiki(const QString& type, int code) override
     {
         lookups.push_back(code);
@@ -31,7 +31,7 @@ struct StandInFormulas : AutoShikiServices {
 // The finish take-off grid: 71 columns, choice in 22, formula in 24.
 struct TakeoffFormulas : ::testing::Test {
     GridModel SS{71, 10};
-    StandInFormulas formulas;
+    FakeFormulas formulas;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The formula engine on worked cases, in double and fixed-point mode, with
 // both displays checked beside the value.
-#include "formula_stand_in.h"
+#include "formula_fake.h"
 #include "takeoff/formula/d9_cal.h"
 
 #include "common/rounding.h"
@@ -36,7 +36,7 @@ protected:
         return SikiCal_Cur(ctx, f, autoCode, 1, line);
     }
 
-    formula_test::StandIn stand;
+    formula_test::Fake stand;
     FormulaErrorList errors;
     Context ctx;
 };

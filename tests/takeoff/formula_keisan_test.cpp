@@ -1,6 +1,6 @@
 // The calculator of plain arithmetic texts and the evaluator of long formula
 // texts.
-#include "formula_stand_in.h"
+#include "formula_fake.h"
 #include "takeoff/formula/cls_keisan.h"
 #include "takeoff/formula/moda08_calc.h"
 
@@ -61,7 +61,7 @@ protected:
         result = -1;
         return modA08Calc::A08_SikiCal(text, result, source);
     }
-    formula_test::StandIn stand;
+    formula_test::Fake stand;
     modA08Calc::FittingSource source{&stand, 42, u"010", 2};
     double result = 0;
 };

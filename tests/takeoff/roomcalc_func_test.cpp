@@ -163,14 +163,14 @@ TEV_DB_TEST_SUITE(RoomcalcFuncDb);
 
 } // namespace
 
-#include "formula_stand_in.h"
+#include "formula_fake.h"
 #include "takeoff/roomcalc/auto_shiki.h"
 
 namespace {
 
 TEST(RoomcalcFunc, AutomaticFormulaCellServices)
 {
-    formula_test::StandIn stand;
+    formula_test::Fake stand;
     KobaiPanel screen0 = panel("4", "3", "", "", "2.5", "");
     KobaiPanel screen1 = panel("5", "6", "", "", "2", "");
     screen1.imKobai = QStringLiteral("1.12");

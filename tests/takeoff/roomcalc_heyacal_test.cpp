@@ -2,7 +2,7 @@
 // totals, per-area quantities and the formula error rows.
 #include "takeoff/roomcalc/heya_cal.h"
 
-#include "formula_stand_in.h"
+#include "formula_fake.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/grid_layout.h"
 
@@ -53,7 +53,7 @@ protected:
         return l;
     }
 
-    formula_test::StandIn stand;
+    formula_test::Fake stand;
     FormulaErrorList errors;
     Context ctx;
     MemorySiki siki;

@@ -18,9 +18,9 @@ inline Currency cur(const char* text)
     return c;
 }
 
-class StandIn : public D9_Cal::Resolver {
+class Fake : public D9_Cal::Resolver {
 public:
-    StandIn()
+    Fake()
     {
         autos[QStringLiteral("1/1")] = QStringLiteral("S");
         autos[QStringLiteral("1/2")] = QStringLiteral("L*E");
