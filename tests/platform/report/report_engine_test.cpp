@@ -150,8 +150,9 @@ TEST(ReportRunLoop, PagesSectionsAndPositions)
             for (const QString& part : p.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 if (!part.startsWith(QLatin1Char('P')) && !part.startsWith(QLatin1Char('E')))
                     body << part.section(QLatin1Char('@'), 0, 0);
-        if (c.footers && c.action.isEmpty())
+        if (c.footers && c.action.isEmpty()) {
             EXPECT_EQ(script.printedOrder, body);
+        }
         EXPECT_EQ(script.ends, 1);
         EXPECT_EQ(script.pageEnds, report.pages().count());
         EXPECT_TRUE(report.finished());

@@ -150,8 +150,9 @@ TEST(ReportPrinting, RangeCopiesAndAbortThroughQPrinterPdf)
         r.abortAt = c.abortAt;
         EXPECT_EQ(ui::printPages(printer, report.pages(), c.from, c.to, c.copies, &r), c.result);
         EXPECT_EQ(r.seen, c.seen);
-        if (c.pdfPages >= 0)
+        if (c.pdfPages >= 0) {
             EXPECT_EQ(pdfPageCount(path), c.pdfPages);
+        }
     }
     // A printer that cannot start its job is a failure, not a success.
     QPrinter broken(QPrinter::HighResolution);
