@@ -21,6 +21,15 @@ std::optional<bool> RoomBackupOn(platform::db::Connection& system)
     return !v.isNull() && !v.isEmpty() && v.toInt() == 1;
 }
 
+bool RoomBackupSwitchable(platform::db::Connection& system)
+{
+    const Value v = system.scalar(QStringLiteral("SELECT 基本情報Opt FROM 基本情報"));
+    if (v.isNull() || v.isEmpty())
+        return true;
+    const qint64 code = v.toInt();
+    return code == 0 || code == 1;
+}
+
 void SetRoomBackup(platform::db::Connection& system, bool on)
 {
     system.execute(QStringLiteral("UPDATE 基本情報 SET 基本情報Opt = ?"), {Value(on ? 1 : 0)});

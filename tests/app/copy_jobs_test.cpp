@@ -58,7 +58,7 @@ protected:
             return;
         root_ = std::make_unique<TestDataRoot>();
         platform::Messages::install(ui_);
-        progress::installWindows({run_});
+        progress::installWindows({run_, nullptr, nullptr});
         project_ = newDatabase(kProject);
         schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
         // Work tables the lists name that a project gets only later.

@@ -348,6 +348,11 @@ TEST_P(ShellWindowTest, HiddenKeysSwitchTheProjectAndServerSettings)
                                        "仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.", "「 佐藤 」 が編集中です。"}));
     key(Qt::Key_F); // no other window: no message
     EXPECT_EQ(messages_->calls().size(), 4u);
+    // Another value is the installation's edition code: the switch leaves it.
+    sys_->execute("UPDATE 基本情報 SET 基本情報Opt = 10");
+    key(Qt::Key_O);
+    EXPECT_EQ(sys_->scalar("SELECT 基本情報Opt FROM 基本情報").toInt(), 10);
+    EXPECT_EQ(boxTexts().last(), "この版では仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を切り替えできません.");
 }
 
 TEST_P(ShellWindowTest, RoomRestoreFromTheShellHoldsTheRoomListLockWhileItsDialogIsOpen)

@@ -19,7 +19,7 @@ struct CellFormat {
     bool bold = false;
     Align align = Align::Left;
     Border top = Border::None, bottom = Border::None, left = Border::None, right = Border::None;
-    QString numberFormat; // empty: General
+    QString numberFormat = {}; // empty: General
 };
 
 using CellValue = std::variant<std::monostate, QString, double>;

@@ -9,6 +9,7 @@
 #include "common/ui/zoom.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "shell/edition.h"
 #include "shell/maintenance_switches.h"
 #include "shell/ui/file_info_window.h"
 
@@ -381,54 +382,22 @@ void MDI_data_main::focusControl(const QString& control)
 
 QLabel* MDI_data_main::panel(int i) const { return i >= 1 && i <= panels_.size() ? panels_[i - 1] : nullptr; }
 
-void MDI_data_main::applyEnglishTexts()
+void MDI_data_main::applyEditionTexts(int edition)
 {
-    const std::pair<const char*, const char*> menus[] = {{"mnu_file", "file"},        {"mnu_HENSYUU", "editing"},
-                                                         {"mnu_Display", "indication"}, {"mnu_HIROI", "integrate"},
-                                                         {"mnu_KEISAN", "calculation"}, {"mnu_MASTER", "master"},
-                                                         {"mnu_INSATU", "print"},       {"mnu_OPTION", "option"},
-                                                         {"mnu_WINDOW", "window"}};
-    for (const auto& [n, t] : menus) {
-        if (QMenu* m = menus_.value(QLatin1String(n)))
-            m->setTitle(QLatin1String(t));
-        else if (QAction* a = actions_.value(QLatin1String(n)))
-            a->setText(QLatin1String(t));
+    for (const shell::MenuText& t : shell::EditionMenuTexts(edition)) {
+        if (QMenu* m = menus_.value(t.menu))
+            m->setTitle(t.caption);
+        else if (QAction* a = actions_.value(t.menu))
+            a->setText(t.caption);
     }
-    struct T {
-        const char* name;
-        const char* caption;
-        const char* tip;
-    };
-    const T texts[] = {{"Com_H1", "sum1", "summary 1"},
-                       {"Com_H14", "sum2", "summary 2"},
-                       {"Com_H2", "sum3", "summary 3"},
-                       {"Com_H4", "fitting integrate", "fitting integrate"},
-                       {"Com_H3", "finish schedule", "finish schedule"},
-                       {"Com_H17", "finish list", "finish list"},
-                       {"Com_H5", "finish integrate", "finish integrate"},
-                       {"Com_H6", "wood integrate", "wood integrate"},
-                       {"Com_H7", "name addition", "name addition"},
-                       {"Com_H15", "type fitting", "type fitting"},
-                       {"Com_H16", "type integrate", "type integrate"},
-                       {"Com_H12", "part", "part distinction"},
-                       {"Com_H13", "subject", "subject distinction"},
-                       {"Com_H10", "check calc", "check+calculation"},
-                       {"Com_H11", "print", "print"},
-                       {"Com_H8", "error", "error"},
-                       {"ShiageList", "list", "list"},
-                       {"Digitaiza", "draw", "drawing"},
-                       {"DigitaizaIn", "uptake", "uptake"}};
-    for (const T& t : texts) {
-        QAbstractButton* b = buttons_[t.name];
-        b->setText(QLatin1String(t.caption));
-        b->setToolTip(QLatin1String(t.tip));
+    for (const shell::ButtonText& t : shell::EditionButtonTexts(edition)) {
+        QAbstractButton* b = buttons_.value(t.button);
+        if (!b)
+            continue;
+        b->setText(t.caption);
+        b->setToolTip(t.toolTip);
         QFont f = b->font();
-        const QString n = QLatin1String(t.name);
-        f.setPointSize(n == QLatin1String("DigitaizaIn") ? 6
-                       : (n == QLatin1String("Com_H10") || n == QLatin1String("Com_H11") || n == QLatin1String("Com_H8") ||
-                          n == QLatin1String("ShiageList"))
-                           ? 7
-                           : 9);
+        f.setPointSize(t.pointSize);
         b->setFont(f);
     }
 }

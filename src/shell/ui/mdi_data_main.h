@@ -85,7 +85,8 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
-    void applyEnglishTexts();
+    // The edition's texts of the top menus and toolbar buttons (none for most editions).
+    void applyEditionTexts(int edition);
     void applyOptions();
     void loadCheckItems();
     void closeToolWindows(int mode);

@@ -124,6 +124,10 @@ void MDI_data_main::switchRoomBackup()
             platform::msgBox(failed, mb::Critical);
             return;
         }
+        if (!shell::RoomBackupSwitchable(*s_.cnSystem)) {
+            platform::msgBox(QStringLiteral("この版では仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を切り替えできません."), mb::Exclamation);
+            return;
+        }
         platform::msgBox(*on ? QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.")
                              : QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'ON' にしました."),
                          mb::Information);

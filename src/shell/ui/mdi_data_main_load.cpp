@@ -30,8 +30,7 @@ namespace mb = platform::mb;
 
 bool MDI_data_main::Load()
 {
-    if (s_.kihonJohoOpt == 10)
-        applyEnglishTexts();
+    applyEditionTexts(s_.kihonJohoOpt);
     setWindowTitle(shell::kDesignCaption);
     if (manager_)
         move(manager_->pos());
