@@ -74,9 +74,10 @@ QList<BatchRow> batchRows(app::AppState& s, const QString& folder, const std::op
     return rows;
 }
 
-Outcome saveBatchProject(app::AppState& s, const QString& folder, const QString& name, const QString& destFolder,
+Outcome saveBatchProject(ArchiveHost& host, const QString& folder, const QString& name, const QString& destFolder,
                          bool registerFiles)
 {
+    app::AppState& s = host.state();
     const QString local = projects::shareFolder(s, folder);
     const QString file = local.isEmpty() ? QString() : mdlChgSQL::dataFileIn(local, kDbPrefix + name);
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
@@ -91,7 +92,7 @@ Outcome saveBatchProject(app::AppState& s, const QString& folder, const QString&
     save.objectName = name;
     save.registerFiles = registerFiles;
     save.flavor = Flavor::Batch;
-    return saveDatabase(save);
+    return saveDatabase(host, save);
 }
 
 } // namespace archives

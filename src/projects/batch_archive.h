@@ -37,7 +37,7 @@ QList<BatchRow> batchRows(app::AppState& s, const QString& folder, const std::op
 // Saves the project `name` whose data file lies in `folder` as
 // "Q80_<name>.001" … in `destFolder`. A project without its data file is
 // refused with "<name>ﾌｧｲﾙが見つかりませんでした" (title "確認").
-Outcome saveBatchProject(app::AppState& s, const QString& folder, const QString& name, const QString& destFolder,
+Outcome saveBatchProject(ArchiveHost& host, const QString& folder, const QString& name, const QString& destFolder,
                          bool registerFiles);
 
 } // namespace archives

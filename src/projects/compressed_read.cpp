@@ -121,7 +121,7 @@ private:
 
 // Joins and extracts an archive into `own`: the extracted files' folder, or
 // empty after the message (kMsgStartOver with `icon`).
-bool joinAndExtract(const QString& firstPiece, const QString& code, const QString& own, int missingIcon, int icon,
+bool joinAndExtract(ArchiveHost& host, const QString& firstPiece, const QString& code, const QString& own, int missingIcon, int icon,
                     QString* joined)
 {
     if (lzhpieces::File_Joint(firstPiece, own, code, missingIcon) == -1) {
@@ -129,7 +129,7 @@ bool joinAndExtract(const QString& firstPiece, const QString& code, const QStrin
         return false;
     }
     *joined = own + lzhpieces::MinusPathFile(firstPiece).chopped(4) + QStringLiteral(".lzh");
-    if (Module1::LzhExtract(services().owner, QStringLiteral("e"), *joined, own + QStringLiteral("x/"))) {
+    if (Module1::LzhExtract(host.owner(), QStringLiteral("e"), *joined, own + QStringLiteral("x/"))) {
         Module1::box(kMsgStartOver, icon);
         return false;
     }
@@ -139,26 +139,25 @@ bool joinAndExtract(const QString& firstPiece, const QString& code, const QStrin
 // Copies the new database files in (old ones kept aside by `r`) and
 // attaches: true when installed. On failure everything is put back (and the
 // old database attached again) after the message.
-bool install(Replacement& r, const QStringList& files, const QString& db, const QString& kind)
+bool install(ArchiveHost& host, Replacement& r, const QStringList& files, const QString& db, const QString& kind)
 {
-    const Services& sv = services();
     try {
         r.putNew(files);
     } catch (const platform::Error& e) {
         const bool hadOld = r.hadOld();
         r.undo();
-        if (hadOld && (!sv.attach || sv.attach(db, kind)))
+        if (hadOld && host.attach(db, kind))
             Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
         else
             Module1::programErrorBox(e);
         return false;
     }
-    if (sv.attach && !sv.attach(db, kind))
+    if (!host.attach(db, kind))
         return true;
     const bool hadOld = r.hadOld();
     r.undo();
     // With the old files back and attached, what was there is intact.
-    if (hadOld && sv.attach && !sv.attach(db, kind))
+    if (hadOld && !host.attach(db, kind))
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
     else
         Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
@@ -177,9 +176,9 @@ QStringList extractedFiles(const QString& x, const QString& mdfName, const QStri
 
 // ---- the learning master ----
 
-ReadResult readLearning(const QString& file)
+ReadResult readLearning(ArchiveHost& host, const QString& file)
 {
-    app::AppState& s = stateOf(services());
+    app::AppState& s = host.state();
     if (mdlChgSQL::HaitaLock(s, kLockRead, kLearningDb)) {
         Module1::box(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, kTitleConfirm);
         return {};
@@ -244,10 +243,9 @@ ReadResult readLearning(const QString& file)
 
 // ---- drawings ----
 
-ReadResult readDrawing(const QString& firstPiece, const ArchiveKind& k)
+ReadResult readDrawing(ArchiveHost& host, const QString& firstPiece, const ArchiveKind& k)
 {
-    const Services& sv = services();
-    app::AppState& s = stateOf(sv);
+    app::AppState& s = host.state();
     const bool shot = k.folderKind == kKindShot;
     const QString name = lzhpieces::MinusPathFile(firstPiece).chopped(4);
     const QString root = drawingRoot(s, k.folderKind);
@@ -275,7 +273,7 @@ ReadResult readDrawing(const QString& firstPiece, const ArchiveKind& k)
     // The archive is extracted and checked before the old folder is touched.
     const QString x = work + QStringLiteral("x/");
     QDir().mkpath(x);
-    if (Module1::LzhExtract(sv.owner, QStringLiteral("e"), joined, x)) {
+    if (Module1::LzhExtract(host.owner(), QStringLiteral("e"), joined, x)) {
         Module1::box(kMsgStartOver, mb::Exclamation);
         return {};
     }
@@ -347,7 +345,7 @@ bool isOurDatabaseFile(const QString& file, const QString& requiredTable)
     }
 }
 
-ReadResult readArchive(const QString& firstPiece)
+ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
 {
     const auto kind = archiveKindOf(lzhpieces::MinusPathFile(firstPiece));
     if (!kind || kind->folderKind == kKindProject) {
@@ -355,10 +353,9 @@ ReadResult readArchive(const QString& firstPiece)
         return {Outcome::Failed, false};
     }
     if (kind->folderKind == kKindDrawing || kind->folderKind == kKindShot)
-        return readDrawing(firstPiece, *kind);
+        return readDrawing(host, firstPiece, *kind);
 
-    const Services& sv = services();
-    app::AppState& s = stateOf(sv);
+    app::AppState& s = host.state();
     auto own = ownFolder(s);
     if (!own)
         return {};
@@ -366,13 +363,13 @@ ReadResult readArchive(const QString& firstPiece)
     const QString x = work + QStringLiteral("x/");
     QDir().mkpath(x);
     QString joined;
-    if (!joinAndExtract(firstPiece, kind->code, work, 0, mb::OKOnly, &joined))
+    if (!joinAndExtract(host, firstPiece, kind->code, work, 0, mb::OKOnly, &joined))
         return {};
-    if (Module1::LzhFindFile(sv.owner, joined, 1) == kLearningFile) {
+    if (Module1::LzhFindFile(host.owner(), joined, 1) == kLearningFile) {
         const QString tsv = findFileNoCase(x, kLearningFile);
-        return readLearning(tsv.isEmpty() ? x + kLearningFile : tsv);
+        return readLearning(host, tsv.isEmpty() ? x + kLearningFile : tsv);
     }
-    const QString mdf = Module1::LzhFindFile(sv.owner, joined, 0);
+    const QString mdf = Module1::LzhFindFile(host.owner(), joined, 0);
     QFile::remove(joined);
     const QString db = mdf.chopped(4);
     if (!mdf.startsWith(kDbPrefix) || !soundArchiveName(db.mid(kDbPrefix.size()), 124)
@@ -391,7 +388,7 @@ ReadResult readArchive(const QString& firstPiece)
         ~Unlock() { mdlChgSQL::HaitaUnlock(s, kLockRead, db); }
     } unlock{s, db};
 
-    const QString found = sv.findProject ? sv.findProject(db) : QString();
+    const QString found = host.findProject(db);
     if (!found.isEmpty()) {
         Module1::box(QStringLiteral("下記フォルダに『 ") + master
                          + QStringLiteral(" 』と同じ名前の物件が存在します。物件名と同じ名前のデータを読込む事はできません。\r\n")
@@ -411,35 +408,30 @@ ReadResult readArchive(const QString& firstPiece)
             return {};
         }
         // Detached from its own folder: the data are written back there, never over the extracted files.
-        if (!sv.detach || sv.detach(db, kind->folderKind)) {
+        if (host.detach(db, kind->folderKind)) {
             Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
             return {};
         }
         if (!r.keepOld(db)) {
             r.undo();
-            if (sv.attach)
-                sv.attach(db, kind->folderKind);
+            host.attach(db, kind->folderKind);
             Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
             return {};
         }
     }
-    if (sv.showProgress)
-        sv.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), db + QStringLiteral(" 複写中"));
-    const bool ok = install(r, extractedFiles(x, mdf, db), db, kind->folderKind);
-    if (sv.closeProgress)
-        sv.closeProgress();
+    host.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), db + QStringLiteral(" 複写中"));
+    const bool ok = install(host, r, extractedFiles(x, mdf, db), db, kind->folderKind);
+    host.closeProgress();
     if (!ok)
         return {};
     Module1::box(kReadDone, mb::OKOnly);
-    if (sv.refreshList)
-        sv.refreshList();
+    host.refreshList();
     return {Outcome::Saved, true};
 }
 
-Outcome readProject(const QString& firstPiece)
+Outcome readProject(ArchiveHost& host, const QString& firstPiece)
 {
-    const Services& sv = services();
-    app::AppState& s = stateOf(sv);
+    app::AppState& s = host.state();
     auto own = ownFolder(s);
     if (!own)
         return Outcome::Failed;
@@ -447,9 +439,9 @@ Outcome readProject(const QString& firstPiece)
     const QString x = work + QStringLiteral("x/");
     QDir().mkpath(x);
     QString joined;
-    if (!joinAndExtract(firstPiece, QStringLiteral("000"), work, mb::Exclamation, mb::Exclamation, &joined))
+    if (!joinAndExtract(host, firstPiece, QStringLiteral("000"), work, mb::Exclamation, mb::Exclamation, &joined))
         return Outcome::Failed;
-    const QString mdf = Module1::LzhFindFile(sv.owner, joined, 0);
+    const QString mdf = Module1::LzhFindFile(host.owner(), joined, 0);
     QFile::remove(joined);
     const QString db = mdf.chopped(4);
     const QString name = db.mid(kDbPrefix.size());
@@ -461,7 +453,7 @@ Outcome readProject(const QString& firstPiece)
     const QString folder = projects::kindFolder(s, kKindProject);
     QDir().mkpath(folder);
     Replacement r(folder, work + QStringLiteral("old/"));
-    const QString found = sv.findProject ? sv.findProject(db) : QString();
+    const QString found = host.findProject(db);
     const QString existing = dataFileIn(folder, db);
     if (!existing.isEmpty()) {
         const QString q = folder + mdf + QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ")
@@ -469,14 +461,13 @@ Outcome readProject(const QString& firstPiece)
             + stamp(QFileInfo(x + mdf)) + QStringLiteral("\r 上書きしてもよろしいですか？");
         if (Module1::box(q, mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
             return Outcome::Cancelled;
-        if (!sv.detach || sv.detach(db, kKindProject)) {
+        if (host.detach(db, kKindProject)) {
             Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
             return Outcome::Failed;
         }
         if (!r.keepOld(db)) {
             r.undo();
-            if (sv.attach)
-                sv.attach(db, kKindProject);
+            host.attach(db, kKindProject);
             Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
             return Outcome::Failed;
         }
@@ -486,10 +477,9 @@ Outcome readProject(const QString& firstPiece)
                      mb::Exclamation, kTitleConfirm);
         return Outcome::Failed;
     }
-    if (sv.showProgress)
-        sv.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), name + QStringLiteral(" 複写中"));
-    const bool ok = install(r, extractedFiles(x, mdf, db), db, kKindProject);
-    if (ok && sv.registerProject) {
+    host.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), name + QStringLiteral(" 複写中"));
+    const bool ok = install(host, r, extractedFiles(x, mdf, db), db, kKindProject);
+    if (ok) {
         RegisterValues v;
         auto value = [&](const QString& ext) -> std::optional<QString> {
             const QString f = findFileNoCase(x, db + ext);
@@ -515,10 +505,9 @@ Outcome readProject(const QString& firstPiece)
         }
         if (auto t = orNull(value(QStringLiteral(".003")), &isNull))
             v.remarks = isNull ? QString() : func::SjisCutB(*t, 1024);
-        sv.registerProject(name, s.bukkenFolder, v);
+        host.registerProject(name, s.bukkenFolder, v);
     }
-    if (sv.closeProgress)
-        sv.closeProgress();
+    host.closeProgress();
     return ok ? Outcome::Saved : Outcome::Failed;
 }
 

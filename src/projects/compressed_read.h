@@ -17,8 +17,8 @@
 // again, so a failed read leaves what was there intact and openable.
 //
 // The runs show the system's messages themselves (through platform::Messages)
-// and use archives::services() for attach, detach, the project-tree search,
-// the register and the progress window.
+// and use the archives::ArchiveHost handed to them for the state, attach,
+// detach, the project-tree search, the register and the progress window.
 #include "projects/compressed_save.h"
 
 #include <QList>
@@ -46,12 +46,12 @@ struct ReadResult {
 // shot-drawing archive from its first piece (".101", ".201", ".301",
 // ".D01", ".S01"); lock "33" on the database name is held during a
 // database read. Another ending: the extension message, window kept open.
-ReadResult readArchive(const QString& firstPiece);
+ReadResult readArchive(ArchiveHost& host, const QString& firstPiece);
 
 // Reads one project archive (first piece "Q80_<name>.001") into the current
 // user folder, with its register row. Cancelled: the user declined to
 // replace the project that is there.
-Outcome readProject(const QString& firstPiece);
+Outcome readProject(ArchiveHost& host, const QString& firstPiece);
 
 // True when `name` can name a project, master or drawing folder taken from
 // an archive: not empty, not "." or "..", no control character and none of

@@ -27,64 +27,10 @@ const QString kSaveFailed = QStringLiteral("保存処理中に異常が発生し
 const QString kCopyFailed = QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください");
 const QString kAddCommand = QStringLiteral("a -r");
 
-Services& installed();
-
-// The state the installed services work on.
-app::AppState& current()
+// The copy window of a save, `line2` naming what is copied.
+void showProgress(ArchiveHost& host, const QString& line2)
 {
-    return stateOf(installed());
-}
-
-// The program's own services: the file layer, the register, the copy window,
-// on the state of the installed services (app::state() unless one is set).
-Services defaults()
-{
-    Services s;
-    s.detach = [](const QString& db, const QString& kind) { return projects::DB_Detach(current(), db, kind); };
-    s.attach = [](const QString& db, const QString& kind) { return projects::DB_Attach(current(), db, kind); };
-    s.findProject = [](const QString& db) {
-        const auto m = projects::FindProjectMdf(current(), db);
-        return m ? m->folder : QString();
-    };
-    s.registerProject = [](const QString& name, const QString& folder, const RegisterValues& v) {
-        auto& st = current();
-        const QString keep = st.bukkenFolder;
-        st.bukkenFolder = folder;
-        kyotu::DataTblFields f;
-        f.kanriNo = v.managementNumber;
-        f.biko = v.remarks;
-        f.color = v.color;
-        // A project read over one of the same name keeps one register row.
-        const bool known = st.cnSystem
-            && !st.cnSystem->query(QStringLiteral("SELECT 物件名 FROM DATATBL WHERE 物件名 = ?"), {platform::Value(name)})->eof();
-        if (!known)
-            kyotu::Upd_DataTbl(st, kyotu::DataTblInsert, name, QDate::currentDate());
-        kyotu::Upd_DataTbl(st, kyotu::DataTblUpdate, name, QDate::currentDate(), {}, f);
-        st.bukkenFolder = keep;
-    };
-    s.showProgress = [](const QString&, const QString&, const QString& line2) {
-        progress::busyWindow().ShowCopying(line2.left(line2.size() - QStringLiteral(" 複写中").size()));
-    };
-    s.closeProgress = [] { progress::busyWindow().close(); };
-    return s;
-}
-
-Services& installed()
-{
-    static Services s = defaults();
-    return s;
-}
-
-void showProgress(const Services& sv, const QString& line2)
-{
-    if (sv.showProgress)
-        sv.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), line2);
-}
-
-void closeProgress(const Services& sv)
-{
-    if (sv.closeProgress)
-        sv.closeProgress();
+    host.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), line2);
 }
 
 // The piece writer with the messages of the flavour: Saved, Cancelled or
@@ -163,27 +109,53 @@ QString findFileNoCase(const QString& folder, const QString& name)
     return {};
 }
 
-// ---- services and folders ----
+// ---- the program's own host ----
 
-Services& services()
+bool FileLayerHost::detach(const QString& database, const QString& kind)
 {
-    return installed();
+    return projects::DB_Detach(state_, database, kind);
 }
 
-void setServices(Services s)
+bool FileLayerHost::attach(const QString& database, const QString& kind)
 {
-    installed() = std::move(s);
+    return projects::DB_Attach(state_, database, kind);
 }
 
-void restoreServices()
+QString FileLayerHost::findProject(const QString& database)
 {
-    installed() = defaults();
+    const auto m = projects::FindProjectMdf(state_, database);
+    return m ? m->folder : QString();
 }
 
-app::AppState& stateOf(const Services& s)
+void FileLayerHost::registerProject(const QString& projectName, const QString& folder, const RegisterValues& values)
 {
-    return s.state ? *s.state : app::state();
+    auto& st = state_;
+    const QString keep = st.bukkenFolder;
+    st.bukkenFolder = folder;
+    kyotu::DataTblFields f;
+    f.kanriNo = values.managementNumber;
+    f.biko = values.remarks;
+    f.color = values.color;
+    // A project read over one of the same name keeps one register row.
+    const bool known = st.cnSystem
+        && !st.cnSystem->query(QStringLiteral("SELECT 物件名 FROM DATATBL WHERE 物件名 = ?"), {platform::Value(projectName)})->eof();
+    if (!known)
+        kyotu::Upd_DataTbl(st, kyotu::DataTblInsert, projectName, QDate::currentDate());
+    kyotu::Upd_DataTbl(st, kyotu::DataTblUpdate, projectName, QDate::currentDate(), {}, f);
+    st.bukkenFolder = keep;
 }
+
+void FileLayerHost::showProgress(const QString&, const QString&, const QString& line2)
+{
+    progress::busyWindow().ShowCopying(line2.left(line2.size() - QStringLiteral(" 複写中").size()));
+}
+
+void FileLayerHost::closeProgress()
+{
+    progress::busyWindow().close();
+}
+
+// ---- folders ----
 
 QString localWorkFolder()
 {
@@ -214,10 +186,10 @@ QByteArray registerFileText(const std::optional<QString>& value)
     return platform::cp932::encode(value ? *value : QStringLiteral("Null")) + "\r\n";
 }
 
-RegisterValues readRegisterValues(const QString& projectName)
+RegisterValues readRegisterValues(app::AppState& s, const QString& projectName)
 {
     RegisterValues v;
-    auto* cn = stateOf(services()).cnSystem;
+    auto* cn = s.cnSystem;
     if (!cn)
         throw platform::Error(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
                               QStringLiteral("archives"));
@@ -242,9 +214,8 @@ RegisterValues readRegisterValues(const QString& projectName)
 
 // ---- runs ----
 
-Outcome saveDatabase(const DatabaseSave& save)
+Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
 {
-    const Services& sv = services();
     const QFileInfo data(save.dataFile);
     const QString db = data.fileName().chopped(4);
     const QString source = Module1::withSeparator(data.absolutePath());
@@ -254,7 +225,7 @@ Outcome saveDatabase(const DatabaseSave& save)
                                                     : QStringLiteral("100");
     WorkFiles made(localWorkFolder());
 
-    if (!sv.detach || sv.detach(db, save.kind)) {
+    if (host.detach(db, save.kind)) {
         Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
         return Outcome::Failed;
     }
@@ -263,7 +234,7 @@ Outcome saveDatabase(const DatabaseSave& save)
     bool attached = false;
     try {
         QDir().mkpath(made.folder());
-        showProgress(sv, save.flavor == Flavor::Batch ? QStringLiteral(" 複写中") : save.objectName + QStringLiteral(" 複写中"));
+        showProgress(host, save.flavor == Flavor::Batch ? QStringLiteral(" 複写中") : save.objectName + QStringLiteral(" 複写中"));
         packed.append(made.add(save.base + QStringLiteral(".MDF")));
         copyReplacing(save.dataFile, packed.last());
         // Database files of this system have no log file; one that is there goes along.
@@ -273,13 +244,13 @@ Outcome saveDatabase(const DatabaseSave& save)
             copyReplacing(ldf, packed.last());
         }
         attached = true;
-        if (!sv.attach || sv.attach(db, save.kind)) {
-            closeProgress(sv);
+        if (host.attach(db, save.kind)) {
+            host.closeProgress();
             Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
             return Outcome::Failed;
         }
         if (save.kind == kKindProject && save.registerFiles) {
-            const RegisterValues reg = readRegisterValues(save.objectName);
+            const RegisterValues reg = readRegisterValues(host.state(), save.objectName);
             const std::optional<QString> color =
                 reg.color ? std::optional<QString>(QString::number(*reg.color)) : std::nullopt;
             const std::optional<QString> values[] = {reg.managementNumber, color, reg.remarks};
@@ -288,11 +259,11 @@ Outcome saveDatabase(const DatabaseSave& save)
                 writeBytes(packed.last(), registerFileText(values[i]));
             }
         }
-        closeProgress(sv);
+        host.closeProgress();
     } catch (const platform::Error&) {
         if (!attached)
-            sv.attach(db, save.kind);
-        closeProgress(sv);
+            host.attach(db, save.kind);
+        host.closeProgress();
         Module1::box(kCopyFailed, mb::OKOnly, kTitleConfirm);
         return Outcome::Failed;
     }
@@ -300,7 +271,7 @@ Outcome saveDatabase(const DatabaseSave& save)
     const QString archive = made.add(save.base + QStringLiteral(".lzh"));
     QFile::remove(archive); // an archive left by an earlier run would take the files in
     for (const QString& f : std::as_const(packed)) {
-        if (Module1::LzhCompress(sv.owner, kAddCommand, f, made.folder())) {
+        if (Module1::LzhCompress(host.owner(), kAddCommand, f, made.folder())) {
             Module1::box(kMsgStartOver, mb::OKOnly, kTitleConfirm);
             return Outcome::Failed;
         }
@@ -308,15 +279,14 @@ Outcome saveDatabase(const DatabaseSave& save)
     return writePieces(archive, save.destFolder, pattern, {}, save.flavor);
 }
 
-Outcome saveLearningMaster(const QString& destFolder)
+Outcome saveLearningMaster(ArchiveHost& host, const QString& destFolder)
 {
-    const Services& sv = services();
     WorkFiles made(localWorkFolder());
     QDir().mkpath(made.folder());
     const QString file = made.add(kLearningFile);
     QByteArray bytes;
     try {
-        auto& s = stateOf(sv);
+        auto& s = host.state();
         if (!s.openDatabase)
             throw platform::Error(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
                                   QStringLiteral("archives"));
@@ -341,20 +311,19 @@ Outcome saveLearningMaster(const QString& destFolder)
         Module1::programErrorBox(e);
         return Outcome::Failed;
     }
-    if (Module1::LzhCompress(sv.owner, kAddCommand, file, made.folder())) {
+    if (Module1::LzhCompress(host.owner(), kAddCommand, file, made.folder())) {
         Module1::box(kMsgStartOver, mb::OKOnly, kTitleConfirm);
         return Outcome::Failed;
     }
     return writePieces(archive, destFolder, QStringLiteral("100"), {}, Flavor::Dialog);
 }
 
-Outcome saveDrawingFolder(const QString& folder, const QString& name, const QString& kind, const QString& destFolder)
+Outcome saveDrawingFolder(ArchiveHost& host, const QString& folder, const QString& name, const QString& kind, const QString& destFolder)
 {
-    const Services& sv = services();
     // A folder of this run's own inside the share's work folder: the copies
     // never meet another workstation's files of the same name.
-    QDir().mkpath(shareWorkFolder(stateOf(sv)));
-    QTemporaryDir own(shareWorkFolder(stateOf(sv)) + QStringLiteral("save-XXXXXX"));
+    QDir().mkpath(shareWorkFolder(host.state()));
+    QTemporaryDir own(shareWorkFolder(host.state()) + QStringLiteral("save-XXXXXX"));
     if (!own.isValid()) {
         Module1::box(fileError(own.path(), own.errorString()).description(), mb::Critical, QStringLiteral("エラーメッセージ"));
         return Outcome::Failed;
@@ -370,7 +339,7 @@ Outcome saveDrawingFolder(const QString& folder, const QString& name, const QStr
             Module1::box(e.description(), mb::Critical, QStringLiteral("エラーメッセージ"));
             return Outcome::Failed;
         }
-        if (lzhpieces::LHAFrozen2(sv.owner, kAddCommand, copy, archive)) {
+        if (lzhpieces::LHAFrozen2(host.owner(), kAddCommand, copy, archive)) {
             Module1::box(QStringLiteral("圧縮処理に異常が発生しました。最初からやり直してください"), mb::OKOnly, kTitleConfirm);
             return Outcome::Failed;
         }

@@ -10,16 +10,15 @@
 // nothing of their own beyond what is said below. Paths are this machine's
 // paths ('/' between folders); folders end with '/'.
 //
-// The services a run needs from its neighbours (attach and detach of
-// database files, the project-tree search, the register writer, the copy
-// progress window, the project list refresh) come in through
-// archives::Services, so that the runs can be driven in tests; the program
-// installs them at start (see Services).
+// What a run needs from its neighbours (attach and detach of database
+// files, the project-tree search, the register writer, the copy progress
+// window, the project list refresh, the state and owner window) comes in
+// through the archives::ArchiveHost its caller hands it, so that the runs
+// can be driven in tests.
 #include "platform/error.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -58,39 +57,55 @@ struct RegisterValues {
     std::optional<QString> remarks;          // 備考
 };
 
-struct Services {
-    // The signed-in program; null: app::state().
-    app::AppState* state = nullptr;
+// What a run needs from its neighbours. The caller (the project manager's
+// archive windows, the batch save) hands one to every run; tests put in
+// their own. The state and owner window are those of the caller.
+class ArchiveHost {
+public:
+    virtual ~ArchiveHost() = default;
+    // The signed-in program the run works on.
+    virtual app::AppState& state() = 0;
     // Owner window of the archive service's calls and of the boxes.
-    QWidget* owner = nullptr;
+    virtual QWidget* owner() = 0;
     // Detach and attach of a database by name and folder kind. Both answer
     // true for failure (the system's convention).
-    std::function<bool(const QString& database, const QString& kind)> detach;
-    std::function<bool(const QString& database, const QString& kind)> attach;
+    virtual bool detach(const QString& database, const QString& kind) = 0;
+    virtual bool attach(const QString& database, const QString& kind) = 0;
     // The folder (relative to the share root, Windows form "…\") of a
     // project database file of that name anywhere in the project tree;
     // empty when there is none.
-    std::function<QString(const QString& database)> findProject;
+    virtual QString findProject(const QString& database) = 0;
     // Inserts the register row of a project read into `folder` (relative,
     // Windows form) dated today, then writes the values the archive carried.
-    std::function<void(const QString& projectName, const QString& folder, const RegisterValues& values)> registerProject;
+    virtual void registerProject(const QString& projectName, const QString& folder, const RegisterValues& values) = 0;
     // The copy progress window: caption, first and second line; close.
-    std::function<void(const QString& caption, const QString& line1, const QString& line2)> showProgress;
-    std::function<void()> closeProgress;
+    virtual void showProgress(const QString& caption, const QString& line1, const QString& line2) = 0;
+    virtual void closeProgress() = 0;
     // Refresh of the project manager's list.
-    std::function<void()> refreshList;
+    virtual void refreshList() = 0;
 };
 
-// The installed services (an empty member does nothing; empty detach and
-// attach report failure).
-Services& services();
-void setServices(Services s);
-// Back to the program's own: attach, detach and the project-tree search of
-// projects/project_files.h, the register through kyotu::Upd_DataTbl, the
-// copy window Frm_Repair_Msg (the project manager sets owner and refreshList).
-// They work on services().state, app::state() while that is null.
-void restoreServices();
-app::AppState& stateOf(const Services& s);
+// The program's own host on `state`: attach, detach and the project-tree
+// search of projects/project_files.h, the register through
+// kyotu::Upd_DataTbl, the copy window Frm_Repair_Msg. Its list refresh does
+// nothing; the project manager's host refreshes its list.
+class FileLayerHost : public ArchiveHost {
+public:
+    explicit FileLayerHost(app::AppState& state, QWidget* owner = nullptr) : state_(state), owner_(owner) {}
+    app::AppState& state() override { return state_; }
+    QWidget* owner() override { return owner_; }
+    bool detach(const QString& database, const QString& kind) override;
+    bool attach(const QString& database, const QString& kind) override;
+    QString findProject(const QString& database) override;
+    void registerProject(const QString& projectName, const QString& folder, const RegisterValues& values) override;
+    void showProgress(const QString& caption, const QString& line1, const QString& line2) override;
+    void closeProgress() override;
+    void refreshList() override {}
+
+private:
+    app::AppState& state_;
+    QWidget* owner_;
+};
 
 // ---- folders ----
 
@@ -134,18 +149,18 @@ struct DatabaseSave {
 // message and answers Failed; the database is attached again whatever
 // failed after its detach. Cancelled: the user declined a question of the
 // piece writer (pieces written before stay).
-Outcome saveDatabase(const DatabaseSave& save);
+Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save);
 
 // The learning master as "Q80_学習ﾏｽﾀｰ.101" … in destFolder.
-Outcome saveLearningMaster(const QString& destFolder);
+Outcome saveLearningMaster(ArchiveHost& host, const QString& destFolder);
 
 // Every ordinary file of `folder` (no sub-folders, hidden or system files)
 // into the archive "<name>.lzh", written as "<name>.D01" … (kind "5") or
 // "<name>.S01" … (kind "6") into destFolder.
-Outcome saveDrawingFolder(const QString& folder, const QString& name, const QString& kind, const QString& destFolder);
+Outcome saveDrawingFolder(ArchiveHost& host, const QString& folder, const QString& name, const QString& kind, const QString& destFolder);
 
 // The register values of a project from DATATBL (first row of that name).
-RegisterValues readRegisterValues(const QString& projectName);
+RegisterValues readRegisterValues(app::AppState& s, const QString& projectName);
 
 // ---- file helpers shared by the saves and the reads ----
 

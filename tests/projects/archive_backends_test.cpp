@@ -159,7 +159,7 @@ protected:
     }
     void TearDown() override
     {
-        archives::restoreServices();
+        host.reset();
         platform::Messages::install(nullptr);
         DbTest::TearDown();
     }
@@ -167,18 +167,14 @@ protected:
     {
         return std::make_unique<Site>(b, tempPath() + QLatin1Char('/') + tag, prefix() + tag);
     }
-    // The program's own services working on `s`.
-    static void useSite(Site& s)
-    {
-        archives::restoreServices();
-        archives::services().state = &s.st;
-    }
+    // The program's own host working on `s`.
+    void useSite(Site& s) { host = std::make_unique<archives::FileLayerHost>(s.st); }
     archives::Outcome save(Site& s, const QString& dest)
     {
         useSite(s);
         archives::DatabaseSave d{archives::kKindProject, projects::dataFileOf(s.st, kDb, projects::kKindProject), kDb, dest,
                                  kName, true};
-        return archives::saveDatabase(d);
+        return archives::saveDatabase(*host, d);
     }
     QString texts() const
     {
@@ -190,6 +186,7 @@ protected:
 
     TestDataRoot root;
     std::shared_ptr<platform::ScriptedMessages> msgs = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<archives::FileLayerHost> host;
 };
 
 } // namespace
@@ -213,7 +210,7 @@ TEST_P(ArchiveBackends, ReadBackReplacesTheProjectThatIsThere)
     msgs->clear();
     msgs->answer(mb::No);  // no second piece
     msgs->answer(mb::Yes); // replace the project that is there
-    ASSERT_EQ(archives::readProject(usb + kDb + QStringLiteral(".001")), archives::Outcome::Saved) << texts().toStdString();
+    ASSERT_EQ(archives::readProject(*host, usb + kDb + QStringLiteral(".001")), archives::Outcome::Saved) << texts().toStdString();
     EXPECT_EQ(a->rows(), saved);
     EXPECT_TRUE(projects::attachedFile(a->st, kDb).has_value());
     EXPECT_EQ(a->registerRow(), (QStringList{QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u1\\"), QStringLiteral("12-3"),
@@ -243,7 +240,7 @@ TEST_P(ArchiveBackends, ArchiveReadsBackOnTheOtherBackend)
     useSite(*to);
     msgs->clear();
     msgs->answer(mb::No); // no second piece
-    ASSERT_EQ(archives::readProject(usb + kDb + QStringLiteral(".001")), archives::Outcome::Saved) << texts().toStdString();
+    ASSERT_EQ(archives::readProject(*host, usb + kDb + QStringLiteral(".001")), archives::Outcome::Saved) << texts().toStdString();
     EXPECT_EQ(to->rows(), saved);
     EXPECT_TRUE(projects::attachedFile(to->st, kDb).has_value());
     EXPECT_EQ(to->registerRow(), (QStringList{QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u1\\"), QStringLiteral("12-3"),

@@ -144,38 +144,10 @@ protected:
         for (const char* f : {"DATA/u1", "DATA/u2", "MST", "MEI", "LIST", "TEMP"})
             QDir().mkpath(share + QStringLiteral("/TEV8SVQZ/QZ/") + QLatin1String(f));
 
-        archives::Services sv;
-        sv.state = &st;
-        sv.detach = [this](const QString& db, const QString& kind) {
-            calls.append(QStringLiteral("detach ") + db + QLatin1Char(' ') + kind);
-            return failDetach;
-        };
-        sv.attach = [this](const QString& db, const QString& kind) {
-            calls.append(QStringLiteral("attach ") + db + QLatin1Char(' ') + kind);
-            if (failAttach > 0) {
-                --failAttach;
-                return true;
-            }
-            const QString file = projects::kindFolder(st, kind) + db + QStringLiteral(".MDF");
-            return !archives::isOurDatabaseFile(file);
-        };
-        sv.findProject = [this](const QString& db) -> QString {
-            for (const char* f : {"u1", "u2"})
-                if (QFileInfo::exists(share + QStringLiteral("/TEV8SVQZ/QZ/DATA/") + QLatin1String(f) + '/' + db + QStringLiteral(".MDF")))
-                    return QStringLiteral("TEV8SVQZ\\QZ\\DATA\\") + QLatin1String(f) + QLatin1Char('\\');
-            return {};
-        };
-        sv.registerProject = [this](const QString& name, const QString& folder, const archives::RegisterValues& v) {
-            system->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 物件フォルダ, 物件管理番号, 背景色, 備考) VALUES (?, ?, ?, ?, ?)"),
-                            {Value(name), Value(folder), v.managementNumber ? Value(*v.managementNumber) : Value::null(),
-                             v.color ? Value(*v.color) : Value::null(), v.remarks ? Value(*v.remarks) : Value::null()});
-        };
-        archives::setServices(sv);
     }
     void TearDown() override
     {
         archives::setDriveSource({});
-        archives::restoreServices();
         Messages::install(nullptr);
         system.reset();
         DbTest::TearDown();
@@ -234,6 +206,53 @@ protected:
     QStringList calls;
     bool failDetach = false;
     int failAttach = 0;
+
+    // The archive host of these tests: detach and attach noted in `calls`
+    // (failing as failDetach and failAttach ask; an attach checks the file
+    // is a database of this system), the project search over the two user
+    // folders, the register row written straight, list refreshes counted.
+    class Host : public archives::ArchiveHost {
+    public:
+        explicit Host(Archives& t) : t_(t) {}
+        app::AppState& state() override { return t_.st; }
+        QWidget* owner() override { return nullptr; }
+        bool detach(const QString& db, const QString& kind) override
+        {
+            t_.calls.append(QStringLiteral("detach ") + db + QLatin1Char(' ') + kind);
+            return t_.failDetach;
+        }
+        bool attach(const QString& db, const QString& kind) override
+        {
+            t_.calls.append(QStringLiteral("attach ") + db + QLatin1Char(' ') + kind);
+            if (t_.failAttach > 0) {
+                --t_.failAttach;
+                return true;
+            }
+            const QString file = projects::kindFolder(t_.st, kind) + db + QStringLiteral(".MDF");
+            return !archives::isOurDatabaseFile(file);
+        }
+        QString findProject(const QString& db) override
+        {
+            for (const char* f : {"u1", "u2"})
+                if (QFileInfo::exists(t_.share + QStringLiteral("/TEV8SVQZ/QZ/DATA/") + QLatin1String(f) + '/' + db + QStringLiteral(".MDF")))
+                    return QStringLiteral("TEV8SVQZ\\QZ\\DATA\\") + QLatin1String(f) + QLatin1Char('\\');
+            return {};
+        }
+        void registerProject(const QString& name, const QString& folder, const archives::RegisterValues& v) override
+        {
+            t_.system->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 物件フォルダ, 物件管理番号, 背景色, 備考) VALUES (?, ?, ?, ?, ?)"),
+                               {Value(name), Value(folder), v.managementNumber ? Value(*v.managementNumber) : Value::null(),
+                                v.color ? Value(*v.color) : Value::null(), v.remarks ? Value(*v.remarks) : Value::null()});
+        }
+        void showProgress(const QString&, const QString&, const QString&) override {}
+        void closeProgress() override {}
+        void refreshList() override { ++refreshes; }
+        int refreshes = 0;
+
+    private:
+        Archives& t_;
+    };
+    Host host{*this};
 };
 
 } // namespace
@@ -251,7 +270,7 @@ TEST_P(Archives, ProjectRoundTripWithRegisterValues)
     QDir().mkpath(dest);
 
     archives::DatabaseSave save{archives::kKindProject, mdf, QStringLiteral("Q80_B"), dest, QStringLiteral("A"), true};
-    ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved) << texts().join('|').toStdString();
+    ASSERT_EQ(archives::saveDatabase(host, save), archives::Outcome::Saved) << texts().join('|').toStdString();
     EXPECT_EQ(calls, (QStringList{QStringLiteral("detach Q80_A 0"), QStringLiteral("attach Q80_A 0")}));
     EXPECT_EQ(texts(), QStringList{QStringLiteral("圧縮ファイルの保存が終了しました。")});
     EXPECT_EQ(tree(dest), QStringList{QStringLiteral("Q80_B.001")});
@@ -268,7 +287,7 @@ TEST_P(Archives, ProjectRoundTripWithRegisterValues)
     msgs->clear();
     calls.clear();
     msgs->answer(mb::No); // no second piece
-    ASSERT_EQ(archives::readProject(dest + QStringLiteral("Q80_B.001")), archives::Outcome::Saved) << texts().join('|').toStdString();
+    ASSERT_EQ(archives::readProject(host, dest + QStringLiteral("Q80_B.001")), archives::Outcome::Saved) << texts().join('|').toStdString();
     EXPECT_EQ(markerOf(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_B.MDF")), QStringLiteral("A-data"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("attach Q80_B 0")});
     auto rs = system->query(QStringLiteral("SELECT 物件フォルダ, 物件管理番号, 背景色, 備考 FROM DATATBL WHERE 物件名 = ?"),
@@ -337,7 +356,7 @@ TEST_P(Archives, FailedReadsLeaveTheExistingProjectIntact)
         msgs->answer(mb::No);  // no further piece
         msgs->answer(mb::Yes); // replace the project that is there (when asked)
 
-        EXPECT_EQ(archives::readProject(fdd + QStringLiteral("Q80_A.001")), archives::Outcome::Failed);
+        EXPECT_EQ(archives::readProject(host, fdd + QStringLiteral("Q80_A.001")), archives::Outcome::Failed);
         EXPECT_EQ(markerOf(u1 + QStringLiteral("Q80_A.MDF")), QStringLiteral("old"));
         EXPECT_EQ(tree(share), before);
         // Whatever was detached is attached again.
@@ -361,7 +380,7 @@ TEST_P(Archives, MasterReadsAndTheirRefusals)
     QDir().mkpath(usb);
     const QString mst = makeDatabase(folder(QStringLiteral("MST")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"), QStringLiteral("v1"));
     archives::DatabaseSave save{archives::kKindMaster, mst, QStringLiteral("Q80_単位ﾏｽﾀｰ"), usb, QStringLiteral("単位ﾏｽﾀｰ")};
-    ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved);
+    ASSERT_EQ(archives::saveDatabase(host, save), archives::Outcome::Saved);
     ASSERT_TRUE(QFileInfo::exists(usb + QStringLiteral("Q80_単位ﾏｽﾀｰ.101")));
     makeDatabase(work + QStringLiteral("v2.MDF"), QStringLiteral("v2"));
     QFile::remove(mst);
@@ -372,7 +391,7 @@ TEST_P(Archives, MasterReadsAndTheirRefusals)
         calls.clear();
         for (int a : answers)
             msgs->answer(a);
-        return archives::readArchive(piece);
+        return archives::readArchive(host, piece);
     };
     auto lockRows = [&] { return system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(); };
 
@@ -414,12 +433,12 @@ TEST_P(Archives, LearningMasterRoundTrip)
     system->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('壁', '12'), ('床', '5'), ('天井', '123')"));
     const QString usb = root.temp() + QStringLiteral("/usb/");
     QDir().mkpath(usb);
-    ASSERT_EQ(archives::saveLearningMaster(usb), archives::Outcome::Saved);
+    ASSERT_EQ(archives::saveLearningMaster(host, usb), archives::Outcome::Saved);
     system->execute(QStringLiteral("DELETE FROM 学習マスター"));
     system->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('古い', '999')"));
     msgs->clear();
     msgs->answer(mb::No);
-    EXPECT_EQ(archives::readArchive(usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Saved);
+    EXPECT_EQ(archives::readArchive(host, usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Saved);
     auto rows = system->query(QStringLiteral("SELECT 仕上名称, 振替科目 FROM 学習マスター ORDER BY 振替科目"))->getRows();
     QStringList got;
     for (int i = 0; i < rows.rowCount; ++i)
@@ -435,7 +454,7 @@ TEST_P(Archives, LearningMasterRoundTrip)
     QFile::copy(work + QStringLiteral("Q80_学習ﾏｽﾀｰ.lzh"), usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101"));
     msgs->clear();
     msgs->answer(mb::No);
-    EXPECT_EQ(archives::readArchive(usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Failed);
+    EXPECT_EQ(archives::readArchive(host, usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Failed);
     EXPECT_EQ(texts().last(), QStringLiteral("このﾌｧｲﾙはQZﾏｽﾀではありません。"));
     EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 学習マスター")).toInt(), 3);
     EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
@@ -450,7 +469,7 @@ TEST_P(Archives, SaveFailuresReattachAndLeaveNoWorkFiles)
     archives::DatabaseSave save{archives::kKindProject, mdf, QStringLiteral("Q80_A"), root.temp() + QStringLiteral("/gone/"),
                                 QStringLiteral("A")};
     failDetach = true;
-    EXPECT_EQ(archives::saveDatabase(save), archives::Outcome::Failed);
+    EXPECT_EQ(archives::saveDatabase(host, save), archives::Outcome::Failed);
     EXPECT_EQ(texts(), QStringList{QStringLiteral("データベースが不正です。修復して下さい。")});
     EXPECT_EQ(calls, QStringList{QStringLiteral("detach Q80_A 0")});
 
@@ -458,7 +477,7 @@ TEST_P(Archives, SaveFailuresReattachAndLeaveNoWorkFiles)
     msgs->clear();
     calls.clear();
     msgs->answer(mb::Cancel); // the drive box of the piece writer
-    EXPECT_EQ(archives::saveDatabase(save), archives::Outcome::Failed);
+    EXPECT_EQ(archives::saveDatabase(host, save), archives::Outcome::Failed);
     EXPECT_EQ(texts().last(), QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"));
     EXPECT_EQ(calls.last(), QStringLiteral("attach Q80_A 0"));
     EXPECT_TRUE(tree(archives::localWorkFolder()).isEmpty());
@@ -474,7 +493,7 @@ TEST_P(Archives, DrawingFolderRoundTrip)
     QDir().mkpath(drw + QStringLiteral("sub"));
     const QString usb = root.temp() + QStringLiteral("/usb/");
     QDir().mkpath(usb);
-    ASSERT_EQ(archives::saveDrawingFolder(drw.chopped(1), QStringLiteral("現場B"), archives::kKindDrawing, usb),
+    ASSERT_EQ(archives::saveDrawingFolder(host, drw.chopped(1), QStringLiteral("現場B"), archives::kKindDrawing, usb),
               archives::Outcome::Saved);
     EXPECT_EQ(tree(usb), QStringList{QStringLiteral("現場B.D01")});
     QString listing;
@@ -485,12 +504,12 @@ TEST_P(Archives, DrawingFolderRoundTrip)
     msgs->clear();
     msgs->answer(mb::No); // no second piece
     msgs->answer(mb::No); // keep the folder
-    EXPECT_EQ(archives::readArchive(usb + QStringLiteral("現場B.D01")).outcome, archives::Outcome::Cancelled);
+    EXPECT_EQ(archives::readArchive(host, usb + QStringLiteral("現場B.D01")).outcome, archives::Outcome::Cancelled);
     EXPECT_EQ(tree(b), QStringList{QStringLiteral("old.txt")});
     msgs->clear();
     msgs->answer(mb::No);
     msgs->answer(mb::Yes);
-    const auto r = archives::readArchive(usb + QStringLiteral("現場B.D01"));
+    const auto r = archives::readArchive(host, usb + QStringLiteral("現場B.D01"));
     EXPECT_EQ(r.outcome, archives::Outcome::Saved);
     EXPECT_FALSE(r.closeWindow);
     EXPECT_EQ(tree(b), (QStringList{QStringLiteral("平面図.dwg"), QStringLiteral("立面.jww")}));
@@ -540,7 +559,7 @@ TEST_P(Archives, SaveDialogSavesAndReleasesItsLock)
     system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('user1', 'Q80_A', '32')"));
     const QString usb = root.temp() + QStringLiteral("/usb/");
     QDir().mkpath(usb);
-    Frm_FDD_Write dlg;
+    Frm_FDD_Write dlg(host);
     dlg.setup(archives::kKindProject, QStringLiteral("A"), mdf);
     ASSERT_EQ(dlg.executionFlag(), QStringLiteral("1"));
     EXPECT_TRUE(dlg.registerOption()->isVisibleTo(&dlg));
@@ -568,7 +587,7 @@ TEST_P(Archives, ReadWindowListsChecksAndReads)
     QDir().mkpath(usb);
     const QString mst = makeDatabase(folder(QStringLiteral("MST")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"), QStringLiteral("v1"));
     archives::DatabaseSave save{archives::kKindMaster, mst, QStringLiteral("Q80_単位ﾏｽﾀｰ"), usb, QStringLiteral("単位ﾏｽﾀｰ")};
-    ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved);
+    ASSERT_EQ(archives::saveDatabase(host, save), archives::Outcome::Saved);
     for (const char* f : {"Q80_名称.201", "現場.D01", "a.txt", "b.1011"})
         writeAll(usb + QString::fromUtf8(f), "x");
     dated(usb + QStringLiteral("Q80_単位ﾏｽﾀｰ.101"), QDate(2020, 1, 1));
@@ -578,13 +597,13 @@ TEST_P(Archives, ReadWindowListsChecksAndReads)
     QWidget manager;
     archives::setDriveSource([] { return QList<archives::Drive>{{QStringLiteral("/nowhere-drive/"), true}}; });
     msgs->clear();
-    EXPECT_EQ(Frm_FDD_Read::open(QStringLiteral("1"), &manager), nullptr);
+    EXPECT_EQ(Frm_FDD_Read::open(host, QStringLiteral("1"), &manager), nullptr);
     ASSERT_EQ(texts().size(), 1);
     EXPECT_TRUE(texts().front().startsWith(QStringLiteral("ドライブの準備ができていないか")));
     EXPECT_TRUE(manager.isEnabled());
 
     archives::setDriveSource([usb] { return QList<archives::Drive>{{QStringLiteral("/"), false}, {usb, true}}; });
-    QPointer<Frm_FDD_Read> w = Frm_FDD_Read::open(QStringLiteral("1"), &manager);
+    QPointer<Frm_FDD_Read> w = Frm_FDD_Read::open(host, QStringLiteral("1"), &manager);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ﾏｽﾀｰ圧縮ﾌｧｲﾙ読込"));
     EXPECT_FALSE(manager.isEnabled());
@@ -625,7 +644,7 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
         const QString db = QStringLiteral("Q80_") + QLatin1String(name);
         const QString mdf = makeDatabase(u1 + db + QStringLiteral(".MDF"), QLatin1String(name));
         archives::DatabaseSave save{archives::kKindProject, mdf, db, usb, QLatin1String(name)};
-        ASSERT_EQ(archives::saveDatabase(save), archives::Outcome::Saved);
+        ASSERT_EQ(archives::saveDatabase(host, save), archives::Outcome::Saved);
         QFile::remove(mdf);
     }
     for (const char* f : {"Q80_A.002", "q80_c.001", "Q80_C001"})
@@ -633,12 +652,11 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
     dated(usb + QStringLiteral("Q80_C001"), QDate(2022, 1, 1));
     dated(usb + QStringLiteral("Q80_A.001"), QDate(2021, 1, 1));
     dated(usb + QStringLiteral("Q80_B.001"), QDate(2021, 1, 1));
-    int refreshes = 0;
-    archives::services().refreshList = [&] { ++refreshes; };
+    const int& refreshes = host.refreshes;
     system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('user1', 'Q80_X', '99')"));
 
     QWidget manager;
-    QPointer<dlgLzhRead> w = dlgLzhRead::open(&manager);
+    QPointer<dlgLzhRead> w = dlgLzhRead::open(host, &manager);
     EXPECT_FALSE(manager.isEnabled());
     msgs->clear();
     w->readButton()->click();
@@ -668,7 +686,7 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
     EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
 
     // Both are there now: keeping A ends the run before B is asked about.
-    w = dlgLzhRead::open(&manager);
+    w = dlgLzhRead::open(host, &manager);
     w->folderBox()->setText(usb);
     w->selectAllButton()->click();
     msgs->clear();
@@ -683,7 +701,7 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
     EXPECT_FALSE(w);
 
     // A cancelled folder browser empties the box and the list.
-    w = dlgLzhRead::open(&manager);
+    w = dlgLzhRead::open(host, &manager);
     w->folderBox()->setText(usb);
     msgs->answerText(std::nullopt);
     w->browseButton()->click();
@@ -714,12 +732,11 @@ TEST_P(Archives, BatchSaveWindowListsNarrowsAndSaves)
     system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('other', 'Q80_B', '99')"));
     makeDatabase(u1 + QStringLiteral("Q80_A.MDF"), QStringLiteral("A"));
     makeDatabase(u1 + QStringLiteral("Q80_B.MDF"), QStringLiteral("B"));
-    int refreshes = 0;
-    archives::services().refreshList = [&] { ++refreshes; };
+    const int& refreshes = host.refreshes;
     const QString usb = root.temp() + QStringLiteral("/usb/");
     QDir().mkpath(usb);
 
-    Frm_SelectWrite w(st, st.bukkenFolder);
+    Frm_SelectWrite w(host, st.bukkenFolder);
     auto names = [&] { return column(w.grid(), 2); };
     EXPECT_EQ(names(), (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
     EXPECT_EQ(column(w.grid(), 4), (QStringList{QStringLiteral("other"), QString(), QString()}));
@@ -784,7 +801,7 @@ TEST_P(Archives, BatchSaveWindowListsNarrowsAndSaves)
     // C has a register row but no data file: refused, and the run ends there.
     QDir(usb).removeRecursively();
     QDir().mkpath(usb);
-    Frm_SelectWrite w2(st, st.bukkenFolder);
+    Frm_SelectWrite w2(host, st.bukkenFolder);
     w2.sortByColumn(3);
     w2.sortByColumn(3); // C, B, A
     w2.destBox()->setText(usb);
@@ -814,7 +831,7 @@ TEST_P(Archives, ListSaveWindowLocksAndSaves)
     auto lockRows = [&] { return system->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(); };
 
     QWidget manager;
-    QPointer<Frm_FDD_WriteList> w = Frm_FDD_WriteList::open(archives::kKindNameMaster, &manager);
+    QPointer<Frm_FDD_WriteList> w = Frm_FDD_WriteList::open(host, archives::kKindNameMaster, &manager);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("名称ﾏｽﾀｰ圧縮保存"));
     EXPECT_FALSE(manager.isEnabled());
@@ -853,7 +870,7 @@ TEST_P(Archives, ListSaveWindowLocksAndSaves)
     const QString stick = root.temp() + QStringLiteral("/stick/");
     QDir().mkpath(stick);
     archives::setDriveSource([stick] { return QList<archives::Drive>{{QStringLiteral("/"), false}, {stick, true}}; });
-    w = Frm_FDD_WriteList::open(archives::kKindFinishList, &manager);
+    w = Frm_FDD_WriteList::open(host, archives::kKindFinishList, &manager);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ圧縮保存"));
     msgs->clear();

@@ -97,7 +97,7 @@ std::optional<SaveChoice> askSaveChoice(const QString& kind, const QString& obje
 
 } // namespace archives
 
-Frm_FDD_Write::Frm_FDD_Write(QWidget* parent) : QDialog(parent)
+Frm_FDD_Write::Frm_FDD_Write(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("物件圧縮保存"));
     auto* v = new QVBoxLayout(this);
@@ -150,9 +150,9 @@ void Frm_FDD_Write::saveClicked()
     const archives::SaveChoice& choice = *chosen;
     cancel_->setEnabled(false);
     if (kind_ == archives::kKindDrawing || kind_ == archives::kKindShot) {
-        archives::saveDrawingFolder(fullPath_, choice.base, kind_, choice.destFolder);
+        archives::saveDrawingFolder(host_, fullPath_, choice.base, kind_, choice.destFolder);
     } else if (objectName_ == archives::kLearningName) {
-        archives::saveLearningMaster(choice.destFolder);
+        archives::saveLearningMaster(host_, choice.destFolder);
     } else {
         archives::DatabaseSave s;
         s.kind = kind_;
@@ -161,7 +161,7 @@ void Frm_FDD_Write::saveClicked()
         s.destFolder = choice.destFolder;
         s.objectName = objectName_;
         s.registerFiles = check2_->isChecked();
-        archives::saveDatabase(s);
+        archives::saveDatabase(host_, s);
     }
     cancel_->setEnabled(true);
     close();
@@ -171,7 +171,7 @@ void Frm_FDD_Write::closeEvent(QCloseEvent* e)
 {
     if (!released_ && kind_ != archives::kKindDrawing && kind_ != archives::kKindShot && !objectName_.isEmpty()) {
         released_ = true;
-        mdlChgSQL::HaitaUnlock(archives::stateOf(archives::services()), QStringLiteral("32"),
+        mdlChgSQL::HaitaUnlock(host_.state(), QStringLiteral("32"),
                                archives::kDbPrefix + objectName_);
     }
     e->accept();

@@ -23,6 +23,10 @@
 #include <QString>
 #include <optional>
 
+namespace archives {
+class ArchiveHost;
+}
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -51,7 +55,7 @@ std::optional<SaveChoice> askSaveChoice(const QString& kind, const QString& obje
 class Frm_FDD_Write : public QDialog {
     Q_OBJECT
 public:
-    explicit Frm_FDD_Write(QWidget* parent = nullptr);
+    explicit Frm_FDD_Write(archives::ArchiveHost& host, QWidget* parent = nullptr);
     ~Frm_FDD_Write() override;
 
     void setup(const QString& kind, const QString& objectName, const QString& fullPath, const QString& caption = {});
@@ -73,6 +77,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    archives::ArchiveHost& host_;
     QString kind_, objectName_, fullPath_, flag_ = QStringLiteral("1");
     QLabel* label1_ = nullptr;
     QLabel* label4_ = nullptr;

@@ -16,7 +16,7 @@
 
 namespace mb = platform::mb;
 
-dlgLzhRead::dlgLzhRead(QWidget* parent) : QDialog(parent)
+dlgLzhRead::dlgLzhRead(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("圧縮読込"));
     auto* v = new QVBoxLayout(this);
@@ -51,9 +51,9 @@ dlgLzhRead::dlgLzhRead(QWidget* parent) : QDialog(parent)
 
 dlgLzhRead::~dlgLzhRead() = default;
 
-dlgLzhRead* dlgLzhRead::open(QWidget* manager)
+dlgLzhRead* dlgLzhRead::open(archives::ArchiveHost& host, QWidget* manager)
 {
-    auto* w = new dlgLzhRead(manager);
+    auto* w = new dlgLzhRead(host, manager);
     w->setAttribute(Qt::WA_DeleteOnClose);
     archives::ui::disableWhileOpen(manager, w);
     w->Display(QStringLiteral("物件圧縮ﾌｧｲﾙ読込"), 0);
@@ -118,7 +118,7 @@ void dlgLzhRead::readClicked()
             continue;
         }
         // The run stops at the first archive that is not read.
-        if (archives::readProject(folder + name) != archives::Outcome::Saved)
+        if (archives::readProject(host_, folder + name) != archives::Outcome::Saved)
             break;
     }
     Module1::box(QStringLiteral("圧縮ファイル読み込みが終了しました。"), mb::Information);
@@ -127,10 +127,9 @@ void dlgLzhRead::readClicked()
 
 void dlgLzhRead::closeEvent(QCloseEvent* e)
 {
-    auto& s = archives::stateOf(archives::services());
+    auto& s = host_.state();
     mdlChgSQL::HaitaUseDelAll(s);
-    if (archives::services().refreshList)
-        archives::services().refreshList();
+    host_.refreshList();
     e->accept();
     emit closed();
 }

@@ -7,13 +7,17 @@
 //
 // For the project manager (how to open it): after its check that a folder
 // below DATA is selected, call
-//     dlgLzhRead::open(managerWindow)
+//     dlgLzhRead::open(archiveHost, managerWindow)
 // It disables the manager, shows the window (not modal, caption handed
 // over "物件圧縮ﾌｧｲﾙ読込") and enables the manager again when the window
 // closes; the window deletes itself. Closing it by any path deletes this
 // login's lock rows of code "99" and refreshes the project list.
 #include <QDialog>
 #include <QString>
+
+namespace archives {
+class ArchiveHost;
+}
 
 class QLineEdit;
 class QPushButton;
@@ -22,10 +26,10 @@ class QTableWidget;
 class dlgLzhRead : public QDialog {
     Q_OBJECT
 public:
-    explicit dlgLzhRead(QWidget* parent = nullptr);
+    explicit dlgLzhRead(archives::ArchiveHost& host, QWidget* parent = nullptr);
     ~dlgLzhRead() override;
 
-    static dlgLzhRead* open(QWidget* manager);
+    static dlgLzhRead* open(archives::ArchiveHost& host, QWidget* manager);
 
     // Keeps the caption (not shown) and the list kind (0 project archives,
     // another kind lists the "101" files), shows the window; 0.
@@ -52,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    archives::ArchiveHost& host_;
     QString caption_;
     int kind_ = 0;
     QLineEdit* folder_ = nullptr;

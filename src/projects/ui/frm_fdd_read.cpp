@@ -48,7 +48,7 @@ const ReadKind& readKind(const QString& kind)
 
 } // namespace
 
-Frm_FDD_Read::Frm_FDD_Read(QWidget* parent) : QDialog(parent)
+Frm_FDD_Read::Frm_FDD_Read(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("物件圧縮ﾌｧｲﾙ読込"));
     auto* v = new QVBoxLayout(this);
@@ -77,9 +77,9 @@ Frm_FDD_Read::Frm_FDD_Read(QWidget* parent) : QDialog(parent)
 
 Frm_FDD_Read::~Frm_FDD_Read() = default;
 
-Frm_FDD_Read* Frm_FDD_Read::open(const QString& kind, QWidget* manager)
+Frm_FDD_Read* Frm_FDD_Read::open(archives::ArchiveHost& host, const QString& kind, QWidget* manager)
 {
-    auto* w = new Frm_FDD_Read(manager);
+    auto* w = new Frm_FDD_Read(host, manager);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->start(kind, QString::fromUtf8(readKind(kind).caption));
     if (w->startFlag() != QLatin1String("1")) {
@@ -147,7 +147,7 @@ void Frm_FDD_Read::readClicked()
 
 void Frm_FDD_Read::readFile(const QString& path)
 {
-    const archives::ReadResult r = archives::readArchive(path);
+    const archives::ReadResult r = archives::readArchive(host_, path);
     if (r.closeWindow)
         close();
 }
@@ -183,7 +183,7 @@ void Frm_FDD_Read::closeEvent(QCloseEvent* e)
 {
     const auto* item = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 0) : nullptr;
     if (item && !item->text().isEmpty())
-        mdlChgSQL::HaitaUnlock(archives::stateOf(archives::services()), QStringLiteral("33"), item->text().left(qMax(0, item->text().size() - 4)));
+        mdlChgSQL::HaitaUnlock(host_.state(), QStringLiteral("33"), item->text().left(qMax(0, item->text().size() - 4)));
     e->accept();
     emit closed();
 }

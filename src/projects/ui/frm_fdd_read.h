@@ -5,7 +5,7 @@
 // file dialog, through archives::readArchive (projects/compressed_read.h).
 //
 // For the project manager (how to open it): call
-//     Frm_FDD_Read::open(kind, managerWindow)
+//     Frm_FDD_Read::open(archiveHost, kind, managerWindow)
 // with kind "1" (masters, the three "圧縮ﾌｧｲﾙ読込(&R)..." of the master
 // menu), "2" (drawings) or "3" (shot drawings). It makes the window with its
 // caption, returns nullptr when its start failed (the message was shown),
@@ -14,6 +14,10 @@
 #include <QDialog>
 #include <QString>
 
+namespace archives {
+class ArchiveHost;
+}
+
 class QComboBox;
 class QPushButton;
 class QTableWidget;
@@ -21,10 +25,10 @@ class QTableWidget;
 class Frm_FDD_Read : public QDialog {
     Q_OBJECT
 public:
-    explicit Frm_FDD_Read(QWidget* parent = nullptr);
+    explicit Frm_FDD_Read(archives::ArchiveHost& host, QWidget* parent = nullptr);
     ~Frm_FDD_Read() override;
 
-    static Frm_FDD_Read* open(const QString& kind, QWidget* manager);
+    static Frm_FDD_Read* open(archives::ArchiveHost& host, const QString& kind, QWidget* manager);
 
     // The start: kind "1", "2" or "3" and the caption; lists the first
     // removable drive. startFlag() "1" after a good start, "2" when the
@@ -52,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    archives::ArchiveHost& host_;
     void readFile(const QString& path);
     QString kind_ = QStringLiteral("1");
     QString flag_ = QStringLiteral("1");

@@ -27,7 +27,7 @@ const QString kDriveNotReady = QStringLiteral("ドライブの準備ができて
 
 } // namespace
 
-Frm_FDD_WriteList::Frm_FDD_WriteList(QWidget* parent) : QDialog(parent)
+Frm_FDD_WriteList::Frm_FDD_WriteList(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("名称ﾏｽﾀｰ圧縮保存"));
     auto* v = new QVBoxLayout(this);
@@ -45,9 +45,9 @@ Frm_FDD_WriteList::Frm_FDD_WriteList(QWidget* parent) : QDialog(parent)
 
 Frm_FDD_WriteList::~Frm_FDD_WriteList() = default;
 
-Frm_FDD_WriteList* Frm_FDD_WriteList::open(const QString& kind, QWidget* manager)
+Frm_FDD_WriteList* Frm_FDD_WriteList::open(archives::ArchiveHost& host, const QString& kind, QWidget* manager)
 {
-    auto* w = new Frm_FDD_WriteList(manager);
+    auto* w = new Frm_FDD_WriteList(host, manager);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->load(kind, kind == archives::kKindFinishList ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ圧縮保存") : QStringLiteral("名称ﾏｽﾀｰ圧縮保存"));
     if (w->executionFlag() != QLatin1String("1")) {
@@ -75,7 +75,7 @@ void Frm_FDD_WriteList::load(const QString& kind, const QString& caption)
 
 void Frm_FDD_WriteList::Mst_Read_Proc()
 {
-    const QString folder = projects::kindFolder(archives::stateOf(archives::services()), kind_);
+    const QString folder = projects::kindFolder(host_.state(), kind_);
     auto files = archives::listFiles(folder, [](const QString& name) {
         return name.startsWith(archives::kDbPrefix) && name.endsWith(QLatin1String(".MDF"), Qt::CaseInsensitive)
             && name.size() > archives::kDbPrefix.size() + 4;
@@ -117,7 +117,7 @@ void Frm_FDD_WriteList::run(const QString& base, const QString& destFolder)
     const QString master = currentMaster();
     if (master.isEmpty())
         return;
-    auto& s = archives::stateOf(archives::services());
+    auto& s = host_.state();
     const QString db = archives::kDbPrefix + master;
     cancel_->setEnabled(false);
     if (mdlChgSQL::HaitaLock(s, kLockSave, db)) {
@@ -132,7 +132,7 @@ void Frm_FDD_WriteList::run(const QString& base, const QString& destFolder)
     save.destFolder = destFolder;
     save.objectName = db;
     save.flavor = archives::Flavor::List;
-    archives::saveDatabase(save);
+    archives::saveDatabase(host_, save);
     cancel_->setEnabled(true);
     close();
 }
@@ -141,6 +141,6 @@ void Frm_FDD_WriteList::closeEvent(QCloseEvent* e)
 {
     const QString master = currentMaster();
     if (!master.isEmpty())
-        mdlChgSQL::HaitaUnlock(archives::stateOf(archives::services()), kLockSave, archives::kDbPrefix + master);
+        mdlChgSQL::HaitaUnlock(host_.state(), kLockSave, archives::kDbPrefix + master);
     e->accept();
 }

@@ -8,7 +8,7 @@
 //
 // For the project manager (how to open it): the entries "仕上名称ﾏｽﾀｰ..."
 // and "仕上ﾘｽﾄﾌｧｲﾙ..." call
-//     Frm_FDD_WriteList::open(kind, managerWindow)
+//     Frm_FDD_WriteList::open(archiveHost, kind, managerWindow)
 // with kind "2" or "3" (no lock beforehand). It returns nullptr when the
 // load failed (after its message), else disables the manager, shows the
 // window (not modal) and enables the manager again when it closes; the
@@ -17,16 +17,20 @@
 #include <QDialog>
 #include <QString>
 
+namespace archives {
+class ArchiveHost;
+}
+
 class QPushButton;
 class QTableWidget;
 
 class Frm_FDD_WriteList : public QDialog {
     Q_OBJECT
 public:
-    explicit Frm_FDD_WriteList(QWidget* parent = nullptr);
+    explicit Frm_FDD_WriteList(archives::ArchiveHost& host, QWidget* parent = nullptr);
     ~Frm_FDD_WriteList() override;
 
-    static Frm_FDD_WriteList* open(const QString& kind, QWidget* manager);
+    static Frm_FDD_WriteList* open(archives::ArchiveHost& host, const QString& kind, QWidget* manager);
 
     // Loading: kind "2" or "3" and the caption; lists the folder.
     void load(const QString& kind, const QString& caption);
@@ -47,6 +51,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    archives::ArchiveHost& host_;
     void run(const QString& base, const QString& destFolder);
     QString currentMaster() const;
     QString kind_ = QStringLiteral("2");

@@ -52,12 +52,12 @@ QLineEdit* dateBox(QWidget* parent)
 
 } // namespace
 
-Frm_SelectWrite::Frm_SelectWrite(app::AppState& s, const QString& folder, QWidget* parent)
-    : QDialog(parent), s_(s), folder_(folder)
+Frm_SelectWrite::Frm_SelectWrite(archives::ArchiveHost& host, const QString& folder, QWidget* parent)
+    : QDialog(parent), host_(host), s_(host.state()), folder_(folder)
 {
     setWindowTitle(QStringLiteral("一括圧縮保存"));
     auto* v = new QVBoxLayout(this);
-    folderLine_ = new QLabel(QStringLiteral("データ場所：") + s.shareRoot + folder, this);
+    folderLine_ = new QLabel(QStringLiteral("データ場所：") + s_.shareRoot + folder, this);
     v->addWidget(folderLine_);
 
     auto* narrowFrame = new QGroupBox(QStringLiteral("絞り込み条件"), this);
@@ -121,9 +121,9 @@ Frm_SelectWrite::Frm_SelectWrite(app::AppState& s, const QString& folder, QWidge
 
 Frm_SelectWrite::~Frm_SelectWrite() = default;
 
-void Frm_SelectWrite::Display(app::AppState& s, const QString& folder, QWidget* parent)
+void Frm_SelectWrite::Display(archives::ArchiveHost& host, const QString& folder, QWidget* parent)
 {
-    Frm_SelectWrite w(s, folder, parent);
+    Frm_SelectWrite w(host, folder, parent);
     w.exec();
 }
 
@@ -267,14 +267,13 @@ void Frm_SelectWrite::okClicked()
     progress_->setValue(0);
     for (const QString& name : std::as_const(names)) {
         // The run ends at the first project whose save fails (after its message).
-        if (archives::saveBatchProject(s_, folder_, name, dest_->text().trimmed(), register_->isChecked())
+        if (archives::saveBatchProject(host_, folder_, name, dest_->text().trimmed(), register_->isChecked())
             == archives::Outcome::Failed)
             break;
         progress_->setValue(progress_->value() + 1);
     }
     status_->setText(QStringLiteral("圧縮状況："));
     Module1::box(QStringLiteral("圧縮ファイルの保存が終了しました。"), mb::OKOnly, archives::kTitleConfirm);
-    if (archives::services().refreshList)
-        archives::services().refreshList();
+    host_.refreshList();
     accept();
 }

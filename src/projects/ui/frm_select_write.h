@@ -6,12 +6,13 @@
 //
 // For the project manager (how to open it): after refusing the two nodes
 // above DATA, call
-//     Frm_SelectWrite::Display(state, folderPath, managerWindow)
+//     Frm_SelectWrite::Display(archiveHost, folderPath, managerWindow)
 // with the selected node's folder (share-relative, Windows form, e.g.
 // "TEV8SVQZ\QZ\DATA\user\"). The window is modal and deletes nothing of
 // the manager's; after a run it refreshes the project list
-// (archives::services().refreshList) itself.
+// (the host's refreshList) itself.
 #include "app/appstate.h"
+#include "projects/compressed_save.h"
 
 #include <QDialog>
 #include <QString>
@@ -26,11 +27,11 @@ class QTableWidget;
 class Frm_SelectWrite : public QDialog {
     Q_OBJECT
 public:
-    Frm_SelectWrite(app::AppState& s, const QString& folder, QWidget* parent = nullptr);
+    Frm_SelectWrite(archives::ArchiveHost& host, const QString& folder, QWidget* parent = nullptr);
     ~Frm_SelectWrite() override;
 
     // Opens the window modally over `parent`; returns when it is closed.
-    static void Display(app::AppState& s, const QString& folder, QWidget* parent);
+    static void Display(archives::ArchiveHost& host, const QString& folder, QWidget* parent);
 
     // Fills the list: every register row of the folder, or (narrow) those
     // matching the narrowing fields.
@@ -59,6 +60,7 @@ public:
 
 private:
     void paintRows();
+    archives::ArchiveHost& host_;
     app::AppState& s_;
     QString folder_;
     bool noteShown_ = false;

@@ -50,9 +50,18 @@ namespace {
 const QString kSection = QStringLiteral("MAINMENU");
 constexpr int kTwips = 15; // twips per pixel
 
+// The manager's archive host: the program's own, refreshing the project
+// list after a read or a batch save.
+class ManagerArchiveHost : public archives::FileLayerHost {
+public:
+    using FileLayerHost::FileLayerHost;
+    void refreshList() override { mdlChgSQL::BukkenList_Refresh(); }
+};
+
 } // namespace
 
-s_menu::s_menu(app::AppState& s, QWidget* parent) : QMainWindow(parent), s_(s), m_(s)
+s_menu::s_menu(app::AppState& s, QWidget* parent)
+    : QMainWindow(parent), s_(s), m_(s), archiveHost_(std::make_unique<ManagerArchiveHost>(s, this))
 {
     setObjectName(QStringLiteral("s_menu"));
     setWindowTitle(QStringLiteral("物件管理"));
@@ -113,9 +122,6 @@ s_menu::s_menu(app::AppState& s, QWidget* parent) : QMainWindow(parent), s_(s), 
     updateAll();
     m_.moveEnabled = [this](bool on) { moveEnabled(on); };
     setRefreshTarget([this] { BukkenListRead(); });
-    archives::services().owner = this;
-    archives::services().state = &s_;
-    archives::services().refreshList = [] { mdlChgSQL::BukkenList_Refresh(); };
     // The data-file search looks through the folders of this tree, in its order.
     setProjectTreeFolders([this] {
         QStringList out;
@@ -174,11 +180,6 @@ s_menu::~s_menu()
 {
     setRefreshTarget({});
     setProjectTreeFolders({});
-    if (archives::services().owner == this) {
-        archives::services().owner = nullptr;
-        archives::services().state = nullptr;
-        archives::services().refreshList = {};
-    }
 }
 
 QAction* s_menu::add(QMenu* menu, const QString& caption, const QString& name, const QString& key)
@@ -641,14 +642,14 @@ void s_menu::registerOwnCommands()
     // own locks and disables the manager while it is open.
     setCommand(QStringLiteral("selectfsv"), [this] {
         if (folderCheck(m_))
-            Frm_SelectWrite::Display(s_, m_.currentFolder(), this);
+            Frm_SelectWrite::Display(*archiveHost_, m_.currentFolder(), this);
     });
-    setCommand(QStringLiteral("fread"), [this] { dlgLzhRead::open(this); });
-    setCommand(QStringLiteral("mst_read"), [this] { Frm_FDD_Read::open(QStringLiteral("1"), this); });
-    setCommand(QStringLiteral("drawing_R"), [this] { Frm_FDD_Read::open(QStringLiteral("2"), this); });
-    setCommand(QStringLiteral("shot_R"), [this] { Frm_FDD_Read::open(QStringLiteral("3"), this); });
-    setCommand(QStringLiteral("mst_save0"), [this] { Frm_FDD_WriteList::open(QStringLiteral("2"), this); });
-    setCommand(QStringLiteral("mst_save1"), [this] { Frm_FDD_WriteList::open(QStringLiteral("3"), this); });
+    setCommand(QStringLiteral("fread"), [this] { dlgLzhRead::open(*archiveHost_, this); });
+    setCommand(QStringLiteral("mst_read"), [this] { Frm_FDD_Read::open(*archiveHost_, QStringLiteral("1"), this); });
+    setCommand(QStringLiteral("drawing_R"), [this] { Frm_FDD_Read::open(*archiveHost_, QStringLiteral("2"), this); });
+    setCommand(QStringLiteral("shot_R"), [this] { Frm_FDD_Read::open(*archiveHost_, QStringLiteral("3"), this); });
+    setCommand(QStringLiteral("mst_save0"), [this] { Frm_FDD_WriteList::open(*archiveHost_, QStringLiteral("2"), this); });
+    setCommand(QStringLiteral("mst_save1"), [this] { Frm_FDD_WriteList::open(*archiveHost_, QStringLiteral("3"), this); });
     setCommand(QStringLiteral("delete2"), [this] {
         if (!folderCheck(m_))
             return;
@@ -856,7 +857,7 @@ bool s_menu::Form_Load()
 void s_menu::openSaveDialog(const QString& kind, const QString& name, const QString& path, const QString& caption,
                             bool byMasterName)
 {
-    auto* d = new Frm_FDD_Write(this);
+    auto* d = new Frm_FDD_Write(*archiveHost_, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     bool ready = false;
     if (byMasterName) {

@@ -9,6 +9,7 @@
 // of the login switch the items named by the rights table on top of that.
 #include "app/appstate.h"
 #include "app/signin.h"
+#include "projects/compressed_save.h"
 #include "projects/manager.h"
 
 #include <QHash>
@@ -35,6 +36,9 @@ public:
     ~s_menu() override;
 
     projects::Manager& manager() { return m_; }
+    // What this window's archive windows work through: the program's own
+    // file layer on this window's state, refreshing its project list.
+    archives::ArchiveHost& archiveHost() { return *archiveHost_; }
 
     // The load steps; false when the system file is being edited (the
     // window then closes and the program ends).
@@ -104,6 +108,7 @@ private:
 
     app::AppState& s_;
     projects::Manager m_;
+    std::unique_ptr<archives::ArchiveHost> archiveHost_;
     QHash<QString, QAction*> items_;
     QHash<QString, QString> keyOf_;
     QHash<QString, bool> rights_;
