@@ -12,22 +12,19 @@ void SetOptionV2Switch(platform::db::Connection& project, V2Switch which, const 
                     {Value(value)});
 }
 
-std::optional<bool> RoomBackupOn(platform::db::Connection& system)
+std::optional<RoomBackup> RoomBackupState(platform::db::Connection& system)
 {
     auto rs = system.query(QStringLiteral("SELECT 基本情報Opt FROM 基本情報"));
     if (rs->eof())
         return std::nullopt;
     const Value v = rs->value(0);
-    return !v.isNull() && !v.isEmpty() && v.toInt() == 1;
-}
-
-bool RoomBackupSwitchable(platform::db::Connection& system)
-{
-    const Value v = system.scalar(QStringLiteral("SELECT 基本情報Opt FROM 基本情報"));
     if (v.isNull() || v.isEmpty())
-        return true;
-    const qint64 code = v.toInt();
-    return code == 0 || code == 1;
+        return RoomBackup::Off;
+    switch (v.toInt()) {
+    case 0: return RoomBackup::Off;
+    case 1: return RoomBackup::On;
+    default: return RoomBackup::Fixed;
+    }
 }
 
 void SetRoomBackup(platform::db::Connection& system, bool on)

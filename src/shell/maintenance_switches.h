@@ -15,12 +15,11 @@ enum class V2Switch { DemoMode, BackupMode };
 void SetOptionV2Switch(platform::db::Connection& project, V2Switch which, const QString& value);
 
 // The finish take-off backup of the server (基本情報.基本情報Opt = 1): its
-// state, or nothing when the table has no row.
-std::optional<bool> RoomBackupOn(platform::db::Connection& system);
-// Whether the switch may write the value: only while it holds 0, 1 or
-// nothing. Any other value is the installation's edition code, which a
-// switch to 1 or 0 would erase.
-bool RoomBackupSwitchable(platform::db::Connection& system);
+// state, or nothing when the table has no row. Fixed: the value is neither
+// 0, 1 nor empty but the installation's edition code, which a switch to 1 or
+// 0 would erase.
+enum class RoomBackup { Off, On, Fixed };
+std::optional<RoomBackup> RoomBackupState(platform::db::Connection& system);
 void SetRoomBackup(platform::db::Connection& system, bool on);
 
 // The by-part summary in the 3.2 layout (オプションＶ３.V3_Opt_1 of row キー 1, not 0).

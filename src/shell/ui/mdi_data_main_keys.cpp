@@ -119,19 +119,20 @@ void MDI_data_main::switchRoomBackup()
     try {
         if (!s_.cnSystem)
             throw platform::Error(platform::err::CannotOpen, failed);
-        const std::optional<bool> on = shell::RoomBackupOn(*s_.cnSystem);
-        if (!on) {
+        const std::optional<shell::RoomBackup> state = shell::RoomBackupState(*s_.cnSystem);
+        if (!state) {
             platform::msgBox(failed, mb::Critical);
             return;
         }
-        if (!shell::RoomBackupSwitchable(*s_.cnSystem)) {
+        if (*state == shell::RoomBackup::Fixed) {
             platform::msgBox(QStringLiteral("この版では仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を切り替えできません."), mb::Exclamation);
             return;
         }
-        platform::msgBox(*on ? QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.")
-                             : QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'ON' にしました."),
+        const bool on = *state == shell::RoomBackup::On;
+        platform::msgBox(on ? QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'OFF' にしました.")
+                            : QStringLiteral("仕上拾いﾊﾞｯｸｱｯﾌﾟ機能を 'ON' にしました."),
                          mb::Information);
-        shell::SetRoomBackup(*s_.cnSystem, !*on);
+        shell::SetRoomBackup(*s_.cnSystem, !on);
     } catch (const platform::Error&) {
         platform::msgBox(failed, mb::Critical);
     }
