@@ -131,18 +131,23 @@ void Report::place(Section& s)
 
 void Report::printNow()
 {
-    if (formatting_)
+    if (!formatting_)
+        return;
+    if (formatting_ != detail_) {
         place(*formatting_);
-}
-
-void Report::step()
-{
-    repeat_ = false;
-    if (!format(*detail_) || !repeat_) {
-        finish();
         return;
     }
-    // Group breaks: the first group whose value changed, and every inner one.
+    // A line printed at once still opens its groups first: the breaks are
+    // taken from the group values the handler has set so far.
+    if (!breakGroups())
+        return;
+    place(*detail_);
+    ++linesPrinted_;
+}
+
+bool Report::breakGroups()
+{
+    // The first group whose value changed, and every inner one.
     size_t changed = groupHeaders_.size();
     for (size_t i = 0; i < groupHeaders_.size(); ++i) {
         if (linesPrinted_ == 0 || groupHeaders_[i]->groupValue != groupValues_[i]) {
@@ -150,25 +155,33 @@ void Report::step()
             break;
         }
     }
-    if (changed < groupHeaders_.size()) {
-        if (linesPrinted_ > 0) {
-            for (size_t i = groupHeaders_.size(); i-- > changed;) {
-                if (Section* f = footerOf(i)) {
-                    if (!format(*f))
-                        return finish();
-                    place(*f);
-                }
+    if (changed == groupHeaders_.size())
+        return !cancelled_;
+    if (linesPrinted_ > 0) {
+        for (size_t i = groupHeaders_.size(); i-- > changed;) {
+            if (Section* f = footerOf(i)) {
+                if (!format(*f))
+                    return false;
+                place(*f);
             }
         }
-        for (size_t i = changed; i < groupHeaders_.size(); ++i) {
-            groupValues_[i] = groupHeaders_[i]->groupValue;
-            if (!format(*groupHeaders_[i]))
-                return finish();
-            place(*groupHeaders_[i]);
-        }
     }
-    if (cancelled_)
-        return finish();
+    for (size_t i = changed; i < groupHeaders_.size(); ++i) {
+        groupValues_[i] = groupHeaders_[i]->groupValue;
+        if (!format(*groupHeaders_[i]))
+            return false;
+        place(*groupHeaders_[i]);
+    }
+    return !cancelled_;
+}
+
+void Report::step()
+{
+    repeat_ = false;
+    if (!format(*detail_) || !repeat_ || !breakGroups()) {
+        finish();
+        return;
+    }
     place(*detail_);
     ++linesPrinted_;
     if (cancelled_)

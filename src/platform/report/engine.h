@@ -93,7 +93,9 @@ public:
     // Called from the detail's format: print this line and format again.
     void repeatDetail() { repeat_ = true; }
     // Called from a format event: place the section being formatted now,
-    // with its present content, and go on formatting it.
+    // with its present content, and go on formatting it. A detail line
+    // placed this way first closes and opens the groups whose values the
+    // handler has set, as a line placed at the end of its format does.
     void printNow();
     // Stops the run from any event: no further section is formatted.
     void cancel() { cancelled_ = true; }
@@ -128,6 +130,7 @@ private:
 
     void start();
     void step();
+    bool breakGroups(); // false when the run was stopped
     bool format(Section& s); // false when the run was stopped
     void place(Section& s);
     void openPage();

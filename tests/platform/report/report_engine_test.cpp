@@ -68,12 +68,12 @@ public:
             ++line;
             if (c_.action == QStringLiteral("D%1").arg(line))
                 return r.cancel();
+            l.section(QStringLiteral("GrpHd_1")).groupValue = c_.groups.mid(line - 1, 1);
             if (c_.action == QStringLiteral("N%1").arg(line)) {
                 l.setText(QStringLiteral("fldD"), QStringLiteral("D%1a").arg(line));
                 r.printNow();
             }
             l.setText(QStringLiteral("fldD"), QStringLiteral("D%1").arg(line));
-            l.section(QStringLiteral("GrpHd_1")).groupValue = c_.groups.mid(line - 1, 1);
             s.newPageAfter = c_.breakAfter.count(line) > 0;
             r.repeatDetail();
             break;
@@ -134,6 +134,10 @@ TEST(ReportRunLoop, PagesSectionsAndPositions)
         {"stop in the first header", "aaa", {}, "P1", true, 100, {}},
         {"a line printed at once, then formatted again", "aaa", {}, "N2", true, 100,
          {"P1@0 Ga@100 D1@200 D2a@300 D2@400 D3@500 Fa@600 E1@900"}},
+        {"the first line printed at once opens its group first", "aa", {}, "N1", true, 100,
+         {"P1@0 Ga@100 D1a@200 D1@300 D2@400 Fa@500 E1@900"}},
+        {"a line of a new group printed at once closes the old group first", "aab", {}, "N3", true, 100,
+         {"P1@0 Ga@100 D1@200 D2@300 Fa@400 Gb@500 D3a@600 D3@700 Fb@800 E1@900"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +154,7 @@ TEST(ReportRunLoop, PagesSectionsAndPositions)
             for (const QString& part : p.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 if (!part.startsWith(QLatin1Char('P')) && !part.startsWith(QLatin1Char('E')))
                     body << part.section(QLatin1Char('@'), 0, 0);
-        if (c.footers && c.action.isEmpty()) {
+        if (c.footers && (c.action.isEmpty() || c.action.startsWith(QLatin1Char('N')))) {
             EXPECT_EQ(script.printedOrder, body);
         }
         EXPECT_EQ(script.ends, 1);
