@@ -23,6 +23,7 @@ public:
     void M_End() override {}
     void ShowCopying(const QString&) override {}
     void close() override {}
+    bool stopRequested() const override { return false; }
 };
 
 NoWindow& noWindow()

@@ -6,7 +6,8 @@
 //   stop button "中 止" that sets global::CancelFlg. Used by the
 //   calculation, check and summary runs, the transfer and copy jobs.
 // - the print window (P_Prn, "メッセージ"): a report being printed; its
-//   "中止" sets mdlACT::PrnCancelFlg and global::PrnStopFlg.
+//   "中止" marks the window stopped, and the run that shows the window reads
+//   the mark into its own stop flags (no flag outlives the run).
 // - the busy window (Frm_Repair_Msg, "実行中") while files are copied.
 //
 // A job drives its window through the interfaces below, tests its flag
@@ -21,19 +22,11 @@
 namespace global {
 // Stop flag of sak_jyoho: 0 running, 1 stopped by the user, 2 stopped by an error.
 inline std::int16_t CancelFlg = 0;
-// Set by P_Prn's stop on Yes and by the reports on errors; the report
-// formats stop at their next section.
-inline bool PrnStopFlg = false;
 // Last position of sak_jyoho, in twips (mirrored in TevQzApp.ini
 // [処理中フォーム表示位置] FormTop / FormLeft).
 inline int ShoriFormTop = 0;
 inline int ShoriFormLeft = 0;
 } // namespace global
-
-namespace mdlACT {
-// Stop flag of P_Prn: 0 running, 1 stopped.
-inline std::int16_t PrnCancelFlg = 0;
-} // namespace mdlACT
 
 namespace progress {
 
@@ -82,6 +75,9 @@ public:
     // Both titles emptied, the bar to 0.
     virtual void M_End() = 0;
     virtual void close() = 0;
+    // Whether the stop was confirmed since the last M_Start; the run asks
+    // after yielding and keeps the answer in its own state.
+    virtual bool stopRequested() const = 0;
 };
 
 // The busy window as a file copy drives it.

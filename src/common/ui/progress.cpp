@@ -251,10 +251,8 @@ PrintProgressWindow::PrintProgressWindow(const QString& name)
 void PrintProgressWindow::Command1_Click()
 {
     const bool stop = progress::AskStop();
-    mdlACT::PrnCancelFlg = stop ? 1 : 0;
+    stopRequested_ = stop;
     Command1->setEnabled(!stop);
-    if (stop)
-        global::PrnStopFlg = true;
 }
 
 void PrintProgressWindow::showEvent(QShowEvent* e)
@@ -304,6 +302,7 @@ void P_Prn::M_Start(const QString& title1, const QString& title2, long max, std:
     Gauge1->setValue(0);
     Command1->setVisible(comType == 0);
     Command1->setEnabled(true);
+    stopRequested_ = false;
     if (!isVisible()) {
         show();
         func::SetTopMost(this, 0, 0, 1);
@@ -329,7 +328,7 @@ void P_Prn::M_End()
 void P_Prn::closeEvent(QCloseEvent* e)
 {
     if (!Command1->isHidden())
-        mdlACT::PrnCancelFlg = 1;
+        stopRequested_ = true;
     PrintProgressWindow::closeEvent(e);
 }
 
@@ -459,6 +458,7 @@ public:
     void M_Dsp(const QString& title2, long cnt) override { P_Prn::instance().M_Dsp(title2, cnt); }
     void M_End() override { P_Prn::instance().M_End(); }
     void close() override { P_Prn::Unload(); }
+    bool stopRequested() const override { return P_Prn::isLoaded() && P_Prn::instance().stopRequested(); }
 };
 
 class BusyWindowImpl : public BusyWindow {

@@ -80,10 +80,12 @@ private:
 class PrintProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    // "中止": asks, then Yes sets mdlACT::PrnCancelFlg to 1, disables the
-    // button and sets global::PrnStopFlg; No sets PrnCancelFlg to 0 and
-    // enables the button.
+    // "中止": asks, then Yes marks the window stopped and disables the
+    // button; No clears the mark and enables the button.
     void Command1_Click();
+    // The stop was confirmed (or the window closed while its stop button
+    // showed) since the last M_Start. The run reads it into its own flags.
+    bool stopRequested() const { return stopRequested_; }
 
     QProgressBar* Gauge1 = nullptr;
     QLabel* Label6 = nullptr; // first title
@@ -96,6 +98,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool stopRequested_ = false;
 
 private:
     bool centred_ = false;
@@ -110,7 +113,8 @@ public:
     static void Unload();
 
     // Titles into Label6 and Label5, the bar from 0 to max (max 0: 1), the
-    // stop button visible exactly when comType is 0; shows and yields.
+    // stop button visible exactly when comType is 0 and not stopped; shows
+    // and yields.
     void M_Start(const QString& title1, const QString& title2, long max, std::uint8_t comType);
     // Label5 = title2; the bar takes cnt unless it is above the maximum.
     void M_Dsp(const QString& title2, long cnt);

@@ -86,9 +86,11 @@ void QtReportServices::showPrintProgress(mdlACT::RunContext& ctx, int page)
     if (P_Prn::isLoaded())
         P_Prn::instance().M_Dsp(QString(), page);
     progress::DoEvents();
-    // The stop of the progress window.
-    if (::mdlACT::PrnCancelFlg == 1)
+    // The stop of the progress window, kept by this run.
+    if (P_Prn::isLoaded() && P_Prn::instance().stopRequested()) {
         ctx.PrnCancelFlg = 1;
+        ctx.PrnStopFlg = -1;
+    }
 }
 
 void QtReportServices::showCollectProgress(int value, int maximum)

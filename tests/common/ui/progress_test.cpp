@@ -26,8 +26,6 @@ protected:
     {
         platform::Messages::install(ui);
         global::CancelFlg = 0;
-        global::PrnStopFlg = false;
-        mdlACT::PrnCancelFlg = 0;
     }
     void TearDown() override
     {
@@ -76,33 +74,32 @@ TEST_F(ProgressTest, StopButtonOfTheRunsAsksAndSetsTheFlag)
     EXPECT_TRUE(w.ComCancel->isEnabled());
 }
 
-TEST_F(ProgressTest, PrintStopButtonSetsBothFlagsAndClosingCountsAsStop)
+TEST_F(ProgressTest, PrintStopButtonMarksTheWindowAndClosingCountsAsStop)
 {
     auto& w = P_Prn::instance();
     w.M_Start(QStringLiteral("仕上ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ　印刷中"), QString(), 10, 0);
     ui->answer(mb::No);
     w.Command1->click();
     expectStopQuestion();
-    EXPECT_EQ(mdlACT::PrnCancelFlg, 0);
-    EXPECT_FALSE(global::PrnStopFlg);
+    EXPECT_FALSE(w.stopRequested());
     EXPECT_TRUE(w.Command1->isEnabled());
 
     ui->answer(mb::Yes);
     w.Command1->click();
     expectStopQuestion();
-    EXPECT_EQ(mdlACT::PrnCancelFlg, 1);
-    EXPECT_TRUE(global::PrnStopFlg);
+    EXPECT_TRUE(w.stopRequested());
     EXPECT_FALSE(w.Command1->isEnabled());
 
+    // The next run starts unstopped: the mark belongs to one run.
+    w.M_Start(QStringLiteral("a"), QString(), 10, 0);
+    EXPECT_FALSE(w.stopRequested());
     // Closed by its title bar: a stop while the button shows, nothing without it.
-    mdlACT::PrnCancelFlg = 0;
     w.close();
-    EXPECT_EQ(mdlACT::PrnCancelFlg, 1);
-    mdlACT::PrnCancelFlg = 0;
+    EXPECT_TRUE(w.stopRequested());
     w.M_Start(QStringLiteral("a"), QString(), 10, 1);
     EXPECT_TRUE(w.Command1->isHidden());
     w.close();
-    EXPECT_EQ(mdlACT::PrnCancelFlg, 0);
+    EXPECT_FALSE(w.stopRequested());
 }
 
 TEST_F(ProgressTest, PrintWindowBarOperations)
