@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 class Messages;
@@ -54,6 +55,9 @@ struct RunContext {
     QString CsvFileName;
     int CsvSplitCnt = 0;
     QString CsvTempDir;
+    // The group key of the CSV maps that make one file per group, shared by
+    // the maps of the run; unset until a map stores one.
+    std::optional<QString> CsvBreakKey;
 
     // Page counts of the running report.
     int PageEndCnt = 0;

@@ -1,0 +1,103 @@
+#pragma once
+// The CSV mode of a report run. A report runs in CSV mode when its run has a
+// CSV file name (RunContext::CsvFileName): it is formatted without being
+// shown or printed, and after each formatted section its layout hands the
+// section to the CSV writer through the routines below, which show their
+// failures in a box titled "確認" and switch CSV mode off for the rest of
+// the run (the report itself is formatted to its end).
+//
+// CsvMap is the set of routines every report's CSV map carries; a map names
+// which control fills which cell (RegisterItems). The map of this module is
+// the finish calculation sheet's (ShiageKCsvMap). All state belongs to one
+// run: the writer, the CSV error and the stored page side live in the map
+// object the report makes for its run, the stored group key, shared by the
+// maps of a run, in the run context.
+#include "platform/report/csv.h"
+#include "reports/runtime/run_context.h"
+
+namespace platform {
+class Messages;
+}
+
+namespace PrintCsvOut {
+
+// The messages of the CSV routines.
+inline const QString kOpenFailed = QStringLiteral("ＣＳＶ出力ファイルを開くことができません。");
+inline const QString kCloseFailed = QStringLiteral("ＣＳＶ出力ファイルを閉じることができません。");
+inline const QString kWriteFailed = QStringLiteral("ＣＳＶ出力ファイル書き込むことができません。");
+inline const QString kTempWriteFailed = QStringLiteral("テンポラリファイルを書き込むことができません。");
+inline const QString kMakeFailed = QStringLiteral("テンポラリファイルからＣＳＶ出力ファイルを作成することができません。");
+
+class CsvMap {
+public:
+    CsvMap(mdlACT::RunContext& ctx, platform::Messages& messages) : ctx_(ctx), messages_(messages) {}
+    virtual ~CsvMap() = default;
+
+    void ClrCsvErr() { csvErr_ = 0; }
+    // True while the run has a CSV file name and no CSV routine has failed.
+    bool IsCsvOut() const { return !ctx_.CsvFileName.isEmpty() && csvErr_ == 0; }
+    // Clears the CSV error, keeps the layout and registers the map afresh.
+    // A control the map names that the layout lacks fails at once
+    // (std::invalid_argument).
+    void CsvItemSet(const platform::report::Layout& layout);
+    // Empties the item map.
+    void CsvInit() { writer_.initialize(); }
+
+    // Direct path, each only in CSV mode: the run's file (with "_" and the
+    // suffix before its extension when the suffix is not empty), a section's
+    // lines, the close that writes the file.
+    void CsvOpen(const QString& suffix);
+    void CsvPut(const QString& section);
+    void CsvClose();
+
+    // Page sides (called only in CSV mode): the title columns of side 1 and
+    // of the other sides, the rows of a side, the file or files made from
+    // them (split into files of nSplitColNum data fields when above 0; the
+    // count given to CsvSetTitle holds).
+    void CsvSetTitle(const QString& sTempDir, int nSplitColNum, int nFSideTitleCol1, int nFSideTitleCol2,
+                     int nNSideTitleCol1, int nNSideTitleCol2);
+    void TempOpen(int nSideNo);
+    void TempPut(const QString& section, int nSideNo);
+    // The rows of a side are kept in memory until CsvMake: nothing to close.
+    void TempClose() {}
+    void CsvMake(const QString& suffix, int nSplitColNum);
+
+    // Break tests: true when the key (side) differs from the stored one or
+    // none is stored; then, with store, the new one is stored.
+    bool ChkKeyBreak(const QString& key, bool store);
+    bool ChkSideBreak(int side, bool store);
+    // The stored group key; empty when none is stored.
+    QString GetBreakKey() const { return ctx_.CsvBreakKey.value_or(QString()); }
+
+    int csvError() const { return csvErr_; }
+    platform::report::CsvWriter& writer() { return writer_; }
+
+protected:
+    // Registers the cells of the map (rows from 1, columns advanced by
+    // CsvWriter::addItem).
+    virtual void RegisterItems(platform::report::CsvWriter& writer) = 0;
+
+private:
+    void fail(const QString& message);
+    QString fileName(const QString& suffix) const;
+
+    mdlACT::RunContext& ctx_;
+    platform::Messages& messages_;
+    platform::report::CsvWriter writer_;
+    const platform::report::Layout* layout_ = nullptr;
+    int csvErr_ = 0;
+    int storedSide_ = 0;
+};
+
+// The finish calculation sheet's map (仕上計算書): the room's group header
+// in five rows, a detail line per finish item, an empty line of seven cells
+// ("Detail_Space") and the room's totals in two rows.
+class ShiageKCsvMap : public CsvMap {
+public:
+    using CsvMap::CsvMap;
+
+protected:
+    void RegisterItems(platform::report::CsvWriter& writer) override;
+};
+
+} // namespace PrintCsvOut
