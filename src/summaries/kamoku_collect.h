@@ -22,6 +22,22 @@ void CompleteFinishList(Connection& work);
 // `out`; `keySeq` is the pass's running key of rows without source keys.
 void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq);
 
+// The timber and timber painting rows of one pass, appended to `out`; the
+// running key continues from the finish rows of the pass.
+void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq);
+
+// The dimension text of a timber row by the number of its unit (15 blanks
+// for other units): measures in metres, written in whole millimetres.
+QString TimberSizeText(int unit, platform::Currency height, platform::Currency width, platform::Currency length);
+
+// The detail numbers `細目建具木材` of one numbering kind (1 fitting bodies,
+// 2 surroundings, 3 timber, 4 timber painting), counting on in `counters`.
+struct SaimokuCounter {
+    QString shumoku, kamoku, shukei;
+    long long counter = 0;
+};
+void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<SaimokuCounter>& counters);
+
 // The large part of a part code and its display name ("" when no range holds it).
 std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString& partCode);
 

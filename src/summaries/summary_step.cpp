@@ -79,7 +79,15 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
             req.window->setStep(QStringLiteral("ﾀｲﾌﾟ科目別集計"));
         int keySeq = 0;
         Mkamoku::SiageSum_Set(work, ctx, pass, rows, keySeq);
+        Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq);
         setBar(req, 25 * (pass + 1) / 2);
+    }
+    // Detail numbers of the fitting and timber rows, one counter list for
+    // all kinds.
+    std::vector<Mkamoku::SaimokuCounter> counters;
+    for (int kind = 1; kind <= 4; ++kind) {
+        Mkamoku::SaimokuNo_Set(ctx, rows, kind, counters);
+        setBar(req, 40 + 5 * kind);
     }
     setBar(req, 60);
     const std::vector<Mkamoku::LeafNode> leaves = Mkamoku::ReadLeaves(work);

@@ -3,6 +3,7 @@
 #include "app/schema/databases.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_rules.h"
 #include "summaries/summary_step.h"
@@ -11,17 +12,28 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures: texts as UTF-8.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 using platform::Value;
 using summaries::Connection;
 
 namespace {
 
-const platform::db::DatabaseDef& workFileDef()
+const platform::db::DatabaseDef& databaseDef(const char16_t* name)
 {
     for (const auto& db : schema::systemDatabases())
-        if (db.def.name == QString::fromUtf16(schema::kWorkFileTemplate))
+        if (db.def.name == QString::fromUtf16(name))
             return db.def;
-    throw std::runtime_error("no work file template");
+    throw std::runtime_error("no such database");
+}
+
+const platform::db::DatabaseDef& workFileDef()
+{
+    return databaseDef(schema::kWorkFileTemplate);
 }
 
 class CostItemSummary : public testsupport::DbTest {
@@ -36,7 +48,9 @@ protected:
                                   {u"オプション", u"オプションＶ２", u"オプションＶ４", u"O_概要３", u"O_概要２", u"O_建物ﾀｲﾌﾟA4",
                                    u"階構成", u"ロス率", u"大小部位定義", u"細目", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2",
                                    u"C_仕上拾D1", u"C_仕上拾D9", u"科目鑑", u"科目別集計ワーク", u"科目別集計ワーク2",
-                                   u"科目別集計", u"種目名称", u"科目名称", u"集計名称", u"部位名称"});
+                                   u"科目別集計", u"種目名称", u"科目名称", u"集計名称", u"部位名称", u"C_木材拾E1",
+                                   u"C_木材拾E9", u"O_木材拾E91"});
+        testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
         req.names = {db.get(), db.get(), db.get()};
         req.showErrors = false;
     }
@@ -93,6 +107,20 @@ protected:
                                    "VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
                     {Value(typeKbn), Value(seq), Value(siageKbn), Value(kai), Value(no), Value(part), Value(finish),
                      Value(qty), Value(key1), Value(key2)});
+    }
+    // A calculated timber line: unit, section, length total, pieces, the
+    // timber and painting cost items and the painting quantity.
+    void timber(int seq, const char* kai, const char* furikae, const char* shukei, const char* unit, double tate,
+                double yoko, double length, int pieces, const char* paintFurikae, double paintQty, int key1, int key2,
+                const char* name = "杉")
+    {
+        db->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, 木材振替科目, "
+                                   "集計ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, "
+                                   "塗装振替科目, 塗装集計ｺｰﾄﾞ, 塗装単位, 数量, キー１, キー２, 木材材料名称, 塗装名称) "
+                                   "VALUES (0, 11, ?, '', '0001', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '3', ?, ?, ?, ?, 'OP')"),
+                    {Value(kai), Value(seq), Value(furikae), Value(shukei), Value(unit), Value(tate), Value(yoko),
+                     Value(length), Value(pieces), Value(length), Value(paintFurikae), Value(shukei), Value(paintQty), Value(key1),
+                     Value(key2), Value(name)});
     }
     // The worked example: layout 1, 種目 "01", 科目 "20", 集計 "1"; one finish
     // (part "010", finish "1") with cost item " 20" and summary code "1"; two
@@ -235,6 +263,35 @@ TEST_P(CostItemSummary, QuantitiesFactorsPlacesAndRunningKeys)
               (QStringList{"1|1|1|1|39.845|59.77", "2|1|2|2|39.845|39.85", "3|1|3|3|39.845|39.85"}));
 }
 
+TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}, {3, "2"}, {2, "40"}, {3, "1"}});
+    floors({"1"});
+    db->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('1', 5)"));
+    db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                               "VALUES (0, 11, '1', '', '0001', 2)"));
+    db->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'ｍ')"));
+    // Length 10 m (unit 1, loss 5 %), section 0.105 × 0.045; pieces (unit 5).
+    timber(1, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "040", 3.333, 0, 0);
+    timber(2, "1", "030", "2", "5", 0.03, 0.105, 4.0, 3, "", 0, 5, 6);
+    timber(3, "1", "030", "1", "1", 0.105, 0.045, 2.5, 0, "", 0, 7, 8, "桧");
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // Room count 2: 20 m, 6 pieces, 5 m; painting 6.666 → 6.67. Keys 0/0 take running numbers 1 and 2.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分２, キー１, キー２, データ種別コード, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 建具寸法前, 変換後数量, "
+                                  "細目建具木材, 単位名称 FROM 科目別集計ワーク ORDER BY 区分２, キー１, キー２")),
+              (QStringList{QStringLiteral("0|0|1|8|030|  1|   105×    45|20|   20|ｍ"),
+                           QStringLiteral("0|5|6|8|030|  2|  30X 105X 4000|6|   20|"),
+                           QStringLiteral("0|7|8|8|030|  1|   105×    45|5|   30|ｍ"),
+                           QStringLiteral("1|0|2|9|040|  1|               |6.67|   20|")}));
+    // The write applies the loss rate: 20 × 1.05 = 21, 5 × 1.05 = 5.25. The
+    // second detail of a node with an unchanged key keeps the line number
+    // and takes the next branch.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 変換後数量 FROM 科目別集計 "
+                                  "ORDER BY 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順")),
+              (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67"}));
+}
+
 TEST(CostItemRules, SplitFlagsAndKeysByType)
 {
     summaries::RunContext ctx;
@@ -287,6 +344,37 @@ TEST(CostItemRules, SplitFlagsAndKeysByType)
     Mkamoku::SetSummaryKeys(ctx, w, Mkamoku::GetSyukeiFlag(ctx, w.text(summaries::W_Kamoku), w.text(summaries::W_Shukei)),
                             Mkamoku::FloorList::Code);
     EXPECT_TRUE(w[summaries::W_K_Kai].isNull());
+}
+
+TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
+{
+    // Timber of A and B, then painting of A: A continues its own counter,
+    // advanced by 2 for the new group; equal details share a number.
+    summaries::RunContext ctx;
+    std::vector<summaries::WorkRow> rows;
+    auto add = [&](int kbn2, const char* kamoku, const char* name) {
+        summaries::WorkRow w;
+        w[summaries::W_Kbn1] = 4;
+        w[summaries::W_Kbn2] = kbn2;
+        w[summaries::W_Shumoku] = QStringLiteral("01");
+        w[summaries::W_Kamoku] = QString::fromUtf8(kamoku);
+        w[summaries::W_Dummy] = QStringLiteral("0");
+        w[summaries::W_Shukei] = QStringLiteral("  1");
+        w[summaries::W_SiageName] = QString::fromUtf8(name);
+        rows.push_back(w);
+    };
+    add(0, "030", "杉");
+    add(0, "030", "杉 ");    // the same name in its comparison form
+    add(0, "040", "杉");
+    add(1, "030", "OP");
+    add(0, "030", "桧");
+    std::vector<Mkamoku::SaimokuCounter> counters;
+    Mkamoku::SaimokuNo_Set(ctx, rows, 3, counters);
+    Mkamoku::SaimokuNo_Set(ctx, rows, 4, counters);
+    QStringList numbers;
+    for (const auto& w : rows)
+        numbers << w.text(summaries::W_SaimokuTM);
+    EXPECT_EQ(numbers, (QStringList{"   20", "   20", "   20", "   50", "   30"}));
 }
 
 TEST(CostItemRules, DetailColumnsLossAndConversion)
