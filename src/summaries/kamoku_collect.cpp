@@ -5,6 +5,7 @@
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
+#include <optional>
 
 #include <algorithm>
 
@@ -41,19 +42,9 @@ bool isNumber(const Value& v)
     return !t.isEmpty() && Currency::parse(t, c);
 }
 
-// kyotu::LSpaceToZeroCode as a text, "" or "000" giving a single blank.
-QString zeroCode(const QString& code)
-{
-    const QString r = kyotu::LSpaceToZeroCode(code).toDisplayText();
-    if (r.trimmed().isEmpty() || r == u"000")
-        return QStringLiteral(" ");
-    return r;
-}
-
 QString text(const RowArray& rows, int col, int r)
 {
-    const Value& v = rows.at(col, r);
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
+    return cellText(rows, col, r);
 }
 
 QString key3(const QString& a, const QString& b, long long c = 0)
@@ -62,6 +53,20 @@ QString key3(const QString& a, const QString& b, long long c = 0)
 }
 
 } // namespace
+
+QString cellText(const RowArray& rows, int col, int r)
+{
+    const Value& v = rows.at(col, r);
+    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
+}
+
+QString zeroCode(const QString& code)
+{
+    const QString r = kyotu::LSpaceToZeroCode(code).toDisplayText();
+    if (r.trimmed().isEmpty() || r == u"000")
+        return QStringLiteral(" ");
+    return r;
+}
 
 QString fitName(const QString& name, int bytes)
 {
@@ -219,6 +224,95 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
                                         "仕上ﾘｽﾄｺｰﾄﾞ仕上"),
                          {Value(pass)});
 
+    // What a work row takes from its finish-list line alone, built once per line.
+    std::vector<std::optional<WorkRow>> lineRows(static_cast<size_t>(lines.rowCount));
+    std::vector<Currency> lineLead(static_cast<size_t>(lines.rowCount)), lineFactor(static_cast<size_t>(lines.rowCount));
+    auto lineRow = [&](int r) -> const WorkRow& {
+        std::optional<WorkRow>& slot = lineRows[static_cast<size_t>(r)];
+        if (slot)
+            return *slot;
+        WorkRow w;
+        const QString part = text(lines, bPart, r), finish = text(lines, bFinish, r);
+        const long long eda = lines.at(bEda, r).isNull() ? 0 : lines.at(bEda, r).toInt();
+        const QString furikae = text(lines, bFurikae, r);
+        const QString kamokuHalf = text(lines, bKamoku, r), zairyoHalf = text(lines, bZairyo, r);
+        w[W_Kamoku] = zeroCode(furikae.trimmed().isEmpty() ? kamokuHalf : furikae);
+        w[W_Dummy] = QStringLiteral("0");
+        w[W_Shukei] = (QStringLiteral("   ") + text(lines, bShukei, r)).right(3);
+        w[W_SaimokuTM] = QStringLiteral("     ");
+        w[W_SaimokuKikaku] = 0;
+        w[W_ListCode] = kyotu::LSpaceToZeroCode(part).toDisplayText() + kyotu::LSpaceToZeroCode(finish).toDisplayText();
+        const QString bashoCode = text(lines, bBashoCode, r);
+        w[W_BashoCode] = bashoCode.trimmed().isEmpty() ? QStringLiteral("   ") : pad3(bashoCode);
+        w[W_BashoName] = fitName(text(lines, bBasho, r), 24);
+        const QString buiCode = kyotu::LSpaceToZeroCode(part).toDisplayText();
+        w[W_BuiCode] = buiCode;
+        w[W_BuiName] = fitName(ctx.names.name(QStringLiteral("部位名称"), pad3(part)), 24);
+        const auto dai = DaiSyoBui_Find(ctx, buiCode);
+        w[W_DaiBuiCode] = dai.first;
+        w[W_DaiBuiName] = dai.second;
+        w[W_ZairyoCode] = (kamokuHalf.trimmed().isEmpty() && zairyoHalf.trimmed().isEmpty())
+                              ? QStringLiteral("      ")
+                              : pad3(kamokuHalf) + pad3(zairyoHalf);
+        w[W_SiageName] = fitName(text(lines, bSiageName, r), 64);
+        const QString kb = text(lines, bKikBun, r), kk = text(lines, bKikKik, r);
+        w[W_KikakuCode] = (kb.trimmed().isEmpty() && kk.trimmed().isEmpty()) ? QStringLiteral("      ")
+                                                                             : pad3(kb) + pad3(kk);
+        w[W_KikakuName] = fitName(text(lines, bKikName, r), 64);
+        const QString unit = text(lines, bTani, r);
+        w[W_TaniCode] = unit.trimmed().isEmpty() ? QString() : unit;
+        w[W_TaniName] = ctx.names.unitName(unit);
+        w[W_TateguKigo] = QStringLiteral(" ");
+        w[W_SunpoMae] = w[W_SunpoAto] = QString(15, u' ');
+        // The conversion factor in thousandths: blanks read as zeros, and
+        // with a minus sign the leading blanks dropped first.
+        QString factorText = text(lines, bFactor, r);
+        if (factorText.contains(u'-')) {
+            qsizetype lead0 = 0;
+            while (lead0 < factorText.size() && factorText[lead0] == u' ')
+                ++lead0;
+            factorText = factorText.mid(lead0);
+        }
+        factorText.replace(u' ', u'0');
+        const Currency lead = leadingNumber(factorText);
+        lineLead[static_cast<size_t>(r)] = lead;
+        lineFactor[static_cast<size_t>(r)] = Currency::fromScaled(lead.scaled / 1000);
+        w[W_Factor] = lineFactor[static_cast<size_t>(r)];
+        w[W_Factor2] = lineFactor[static_cast<size_t>(r)];
+        w[W_GlassW] = w[W_GlassH] = w[W_SunTate] = w[W_SunYoko] = w[W_SunTaka] = Currency{};
+        w[W_Seq] = 0;
+        w[W_SubSeq] = 0;
+        w[W_OutOrder] = QStringLiteral("2");
+        w[W_OutOrder2] = 0;
+        w[W_HontaiOrder] = 0;
+        w[W_Kaigyo] = isNumber(lines.at(bKaigyo, r)) ? lines.at(bKaigyo, r).toInt() : 0;
+        w[W_Price] = isNumber(lines.at(bPrice, r)) ? lines.at(bPrice, r).toCurrency() : Currency{};
+        w[W_Biko] = text(lines, bBiko, r);
+        w[W_HyoBui] = part;
+        w[W_HyoSiage] = finish;
+        w[W_HyoEda] = eda;
+        w[W_Link1] = 0;
+        w[W_Link2] = 0;
+        w[W_Gosei] = lines.at(bGosei, r);
+        w[W_Ketsugo] = lines.at(bKetsugo, r);
+        w[W_DataKind] = 0;
+        w[W_Kbn1] = 2;
+        w[W_Kbn2] = 0;
+        w[W_Key3] = eda;
+        auto spec = specOf.constFind(key3(part, finish, eda));
+        if (spec != specOf.cend()) {
+            w.extraNames.reserve(49);
+            w.extraCodes.reserve(49);
+            for (int n = 0; n < 49; ++n) {
+                w.extraNames.push_back(text(specs, 3 + n, *spec));
+                w.extraCodes.push_back(text(specs, 3 + 49 + n, *spec));
+            }
+        }
+        slot = std::move(w);
+        return *slot;
+    };
+    SummaryKeyCache keys;
+    QHash<QString, std::pair<QString, long long>> details;
     Currency typeRate = Currency::fromScaled(Currency::Scale);
     QString lastKai;
     const bool byType = pass == 1 || ctx.opt.kaibetuSiji == u"2";
@@ -249,15 +343,9 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         const bool runningKey = key1 == 0 && key2 == 0;
 
         for (int r : *found) {
-            WorkRow w;
-            const QString part = text(lines, bPart, r), finish = text(lines, bFinish, r);
-            const long long eda = lines.at(bEda, r).isNull() ? 0 : lines.at(bEda, r).toInt();
+            WorkRow w = lineRow(r);
+            const QString part = text(lines, bPart, r);
             w[W_TypeKbn] = pass;
-            const QString furikae = text(lines, bFurikae, r);
-            const QString kamokuHalf = text(lines, bKamoku, r), zairyoHalf = text(lines, bZairyo, r);
-            w[W_Kamoku] = zeroCode(furikae.trimmed().isEmpty() ? kamokuHalf : furikae);
-            w[W_Dummy] = QStringLiteral("0");
-            w[W_Shukei] = (QStringLiteral("   ") + text(lines, bShukei, r)).right(3);
             int naigai = 2;
             if (part.trimmed().isEmpty())
                 naigai = 3;
@@ -268,101 +356,43 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
             w[W_Naigai] = QString::number(naigai);
             w[W_SiageKbn] = siageKbn;
             w[W_Kai] = kai;
-            const SyukeiFlag flag = GetSyukeiFlag(ctx, w.text(W_Kamoku), w.text(W_Shukei));
-            SetSummaryKeys(ctx, w, flag, pass == 1 ? FloorList::Type : FloorList::Code);
+            const SyukeiFlag flag = keys.apply(ctx, w, pass == 1 ? FloorList::Type : FloorList::Code);
             // Detail code of the finish-list line.
             const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
-            const int sumClass = static_cast<int>(wholeNumber(w.text(W_SiageSum)));
-            w[W_Saimoku] = QString();
-            w[W_SaimokuEda] = 0;
-            int g = ctx.saimoku.find(1, sumClass, kind, part, finish, static_cast<int>(eda), 0, 0);
-            if (g > 0) {
-                const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
-                w[W_Saimoku] = rec.saimoku;
-                w[W_SaimokuEda] = rec.saimokuEda;
-            } else if (ctx.opt.collectType == 3 && kind == u"3") {
-                const int own = static_cast<int>(wholeNumber(siageKbn));
-                g = ctx.saimoku.find(1, own, QStringLiteral("0"), part, finish, static_cast<int>(eda), 0, 0);
+            const QString detailKey = QString::number(r) + u'\x1f' + w.text(W_SiageSum) + u'\x1f' + kind + u'\x1f' + siageKbn;
+            auto cached = details.constFind(detailKey);
+            if (cached == details.cend()) {
+                const QString finish = text(lines, bFinish, r);
+                const int eda = static_cast<int>(w.num(W_HyoEda));
+                const int sumClass = static_cast<int>(wholeNumber(w.text(W_SiageSum)));
+                std::pair<QString, long long> found2{QString(), 0};
+                int g = ctx.saimoku.find(1, sumClass, kind, part, finish, eda, 0, 0);
                 if (g > 0) {
-                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(own, 0);
-                    w[W_Saimoku] = rec.saimoku;
-                    w[W_SaimokuEda] = rec.saimokuEda;
+                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
+                    found2 = {rec.saimoku, rec.saimokuEda};
+                } else if (ctx.opt.collectType == 3 && kind == u"3") {
+                    const int own = static_cast<int>(wholeNumber(siageKbn));
+                    g = ctx.saimoku.find(1, own, QStringLiteral("0"), part, finish, eda, 0, 0);
+                    if (g > 0) {
+                        const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(own, 0);
+                        found2 = {rec.saimoku, rec.saimokuEda};
+                    }
                 }
+                cached = details.insert(detailKey, found2);
             }
-            w[W_SaimokuTM] = QStringLiteral("     ");
-            w[W_SaimokuKikaku] = 0;
-            w[W_ListCode] = kyotu::LSpaceToZeroCode(part).toDisplayText() + kyotu::LSpaceToZeroCode(finish).toDisplayText();
-            const QString bashoCode = text(lines, bBashoCode, r);
-            w[W_BashoCode] = bashoCode.trimmed().isEmpty() ? QStringLiteral("   ") : pad3(bashoCode);
-            w[W_BashoName] = fitName(text(lines, bBasho, r), 24);
-            const QString buiCode = kyotu::LSpaceToZeroCode(part).toDisplayText();
-            w[W_BuiCode] = buiCode;
-            w[W_BuiName] = fitName(ctx.names.name(QStringLiteral("部位名称"), pad3(part)), 24);
-            const auto dai = DaiSyoBui_Find(ctx, buiCode);
-            w[W_DaiBuiCode] = dai.first;
-            w[W_DaiBuiName] = dai.second;
-            w[W_ZairyoCode] = (kamokuHalf.trimmed().isEmpty() && zairyoHalf.trimmed().isEmpty())
-                                  ? QStringLiteral("      ")
-                                  : pad3(kamokuHalf) + pad3(zairyoHalf);
-            w[W_SiageName] = fitName(text(lines, bSiageName, r), 64);
-            const QString kb = text(lines, bKikBun, r), kk = text(lines, bKikKik, r);
-            w[W_KikakuCode] = (kb.trimmed().isEmpty() && kk.trimmed().isEmpty()) ? QStringLiteral("      ")
-                                                                                 : pad3(kb) + pad3(kk);
-            w[W_KikakuName] = fitName(text(lines, bKikName, r), 64);
-            const QString unit = text(lines, bTani, r);
-            w[W_TaniCode] = unit.trimmed().isEmpty() ? QString() : unit;
-            w[W_TaniName] = ctx.names.unitName(unit);
-            w[W_TateguKigo] = QStringLiteral(" ");
-            w[W_SunpoMae] = w[W_SunpoAto] = QString(15, u' ');
+            w[W_Saimoku] = cached->first;
+            w[W_SaimokuEda] = cached->second;
             // Quantities.
-            QString factorText = text(lines, bFactor, r);
-            if (factorText.contains(u'-')) {
-                qsizetype lead0 = 0;
-                while (lead0 < factorText.size() && factorText[lead0] == u' ')
-                    ++lead0;
-                factorText = factorText.mid(lead0);
-            }
-            factorText.replace(u' ', u'0');
-            const Currency lead = leadingNumber(factorText);
-            const Currency factor = Currency::fromScaled(lead.scaled / 1000);
-            const Currency conv = roundHalfUp(lead.scaled != 0 ? factor * qty : qty, 2);
+            const Currency conv = roundHalfUp(lineLead[static_cast<size_t>(r)].scaled != 0
+                                                  ? lineFactor[static_cast<size_t>(r)] * qty
+                                                  : qty,
+                                              2);
             w[W_Qty] = qty;
-            w[W_Factor] = factor;
             w[W_ConvQty] = conv;
             w[W_Qty2] = qty;
-            w[W_Factor2] = factor;
             w[W_ConvQty2] = conv;
-            w[W_GlassW] = w[W_GlassH] = w[W_SunTate] = w[W_SunYoko] = w[W_SunTaka] = Currency{};
-            w[W_Seq] = 0;
-            w[W_SubSeq] = 0;
-            w[W_OutOrder] = QStringLiteral("2");
-            w[W_OutOrder2] = 0;
-            w[W_HontaiOrder] = 0;
-            w[W_Kaigyo] = isNumber(lines.at(bKaigyo, r)) ? lines.at(bKaigyo, r).toInt() : 0;
-            w[W_Price] = isNumber(lines.at(bPrice, r)) ? lines.at(bPrice, r).toCurrency() : Currency{};
-            w[W_Biko] = text(lines, bBiko, r);
-            w[W_HyoBui] = part;
-            w[W_HyoSiage] = finish;
-            w[W_HyoEda] = eda;
-            w[W_Link1] = 0;
-            w[W_Link2] = 0;
-            w[W_Gosei] = lines.at(bGosei, r);
-            w[W_Ketsugo] = lines.at(bKetsugo, r);
-            w[W_DataKind] = 0;
-            w[W_Kbn1] = 2;
-            w[W_Kbn2] = 0;
             w[W_Key1] = key1;
             w[W_Key2] = runningKey ? ++keySeq : key2;
-            w[W_Key3] = eda;
-            auto spec = specOf.constFind(key3(part, finish, eda));
-            if (spec != specOf.cend()) {
-                w.extraNames.reserve(49);
-                w.extraCodes.reserve(49);
-                for (int n = 0; n < 49; ++n) {
-                    w.extraNames.push_back(text(specs, 3 + n, *spec));
-                    w.extraCodes.push_back(text(specs, 3 + 49 + n, *spec));
-                }
-            }
             out.push_back(std::move(w));
         }
     }

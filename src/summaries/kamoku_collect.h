@@ -41,6 +41,11 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
 // The large part of a part code and its display name ("" when no range holds it).
 std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString& partCode);
 
+// A cell of a row array as text, Null and Empty as "".
+QString cellText(const platform::db::RowArray& rows, int col, int r);
+// A cost-item code with its leading blanks as "0"; "" or "000" gives a single blank.
+QString zeroCode(const QString& code);
+
 // A name fitted to its column: trailing blanks dropped, cut at a character
 // boundary to `bytes`, padded with blanks to `bytes`.
 QString fitName(const QString& name, int bytes);

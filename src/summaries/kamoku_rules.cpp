@@ -88,6 +88,31 @@ void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag,
     }
 }
 
+namespace {
+constexpr W kKeyColumns[15] = {W_NaigaiSum, W_SiageSum, W_S_Shumoku, W_S_Kamoku, W_S_Shukei, W_S_Naigai, W_S_Siage,
+                               W_S_Kai,     W_K_Shumoku, W_K_Kamoku, W_K_Shukei, W_K_Naigai, W_K_Siage, W_K_Kai,
+                               W_Shumoku};
+} // namespace
+
+SyukeiFlag SummaryKeyCache::apply(const RunContext& ctx, WorkRow& row, FloorList floors)
+{
+    const QString key = row.text(W_Kamoku) + u'\x1f' + row.text(W_Shukei) + u'\x1f' + row.text(W_Naigai) + u'\x1f' +
+                        row.text(W_SiageKbn) + u'\x1f' + row.text(W_Kai) + (floors == FloorList::Code ? u'c' : u't');
+    auto it = entries_.constFind(key);
+    if (it == entries_.cend()) {
+        Entry e;
+        e.flag = GetSyukeiFlag(ctx, row.text(W_Kamoku), row.text(W_Shukei));
+        SetSummaryKeys(ctx, row, e.flag, floors);
+        for (size_t i = 0; i < 15; ++i)
+            e.values[i] = row[kKeyColumns[i]];
+        it = entries_.insert(key, e);
+        return e.flag;
+    }
+    for (size_t i = 0; i < 15; ++i)
+        row[kKeyColumns[i]] = it->values[i];
+    return it->flag;
+}
+
 QString DetailKind(int naigaiFlag, const QString& naigai)
 {
     if (naigaiFlag == 0)

@@ -6,6 +6,8 @@
 #include "summaries/kamoku_work.h"
 #include "summaries/run_context.h"
 
+#include <QHash>
+
 namespace Mkamoku {
 
 using summaries::RunContext;
@@ -27,6 +29,22 @@ enum class FloorList { Code, Type };
 // and 種目ｺｰﾄﾞ of a row whose 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ and
 // 階ｺｰﾄﾞ are set. Columns the rule leaves unset stay Null.
 void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag, FloorList floors);
+
+// SetSummaryKeys with its results kept per cost item, summary code,
+// inside/outside code, finish class, floor and floor list: a run meets few
+// such combinations and many rows of each.
+class SummaryKeyCache {
+public:
+    // Fills the row's key columns and gives the pair's split flags.
+    SyukeiFlag apply(const RunContext& ctx, WorkRow& row, FloorList floors);
+
+private:
+    struct Entry {
+        SyukeiFlag flag;
+        std::array<platform::Value, 15> values;
+    };
+    QHash<QString, Entry> entries_;
+};
 
 // The detail kind: "1" exterior, "2" miscellaneous, "0" interior when the
 // row is split by inside/outside kind, else "3".

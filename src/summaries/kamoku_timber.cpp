@@ -20,8 +20,7 @@ const Currency kOne = Currency::fromScaled(Currency::Scale);
 
 QString text(const RowArray& rows, int col, int r)
 {
-    const Value& v = rows.at(col, r);
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
+    return cellText(rows, col, r);
 }
 
 Currency cur(const RowArray& rows, int col, int r)
@@ -42,24 +41,11 @@ long long rows_num(const RowArray& rows, int col, int r)
     return v.isNumeric() ? v.toInt() : leadingNumber(v.toText()).scaled / Currency::Scale;
 }
 
-QString zeroCode(const QString& code)
-{
-    const QString r = kyotu::LSpaceToZeroCode(code).toDisplayText();
-    if (r.trimmed().isEmpty() || r == u"000")
-        return QStringLiteral(" ");
-    return r;
-}
-
 // Whole millimetres of a measure in metres, half away from zero.
 QString millimetres(Currency metres, int width)
 {
     const Currency mm = roundHalfUp(Currency::fromScaled(metres.scaled * 1000), 0);
     return kyotu::PadSpaceLB(QString::number(mm.scaled / Currency::Scale), width);
-}
-
-QString fitPadded(const Value& v, int bytes)
-{
-    return v.isNull() ? QString(bytes, u' ') : fitName(v.toDisplayText(), bytes);
 }
 
 QString codeOrBlanks(const QString& code, bool zeros)
@@ -124,6 +110,28 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     for (int r = 0; r < specs.rowCount; ++r)
         specOf.insert(text(specs, 0, r) + u'\x1f' + text(specs, 1, r), r);
 
+    SummaryKeyCache keys;
+    // Names repeat from line to line: each text fitted to its width once.
+    QHash<QString, QString> fitted;
+    auto fitPadded = [&](const Value& v, int bytes) -> QString {
+        if (v.isNull())
+            return QString(bytes, u' ');
+        const QString t = v.toDisplayText();
+        const QString key = t + u'\x1f' + QString::number(bytes);
+        auto it = fitted.constFind(key);
+        if (it == fitted.cend())
+            it = fitted.insert(key, fitName(t, bytes));
+        return *it;
+    };
+    QHash<QString, QString> sizes;
+    auto sizeText = [&](int u, Currency h, Currency w, Currency l) -> QString {
+        const QString key = QString::number(u) + u'|' + QString::number(h.scaled) + u'|' + QString::number(w.scaled) +
+                            u'|' + QString::number(l.scaled);
+        auto it = sizes.constFind(key);
+        if (it == sizes.cend())
+            it = sizes.insert(key, TimberSizeText(u, h, w, l));
+        return *it;
+    };
     const bool mokuSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 1;
     const bool tosoSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 2;
     Currency typeRate = kOne;
@@ -172,8 +180,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                                                             : QStringLiteral("2");
             w[W_SiageKbn] = text(lines, eSiage, r);
             w[W_Kai] = kai;
-            const SyukeiFlag flag = GetSyukeiFlag(ctx, kamoku, w.text(W_Shukei));
-            SetSummaryKeys(ctx, w, flag, FloorList::Code);
+            const SyukeiFlag flag = keys.apply(ctx, w, FloorList::Code);
             const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
             const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
             const int g = ctx.saimoku.find(paint ? 5 : 4, sumClass, kind, paint ? QStringLiteral("MOT") : QStringLiteral("MOK"),
@@ -233,7 +240,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 w[W_KikakuName] = fitPadded(lines.at(eKikName, r), 64);
                 w[W_TaniCode] = text(lines, eUnit, r);
                 w[W_TaniName] = ctx.names.unitName(text(lines, eUnit, r));
-                w[W_SunpoMae] = mokuSunpo ? TimberSizeText(unit, cur(lines, eTate, r), cur(lines, eYoko, r),
+                w[W_SunpoMae] = mokuSunpo ? sizeText(unit, cur(lines, eTate, r), cur(lines, eYoko, r),
                                                            cur(lines, eNaga, r))
                                           : QString(15, u' ');
                 Currency base;

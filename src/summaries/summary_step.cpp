@@ -19,12 +19,13 @@ void setBar(const SummaryRequest& req, int value)
         req.window->setBar1(value, 100);
 }
 
-std::vector<std::vector<Value>> workRowValues(const std::vector<WorkRow>& rows)
+// The rows' values for the insert, moved out of the rows.
+std::vector<std::vector<Value>> workRowValues(std::vector<WorkRow>& rows)
 {
     std::vector<std::vector<Value>> out;
     out.reserve(rows.size());
-    for (const WorkRow& r : rows)
-        out.emplace_back(r.v.begin(), r.v.end());
+    for (WorkRow& r : rows)
+        out.emplace_back(std::make_move_iterator(r.v.begin()), std::make_move_iterator(r.v.end()));
     return out;
 }
 
@@ -73,7 +74,11 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     work.execute(QStringLiteral("DELETE FROM 科目別集計"));
     Mkamoku::CompleteFinishList(work);
 
+    // One work row per finish-list line of a finish line, up to two per
+    // timber line: room for the usual case at once.
     std::vector<WorkRow> rows;
+    rows.reserve(static_cast<size_t>(work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
+                                     2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
     for (int pass = 0; pass <= 1; ++pass) {
         if (pass == 1 && req.window)
             req.window->setStep(QStringLiteral("ﾀｲﾌﾟ科目別集計"));
@@ -94,9 +99,10 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     const auto summary = Mkamoku::KamokuSum_Write(ctx, leaves, rows);
 
     if (!rows.empty()) {
-        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), workRowValues(rows));
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
+        auto vals = workRowValues(rows);
+        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), vals);
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);
     }

@@ -263,6 +263,25 @@ TEST_P(CostItemSummary, QuantitiesFactorsPlacesAndRunningKeys)
               (QStringList{"1|1|1|1|39.845|59.77", "2|1|2|2|39.845|39.85", "3|1|3|3|39.845|39.85"}));
 }
 
+TEST_P(CostItemSummary, TypeTakeoffCountsEachTypeAndSumsWithTheOrdinaryRows)
+{
+    workedExample();
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('5', '4')"));
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('6', NULL)"));
+    room(1, "5", "0001", 1);
+    room(1, "GG", "0001", 1);
+    // Type 5 counts 4 times; an exterior line of the type pass once.
+    item(1, 1, "5", "0001", "010", "1", 2.5, 11, 1);
+    item(1, 2, "GG", "0001", "010", "1", 1.0, 12, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 階ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, 数量 FROM 科目別集計ワーク "
+                                  "ORDER BY タイプ区分, キー１")),
+              (QStringList{"0|1|2|001|1.125", "0|2|2|002|2.125", "1|5|2|5|10", "1|GG|1|000|1"}));
+    // One node, both passes summed; the row keeps the pass of its first work row.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 出力順, タイプ区分, 数量, 変換後数量 FROM 科目別集計")),
+              (QStringList{"1|0|14.25|14.25"}));
+}
+
 TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
 {
     layout(1, {"1", "3", "5"});
