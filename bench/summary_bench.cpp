@@ -1,0 +1,293 @@
+// The summary step on 120,000 calculated lines (100,000 finish lines, 20,000
+// timber lines with painting; summary type 4, ten floors, two finish
+// classes): the whole step through the summary library, and beside it the
+// bare operation it stands on, raw sqlite3 writing the same rows into the
+// same tables (one prepared INSERT per table, one transaction). Times are
+// CPU seconds of the running thread in the fastest of the runs; the ratio
+// step / raw is reported as "ratio".
+#include "app/schema/databases.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
+#include "summaries/summary_step.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <ctime>
+
+using namespace platform;
+using namespace platform::db;
+
+namespace {
+
+constexpr int kFloors = 10;
+constexpr int kRoomsPerFloor = 1000;
+constexpr int kItemsPerRoom = 10;
+constexpr int kTimberPerRoom = 2;
+
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+const DatabaseDef& databaseDef(const char16_t* name)
+{
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(name))
+            return db.def;
+    std::abort();
+}
+
+const QStringList kWritten = {QStringLiteral("科目鑑"), QStringLiteral("科目別集計ワーク"), QStringLiteral("科目別集計ワーク2"),
+                              QStringLiteral("科目別集計")};
+
+void createTables(Connection& c)
+{
+    const DatabaseDef& work = databaseDef(schema::kWorkFileTemplate);
+    for (const char* name : {"オプション", "オプションＶ２", "オプションＶ４", "O_概要３", "O_概要２", "O_建物ﾀｲﾌﾟA4", "階構成",
+                             "ロス率", "大小部位定義", "細目", "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "C_仕上拾D1", "C_仕上拾D9",
+                             "科目鑑", "科目別集計ワーク", "科目別集計ワーク2", "科目別集計", "種目名称", "科目名称",
+                             "集計名称", "部位名称", "内外名称", "区分名称", "C_木材拾E1", "C_木材拾E9", "O_木材拾E91"})
+        c.createTable(*work.table(QString::fromUtf8(name)));
+    c.createTable(*databaseDef(schema::kUnitMaster).table(u"単位ﾏｽﾀｰ"));
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    ConnectionSettings settings;
+    std::unique_ptr<Connection> conn;
+
+    explicit Fixture(const QString& name)
+    {
+        settings.file = QDir(dir.path()).filePath(name + QStringLiteral(".MDF"));
+        settings.database = name;
+        createDatabase(settings);
+        conn = Connection::open(settings);
+        createTables(*conn);
+    }
+
+    void fill()
+    {
+        Connection& c = *conn;
+        c.beginTrans();
+        c.execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_科目別集計要素1, V4_Opt_科目別集計要素2, "
+                                 "V4_Opt_科目別集計要素3, V4_Opt_科目別集計要素4, V4_Opt_科目別集計要素5, V4_Opt_階別科目別集計選択) "
+                                 "VALUES (1, 4, '1', '3', '5', 'A', 'B', 1)"));
+        c.execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('1', 5)"));
+        std::vector<std::vector<Value>> rows;
+        // Outline: 種目 01; 科目 20..29, 集計 1..5, inside/outside 002 and finish classes 011, 012.
+        int seq = 0;
+        rows.push_back({++seq, QStringLiteral("01"), Value::null(), Value::null(), Value::null(), Value::null()});
+        for (int k = 20; k < 30; ++k) {
+            rows.push_back({++seq, Value::null(), QString::number(k), Value::null(), Value::null(), Value::null()});
+            for (int s = 1; s <= 5; ++s) {
+                rows.push_back({++seq, Value::null(), Value::null(), QString::number(s), QStringLiteral("002"),
+                                QStringLiteral("011")});
+                rows.push_back({++seq, Value::null(), Value::null(), Value::null(), Value::null(), QStringLiteral("012")});
+            }
+        }
+        c.bulkInsert(QStringLiteral("O_概要３"), {QStringLiteral("連番"), QStringLiteral("集計ｺｰﾄﾞ1"), QStringLiteral("集計ｺｰﾄﾞ2"),
+                                                  QStringLiteral("集計ｺｰﾄﾞ3"), QStringLiteral("集計ｺｰﾄﾞ4"), QStringLiteral("集計ｺｰﾄﾞ5")},
+                     rows);
+        rows.clear();
+        for (int f = 1; f <= kFloors; ++f)
+            rows.push_back({f, QString::number(f), 2});
+        rows.push_back({kFloors + 1, QStringLiteral("GG"), 1});
+        rows.push_back({kFloors + 2, QStringLiteral("ZZ"), 3});
+        c.bulkInsert(QStringLiteral("階構成"), {QStringLiteral("キー"), QStringLiteral("階ｺｰﾄﾞ"), QStringLiteral("内外")}, rows);
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (11)"));
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (12)"));
+        // Finish list: 200 finishes (parts 001..020, finishes 1..10), one line each.
+        rows.clear();
+        int key = 0;
+        for (int p = 1; p <= 20; ++p)
+            for (int f = 1; f <= 10; ++f) {
+                ++key;
+                const QString part = QStringLiteral("%1").arg(p, 3, 10, QLatin1Char('0'));
+                rows.push_back({key, key, 1, part, QString::number(f), part, QString::number(f),
+                                QString::number(20 + key % 10), QString::number(1 + key % 5),
+                                QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ %1").arg(key), QStringLiteral("1"),
+                                key % 3 == 0 ? QStringLiteral("1500") : QString()});
+            }
+        c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
+                     {QStringLiteral("キー１"), QStringLiteral("SEQNO"), QStringLiteral("枝番"), QStringLiteral("仕上表部位ｺｰﾄﾞ"),
+                      QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"),
+                      QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"),
+                      QStringLiteral("単位"), QStringLiteral("変換係数")},
+                     rows);
+        // Rooms, finish lines and timber lines.
+        std::vector<std::vector<Value>> rooms, items, timber, timberRooms;
+        int d9 = 0, e9 = 0;
+        for (int f = 1; f <= kFloors; ++f)
+            for (int r = 1; r <= kRoomsPerFloor; ++r) {
+                const QString no = QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
+                const int cls = 11 + r % 2;
+                rooms.push_back({0, cls, QString::number(f), QString(), no, 1 + r % 3});
+                timberRooms.push_back({0, cls, QString::number(f), QString(), no, 1 + r % 3});
+                for (int i = 0; i < kItemsPerRoom; ++i) {
+                    const int fin = (r * 7 + i * 13) % 200;
+                    items.push_back({0, ++d9, cls, QString::number(f), QString(), no,
+                                     QStringLiteral("%1").arg(fin / 10 + 1, 3, 10, QLatin1Char('0')), QString::number(fin % 10 + 1),
+                                     1.25 + (d9 % 97) * 0.125, d9, 1});
+                }
+                for (int t = 0; t < kTimberPerRoom; ++t) {
+                    ++e9;
+                    timber.push_back({0, cls, QString::number(f), QString(), no, e9, QString::number(30 + e9 % 5),
+                                      QString::number(1 + e9 % 5), QStringLiteral("1"), Currency::fromScaled(1050),
+                                      Currency::fromScaled(450), Currency::fromScaled(40000), 0,
+                                      Currency::fromScaled(40000 + (e9 % 11) * 10000), QString::number(40 + e9 % 3), 
+                                      QStringLiteral("3"), Currency::fromScaled(12345), e9, 1, QStringLiteral("杉")});
+                }
+            }
+        const QStringList roomCols = {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+                                      QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("個所")};
+        c.bulkInsert(QStringLiteral("C_仕上拾D1"), roomCols, rooms);
+        c.bulkInsert(QStringLiteral("C_木材拾E1"), roomCols, timberRooms);
+        c.bulkInsert(QStringLiteral("C_仕上拾D9"),
+                     {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+                      QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"),
+                      QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("数量"), QStringLiteral("キー１"), QStringLiteral("キー２")},
+                     items);
+        c.bulkInsert(QStringLiteral("C_木材拾E9"),
+                     {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+                      QStringLiteral("部屋NO"), QStringLiteral("SEQNO"), QStringLiteral("木材振替科目"), QStringLiteral("集計ｺｰﾄﾞ"),
+                      QStringLiteral("木材単位"), QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"),
+                      QStringLiteral("木材寸法長"), QStringLiteral("木材個所"), QStringLiteral("木材長さ計"),
+                      QStringLiteral("塗装振替科目"), QStringLiteral("塗装単位"), QStringLiteral("数量"), QStringLiteral("キー１"),
+                      QStringLiteral("キー２"), QStringLiteral("木材材料名称")},
+                     timber);
+        c.commitTrans();
+    }
+};
+
+// The rows the step wrote, table by table, to be written again raw.
+struct Written {
+    QString table;
+    QStringList columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+std::vector<Written> readWritten(Connection& c)
+{
+    std::vector<Written> out;
+    for (const QString& t : kWritten) {
+        Written w{t, {}, {}};
+        auto rs = c.query(QStringLiteral("SELECT * FROM %1").arg(t));
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            w.columns << rs->field(i).name;
+        if (!rs->eof()) {
+            const RowArray all = rs->getRows();
+            for (int r = 0; r < all.rowCount; ++r) {
+                std::vector<Value> row;
+                for (int f = 0; f < all.fieldCount; ++f)
+                    row.push_back(all.at(f, r));
+                w.rows.push_back(std::move(row));
+            }
+        }
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+// The bare write: delete and insert every written row, one transaction.
+double rawWrite(const QString& file, const std::vector<Written>& data)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    registerSqliteFunctions(h);
+    sqlite3_exec(h, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    const double start = cpuSeconds();
+    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+    bool ok = true;
+    for (const Written& w : data) {
+        const QString del = QStringLiteral("DELETE FROM \"%1\"").arg(w.table);
+        sqlite3_exec(h, del.toUtf8().constData(), nullptr, nullptr, nullptr);
+        QStringList names, marks;
+        for (const QString& n : w.columns) {
+            names << QLatin1Char('"') + n + QLatin1Char('"');
+            marks << QStringLiteral("?");
+        }
+        const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(w.table, names.join(u','), marks.join(u','));
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare16_v3(h, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        for (const auto& row : w.rows) {
+            for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+                const Value& v = row[static_cast<size_t>(i)];
+                switch (v.type()) {
+                case Value::Type::Null:
+                case Value::Type::Empty:
+                    sqlite3_bind_null(st, i + 1);
+                    break;
+                case Value::Type::Int:
+                    sqlite3_bind_int64(st, i + 1, v.asInt());
+                    break;
+                case Value::Type::Double:
+                    sqlite3_bind_double(st, i + 1, v.asDouble());
+                    break;
+                case Value::Type::Currency:
+                    sqlite3_bind_int64(st, i + 1, v.asCurrency().scaled);
+                    break;
+                default: {
+                    const QString t = v.toText();
+                    sqlite3_bind_text16(st, i + 1, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+                }
+                }
+            }
+            ok = ok && sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    const double seconds = cpuSeconds() - start;
+    sqlite3_close_v2(h);
+    return ok ? seconds : -1;
+}
+
+void BM_SummaryStep(benchmark::State& state)
+{
+    Fixture fx(QStringLiteral("summary"));
+    fx.fill();
+    Fixture copy(QStringLiteral("raw"));
+    copy.conn->close();
+    summaries::SummaryRequest req;
+    req.names = {fx.conn.get(), fx.conn.get(), fx.conn.get()};
+    req.showErrors = false;
+    double bestStep = 1e9, bestRaw = 1e9, bestWall = 1e9;
+    long long workRows = 0, summaryRows = 0;
+    for (auto _ : state) {
+        const auto wall0 = std::chrono::steady_clock::now();
+        const double t0 = cpuSeconds();
+        const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
+        const double step = cpuSeconds() - t0;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            return;
+        }
+        const std::vector<Written> data = readWritten(*fx.conn);
+        workRows = static_cast<long long>(data[1].rows.size());
+        summaryRows = static_cast<long long>(data[3].rows.size());
+        const double raw = rawWrite(copy.settings.file, data);
+        bestStep = std::min(bestStep, step);
+        bestWall = std::min(bestWall, wall);
+        if (raw > 0)
+            bestRaw = std::min(bestRaw, raw);
+    }
+    state.counters["step_s"] = bestStep;
+    state.counters["step_wall_s"] = bestWall;
+    state.counters["raw_s"] = bestRaw;
+    state.counters["ratio"] = bestStep / bestRaw;
+    state.counters["work_rows"] = static_cast<double>(workRows);
+    state.counters["summary_rows"] = static_cast<double>(summaryRows);
+}
+BENCHMARK(BM_SummaryStep)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#pragma once
+// The sources of the cost-item summary and the collectors that turn the
+// calculated lines of one pass into work rows.
+#include "summaries/kamoku_work.h"
+#include "summaries/run_context.h"
+
+namespace Mkamoku {
+
+using summaries::Connection;
+using summaries::RunContext;
+using summaries::WorkRow;
+
+// Reads what every pass shares: type counts, finish classes, floor keys and
+// lists, loss rates, major-part ranges, detail codes and the name books.
+void LoadRunTables(Connection& work, RunContext& ctx, const summaries::NameSources& names);
+
+// Completes the continuation lines of the finish list (their joint flag and
+// unit from the head line above them); writes only the lines that change.
+void CompleteFinishList(Connection& work);
+
+// The finish rows of one pass (0 ordinary, 1 type take-off), appended to
+// `out`; `keySeq` is the pass's running key of rows without source keys.
+void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq);
+
+// The timber and timber painting rows of one pass, appended to `out`; the
+// running key continues from the finish rows of the pass.
+void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq);
+
+// The dimension text of a timber row by the number of its unit (15 blanks
+// for other units): measures in metres, written in whole millimetres.
+QString TimberSizeText(int unit, platform::Currency height, platform::Currency width, platform::Currency length);
+
+// The detail numbers `細目建具木材` of one numbering kind (1 fitting bodies,
+// 2 surroundings, 3 timber, 4 timber painting), counting on in `counters`.
+struct SaimokuCounter {
+    QString shumoku, kamoku, shukei;
+    long long counter = 0;
+};
+void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<SaimokuCounter>& counters);
+
+// The large part of a part code and its display name ("" when no range holds it).
+std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString& partCode);
+
+// A cell of a row array as text, Null and Empty as "".
+QString cellText(const platform::db::RowArray& rows, int col, int r);
+// A cost-item code with its leading blanks as "0"; "" or "000" gives a single blank.
+QString zeroCode(const QString& code);
+
+// A name fitted to its column: trailing blanks dropped, cut at a character
+// boundary to `bytes`, padded with blanks to `bytes`.
+QString fitName(const QString& name, int bytes);
+
+} // namespace Mkamoku

@@ -1,0 +1,164 @@
+#include "summaries/kamoku_collect.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace Mkamoku {
+
+using platform::Value;
+using namespace summaries;
+
+namespace {
+
+// A name in its comparison form: trailing blanks dropped, each full-width
+// blank as two half-width ones.
+QString nameNorm(const QString& name)
+{
+    QString r = name;
+    while (!r.isEmpty() && r.back() == u' ')
+        r.chop(1);
+    r.replace(QChar(0x3000), QStringLiteral("  "));
+    return r;
+}
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString extra(const std::vector<QString>& list, int i)
+{
+    return i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : QString();
+}
+
+// The sort terms of the detail order after 細目 and 建具記号.
+QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r)
+{
+    QStringList t;
+    const int order = ctx.opt.saimokuOrder();
+    const bool placeFirst = order == 0 || order == 3 || order == 4;
+    const bool materialFirst = order == 1 || order == 2 || order == 5;
+    auto orBlank = [](const QString& v, const char* fill) { return blank(v) ? QString::fromLatin1(fill) : v; };
+    if (ctx.opt.saimokuCodeMode() == 1) {
+        const QStringList place = {orBlank(r.text(W_BashoCode), "999"), r.text(W_BashoName)};
+        const QStringList material = {orBlank(r.text(W_ZairyoCode), "999999"), r.text(W_SiageName)};
+        if (placeFirst)
+            t << place << material;
+        else if (materialFirst)
+            t << material << place;
+        t << orBlank(r.text(W_KikakuCode), "999999") << r.text(W_KikakuName);
+        for (int k = 0; k < 49; ++k)
+            t << orBlank(extra(r.extraCodes, k), "999999") << extra(r.extraNames, k);
+    } else {
+        if (placeFirst)
+            t << r.text(W_BashoName) << r.text(W_SiageName);
+        else if (materialFirst)
+            t << r.text(W_SiageName) << r.text(W_BashoName);
+        t << r.text(W_KikakuName);
+        for (int k = 0; k < 49; ++k)
+            t << extra(r.extraNames, k);
+    }
+    return t;
+}
+
+// The compared values of a row: what makes it a new detail.
+QStringList comparedValues(const RunContext& ctx, const WorkRow& r, bool normalise)
+{
+    auto n = [&](const QString& s) { return normalise ? nameNorm(s) : s; };
+    QStringList v = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei), r.text(W_Saimoku),
+                     r.text(W_TateguKigo), n(r.text(W_BashoName)), n(r.text(W_SiageName)), n(r.text(W_KikakuName)),
+                     r.text(W_SunpoMae), r.text(W_TaniCode)};
+    const bool codes = ctx.opt.saimokuCodeMode() == 1;
+    if (codes)
+        v << r.text(W_BashoCode) << r.text(W_ZairyoCode) << r.text(W_KikakuCode);
+    for (int k = 0; k < 49; ++k) {
+        const QString name = extra(r.extraNames, k), code = extra(r.extraCodes, k);
+        if (blank(name) && (!codes || blank(code)))
+            break;
+        v << n(name);
+        if (codes)
+            v << code;
+    }
+    return v;
+}
+
+bool ofKind(const WorkRow& r, int kind)
+{
+    const long long k1 = r.num(W_Kbn1), k2 = r.num(W_Kbn2);
+    switch (kind) {
+    case 1:
+        return k1 == 1 && k2 == 0;
+    case 2:
+        return k1 == 3 && k2 == 0;
+    case 3:
+        return k1 == 4 && k2 == 0;
+    case 4:
+        return k1 == 4 && k2 == 1;
+    default:
+        return false;
+    }
+}
+
+QString detailNumber(long long counter)
+{
+    return QString::number(counter * 10).rightJustified(5, u' ');
+}
+
+} // namespace
+
+void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, std::vector<SaimokuCounter>& counters)
+{
+    std::vector<int> idx;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        if (ofKind(rows[static_cast<size_t>(i)], kind))
+            idx.push_back(i);
+    if (idx.empty())
+        return;
+    std::vector<QStringList> order(rows.size());
+    for (int i : idx) {
+        const WorkRow& r = rows[static_cast<size_t>(i)];
+        QStringList o = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
+        if (kind == 1) {
+            o << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
+        } else {
+            o << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r) << r.text(W_SunpoMae)
+              << r.text(W_TaniCode);
+        }
+        order[static_cast<size_t>(i)] = o;
+    }
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+        return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
+    });
+
+    QStringList prev;
+    bool first = true;
+    SaimokuCounter* current = nullptr;
+    for (int i : idx) {
+        WorkRow& r = rows[static_cast<size_t>(i)];
+        const QStringList cmp = comparedValues(ctx, r, true);
+        bool newGroup = first;
+        if (!first) {
+            // cmp[0..3]: 種目, 科目, ﾀﾞﾐｰ, 集計
+            newGroup = cmp[0] != prev[0] || cmp[1] != prev[1] || (cmp[2] == prev[2] && cmp[3] != prev[3]);
+        }
+        const bool newDetail = newGroup || cmp != prev;
+        if (newGroup) {
+            auto it = std::find_if(counters.begin(), counters.end(), [&](const SaimokuCounter& c) {
+                return c.shumoku == cmp[0] && c.kamoku == cmp[1] && c.shukei == cmp[3];
+            });
+            if (it == counters.end()) {
+                counters.push_back({cmp[0], cmp[1], cmp[3], 0});
+                it = counters.end() - 1;
+            }
+            current = &*it;
+            ++current->counter;
+        }
+        if (newDetail)
+            ++current->counter;
+        r[W_SaimokuTM] = detailNumber(current->counter);
+        prev = cmp;
+        first = false;
+    }
+}
+
+} // namespace Mkamoku

@@ -1,0 +1,71 @@
+#include "summaries/kamoku_work.h"
+
+#include "platform/textfold.h"
+
+namespace summaries {
+
+const QStringList& workColumns()
+{
+    static const QStringList cols = [] {
+        QStringList c = nameList({u"タイプ区分", u"区分１", u"区分２", u"キー１", u"キー２", u"キー３", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ",
+                         u"データ種別コード", u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ", u"ﾀﾞﾐｰｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"内外区分ｺｰﾄﾞ",
+                         u"仕上区分ｺｰﾄﾞ集計用", u"内外区分ｺｰﾄﾞ集計用"});
+        for (const char16_t* prefix : {u"集計_", u"階別集計_"})
+            for (const char16_t* level : {u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"内外ｺｰﾄﾞ", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ"})
+                c << QString::fromUtf16(prefix) + QString::fromUtf16(level);
+        c << nameList({u"細目", u"細目建具木材", u"細目枝番", u"細目規格出力順", u"仕上ﾘｽﾄｺｰﾄﾞ", u"場所ｺｰﾄﾞ", u"場所名称",
+                         u"部位ｺｰﾄﾞ", u"部位名称", u"材料ｺｰﾄﾞ", u"仕上名称", u"規格ｺｰﾄﾞ", u"規格名称", u"単位ｺｰﾄﾞ",
+                         u"単位名称", u"建具記号", u"建具寸法前", u"建具寸法後", u"数量", u"変換係数", u"変換後数量",
+                         u"数量２", u"変換係数２", u"変換後数量２", u"ガラス巾", u"ガラス高", u"寸法縦", u"寸法横",
+                         u"寸法高", u"SEQ", u"ｻﾌﾞSEQ", u"出力順", u"出力順2", u"建具本体出力順", u"改行数", u"単価",
+                         u"備考", u"仕上表部位ｺｰﾄﾞ", u"仕上表仕上ｺｰﾄﾞ", u"仕上表枝番", u"リンクキー１", u"リンクキー２",
+                         u"大部位ｺｰﾄﾞ", u"大部位名称", u"合成フラグ", u"結合フラグ"});
+        return c;
+    }();
+    return cols;
+}
+
+const QStringList& workKeyColumns()
+{
+    static const QStringList cols = nameList({u"タイプ区分", u"区分１", u"区分２", u"キー１",
+                                     u"キー２",     u"キー３", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ"});
+    return cols;
+}
+
+bool WorkRow::hasExtra() const
+{
+    for (size_t i = 0; i < extraNames.size(); ++i)
+        if (!extraNames[i].trimmed().isEmpty() || (i < extraCodes.size() && !extraCodes[i].trimmed().isEmpty()))
+            return true;
+    for (size_t i = extraNames.size(); i < extraCodes.size(); ++i)
+        if (!extraCodes[i].trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+long long WorkRow::num(W c) const
+{
+    const platform::Value& x = v[static_cast<size_t>(c)];
+    return x.isNull() || x.isEmpty() ? 0 : x.toInt();
+}
+
+platform::Currency WorkRow::cur(W c) const
+{
+    const platform::Value& x = v[static_cast<size_t>(c)];
+    return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();
+}
+
+QStringList nameList(std::initializer_list<const char16_t*> names)
+{
+    QStringList r;
+    for (const char16_t* n : names)
+        r << QString::fromUtf16(n);
+    return r;
+}
+
+QString extraColumn(const char16_t* stem, int n)
+{
+    return QString::fromUtf16(stem) + platform::textfold::toFullWidth(QString::number(n));
+}
+
+} // namespace summaries

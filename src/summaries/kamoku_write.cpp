@@ -1,0 +1,282 @@
+#include "summaries/kamoku_write.h"
+
+#include "summaries/kamoku_rules.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace Mkamoku {
+
+using platform::Currency;
+using platform::Value;
+using namespace summaries;
+
+namespace {
+
+// The columns that make a group, and the stamp's columns.
+constexpr W kGroupCols[] = {W_NaigaiSum, W_SiageSum, W_Kbn1, W_Kbn2, W_Saimoku, W_SaimokuTM,
+                            W_SaimokuEda, W_ListCode, W_SaimokuKikaku, W_HyoEda};
+constexpr W kStampCols[] = {W_Shumoku, W_Kamoku, W_Shukei, W_NaigaiSum, W_SiageSum, W_Kbn1,
+                            W_Kbn2, W_Saimoku, W_SaimokuTM, W_SaimokuEda, W_ListCode, W_SaimokuKikaku};
+
+QString keyOf(const WorkRow& r, const W* cols, size_t n)
+{
+    QString k;
+    for (size_t i = 0; i < n; ++i) {
+        const Value& v = r[cols[i]];
+        k += v.isNull() ? QStringLiteral("\x1e") : v.toDisplayText();
+        k += u'\x1f';
+    }
+    return k;
+}
+
+// Ascending order of one column: Null first, numbers as numbers, texts as texts.
+int compareValues(const Value& a, const Value& b)
+{
+    if (a.isNull() || b.isNull())
+        return (a.isNull() ? 0 : 1) - (b.isNull() ? 0 : 1);
+    if (a.isNumeric() && b.isNumeric()) {
+        const Currency x = a.toCurrency(), y = b.toCurrency();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    return QString::compare(a.toDisplayText(), b.toDisplayText());
+}
+
+bool matchesNode(int type, const WorkRow& r, const std::array<QString, 6>& k)
+{
+    auto eq = [&](W c, int level) { return r.text(c) == k[static_cast<size_t>(level - 1)]; };
+    switch (type) {
+    case 1:
+    case 2:
+        return eq(W_S_Shumoku, 1) && eq(W_S_Kamoku, 2) && eq(W_S_Shukei, 3);
+    case 3:
+        return eq(W_S_Shumoku, 1) && eq(W_S_Kamoku, 2) && eq(W_S_Shukei, 3) && (eq(W_S_Naigai, 4) || eq(W_S_Siage, 4));
+    case 4:
+        return eq(W_S_Shumoku, 1) && eq(W_S_Kamoku, 2) && eq(W_S_Shukei, 3) && eq(W_S_Naigai, 4) && eq(W_S_Siage, 5);
+    case 5:
+        return eq(W_S_Shumoku, 1) && (eq(W_S_Naigai, 2) || eq(W_S_Siage, 2)) && eq(W_S_Kamoku, 3) && eq(W_S_Shukei, 4);
+    case 6:
+        return eq(W_S_Shumoku, 1) && eq(W_S_Naigai, 2) && eq(W_S_Siage, 3) && eq(W_S_Kamoku, 4) && eq(W_S_Shukei, 5);
+    default:
+        return false;
+    }
+}
+
+// The work-kind code of the node filter (level 1 is always the work kind).
+QString bucketOf(const WorkRow& r)
+{
+    return r.text(W_S_Shumoku);
+}
+
+QString blanks(int n)
+{
+    return QString(n, u' ');
+}
+
+} // namespace
+
+std::vector<LeafNode> ReadLeaves(Connection& db)
+{
+    std::vector<LeafNode> leaves;
+    const platform::db::RowArray rows = summaries::allRows(db, QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6 FROM 科目鑑 "
+                                      "WHERE 明細区分 = 1 ORDER BY 出力順"));
+    for (int r = 0; r < rows.rowCount; ++r) {
+        LeafNode n;
+        for (int k = 0; k < 6; ++k)
+            n.codes[static_cast<size_t>(k)] = rows.at(k, r).toDisplayText();
+        leaves.push_back(n);
+    }
+    return leaves;
+}
+
+const QStringList& summaryColumns()
+{
+    static const QStringList cols = nameList({
+        u"集計ｺｰﾄﾞ1", u"集計ｺｰﾄﾞ2", u"集計ｺｰﾄﾞ3", u"集計ｺｰﾄﾞ4", u"集計ｺｰﾄﾞ5", u"集計ｺｰﾄﾞ6", u"出力順",
+        u"データ種別コード", u"種目ｺｰﾄﾞ", u"科目ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"仕上区分ｺｰﾄﾞ", u"内外区分ｺｰﾄﾞ",
+        u"仕上区分ｺｰﾄﾞ集計用", u"内外区分ｺｰﾄﾞ集計用", u"階ｺｰﾄﾞ", u"細目", u"細目建具木材", u"細目枝番",
+        u"細目規格出力順", u"仕上ﾘｽﾄｺｰﾄﾞ", u"場所ｺｰﾄﾞ", u"場所名称", u"部位ｺｰﾄﾞ", u"部位名称", u"材料ｺｰﾄﾞ",
+        u"仕上名称", u"規格ｺｰﾄﾞ", u"規格名称", u"単位ｺｰﾄﾞ", u"単位名称", u"建具記号", u"建具寸法前", u"建具寸法後",
+        u"数量", u"変換係数", u"変換後数量", u"数量２", u"変換係数２", u"変換後数量２", u"SEQ", u"移動ﾃﾞｰﾀﾌﾗｸﾞ",
+        u"改行数", u"単価", u"備考", u"仕上表部位ｺｰﾄﾞ", u"仕上表仕上ｺｰﾄﾞ", u"仕上表枝番", u"リンクキー１",
+        u"リンクキー２", u"大部位ｺｰﾄﾞ", u"大部位名称", u"タイプ区分", u"合成フラグ", u"結合フラグ"});
+    return cols;
+}
+
+std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
+                                                std::vector<WorkRow>& work)
+{
+    std::vector<std::vector<Value>> out;
+    const int type = ctx.opt.collectType;
+    if (type < 1 || type > 6)
+        return out;
+
+    // Work rows by work kind (level 1 of every node filter), and by stamp key.
+    QHash<QString, std::vector<int>> byBucket;
+    QHash<QString, std::vector<int>> byStamp;
+    for (int i = 0; i < static_cast<int>(work.size()); ++i) {
+        byBucket[bucketOf(work[static_cast<size_t>(i)])].push_back(i);
+        byStamp[keyOf(work[static_cast<size_t>(i)], kStampCols, std::size(kStampCols))].push_back(i);
+    }
+
+    long long s = 0;
+    QString prevKey;
+    bool hasPrev = false;
+    for (const LeafNode& node : leaves) {
+        // The node's groups: first row, summed quantities.
+        struct Group {
+            int first;
+            Currency qty, conv, qty2, conv2;
+        };
+        std::vector<Group> groups;
+        QHash<QString, int> groupOf;
+        auto bucket = byBucket.constFind(node.codes[0]);
+        if (bucket == byBucket.cend())
+            continue;
+        for (int i : *bucket) {
+            const WorkRow& r = work[static_cast<size_t>(i)];
+            if (!matchesNode(type, r, node.codes))
+                continue;
+            const QString k = keyOf(r, kGroupCols, std::size(kGroupCols));
+            auto g = groupOf.constFind(k);
+            int gi;
+            if (g == groupOf.cend()) {
+                gi = static_cast<int>(groups.size());
+                groupOf.insert(k, gi);
+                groups.push_back({i, {}, {}, {}, {}});
+            } else {
+                gi = *g;
+            }
+            Group& grp = groups[static_cast<size_t>(gi)];
+            grp.qty = grp.qty + r.cur(W_Qty);
+            grp.conv = grp.conv + r.cur(W_ConvQty);
+            grp.qty2 = grp.qty2 + r.cur(W_Qty2);
+            grp.conv2 = grp.conv2 + r.cur(W_ConvQty2);
+        }
+        if (groups.empty())
+            continue;
+        constexpr W order[] = {W_NaigaiSum, W_SiageSum, W_Saimoku, W_SaimokuTM, W_SaimokuEda, W_ListCode,
+                               W_SaimokuKikaku, W_HyoEda};
+        std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+            const WorkRow& x = work[static_cast<size_t>(a.first)];
+            const WorkRow& y = work[static_cast<size_t>(b.first)];
+            for (W c : order) {
+                const int d = compareValues(x[c], y[c]);
+                if (d != 0)
+                    return d < 0;
+            }
+            return false;
+        });
+
+        long long c = 0, b = 0, p = 0;
+        for (const Group& g : groups) {
+            const WorkRow& f = work[static_cast<size_t>(g.first)];
+            const long long ketsugo = f.num(W_Ketsugo);
+            const long long kikakuOrder = f.num(W_SaimokuKikaku);
+            QString key;
+            for (const QString& code : node.codes)
+                key += code + u'\x1f';
+            key += f.text(W_NaigaiSum) + u'\x1f' + f.text(W_SiageSum) + u'\x1f' + f.text(W_Saimoku);
+            if (kikakuOrder == 0 && (!hasPrev || key != prevKey) && ketsugo != 2)
+                ++s;
+            ++c;
+            const long long sign = ketsugo == 2 ? -1 : 1;
+            if (p == s)
+                b += kikakuOrder == 0 ? 1 : 0;
+            else
+                b = 1;
+            const int kind = static_cast<int>(f.num(W_DataKind));
+            const Currency factor = f.cur(W_Factor);
+            const Currency conv = ConvertedQuantity(kind, g.qty, factor, g.conv, GetLossFactor(ctx, f.text(W_TaniCode)));
+
+            std::vector<Value> row;
+            row.reserve(static_cast<size_t>(summaryColumns().size()));
+            for (const QString& code : node.codes)
+                row.emplace_back(code);
+            row.emplace_back(sign * c);
+            for (W col : {W_DataKind, W_Shumoku, W_Kamoku, W_Shukei, W_SiageKbn, W_Naigai, W_SiageSum, W_NaigaiSum,
+                          W_Kai, W_Saimoku, W_SaimokuTM})
+                row.push_back(f[col]);
+            row.emplace_back(b);
+            row.push_back(f[W_SaimokuKikaku]);
+            const size_t headEnd = row.size();
+            for (W col : {W_ListCode, W_BashoCode, W_BashoName, W_BuiCode, W_BuiName, W_ZairyoCode, W_SiageName,
+                          W_KikakuCode, W_KikakuName, W_TaniCode, W_TaniName, W_TateguKigo, W_SunpoMae, W_SunpoAto})
+                row.push_back(f[col]);
+            row.emplace_back(g.qty);
+            row.push_back(f[W_Factor]);
+            row.emplace_back(conv);
+            row.emplace_back(g.qty2);
+            row.push_back(f[W_Factor2]);
+            row.emplace_back(conv);
+            row.emplace_back(s);
+            row.emplace_back(QStringLiteral(" "));
+            row.emplace_back(f.num(W_Kaigyo));
+            row.emplace_back(f.cur(W_Price));
+            for (W col : {W_Biko, W_HyoBui, W_HyoSiage, W_HyoEda, W_Link1, W_Link2, W_DaiBuiCode, W_DaiBuiName,
+                          W_TypeKbn, W_Gosei, W_Ketsugo})
+                row.push_back(f[col]);
+            out.push_back(row);
+
+            if (ketsugo != 2) {
+                prevKey = key;
+                hasPrev = true;
+                p = s;
+            }
+            // Stamp the work rows of the group with the output number.
+            auto stamp = byStamp.constFind(keyOf(f, kStampCols, std::size(kStampCols)));
+            if (stamp != byStamp.cend())
+                for (int i : *stamp) {
+                    WorkRow& w = work[static_cast<size_t>(i)];
+                    if (w.num(W_Seq) == 0)
+                        w[W_Seq] = c;
+                }
+            // Further specification lines, up to the first blank one.
+            for (int k = 0; k < 49; ++k) {
+                const QString code = k < static_cast<int>(f.extraCodes.size()) ? f.extraCodes[static_cast<size_t>(k)] : QString();
+                const QString name = k < static_cast<int>(f.extraNames.size()) ? f.extraNames[static_cast<size_t>(k)] : QString();
+                if (code.trimmed().isEmpty() && name.trimmed().isEmpty())
+                    break;
+                ++c;
+                std::vector<Value> spec(row.begin(), row.begin() + static_cast<long>(headEnd));
+                spec[6] = sign * c;
+                spec[headEnd - 1] = k + 1;
+                spec.push_back(f[W_ListCode]);
+                spec.emplace_back(blanks(3));
+                spec.emplace_back(blanks(24));
+                spec.emplace_back(blanks(3));
+                spec.emplace_back(blanks(24));
+                spec.emplace_back(blanks(6));
+                spec.emplace_back(blanks(64));
+                spec.emplace_back(code);
+                spec.emplace_back(name);
+                spec.emplace_back(blanks(1));
+                spec.emplace_back(blanks(4));
+                spec.emplace_back(blanks(8));
+                spec.emplace_back(blanks(15));
+                spec.emplace_back(blanks(15));
+                for (int z = 0; z < 6; ++z)
+                    spec.emplace_back(Currency{});
+                spec.emplace_back(s);
+                spec.emplace_back(QStringLiteral(" "));
+                spec.emplace_back(f.num(W_Kaigyo));
+                spec.emplace_back(Currency{});
+                spec.emplace_back(blanks(20));
+                spec.emplace_back(blanks(3));
+                spec.emplace_back(blanks(10));
+                spec.emplace_back(0);
+                spec.emplace_back(0);
+                spec.emplace_back(0);
+                spec.emplace_back(blanks(3));
+                spec.emplace_back(blanks(40));
+                spec.push_back(Value::null());
+                spec.push_back(f[W_Gosei]);
+                spec.push_back(f[W_Ketsugo]);
+                out.push_back(std::move(spec));
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace Mkamoku

@@ -1,0 +1,113 @@
+#pragma once
+// The state of one summary run: the options read once from the work copy,
+// the floor/type directive of the open project, the name books, the nodes of
+// the cost-item tree built last, the floor and type lists, the type counts,
+// the finish classes, the loss rates, the major-part ranges and the detail
+// codes. A run makes one context and drops it at its end; nothing outlives
+// a run.
+#include "app/caches.h"
+#include "platform/db/connection.h"
+#include "platform/value.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace summaries {
+
+using platform::Currency;
+using platform::Value;
+using platform::db::Connection;
+
+// The databases the names come from: the project's own names (the work copy
+// or the project database), the name master and the unit master. Any of the
+// three may be the same connection; a missing one is passed over.
+struct NameSources {
+    Connection* project = nullptr;
+    Connection* master = nullptr;
+    Connection* units = nullptr;
+};
+
+// Code-to-name books of the name tables, loaded once per run: the project's
+// names first, then the name master's. `種目名称` is keyed by `分類1`,
+// `科目名称` by `分類2`, every other table by `分類3`; the unit book by
+// `単位ｺｰﾄﾞ` of `単位ﾏｽﾀｰ`. A table a database lacks is passed over.
+class NameBook {
+public:
+    void load(const NameSources& from, const QStringList& tables);
+    void loadUnits(Connection* units);
+    // The name of `code` (as stored, Null as ""), "" when neither book has it.
+    QString name(const QString& table, const QString& code) const;
+    QString unitName(const QString& code) const { return units_.value(code); }
+
+private:
+    QHash<QString, QHash<QString, QString>> project_, master_;
+    QHash<QString, QString> units_;
+};
+
+// The options that shape the summaries.
+struct SummaryOptions {
+    bool hasV4Row = false;
+    int sumType = 0;                    // V4_Opt_科目別集計ﾀｲﾌﾟ as stored (0 when empty)
+    std::array<QString, 6> elements;    // V4_Opt_科目別集計要素1..6, trimmed
+    int collectType = 1;                // the summary type the collectors and the write use (Null: 1)
+    int kaiSumType = 1;                 // V4_Opt_階別科目別集計ﾀｲﾌﾟ (Null: 1)
+    int kaiSelect = 0;                  // V4_Opt_階別科目別集計選択
+    int kaiTategu = 0;                  // V4_Opt_階別科目別集計建具
+    std::array<int, 3> tatSunpoOpt{};   // V4_Opt_11..13
+    int saimokuSetting = 0;             // オプション.細目設定 (Null: 0)
+    int tatKikaku = 0;                  // オプションＶ２.建具付属材規格指示 (Null or out of range: 0)
+    int mokuKikaku = 0;                 // オプションＶ２.木材規格指示 (Null or out of range: 0)
+    QString kaibetuSiji;                // the open project's V4_Opt_階別指示 (" " when blank)
+
+    int saimokuCodeMode() const { return (saimokuSetting % 100) / 10; }
+    int saimokuOrder() const { return (saimokuSetting % 1000) / 100; }
+};
+
+// Reads the options from the first rows of the option tables of `work`;
+// `kaibetuSiji` is the open project's floor/type directive.
+SummaryOptions readSummaryOptions(Connection& work, const QString& kaibetuSiji);
+
+// One node of the cost-item tree as the collectors search it.
+struct KamokuNode {
+    int level = 0;
+    std::array<QString, 6> codes;   // three characters, "000" below the node
+    int naigai = 0;                 // 内外集計
+    int siage = 0;                  // 仕上区分集計
+    int detail = 0;                 // 明細区分
+};
+
+// A row of `大小部位定義`.
+struct DaiSyoBui {
+    QString daiCode, name;
+    long long lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
+};
+
+struct RunContext {
+    SummaryOptions opt;
+    NameBook names;
+    // Entry 0 is the empty node that a failed search answers.
+    std::vector<KamokuNode> nodes = std::vector<KamokuNode>(1);
+    QStringList kaiListCode;   // the interior floors (or building types) in order
+    QStringList kaiListType;   // ﾀｲﾌﾟｺｰﾄﾞ of O_建物ﾀｲﾌﾟA4 in code order
+    QString gaibuKaiKey = QStringLiteral("000"), zatsuKaiKey = QStringLiteral("000");
+    std::array<int, 100> typeKosu{};
+    std::vector<int> siageKbnList{0};
+    std::vector<std::pair<QString, Currency>> lossRate;
+    std::vector<DaiSyoBui> daiSyoBui;
+    mdlChgSQL::SaimokuCache saimoku;
+
+    int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
+};
+
+// Every row of a query at once; no rows give an empty array.
+platform::db::RowArray allRows(Connection& db, const QString& sql, const platform::db::Params& params = {});
+
+// The number at the start of a text (sign, digits, decimals), 0 when none.
+Currency leadingNumber(QStringView text);
+// Trimmed and left-padded with "0" to three characters.
+QString pad3(const QString& code);
+
+} // namespace summaries

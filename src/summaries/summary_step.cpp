@@ -1,0 +1,144 @@
+#include "summaries/summary_step.h"
+
+#include "common/progress.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "summaries/kamoku_collect.h"
+#include "summaries/kamoku_index.h"
+#include "summaries/kamoku_write.h"
+
+namespace summaries {
+
+using platform::Value;
+
+namespace {
+
+void setBar(const SummaryRequest& req, int value)
+{
+    if (req.window)
+        req.window->setBar1(value, 100);
+}
+
+// The rows' values for the insert, moved out of the rows.
+std::vector<std::vector<Value>> workRowValues(std::vector<WorkRow>& rows)
+{
+    std::vector<std::vector<Value>> out;
+    out.reserve(rows.size());
+    for (WorkRow& r : rows)
+        out.emplace_back(std::make_move_iterator(r.v.begin()), std::make_move_iterator(r.v.end()));
+    return out;
+}
+
+std::vector<std::vector<Value>> extraRowValues(const std::vector<WorkRow>& rows, QStringList& cols)
+{
+    cols = workKeyColumns();
+    for (int n = 2; n <= 50; ++n)
+        cols << extraColumn(u"規格名称", n);
+    for (int n = 2; n <= 50; ++n)
+        cols << extraColumn(u"規格ｺｰﾄﾞ", n);
+    std::vector<std::vector<Value>> out;
+    for (const WorkRow& r : rows) {
+        if (!r.hasExtra())
+            continue;
+        std::vector<Value> v(r.v.begin(), r.v.begin() + 8);
+        v.reserve(8 + 98);
+        for (int k = 0; k < 49; ++k)
+            v.emplace_back(k < static_cast<int>(r.extraNames.size()) ? r.extraNames[static_cast<size_t>(k)] : QString());
+        for (int k = 0; k < 49; ++k)
+            v.emplace_back(k < static_cast<int>(r.extraCodes.size()) ? r.extraCodes[static_cast<size_t>(k)] : QString());
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+StepResult failed(const SummaryRequest& req, const QString& message)
+{
+    if (req.showErrors)
+        platform::msgBox(message, platform::mb::Critical);
+    return {false, message};
+}
+
+} // namespace
+
+void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req)
+{
+    if (req.window)
+        req.window->setStep(QStringLiteral("科目別集計 計算"));
+    ctx.opt = readSummaryOptions(work, req.kaibetuSiji);
+    ctx.names.load(req.names, MKamokuV4::nodeNameTables());
+    MKamokuV4::KamokuKan_Write(work, ctx);
+    Mkamoku::LoadRunTables(work, ctx, req.names);
+
+    work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク"));
+    work.execute(QStringLiteral("DELETE FROM 科目別集計ワーク2"));
+    work.execute(QStringLiteral("DELETE FROM 科目別集計"));
+    Mkamoku::CompleteFinishList(work);
+
+    // One work row per finish-list line of a finish line, up to two per
+    // timber line: room for the usual case at once.
+    std::vector<WorkRow> rows;
+    rows.reserve(static_cast<size_t>(work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
+                                     2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
+    for (int pass = 0; pass <= 1; ++pass) {
+        if (pass == 1 && req.window)
+            req.window->setStep(QStringLiteral("ﾀｲﾌﾟ科目別集計"));
+        int keySeq = 0;
+        Mkamoku::SiageSum_Set(work, ctx, pass, rows, keySeq);
+        Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq);
+        setBar(req, 25 * (pass + 1) / 2);
+    }
+    // Detail numbers of the fitting and timber rows, one counter list for
+    // all kinds.
+    std::vector<Mkamoku::SaimokuCounter> counters;
+    for (int kind = 1; kind <= 4; ++kind) {
+        Mkamoku::SaimokuNo_Set(ctx, rows, kind, counters);
+        setBar(req, 40 + 5 * kind);
+    }
+    setBar(req, 60);
+    const std::vector<Mkamoku::LeafNode> leaves = Mkamoku::ReadLeaves(work);
+    const auto summary = Mkamoku::KamokuSum_Write(ctx, leaves, rows);
+
+    if (!rows.empty()) {
+        QStringList cols;
+        const auto extra = extraRowValues(rows, cols);
+        auto vals = workRowValues(rows);
+        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), vals);
+        if (!extra.empty())
+            work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);
+    }
+    if (!summary.empty())
+        work.bulkInsert(QStringLiteral("科目別集計"), Mkamoku::summaryColumns(), summary);
+    setBar(req, 100);
+}
+
+StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
+{
+    RunContext ctx;
+    work.beginTrans();
+    try {
+        KamokuSum_Main(work, ctx, req);
+        work.commitTrans();
+    } catch (const platform::Error& e) {
+        work.rollbackTrans();
+        return failed(req, e.description());
+    } catch (const std::exception& e) {
+        work.rollbackTrans();
+        return failed(req, QString::fromLocal8Bit(e.what()));
+    }
+    return {};
+}
+
+StepResult RebuildProjectIndex(Connection& project, const SummaryRequest& req)
+{
+    RunContext ctx;
+    try {
+        ctx.opt = readSummaryOptions(project, req.kaibetuSiji);
+        ctx.names.load(req.names, MKamokuV4::nodeNameTables());
+        MKamokuV4::KamokuKan_Create(project, ctx);
+    } catch (const platform::Error& e) {
+        return failed(req, e.description());
+    }
+    return {};
+}
+
+} // namespace summaries

@@ -1,0 +1,39 @@
+#pragma once
+// The summary step of a calculation run and of the shell's summary commands:
+// the index `科目鑑`, then the cost-item summary (work rows, extra
+// specification lines, summary rows), all on the work copy in one
+// transaction. A failure rolls the step back, leaving every table it writes
+// as it was, and reports failure to the caller.
+#include "summaries/run_context.h"
+
+namespace progress {
+class RunWindow;
+}
+
+namespace summaries {
+
+struct SummaryRequest {
+    NameSources names;             // where node, part and unit names come from
+    QString kaibetuSiji;           // the open project's floor/type directive (V4_Opt_階別指示)
+    progress::RunWindow* window = nullptr;  // progress, its stop button hidden; may be null
+    bool showErrors = true;        // a failure's message in a box
+};
+
+struct StepResult {
+    bool ok = true;
+    QString message;               // the failure's description when not ok
+};
+
+// The cost-item summary run on `work`: reads the options, builds `科目鑑`,
+// collects both passes and writes `科目別集計ワーク`, `科目別集計ワーク2` and
+// `科目別集計`, on the caller's transaction. Throws on failure.
+void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req);
+
+// The whole step in one transaction of its own.
+StepResult RunSummaryStep(Connection& work, const SummaryRequest& req);
+
+// `科目鑑` of the project database (the cost-item summary editor's index), in
+// one transaction; a failure leaves the table as it was.
+StepResult RebuildProjectIndex(Connection& project, const SummaryRequest& req);
+
+} // namespace summaries

@@ -1,0 +1,433 @@
+// The cost-item summary on a small work copy, on both backends: the index
+// `科目鑑`, the work rows and the summary rows, worked out by hand.
+#include "app/schema/databases.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "summaries/kamoku_collect.h"
+#include "summaries/kamoku_index.h"
+#include "summaries/kamoku_rules.h"
+#include "summaries/summary_step.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+#include <gtest/gtest.h>
+
+// Readable failures: texts as UTF-8.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+using platform::Value;
+using summaries::Connection;
+
+namespace {
+
+const platform::db::DatabaseDef& databaseDef(const char16_t* name)
+{
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(name))
+            return db.def;
+    throw std::runtime_error("no such database");
+}
+
+const platform::db::DatabaseDef& workFileDef()
+{
+    return databaseDef(schema::kWorkFileTemplate);
+}
+
+class CostItemSummary : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db = newDatabase();
+        testsupport::createTables(*db, workFileDef().tables,
+                                  {u"オプション", u"オプションＶ２", u"オプションＶ４", u"O_概要３", u"O_概要２", u"O_建物ﾀｲﾌﾟA4",
+                                   u"階構成", u"ロス率", u"大小部位定義", u"細目", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2",
+                                   u"C_仕上拾D1", u"C_仕上拾D9", u"科目鑑", u"科目別集計ワーク", u"科目別集計ワーク2",
+                                   u"科目別集計", u"種目名称", u"科目名称", u"集計名称", u"部位名称", u"C_木材拾E1",
+                                   u"C_木材拾E9", u"O_木材拾E91"});
+        testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
+        req.names = {db.get(), db.get(), db.get()};
+        req.showErrors = false;
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DbTest::TearDown();
+    }
+
+    void layout(int type, std::initializer_list<const char*> elements)
+    {
+        db->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+        db->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, ?)"), {Value(type)});
+        int n = 1;
+        for (const char* e : elements)
+            db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計要素%1 = ?").arg(n++), {Value(e)});
+    }
+    // One outline-3 row per entry: the level (1 to 6) and its code.
+    void outline(std::initializer_list<std::pair<int, const char*>> rows, int naigai = 0, int siage = 0)
+    {
+        int seq = 0;
+        for (const auto& [level, code] : rows)
+            db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ%1, 内外集計, 仕上区分集計) VALUES (?, ?, ?, ?)")
+                            .arg(level),
+                        {Value(++seq), Value(code), Value(naigai), Value(siage)});
+    }
+    void floors(std::initializer_list<const char*> codes)
+    {
+        int key = 0;
+        for (const char* c : codes)
+            db->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (?, ?, 2)"), {Value(++key), Value(c)});
+    }
+    void finishLine(int key1, const char* part, const char* finish, int eda, const char* kamoku, const char* shukei,
+                    const char* factor = "", const char* unit = "1")
+    {
+        db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, SEQNO, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                   "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 振替科目, 仕上名称ｺｰﾄﾞ科目, 集計ｺｰﾄﾞ, 変換係数, 単位, "
+                                   "仕上名称, 場所名称) VALUES (?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
+                    {Value(key1), Value(key1), Value(eda), Value(part), Value(finish), Value(eda == 1 ? part : ""),
+                     Value(eda == 1 ? finish : ""), Value(kamoku), Value(shukei), Value(factor), Value(unit),
+                     Value(u"ビニル床シート"), Value(u"床")});
+    }
+    void room(int typeKbn, const char* kai, const char* no, int places, int siageKbn = 11)
+    {
+        db->execute(QStringLiteral("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                                   "VALUES (?, ?, ?, '', ?, ?)"),
+                    {Value(typeKbn), Value(siageKbn), Value(kai), Value(no), Value(places)});
+    }
+    void item(int typeKbn, int seq, const char* kai, const char* no, const char* part, const char* finish, double qty,
+              int key1, int key2, int siageKbn = 11)
+    {
+        db->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                   "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２) "
+                                   "VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
+                    {Value(typeKbn), Value(seq), Value(siageKbn), Value(kai), Value(no), Value(part), Value(finish),
+                     Value(qty), Value(key1), Value(key2)});
+    }
+    // A calculated timber line: unit, section, length total, pieces, the
+    // timber and painting cost items and the painting quantity.
+    void timber(int seq, const char* kai, const char* furikae, const char* shukei, const char* unit, double tate,
+                double yoko, double length, int pieces, const char* paintFurikae, double paintQty, int key1, int key2,
+                const char* name = "杉")
+    {
+        db->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, 木材振替科目, "
+                                   "集計ｺｰﾄﾞ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, "
+                                   "塗装振替科目, 塗装集計ｺｰﾄﾞ, 塗装単位, 数量, キー１, キー２, 木材材料名称, 塗装名称) "
+                                   "VALUES (0, 11, ?, '', '0001', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, '3', ?, ?, ?, ?, 'OP')"),
+                    {Value(kai), Value(seq), Value(furikae), Value(shukei), Value(unit), Value(tate), Value(yoko),
+                     Value(length), Value(pieces), Value(length), Value(paintFurikae), Value(shukei), Value(paintQty), Value(key1),
+                     Value(key2), Value(name)});
+    }
+    // The worked example: layout 1, 種目 "01", 科目 "20", 集計 "1"; one finish
+    // (part "010", finish "1") with cost item " 20" and summary code "1"; two
+    // lines on the first two floors.
+    void workedExample()
+    {
+        layout(1, {"1", "3", "5"});
+        outline({{1, "01"}, {2, "20"}, {3, "1"}});
+        floors({"1", "2", "3"});
+        finishLine(1, "010", "1", 1, " 20", "1");
+        room(0, "1", "0001", 1);
+        room(0, "2", "0001", 1);
+        item(0, 1, "1", "0001", "010", "1", 1.125, 1, 1);
+        item(0, 2, "2", "0001", "010", "1", 2.125, 2, 1);
+    }
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = db->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    std::unique_ptr<Connection> db;
+    summaries::SummaryRequest req;
+};
+
+} // namespace
+
+TEST_P(CostItemSummary, WorkedExampleGivesTheHandMadeRows)
+{
+    workedExample();
+    {
+        const summaries::StepResult r0 = summaries::RunSummaryStep(*db, req);
+        ASSERT_TRUE(r0.ok) << r0.message.toStdString();
+    }
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 明細区分, 出力順, "
+                                  "階層別出力順 FROM 科目鑑 ORDER BY 出力順")),
+              (QStringList{"1|001|000|000|000|0|1|1", "2|001|020|000|000|0|2|1", "3|001|020|001|000|1|3|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分１, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 集計_種目ｺｰﾄﾞ, 集計_科目ｺｰﾄﾞ, "
+                                  "集計_集計ｺｰﾄﾞ, 集計_内外ｺｰﾄﾞ, 集計_仕上区分ｺｰﾄﾞ, 集計_階ｺｰﾄﾞ, 種目ｺｰﾄﾞ, "
+                                  "階別集計_内外ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, 数量, 変換後数量, SEQ FROM 科目別集計ワーク "
+                                  "ORDER BY キー１")),
+              (QStringList{"2|020|  1|2|001|020|001|000|000|000|01|002|001|1.125|1.13|1",
+                           "2|020|  1|2|001|020|001|000|000|000|01|002|002|2.125|2.13|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 数量, 変換後数量, 数量２, "
+                                  "変換後数量２, 階ｺｰﾄﾞ FROM 科目別集計")),
+              (QStringList{"001|020|001|1|1|1|3.25|3.25|3.25|3.25|1"}));
+}
+
+TEST_P(CostItemSummary, IndexFromOutlineRowsInOrder)
+{
+    // 種目 1, 科目 1, 集計 1, 集計 2, 科目 2, 集計 1; the 種目 name is looked up as "01".
+    layout(1, {"1", "3", "5"});
+    db->execute(QStringLiteral("INSERT INTO 種目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '01', '000', '000', ?)"),
+                {Value(u"建築工事の名称が長い二十四超え")});
+    outline({{1, "1"}, {2, "1"}, {3, "1"}, {3, "2"}, {2, "2"}, {3, "1"}});
+    summaries::RunContext ctx;
+    ctx.opt = summaries::readSummaryOptions(*db, {});
+    ctx.names.load(req.names, MKamokuV4::nodeNameTables());
+    MKamokuV4::KamokuKan_Create(*db, ctx);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 明細区分, 出力順, 階層別出力順, 集計名称 "
+                                  "FROM 科目鑑 ORDER BY 出力順")),
+              (QStringList{QStringLiteral("1|001|000|000|0|1|1|建築工事の名称が長い二十"), "2|001|001|000|0|2|1|",
+                           "3|001|001|001|1|3|1|", "3|001|001|002|1|4|2|", "2|001|002|000|0|5|2|",
+                           "3|001|002|001|1|6|1|"}));
+    EXPECT_EQ(ctx.nodeCount(), 6);
+    EXPECT_EQ(MKamokuV4::GetSyumokuCode(ctx, 1, QStringLiteral("002"), {}, {}), QStringLiteral("001"));
+    EXPECT_EQ(MKamokuV4::GetSyumokuCode(ctx, 0, QStringLiteral("002"), {}, {}), QString());
+}
+
+TEST_P(CostItemSummary, RepeatedParentsLeaveGapsAndAFailureKeepsTheOldIndex)
+{
+    layout(1, {"1", "3", "5"});
+    db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1) VALUES (1, '1')"));
+    db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2) VALUES (2, '1', '5')"));
+    db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ2) VALUES (3, '6')"));
+    {
+        const summaries::StepResult r0 = summaries::RebuildProjectIndex(*db, req);
+        ASSERT_TRUE(r0.ok) << r0.message.toStdString();
+    }
+    const QString sql = QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ2, 明細区分, 出力順, 階層別出力順 FROM 科目鑑 ORDER BY 出力順");
+    const QStringList before = rows(sql);
+    // A level-2 row after a level-2 row: the first is a leaf too.
+    EXPECT_EQ(before, (QStringList{"1|000|0|1|1", "2|005|1|3|1", "2|006|1|4|2"}));
+
+    // Without the outline table the next build fails after its delete.
+    db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ2) VALUES (4, '7')"));
+    db->dropTable(QStringLiteral("O_概要３"));
+    EXPECT_FALSE(summaries::RebuildProjectIndex(*db, req).ok);
+    EXPECT_EQ(rows(sql), before);
+}
+
+TEST_P(CostItemSummary, AFailingStepLeavesTheSummaryTablesAsTheyWere)
+{
+    workedExample();
+    {
+        const summaries::StepResult r0 = summaries::RunSummaryStep(*db, req);
+        ASSERT_TRUE(r0.ok) << r0.message.toStdString();
+    }
+    const QString sql = QStringLiteral("SELECT 出力順, 数量 FROM 科目別集計");
+    const QStringList before = rows(sql);
+    db->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 5"));
+    db->dropTable(QStringLiteral("科目別集計ワーク2"));
+    const summaries::StepResult r = summaries::RunSummaryStep(*db, req);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(rows(sql), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目別集計ワーク")), QStringList{"2"});
+}
+
+TEST_P(CostItemSummary, QuantitiesFactorsPlacesAndRunningKeys)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}});
+    floors({"1"});
+    // Three lines of one finish: factor 1500, none, "-" with blanks.
+    finishLine(1, "010", "1", 1, " 20", "1", "1500");
+    finishLine(2, "010", "1", 2, " 20", "1", "");
+    finishLine(3, "010", "1", 3, " 20", "1", "  0");
+    room(0, "1", "0001", 3);
+    room(0, "1", "0002", 1);
+    item(0, 1, "1", "0001", "010", "1", 12.5, 0, 0);
+    item(0, 2, "1", "0002", "010", "1", 2.345, 0, 0);
+    {
+        const summaries::StepResult r0 = summaries::RunSummaryStep(*db, req);
+        ASSERT_TRUE(r0.ok) << r0.message.toStdString();
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, キー３, 数量, 変換係数, 変換後数量 FROM 科目別集計ワーク "
+                                  "ORDER BY キー２")),
+              (QStringList{"0|1|1|37.5|1.5|56.25", "0|2|2|37.5|0|37.5", "0|3|3|37.5|0|37.5",
+                           "0|4|1|2.345|1.5|3.52", "0|5|2|2.345|0|2.35", "0|6|3|2.345|0|2.35"}));
+    // Groups by line: (37.5 + 2.345) × 1.5 = 59.7675 → 59.77; 39.845 → 39.85.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 出力順, SEQ, 細目枝番, 仕上表枝番, 数量, 変換後数量 FROM 科目別集計 ORDER BY 出力順")),
+              (QStringList{"1|1|1|1|39.845|59.77", "2|1|2|2|39.845|39.85", "3|1|3|3|39.845|39.85"}));
+}
+
+TEST_P(CostItemSummary, TypeTakeoffCountsEachTypeAndSumsWithTheOrdinaryRows)
+{
+    workedExample();
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('5', '4')"));
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('6', NULL)"));
+    room(1, "5", "0001", 1);
+    room(1, "GG", "0001", 1);
+    // Type 5 counts 4 times; an exterior line of the type pass once.
+    item(1, 1, "5", "0001", "010", "1", 2.5, 11, 1);
+    item(1, 2, "GG", "0001", "010", "1", 1.0, 12, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 階ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, 数量 FROM 科目別集計ワーク "
+                                  "ORDER BY タイプ区分, キー１")),
+              (QStringList{"0|1|2|001|1.125", "0|2|2|002|2.125", "1|5|2|5|10", "1|GG|1|000|1"}));
+    // One node, both passes summed; the row keeps the pass of its first work row.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 出力順, タイプ区分, 数量, 変換後数量 FROM 科目別集計")),
+              (QStringList{"1|0|14.25|14.25"}));
+}
+
+TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "30"}, {3, "1"}, {3, "2"}, {2, "40"}, {3, "1"}});
+    floors({"1"});
+    db->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('1', 5)"));
+    db->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                               "VALUES (0, 11, '1', '', '0001', 2)"));
+    db->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'ｍ')"));
+    // Length 10 m (unit 1, loss 5 %), section 0.105 × 0.045; pieces (unit 5).
+    timber(1, "1", "030", "1", "1", 0.105, 0.045, 10, 0, "040", 3.333, 0, 0);
+    timber(2, "1", "030", "2", "5", 0.03, 0.105, 4.0, 3, "", 0, 5, 6);
+    timber(3, "1", "030", "1", "1", 0.105, 0.045, 2.5, 0, "", 0, 7, 8, "桧");
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // Room count 2: 20 m, 6 pieces, 5 m; painting 6.666 → 6.67. Keys 0/0 take running numbers 1 and 2.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分２, キー１, キー２, データ種別コード, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 建具寸法前, 変換後数量, "
+                                  "細目建具木材, 単位名称 FROM 科目別集計ワーク ORDER BY 区分２, キー１, キー２")),
+              (QStringList{QStringLiteral("0|0|1|8|030|  1|   105×    45|20|   20|ｍ"),
+                           QStringLiteral("0|5|6|8|030|  2|  30X 105X 4000|6|   20|"),
+                           QStringLiteral("0|7|8|8|030|  1|   105×    45|5|   30|ｍ"),
+                           QStringLiteral("1|0|2|9|040|  1|               |6.67|   20|")}));
+    // The write applies the loss rate: 20 × 1.05 = 21, 5 × 1.05 = 5.25. The
+    // second detail of a node with an unchanged key keeps the line number
+    // and takes the next branch.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 変換後数量 FROM 科目別集計 "
+                                  "ORDER BY 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順")),
+              (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67"}));
+}
+
+TEST(CostItemRules, SplitFlagsAndKeysByType)
+{
+    summaries::RunContext ctx;
+    auto node = [](int level, std::array<const char*, 6> c, int n, int s) {
+        summaries::KamokuNode k;
+        k.level = level;
+        for (size_t i = 0; i < 6; ++i)
+            k.codes[i] = QString::fromUtf8(c[i]);
+        k.naigai = n;
+        k.siage = s;
+        return k;
+    };
+    ctx.nodes.push_back(node(3, {"001", "020", "001", "000", "000", "000"}, 1, 0));
+    ctx.nodes.push_back(node(4, {"001", "030", "001", "002", "000", "000"}, 0, 0));
+    ctx.nodes.push_back(node(3, {"001", "030", "001", "000", "000", "000"}, 0, 0));
+    struct Case {
+        int type;
+        const char* kamoku;
+        const char* shukei;
+        int naigai, siage, node;
+    } cases[] = {{1, " 20", "1", 1, 0, 1}, {1, "020", "  1", 1, 0, 1}, {1, "099", "1", 2, 2, 0},
+                 {3, "030", "1", 2, 2, 2}, {4, "020", "1", 1, 0, 1}, {5, "020", "1", 2, 2, 0},
+                 {6, "020", "1", 2, 2, 0}, {1, "020", "", 2, 2, 0}};
+    for (const Case& c : cases) {
+        ctx.opt.collectType = c.type;
+        const Mkamoku::SyukeiFlag f = Mkamoku::GetSyukeiFlag(ctx, QString::fromUtf8(c.kamoku), QString::fromUtf8(c.shukei));
+        EXPECT_EQ(f.naigai, c.naigai) << c.type << c.kamoku;
+        EXPECT_EQ(f.siage, c.siage) << c.type << c.kamoku;
+        EXPECT_EQ(f.node, c.node) << c.type << c.kamoku;
+    }
+    // Type 3 with the pair divided further: the keys carry the padded codes.
+    ctx.opt.collectType = 3;
+    ctx.kaiListCode = QStringList{"B1", "1", " 3"};
+    summaries::WorkRow w;
+    w[summaries::W_Kamoku] = QStringLiteral("030");
+    w[summaries::W_Shukei] = QStringLiteral("  1");
+    w[summaries::W_Naigai] = QStringLiteral("2");
+    w[summaries::W_SiageKbn] = QStringLiteral("11");
+    w[summaries::W_Kai] = QStringLiteral(" 3");
+    Mkamoku::SetSummaryKeys(ctx, w, Mkamoku::GetSyukeiFlag(ctx, w.text(summaries::W_Kamoku), w.text(summaries::W_Shukei)),
+                            Mkamoku::FloorList::Code);
+    EXPECT_EQ(w.text(summaries::W_S_Naigai), QStringLiteral("002"));
+    EXPECT_EQ(w.text(summaries::W_S_Siage), QStringLiteral("011"));
+    EXPECT_EQ(w.text(summaries::W_K_Siage), QStringLiteral("011"));
+    EXPECT_EQ(w.text(summaries::W_K_Kai), QStringLiteral("003"));
+    EXPECT_EQ(w.text(summaries::W_S_Shumoku), QStringLiteral("001"));
+    EXPECT_EQ(w.text(summaries::W_Shumoku), QStringLiteral("01"));
+    w[summaries::W_Kai] = QStringLiteral("9");
+    w[summaries::W_K_Kai] = Value::null();
+    Mkamoku::SetSummaryKeys(ctx, w, Mkamoku::GetSyukeiFlag(ctx, w.text(summaries::W_Kamoku), w.text(summaries::W_Shukei)),
+                            Mkamoku::FloorList::Code);
+    EXPECT_TRUE(w[summaries::W_K_Kai].isNull());
+}
+
+TEST(CostItemRules, DetailNumbersCountOnAcrossKinds)
+{
+    // Timber of A and B, then painting of A: A continues its own counter,
+    // advanced by 2 for the new group; equal details share a number.
+    summaries::RunContext ctx;
+    std::vector<summaries::WorkRow> rows;
+    auto add = [&](int kbn2, const char* kamoku, const char* name) {
+        summaries::WorkRow w;
+        w[summaries::W_Kbn1] = 4;
+        w[summaries::W_Kbn2] = kbn2;
+        w[summaries::W_Shumoku] = QStringLiteral("01");
+        w[summaries::W_Kamoku] = QString::fromUtf8(kamoku);
+        w[summaries::W_Dummy] = QStringLiteral("0");
+        w[summaries::W_Shukei] = QStringLiteral("  1");
+        w[summaries::W_SiageName] = QString::fromUtf8(name);
+        rows.push_back(w);
+    };
+    add(0, "030", "杉");
+    add(0, "030", "杉 ");    // the same name in its comparison form
+    add(0, "040", "杉");
+    add(1, "030", "OP");
+    add(0, "030", "桧");
+    std::vector<Mkamoku::SaimokuCounter> counters;
+    Mkamoku::SaimokuNo_Set(ctx, rows, 3, counters);
+    Mkamoku::SaimokuNo_Set(ctx, rows, 4, counters);
+    QStringList numbers;
+    for (const auto& w : rows)
+        numbers << w.text(summaries::W_SaimokuTM);
+    EXPECT_EQ(numbers, (QStringList{"   20", "   20", "   20", "   50", "   30"}));
+}
+
+TEST(CostItemRules, DetailColumnsLossAndConversion)
+{
+    using platform::Currency;
+    const std::vector<int> list{1, 2, 5};
+    EXPECT_EQ(Mkamoku::GetSaimokuColName(QStringLiteral("0"), QStringLiteral("5"), list), QStringLiteral("細目無３"));
+    EXPECT_EQ(Mkamoku::GetSaimokuColName(QStringLiteral("0"), QStringLiteral("7"), list), QStringLiteral("細目無１"));
+    EXPECT_EQ(Mkamoku::GetSaimokuColName(QStringLiteral("2"), QStringLiteral("2"), list), QStringLiteral("細目内２"));
+    EXPECT_EQ(Mkamoku::GetSaimokuColName(QStringLiteral("7"), QStringLiteral("5"), list), QString());
+    EXPECT_EQ(Mkamoku::DetailKind(0, QStringLiteral("1")), QStringLiteral("3"));
+    EXPECT_EQ(Mkamoku::DetailKind(2, QStringLiteral("3")), QStringLiteral("2"));
+    EXPECT_EQ(Mkamoku::DetailKind(1, QStringLiteral("2")), QStringLiteral("0"));
+
+    summaries::RunContext ctx;
+    ctx.lossRate = {{QStringLiteral("3"), Currency::fromScaled(500)}};
+    auto c = [](const char* t) {
+        Currency x;
+        Currency::parse(QString::fromUtf8(t), x);
+        return x;
+    };
+    EXPECT_EQ(Mkamoku::GetLossFactor(ctx, QStringLiteral("3")), c("1.05"));
+    EXPECT_EQ(Mkamoku::GetLossFactor(ctx, QStringLiteral("4")), c("1"));
+    struct Case {
+        int kind;
+        const char *q, *f, *v, *loss, *expected;
+    } cases[] = {{8, "10", "0", "0", "1.05", "10.5"},     {0, "3.333", "2", "0", "1", "6.67"},
+                 {0, "3.333", "0", "0", "1", "3.33"},     {1, "0", "0", "7.125", "1", "7.125"},
+                 {0, "-2.345", "0", "0", "1", "-2.35"},   {8, "2.0004", "1.5", "0", "1.05", "3.1506"},
+                 {9, "10", "0", "0", "1.05", "10"}};
+    for (const Case& k : cases)
+        EXPECT_EQ(Mkamoku::ConvertedQuantity(k.kind, c(k.q), c(k.f), c(k.v), k.kind == 8 ? c(k.loss) : c("1")),
+                  c(k.expected))
+            << k.kind << " " << k.q;
+}
+
+TEV_DB_TEST_SUITE(CostItemSummary);
