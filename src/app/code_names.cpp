@@ -1,6 +1,7 @@
 #include "app/code_names.h"
 
 #include "app/dropdown_lists.h"
+#include "app/name_kinds.h"
 #include "app/options.h"
 #include "app/serverconn.h"
 #include "common/sjis_text.h"
@@ -35,21 +36,21 @@ struct KindInfo {
     int width;
 };
 
+// The table of a lookup kind and the width its codes are written in: the
+// table's own width, but 2 for summary codes (matched against the end of
+// 分類3) and 6 for materials and specifications (科目 and own code).
 std::optional<KindInfo> kindInfo(int kind)
 {
-    switch (kind) {
-    case 1: return KindInfo{u"種目名称", 2};
-    case 2: return KindInfo{u"部分名称", 3};
-    case 3: return KindInfo{u"科目名称", 3};
-    case 4: return KindInfo{u"部位名称", 3};
-    case 5: return KindInfo{u"集計名称", 2};
-    case 6: return KindInfo{u"ﾀｲﾌﾟ名称", 3};
-    case 7: return KindInfo{u"部屋名称", 3};
-    case 8: return KindInfo{u"材料名称", 6};
-    case 9: return KindInfo{u"摘要名称", 6};
-    case 11: return KindInfo{u"場所名称", 3};
-    default: return std::nullopt;
-    }
+    const auto t = meisho::fromCodeNameKind(kind);
+    if (!t)
+        return std::nullopt;
+    const meisho::NameTableInfo& i = meisho::info(*t);
+    int width = i.codeWidth;
+    if (*t == meisho::NameTable::Shukei)
+        width = 2;
+    else if (i.parents == 2)
+        width = 6;
+    return KindInfo{i.name, width};
 }
 
 // A LIKE pattern that matches `text` literally (escape character "!").

@@ -1,5 +1,6 @@
 #include "app/dropdown_lists.h"
 
+#include "app/name_kinds.h"
 #include "app/options.h"
 #include "common/sjis_text.h"
 
@@ -45,8 +46,8 @@ struct PartName {
 
 std::vector<PartName> partNames(app::AppState& s)
 {
-    const auto project = nameMap(ProjectConnection(s), QStringLiteral("部位名称"));
-    const auto master = nameMap(SharedConnection(s, Shared::MeishoMst), QStringLiteral("部位名称"));
+    const auto project = nameMap(ProjectConnection(s), meisho::tableName(meisho::NameTable::Bui));
+    const auto master = nameMap(SharedConnection(s, Shared::MeishoMst), meisho::tableName(meisho::NameTable::Bui));
     std::vector<PartName> out;
     for (int n = 1; n <= 999; ++n) {
         const QString code = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -85,8 +86,8 @@ struct TypeRow {
 std::vector<TypeRow> typeRows(app::AppState& s)
 {
     Connection& project = ProjectConnection(s);
-    const auto own = nameMap(project, QStringLiteral("ﾀｲﾌﾟ名称"));
-    const auto master = nameMap(SharedConnection(s, Shared::MeishoMst), QStringLiteral("ﾀｲﾌﾟ名称"));
+    const auto own = nameMap(project, meisho::tableName(meisho::NameTable::Type));
+    const auto master = nameMap(SharedConnection(s, Shared::MeishoMst), meisho::tableName(meisho::NameTable::Type));
     std::vector<TypeRow> out;
     auto rs = project.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番, 枝番"));
     for (; !rs->eof(); rs->moveNext()) {
@@ -236,8 +237,8 @@ QString Get_SiageKbnList(app::AppState& s, int workKind, int mode, int width)
     Connection& project = ProjectConnection(s);
     QHash<QString, QString> own, master;
     if (mode == 0) {
-        own = nameMap(project, QStringLiteral("区分名称"));
-        master = nameMap(SharedConnection(s, Shared::MeishoMst), QStringLiteral("区分名称"));
+        own = nameMap(project, meisho::tableName(meisho::NameTable::Kubun));
+        master = nameMap(SharedConnection(s, Shared::MeishoMst), meisho::tableName(meisho::NameTable::Kubun));
     }
     auto rs = project.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY 仕上区分コード"));
     for (; !rs->eof(); rs->moveNext()) {

@@ -10,12 +10,13 @@
 
 namespace kyotu {
 
-// Creates the three tables in `database` on `server` (a connection of its
-// own, with the signed-in server's database password), one after the other:
-// the table, then its key. The first statement the server refuses (the
-// first table exists already) ends the work quietly: 0. 0 as well when all
-// were made. Any other failure (the server or the database cannot be
-// reached, the password is refused): a box with its description, and 1.
+// Creates each of the three tables that `database` on `server` lacks (a
+// connection of its own, with the signed-in server's database password):
+// the table, then its key on `分類3`; tables already there are left as they
+// are, so a second run changes nothing. 0 when done. Any failure (the server
+// or the database cannot be reached, the password is refused, a statement
+// is refused): a box with its description (for a server this machine has no
+// setting for, the setting to add), and 1.
 std::uint8_t CreateMeishoTbls(app::AppState& s, const QString& database, const QString& server);
 
 } // namespace kyotu

@@ -1,6 +1,7 @@
 #include "app/open_project.h"
 
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/options.h"
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
@@ -177,6 +178,17 @@ void OpenProject::loadOptions(platform::db::Connection& project)
     const ProjectOptions::Checks checks = options_.checks;
     options_ = ReadProjectOptions(project);
     options_.checks = checks;
+}
+
+void OpenProject::loadNames(int kind)
+{
+    const auto k = meisho::cacheKind(kind);
+    if (!k)
+        return;
+    const Shared which = k->source == meisho::CacheSource::Project      ? Shared::Bukken
+                         : k->source == meisho::CacheSource::UnitMaster ? Shared::TaniMst
+                                                                         : Shared::MeishoMst;
+    names_.load(kind, func::SharedConnection(s_, which));
 }
 
 void OpenProject::close()

@@ -12,6 +12,7 @@
 //
 // The object is headless; what the shell shows of it is the shell's.
 #include "app/appstate.h"
+#include "app/name_caches.h"
 #include "app/project_options.h"
 
 #include <QList>
@@ -89,6 +90,15 @@ public:
     ProjectOptions& options() { return options_; }
     const ProjectOptions& options() const { return options_; }
 
+    // ---- name caches ----
+    // The name caches of this project's screens and runs.
+    modMstBuf::MstBuf& names() { return names_; }
+    const modMstBuf::MstBuf& names() const { return names_; }
+    // Loads a cache kind from its database: the project connection, or the
+    // shared connection of the name master or the unit master. Errors are
+    // thrown (platform::Error); see modMstBuf::MstBuf::load.
+    void loadNames(int kind);
+
     // ---- tool windows ----
     ToolWindows& toolWindows() { return tools_; }
 
@@ -108,6 +118,7 @@ private:
     bool locked_ = false;
     bool connected_ = false;
     ProjectOptions options_;
+    modMstBuf::MstBuf names_;
     ToolWindows tools_;
 };
 

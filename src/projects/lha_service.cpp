@@ -1,13 +1,13 @@
 #include "projects/lha_service.h"
 
 #include "common/logging.h"
+#include "common/wildcard.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
 #include "platform/lha/archive.h"
 #include "platform/messages.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace Module1 {
 namespace {
@@ -60,11 +60,11 @@ public:
         std::vector<platform::lha::Entry> entries;
         if (!platform::lha::readEntries(archive, entries))
             return std::nullopt;
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(wildcard),
-                                    QRegularExpression::CaseInsensitiveOption);
+        // File names: letter case folded, "_" and "%" as themselves.
+        const kyotu::WildcardOptions fileNames{true, true};
         QStringList names;
         for (const auto& e : entries)
-            if (!e.isDirectory() && re.match(e.fileName).hasMatch())
+            if (!e.isDirectory() && kyotu::WildcardMatch(e.fileName, wildcard, fileNames))
                 names.append(e.fileName);
         return names;
     }

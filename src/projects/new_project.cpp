@@ -2,6 +2,7 @@
 
 #include "app/findmdf.h"
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/project_masters.h"
 #include "app/project_state.h"
 #include "app/register.h"
@@ -175,8 +176,6 @@ void NameMst_Copy(AppState& s, const QString& database)
         if (platform::msgBox(QStringLiteral("名称マスタから名称を取込みますか"), mb::YesNo | mb::Question) != mb::Yes)
             return;
     }
-    static const char16_t* const tables[] = {u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称", u"ﾀｲﾌﾟ名称",
-                                             u"部屋名称", u"材料名称", u"摘要名称", u"区分名称", u"場所名称", u"内外名称"};
     try {
         const auto cs = mdlChgSQL::ConnSettings(s, database);
         const QString master = kyotu::GetBukkenMstName(s, 11, &cs).trimmed();
@@ -185,8 +184,8 @@ void NameMst_Copy(AppState& s, const QString& database)
         auto c = s.openDatabase(database);
         // Names go in as bracketed identifiers: a closing bracket is doubled.
         auto br = [](QString n) { return QLatin1Char('[') + n.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']'); };
-        for (const char16_t* t : tables) {
-            const QString table = QString::fromUtf16(t);
+        for (meisho::NameTable t : meisho::allTables()) {
+            const QString table = meisho::tableName(t);
             try {
                 c->truncateTable(table);
             } catch (const platform::Error&) {

@@ -1,7 +1,9 @@
 // The three name tables made in an outside name master.
 #include "app/name_master_tables.h"
+#include "app/schema/builder.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/scripted_messages.h"
 
 namespace {
 
@@ -45,11 +47,30 @@ TEST_P(NameMasterTablesTest, CreatesTheMissingTablesOnce)
         EXPECT_EQ(cols, (QStringList{QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"),
                                      QStringLiteral("分類3"), QStringLiteral("分類名称")}));
     }
-    // The first table exists: nothing more is made, quietly.
-    db->dropTable(QStringLiteral("区分名称"));
-    db->dropTable(QStringLiteral("場所名称"));
+    // A second run changes nothing.
     EXPECT_EQ(kyotu::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
-    EXPECT_FALSE(db->tableExists(QStringLiteral("区分名称")));
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
+TEST_P(NameMasterTablesTest, EachMissingTableIsMadeWhateverComesFirst)
+{
+    // A master that holds only 内外名称 (with a row) gets the other two.
+    auto db = newDatabase(kMaster);
+    db->createTable(schema::Table(u"内外名称")
+                        .varchar(u"ｺｰﾄﾞ分類", 1)
+                        .varchar(u"分類1", 2)
+                        .varchar(u"分類2", 3)
+                        .varchar(u"分類3", 3)
+                        .varchar(u"分類名称", 40)
+                        .def());
+    db->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                               "VALUES ('A', '00', '000', '001', '内部')"));
+    EXPECT_EQ(kyotu::CreateMeishoTbls(s_, kMaster, QStringLiteral("srv")), 0);
+    for (const char16_t* t : kTables)
+        EXPECT_TRUE(db->tableExists(QString::fromUtf16(t))) << QString::fromUtf16(t).toStdString();
+    EXPECT_TRUE(db->objectExists(QStringLiteral("PK_区分名称")));
+    EXPECT_TRUE(db->objectExists(QStringLiteral("PK_場所名称")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT 分類名称 FROM 内外名称")).toText(), QStringLiteral("内部"));
     EXPECT_TRUE(messages_->calls().empty());
 }
 
@@ -62,3 +83,13 @@ TEST_P(NameMasterTablesTest, AnUnreachableMasterIsReported)
 }
 
 TEV_DB_TEST_SUITE(NameMasterTablesTest);
+
+TEST(NameMasterTables, AServerWithoutSettingNamesTheSettingToAdd)
+{
+    testsupport::ScriptedMessagesScope messages;
+    app::AppState s;
+    EXPECT_EQ(kyotu::CreateMeishoTbls(s, QStringLiteral("T40_名称"), QStringLiteral("nohost.invalid")), 1);
+    ASSERT_EQ(messages->calls().size(), 1u);
+    EXPECT_TRUE(messages->calls()[0].text.contains(QStringLiteral("[nohost.invalid]")));
+    EXPECT_TRUE(messages->calls()[0].text.contains(QStringLiteral("servers.ini")));
+}

@@ -102,6 +102,16 @@ ConnectionSettings serverSettings(const QString& server)
     return s;
 }
 
+bool hasServerMapping(const QString& server)
+{
+    const QString name = server.trimmed();
+    if (paths::isLocalServer(name))
+        return true;
+    IniFile ini(paths::machineSettingsFile());
+    ini.load();
+    return !sectionOf(ini, name).isEmpty();
+}
+
 bool setServerMapping(const QString& server, const ServerMapping& m)
 {
     IniFile ini(paths::machineSettingsFile());

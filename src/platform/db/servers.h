@@ -35,6 +35,8 @@ struct ServerMapping {
 // the caller to fill. Throws Error(err::CannotOpen) for an empty name, a bad
 // port or an unknown backend in the setting file.
 ConnectionSettings serverSettings(const QString& server);
+// True when `server` is "(local)" or the setting file has a section for it.
+bool hasServerMapping(const QString& server);
 
 // Writes or removes the mapping of a server name in the machine setting file
 // (other keys of its section, such as ShareRoot, stay). False when the file
