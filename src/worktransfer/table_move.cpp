@@ -134,7 +134,8 @@ TableMover::TableMover(Connection& source, Connection& target) : source_(source)
         st->execute();
         alias_ = alias;
     } catch (const platform::Error&) {
-        // the rows are streamed instead
+        // (files of different text encodings cannot be attached to each
+        // other) the rows are streamed instead
     }
 }
 
