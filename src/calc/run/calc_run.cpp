@@ -5,6 +5,7 @@
 #include "app/upgrade_workfile.h"
 #include "app/workfile.h"
 #include "calc/batch/batch_resolver.h"
+#include "calc/proof/k_errchk_errors.h"
 #include "calc/run/siage_calc.h"
 #include "common/progress.h"
 #include "fittings/terms/tategu_jyoho.h"
@@ -361,6 +362,8 @@ int CalcRun::CheckCalc_Main(int mode)
                 return st == StepStatus::Done && !progress_.stopRequested();
             };
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
+            // The findings of this run only.
+            K_ERRCHK::ErrTbl_Clear(*copy_);
             if (steps_.checks) {
                 if (!ok(steps_.checks->open(*ctx))) {
                     finish(2);

@@ -205,7 +205,9 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         ++out.lines;
         ctx.clearDisplays();
         const qint64 roomSeq = static_cast<qint64>(number(lines->value(0)));
-        const QString formulaIn = chksiaged1d9::ExpMulMark_Conv(text(lines->value(7)).trimmed(), resolver.dataSetOptions().tatKigoInputX);
+        // The formula as entered is what the rows show; the evaluation reads its normalised form.
+        const QString formulaIn = text(lines->value(7)).trimmed();
+        const QString formulaNorm = chksiaged1d9::ExpMulMark_Conv(formulaIn, resolver.dataSetOptions().tatKigoInputX);
         QString part = text(lines->value(4));
         QString finish = text(lines->value(5));
         if (part.isEmpty())
@@ -285,7 +287,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             }
             ctx.clearDisplays();
         }
-        const QString formula = formulaIn.startsWith(QLatin1Char('#')) ? QStringLiteral("0") : formulaIn;
+        const QString formula = formulaNorm.startsWith(QLatin1Char('#')) ? QStringLiteral("0") : formulaNorm;
         const auto r = D9_Cal::SikiCal_Dbl(ctx, formula, autoCode.isEmpty() ? QStringView(u" ") : QStringView(autoCode),
                                            lookupKind, {});
         double value = r.value;
