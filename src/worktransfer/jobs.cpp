@@ -164,6 +164,8 @@ JobOutcome calcExport(app::AppState& s, Connection* given)
         }
     } cleanup{temp, staged};
 
+    // An installation without its templates gets them from the schema data.
+    WriteCalcTemplates(calc);
     copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), temp + work);
     for (const Master& m : masters)
         copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));

@@ -6,6 +6,7 @@
 #include "app/workfile.h"
 #include "calc/batch/batch_resolver.h"
 #include "calc/proof/k_errchk_errors.h"
+#include "calc/run/presteps.h"
 #include "calc/run/siage_calc.h"
 #include "common/progress.h"
 #include "fittings/terms/tategu_jyoho.h"
@@ -345,6 +346,7 @@ int CalcRun::CheckCalc_Main(int mode)
     try {
         kyotu::WorkDB_Upgrade(s_.workFile);
         work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
         if (!CalcFile_Create()) {
             finish(2);
@@ -429,9 +431,71 @@ int CalcRun::CheckCalc_Main(int mode)
     return result;
 }
 
+int CalcRun::Check_Main()
+{
+    global::CancelFlg = 0;
+    progress_.caption(QStringLiteral("計算処理"));
+    progress_.step(QStringLiteral("チェック計算処理開始 "));
+    int result = 1;
+    std::unique_ptr<StepContext> ctx;
+    bool open = false;
+    try {
+        kyotu::WorkDB_Upgrade(s_.workFile);
+        work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        SeqNoSet_C1(*work_);
+        progress_.step(QStringLiteral("チェック処理開始 "));
+        if (CalcFile_Create()) {
+            ctx = std::make_unique<StepContext>(StepContext{*copy_, *work_, project_, s_.copyFile, s_.nameMasterPath,
+                                                            s_.errorTextPath, s_.rtnSelect, s_.typeCoexist, false,
+                                                            progress_, {}});
+            progress_.step(QStringLiteral("概要エラーチェック開始 "));
+            K_ERRCHK::ErrTbl_Clear(*copy_);
+            bool go = true;
+            if (steps_.checks) {
+                go = steps_.checks->open(*ctx) == StepStatus::Done;
+                open = go;
+                go = go && steps_.checks->full(*ctx) == StepStatus::Done && !progress_.stopRequested();
+                if (open)
+                    steps_.checks->close(*ctx);
+                open = false;
+                go = go && steps_.checks->nameList(*ctx) == StepStatus::Done;
+            }
+            if (go && !progress_.stopRequested()) {
+                writeBack(kCheckTables, checkTargets());
+                const auto level = [&](const char* l) {
+                    return whole(copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE レベル = ?"),
+                                               {QString::fromLatin1(l)})) > 0;
+                };
+                result = level("E") ? 9 : (level("W") || level("C")) ? 2 : 0;
+            }
+        }
+    } catch (const std::exception& e) {
+        if (open && steps_.checks)
+            steps_.checks->close(*ctx);
+        const auto* err = dynamic_cast<const platform::Error*>(&e);
+        failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+        result = 1;
+    }
+    finishCheck(result);
+    if (result == 1 && !failure_.isEmpty())
+        platform::msgBox(failure_, platform::mb::Critical, QStringLiteral("計算処理"));
+    return result;
+}
+
+void CalcRun::finishCheck(int result)
+{
+    const int flag = result == 0 ? 5 : result == 2 ? 6 : result == 9 ? 3 : 7;
+    writeOutcome(flag, result == 9 || result == 1);
+}
+
 void CalcRun::finish(int result)
 {
-    flag_ = result == 0 ? (s_.rtnSelect == 1 ? 10 : 1) : result == 9 ? 3 : 4;
+    writeOutcome(result == 0 ? (s_.rtnSelect == 1 ? 10 : 1) : result == 9 ? 3 : 4, result != 0);
+}
+
+void CalcRun::writeOutcome(int flag, bool clearProject)
+{
+    flag_ = flag;
     const QDateTime now = QDateTime::currentDateTime();
     try {
         if (work_) {
@@ -442,7 +506,7 @@ void CalcRun::finish(int result)
         if (failure_.isEmpty())
             failure_ = e.description();
     }
-    if (result == 0)
+    if (!clearProject)
         return;
     // No result of an earlier run survives a run that did not calculate.
     project_.beginTrans();

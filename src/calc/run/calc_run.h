@@ -43,6 +43,9 @@ public:
     int CheckCalc_Main(int mode);
     // The calculate-only run: the same pipeline, calculation steps only.
     int Calc_Main() { return CheckCalc_Main(1); }
+    // The check-only run: 0 no findings, 2 warnings only, 9 errors, 1
+    // stopped. Outcome flags 5, 6, 3 and 7.
+    int Check_Main();
 
     // What the run left.
     const motoHeya::FloorList& floors() const { return floors_; }
@@ -67,6 +70,8 @@ private:
     void writeBack(const QStringList& tables, const QStringList& targets);
     bool proofErrors();
     void finish(int result);
+    void finishCheck(int result);
+    void writeOutcome(int flag, bool clearProject);
 
     platform::db::Connection& project_;
     RunSettings s_;
