@@ -206,8 +206,7 @@ JobOutcome calcExport(app::AppState& s, Connection* given)
         target->close();
     }
     w.bar(90);
-    const QString local = platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/');
-    copyDatabaseFile(temp + work, local + work);
+    copyDatabaseFile(temp + work, LocalWorkFile(s));
     for (const QString& m : {QStringLiteral("科目記号"), QStringLiteral("仕上エラー")})
         copyDatabaseFile(calc + masterFile(m), LocalMasterFolder() + masterFile(m));
     for (const Master& m : masters)
@@ -286,7 +285,7 @@ JobOutcome saimokuConv(app::AppState& s, const QString& calcCopy, Connection* gi
 
 QString LocalWorkFile(const app::AppState& s)
 {
-    return platform::paths::workstationPath(QStringLiteral("QZ/TEMP/")) + mdlChgSQL::WorkFileName(s);
+    return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/') + mdlChgSQL::WorkFileName(s);
 }
 
 QString CalcCopyFile() { return platform::paths::workstationPath(QStringLiteral("QZ/TEMP/Q80_TMPTEV.Q80")); }

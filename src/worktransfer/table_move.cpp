@@ -168,7 +168,15 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
         } catch (const platform::Error& e) {
             failStep(QStringLiteral("テーブルコピー失敗(先レコード全削除)"), e.description());
         }
-        MoveResult r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
+        MoveResult r;
+        try {
+            r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
+        } catch (const platform::Error& e) {
+            // The table goes into the text, after the failed step.
+            const QString d = e.description();
+            const int cut = d.indexOf(QLatin1Char(')'));
+            throw platform::Error(e.number(), cut < 0 ? d : d.left(cut + 1) + QStringLiteral(" ") + dstName + d.mid(cut + 1));
+        }
         if (own)
             target_.commitTrans();
         return r;
