@@ -233,14 +233,15 @@ void runOne(Backend backend, const QString& root)
                 result, job0 == worktransfer::JobOutcome::Done ? "ok" : "FAILED",
                 p->scalar(QStringLiteral("SELECT COUNT(*) FROM 増減式新")).toInt() + 0LL);
     std::printf("[%s] job 2 (project -> work file)   %8.3f s\n", name, tJob2);
+    // Each phase of the run from its step text to the next one.
     double prev = 0;
-    QString prevText = QStringLiteral("start");
+    QString prevText = QStringLiteral("(start)");
     for (const auto& [text, at] : progress.marks) {
-        std::printf("[%s]   run until \"%s\" %8.3f s\n", name, qPrintable(prevText), at - prev);
+        std::printf("[%s]   phase \"%s\" %8.3f s\n", name, qPrintable(prevText), at - prev);
         prev = at;
         prevText = text;
     }
-    std::printf("[%s]   run until end (\"%s\") %8.3f s\n", name, qPrintable(prevText), tRun - prev);
+    std::printf("[%s]   phase \"%s\" %8.3f s\n", name, qPrintable(prevText), tRun - prev);
     std::printf("[%s] run                            %8.3f s\n", name, tRun);
     std::printf("[%s] job 0 (work file -> project)   %8.3f s\n", name, tJob0);
     std::printf("[%s] whole, first job to import     %8.3f s\n", name, total);
