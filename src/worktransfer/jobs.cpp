@@ -26,12 +26,6 @@ namespace {
 
 QString masterFile(const QString& master) { return QStringLiteral("Q80_") + master + QStringLiteral(".Q80"); }
 
-void removeDatabaseFile(const QString& path)
-{
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-}
-
 [[noreturn]] void fileFailure(const QString& text) { throw platform::Error(platform::err::CannotOpen, text); }
 
 // Writes a consistent copy of the database file `from` as `to`: first under
@@ -42,11 +36,11 @@ void copyDatabaseFile(const QString& from, const QString& to)
         fileFailure(QStringLiteral("ファイルが見つかりません: ") + from);
     QDir().mkpath(QFileInfo(to).absolutePath());
     const QString part = to + QStringLiteral(".part");
-    removeDatabaseFile(part);
+    RemoveDatabaseFile(part);
     platform::db::copySqliteFile(from, part);
-    removeDatabaseFile(to);
+    RemoveDatabaseFile(to);
     if (!QFile::rename(part, to)) {
-        removeDatabaseFile(part);
+        RemoveDatabaseFile(part);
         fileFailure(QStringLiteral("ファイルを置き換えられません: ") + to);
     }
 }
@@ -93,18 +87,10 @@ public:
     }
 };
 
-// The table-move failure of a job, shown like the engine's.
+// A table of a job; a failure is shown by the move.
 bool move(TableMover& m, const QString& table, Connection& from, Connection& to, const QString& target = {})
 {
-    try {
-        m.move(table, target);
-        return true;
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.description() + QStringLiteral("\r\n元DB:") + from.name() + QStringLiteral("\r\n先DB:")
-                             + to.name(),
-                         platform::mb::Critical);
-        return false;
-    }
+    return MoveShown(m, table, from, to, target);
 }
 
 struct Master {
@@ -160,7 +146,7 @@ JobOutcome calcExport(app::AppState& s, Connection* given)
         ~Cleanup()
         {
             for (const QString& f : files)
-                removeDatabaseFile(folder + f);
+                RemoveDatabaseFile(folder + f);
         }
     } cleanup{temp, staged};
 
@@ -224,7 +210,7 @@ JobOutcome import(app::AppState& s, bool check, Connection* given)
     const QStringList tables = check ? mdlConvert::TblList_CheckResult() : mdlConvert::TblList_CalcResult();
     struct Cleanup {
         QString file;
-        ~Cleanup() { removeDatabaseFile(file); }
+        ~Cleanup() { RemoveDatabaseFile(file); }
     } cleanup{temp + work};
     QString current = tables.front();
     try {
@@ -282,6 +268,12 @@ JobOutcome saimokuConv(app::AppState& s, const QString& calcCopy, Connection* gi
 }
 
 } // namespace
+
+void RemoveDatabaseFile(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
 
 QString LocalWorkFile(const app::AppState& s)
 {
@@ -344,7 +336,7 @@ void WriteCalcTemplates(const QString& calcFolder)
         if (!sdb)
             fileFailure(QStringLiteral("テンプレートが定義されていません: ") + it.file);
         const QString part = path + QStringLiteral(".part");
-        removeDatabaseFile(part);
+        RemoveDatabaseFile(part);
         {
             platform::db::ConnectionSettings cs = kyotu::JetSettings(part);
             cs.createIfMissing = true;
@@ -353,7 +345,7 @@ void WriteCalcTemplates(const QString& calcFolder)
             c->close();
         }
         if (!QFile::rename(part, path)) {
-            removeDatabaseFile(part);
+            RemoveDatabaseFile(part);
             fileFailure(QStringLiteral("ファイルを置き換えられません: ") + path);
         }
     }

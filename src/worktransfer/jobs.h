@@ -50,6 +50,9 @@ QString LocalWorkFile(const app::AppState& s);
 QString CalcCopyFile();
 QString LocalMasterFolder();
 
+// Deletes a database file with its log files (errors ignored).
+void RemoveDatabaseFile(const QString& path);
+
 // Writes the CALC templates of a share folder from the schema data and the
 // shipped rows: the work file Q80_ＱＺ空ＤＢ.Q80 and the seven master files
 // (科目記号, 科目設定, 仕上エラー, 単位ﾏｽﾀｰ, 名称ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ).

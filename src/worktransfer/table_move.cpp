@@ -288,10 +288,10 @@ MoveResult TableMover::streamMove(const QString& sourceTable, const QString& tar
     return r;
 }
 
-bool Tbl_CopyMain(const QString& sourceTable, Connection& source, Connection& target, const QString& targetTable)
+bool MoveShown(TableMover& mover, const QString& sourceTable, Connection& source, Connection& target,
+               const QString& targetTable)
 {
     try {
-        TableMover mover(source, target);
         mover.move(sourceTable, targetTable);
         return true;
     } catch (const platform::Error& e) {
@@ -300,6 +300,12 @@ bool Tbl_CopyMain(const QString& sourceTable, Connection& source, Connection& ta
                          platform::mb::Critical);
         return false;
     }
+}
+
+bool Tbl_CopyMain(const QString& sourceTable, Connection& source, Connection& target, const QString& targetTable)
+{
+    TableMover mover(source, target);
+    return MoveShown(mover, sourceTable, source, target, targetTable);
 }
 
 } // namespace worktransfer

@@ -57,6 +57,12 @@ private:
     QString alias_; // the attached source, empty when none
 };
 
+// A move of `mover` shown as the transfer jobs show a failed table: one box
+// (the reason, "元DB:" and "先DB:" with both databases, never a password);
+// false with the target unchanged.
+bool MoveShown(TableMover& mover, const QString& sourceTable, platform::db::Connection& source,
+               platform::db::Connection& target, const QString& targetTable = {});
+
 // One table as the transfer jobs move it on their own: a failure is shown
 // in one box (the reason, "元DB:" and "先DB:" with both databases, never a
 // password) and gives false with the target unchanged.

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "takeoff/roomcalc/siryo.h"
+#include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
 
 #include <QDateTime>
@@ -49,12 +50,6 @@ int option(Connection& c, const QString& table, const QString& column)
     } catch (const platform::Error&) {
         return 0;
     }
-}
-
-void removeDatabaseFile(const QString& path)
-{
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
 }
 
 // The results of a calculation, copy -> work file (target names where they differ).
@@ -228,12 +223,12 @@ bool CalcRun::CalcFile_Create()
     // The copy: written beside, renamed when whole.
     copy_.reset();
     const QString part = s_.copyFile + QStringLiteral(".part");
-    removeDatabaseFile(part);
+    worktransfer::RemoveDatabaseFile(part);
     QDir().mkpath(QFileInfo(s_.copyFile).absolutePath());
     work_->close();
     platform::db::copySqliteFile(s_.workFile, part);
     work_ = Connection::open(kyotu::JetSettings(s_.workFile));
-    removeDatabaseFile(s_.copyFile);
+    worktransfer::RemoveDatabaseFile(s_.copyFile);
     if (!QFile::rename(part, s_.copyFile))
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + s_.copyFile);
     copy_ = Connection::open(kyotu::JetSettings(s_.copyFile));

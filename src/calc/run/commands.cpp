@@ -56,12 +56,6 @@ int floorSort(const QString& code)
     return ok ? n : 1000;
 }
 
-void removeDatabaseFile(const QString& path)
-{
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-}
-
 // The ten input-edit flags back to 0, in one statement.
 void clearEditFlags(Connection& project)
 {
@@ -153,7 +147,7 @@ public:
         }
         if (ok) {
             const QString work = worktransfer::LocalWorkFile(s_);
-            removeDatabaseFile(work);
+            worktransfer::RemoveDatabaseFile(work);
             ok = worktransfer::Convert_Main(s_, {static_cast<int>(worktransfer::JobFlag::CalcExport), {}}, &project)
                      == worktransfer::JobOutcome::Done
                  && QFileInfo::exists(work);
@@ -197,7 +191,7 @@ public:
 
     void endRun()
     {
-        removeDatabaseFile(worktransfer::LocalWorkFile(s_));
+        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s_));
         clearEditFlags(*p_.project());
     }
 
