@@ -44,7 +44,16 @@ void TakeoffSteps::loadTakeoffSettings(app::OpenProject& project)
                                [](const QString& error) { platform::msgBox(error, platform::mb::Critical); });
 }
 
-Program::Program(app::AppState& s) : s_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_}) {}
+void TakeoffSteps::keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode)
+{
+    calc_.keisan(shell, project, mode);
+}
+
+Program::Program(app::AppState& s) : s_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_})
+{
+    screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
+    screens_.set(shell::Cmd::Check, calc_.checkOpener());
+}
 
 Program::~Program()
 {

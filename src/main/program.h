@@ -9,6 +9,7 @@
 // their own over a test installation and open projects through the same
 // opener.
 #include "app/appstate.h"
+#include "main/calc_commands.h"
 #include "projects/commands.h"
 #include "shell/shell_links.h"
 #include "shell/ui/mdi_data_main.h"
@@ -38,7 +39,14 @@ private:
 // basic-information database when it has none.
 class TakeoffSteps : public shell::ProjectSteps {
 public:
+    explicit TakeoffSteps(CalcCommands& calc) : calc_(calc) {}
     void loadTakeoffSettings(app::OpenProject& project) override;
+    // Ctrl+Alt+K: the calculation without checks.
+    bool hasCalculation() const override { return true; }
+    void keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode) override;
+
+private:
+    CalcCommands& calc_;
 };
 
 class Program {
@@ -51,6 +59,8 @@ public:
     // The open of a project into a shell (the manager's open commands).
     shell::ShellOpener& opener() { return opener_; }
     ManagerWindowLink& managerLink() { return link_; }
+    // The calculation and check commands (registered for 計算 and ﾁｪｯｸ).
+    CalcCommands& calcCommands() { return calc_; }
 
     // The project manager made at the hand-over with its opener, file
     // layer and list link. Null until then.
@@ -60,7 +70,8 @@ public:
 private:
     app::AppState& s_;
     shell::ScreenRegistry screens_;
-    TakeoffSteps steps_;
+    CalcCommands calc_;
+    TakeoffSteps steps_{calc_};
     ManagerWindowLink link_;
     projects::ProjectFileLayer files_;
     shell::ShellOpener opener_;

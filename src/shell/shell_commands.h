@@ -18,7 +18,7 @@ enum class Cmd {
     Gaiyou1, Gaiyou2, Gaiyou3, TateguHiroi, SiageHyo, SiageTable, SiageHiroi, MokuzaiHiroi, NameAdd, TypeTategu,
     TypeHiroi, BuiSum, KamSum,
     // 計算 and 印刷 (their runs)
-    Keisan, CalcSum, CalcKamSum, Print,
+    Keisan, CalcSum, CalcKamSum, Print, Check,
     // 計算 menu settings
     Saimoku, Loss, CalJ,
     // ｵﾌﾟｼｮﾝ

@@ -921,10 +921,14 @@ public:
         }
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
         const int n = static_cast<int>(columns.size());
+        // Texts are bound without a copy: the value must be the row's own,
+        // not a temporary (utf16() of a literal gives a buffer that lives
+        // only as long as the QString it was asked of).
+        static const Value missing = Value::null();
         for (const auto& row : rows) {
             startCommand();
             for (int i = 0; i < n; ++i)
-                bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : Value::null(), nullptr);
+                bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing, nullptr);
             rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
                 Error e = sqliteError(db_, rc);

@@ -190,9 +190,12 @@ void MDI_data_main::buildMenus()
     items(calc, {{"mnu_KKEISAN", "計算(&C)...", C(Cmd::Keisan)}, {"mnu_CalcSum", "集計(&S)...", C(Cmd::CalcSum)},
                  {"mnu_CalcKamSum", "階別科目別集計(&K)...", C(Cmd::CalcKamSum)}, sep,
                  {"mnu_Saimoku", "細目設定(&E)...", C(Cmd::Saimoku)}, {"mnu_NoCkeak", "チェックなし計算", kNone},
-                 {"mnu_Loss", "木材ﾛｽ率設定(&L)...", C(Cmd::Loss)}, {"mnu_CalJ", "条件設定(&F)...", C(Cmd::CalJ)}});
-    actions_["mnu_NoCkeak"]->setVisible(false);
-    logical_["mnu_NoCkeak"] = false;
+                 {"mnu_Loss", "木材ﾛｽ率設定(&L)...", C(Cmd::Loss)}, {"mnu_CalJ", "条件設定(&F)...", C(Cmd::CalJ)},
+                 {"mnu_Check", "ﾁｪｯｸ(&C)...", C(Cmd::Check)}});
+    for (const char* n : {"mnu_NoCkeak", "mnu_Check"}) {
+        actions_[n]->setVisible(false);
+        logical_[n] = false;
+    }
 
     QMenu* master = addMenu(nullptr, "mnu_MASTER", "ﾏｽﾀｰ(&M)");
     const char* kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};

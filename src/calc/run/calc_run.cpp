@@ -1,0 +1,520 @@
+#include "calc/run/calc_run.h"
+
+#include "app/caches.h"
+#include "app/register.h"
+#include "app/upgrade_workfile.h"
+#include "app/workfile.h"
+#include "calc/batch/batch_resolver.h"
+#include "calc/proof/k_errchk_errors.h"
+#include "calc/run/presteps.h"
+#include "calc/run/siage_calc.h"
+#include "common/progress.h"
+#include "fittings/terms/tategu_jyoho.h"
+#include "platform/db/attach.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "takeoff/roomcalc/siryo.h"
+#include "worktransfer/jobs.h"
+#include "worktransfer/table_move.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace calc {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+int whole(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    try {
+        return static_cast<int>(v.toDouble());
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+
+// One option column of the first row of `table`; 0 when missing.
+int option(Connection& c, const QString& table, const QString& column)
+{
+    try {
+        auto rs = c.query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table);
+        return rs->eof() ? 0 : whole(rs->value(0));
+    } catch (const platform::Error&) {
+        return 0;
+    }
+}
+
+// The results of a calculation, copy -> work file (target names where they differ).
+const QStringList kResultTables = {
+    QStringLiteral("C_仕上拾Ｄ１"), QStringLiteral("C_仕上拾Ｄ９"), QStringLiteral("C_建具廻"), QStringLiteral("C_建具拾"),
+    QStringLiteral("C_木材拾Ｅ１"), QStringLiteral("C_木材拾Ｅ９"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("名称未登録"),
+    QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("科目鑑"), QStringLiteral("科目階鑑"),
+    QStringLiteral("部分鑑"), QStringLiteral("科目別集計"), QStringLiteral("科目別階別集計"), QStringLiteral("部分別集計"),
+    QStringLiteral("科目別集計ワーク"), QStringLiteral("部分別集計ワーク"), QStringLiteral("仕上リスト連番"),
+    QStringLiteral("仕上計算書"), QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_建具拾１"),
+    QStringLiteral("O_建具拾２"), QStringLiteral("部位別資料WK"), QStringLiteral("部位別集計横軸"), QStringLiteral("部位別集計縦軸")};
+QStringList resultTargets()
+{
+    QStringList t = kResultTables;
+    t[21] = QStringLiteral("P_仕上ﾘｽﾄB1");
+    t[24] = QStringLiteral("部位別資料");
+    return t;
+}
+const QStringList kCheckTables = {
+    QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("種目名称"), QStringLiteral("集計名称"),
+    QStringLiteral("部分名称"), QStringLiteral("部位名称"), QStringLiteral("部屋名称"), QStringLiteral("ﾀｲﾌﾟ名称"),
+    QStringLiteral("科目名称"), QStringLiteral("材料名称"), QStringLiteral("摘要名称"), QStringLiteral("場所名称"),
+    QStringLiteral("内外名称"), QStringLiteral("区分名称"), QStringLiteral("名称未登録"), QStringLiteral("O_仕上ﾘｽﾄB1"),
+    QStringLiteral("O_建物科目A2"), QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_概要３")};
+QStringList checkTargets()
+{
+    QStringList t = kCheckTables;
+    t[15] = QStringLiteral("P_仕上ﾘｽﾄB1");
+    return t;
+}
+
+// The tables that the floor multiplication expands.
+const QStringList kFloorTables = {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"),
+                                  QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9")};
+
+} // namespace
+
+CalcRun::CalcRun(Connection& project, RunSettings settings, RunSteps steps, RunProgress& progress,
+                 DetailLineTransfer job50)
+    : project_(project), s_(std::move(settings)), steps_(steps), progress_(progress), job50_(std::move(job50))
+{
+}
+
+QStringList CalcRun::CalcTblList()
+{
+    return {QStringLiteral("C_建具廻"), QStringLiteral("C_建具拾"), QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"),
+            QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9"), QStringLiteral("科目別集計"),
+            QStringLiteral("科目別集計ワーク"), QStringLiteral("増減式"), QStringLiteral("仕上計算書"),
+            QStringLiteral("部分別集計"), QStringLiteral("部分別集計ワーク"), QStringLiteral("部位別資料"),
+            QStringLiteral("階構成"), QStringLiteral("部位別集計横軸"), QStringLiteral("部位別集計縦軸")};
+}
+
+motoHeya::FloorList CalcRun::KaiList_Create(Connection& work, bool byType)
+{
+    motoHeya::FloorList out;
+    const auto add = [&](const QString& code) { out.push_back({code, static_cast<int>(out.size()) + 1}); };
+    if (byType) {
+        auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4 ORDER BY ﾀｲﾌﾟｺｰﾄﾞ"));
+        for (; !rs->eof(); rs->moveNext())
+            add(text(rs->value(0)).left(2).leftJustified(2, QLatin1Char(' ')));
+        return out;
+    }
+    auto rs = work.query(QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12"));
+    if (rs->eof())
+        return out;
+    const auto count = [](const QString& s) {
+        bool ok = false;
+        const int n = s.trimmed().toInt(&ok);
+        return ok && n > 0 ? n : 0;
+    };
+    const int basement = count(text(rs->value(0)).mid(1, 1));
+    const int general = count(text(rs->value(1)));
+    const int penthouse = count(text(rs->value(2)).mid(1, 1));
+    for (int i = basement; i >= 1; --i)
+        add(QStringLiteral("B") + QString::number(i));
+    for (int i = 1; i <= general; ++i)
+        add(QString::number(i).rightJustified(2, QLatin1Char(' ')));
+    for (int i = 1; i <= penthouse; ++i)
+        add(QStringLiteral("P") + QString::number(i));
+    return out;
+}
+
+void CalcRun::KaiKousei_Write(Connection& work, const motoHeya::FloorList& floors)
+{
+    std::vector<std::vector<Value>> rows;
+    for (const auto& f : floors)
+        rows.push_back({f.position, f.code, 1});
+    const int n = static_cast<int>(floors.size());
+    rows.push_back({n + 1, QStringLiteral("GG"), 2});
+    rows.push_back({n + 2, QStringLiteral("ZZ"), 3});
+    work.beginTrans();
+    try {
+        work.execute(QStringLiteral("DELETE FROM 階構成"));
+        work.bulkInsert(QStringLiteral("階構成"), {QStringLiteral("キー"), QStringLiteral("階ｺｰﾄﾞ"), QStringLiteral("内外")}, rows);
+        work.commitTrans();
+    } catch (...) {
+        work.rollbackTrans();
+        throw;
+    }
+}
+
+void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
+{
+    const auto position = [&](const QString& code) {
+        for (const auto& f : floors)
+            if (f.code == code)
+                return f.position;
+        return 0;
+    };
+    copy.beginTrans();
+    try {
+        for (const QString& table : kFloorTables) {
+            auto rs = copy.query(QStringLiteral("SELECT * FROM ") + table);
+            QStringList cols;
+            int f1 = -1, f2 = -1;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                cols << rs->field(i).name;
+                if (cols.back() == QStringLiteral("階ｺｰﾄﾞ1"))
+                    f1 = i;
+                else if (cols.back() == QStringLiteral("階ｺｰﾄﾞ2"))
+                    f2 = i;
+            }
+            std::vector<std::vector<Value>> rows;
+            for (; !rs->eof(); rs->moveNext()) {
+                std::vector<Value> row;
+                row.reserve(cols.size());
+                for (int i = 0; i < cols.size(); ++i)
+                    row.push_back(rs->value(i));
+                const QString first = text(row[static_cast<size_t>(f1)]);
+                const QString last = text(row[static_cast<size_t>(f2)]);
+                row[static_cast<size_t>(f2)] = QStringLiteral("  ");
+                if (last.trimmed().isEmpty()) {
+                    rows.push_back(std::move(row));
+                    continue;
+                }
+                const int from = position(first), to = position(last);
+                if (from == 0 || to == 0) { // a floor outside the list: the row for its own floor
+                    rows.push_back(std::move(row));
+                    continue;
+                }
+                for (int p = from; p <= to; ++p) {
+                    row[static_cast<size_t>(f1)] = floors[static_cast<size_t>(p - 1)].code;
+                    rows.push_back(row);
+                }
+            }
+            rs->close();
+            copy.execute(QStringLiteral("DELETE FROM ") + table);
+            if (!rows.empty())
+                copy.bulkInsert(table, cols, rows);
+        }
+        copy.commitTrans();
+    } catch (...) {
+        copy.rollbackTrans();
+        throw;
+    }
+}
+
+bool CalcRun::CalcFile_Create()
+{
+    floors_ = KaiList_Create(*work_, s_.kaibetuType);
+    KaiKousei_Write(*work_, floors_);
+    work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 区分 = 'C2' WHERE タイプ区分 = 1"));
+    work_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET 区分 = 'DA'"));
+    work_->execute(QStringLiteral("UPDATE O_仕上拾D9TYPE SET 区分 = 'DB'"));
+    work_->execute(QStringLiteral(
+        "UPDATE O_建具拾C1 SET 材料区分 = ' ' WHERE RTRIM(COALESCE(名称科目, '') + COALESCE(名称材料, '') + "
+        "COALESCE(規格分類, '') + COALESCE(規格ｺｰﾄﾞ, '') + COALESCE(附属材料名称, '') + COALESCE(附属規格名称, '') + "
+        "COALESCE(単位, '')) = ''"));
+    if (progress_.stopRequested())
+        return false;
+    // The copy: written beside, renamed when whole.
+    copy_.reset();
+    const QString part = s_.copyFile + QStringLiteral(".part");
+    worktransfer::RemoveDatabaseFile(part);
+    QDir().mkpath(QFileInfo(s_.copyFile).absolutePath());
+    work_->close();
+    platform::db::copySqliteFile(s_.workFile, part);
+    work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+    worktransfer::RemoveDatabaseFile(s_.copyFile);
+    if (!QFile::rename(part, s_.copyFile))
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + s_.copyFile);
+    copy_ = Connection::open(kyotu::JetSettings(s_.copyFile));
+    motoHeya::MotoHeya_Main(*copy_, floors_);
+    progress_.step(QStringLiteral("細目変換中"));
+    if (job50_ && !job50_(s_.copyFile)) {
+        failure_ = QStringLiteral("細目変換に失敗しました。");
+        return false;
+    }
+    return !progress_.stopRequested();
+}
+
+void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
+{
+    // One transaction on the work file: all results or none.
+    worktransfer::TableMover mover(*copy_, *work_);
+    work_->beginTrans();
+    try {
+        for (int i = 0; i < tables.size(); ++i)
+            mover.move(tables[i], targets[i]);
+        work_->commitTrans();
+    } catch (...) {
+        work_->rollbackTrans();
+        throw;
+    }
+}
+
+bool CalcRun::proofErrors()
+{
+    return whole(copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE レベル = 'E'"))) > 0;
+}
+
+int CalcRun::calculate(StepContext& ctx)
+{
+    progress_.bar(0);
+    progress_.step(QStringLiteral("計算処理開始 "));
+    const auto run = [&](auto* step) {
+        if (!step)
+            return StepStatus::Done;
+        return step->run(ctx);
+    };
+    const auto check = [&](StepStatus st) {
+        if (st == StepStatus::Failed && failure_.isEmpty())
+            failure_ = ctx.failure;
+        return st == StepStatus::Done && !progress_.stopRequested();
+    };
+    if (!check(run(steps_.fittings)))
+        return 2;
+
+    // Options of the finish calculation.
+    calcporland::SiageCalcOptions so;
+    so.gyokeiSiji = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("行計指示"));
+    so.opt10 = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("Opt_10"));
+    so.rtnSelect = s_.rtnSelect;
+    calcporland::BatchOptions bo;
+    bo.gyokeiSiji = so.gyokeiSiji != 0;
+    bo.tateguKaiko = static_cast<std::uint8_t>(option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("建具開口指示")));
+    bo.siageListKbn = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("仕上リスト区分"));
+    try {
+        bo.kobaiKeta = D9_Cal::Read_KobaiKeta(project_);
+    } catch (const platform::Error&) {
+    }
+    calcporland::FinishClassDefaults classes;
+    classes.interior = option(*copy_, QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_仕上区分既定値_内部"));
+    classes.exterior = option(*copy_, QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_仕上区分既定値_外部"));
+    classes.misc = option(*copy_, QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_仕上区分既定値_雑"));
+
+    mdlChgSQL::JidoEnzanCache autos;
+    autos.load(project_);
+    tategu_jyoho::TermCache fittings;
+    fittings.load(*copy_);
+    calcporland::BatchResolver resolver(*copy_, fittings, autos, bo);
+    resolver.load();
+    for (int kind = 0; kind < 2; ++kind) {
+        const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
+        warnExp_ = warnExp_ || r.warnExpPrint;
+        warnMinus_ = warnMinus_ || r.warnMinus;
+        if (r.status == StepStatus::Failed)
+            failure_ = r.failure;
+        if (r.status != StepStatus::Done || progress_.stopRequested())
+            return 2;
+    }
+    if (!check(run(steps_.timber)))
+        return 2;
+    try {
+        Kaibai_Main(*copy_, floors_);
+    } catch (const platform::Error& e) {
+        failure_ = QStringLiteral("階倍処理ｴﾗｰ： ") + QString::number(e.number()) + QStringLiteral("  ") + e.description();
+        return 2;
+    }
+    if (progress_.stopRequested())
+        return 2;
+    if (steps_.summaries && steps_.summaries->run(ctx) == StepStatus::Failed) {
+        failure_ = ctx.failure;
+        return 2;
+    }
+    progress_.step(QStringLiteral("書込み処理"));
+    writeBack(kResultTables, resultTargets());
+    return 0;
+}
+
+int CalcRun::CheckCalc_Main(int mode)
+{
+    global::CancelFlg = 0;
+    progress_.caption(QStringLiteral("計算処理"));
+    progress_.step(QStringLiteral("チェック計算処理開始 "));
+    int result = 2;
+    bool checksOpen = false;
+    std::unique_ptr<StepContext> ctx;
+    try {
+        kyotu::WorkDB_Upgrade(s_.workFile);
+        work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        SeqNoSet_C1(*work_);
+        progress_.step(QStringLiteral("チェック処理開始 "));
+        if (!CalcFile_Create()) {
+            finish(2);
+            return 2;
+        }
+        ctx = std::make_unique<StepContext>(StepContext{*copy_, *work_, project_, s_.copyFile, s_.nameMasterPath,
+                                                        s_.errorTextPath, s_.rtnSelect, s_.typeCoexist,
+                                                        option(*copy_, QStringLiteral("オプションＶ４"),
+                                                               QStringLiteral("V4_Opt_階別科目別集計選択")) == 1,
+                                                        progress_, {}});
+        if (mode != 1) {
+            const auto ok = [&](StepStatus st) {
+                if (st == StepStatus::Failed && failure_.isEmpty())
+                    failure_ = ctx->failure;
+                return st == StepStatus::Done && !progress_.stopRequested();
+            };
+            progress_.step(QStringLiteral("概要エラーチェック開始 "));
+            // The findings of this run only.
+            K_ERRCHK::ErrTbl_Clear(*copy_);
+            if (steps_.checks) {
+                if (!ok(steps_.checks->open(*ctx))) {
+                    finish(2);
+                    return 2;
+                }
+                checksOpen = true;
+                if (!ok(steps_.checks->simplified(*ctx))) {
+                    steps_.checks->close(*ctx);
+                    finish(2);
+                    return 2;
+                }
+            }
+            writeBack(kCheckTables, checkTargets());
+            if (proofErrors()) {
+                if (checksOpen)
+                    steps_.checks->close(*ctx);
+                finish(9);
+                return 9;
+            }
+            bool go = !steps_.detailCodes || ok(steps_.detailCodes->assign(*ctx));
+            if (go && steps_.checks)
+                go = ok(steps_.checks->full(*ctx));
+            if (go && steps_.detailCodes)
+                go = ok(steps_.detailCodes->check(*ctx));
+            if (checksOpen)
+                steps_.checks->close(*ctx);
+            checksOpen = false;
+            if (!go) {
+                finish(2);
+                return 2;
+            }
+            if (steps_.checks && !ok(steps_.checks->nameList(*ctx))) {
+                finish(2);
+                return 2;
+            }
+            writeBack(kCheckTables, checkTargets());
+            if (proofErrors()) {
+                finish(9);
+                return 9;
+            }
+        }
+        result = calculate(*ctx);
+    } catch (const std::exception& e) {
+        if (checksOpen && steps_.checks)
+            steps_.checks->close(*ctx);
+        const auto* err = dynamic_cast<const platform::Error*>(&e);
+        failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+        result = 2;
+    }
+    finish(result);
+    if (result == 0) {
+        if (warnExp_)
+            platform::msgBox(QStringLiteral("仕上計算書で増減式が全て出力できない明細があります。\r\n"
+                                            "ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ､または､ｴﾗｰ表示画面で確認して下さい。"),
+                             platform::mb::Exclamation);
+        if (warnMinus_)
+            platform::msgBox(QStringLiteral("自動演算､計算式の計算結果がﾏｲﾅｽの明細があります。\r\n"
+                                            "ﾌﾟﾙｰﾌｴﾗｰﾘｽﾄ､または､ｴﾗｰ表示画面で確認して下さい。"),
+                             platform::mb::Exclamation);
+    } else if (!failure_.isEmpty()) {
+        platform::msgBox(failure_, platform::mb::Critical, QStringLiteral("計算処理"));
+    }
+    return result;
+}
+
+int CalcRun::Check_Main()
+{
+    global::CancelFlg = 0;
+    progress_.caption(QStringLiteral("計算処理"));
+    progress_.step(QStringLiteral("チェック計算処理開始 "));
+    int result = 1;
+    std::unique_ptr<StepContext> ctx;
+    bool open = false;
+    try {
+        kyotu::WorkDB_Upgrade(s_.workFile);
+        work_ = Connection::open(kyotu::JetSettings(s_.workFile));
+        SeqNoSet_C1(*work_);
+        progress_.step(QStringLiteral("チェック処理開始 "));
+        if (CalcFile_Create()) {
+            ctx = std::make_unique<StepContext>(StepContext{*copy_, *work_, project_, s_.copyFile, s_.nameMasterPath,
+                                                            s_.errorTextPath, s_.rtnSelect, s_.typeCoexist, false,
+                                                            progress_, {}});
+            progress_.step(QStringLiteral("概要エラーチェック開始 "));
+            K_ERRCHK::ErrTbl_Clear(*copy_);
+            bool go = true;
+            if (steps_.checks) {
+                go = steps_.checks->open(*ctx) == StepStatus::Done;
+                open = go;
+                go = go && steps_.checks->full(*ctx) == StepStatus::Done && !progress_.stopRequested();
+                if (open)
+                    steps_.checks->close(*ctx);
+                open = false;
+                go = go && steps_.checks->nameList(*ctx) == StepStatus::Done;
+            }
+            if (go && !progress_.stopRequested()) {
+                writeBack(kCheckTables, checkTargets());
+                const auto level = [&](const char* l) {
+                    return whole(copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE レベル = ?"),
+                                               {QString::fromLatin1(l)})) > 0;
+                };
+                result = level("E") ? 9 : (level("W") || level("C")) ? 2 : 0;
+            }
+        }
+    } catch (const std::exception& e) {
+        if (open && steps_.checks)
+            steps_.checks->close(*ctx);
+        const auto* err = dynamic_cast<const platform::Error*>(&e);
+        failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+        result = 1;
+    }
+    finishCheck(result);
+    if (result == 1 && !failure_.isEmpty())
+        platform::msgBox(failure_, platform::mb::Critical, QStringLiteral("計算処理"));
+    return result;
+}
+
+void CalcRun::finishCheck(int result)
+{
+    const int flag = result == 0 ? 5 : result == 2 ? 6 : result == 9 ? 3 : 7;
+    writeOutcome(flag, result == 9 || result == 1);
+}
+
+void CalcRun::finish(int result)
+{
+    writeOutcome(result == 0 ? (s_.rtnSelect == 1 ? 10 : 1) : result == 9 ? 3 : 4, result != 0);
+}
+
+void CalcRun::writeOutcome(int flag, bool clearProject)
+{
+    flag_ = flag;
+    const QDateTime now = QDateTime::currentDateTime();
+    try {
+        if (work_) {
+            work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = '2' WHERE 材料区分 = ' '"));
+            kyotu::Version_WriteOutcome(*work_, flag_, now);
+        }
+    } catch (const platform::Error& e) {
+        if (failure_.isEmpty())
+            failure_ = e.description();
+    }
+    if (!clearProject)
+        return;
+    // No result of an earlier run survives a run that did not calculate.
+    project_.beginTrans();
+    try {
+        for (const QString& t : CalcTblList())
+            project_.execute(QStringLiteral("DELETE FROM ") + t);
+        kyotu::Version_WriteOutcome(project_, flag_, now);
+        project_.commitTrans();
+    } catch (const platform::Error& e) {
+        project_.rollbackTrans();
+        if (failure_.isEmpty())
+            failure_ = e.description();
+    }
+}
+
+} // namespace calc

@@ -1,0 +1,88 @@
+#pragma once
+// The calculation run of one project: the local work file (built by
+// transfer job 2) copied into the calculation copy with the run's floor
+// list, the checks and detail-item codes of a full run, the quantities of
+// fittings, finishes and timber, the floor multiplication, the summaries,
+// and the results written back into the work file in one transaction. The
+// run's state (files, floor list, options, warnings) lives in this object.
+//
+// Results: 0 calculated, 2 stopped or failed, 9 stopped by proof errors.
+// The outcome flag (バージョン.チェック計算フラグ) goes into the work file:
+// 1 calculated, 10 calculated without the formula check, 3 proof errors, 4
+// stopped or failed. A run that does not calculate empties the calculated
+// tables of the project and records flag 4 or 3 there, in one transaction.
+#include "calc/run/steps.h"
+#include "takeoff/expand/moto_heya.h"
+
+#include <QString>
+#include <functional>
+
+namespace app { class AppState; }
+
+namespace calc {
+
+struct RunSettings {
+    QString workFile;          // the local work file
+    QString copyFile;          // the calculation copy (Q80_TMPTEV.Q80)
+    int rtnSelect = 0;         // Calc_RtnSelect
+    bool rebuildLines = false; // D9ReCreateFlg: the take-off lines rebuilt from the finish list
+    bool typeCoexist = false;  // TYPE_COEXIST of the project
+    bool kaibetuType = false;  // KaibetuSiji "2": the floor list is the building types
+    QString nameMasterPath, errorTextPath;
+};
+
+// The transfer job 50 as the run starts it (the wiring hands it in).
+using DetailLineTransfer = std::function<bool(const QString& copyFile)>;
+
+class CalcRun {
+public:
+    CalcRun(platform::db::Connection& project, RunSettings settings, RunSteps steps, RunProgress& progress,
+            DetailLineTransfer job50 = {});
+
+    // The check-and-calculate run; mode 1 calculates without any check.
+    int CheckCalc_Main(int mode);
+    // The calculate-only run: the same pipeline, calculation steps only.
+    int Calc_Main() { return CheckCalc_Main(1); }
+    // The check-only run: 0 no findings, 2 warnings only, 9 errors, 1
+    // stopped. Outcome flags 5, 6, 3 and 7.
+    int Check_Main();
+
+    // What the run left.
+    const motoHeya::FloorList& floors() const { return floors_; }
+    bool warnExpPrint() const { return warnExp_; }
+    bool warnMinus() const { return warnMinus_; }
+    int outcomeFlag() const { return flag_; }
+    const QString& failure() const { return failure_; }
+
+    // The floor list of the outline in the work file `work` (its order and
+    // codes), and 階構成 written from it.
+    static motoHeya::FloorList KaiList_Create(platform::db::Connection& work, bool byType);
+    static void KaiKousei_Write(platform::db::Connection& work, const motoHeya::FloorList& floors);
+    // The five calculated take-off tables expanded over the floors of their
+    // ranges, in one transaction. Throws platform::Error (nothing changed).
+    static void Kaibai_Main(platform::db::Connection& copy, const motoHeya::FloorList& floors);
+    // The tables emptied in the project when a run ends without a calculation.
+    static QStringList CalcTblList();
+
+private:
+    int calculate(StepContext& ctx);
+    bool CalcFile_Create();
+    void writeBack(const QStringList& tables, const QStringList& targets);
+    bool proofErrors();
+    void finish(int result);
+    void finishCheck(int result);
+    void writeOutcome(int flag, bool clearProject);
+
+    platform::db::Connection& project_;
+    RunSettings s_;
+    RunSteps steps_;
+    RunProgress& progress_;
+    DetailLineTransfer job50_;
+    std::unique_ptr<platform::db::Connection> work_, copy_;
+    motoHeya::FloorList floors_;
+    bool warnExp_ = false, warnMinus_ = false;
+    int flag_ = 0;
+    QString failure_;
+};
+
+} // namespace calc

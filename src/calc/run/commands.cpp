@@ -1,0 +1,343 @@
+#include "calc/run/commands.h"
+
+#include "app/editflags.h"
+#include "app/locks.h"
+#include "app/open_project.h"
+#include "app/register.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "calc/run/presteps.h"
+#include "common/progress.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "worktransfer/jobs.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace calc {
+
+using platform::Value;
+using platform::db::Connection;
+namespace mb = platform::mb;
+
+namespace {
+
+QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+const QString kLockCalc = QStringLiteral("10");
+
+// The floor sort number of 14.104, worked out here so that any floor code
+// (a building type code included) sorts without failing: unknown forms last.
+int floorSort(const QString& code)
+{
+    const QString t = code.trimmed();
+    if (t.isEmpty())
+        return -99;
+    bool ok = false;
+    if (code.startsWith(QLatin1Char('B'))) {
+        const int d = code.right(1).toInt(&ok);
+        return ok ? -d : 1000;
+    }
+    if (code.startsWith(QLatin1Char('P'))) {
+        const int d = code.right(1).toInt(&ok);
+        return ok ? 90 + d : 1000;
+    }
+    if (t == QStringLiteral("GG"))
+        return 100;
+    if (t == QStringLiteral("ZZ"))
+        return 200;
+    QString z = code;
+    z.replace(QLatin1Char(' '), QLatin1Char('0'));
+    const int n = z.toInt(&ok);
+    return ok ? n : 1000;
+}
+
+// The ten input-edit flags back to 0, in one statement.
+void clearEditFlags(Connection& project)
+{
+    QStringList set;
+    for (int k = 0; k < 10; ++k)
+        set << mdlChgSQL::InputEditColumn(k) + QStringLiteral(" = 0");
+    try {
+        project.execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET ") + set.join(QStringLiteral(", ")));
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+    }
+}
+
+// The calculated tables of the project emptied (a run that never started).
+void clearResults(Connection& project)
+{
+    project.beginTrans();
+    try {
+        for (const QString& t : CalcRun::CalcTblList())
+            project.execute(QStringLiteral("DELETE FROM ") + t);
+        project.commitTrans();
+    } catch (const platform::Error& e) {
+        project.rollbackTrans();
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+    }
+}
+
+// The locks, the menus and the work file of one command, given up on
+// every path.
+class CommandFrame {
+public:
+    CommandFrame(app::OpenProject& project, CommandHost& host) : p_(project), s_(project.state()), host_(host) {}
+    ~CommandFrame()
+    {
+        if (sysLock_)
+            mdlChgSQL::SysFileUnlock(s_, true);
+        if (calcLock_)
+            mdlChgSQL::HaitaUnlock(s_, kLockCalc, p_.database());
+        if (menusOff_)
+            host_.menusOff(false);
+    }
+    CommandFrame(const CommandFrame&) = delete;
+    CommandFrame& operator=(const CommandFrame&) = delete;
+
+    // Menus off, lock "10" and the system-file lock; false when refused.
+    bool lock()
+    {
+        host_.menusOff(true);
+        menusOff_ = true;
+        if (mdlChgSQL::HaitaLockSolo2(s_, kLockCalc, p_.database())) {
+            platform::msgBox(QStringLiteral("「 ") + s_.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
+                             QStringLiteral("確認"));
+            return false;
+        }
+        calcLock_ = true;
+        if (!mdlChgSQL::SysFileLock(s_, true)) {
+            platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
+                             QStringLiteral("確認"));
+            return false;
+        }
+        sysLock_ = true;
+        return true;
+    }
+    void releaseSystemFile()
+    {
+        if (sysLock_)
+            mdlChgSQL::SysFileUnlock(s_, true);
+        sysLock_ = false;
+    }
+    void releaseCalc()
+    {
+        if (calcLock_)
+            mdlChgSQL::HaitaUnlock(s_, kLockCalc, p_.database());
+        calcLock_ = false;
+    }
+
+    // Preparation and job 2: true when the local work file was built.
+    bool buildWorkFile(bool fullRun, const RunSteps& steps)
+    {
+        Connection& project = *p_.project();
+        global::CancelFlg = 0;
+        bool ok = false;
+        try {
+            if (fullRun && steps.costItems)
+                steps.costItems->run(project);
+            ok = PrepareProject(project, fullRun, host_.progress());
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        }
+        if (ok) {
+            const QString work = worktransfer::LocalWorkFile(s_);
+            worktransfer::RemoveDatabaseFile(work);
+            ok = worktransfer::Convert_Main(s_, {static_cast<int>(worktransfer::JobFlag::CalcExport), {}}, &project)
+                     == worktransfer::JobOutcome::Done
+                 && QFileInfo::exists(work);
+        }
+        if (!ok) {
+            clearResults(project);
+            return false;
+        }
+        releaseSystemFile();
+        return true;
+    }
+
+    RunSettings settings(int rtnSelect) const
+    {
+        RunSettings r;
+        r.workFile = worktransfer::LocalWorkFile(s_);
+        r.copyFile = worktransfer::CalcCopyFile();
+        r.rtnSelect = rtnSelect;
+        r.rebuildLines = p_.d9ReCreateFlg == 1;
+        r.typeCoexist = p_.options().typeCoexist;
+        r.kaibetuType = p_.options().kaibetuSiji == QStringLiteral("2");
+        r.nameMasterPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80");
+        r.errorTextPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_仕上エラー.Q80");
+        return r;
+    }
+
+    // Job 0 or 9; true when the results are in the project.
+    bool import(int flag)
+    {
+        return worktransfer::Convert_Main(s_, {flag, {}}, p_.project()) == worktransfer::JobOutcome::Done;
+    }
+
+    DetailLineTransfer job50()
+    {
+        return [this](const QString& copy) {
+            return worktransfer::Convert_Main(s_, {static_cast<int>(worktransfer::JobFlag::SaimokuConv), copy},
+                                              p_.project())
+                   == worktransfer::JobOutcome::Done;
+        };
+    }
+
+    void endRun()
+    {
+        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s_));
+        clearEditFlags(*p_.project());
+    }
+
+private:
+    app::OpenProject& p_;
+    app::AppState& s_;
+    CommandHost& host_;
+    bool menusOff_ = false, calcLock_ = false, sysLock_ = false;
+};
+
+} // namespace
+
+int OutlineChecks(Connection& project, const QString& kaibetuSiji, bool typeCoexist)
+{
+    int failed = 0;
+    const auto warn = [&](const char* text) {
+        platform::msgBox(QString::fromUtf8(text), mb::Exclamation, QStringLiteral("確認"));
+        ++failed;
+    };
+    auto rs = project.query(QStringLiteral("SELECT 階構成一般 FROM O_共通概要A12"));
+    const QString general = rs->eof() ? QString() : text(rs->value(0)).trimmed();
+    rs.reset();
+    bool ok = false;
+    const int floors = general.toInt(&ok);
+    if (general.isEmpty())
+        warn("概要１の階構成（一般）が入力されていません。");
+    else if (!ok || floors < 1 || floors > 80)
+        warn("概要１の階構成（一般）は、１～８０を入力してください。");
+    if (project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_概要３")).toInt() == 0)
+        warn("概要３科目が1件も設定されていません。");
+    if (kaibetuSiji != QStringLiteral("2") && !typeCoexist
+        && project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建物ﾀｲﾌﾟA4")).toInt() > 0)
+        warn("階別指示がﾀｲﾌﾟ別集計以外が指定され、概要３ﾀｲﾌﾟが入力されています。");
+    return failed;
+}
+
+std::vector<ZeroRoom> GyoukeiZero_List(Connection& project, bool withZero)
+{
+    std::vector<ZeroRoom> out;
+    const auto list = [&](const QString& value) {
+        for (int kind = 0; kind < 2; ++kind) {
+            const QString sql =
+                kind == 0
+                    ? QStringLiteral("SELECT DISTINCT r.階ｺｰﾄﾞ1, r.部屋ＮＯ, r.キー１, '0' FROM O_仕上拾Ｄ１ r "
+                                     "INNER JOIN O_仕上拾Ｄ９ l ON l.キー１ = r.キー１ WHERE l.行計 = ? AND RTRIM(l.増減式) <> ''")
+                    : QStringLiteral("SELECT DISTINCT r.階ｺｰﾄﾞ1, r.部屋ＮＯ, r.キー１, a.ﾀｲﾌﾟｺｰﾄﾞ FROM O_仕上拾D1TYPE r "
+                                     "INNER JOIN O_仕上拾D9TYPE l ON l.キー１ = r.キー１ "
+                                     "LEFT JOIN O_仕上TYPEﾘﾝｸ k ON k.仕上ﾘﾝｸｷｰ = r.キー１ "
+                                     "LEFT JOIN O_建物ﾀｲﾌﾟA4 a ON a.ﾀｲﾌﾟﾘﾝｸｷｰ = k.ﾀｲﾌﾟﾘﾝｸｷｰ "
+                                     "WHERE l.行計 = ? AND RTRIM(l.増減式) <> ''");
+            std::vector<ZeroRoom> rooms;
+            auto rs = project.query(sql, {value});
+            for (; !rs->eof(); rs->moveNext())
+                rooms.push_back({kind, text(rs->value(0)), text(rs->value(1)),
+                                 static_cast<qint64>(rs->value(2).toDouble()), text(rs->value(3))});
+            std::stable_sort(rooms.begin(), rooms.end(), [](const ZeroRoom& a, const ZeroRoom& b) {
+                const int fa = floorSort(a.floor), fb = floorSort(b.floor);
+                return fa != fb ? fa < fb : a.roomNo < b.roomNo;
+            });
+            out.insert(out.end(), rooms.begin(), rooms.end());
+        }
+    };
+    if (withZero)
+        list(QStringLiteral("0"));
+    list(QStringLiteral("エラー"));
+    return out;
+}
+
+int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip)
+{
+    app::AppState& s = project.state();
+    Connection* db = project.project();
+    if (!db || host.nameMastersMissing())
+        return -1;
+    host.closeReferenceWindows();
+    const std::optional<int> method = host.chooseMethod();
+    if (!method)
+        return -1;
+    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, project.name(), QDate::currentDate());
+    if (OutlineChecks(*db, project.options().kaibetuSiji, project.options().typeCoexist) > 0)
+        return -1;
+    if (*method == 0 && project.options().checks.zogenChk) {
+        bool edited = false;
+        auto rs = db->query(QStringLiteral("SELECT * FROM 入力編集ﾁｪｯｸ"));
+        if (!rs->eof())
+            for (int k = 0; k < 10; ++k)
+                edited = edited || rs->value(mdlChgSQL::InputEditColumn(k)).toDisplayText().trimmed() != QStringLiteral("0");
+        rs.reset();
+        const std::vector<ZeroRoom> rooms = GyoukeiZero_List(*db, edited);
+        if (!rooms.empty() && host.showZeroRooms(rooms))
+            return -1;
+    }
+    CommandFrame frame(project, host);
+    if (!frame.lock())
+        return -1;
+    if (!frame.buildWorkFile(true, parts.steps))
+        return -1;
+    CalcRun run(*db, frame.settings(*method), parts.steps, host.progress(), frame.job50());
+    const int g = run.CheckCalc_Main(skip);
+    if (g == 2 || !frame.import(g))
+        return g == 2 ? 2 : -1;
+    if (g == 9 || *method == 0) {
+        const QString q = g == 9 ? QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか")
+                                 : QStringLiteral("計算が終了しました。 印刷処理を開始しますか");
+        if (platform::msgBox(q, mb::Question | mb::YesNo, QStringLiteral("確認")) == mb::Yes) {
+            frame.releaseCalc();
+            if (host.openPrint()) {
+                clearEditFlags(*db);
+                return g;
+            }
+        }
+    } else {
+        platform::msgBox(QStringLiteral("計算が終了しました。TRELVAN標準TXT出力できます"), mb::Information,
+                         QStringLiteral("確認"));
+    }
+    frame.releaseCalc();
+    frame.endRun();
+    return g;
+}
+
+int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts)
+{
+    Connection* db = project.project();
+    if (!db || host.nameMastersMissing())
+        return -1;
+    if (platform::msgBox(QStringLiteral("        チェック処理を開始します"), mb::OKCancel, QStringLiteral("チェック確認"))
+        != mb::OK)
+        return -1;
+    CommandFrame frame(project, host);
+    if (!frame.lock())
+        return -1;
+    if (!frame.buildWorkFile(false, parts.steps))
+        return -1;
+    CalcRun run(*db, frame.settings(0), parts.steps, host.progress(), frame.job50());
+    const int c = run.Check_Main();
+    if (c == 1 || !frame.import(9))
+        return c == 1 ? 1 : -1;
+    if (c == 0)
+        platform::msgBox(QStringLiteral("エラーリストはありません。 計算処理を実行してください。"));
+    else if (c == 2)
+        platform::msgBox(QStringLiteral("ワーニングがあります。内容確認後、計算処理を実行してください。"));
+    else
+        platform::msgBox(QStringLiteral("エラーリストがあります。データ修正後再チェックしてください。"), mb::Exclamation);
+    frame.releaseCalc();
+    frame.endRun();
+    return c;
+}
+
+} // namespace calc

@@ -1,0 +1,217 @@
+#include "calc/run/presteps.h"
+
+#include "platform/db/connection.h"
+#include "platform/error.h"
+
+#include <QHash>
+#include <vector>
+
+namespace calc {
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+
+namespace {
+
+QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+qint64 key(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(v.toDouble()); }
+
+void deleteLinesWithoutRoom(Connection& db)
+{
+    db.execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE NOT EXISTS "
+                              "(SELECT 1 FROM O_仕上拾Ｄ１ r WHERE r.キー１ = O_仕上拾Ｄ９.キー１)"));
+}
+
+// A code that holds blanks only (or nothing) and is shorter than its width
+// becomes `width` blanks; Null stays Null.
+void fillBlankCodes(Connection& db)
+{
+    const struct {
+        const char16_t* table;
+        std::vector<std::pair<const char16_t*, int>> columns;
+    } tables[] = {
+        {u"O_仕上ﾘｽﾄB1", {{u"仕上表仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ", 10}}},
+        {u"O_仕上ﾘｽﾄB2", {{u"仕上ｺｰﾄﾞ", 10}}},
+        {u"O_仕上拾Ｄ１", {{u"部屋ＮＯ", 4}, {u"元の部屋部屋ＮＯ", 4}}},
+        {u"O_仕上拾D1TYPE", {{u"部屋ＮＯ", 4}, {u"元の部屋部屋ＮＯ", 4}}},
+        {u"O_仕上拾Ｄ９", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}},
+        {u"O_仕上拾D9TYPE", {{u"仕上仕上ｺｰﾄﾞ", 10}, {u"仕上ﾘｽﾄｺｰﾄﾞ仕上", 10}}},
+        {u"O_木材拾E1", {{u"部屋NO", 4}, {u"元の部屋部屋NO", 4}}},
+    };
+    for (const auto& t : tables) {
+        if (!db.tableExists(QString::fromUtf16(t.table)))
+            continue;
+        for (const auto& [c, w] : t.columns) {
+            const QString col = QString::fromUtf16(c);
+            if (!db.columnExists(QString::fromUtf16(t.table), col))
+                continue;
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 IS NOT NULL AND RTRIM(%2) = '' AND %2 <> ?")
+                           .arg(QString::fromUtf16(t.table), col),
+                       {QString(w, QLatin1Char(' ')), QString(w, QLatin1Char(' '))});
+        }
+    }
+}
+
+const char* const kItemColumns[] = {"場所名称ｺｰﾄﾞ", "場所名称", "仕上名称ｺｰﾄﾞ科目", "仕上名称ｺｰﾄﾞ材料", "振替科目",
+                                    "資料有無", "集計ｺｰﾄﾞ", "仕上名称", "規格名称ｺｰﾄﾞ分類", "規格名称ｺｰﾄﾞ規格",
+                                    "規格名称", "単位", "変換係数"};
+
+// One kind of the finish take-off (0 ordinary, 1 type).
+bool renumberFinish(Connection& db, int kind, RunProgress& progress)
+{
+    const QString rooms = kind ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
+    const QString lines = kind ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+    db.execute(QStringLiteral("UPDATE ") + rooms + QStringLiteral(" SET 連番 = キー１, 枝番 = キー１"));
+    db.execute(QStringLiteral("UPDATE ") + lines + QStringLiteral(" SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２"));
+    if (kind == 0) {
+        // Below the limits only, so that a second run moves nothing.
+        db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 10000 WHERE 階ｺｰﾄﾞ1 = 'GG' AND キー２ < 10000"));
+        db.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = キー２ + 20000 WHERE 階ｺｰﾄﾞ1 = 'ZZ' AND キー２ < 20000"));
+    }
+    // Rooms in their order (type rooms type by type; a room of several
+    // types keeps the number of its last type).
+    std::vector<qint64> order;
+    auto rs = kind ? db.query(QStringLiteral("SELECT r.キー１ FROM O_仕上拾D1TYPE r LEFT JOIN O_仕上TYPEﾘﾝｸ k "
+                                             "ON k.仕上ﾘﾝｸｷｰ = r.キー１ ORDER BY k.ﾀｲﾌﾟﾘﾝｸｷｰ, r.キー２, r.キー１"))
+                   : db.query(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ ORDER BY キー２, キー１"));
+    for (; !rs->eof(); rs->moveNext())
+        order.push_back(key(rs->value(0)));
+    QStringList items;
+    for (const char* c : kItemColumns)
+        items << QStringLiteral("COALESCE(RTRIM(%1), '')").arg(QString::fromUtf8(c));
+    struct Line {
+        qint64 k2, k3;
+        bool item;
+    };
+    QHash<qint64, std::vector<Line>> byRoom;
+    rs = db.query(QStringLiteral("SELECT キー１, キー２, キー３, ") + items.join(QStringLiteral(" + ")) + QStringLiteral(" FROM ")
+                  + lines + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
+    for (; !rs->eof(); rs->moveNext())
+        byRoom[key(rs->value(0))].push_back({key(rs->value(1)), key(rs->value(2)), !text(rs->value(3)).isEmpty()});
+    rs.reset();
+    const QString setRoom = QStringLiteral("UPDATE ") + rooms + QStringLiteral(" SET ＳＥＱＮＯ = ? WHERE キー１ = ?");
+    const QString setLine = QStringLiteral("UPDATE ") + lines
+                            + QStringLiteral(" SET ＳＥＱＮＯ = ?, ＳＥＱＮＯＳｕｂ = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ?");
+    qint64 n = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i % 256 == 0 && progress.stopRequested())
+            return false;
+        const qint64 room = order[i];
+        db.execute(setRoom, {++n, room});
+        for (const Line& l : byRoom.value(room)) {
+            ++n;
+            db.execute(setLine, {n, l.item ? Value(n) : Value::null(), room, l.k2, l.k3});
+        }
+    }
+    return true;
+}
+
+// 連番 (group of equal codes), 枝番 (row in the group) and SEQNO of the finish list.
+void renumberFinishList(Connection& db)
+{
+    auto rs = db.query(QStringLiteral("SELECT キー１, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
+                                      "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, キー１"));
+    std::vector<std::vector<Value>> rows;
+    QString part, finish;
+    qint64 group = 0, row = 0, seq = 0;
+    bool first = true;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString p = text(rs->value(1)), f = text(rs->value(2));
+        if (first || p != part || f != finish) {
+            ++group;
+            row = 1;
+        } else {
+            ++row;
+        }
+        first = false;
+        part = p;
+        finish = f;
+        rows.push_back({group, row, ++seq, rs->value(0)});
+    }
+    rs.reset();
+    for (const auto& r : rows)
+        db.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = ?, 枝番 = ?, SEQNO = ? WHERE キー１ = ?"), r);
+}
+
+// Timber rooms and lines: 連番 per room, one 枝番 and SEQNO sequence over rooms and their lines.
+void renumberTimber(Connection& db)
+{
+    std::vector<qint64> rooms;
+    auto rs = db.query(QStringLiteral("SELECT キー１ FROM O_木材拾E1 ORDER BY キー２, キー１"));
+    for (; !rs->eof(); rs->moveNext())
+        rooms.push_back(key(rs->value(0)));
+    QHash<qint64, std::vector<qint64>> lines;
+    rs = db.query(QStringLiteral("SELECT キー１, キー２ FROM O_木材拾E9 ORDER BY キー１, キー２"));
+    for (; !rs->eof(); rs->moveNext())
+        lines[key(rs->value(0))].push_back(key(rs->value(1)));
+    rs.reset();
+    qint64 n = 0, roomNo = 0;
+    for (qint64 room : rooms) {
+        ++roomNo;
+        ++n;
+        db.execute(QStringLiteral("UPDATE O_木材拾E1 SET 連番 = ?, 枝番 = ?, SEQNO = ? WHERE キー１ = ?"), {roomNo, n, n, room});
+        for (qint64 k2 : lines.value(room)) {
+            ++n;
+            db.execute(QStringLiteral("UPDATE O_木材拾E9 SET 連番E1 = ?, 枝番 = ?, SEQNO = ? WHERE キー１ = ? AND キー２ = ?"),
+                       {roomNo, n, n, room, k2});
+        }
+    }
+}
+
+} // namespace
+
+bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
+{
+    progress.caption(QStringLiteral("計算前処理"));
+    project.beginTrans();
+    try {
+        if (fullRun) {
+            deleteLinesWithoutRoom(project);
+            fillBlankCodes(project);
+        }
+        progress.step(QStringLiteral("仕上リスト ＳＥＱＮＯセット中"));
+        renumberFinishList(project);
+        progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
+        renumberTimber(project);
+        progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));
+        const bool done = renumberFinish(project, 0, progress) && renumberFinish(project, 1, progress)
+                          && !progress.stopRequested();
+        if (!done) {
+            project.rollbackTrans();
+            return false;
+        }
+        project.commitTrans();
+        return true;
+    } catch (...) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        throw;
+    }
+}
+
+void SeqNoSet_C1(Connection& work)
+{
+    auto rs = work.query(QStringLiteral("SELECT タイプ区分, 連番, 枝番 FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+    std::vector<Params> rows;
+    Value kind;
+    qint64 n = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        const Value k = rs->value(0);
+        n = rows.empty() || text(k) != text(kind) ? 1 : n + 1;
+        kind = k;
+        rows.push_back({n, rs->value(0), rs->value(1), rs->value(2)});
+    }
+    rs.reset();
+    work.beginTrans();
+    try {
+        for (const Params& p : rows)
+            work.execute(QStringLiteral("UPDATE O_建具拾C1 SET SEQNO = ? WHERE タイプ区分 = ? AND 連番 = ? AND 枝番 = ?"), p);
+        work.commitTrans();
+    } catch (...) {
+        work.rollbackTrans();
+        throw;
+    }
+}
+
+} // namespace calc

@@ -1,0 +1,125 @@
+#pragma once
+// The steps of the calculation run that other parts of the calculation
+// supply: the proof checks, the detail-item codes, the fitting and timber
+// quantities and the summaries. The run (calc::CalcRun) calls them in its
+// fixed order with a StepContext; the program's wiring hands the run a
+// RunSteps with whatever implementations exist. A missing step is skipped
+// (the checks find nothing, the fitting and timber tables stay empty, no
+// summary table is filled).
+//
+// Every step returns a StepStatus; a step may also throw platform::Error.
+// Failed (or a throw) fails the run: it ends like a stopped run, the
+// project keeps no calculated table and the outcome flag becomes 4.
+// Stopped means the user pressed the stop button inside the step.
+#include <QString>
+
+namespace platform::db { class Connection; }
+
+namespace calc {
+
+class RunProgress;
+
+enum class StepStatus { Done, Stopped, Failed };
+
+// What a step sees of the run. The connections stay open for the whole run.
+struct StepContext {
+    platform::db::Connection& copy;     // the calculation copy (Q80_TMPTEV.Q80)
+    platform::db::Connection& work;     // the local work file
+    platform::db::Connection& project;  // the project database
+    QString copyPath;                   // path of the calculation copy
+    QString nameMasterPath;             // local copy of the project's name master
+    QString errorTextPath;              // local copy of the error texts (Q80_仕上エラー.Q80)
+    int rtnSelect = 0;                  // Calc_RtnSelect: 0 check and calculate, 1 without the formula check
+    bool typeCoexist = false;           // the type take-off coexists with the floor take-off
+    bool perFloorSummary = false;       // V4_Opt_階別科目別集計選択 = 1
+    RunProgress& progress;              // step texts, bars and the stop test
+    // Failure text a step leaves for the run's message (optional).
+    QString failure;
+};
+
+// The proof checks of a full run, in the run's order. open() opens what the
+// checks share on the calculation copy (the shared recordsets and the
+// outline lists); when it fails the run records outcome 4 and imports
+// nothing. close() is called once after a successful open, whatever
+// happened in between.
+class CheckPhases {
+public:
+    virtual ~CheckPhases() = default;
+    // Empties the proof-error, unregistered-name and name-list tables of
+    // the copy and opens the shared check tables.
+    virtual StepStatus open(StepContext& ctx) = 0;
+    // The outline check and the simplified checks of fittings, finishes and
+    // timber (with their null-to-blank passes).
+    virtual StepStatus simplified(StepContext& ctx) = 0;
+    // The finish-list, fittings, finish and timber full checks.
+    virtual StepStatus full(StepContext& ctx) = 0;
+    virtual void close(StepContext& ctx) = 0;
+    // Rebuilds 名称ﾘｽﾄ of the copy from its name tables (after the checks).
+    virtual StepStatus nameList(StepContext& ctx) = 0;
+};
+
+// The detail-item codes: assigned in the project database before the full
+// checks, checked after them (findings into ﾌﾟﾙｰﾌｴﾗｰ of the copy).
+class DetailCodeSteps {
+public:
+    virtual ~DetailCodeSteps() = default;
+    virtual StepStatus assign(StepContext& ctx) = 0;
+    virtual StepStatus check(StepContext& ctx) = 0;
+};
+
+// The fitting quantities (C_建具拾, C_建具廻 of the copy): bodies, then
+// surroundings.
+class FittingsCalcStep {
+public:
+    virtual ~FittingsCalcStep() = default;
+    virtual StepStatus run(StepContext& ctx) = 0;
+};
+
+// The timber quantities (C_木材拾E1, C_木材拾E9 of the copy).
+class TimberCalcStep {
+public:
+    virtual ~TimberCalcStep() = default;
+    virtual StepStatus run(StepContext& ctx) = 0;
+};
+
+// The summaries of a calculation, on the copy after the floor
+// multiplication: the cost-item summary (and, when ctx.perFloorSummary, the
+// per-floor one), the portion summary, the by-part material list and the
+// by-part summary tables of both take-off kinds.
+class SummaryStep {
+public:
+    virtual ~SummaryStep() = default;
+    virtual StepStatus run(StepContext& ctx) = 0;
+};
+
+// The rebuild of the outline-3 cost-item lines from the take-off, run on
+// the project database by the calculate command before its other
+// preparation.
+class CostItemBuilder {
+public:
+    virtual ~CostItemBuilder() = default;
+    virtual StepStatus run(platform::db::Connection& project) = 0;
+};
+
+// The steps a run is handed; any of them may be missing.
+struct RunSteps {
+    CheckPhases* checks = nullptr;
+    DetailCodeSteps* detailCodes = nullptr;
+    FittingsCalcStep* fittings = nullptr;
+    TimberCalcStep* timber = nullptr;
+    SummaryStep* summaries = nullptr;
+    CostItemBuilder* costItems = nullptr;
+};
+
+// What the run shows while it works and how it hears the stop button.
+class RunProgress {
+public:
+    virtual ~RunProgress() = default;
+    virtual void caption(const QString& text) = 0;
+    virtual void step(const QString& text) = 0;
+    virtual void bar(int value, int max = 100) = 0;
+    // Lets the event loop run; true when the user has asked to stop.
+    virtual bool stopRequested() = 0;
+};
+
+} // namespace calc

@@ -1,0 +1,118 @@
+#include "main/calc_commands.h"
+
+#include "app/open_project.h"
+#include "calc/ui/frm_calc_select.h"
+#include "common/progress.h"
+#include "platform/messages.h"
+#include "shell/shell_commands.h"
+#include "shell/ui/mdi_data_main.h"
+#include "shell/ui/menu_state.h"
+
+#include <QApplication>
+
+namespace wiring {
+
+namespace {
+
+// The run window as the run sees it; the stop button sets the process's stop flag.
+class RunWindowProgress : public calc::RunProgress {
+public:
+    RunWindowProgress() { progress::runWindow().open(QStringLiteral("計算処理"), true); }
+    ~RunWindowProgress() override { progress::runWindow().close(); }
+    RunWindowProgress(const RunWindowProgress&) = delete;
+    RunWindowProgress& operator=(const RunWindowProgress&) = delete;
+    void caption(const QString&) override {}
+    void step(const QString& text) override
+    {
+        progress::runWindow().setStep(text);
+        progress::DoEvents();
+    }
+    void bar(int value, int max) override { progress::runWindow().setBar1(value, max); }
+    bool stopRequested() override
+    {
+        progress::DoEvents();
+        return global::CancelFlg == 1;
+    }
+};
+
+class DialogChooser : public MethodChooser {
+public:
+    std::optional<int> choose(QWidget* owner) override
+    {
+        int method = 0;
+        if (Frm_CalcSelect::Display(method, owner) != 0)
+            return std::nullopt;
+        return method;
+    }
+};
+
+class ShellHost : public calc::CommandHost {
+public:
+    ShellHost(MDI_data_main& shell, app::OpenProject& project, MethodChooser& chooser)
+        : shell_(shell), project_(project), chooser_(chooser)
+    {
+    }
+    bool nameMastersMissing() override { return shell::NameMstChk(project_.state()) != 0; }
+    void closeReferenceWindows() override { project_.toolWindows().closeAll(); }
+    std::optional<int> chooseMethod() override { return chooser_.choose(&shell_); }
+    bool showZeroRooms(const std::vector<calc::ZeroRoom>& rooms) override
+    {
+        // Until the take-off's room error list is in the program, the rooms
+        // are named in one box.
+        QStringList lines;
+        for (const calc::ZeroRoom& r : rooms)
+            lines << QStringLiteral("%1  %2  %3").arg(r.kind == 0 ? QStringLiteral("仕上") : QStringLiteral("ﾀｲﾌﾟ仕上"),
+                                                       r.floor, r.roomNo);
+        platform::msgBox(QStringLiteral("部屋を開いて閉じて下さい。\r\n") + lines.join(QStringLiteral("\r\n")),
+                         platform::mb::Exclamation, QStringLiteral("部屋エラー表示"));
+        return true;
+    }
+    void menusOff(bool off) override { kyotu::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
+    bool openPrint() override { return false; }
+    calc::RunProgress& progress() override { return progress_; }
+
+private:
+    MDI_data_main& shell_;
+    app::OpenProject& project_;
+    MethodChooser& chooser_;
+    RunWindowProgress progress_;
+};
+
+class Opener : public shell::ScreenOpener {
+public:
+    Opener(CalcCommands& commands, bool check) : commands_(commands), check_(check) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        if (check_)
+            commands_.check(shell, project);
+        else
+            commands_.keisan(shell, project, 0);
+    }
+
+private:
+    CalcCommands& commands_;
+    bool check_;
+};
+
+} // namespace
+
+CalcCommands::CalcCommands() = default;
+
+int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)
+{
+    DialogChooser dialog;
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    return calc::KeisanMain(project, host, parts_, skip);
+}
+
+int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)
+{
+    DialogChooser dialog;
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    return calc::CheckMain(project, host, parts_);
+}
+
+std::unique_ptr<shell::ScreenOpener> CalcCommands::keisanOpener() { return std::make_unique<Opener>(*this, false); }
+std::unique_ptr<shell::ScreenOpener> CalcCommands::checkOpener() { return std::make_unique<Opener>(*this, true); }
+
+} // namespace wiring

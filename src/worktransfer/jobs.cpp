@@ -1,0 +1,354 @@
+#include "worktransfer/jobs.h"
+
+#include "app/copy_jobs.h"
+#include "app/schema/databases.h"
+#include "app/upgrade_workfile.h"
+#include "app/workfile.h"
+#include "common/progress.h"
+#include "platform/db/attach.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "worktransfer/table_lists.h"
+#include "worktransfer/table_move.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace worktransfer {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+QString masterFile(const QString& master) { return QStringLiteral("Q80_") + master + QStringLiteral(".Q80"); }
+
+[[noreturn]] void fileFailure(const QString& text) { throw platform::Error(platform::err::CannotOpen, text); }
+
+// Writes a consistent copy of the database file `from` as `to`: first under
+// a temporary name, renamed over `to` only when complete.
+void copyDatabaseFile(const QString& from, const QString& to)
+{
+    if (!QFileInfo::exists(from))
+        fileFailure(QStringLiteral("ファイルが見つかりません: ") + from);
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    const QString part = to + QStringLiteral(".part");
+    RemoveDatabaseFile(part);
+    platform::db::copySqliteFile(from, part);
+    RemoveDatabaseFile(to);
+    if (!QFile::rename(part, to)) {
+        RemoveDatabaseFile(part);
+        fileFailure(QStringLiteral("ファイルを置き換えられません: ") + to);
+    }
+}
+
+std::unique_ptr<Connection> openFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        fileFailure(QStringLiteral("ファイルが見つかりません: ") + path);
+    return Connection::open(kyotu::JetSettings(path));
+}
+
+std::unique_ptr<Connection> openServer(app::AppState& s, const QString& database)
+{
+    if (!s.openDatabase)
+        fileFailure(QStringLiteral("サーバーに接続されていません。"));
+    return s.openDatabase(database);
+}
+
+QString describe(const std::exception& e)
+{
+    if (const auto* err = dynamic_cast<const platform::Error*>(&e))
+        return err->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The run window of one job and its stop flag.
+class Window {
+public:
+    Window(const QString& step, bool stoppable, bool open)
+    {
+        auto& w = progress::runWindow();
+        if (open)
+            w.open(QStringLiteral("計算処理"), stoppable);
+        w.setStep(step);
+        w.setBar1(0);
+        progress::DoEvents();
+    }
+    // Sets the bar and yields; false when the user has stopped the job.
+    bool bar(double percent)
+    {
+        progress::runWindow().setBar1(static_cast<int>(std::lround(percent)));
+        progress::DoEvents();
+        return global::CancelFlg != 1;
+    }
+};
+
+// A table of a job; a failure is shown by the move.
+bool move(TableMover& m, const QString& table, Connection& from, Connection& to, const QString& target = {})
+{
+    return MoveShown(m, table, from, to, target);
+}
+
+struct Master {
+    QString name;     // file Q80_<name>.Q80
+    QString database; // the server database that fills it
+    QStringList tables;
+};
+
+std::vector<Master> calcMasters(const app::AppState& s)
+{
+    const auto orDefault = [](const QString& db, const char16_t* fallback) {
+        return db.isEmpty() ? QString::fromUtf16(fallback) : db;
+    };
+    return {{QStringLiteral("科目設定"), QString::fromUtf16(schema::kCostItemSettings), {QStringLiteral("科目設定")}},
+            {QStringLiteral("単位ﾏｽﾀｰ"), orDefault(s.taniMstDB, schema::kUnitMaster), {QStringLiteral("単位ﾏｽﾀｰ")}},
+            {QStringLiteral("用途ﾏｽﾀｰ"), orDefault(s.yotoMstDB, schema::kUseMaster), {QStringLiteral("用途ﾏｽﾀｰ")}},
+            {QStringLiteral("構造ﾏｽﾀｰ"), orDefault(s.kozoMstDB, schema::kStructureMaster), {QStringLiteral("構造ﾏｽﾀｰ")}},
+            {QStringLiteral("名称ﾏｽﾀｰ"), s.bukkenMeishoMst, mdlConvert::TblList_NameMaster()}};
+}
+
+// The five option values of the project that the run reads from its work file.
+void patchOptionRow(Connection& project, Connection& work)
+{
+    static const QStringList cols = {QStringLiteral("内部建具"), QStringLiteral("外部建具"), QStringLiteral("共用建具"),
+                                     QStringLiteral("細目設定"), QStringLiteral("仕上ｺｰﾄﾞ初期値")};
+    auto rs = project.query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM オプション"));
+    if (rs->eof())
+        return;
+    platform::db::Params values;
+    QStringList set;
+    for (int i = 0; i < cols.size(); ++i) {
+        values.push_back(rs->value(i));
+        set << cols[i] + QStringLiteral(" = ?");
+    }
+    rs->close();
+    work.execute(QStringLiteral("UPDATE オプション SET ") + set.join(QStringLiteral(", ")), values);
+}
+
+// Job 2.
+JobOutcome calcExport(app::AppState& s, Connection* given)
+{
+    Window w(QStringLiteral("データ変換中"), true, false);
+    const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QString work = mdlChgSQL::WorkFileName(s);
+    const std::vector<Master> masters = calcMasters(s);
+    QStringList staged = {work};
+    for (const Master& m : masters)
+        staged << masterFile(m.name);
+    struct Cleanup {
+        const QString& folder;
+        const QStringList& files;
+        ~Cleanup()
+        {
+            for (const QString& f : files)
+                RemoveDatabaseFile(folder + f);
+        }
+    } cleanup{temp, staged};
+
+    // An installation without its templates gets them from the schema data.
+    WriteCalcTemplates(calc);
+    copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), temp + work);
+    for (const Master& m : masters)
+        copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
+    if (!w.bar(5))
+        return JobOutcome::Stopped;
+    for (const Master& m : masters) {
+        auto from = openServer(s, m.database);
+        auto to = openFile(temp + masterFile(m.name));
+        TableMover mover(*from, *to);
+        for (const QString& t : m.tables) {
+            if (!move(mover, t, *from, *to))
+                return JobOutcome::Failed;
+            if (!w.bar(m.name == QStringLiteral("単位ﾏｽﾀｰ") ? 10 : m.name == QStringLiteral("構造ﾏｽﾀｰ") ? 15 : 5))
+                return JobOutcome::Stopped;
+        }
+    }
+    if (!w.bar(25))
+        return JobOutcome::Stopped;
+
+    std::unique_ptr<Connection> own;
+    Connection* project = given;
+    if (!project) {
+        own = openServer(s, s.bukkenDBName);
+        project = own.get();
+    }
+    kyotu::WorkDB_Upgrade(temp + work);
+    {
+        auto target = openFile(temp + work);
+        TableMover mover(*project, *target);
+        const QStringList tables = mdlConvert::TblList_Calc();
+        for (int i = 0; i < tables.size(); ++i) {
+            if (!move(mover, tables[i], *project, *target))
+                return JobOutcome::Failed;
+            if (!w.bar(25 + 65.0 * i / (tables.size() - 1)))
+                return JobOutcome::Stopped;
+        }
+        patchOptionRow(*project, *target);
+        target->close();
+    }
+    w.bar(90);
+    copyDatabaseFile(temp + work, LocalWorkFile(s));
+    for (const QString& m : {QStringLiteral("科目記号"), QStringLiteral("仕上エラー")})
+        copyDatabaseFile(calc + masterFile(m), LocalMasterFolder() + masterFile(m));
+    for (const Master& m : masters)
+        copyDatabaseFile(temp + masterFile(m.name), LocalMasterFolder() + masterFile(m.name));
+    w.bar(100);
+    return JobOutcome::Done;
+}
+
+// Jobs 0 and 9: every table in one transaction on the project.
+JobOutcome import(app::AppState& s, bool check, Connection* given)
+{
+    Window w(QStringLiteral("データ変換中"), false, false);
+    const QString work = mdlChgSQL::WorkFileName(s);
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QStringList tables = check ? mdlConvert::TblList_CheckResult() : mdlConvert::TblList_CalcResult();
+    struct Cleanup {
+        QString file;
+        ~Cleanup() { RemoveDatabaseFile(file); }
+    } cleanup{temp + work};
+    QString current = tables.front();
+    try {
+        copyDatabaseFile(LocalWorkFile(s), temp + work);
+        copyDatabaseFile(LocalWorkFile(s), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
+        std::unique_ptr<Connection> own;
+        Connection* project = given;
+        if (!project) {
+            own = openServer(s, s.bukkenDBName);
+            project = own.get();
+        }
+        auto source = openFile(temp + work);
+        TableMover mover(*source, *project);
+        project->beginTrans();
+        for (int i = 0; i < tables.size(); ++i) {
+            current = tables[i];
+            if (!move(mover, tables[i], *source, *project)) {
+                project->rollbackTrans();
+                return JobOutcome::Failed;
+            }
+            w.bar(100.0 * i / (tables.size() - 1));
+        }
+        project->commitTrans();
+        w.bar(100);
+        return JobOutcome::Done;
+    } catch (const std::exception& e) {
+        if (given && given->inTransaction())
+            given->rollbackTrans();
+        platform::msgBox(describe(e), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        platform::msgBox(QStringLiteral("処理ＴＢＬ：") + current, 0, QStringLiteral("インポートエラー"));
+        return JobOutcome::Failed;
+    }
+}
+
+// Job 50.
+JobOutcome saimokuConv(app::AppState& s, const QString& calcCopy, Connection* given)
+{
+    Window w(QStringLiteral("細目変換中"), false, false);
+    std::unique_ptr<Connection> own;
+    Connection* project = given;
+    if (!project) {
+        own = openServer(s, s.bukkenDBName);
+        project = own.get();
+    }
+    auto copy = openFile(calcCopy);
+    TableMover mover(*copy, *project);
+    if (!move(mover, QStringLiteral("O_仕上拾Ｄ９"), *copy, *project, QStringLiteral("O_仕上拾Ｄ９ワーク")))
+        return JobOutcome::Failed;
+    if (!w.bar(50))
+        return JobOutcome::Stopped;
+    if (!move(mover, QStringLiteral("O_仕上拾D9TYPE"), *copy, *project, QStringLiteral("O_仕上拾Ｄ９TYPEワーク")))
+        return JobOutcome::Failed;
+    w.bar(100);
+    return JobOutcome::Done;
+}
+
+} // namespace
+
+void RemoveDatabaseFile(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+QString LocalWorkFile(const app::AppState& s)
+{
+    return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/') + mdlChgSQL::WorkFileName(s);
+}
+
+QString CalcCopyFile() { return platform::paths::workstationPath(QStringLiteral("QZ/TEMP/Q80_TMPTEV.Q80")); }
+
+QString LocalMasterFolder() { return platform::paths::workstationPath(QStringLiteral("MST")) + QLatin1Char('/'); }
+
+JobOutcome Convert_Main(app::AppState& s, const TransferJob& job, Connection* project)
+{
+    const bool keepsPosition = (job.flag >= 0 && job.flag <= 11) || job.flag == 20;
+    if (keepsPosition)
+        progress::ReadFormPosition();
+    JobOutcome out = JobOutcome::Failed;
+    try {
+        switch (job.flag) {
+        case static_cast<int>(JobFlag::CalcImport): out = import(s, false, project); break;
+        case static_cast<int>(JobFlag::CheckImport): out = import(s, true, project); break;
+        case static_cast<int>(JobFlag::CalcExport): out = calcExport(s, project); break;
+        case static_cast<int>(JobFlag::SaimokuConv): out = saimokuConv(s, job.calcCopy, project); break;
+        default:
+            platform::msgBox(QStringLiteral("処理選択ﾌﾗｸﾞ(") + QString::number(job.flag) + QStringLiteral(")は処理対象外です。"));
+            return JobOutcome::Failed;
+        }
+    } catch (const std::exception& e) {
+        platform::msgBox(describe(e), platform::mb::Critical,
+                         job.flag == static_cast<int>(JobFlag::CalcExport) ? QStringLiteral("エクスポート")
+                                                                           : QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        out = JobOutcome::Failed;
+    }
+    if (keepsPosition)
+        progress::WriteFormPosition();
+    return out;
+}
+
+void WriteCalcTemplates(const QString& calcFolder)
+{
+    QDir().mkpath(calcFolder);
+    struct Item {
+        const char16_t* database;
+        QString file;
+    };
+    const std::vector<Item> items = {
+        {schema::kWorkFileTemplate, QString::fromUtf16(schema::kWorkFileTemplate)},
+        {schema::kCostItemSymbols, masterFile(QStringLiteral("科目記号"))},
+        {schema::kCostItemSettings, masterFile(QStringLiteral("科目設定"))},
+        {schema::kErrorTextsCopy, masterFile(QStringLiteral("仕上エラー"))},
+        {schema::kUnitMaster, masterFile(QStringLiteral("単位ﾏｽﾀｰ"))},
+        {schema::kNameMasterTemplate, masterFile(QStringLiteral("名称ﾏｽﾀｰ"))},
+        {schema::kUseMaster, masterFile(QStringLiteral("用途ﾏｽﾀｰ"))},
+        {schema::kStructureMaster, masterFile(QStringLiteral("構造ﾏｽﾀｰ"))},
+    };
+    for (const Item& it : items) {
+        const QString path = QDir(calcFolder).filePath(it.file);
+        if (QFileInfo::exists(path))
+            continue;
+        const schema::SystemDatabase* sdb = schema::systemDatabase(it.database);
+        if (!sdb)
+            fileFailure(QStringLiteral("テンプレートが定義されていません: ") + it.file);
+        const QString part = path + QStringLiteral(".part");
+        RemoveDatabaseFile(part);
+        {
+            platform::db::ConnectionSettings cs = kyotu::JetSettings(part);
+            cs.createIfMissing = true;
+            auto c = Connection::open(cs);
+            schema::createDatabase(*c, sdb->def, sdb->kind);
+            c->close();
+        }
+        if (!QFile::rename(part, path)) {
+            RemoveDatabaseFile(part);
+            fileFailure(QStringLiteral("ファイルを置き換えられません: ") + path);
+        }
+    }
+}
+
+} // namespace worktransfer

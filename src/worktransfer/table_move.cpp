@@ -1,0 +1,311 @@
+#include "worktransfer/table_move.h"
+
+#include "app/schema/databases.h"
+#include "common/sjis_text.h"
+#include "platform/db/driver.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/textfold.h"
+
+#include <QHash>
+#include <QUrl>
+#include <atomic>
+#include <optional>
+
+namespace worktransfer {
+
+using platform::Value;
+using platform::db::Backend;
+using platform::db::ColumnInfo;
+using platform::db::Connection;
+using platform::db::SqlType;
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+[[noreturn]] void failStep(const QString& reason, const QString& detail = {})
+{
+    throw platform::Error(platform::err::ErrorsInCommand, detail.isEmpty() ? reason : reason + QStringLiteral("\r\n") + detail);
+}
+
+bool isText(SqlType t)
+{
+    return t == SqlType::Char || t == SqlType::VarChar || t == SqlType::NChar || t == SqlType::NVarChar
+           || t == SqlType::Text;
+}
+
+bool countsBytes(SqlType t) { return t == SqlType::Char || t == SqlType::VarChar; }
+
+// The declared default of a column in the schema data (the work file, the
+// project template), else the empty value of its type: what a Null becomes
+// in a column that refuses Null.
+Value fallbackFor(const QString& table, const ColumnInfo& c)
+{
+    for (const char16_t* db : {schema::kWorkFileTemplate, schema::kProjectTemplate}) {
+        if (const auto* sdb = schema::systemDatabase(db))
+            if (const auto* t = sdb->def.table(table))
+                if (const auto* col = t->column(c.name); col && col->defaultValue)
+                    return *col->defaultValue;
+    }
+    if (isText(c.type))
+        return QString();
+    switch (c.type) {
+    case SqlType::DateTime:
+    case SqlType::SmallDateTime: return Value::null();
+    case SqlType::Bit: return false;
+    default: return 0;
+    }
+}
+
+// One field carried from the source into the target.
+struct FieldMap {
+    int source = 0;          // position in the source
+    ColumnInfo target;       // the target column
+    int sourceSize = 0;
+    bool cut = false;        // the target is narrower: the text is cut to its width
+    std::optional<Value> nullValue; // the target refuses Null: what a Null becomes
+};
+
+// The value as the target field takes it.
+Value fitted(const Value& v, const FieldMap& f)
+{
+    if (f.cut) {
+        QString s = v.isNull() || v.isEmpty() ? QString() : v.toText();
+        const int n = f.target.size;
+        if (countsBytes(f.target.type)) {
+            if (kyotu::SjisLenB(s) > n)
+                s = kyotu::SjisMidB(s, 1, func::SjisIsMidDbcs(s, n) ? n - 1 : n);
+        } else if (s.size() > n) {
+            s = s.left(n);
+        }
+        return s;
+    }
+    if (v.isNull() && f.nullValue)
+        return *f.nullValue;
+    return v;
+}
+
+int sizeOf(const ColumnInfo& c) { return c.size > 0 ? c.size : (isText(c.type) ? 1 << 30 : 0); }
+
+std::vector<FieldMap> mapFields(const std::vector<ColumnInfo>& src, const std::vector<ColumnInfo>& dst,
+                                const QString& targetTable)
+{
+    QHash<QString, int> bySource;
+    for (int i = 0; i < static_cast<int>(src.size()); ++i)
+        bySource.insert(platform::textfold::identifierFold(src[static_cast<size_t>(i)].name), i);
+    std::vector<FieldMap> out;
+    for (const ColumnInfo& d : dst) {
+        const auto it = bySource.constFind(platform::textfold::identifierFold(d.name));
+        if (it == bySource.constEnd())
+            continue;
+        const ColumnInfo& s = src[static_cast<size_t>(*it)];
+        FieldMap f;
+        f.source = *it;
+        f.target = d;
+        f.sourceSize = sizeOf(s);
+        f.cut = isText(d.type) && d.size > 0 && (sizeOf(d) < f.sourceSize || !isText(s.type));
+        if (!d.nullable)
+            f.nullValue = fallbackFor(targetTable, d);
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::atomic<int> aliasCounter{0};
+
+} // namespace
+
+TableMover::TableMover(Connection& source, Connection& target) : source_(source), target_(target)
+{
+    if (source.backend() != Backend::Sqlite || target.backend() != Backend::Sqlite
+        || source.settings().file.isEmpty() || target.inTransaction())
+        return;
+    const QString alias = QStringLiteral("tev_move_src%1").arg(aliasCounter.fetch_add(1));
+    try {
+        auto st = target.driver().prepare(QStringLiteral("ATTACH DATABASE ? AS ") + alias);
+        st->bind(0, QUrl::fromLocalFile(source.settings().file).toString(QUrl::FullyEncoded)
+                        + QStringLiteral("?mode=ro"));
+        st->execute();
+        alias_ = alias;
+    } catch (const platform::Error&) {
+        // (files of different text encodings cannot be attached to each
+        // other) the rows are streamed instead
+    }
+}
+
+TableMover::~TableMover()
+{
+    if (alias_.isEmpty())
+        return;
+    try {
+        target_.driver().exec(QStringLiteral("DETACH DATABASE ") + alias_);
+    } catch (const platform::Error&) {
+    }
+}
+
+MoveResult TableMover::move(const QString& sourceTable, const QString& targetTable)
+{
+    const QString dstName = targetTable.trimmed().isEmpty() ? sourceTable : targetTable;
+    const auto srcStored = source_.storedTableName(sourceTable);
+    if (!srcStored)
+        failStep(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"), sourceTable);
+    const auto dstStored = target_.storedTableName(dstName);
+    if (!dstStored)
+        failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), dstName);
+
+    const bool own = !target_.inTransaction();
+    if (own)
+        target_.beginTrans();
+    try {
+        try {
+            target_.execute(QStringLiteral("DELETE FROM [") + *dstStored + QLatin1Char(']'));
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(先レコード全削除)"), e.description());
+        }
+        MoveResult r;
+        try {
+            r = alias_.isEmpty() ? streamMove(*srcStored, *dstStored) : attachMove(*srcStored, *dstStored);
+        } catch (const platform::Error& e) {
+            // The table goes into the text, after the failed step.
+            const QString d = e.description();
+            const int cut = d.indexOf(QLatin1Char(')'));
+            throw platform::Error(e.number(), cut < 0 ? d : d.left(cut + 1) + QStringLiteral(" ") + dstName + d.mid(cut + 1));
+        }
+        if (own)
+            target_.commitTrans();
+        return r;
+    } catch (...) {
+        if (own && target_.inTransaction()) {
+            try {
+                target_.rollbackTrans();
+            } catch (const platform::Error&) {
+            }
+        }
+        throw;
+    }
+}
+
+MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstStored)
+{
+    const std::vector<ColumnInfo> src = source_.tableColumns(srcStored);
+    const std::vector<ColumnInfo> dst = target_.tableColumns(dstStored);
+    const std::vector<FieldMap> fields = mapFields(src, dst, dstStored);
+    for (const FieldMap& f : fields)
+        if (f.cut)
+            return streamMove(srcStored, dstStored);
+    MoveResult r;
+    r.path = MovePath::Attach;
+    if (fields.empty())
+        return r;
+    QStringList names, exprs;
+    platform::db::Params params;
+    for (const FieldMap& f : fields) {
+        names << quoted(f.target.name);
+        const QString col = quoted(src[static_cast<size_t>(f.source)].name);
+        if (f.nullValue && !f.nullValue->isNull()) {
+            exprs << QStringLiteral("COALESCE(%1, ?)").arg(col);
+            params.push_back(*f.nullValue);
+        } else {
+            exprs << col;
+        }
+    }
+    const QString sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5")
+                            .arg(quoted(dstStored), names.join(QStringLiteral(", ")), exprs.join(QStringLiteral(", ")),
+                                 alias_, quoted(srcStored));
+    try {
+        auto st = target_.driver().prepare(sql);
+        for (int i = 0; i < static_cast<int>(params.size()); ++i)
+            st->bind(i, params[static_cast<size_t>(i)]);
+        st->execute();
+        r.rows = st->rowsAffected();
+    } catch (const platform::Error& e) {
+        failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+    }
+    return r;
+}
+
+MoveResult TableMover::streamMove(const QString& sourceTable, const QString& targetTable)
+{
+    MoveResult r;
+    r.path = MovePath::Stream;
+    std::unique_ptr<platform::db::Recordset> rs;
+    try {
+        rs = source_.query(QStringLiteral("SELECT * FROM [") + sourceTable + QLatin1Char(']'));
+    } catch (const platform::Error& e) {
+        failStep(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)"), e.description());
+    }
+    std::vector<ColumnInfo> src;
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        const auto& fi = rs->field(i);
+        ColumnInfo c;
+        c.name = fi.name;
+        c.type = fi.type;
+        c.size = fi.definedSize;
+        src.push_back(c);
+    }
+    std::vector<ColumnInfo> dst;
+    try {
+        dst = target_.tableColumns(targetTable);
+    } catch (const platform::Error& e) {
+        failStep(QStringLiteral("テーブルコピー失敗(先テーブルオープンエラー)"), e.description());
+    }
+    const std::vector<FieldMap> fields = mapFields(src, dst, targetTable);
+    QStringList names;
+    for (const FieldMap& f : fields)
+        names << f.target.name;
+    std::vector<std::vector<Value>> batch;
+    batch.reserve(kBatchRows);
+    const auto flush = [&] {
+        if (batch.empty())
+            return;
+        try {
+            target_.bulkInsert(targetTable, names, batch);
+        } catch (const platform::Error& e) {
+            failStep(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)"), e.description());
+        }
+        r.rows += static_cast<long long>(batch.size());
+        batch.clear();
+    };
+    if (fields.empty())
+        return r;
+    while (!rs->eof()) {
+        std::vector<Value> row;
+        row.reserve(fields.size());
+        for (const FieldMap& f : fields)
+            row.push_back(fitted(rs->value(f.source), f));
+        batch.push_back(std::move(row));
+        if (static_cast<int>(batch.size()) >= kBatchRows)
+            flush();
+        rs->moveNext();
+    }
+    flush();
+    return r;
+}
+
+bool MoveShown(TableMover& mover, const QString& sourceTable, Connection& source, Connection& target,
+               const QString& targetTable)
+{
+    try {
+        mover.move(sourceTable, targetTable);
+        return true;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description() + QStringLiteral("\r\n元DB:") + source.name() + QStringLiteral("\r\n先DB:")
+                             + target.name(),
+                         platform::mb::Critical);
+        return false;
+    }
+}
+
+bool Tbl_CopyMain(const QString& sourceTable, Connection& source, Connection& target, const QString& targetTable)
+{
+    TableMover mover(source, target);
+    return MoveShown(mover, sourceTable, source, target, targetTable);
+}
+
+} // namespace worktransfer

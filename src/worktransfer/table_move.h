@@ -1,0 +1,72 @@
+#pragma once
+// Moving one whole table between two open connections: the target's rows are
+// replaced by the source's, fields matched by name (width fold), a text wider
+// than its target field cut to the field's Shift-JIS bytes, a Null for a
+// target field that refuses Null replaced by the field's default, the
+// target emptied first.
+//
+// The move takes the quickest road the pair of connections allows:
+// - SQLite to SQLite: the source file attached to the target connection and
+//   one INSERT ... SELECT (when no field needs a cut);
+// - anything to PostgreSQL: the rows streamed into the server's COPY
+//   through the layer's bulk insert;
+// - PostgreSQL to SQLite (and any table that needs cuts): the rows read once
+//   and written through the layer's bulk insert in batches.
+// Every road gives the same rows.
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <memory>
+
+namespace worktransfer {
+
+// How a table was moved (for the benchmarks and tests).
+enum class MovePath { Attach, Stream };
+
+struct MoveResult {
+    long long rows = 0;
+    MovePath path = MovePath::Stream;
+};
+
+// The moves of one job from `source` into `target`. While it lives, a
+// SQLite source file is attached to a SQLite target, so make it before the
+// target's transaction begins. A move runs inside the target's open
+// transaction when there is one (the caller commits the whole job), else
+// inside one of its own.
+class TableMover {
+public:
+    TableMover(platform::db::Connection& source, platform::db::Connection& target);
+    ~TableMover();
+    TableMover(const TableMover&) = delete;
+    TableMover& operator=(const TableMover&) = delete;
+
+    // Replaces the rows of `targetTable` (empty: `sourceTable`) by those of
+    // `sourceTable`. Throws platform::Error with the failed step's text
+    // ("テーブルコピー失敗(...)"); a move of its own is then rolled back.
+    MoveResult move(const QString& sourceTable, const QString& targetTable = {});
+
+    // Rows per bulk insert of the streamed road.
+    static constexpr int kBatchRows = 4096;
+
+private:
+    MoveResult attachMove(const QString& srcStored, const QString& dstStored);
+    MoveResult streamMove(const QString& sourceTable, const QString& targetTable);
+
+    platform::db::Connection& source_;
+    platform::db::Connection& target_;
+    QString alias_; // the attached source, empty when none
+};
+
+// A move of `mover` shown as the transfer jobs show a failed table: one box
+// (the reason, "元DB:" and "先DB:" with both databases, never a password);
+// false with the target unchanged.
+bool MoveShown(TableMover& mover, const QString& sourceTable, platform::db::Connection& source,
+               platform::db::Connection& target, const QString& targetTable = {});
+
+// One table as the transfer jobs move it on their own: a failure is shown
+// in one box (the reason, "元DB:" and "先DB:" with both databases, never a
+// password) and gives false with the target unchanged.
+bool Tbl_CopyMain(const QString& sourceTable, platform::db::Connection& source, platform::db::Connection& target,
+                  const QString& targetTable = {});
+
+} // namespace worktransfer

@@ -1,0 +1,326 @@
+// The calculation run on a small project worked by hand: the quantities of
+// the calculated tables, the floor table and the floor multiplication, the
+// outcome flags of each ending, and the write-back that is all or nothing.
+#include "app/register.h"
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "common/progress.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "takeoff/roomcalc/memory_cal.h"
+
+#include <QFileInfo>
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_計算");
+
+// Progress that records the steps and asks to stop when a step text appears.
+struct TestProgress : calc::RunProgress {
+    QStringList steps;
+    QString stopAt;
+    bool stop = false;
+    void caption(const QString&) override {}
+    void step(const QString& text) override
+    {
+        steps << text;
+        if (!stopAt.isEmpty() && text == stopAt)
+            stop = true;
+    }
+    void bar(int, int) override {}
+    bool stopRequested() override { return stop; }
+};
+
+// Checks that find an error of level E after the simplified checks.
+struct FailingChecks : calc::CheckPhases {
+    QStringList calls;
+    calc::StepStatus open(calc::StepContext& ctx) override
+    {
+        calls << QStringLiteral("open");
+        ctx.copy.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        return calc::StepStatus::Done;
+    }
+    calc::StepStatus simplified(calc::StepContext& ctx) override
+    {
+        calls << QStringLiteral("simplified");
+        ctx.copy.execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分) VALUES (1, 'D90010', 'E', 'D9')"));
+        return calc::StepStatus::Done;
+    }
+    calc::StepStatus full(calc::StepContext&) override
+    {
+        calls << QStringLiteral("full");
+        return calc::StepStatus::Done;
+    }
+    void close(calc::StepContext&) override { calls << QStringLiteral("close"); }
+    calc::StepStatus nameList(calc::StepContext&) override { return calc::StepStatus::Done; }
+};
+
+struct Summaries : calc::SummaryStep {
+    calc::StepStatus result = calc::StepStatus::Done;
+    int runs = 0;
+    calc::StepStatus run(calc::StepContext& ctx) override
+    {
+        ++runs;
+        ctx.failure = QStringLiteral("集計に失敗しました。");
+        return result;
+    }
+};
+
+class CalcRunTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+        project_ = newDatabase(kProject);
+        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
+        project_->execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S')"));
+        // A result of an earlier run, which a run that does not calculate must clear.
+        project_->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) VALUES (0, 99, 1, ' 1', '  ', ' 1', '001', '0000000001', 1)"));
+        kyotu::Version_WriteOutcome(*project_, 1, QDateTime::currentDateTime());
+
+        work_ = tempPath() + QStringLiteral("/WKQ80_計算.Q80");
+        auto cs = kyotu::JetSettings(work_);
+        cs.createIfMissing = true;
+        auto w = Connection::open(cs);
+        schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+        fill(*w);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        project_.reset();
+        DbTest::TearDown();
+    }
+
+    // The outline, two rooms and their lines.
+    static void fill(Connection& w)
+    {
+        w.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', '3', 'P1')"));
+        const QString room = QStringLiteral(
+            "INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, "
+            "天井, 巾木, 床面積, ＳＥＱＮＯ, 部屋名称) VALUES (?, ?, ?, ?, ?, 1, '1', '540', '320', '250', '60', 17.28, ?, ?)");
+        w.execute(room, {1, 1, QStringLiteral(" 1"), QStringLiteral(" 1"), QStringLiteral("  "), 1, QStringLiteral("事務室")});
+        w.execute(room, {2, 2, QStringLiteral(" 2"), QStringLiteral(" 1"), QStringLiteral(" 3"), 2, QStringLiteral("階段")});
+        w.execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式) VALUES (0, 1, 1, 'G', 'A*B')"));
+        struct Line {
+            int room, item, sub, seqNo;
+            const char16_t *part, *finish, *formula, *autoCode;
+        };
+        const Line lines[] = {
+            {1, 1, 1, 1, u"001", u"0000000001", u"A*B", u""},
+            {1, 1, 2, 2, u"   ", u"          ", u"-0.9*0.9", u""},
+            {1, 2, 1, 3, u"055", u"0000000002", u"(A+B)*2*E=2AB", u""},
+            {1, 2, 2, 4, u"   ", u"          ", u"AB-0.8*2*2", u""},
+            {1, 3, 1, 5, u"001", u"0000000003", u"12.345", u""},
+            {1, 4, 1, 6, u"001", u"0000000004", u"-0.005", u""},
+            {1, 5, 1, 7, u"001", u"0000000005", u"-0.5", u"1"},
+            {1, 6, 1, 8, u"001", u"0000000006", u"G*E", u""},
+            {2, 1, 1, 9, u"001", u"0000000001", u"1", u""},
+        };
+        for (const Line& l : lines)
+            w.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                     "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 自動演算, キー１, キー２, キー３) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {l.room, l.item, l.sub, l.seqNo, QString::fromUtf16(l.part), QString::fromUtf16(l.finish),
+                       QString::fromUtf16(l.formula), QString::fromUtf16(l.autoCode), l.room, l.item, l.sub});
+    }
+
+    calc::RunSettings settings(int rtnSelect = 0)
+    {
+        calc::RunSettings s;
+        s.workFile = work_;
+        s.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+        s.rtnSelect = rtnSelect;
+        return s;
+    }
+    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    // 数量 of the items of room " 1" by D9seq.
+    std::map<int, QString> quantities(Connection& c)
+    {
+        std::map<int, QString> out;
+        auto rs = c.query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ' 1' ORDER BY D9seq"));
+        for (; !rs->eof(); rs->moveNext())
+            out[rs->value(0).toInt()] = D9_Cal::formatDecimals(rs->value(1).toDouble(), 2);
+        return out;
+    }
+    int flag(Connection& c) { return kyotu::Version_Read(c)->outcome; }
+    int count(Connection& c, const QString& table) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<Connection> project_;
+    QString work_;
+    TestProgress progress_;
+};
+
+TEST_P(CalcRunTest, GoldenRoomsBothParameterSets)
+{
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        ui_->clear();
+        ui_->answer(platform::mb::OK); // the minus warning
+        calc::CalcRun run(*project_, settings(), {}, progress_);
+        ASSERT_EQ(mode == 1 ? run.Calc_Main() : run.CheckCalc_Main(0), 0) << run.failure().toStdString();
+        auto w = work();
+        EXPECT_EQ(quantities(*w), (std::map<int, QString>{{1, "16.47"}, {3, "82.80"}, {5, "12.35"}, {6, "-0.01"},
+                                                         {7, "16.78"}, {8, "43.20"}}));
+        // The formula rows of item 1 with their texts.
+        auto rs = w->query(QStringLiteral("SELECT 増減式, 増減式計算, 増減式2, SEQ FROM 増減式 WHERE D9seq = 1 AND "
+                                          "階ｺｰﾄﾞ1 = ' 1' AND 部屋NO = ' 1' ORDER BY SEQ"));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("A*B"));
+        EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("5.40X3.20"));
+        EXPECT_EQ(rs->value(2).toDisplayText(), QStringLiteral("A[5.40]XB[3.20]"));
+        rs->moveNext();
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("-0.9*0.9"));
+        rs->close();
+        // Lines of item 3: AB is the register of the item 2 line.
+        EXPECT_EQ(D9_Cal::formatDecimals(w->scalar(QStringLiteral("SELECT 行計 FROM 増減式新 WHERE D9seq = 3 AND seq = 2 AND 部屋NO = ' 1'")).toDouble(), 2),
+                  QStringLiteral("39.80"));
+        // The automatic row comes first with the running item total.
+        EXPECT_EQ(w->scalar(QStringLiteral("SELECT 増減式 FROM 増減式新 WHERE D9seq = 7 AND seq = 1")).toDisplayText(), QStringLiteral("S"));
+        // Floors: B1, 1-3, P1, then GG and ZZ.
+        rs = w->query(QStringLiteral("SELECT キー, 階ｺｰﾄﾞ, 内外 FROM 階構成 ORDER BY キー"));
+        QStringList floors;
+        for (; !rs->eof(); rs->moveNext())
+            floors << rs->value(0).toDisplayText() + QLatin1Char(':') + rs->value(1).toDisplayText() + QLatin1Char(':')
+                          + rs->value(2).toDisplayText();
+        rs->close();
+        EXPECT_EQ(floors, QStringList({"1:B1:1", "2: 1:1", "3: 2:1", "4: 3:1", "5:P1:1", "6:GG:2", "7:ZZ:3"}));
+        // Room " 2" spans floors 1 to 3: three rooms, three items, one floor each.
+        EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE 部屋NO = ' 2' AND 階ｺｰﾄﾞ2 = '  '")).toInt(), 3);
+        EXPECT_EQ(w->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE 部屋NO = ' 2'")).toInt(), 3);
+        EXPECT_EQ(flag(*w), 1);
+        EXPECT_TRUE(run.warnMinus());
+        ASSERT_EQ(ui_->calls().size(), 1u);
+        EXPECT_TRUE(ui_->calls()[0].text.startsWith(QStringLiteral("自動演算､計算式の計算結果がﾏｲﾅｽの明細があります。")));
+        // A calculated run leaves the project's results to the import.
+        EXPECT_EQ(count(*project_, QStringLiteral("C_仕上拾D9")), 1);
+    }
+}
+
+TEST_P(CalcRunTest, BatchValuesEqualTheRoomsOwnRecalculation)
+{
+    calc::CalcRun run(*project_, settings(), {}, progress_);
+    ui_->answer(platform::mb::OK);
+    ASSERT_EQ(run.Calc_Main(), 0);
+    // The same room loaded as the take-off screen loads it, line by line.
+    auto w = work();
+    D9_Cal::Context ctx;
+    D9_Cal::MemorySiki siki;
+    ctx.Cal_DblMode = 1;
+    ASSERT_TRUE(D9_Cal::Heya_DataSet(*w, ctx, siki, 1, true, 1, {}));
+    auto rs = w->query(QStringLiteral("SELECT 増減式, 行計 FROM 増減式新 WHERE 部屋NO = ' 1' AND D9seq <> 7 ORDER BY D9seq, seq"));
+    int n = 0;
+    for (; !rs->eof(); rs->moveNext(), ++n) {
+        const auto r = D9_Cal::SikiCal_Dbl(ctx, rs->value(0).toDisplayText(), u" ", 1, {});
+        ASSERT_TRUE(r.ok());
+        EXPECT_DOUBLE_EQ(r.value, rs->value(1).toDouble()) << rs->value(0).toDisplayText().toStdString();
+    }
+    EXPECT_EQ(n, 7);
+}
+
+TEST_P(CalcRunTest, OutcomeOfEachEnding)
+{
+    // Method 1 (without the formula check): flag 10.
+    {
+        ui_->answer(platform::mb::OK);
+        calc::CalcRun run(*project_, settings(1), {}, progress_);
+        EXPECT_EQ(run.CheckCalc_Main(0), 0);
+        EXPECT_EQ(flag(*work()), 10);
+    }
+    // An E error of the checks: result 9, flag 3, the project's results cleared.
+    {
+        FailingChecks checks;
+        Summaries sums;
+        calc::RunSteps steps;
+        steps.checks = &checks;
+        steps.summaries = &sums;
+        calc::CalcRun run(*project_, settings(), steps, progress_);
+        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(checks.calls, QStringList({"open", "simplified", "close"}));
+        EXPECT_EQ(sums.runs, 0);
+        auto w = work();
+        EXPECT_EQ(flag(*w), 3);
+        EXPECT_EQ(count(*w, QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")), 1); // the check results are in the work file
+        EXPECT_EQ(count(*project_, QStringLiteral("C_仕上拾D9")), 0);
+        EXPECT_EQ(flag(*project_), 3);
+    }
+    // A stop during the calculation: result 2, flag 4.
+    {
+        progress_.stopAt = QStringLiteral("仕上拾い計算処理");
+        calc::CalcRun run(*project_, settings(), {}, progress_);
+        EXPECT_EQ(run.CheckCalc_Main(0), 2);
+        EXPECT_EQ(flag(*work()), 4);
+        EXPECT_EQ(flag(*project_), 4);
+        progress_.stopAt.clear();
+        progress_.stop = false;
+    }
+    // A failing summary step fails the run with its text.
+    {
+        Summaries sums;
+        sums.result = calc::StepStatus::Failed;
+        calc::RunSteps steps;
+        steps.summaries = &sums;
+        ui_->clear();
+        ui_->answer(platform::mb::OK);
+        calc::CalcRun run(*project_, settings(), steps, progress_);
+        EXPECT_EQ(run.Calc_Main(), 2);
+        ASSERT_FALSE(ui_->calls().empty());
+        EXPECT_EQ(ui_->calls().back().text, QStringLiteral("集計に失敗しました。"));
+        EXPECT_EQ(flag(*work()), 4);
+    }
+}
+
+TEST_P(CalcRunTest, WriteBackIsAllOrNothing)
+{
+    // A first run fills the work file.
+    ui_->answer(platform::mb::OK);
+    ASSERT_EQ(calc::CalcRun(*project_, settings(), {}, progress_).Calc_Main(), 0);
+    // The write-back meets a table the work file lacks: no table changes.
+    {
+        auto w = work();
+        w->execute(QStringLiteral("DELETE FROM C_仕上拾D9"));
+        w->dropTable(QStringLiteral("部位別集計縦軸"));
+    }
+    ui_->clear();
+    ui_->answer(platform::mb::OK);
+    ui_->answer(platform::mb::OK);
+    calc::CalcRun run(*project_, settings(), {}, progress_);
+    EXPECT_EQ(run.Calc_Main(), 2);
+    EXPECT_EQ(count(*work(), QStringLiteral("C_仕上拾D9")), 0);
+    EXPECT_EQ(flag(*work()), 4);
+}
+
+TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
+{
+    auto c = work();
+    const auto floors = calc::CalcRun::KaiList_Create(*c, false);
+    ASSERT_EQ(floors.size(), 5u);
+    EXPECT_EQ(floors[0].code, QStringLiteral("B1"));
+    EXPECT_EQ(floors[1].code, QStringLiteral(" 1"));
+    EXPECT_EQ(floors[4].code, QStringLiteral("P1"));
+    // Two ranged rooms that meet on floor 2 under one key.
+    const QString room = QStringLiteral("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO) VALUES (0, 1, ?, ?, ' 9')");
+    c->execute(room, {QStringLiteral(" 1"), QStringLiteral(" 2")});
+    c->execute(room, {QStringLiteral(" 2"), QStringLiteral(" 3")});
+    EXPECT_THROW(calc::CalcRun::Kaibai_Main(*c, floors), platform::Error);
+    EXPECT_EQ(count(*c, QStringLiteral("C_仕上拾D1")), 2);
+    // Without the collision: 2 + 2 rows, one floor each; a reversed range gives none.
+    c->execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部屋NO = ' 8' WHERE 階ｺｰﾄﾞ1 = ' 2'"));
+    c->execute(room, {QStringLiteral(" 3"), QStringLiteral(" 1")});
+    c->execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部屋NO = ' 7' WHERE 階ｺｰﾄﾞ1 = ' 3'"));
+    calc::CalcRun::Kaibai_Main(*c, floors);
+    EXPECT_EQ(count(*c, QStringLiteral("C_仕上拾D1")), 4);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE 階ｺｰﾄﾞ2 = '  '")).toInt(), 4);
+}
+
+TEV_DB_TEST_SUITE(CalcRunTest);
+
+} // namespace

@@ -1,0 +1,181 @@
+// 計算 and ﾁｪｯｸ through the program's wiring, as the shell's button and menu
+// start them: the project's rooms are calculated into its tables, the
+// outcome recorded, the locks and the work file gone afterwards.
+#include "projects/new_project_fixture.h"
+
+#include "app/open_project.h"
+#include "app/register.h"
+#include "app/schema/databases.h"
+#include "main/program.h"
+#include "projects/new_project.h"
+#include "shell/ui/mdi_data_main.h"
+#include "takeoff/formula/d9_cal.h"
+#include "worktransfer/jobs.h"
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QPointer>
+
+using namespace filestest;
+using platform::Value;
+using shell::Cmd;
+namespace mb = platform::mb;
+
+namespace {
+
+struct FixedMethod : wiring::MethodChooser {
+    std::optional<int> method = 0;
+    std::optional<int> choose(QWidget*) override { return method; }
+};
+
+class CalcCommandTest : public NewProject {
+protected:
+    void SetUp() override
+    {
+        NewProject::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char16_t* db : {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster, schema::kCostItemSymbols,
+                                   schema::kErrorTexts}) {
+            masters_.push_back(newNamedDatabase(QString::fromUtf16(db)));
+            schema::createDatabase(*masters_.back(), schema::systemDatabase(db)->def);
+        }
+        masters_.push_back(newNamedDatabase(QStringLiteral("Q80_仕上L")));
+        ASSERT_EQ(CreateProject(s_, QStringLiteral("計算"), QStringLiteral("K-01")).outcome, NewProjectOutcome::Created)
+            << boxes().toStdString();
+        closeProject();
+        auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+        c->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '1'"));
+        fill(*c);
+    }
+    void TearDown() override
+    {
+        program_.reset();
+        masters_.clear();
+        NewProject::TearDown();
+    }
+
+    // The outline (floors B1, 1-3, P1; one cost item) and three rooms.
+    static void fill(Connection& c)
+    {
+        c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
+        c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', '3', 'P1')"));
+        c.execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番) VALUES ('A3', 1)"));
+        c.execute(QStringLiteral("DELETE FROM 自動演算式"));
+        c.execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S')"));
+        const QString room = QStringLiteral(
+            "INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, "
+            "天井, 巾木, 床面積) VALUES (?, ?, ?, ?, ?, 1, '1', '540', '320', '250', '60', 17.28)");
+        c.execute(room, {1, 1, QStringLiteral(" 1"), QStringLiteral(" 1"), QStringLiteral("  ")});
+        c.execute(room, {2, 2, QStringLiteral(" 2"), QStringLiteral(" 1"), QStringLiteral(" 3")});
+        c.execute(room, {3, 3, QStringLiteral(" 3"), QStringLiteral(" 2"), QStringLiteral("  ")});
+        c.execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式) VALUES (0, 1, 1, 'G', 'A*B')"));
+        struct Line {
+            int room, item, sub;
+            const char16_t *part, *finish, *formula, *autoCode;
+        };
+        const Line lines[] = {
+            {1, 1, 1, u"001", u"0000000001", u"A*B", u""},
+            {1, 1, 2, u"   ", u"          ", u"-0.9*0.9", u""},
+            {1, 2, 1, u"055", u"0000000002", u"(A+B)*2*E=2AB", u""},
+            {1, 2, 2, u"   ", u"          ", u"AB-0.8*2*2", u""},
+            {1, 3, 1, u"001", u"0000000003", u"12.345", u""},
+            {1, 4, 1, u"001", u"0000000004", u"-0.005", u""},
+            {1, 5, 1, u"001", u"0000000005", u"-0.5", u"1"},
+            {1, 6, 1, u"001", u"0000000006", u"G*E", u""},
+            {2, 1, 1, u"001", u"0000000001", u"1", u""},
+            {3, 1, 1, u"001", u"0000000001", u"A+B", u""},
+        };
+        for (const Line& l : lines)
+            c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, "
+                                     "自動演算) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {l.room, l.item, l.sub, QString::fromUtf16(l.part), QString::fromUtf16(l.finish),
+                       QString::fromUtf16(l.formula), QString::fromUtf16(l.autoCode)});
+    }
+
+    QPointer<MDI_data_main> openShell()
+    {
+        program_ = std::make_unique<wiring::Program>(s_);
+        program_->calcCommands().setMethodChooser(&method_);
+        projects::OpenRequest r;
+        r.projectName = QStringLiteral("計算");
+        EXPECT_TRUE(program_->opener().open(r)) << boxes().toStdString();
+        return program_->opener().shell();
+    }
+    std::map<QString, QString> quantities(Connection& c, const QString& room)
+    {
+        std::map<QString, QString> out;
+        auto rs = c.query(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ? ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ仕上"), {room});
+        for (; !rs->eof(); rs->moveNext())
+            out[rs->value(0).toDisplayText().right(1)] = D9_Cal::formatDecimals(rs->value(1).toDouble(), 2);
+        return out;
+    }
+
+    std::vector<std::unique_ptr<Connection>> masters_;
+    std::unique_ptr<wiring::Program> program_;
+    FixedMethod method_;
+};
+
+TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    messages_->clear();
+    messages_->answer(mb::OK); // the minus warning
+    messages_->answer(mb::No); // no printing now
+    ASSERT_TRUE(w->button(QStringLiteral("Com_H10"))->isEnabled());
+    w->button(QStringLiteral("Com_H10"))->click();
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("計算が終了しました。 印刷処理を開始しますか")) << boxes().toStdString();
+
+    auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+    EXPECT_EQ(quantities(*c, QStringLiteral(" 1")), (std::map<QString, QString>{{"1", "16.47"}, {"2", "82.80"},
+                                                                                {"3", "12.35"}, {"4", "-0.01"},
+                                                                                {"5", "16.78"}, {"6", "43.20"}}));
+    EXPECT_EQ(quantities(*c, QStringLiteral(" 3")), (std::map<QString, QString>{{"1", "8.60"}}));
+    // Room " 2" ranges over floors 1 to 3.
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 WHERE 部屋NO = ' 2'")).toInt(), 3);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 階構成")).toInt(), 7);
+    EXPECT_EQ(kyotu::Version_Read(*c)->outcome, 1);
+    // The take-off lines went to the detail items' work table (job 50).
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ワーク")).toInt(), 10);
+    EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10"))) << lockRows().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+
+    // ﾁｪｯｸ: no checks are wired yet, so nothing is found.
+    messages_->clear();
+    messages_->answer(mb::OK);
+    messages_->answer(mb::OK);
+    w->runCommand(Cmd::Check);
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("エラーリストはありません。 計算処理を実行してください。"));
+    EXPECT_EQ(kyotu::Version_Read(*c)->outcome, 5);
+    c.reset();
+    EXPECT_TRUE(w->close());
+}
+
+TEST_P(CalcCommandTest, OutlineChecksAndACancelledMethodStartNothing)
+{
+    s_.openDatabase(QStringLiteral("Q80_計算"))->execute(QStringLiteral("UPDATE O_共通概要A12 SET 階構成一般 = '81'"));
+    s_.openDatabase(QStringLiteral("Q80_計算"))->execute(QStringLiteral("DELETE FROM O_概要３"));
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    messages_->clear();
+    messages_->answer(mb::OK);
+    messages_->answer(mb::OK);
+    w->button(QStringLiteral("Com_H10"))->click();
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("概要１の階構成（一般）は、１～８０を入力してください。"));
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("概要３科目が1件も設定されていません。"));
+    method_.method.reset();
+    messages_->clear();
+    w->button(QStringLiteral("Com_H10"))->click();
+    EXPECT_TRUE(messages_->calls().empty());
+    EXPECT_EQ(kyotu::Version_Read(*s_.openDatabase(QStringLiteral("Q80_計算")))->outcome, 0);
+    EXPECT_TRUE(w->close());
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(CalcCommandTest);

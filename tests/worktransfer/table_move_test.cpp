@@ -1,0 +1,149 @@
+// The table move on each backend and across them: rows replaced, fields by
+// name, texts cut to the target's bytes, Null rules, the road taken, and a
+// failure that leaves the target as it was.
+#include "app/workfile.h"
+#include "platform/db/schema.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "worktransfer/table_move.h"
+
+using platform::Value;
+using platform::db::Backend;
+using platform::db::ColumnDef;
+using platform::db::Connection;
+using platform::db::SqlType;
+using platform::db::TableDef;
+using worktransfer::MovePath;
+using worktransfer::TableMover;
+
+namespace {
+
+ColumnDef col(const char16_t* name, SqlType type, int size = 0, bool nullable = true)
+{
+    ColumnDef c;
+    c.name = QString::fromUtf16(name);
+    c.type = type;
+    c.size = size;
+    c.nullable = nullable;
+    return c;
+}
+
+// Source: キー, 名称 varchar(10), 備考 varchar(20), 数量 float, 元だけ.
+// Target: キー, 名称 varchar(10), 備考 varchar(6) or 20, 数量 float NOT NULL, 先だけ.
+TableDef table(bool source, int remarkWidth)
+{
+    TableDef t;
+    t.name = QStringLiteral("移動表");
+    t.columns = {col(u"キー", SqlType::Int, 0, false), col(u"名称", SqlType::VarChar, 10),
+                 col(u"備考", SqlType::VarChar, remarkWidth), col(u"数量", SqlType::Float, 0, source)};
+    t.columns.push_back(source ? col(u"元だけ", SqlType::VarChar, 4) : col(u"先だけ", SqlType::VarChar, 4));
+    t.primaryKey = platform::db::IndexDef{QStringLiteral("PK_移動表"), {QStringLiteral("キー")}};
+    return t;
+}
+
+// Which side of the move runs on the backend under test.
+enum class Pair { SameBackend, FileToBackend, BackendToFile };
+
+class TableMoveTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        DbTest::TearDown();
+    }
+    std::unique_ptr<Connection> file(const QString& name)
+    {
+        auto cs = kyotu::JetSettings(tempPath() + QLatin1Char('/') + name + QStringLiteral(".Q80"));
+        cs.createIfMissing = true;
+        return Connection::open(cs);
+    }
+    // Source and target for a pair, tables made, source filled.
+    void make(Pair p, int remarkWidth)
+    {
+        src_ = p == Pair::FileToBackend ? file(QStringLiteral("src")) : newDatabase(QStringLiteral("src"));
+        dst_ = p == Pair::BackendToFile ? file(QStringLiteral("dst")) : newDatabase(QStringLiteral("dst"));
+        src_->createTable(table(true, 20));
+        dst_->createTable(table(false, remarkWidth));
+        src_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 備考, 数量, 元だけ) VALUES "
+                                     "(1, '壁', 'あいうえおか', 1.5, 'x'), (2, NULL, NULL, NULL, 'y'), (3, '床', 'ab', 2, NULL)"));
+        dst_->execute(QStringLiteral("INSERT INTO 移動表 (キー, 名称, 数量, 先だけ) VALUES (9, '古', 0, 'z')"));
+    }
+    QList<QStringList> rows()
+    {
+        QList<QStringList> out;
+        auto rs = dst_->query(QStringLiteral("SELECT キー, 名称, 備考, 数量, 先だけ FROM 移動表 ORDER BY キー"));
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList r;
+            for (int i = 0; i < 5; ++i)
+                r << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << r;
+        }
+        return out;
+    }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<Connection> src_, dst_;
+};
+
+TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
+{
+    for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
+        for (int width : {20, 6}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(p)) + " width " + std::to_string(width));
+            src_.reset();
+            dst_.reset();
+            DbTest::TearDown();
+            DbTest::SetUp();
+            make(p, width);
+            TableMover mover(*src_, *dst_);
+            const auto r = mover.move(QStringLiteral("移動表"));
+            EXPECT_EQ(r.rows, 3);
+            // Databases of one kind attach to each other; work files are
+            // made in another text encoding and are streamed into them.
+            const bool attaches = backend() == Backend::Sqlite && p == Pair::SameBackend;
+            EXPECT_EQ(r.path, attaches && width == 20 ? MovePath::Attach : MovePath::Stream);
+            // A narrower field: the text cut to its bytes, Null arriving as empty text.
+            const QString remark1 = width == 6 ? QStringLiteral("あいう") : QStringLiteral("あいうえおか");
+            const QString remark2 = width == 6 ? QString() : QStringLiteral("<null>");
+            EXPECT_EQ(rows(), (QList<QStringList>{{"1", "壁", remark1, "1.5", "<null>"},
+                                                 {"2", "<null>", remark2, "0", "<null>"},
+                                                 {"3", "床", "ab", "2", "<null>"}}));
+        }
+    }
+    EXPECT_TRUE(ui_->calls().empty());
+}
+
+TEST_P(TableMoveTest, FailureLeavesTheTargetAsItWasAndIsShownOnce)
+{
+    make(Pair::SameBackend, 20);
+    // A key the target refuses twice: the source rows collide in a target keyed by 名称.
+    src_->execute(QStringLiteral("UPDATE 移動表 SET 名称 = '同' "));
+    dst_->createIndex(QStringLiteral("移動表"), platform::db::IndexDef{QStringLiteral("IX_移動表_名称"), {QStringLiteral("名称")}, true});
+    ui_->answer(platform::mb::OK);
+    EXPECT_FALSE(worktransfer::Tbl_CopyMain(QStringLiteral("移動表"), *src_, *dst_));
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_TRUE(ui_->calls()[0].text.startsWith(QStringLiteral("テーブルコピー失敗(フィールド値コピーエラー)")));
+    EXPECT_TRUE(ui_->calls()[0].text.contains(QStringLiteral("元DB:")));
+    EXPECT_EQ(rows(), (QList<QStringList>{{"9", "古", "<null>", "0", "z"}}));
+
+    // A table the source lacks.
+    TableMover mover(*src_, *dst_);
+    try {
+        mover.move(QStringLiteral("無い表"), QStringLiteral("移動表"));
+        ADD_FAILURE();
+    } catch (const platform::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("テーブルコピー失敗(元テーブルオープンエラー)")));
+    }
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEV_DB_TEST_SUITE(TableMoveTest);
+
+} // namespace
