@@ -7,12 +7,14 @@
 #include "app/schema/master_tables.h"
 #include "app/schema/system_tables.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/test_data_root.h"
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
 #include "common/progress.h"
+#include "run_window_recorder.h"
 #include "common/ui/progress.h"
 #include "projects/project_files.h"
 #include "projects/ui/compress_dialog.h"
@@ -319,15 +321,7 @@ TEST_P(Archives, SplitProjectArchiveReadsWithoutAQuestion)
                                       QStringLiteral("000"), 1));
     ASSERT_EQ(tree(usb).size(), 3);
 
-    struct Steps : progress::RunWindow {
-        void open(const QString& caption, bool stoppable) override { seen << caption + (stoppable ? "+stop" : ""); }
-        void setStep(const QString& text) override { seen << text; }
-        void setBar1(int, int) override {}
-        void setBar2(int, int) override {}
-        void close() override { seen << QStringLiteral("closed"); }
-        QStringList seen;
-    };
-    auto steps = std::make_shared<Steps>();
+    auto steps = std::make_shared<RecordingRunWindow>();
     progress::installWindows({steps, nullptr, nullptr});
     msgs->clear();
     const auto outcome = archives::readProject(host, usb + QStringLiteral("Q80_S.001"));
@@ -716,6 +710,7 @@ TEST_P(Archives, ReadWindowListsChecksAndReads)
     msgs->answerText(std::nullopt);
     w->chooseButton()->click();
     EXPECT_EQ(msgs->calls().front().title, QStringLiteral("ﾏｽﾀｰ圧縮読込 ﾌｧｲﾙ選択"));
+    EXPECT_EQ(msgs->calls().front().file.folder, platform::paths::dataRoot()); // the program's drive, never "/"
     EXPECT_EQ(texts().filter(QStringLiteral("選択してください")), QStringList{QStringLiteral("拡張子が<.101>または<.201>または<.301>のファイルを選択してください。")});
     EXPECT_TRUE(texts().contains(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。")));
     EXPECT_TRUE(w);

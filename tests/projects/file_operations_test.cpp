@@ -5,6 +5,7 @@
 #include "files_fixture.h"
 
 #include "common/progress.h"
+#include "run_window_recorder.h"
 #include "projects/copy_rename.h"
 #include "projects/move_project.h"
 #include "projects/new_project.h"
@@ -103,15 +104,7 @@ TEST_P(FileOperations, CopyRunsWithTheRunWindow)
 {
     makeProjectFile(QStringLiteral("元"));
     registerProject(QStringLiteral("元"));
-    struct Seen : progress::RunWindow {
-        void open(const QString& caption, bool stoppable) override { seen << caption + (stoppable ? "+stop" : ""); }
-        void setStep(const QString& text) override { seen << text; }
-        void setBar1(int, int) override {}
-        void setBar2(int, int) override {}
-        void close() override { seen << QStringLiteral("closed"); }
-        QStringList seen;
-    };
-    auto window = std::make_shared<Seen>();
+    auto window = std::make_shared<RecordingRunWindow>();
     progress::installWindows({window, nullptr, nullptr});
     const auto outcome = CopyProject(s_, QStringLiteral("元"), QStringLiteral("複"), CopyMode::Copy);
     progress::installWindows({});
