@@ -5,7 +5,7 @@
 #include "platform/messages.h"
 #include "platform/userstore.h"
 
-#include <QLocale>
+#include <QFile>
 
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
@@ -89,9 +89,19 @@ QString Get_BuibetsuExePath()
                                             QStringLiteral("Path"));
 }
 
+bool LocaleOpensFiles()
+{
+    // File names go through the file-name encoding (UTF-8 whatever the
+    // user's locale; Qt switches a non-UTF-8 locale to C.UTF-8 at start),
+    // file contents through the Shift-JIS code page of the data. Only a
+    // file-name encoding that loses Japanese names would keep files shut.
+    const QString probe = QStringLiteral("Q80_物件ﾃﾞｰﾀ　工事.MDF");
+    return QFile::decodeName(QFile::encodeName(probe)) == probe;
+}
+
 void Chk_Locale()
 {
-    if (QLocale::system().territory() == QLocale::Japan)
+    if (LocaleOpensFiles())
         return;
     kyotu::SetMousePos(0, 0);
     platform::msgBox(QStringLiteral("地域のプロパティが［日本語]以外の場合、ファイルを開くことはできません。"),

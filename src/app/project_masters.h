@@ -28,7 +28,11 @@ void SetBukkenMstConn(app::AppState& s, const platform::db::ConnectionSettings* 
 
 // The install folder of the by-part quantity output program (per-user store), "" when missing.
 QString Get_BuibetsuExePath();
-// Warns when the user's regional settings are not Japanese (nothing else changes).
+// True when Japanese file names reach the file system unchanged, which is
+// all the program needs of the user's locale.
+bool LocaleOpensFiles();
+// Warns when files with Japanese names cannot be opened (nothing else
+// changes); a locale of another region alone is no reason to warn.
 void Chk_Locale();
 // The text up to its first NUL; "" when it holds none.
 QString CutAtNul(const QString& text);

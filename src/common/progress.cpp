@@ -3,7 +3,12 @@
 #include "common/settings_files.h"
 #include "platform/messages.h"
 
+#include "platform/progress.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace progress {
 
@@ -49,6 +54,98 @@ PrintWindow& printWindow() { return installed().print ? *installed().print : noW
 BusyWindow& busyWindow() { return installed().busy ? *installed().busy : noWindow(); }
 
 void DoEvents() { QCoreApplication::processEvents(); }
+
+// ---- long file jobs ----
+
+namespace {
+
+// How often a job repaints its window and listens for the stop button.
+constexpr qint64 kYieldMs = 100;
+
+struct JobState {
+    int depth = 0;
+    qint64 total = 0;
+    qint64 done = 0;
+    int shown = -1; // the bar's value last shown
+    QElapsedTimer tick;
+};
+
+JobState& job()
+{
+    static JobState j;
+    return j;
+}
+
+void showBar(JobState& j)
+{
+    const int value = j.total > 0 ? static_cast<int>(std::min<qint64>(100, j.done * 100 / j.total)) : 0;
+    if (value != j.shown) {
+        j.shown = value;
+        runWindow().setBar1(value, 100);
+    }
+}
+
+} // namespace
+
+struct FileJob::Lha {
+    platform::ProgressScope scope{[](qint64 bytes) { return advance(bytes); }};
+};
+
+FileJob::FileJob(const QString& caption)
+{
+    JobState& j = job();
+    if (j.depth++ > 0)
+        return;
+    global::CancelFlg = 0;
+    j.total = j.done = 0;
+    j.shown = -1;
+    j.tick.start();
+    lha_ = std::make_unique<Lha>();
+    runWindow().openForFileJob(caption);
+    DoEvents();
+}
+
+FileJob::~FileJob()
+{
+    JobState& j = job();
+    if (--j.depth > 0)
+        return;
+    lha_.reset();
+    runWindow().close();
+    // A stop ends with its job.
+    if (global::CancelFlg == 1)
+        global::CancelFlg = 0;
+}
+
+void step(const QString& text, qint64 total)
+{
+    JobState& j = job();
+    if (j.depth == 0)
+        return;
+    j.total = std::max<qint64>(0, total);
+    j.done = 0;
+    if (!text.isEmpty())
+        runWindow().setStep(text);
+    showBar(j);
+}
+
+bool advance(qint64 bytes)
+{
+    JobState& j = job();
+    if (j.depth == 0)
+        return true;
+    j.done += std::max<qint64>(0, bytes);
+    if (j.tick.elapsed() >= kYieldMs) {
+        j.tick.restart();
+        showBar(j);
+        DoEvents();
+    }
+    return global::CancelFlg != 1;
+}
+
+bool stopped() { return job().depth > 0 && global::CancelFlg == 1; }
+
+bool jobRunning() { return job().depth > 0; }
 
 void ReadFormPosition()
 {

@@ -54,6 +54,9 @@ public:
     // Shows the window with `caption` and Bar1 at 0; the stop button is
     // shown (and enabled) only when `stoppable`.
     virtual void open(const QString& caption, bool stoppable) = 0;
+    // The same for a file job: the program's other windows take no input
+    // while it runs (the stop button and the job's own questions do).
+    virtual void openForFileJob(const QString& caption) { open(caption, true); }
     // The step text beside the stop button; the window repaints.
     virtual void setStep(const QString& text) = 0;
     // Bar1 / Bar2 from 0 to max with the value; Bar1 is usually a percentage.
@@ -88,6 +91,40 @@ public:
     virtual void ShowCopying(const QString& name) = 0;
     virtual void close() = 0;
 };
+
+// ---- long file jobs ----
+//
+// A copy, an archive save or an archive read of any size runs with the run
+// window: its caption, a step text, Bar1 the share of the step done and the
+// stop button. The job reports its bytes with advance(), which repaints the
+// window and lets the event loop run at most every few tenths of a second,
+// so that the screen stays alive and a stop is heard; advance() answers
+// false once the user has stopped the job (global::CancelFlg 1). The
+// archive operations of platform/lha report to the running job by
+// themselves. Jobs nest: an inner job (a save of a batch save) shares the
+// window of the outer one, which closes it.
+class FileJob {
+public:
+    explicit FileJob(const QString& caption);
+    ~FileJob();
+    FileJob(const FileJob&) = delete;
+    FileJob& operator=(const FileJob&) = delete;
+
+private:
+    struct Lha;
+    std::unique_ptr<Lha> lha_;
+};
+// The step of the running job: its text (an empty text keeps the one
+// shown) and the bytes it will take (0: not known); Bar1 starts again.
+void step(const QString& text, qint64 total);
+// `bytes` more of the step are done; false when the user has stopped the
+// job. Without a running job: true, nothing shown.
+bool advance(qint64 bytes);
+// True while a running job has been stopped by the user: the job unwinds
+// and says nothing more.
+bool stopped();
+// True while a file job runs.
+bool jobRunning();
 
 // The installed windows; a member left empty shows nothing.
 struct Windows {

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/locks.h"
 #include "app/serverconn.h"
+#include "common/progress.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -33,6 +34,8 @@ const QString kReadDone = QStringLiteral("圧縮ﾌｧｲﾙ読込が終了し�
 const QString kNotMaster = QStringLiteral("このﾌｧｲﾙはQZﾏｽﾀではありません。");
 const QString kNotProject = QStringLiteral("このﾌｧｲﾙはQZﾃﾞｰﾀではありません。");
 const QString kLockRead = QStringLiteral("33");
+// The run window's caption while an archive is read.
+const QString kReadCaption = QStringLiteral("圧縮ﾌｧｲﾙ読込");
 constexpr int kProjectNameBytes = 76;
 constexpr int kDrawingNameBytes = 36;
 
@@ -347,6 +350,7 @@ bool isOurDatabaseFile(const QString& file, const QString& requiredTable)
 
 ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
 {
+    progress::FileJob job(kReadCaption);
     const auto kind = archiveKindOf(lzhpieces::MinusPathFile(firstPiece));
     if (!kind || kind->folderKind == kKindProject) {
         Module1::box(QStringLiteral("拡張子が<.001>または<.101>または<.201>または<.301>のファイルを選択してください"), mb::OKOnly);
@@ -431,6 +435,7 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
 
 Outcome readProject(ArchiveHost& host, const QString& firstPiece)
 {
+    progress::FileJob job(kReadCaption);
     app::AppState& s = host.state();
     auto own = ownFolder(s);
     if (!own)

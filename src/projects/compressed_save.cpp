@@ -11,12 +11,15 @@
 #include "platform/paths.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
+#include "platform/progress.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <vector>
 
 namespace archives {
 namespace {
@@ -26,6 +29,8 @@ namespace mb = platform::mb;
 const QString kSaveFailed = QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください");
 const QString kCopyFailed = QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください");
 const QString kAddCommand = QStringLiteral("a -r");
+// The run window's caption while an archive is saved.
+const QString kSaveCaption = QStringLiteral("圧縮保存");
 
 // The copy window of a save, `line2` naming what is copied.
 void showProgress(ArchiveHost& host, const QString& line2)
@@ -79,15 +84,18 @@ void copyReplacing(const QString& from, const QString& to)
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))
         throw fileError(to, out.errorString());
-    char buf[1 << 16];
+    progress::step({}, in.size());
+    std::vector<char> buf(1 << 20);
     for (;;) {
-        const qint64 n = in.read(buf, sizeof buf);
+        const qint64 n = in.read(buf.data(), static_cast<qint64>(buf.size()));
         if (n < 0)
             throw fileError(from, in.errorString());
         if (n == 0)
             break;
-        if (out.write(buf, n) != n)
+        if (out.write(buf.data(), n) != n)
             throw fileError(to, out.errorString());
+        if (!progress::advance(n))
+            throw fileError(to, platform::kStopped); // the new file is not committed
     }
     if (!out.commit())
         throw fileError(to, out.errorString());
@@ -147,12 +155,18 @@ void FileLayerHost::registerProject(const QString& projectName, const QString& f
 
 void FileLayerHost::showProgress(const QString&, const QString&, const QString& line2)
 {
+    // Within a file job the copy is a step of its run window.
+    if (progress::jobRunning()) {
+        progress::step(line2, 0);
+        return;
+    }
     progress::busyWindow().ShowCopying(line2.left(line2.size() - QStringLiteral(" 複写中").size()));
 }
 
 void FileLayerHost::closeProgress()
 {
-    progress::busyWindow().close();
+    if (!progress::jobRunning())
+        progress::busyWindow().close();
 }
 
 // ---- folders ----
@@ -216,6 +230,7 @@ RegisterValues readRegisterValues(app::AppState& s, const QString& projectName)
 
 Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
 {
+    progress::FileJob job(kSaveCaption);
     const QFileInfo data(save.dataFile);
     const QString db = data.fileName().chopped(4);
     const QString source = Module1::withSeparator(data.absolutePath());
@@ -281,6 +296,7 @@ Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
 
 Outcome saveLearningMaster(ArchiveHost& host, const QString& destFolder)
 {
+    progress::FileJob job(kSaveCaption);
     WorkFiles made(localWorkFolder());
     QDir().mkpath(made.folder());
     const QString file = made.add(kLearningFile);
@@ -320,6 +336,7 @@ Outcome saveLearningMaster(ArchiveHost& host, const QString& destFolder)
 
 Outcome saveDrawingFolder(ArchiveHost& host, const QString& folder, const QString& name, const QString& kind, const QString& destFolder)
 {
+    progress::FileJob job(kSaveCaption);
     // A folder of this run's own inside the share's work folder: the copies
     // never meet another workstation's files of the same name.
     QDir().mkpath(shareWorkFolder(host.state()));

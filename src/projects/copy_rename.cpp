@@ -1,5 +1,8 @@
 #include "projects/copy_rename.h"
 
+#include "common/progress.h"
+#include "platform/progress.h"
+
 #include "app/locks.h"
 #include "app/project_state.h"
 #include "app/register.h"
@@ -61,9 +64,14 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     }
     QFile::remove(work);
     try {
+        // The copy of a database of any size runs with the run window and its stop button.
+        progress::FileJob job(QStringLiteral("複写"));
+        progress::step(name + QStringLiteral(" 複写中"), QFileInfo(dataFileOf(s, srcDb, kKindProject)).size());
         snapshot(s, srcDb, work);
-    } catch (const platform::Error&) {
-        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+    } catch (const platform::Error& e) {
+        // A copy the user stopped ends without another word.
+        if (e.description() != platform::kStopped)
+            platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
         return finish(CopyOutcome::Failed);
     }
     QString existing;

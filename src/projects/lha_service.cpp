@@ -2,6 +2,7 @@
 
 #include "common/logging.h"
 #include "common/wildcard.h"
+#include "common/progress.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
 #include "platform/lha/archive.h"
@@ -114,6 +115,10 @@ QString withSeparator(const QString& path)
 
 int box(const QString& text, int style, const QString& title)
 {
+    // A job the user has stopped unwinds without a word (and takes the
+    // default of every question on the way).
+    if (progress::stopped())
+        return platform::mb::defaultResult(style);
     kyotu::SetMousePos(0, 0);
     return platform::msgBox(text, style, title);
 }
@@ -132,6 +137,7 @@ bool LzhCompress(QWidget*, const QString& command, const QString& filePath, cons
         if (name.size() < 3)
             throw platform::Error(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"), QStringLiteral("Module1"));
         const QString archive = withSeparator(folder) + name.chopped(3) + QStringLiteral("lzh");
+        progress::step(QStringLiteral("圧縮中  ") + name, QFileInfo(filePath).size());
         if (failed(library().command(command, archive, filePath))) {
             box(QStringLiteral("ファイルの圧縮中にエラーが発生しました。"), platform::mb::OKOnly, kTitleConfirm);
             return true;
@@ -160,6 +166,7 @@ bool LzhExtract(QWidget*, const QString& command, const QString& archivePath, co
     if (!usable || busy || !valid)
         return true;
     try {
+        progress::step(QStringLiteral("圧縮ﾌｧｲﾙ解凍中  ") + fileNamePart(archivePath), QFileInfo(archivePath).size());
         if (!failed(library().command(command, archivePath, destFolder)))
             return false;
         box(QStringLiteral("ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。"),
@@ -208,6 +215,7 @@ bool LhaRunningCheck()
 bool LhaArchiveCheck(const QString& archivePath)
 {
     try {
+        progress::step(QStringLiteral("圧縮ﾌｧｲﾙ検査中  ") + fileNamePart(archivePath), QFileInfo(archivePath).size());
         if (library().checkArchive(archivePath))
             return true;
         box(QStringLiteral("ファイル ") + archivePath

@@ -71,7 +71,9 @@ QString withSeparator(const QString& path);
 // CR, the description; error icon, title "エラーメッセージ", mouse pointer
 // centred first.
 void programErrorBox(const platform::Error& error);
-// A message box with the mouse pointer centred first.
+// A message box with the mouse pointer centred first. While a file job
+// that the user has stopped unwinds (progress::stopped()), nothing is shown
+// and the style's default answer is given.
 int box(const QString& text, int style, const QString& title = {});
 
 } // namespace Module1

@@ -1,7 +1,9 @@
 #include "projects/lzh_pieces.h"
 
+#include "common/progress.h"
 #include "common/runtime_errors.h"
 #include "platform/error.h"
+#include "platform/lha/archive.h"
 #include "platform/messages.h"
 #include "projects/lha_service.h"
 
@@ -81,6 +83,8 @@ bool copyRange(QFile& in, qint64 offset, qint64 count, QFile& out, bool* readFai
         if (out.write(buf.data(), n) != n)
             return false;
         count -= n;
+        if (!progress::advance(n))
+            return false; // stopped by the user: progress::stopped() tells
     }
     return out.flush();
 }
@@ -174,6 +178,7 @@ bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySiz
                 QFile::remove(piece);
             }
             // The piece; a half-written one never stays behind.
+            progress::step(QStringLiteral("ＦＤＤ書込み中  ") + MinusPathFile(piece), need);
             QFile out(piece);
             bool readFailed = false;
             const bool written = out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
@@ -181,6 +186,13 @@ bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySiz
             out.close();
             if (!written) {
                 QFile::remove(piece);
+                if (progress::stopped()) {
+                    // Stopped by the user: as a declined question, the pieces before stay.
+                    if (cancelled)
+                        *cancelled = true;
+                    status({});
+                    return false;
+                }
                 if (!retry(readFailed ? Trouble::DeviceIO : writeTrouble(dir)))
                     return true;
                 continue;
@@ -228,7 +240,10 @@ int File_Joint(const QString& firstPiece, const QString& targetFolder, const QSt
         QFile piece(path);
         bool readFailed = false;
         const qint64 mark = joined.pos();
+        progress::step(QStringLiteral("圧縮ﾌｧｲﾙ結合中  ") + MinusPathFile(path), QFileInfo(path).size());
         if (!piece.open(QIODevice::ReadOnly) || !copyRange(piece, 0, piece.size(), joined, &readFailed)) {
+            if (progress::stopped())
+                return fail();
             const bool found = QFileInfo::exists(path);
             piece.close();
             // The piece is appended again from where it began.
@@ -240,6 +255,15 @@ int File_Joint(const QString& firstPiece, const QString& targetFolder, const QSt
         }
         piece.close();
         ++n;
+        // The next piece beside the first is read without a question; a
+        // whole archive needs none.
+        if (QFileInfo::exists(piecePath(n)))
+            continue;
+        joined.flush();
+        if (completeArchive(joinedPath)) {
+            joined.close();
+            return 0;
+        }
         for (;;) {
             const QString next = piecePath(n);
             const int answer = Module1::box(
@@ -255,6 +279,20 @@ int File_Joint(const QString& firstPiece, const QString& targetFolder, const QSt
             Module1::box(next + QStringLiteral("が存在しませんＦＤＤを確認してください"), mb::OKOnly | missingIcon, kConfirm);
         }
     }
+}
+
+bool completeArchive(const QString& path)
+{
+    std::vector<platform::lha::Entry> entries;
+    if (!platform::lha::readEntries(path, entries))
+        return false;
+    QFile f(path);
+    const qint64 size = f.size();
+    const qint64 end = entries.empty() ? 0 : entries.back().dataOffset + static_cast<qint64>(entries.back().compressedSize);
+    if (end != size - 1 || !f.open(QIODevice::ReadOnly) || !f.seek(end))
+        return false;
+    char mark = 1;
+    return f.getChar(&mark) && mark == 0;
 }
 
 bool LHAFrozen2(QWidget*, const QString& lzhOption, const QString& FileName, const QString& LzhfileNm, const QString&)

@@ -41,11 +41,21 @@ bool File_Copy(const QString& MyFile, const QString& YourDir, std::int32_t MySiz
                const QString& checkFlg = {}, bool* cancelled = nullptr, const PieceWriterUi& ui = {});
 
 // Joins the pieces that start with `firstPiece` (numbering code "000",
-// "100", "200", "300", "D00" or "S00") into "<targetFolder>/<name>.lzh",
-// asking after each piece whether another follows. 0 when joined, -1 when
-// it failed or the user cancelled (then no joined file is left).
-// `missingIcon` is the icon of the box for a missing piece.
+// "100", "200", "300", "D00" or "S00") into "<targetFolder>/<name>.lzh".
+// A next piece that lies beside the first is taken without a question; the
+// join ends without one when the pieces so far make a whole archive
+// (completeArchive). Only a piece that is missing from an unfinished archive
+// is asked for ("…フロッピーに入替えて…"), again and again until it is there
+// or the user answers No. 0 when joined, -1 when it failed or the user
+// cancelled (then no joined file is left). `missingIcon` is the icon of the
+// box for a piece that is still not there.
 int File_Joint(const QString& firstPiece, const QString& targetFolder, const QString& code, int missingIcon = 0);
+
+// True when the file is a whole LHA archive: every entry's header and data
+// lie in the file and the end mark (one 0 byte) is its last byte, so that
+// nothing can follow. A join that stops inside an entry or before the end
+// mark is not whole.
+bool completeArchive(const QString& path);
 
 // Adds FileName to the archive LzhfileNm with the command lzhOption ("a -r").
 // True on failure (after its message). MyDir is not used.

@@ -37,7 +37,7 @@ void errorBox(const std::exception& e)
 
 } // namespace
 
-bool FolderAdd(Manager& m)
+bool FolderAdd(Manager& m, int* created)
 {
     app::AppState& s = m.state();
     const int node = m.selectedNode();
@@ -69,6 +69,12 @@ bool FolderAdd(Manager& m)
     }
     m.TreeViewRead(node);
     m.BukkenListRead();
+    if (created) {
+        *created = 0;
+        for (int i = 1; i < int(m.nodes().size()); ++i)
+            if (m.nodes()[i].parent == node && m.nodes()[i].text == name)
+                *created = i;
+    }
     return true;
 }
 

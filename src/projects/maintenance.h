@@ -9,8 +9,10 @@
 
 namespace projects {
 
-// "ﾌｫﾙﾀﾞ作成": true when a folder was created below the selected one.
-bool FolderAdd(Manager& m);
+// "ﾌｫﾙﾀﾞ作成": true when a folder was created below the selected one; its
+// node index in the rebuilt tree goes to `created` (the screen puts it
+// into name editing at once, so that the user names it).
+bool FolderAdd(Manager& m, int* created = nullptr);
 // "ﾌｫﾙﾀﾞ削除": true when the selected folder was removed.
 bool FolderDelete(Manager& m);
 // The in-use test of a folder's projects: false (free) or true after its box.

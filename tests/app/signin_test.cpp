@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QApplication>
 #include <barrier>
 #include <thread>
 
@@ -442,11 +443,11 @@ TEST_P(SignInTest, ServerWithoutDatabasesIsSetUpWhenTheUserAgrees)
     writeCommon(kServer);
     platform::db::dropDatabase(settingsFor(kBasic));
     // Declined (the default answer): nothing is built, the drive check fails.
+    // The remembered server is validated at load.
     auto w = std::make_unique<frm_Login>(s_);
-    ASSERT_TRUE(w->Form_Load());
     ui_->answer(mb::No);
     ui_->answer(mb::OK);
-    w->cmbSrv_Validate();
+    ASSERT_TRUE(w->Form_Load());
     ASSERT_EQ(ui_->calls().size(), 2u);
     EXPECT_EQ(ui_->calls()[0].defaultButton, mb::No);
     EXPECT_EQ(ui_->calls()[1].text, QStringLiteral("サーバードライブが設定されていません。"));
@@ -478,6 +479,63 @@ TEST_P(SignInTest, ServerWithoutDatabasesIsSetUpWhenTheUserAgrees)
     EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("Q80_仕上ﾘｽﾄﾌｧｲﾙ"));
     EXPECT_EQ(rs->value(2).toDisplayText(), QStringLiteral("Q80_単位ﾏｽﾀｰ"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
+}
+
+// The login list is filled as soon as the server is known: at load for the
+// remembered server, and when another server is picked from the list; a
+// click into the login list keeps the focus there.
+TEST_P(SignInTest, LoginListFillsAsSoonAsTheServerIsKnownAndTakesAClick)
+{
+    addLogin(QStringLiteral("田中"), QStringLiteral("pw"));
+    addLogin(QStringLiteral("佐藤"), QStringLiteral("pw"));
+    writeCommon(kServer);
+    auto w = std::make_unique<frm_Login>(s_);
+    ASSERT_TRUE(w->Form_Load());
+    EXPECT_EQ(w->Combo1->count(), 2);
+    EXPECT_TRUE(ui_->calls().empty());
+
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->cmbSrv->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->cmbSrv);
+    w->Combo1->setFocus(Qt::MouseFocusReason); // a click into the login list
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->Combo1);
+
+    // No remembered server: the box starts empty, nothing is checked; a
+    // server picked from the history lists its logins at once.
+    mdlChgSQL::CloseSystem(s_);
+    writeCommon(QStringLiteral("(LOCAL)"));
+    platform::UserStore store;
+    store.deleteSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"));
+    store.saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("ServerName0"), kServer);
+    auto fresh = std::make_unique<frm_Login>(s_);
+    ASSERT_TRUE(fresh->Form_Load());
+    EXPECT_TRUE(fresh->cmbSrv->currentText().isEmpty());
+    EXPECT_EQ(fresh->Combo1->count(), 0);
+    const int at = fresh->cmbSrv->findText(kServer);
+    ASSERT_GE(at, 0);
+    fresh->cmbSrv->setCurrentIndex(at);
+    emit fresh->cmbSrv->activated(at);
+    EXPECT_EQ(fresh->Combo1->count(), 2);
+    EXPECT_TRUE(ui_->calls().empty());
+
+    // A server typed into the box and a click straight into the login list:
+    // the logins are listed and the focus stays in the list.
+    mdlChgSQL::CloseSystem(s_);
+    auto typed = std::make_unique<frm_Login>(s_);
+    ASSERT_TRUE(typed->Form_Load());
+    typed->show();
+    QApplication::setActiveWindow(typed.get());
+    typed->cmbSrv->setFocus();
+    QCoreApplication::processEvents();
+    typed->cmbSrv->setEditText(kServer);
+    typed->Combo1->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(typed->Combo1->count(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), typed->Combo1);
+    EXPECT_TRUE(ui_->calls().empty());
 }
 
 TEV_DB_TEST_SUITE(SignInTest);

@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -56,6 +58,29 @@ TEST(StartSplash, ReadsTheReferenceKindResetsConnectionsAndUnloads)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(unloaded, 1);
     EXPECT_FALSE(splash.isVisible());
+}
+
+// Whatever the user's region, Japanese file names open, so the project
+// manager's start shows no warning about the regional settings.
+TEST(StartLocale, JapaneseFileNamesOpenAndNoRegionWarningIsShown)
+{
+    TestDataRoot root;
+    const QString file = root.temp() + QStringLiteral("/Q80_物件ﾃﾞｰﾀ　工事.MDF");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QFile back(file);
+    EXPECT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QDir(root.temp()).entryList(QDir::Files).contains(QStringLiteral("Q80_物件ﾃﾞｰﾀ　工事.MDF")));
+
+    auto ui = std::make_shared<ScriptedMessages>();
+    platform::Messages::install(ui);
+    EXPECT_TRUE(kyotu::LocaleOpensFiles());
+    kyotu::Chk_Locale();
+    platform::Messages::install(nullptr);
+    EXPECT_TRUE(ui->calls().empty()) << "region of this run: " << QLocale::territoryToString(QLocale::system().territory()).toStdString();
 }
 
 TEST(StartSingleInstance, SecondHolderOfTheDataRootIsRefusedUntilTheFirstEnds)

@@ -208,7 +208,6 @@ TEST_P(ArchiveBackends, ReadBackReplacesTheProjectThatIsThere)
     a->st.openDatabase(kDb)->execute(QStringLiteral("UPDATE O_共通概要A11 SET 工事名称 = '変更後'"));
     ASSERT_NE(a->rows(), saved);
     msgs->clear();
-    msgs->answer(mb::No);  // no second piece
     msgs->answer(mb::Yes); // replace the project that is there
     ASSERT_EQ(archives::readProject(*host, usb + kDb + QStringLiteral(".001")), archives::Outcome::Saved) << texts().toStdString();
     EXPECT_EQ(a->rows(), saved);
@@ -239,7 +238,6 @@ TEST_P(ArchiveBackends, ArchiveReadsBackOnTheOtherBackend)
 
     useSite(*to);
     msgs->clear();
-    msgs->answer(mb::No); // no second piece
     ASSERT_EQ(archives::readProject(*host, usb + kDb + QStringLiteral(".001")), archives::Outcome::Saved) << texts().toStdString();
     EXPECT_EQ(to->rows(), saved);
     EXPECT_TRUE(projects::attachedFile(to->st, kDb).has_value());

@@ -7,10 +7,15 @@
 #include "app/schema/master_tables.h"
 #include "app/schema/system_tables.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/test_data_root.h"
 #include "projects/compressed_read.h"
 #include "projects/compressed_save.h"
 #include "projects/lha_service.h"
+#include "projects/lzh_pieces.h"
+#include "common/progress.h"
+#include "run_window_recorder.h"
+#include "common/ui/progress.h"
 #include "projects/project_files.h"
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/dlg_lzh_read.h"
@@ -32,6 +37,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -286,7 +292,6 @@ TEST_P(Archives, ProjectRoundTripWithRegisterValues)
     st.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\u2\\");
     msgs->clear();
     calls.clear();
-    msgs->answer(mb::No); // no second piece
     ASSERT_EQ(archives::readProject(host, dest + QStringLiteral("Q80_B.001")), archives::Outcome::Saved) << texts().join('|').toStdString();
     EXPECT_EQ(markerOf(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_B.MDF")), QStringLiteral("A-data"));
     EXPECT_EQ(calls, QStringList{QStringLiteral("attach Q80_B 0")});
@@ -298,6 +303,99 @@ TEST_P(Archives, ProjectRoundTripWithRegisterValues)
     EXPECT_EQ(rs->value(2).toInt(), 255);
     EXPECT_EQ(rs->value(3).toDisplayText(), QStringLiteral("一行目\r\n二行目"));
     EXPECT_TRUE(tree(folder(QStringLiteral("TEMP"))).isEmpty());
+}
+
+// A project archive in three pieces side by side reads without a single
+// question; the run window shows the read's steps and closes at its end.
+TEST_P(Archives, SplitProjectArchiveReadsWithoutAQuestion)
+{
+    const QString mdf = makeDatabase(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_S.MDF"), QStringLiteral("S-data"));
+    const QString work = root.temp() + QStringLiteral("/work/");
+    QDir().mkpath(work);
+    ASSERT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), mdf, work));
+    QFile::remove(mdf);
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    const QString archive = work + QStringLiteral("Q80_S.lzh");
+    ASSERT_FALSE(lzhpieces::File_Copy(archive, usb, static_cast<int>(QFileInfo(archive).size() / 3 + 1),
+                                      QStringLiteral("000"), 1));
+    ASSERT_EQ(tree(usb).size(), 3);
+
+    auto steps = std::make_shared<RecordingRunWindow>();
+    progress::installWindows({steps, nullptr, nullptr});
+    msgs->clear();
+    const auto outcome = archives::readProject(host, usb + QStringLiteral("Q80_S.001"));
+    progress::installWindows({});
+    ASSERT_EQ(outcome, archives::Outcome::Saved) << texts().join('|').toStdString();
+    EXPECT_TRUE(msgs->calls().empty()) << texts().join('|').toStdString();
+    EXPECT_EQ(markerOf(folder(QStringLiteral("DATA/u1")) + QStringLiteral("Q80_S.MDF")), QStringLiteral("S-data"));
+    EXPECT_EQ(steps->seen.value(0), QStringLiteral("圧縮ﾌｧｲﾙ読込+stop"));
+    for (const char* piece : {"Q80_S.001", "Q80_S.002", "Q80_S.003"})
+        EXPECT_TRUE(steps->seen.contains(QStringLiteral("圧縮ﾌｧｲﾙ結合中  ") + QLatin1String(piece))) << piece;
+    EXPECT_TRUE(steps->seen.contains(QStringLiteral("圧縮ﾌｧｲﾙ解凍中  Q80_S.lzh")));
+    EXPECT_EQ(steps->seen.filter(QStringLiteral("closed")).size(), 1);
+    EXPECT_EQ(steps->seen.last(), QStringLiteral("closed"));
+}
+
+// A read and a save stopped with the run window's stop button: the window
+// answers while the job runs, the job ends at once without another word,
+// nothing is installed and no work file stays.
+TEST_P(Archives, StoppedReadAndSaveLeaveEverythingAsItWas)
+{
+    const QString u1 = folder(QStringLiteral("DATA/u1"));
+    const QString mdf = makeDatabase(u1 + QStringLiteral("Q80_A.MDF"), QStringLiteral("A-data"));
+    const QString usb = root.temp() + QStringLiteral("/usb/");
+    QDir().mkpath(usb);
+    archives::DatabaseSave save{archives::kKindProject, mdf, QStringLiteral("Q80_B"), usb, QStringLiteral("A")};
+    ASSERT_EQ(archives::saveDatabase(host, save), archives::Outcome::Saved);
+    const QStringList before = tree(share);
+
+    progress::ui::installWindows();
+    struct Seen {
+        bool running = false;
+        bool windowShown = false;
+        QString caption;
+    };
+    auto pressStop = [](Seen& seen) {
+        QTimer::singleShot(0, [&seen] {
+            seen.running = progress::jobRunning();
+            seen.windowShown = sak_jyoho::isLoaded() && sak_jyoho::instance().isVisible();
+            if (sak_jyoho::isLoaded()) {
+                seen.caption = sak_jyoho::instance().windowTitle();
+                sak_jyoho::instance().ComCancel->click();
+            }
+        });
+    };
+
+    Seen read;
+    msgs->clear();
+    calls.clear();
+    msgs->answer(mb::Yes); // 処理を中止しますか
+    pressStop(read);
+    EXPECT_NE(archives::readProject(host, usb + QStringLiteral("Q80_B.001")), archives::Outcome::Saved);
+    EXPECT_TRUE(read.running);
+    EXPECT_TRUE(read.windowShown);
+    EXPECT_EQ(read.caption, QStringLiteral("圧縮ﾌｧｲﾙ読込"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("処理を中止しますか")});
+    EXPECT_EQ(tree(share), before);
+    EXPECT_FALSE(sak_jyoho::isLoaded());
+    EXPECT_EQ(global::CancelFlg, 0);
+
+    Seen saved;
+    QFile::remove(usb + QStringLiteral("Q80_B.001"));
+    msgs->clear();
+    calls.clear();
+    msgs->answer(mb::Yes);
+    pressStop(saved);
+    EXPECT_NE(archives::saveDatabase(host, save), archives::Outcome::Saved);
+    EXPECT_TRUE(saved.running);
+    EXPECT_EQ(saved.caption, QStringLiteral("圧縮保存"));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("処理を中止しますか")});
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("detach Q80_A 0"), QStringLiteral("attach Q80_A 0")}));
+    EXPECT_TRUE(tree(usb).isEmpty());
+    EXPECT_TRUE(tree(archives::localWorkFolder()).isEmpty());
+    EXPECT_EQ(markerOf(mdf), QStringLiteral("A-data"));
+    progress::installWindows({});
 }
 
 // Reads that fail half way: the project that is there stays as it was and
@@ -315,7 +413,7 @@ TEST_P(Archives, FailedReadsLeaveTheExistingProjectIntact)
     struct Case {
         const char* what;
         QByteArray pieces[2];
-        int overwriteAnswers;  // questions answered Yes before the overwrite question
+        int pieceQuestions;    // questions for a missing piece (answered No)
         int failAttach;
         bool ldfFolderInTheWay;
         const char* message;
@@ -351,9 +449,8 @@ TEST_P(Archives, FailedReadsLeaveTheExistingProjectIntact)
         msgs->clear();
         calls.clear();
         failAttach = c.failAttach;
-        for (int i = 0; i < c.overwriteAnswers; ++i)
-            msgs->answer(mb::Yes);
-        msgs->answer(mb::No);  // no further piece
+        for (int i = 0; i < c.pieceQuestions; ++i)
+            msgs->answer(mb::No); // the piece after the truncated one is not there
         msgs->answer(mb::Yes); // replace the project that is there (when asked)
 
         EXPECT_EQ(archives::readProject(host, fdd + QStringLiteral("Q80_A.001")), archives::Outcome::Failed);
@@ -397,27 +494,27 @@ TEST_P(Archives, MasterReadsAndTheirRefusals)
 
     // Somebody has it open.
     system->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('other', 'Q80_単位ﾏｽﾀｰ', '99')"));
-    read({mb::No});
+    read({});
     EXPECT_EQ(texts().last(), QStringLiteral("「 other 」 が編集中です。"));
     system->execute(QStringLiteral("DELETE FROM 排他制御"));
 
     // A project of that name exists.
     writeAll(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"), "x");
-    read({mb::No});
+    read({});
     EXPECT_EQ(msgs->calls().back().title, QStringLiteral("ファイル名確認"));
     EXPECT_TRUE(texts().last().endsWith(QStringLiteral("\r\nTEV8SVQZ\\QZ\\DATA\\u2\\")));
     QFile::remove(folder(QStringLiteral("DATA/u2")) + QStringLiteral("Q80_単位ﾏｽﾀｰ.MDF"));
 
     // Read-only.
     QFile::setPermissions(mst, QFile::ReadOwner | QFile::ReadGroup);
-    read({mb::No});
+    read({});
     EXPECT_EQ(texts().last(), QStringLiteral("コピー先のファイルは読み取り専用のため上書きできません。"));
     QFile::setPermissions(mst, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(markerOf(mst), QStringLiteral("v2"));
     EXPECT_TRUE(calls.isEmpty());
 
     // Replaced, detached from its own folder and attached again.
-    const auto r = read({mb::No});
+    const auto r = read({});
     EXPECT_EQ(r.outcome, archives::Outcome::Saved) << texts().join('|').toStdString();
     EXPECT_EQ(texts().last(), QStringLiteral("圧縮ﾌｧｲﾙ読込が終了しました。"));
     EXPECT_EQ(markerOf(mst), QStringLiteral("v1"));
@@ -437,7 +534,6 @@ TEST_P(Archives, LearningMasterRoundTrip)
     system->execute(QStringLiteral("DELETE FROM 学習マスター"));
     system->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('古い', '999')"));
     msgs->clear();
-    msgs->answer(mb::No);
     EXPECT_EQ(archives::readArchive(host, usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Saved);
     auto rows = system->query(QStringLiteral("SELECT 仕上名称, 振替科目 FROM 学習マスター ORDER BY 振替科目"))->getRows();
     QStringList got;
@@ -453,7 +549,6 @@ TEST_P(Archives, LearningMasterRoundTrip)
     QFile::remove(usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101"));
     QFile::copy(work + QStringLiteral("Q80_学習ﾏｽﾀｰ.lzh"), usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101"));
     msgs->clear();
-    msgs->answer(mb::No);
     EXPECT_EQ(archives::readArchive(host, usb + QStringLiteral("Q80_学習ﾏｽﾀｰ.101")).outcome, archives::Outcome::Failed);
     EXPECT_EQ(texts().last(), QStringLiteral("このﾌｧｲﾙはQZﾏｽﾀではありません。"));
     EXPECT_EQ(system->scalar(QStringLiteral("SELECT COUNT(*) FROM 学習マスター")).toInt(), 3);
@@ -502,12 +597,10 @@ TEST_P(Archives, DrawingFolderRoundTrip)
     const QString b = folder(QStringLiteral("QZDRW/現場B"));
     writeAll(b + QStringLiteral("old.txt"), "old");
     msgs->clear();
-    msgs->answer(mb::No); // no second piece
     msgs->answer(mb::No); // keep the folder
     EXPECT_EQ(archives::readArchive(host, usb + QStringLiteral("現場B.D01")).outcome, archives::Outcome::Cancelled);
     EXPECT_EQ(tree(b), QStringList{QStringLiteral("old.txt")});
     msgs->clear();
-    msgs->answer(mb::No);
     msgs->answer(mb::Yes);
     const auto r = archives::readArchive(host, usb + QStringLiteral("現場B.D01"));
     EXPECT_EQ(r.outcome, archives::Outcome::Saved);
@@ -617,13 +710,13 @@ TEST_P(Archives, ReadWindowListsChecksAndReads)
     msgs->answerText(std::nullopt);
     w->chooseButton()->click();
     EXPECT_EQ(msgs->calls().front().title, QStringLiteral("ﾏｽﾀｰ圧縮読込 ﾌｧｲﾙ選択"));
+    EXPECT_EQ(msgs->calls().front().file.folder, platform::paths::dataRoot()); // the program's drive, never "/"
     EXPECT_EQ(texts().filter(QStringLiteral("選択してください")), QStringList{QStringLiteral("拡張子が<.101>または<.201>または<.301>のファイルを選択してください。")});
     EXPECT_TRUE(texts().contains(QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。")));
     EXPECT_TRUE(w);
 
     w->grid()->setCurrentCell(1, 0);
     msgs->clear();
-    msgs->answer(mb::No); // no second piece
     w->readButton()->click();
     EXPECT_EQ(texts().last(), QStringLiteral("圧縮ﾌｧｲﾙ読込が終了しました。"));
     settle();
@@ -666,14 +759,27 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
     EXPECT_EQ(w->folderBox()->text(), usb);
     EXPECT_EQ(column(w->grid(), 1),
               (QStringList{QStringLiteral("Q80_C001"), QStringLiteral("Q80_A.001"), QStringLiteral("Q80_B.001")}));
+    // Nothing marked: said so, the window stays.
+    msgs->clear();
+    w->readButton()->click();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("ファイルを選択して下さい.")});
+    EXPECT_TRUE(w->isVisible());
+    // The marks show as check boxes.
+    auto marks = [&] {
+        QStringList out;
+        for (int r = 0; r < w->grid()->rowCount(); ++r) {
+            const QVariant v = w->grid()->model()->index(r, 0).data(Qt::CheckStateRole);
+            out << (!v.isValid() ? QStringLiteral("-") : v.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+        }
+        return out;
+    };
+    EXPECT_EQ(marks(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
     w->selectAllButton()->click();
     emit w->grid()->cellClicked(2, 0); // B unmarked
-    EXPECT_EQ(column(w->grid(), 0), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_EQ(marks(), (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}));
     emit w->grid()->cellClicked(2, 0);
     msgs->clear();
     msgs->answer(mb::OK);
-    msgs->answer(mb::No); // A: no second piece
-    msgs->answer(mb::No); // B: no second piece
     w->readButton()->click();
     EXPECT_EQ(texts().first(), QStringLiteral("拡張子が<.001>または<.101>のファイルを選択してください"));
     EXPECT_EQ(texts().last(), QStringLiteral("圧縮ファイル読み込みが終了しました。"));
@@ -691,7 +797,6 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
     w->selectAllButton()->click();
     msgs->clear();
     msgs->answer(mb::OK);
-    msgs->answer(mb::No); // A: no second piece
     msgs->answer(mb::No); // A: keep the project that is there
     w->readButton()->click();
     EXPECT_EQ(texts().filter(QStringLiteral("上書きしてもよろしいですか")).size(), 1);
@@ -699,6 +804,27 @@ TEST_P(Archives, BatchReadWindowReadsMarkedArchivesInTurn)
     EXPECT_EQ(msgs->pendingAnswers(), 0u);
     settle();
     EXPECT_FALSE(w);
+
+    // A truncated archive ends with its failure: the check box and the
+    // start-over message, never the end message.
+    const QByteArray whole = readAll(usb + QStringLiteral("Q80_A.001"));
+    writeAll(usb + QStringLiteral("Q80_T.001"), whole.left(whole.size() / 2));
+    dated(usb + QStringLiteral("Q80_T.001"), QDate(2023, 1, 1));
+    w = dlgLzhRead::open(host, &manager);
+    w->folderBox()->setText(usb);
+    ASSERT_EQ(column(w->grid(), 1).value(0), QStringLiteral("Q80_T.001"));
+    emit w->grid()->cellClicked(0, 0);
+    msgs->clear();
+    msgs->answer(mb::No); // the piece after the truncated one is not there
+    w->readButton()->click();
+    ASSERT_GE(texts().size(), 2);
+    EXPECT_TRUE(texts().at(texts().size() - 2).contains(QStringLiteral("LHx形式で圧縮されたファイルでないか、壊れている可能性があります")))
+        << texts().join('|').toStdString();
+    EXPECT_EQ(texts().last(), QStringLiteral("処理に異常が発生しました。最初からやり直してください"));
+    EXPECT_FALSE(texts().contains(QStringLiteral("圧縮ファイル読み込みが終了しました。")));
+    settle();
+    EXPECT_FALSE(w);
+    QFile::remove(usb + QStringLiteral("Q80_T.001"));
 
     // A cancelled folder browser empties the box and the list.
     w = dlgLzhRead::open(host, &manager);
@@ -798,7 +924,8 @@ TEST_P(Archives, BatchSaveWindowListsNarrowsAndSaves)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(refreshes, 1);
 
-    // C has a register row but no data file: refused, and the run ends there.
+    // C has a register row but no data file: refused, and the run ends there
+    // with that message.
     QDir(usb).removeRecursively();
     QDir().mkpath(usb);
     Frm_SelectWrite w2(host, st.bukkenFolder);
@@ -809,7 +936,7 @@ TEST_P(Archives, BatchSaveWindowListsNarrowsAndSaves)
     msgs->clear();
     msgs->answer(mb::Yes);
     w2.okButton()->click();
-    EXPECT_EQ(texts().mid(1), (QStringList{QStringLiteral("Cﾌｧｲﾙが見つかりませんでした"), QStringLiteral("圧縮ファイルの保存が終了しました。")}));
+    EXPECT_EQ(texts().mid(1), (QStringList{QStringLiteral("Cﾌｧｲﾙが見つかりませんでした")})); // no end message after a failure
     EXPECT_TRUE(tree(usb).isEmpty());
 }
 

@@ -4,6 +4,8 @@
 // follows only what really happened.
 #include "files_fixture.h"
 
+#include "common/progress.h"
+#include "run_window_recorder.h"
 #include "projects/copy_rename.h"
 #include "projects/move_project.h"
 #include "projects/new_project.h"
@@ -94,6 +96,20 @@ TEST_P(FileOperations, CopyAndRenameKeepTheRegisterInStep)
     EXPECT_EQ(jobName(QStringLiteral("改")), QStringLiteral("元"));
     EXPECT_EQ(registerRows(QStringLiteral("複")), 0);
     EXPECT_EQ(registerRows(QStringLiteral("改")), 1);
+}
+
+// A project copy runs with the run window and its stop button, the copy
+// named in its step; the window closes when the copy is done.
+TEST_P(FileOperations, CopyRunsWithTheRunWindow)
+{
+    makeProjectFile(QStringLiteral("元"));
+    registerProject(QStringLiteral("元"));
+    auto window = std::make_shared<RecordingRunWindow>();
+    progress::installWindows({window, nullptr, nullptr});
+    const auto outcome = CopyProject(s_, QStringLiteral("元"), QStringLiteral("複"), CopyMode::Copy);
+    progress::installWindows({});
+    EXPECT_EQ(outcome, CopyOutcome::Done);
+    EXPECT_EQ(window->seen, (QStringList{QStringLiteral("複写+stop"), QStringLiteral("複 複写中"), QStringLiteral("closed")}));
 }
 
 TEST_P(FileOperations, FailuresHalfWayLeaveTheSourceIntactAndAreReported)

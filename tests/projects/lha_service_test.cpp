@@ -139,23 +139,31 @@ TEST_F(LhaService, SaveCutJoinAndReadBackAProject)
     EXPECT_TRUE(status.last().isEmpty());
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("圧縮ファイルの保存が終了しました。")});
 
-    // Joined in the server's temporary folder: Yes, Yes, No after the third.
+    // Joined in the server's temporary folder: the pieces lie side by side
+    // and make a whole archive, so nothing is asked.
     msgs->clear();
-    for (int a : {mb::Yes, mb::Yes, mb::No})
-        msgs->answer(a);
     const QString server = mkdir(QStringLiteral("server/TEMP"));
     ASSERT_EQ(lzhpieces::File_Joint(fdd + QStringLiteral("/Q80_A.001"), server, QStringLiteral("000")), 0);
     EXPECT_EQ(readFile(server + QStringLiteral("/Q80_A.lzh")), readFile(archive));
-    ASSERT_EQ(msgs->calls().size(), 3u);
-    EXPECT_EQ(msgs->calls()[2].text, QStringLiteral("継続する場合は、") + fdd
-                                          + QStringLiteral("/Q80_A.004の存在するフロッピーに入替えて’はい’を、\r\nそうでなければ､ 'いいえ’を選択してください。"));
-    EXPECT_EQ(msgs->calls()[2].defaultButton, mb::No);
+    EXPECT_TRUE(msgs->calls().empty()) << boxTexts().join('|').toStdString();
+    EXPECT_TRUE(lzhpieces::completeArchive(archive));
 
     msgs->clear();
     EXPECT_FALSE(Module1::LzhExtract(nullptr, QStringLiteral("e"), server + QStringLiteral("/Q80_A.lzh"), server + '/'));
     EXPECT_TRUE(msgs->calls().empty());
     EXPECT_EQ(readFile(server + QStringLiteral("/Q80_A.MDF")), mdf);
     EXPECT_EQ(readFile(server + QStringLiteral("/Q80_A.ldf")), ldf);
+
+    // A piece that is missing from the unfinished archive is asked for by name.
+    ASSERT_TRUE(QFile::remove(fdd + QStringLiteral("/Q80_A.002")));
+    msgs->clear();
+    msgs->answer(mb::No);
+    ASSERT_EQ(lzhpieces::File_Joint(fdd + QStringLiteral("/Q80_A.001"), server, QStringLiteral("000")), 0);
+    ASSERT_EQ(msgs->calls().size(), 1u);
+    EXPECT_EQ(msgs->calls()[0].text, QStringLiteral("継続する場合は、") + fdd
+                                          + QStringLiteral("/Q80_A.002の存在するフロッピーに入替えて’はい’を、\r\nそうでなければ､ 'いいえ’を選択してください。"));
+    EXPECT_EQ(msgs->calls()[0].defaultButton, mb::No);
+    EXPECT_FALSE(lzhpieces::completeArchive(server + QStringLiteral("/Q80_A.lzh")));
 
     if (!QStandardPaths::findExecutable(QStringLiteral("lha")).isEmpty()) {
         QProcess p;
@@ -194,8 +202,7 @@ TEST_F(LhaService, DamagedArchivesAreNotExtracted)
     writeFile(work + QStringLiteral("/plain.lzh"), "これは書庫ではありません。");
 
     const QString server = mkdir(QStringLiteral("server"));
-    msgs->answer(mb::Yes);
-    msgs->answer(mb::No);
+    msgs->answer(mb::No); // the unfinished archive asks for a third piece
     ASSERT_EQ(lzhpieces::File_Joint(fdd + QStringLiteral("/Q80_B.001"), server, QStringLiteral("000")), 0);
 
     for (const QString& archive : {server + QStringLiteral("/Q80_B.lzh"), work + QStringLiteral("/plain.lzh")}) {

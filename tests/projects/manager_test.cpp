@@ -36,6 +36,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QSplitter>
+#include <QScreen>
 
 using platform::Value;
 using platform::db::Connection;
@@ -358,6 +360,83 @@ TEST_P(ManagerTest, WindowFollowsTheTreeTheKeysAndTheRemarksCell)
     w.close();
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 使用状況 FROM ログイン")).toDisplayText(), QString());
     EXPECT_FALSE(func::ReadIni(settingsFile(), "MAINMENU", "COLWIDTH").isEmpty());
+}
+
+// The window opens at its design size with a remarks pane a few lines
+// high; the name column and the remarks cell follow the window's size; the
+// user's size and splitter come back at the next start.
+TEST_P(ManagerTest, WindowOpensAtItsDesignLayoutFollowsItsSizeAndKeepsTheUsersLayout)
+{
+    using namespace platform::gridunits;
+    addProject("P1", kFolderA, "2024/01/02");
+    auto listWidth = [](s_menu& w) {
+        int sum = 0;
+        for (int c = 0; c <= 4; ++c)
+            sum += widthToPixels(w.manager().list().colWidth(c));
+        return sum;
+    };
+    {
+        s_menu w(s_);
+        ASSERT_TRUE(w.Form_Load());
+        w.show();
+        QCoreApplication::processEvents();
+        const QSize avail = w.screen()->availableSize();
+        EXPECT_GE(w.width(), std::min(900, avail.width()));
+        EXPECT_GE(w.height(), std::min(600, avail.height()));
+        const int line = w.vaSpread2->fontMetrics().height();
+        EXPECT_GE(w.vaSpread2->viewport()->height(), 3 * line);
+        EXPECT_GE(heightToPixels(w.manager().remarks().rowHeight(1)), 3 * line);
+        EXPECT_NEAR(widthToPixels(w.manager().remarks().colWidth(1)), w.vaSpread2->viewport()->width(), 8);
+        EXPECT_NEAR(listWidth(w), w.vaSpread1->viewport()->width(), 8);
+
+        const double name = w.manager().list().colWidth(ColName);
+        w.resize(w.width() + 300, w.height() + 200);
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(widthToPixels(w.manager().list().colWidth(ColName)) - widthToPixels(name), 300, 8);
+        EXPECT_NEAR(listWidth(w), w.vaSpread1->viewport()->width(), 8);
+        EXPECT_NEAR(widthToPixels(w.manager().remarks().colWidth(1)), w.vaSpread2->viewport()->width(), 8);
+        EXPECT_NEAR(heightToPixels(w.manager().remarks().rowHeight(1)), w.vaSpread2->viewport()->height(), 8);
+
+        w.PicSep->setSizes({333, w.width() - 333});
+        w.close();
+    }
+    const int width = func::ReadIni(settingsFile(), "MAINMENU", "WIDTH").toInt() / 15;
+    s_menu again(s_);
+    ASSERT_TRUE(again.Form_Load());
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.width(), std::min(width, again.screen()->availableSize().width()));
+    EXPECT_NEAR(again.PicSep->sizes().value(0), 333, 2);
+}
+
+// A new folder is made from the window and its label put into editing at
+// once: the name the user types is the folder's name.
+TEST_P(ManagerTest, NewFolderFromTheWindowIsNamedByTheUserAtOnce)
+{
+    s_menu w(s_);
+    ASSERT_TRUE(w.Form_Load());
+    w.show();
+    QTreeWidgetItem* c = w.TreeView1->findItems("C", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(c, nullptr);
+    emit w.TreeView1->itemClicked(c, 0);
+    messages_->answer(mb::OK);
+    w.runCommand("folderadd");
+    const QString base = root_->root() + "/TEV8SVQZ/QZ/DATA/C/";
+    ASSERT_TRUE(QDir(base + "新しいフォルダ").exists());
+    ASSERT_NE(w.TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(w.TreeView1->currentItem()->text(0), QStringLiteral("新しいフォルダ"));
+    auto* editor = w.TreeView1->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("新しいフォルダ"));
+
+    editor->setText(QStringLiteral("現場A"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents(); // the editor commits after its key
+    EXPECT_TRUE(QDir(base + "現場A").exists());
+    EXPECT_FALSE(QDir(base + "新しいフォルダ").exists());
+    EXPECT_EQ(s_.bukkenFolder, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\C\\現場A\\"));
 }
 
 TEST_P(ManagerTest, LoadStopsWhileTheSystemFileIsEdited)

@@ -76,7 +76,10 @@ frm_Login::frm_Login(app::AppState& s, QWidget* parent)
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
 
+    // The login list follows the server box: a server picked from the list
+    // is validated at once, a typed one when the typing ends.
     connect(cmbSrv->lineEdit(), &QLineEdit::editingFinished, this, &frm_Login::cmbSrv_Validate);
+    connect(cmbSrv, &QComboBox::activated, this, [this] { cmbSrv_Validate(); });
     connect(cmdOK, &QPushButton::clicked, this, &frm_Login::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frm_Login::cmdCancel_Click);
     connect(cmdExclusive, &QPushButton::clicked, this, &frm_Login::cmdExclusive_Click);
@@ -109,6 +112,10 @@ bool frm_Login::Form_Load()
     s_.shareRoot.clear();
     s_.serverName.clear();
     s_.connTimeout = 120;
+    // The remembered server is known now: its logins are listed at once, so
+    // that the user can pick a login without passing through the server box.
+    if (!cmbSrv->currentText().isEmpty())
+        cmbSrv_Validate();
     return true;
 }
 
@@ -294,8 +301,12 @@ bool frm_Login::eventFilter(QObject* watched, QEvent* event)
             kyotu::Input_ServerPwd();
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn && watched == Combo1 && Combo1->count() == 0) {
-        cmbSrv->setFocus();
+    } else if (event->type() == QEvent::FocusIn && watched == Combo1 && Combo1->count() == 0
+               && !cmbSrv->currentText().isEmpty() && cmbSrv->currentText() != s_.serverName) {
+        // Entering the login list with a server not yet validated lists its
+        // logins; the focus stays where the user put it (a failed server
+        // check moves it to the server box itself).
+        cmbSrv_Validate();
     }
     return QDialog::eventFilter(watched, event);
 }

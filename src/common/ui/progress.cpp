@@ -443,6 +443,15 @@ public:
         w.setBar1(0);
         w.Show();
     }
+    void openForFileJob(const QString& caption) override
+    {
+        sak_jyoho& w = sak_jyoho::instance();
+        // Shown over every window of the program, which take no input
+        // until the job ends: nothing else runs while its files are moved.
+        if (!w.isVisible())
+            w.setWindowModality(Qt::ApplicationModal);
+        open(caption, true);
+    }
     void setStep(const QString& text) override { sak_jyoho::instance().setStep(text); }
     void setBar1(int value, int max) override { sak_jyoho::instance().setBar1(value, max); }
     void setBar2(int value, int max) override { sak_jyoho::instance().setBar2(value, max); }

@@ -1,5 +1,7 @@
 #include "platform/db/attach.h"
 
+#include "platform/progress.h"
+
 #include "platform/db/recordset_impl.h"
 #include "platform/textfold.h"
 
@@ -294,9 +296,25 @@ void copySqliteFile(const QString& from, const QString& to)
                 throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, dst.message()),
                               err::ErrorsInCommand);
             int rc;
-            while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            // The pages copied are reported as bytes to the running progress observer.
+            const qint64 fileSize = QFileInfo(from).size();
+            int reported = 0;
+            bool stopped = false;
+            while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                const int pages = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+                if (pages > reported && sqlite3_backup_pagecount(b) > 0) {
+                    const qint64 bytes = fileSize * (pages - reported) / sqlite3_backup_pagecount(b);
+                    reported = pages;
+                    if (!reportProgress(bytes)) {
+                        stopped = true;
+                        break;
+                    }
+                }
                 sqlite3_sleep(rc == SQLITE_OK ? 0 : 20);
+            }
             sqlite3_backup_finish(b);
+            if (stopped)
+                throw failure(kStopped, err::ErrorsInCommand);
             if (rc != SQLITE_DONE)
                 throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, QString::fromUtf8(sqlite3_errstr(rc))),
                               err::ErrorsInCommand);

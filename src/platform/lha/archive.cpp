@@ -4,6 +4,7 @@
 #include "platform/lha/crc16.h"
 #include "platform/lha/lh5_encoder.h"
 #include "platform/paths.h"
+#include "platform/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@ namespace platform::lha {
 namespace {
 
 std::atomic<int> g_busy{0};
+
+bool report(qint64 bytes) { return reportProgress(bytes); }
 
 struct BusyScope {
     BusyScope() { ++g_busy; }
@@ -360,6 +363,7 @@ struct Source {
     QFile* file;
     std::uint64_t remaining;
     bool failed = false;
+    bool stopped = false;
 };
 
 size_t feed(void* buf, size_t len, void* user)
@@ -374,6 +378,10 @@ size_t feed(void* buf, size_t len, void* user)
         return 0;
     }
     s->remaining -= static_cast<std::uint64_t>(got);
+    if (!report(got)) {
+        s->stopped = true;
+        return 0;
+    }
     return static_cast<size_t>(got);
 }
 
@@ -414,6 +422,10 @@ bool decodeEntry(QFile& f, const Entry& e, Sink sink, QString* error)
             setError(error, QStringLiteral("%1 を書き込めません。").arg(where));
             return false;
         }
+    }
+    if (src.stopped) {
+        setError(error, kStopped);
+        return false;
     }
     if (src.failed || total != e.size || crc.value() != e.crc) {
         setError(error, QStringLiteral("%1 のデータが壊れています。").arg(where));
@@ -647,8 +659,22 @@ bool addFile(const QString& archive, const QString& file, QString* error, const 
     EncodeResult enc;
     bool stored = !options.compress;
     if (!stored) {
-        enc = encodeLh5([&](char* b, std::int64_t max) { return src.read(b, max); },
-                        [&](const char* d, std::int64_t n) { return out.write(d, n) == n; });
+        bool stopped = false;
+        enc = encodeLh5(
+            [&](char* b, std::int64_t max) -> std::int64_t {
+                const qint64 n = src.read(b, max);
+                if (n > 0 && !report(n)) {
+                    stopped = true;
+                    return -1;
+                }
+                return n;
+            },
+            [&](const char* d, std::int64_t n) { return out.write(d, n) == n; });
+        if (stopped) {
+            setError(error, kStopped);
+            out.cancelWriting();
+            return false;
+        }
         if (!enc.ok)
             return writeFailed();
         stored = enc.bytesOut >= enc.bytesIn;
@@ -675,6 +701,11 @@ bool addFile(const QString& archive, const QString& file, QString* error, const 
             if (out.write(copyBuf.data(), n) != n)
                 return writeFailed();
             total += n;
+            if (!report(n)) {
+                setError(error, kStopped);
+                out.cancelWriting();
+                return false;
+            }
         }
         if (total > 0xFFFFFFFFll) {
             setError(error, QStringLiteral("ファイル %1 は大きすぎて書庫に入れられません。").arg(file));

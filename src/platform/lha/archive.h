@@ -70,6 +70,10 @@ struct AddOptions {
 bool addFile(const QString& archive, const QString& file, QString* error = nullptr,
              const AddOptions& options = {});
 
+// Long operations (test, extract, add) report the bytes they move to the
+// running platform::ProgressScope (platform/progress.h) and fail with
+// platform::kStopped when it answers false.
+
 // True when the decoding library is present and can decode -lh5-.
 bool libraryAvailable();
 // True while an archive operation of this process is running.

@@ -64,7 +64,13 @@ QString qtFilter(const QString& filter)
     return out.join(QLatin1String(";;"));
 }
 
-QString localFolder(const QString& folder) { return folder.isEmpty() ? folder : paths::fromWindows(folder); }
+// Where a dialog starts: the folder asked for, else the data root (never
+// the working folder of the process, which may be anywhere).
+QString localFolder(const QString& folder)
+{
+    const QString local = folder.isEmpty() ? QString() : paths::fromWindows(folder);
+    return local.isEmpty() ? paths::dataRoot() : local;
+}
 
 std::optional<QString> textBox(const QString& prompt, const QString& title, const QString& defaultText,
                                QLineEdit::EchoMode echo)

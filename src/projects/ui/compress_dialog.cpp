@@ -76,7 +76,7 @@ std::optional<SaveChoice> askSaveChoice(const QString& kind, const QString& obje
     const auto& row = rowOf(kind);
     platform::FileDialogRequest req;
     req.title = QString::fromUtf8(row.word) + QStringLiteral("圧縮保存 ﾌｫﾙﾀﾞ選択");
-    req.folder = QDir::rootPath();
+    req.folder = platform::paths::dataRoot(); // the program's own drive
     req.fileName = objectName;
     req.filter = QStringLiteral(" 圧縮保存形式のﾌｧｲﾙ(*.") + QString::fromUtf8(row.ext) + QStringLiteral(")|*.")
         + QString::fromUtf8(row.ext);

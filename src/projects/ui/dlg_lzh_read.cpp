@@ -28,6 +28,7 @@ dlgLzhRead::dlgLzhRead(archives::ArchiveHost& host, QWidget* parent) : QDialog(p
     folderRow->addWidget(browse_);
     v->addLayout(folderRow);
     grid_ = archives::ui::makeFileGrid(this, {QString(), QStringLiteral("物件名称"), QStringLiteral("更新日付")});
+    grid_->setColumnWidth(0, 32);
     v->addWidget(grid_, 1);
     v->addWidget(new QLabel(QStringLiteral("選択したファイルを読込ます。よろしいですか？"), this));
     all_ = new QPushButton(QStringLiteral("全選択"), this);
@@ -41,11 +42,12 @@ dlgLzhRead::dlgLzhRead(archives::ArchiveHost& host, QWidget* parent) : QDialog(p
     connect(none_, &QPushButton::clicked, this, [this] { markAll(false); });
     connect(read_, &QPushButton::clicked, this, &dlgLzhRead::readClicked);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::close);
+    // A click on the mark cell of a listed archive ticks or clears it.
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column != 0 || !grid_->item(row, 1))
             return;
         auto* mark = grid_->item(row, 0);
-        mark->setText(mark->text() == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
+        mark->setCheckState(mark->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
 }
 
@@ -79,8 +81,14 @@ void dlgLzhRead::Lzh_Read_Proc()
     archives::ui::fillFileGrid(grid_, 1, archives::listFiles(Module1::withSeparator(folder), [&](const QString& name) {
                                    return name.startsWith(archives::kDbPrefix) && name.right(3) == ending;
                                }));
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        grid_->setItem(r, 0, new QTableWidgetItem);
+    // The mark shows as a check box; the cell's click handler flips it, so
+    // that a click anywhere in the cell counts, the box itself included.
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        auto* mark = new QTableWidgetItem;
+        mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        mark->setCheckState(Qt::Unchecked);
+        grid_->setItem(r, 0, mark);
+    }
     if (grid_->rowCount() > 0)
         grid_->setCurrentCell(0, 0);
 }
@@ -96,7 +104,7 @@ void dlgLzhRead::markAll(bool on)
 {
     for (int r = 0; r < grid_->rowCount(); ++r)
         if (grid_->item(r, 1) && !grid_->item(r, 1)->text().isEmpty())
-            grid_->item(r, 0)->setText(on ? QStringLiteral("1") : QStringLiteral("0"));
+            grid_->item(r, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
 void dlgLzhRead::readClicked()
@@ -109,19 +117,29 @@ void dlgLzhRead::readClicked()
     QStringList marked;
     for (int r = 0; r < grid_->rowCount(); ++r) {
         const auto* name = grid_->item(r, 1);
-        if (name && !name->text().isEmpty() && grid_->item(r, 0)->text() == QLatin1String("1"))
+        if (name && !name->text().isEmpty() && grid_->item(r, 0)->checkState() == Qt::Checked)
             marked << name->text();
     }
+    if (marked.isEmpty()) {
+        // Nothing to read: say so and leave the window open for a choice.
+        Module1::box(QStringLiteral("ファイルを選択して下さい."), mb::Exclamation);
+        return;
+    }
+    archives::Outcome last = archives::Outcome::Saved;
     for (const QString& name : std::as_const(marked)) {
         if (!name.endsWith(QLatin1String(".001"))) {
             Module1::box(QStringLiteral("拡張子が<.001>または<.101>のファイルを選択してください"), mb::Critical);
             continue;
         }
         // The run stops at the first archive that is not read.
-        if (archives::readProject(host_, folder + name) != archives::Outcome::Saved)
+        last = archives::readProject(host_, folder + name);
+        if (last != archives::Outcome::Saved)
             break;
     }
-    Module1::box(QStringLiteral("圧縮ファイル読み込みが終了しました。"), mb::Information);
+    // A failed read ends with its own messages: the end message would say
+    // the reading went well.
+    if (last != archives::Outcome::Failed)
+        Module1::box(QStringLiteral("圧縮ファイル読み込みが終了しました。"), mb::Information);
     close();
 }
 

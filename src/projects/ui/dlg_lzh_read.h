@@ -1,9 +1,11 @@
 #pragma once
 // dlgLzhRead: the batch read of project archives. It lists the first pieces
 // "Q80_<name>.001" of a folder, lets the user mark any of them and reads
-// each marked one into the current user folder through
-// archives::readProject (projects/compressed_read.h); the run stops at the
-// first read that fails or is declined.
+// each marked one (a check box in the first column) into the current user
+// folder through archives::readProject (projects/compressed_read.h); the
+// run stops at the first read that fails or is declined. "読込" with nothing
+// marked asks for a choice; a run that ends in a failure ends with that
+// failure's message, never with the end message.
 //
 // For the project manager (how to open it): after its check that a folder
 // below DATA is selected, call

@@ -2,6 +2,7 @@
 
 #include "app/locks.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "projects/compressed_read.h"
 #include "projects/lha_service.h"
 #include "projects/ui/archive_grid.h"
@@ -157,7 +158,7 @@ void Frm_FDD_Read::chooseClicked()
     const ReadKind& k = readKind(kind_);
     platform::FileDialogRequest req;
     req.title = QString::fromUtf8(k.word) + QStringLiteral("圧縮読込 ﾌｧｲﾙ選択");
-    req.folder = QDir::rootPath();
+    req.folder = platform::paths::dataRoot(); // the program's own drive
     req.filter = QString::fromUtf8(k.filter);
     for (;;) {
         const auto path = platform::Messages::current().fileDialog(req);

@@ -1,6 +1,7 @@
 #include "projects/ui/frm_select_write.h"
 
 #include "platform/error.h"
+#include "common/progress.h"
 #include "platform/messages.h"
 #include "projects/batch_archive.h"
 #include "projects/lha_service.h"
@@ -265,15 +266,25 @@ void Frm_SelectWrite::okClicked()
     status_->setText(QStringLiteral("圧縮状況：圧縮中..."));
     progress_->setMaximum(static_cast<int>(names.size()));
     progress_->setValue(0);
-    for (const QString& name : std::as_const(names)) {
-        // The run ends at the first project whose save fails (after its message).
-        if (archives::saveBatchProject(host_, folder_, name, dest_->text().trimmed(), register_->isChecked())
-            == archives::Outcome::Failed)
-            break;
-        progress_->setValue(progress_->value() + 1);
+    bool failed = false; // or stopped
+    {
+        // One run window for the whole batch, with its stop button.
+        progress::FileJob job(QStringLiteral("一括圧縮保存"));
+        for (const QString& name : std::as_const(names)) {
+            // The run ends at the first project whose save fails (after its message).
+            if (archives::saveBatchProject(host_, folder_, name, dest_->text().trimmed(), register_->isChecked())
+                    == archives::Outcome::Failed
+                || progress::stopped()) {
+                failed = true;
+                break;
+            }
+            progress_->setValue(progress_->value() + 1);
+        }
     }
     status_->setText(QStringLiteral("圧縮状況："));
-    Module1::box(QStringLiteral("圧縮ファイルの保存が終了しました。"), mb::OKOnly, archives::kTitleConfirm);
+    // A failed save ends with its own message, a stopped run with none.
+    if (!failed)
+        Module1::box(QStringLiteral("圧縮ファイルの保存が終了しました。"), mb::OKOnly, archives::kTitleConfirm);
     host_.refreshList();
     accept();
 }

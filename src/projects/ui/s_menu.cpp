@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -49,6 +50,13 @@ namespace {
 
 const QString kSection = QStringLiteral("MAINMENU");
 constexpr int kTwips = 15; // twips per pixel
+// Design layout in pixels: window, tree pane, least height of the remarks.
+constexpr int kDesignWidth = 1024;
+constexpr int kDesignHeight = 680;
+constexpr int kDesignTree = 240;
+constexpr int kRemarksMinHeight = 72;
+// The least window size a stored size is applied from (5000 twips).
+constexpr int kMinStoredSize = 5000 / kTwips;
 
 // The manager's archive host: the program's own, refreshing the project
 // list after a read or a batch save.
@@ -95,20 +103,30 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
     vaSpread2 = new platform::GridView;
     vaSpread2->setObjectName(QStringLiteral("vaSpread2"));
     vaSpread2->setGridModel(&m_.remarks());
-    vaSpread2->setMaximumHeight(90);
-    m_.remarks().setColWidth(1, 60);
-    m_.remarks().setRowHeight(1, 4);
+    // The remarks are one cell that fills its pane: no headers; the cell
+    // follows the pane's size (fitPanes), a few lines high at the least.
+    m_.remarks().setRowHidden(0, true);
+    m_.remarks().setColHidden(0, true);
+    vaSpread2->setMinimumHeight(kRemarksMinHeight);
     rl->addWidget(imText2);
-    rl->addWidget(vaSpread1, 1);
-    rl->addWidget(vaSpread2);
+    rl->addWidget(vaSpread1, 4);
+    rl->addWidget(vaSpread2, 1);
+    vaSpread1->viewport()->installEventFilter(this);
+    vaSpread2->viewport()->installEventFilter(this);
 
     PicSep = new QSplitter(Qt::Horizontal);
     PicSep->setObjectName(QStringLiteral("PicSep"));
     PicSep->addWidget(left);
     PicSep->addWidget(right);
     PicSep->setStretchFactor(1, 1);
-    PicSep->setSizes({220, 580});
+    PicSep->setChildrenCollapsible(false);
     setCentralWidget(PicSep);
+    // The design layout; Form_Load puts back the size and splitter the user left.
+    QSize design(kDesignWidth, kDesignHeight);
+    if (const QScreen* screen = this->screen())
+        design = design.boundedTo(screen->availableSize());
+    resize(design);
+    PicSep->setSizes({kDesignTree, design.width() - kDesignTree});
 
     // List design widths.
     m_.list().setColWidth(ColNumber, 12);
@@ -504,8 +522,21 @@ void s_menu::registerOwnCommands()
     });
     setCommand(QStringLiteral("moveselect"), [this] { moveSelect(m_); });
     setCommand(QStringLiteral("folderadd"), [this] {
-        if (FolderAdd(m_))
-            showTree();
+        int created = 0;
+        if (!FolderAdd(m_, &created))
+            return;
+        showTree();
+        // The new folder is selected and named by the user straight away:
+        // its label is put into editing (Escape keeps "新しいフォルダ").
+        if (created > 0 && created < int(treeItems_.size())) {
+            m_.selectNode(created);
+            BukkenListRead();
+            QTreeWidgetItem* it = treeItems_[created];
+            TreeView1->setCurrentItem(it);
+            TreeView1->scrollToItem(it);
+            it->setFlags(it->flags() | Qt::ItemIsEditable);
+            TreeView1->editItem(it);
+        }
     });
     setCommand(QStringLiteral("folderdelete"), [this] {
         FolderDelete(m_);
@@ -833,8 +864,18 @@ bool s_menu::Form_Load()
     BukkenListRead();
     const QString file = settingsFile();
     bool ok = false;
+    // The window's size as the user left it (kept beside the splitter and the columns).
+    const int w = func::ReadIni(file, kSection, QStringLiteral("WIDTH")).toInt(&ok) / kTwips;
+    bool okH = false;
+    const int h = func::ReadIni(file, kSection, QStringLiteral("HEIGHT")).toInt(&okH) / kTwips;
+    if (ok && okH && w >= kMinStoredSize && h >= kMinStoredSize) {
+        QSize size(w, h);
+        if (const QScreen* screen = this->screen())
+            size = size.boundedTo(screen->availableSize());
+        resize(size);
+    }
     const int sep = func::ReadIni(file, kSection, QStringLiteral("SEP")).toInt(&ok);
-    if (ok && sep > 2700)
+    if (ok && sep > 2700 && sep < width() * kTwips - 1000)
         PicSep->setSizes({sep / kTwips, std::max(100, width() - sep / kTwips)});
     const QStringList widths = func::ReadIni(file, kSection, QStringLiteral("COLWIDTH")).split(QLatin1Char('\t'));
     if (widths.size() >= 4) {
@@ -972,6 +1013,37 @@ void s_menu::saveLayout()
     for (int c : {int(ColName), int(ColNumber), int(ColDate), int(ColState)})
         w << QString::number(m_.list().colWidthTwips(c));
     func::WriteIni(file, kSection, QStringLiteral("COLWIDTH"), w.join(QLatin1Char('\t')));
+    if (!isMinimized() && !isMaximized()) {
+        func::WriteIni(file, kSection, QStringLiteral("WIDTH"), QString::number(width() * kTwips));
+        func::WriteIni(file, kSection, QStringLiteral("HEIGHT"), QString::number(height() * kTwips));
+    }
+}
+
+void s_menu::fitPanes()
+{
+    using namespace platform::gridunits;
+    // The project name column takes the list's width beside the other columns.
+    platform::GridModel& list = m_.list();
+    int others = 0;
+    for (int c : {0, int(ColNumber), int(ColDate), int(ColState)})
+        if (!list.isColHidden(c))
+            others += widthToPixels(list.colWidth(c));
+    const int name = vaSpread1->viewport()->width() - others - 2;
+    if (name >= widthToPixels(10))
+        list.setColWidth(ColName, name / kPixelsPerWidthUnit);
+    // The remarks cell fills its pane.
+    const QSize r = vaSpread2->viewport()->size();
+    if (r.width() > 2 && r.height() > 2) {
+        m_.remarks().setColWidth(1, (r.width() - 1) / kPixelsPerWidthUnit);
+        m_.remarks().setRowHeight(1, (r.height() - 1) / kPixelsPerHeightUnit);
+    }
+}
+
+bool s_menu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == vaSpread1->viewport() || watched == vaSpread2->viewport()))
+        fitPanes();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void s_menu::closeEvent(QCloseEvent* e)

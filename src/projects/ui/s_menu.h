@@ -88,6 +88,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* add(QMenu* menu, const QString& caption, const QString& name, const QString& key);
@@ -101,6 +102,8 @@ private:
     void moveEnabled(bool on);
     void treeClicked(QTreeWidgetItem* item);
     void saveLayout();
+    // The list's name column and the remarks cell follow their panes' sizes.
+    void fitPanes();
     void openRecent(int i);
     // The compressed-save dialog, modeless with this window disabled while it is open.
     void openSaveDialog(const QString& kind, const QString& name, const QString& path, const QString& caption,

@@ -1,6 +1,10 @@
 #include "platform/ui/messages_qt.h"
 
+#include "platform/paths.h"
+#include "platform/test_data_root.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QMessageBox>
@@ -38,6 +42,32 @@ TEST(Messages, QtBoxMapsStyleAndReturnsTheClickedButton)
     EXPECT_EQ(qt->inputBox("prompt", "t", "abc"), QString("abc2"));
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(qt->inputBox("prompt"), std::nullopt);
+}
+
+// A file or folder dialog asked for no folder starts in the data root,
+// never in the process's working folder or "/".
+TEST(Messages, FileDialogsStartInTheAskedFolderElseTheDataRoot)
+{
+    TestDataRoot root;
+    QDir().mkpath(root.root());
+    QDir().mkpath(root.temp() + QStringLiteral("/usb"));
+    auto qt = ui::makeQtMessages();
+    QString seen;
+    auto look = [&seen] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        seen = QDir::cleanPath(dlg->directory().absolutePath());
+        dlg->reject();
+    };
+    QTimer::singleShot(0, look);
+    EXPECT_EQ(qt->fileDialog({}), std::nullopt);
+    EXPECT_EQ(seen, paths::dataRoot());
+
+    platform::FileDialogRequest req;
+    req.folder = root.temp() + QStringLiteral("/usb");
+    QTimer::singleShot(0, look);
+    qt->fileDialog(req);
+    EXPECT_EQ(seen, QDir::cleanPath(root.temp() + QStringLiteral("/usb")));
 }
 
 // The program sets the Qt dialogs for the screen; a run on the offscreen
