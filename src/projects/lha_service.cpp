@@ -1,8 +1,8 @@
 #include "projects/lha_service.h"
 
 #include "common/logging.h"
-#include "common/wildcard.h"
 #include "common/progress.h"
+#include "common/wildcard.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
 #include "platform/lha/archive.h"
