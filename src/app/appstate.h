@@ -5,6 +5,7 @@
 // sign-in fills it; the lock operations, record locks and the lock screens
 // read it. Only the fields those need are here so far; the sign-in adds the
 // server, share and connection settings it keeps.
+#include "common/grid_rowops.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -60,6 +61,7 @@ struct AppState {
     int connTimeout = 120;    // connection and command time-out, seconds
     int kihonJohoOpt = 0;     // edition code `基本情報Opt`
     NameMarks nameMarks;      // export name marks (edition 9 only)
+    Module2::CopyState gridCopy; // what the last copy of any grid took (the grids' edit commands)
     int sanshoKind = 0;       // which master reference window opens first
     QString bukkenName;       // the open project's name
     // The master choice of the open project (kyotu::SetBukkenMstConn): the

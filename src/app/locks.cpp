@@ -567,3 +567,160 @@ bool chk_HaitaLockType(AppState& s, const QString& code)
 }
 
 } // namespace Edit_C1S2
+
+// ---- lock groups ----
+
+namespace mdlChgSQL {
+
+QString LockGroupCode(LockGroup group) { return group == LockGroup::NameMaster ? QStringLiteral("01") : QStringLiteral("22"); }
+
+QList<int> LockGroupConflicts(LockGroup group, int table)
+{
+    switch (table) {
+    case 1:
+    case 3: return {1, 3, 8, 9};
+    case 8:
+    case 9: return {1, 3};
+    default: break;
+    }
+    if (group == LockGroup::NameMaster) {
+        switch (table) {
+        case 11: return {11, 13};
+        case 12: return {12, 13};
+        case 13: return {11, 12, 13};
+        default: break;
+        }
+    }
+    return {table};
+}
+
+bool LockGroupTake(AppState& s, LockGroup group, int table, const QString& db)
+{
+    const QString code = LockGroupCode(group);
+    return guarded(
+        [&] {
+            const Take t = serialised(s, [&] {
+                Params p{Value(code), Value(db)};
+                QStringList tables;
+                for (int n : LockGroupConflicts(group, table))
+                    tables << QString::number(n);
+                append(p, tables);
+                const auto rows = readRows(sys(s), QStringLiteral("排他区分 = ? AND 工事名称 = ? AND テーブルコード IN (%1)")
+                                                       .arg(placeholders(tables.size())),
+                                           p, 1);
+                if (!rows.empty())
+                    return Take{true, rows.front().user};
+                sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分, テーブルコード) VALUES (?, ?, ?, ?)"),
+                               {Value(s.loginName), Value(db), Value(code), Value(QString::number(table))});
+                return Take{};
+            });
+            return finishTake(s, t);
+        },
+        true);
+}
+
+void LockGroupRelease(AppState& s, LockGroup group, int table, const QString& db)
+{
+    guardedVoid([&] {
+        deleteRows(s, QStringLiteral("排他区分 = ? AND テーブルコード = ? AND 工事名称 = ?"),
+                   {Value(LockGroupCode(group)), Value(QString::number(table)), Value(db)});
+    });
+}
+
+bool NameMasterWindowTake(AppState& s, const QString& db)
+{
+    return guarded(
+        [&] {
+            const Take t = serialised(s, [&] {
+                const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 <> '01' AND 排他区分 <> '99' AND ユーザー名 <> ?"),
+                                           {Value(db), Value(s.loginName)}, 1);
+                if (!rows.empty())
+                    return Take{true, rows.front().user};
+                insertRow(s, db, QStringLiteral("01"));
+                return Take{};
+            });
+            return finishTake(s, t);
+        },
+        true);
+}
+
+void NameMasterWindowRelease(AppState& s, const QString& db)
+{
+    guardedVoid([&] {
+        deleteRows(s, QStringLiteral("排他区分 = '01' AND テーブルコード IS NULL AND 工事名称 = ?"), {Value(db)});
+    });
+}
+
+bool HaitaLockMst(AppState& s, const QString& code, const QString& db, bool force)
+{
+    const Take t = serialised(s, [&] {
+        QString where = QStringLiteral("排他区分 = ? AND ユーザー名 <> ?");
+        Params p{Value(code), Value(s.loginName)};
+        if (!db.isEmpty()) {
+            where += QStringLiteral(" AND 工事名称 = ?");
+            p.emplace_back(db);
+        }
+        const auto rows = readRows(sys(s), where, p, 1);
+        if (!rows.empty() && !force)
+            return Take{true, rows.front().user};
+        sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 排他区分, 工事名称) VALUES (?, ?, ?)"),
+                       {Value(s.loginName), Value(code), Value(db)});
+        return Take{};
+    });
+    return finishTake(s, t);
+}
+
+} // namespace mdlChgSQL
+
+namespace MDI_data_main_logic {
+
+bool HaitaLockKbn(app::AppState& s, const QString& code, const QString& db)
+{
+    const QString kbn = mdlChgSQL::HaitaCode(code);
+    return take(s, code, db, [&](const std::vector<LockRow>& rows) {
+        for (const LockRow& r : rows)
+            if (r.code == kbn)
+                return Take{true, r.user.trimmed()};
+        return Take{};
+    });
+}
+
+} // namespace MDI_data_main_logic
+
+// ---- per-cost-item marks ----
+
+namespace kamoku_marks {
+
+QString column(Mark m) { return m == Mark::Zairyo ? QStringLiteral("LOGIN材料") : QStringLiteral("LOGIN規格"); }
+
+Result take(Connection& c, Mark m, const QString& login, const QString& shumoku, const QString& kamoku)
+{
+    const QString col = column(m);
+    // A mark given up between the update and the read is tried again, so
+    // that "busy" always names a login that held it at the read.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const long long n = c.execute(QStringLiteral("UPDATE 科目名称 SET %1 = ? WHERE 分類1 = ? AND 分類2 = ? "
+                                                     "AND (%1 IS NULL OR %1 = '' OR %1 = ?)")
+                                          .arg(col),
+                                      {Value(login), Value(shumoku), Value(kamoku), Value(login)});
+        if (n > 0)
+            return Result{false, QString(), true};
+        auto rs = c.query(QStringLiteral("SELECT %1 FROM 科目名称 WHERE 分類1 = ? AND 分類2 = ?").arg(col),
+                          {Value(shumoku), Value(kamoku)});
+        if (rs->eof())
+            return Result{};
+        const Value v = rs->value(0);
+        const QString holder = v.isNull() || v.isEmpty() ? QString() : v.toDisplayText().trimmed();
+        if (!holder.isEmpty() && !sameLogin(holder, login))
+            return Result{true, holder, false};
+    }
+    return Result{true, QString(), false};
+}
+
+void release(Connection& c, Mark m, const QString& login, const QString& shumoku, const QString& kamoku)
+{
+    c.execute(QStringLiteral("UPDATE 科目名称 SET %1 = '' WHERE 分類1 = ? AND 分類2 = ? AND %1 = ?").arg(column(m)),
+              {Value(shumoku), Value(kamoku), Value(login)});
+}
+
+} // namespace kamoku_marks

@@ -21,8 +21,13 @@
 // box is named the error (platform::Error) goes to the caller.
 #include "app/appstate.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+namespace platform::db {
+class Connection;
+}
 
 namespace mdlChgSQL {
 
@@ -118,7 +123,93 @@ QStringList OpenLockDatabases(const AppState& s);
 // openLockDbs. Rows of other logins and other databases stay. Failure box.
 void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringList& openLockDbs);
 
+// ---- lock groups: one operation code split by table ----
+//
+// A group is an operation code whose rows also carry a `テーブルコード`:
+// "01" the name-master maintenance (one table of the master at a time per
+// user), "22" the project's name additions (one kind at a time). A table
+// is busy when anybody (the caller included) holds on the database a row
+// of the group whose table code is in the table's conflict set:
+//
+//   table asked for  | "01" busy on            | "22" busy on
+//   1, 3             | 1, 3, 8, 9              | 1, 3, 8, 9
+//   8, 9             | 1, 3                    | 1, 3
+//   11               | 11, 13                  | 11
+//   12               | 12, 13                  | 12
+//   13               | 11, 12, 13              | 13
+//   any other n      | n                       | n
+//
+// The holder named is the oldest such row's login. The test and the insert
+// are one serialised step. A release deletes just the caller's row of
+// (code, table, database); the rows of other tables, databases and logins stay.
+enum class LockGroup { NameMaster, NameAddition };
+// "01" or "22".
+QString LockGroupCode(LockGroup group);
+// The table codes that make `table` busy (the table above).
+QList<int> LockGroupConflicts(LockGroup group, int table);
+// True (busy) with the holder in haitaUser; else the caller's row is
+// added. Failure box, then busy.
+bool LockGroupTake(AppState& s, LockGroup group, int table, const QString& db);
+// Failure box.
+void LockGroupRelease(AppState& s, LockGroup group, int table, const QString& db);
+
+// The name-master window's row: (login, "01", no table code, db). Busy
+// (true, holder in haitaUser) while another login holds on db a code other
+// than "01" and "99"; else the row is added (several users may hold it).
+// One serialised step. Failure box, then busy.
+bool NameMasterWindowTake(AppState& s, const QString& db);
+// Deletes the caller's window row on db; its table rows stay. Failure box.
+void NameMasterWindowRelease(AppState& s, const QString& db);
+
+// A master editor's take: busy (true, holder in haitaUser) when another
+// login holds `code` (on db; with an empty db on any database); with
+// `force` the row is added regardless. Else the caller's row (login, code,
+// db) is added. One serialised step; database errors go to the caller.
+bool HaitaLockMst(AppState& s, const QString& code, const QString& db, bool force);
+
 } // namespace mdlChgSQL
+
+// The two "take a code unless held" operations, which differ only in the
+// caller's own rows (case table in tests/app/lock_groups_test.cpp):
+//   mdlChgSQL::HaitaLockKbn      the first row of the code, when another
+//                                login's, blocks; the caller's own row
+//                                answers free without a second row;
+//   MDI_data_main_logic::HaitaLockKbn
+//                                any row of the code blocks, the caller's
+//                                own included (the shell's option dialogs,
+//                                which must never be open twice).
+// Both: one serialised step; failure box, then busy.
+namespace MDI_data_main_logic {
+bool HaitaLockKbn(app::AppState& s, const QString& code, const QString& db);
+} // namespace MDI_data_main_logic
+
+// ---- per-cost-item marks ----
+//
+// A `科目名称` row (`分類1` work kind, `分類2` cost item) carries in
+// `LOGIN材料` / `LOGIN規格` the login that edits the materials /
+// specifications of that cost item. The marks live in the name table's own
+// database (a name master, or a project's name additions), on the
+// connection the caller passes.
+namespace kamoku_marks {
+
+enum class Mark { Zairyo, Kikaku }; // LOGIN材料, LOGIN規格
+QString column(Mark m);
+
+struct Result {
+    bool busy = false;
+    QString holder; // busy: the login in the mark
+    bool marked = false; // free and the login now in the row; false when no row exists
+};
+
+// One conditional update writes the login where the mark is Null, blank or
+// the login already; its count decides. When it changed nothing a read names
+// the holder, or finds no row: free, nothing marked. Codes are taken as given
+// (two and three characters with leading zeros). Database errors go to the caller.
+Result take(platform::db::Connection& c, Mark m, const QString& login, const QString& shumoku, const QString& kamoku);
+// Blanks the mark of the pair only while it is the login's.
+void release(platform::db::Connection& c, Mark m, const QString& login, const QString& shumoku, const QString& kamoku);
+
+} // namespace kamoku_marks
 
 namespace Edit_C1S2 {
 

@@ -2,6 +2,7 @@
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
 #include "projects/ui/s_menu.h"
@@ -49,7 +50,19 @@ void TakeoffSteps::keisanMain(MDI_data_main& shell, app::OpenProject& project, i
     calc_.keisan(shell, project, mode);
 }
 
-Program::Program(app::AppState& s) : s_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_})
+void MasterEditorScreens::showSmallMaster(projects::SmallMaster which, QWidget* parent)
+{
+    std::unique_ptr<SmallMasterForm> form;
+    switch (which) {
+    case projects::SmallMaster::Tani: form = std::make_unique<Frm_Tani_Mst>(s_, parent); break;
+    case projects::SmallMaster::Yoto: form = std::make_unique<Frm_Yoto_Mst>(s_, parent); break;
+    case projects::SmallMaster::Kozo: form = std::make_unique<Frm_Kozo_Mst>(s_, parent); break;
+    }
+    form->showModal();
+}
+
+Program::Program(app::AppState& s)
+    : s_(s), masterEditors_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_})
 {
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
@@ -67,6 +80,7 @@ s_menu* Program::makeManager()
     opener_.setManagerWindow(manager_.get());
     manager_->setOpener(&opener_);
     manager_->setFileLayer(&files_);
+    manager_->setMasterEditors(&masterEditors_);
     return manager_.get();
 }
 

@@ -2,7 +2,7 @@
 // The one place that knows every area: the program's parts made once and
 // connected here. The lower layers declare what they need as small
 // interfaces (shell::ManagerLink, shell::ProjectSteps, shell::ScreenRegistry,
-// projects::ProjectOpener, projects::FileLayer); this file implements the
+// projects::ProjectOpener, projects::FileLayer, projects::MasterEditors); this file implements the
 // ones that need an upper layer and hands each layer its parts.
 //
 // main.cpp makes one Program after the sign-in's hand-over; the tests make
@@ -11,6 +11,7 @@
 #include "app/appstate.h"
 #include "main/calc_commands.h"
 #include "projects/commands.h"
+#include "projects/manager.h"
 #include "shell/shell_links.h"
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/project_opener.h"
@@ -49,6 +50,16 @@ private:
     CalcCommands& calc_;
 };
 
+// The small masters' editors of the manager's maintenance menu.
+class MasterEditorScreens : public projects::MasterEditors {
+public:
+    explicit MasterEditorScreens(app::AppState& s) : s_(s) {}
+    void showSmallMaster(projects::SmallMaster which, QWidget* parent) override;
+
+private:
+    app::AppState& s_;
+};
+
 class Program {
 public:
     explicit Program(app::AppState& s);
@@ -74,6 +85,7 @@ private:
     TakeoffSteps steps_{calc_};
     ManagerWindowLink link_;
     projects::ProjectFileLayer files_;
+    MasterEditorScreens masterEditors_;
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
 };

@@ -416,23 +416,38 @@ void Manager::endRemarksEdit(const QString& text)
 
 bool Manager::HaitaLockMst(const QString& code, const QString& db, bool force)
 {
-    QString sql = QStringLiteral("SELECT ユーザー名 FROM 排他制御 WHERE 排他区分 = ?");
-    platform::db::Params p{Value(code)};
-    if (!db.isEmpty()) {
-        sql += QStringLiteral(" AND 工事名称 = ?");
-        p.push_back(Value(db));
+    return mdlChgSQL::HaitaLockMst(s_, code, db, force);
+}
+
+SmallMasterLock smallMasterLock(SmallMaster which)
+{
+    switch (which) {
+    case SmallMaster::Tani: return {QStringLiteral("02"), QStringLiteral("Q80_単位ﾏｽﾀｰ")};
+    case SmallMaster::Yoto: return {QStringLiteral("03"), QStringLiteral("Q80_用途ﾏｽﾀｰ")};
+    case SmallMaster::Kozo: break;
     }
-    sql += QStringLiteral(" AND ユーザー名 <> ? ORDER BY 登録順");
-    p.push_back(Value(s_.loginName));
-    auto rs = sys(s_).query(sql, p);
-    if (rs->eof() || force) {
-        rs.reset();
-        sys(s_).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 排他区分, 工事名称) VALUES (?, ?, ?)"),
-                        {Value(s_.loginName), Value(code), Value(db)});
-        return false;
+    return {QStringLiteral("06"), QStringLiteral("Q80_構造ﾏｽﾀｰ")};
+}
+
+void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent)
+{
+    app::AppState& s = m.state();
+    const SmallMasterLock lock = smallMasterLock(which);
+    try {
+        if (mdlChgSQL::HaitaChkOther(s, lock.code, lock.database) || m.HaitaLockMst(lock.code, lock.database)) {
+            busyBox(s);
+            return;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+        return;
     }
-    s_.haitaUser = textOf(rs->value(0));
-    return true;
+    struct Release {
+        app::AppState& s;
+        const SmallMasterLock& lock;
+        ~Release() { mdlChgSQL::HaitaUnlock(s, lock.code, lock.database); }
+    } release{s, lock};
+    editors.showSmallMaster(which, parent);
 }
 
 void Manager::SaveLoginBukkenFolder()

@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace projects {
 
 inline const QString kRootFolder = QStringLiteral("TEV8SVQZ\\");
@@ -107,6 +109,26 @@ public:
     virtual bool detach(app::AppState& s, const QString& database, const QString& kind) = 0;
     virtual bool attach(app::AppState& s, const QString& database, const QString& kind) = 0;
     virtual void killSleeping(app::AppState& s, const QString& database) = 0;
+};
+
+// The small masters of the maintenance menu ("単位ﾏｽﾀｰ", "用途ﾏｽﾀｰ",
+// "構造ﾏｽﾀｰ"), each in a shared database of its own.
+enum class SmallMaster { Tani, Yoto, Kozo };
+// The lock code and database of a small master: "02" Q80_単位ﾏｽﾀｰ,
+// "03" Q80_用途ﾏｽﾀｰ, "06" Q80_構造ﾏｽﾀｰ.
+struct SmallMasterLock {
+    QString code;
+    QString database;
+};
+SmallMasterLock smallMasterLock(SmallMaster which);
+
+// The master editors, implemented by their screens and handed to the
+// manager window: shows the editor of the master modally over `parent` and
+// returns when it has closed.
+class MasterEditors {
+public:
+    virtual ~MasterEditors() = default;
+    virtual void showSmallMaster(SmallMaster which, QWidget* parent) = 0;
 };
 
 class Manager {
@@ -219,6 +241,13 @@ private:
     ProjectOpener* opener_ = nullptr;
     FileLayer* files_ = nullptr;
 };
+
+// The maintenance menu's small master: refused with the busy message
+// while another login holds another operation on the master's database
+// (the in-use mark "99" aside) or holds its lock code; else the login takes
+// the lock code, the editor is shown, and the lock is given back when it
+// has closed (also when it failed). A database error shows its box.
+void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent);
 
 // The list refresh every command ends with: reads the list of the manager
 // registered by the window (nothing when there is none).

@@ -79,7 +79,7 @@ bool takeKbn(app::AppState& s, const QString& code)
 
 bool optLock(app::AppState& s, const QString& code)
 {
-    if (!HaitaLockOpt(s, code, s.bukkenDBName))
+    if (!MDI_data_main_logic::HaitaLockKbn(s, code, s.bukkenDBName))
         return true;
     Refuse(s.haitaUser, kEdit);
     return false;
@@ -130,36 +130,6 @@ int NameMstChk(app::AppState& s)
     if (list.isEmpty() || !databasePresent(s, s.serverName, list))
         return missing(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ"));
     return 0;
-}
-
-bool HaitaLockOpt(app::AppState& s, const QString& code, const QString& db)
-{
-    platform::db::Connection& c = *s.cnSystem;
-    const QString kbn = mdlChgSQL::HaitaCode(code);
-    try {
-        c.beginTransWithUpdateLock(QStringLiteral("排他制御"));
-        const Value holder = c.scalar(QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 排他区分 = ? AND 工事名称 = ? "
-                                                     "ORDER BY 登録順"),
-                                      {Value(kbn), Value(db)});
-        if (holder.isEmpty())
-            c.execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
-                      {Value(s.loginName), Value(db), Value(kbn)});
-        c.commitTrans();
-        if (holder.isEmpty())
-            return false;
-        s.haitaUser = holder.toDisplayText().trimmed();
-        return true;
-    } catch (const platform::Error& e) {
-        if (c.inTransaction()) {
-            try {
-                c.rollbackTrans();
-            } catch (...) {
-            }
-        }
-        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
-        s.haitaUser.clear();
-        return true;
-    }
 }
 
 int KdImportVersion()

@@ -35,11 +35,6 @@ void Refuse(const QString& holder, const QString& what);
 // is missing, else 0.
 int NameMstChk(app::AppState& s);
 
-// The option dialogs' lock: busy (true) when any row of `code` on `db`
-// exists, whoever holds it (the holder is the first row's login); else this
-// login's row is added. A database error shows its box and answers busy.
-bool HaitaLockOpt(app::AppState& s, const QString& code, const QString& db);
-
 // The version of the structural take-off program whose fittings the KD
 // import reads: 90, 80 or 70 by the first of the folders \TEV9\KD90,
 // \TEV8\KD80, \TEV7\KD70 that exists; 90 with none.

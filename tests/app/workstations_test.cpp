@@ -131,6 +131,37 @@ TEST_P(WorkstationsTest, OfSimultaneousSignInsWithOneLoginExactlyOneSucceeds)
     }
 }
 
+// Two workstations ask at the same moment for tables that exclude each
+// other (材料 against 科目 of one name master), and for one cost item's
+// material mark; in every round exactly one wins, and the loser names it.
+TEST_P(WorkstationsTest, OfTwoRacingForAGroupTableOrACostItemMarkExactlyOneWins)
+{
+    constexpr int kRounds = 25;
+    system_->execute(QStringLiteral("DELETE FROM 排他制御"));
+    connect(kNames)->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                                            "VALUES ('3', '05', '003', '000', '内装')"));
+    auto tanaka = workstation(kTanaka), sato = workstation(kSato);
+    auto race = [&](const QString& tanakaAsks, const QString& satoAsks, const QString& tanakaGives,
+                    const QString& satoGives, int round) {
+        tanaka->send(tanakaAsks);
+        sato->send(satoAsks);
+        const QString a = tanaka->answer(), b = sato->answer();
+        const bool tanakaWon = a == QLatin1String("ok"), satoWon = b == QLatin1String("ok");
+        ASSERT_NE(tanakaWon, satoWon) << "round " << round << ": " << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(tanakaWon ? b : a, QStringLiteral("busy ") + (tanakaWon ? kTanaka : kSato));
+        ASSERT_EQ((tanakaWon ? tanaka : sato)->ask(tanakaWon ? tanakaGives : satoGives), QStringLiteral("ok"));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        race(QStringLiteral("group 01 8 ") + kNames, QStringLiteral("group 01 3 ") + kNames,
+             QStringLiteral("ungroup 01 8 ") + kNames, QStringLiteral("ungroup 01 3 ") + kNames, round);
+        race(QStringLiteral("mark %1 zai 05 003").arg(kNames), QStringLiteral("mark %1 zai 05 003").arg(kNames),
+             QStringLiteral("unmark %1 zai 05 003").arg(kNames), QStringLiteral("unmark %1 zai 05 003").arg(kNames),
+             round);
+    }
+    EXPECT_EQ(lockRows(kTanaka) + lockRows(kSato), 0);
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEV_DB_TEST_SUITE(WorkstationsTest);
 
 } // namespace

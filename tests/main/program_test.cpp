@@ -8,12 +8,19 @@
 
 #include "app/open_project.h"
 #include "main/program.h"
+#include "masters/ui/small_master_forms.h"
+#include "platform/grid/gridmodel.h"
+#include "projects/ui/s_menu.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "support/schema_check.h"
 #include "support/workstation_process.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -159,6 +166,71 @@ TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLock
     EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0) << lockRows().join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(sato.ask(QStringLiteral("lock 24")), QStringLiteral("ok"));
     EXPECT_EQ(lockRows(), (QStringList{QStringLiteral("佐藤 Q80_他 99"), QStringLiteral("佐藤 Q80_新築 24")}));
+}
+
+// The small masters from the manager's ﾏｽﾀｰ管理 › ﾒﾝﾃﾅﾝｽ menu: the editor
+// opens under the master's lock, which a second login is refused while it
+// is open, writes every fixed row when closed and gives the lock back; a
+// master another login holds is refused with the holder named.
+TEST_P(ProgramTest, TheSmallMastersOpenFromTheMaintenanceMenuUnderTheirLocks)
+{
+    for (const char16_t* db : {schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster})
+        schema::createDatabase(*s_.openDatabase(QString::fromUtf16(db)), schema::systemDatabase(db)->def);
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* manager = program_->makeManager();
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+
+    struct Case {
+        const char* item;
+        QString database, code;
+        int rows;
+    } cases[] = {{"dm_tanimaster", QStringLiteral("Q80_単位ﾏｽﾀｰ"), QStringLiteral("02"), 36},
+                 {"dm_youtomaster", QStringLiteral("Q80_用途ﾏｽﾀｰ"), QStringLiteral("03"), 99},
+                 {"dm_kouzomaster", QStringLiteral("Q80_構造ﾏｽﾀｰ"), QStringLiteral("06"), 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QAction* item = manager->item(QString::fromLatin1(c.item));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        ASSERT_EQ(sato.ask(QStringLiteral("project ") + c.database), QStringLiteral("ok"));
+        QString seenBySato;
+        int shownRows = 0;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<SmallMasterForm*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            shownRows = form->grid().maxRows();
+            form->grid().setText(2, 1, QStringLiteral("名"));
+            seenBySato = sato.ask(QStringLiteral("kbn ") + c.code);
+            form->Command1->click();
+        });
+        item->trigger();
+        EXPECT_EQ(shownRows, c.rows) << boxes().toStdString();
+        EXPECT_EQ(seenBySato, QStringLiteral("busy 田中"));
+        auto db = s_.openDatabase(c.database);
+        const QString table = c.database.mid(4);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), c.rows);
+        EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
+
+        // Now 佐藤 holds it: the menu names him and opens nothing.
+        ASSERT_EQ(sato.ask(QStringLiteral("kbn ") + c.code), QStringLiteral("ok"));
+        const size_t before = messages_->calls().size();
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = QApplication::activeModalWidget()) {
+                opened = true;
+                w->close();
+            }
+        });
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(messages_->calls().size(), before + 1);
+        EXPECT_EQ(messages_->calls().back().text, QStringLiteral("「 佐藤 」 が編集中です。"));
+        EXPECT_EQ(messages_->calls().back().title, QStringLiteral("確認"));
+        EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
+        sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+    }
 }
 
 } // namespace

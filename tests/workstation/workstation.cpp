@@ -14,6 +14,10 @@
 //                    while anybody, itself included, holds anything on it)
 //   kbn <code>       take an operation unless another login holds that code
 //   room <key>       take the record lock of a room of the finish take-off
+//   group <01|22> <table> <db>     take a table of a lock group on db
+//   ungroup <01|22> <table> <db>   give it up
+//   mark <db> <zai|kik> <work kind> <cost item>    take a cost item's mark
+//   unmark <db> <zai|kik> <work kind> <cost item>  give it up
 //   quit
 #include "app/locks.h"
 #include "app/recordlocks.h"
@@ -25,6 +29,7 @@
 #include <QTextStream>
 
 #include <iostream>
+#include <map>
 #include <string>
 
 using platform::db::Backend;
@@ -47,6 +52,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<Connection> system = Connection::open(settings(QStringLiteral("Q80_ＱＺ基本情報")));
     std::unique_ptr<Connection> project;
+    std::map<QString, std::unique_ptr<Connection>> names;
     app::AppState s;
     s.cnSystem = system.get();
     s.loginName = args[4];
@@ -76,6 +82,29 @@ int main(int argc, char** argv)
                 answer = busy(mdlChgSQL::HaitaLock(s, arg, s.bukkenDBName));
             } else if (verb == QLatin1String("kbn")) {
                 answer = busy(mdlChgSQL::HaitaLockKbn(s, arg, s.bukkenDBName));
+            } else if (verb == QLatin1String("group") || verb == QLatin1String("ungroup")) {
+                const QStringList a = arg.split(QLatin1Char(' '));
+                const auto group = a.value(0) == QLatin1String("01") ? mdlChgSQL::LockGroup::NameMaster
+                                                                      : mdlChgSQL::LockGroup::NameAddition;
+                if (verb == QLatin1String("group")) {
+                    answer = busy(mdlChgSQL::LockGroupTake(s, group, a.value(1).toInt(), a.value(2)));
+                } else {
+                    mdlChgSQL::LockGroupRelease(s, group, a.value(1).toInt(), a.value(2));
+                    answer = QStringLiteral("ok");
+                }
+            } else if (verb == QLatin1String("mark") || verb == QLatin1String("unmark")) {
+                const QStringList a = arg.split(QLatin1Char(' '));
+                auto& c = names[a.value(0)];
+                if (!c)
+                    c = Connection::open(settings(a.value(0)));
+                const auto mark = a.value(1) == QLatin1String("zai") ? kamoku_marks::Mark::Zairyo : kamoku_marks::Mark::Kikaku;
+                if (verb == QLatin1String("mark")) {
+                    const auto r = kamoku_marks::take(*c, mark, s.loginName, a.value(2), a.value(3));
+                    answer = r.busy ? QStringLiteral("busy ") + r.holder : QStringLiteral("ok");
+                } else {
+                    kamoku_marks::release(*c, mark, s.loginName, a.value(2), a.value(3));
+                    answer = QStringLiteral("ok");
+                }
             } else if (verb == QLatin1String("room")) {
                 answer = busy(!mdlChgSQL::setLockD1(s, s.loginName, arg.toLongLong(), 1, 1));
             } else {

@@ -489,6 +489,19 @@ void s_menu::setFileLayer(projects::FileLayer* files)
     }
 }
 
+void s_menu::setMasterEditors(projects::MasterEditors* editors)
+{
+    const std::pair<const char*, projects::SmallMaster> items[] = {{"dm_tanimaster", projects::SmallMaster::Tani},
+                                                                   {"dm_youtomaster", projects::SmallMaster::Yoto},
+                                                                   {"dm_kouzomaster", projects::SmallMaster::Kozo}};
+    for (const auto& [key, which] : items) {
+        if (editors)
+            setCommand(QLatin1String(key), [this, editors, which = which] { projects::OpenSmallMaster(m_, *editors, which, this); });
+        else
+            setCommand(QLatin1String(key), {});
+    }
+}
+
 void s_menu::setOpener(projects::ProjectOpener* opener)
 {
     m_.setOpener(opener);

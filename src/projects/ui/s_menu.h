@@ -52,6 +52,9 @@ public:
     // The project file layer (not owned); without it the move and the
     // repair stay disabled.
     void setFileLayer(projects::FileLayer* files);
+    // The master editors (not owned); without them the small masters of
+    // the maintenance menu stay disabled.
+    void setMasterEditors(projects::MasterEditors* editors);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);

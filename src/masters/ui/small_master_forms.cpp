@@ -1,0 +1,131 @@
+#include "masters/ui/small_master_forms.h"
+
+#include "common/grid_helpers.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using platform::CellRange;
+namespace mb = platform::mb;
+namespace sm = small_masters;
+
+namespace {
+
+constexpr int kCodeCol = 1, kNameCol = 2, kClassCol = 3;
+
+} // namespace
+
+SmallMasterForm::SmallMasterForm(app::AppState& s, sm::Kind kind, QWidget* parent)
+    : ModalDialog(parent), s_(s), kind_(kind)
+{
+    const sm::Spec& sp = sm::spec(kind);
+    setObjectName(kind == sm::Kind::Tani ? QStringLiteral("Frm_Tani_Mst")
+                  : kind == sm::Kind::Yoto ? QStringLiteral("Frm_Yoto_Mst")
+                                           : QStringLiteral("Frm_Kozo_Mst"));
+    setWindowTitle(sp.caption);
+    setWindowFlags((windowFlags() | Qt::WindowCloseButtonHint) & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setStyleSheet(QStringLiteral("SmallMasterForm { background: #c0c0c0; }"));
+
+    const int cols = int(sp.headings.size());
+    grid_ = std::make_unique<platform::GridModel>(cols, sp.rows);
+    vaSpread1 = new platform::GridView(this);
+    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+    vaSpread1->setGridModel(grid_.get());
+    Command1 = new QPushButton(QStringLiteral("閉じる"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, [this] { closeByButton(QDialog::Accepted); });
+
+    auto* headings = new QHBoxLayout;
+    for (const QString& h : sp.headings)
+        headings->addWidget(new QLabel(h, this));
+    auto* top = new QHBoxLayout;
+    top->addWidget(Command1);
+    top->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(headings);
+    layout->addWidget(vaSpread1, 1);
+
+    Form_Load();
+}
+
+SmallMasterForm::~SmallMasterForm() = default;
+
+void SmallMasterForm::Form_Load()
+{
+    const sm::Spec& sp = sm::spec(kind_);
+    resize(sp.widthTwips / platform::gridunits::kTwipsPerPixel, sp.heightTwips / platform::gridunits::kTwipsPerPixel);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    platform::GridModel& g = *grid_;
+    g.setRedraw(false);
+    g.setHeaderNumbers(false);
+    for (int c = 1; c <= g.maxCols(); ++c)
+        g.setText(c, 0, sp.headings.value(c - 1));
+    GblMdlSpreadSupportFunc::SetColEdit(g, kCodeCol, 2, 2, 0);
+    GblMdlSpreadSupportFunc::SetColEdit(g, kNameCol, 0, kind_ == sm::Kind::Tani ? 4 : 40, 0);
+    if (kind_ == sm::Kind::Tani) {
+        GblMdlSpreadSupportFunc::SetColEdit(g, kClassCol, 2, 1, 3);
+        vaSpread1->setKeyFilter(kClassCol, &sm::classKeyFilter);
+        vaSpread1->setImeEnabled(kClassCol, false);
+    }
+    vaSpread1->setImeEnabled(kCodeCol, false);
+    GblMdlSpreadSupportFunc::LockBlock(g, kCodeCol, 1, kCodeCol, sp.rows);
+    for (int r = 1; r <= sp.rows; ++r)
+        g.setText(kCodeCol, r, sm::rowCode(kind_, r));
+    try {
+        auto c = s_.openDatabase(sp.database);
+        const std::vector<sm::Row> rows = sm::load(*c, kind_);
+        for (int r = 1; r <= sp.rows; ++r) {
+            g.setText(kNameCol, r, rows[size_t(r - 1)].name);
+            if (kind_ == sm::Kind::Tani)
+                g.setText(kClassCol, r, rows[size_t(r - 1)].cls);
+        }
+        loaded_ = true;
+    } catch (const std::exception& e) {
+        const auto* pe = dynamic_cast<const platform::Error*>(&e);
+        platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), mb::Critical, sp.caption);
+        GblMdlSpreadSupportFunc::LockBlock(g, 1, 1, g.maxCols(), sp.rows);
+    }
+    g.setRedraw(true);
+    g.setActiveCell(kNameCol, 1);
+}
+
+std::vector<sm::Row> SmallMasterForm::rows() const
+{
+    std::vector<sm::Row> out(size_t(grid_->maxRows()));
+    for (int r = 1; r <= grid_->maxRows(); ++r) {
+        out[size_t(r - 1)].name = grid_->text(kNameCol, r);
+        if (kind_ == sm::Kind::Tani)
+            out[size_t(r - 1)].cls = grid_->text(kClassCol, r).trimmed();
+    }
+    return out;
+}
+
+bool SmallMasterForm::canClose(dialogs::CloseReason)
+{
+    vaSpread1->stopEdit();
+    if (!loaded_)
+        return true;
+    const sm::Spec& sp = sm::spec(kind_);
+    try {
+        auto c = s_.openDatabase(sp.database);
+        sm::save(*c, kind_, rows());
+        return true;
+    } catch (const std::exception& e) {
+        const auto* pe = dynamic_cast<const platform::Error*>(&e);
+        platform::msgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()), mb::Critical, sp.caption);
+        return false;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The editors of the three small masters: `Frm_Tani_Mst` "単位ﾏｽﾀｰ",
+// `Frm_Yoto_Mst` "用途ﾏｽﾀｰ" and `Frm_Kozo_Mst` "構造ﾏｽﾀｰ". Each shows every
+// code of its master as a fixed row with the name beside it (and the unit's
+// class), and rewrites the table when it closes by any way ("閉じる", Esc,
+// the close box) through small_masters::save, in one transaction. A failed
+// save shows the error and keeps the window open with what was typed; a
+// master that could not be read is never written.
+//
+// The lock of the master is taken and given back by the opener (the
+// project manager).
+#include "app/appstate.h"
+#include "common/ui/modal_dialog.h"
+#include "masters/small_masters.h"
+
+#include <memory>
+
+class QPushButton;
+
+namespace platform {
+class GridModel;
+class GridView;
+} // namespace platform
+
+class SmallMasterForm : public dialogs::ModalDialog {
+    Q_OBJECT
+public:
+    SmallMasterForm(app::AppState& s, small_masters::Kind kind, QWidget* parent = nullptr);
+    ~SmallMasterForm() override;
+
+    small_masters::Kind kind() const { return kind_; }
+    platform::GridModel& grid() { return *grid_; }
+    // False when the master could not be read (closing then writes nothing).
+    bool loaded() const { return loaded_; }
+    // The grid's rows as the save takes them.
+    std::vector<small_masters::Row> rows() const;
+
+    platform::GridView* vaSpread1 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+protected:
+    bool canClose(dialogs::CloseReason how) override;
+
+private:
+    void Form_Load();
+
+    app::AppState& s_;
+    small_masters::Kind kind_;
+    std::unique_ptr<platform::GridModel> grid_;
+    bool loaded_ = false;
+};
+
+class Frm_Tani_Mst : public SmallMasterForm {
+    Q_OBJECT
+public:
+    explicit Frm_Tani_Mst(app::AppState& s, QWidget* parent = nullptr) : SmallMasterForm(s, small_masters::Kind::Tani, parent) {}
+};
+
+class Frm_Yoto_Mst : public SmallMasterForm {
+    Q_OBJECT
+public:
+    explicit Frm_Yoto_Mst(app::AppState& s, QWidget* parent = nullptr) : SmallMasterForm(s, small_masters::Kind::Yoto, parent) {}
+};
+
+class Frm_Kozo_Mst : public SmallMasterForm {
+    Q_OBJECT
+public:
+    explicit Frm_Kozo_Mst(app::AppState& s, QWidget* parent = nullptr) : SmallMasterForm(s, small_masters::Kind::Kozo, parent) {}
+};
