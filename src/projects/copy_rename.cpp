@@ -4,6 +4,7 @@
 #include "app/project_state.h"
 #include "app/register.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
@@ -44,7 +45,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
     const QString folder = kindFolder(s, kKindProject);
     const QString target = folder + db + QStringLiteral(".MDF");
-    const QString work = folder + QStringLiteral(".") + db + QStringLiteral(".copy.tmp");
+    const QString work = platform::paths::workFileFor(target, QStringLiteral("copy"));
     bool locked = false;
     auto finish = [&](CopyOutcome o) {
         QFile::remove(work);
@@ -232,7 +233,7 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
     const auto files = QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : files) {
         const QString dest = QDir(to).filePath(fi.fileName());
-        const QString tmp = dest + QStringLiteral(".copy.tmp");
+        const QString tmp = platform::paths::workFileFor(dest, QStringLiteral("copy"));
         QFile::remove(tmp);
         if (!QFile::copy(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
             QFile::remove(tmp);

@@ -73,7 +73,7 @@ std::optional<int> nameTablesSwitch(AppState& s)
 // A new database file from the empty project template, beside `target`.
 QString buildFromTemplate(AppState& s, const QString& db, const QString& folder)
 {
-    const QString work = folder + QStringLiteral(".") + db + QStringLiteral(".new.tmp");
+    const QString work = platform::paths::workFileFor(folder + db + QStringLiteral(".MDF"), QStringLiteral("new"));
     QFile::remove(work);
     platform::db::ConnectionSettings cs;
     cs.backend = platform::db::Backend::Sqlite;
