@@ -258,7 +258,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     if (const auto m = FindProjectMdf(s, db)) {
         if (!sameFolder(m->folder, s.bukkenFolder)) {
             platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +
-                                 shareFolder(s, m->folder),
+                                 platform::paths::shown(shareFolder(s, m->folder), true),
                              mb::Exclamation, kNameConfirm);
             locks.releaseAll();
             return r;

@@ -241,7 +241,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
         return false;
     if (const auto m = FindProjectMdf(s, db)) {
         platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +
-                             shareFolder(s, m->folder),
+                             platform::paths::shown(shareFolder(s, m->folder), true),
                          mb::Exclamation, QStringLiteral("ファイル名確認"));
         return false;
     }
