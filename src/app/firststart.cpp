@@ -159,8 +159,71 @@ bool OfferFirstAdministrator(app::AppState& s, const QString& server)
     return true;
 }
 
+QStringList WorkstationFolders()
+{
+    QStringList out{platform::paths::windowsFolder()};
+    for (const char* f : {"QZ/SYSTEM", "QZ/TEMP", "QZ/TEMP2", "QZ/GIF", "QZ/TEVCAD", "QZ/BIM/INI", "QZ/MST"})
+        out << platform::paths::workstationPath(QString::fromLatin1(f));
+    return out;
+}
+
+QStringList ShareFolders(const QString& shareRoot)
+{
+    if (shareRoot.isEmpty())
+        return {};
+    const QString qz = QDir::cleanPath(shareRoot) + QStringLiteral("/TEV8SVQZ/QZ");
+    QStringList out{qz};
+    for (const char* f : {"DATA", "TRASH", "TEMP", "TEMP/LOG", "PRINT", "CALC", "MEI", "DB", "LIST", "MST", "QZDRW", "QZSHOT"})
+        out << qz + QLatin1Char('/') + QString::fromLatin1(f);
+    return out;
+}
+
+QStringList MakeFolders(const QStringList& folders)
+{
+    QStringList failed;
+    for (const QString& f : folders)
+        if (!QDir().mkpath(f))
+            failed << f;
+    return failed;
+}
+
+namespace {
+
+// Makes the folders and names in one box those that could not be made.
+void makeFoldersOrSay(const QStringList& folders)
+{
+    const QStringList failed = MakeFolders(folders);
+    if (failed.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString& f : failed)
+        shown << QStringLiteral("'") + platform::paths::shown(f, true) + QStringLiteral("'");
+    platform::msgBox(QStringLiteral("フォルダ ") + shown.join(QStringLiteral("、")) + QStringLiteral(" を作成できません。"),
+                     platform::mb::Critical, kTitle);
+}
+
+} // namespace
+
+void PrepareShare(const QString& shareRoot, bool exclusive)
+{
+    if (shareRoot.isEmpty())
+        return;
+    makeFoldersOrSay(ShareFolders(shareRoot));
+    platform::paths::removeLeftWorkFiles(QDir::cleanPath(shareRoot) + QStringLiteral("/TEV8SVQZ"), exclusive);
+}
+
+void PrepareSignedInShare(const app::AppState& s)
+{
+    const QString embedded = platform::paths::shareRoot(kEmbeddedServer);
+    if (s.shareRoot.isEmpty() || QDir::cleanPath(s.shareRoot) == QDir::cleanPath(embedded))
+        return;
+    PrepareShare(s.shareRoot, false);
+}
+
 void RunFirstStart(app::AppState& s)
 {
+    makeFoldersOrSay(WorkstationFolders());
+    PrepareShare(platform::paths::shareRoot(kEmbeddedServer), true);
     try {
         if (FirstStartNeeded(s))
             SetUpServer(s, kEmbeddedServer, QDir::cleanPath(platform::paths::dataRoot()) + QLatin1Char('/'));

@@ -30,7 +30,29 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
 // password. True when a login was stored.
 bool OfferFirstAdministrator(app::AppState& s, const QString& server = kEmbeddedServer);
 
-// Both for the embedded server, as the program runs them before the splash.
+// Every folder the system uses on this workstation: below the data root
+// the program folders (TEV8/QZ/SYSTEM, TEMP, TEMP2, GIF, TEVCAD, BIM/INI,
+// MST) and the folder of the settings files (WINDOWS).
+QStringList WorkstationFolders();
+// Every folder the system uses below a server's share root (`shareRoot`,
+// this machine's folder for \\server\): TEV8SVQZ/QZ and its DATA, TRASH,
+// TEMP (with LOG), PRINT, CALC, MEI, DB, LIST, MST, QZDRW and QZSHOT.
+QStringList ShareFolders(const QString& shareRoot);
+// Makes the missing ones of `folders`; returns those that could not be made.
+QStringList MakeFolders(const QStringList& folders);
+
+// The folders of a share at a start: the missing ones made, and the work
+// files that file operations left in it removed (every one when `exclusive`,
+// the embedded server's share while this program holds the data root;
+// otherwise only those no running program may still write). Failures to
+// make a folder are shown in one box ("…を作成できません。").
+void PrepareShare(const QString& shareRoot, bool exclusive);
+// The same for the share of the server signed in to, after the sign-in
+// (the embedded server's share was prepared at start).
+void PrepareSignedInShare(const app::AppState& s);
+
+// Both for the embedded server, as the program runs them before the splash,
+// after the workstation's folders and the embedded share have been prepared.
 // Failures are shown in a box; the program goes on to the sign-in.
 void RunFirstStart(app::AppState& s);
 

@@ -1,5 +1,6 @@
 #include "app/lockclear.h"
 
+#include "app/serverconn.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -94,6 +95,16 @@ std::unique_ptr<Connection> openNameMaster(app::AppState& s)
     return openDb(s, v.isEmpty() ? QStringLiteral(" ") : v.toDisplayText());
 }
 
+// True when the server answers that it has no database of that name.
+bool databaseGone(app::AppState& s, const QString& name)
+{
+    try {
+        return !platform::db::databaseExists(mdlChgSQL::ConnSettings(s, name));
+    } catch (const std::exception&) {
+        return false; // what cannot be told is not taken for gone
+    }
+}
+
 void clearAll(app::AppState& s)
 {
     Connection& c = *s.cnSystem;
@@ -133,6 +144,11 @@ void clearLogin(app::AppState& s, const QString& login, int w_flg)
         try {
             clearProject(*openDb(s, name), login);
         } catch (const Error& e) {
+            // A database that is no longer there (the project was renamed,
+            // moved or deleted since) holds no record locks: its rows go
+            // with the others. One that is there but cannot be opened stops.
+            if (e.number() == platform::err::CannotOpen && databaseGone(s, name))
+                continue;
             if (e.number() == platform::err::CannotOpen)
                 throw ProjectUnreadable(e.number(), QStringLiteral("物件｢") + name + QStringLiteral("｣の情報を取得できません。"));
             throw;

@@ -33,7 +33,11 @@ QStringList Logins(app::AppState& s);
 
 // Clears the selection (kAll or a login). w_flg 0: opened from the sign-in
 // window (the login's in-use mark is emptied too), 1: from the project
-// manager. Failures are reported in the system's boxes; what was done stays.
+// manager or by a sign-in that took the login over (the mark stays).
+// A login's clear removes every row of that login whatever databases they
+// name; the record locks of a database that no longer exists (a project
+// renamed or deleted since) are passed over. Failures are reported in the
+// system's boxes; what was done stays.
 void ClearHaita(app::AppState& s, const QString& selection, int w_flg);
 
 } // namespace dlg_ExclusiveClear_logic

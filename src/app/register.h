@@ -10,6 +10,7 @@
 // register in step through it. Rows are addressed by `物件名` alone; values
 // are bound, never written into the statement.
 #include "app/appstate.h"
+#include "app/version.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -48,11 +49,8 @@ QString DataTblDate(const QDate& date);
 
 // ---- version row ----------------------------------------------------------------
 
-struct ProgramVersion {
-    int major = 0, minor = 0, revision = 0;
-};
-// The version this program writes as creating and running version.
-inline constexpr ProgramVersion kProgramVersion{7, 1, 0};
+// The version this program writes as creating and running version is
+// kProgramVersion (app/version.h).
 
 // Outcomes of the last calculation or check (`チェック計算フラグ`).
 enum CalcOutcome : int {

@@ -235,6 +235,9 @@ void Login_Release(AppState& s)
     if (!s.cnSystem)
         return;
     s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '' WHERE ユーザー名 = ?"), {s.loginName});
+    if (s.cnSystem->columnExists(QStringLiteral("ログイン"), QStringLiteral("使用プロセス")))
+        s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET 使用端末 = NULL, 使用プロセス = NULL WHERE ユーザー名 = ?"),
+                            {s.loginName});
     s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET 物件フォルダ = ? WHERE ユーザー名 = ?"),
                         {s.bukkenFolder, s.loginName});
 }

@@ -5,6 +5,7 @@
 #include "app/schema/procedures.h"
 #include "common/logging.h"
 #include "platform/messages.h"
+#include "platform/process_identity.h"
 #include "platform/userstore.h"
 
 #include <QDir>
@@ -119,13 +120,56 @@ bool Chk_User(AppState& s, const QString& user)
     const QString name = user.trimmed();
     if (name.isEmpty() || !s.cnSystem)
         return false;
-    const long long changed = s.cnSystem->execute(
-        QStringLiteral("UPDATE ログイン SET 使用状況 = '1' WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 = '')"),
-        {name});
+    const platform::process::Identity me = platform::process::self();
+    long long changed = 0;
+    if (s.cnSystem->columnExists(QStringLiteral("ログイン"), QStringLiteral("使用プロセス")))
+        changed = s.cnSystem->execute(
+            QStringLiteral("UPDATE ログイン SET 使用状況 = '1', 使用端末 = ?, 使用プロセス = ? "
+                           "WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 = '')"),
+            {me.host, me.token, name});
+    else // a database whose upkeep could not add the holder: the mark alone
+        changed = s.cnSystem->execute(
+            QStringLiteral("UPDATE ログイン SET 使用状況 = '1' WHERE ユーザー名 = ? AND (使用状況 IS NULL OR 使用状況 = '')"),
+            {name});
     if (changed == 1)
         return true;
     WriteSignInLog(s, name, 3, QStringLiteral("入力したＬＯＧＩＮは使用中です。"));
     return false;
+}
+
+bool TakeOverStale(AppState& s, const QString& user)
+{
+    const QString name = user.trimmed();
+    if (name.isEmpty() || !s.cnSystem
+        || !s.cnSystem->columnExists(QStringLiteral("ログイン"), QStringLiteral("使用プロセス")))
+        return false;
+    auto rs = s.cnSystem->query(
+        QStringLiteral("SELECT 使用状況, 使用端末, 使用プロセス FROM ログイン WHERE ユーザー名 = ?"), {name});
+    if (!rs || rs->eof())
+        return false;
+    const platform::Value mark = rs->value(0), host = rs->value(1), token = rs->value(2);
+    rs->close();
+    if (mark.isNull() || host.isNull() || token.isNull() || mark.toDisplayText().isEmpty())
+        return false;
+    if (!platform::process::isGoneHere({host.toDisplayText(), token.toDisplayText()}))
+        return false;
+    const platform::process::Identity me = platform::process::self();
+    const long long changed = s.cnSystem->execute(
+        QStringLiteral("UPDATE ログイン SET 使用状況 = '1', 使用端末 = ?, 使用プロセス = ? "
+                       "WHERE ユーザー名 = ? AND 使用状況 = ? AND 使用端末 = ? AND 使用プロセス = ?"),
+        {me.host, me.token, name, mark, host, token});
+    if (changed != 1)
+        return false;
+    WriteSignInLog(s, name, 3,
+                   QStringLiteral("終了したプログラム(") + token.toDisplayText() + QStringLiteral(")の使用中を引き継ぎました。"));
+    return true;
+}
+
+QString TakeOverText(const QString& user)
+{
+    return QStringLiteral("ＬＯＧＩＮ「") + user.trimmed()
+           + QStringLiteral("」は、この端末で終了したプログラムが使用中のままになっています。\n"
+                            "前回の排他情報をｸﾘｱして、ログインします。");
 }
 
 void BeginSession(AppState& s, const QString& login)

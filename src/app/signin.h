@@ -37,7 +37,18 @@ bool Chk_Pwd(AppState& s, const QString& user, const QString& password);
 // True when the login was free and is now marked in use: one conditional
 // update, so two workstations signing in at once never both succeed. A login
 // refused as in use is written to its log as a warning.
+// The mark records this workstation's host and this process (see
+// TakeOverStale).
 bool Chk_User(AppState& s, const QString& user);
+// For a login refused as in use: when its mark was set on this workstation
+// by a process that no longer runs (the program was killed or crashed),
+// the mark becomes this process's, in one conditional update, so that of
+// two programs taking over at once only one succeeds. True when taken over.
+// A mark of another workstation, or one without its holder (set by an older
+// version), is left alone: only the lock clearer removes it.
+bool TakeOverStale(AppState& s, const QString& user);
+// What the sign-in says before it takes a login over.
+QString TakeOverText(const QString& user);
 // The signed-in state after a confirmed sign-in: the login name, the edition
 // code of the basic-information row (func::Get_KihonOpt) and the log context
 // (share root, login, program), so that the program's log lines go to the

@@ -96,6 +96,17 @@ void KihonJoho_Upgrade(Connection& c)
     step(0, Create_JidoEnzanTbl);
     step(1, Add_MeishoMstServerCol);
     step(2, Add_DataTblCols);
+    // Outside the versions: the holder of the in-use mark, whatever version
+    // the database has.
+    Add_LoginHolderCols(c);
+}
+
+int Add_LoginHolderCols(Connection& c)
+{
+    const QString table = QStringLiteral("ログイン");
+    const QStringList cols{QStringLiteral("使用端末"), QStringLiteral("使用プロセス")};
+    QuietSteps(c).addColumns(table, cols);
+    return haveColumns(c, table, cols) ? 1 : 0;
 }
 
 void Create_GakushuMst(Connection& c)

@@ -25,7 +25,7 @@ using platform::db::Connection;
 inline constexpr int kKihonJohoVersion = 3;
 
 // Brings the basic-information database open on `c` to version 3 (and
-// makes sure of its stored procedures). Version 0 (no row, no `DBVer`, or
+// makes sure of its stored procedures and the in-use mark's holder columns). Version 0 (no row, no `DBVer`, or
 // Null) passes all three steps in one call; a version above 2 is left
 // alone. A step's version is stored only when its change is there
 // afterwards, so a failed step runs again at the next validation.
@@ -37,6 +37,9 @@ void SetDBVer(Connection& c, int version);
 int Create_JidoEnzanTbl(Connection& c);    // table `自動演算式`
 int Add_MeishoMstServerCol(Connection& c); // `オプション.名称ﾏｽﾀｰserver名`
 int Add_DataTblCols(Connection& c);        // `DATATBL`: 物件管理番号, 備考, 背景色
+// Run at every upgrade whatever the version: the holder of the in-use mark
+// (`ログイン`: 使用端末, 使用プロセス); 1 when both columns are there.
+int Add_LoginHolderCols(Connection& c);
 
 // The learning master `学習マスター`, when missing, on the shared
 // basic-information connection (opened and closed here). An existing one is

@@ -58,6 +58,7 @@ int main(int argc, char** argv)
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
+        StartMain::PrepareSignedInShare(s);
         projects::InstallAttachedDatabases(s);
         s_menu* manager = program.makeManager();
         QObject::connect(manager, &s_menu::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -1,10 +1,15 @@
 #include "platform/paths.h"
 
 #include "platform/inifile.h"
+#include "platform/process_identity.h"
 #include "platform/textfold.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace platform::paths {
@@ -208,6 +213,77 @@ bool insideRoot(const QString& root, const QString& path)
         return true;
     const QString prefix = canonRoot.endsWith(QLatin1Char('/')) ? canonRoot : canonRoot + QLatin1Char('/');
     return resolved.startsWith(prefix);
+}
+
+QString shown(const QString& path, bool folder)
+{
+    if (path.isEmpty())
+        return {};
+    QString p = QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (folder && !p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+namespace {
+
+// ".<name>.<operation>~<host>~<pid>[-<start>].tmp", a journal suffix allowed;
+// the last writer of a name made from a work name is the one that counts.
+const QRegularExpression& workPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\..+\\.[A-Za-z]+~([^~/]+)~([0-9]+(?:-[0-9]+)?)\\.tmp(?:-journal|-wal|-shm)?$"));
+    return re;
+}
+
+// The form without the writer: ".<name>.<operation>.tmp" and the copies of
+// folder files "<name>.copy.tmp".
+const QRegularExpression& writerlessPattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(?:\\..+\\.(?:copy|new|trash|detach|export)|.+\\.copy)\\.tmp(?:-journal|-wal|-shm)?$"));
+    return re;
+}
+
+} // namespace
+
+QString workFileFor(const QString& target, const QString& operation)
+{
+    const QFileInfo fi(target);
+    const process::Identity me = process::self();
+    return fi.absoluteDir().filePath(
+        QStringLiteral(".%1.%2~%3~%4.tmp").arg(fi.fileName(), operation, me.host, me.token));
+}
+
+bool isWorkFile(const QString& fileName)
+{
+    return workPattern().match(fileName).hasMatch() || writerlessPattern().match(fileName).hasMatch();
+}
+
+QStringList removeLeftWorkFiles(const QString& folder, bool exclusive)
+{
+    QStringList removed;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return removed;
+    const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi = it.nextFileInfo();
+        const QString name = fi.fileName();
+        if (!isWorkFile(name))
+            continue;
+        bool left = exclusive;
+        if (!left) {
+            const auto m = workPattern().match(name);
+            if (m.hasMatch() && process::isThisHost(m.captured(1)))
+                left = !process::isRunning(m.captured(2));
+            else
+                left = fi.lastModified() < dayAgo;
+        }
+        if (left && QFile::remove(fi.filePath()))
+            removed << fi.filePath();
+    }
+    return removed;
 }
 
 } // namespace platform::paths

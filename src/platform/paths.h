@@ -60,4 +60,29 @@ QString profileFile(const QString& file);
 // built from a name a user typed.
 bool insideRoot(const QString& root, const QString& path);
 
+// How a path of this machine is shown to the user: cleaned, with one kind of
+// separator ('/'), and ending in a separator when `folder` is set. Every
+// location line and message that names a file or folder shows it this way.
+QString shown(const QString& path, bool folder = false);
+
+// Work files of the file operations. A copy, a new database, a move to the
+// trash or an archive is first written beside its target under a work name
+// and put in place only when complete; a process killed half way leaves the
+// work file (and the database's journal beside it). The work name is
+// ".<target's file name>.<operation>~<host>~<process>.tmp": hidden from the
+// lists, recognised by isWorkFile, and carrying the machine and process that
+// wrote it, so that the clean-up at start removes only what no running
+// program is still writing.
+QString workFileFor(const QString& target, const QString& operation);
+// True for a work file's name (a work name, its -journal, -wal or -shm file,
+// or the ".<name>.<operation>.tmp" form without its writer).
+bool isWorkFile(const QString& fileName);
+// Removes the work files in `folder` and every folder below it that their
+// writers left: those of this machine whose process has ended; those of
+// other machines, and those without a writer, once unchanged for a day.
+// `exclusive`: no other program works in the folder (the embedded server's
+// share while this program holds the data root), so every work file goes.
+// Returns the removed files.
+QStringList removeLeftWorkFiles(const QString& folder, bool exclusive);
+
 } // namespace platform::paths

@@ -7,6 +7,7 @@
 #include "app/project_state.h"
 #include "app/register.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
@@ -47,7 +48,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
     const QString folder = kindFolder(s, kKindProject);
     const QString target = folder + db + QStringLiteral(".MDF");
-    const QString work = folder + QStringLiteral(".") + db + QStringLiteral(".copy.tmp");
+    const QString work = platform::paths::workFileFor(target, QStringLiteral("copy"));
     bool locked = false;
     auto finish = [&](CopyOutcome o) {
         QFile::remove(work);
@@ -170,7 +171,7 @@ CopyOutcome CopyProject(AppState& s, const QString& source, const QString& typed
     if (const auto m = FindProjectMdf(s, db)) {
         if (!sameFolder(m->folder, s.bukkenFolder)) {
             platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +
-                                 shareFolder(s, m->folder),
+                                 platform::paths::shown(shareFolder(s, m->folder), true),
                              mb::Exclamation, QStringLiteral("ファイル名確認"));
             return CopyOutcome::Stopped;
         }
@@ -240,7 +241,7 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
     const auto files = QDir(from).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : files) {
         const QString dest = QDir(to).filePath(fi.fileName());
-        const QString tmp = dest + QStringLiteral(".copy.tmp");
+        const QString tmp = platform::paths::workFileFor(dest, QStringLiteral("copy"));
         QFile::remove(tmp);
         if (!QFile::copy(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
             QFile::remove(tmp);

@@ -11,6 +11,7 @@
 #include "common/window_helpers.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/userstore.h"
 #include "projects/project_files.h"
 
@@ -65,6 +66,11 @@ QString localPath(const app::AppState& s, const QString& relative)
     if (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     return path;
+}
+
+QString locationLine(const app::AppState& s, const QString& folder)
+{
+    return QStringLiteral("データ場所：") + platform::paths::shown(localPath(s, folder), true);
 }
 
 bool isSystemFolder(const QString& path)
@@ -221,7 +227,7 @@ int Manager::parentOf(int index) const
 
 QString Manager::dataPlace() const
 {
-    return QStringLiteral("データ場所：") + s_.shareRoot + folder_;
+    return locationLine(s_, folder_);
 }
 
 QString Manager::activeName() const

@@ -47,6 +47,9 @@ QString rtrimmed(const QString& t);
 // The local path of a share-relative path: <share root>/<path with "/">;
 // empty when it would leave the share.
 QString localPath(const app::AppState& s, const QString& relative);
+// The location line of a share-relative folder: "データ場所：" and the
+// folder of this machine as paths are shown (platform::paths::shown).
+QString locationLine(const app::AppState& s, const QString& folder);
 // True for the three system folders (exact comparison, case included).
 bool isSystemFolder(const QString& path);
 // True for the two folders above DATA, where no project may live.

@@ -74,7 +74,7 @@ std::optional<int> nameTablesSwitch(AppState& s)
 // A new database file from the empty project template, beside `target`.
 QString buildFromTemplate(AppState& s, const QString& db, const QString& folder)
 {
-    const QString work = folder + QStringLiteral(".") + db + QStringLiteral(".new.tmp");
+    const QString work = platform::paths::workFileFor(folder + db + QStringLiteral(".MDF"), QStringLiteral("new"));
     QFile::remove(work);
     platform::db::ConnectionSettings cs;
     cs.backend = platform::db::Backend::Sqlite;
@@ -257,7 +257,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     if (const auto m = FindProjectMdf(s, db)) {
         if (!sameFolder(m->folder, s.bukkenFolder)) {
             platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +
-                                 shareFolder(s, m->folder),
+                                 platform::paths::shown(shareFolder(s, m->folder), true),
                              mb::Exclamation, kNameConfirm);
             locks.releaseAll();
             return r;

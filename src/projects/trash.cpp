@@ -5,6 +5,7 @@
 #include "app/register.h"
 #include "platform/db/attach.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
@@ -50,7 +51,7 @@ bool copyToTrash(const AppState& s, const QString& db, const QString& file)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     const QString target = folder + db + QStringLiteral(".MDF");
-    const QString work = folder + QStringLiteral(".") + db + QStringLiteral(".trash.tmp");
+    const QString work = platform::paths::workFileFor(target, QStringLiteral("trash"));
     QFile::remove(work);
     try {
         platform::db::copySqliteFile(file, work);
@@ -99,7 +100,7 @@ Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
 
 QString trashMissingText(const AppState& s)
 {
-    return QStringLiteral("退避フォルダ '%1' が見つかりません。退避に失敗しました").arg(s.shareRoot + QLatin1Char('/') + QString(kTrash).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return QStringLiteral("退避フォルダ '%1' が見つかりません。退避に失敗しました").arg(platform::paths::shown(s.shareRoot + QLatin1Char('/') + kTrash, true));
 }
 
 } // namespace
@@ -240,7 +241,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
         return false;
     if (const auto m = FindProjectMdf(s, db)) {
         platform::msgBox(QStringLiteral("『%1』は既に下記フォルダに存在します。別の名前を指定してください。\r\n").arg(name) +
-                             shareFolder(s, m->folder),
+                             platform::paths::shown(shareFolder(s, m->folder), true),
                          mb::Exclamation, QStringLiteral("ファイル名確認"));
         return false;
     }

@@ -8,6 +8,7 @@
 // - ProjectSteps: the steps of the open and the load that live outside the
 //   shell (schema upkeep, the project's take-off settings, the CAD link,
 //   the calculation run).
+#include "app/version.h"
 #include "shell/shell_commands.h"
 
 #include <map>
@@ -86,6 +87,6 @@ struct ShellLinks {
     ProjectSteps* steps = nullptr;
 };
 
-inline const QString kDesignCaption = QStringLiteral("TEV 仕上 for Windows Ver.8.0");
+inline const QString kDesignCaption = QStringLiteral("TEV 仕上 for Windows ") + kyotu::versionCaption();
 
 } // namespace shell

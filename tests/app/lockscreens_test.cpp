@@ -10,6 +10,7 @@
 #include "app/schema/takeoff_tables.h"
 #include "app/schema/timber_tables.h"
 #include "app/ui/lockscreens.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 
@@ -72,6 +73,7 @@ protected:
         s_.cnSystem = sys_.get();
         s_.loginName = kA;
         s_.openDatabase = [this](const QString& name) { return connect(name); };
+        s_.resolveDatabase = [this](const QString&, const QString& name) { return settingsFor(name); };
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);
     }
@@ -190,15 +192,34 @@ TEST_P(LockScreensTest, ClearingOneLoginRemovesItsRowsRecordLocksAndMarks)
     EXPECT_EQ(inUse(), (QStringList{"1", "1"}));
 }
 
-TEST_P(LockScreensTest, ClearingOneLoginStopsAtAProjectThatCannotBeOpened)
+TEST_P(LockScreensTest, ClearingOneLoginPassesOverProjectsThatAreGoneAndStopsAtOneThatCannotBeOpened)
 {
-    lock(kA, QStringLiteral("Q80_消えた物件"), "17");
+    // Rows that name a project renamed since: its old database is gone, so
+    // it holds no record locks, and every row of the login goes.
+    lock(kA, QStringLiteral("Q80_改名前"), "17");
+    lock(kA, kProject, "17");
+    lock(kB, QStringLiteral("Q80_改名前"), "30");
+    clear(0, kA, mb::Yes);
+    EXPECT_EQ(messages_->calls().size(), 1u); // the question only
+    EXPECT_EQ(lockRows(), QStringList{QStringLiteral("佐藤/30")});
+    EXPECT_EQ(roomHolders(), (QStringList{QString(), kB}));
+    EXPECT_EQ(inUse(), (QStringList{"1", ""}));
+
+    // A database that is there but cannot be opened stops the clearing.
+    auto broken = newDatabase(QStringLiteral("Q80_壊れた物件"));
+    s_.openDatabase = [this](const QString& name) -> std::unique_ptr<Connection> {
+        if (name == QStringLiteral("Q80_壊れた物件"))
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("開けません"));
+        return connect(name);
+    };
+    lock(kA, QStringLiteral("Q80_壊れた物件"), "17");
+    messages_->clear();
     clear(0, kA, mb::Yes);
     ASSERT_EQ(messages_->calls().size(), 2u);
     EXPECT_EQ(messages_->calls()[1].text,
-              QStringLiteral("物件｢Q80_消えた物件｣の情報を取得できません。\n｢ﾛｸﾞｲﾝ｣を｢全ての排他情報｣に変更し｢排他情報ｸﾘｱ｣を実行して下さい。"));
+              QStringLiteral("物件｢Q80_壊れた物件｣の情報を取得できません。\n｢ﾛｸﾞｲﾝ｣を｢全ての排他情報｣に変更し｢排他情報ｸﾘｱ｣を実行して下さい。"));
     EXPECT_EQ(messages_->calls()[1].icon, mb::Critical);
-    EXPECT_EQ(lockRows(), QStringList{QStringLiteral("田中/17")});
+    EXPECT_EQ(lockRows(), (QStringList{QStringLiteral("佐藤/30"), QStringLiteral("田中/17")}));
 }
 
 TEST_P(LockScreensTest, ClearingTheWholeSystemEmptiesTheTableMarksAndNameMaster)

@@ -15,6 +15,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/process_identity.h"
 #include "platform/userstore.h"
 #include "support/dbtest.h"
 #include "../platform/test_data_root.h"
@@ -436,6 +437,64 @@ TEST_P(SignInTest, LockClearerOpensAfterThePasswordWithoutMarkingTheLogin)
     EXPECT_EQ(opened, QStringList{QStringLiteral("田中")});
     EXPECT_EQ(mark(QStringLiteral("田中")), QString());
     EXPECT_FALSE(w->signedIn());
+}
+
+TEST_P(SignInTest, ALoginLeftInUseByAnEndedProgramOfThisWorkstationIsTakenOverAfterSayingSo)
+{
+    // The name master the clearing of the ended program's marks reaches.
+    const QString names = QStringLiteral("Q80_名称ﾏｽﾀｰ");
+    StartMain::SetUpServer(s_, kServer, QStringLiteral("/srv/share/"), {names});
+    struct Drop {
+        platform::db::ConnectionSettings settings;
+        ~Drop()
+        {
+            try {
+                platform::db::dropDatabase(settings);
+            } catch (...) {
+            }
+        }
+    } drop{settingsFor(names)};
+    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("佐藤"), schema::hashPassword(QStringLiteral("pw")));
+    writeCommon(kServer);
+    const QString ended = QStringLiteral("2147483646-1"); // a process that runs no more
+    basic()->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1', 使用端末 = ?, 使用プロセス = ? WHERE ユーザー名 = ?"),
+                     {platform::process::hostName(), ended, QStringLiteral("田中")});
+    basic()->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1', 使用端末 = '他の端末', 使用プロセス = ? WHERE ユーザー名 = ?"),
+                     {ended, QStringLiteral("佐藤")});
+    basic()->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('田中', 'Q80_現場', '99')"));
+
+    auto w = window();
+    int handed = 0;
+    QObject::connect(w.get(), &frm_Login::handedOver, [&] { ++handed; });
+    w->Combo1->setCurrentText(QStringLiteral("佐藤")); // marked on another workstation: refused
+    w->txtPassword->setText(QStringLiteral("pw"));
+    ui_->answer(mb::OK);
+    w->cmdOK->click();
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_EQ(ui_->calls()[0].text, QStringLiteral("入力したＬＯＧＩＮは使用中です。もう一度入力してください !"));
+    EXPECT_EQ(handed, 0);
+
+    ui_->clear();
+    w->Combo1->setCurrentText(QStringLiteral("田中"));
+    w->cmdOK->click();
+    ASSERT_EQ(ui_->calls().size(), 1u);
+    EXPECT_EQ(ui_->calls()[0].text, QStringLiteral("ＬＯＧＩＮ「田中」は、この端末で終了したプログラムが使用中のままになっています。\n"
+                                                   "前回の排他情報をｸﾘｱして、ログインします。"));
+    EXPECT_EQ(ui_->calls()[0].icon, mb::Information);
+    EXPECT_EQ(handed, 1);
+    EXPECT_EQ(mark(QStringLiteral("田中")), QStringLiteral("1"));
+    EXPECT_EQ(basic()->scalar(QStringLiteral("SELECT 使用プロセス FROM ログイン WHERE ユーザー名 = ?"), {QStringLiteral("田中")})
+                  .toDisplayText(),
+              platform::process::self().token);
+    EXPECT_EQ(basic()->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+    EXPECT_EQ(mark(QStringLiteral("佐藤")), QStringLiteral("1"));
+
+    // The release at the end leaves neither the mark nor its holder.
+    mdlChgSQL::Login_Release(s_);
+    EXPECT_EQ(mark(QStringLiteral("田中")), QString());
+    EXPECT_TRUE(basic()->scalar(QStringLiteral("SELECT 使用プロセス FROM ログイン WHERE ユーザー名 = ?"), {QStringLiteral("田中")})
+                    .isNull());
 }
 
 TEST_P(SignInTest, ServerWithoutDatabasesIsSetUpWhenTheUserAgrees)

@@ -3,6 +3,7 @@
 // and hands over, one instance per data root, the shared connections opened
 // once and reporting their failures, and the INI defaults that only fill
 // what is missing.
+#include "app/firststart.h"
 #include "app/inidefaults.h"
 #include "app/project_masters.h"
 #include "app/schema/databases.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -81,6 +83,51 @@ TEST(StartLocale, JapaneseFileNamesOpenAndNoRegionWarningIsShown)
     kyotu::Chk_Locale();
     platform::Messages::install(nullptr);
     EXPECT_TRUE(ui->calls().empty()) << "region of this run: " << QLocale::territoryToString(QLocale::system().territory()).toStdString();
+}
+
+// A fresh data root, and one whose folders were removed since: the start
+// makes every folder the system uses (the trash among them) and removes the
+// work files that a killed file operation left, keeping everything else.
+TEST(StartFolders, EveryFolderIsMadeAndLeftWorkFilesGo)
+{
+    TestDataRoot t;
+    auto ui = std::make_shared<ScriptedMessages>();
+    platform::Messages::install(ui);
+    const QString share = platform::paths::shareRoot(QStringLiteral("(local)"));
+    ASSERT_EQ(share, t.root());
+    const QStringList all = StartMain::WorkstationFolders() + StartMain::ShareFolders(share);
+    for (const char* f : {"/TEV8/QZ/SYSTEM", "/TEV8/QZ/TEMP", "/TEV8/QZ/BIM/INI", "/WINDOWS", "/TEV8SVQZ/QZ/DATA",
+                          "/TEV8SVQZ/QZ/TRASH", "/TEV8SVQZ/QZ/TEMP/LOG", "/TEV8SVQZ/QZ/PRINT", "/TEV8SVQZ/QZ/CALC",
+                          "/TEV8SVQZ/QZ/MST", "/TEV8SVQZ/QZ/QZDRW", "/TEV8SVQZ/QZ/QZSHOT"})
+        EXPECT_TRUE(all.contains(t.root() + QLatin1String(f))) << f;
+
+    EXPECT_TRUE(StartMain::MakeFolders(StartMain::WorkstationFolders()).isEmpty());
+    StartMain::PrepareShare(share, true);
+    for (const QString& f : all)
+        EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
+
+    // A copy killed half way, and the trash removed by hand.
+    const QString data = share + QStringLiteral("/TEV8SVQZ/QZ/DATA/");
+    const QString work = platform::paths::workFileFor(data + QStringLiteral("Q80_複写先.MDF"), QStringLiteral("copy"));
+    for (const QString& f : {work, work + QStringLiteral("-journal"), data + QStringLiteral("..Q80_古い.copy.tmp.copy.tmp"),
+                             data + QStringLiteral("Q80_物件.MDF")}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(share + QStringLiteral("/TEV8SVQZ/QZ/TRASH")).removeRecursively());
+    StartMain::PrepareShare(share, true);
+    EXPECT_TRUE(QFileInfo(share + QStringLiteral("/TEV8SVQZ/QZ/TRASH")).isDir());
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Q80_物件.MDF")});
+    EXPECT_TRUE(ui->calls().empty());
+
+    // A folder that cannot be made is named in one box.
+    QFile blocker(share + QStringLiteral("/TEV8SVQZ/QZ/LIST"));
+    ASSERT_TRUE(QDir(blocker.fileName()).removeRecursively());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    StartMain::PrepareShare(share, false);
+    ASSERT_EQ(ui->calls().size(), 1u);
+    EXPECT_EQ(ui->calls()[0].text, QStringLiteral("フォルダ '") + share + QStringLiteral("/TEV8SVQZ/QZ/LIST/' を作成できません。"));
+    platform::Messages::install(nullptr);
 }
 
 TEST(StartSingleInstance, SecondHolderOfTheDataRootIsRefusedUntilTheFirstEnds)

@@ -24,9 +24,12 @@ protected:
     }
 
     // What a version-0 database lacks: the automatic formulas, the name
-    // master's server, the register's newer columns and the version column.
+    // master's server, the register's newer columns, the holder of the
+    // in-use mark and the version column.
     static void dropVersionSteps(Connection& c, bool versionColumnToo)
     {
+        for (const char16_t* col : {u"使用端末", u"使用プロセス"})
+            c.dropColumn(QStringLiteral("ログイン"), QString::fromUtf16(col));
         c.dropTable(QStringLiteral("自動演算式"));
         c.dropColumn(QStringLiteral("オプション"), QStringLiteral("名称ﾏｽﾀｰserver名"));
         for (const char16_t* col : {u"物件管理番号", u"備考", u"背景色"})
@@ -102,6 +105,8 @@ TEST_P(KihonJohoUpgrade, StoredVersionChoosesTheSteps)
         EXPECT_EQ(c->columnExists(QStringLiteral("オプション"), QStringLiteral("名称ﾏｽﾀｰserver名")), k.serverColumn);
         const bool registerColumns = k.stored.isEmpty() || k.stored.isNull() || k.stored.toInt() <= 2;
         EXPECT_EQ(c->columnExists(QStringLiteral("DATATBL"), QStringLiteral("背景色")), registerColumns);
+        // The mark's holder comes whatever the version.
+        EXPECT_TRUE(c->columnExists(QStringLiteral("ログイン"), QStringLiteral("使用プロセス")));
         const Value v = version(*c);
         EXPECT_EQ(v.isEmpty(), k.after.isEmpty());
         if (!k.after.isEmpty()) {

@@ -1,10 +1,14 @@
 // Two workstations as two processes on one server (the embedded one's data
 // folder, or one PostgreSQL server): what one holds, the other is refused
 // with the holder named; what a killed process left is freed by the lock
-// clearer; and of many simultaneous sign-ins with one login exactly one wins.
+// clearer; of many simultaneous sign-ins with one login exactly one wins;
+// and a sign-in left by a killed program is taken over on its own
+// workstation only, by one program of several.
 #include "app/lockclear.h"
+#include "app/signin.h"
 #include "app/schema/databases.h"
 #include "platform/messages.h"
+#include "platform/process_identity.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 #include "support/workstation_process.h"
@@ -160,6 +164,54 @@ TEST_P(WorkstationsTest, OfTwoRacingForAGroupTableOrACostItemMarkExactlyOneWins)
     }
     EXPECT_EQ(lockRows(kTanaka) + lockRows(kSato), 0);
     EXPECT_TRUE(messages_->calls().empty());
+}
+
+TEST_P(WorkstationsTest, ASignInLeftByAKilledProgramIsTakenOverOnItsOwnWorkstationOnly)
+{
+    app::AppState me;
+    me.cnSystem = system_.get();
+    auto mark = [this](const QString& login) {
+        return system_->scalar(QStringLiteral("SELECT 使用状況 FROM ログイン WHERE ユーザー名 = ?"), {Value(login)})
+            .toDisplayText();
+    };
+    auto holder = [this](const QString& login) {
+        return system_->scalar(QStringLiteral("SELECT 使用プロセス FROM ログイン WHERE ユーザー名 = ?"), {Value(login)})
+            .toDisplayText();
+    };
+    auto tanaka = workstation(kTanaka);
+    ASSERT_EQ(tanaka->ask(QStringLiteral("signin")), QStringLiteral("ok"));
+    EXPECT_FALSE(signin::Chk_User(me, kTanaka));
+    EXPECT_FALSE(signin::TakeOverStale(me, kTanaka)); // its program still runs
+    tanaka->kill();
+
+    // Of several programs starting at once on this workstation one takes it over.
+    {
+        std::vector<std::unique_ptr<Workstation>> stations;
+        for (int i = 0; i < 3; ++i)
+            stations.push_back(workstation(kTanaka));
+        for (auto& s : stations)
+            s->send(QStringLiteral("takeover"));
+        int won = 0;
+        for (auto& s : stations)
+            won += s->answer() == QLatin1String("ok");
+        EXPECT_EQ(won, 1);
+        EXPECT_FALSE(signin::TakeOverStale(me, kTanaka)); // the winner runs
+    }
+    // The winner has ended too: this program takes the mark.
+    EXPECT_TRUE(signin::TakeOverStale(me, kTanaka));
+    EXPECT_EQ(mark(kTanaka), QStringLiteral("1"));
+    EXPECT_EQ(holder(kTanaka), platform::process::self().token);
+
+    // A mark of another workstation, or one without its holder, stays.
+    auto sato = workstation(kSato);
+    ASSERT_EQ(sato->ask(QStringLiteral("signin")), QStringLiteral("ok"));
+    sato->kill();
+    system_->execute(QStringLiteral("UPDATE ログイン SET 使用端末 = '他の端末' WHERE ユーザー名 = ?"), {Value(kSato)});
+    EXPECT_FALSE(signin::TakeOverStale(me, kSato));
+    system_->execute(QStringLiteral("UPDATE ログイン SET 使用端末 = NULL, 使用プロセス = NULL WHERE ユーザー名 = ?"),
+                     {Value(kSato)});
+    EXPECT_FALSE(signin::TakeOverStale(me, kSato));
+    EXPECT_EQ(mark(kSato), QStringLiteral("1"));
 }
 
 TEV_DB_TEST_SUITE(WorkstationsTest);

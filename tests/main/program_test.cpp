@@ -10,8 +10,9 @@
 #include "main/program.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/grid/gridmodel.h"
-#include "projects/ui/s_menu.h"
 #include "projects/new_project.h"
+#include "projects/ui/file_dialogs.h"
+#include "projects/ui/s_menu.h"
 #include "shell/ui/mdi_data_main.h"
 #include "support/schema_check.h"
 #include "support/workstation_process.h"
@@ -19,8 +20,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -231,6 +234,59 @@ TEST_P(ProgramTest, TheSmallMastersOpenFromTheMaintenanceMenuUnderTheirLocks)
         EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
         sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
     }
+}
+
+// The first minutes of a new user through the windows: the manager's new
+// project opens the shell, the shell closes, and the project is free again
+// for the manager's copy and its project lock clearing.
+TEST_P(ProgramTest, AProjectCreatedInTheManagerIsFreeForCopyAndLockClearingOnceItsShellCloses)
+{
+    sys_->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* manager = program_->makeManager();
+    ASSERT_TRUE(manager->Form_Load()) << boxes().toStdString();
+    manager->show();
+
+    // Fills the modal dialog that the next command opens.
+    auto onDialog = [](std::function<void(QWidget*)> fill) {
+        QTimer::singleShot(0, [fill] { fill(QApplication::activeModalWidget()); });
+    };
+    onDialog([](QWidget* w) {
+        auto* d = qobject_cast<frmNew*>(w);
+        ASSERT_NE(d, nullptr);
+        d->txtName->setText(QStringLiteral("新築"));
+        d->txtNumber->setText(QStringLiteral("K-01"));
+        d->cmdOk->click();
+    });
+    manager->runCommand(QStringLiteral("new"));
+    QPointer<MDI_data_main> shell = program_->opener().shell();
+    ASSERT_FALSE(shell.isNull()) << boxes().toStdString();
+    EXPECT_FALSE(manager->isVisible());
+    EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_新築 23"))) << lockRows().join(", ").toStdString();
+
+    closeShell(shell);
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0) << lockRows().join(", ").toStdString();
+
+    messages_->clear();
+    manager->manager().txtName = QStringLiteral("新築");
+    onDialog([](QWidget* w) {
+        auto* d = qobject_cast<Frm_Copy*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Text1->setText(QStringLiteral("複写先"));
+        d->closeButton->click();
+    });
+    manager->runCommand(QStringLiteral("copy"));
+    EXPECT_FALSE(boxes().contains(QStringLiteral("が編集中です"))) << boxes().toStdString();
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = '複写先'")).toInt(), 1)
+        << boxes().toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0) << lockRows().join(", ").toStdString();
+
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    manager->runCommand(QStringLiteral("initbukken"));
+    EXPECT_EQ(boxes(), QStringLiteral("新築の物件排他情報を初期化しますか？ | 新築の物件排他情報を初期化しました。"));
+    EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "platform/paths.h"
+#include "platform/process_identity.h"
 #include "platform/test_data_root.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -108,4 +111,88 @@ TEST(Paths, InsideRootRefusesEscapes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(paths::insideRoot(root, c.path), c.inside) << qPrintable(c.path);
+}
+
+TEST(Paths, ShownPathsUseOneSeparatorAndEndFoldersWithIt)
+{
+    const struct {
+        const char* path;
+        bool folder;
+        const char* shown;
+    } cases[] = {
+        {"/data/TEV8SVQZ\\QZ\\DATA\\", true, "/data/TEV8SVQZ/QZ/DATA/"},
+        {"/data//TEV8SVQZ/QZ/DATA/sub", true, "/data/TEV8SVQZ/QZ/DATA/sub/"},
+        {"/data/TEV8SVQZ/QZ/TRASH/Q80_A.MDF", false, "/data/TEV8SVQZ/QZ/TRASH/Q80_A.MDF"},
+        {"/data/./x/../TEV8SVQZ\\QZ", false, "/data/TEV8SVQZ/QZ"},
+        {"", true, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::shown(QString::fromUtf8(c.path), c.folder), QString::fromUtf8(c.shown)) << c.path;
+}
+
+TEST(Paths, ProcessIdentityTellsARunningProcessFromAnEndedOne)
+{
+    const process::Identity me = process::self();
+    EXPECT_TRUE(process::isThisHost(me.host));
+    EXPECT_FALSE(process::isThisHost(QStringLiteral("他の端末")));
+    EXPECT_TRUE(process::isRunning(me.token));
+    EXPECT_FALSE(process::isGoneHere(me));
+    const QString pid = me.token.section(QLatin1Char('-'), 0, 0);
+    if (me.token.contains(QLatin1Char('-'))) { // the number of a process that started at another time
+        EXPECT_FALSE(process::isRunning(pid + QStringLiteral("-1")));
+    }
+    EXPECT_FALSE(process::isRunning(QStringLiteral("2147483646-1")));
+    EXPECT_TRUE(process::isGoneHere({me.host, QStringLiteral("2147483646-1")}));
+    EXPECT_FALSE(process::isGoneHere({QStringLiteral("他の端末"), QStringLiteral("2147483646-1")}));
+    // What cannot be read is not taken for ended.
+    EXPECT_TRUE(process::isRunning(QStringLiteral("abc")));
+}
+
+TEST(Paths, WorkFilesAreHiddenRecognisedAndRemovedWhenTheirWriterIsGone)
+{
+    TestDataRoot t;
+    const QString dir = t.root() + "/TEV8SVQZ/QZ/DATA";
+    ASSERT_TRUE(QDir().mkpath(dir + "/sub"));
+    const QString work = paths::workFileFor(dir + "/Q80_A.MDF", "copy");
+    EXPECT_EQ(QFileInfo(work).absolutePath(), dir);
+    EXPECT_TRUE(QFileInfo(work).fileName().startsWith(".Q80_A.MDF.copy~"));
+    const QString me = process::self().host;
+    const QString gone = "2147483646-1";
+    const QStringList workNames{QFileInfo(work).fileName(), QFileInfo(work).fileName() + "-journal",
+                                QFileInfo(paths::workFileFor(work, "copy")).fileName(), ".Q80_A.copy.tmp",
+                                "..Q80_A.copy.tmp.copy.tmp", "..Q80_A.copy.tmp.copy.tmp-journal", "図面.dwg.copy.tmp"};
+    for (const QString& name : workNames)
+        EXPECT_TRUE(paths::isWorkFile(name)) << name.toStdString();
+    for (const QString name : {"Q80_A.MDF", "Q80_A.tmp", ".hidden", "Q80_copy.tmp.MDF"})
+        EXPECT_FALSE(paths::isWorkFile(name)) << name.toStdString();
+
+    auto touch = [](const QString& path, int daysOld = 0) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        if (daysOld)
+            f.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime);
+    };
+    const QString mineRunning = work;
+    const QString mineGone = dir + "/.Q80_B.MDF.copy~" + me + "~" + gone + ".tmp";
+    const QString otherFresh = dir + "/sub/.Q80_C.MDF.new~他の端末~" + gone + ".tmp";
+    const QString otherOld = dir + "/sub/.Q80_D.MDF.trash~他の端末~" + gone + ".tmp";
+    const QString legacyOld = dir + "/..Q80_E.copy.tmp.copy.tmp";
+    const QString project = dir + "/Q80_F.MDF";
+    for (const QString& f : {mineRunning, mineGone, mineGone + "-journal", otherFresh, project})
+        touch(f);
+    touch(otherOld, 2);
+    touch(legacyOld, 2);
+
+    QStringList removed = paths::removeLeftWorkFiles(t.root() + "/TEV8SVQZ", false);
+    removed.sort();
+    QStringList expected{mineGone, mineGone + "-journal", otherOld, legacyOld};
+    expected.sort();
+    EXPECT_EQ(removed, expected);
+    EXPECT_TRUE(QFile::exists(mineRunning));
+    EXPECT_TRUE(QFile::exists(otherFresh));
+    // Nobody else works in the folder: every work file goes, nothing else.
+    removed = paths::removeLeftWorkFiles(t.root() + "/TEV8SVQZ", true);
+    EXPECT_EQ(removed.size(), 2);
+    EXPECT_FALSE(QFile::exists(mineRunning));
+    EXPECT_TRUE(QFile::exists(project));
 }

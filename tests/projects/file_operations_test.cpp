@@ -5,6 +5,7 @@
 #include "files_fixture.h"
 
 #include "common/progress.h"
+#include "platform/paths.h"
 #include "run_window_recorder.h"
 #include "projects/copy_rename.h"
 #include "projects/move_project.h"
@@ -119,7 +120,7 @@ TEST_P(FileOperations, FailuresHalfWayLeaveTheSourceIntactAndAreReported)
     auto intact = [&] { expectIntact(QStringLiteral("元")); };
 
     // Copy: the new file cannot be written.
-    QDir().mkpath(dataFolder() + QStringLiteral(".Q80_複.copy.tmp"));
+    QDir().mkpath(platform::paths::workFileFor(dataFolder() + QStringLiteral("Q80_複.MDF"), QStringLiteral("copy")));
     EXPECT_EQ(CopyProject(s_, QStringLiteral("元"), QStringLiteral("複"), CopyMode::Copy), CopyOutcome::Failed);
     EXPECT_EQ(lastBox(), QStringLiteral("複写に失敗しました"));
     EXPECT_EQ(registerRows(QStringLiteral("複")), 0);

@@ -3,6 +3,7 @@
 // settings and header clicks, row colours, the recent projects, the items
 // switched by rights, remarks editing, the folder commands, the register
 // repair, the lock commands and the move, on both backends.
+#include "app/firststart.h"
 #include "app/locks.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/outline_tables.h"
@@ -11,10 +12,12 @@
 #include "common/settings_files.h"
 #include "platform/ui/gridview.h"
 #include "platform/messages.h"
+#include "platform/process_identity.h"
 #include "platform/test_data_root.h"
 #include "projects/commands.h"
 #include "projects/maintenance.h"
 #include "projects/manager.h"
+#include "projects/trash.h"
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/file_dialogs.h"
 #include "projects/ui/manager_dialogs.h"
@@ -294,7 +297,8 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     ASSERT_TRUE(w.Form_Load());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
     EXPECT_EQ(w.imText1->text(), QStringLiteral("LOGIN : 田中"));
-    EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + kFolderA);
+    // One form: this machine's folder with '/' throughout, ending in '/'.
+    EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/A/");
     EXPECT_EQ(w.TreeView1->currentItem()->text(0), QStringLiteral("A"));
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 1), QStringLiteral("P1"));
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 0), QStringLiteral("工事名称"));
@@ -340,7 +344,7 @@ TEST_P(ManagerTest, WindowFollowsTheTreeTheKeysAndTheRemarksCell)
     ASSERT_NE(b, nullptr);
     emit w.TreeView1->itemClicked(b, 0);
     EXPECT_EQ(w.manager().txtName, QStringLiteral("P3"));
-    EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + kFolderB);
+    EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/B/");
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 物件フォルダ FROM ログイン")).toText(), kFolderB);
 
     addProject("P4", kFolderB, "2024/01/03");
@@ -585,6 +589,31 @@ TEST_P(ManagerTest, RegisterRepairMakesTheRegisterAgreeWithTheFiles)
     messages_->clear();
     EXPECT_EQ(DataTblRepairAll(m), 0); // nothing left to repair: no box
     EXPECT_TRUE(messages_->calls().empty());
+}
+
+// What a copy and a move to the trash killed half way leave: work files (and
+// a journal) that no list shows, that the register repair does not take for
+// projects, and that the next start removes.
+TEST_P(ManagerTest, WorkFilesOfAKilledCopyAreNeverListedAndGoAtTheNextStart)
+{
+    touch("TEV8SVQZ/QZ/DATA/A/Q80_P1.MDF");
+    addProject("P1", kFolderA, "2024/01/01");
+    const QString ended = "~" + platform::process::hostName() + "~2147483646-1.tmp"; // a process that runs no more
+    const QString work = "TEV8SVQZ/QZ/DATA/A/.Q80_複写先.MDF.copy" + ended;
+    for (const QString& f : {work, work + "-journal", "TEV8SVQZ/QZ/DATA/A/." + work.section('/', -1) + ".copy" + ended,
+                             "TEV8SVQZ/QZ/TRASH/.Q80_P0.MDF.trash" + ended})
+        touch(f);
+    Manager m(s_);
+    setRefreshTarget([&m] { m.BukkenListRead(); });
+    selectFolder(m, kFolderA);
+    EXPECT_EQ(column(m, ColName), QStringList{"P1"});
+    EXPECT_EQ(DataTblRepairAll(m), 0);
+    EXPECT_EQ(column(m, ColName), QStringList{"P1"});
+    EXPECT_TRUE(TrashEntries(s_).empty());
+
+    StartMain::PrepareShare(s_.shareRoot, false);
+    EXPECT_EQ(QDir(root_->root() + "/TEV8SVQZ/QZ/DATA/A").entryList(QDir::Files | QDir::Hidden), QStringList{"Q80_P1.MDF"});
+    EXPECT_TRUE(QDir(root_->root() + "/TEV8SVQZ/QZ/TRASH").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_P(ManagerTest, LockCommandsOfMastersAndProjects)

@@ -3,6 +3,7 @@
 // checks with their refusals, the menu and toolbar state while screens are
 // open, the hidden keys, the file information and the closing.
 #include "app/project_masters.h"
+#include "app/register.h"
 #include "app/shared_connections.h"
 #include "common/pickers.h"
 #include "common/settings_files.h"
@@ -401,6 +402,18 @@ TEST_P(ShellWindowTest, FileInformationReadsTheVersionTable)
     Frm_FileInfomation w(*project_);
     EXPECT_EQ(w.Label5->text(), "計算式チェックなし集計が終了しています。");
     EXPECT_EQ(w.Label7->text(), "7.0.0005");
+}
+
+// A project this program makes shows, in its file information, the version
+// that the captions name.
+TEST_P(ShellWindowTest, FileInformationOfANewProjectShowsTheVersionOfTheCaptions)
+{
+    kyotu::Version_InitRow(*project_);
+    Frm_FileInfomation w(*project_);
+    EXPECT_EQ(w.Label7->text(), "8.0.0000");
+    EXPECT_EQ(w.Label8->text(), "8.0.0000");
+    EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 for Windows Ver.8.0");
+    EXPECT_TRUE(w.Label7->text().startsWith(kyotu::versionCaption().mid(4) + ".")) << kyotu::versionCaption().toStdString();
 }
 
 TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsToTheManager)

@@ -8,6 +8,7 @@
 //
 // Commands (answers: "ok", "busy <holder>", "no", "error <text>"):
 //   signin           mark the login in use (the sign-in's conditional update)
+//   takeover         take over the login's mark when its program has ended
 //   open <project>   the project-open check and in-use rows
 //   project <db>     works on that project without opening it
 //   lock <code>      take an exclusive operation on the open project (refused
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
                 break;
             if (verb == QLatin1String("signin")) {
                 answer = signin::Chk_User(s, s.loginName) ? QStringLiteral("ok") : QStringLiteral("no");
+            } else if (verb == QLatin1String("takeover")) {
+                answer = signin::TakeOverStale(s, s.loginName) ? QStringLiteral("ok") : QStringLiteral("no");
             } else if (verb == QLatin1String("open")) {
                 s.bukkenDBName = arg;
                 project = Connection::open(settings(arg));

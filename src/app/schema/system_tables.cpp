@@ -25,7 +25,10 @@ TableDef logins()
     // One row per login: the password in its hashed form (marker, salt and
     // hash; rows of older versions hold it as plain text), the rights text
     // (characters 1 to 5 "1" or a blank), the in-use mark ("1" while signed
-    // in) and the project folder last used (Null: TEV8SVQZ\QZ\DATA\).
+    // in), the project folder last used (Null: TEV8SVQZ\QZ\DATA\), and who
+    // set the in-use mark: the workstation's host name and the process
+    // ("<pid>-<start>"), so that a mark left by a program that ended on that
+    // workstation is recognised there (Null: a mark of an older version).
     return Table(u"ログイン", u"logins, their passwords and rights")
         .varchar(u"ユーザー名", 20)
         .varchar(u"PASSWORD", 128)
@@ -33,6 +36,8 @@ TableDef logins()
         .varchar(u"権限２", 20)
         .varchar(u"使用状況", 1)
         .varchar(u"物件フォルダ", 255)
+        .varchar(u"使用端末", 64)
+        .varchar(u"使用プロセス", 40)
         .pk(u"PK_ログイン", {u"ユーザー名"})
         .def();
 }

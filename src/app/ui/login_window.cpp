@@ -2,6 +2,7 @@
 
 #include "app/firststart.h"
 #include "app/inidefaults.h"
+#include "app/lockclear.h"
 #include "app/serverconn.h"
 #include "app/signin.h"
 #include "common/window_helpers.h"
@@ -244,12 +245,19 @@ void frm_Login::cmdOk_Click()
     if (!checkThroughPassword())
         return;
     const QString server = cmbSrv->currentText();
-    bool free = false;
+    bool free = false, takenOver = false;
     try {
         free = signin::Chk_User(s_, Combo1->currentText());
+        if (!free)
+            free = takenOver = signin::TakeOverStale(s_, Combo1->currentText());
     } catch (const std::exception& e) {
         signin::WriteSignInLog(s_, Combo1->currentText(), 4, QString::fromUtf8(e.what()));
         free = false;
+    }
+    if (takenOver) {
+        // What the ended program held goes too; the mark is now this program's.
+        platform::msgBox(signin::TakeOverText(Combo1->currentText()), platform::mb::Information, kConfirm);
+        dlg_ExclusiveClear_logic::ClearHaita(s_, Combo1->currentText().trimmed(), 1);
     }
     if (!free) {
         platform::msgBox(QStringLiteral("入力したＬＯＧＩＮは使用中です。もう一度入力してください !"), platform::mb::Critical);

@@ -2,6 +2,7 @@
 
 #include "app/shared_connections.h"
 #include "app/startup.h"
+#include "app/version.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -23,7 +24,8 @@ Top_Menu::Top_Menu(app::AppState& s, int showMs, QWidget* parent)
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(2);
     auto* inner = new QVBoxLayout(frame);
-    auto* title = new QLabel(QStringLiteral("仕上積算 Ver 8.0"), frame);
+    auto* title = new QLabel(QStringLiteral("仕上積算 Ver %1.%2").arg(kyotu::kProgramVersion.major).arg(kyotu::kProgramVersion.minor),
+                             frame);
     title->setObjectName(QStringLiteral("Label2"));
     QFont big = font;
     big.setPointSize(20);

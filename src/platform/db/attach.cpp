@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 
 #include "platform/db/recordset_impl.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 
 #include <QDir>
@@ -36,8 +37,7 @@ QString bracketed(const QString& name)
 // A file name beside `path` for a copy in progress.
 QString workName(const QString& path, const char* what)
 {
-    const QFileInfo fi(path);
-    return fi.absoluteDir().filePath(QStringLiteral(".%1.%2.tmp").arg(fi.fileName(), QLatin1String(what)));
+    return paths::workFileFor(path, QLatin1String(what));
 }
 
 void removeSqliteFiles(const QString& file)

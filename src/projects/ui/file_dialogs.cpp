@@ -451,7 +451,7 @@ FolderProjectsDialog::FolderProjectsDialog(app::AppState& s, const QString& fold
     : QDialog(parent), s_(s), folder_(folder)
 {
     layout_ = new QVBoxLayout(this);
-    imText2 = new QLineEdit(QStringLiteral("データ場所：") + s.shareRoot + folder);
+    imText2 = new QLineEdit(projects::locationLine(s, folder));
     imText2->setObjectName(QStringLiteral("imText2"));
     imText2->setReadOnly(true);
     layout_->addWidget(imText2);

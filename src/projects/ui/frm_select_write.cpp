@@ -58,7 +58,7 @@ Frm_SelectWrite::Frm_SelectWrite(archives::ArchiveHost& host, const QString& fol
 {
     setWindowTitle(QStringLiteral("一括圧縮保存"));
     auto* v = new QVBoxLayout(this);
-    folderLine_ = new QLabel(QStringLiteral("データ場所：") + s_.shareRoot + folder, this);
+    folderLine_ = new QLabel(projects::locationLine(s_, folder), this);
     v->addWidget(folderLine_);
 
     auto* narrowFrame = new QGroupBox(QStringLiteral("絞り込み条件"), this);

@@ -4,6 +4,7 @@
 #include "app/register.h"
 #include "common/progress.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "common/ui/window_helpers.h"
 #include "projects/commands.h"
 
@@ -164,7 +165,7 @@ Dlg_About::Dlg_About(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Dlg_About"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     auto* v = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("TEV/仕上 for Windows Ver.8.0"));
+    Label1 = new QLabel(QStringLiteral("TEV/仕上 for Windows ") + kyotu::versionCaption());
     Label1->setObjectName(QStringLiteral("Label1"));
     const auto& ver = kyotu::kProgramVersion;
     Label2 = new QLabel(versionText(ver.major, ver.minor, ver.revision));
@@ -382,7 +383,7 @@ void File_cover_save::Command1_Click()
 {
     // The copy is written beside the target and renamed over it only when
     // complete; the source goes last.
-    const QString temp = target_ + QStringLiteral(".tmp");
+    const QString temp = platform::paths::workFileFor(target_, QStringLiteral("cover"));
     QFile::remove(temp);
     bool ok = QFile::copy(source_, temp);
     if (ok)

@@ -8,6 +8,7 @@
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_admin_window.h"
 #include "app/ui/timeout_dialog.h"
+#include "app/version.h"
 #include "common/settings_files.h"
 #include "common/ui/window_helpers.h"
 #include "common/window_helpers.h"
@@ -849,7 +850,7 @@ void s_menu::moveEnabled(bool on)
 bool s_menu::Form_Load()
 {
     imText1->setText(QStringLiteral("LOGIN : ") + s_.loginName);
-    setWindowTitle(QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
+    setWindowTitle(QStringLiteral("TEV 仕上 for Windows ") + kyotu::versionCaption());
     try {
         if (modDBCommon::KihonJoho_Open(s_))
             if (auto* c = modDBCommon::Get(modDBCommon::Shared::KihonJoho))
