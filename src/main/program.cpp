@@ -11,7 +11,11 @@
 
 namespace wiring {
 
-void ManagerWindowLink::refreshList() { mdlChgSQL::BukkenList_Refresh(); }
+void ManagerWindowLink::refreshList()
+{
+    if (manager_)
+        manager_->manager().refreshList();
+}
 
 void ManagerWindowLink::showManager(const QString& projectName)
 {
@@ -58,6 +62,7 @@ s_menu* Program::makeManager()
     opener_.setManagerWindow(manager_.get());
     manager_->setOpener(&opener_);
     manager_->setFileLayer(&files_);
+    manager_->manager().setListRefresh(manager_.get());
     return manager_.get();
 }
 

@@ -38,12 +38,6 @@ platform::db::Connection& sys(app::AppState& s)
     return *s.cnSystem;
 }
 
-std::function<void()>& refreshTarget()
-{
-    static std::function<void()> f;
-    return f;
-}
-
 } // namespace
 
 QString textOf(const Value& v)
@@ -146,11 +140,6 @@ void AppSaveRecent(const QString& fullPath, const QString& fileName)
         store.saveSetting(kRecentApp, kRecentSection, QStringLiteral("RecentFullPath%1").arg(i + 1), n[i].fullPath);
         store.saveSetting(kRecentApp, kRecentSection, QStringLiteral("RecentFileName%1").arg(i + 1), n[i].fileName);
     }
-}
-
-void setRefreshTarget(std::function<void()> refresh)
-{
-    refreshTarget() = std::move(refresh);
 }
 
 // ---------------------------------------------------------------------------
@@ -531,7 +520,7 @@ bool Manager::df_open()
         r.projectName = txtName;
         if (opener_->open(r))
             return true;
-        mdlChgSQL::BukkenList_Refresh();
+        refreshList();
         return false;
     } catch (...) {
         return false; // passed over, as the open command does
@@ -591,7 +580,7 @@ void Manager::DiskSpace_Check(app::AppState& s)
     try {
         if (!modDBCommon::DiskYoryo_Open(s))
             return;
-        auto* c = modDBCommon::Get(modDBCommon::Shared::DiskYoryo);
+        auto* c = modDBCommon::Get(s, modDBCommon::Shared::DiskYoryo);
         if (c) {
             auto rs = c->query(QStringLiteral("SELECT * FROM 空き容量"));
             if (!rs->eof()) {
@@ -635,12 +624,3 @@ int Manager::loginFolderNode()
 
 } // namespace projects
 
-namespace mdlChgSQL {
-
-void BukkenList_Refresh()
-{
-    if (auto& f = projects::refreshTarget(); f)
-        f();
-}
-
-} // namespace mdlChgSQL

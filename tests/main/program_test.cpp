@@ -131,7 +131,7 @@ TEST_P(ProgramTest, TheRegisteredScreenGetsItsOptionsFromTheOpenProjectAndTheLoa
     EXPECT_GT(rowsOf(QStringLiteral("田中")), 0);
     closeShell(w);
     EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
-    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::Bukken));
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken));
 }
 
 TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLockIncluded)

@@ -54,14 +54,17 @@ constexpr int kTwips = 15; // twips per pixel
 // list after a read or a batch save.
 class ManagerArchiveHost : public archives::FileLayerHost {
 public:
-    using FileLayerHost::FileLayerHost;
-    void refreshList() override { mdlChgSQL::BukkenList_Refresh(); }
+    ManagerArchiveHost(app::AppState& s, QWidget* owner, projects::Manager& m) : FileLayerHost(s, owner), m_(m) {}
+    void refreshList() override { m_.refreshList(); }
+
+private:
+    projects::Manager& m_;
 };
 
 } // namespace
 
 s_menu::s_menu(app::AppState& s, QWidget* parent)
-    : QMainWindow(parent), s_(s), m_(s), archiveHost_(std::make_unique<ManagerArchiveHost>(s, this))
+    : QMainWindow(parent), s_(s), m_(s), archiveHost_(std::make_unique<ManagerArchiveHost>(s, this, m_))
 {
     setObjectName(QStringLiteral("s_menu"));
     setWindowTitle(QStringLiteral("物件管理"));
@@ -121,7 +124,6 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
     registerOwnCommands();
     updateAll();
     m_.moveEnabled = [this](bool on) { moveEnabled(on); };
-    setRefreshTarget([this] { BukkenListRead(); });
     // The data-file search looks through the folders of this tree, in its order.
     setProjectTreeFolders([this] {
         QStringList out;
@@ -178,7 +180,6 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
 
 s_menu::~s_menu()
 {
-    setRefreshTarget({});
     setProjectTreeFolders({});
 }
 
@@ -500,7 +501,7 @@ void s_menu::registerOwnCommands()
         if (m_.txtName.trimmed().isEmpty())
             return;
         Frm_UsrView::Display(s_, m_.txtName, this);
-        mdlChgSQL::BukkenList_Refresh();
+        m_.refreshList();
     });
     setCommand(QStringLiteral("moveselect"), [this] { moveSelect(m_); });
     setCommand(QStringLiteral("folderadd"), [this] {
@@ -541,13 +542,14 @@ void s_menu::registerOwnCommands()
         if (!dataInfoLock(m_))
             return;
         const int row = m_.list().activeRow();
-        Frm_DateUpdate::Display(s_, m_.txtName, m_.list().text(ColDate, row), m_.list().text(ColNumber, row), this);
+        Frm_DateUpdate::Display(s_, m_.txtName, m_.list().text(ColDate, row), m_.list().text(ColNumber, row), this,
+                                m_.listRefresh());
     });
     setCommand(QStringLiteral("datacheck"), [this] { DataTblRepairAll(m_); });
     setCommand(QStringLiteral("initbukken"), [this] { InitBukken(m_); });
     setCommand(QStringLiteral("mst_lockclear"), [this] { masterLockClear(s_); });
     setCommand(QStringLiteral("initkihon"), [this] {
-        dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [] { mdlChgSQL::BukkenList_Refresh(); }, this);
+        dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [this] { m_.refreshList(); }, this);
     });
     setCommand(QStringLiteral("loginusr"), [this] {
         if (m_.HaitaLockMst(QStringLiteral("52"), QString())) {
@@ -561,6 +563,7 @@ void s_menu::registerOwnCommands()
         if (!folderCheck(m_))
             return;
         frmNew d(s_, this);
+        d.listRefresh = m_.listRefresh();
         d.exec();
         if (!d.created)
             return;
@@ -573,7 +576,7 @@ void s_menu::registerOwnCommands()
                 hide();
         } else {
             mdlChgSQL::HaitaUseDelAll(s_); // no shell to hand the open project to
-            mdlChgSQL::BukkenList_Refresh();
+            m_.refreshList();
         }
     });
     for (int shot = 0; shot < 2; ++shot) {
@@ -654,6 +657,7 @@ void s_menu::registerOwnCommands()
         if (!folderCheck(m_))
             return;
         Frm_DELETE2 d(s_, m_.currentFolder(), this);
+        d.listRefresh = m_.listRefresh();
         d.exec();
     });
     setCommand(QStringLiteral("movebatch"), [this] {
@@ -672,7 +676,7 @@ void s_menu::registerOwnCommands()
         Frm_DSelect d(QStringLiteral("復元物件選択"), QStringLiteral("復元する物件を選択してください"), names, this);
         d.exec();
         if (d.result == 1 && RestoreFromTrash(s_, d.chosen))
-            mdlChgSQL::BukkenList_Refresh();
+            m_.refreshList();
     });
     setCommand(QStringLiteral("deltrash"), [this] {
         dlgTrashDelete d(s_, this);
@@ -687,6 +691,7 @@ void s_menu::registerOwnCommands()
             return;
         }
         Frm_Copy d(s_, name, rename, this);
+        d.listRefresh = m_.listRefresh();
         d.exec();
     };
     setCommand(QStringLiteral("copy"), [copyOrRename] { copyOrRename(false); });
@@ -706,7 +711,7 @@ void s_menu::registerOwnCommands()
             platform::msgBox(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), 0, kConfirmTitle);
         }
         mdlChgSQL::HaitaUnlock(s_, QStringLiteral("31"), databaseOf(name));
-        mdlChgSQL::BukkenList_Refresh();
+        m_.refreshList();
     });
     setCommand(QStringLiteral("mst_repair"), [this] {
         if (platform::msgBox(QStringLiteral("マスタを修復しますか?"), mb::Information | mb::YesNo | mb::DefaultButton2,
@@ -808,7 +813,7 @@ bool s_menu::Form_Load()
     setWindowTitle(QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
     try {
         if (modDBCommon::KihonJoho_Open(s_))
-            if (auto* c = modDBCommon::Get(modDBCommon::Shared::KihonJoho))
+            if (auto* c = modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho))
                 s_.connTimeout = modDBCommon::ReadConnTimeout(*c);
     } catch (...) {
         s_.connTimeout = 120;
@@ -992,7 +997,7 @@ void s_menu::closeEvent(QCloseEvent* e)
 void s_menu::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F5) {
-        mdlChgSQL::BukkenList_Refresh();
+        m_.refreshList();
         return;
     }
     QMainWindow::keyPressEvent(e);
