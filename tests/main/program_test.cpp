@@ -8,6 +8,7 @@
 
 #include "app/open_project.h"
 #include "main/program.h"
+#include "projects/ui/s_menu.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "support/schema_check.h"
@@ -122,6 +123,8 @@ TEST_P(ProgramTest, TheRegisteredScreenGetsItsOptionsFromTheOpenProjectAndTheLoa
     EXPECT_EQ(seen->kobaiKeta, 3);
     auto c = s_.openDatabase(QStringLiteral("Q80_既存"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt(), formulas);
+    // The open's work-table step gave the project the cost-item work index.
+    EXPECT_TRUE(c->objectExists(QStringLiteral("KamokuWorkIndex")));
     c.reset();
 
     // An option changed while the project is open is seen at the next open only.
@@ -159,6 +162,24 @@ TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLock
     EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0) << lockRows().join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(sato.ask(QStringLiteral("lock 24")), QStringLiteral("ok"));
     EXPECT_EQ(lockRows(), (QStringList{QStringLiteral("佐藤 Q80_他 99"), QStringLiteral("佐藤 Q80_新築 24")}));
+}
+
+// The manager window is the manager's list refresh through the program's
+// wiring, and the shell's way back refreshes through the manager.
+TEST_P(ProgramTest, TheProgramConnectsTheManagersListRefresh)
+{
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* manager = program_->makeManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->manager().listRefresh(), static_cast<projects::ListRefresh*>(manager));
+    struct Counts : projects::ListRefresh {
+        void refreshList() override { ++n; }
+        int n = 0;
+    } counts;
+    manager->manager().setListRefresh(&counts);
+    program_->managerLink().refreshList();
+    EXPECT_EQ(counts.n, 1);
+    manager->manager().setListRefresh(manager);
 }
 
 } // namespace
