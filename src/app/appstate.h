@@ -12,7 +12,26 @@
 #include <functional>
 #include <memory>
 
+namespace modDBCommon {
+class Connections;
+}
+
 namespace app {
+
+// The state's own set of shared connections (modDBCommon::StateConnections),
+// made on first use. A copy of the state starts without one: connections
+// are never shared between two states.
+class StateConnectionSet {
+public:
+    StateConnectionSet();
+    StateConnectionSet(const StateConnectionSet&);
+    StateConnectionSet& operator=(const StateConnectionSet&);
+    ~StateConnectionSet();
+    modDBCommon::Connections& get();
+
+private:
+    std::unique_ptr<modDBCommon::Connections> set_;
+};
 
 // The name and specification marks of the exports and reports: with a
 // switch "1", a finish name (specification name) that begins with the mark
@@ -75,6 +94,10 @@ struct AppState {
     // only, 2 the name master only.
     int nameLookupSrc = 0;
     QString workConnStr;      // the work file of the running calculation, summary or print step
+    // The shared connections used outside an open project (sign-in and
+    // manager level, and the project while it is created or upgraded); an
+    // open project keeps its own (app::OpenProject).
+    StateConnectionSet connections;
 };
 
 // The program's one instance.

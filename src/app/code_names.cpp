@@ -138,7 +138,7 @@ std::optional<QString> Code_To_Name(app::AppState& s, QString& code, int kind)
         else if (source != 1)
             name = nameIn(func::SharedConnection(s, Shared::MeishoMst), table, cond, p).value_or(QString());
     } else if (source != 1) {
-        const bool wasOpen = modDBCommon::IsOpen(Shared::MeishoMst);
+        const bool wasOpen = modDBCommon::IsOpen(s, Shared::MeishoMst);
         Connection& master = func::SharedConnection(s, Shared::MeishoMst);
         name = nameIn(master, table, cond, p).value_or(QString());
         if (!wasOpen)

@@ -70,7 +70,7 @@ void ErrFile_AddRow(app::AppState& s, const QString& code)
     const bool localLacks = !holdsRow(local.get(), code);
 
     modDBCommon::SiageError_Open(s);
-    Connection* server = modDBCommon::Get(modDBCommon::Shared::SiageError);
+    Connection* server = modDBCommon::Get(s, modDBCommon::Shared::SiageError);
     const bool serverLacks = !holdsRow(server, code);
 
     if (localLacks)

@@ -6,7 +6,9 @@
 #include "app/project_masters.h"
 #include "app/shared_connections.h"
 #include "app/workfile.h"
+#include "app/serverconn.h"
 #include "platform/error.h"
+#include "platform/textfold.h"
 
 using platform::Value;
 
@@ -92,7 +94,8 @@ constexpr Shared kProjectConnections[] = {Shared::Bukken, Shared::YotoMst, Share
 } // namespace
 
 OpenProject::OpenProject(AppState& s, const QString& projectName)
-    : s_(s), name_(projectName), database_(QStringLiteral("Q80_") + projectName)
+    : s_(s), name_(projectName), database_(QStringLiteral("Q80_") + projectName),
+      connections_(modDBCommon::ProjectDatabases{database_, {}, {}})
 {
 }
 
@@ -130,23 +133,39 @@ void OpenProject::releaseLocks()
     adopted_.clear();
 }
 
+void OpenProject::loadMasters()
+{
+    const platform::db::ConnectionSettings cs = mdlChgSQL::ConnSettings(s_, database_);
+    masters_ = kyotu::ReadBukkenMstConn(s_, &cs);
+    mastersRead_ = true;
+    connections_.setDatabases({database_, masters_.meishoMst, masters_.siageList});
+    masters_.applyTo(s_);
+}
+
 bool OpenProject::openConnections()
 {
+    if (!mastersRead_) {
+        // Not read by the opener: read here, once; a row that cannot be read
+        // leaves the masters the state names.
+        try {
+            loadMasters();
+        } catch (const platform::Error&) {
+            masters_.meishoMst = s_.bukkenMeishoMst;
+            masters_.siageList = s_.bukkenSiageList;
+            connections_.setDatabases({database_, masters_.meishoMst, masters_.siageList});
+        }
+    }
     for (Shared w : kProjectConnections) {
-        if (!modDBCommon::Open(s_, w)) {
+        if (!connections_.open(s_, w)) {
             connected_ = true;
             closeConnections();
             return false;
         }
     }
     connected_ = true;
-    QString server;
-    try {
-        server = kyotu::GetBukkenMstName(s_, 17).trimmed();
-    } catch (const platform::Error&) {
-    }
-    modDBCommon::MeishoMst_Open(s_, server);
-    modDBCommon::SiageList_Open(s_);
+    s_.cnBukken = connections_.get(Shared::Bukken);
+    connections_.open(s_, Shared::MeishoMst, masters_.meishoMstOption);
+    connections_.open(s_, Shared::SiageList);
     return true;
 }
 
@@ -154,17 +173,26 @@ void OpenProject::closeConnections()
 {
     if (!connected_)
         return;
-    mdlChgSQL::DB_AutoClose(s_);
-    for (Shared w : {Shared::Bukken, Shared::YotoMst, Shared::MeishoMst, Shared::TaniMst, Shared::SiageList,
-                     Shared::KozoMst, Shared::KamokuKigo, Shared::SiageError})
-        modDBCommon::Close(s_, w);
-    s_.cnBukken = nullptr;
+    // The project's own connection goes first, so that nothing of this
+    // project keeps its file or schema open once the shell is gone; the
+    // state's own connection to the same database goes too, and the work
+    // file of the last run is no longer the project's.
+    platform::db::Connection* own = connections_.get(Shared::Bukken);
+    if (s_.cnBukken && s_.cnBukken == own) {
+        s_.cnBukken = nullptr;
+        s_.workConnStr.clear();
+    }
+    connections_.closeAll();
+    if (modDBCommon::IsOpen(s_, Shared::Bukken)
+        && platform::textfold::identifierFold(modDBCommon::databaseOf(s_, Shared::Bukken))
+               == platform::textfold::identifierFold(database_))
+        mdlChgSQL::DB_AutoClose(s_);
     connected_ = false;
 }
 
 platform::db::Connection* OpenProject::project() const
 {
-    return connected_ ? modDBCommon::Get(Shared::Bukken) : nullptr;
+    return connected_ ? connections_.get(Shared::Bukken) : nullptr;
 }
 
 void OpenProject::loadOptions()

@@ -3,7 +3,8 @@
 // handed to the editing shell and to every screen of that project, and
 // closed with the shell. It holds
 // - the project's connections (the project database, its masters, the
-//   error texts) and closes them, work files included;
+//   error texts) in a set of its own, and closes them, work files included;
+// - the project's master choice, read once from its option row at open;
 // - the option snapshot (ProjectOptions), read once when it loads;
 // - the tool windows its screens keep beside them (pickers, reference and
 //   search windows), closed with the project;
@@ -13,7 +14,9 @@
 // The object is headless; what the shell shows of it is the shell's.
 #include "app/appstate.h"
 #include "app/name_caches.h"
+#include "app/project_masters.h"
 #include "app/project_options.h"
+#include "app/shared_connections.h"
 
 #include <QList>
 #include <QObject>
@@ -71,16 +74,30 @@ public:
     // mdlChgSQL::HaitaReleaseProject). Nothing when none are held.
     void releaseLocks();
 
+    // ---- master choice ----
+    // Reads the project's master choice once from its option row; its
+    // connections open on those masters from now on, and the state's names
+    // of the masters follow it (locks and work-file copies read them
+    // there). Errors are thrown and nothing changes.
+    void loadMasters();
+    // The choice read by loadMasters (empty names before).
+    const kyotu::MasterChoice& masters() const { return masters_; }
+
     // ---- connections ----
     // Opens the project connection and those of its masters (each opener
-    // shows its own box on failure): true when all opened. On failure every
-    // one opened is closed again.
+    // shows its own box on failure; the master choice is read first when it
+    // was not read yet): true when all opened. On failure every
+    // one opened is closed again. The project connection becomes the
+    // state's (s.cnBukken) for the record locks and the input-edit flags.
     bool openConnections();
     // Lets the project and its work files close and closes every connection
     // this project opened.
     void closeConnections();
     // The project's connection while open, else nullptr.
     platform::db::Connection* project() const;
+    // The project's own set of shared connections: the name and unit
+    // masters and the others open on first use through it.
+    modDBCommon::Connections& connections() { return connections_; }
 
     // ---- options ----
     // Reads the option snapshot from the open project connection (or from
@@ -119,6 +136,9 @@ private:
     bool connected_ = false;
     ProjectOptions options_;
     modMstBuf::MstBuf names_;
+    kyotu::MasterChoice masters_;
+    bool mastersRead_ = false;
+    modDBCommon::Connections connections_;
     ToolWindows tools_;
 };
 

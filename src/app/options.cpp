@@ -100,10 +100,15 @@ Connection& SharedConnection(app::AppState& s, modDBCommon::Shared which)
 {
     if (which == modDBCommon::Shared::Bukken)
         return ProjectConnection(s);
-    if (modDBCommon::Open(s, which))
-        if (Connection* c = modDBCommon::Get(which))
+    return SharedConnection(modDBCommon::StateConnections(s), s, which);
+}
+
+Connection& SharedConnection(modDBCommon::Connections& set, app::AppState& s, modDBCommon::Shared which)
+{
+    if (set.open(s, which))
+        if (Connection* c = set.get(which))
             return *c;
-    throw platform::Error(platform::err::CannotOpen, modDBCommon::openFailureMessage(s, which));
+    throw platform::Error(platform::err::CannotOpen, set.openFailureMessage(s, which));
 }
 
 QString Get_OptValue(app::AppState& s, int table, const QString& column, int source)

@@ -24,6 +24,9 @@ platform::db::Connection& ProjectConnection(app::AppState& s);
 // first use; the project's is ProjectConnection. Throws platform::Error when
 // it cannot be opened (the opener has shown its box).
 platform::db::Connection& SharedConnection(app::AppState& s, modDBCommon::Shared which);
+// A shared connection of `set` (an open project's, or the state's), opened
+// on first use. Throws platform::Error when it cannot be opened.
+platform::db::Connection& SharedConnection(modDBCommon::Connections& set, app::AppState& s, modDBCommon::Shared which);
 // The sign-in connection to the basic-information database. Throws
 // platform::Error when it is not open.
 platform::db::Connection& SystemConnection(app::AppState& s);

@@ -71,16 +71,34 @@ QHash<int, QString> GetBukkenMstNames(app::AppState& s, const QList<int>& indexe
     return readOptionRow(s, settings, indexes);
 }
 
-void SetBukkenMstConn(app::AppState& s, const ConnectionSettings* settings)
+MasterChoice ReadBukkenMstConn(app::AppState& s, const ConnectionSettings* settings)
 {
     const auto v = readOptionRow(s, settings, {11, 12, 13, 14, 15, 17});
-    s.meishoMstName = s.bukkenMeishoMst = v.value(11);
-    s.taniMstName = s.taniMstDB = v.value(12);
-    s.yotoMstName = s.yotoMstDB = v.value(13);
-    s.kozoMstName = s.kozoMstDB = v.value(14);
-    s.siageListName = s.bukkenSiageList = v.value(15);
+    MasterChoice m;
+    m.meishoMst = v.value(11);
+    m.taniMst = v.value(12);
+    m.yotoMst = v.value(13);
+    m.kozoMst = v.value(14);
+    m.siageList = v.value(15);
+    m.meishoMstOption = v.value(17).trimmed();
     // A name master without the prefix lies on the server its row names.
-    s.meishoMstServer = s.meishoMstName.startsWith(QLatin1String("Q80_")) ? QString() : v.value(17).trimmed();
+    m.meishoMstServer = m.meishoMst.startsWith(QLatin1String("Q80_")) ? QString() : m.meishoMstOption;
+    return m;
+}
+
+void MasterChoice::applyTo(app::AppState& s) const
+{
+    s.meishoMstName = s.bukkenMeishoMst = meishoMst;
+    s.taniMstName = s.taniMstDB = taniMst;
+    s.yotoMstName = s.yotoMstDB = yotoMst;
+    s.kozoMstName = s.kozoMstDB = kozoMst;
+    s.siageListName = s.bukkenSiageList = siageList;
+    s.meishoMstServer = meishoMstServer;
+}
+
+void SetBukkenMstConn(app::AppState& s, const ConnectionSettings* settings)
+{
+    ReadBukkenMstConn(s, settings).applyTo(s);
 }
 
 QString Get_BuibetsuExePath()

@@ -21,9 +21,23 @@ QString GetBukkenMstName(app::AppState& s, int index, const platform::db::Connec
 QHash<int, QString> GetBukkenMstNames(app::AppState& s, const QList<int>& indexes,
                                       const platform::db::ConnectionSettings* settings = nullptr);
 
-// Applies the master choice of a project: the five master databases of the
-// state are set from its option row; the name master's server is kept when
-// the name master lies on another server (a name without the "Q80_" prefix).
+// The master choice of a project as its option row names it: the five
+// master databases, and the server of the name master (kept only when the
+// name master lies on another server, a name without the "Q80_" prefix).
+struct MasterChoice {
+    QString meishoMst, taniMst, yotoMst, kozoMst, siageList;
+    QString meishoMstServer;  // empty: the chosen server
+    QString meishoMstOption;  // the row's server column as it stands (trimmed)
+    bool operator==(const MasterChoice&) const = default;
+    // Puts the choice into the state's names and databases, for the work
+    // that names the masters through the state (locks, work-file copies).
+    void applyTo(app::AppState& s) const;
+};
+// Reads the master choice from the option row of the database of
+// `settings` (the state's project when null). Errors are thrown.
+MasterChoice ReadBukkenMstConn(app::AppState& s, const platform::db::ConnectionSettings* settings = nullptr);
+// Applies the master choice of a project to the state (ReadBukkenMstConn,
+// then MasterChoice::applyTo).
 void SetBukkenMstConn(app::AppState& s, const platform::db::ConnectionSettings* settings = nullptr);
 
 // The install folder of the by-part quantity output program (per-user store), "" when missing.

@@ -3,7 +3,6 @@
 #include "app/serverconn.h"
 #include "platform/messages.h"
 
-#include <array>
 
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
@@ -12,46 +11,24 @@ namespace modDBCommon {
 
 namespace {
 
-struct Slot {
-    std::unique_ptr<Connection> cn;
-    bool openFlg = false;
-};
-
-std::array<Slot, kSharedCount>& connSlots()
-{
-    static std::array<Slot, kSharedCount> s;
-    return s;
-}
-
-Slot& slot(Shared which) { return connSlots()[static_cast<size_t>(which)]; }
-
-ConnectionSettings& bukkenSettings()
-{
-    static ConnectionSettings s;
-    return s;
-}
-
 QString stopText(const QString& what)
 {
     return QStringLiteral("｢") + what + QStringLiteral("｣が開けません．処理を中止します．");
 }
 
-void syncState(AppState& s)
-{
-    s.cnBukken = slot(Shared::Bukken).openFlg ? slot(Shared::Bukken).cn.get() : nullptr;
-}
-
 } // namespace
 
-QString databaseOf(const AppState& s, Shared which)
+QString Connections::databaseOf(const AppState& s, Shared which) const
 {
     using namespace mdlChgSQL;
+    const QString nameMaster = fixed_ ? fixed_->nameMaster : s.bukkenMeishoMst;
+    const QString finishList = fixed_ ? fixed_->finishList : s.bukkenSiageList;
     switch (which) {
-    case Shared::Bukken: return s.bukkenDBName;
+    case Shared::Bukken: return fixed_ ? fixed_->project : s.bukkenDBName;
     case Shared::YotoMst: return kYotoMstDB;
-    case Shared::MeishoMst: return s.bukkenMeishoMst.isEmpty() ? kMeishoMstDB : s.bukkenMeishoMst;
+    case Shared::MeishoMst: return nameMaster.isEmpty() ? kMeishoMstDB : nameMaster;
     case Shared::TaniMst: return kTaniMstDB;
-    case Shared::SiageList: return s.bukkenSiageList.isEmpty() ? kSiageListDB : s.bukkenSiageList;
+    case Shared::SiageList: return finishList.isEmpty() ? kSiageListDB : finishList;
     case Shared::KozoMst: return kKozoMstDB;
     case Shared::KamokuKigo: return kKamokuKigoDB;
     case Shared::KamokuSet: return kKamokuSetDB;
@@ -64,7 +41,7 @@ QString databaseOf(const AppState& s, Shared which)
     return {};
 }
 
-QString openFailureMessage(const AppState& s, Shared which)
+QString Connections::openFailureMessage(const AppState& s, Shared which) const
 {
     const QString db = databaseOf(s, which);
     switch (which) {
@@ -85,9 +62,9 @@ QString openFailureMessage(const AppState& s, Shared which)
     return {};
 }
 
-bool Open(AppState& s, Shared which, const QString& server)
+bool Connections::open(AppState& s, Shared which, const QString& server)
 {
-    Slot& sl = slot(which);
+    Slot& sl = slots_[index(which)];
     if (sl.openFlg)
         return true;
     try {
@@ -99,7 +76,7 @@ bool Open(AppState& s, Shared which, const QString& server)
             cs = mdlChgSQL::ConnSettings(s, databaseOf(s, which));
         }
         if (which == Shared::Bukken)
-            bukkenSettings() = cs;
+            bukkenSettings_ = cs;
         if (databaseOf(s, which).isEmpty())
             throw platform::Error(platform::err::CannotOpen, QStringLiteral("no database"));
         sl.cn = Connection::open(cs);
@@ -111,13 +88,12 @@ bool Open(AppState& s, Shared which, const QString& server)
         return false;
     }
     sl.openFlg = true;
-    syncState(s);
     return true;
 }
 
-void Close(AppState& s, Shared which)
+void Connections::close(Shared which)
 {
-    Slot& sl = slot(which);
+    Slot& sl = slots_[index(which)];
     if (sl.cn) {
         try {
             sl.cn->close();
@@ -126,12 +102,55 @@ void Close(AppState& s, Shared which)
     }
     sl.cn.reset();
     sl.openFlg = false;
-    syncState(s);
 }
 
-bool IsOpen(Shared which) { return slot(which).openFlg; }
+Connection* Connections::get(Shared which) const
+{
+    const Slot& sl = slots_[index(which)];
+    return sl.openFlg ? sl.cn.get() : nullptr;
+}
 
-Connection* Get(Shared which) { return slot(which).openFlg ? slot(which).cn.get() : nullptr; }
+void Connections::closeAll()
+{
+    for (int i = 0; i < kSharedCount; ++i)
+        close(static_cast<Shared>(i));
+}
+
+// ---- the state's set ----
+
+Connections& StateConnections(AppState& s) { return s.connections.get(); }
+
+QString databaseOf(const AppState& s, Shared which)
+{
+    return StateConnections(const_cast<AppState&>(s)).databaseOf(s, which);
+}
+
+QString openFailureMessage(const AppState& s, Shared which)
+{
+    return StateConnections(const_cast<AppState&>(s)).openFailureMessage(s, which);
+}
+
+bool Open(AppState& s, Shared which, const QString& server)
+{
+    Connections& set = StateConnections(s);
+    if (!set.open(s, which, server))
+        return false;
+    if (which == Shared::Bukken && !s.cnBukken)
+        s.cnBukken = set.get(Shared::Bukken);
+    return true;
+}
+
+void Close(AppState& s, Shared which)
+{
+    Connections& set = StateConnections(s);
+    if (which == Shared::Bukken && s.cnBukken && s.cnBukken == set.get(Shared::Bukken))
+        s.cnBukken = nullptr;
+    set.close(which);
+}
+
+bool IsOpen(AppState& s, Shared which) { return StateConnections(s).isOpen(which); }
+
+Connection* Get(AppState& s, Shared which) { return StateConnections(s).get(which); }
 
 void ClearAll(AppState& s)
 {
@@ -139,7 +158,7 @@ void ClearAll(AppState& s)
         Close(s, static_cast<Shared>(i));
 }
 
-const ConnectionSettings& BukkenSettings() { return bukkenSettings(); }
+const ConnectionSettings& BukkenSettings(AppState& s) { return StateConnections(s).projectSettings(); }
 
 long long GetRecCount(platform::db::Recordset& rs)
 {
@@ -190,3 +209,19 @@ int StoreConnTimeout(Connection& c, const QString& typed)
 }
 
 } // namespace modDBCommon
+
+namespace app {
+
+StateConnectionSet::StateConnectionSet() = default;
+StateConnectionSet::StateConnectionSet(const StateConnectionSet&) {}
+StateConnectionSet& StateConnectionSet::operator=(const StateConnectionSet&) { return *this; }
+StateConnectionSet::~StateConnectionSet() = default;
+
+modDBCommon::Connections& StateConnectionSet::get()
+{
+    if (!set_)
+        set_ = std::make_unique<modDBCommon::Connections>();
+    return *set_;
+}
+
+} // namespace app

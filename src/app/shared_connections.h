@@ -1,10 +1,17 @@
 #pragma once
-// The thirteen process-wide connections to the project and the shared
-// databases: each opened on first use by its opener, kept under its open
-// flag, and closed by its closer. The sign-in connection is not one of them.
+// The thirteen shared connections to the project and the shared databases:
+// each opened on first use by its opener, kept under its open flag, and
+// closed by its closer. A set of them belongs to its holder: every open
+// project keeps its own (app::OpenProject), and the application state keeps
+// one for what is used outside an open project (the basic information, the
+// empty database, the disk space, and the project while it is created,
+// upgraded or worked on by the manager). The sign-in connection is not one
+// of them.
 #include "app/appstate.h"
 
 #include <QString>
+#include <array>
+#include <optional>
 
 namespace modDBCommon {
 
@@ -16,29 +23,78 @@ enum class Shared {
 };
 inline constexpr int kSharedCount = 13;
 
-// The database a shared connection is opened on: fixed for most, the open
-// project's and its masters' for the project, name master and finish list.
+// The databases a set opens for its project: the project's own, and its
+// name master and finish-list file (empty: the shared ones).
+struct ProjectDatabases {
+    QString project, nameMaster, finishList;
+};
+
+class Connections {
+public:
+    // A set whose project databases are those the state names
+    // (bukkenDBName, bukkenMeishoMst, bukkenSiageList) at each open.
+    Connections() = default;
+    // A set for one project, whatever the state names.
+    explicit Connections(ProjectDatabases databases) : fixed_(std::move(databases)) {}
+    ~Connections() { closeAll(); }
+    Connections(const Connections&) = delete;
+    Connections& operator=(const Connections&) = delete;
+
+    // The project databases from now on (opened connections stay as they are).
+    void setDatabases(ProjectDatabases databases) { fixed_ = std::move(databases); }
+
+    // The database `which` opens on: fixed for most, the project's and its
+    // masters' for the project, name master and finish list.
+    QString databaseOf(const AppState& s, Shared which) const;
+    // The box shown when an opener fails (empty for the disk-space connection).
+    QString openFailureMessage(const AppState& s, Shared which) const;
+
+    // Opens `which` unless its flag is set: true when open. A failure shows
+    // the connection's message (critical icon) once and answers false; the
+    // flag stays cleared and the next call tries again. `server` (name
+    // master only): a server other than the signed-in one when not blank.
+    bool open(AppState& s, Shared which, const QString& server = {});
+    // Closes and drops the connection and clears the flag. Closing what is
+    // not open does nothing.
+    void close(Shared which);
+    bool isOpen(Shared which) const { return slots_[index(which)].openFlg; }
+    // The open connection, or null.
+    platform::db::Connection* get(Shared which) const;
+    // Closes every connection of the set, the project's first.
+    void closeAll();
+    // The settings the project connection was last prepared with.
+    const platform::db::ConnectionSettings& projectSettings() const { return bukkenSettings_; }
+
+private:
+    struct Slot {
+        std::unique_ptr<platform::db::Connection> cn;
+        bool openFlg = false;
+    };
+    static size_t index(Shared which) { return static_cast<size_t>(which); }
+
+    std::optional<ProjectDatabases> fixed_;
+    std::array<Slot, kSharedCount> slots_;
+    platform::db::ConnectionSettings bukkenSettings_;
+};
+
+// The application state's own set (made on first use).
+Connections& StateConnections(AppState& s);
+
+// ---- the state's set ----
+// The forms below work on StateConnections(s); the state's project
+// connection (s.cnBukken) follows its project connection unless an open
+// project has put its own there.
 QString databaseOf(const AppState& s, Shared which);
-// The box shown when an opener fails (empty for the disk-space connection).
 QString openFailureMessage(const AppState& s, Shared which);
-
-// Opens `which` unless its flag is set: true when open. A failure shows the
-// connection's message (critical icon) once and answers false; the flag
-// stays cleared and the next call tries again. `server` (name master only):
-// a server other than the signed-in one when not blank.
 bool Open(AppState& s, Shared which, const QString& server = {});
-// Closes and drops the connection and clears the flag. Closing what is not
-// open does nothing.
 void Close(AppState& s, Shared which);
-bool IsOpen(Shared which);
-// The open connection, or null.
-platform::db::Connection* Get(Shared which);
-// Clears every flag and drops every connection without closing errors (start of the run).
+bool IsOpen(AppState& s, Shared which);
+platform::db::Connection* Get(AppState& s, Shared which);
+// Closes every connection of the state's set (start of the run).
 void ClearAll(AppState& s);
-
-// The settings the project connection was last prepared with (the name
-// master's server is read from it).
-const platform::db::ConnectionSettings& BukkenSettings();
+// The settings the state's project connection was last prepared with (the
+// name master's server is read from it).
+const platform::db::ConnectionSettings& BukkenSettings(AppState& s);
 
 inline bool BukkenDB_Open(AppState& s) { return Open(s, Shared::Bukken); }
 inline bool YotoMst_Open(AppState& s) { return Open(s, Shared::YotoMst); }

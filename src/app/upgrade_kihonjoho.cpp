@@ -118,7 +118,7 @@ void Create_GakushuMst(AppState& s)
 {
     upgrade::ignoreErrors([&] {
         if (modDBCommon::KihonJoho_Open(s))
-            if (Connection* c = modDBCommon::Get(modDBCommon::Shared::KihonJoho))
+            if (Connection* c = modDBCommon::Get(s, modDBCommon::Shared::KihonJoho))
                 Create_GakushuMst(*c);
     });
     modDBCommon::KihonJoho_Close(s);
@@ -143,7 +143,7 @@ void OutOpt_UpgradeSchema(Connection& c)
 void OutOpt_Upgrade(AppState& s)
 {
     modDBCommon::KihonJoho_Open(s);
-    if (Connection* c = modDBCommon::Get(modDBCommon::Shared::KihonJoho))
+    if (Connection* c = modDBCommon::Get(s, modDBCommon::Shared::KihonJoho))
         OutOpt_UpgradeSchema(*c);
     modDBCommon::KihonJoho_Close(s);
     ErrFile_AddD91460(s);

@@ -27,7 +27,7 @@ void onProject(AppState& s, bool closeAfter, const std::function<void(Connection
 {
     if (!modDBCommon::BukkenDB_Open(s))
         return;
-    if (Connection* c = modDBCommon::Get(modDBCommon::Shared::Bukken))
+    if (Connection* c = modDBCommon::Get(s, modDBCommon::Shared::Bukken))
         ignoreErrors([&] { work(*c); });
     if (closeAfter)
         modDBCommon::BukkenDB_Close(s);

@@ -21,10 +21,12 @@ void Upgrade_BuiSummaryColumns(upgrade::Steps& st)
                             QStringLiteral("規格名称ｺｰﾄﾞ規格１０")});
 }
 
-void WorkDB_Upgrade(const QString& file)
+void WorkDB_Upgrade(const QString& file) { WorkDB_Upgrade(JetSettings(file)); }
+
+void WorkDB_Upgrade(const platform::db::ConnectionSettings& settings)
 {
     upgrade::ignoreErrors([&] {
-        auto c = Connection::open(JetSettings(file));
+        auto c = Connection::open(settings);
         upgrade::Steps st(*c, QString::fromUtf16(schema::kWorkFileTemplate));
         st.setReportChecks(false);
         Upgrade_BuiSummaryColumns(st);

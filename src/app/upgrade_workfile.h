@@ -2,6 +2,8 @@
 // The local work file (a copy of the work-file template `Q80_ＱＺ空ＤＢ.Q80`
 // or of an earlier work file) brought up to the current layout before a job
 // uses it, and the table test of such a local database file.
+#include "platform/db/connection.h"
+
 #include <QString>
 
 namespace upgrade {
@@ -22,6 +24,10 @@ void Upgrade_BuiSummaryColumns(upgrade::Steps& st);
 // included. Opens and closes its own connection; reports nothing (a file
 // that cannot be opened stays unchanged).
 void WorkDB_Upgrade(const QString& file);
+// The same steps on the database of `settings` (at open, the project's own
+// summary tables): the definitions are the work file's; every failure is
+// passed over.
+void WorkDB_Upgrade(const platform::db::ConnectionSettings& settings);
 
 // 0 when the local database file holds a table of exactly that name (case
 // and width count), -1 when it does not, and the failure's number (never 0)

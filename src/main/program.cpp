@@ -12,7 +12,11 @@
 
 namespace wiring {
 
-void ManagerWindowLink::refreshList() { mdlChgSQL::BukkenList_Refresh(); }
+void ManagerWindowLink::refreshList()
+{
+    if (manager_)
+        manager_->manager().refreshList();
+}
 
 void ManagerWindowLink::showManager(const QString& projectName)
 {
@@ -81,6 +85,7 @@ s_menu* Program::makeManager()
     manager_->setOpener(&opener_);
     manager_->setFileLayer(&files_);
     manager_->setMasterEditors(&masterEditors_);
+    manager_->manager().setListRefresh(manager_.get());
     return manager_.get();
 }
 

@@ -250,11 +250,11 @@ bool dataInfoStore(app::AppState& s, const QString& name, const QString& dateTex
     return true;
 }
 
-void dataInfoClose(app::AppState& s, const QString& name)
+void dataInfoClose(app::AppState& s, const QString& name, ListRefresh* refresh)
 {
     mdlChgSQL::HaitaUnlock(s, QStringLiteral("95"), databaseOf(name));
     mdlChgSQL::HaitaUseDelAll(s);
-    mdlChgSQL::BukkenList_Refresh();
+    mdlChgSQL::BukkenList_Refresh(refresh);
 }
 
 QString drawingRoot(int kind)

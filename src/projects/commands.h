@@ -54,7 +54,7 @@ bool dataInfoLock(Manager& m);
 bool dataInfoStore(app::AppState& s, const QString& name, const QString& dateText, const QString& number);
 // The dialog's close, by whatever path: releases 95 and the in-use rows and
 // refreshes the list.
-void dataInfoClose(app::AppState& s, const QString& name);
+void dataInfoClose(app::AppState& s, const QString& name, ListRefresh* refresh = nullptr);
 
 // Drawing data: kind 0 drawings (QZDRW), 1 shot drawings (QZSHOT).
 QString drawingRoot(int kind);

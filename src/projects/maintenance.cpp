@@ -291,13 +291,13 @@ int DataTblRepairAll(Manager& m)
     } catch (const std::exception& e) {
         errorBox(e);
         s.bukkenFolder = saved;
-        mdlChgSQL::BukkenList_Refresh();
+        m.refreshList();
         return count;
     }
     if (count > 0)
         platform::msgBox(QStringLiteral("ﾃﾞｰﾀﾘｽﾄ不整合を修復しました."), mb::Information);
     s.bukkenFolder = saved;
-    mdlChgSQL::BukkenList_Refresh();
+    m.refreshList();
     return count;
 }
 
@@ -340,7 +340,7 @@ void InitBukken(Manager& m)
         }
         mdlChgSQL::HaitaUnlock(s, QStringLiteral("53"), db);
         platform::msgBox(name + QStringLiteral("の物件排他情報を初期化しました。"), mb::Information, kConfirmTitle);
-        mdlChgSQL::BukkenList_Refresh();
+        m.refreshList();
     } catch (...) {
     }
 }

@@ -39,12 +39,6 @@ platform::db::Connection& sys(app::AppState& s)
     return *s.cnSystem;
 }
 
-std::function<void()>& refreshTarget()
-{
-    static std::function<void()> f;
-    return f;
-}
-
 } // namespace
 
 QString textOf(const Value& v)
@@ -152,11 +146,6 @@ void AppSaveRecent(const QString& fullPath, const QString& fileName)
         store.saveSetting(kRecentApp, kRecentSection, QStringLiteral("RecentFullPath%1").arg(i + 1), n[i].fullPath);
         store.saveSetting(kRecentApp, kRecentSection, QStringLiteral("RecentFileName%1").arg(i + 1), n[i].fileName);
     }
-}
-
-void setRefreshTarget(std::function<void()> refresh)
-{
-    refreshTarget() = std::move(refresh);
 }
 
 // ---------------------------------------------------------------------------
@@ -552,7 +541,7 @@ bool Manager::df_open()
         r.projectName = txtName;
         if (opener_->open(r))
             return true;
-        mdlChgSQL::BukkenList_Refresh();
+        refreshList();
         return false;
     } catch (...) {
         return false; // passed over, as the open command does
@@ -612,7 +601,7 @@ void Manager::DiskSpace_Check(app::AppState& s)
     try {
         if (!modDBCommon::DiskYoryo_Open(s))
             return;
-        auto* c = modDBCommon::Get(modDBCommon::Shared::DiskYoryo);
+        auto* c = modDBCommon::Get(s, modDBCommon::Shared::DiskYoryo);
         if (c) {
             auto rs = c->query(QStringLiteral("SELECT * FROM 空き容量"));
             if (!rs->eof()) {
@@ -656,12 +645,3 @@ int Manager::loginFolderNode()
 
 } // namespace projects
 
-namespace mdlChgSQL {
-
-void BukkenList_Refresh()
-{
-    if (auto& f = projects::refreshTarget(); f)
-        f();
-}
-
-} // namespace mdlChgSQL

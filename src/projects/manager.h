@@ -134,6 +134,15 @@ public:
     virtual void showSmallMaster(SmallMaster which, QWidget* parent) = 0;
 };
 
+// The project list read again and shown after a command changed the
+// projects or their state: implemented by the manager window, handed to
+// the manager by the program's wiring.
+class ListRefresh {
+public:
+    virtual ~ListRefresh() = default;
+    virtual void refreshList() = 0;
+};
+
 class Manager {
 public:
     explicit Manager(app::AppState& s);
@@ -203,6 +212,16 @@ public:
     // True when the selected folder still exists (false: tree and list are rebuilt).
     bool selectedFolderExists();
 
+    // ---- list refresh (not owned; null: nothing is refreshed) ----
+    void setListRefresh(ListRefresh* refresh) { refresh_ = refresh; }
+    ListRefresh* listRefresh() const { return refresh_; }
+    // The refresh every command ends with.
+    void refreshList()
+    {
+        if (refresh_)
+            refresh_->refreshList();
+    }
+
     // ---- opening and the file layer (not owned; null: not available) ----
     void setOpener(ProjectOpener* opener) { opener_ = opener; }
     ProjectOpener* opener() const { return opener_; }
@@ -243,6 +262,7 @@ private:
     QString remarksProject_;
     ProjectOpener* opener_ = nullptr;
     FileLayer* files_ = nullptr;
+    ListRefresh* refresh_ = nullptr;
 };
 
 // The maintenance menu's small master: refused with the busy message
@@ -252,11 +272,14 @@ private:
 // has closed (also when it failed). A database error shows its box.
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent);
 
-// The list refresh every command ends with: reads the list of the manager
-// registered by the window (nothing when there is none).
-void setRefreshTarget(std::function<void()> refresh);
 } // namespace projects
 
 namespace mdlChgSQL {
-void BukkenList_Refresh();
+// The list refresh of the manager's commands (nothing without a refresh).
+inline void BukkenList_Refresh(projects::ListRefresh* refresh)
+{
+    if (refresh)
+        refresh->refreshList();
+}
+inline void BukkenList_Refresh(projects::Manager& m) { m.refreshList(); }
 } // namespace mdlChgSQL

@@ -267,7 +267,7 @@ void DB_KillSleeping(AppState& s, const QString& database)
     const QString want = platform::textfold::identifierFold(database);
     for (int i = 0; i < modDBCommon::kSharedCount; ++i) {
         const auto which = static_cast<Shared>(i);
-        if (modDBCommon::IsOpen(which) &&
+        if (modDBCommon::IsOpen(s, which) &&
             platform::textfold::identifierFold(modDBCommon::databaseOf(s, which)) == want)
             modDBCommon::Close(s, which);
     }

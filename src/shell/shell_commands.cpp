@@ -138,7 +138,7 @@ int KdImportVersion()
                                           std::pair{"\\TEV7\\KD70", 70}})
         if (QFileInfo(platform::paths::fromWindows(QLatin1String(folder))).isDir())
             return version;
-    return 90;
+    return 0;
 }
 
 bool HasDrawingFiles(const app::AppState& s)

@@ -37,7 +37,8 @@ int NameMstChk(app::AppState& s);
 
 // The version of the structural take-off program whose fittings the KD
 // import reads: 90, 80 or 70 by the first of the folders \TEV9\KD90,
-// \TEV8\KD80, \TEV7\KD70 that exists; 90 with none.
+// \TEV8\KD80, \TEV7\KD70 that exists; 0 with none (the import then
+// opens for version 90 with no version option selected).
 int KdImportVersion();
 
 // Whether the project's drawing folder (QZDRW\<project> of the share)

@@ -1,7 +1,9 @@
 #include "shell/shell_links.h"
 
 #include "app/open_project.h"
+#include "app/serverconn.h"
 #include "app/upgrade_project.h"
+#include "app/upgrade_workfile.h"
 
 namespace shell {
 
@@ -23,6 +25,11 @@ bool ProjectSteps::upgradeProject(app::AppState& s)
 {
     kyotu::BukkenDB_Upgrade(s);
     return true;
+}
+
+void ProjectSteps::upgradeWorkTables(app::OpenProject& project)
+{
+    kyotu::WorkDB_Upgrade(mdlChgSQL::ConnSettings(project.state(), project.database()));
 }
 
 void ProjectSteps::shellLoadUpgrade(app::AppState& s) { kyotu::ShellLoad_Upgrade(s); }

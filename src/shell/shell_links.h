@@ -59,13 +59,17 @@ public:
 };
 
 // The steps of the open and the load done outside the shell. The defaults
-// are the shell's own: the two schema upgrades, no take-off settings, no
+// are the shell's own: the schema upgrades, no take-off settings, no
 // CAD link, no calculation run.
 class ProjectSteps {
 public:
     virtual ~ProjectSteps() = default;
     // The project-open schema upgrade; false stops the open.
     virtual bool upgradeProject(app::AppState& s);
+    // The work-table upgrade of the project database at open (its
+    // by-part summary columns and the cost-item work index), after the
+    // project-open upgrade; failures are passed over.
+    virtual void upgradeWorkTables(app::OpenProject& project);
     // The schema steps at load (renumbering procedure, room category and its trigger).
     virtual void shellLoadUpgrade(app::AppState& s);
     // The project's take-off settings loaded with the project (the

@@ -108,7 +108,7 @@ TEST_P(ErrorTextsTest, AddsWhatEachCopyLacks)
     // Run again: nothing changes, the shared connection ends closed.
     runAll(s_);
     EXPECT_EQ(server->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル")).toInt(), 5);
-    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::SiageError));
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::SiageError));
     EXPECT_TRUE(messages_->calls().empty());
 }
 

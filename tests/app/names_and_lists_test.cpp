@@ -125,7 +125,7 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     modDBCommon::MeishoMst_Close(s_);
     ASSERT_EQ(s_.cnBukken, nullptr);
     EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
-    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::MeishoMst)) << "opened for the lookup only";
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::MeishoMst)) << "opened for the lookup only";
     s_.cnBukken = project_.get();
 
     units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('3', 'm2')"));

@@ -169,10 +169,10 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
 {
     using modDBCommon::Shared;
     ASSERT_TRUE(modDBCommon::KihonJoho_Open(s_));
-    auto* first = modDBCommon::Get(Shared::KihonJoho);
+    auto* first = modDBCommon::Get(s_, Shared::KihonJoho);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(modDBCommon::KihonJoho_Open(s_));
-    EXPECT_EQ(modDBCommon::Get(Shared::KihonJoho), first);
+    EXPECT_EQ(modDBCommon::Get(s_, Shared::KihonJoho), first);
 
     // A missing database: its box once per try, the flag stays clear.
     for (int i = 0; i < 2; ++i) {
@@ -182,7 +182,7 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
     ASSERT_EQ(ui_->calls().size(), 2u);
     EXPECT_EQ(ui_->calls()[0].text, QStringLiteral("｢単位ﾏｽﾀｰ｣が開けません．処理を中止します．"));
     EXPECT_EQ(ui_->calls()[0].icon, mb::Critical);
-    EXPECT_FALSE(modDBCommon::IsOpen(Shared::TaniMst));
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, Shared::TaniMst));
     // The disk-space connection fails silently; the project names its database.
     EXPECT_FALSE(modDBCommon::DiskYoryo_Open(s_));
     EXPECT_EQ(ui_->calls().size(), 2u);
@@ -209,7 +209,7 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
     }
 
     modDBCommon::KihonJoho_Close(s_);
-    EXPECT_FALSE(modDBCommon::IsOpen(Shared::KihonJoho));
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, Shared::KihonJoho));
     modDBCommon::KihonJoho_Close(s_); // closing again is harmless
 
     // The dialog of the system default: shows the stored value, stores the typed one.
@@ -217,12 +217,12 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("SQL接続時間設定"));
     ASSERT_TRUE(dlg.Form_Load());
     EXPECT_EQ(dlg.imTimeOut->text(), QStringLiteral("300"));
-    EXPECT_FALSE(modDBCommon::IsOpen(Shared::KihonJoho));
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, Shared::KihonJoho));
     dlg.imTimeOut->setText(QStringLiteral("0"));
     dlg.cmdOK->click();
     EXPECT_EQ(s_.connTimeout, 120);
     ASSERT_TRUE(modDBCommon::KihonJoho_Open(s_));
-    EXPECT_EQ(modDBCommon::ReadConnTimeout(*modDBCommon::Get(Shared::KihonJoho)), 120);
+    EXPECT_EQ(modDBCommon::ReadConnTimeout(*modDBCommon::Get(s_, Shared::KihonJoho)), 120);
 }
 
 TEV_DB_TEST_SUITE(SharedConnTest);

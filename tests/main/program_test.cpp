@@ -132,6 +132,8 @@ TEST_P(ProgramTest, TheRegisteredScreenGetsItsOptionsFromTheOpenProjectAndTheLoa
     EXPECT_EQ(seen->kobaiKeta, 3);
     auto c = s_.openDatabase(QStringLiteral("Q80_既存"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 自動演算式")).toInt(), formulas);
+    // The open's work-table step gave the project the cost-item work index.
+    EXPECT_TRUE(c->objectExists(QStringLiteral("KamokuWorkIndex")));
     c.reset();
 
     // An option changed while the project is open is seen at the next open only.
@@ -141,7 +143,7 @@ TEST_P(ProgramTest, TheRegisteredScreenGetsItsOptionsFromTheOpenProjectAndTheLoa
     EXPECT_GT(rowsOf(QStringLiteral("田中")), 0);
     closeShell(w);
     EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
-    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::Bukken));
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken));
 }
 
 TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLockIncluded)
@@ -287,6 +289,24 @@ TEST_P(ProgramTest, AProjectCreatedInTheManagerIsFreeForCopyAndLockClearingOnceI
     manager->runCommand(QStringLiteral("initbukken"));
     EXPECT_EQ(boxes(), QStringLiteral("新築の物件排他情報を初期化しますか？ | 新築の物件排他情報を初期化しました。"));
     EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
+}
+
+// The manager window is the manager's list refresh through the program's
+// wiring, and the shell's way back refreshes through the manager.
+TEST_P(ProgramTest, TheProgramConnectsTheManagersListRefresh)
+{
+    program_ = std::make_unique<wiring::Program>(s_);
+    s_menu* manager = program_->makeManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->manager().listRefresh(), static_cast<projects::ListRefresh*>(manager));
+    struct Counts : projects::ListRefresh {
+        void refreshList() override { ++n; }
+        int n = 0;
+    } counts;
+    manager->manager().setListRefresh(&counts);
+    program_->managerLink().refreshList();
+    EXPECT_EQ(counts.n, 1);
+    manager->manager().setListRefresh(manager);
 }
 
 } // namespace

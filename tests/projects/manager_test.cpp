@@ -49,6 +49,14 @@ using namespace projects;
 
 namespace {
 
+// The list refresh the manager window gives: the list read again.
+struct ReadsList : projects::ListRefresh {
+    explicit ReadsList(projects::Manager& m) : m_(m) { m_.setListRefresh(this); }
+    ~ReadsList() override { m_.setListRefresh(nullptr); }
+    void refreshList() override { m_.BukkenListRead(); }
+    projects::Manager& m_;
+};
+
 const QString kMe = QStringLiteral("田中");
 const QString kOther = QStringLiteral("佐藤");
 const QString kFolderA = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\A\\");
@@ -95,7 +103,6 @@ protected:
     void TearDown() override
     {
         platform::Messages::install(nullptr);
-        setRefreshTarget({});
         DbTest::TearDown();
     }
 
@@ -339,6 +346,7 @@ TEST_P(ManagerTest, WindowFollowsTheTreeTheKeysAndTheRemarksCell)
     addProject("P1", kFolderA, "2024/01/02");
     addProject("P3", kFolderB, "2024/01/02");
     s_menu w(s_);
+    w.manager().setListRefresh(&w); // as the program connects it
     ASSERT_TRUE(w.Form_Load());
     QTreeWidgetItem* b = w.TreeView1->findItems("B", Qt::MatchExactly | Qt::MatchRecursive).value(0);
     ASSERT_NE(b, nullptr);
@@ -504,7 +512,7 @@ TEST_P(ManagerTest, FolderNamesAreCheckedBeforeARename)
 TEST_P(ManagerTest, FolderCreationNumbersTheNewFolderAndRefusesAboveData)
 {
     Manager m(s_);
-    setRefreshTarget([&m] { m.BukkenListRead(); });
+    ReadsList refresh(m);
     m.TreeViewRead(2); // QZ
     EXPECT_FALSE(FolderAdd(m));
     EXPECT_EQ(boxes(), QStringList{"'Data' フォルダより下層にフォルダを作成して下さい"});
@@ -534,7 +542,7 @@ TEST_P(ManagerTest, FolderDeletionRefusesBusyProjectsAndMovesProjectsToTheTrash)
     sys_->execute(QStringLiteral("UPDATE DATATBL SET 物件フォルダ = ?"), {Value("TEV8SVQZ\\QZ\\DATA\\C\\")});
     Manager m(s_);
     m.setFileLayer(&files_);
-    setRefreshTarget([&m] { m.BukkenListRead(); });
+    ReadsList refresh(m);
     selectFolder(m, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\C\\"));
     m.selectNode(3);
     EXPECT_FALSE(FolderDelete(m));
@@ -572,7 +580,7 @@ TEST_P(ManagerTest, RegisterRepairMakesTheRegisterAgreeWithTheFiles)
     addProject("dup", kFolderA, "2021/01/01", "first");
     addProject("dup", kFolderA, "2022/01/01", "second");
     Manager m(s_);
-    setRefreshTarget([&m] { m.BukkenListRead(); });
+    ReadsList refresh(m);
     selectFolder(m, kFolderA);
     EXPECT_GT(DataTblRepairAll(m), 0);
     EXPECT_EQ(boxes(), QStringList{"ﾃﾞｰﾀﾘｽﾄ不整合を修復しました."});
@@ -651,7 +659,7 @@ TEST_P(ManagerTest, ColourAndDataInformationReleaseTheirLocks)
 {
     addProject("P1", kFolderA, "2024/01/01", "5");
     Manager m(s_);
-    setRefreshTarget([&m] { m.BukkenListRead(); });
+    ReadsList refresh(m);
     selectFolder(m, kFolderA);
     int rgb = 0;
     messages_->answer(-1); // colour dialog cancelled
@@ -671,7 +679,7 @@ TEST_P(ManagerTest, ColourAndDataInformationReleaseTheirLocks)
     EXPECT_EQ(boxes().last(), QStringLiteral("日付を正確に入力して下さい。"));
     messages_->answer(mb::Yes);
     EXPECT_TRUE(dataInfoStore(s_, "P1", "2025/02/03", "A-1"));
-    dataInfoClose(s_, "P1");
+    dataInfoClose(s_, "P1", m.listRefresh());
     EXPECT_EQ(lockCount("95"), 0);
     EXPECT_EQ(m.list().text(ColDate, 1), QStringLiteral("2025/02/03"));
     EXPECT_EQ(m.list().text(ColNumber, 1), QStringLiteral("A-1"));
@@ -685,7 +693,7 @@ TEST_P(ManagerTest, MoveRefusesTheSameFolderAndStopsAtABusyProject)
     }
     Manager m(s_);
     m.setFileLayer(&files_);
-    setRefreshTarget([&m] { m.BukkenListRead(); });
+    ReadsList refresh(m);
     selectFolder(m, kFolderA);
     m.setMoveFiles({kFolderA, kFolderA, kFolderA}, {"M1", "M2", "M3"});
     EXPECT_FALSE(moveExecute(m));

@@ -424,6 +424,7 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     auto* search = new QWidget;
     search->setObjectName("Frm_ShiageCdSearch");
     search->setAttribute(Qt::WA_DeleteOnClose);
+    shell_->project().toolWindows().add(search->objectName(), search);
     search->show();
     EXPECT_FALSE(shell_->close());
     EXPECT_EQ(boxTexts(), QStringList{"修正中の画面をすべて閉じてください"});
@@ -437,8 +438,45 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     EXPECT_EQ(lockRows(), QStringList{"佐藤/99"});
     EXPECT_EQ(link_.shown, QStringList{shelltest::kProjectName});
     EXPECT_EQ(link_.ended, 0);
-    EXPECT_FALSE(modDBCommon::IsOpen(modDBCommon::Shared::Bukken));
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken));
     EXPECT_EQ(s_.cnBukken, nullptr);
+}
+
+// The project's tool windows step aside while a screen of the shell's frame
+// opens and come back after it; the search command hides the replace
+// windows; closing the project closes them.
+TEST_P(ShellWindowTest, ToolWindowsOfTheProjectFollowItsCommandsAndCloseWithIt)
+{
+    struct SeesTools : shell::ScreenOpener {
+        void open(MDI_data_main&, app::OpenProject& project) override
+        {
+            auto* w = qobject_cast<QWidget*>(project.toolWindows().find("Frm_TateguAllReplace"));
+            visibleDuringOpen = w && w->isVisible();
+            ++opened;
+        }
+        bool visibleDuringOpen = true;
+        int opened = 0;
+    };
+    auto sees = std::make_unique<SeesTools>();
+    SeesTools* seen = sees.get();
+    screens_.set(Cmd::Loss, std::move(sees));
+    screen(Cmd::ShiageCdSearch);
+    load();
+    QPointer<QWidget> replace = new QWidget;
+    replace->setObjectName("Frm_TateguAllReplace");
+    shell_->project().toolWindows().add(replace->objectName(), replace);
+    replace->show();
+
+    shell_->runCommand(Cmd::Loss);
+    ASSERT_EQ(seen->opened, 1) << boxTexts().join('|').toStdString();
+    EXPECT_FALSE(seen->visibleDuringOpen);
+    EXPECT_TRUE(replace->isVisible());
+    shell_->runCommand(Cmd::ShiageCdSearch);
+    EXPECT_FALSE(replace->isVisible());
+
+    EXPECT_TRUE(shell_->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(replace.isNull());
 }
 
 TEST_P(ShellWindowTest, EndingFromTheShellEndsTheProgramWithoutTheManager)

@@ -48,7 +48,7 @@ platform::db::Connection* dlg_SQLTimeOut::connection()
     if (PFlg == 0) {
         if (!modDBCommon::KihonJoho_Open(s_))
             return nullptr;
-        return modDBCommon::Get(modDBCommon::Shared::KihonJoho);
+        return modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho);
     }
     return s_.cnBukken;
 }

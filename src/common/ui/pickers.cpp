@@ -109,37 +109,27 @@ void SetPickersTopMost(int mode)
 
 namespace kyotu {
 
-namespace {
-TypeMenuHooks& hooks()
+void TypeMenu_Enable(TypeMenuHost* host, bool enable, QWidget* form, int checkKind)
 {
-    static TypeMenuHooks h;
-    return h;
-}
-} // namespace
-
-void SetTypeMenuHooks(TypeMenuHooks h) { hooks() = std::move(h); }
-
-void TypeMenu_Enable(bool enable, QWidget* form, int checkKind)
-{
-    const TypeMenuHooks& h = hooks();
+    if (!host)
+        return;
     bool tategu = enable, hiroi = enable;
     if (enable && form) {
-        tategu = h.chkTypeTateguOk && h.chkTypeTateguOk(form, checkKind);
-        hiroi = h.chkTypeHiroiOk && h.chkTypeHiroiOk(form, checkKind);
+        tategu = host->chkTypeTateguOk(form, checkKind);
+        hiroi = host->chkTypeHiroiOk(form, checkKind);
     }
-    if (h.setTypeTateguEnabled)
-        h.setTypeTateguEnabled(tategu);
-    if (h.setTypeHiroiEnabled)
-        h.setTypeHiroiEnabled(hiroi);
+    host->setTypeTateguEnabled(tategu);
+    host->setTypeHiroiEnabled(hiroi);
 }
 
-void TypeMenu_Refresh(bool enable) { TypeMenu_Enable(enable, nullptr, 0); }
+void TypeMenu_Refresh(TypeMenuHost* host, bool enable) { TypeMenu_Enable(host, enable, nullptr, 0); }
 
-void MenuCtl_D9Kind(QWidget* form, int mode, int kind)
+void MenuCtl_D9Kind(TypeMenuHost* host, QWidget* form, int mode, int kind)
 {
-    D9MenuKind = kind;
-    if (hooks().menuCtlInputForm)
-        hooks().menuCtlInputForm(form, mode);
+    if (!host)
+        return;
+    host->d9MenuKind = kind;
+    host->menuCtlInputForm(form, mode);
 }
 
 } // namespace kyotu

@@ -36,29 +36,31 @@ void SetPickersTopMost(int mode);
 
 namespace kyotu {
 
-// The editing shell's side of the type take-off commands, installed by the
-// shell: the Enabled state of the type-fittings and type take-off commands
-// (toolbar button, menu item and the open form's copies), the checks that
-// refuse them while a conflicting screen is open, and the shell's
-// enabling of its commands for a screen that opens or closes.
-struct TypeMenuHooks {
-    std::function<void(bool)> setTypeTateguEnabled;
-    std::function<void(bool)> setTypeHiroiEnabled;
-    std::function<bool(QWidget* form, int checkKind)> chkTypeTateguOk;
-    std::function<bool(QWidget* form, int checkKind)> chkTypeHiroiOk;
-    std::function<void(QWidget* form, int mode)> menuCtlInputForm;
+// The editing shell's side of the type take-off commands, implemented by
+// the shell and handed to the screens it opens: the Enabled state of the
+// type-fittings and type take-off commands (toolbar button, menu item and
+// the open form's copies), the checks that refuse them while a conflicting
+// screen is open, and the shell's enabling of its commands for a screen
+// that opens or closes.
+class TypeMenuHost {
+public:
+    virtual ~TypeMenuHost() = default;
+    virtual void setTypeTateguEnabled(bool on) = 0;
+    virtual void setTypeHiroiEnabled(bool on) = 0;
+    virtual bool chkTypeTateguOk(QWidget* form, int checkKind) = 0;
+    virtual bool chkTypeHiroiOk(QWidget* form, int checkKind) = 0;
+    virtual void menuCtlInputForm(QWidget* form, int mode) = 0;
+    // The kind of the finish take-off screen last recorded by MenuCtl_D9Kind.
+    int d9MenuKind = 0;
 };
-void SetTypeMenuHooks(TypeMenuHooks hooks);
 
-// The kind of the finish take-off screen last recorded by MenuCtl_D9Kind.
-inline int D9MenuKind = 0;
-
-// false: both commands disabled; true without a form: both enabled; true
-// with a form: each as its check allows.
-void TypeMenu_Enable(bool enable, QWidget* form, int checkKind);
-void TypeMenu_Refresh(bool enable);
+// Without a host (no shell) each does nothing. false: both commands
+// disabled; true without a form: both enabled; true with a form: each as
+// its check allows.
+void TypeMenu_Enable(TypeMenuHost* host, bool enable, QWidget* form, int checkKind);
+void TypeMenu_Refresh(TypeMenuHost* host, bool enable);
 // Records the take-off's kind, then lets the shell enable its commands for
 // the screen opening or closing.
-void MenuCtl_D9Kind(QWidget* form, int mode, int kind);
+void MenuCtl_D9Kind(TypeMenuHost* host, QWidget* form, int mode, int kind);
 
 } // namespace kyotu

@@ -161,7 +161,7 @@ void Frm_Copy::release()
             mdlChgSQL::HaitaUnlock(s_, QStringLiteral("30"), projects::databaseOf(typed));
     } catch (...) {
     }
-    mdlChgSQL::BukkenList_Refresh();
+    mdlChgSQL::BukkenList_Refresh(listRefresh);
 }
 
 void Frm_Copy::done(int r)
@@ -227,7 +227,7 @@ void frmNew::cmdOk_Click()
     created = r.outcome == projects::NewProjectOutcome::Created;
     outlineLocked = created && r.outlineLocked;
     if (!created)
-        mdlChgSQL::BukkenList_Refresh();
+        mdlChgSQL::BukkenList_Refresh(listRefresh);
     accept();
 }
 
@@ -539,7 +539,7 @@ void Frm_DELETE2::cmdOk_Click()
         if (projects::BukkenDelete(s_, folder_, name, trash ? projects::DeleteMode::Trash : projects::DeleteMode::Delete) ==
             projects::BatchStep::Stop)
             break;
-    mdlChgSQL::BukkenList_Refresh();
+    mdlChgSQL::BukkenList_Refresh(listRefresh);
     QApplication::restoreOverrideCursor();
     accept();
 }

@@ -7,6 +7,7 @@
 // rename it). Each holds its lock from the opener and releases it when it
 // closes, by whatever path.
 #include "app/appstate.h"
+#include "projects/manager.h"
 
 #include <QDialog>
 #include <functional>
@@ -52,6 +53,8 @@ public:
     ~Frm_Copy() override;
 
     void close_Click();
+    // The manager's list refresh, set by the opener (null: none).
+    projects::ListRefresh* listRefresh = nullptr;
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
@@ -84,6 +87,8 @@ public:
     // Set by the opener before the dialog shows: the project of a
     // building-model import, whose name the load proposes from BIM.ini.
     bool IFCFLG = false;
+    // The manager's list refresh, set by the opener (null: none).
+    projects::ListRefresh* listRefresh = nullptr;
     // Runs once when the dialog first shows: the caption and proposed name
     // of the building-model import.
     void Form_Load();
@@ -193,6 +198,8 @@ class Frm_DELETE2 : public FolderProjectsDialog {
 public:
     Frm_DELETE2(app::AppState& s, const QString& folder, QWidget* parent = nullptr);
     void cmdOk_Click();
+    // The manager's list refresh, set by the opener (null: none).
+    projects::ListRefresh* listRefresh = nullptr;
 
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;

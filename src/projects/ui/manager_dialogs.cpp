@@ -74,9 +74,10 @@ Frm_DateUpdate::~Frm_DateUpdate()
 }
 
 void Frm_DateUpdate::Display(app::AppState& s, const QString& name, const QString& date, const QString& number,
-                             QWidget* parent)
+                             QWidget* parent, projects::ListRefresh* refresh)
 {
     Frm_DateUpdate d(s, name, date, number, parent);
+    d.refresh_ = refresh;
     d.exec();
 }
 
@@ -90,7 +91,7 @@ void Frm_DateUpdate::done(int r)
 {
     if (!closed_) {
         closed_ = true;
-        projects::dataInfoClose(s_, name_);
+        projects::dataInfoClose(s_, name_, refresh_);
     }
     QDialog::done(r);
 }

@@ -3,6 +3,7 @@
 // management number of a project), "検索" (the text the search looks for)
 // and "ﾊﾞｰｼﾞｮﾝ情報".
 #include "app/appstate.h"
+#include "projects/manager.h"
 
 #include <QDialog>
 
@@ -20,8 +21,9 @@ public:
                    QWidget* parent = nullptr);
     ~Frm_DateUpdate() override;
     // Shows the dialog modally for the project (code 95 already taken).
+    // `refresh`: the manager's list refresh after the dialog closed.
     static void Display(app::AppState& s, const QString& name, const QString& date, const QString& number,
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, projects::ListRefresh* refresh = nullptr);
 
     void OK_Click();
     void CANCEL_Click() { close(); }
@@ -39,6 +41,7 @@ private:
     app::AppState& s_;
     QString name_;
     bool closed_ = false;
+    projects::ListRefresh* refresh_ = nullptr;
 };
 
 class dlg_Seek : public QDialog {

@@ -63,14 +63,17 @@ constexpr int kMinStoredSize = 5000 / kTwips;
 // list after a read or a batch save.
 class ManagerArchiveHost : public archives::FileLayerHost {
 public:
-    using FileLayerHost::FileLayerHost;
-    void refreshList() override { mdlChgSQL::BukkenList_Refresh(); }
+    ManagerArchiveHost(app::AppState& s, QWidget* owner, projects::Manager& m) : FileLayerHost(s, owner), m_(m) {}
+    void refreshList() override { m_.refreshList(); }
+
+private:
+    projects::Manager& m_;
 };
 
 } // namespace
 
 s_menu::s_menu(app::AppState& s, QWidget* parent)
-    : QMainWindow(parent), s_(s), m_(s), archiveHost_(std::make_unique<ManagerArchiveHost>(s, this))
+    : QMainWindow(parent), s_(s), m_(s), archiveHost_(std::make_unique<ManagerArchiveHost>(s, this, m_))
 {
     setObjectName(QStringLiteral("s_menu"));
     setWindowTitle(QStringLiteral("物件管理"));
@@ -140,7 +143,6 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
     registerOwnCommands();
     updateAll();
     m_.moveEnabled = [this](bool on) { moveEnabled(on); };
-    setRefreshTarget([this] { BukkenListRead(); });
     // The data-file search looks through the folders of this tree, in its order.
     setProjectTreeFolders([this] {
         QStringList out;
@@ -197,7 +199,6 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
 
 s_menu::~s_menu()
 {
-    setRefreshTarget({});
     setProjectTreeFolders({});
 }
 
@@ -532,7 +533,7 @@ void s_menu::registerOwnCommands()
         if (m_.txtName.trimmed().isEmpty())
             return;
         Frm_UsrView::Display(s_, m_.txtName, this);
-        mdlChgSQL::BukkenList_Refresh();
+        m_.refreshList();
     });
     setCommand(QStringLiteral("moveselect"), [this] { moveSelect(m_); });
     setCommand(QStringLiteral("folderadd"), [this] {
@@ -586,13 +587,14 @@ void s_menu::registerOwnCommands()
         if (!dataInfoLock(m_))
             return;
         const int row = m_.list().activeRow();
-        Frm_DateUpdate::Display(s_, m_.txtName, m_.list().text(ColDate, row), m_.list().text(ColNumber, row), this);
+        Frm_DateUpdate::Display(s_, m_.txtName, m_.list().text(ColDate, row), m_.list().text(ColNumber, row), this,
+                                m_.listRefresh());
     });
     setCommand(QStringLiteral("datacheck"), [this] { DataTblRepairAll(m_); });
     setCommand(QStringLiteral("initbukken"), [this] { InitBukken(m_); });
     setCommand(QStringLiteral("mst_lockclear"), [this] { masterLockClear(s_); });
     setCommand(QStringLiteral("initkihon"), [this] {
-        dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [] { mdlChgSQL::BukkenList_Refresh(); }, this);
+        dlg_ExclusiveClear::Display(s_, 1, s_.loginName, [this] { m_.refreshList(); }, this);
     });
     setCommand(QStringLiteral("loginusr"), [this] {
         if (m_.HaitaLockMst(QStringLiteral("52"), QString())) {
@@ -606,6 +608,7 @@ void s_menu::registerOwnCommands()
         if (!folderCheck(m_))
             return;
         frmNew d(s_, this);
+        d.listRefresh = m_.listRefresh();
         d.exec();
         if (!d.created)
             return;
@@ -618,7 +621,7 @@ void s_menu::registerOwnCommands()
                 hide();
         } else {
             mdlChgSQL::HaitaUseDelAll(s_); // no shell to hand the open project to
-            mdlChgSQL::BukkenList_Refresh();
+            m_.refreshList();
         }
     });
     for (int shot = 0; shot < 2; ++shot) {
@@ -699,6 +702,7 @@ void s_menu::registerOwnCommands()
         if (!folderCheck(m_))
             return;
         Frm_DELETE2 d(s_, m_.currentFolder(), this);
+        d.listRefresh = m_.listRefresh();
         d.exec();
     });
     setCommand(QStringLiteral("movebatch"), [this] {
@@ -717,7 +721,7 @@ void s_menu::registerOwnCommands()
         Frm_DSelect d(QStringLiteral("復元物件選択"), QStringLiteral("復元する物件を選択してください"), names, this);
         d.exec();
         if (d.result == 1 && RestoreFromTrash(s_, d.chosen))
-            mdlChgSQL::BukkenList_Refresh();
+            m_.refreshList();
     });
     setCommand(QStringLiteral("deltrash"), [this] {
         dlgTrashDelete d(s_, this);
@@ -732,6 +736,7 @@ void s_menu::registerOwnCommands()
             return;
         }
         Frm_Copy d(s_, name, rename, this);
+        d.listRefresh = m_.listRefresh();
         d.exec();
     };
     setCommand(QStringLiteral("copy"), [copyOrRename] { copyOrRename(false); });
@@ -751,7 +756,7 @@ void s_menu::registerOwnCommands()
             platform::msgBox(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), 0, kConfirmTitle);
         }
         mdlChgSQL::HaitaUnlock(s_, QStringLiteral("31"), databaseOf(name));
-        mdlChgSQL::BukkenList_Refresh();
+        m_.refreshList();
     });
     setCommand(QStringLiteral("mst_repair"), [this] {
         if (platform::msgBox(QStringLiteral("マスタを修復しますか?"), mb::Information | mb::YesNo | mb::DefaultButton2,
@@ -853,7 +858,7 @@ bool s_menu::Form_Load()
     setWindowTitle(QStringLiteral("TEV 仕上 for Windows ") + kyotu::versionCaption());
     try {
         if (modDBCommon::KihonJoho_Open(s_))
-            if (auto* c = modDBCommon::Get(modDBCommon::Shared::KihonJoho))
+            if (auto* c = modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho))
                 s_.connTimeout = modDBCommon::ReadConnTimeout(*c);
     } catch (...) {
         s_.connTimeout = 120;
@@ -1078,7 +1083,7 @@ void s_menu::closeEvent(QCloseEvent* e)
 void s_menu::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F5) {
-        mdlChgSQL::BukkenList_Refresh();
+        m_.refreshList();
         return;
     }
     QMainWindow::keyPressEvent(e);

@@ -29,13 +29,17 @@ namespace platform {
 class GridView;
 }
 
-class s_menu : public QMainWindow {
+// The window is the manager's list refresh (projects::ListRefresh) once the
+// program's wiring connects it.
+class s_menu : public QMainWindow, public projects::ListRefresh {
     Q_OBJECT
 public:
     explicit s_menu(app::AppState& s, QWidget* parent = nullptr);
     ~s_menu() override;
 
     projects::Manager& manager() { return m_; }
+    // The list read again and shown (BukkenListRead).
+    void refreshList() override { BukkenListRead(); }
     // What this window's archive windows work through: the program's own
     // file layer on this window's state, refreshing its project list.
     archives::ArchiveHost& archiveHost() { return *archiveHost_; }

@@ -105,7 +105,6 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
 
 MDI_data_main::~MDI_data_main()
 {
-    kyotu::SetTypeMenuHooks({});
     project_->close();
 }
 
@@ -367,8 +366,14 @@ QList<QWidget*> MDI_data_main::loadedForms() const
     for (QMdiSubWindow* w : mdiArea->subWindowList())
         if (w->widget())
             r << w->widget();
+    // The project's tool windows, then the other named top-level windows
+    // (another project's shell is not one of them).
+    for (QObject* o : project_->toolWindows().all())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !r.contains(w))
+            r << w;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || w == manager_ || w->parentWidget() || w->objectName().isEmpty() || qobject_cast<QMenu*>(w))
+        if (w == this || w == manager_ || w->parentWidget() || w->objectName().isEmpty() || qobject_cast<QMenu*>(w)
+            || qobject_cast<MDI_data_main*>(w) || r.contains(w))
             continue;
         if (w->objectName().startsWith(QLatin1String("qt_")))
             continue;
@@ -519,11 +524,10 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     if (cmd == Cmd::TateguAllDelete)
         for (const QString& c : allDeleteCodes)
             Edit_C1S2::upd_HaitaLock(s_, c, false);
-    if (cmd == Cmd::ShiageCdSearch) {
-        int unused = 0;
+    if (cmd == Cmd::ShiageCdSearch)
         for (const char* f : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
-            func::CtlLoadedForm(QLatin1String(f), nullptr, 3, {}, unused);
-    }
+            if (auto* w = qobject_cast<QWidget*>(project_->toolWindows().find(QLatin1String(f))))
+                w->hide();
 
     const bool drawingsMissing = cmd == Cmd::DigitaizaIn && !shell::HasDrawingFiles(s_);
     if (drawingsMissing) {
@@ -546,9 +550,13 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
 
 void MDI_data_main::errorList()
 {
-    int unused = 0;
-    func::CtlLoadedForm(QStringLiteral("Frm_TateguAllReplace2"), nullptr, 0, {}, unused);
-    func::CtlLoadedForm(QStringLiteral("Frm_TateguAllReplace"), nullptr, 0, {}, unused);
+    // The project's replace windows are unloaded.
+    for (const char* f : {"Frm_TateguAllReplace2", "Frm_TateguAllReplace"}) {
+        if (auto* w = qobject_cast<QWidget*>(project_->toolWindows().find(QLatin1String(f)))) {
+            w->close();
+            w->deleteLater();
+        }
+    }
     bool any = false;
     try {
         platform::db::Connection* c = project_->project();

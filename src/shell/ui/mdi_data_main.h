@@ -14,6 +14,7 @@
 #include "app/open_project.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_links.h"
+#include "common/ui/pickers.h"
 #include "shell/ui/menu_state.h"
 
 #include <QHash>
@@ -30,7 +31,7 @@ class QMenuBar;
 class QProgressBar;
 class QToolButton;
 
-class MDI_data_main : public QMainWindow, public kyotu::ShellControls {
+class MDI_data_main : public QMainWindow, public kyotu::ShellControls, public kyotu::TypeMenuHost {
     Q_OBJECT
 public:
     MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::ShellLinks links, QWidget* manager = nullptr);
@@ -58,6 +59,14 @@ public:
     bool typeCoexist() const override;
     QList<QWidget*> loadedForms() const override;
     void focusControl(const QString& control) override;
+    kyotu::TypeMenuHost* typeMenu() override { return this; }
+
+    // kyotu::TypeMenuHost: the type take-off commands of this shell.
+    void setTypeTateguEnabled(bool on) override;
+    void setTypeHiroiEnabled(bool on) override;
+    bool chkTypeTateguOk(QWidget* form, int checkKind) override;
+    bool chkTypeHiroiOk(QWidget* form, int checkKind) override;
+    void menuCtlInputForm(QWidget* form, int mode) override;
 
     // Controls by their names.
     QAction* action(const QString& name) const { return actions_.value(name); }

@@ -108,15 +108,26 @@ void MDI_data_main::applyOptions()
     case 21: kamSum->setText(QStringLiteral("科目別ﾀｲﾌﾟ別集計(&K)...")); break;
     default: break;
     }
-    kyotu::SetTypeMenuHooks({
-        [this](bool on) { setEnabled("Com_H15", on); setEnabled("mnu_TYPE_TATEGU", on); },
-        [this](bool on) { setEnabled("Com_H16", on); setEnabled("mnu_TYPE_HIROI", on); },
-        [this](QWidget* f, int mode) { return kyotu::ChkTypeTateguOk(*this, f, mode); },
-        [this](QWidget* f, int mode) { return kyotu::ChkTypeHiroiOk(*this, f, mode); },
-        [this](QWidget* f, int mode) { kyotu::MenuCtl_InputForm(*this, f, mode); },
-    });
-    kyotu::TypeMenu_Refresh(o.typeCoexist);
+    kyotu::TypeMenu_Refresh(this, o.typeCoexist);
 }
+
+void MDI_data_main::setTypeTateguEnabled(bool on)
+{
+    setEnabled("Com_H15", on);
+    setEnabled("mnu_TYPE_TATEGU", on);
+}
+
+void MDI_data_main::setTypeHiroiEnabled(bool on)
+{
+    setEnabled("Com_H16", on);
+    setEnabled("mnu_TYPE_HIROI", on);
+}
+
+bool MDI_data_main::chkTypeTateguOk(QWidget* form, int checkKind) { return kyotu::ChkTypeTateguOk(*this, form, checkKind); }
+
+bool MDI_data_main::chkTypeHiroiOk(QWidget* form, int checkKind) { return kyotu::ChkTypeHiroiOk(*this, form, checkKind); }
+
+void MDI_data_main::menuCtlInputForm(QWidget* form, int mode) { kyotu::MenuCtl_InputForm(*this, form, mode); }
 
 void MDI_data_main::loadCheckItems()
 {
@@ -169,15 +180,11 @@ void MDI_data_main::checkItemClicked(const QString& name)
 
 // ---- tool windows ----
 
-// The four floating tool windows of the take-off, and those the project's
-// screens registered: 3 hides them, 4 shows them again.
+// The tool windows the project's screens registered with the open project
+// (the take-off's search and replace windows among them): 3 hides them, 4
+// shows them again.
 void MDI_data_main::closeToolWindows(int mode)
 {
-    static const QStringList kToolWindows{"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace",
-                                          "Frm_TateguAllReplace2"};
-    int unused = 0;
-    for (const QString& n : kToolWindows)
-        func::CtlLoadedForm(n, nullptr, mode, {}, unused);
     for (QObject* o : project_->toolWindows().all())
         if (auto* w = qobject_cast<QWidget*>(o))
             w->setVisible(mode == 4);

@@ -208,7 +208,7 @@ void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
     const QStringList finishOff{"mnu_SIAGE_HIROI", "Com_H3", "Com_H5", "Digitaiza", "DigitaizaIn", "ShiageList", "Com_H17"};
     const QStringList finishOn{"mnu_SIAGE_HIROI", "Com_H5", "mnu_SIAGE_HYO", "Com_H3", "Digitaiza", "DigitaizaIn", "ShiageList", "Com_H17"};
     QStringList d9Off = finishOff, d9On = finishOn;
-    if (D9MenuKind == 2) {
+    if (c.typeMenu() && c.typeMenu()->d9MenuKind == 2) {
         d9Off << "Com_H2";
         d9On << "Com_H2";
     }
@@ -249,7 +249,7 @@ void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
         setAll(c, RunButtons(), !opening);
     }
 
-    kyotu::TypeMenu_Enable(coexist, form, mode);
+    kyotu::TypeMenu_Enable(c.typeMenu(), coexist, form, mode);
     if (form && n != QLatin1String("NAME_CHANGE") && n != QLatin1String("FRM_ERRORLIST")) {
         setOwn(form, "mnu_TYPE_TATEGU", c.isEnabled("mnu_TYPE_TATEGU"));
         setOwn(form, "mnu_TYPE_HIROI", c.isEnabled("mnu_TYPE_HIROI"));

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace kyotu {
 
+class TypeMenuHost;
+
 class ShellControls {
 public:
     virtual ~ShellControls() = default;
@@ -27,6 +29,8 @@ public:
     // The screens loaded beside the shell (shown or hidden).
     virtual QList<QWidget*> loadedForms() const = 0;
     virtual void focusControl(const QString& control) = 0;
+    // The shell's type take-off commands (none: they are left alone).
+    virtual TypeMenuHost* typeMenu() { return nullptr; }
 };
 
 // The shell's run buttons.

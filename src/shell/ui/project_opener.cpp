@@ -1,7 +1,6 @@
 #include "shell/ui/project_opener.h"
 
 #include "app/open_project.h"
-#include "app/project_masters.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
@@ -20,9 +19,11 @@ bool ShellOpener::open(const projects::OpenRequest& r)
             return false; // the project's destructor gives the locks up again
         if (links_.manager)
             links_.manager->addRecent(r.projectName);
+        if (links_.steps)
+            links_.steps->upgradeWorkTables(*project);
     }
     try {
-        kyotu::SetBukkenMstConn(s_);
+        project->loadMasters();
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, platform::mb::Critical);
         return false;

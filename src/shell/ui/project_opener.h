@@ -2,7 +2,8 @@
 // The open of a project into a new editing shell, handed to the project
 // manager as its projects::ProjectOpener: builds the open project object,
 // takes its open locks (or takes over those its creator holds), brings the
-// schema up to date, applies the project's masters, and shows the shell
+// schema and the work tables up to date, reads the project's master choice
+// into it, and shows the shell
 // with the caption "TEV 仕上 for Windows Ver.8.0    <name>", hiding the
 // manager. The shell owns the open project and deletes itself when closed.
 #include "projects/manager.h"

@@ -143,32 +143,36 @@ TEST_F(Pickers, KikakuReleasedWithFinishListOnlyWhenOpen)
     EXPECT_FALSE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-TEST(TypeMenu, EnablingThroughTheShellHooks)
+TEST(TypeMenu, EnablingThroughTheShellsHost)
 {
-    int tategu = -1, hiroi = -1, inputMode = -1;
-    QWidget* checkedForm = nullptr;
-    kyotu::SetTypeMenuHooks({
-        [&](bool on) { tategu = on; },
-        [&](bool on) { hiroi = on; },
-        [&](QWidget* f, int kind) { checkedForm = f; return kind == 1; },
-        [](QWidget*, int) { return false; },
-        [&](QWidget*, int mode) { inputMode = mode; },
-    });
-    kyotu::TypeMenu_Refresh(true);
-    EXPECT_EQ(tategu, 1);
-    EXPECT_EQ(hiroi, 1);
-    kyotu::TypeMenu_Enable(false, nullptr, 0);
-    EXPECT_EQ(tategu, 0);
-    EXPECT_EQ(hiroi, 0);
+    struct Host : kyotu::TypeMenuHost {
+        int tategu = -1, hiroi = -1, inputMode = -1;
+        QWidget* checkedForm = nullptr;
+        void setTypeTateguEnabled(bool on) override { tategu = on; }
+        void setTypeHiroiEnabled(bool on) override { hiroi = on; }
+        bool chkTypeTateguOk(QWidget* f, int kind) override
+        {
+            checkedForm = f;
+            return kind == 1;
+        }
+        bool chkTypeHiroiOk(QWidget*, int) override { return false; }
+        void menuCtlInputForm(QWidget*, int mode) override { inputMode = mode; }
+    } h;
+    kyotu::TypeMenu_Refresh(&h, true);
+    EXPECT_EQ(h.tategu, 1);
+    EXPECT_EQ(h.hiroi, 1);
+    kyotu::TypeMenu_Enable(&h, false, nullptr, 0);
+    EXPECT_EQ(h.tategu, 0);
+    EXPECT_EQ(h.hiroi, 0);
     QWidget form;
-    kyotu::TypeMenu_Enable(true, &form, 1);
-    EXPECT_EQ(checkedForm, &form);
-    EXPECT_EQ(tategu, 1);
-    EXPECT_EQ(hiroi, 0);
+    kyotu::TypeMenu_Enable(&h, true, &form, 1);
+    EXPECT_EQ(h.checkedForm, &form);
+    EXPECT_EQ(h.tategu, 1);
+    EXPECT_EQ(h.hiroi, 0);
 
-    kyotu::MenuCtl_D9Kind(&form, 2, 3);
-    EXPECT_EQ(kyotu::D9MenuKind, 3);
-    EXPECT_EQ(inputMode, 2);
-    kyotu::SetTypeMenuHooks({});
-    kyotu::TypeMenu_Refresh(true); // without a shell: nothing to do
+    kyotu::MenuCtl_D9Kind(&h, &form, 2, 3);
+    EXPECT_EQ(h.d9MenuKind, 3);
+    EXPECT_EQ(h.inputMode, 2);
+    kyotu::TypeMenu_Refresh(nullptr, true);        // without a shell: nothing to do
+    kyotu::MenuCtl_D9Kind(nullptr, &form, 2, 1);
 }

@@ -1,0 +1,112 @@
+// The open project holds its own connections and master choice: two open
+// projects side by side keep their own project databases and name masters,
+// and closing one leaves the other working.
+#include "app/open_project.h"
+
+#include "app/options.h"
+#include "app/serverconn.h"
+#include "app/schema/databases.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+#include "support/scripted_messages.h"
+
+using platform::Value;
+using platform::db::Connection;
+using modDBCommon::Shared;
+
+namespace {
+
+class OpenProjectTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB})
+            keep_.push_back(newDatabase(db));
+        project(QStringLiteral("甲"), QStringLiteral("Q80_名称甲"));
+        project(QStringLiteral("乙"), QStringLiteral("Q80_名称乙"));
+    }
+    // A project whose option row names its own name master. The name master
+    // carries an option row naming itself, so that each connection shows
+    // which database it is on.
+    void project(const QString& name, const QString& nameMaster)
+    {
+        auto p = newDatabase(QStringLiteral("Q80_") + name);
+        auto m = newDatabase(nameMaster);
+        const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+        for (Connection* c : {p.get(), m.get()})
+            testsupport::createTables(*c, tables, {u"オプション"});
+        p->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES (?, ?, ?, ?, ?)"),
+                   {Value(nameMaster), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                    Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+        m->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {Value(QStringLiteral("名称:") + name)});
+        keep_.push_back(std::move(p));
+        keep_.push_back(std::move(m));
+    }
+    static QString marker(Connection* c)
+    {
+        return c ? c->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText().trimmed()
+                 : QStringLiteral("(none)");
+    }
+
+    app::AppState s_;
+    std::vector<std::unique_ptr<Connection>> keep_;
+    testsupport::ScriptedMessagesScope messages_;
+};
+
+TEST_P(OpenProjectTest, TwoProjectsHoldTheirOwnConnectionsAtOnce)
+{
+    app::OpenProject a(s_, QStringLiteral("甲")), b(s_, QStringLiteral("乙"));
+    for (app::OpenProject* p : {&a, &b}) {
+        ASSERT_NO_THROW(p->loadMasters());
+        ASSERT_TRUE(p->openConnections());
+    }
+    EXPECT_EQ(a.masters().meishoMst, QStringLiteral("Q80_名称甲"));
+    EXPECT_EQ(b.masters().meishoMst, QStringLiteral("Q80_名称乙"));
+    EXPECT_EQ(marker(a.project()), QStringLiteral("Q80_名称甲"));
+    EXPECT_EQ(marker(b.project()), QStringLiteral("Q80_名称乙"));
+    EXPECT_EQ(marker(a.connections().get(Shared::MeishoMst)), QStringLiteral("名称:甲"));
+    EXPECT_EQ(marker(&func::SharedConnection(b.connections(), s_, Shared::MeishoMst)), QStringLiteral("名称:乙"));
+    EXPECT_NE(a.connections().get(Shared::TaniMst), b.connections().get(Shared::TaniMst));
+    // Nothing of either lies in the state's own set.
+    for (int i = 0; i < modDBCommon::kSharedCount; ++i)
+        EXPECT_FALSE(modDBCommon::IsOpen(s_, static_cast<Shared>(i))) << i;
+
+    // Closing one leaves the other open and working, the state's project
+    // connection included when it is the other's.
+    EXPECT_EQ(s_.cnBukken, b.project());
+    a.close();
+    EXPECT_EQ(a.project(), nullptr);
+    EXPECT_EQ(a.connections().get(Shared::MeishoMst), nullptr);
+    EXPECT_EQ(marker(b.project()), QStringLiteral("Q80_名称乙"));
+    EXPECT_EQ(marker(b.connections().get(Shared::MeishoMst)), QStringLiteral("名称:乙"));
+    EXPECT_EQ(s_.cnBukken, b.project());
+    b.close();
+    EXPECT_EQ(s_.cnBukken, nullptr);
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
+// A master that cannot be opened: the opener's box, and every connection the
+// project had opened is closed again.
+TEST_P(OpenProjectTest, AFailedOpenClosesWhatItOpened)
+{
+    s_.resolveDatabase = [this](const QString&, const QString& db) {
+        return settingsFor(db == mdlChgSQL::kKozoMstDB ? QStringLiteral("Q80_ない") : db);
+    };
+    app::OpenProject a(s_, QStringLiteral("甲"));
+    messages_->answer(platform::mb::OK);
+    EXPECT_FALSE(a.openConnections());
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢構造ﾏｽﾀｰ｣が開けません．処理を中止します．"));
+    EXPECT_EQ(a.project(), nullptr);
+    EXPECT_EQ(a.connections().get(Shared::Bukken), nullptr);
+    EXPECT_EQ(s_.cnBukken, nullptr);
+}
+
+TEV_DB_TEST_SUITE(OpenProjectTest);
+
+} // namespace

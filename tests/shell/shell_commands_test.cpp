@@ -1,0 +1,33 @@
+// The shell's command helpers that read only the machine's folders.
+#include "shell/shell_commands.h"
+#include "../platform/test_data_root.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The KD import follows the newest structural take-off program installed;
+// with none installed it answers 0 and the import opens for version 90 with
+// no version option selected.
+TEST(KdImportVersion, NewestInstalledFolderWinsAndNoneGivesZero)
+{
+    struct Case {
+        QStringList folders;
+        int version;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{QStringLiteral("TEV7/KD70")}, 70},
+        {{QStringLiteral("TEV7/KD70"), QStringLiteral("TEV8/KD80")}, 80},
+        {{QStringLiteral("TEV7/KD70"), QStringLiteral("TEV8/KD80"), QStringLiteral("TEV9/KD90")}, 90},
+        {{QStringLiteral("TEV9/KD80")}, 0}, // a folder of the wrong name counts for nothing
+    };
+    for (const Case& c : cases) {
+        TestDataRoot root;
+        for (const QString& f : c.folders)
+            ASSERT_TRUE(QDir().mkpath(root.root() + QLatin1Char('/') + f));
+        EXPECT_EQ(shell::KdImportVersion(), c.version) << c.folders.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+} // namespace
