@@ -1,12 +1,14 @@
 #include "main/calc_commands.h"
 
 #include "app/open_project.h"
+#include "app/options.h"
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
 #include "platform/messages.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
+#include "summaries/summary_step.h"
 
 #include <QApplication>
 
@@ -96,10 +98,39 @@ private:
 
 } // namespace
 
-CalcCommands::CalcCommands() = default;
+calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
+{
+    if (!project_)
+        return calc::StepStatus::Done;
+    app::AppState& s = project_->state();
+    summaries::SummaryRequest req;
+    req.names.project = &ctx.project;
+    req.names.master = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::MeishoMst);
+    req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
+    req.kaibetuSiji = project_->options().kaibetuSiji;
+    const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
+    if (r.ok)
+        return calc::StepStatus::Done;
+    ctx.failure = r.message;
+    return calc::StepStatus::Failed;
+}
+
+class CalcCommands::Bound {
+public:
+    Bound(CalcCommands& c, app::OpenProject& project) : c_(c) { c_.summaries_.bind(&project); }
+    ~Bound() { c_.summaries_.bind(nullptr); }
+    Bound(const Bound&) = delete;
+    Bound& operator=(const Bound&) = delete;
+
+private:
+    CalcCommands& c_;
+};
+
+CalcCommands::CalcCommands() { parts_.steps.summaries = &summaries_; }
 
 int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)
 {
+    Bound bound(*this, project);
     DialogChooser dialog;
     ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
     return calc::KeisanMain(project, host, parts_, skip);
@@ -107,6 +138,7 @@ int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int sk
 
 int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)
 {
+    Bound bound(*this, project);
     DialogChooser dialog;
     ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
     return calc::CheckMain(project, host, parts_);

@@ -20,6 +20,19 @@ public:
     virtual std::optional<int> choose(QWidget* owner) = 0;
 };
 
+// The summary step of a run over the summaries of the open project: the
+// cost-item summary on the calculation copy, names from the project, its
+// name master and the unit master, the floor/type directive from the
+// project's options. Bound to the project of the command that runs.
+class SummaryRunStep : public calc::SummaryStep {
+public:
+    void bind(app::OpenProject* project) { project_ = project; }
+    calc::StepStatus run(calc::StepContext& ctx) override;
+
+private:
+    app::OpenProject* project_ = nullptr;
+};
+
 class CalcCommands {
 public:
     CalcCommands();
@@ -36,7 +49,11 @@ public:
     std::unique_ptr<shell::ScreenOpener> checkOpener();
 
 private:
+    // Binds the project-bound steps to `project` for the length of one command.
+    class Bound;
+
     calc::CommandParts parts_;
+    SummaryRunStep summaries_;
     MethodChooser* chooser_ = nullptr;
 };
 

@@ -121,9 +121,8 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
     EXPECT_EQ(code, QStringLiteral("001234"));
     // No project open: the name master alone.
-    modDBCommon::BukkenDB_Close(s_);
+    s_.cnBukken = nullptr; // the fixture's project, not one of the state's connections
     modDBCommon::MeishoMst_Close(s_);
-    ASSERT_EQ(s_.cnBukken, nullptr);
     EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::MeishoMst)) << "opened for the lookup only";
     s_.cnBukken = project_.get();

@@ -612,7 +612,7 @@ TEST_P(ManagerTest, WorkFilesOfAKilledCopyAreNeverListedAndGoAtTheNextStart)
                              "TEV8SVQZ/QZ/TRASH/.Q80_P0.MDF.trash" + ended})
         touch(f);
     Manager m(s_);
-    setRefreshTarget([&m] { m.BukkenListRead(); });
+    ReadsList refresh(m);
     selectFolder(m, kFolderA);
     EXPECT_EQ(column(m, ColName), QStringList{"P1"});
     EXPECT_EQ(DataTblRepairAll(m), 0);
