@@ -271,6 +271,31 @@ TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
     EXPECT_FALSE(on("Com_H15")); // types do not coexist in this project
 }
 
+// A closing screen hands the focus to its run button, except while the room
+// list switches the take-off screen it serves.
+TEST_P(ShellWindowTest, AClosingScreenFocusesItsButtonUnlessTheRoomListSwitches)
+{
+    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+        screen(static_cast<Cmd>(c));
+    load();
+    QWidget finishList;
+    finishList.setObjectName("Data_B1New");
+    QAbstractButton* h3 = shell_->button("Com_H3");
+    ASSERT_NE(h3, nullptr);
+    shell_->show();
+    QApplication::setActiveWindow(shell_.get());
+
+    shell_->setHeyaListChanging(true);
+    kyotu::MenuCtl_InputForm(*shell_, &finishList, 1);
+    kyotu::MenuCtl_InputForm(*shell_, &finishList, 0);
+    EXPECT_NE(shell_->focusWidget(), h3);
+
+    shell_->setHeyaListChanging(false);
+    kyotu::MenuCtl_InputForm(*shell_, &finishList, 1);
+    kyotu::MenuCtl_InputForm(*shell_, &finishList, 0);
+    EXPECT_EQ(shell_->focusWidget(), h3);
+}
+
 TEST_P(ShellWindowTest, ButtonsCheckTheirOwnPreconditionsAndSwitchesAreStored)
 {
     for (Cmd c : {Cmd::TypeHiroi, Cmd::DigitaizaIn})

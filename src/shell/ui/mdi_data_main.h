@@ -60,6 +60,9 @@ public:
     QList<QWidget*> loadedForms() const override;
     void focusControl(const QString& control) override;
     kyotu::TypeMenuHost* typeMenu() override { return this; }
+    bool heyaListChanging() const override { return heyaListChgFlg_; }
+    // Set by the room list while it switches the take-off screen it serves.
+    void setHeyaListChanging(bool on) { heyaListChgFlg_ = on; }
 
     // kyotu::TypeMenuHost: the type take-off commands of this shell.
     void setTypeTateguEnabled(bool on) override;
@@ -92,6 +95,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool heyaListChgFlg_ = false;
     void buildMenus();
     void buildToolbar();
     // The edition's texts of the top menus and toolbar buttons (none for most editions).

@@ -276,7 +276,7 @@ void MenuCtl_InputForm(ShellControls& c, QWidget* form, int mode)
         (!coexist || (c.isEnabled("Com_H16") && c.isEnabled("Com_H15"))))
         setAll(c, RunButtons(), true);
 
-    if (mode == 0 && !HeyaListChgFlg) {
+    if (mode == 0 && !c.heyaListChanging()) {
         static const std::vector<std::pair<QStringList, QString>> focus{
             {{"DATA_A11"}, "Com_H1"}, {{"DATA_A12"}, "Com_H14"}, {{"DATA_A2NEW", "DATA_A3", "DATA_A4"}, "Com_H2"},
             {{"DATA_C1S2_MAIN"}, "Com_H4"}, {{"DATA_B1NEW"}, "Com_H3"}, {{"DATA_D9"}, "Com_H5"}, {{"DATA_E9NEW"}, "Com_H6"},

@@ -31,6 +31,9 @@ public:
     virtual void focusControl(const QString& control) = 0;
     // The shell's type take-off commands (none: they are left alone).
     virtual TypeMenuHost* typeMenu() { return nullptr; }
+    // True while a room list switches the take-off screen it serves: the
+    // closing screen then gives the focus to no run button.
+    virtual bool heyaListChanging() const { return false; }
 };
 
 // The shell's run buttons.
@@ -46,8 +49,5 @@ void MenuCtl_SumForm(ShellControls& shell, QWidget* form, int mode);
 // loaded: any loaded form other than `form` (also `form` itself when mode is 1).
 bool ChkTypeTateguOk(const ShellControls& shell, QWidget* form, int mode);
 bool ChkTypeHiroiOk(const ShellControls& shell, QWidget* form, int mode);
-
-// Set while a room list switches the take-off screen it serves.
-inline bool HeyaListChgFlg = false;
 
 } // namespace kyotu
