@@ -1,5 +1,6 @@
 #include "masters/small_masters.h"
 
+#include "app/schema/databases.h"
 #include "common/code_text.h"
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
@@ -20,34 +21,31 @@ QString unitCode(int row) { return row <= 10 ? QString(QChar(u'0' + row - 1)) : 
 
 const Spec& spec(Kind kind)
 {
-    static const Spec tani{QStringLiteral("Q80_単位ﾏｽﾀｰ"),
+    static const Spec tani{QString::fromUtf16(schema::kUnitMaster),
                            QStringLiteral("単位ﾏｽﾀｰ"),
                            QStringLiteral("単位ｺｰﾄﾞ"),
                            QStringLiteral("単位名称"),
                            QStringLiteral("内訳数量連動区分"),
-                           QStringLiteral("02"),
                            QStringLiteral("単位ﾏｽﾀｰ"),
                            36,
                            2850,
                            4305,
                            {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("名 称"), QStringLiteral("区分")}};
-    static const Spec yoto{QStringLiteral("Q80_用途ﾏｽﾀｰ"),
+    static const Spec yoto{QString::fromUtf16(schema::kUseMaster),
                            QStringLiteral("用途ﾏｽﾀｰ"),
                            QStringLiteral("用途ｺｰﾄﾞ"),
                            QStringLiteral("用途名称"),
                            QString(),
-                           QStringLiteral("03"),
                            QStringLiteral("用途ﾏｽﾀｰ"),
                            99,
                            5175,
                            6615,
                            {QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("名　称")}};
-    static const Spec kozo{QStringLiteral("Q80_構造ﾏｽﾀｰ"),
+    static const Spec kozo{QString::fromUtf16(schema::kStructureMaster),
                            QStringLiteral("構造ﾏｽﾀｰ"),
                            QStringLiteral("構造ｺｰﾄﾞ"),
                            QStringLiteral("構造名称"),
                            QString(),
-                           QStringLiteral("06"),
                            QStringLiteral("構造ﾏｽﾀｰ"),
                            9,
                            4605,

@@ -27,7 +27,6 @@ struct Spec {
     QString codeColumn;
     QString nameColumn;
     QString classColumn; // unit master only
-    QString lockCode;    // "02", "03", "06"
     QString caption;
     int rows = 0;        // 36, 99, 9
     int widthTwips = 0, heightTwips = 0;

@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/project_masters.h"
 #include "app/register.h"
+#include "app/schema/databases.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
 #include "app/workfile.h"
@@ -417,11 +418,11 @@ bool Manager::HaitaLockMst(const QString& code, const QString& db, bool force)
 SmallMasterLock smallMasterLock(SmallMaster which)
 {
     switch (which) {
-    case SmallMaster::Tani: return {QStringLiteral("02"), QStringLiteral("Q80_単位ﾏｽﾀｰ")};
-    case SmallMaster::Yoto: return {QStringLiteral("03"), QStringLiteral("Q80_用途ﾏｽﾀｰ")};
+    case SmallMaster::Tani: return {QStringLiteral("02"), QString::fromUtf16(schema::kUnitMaster)};
+    case SmallMaster::Yoto: return {QStringLiteral("03"), QString::fromUtf16(schema::kUseMaster)};
     case SmallMaster::Kozo: break;
     }
-    return {QStringLiteral("06"), QStringLiteral("Q80_構造ﾏｽﾀｰ")};
+    return {QStringLiteral("06"), QString::fromUtf16(schema::kStructureMaster)};
 }
 
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent)
