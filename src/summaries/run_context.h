@@ -41,10 +41,15 @@ public:
     // The name of `code` (as stored, Null as ""), "" when neither book has it.
     QString name(const QString& table, const QString& code) const;
     QString unitName(const QString& code) const { return units_.value(code); }
+    // `内訳数量連動区分` of a unit, "" for a unit the master lacks; whether any
+    // unit has "0" (quantities that follow their dimensions).
+    QString unitLink(const QString& code) const { return unitLinks_.value(code); }
+    bool anyLinkedUnit() const { return anyLinked_; }
 
 private:
     QHash<QString, QHash<QString, QString>> project_, master_;
-    QHash<QString, QString> units_;
+    QHash<QString, QString> units_, unitLinks_;
+    bool anyLinked_ = false;
 };
 
 // The options that shape the summaries.
@@ -94,6 +99,9 @@ struct RunContext {
     QStringList kaiListType;   // ﾀｲﾌﾟｺｰﾄﾞ of O_建物ﾀｲﾌﾟA4 in code order
     QString gaibuKaiKey = QStringLiteral("000"), zatsuKaiKey = QStringLiteral("000");
     std::array<int, 100> typeKosu{};
+    // The multiplier of the current source row, carried from row to row and
+    // from collector to collector within a pass; 1 at the start of a pass.
+    platform::Currency typeRate = platform::Currency::fromScaled(platform::Currency::Scale);
     std::vector<int> siageKbnList{0};
     std::vector<std::pair<QString, Currency>> lossRate;
     std::vector<DaiSyoBui> daiSyoBui;

@@ -78,20 +78,29 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     // timber line: room for the usual case at once.
     std::vector<WorkRow> rows;
     rows.reserve(static_cast<size_t>(work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
+                                     work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt() +
+                                     work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt() +
                                      2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
     for (int pass = 0; pass <= 1; ++pass) {
         if (pass == 1 && req.window)
             req.window->setStep(QStringLiteral("ﾀｲﾌﾟ科目別集計"));
         int keySeq = 0;
+        ctx.typeRate = platform::Currency::fromScaled(platform::Currency::Scale);
+        const size_t before = rows.size();
         Mkamoku::SiageSum_Set(work, ctx, pass, rows, keySeq);
+        // The fittings count on from the finish rows of the pass.
+        long long progress = static_cast<long long>(rows.size() - before);
+        Mkamoku::TateguSum_Set(work, ctx, pass, rows, progress);
         Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq);
         setBar(req, 25 * (pass + 1) / 2);
     }
     // Detail numbers of the fitting and timber rows, one counter list for
-    // all kinds.
+    // all kinds; equal fitting bodies share the number of the first.
     std::vector<Mkamoku::SaimokuCounter> counters;
     for (int kind = 1; kind <= 4; ++kind) {
         Mkamoku::SaimokuNo_Set(ctx, rows, kind, counters);
+        if (kind == 1)
+            Mkamoku::TateguSaimokuNo_Merge(ctx, rows);
         setBar(req, 40 + 5 * kind);
     }
     setBar(req, 60);
