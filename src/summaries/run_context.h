@@ -6,6 +6,7 @@
 // codes. A run makes one context and drops it at its end; nothing outlives
 // a run.
 #include "app/caches.h"
+#include "summaries/kamoku_work.h"
 #include "platform/db/connection.h"
 #include "platform/value.h"
 
@@ -106,6 +107,8 @@ struct RunContext {
     std::vector<std::pair<QString, Currency>> lossRate;
     std::vector<DaiSyoBui> daiSyoBui;
     mdlChgSQL::SaimokuCache saimoku;
+    // The work rows of the cost-item summary as written, for the per-floor summary.
+    std::vector<WorkRow> workRows;
 
     int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
 };

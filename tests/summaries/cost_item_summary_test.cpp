@@ -50,7 +50,8 @@ protected:
                                    u"C_仕上拾D1", u"C_仕上拾D9", u"科目鑑", u"科目別集計ワーク", u"科目別集計ワーク2",
                                    u"科目別集計", u"種目名称", u"科目名称", u"集計名称", u"部位名称", u"C_木材拾E1",
                                    u"C_木材拾E9", u"O_木材拾E91", u"C_建具拾", u"C_建具廻", u"O_建具拾１", u"O_建具拾３",
-                                   u"O_建具拾1TYPE", u"O_建具拾3TYPE"});
+                                   u"O_建具拾1TYPE", u"O_建具拾3TYPE", u"科目階鑑", u"科目別階別集計", u"内外名称",
+                                   u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３"});
         testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
         req.names = {db.get(), db.get(), db.get()};
         req.showErrors = false;
@@ -417,6 +418,67 @@ TEST_P(CostItemSummary, FittingsOfTheTypeTakeoffCountEachTypeAndShareInterior)
     EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 内外区分ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ集計用, 階別集計_内外ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, 変換後数量 "
                                   "FROM 科目別集計ワーク ORDER BY キー１")),
               (QStringList{"7|0|2|002|5|8", "8|1|1|001|000|2"}));
+}
+
+TEST_P(CostItemSummary, PerFloorAboveTheCostItems)
+{
+    // Layout 1 with the floor level above the cost items: the exterior line
+    // hangs below its inside/outside node, the interior ones below their floors.
+    workedExample();
+    db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0"));
+    db->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (4, 'GG', 1)"));
+    for (const auto& [code, name] : {std::pair{"001", "外部"}, {"002", "内部"}})
+        db->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', ?, ?)"),
+                    {Value(code), Value(QString::fromUtf8(name))});
+    room(0, "GG", "0001", 1);
+    item(0, 3, "GG", "0001", "010", "1", 4, 3, 1);
+    req.floorSummary = true;
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 明細区分, 出力順, "
+                                  "階層別出力順, 集計名称 FROM 科目階鑑 ORDER BY 出力順")),
+              (QStringList{"1|001|000|000|000|000|0|1|1|", QStringLiteral("2|001|001|000|000|000|0|2|1|外部"),
+                           "4|001|001|000|020|000|0|3|1|", "5|001|001|000|020|001|1|4|1|",
+                           QStringLiteral("2|001|002|000|000|000|0|5|2|内部"), QStringLiteral("3|001|002|001|000|000|0|6|1|1 階"),
+                           "4|001|002|001|020|000|0|7|1|", "5|001|002|001|020|001|1|8|1|",
+                           QStringLiteral("3|001|002|002|000|000|0|9|2|2 階"), "4|001|002|002|020|000|0|10|1|",
+                           "5|001|002|002|020|001|1|11|1|"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 数量, 変換後数量, 変換後数量２, 階ｺｰﾄﾞ "
+                                  "FROM 科目別階別集計 ORDER BY SEQ")),
+              (QStringList{"001|000|1|1|1|4|4|4|GG", "002|001|1|2|1|1.125|1.13|1.13|1",
+                           "002|002|1|3|1|2.125|2.13|2.13|2"}));
+    // Without the request the per-floor tables are left as they are.
+    db->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 9"));
+    req.floorSummary = false;
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目別階別集計 WHERE 数量 = 9")), QStringList{"0"});
+}
+
+TEST_P(CostItemSummary, PerFloorBelowTheCostItemsWithInteriorFittingsTogether)
+{
+    layout(1, {"1", "3", "5"});
+    db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計ﾀｲﾌﾟ = 1"));
+    outline({{1, "01"}, {2, "20"}, {3, "1"}, {2, "50"}, {3, "1"}});
+    floors({"1", "GG"});
+    db->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', ?)"),
+                {Value(u"内部")});
+    units();
+    finishLine(1, "010", "1", 1, " 20", "1");
+    room(0, "1", "0001", 1);
+    room(0, "GG", "0001", 1);
+    item(0, 1, "1", "0001", "010", "1", 1.125, 1, 1);
+    item(0, 2, "GG", "0001", "010", "1", 4, 2, 1);
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    req.floorSummary = true;
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 明細区分, 出力順, 集計名称 "
+                                  "FROM 科目階鑑 ORDER BY 出力順")),
+              (QStringList{"1|000|000|000|000|0|1|", "2|020|000|000|000|0|2|", "3|020|001|000|000|0|3|",
+                           "4|020|001|001|000|1|4|", QStringLiteral("4|020|001|002|000|0|5|内部"),
+                           QStringLiteral("5|020|001|002|001|1|6|1 階"), "2|050|000|000|000|0|7|",
+                           "3|050|001|000|000|0|8|", QStringLiteral("4|050|001|002|000|0|9|内部"),
+                           QStringLiteral("5|050|001|002|998|1|10|内部建具関連")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 出力順, SEQ, 変換後数量 FROM 科目別階別集計 ORDER BY SEQ")),
+              (QStringList{"020|001|000|1|1|4", "020|002|001|1|2|1.13", "050|002|998|1|3|1"}));
 }
 
 TEST(CostItemRules, FittingBodySizeTexts)
