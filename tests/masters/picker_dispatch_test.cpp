@@ -28,7 +28,7 @@ public:
         shown << w.name;
         loaded.insert(w.name);
     }
-    void unload(const QString& name) override
+    void unloadWindow(const QString& name) override
     {
         unloaded << name;
         loaded.erase(name);

@@ -65,7 +65,7 @@ void Sansyou_Unload(PickerWindows& windows, const QString& formName)
                          : upper == QStringLiteral("FRM_KIKAKU") ? QStringLiteral("Frm_Kikaku")
                                                                   : formName;
     if (windows.isLoaded(name))
-        windows.unload(name);
+        windows.unloadWindow(name);
 }
 
 void Sansyou_UnloadIfOpen(PickerWindows& windows, const QString& formName)

@@ -27,7 +27,7 @@ public:
     virtual void show(const WindowKind& window) = 0;
     // Unloads the loaded window of that form name (its own unload checks
     // may refuse).
-    virtual void unload(const QString& name) = 0;
+    virtual void unloadWindow(const QString& name) = 0;
     // Whether a project is open in the editing shell.
     virtual bool projectOpen() const = 0;
     // Whether the linked pickers are to be used (Is_MasterConnect).

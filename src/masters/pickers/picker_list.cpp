@@ -3,6 +3,8 @@
 #include "common/wildcard.h"
 #include "platform/db/connection.h"
 
+#include <cmath>
+
 namespace pickers {
 
 namespace {
@@ -90,6 +92,41 @@ bool SearchShows(const QString& name, const QString& key, int searchType)
         return true;
     const QString pattern = searchType == 0 ? key + QLatin1Char('*') : QLatin1Char('*') + key + QLatin1Char('*');
     return kyotu::WildcardMatch(name, pattern);
+}
+
+} // namespace pickers
+
+namespace pickers {
+
+std::vector<ComboEntry> ReadKamokuCombo(platform::db::Connection& c)
+{
+    std::vector<ComboEntry> out;
+    auto rs = c.query(QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称 ORDER BY 分類1, 分類2, 分類3"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const platform::Value code = rs->value(0);
+        const platform::Value name = rs->value(1);
+        out.push_back({code.isNull() ? QString() : code.toText(), name.isNull() ? QString() : name.toText().trimmed()});
+    }
+    return out;
+}
+
+int ListHeightTwips(int windowHeightTwips, int gridTopTwips, int reserved, int rowTwips, int headerTwips)
+{
+    int rows = (windowHeightTwips - reserved - gridTopTwips - headerTwips) / rowTwips;
+    if (rows < 2)
+        rows = 2;
+    return rows * rowTwips + headerTwips;
+}
+
+double NameColumnWidth(int gridWidthTwips, const std::vector<double>& codeColumnWidths, double minimum)
+{
+    // Half up to two decimals, then whole numbers with halves to even.
+    double w = std::floor(gridWidthTwips / 120.6 * 100.0 + 0.5) / 100.0;
+    w = std::nearbyint(w);
+    for (double c : codeColumnWidths)
+        w = std::nearbyint(w - c);
+    w = std::nearbyint(w - 2.5);
+    return w <= minimum ? minimum : w;
 }
 
 } // namespace pickers

@@ -46,3 +46,22 @@ std::vector<ComboEntry> ReadShumokuCombo(platform::db::Connection& c);
 bool SearchShows(const QString& name, const QString& key, int searchType);
 
 } // namespace pickers
+
+namespace pickers {
+
+// The cost items of every work kind for the material and specification
+// windows' combo: (分類2 as stored, name), ordered by 分類1, 分類2, 分類3.
+std::vector<ComboEntry> ReadKamokuCombo(platform::db::Connection& c);
+
+// The window's list height in twips: whole rows of `rowTwips` below a header
+// of `headerTwips`, never fewer than two rows, from the window height less
+// `reserved` twips (frame, menu, caption) and the grid's top.
+int ListHeightTwips(int windowHeightTwips, int gridTopTwips, int reserved, int rowTwips, int headerTwips);
+// The name column's width (grid units) of a list `gridWidthTwips` wide with
+// code columns of the given widths: the width / 120.6 rounded half up to two
+// decimals then to a whole number, each code column subtracted with a
+// whole-number rounding after each step, 2.5 subtracted and rounded once
+// more (whole-number roundings to even); `minimum` when not above it.
+double NameColumnWidth(int gridWidthTwips, const std::vector<double>& codeColumnWidths, double minimum);
+
+} // namespace pickers
