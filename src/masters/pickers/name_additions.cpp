@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/locks.h"
+#include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
@@ -198,6 +199,49 @@ void del_Zairyoumstuse(app::AppState& s, platform::db::Connection& project, cons
 void del_Kikakumstuse(app::AppState& s, platform::db::Connection& project, const Parents& p)
 {
     kamoku_marks::release(project, kamoku_marks::Mark::Kikaku, s.loginName, p.shumoku, p.kamoku);
+}
+
+} // namespace name_additions
+
+namespace name_additions {
+
+std::optional<CellError> CodeEditError(NameTable t, const QString& text, const QStringList& otherCodes)
+{
+    const QString entry = QStringLiteral("ｺｰﾄﾞ入力確認");
+    const QString code = text.trimmed();
+    bool digits = !code.isEmpty();
+    for (QChar ch : code)
+        digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (!digits)
+        return CellError{QStringLiteral("ｺｰﾄﾞには数値を入力してください。"), entry};
+    const int width = kindInfo(t).codeChars;
+    if (code.size() > width) {
+        const QString n = width == 2 ? QStringLiteral("２") : width == 1 ? QStringLiteral("１") : QStringLiteral("３");
+        return CellError{n + QStringLiteral("桁の数値を入力してください。"), entry};
+    }
+    const int value = code.toInt();
+    if (t == NameTable::Naigai && (value < 1 || value > 3))
+        return CellError{QStringLiteral("内外ｺｰﾄﾞは1～3範囲内で入力してください。"), entry};
+    if (t == NameTable::Kubun && value < 11)
+        return CellError{QStringLiteral("仕上区分ｺｰﾄﾞは11～999範囲内で入力してください。"), entry};
+    if (t == NameTable::Kamoku) {
+        for (const QString& other : otherCodes)
+            if (other.trimmed() == code)
+                return CellError{QStringLiteral("ｺｰﾄﾞが重複しています。入力し直してください。"), QStringLiteral("重複ｴﾗｰ")};
+    }
+    return std::nullopt;
+}
+
+std::optional<CellError> PasteWidthError(NameTable t, const QString& cellText, const QString& selected,
+                                         const QString& pasted)
+{
+    const int limit = kindInfo(t).nameChars;
+    const int bytes = kyotu::SjisLenB(cellText) - kyotu::SjisLenB(selected) + kyotu::SjisLenB(pasted);
+    if (bytes <= limit)
+        return std::nullopt;
+    return CellError{limit == 64 ? QStringLiteral("名称には６４文字までしか入力できません。")
+                                 : QStringLiteral("名称には２４文字までしか入力できません。"),
+                     QStringLiteral("文字数確認")};
 }
 
 } // namespace name_additions
