@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/locks.h"
 #include "common/sjis_text.h"
+#include "masters/pickers/picker_list.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
@@ -10,14 +11,8 @@ namespace name_additions {
 
 namespace {
 
-QString rstrip(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
-
-QString textOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using pickers::TextOf;
+using pickers::TrimEnd;
 
 // The code as the grid shows it: a number without leading zeros.
 QString shownCode(const QString& stored)
@@ -87,11 +82,11 @@ std::vector<GridRow> Load(platform::db::Connection& project, NameTable t, const 
     const int nameChars = kindInfo(t).nameChars;
     for (; !rs->eof(); rs->moveNext()) {
         GridRow r;
-        r.code = shownCode(textOf(rs->value(codeColumn)));
-        QString name = textOf(rs->value(3));
+        r.code = shownCode(TextOf(rs->value(codeColumn)));
+        QString name = TextOf(rs->value(3));
         if (nameChars == 24)
             name = name.left(24);
-        r.name = rstrip(name);
+        r.name = TrimEnd(name);
         out.push_back(r);
     }
     return out;
@@ -118,7 +113,7 @@ std::optional<StoredRow> storedRow(NameTable t, const Parents& p, const GridRow&
         break;
     default: s.bunrui3 = *code; break;
     }
-    s.name = rstrip(row.name);
+    s.name = TrimEnd(row.name);
     if (s.name.isEmpty())
         s.name = QStringLiteral(" ");
     return s;
