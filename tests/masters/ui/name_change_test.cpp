@@ -85,8 +85,10 @@ protected:
         w.grid().setActiveCell(col, row);
         w.activateWindow();
         w.SS->setFocus();
+        // Keys go to the grid, then to its cell editor once typing opened it.
         for (QChar ch : text)
-            QTest::keyClick(QApplication::focusWidget(), char(ch.unicode()));
+            QTest::keyClick(w.SS->isEditing() && w.SS->editorWidget() ? w.SS->editorWidget() : static_cast<QWidget*>(w.SS),
+                            char(ch.unicode()));
         w.SS->stopEdit();
     }
     QStringList stored(const char* table)
