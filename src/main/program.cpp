@@ -66,8 +66,9 @@ void MasterEditorScreens::showSmallMaster(projects::SmallMaster which, QWidget* 
 }
 
 Program::Program(app::AppState& s)
-    : s_(s), masterEditors_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_})
+    : s_(s), masterEditors_(s), pickers_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_, &pickers_})
 {
+    screens_.set(shell::Cmd::NameAdd, pickers_.nameAddOpener());
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
 }

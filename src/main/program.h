@@ -10,6 +10,7 @@
 // opener.
 #include "app/appstate.h"
 #include "main/calc_commands.h"
+#include "main/picker_screens.h"
 #include "projects/commands.h"
 #include "projects/manager.h"
 #include "shell/shell_links.h"
@@ -72,6 +73,8 @@ public:
     ManagerWindowLink& managerLink() { return link_; }
     // The calculation and check commands (registered for 計算 and ﾁｪｯｸ).
     CalcCommands& calcCommands() { return calc_; }
+    // The name pickers and the name-addition screen.
+    PickerScreens& pickers() { return pickers_; }
 
     // The project manager made at the hand-over with its opener, file
     // layer and list link. Null until then.
@@ -86,6 +89,7 @@ private:
     ManagerWindowLink link_;
     projects::ProjectFileLayer files_;
     MasterEditorScreens masterEditors_;
+    PickerScreens pickers_;
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
 };

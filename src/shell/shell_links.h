@@ -83,12 +83,26 @@ public:
     virtual void keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode);
 };
 
+// The name pickers as the shell uses them: told when a project opens in a
+// shell and when it closes, and the ﾏｽﾀｰ menu's name items.
+class PickerLink {
+public:
+    virtual ~PickerLink() = default;
+    // A project opened in a shell (the lower placement slots start afresh)
+    // or closed with it (its pickers close).
+    virtual void projectOpened(app::OpenProject& project) = 0;
+    virtual void projectClosed(app::OpenProject& project) = 0;
+    // The picker of an open kind; `additions` false: the name master.
+    virtual void openPicker(int openKind, bool additions) = 0;
+};
+
 // Everything a shell is handed besides its project. The registry must be
 // set; a missing link or steps object leaves those steps out.
 struct ShellLinks {
     const ScreenRegistry* screens = nullptr;
     ManagerLink* manager = nullptr;
     ProjectSteps* steps = nullptr;
+    PickerLink* pickers = nullptr;
 };
 
 inline const QString kDesignCaption = QStringLiteral("TEV 仕上 for Windows ") + kyotu::versionCaption();

@@ -67,6 +67,14 @@ struct RecordingScreen : shell::ScreenOpener {
     QString division;
 };
 
+// The pickers' side of the shell: how often a project opened and closed.
+struct CountingPickers : shell::PickerLink {
+    int opened = 0, closed = 0;
+    void projectOpened(app::OpenProject&) override { ++opened; }
+    void projectClosed(app::OpenProject&) override { ++closed; }
+    void openPicker(int, bool) override {}
+};
+
 class ShellWindowTest : public shelltest::ShellTest {
 protected:
     void SetUp() override
@@ -89,7 +97,8 @@ protected:
         modDBCommon::ClearAll(s_);
         ShellTest::TearDown();
     }
-    shell::ShellLinks links() { return {&screens_, &link_, &steps_}; }
+    shell::ShellLinks links() { return {&screens_, &link_, &steps_, &pickers_}; }
+    CountingPickers pickers_;
     // The shell over the open project, which holds the fixture's in-use row.
     MDI_data_main& load()
     {
@@ -157,11 +166,10 @@ TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
     EXPECT_EQ(shell_->menu("mnu_file")->title(), "ﾌｧｲﾙ(&F)");
     s_.kihonJohoOpt = 10; // the English edition
     modDBCommon::ClearAll(s_);
-    global::Sansyo[11].left = 300; // a picker left where the last project had it
-    global::Tsuika[9].width = 200;
-    load();
-    EXPECT_EQ(global::Sansyo[11].left, 0);
-    EXPECT_EQ(global::Tsuika[9].width, 0);
+    const int opened = pickers_.opened, closed = pickers_.closed;
+    load(); // the pickers hear of the project that closed and of the new one
+    EXPECT_EQ(pickers_.opened, opened + 1);
+    EXPECT_EQ(pickers_.closed, closed + 1);
     EXPECT_EQ(shell_->menu("mnu_file")->title(), "file");
     EXPECT_EQ(shell_->action("mnu_INSATU")->text(), "print");
     EXPECT_EQ(shell_->button("Com_H10")->text(), "check calc");

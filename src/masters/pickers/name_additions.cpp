@@ -2,6 +2,8 @@
 
 #include "app/appstate.h"
 #include "app/locks.h"
+#include "common/sjis_text.h"
+#include "masters/pickers/picker_list.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
@@ -9,14 +11,8 @@ namespace name_additions {
 
 namespace {
 
-QString rstrip(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
-
-QString textOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+using pickers::TextOf;
+using pickers::TrimEnd;
 
 // The code as the grid shows it: a number without leading zeros.
 QString shownCode(const QString& stored)
@@ -86,11 +82,11 @@ std::vector<GridRow> Load(platform::db::Connection& project, NameTable t, const 
     const int nameChars = kindInfo(t).nameChars;
     for (; !rs->eof(); rs->moveNext()) {
         GridRow r;
-        r.code = shownCode(textOf(rs->value(codeColumn)));
-        QString name = textOf(rs->value(3));
+        r.code = shownCode(TextOf(rs->value(codeColumn)));
+        QString name = TextOf(rs->value(3));
         if (nameChars == 24)
             name = name.left(24);
-        r.name = rstrip(name);
+        r.name = TrimEnd(name);
         out.push_back(r);
     }
     return out;
@@ -117,7 +113,7 @@ std::optional<StoredRow> storedRow(NameTable t, const Parents& p, const GridRow&
         break;
     default: s.bunrui3 = *code; break;
     }
-    s.name = rstrip(row.name);
+    s.name = TrimEnd(row.name);
     if (s.name.isEmpty())
         s.name = QStringLiteral(" ");
     return s;
@@ -198,6 +194,49 @@ void del_Zairyoumstuse(app::AppState& s, platform::db::Connection& project, cons
 void del_Kikakumstuse(app::AppState& s, platform::db::Connection& project, const Parents& p)
 {
     kamoku_marks::release(project, kamoku_marks::Mark::Kikaku, s.loginName, p.shumoku, p.kamoku);
+}
+
+} // namespace name_additions
+
+namespace name_additions {
+
+std::optional<CellError> CodeEditError(NameTable t, const QString& text, const QStringList& otherCodes)
+{
+    const QString entry = QStringLiteral("ｺｰﾄﾞ入力確認");
+    const QString code = text.trimmed();
+    bool digits = !code.isEmpty();
+    for (QChar ch : code)
+        digits = digits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (!digits)
+        return CellError{QStringLiteral("ｺｰﾄﾞには数値を入力してください。"), entry};
+    const int width = kindInfo(t).codeChars;
+    if (code.size() > width) {
+        const QString n = width == 2 ? QStringLiteral("２") : width == 1 ? QStringLiteral("１") : QStringLiteral("３");
+        return CellError{n + QStringLiteral("桁の数値を入力してください。"), entry};
+    }
+    const int value = code.toInt();
+    if (t == NameTable::Naigai && (value < 1 || value > 3))
+        return CellError{QStringLiteral("内外ｺｰﾄﾞは1～3範囲内で入力してください。"), entry};
+    if (t == NameTable::Kubun && value < 11)
+        return CellError{QStringLiteral("仕上区分ｺｰﾄﾞは11～999範囲内で入力してください。"), entry};
+    if (t == NameTable::Kamoku) {
+        for (const QString& other : otherCodes)
+            if (other.trimmed() == code)
+                return CellError{QStringLiteral("ｺｰﾄﾞが重複しています。入力し直してください。"), QStringLiteral("重複ｴﾗｰ")};
+    }
+    return std::nullopt;
+}
+
+std::optional<CellError> PasteWidthError(NameTable t, const QString& cellText, const QString& selected,
+                                         const QString& pasted)
+{
+    const int limit = kindInfo(t).nameChars;
+    const int bytes = kyotu::SjisLenB(cellText) - kyotu::SjisLenB(selected) + kyotu::SjisLenB(pasted);
+    if (bytes <= limit)
+        return std::nullopt;
+    return CellError{limit == 64 ? QStringLiteral("名称には６４文字までしか入力できません。")
+                                 : QStringLiteral("名称には２４文字までしか入力できません。"),
+                     QStringLiteral("文字数確認")};
 }
 
 } // namespace name_additions

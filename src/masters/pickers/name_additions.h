@@ -10,6 +10,7 @@
 #include "app/name_kinds.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -88,5 +89,25 @@ bool KikRowLock(app::AppState& s, platform::db::Connection& project, const Paren
 // Blank the mark of the pair while it is this login's.
 void del_Zairyoumstuse(app::AppState& s, platform::db::Connection& project, const Parents& p);
 void del_Kikakumstuse(app::AppState& s, platform::db::Connection& project, const Parents& p);
+
+} // namespace name_additions
+
+namespace name_additions {
+
+// The test of a code typed into column 1 of the grid: none when it passes,
+// else the message and its title. The code must be plain digits of at most
+// the kind's width (内外 1 to 3, 区分 from 11); a 科目 code must not stand in
+// another row (`otherCodes`, compared trimmed).
+struct CellError {
+    QString text;
+    QString title;
+};
+std::optional<CellError> CodeEditError(NameTable t, const QString& text, const QStringList& otherCodes);
+
+// The refusal of a paste into a name cell being edited that would make the
+// name (without the selected text) longer than the kind's bytes: none when
+// it fits.
+std::optional<CellError> PasteWidthError(NameTable t, const QString& cellText, const QString& selected,
+                                         const QString& pasted);
 
 } // namespace name_additions

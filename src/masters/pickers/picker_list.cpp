@@ -9,15 +9,6 @@ namespace pickers {
 
 namespace {
 
-QString rstrip(QString s)
-{
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return s;
-}
-
-QString textOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
-
 void appendChars(ListRow& row, const QString& code)
 {
     for (QChar ch : code)
@@ -25,6 +16,15 @@ void appendChars(ListRow& row, const QString& code)
 }
 
 } // namespace
+
+QString TrimEnd(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+QString TextOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
 
 std::vector<ListRow> ReadList(platform::db::Connection& c, const WindowKind& w)
 {
@@ -37,12 +37,12 @@ std::vector<ListRow> ReadList(platform::db::Connection& c, const WindowKind& w)
         auto rs = c.query(sql);
         for (; !rs->eof(); rs->moveNext()) {
             ListRow row;
-            QString code = listCode(textOf(rs->value(shumoku ? 0 : 1)), shumoku ? 2 : 3);
+            QString code = listCode(TextOf(rs->value(shumoku ? 0 : 1)), shumoku ? 2 : 3);
             if (t == meisho::NameTable::Shukei)
                 code = code.mid(1);
             appendChars(row, code);
-            const QString name = textOf(rs->value(2));
-            row << (trim ? rstrip(name) : name);
+            const QString name = TextOf(rs->value(2));
+            row << (trim ? TrimEnd(name) : name);
             out.push_back(row);
         }
     }
@@ -67,11 +67,11 @@ std::vector<ListRow> ReadNestedList(platform::db::Connection& c, const WindowKin
                      {platform::Value(kamoku)});
     for (; !rs->eof(); rs->moveNext()) {
         ListRow row;
-        appendChars(row, listCode(textOf(rs->value(0)), 3));
+        appendChars(row, listCode(TextOf(rs->value(0)), 3));
         if (t != meisho::NameTable::Kamoku)
-            appendChars(row, listCode(textOf(rs->value(1)), 3));
-        const QString name = textOf(rs->value(2));
-        row << (trim ? rstrip(name) : name);
+            appendChars(row, listCode(TextOf(rs->value(1)), 3));
+        const QString name = TextOf(rs->value(2));
+        row << (trim ? TrimEnd(name) : name);
         out.push_back(row);
     }
     return out;
@@ -82,7 +82,7 @@ std::vector<ComboEntry> ReadShumokuCombo(platform::db::Connection& c)
     std::vector<ComboEntry> out;
     auto rs = c.query(QStringLiteral("SELECT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1, 分類2, 分類3"));
     for (; !rs->eof(); rs->moveNext())
-        out.push_back({textOf(rs->value(0)), rstrip(textOf(rs->value(1)))});
+        out.push_back({TextOf(rs->value(0)), TrimEnd(TextOf(rs->value(1)))});
     return out;
 }
 

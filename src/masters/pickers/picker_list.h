@@ -3,6 +3,7 @@
 // or of a project, each row as its code cells (one character a cell) and
 // its name cell; and the name search of the pickers that have one.
 #include "masters/pickers/picker_kinds.h"
+#include "platform/value.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,11 @@ class Connection;
 }
 
 namespace pickers {
+
+// A stored name without its trailing blanks.
+QString TrimEnd(QString text);
+// A stored text; Null and Empty as "".
+QString TextOf(const platform::Value& v);
 
 // One list row: code cells then the name cell (WindowKind::nameCell()).
 using ListRow = QStringList;

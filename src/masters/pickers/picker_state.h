@@ -56,6 +56,8 @@ public:
     Placement& masterPlace(int slot);
     Placement& additionPlace(int slot);
     Placement& place(bool additions, int slot) { return additions ? additionPlace(slot) : masterPlace(slot); }
+    // The one placement the two linked pickers share.
+    Placement linkPlace;
     // A project opens in the shell: master slots 1..11 and addition slots
     // 1..9 back to the default; the others keep their places for the run.
     void projectOpened();

@@ -4,6 +4,8 @@
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "masters/pickers/transfer.h"
+#include "masters/ui/frm_kikaku.h"
+#include "masters/ui/linked_picker.h"
 #include "masters/ui/picker_window.h"
 #include "platform/ui/gridview.h"
 
@@ -42,7 +44,42 @@ void PickerDesk::open(int openKind, int source) { pickers::Func_name::Sansyou_Op
 
 void PickerDesk::unload(const QString& formName) { pickers::Func_name::Sansyou_Unload(*this, formName); }
 
-bool PickerDesk::isLoaded(const QString& name) const { return window(name) != nullptr; }
+bool PickerDesk::isLoaded(const QString& name) const
+{
+    if (name == QStringLiteral("Frm_Kikaku"))
+        return kikaku_ && kikaku_->isVisible();
+    for (const auto& l : linked_)
+        if (l && l->objectName() == name)
+            return true;
+    return window(name) != nullptr;
+}
+
+void PickerDesk::display(QObject* hostScreen, pickers::KikakuHost* host, int row)
+{
+    if (!kikaku_)
+        kikaku_ = new Frm_Kikaku(*this);
+    kikaku_->DspMove(hostScreen, host, row, 0);
+    kikaku_->show();
+    kikaku_->raise();
+    kikaku_->activateWindow();
+    setCaller(kikaku_.data());
+    kikaku_->lines().setActiveCell(2, 1);
+    kikaku_->vaSpread1->setFocus();
+}
+
+void PickerDesk::move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre)
+{
+    if (kikaku_ && kikaku_->isVisible())
+        kikaku_->DspMove(hostScreen, host, row, fPre);
+}
+
+void PickerDesk::hostClosing(QObject* hostScreen)
+{
+    if (kikaku_ && kikaku_->hostScreen() == hostScreen) {
+        kikaku_->close();
+        kikaku_ = nullptr;
+    }
+}
 
 PickerWindow* PickerDesk::window(const QString& name) const
 {
@@ -52,9 +89,21 @@ PickerWindow* PickerDesk::window(const QString& name) const
 
 void PickerDesk::show(const pickers::WindowKind& kind)
 {
-    if (kind.family == pickers::Family::LinkedMaster || kind.family == pickers::Family::LinkedAdditions
-        || kind.family == pickers::Family::Kikaku)
-        return; // not offered by this desk
+    if (kind.family == pickers::Family::Kikaku)
+        return; // shown by its host through display()
+    if (kind.family == pickers::Family::LinkedMaster || kind.family == pickers::Family::LinkedAdditions) {
+        auto& l = linked_[kind.family == pickers::Family::LinkedAdditions ? 1 : 0];
+        if (!l)
+            l = new LinkedPicker(*this, kind);
+        if (l->isMinimized())
+            l->showNormal();
+        l->show();
+        l->raise();
+        l->activateWindow();
+        if (l->spd[0]->isEnabled())
+            l->spd[0]->setFocus();
+        return;
+    }
     PickerWindow* w = window(kind.name);
     if (!w) {
         w = new PickerWindow(*this, kind);
@@ -68,8 +117,33 @@ void PickerDesk::show(const pickers::WindowKind& kind)
     w->vaSpread1->setFocus();
 }
 
+bool PickerDesk::isOpen() const { return kikaku_ != nullptr; }
+
+Frm_Kikaku* PickerDesk::kikaku() const { return kikaku_.data(); }
+
+LinkedPicker* PickerDesk::linked(bool additions) const { return linked_[additions ? 1 : 0].data(); }
+
+void PickerDesk::linkedClosed(LinkedPicker* w)
+{
+    for (auto& l : linked_)
+        if (l == w)
+            l = nullptr;
+}
+
 void PickerDesk::unloadWindow(const QString& name)
 {
+    for (auto& l : linked_)
+        if (l && l->objectName() == name) {
+            l->close();
+            l = nullptr;
+            return;
+        }
+    if (name == QStringLiteral("Frm_Kikaku")) {
+        if (kikaku_)
+            kikaku_->close();
+        kikaku_ = nullptr;
+        return;
+    }
     if (PickerWindow* w = window(name))
         w->close();
 }
@@ -91,6 +165,14 @@ void PickerDesk::windowClosed(PickerWindow* w)
 
 void PickerDesk::closeAll()
 {
+    if (kikaku_)
+        kikaku_->close();
+    kikaku_ = nullptr;
+    for (auto& l : linked_) {
+        if (l)
+            l->close();
+        l = nullptr;
+    }
     const auto open = windows_;
     for (const auto& [name, w] : open)
         if (w)
@@ -108,6 +190,11 @@ platform::db::Connection* PickerDesk::nameMaster()
     if (!modDBCommon::Open(s_, Shared::MeishoMst))
         return nullptr;
     return modDBCommon::Get(s_, Shared::MeishoMst);
+}
+
+QString PickerDesk::nameMasterDatabase()
+{
+    return project_ ? project_->connections().databaseOf(s_, Shared::MeishoMst) : modDBCommon::databaseOf(s_, Shared::MeishoMst);
 }
 
 platform::db::Connection* PickerDesk::projectDatabase() { return project_ ? project_->project() : nullptr; }

@@ -5,12 +5,14 @@
 // master of the open project (else the defaults' name master), the open
 // project's own names, and the unit master.
 #include "masters/pickers/dispatch.h"
+#include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 #include "masters/pickers/picker_state.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <map>
 
 namespace app {
@@ -21,9 +23,14 @@ namespace platform::db {
 class Connection;
 }
 
+class Frm_Kikaku;
+class LinkedPicker;
 class PickerWindow;
 
-class PickerDesk : public QObject, public pickers::PickerCalls, public pickers::PickerWindows {
+class PickerDesk : public QObject,
+                   public pickers::PickerCalls,
+                   public pickers::PickerWindows,
+                   public pickers::KikakuCalls {
     Q_OBJECT
 public:
     explicit PickerDesk(app::AppState& s);
@@ -51,6 +58,15 @@ public:
     bool projectOpen() const override { return project_ != nullptr; }
     bool masterConnect() override;
 
+    // ---- KikakuCalls: the multi-line specification window ----
+    using pickers::KikakuCalls::display;
+    using pickers::KikakuCalls::move;
+    void display(QObject* hostScreen, pickers::KikakuHost* host, int row) override;
+    void move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre) override;
+    void hostClosing(QObject* hostScreen) override;
+    bool isOpen() const override;
+    Frm_Kikaku* kikaku() const;
+
     // The loaded window of that form name, or nullptr.
     PickerWindow* window(const QString& name) const;
     // Closes every picker window.
@@ -63,8 +79,13 @@ public:
     // The open project's database, or nullptr.
     virtual platform::db::Connection* projectDatabase();
     virtual platform::db::Connection* unitMaster();
+    // The database name of that name master (its edit locks name it).
+    virtual QString nameMasterDatabase();
     // A window closes: it is forgotten at once.
     void windowClosed(PickerWindow* window);
+    void linkedClosed(LinkedPicker* window);
+    // The loaded linked picker of that source, or nullptr.
+    LinkedPicker* linked(bool additions) const;
     // A picked row handed to the calling screen.
     void handPick(const pickers::Pick& pick);
 
@@ -73,4 +94,6 @@ private:
     app::OpenProject* project_ = nullptr;
     pickers::PickerState state_;
     std::map<QString, QPointer<PickerWindow>> windows_;
+    QPointer<Frm_Kikaku> kikaku_;
+    std::array<QPointer<LinkedPicker>, 2> linked_;
 };

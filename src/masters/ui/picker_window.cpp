@@ -2,9 +2,12 @@
 
 #include "common/grid_helpers.h"
 #include "common/logging.h"
+#include "app/appstate.h"
 #include "common/ui/pickers.h"
 #include "masters/small_masters.h"
 #include "masters/ui/picker_desk.h"
+#include "masters/pickers/mst_sansyo.h"
+#include "masters/pickers/name_checks.h"
 #include "masters/pickers/transfer.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -103,7 +106,10 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
         option0->setChecked(true);
         option1 = new QRadioButton(QStringLiteral("追加"), this);
         option1->setObjectName(QStringLiteral("Option1_1"));
-        option1->setEnabled(false);
+        // The cost-item, material and specification windows are edited elsewhere.
+        option1->setEnabled(!kind.nested);
+        connect(option1, &QRadioButton::clicked, this, [this] { clickAdd(); });
+        connect(option0, &QRadioButton::clicked, this, [this] { clickRefer(); });
         band->addWidget(option0);
         band->addWidget(option1);
         band->addStretch();
@@ -146,6 +152,28 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
         layout->addLayout(heads);
     }
     layout->addWidget(vaSpread1, 1);
+    if (isMaster(kind) && !kind.nested) {
+        editGrid_ = std::make_unique<platform::GridModel>(2, kExtraRows);
+        editGrid_->setHeaderNumbers(false);
+        editGrid_->setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
+        editGrid_->setText(2, 0, QStringLiteral("名称"));
+        GblMdlSpreadSupportFunc::SetColEdit(*editGrid_, 2, 0, meisho::info(kind.tables.front()).nameBytes, 0);
+        vaSpread2 = new platform::GridView(this);
+        vaSpread2->setObjectName(QStringLiteral("vaSpread2"));
+        vaSpread2->setGridModel(editGrid_.get());
+        vaSpread2->setImeEnabled(1, false);
+        vaSpread2->setKeyFilter(1, [](int code) {
+            return (code >= '0' && code <= '9') || code == 8 || code == 9 || code == 10 || code == 13 ? 0 : 1;
+        });
+        vaSpread2->hide();
+        layout->addWidget(vaSpread2, 1);
+        connect(vaSpread2, &platform::GridView::cellChanged, this, [this](int, int) { editFlg = true; });
+        connect(vaSpread2, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) { editFlg = true; });
+        connect(vaSpread2, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) {
+            if (col == 1 && row > 0)
+                editGrid_->setText(1, row, MstSansyo::RightCode(editGrid_->text(1, row), codeWidth()));
+        });
+    }
 
     connect(vaSpread1, &platform::GridView::cellDoubleClicked, this, [this](int, int row) { pickRow(row); });
     connect(vaSpread1, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
@@ -264,8 +292,133 @@ void PickerWindow::place()
     setGeometry(avail.left() + avail.width() - w, avail.top(), w, h);
 }
 
+// ---- edit mode ----
+
+void PickerWindow::clickAdd()
+{
+    if (!option1 || editing_)
+        return;
+    if (txtSearchKey)
+        txtSearchKey->clear();
+    app::AppState& s = desk_.appState();
+    if (!MstSansyo::HasEditRight(s.userKengen)) {
+        platform::msgBox(MstSansyo::NoRightMessage(s.loginName), platform::mb::Critical);
+        reload_ = true;
+        option0->setChecked(true);
+        clickRefer();
+        return;
+    }
+    if (skipAdd_) {
+        skipAdd_ = false;
+        return;
+    }
+    const QString db = desk_.nameMasterDatabase();
+    MstSansyo::MstEditUnlock(s, kind_.pickKind, db);
+    if (MstSansyo::MstEditLock(s, kind_.pickKind, db)) {
+        platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"),
+                         platform::mb::Exclamation, QStringLiteral("確認"));
+        reload_ = true;
+        option0->setChecked(true);
+        clickRefer();
+        return;
+    }
+    lockedDb_ = db;
+    editing_ = true;
+    platform::GridModel& e = *editGrid_;
+    e.clearAll();
+    e.setMaxRows(grid_->maxRows());
+    for (int r = 1; r <= grid_->maxRows(); ++r) {
+        if (grid_->text(kind_.codeCells, r).trimmed().isEmpty())
+            continue;
+        QString code;
+        for (int c = 1; c <= kind_.codeCells; ++c)
+            code += grid_->text(c, r);
+        e.setText(1, r, code);
+        e.setText(2, r, grid_->text(kind_.nameCell(), r));
+    }
+    editFlg = false;
+    vaSpread2->show();
+    vaSpread1->hide();
+    if (QAction* go = menuBar->findChild<QAction*>(QStringLiteral("GO_kamoku")))
+        go->setEnabled(false);
+}
+
+bool PickerWindow::saveEdits()
+{
+    vaSpread2->stopEdit();
+    if (!Func_name::Spd_CodeChk(*editGrid_))
+        return false;
+    std::vector<MstSansyo::EditRow> rows;
+    for (int r = 1; r <= editGrid_->maxRows(); ++r)
+        rows.push_back({editGrid_->text(1, r), editGrid_->text(2, r)});
+    std::optional<int> bad;
+    if (kind_.openKind == 13) {
+        bad = MstSansyo::KubunCodeChk(rows);
+        if (bad)
+            platform::msgBox(QStringLiteral("仕上区分ｺｰﾄﾞは11～999範囲内で入力して下さい。"), platform::mb::Critical);
+    } else if (kind_.openKind == 14) {
+        bad = MstSansyo::NgkbnCodeChk(rows);
+        if (bad)
+            platform::msgBox(QStringLiteral("内外ｺｰﾄﾞは1～3、仕上区分ｺｰﾄﾞは11～999範囲内で入力して下さい。"),
+                             platform::mb::Critical);
+    }
+    if (bad) {
+        editGrid_->setActiveCell(1, *bad);
+        return false;
+    }
+    platform::db::Connection* c = connection();
+    QString error;
+    const auto failed = c ? MstSansyo::Mst_SpdSave(*c, kind_.pickKind, rows, QStringLiteral("00"), QStringLiteral("000"), &error)
+                          : std::optional<int>(0);
+    if (failed) {
+        logFailure(kind_, error);
+        platform::msgBox(MstSansyo::DuplicateMessage(*failed), platform::mb::Exclamation, QStringLiteral("重複ｴﾗｰ"));
+        if (*failed > 0)
+            editGrid_->setActiveCell(1, *failed);
+        return false;
+    }
+    return true;
+}
+
+void PickerWindow::clickRefer()
+{
+    if (!editing_) {
+        if (reload_) {
+            reload_ = false;
+            fill();
+        }
+        return;
+    }
+    const bool changed = editFlg;
+    if (changed && !saveEdits()) {
+        // The window stays in 追加 with the user's rows and its lock.
+        option1->setChecked(true);
+        return;
+    }
+    MstSansyo::MstEditUnlock(desk_.appState(), kind_.pickKind, lockedDb_);
+    editing_ = false;
+    std::vector<MstSansyo::EditRow> rows;
+    for (int r = 1; r <= editGrid_->maxRows(); ++r)
+        rows.push_back({editGrid_->text(1, r), editGrid_->text(2, r)});
+    setRows(MstSansyo::SpdToList(rows, codeWidth()));
+    vaSpread1->show();
+    vaSpread2->hide();
+    editFlg = false;
+    if (QAction* go = menuBar->findChild<QAction*>(QStringLiteral("GO_kamoku")))
+        go->setEnabled(true);
+    grid_->setActiveCell(kind_.nameCell(), 1);
+}
+
 void PickerWindow::closeEvent(QCloseEvent* e)
 {
+    if (editing_) {
+        if (editFlg && !saveEdits()) {
+            e->ignore();
+            return;
+        }
+        MstSansyo::MstEditUnlock(desk_.appState(), kind_.pickKind, lockedDb_);
+        editing_ = false;
+    }
     if (kind_.slot > 0 && !isMinimized() && !isMaximized()) {
         const QRect g = geometry();
         desk_.state().place(isAdditions(kind_), kind_.slot) = {toTwips(g.left()), toTwips(g.top()), toTwips(g.height()),

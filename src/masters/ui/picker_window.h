@@ -39,12 +39,20 @@ public:
     void fill();
     // Picks a row of the list (as a double click on it).
     void pickRow(int row);
+    // The edit mode (master windows): 追加 and 参照 as clicked.
+    void clickAdd();
+    void clickRefer();
+    bool isEditing() const { return editing_; }
+    platform::GridModel& editGrid() { return *editGrid_; }
+    bool editFlg = false;
+
     // The current work kind and cost item of a nested window.
     const QString& shumokuCd() const { return shumokuCd_; }
     const QString& kamokuCd() const { return kamokuCd_; }
 
     // Controls (by their form names).
     platform::GridView* vaSpread1 = nullptr;
+    platform::GridView* vaSpread2 = nullptr; // the edit grid of 追加
     QRadioButton* optSearchType0 = nullptr; // 前方一致
     QRadioButton* optSearchType1 = nullptr; // あいまい
     QLineEdit* txtSearchKey = nullptr;
@@ -70,10 +78,15 @@ private:
     void jump(int openKind, bool direct);
     void rememberRowCode(int row);
     platform::db::Connection* connection();
+    bool saveEdits();
+    int codeWidth() const { return kind_.codeCells == 2 ? 2 : 3; }
 
     PickerDesk& desk_;
     pickers::WindowKind kind_;
     std::unique_ptr<platform::GridModel> grid_;
+    std::unique_ptr<platform::GridModel> editGrid_;
+    bool editing_ = false, skipAdd_ = false, reload_ = false; // skipAdd_: a refused 参照 put 追加 back
+    QString lockedDb_;
     QString shumokuCd_, kamokuCd_, startKamoku_;
     int gridTopTwips_ = 0;
 };

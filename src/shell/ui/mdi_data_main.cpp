@@ -105,6 +105,8 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
 
 MDI_data_main::~MDI_data_main()
 {
+    if (links_.pickers)
+        links_.pickers->projectClosed(*project_);
     project_->close();
 }
 
@@ -200,9 +202,18 @@ void MDI_data_main::buildMenus()
     const char* kinds[] = {"種目", "部分", "科目", "部位", "集計", "タイプ", "部屋", "材料", "規格"};
     QMenu* mst = addMenu(master, "mnu_MEISYOU_MST", "名称ﾏｽﾀｰ(&A)");
     QMenu* add = addMenu(master, "mnu_NAME_ADD_MST", "名称追加(&B)");
+    // Each opens the picker of its kind (open kinds 1 to 9).
+    int openKind = 0;
     for (const char* k : kinds) {
-        mst->addAction(QString::fromUtf8(k))->setEnabled(false);
-        add->addAction(QString::fromUtf8(k))->setEnabled(false);
+        ++openKind;
+        for (QMenu* m : {mst, add}) {
+            QAction* a = m->addAction(QString::fromUtf8(k));
+            a->setEnabled(false);
+            connect(a, &QAction::triggered, this, [this, openKind, additions = m == add] {
+                if (links_.pickers)
+                    links_.pickers->openPicker(openKind, additions);
+            });
+        }
     }
     items(master, {{"mnu_TANI_MST", "単位ﾏｽﾀｰ(&C)", kNone}, {"mnu_YOUTO_MST", "用途ﾏｽﾀｰ(&D)", kNone},
                    {"mnu_KOUZOU_MST", "構造ﾏｽﾀｰ(&E)", kNone}, {"mnu_siage_MST", "仕上ﾘｽﾄﾌｧｲﾙ(&F)", kNone}});

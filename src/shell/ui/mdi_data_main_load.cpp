@@ -56,7 +56,8 @@ bool MDI_data_main::Load()
 
     Label3->setText(s_.loginName);
     EndFlg = 0;
-    global::ResetPickerPlaces();
+    if (links_.pickers)
+        links_.pickers->projectOpened(*project_);
 
     if (panels_.isEmpty()) {
         for (int i = 1; i <= 15; ++i) {

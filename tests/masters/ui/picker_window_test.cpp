@@ -4,8 +4,10 @@
 // placement kept per slot.
 #include "app/appstate.h"
 #include "app/schema/master_tables.h"
+#include "app/schema/system_tables.h"
 #include "masters/pickers/transfer.h"
 #include "masters/ui/picker_desk.h"
+#include "masters/ui/linked_picker.h"
 #include "masters/ui/picker_window.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
@@ -34,14 +36,18 @@ public:
     Connection* nameMaster() override { return master; }
     Connection* projectDatabase() override { return project; }
     Connection* unitMaster() override { return units; }
+    bool linkedOption = false;
+    bool masterConnect() override { return linkedOption; }
+    QString nameMasterDatabase() override { return QStringLiteral("Q80_名称"); }
 };
 
 class Caller : public QObject, public PickReceiver {
 public:
+    ReceiverForm form = ReceiverForm::Generic;
     GridModel grid{30, 20};
     RecordedCell cell{QStringLiteral("SS"), 1, 1, 0};
     std::vector<Pick> picks;
-    ReceiverForm receiverForm() const override { return ReceiverForm::Generic; }
+    ReceiverForm receiverForm() const override { return form; }
     bool takesPicks() const override { return true; }
     RecordedCell recordedCell() const override { return cell; }
     GridModel* pickGrid(const QString& c) override { return c == QStringLiteral("SS") ? &grid : nullptr; }
@@ -263,6 +269,112 @@ TEST_P(PickerWindowTest, UnitPickerAndPlacements)
     ASSERT_TRUE(b);
     EXPECT_EQ(b->list().lastDataRow(), 0);
     EXPECT_TRUE(messages_->calls().empty());
+}
+
+TEST_P(PickerWindowTest, EditModeUnderTheRightAndTheEditLock)
+{
+    auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+    sys->createTable(schema::lockTable());
+    auto sys2 = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+    auto master2 = connect(QStringLiteral("Q80_名称"));
+    state_.cnSystem = sys.get();
+    state_.loginName = QStringLiteral("田中");
+    state_.userKengen = QStringLiteral("111");
+    app::AppState other;
+    other.cnSystem = sys2.get();
+    other.loginName = QStringLiteral("佐藤");
+    other.userKengen = QStringLiteral("111");
+    TestDesk otherDesk(other);
+    otherDesk.master = master2.get();
+    add(*master_, "部位名称", "4", "00", "000", "003", "床");
+
+    PickerWindow* w = open(4, kOpenMaster);
+    ASSERT_TRUE(w && w->option1);
+    w->option1->click();
+    ASSERT_TRUE(w->isEditing());
+    EXPECT_TRUE(w->vaSpread2->isVisibleTo(w));
+    EXPECT_EQ(w->editGrid().text(1, 1), QStringLiteral("  3"));
+
+    // The second login is refused while the first edits, and named.
+    otherDesk.open(4, kOpenMaster);
+    PickerWindow* w2 = otherDesk.window(QStringLiteral("nm_bui_s"));
+    w2->option1->click();
+    EXPECT_FALSE(w2->isEditing());
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 田中 」 が編集中です。"));
+
+    // A duplicate stored code at row 2: nothing written, still editing.
+    w->editGrid().setText(1, 2, QStringLiteral("03"));
+    w->editGrid().setText(2, 2, QStringLiteral("二重"));
+    w->editFlg = true;
+    w->option0->click();
+    EXPECT_TRUE(w->isEditing());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("2行目 ｺｰﾄﾞが重複しています。入力し直してください。"));
+    EXPECT_EQ(master_->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位名称")).toText(), QStringLiteral("1"));
+
+    // Mended and saved; the list follows the edit grid; the lock is free again.
+    w->editGrid().setText(1, 2, QStringLiteral("  7"));
+    w->option0->click();
+    EXPECT_FALSE(w->isEditing());
+    EXPECT_EQ(row(w, 2), QStringLiteral(" | |7|二重"));
+    EXPECT_EQ(master_->scalar(QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = '007'")).toText(),
+              QStringLiteral("二重"));
+    w2->option1->click();
+    EXPECT_TRUE(w2->isEditing());
+
+    // Without the right: refused with the login named.
+    state_.userKengen = QStringLiteral("110");
+    PickerWindow* heya = open(7, kOpenMaster);
+    heya->option1->click();
+    EXPECT_FALSE(heya->isEditing());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢田中｣はﾏｽﾀｰを編集する権限がありません。"));
+    otherDesk.closeAll();
+}
+
+TEST_P(PickerWindowTest, LinkedPickerReplacesThePlainOnes)
+{
+    add(*master_, "科目名称", "3", "20", "012", "000", "内装");
+    add(*master_, "材料名称", "8", "20", "012", "001", "50%引きボード");
+    add(*master_, "材料名称", "8", "20", "012", "002", "5000ボード");
+    add(*master_, "摘要名称", "9", "20", "012", "007", "厚12");
+    PickerWindow* plain = open(8, kOpenMaster);
+    ASSERT_TRUE(plain);
+    desk_->linkedOption = true;
+    desk_->open(9, kOpenMaster);
+    EXPECT_FALSE(desk_->isLoaded(QStringLiteral("nm_zairyo_s")));
+    LinkedPicker* l = desk_->linked(false);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->windowTitle(), QStringLiteral("名称マスタ参照 [材料・規格]"));
+    EXPECT_EQ(l->kamokuCd(), QStringLiteral("012"));
+    EXPECT_EQ(l->list(0).text(7, 2), QStringLiteral("5000ボード"));
+    EXPECT_EQ(l->list(1).text(7, 1), QStringLiteral("厚12"));
+    // "%" of a key stands for itself.
+    l->txtSearchKey[0]->setText(QStringLiteral("50%"));
+    l->cmdSearch[0]->click();
+    EXPECT_FALSE(l->list(0).isRowHidden(1));
+    EXPECT_TRUE(l->list(0).isRowHidden(2));
+
+    // Material and specification into a finish-list row.
+    GridModel b1l(800, 10);
+    struct FinishCaller : Caller {
+        GridModel* b1l = nullptr;
+        GridModel* pickGrid(const QString& c) override { return c == QStringLiteral("SS_B1L") ? b1l : nullptr; }
+    } fc;
+    fc.form = ReceiverForm::FinishList;
+    fc.b1l = &b1l;
+    fc.cell = {QStringLiteral("SS_B1L"), 2, 8, 0};
+    desk_->setCaller(&fc);
+    emit l->spd[0]->cellDoubleClicked(7, 1);
+    emit l->spd[1]->cellDoubleClicked(7, 1);
+    EXPECT_EQ(b1l.text(7, 2), QStringLiteral(" 12  1"));
+    EXPECT_EQ(b1l.text(9, 2), QStringLiteral(" 12  7"));
+    EXPECT_EQ(b1l.text(11, 2), QStringLiteral(" 12"));
+
+    // Without the option the plain picker comes back and the linked one closes.
+    desk_->linkedOption = false;
+    desk_->open(8, kOpenMaster);
+    EXPECT_FALSE(desk_->linked(false));
+    EXPECT_TRUE(desk_->isLoaded(QStringLiteral("nm_zairyo_s")));
 }
 
 TEV_DB_TEST_SUITE(PickerWindowTest);
