@@ -2,6 +2,7 @@
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "masters/ui/name_master.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
@@ -63,6 +64,13 @@ void MasterEditorScreens::showSmallMaster(projects::SmallMaster which, QWidget* 
     case projects::SmallMaster::Kozo: form = std::make_unique<Frm_Kozo_Mst>(s_, parent); break;
     }
     form->showModal();
+}
+
+void MasterEditorScreens::showNameMaster(QWidget* parent)
+{
+    name_master window(s_, parent);
+    if (window.isOpen())
+        window.showModal();
 }
 
 Program::Program(app::AppState& s)

@@ -55,6 +55,7 @@ class MasterEditorScreens : public projects::MasterEditors {
 public:
     explicit MasterEditorScreens(app::AppState& s) : s_(s) {}
     void showSmallMaster(projects::SmallMaster which, QWidget* parent) override;
+    void showNameMaster(QWidget* parent) override;
 
 private:
     app::AppState& s_;

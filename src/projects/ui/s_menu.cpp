@@ -491,6 +491,10 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         else
             setCommand(QLatin1String(key), {});
     }
+    if (editors)
+        setCommand(QStringLiteral("dm_namemaster"), [this, editors] { projects::OpenNameMaster(m_, *editors, this); });
+    else
+        setCommand(QStringLiteral("dm_namemaster"), {});
 }
 
 void s_menu::setOpener(projects::ProjectOpener* opener)
