@@ -2,10 +2,10 @@
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
-#include "masters/ui/name_master.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
+#include "projects/ui/frm_mst_edit.h"
 #include "projects/ui/s_menu.h"
 #include "takeoff/roomcalc/siryo.h"
 
@@ -69,8 +69,16 @@ void MasterEditorScreens::showSmallMaster(projects::SmallMaster which, QWidget* 
 void MasterEditorScreens::showNameMaster(QWidget* parent)
 {
     name_master window(s_, parent);
+    window.setReferenceChooser(this);
     if (window.isOpen())
         window.showModal();
+}
+
+QString MasterEditorScreens::chooseReference(QWidget* parent)
+{
+    name_master_list list(s_, name_master_list::Mode::Reference, parent);
+    list.showModal();
+    return list.chosenDatabase();
 }
 
 Program::Program(app::AppState& s)
