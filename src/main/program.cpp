@@ -1,7 +1,10 @@
 #include "main/program.h"
 
+#include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "main/master_screens.h"
+#include "masters/ui/saimoku_set.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
@@ -74,6 +77,12 @@ void MasterEditorScreens::showNameMaster(QWidget* parent)
         window.showModal();
 }
 
+void MasterEditorScreens::showSaimoku(QWidget* parent)
+{
+    Saimoku_Set w(s_, *s_.cnSystem, mdlChgSQL::kSysFile, parent);
+    w.showModal();
+}
+
 QString MasterEditorScreens::chooseReference(QWidget* parent)
 {
     name_master_list list(s_, name_master_list::Mode::Reference, parent);
@@ -86,6 +95,7 @@ Program::Program(app::AppState& s)
 {
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
+    screens_.set(shell::Cmd::Saimoku, saimokuOpener());
 }
 
 Program::~Program()

@@ -58,6 +58,7 @@ public:
     explicit MasterEditorScreens(app::AppState& s) : s_(s) {}
     void showSmallMaster(projects::SmallMaster which, QWidget* parent) override;
     void showNameMaster(QWidget* parent) override;
+    void showSaimoku(QWidget* parent) override;
     QString chooseReference(QWidget* parent) override;
 
 private:

@@ -456,6 +456,21 @@ void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent)
     editors.showNameMaster(parent);
 }
 
+void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent)
+{
+    app::AppState& s = m.state();
+    try {
+        if (mdlChgSQL::SysFileChk(s, false) || mdlChgSQL::HaitaLockKbn(s, QStringLiteral("11"), mdlChgSQL::kSysFile)) {
+            busyBox(s);
+            return;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+        return;
+    }
+    editors.showSaimoku(parent);
+}
+
 void Manager::SaveLoginBukkenFolder()
 {
     try {

@@ -134,6 +134,9 @@ public:
     virtual void showSmallMaster(SmallMaster which, QWidget* parent) = 0;
     // The name-master maintenance of the master environment's name master.
     virtual void showNameMaster(QWidget* parent) = 0;
+    // The detail-item code settings of the system defaults; the window gives
+    // back the lock row "11" on the system file that the opener took.
+    virtual void showSaimoku(QWidget* parent) = 0;
 };
 
 // The project list read again and shown after a command changed the
@@ -280,6 +283,10 @@ void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWid
 // added, the maintenance shown, and exactly that row given back when it
 // has closed. A database error shows its box.
 void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent);
+// The options menu's 細目設定: refused while the system file is open for
+// editing or another login holds "11" on it; else the login takes "11" on
+// the system file and the window is shown.
+void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent);
 
 } // namespace projects
 

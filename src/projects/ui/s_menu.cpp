@@ -492,10 +492,13 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         else
             setCommand(QLatin1String(key), {});
     }
-    if (editors)
+    if (editors) {
         setCommand(QStringLiteral("dm_namemaster"), [this, editors] { projects::OpenNameMaster(m_, *editors, this); });
-    else
+        setCommand(QStringLiteral("mnu_Saimoku"), [this, editors] { projects::OpenSaimoku(m_, *editors, this); });
+    } else {
         setCommand(QStringLiteral("dm_namemaster"), {});
+        setCommand(QStringLiteral("mnu_Saimoku"), {});
+    }
 }
 
 void s_menu::setOpener(projects::ProjectOpener* opener)
