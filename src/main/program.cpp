@@ -1,10 +1,14 @@
 #include "main/program.h"
 
+#include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "main/master_screens.h"
+#include "masters/ui/saimoku_set.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
+#include "projects/ui/frm_mst_edit.h"
 #include "projects/ui/s_menu.h"
 #include "takeoff/roomcalc/siryo.h"
 
@@ -65,12 +69,34 @@ void MasterEditorScreens::showSmallMaster(projects::SmallMaster which, QWidget* 
     form->showModal();
 }
 
+void MasterEditorScreens::showNameMaster(QWidget* parent)
+{
+    name_master window(s_, parent);
+    window.setReferenceChooser(this);
+    if (window.isOpen())
+        window.showModal();
+}
+
+void MasterEditorScreens::showSaimoku(QWidget* parent)
+{
+    Saimoku_Set w(s_, *s_.cnSystem, mdlChgSQL::kSysFile, parent);
+    w.showModal();
+}
+
+QString MasterEditorScreens::chooseReference(QWidget* parent)
+{
+    name_master_list list(s_, name_master_list::Mode::Reference, parent);
+    list.showModal();
+    return list.chosenDatabase();
+}
+
 Program::Program(app::AppState& s)
     : s_(s), masterEditors_(s), pickers_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_, &pickers_})
 {
     screens_.set(shell::Cmd::NameAdd, pickers_.nameAddOpener());
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
+    screens_.set(shell::Cmd::Saimoku, saimokuOpener());
 }
 
 Program::~Program()

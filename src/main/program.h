@@ -11,6 +11,7 @@
 #include "app/appstate.h"
 #include "main/calc_commands.h"
 #include "main/picker_screens.h"
+#include "masters/ui/name_master.h"
 #include "projects/commands.h"
 #include "projects/manager.h"
 #include "shell/shell_links.h"
@@ -51,11 +52,15 @@ private:
     CalcCommands& calc_;
 };
 
-// The small masters' editors of the manager's maintenance menu.
-class MasterEditorScreens : public projects::MasterEditors {
+// The master editors of the manager's maintenance menu; the name-master
+// maintenance chooses its reference master through the master choice.
+class MasterEditorScreens : public projects::MasterEditors, public ReferenceChooser {
 public:
     explicit MasterEditorScreens(app::AppState& s) : s_(s) {}
     void showSmallMaster(projects::SmallMaster which, QWidget* parent) override;
+    void showNameMaster(QWidget* parent) override;
+    void showSaimoku(QWidget* parent) override;
+    QString chooseReference(QWidget* parent) override;
 
 private:
     app::AppState& s_;

@@ -434,6 +434,43 @@ void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWid
     editors.showSmallMaster(which, parent);
 }
 
+void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent)
+{
+    app::AppState& s = m.state();
+    QString db;
+    try {
+        db = s.cnSystem->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText().trimmed();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+        return;
+    }
+    if (mdlChgSQL::NameMasterWindowTake(s, db)) {
+        busyBox(s);
+        return;
+    }
+    struct Release {
+        app::AppState& s;
+        const QString& db;
+        ~Release() { mdlChgSQL::NameMasterWindowRelease(s, db); }
+    } release{s, db};
+    editors.showNameMaster(parent);
+}
+
+void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent)
+{
+    app::AppState& s = m.state();
+    try {
+        if (mdlChgSQL::SysFileChk(s, false) || mdlChgSQL::HaitaLockKbn(s, QStringLiteral("11"), mdlChgSQL::kSysFile)) {
+            busyBox(s);
+            return;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+        return;
+    }
+    editors.showSaimoku(parent);
+}
+
 void Manager::SaveLoginBukkenFolder()
 {
     try {

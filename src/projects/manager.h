@@ -132,6 +132,11 @@ class MasterEditors {
 public:
     virtual ~MasterEditors() = default;
     virtual void showSmallMaster(SmallMaster which, QWidget* parent) = 0;
+    // The name-master maintenance of the master environment's name master.
+    virtual void showNameMaster(QWidget* parent) = 0;
+    // The detail-item code settings of the system defaults; the window gives
+    // back the lock row "11" on the system file that the opener took.
+    virtual void showSaimoku(QWidget* parent) = 0;
 };
 
 // The project list read again and shown after a command changed the
@@ -271,6 +276,17 @@ private:
 // the lock code, the editor is shown, and the lock is given back when it
 // has closed (also when it failed). A database error shows its box.
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent);
+// The maintenance menu's 仕上名称ﾏｽﾀｰ: the master environment's name master
+// (`名称ﾏｽﾀｰ` of the basic-information `オプション` row); refused with the
+// busy message while another login holds an operation on it other than
+// the window row "01" and the in-use mark; else the login's window row is
+// added, the maintenance shown, and exactly that row given back when it
+// has closed. A database error shows its box.
+void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent);
+// The options menu's 細目設定: refused while the system file is open for
+// editing or another login holds "11" on it; else the login takes "11" on
+// the system file and the window is shown.
+void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent);
 
 } // namespace projects
 

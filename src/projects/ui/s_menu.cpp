@@ -25,6 +25,7 @@
 #include "projects/ui/edition_captions.h"
 #include "projects/ui/frm_fdd_read.h"
 #include "projects/ui/frm_fdd_writelist.h"
+#include "projects/ui/frm_mst_edit.h"
 #include "projects/ui/frm_select_write.h"
 #include "projects/ui/file_dialogs.h"
 #include "projects/ui/manager_dialogs.h"
@@ -491,6 +492,13 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         else
             setCommand(QLatin1String(key), {});
     }
+    if (editors) {
+        setCommand(QStringLiteral("dm_namemaster"), [this, editors] { projects::OpenNameMaster(m_, *editors, this); });
+        setCommand(QStringLiteral("mnu_Saimoku"), [this, editors] { projects::OpenSaimoku(m_, *editors, this); });
+    } else {
+        setCommand(QStringLiteral("dm_namemaster"), {});
+        setCommand(QStringLiteral("mnu_Saimoku"), {});
+    }
 }
 
 void s_menu::setOpener(projects::ProjectOpener* opener)
@@ -518,6 +526,17 @@ void s_menu::setOpener(projects::ProjectOpener* opener)
 void s_menu::registerOwnCommands()
 {
     setCommand(QStringLiteral("end"), [this] { close(); });
+    // Copy, rename and delete of the name masters (0) and finish-list files (1).
+    for (int i = 0; i < 2; ++i) {
+        const auto kind = i == 0 ? projects::MasterKind::Mei : projects::MasterKind::List;
+        for (const auto& [key, action] : {std::pair{"mst_copy", projects::MasterAction::Copy},
+                                          std::pair{"mst_rename", projects::MasterAction::Rename},
+                                          std::pair{"mst_delete", projects::MasterAction::Delete}})
+            setCommand(QLatin1String(key) + QString::number(i), [this, kind, action = action] {
+                frm_MstEdit w(s_, kind, action, this);
+                w.showModal();
+            });
+    }
     setCommand(QStringLiteral("editcheck"), [this] {
         if (m_.txtName.trimmed().isEmpty())
             return;

@@ -1,0 +1,315 @@
+#include "projects/master_files.h"
+
+#include "app/locks.h"
+#include "app/project_state.h"
+#include "common/progress.h"
+#include "common/sjis_text.h"
+#include "platform/db/attach.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/progress.h"
+#include "platform/textfold.h"
+#include "projects/manager.h"
+#include "projects/new_project.h"
+#include "projects/project_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace projects {
+
+using app::AppState;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+const QString kRepair = QStringLiteral("データベースが不正です。修復して下さい。");
+const QString kCopyLock = QStringLiteral("30");
+const QString kDeleteLock = QStringLiteral("31");
+
+QString kindCode(MasterKind k) { return k == MasterKind::Mei ? kKindMei : kKindList; }
+// The master environment's column of the kind.
+QString envColumn(MasterKind k) { return k == MasterKind::Mei ? QStringLiteral("名称ﾏｽﾀｰ") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ"); }
+
+QString envDatabase(AppState& s, MasterKind k)
+{
+    return s.cnSystem->scalar(QStringLiteral("SELECT %1 FROM オプション").arg(envColumn(k))).toDisplayText().trimmed();
+}
+
+bool sameName(const QString& a, const QString& b)
+{
+    return platform::textfold::identifierFold(a) == platform::textfold::identifierFold(b);
+}
+
+bool moveFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// The log file that a data file may have beside it.
+QString logOf(const QString& mdf) { return mdf.left(mdf.size() - 4) + QStringLiteral(".LDF"); }
+
+void removeFiles(const QString& mdf)
+{
+    QFile::remove(mdf);
+    QFile::remove(logOf(mdf));
+}
+
+// A lock on `db` held for the life of the object (taken only when nobody
+// holds anything on it).
+struct HeldLock {
+    AppState& s;
+    QString code, db;
+    bool held = false;
+    bool take()
+    {
+        held = !mdlChgSQL::HaitaLock(s, code, db);
+        if (!held)
+            busyBox(s);
+        return held;
+    }
+    ~HeldLock()
+    {
+        if (held)
+            mdlChgSQL::HaitaUnlock(s, code, db);
+    }
+};
+
+MstEditOutcome deleteMaster(AppState& s, MasterKind kind, const QString& source)
+{
+    const QString db = kProjectPrefix + source;
+    if (platform::msgBox(QStringLiteral("選択したﾏｽﾀｰを削除してもいいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
+        return MstEditOutcome::Stopped;
+    if (sameName(envDatabase(s, kind), db)) {
+        platform::msgBox(db + QStringLiteral("は、マスター環境で設定されているＤＢなので、削除できません。"), mb::Critical, kConfirm);
+        return MstEditOutcome::Stopped;
+    }
+    HeldLock lock{s, kDeleteLock, db};
+    if (!lock.take())
+        return MstEditOutcome::Failed;
+    const QString file = dataFileOf(s, db, kindCode(kind));
+    if (DB_Detach(s, db, kindCode(kind))) {
+        platform::msgBox(kRepair, mb::Exclamation, kConfirm);
+        return MstEditOutcome::Failed;
+    }
+    removeFiles(file);
+    platform::msgBox(source + QStringLiteral("を削除しました。"), mb::Information, kConfirm);
+    return MstEditOutcome::Done;
+}
+
+MstEditOutcome copyMaster(AppState& s, MasterKind kind, const QString& source, const QString& name, bool overwrite)
+{
+    const QString code = kindCode(kind);
+    const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
+    const QString target = kindFolder(s, code) + db + QStringLiteral(".MDF");
+    const QString work = platform::paths::workFileFor(target, QStringLiteral("copy"));
+    struct Cleanup {
+        QString work;
+        ~Cleanup() { QFile::remove(work); }
+    } cleanup{work};
+    QFile::remove(work);
+    try {
+        progress::FileJob job(QStringLiteral("複写中"));
+        progress::step(name + QStringLiteral(" 複写中"), QFileInfo(dataFileOf(s, srcDb, code)).size());
+        if (const auto file = attachedFile(s, srcDb))
+            platform::db::snapshotToFile(settingsFor(s, srcDb, *file), work, shapeOf(srcDb, code));
+        else
+            platform::db::copySqliteFile(dataFileOf(s, srcDb, code), work);
+    } catch (const platform::Error& e) {
+        if (e.description() != platform::kStopped)
+            platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        return MstEditOutcome::Failed;
+    }
+    HeldLock targetLock{s, kCopyLock, db};
+    QString existing, aside;
+    if (overwrite) {
+        if (!targetLock.take())
+            return MstEditOutcome::Failed;
+        existing = dataFileOf(s, db, code);
+        if (DB_Detach(s, db, code)) {
+            platform::msgBox(kRepair, mb::Exclamation, kConfirm);
+            return MstEditOutcome::Failed;
+        }
+        aside = platform::paths::workFileFor(existing, QStringLiteral("old"));
+        QFile::remove(aside);
+        if (!moveFile(existing, aside)) {
+            DB_Attach(s, db, code);
+            platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+            return MstEditOutcome::Failed;
+        }
+    }
+    // The overwritten master comes back when the copy cannot take its place.
+    auto restore = [&] {
+        if (aside.isEmpty())
+            return;
+        QFile::remove(target);
+        if (!moveFile(aside, existing) || DB_Attach(s, db, code))
+            platform::msgBox(kRepair, mb::Exclamation, kConfirm);
+    };
+    if (!moveFile(work, target)) {
+        restore();
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        return MstEditOutcome::Failed;
+    }
+    if (DB_Attach(s, db, code)) {
+        QFile::remove(target);
+        restore();
+        platform::msgBox(kRepair, mb::Exclamation, kConfirm);
+        return MstEditOutcome::Failed;
+    }
+    if (!aside.isEmpty()) {
+        QFile::remove(aside);
+        if (existing != target)
+            QFile::remove(logOf(existing));
+    }
+    return MstEditOutcome::Done;
+}
+
+MstEditOutcome renameMaster(AppState& s, MasterKind kind, const QString& source, const QString& name)
+{
+    const QString code = kindCode(kind);
+    const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
+    const QString from = dataFileOf(s, srcDb, code);
+    const QString to = kindFolder(s, code) + db + QStringLiteral(".MDF");
+    auto failed = [&](bool reattach) {
+        platform::msgBox(QStringLiteral("名前の変更に失敗しました"), mb::OKOnly);
+        if (reattach && DB_Attach(s, srcDb, code))
+            platform::msgBox(kRepair, mb::Exclamation, kConfirm);
+        return MstEditOutcome::Failed;
+    };
+    if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
+        return failed(false);
+    if (DB_Detach(s, srcDb, code)) {
+        platform::msgBox(kRepair, mb::Exclamation, kConfirm);
+        return MstEditOutcome::Failed;
+    }
+    if (!moveFile(from, to))
+        return failed(true);
+    if (DB_Attach(s, db, code)) {
+        moveFile(to, from);
+        return failed(true);
+    }
+    if (QFileInfo::exists(logOf(from)))
+        moveFile(logOf(from), logOf(to));
+    try {
+        s.cnSystem->execute(QStringLiteral("UPDATE オプション SET %1 = ? WHERE %1 = ?").arg(envColumn(kind)),
+                            {platform::Value(db), platform::Value(srcDb)});
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kConfirm);
+    }
+    return MstEditOutcome::Done;
+}
+
+} // namespace
+
+QString MstEditCaption(MasterKind kind, MasterAction action)
+{
+    const bool mei = kind == MasterKind::Mei;
+    switch (action) {
+    case MasterAction::Copy: return mei ? QStringLiteral("名称ﾏｽﾀｰ複写") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ複写");
+    case MasterAction::Rename: return mei ? QStringLiteral("名称ﾏｽﾀｰ名称変更") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ名称変更");
+    case MasterAction::Delete: return mei ? QStringLiteral("名称ﾏｽﾀｰ名称削除") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ削除");
+    }
+    return {};
+}
+
+std::vector<MasterFile> Mst_Read_Proc(const AppState& s, MasterKind kind)
+{
+    std::vector<MasterFile> out;
+    const QString folder = kindFolder(s, kindCode(kind));
+    if (folder.isEmpty())
+        return out;
+    const auto entries = QDir(folder).entryInfoList(QDir::Files);
+    for (const QFileInfo& fi : entries) {
+        const QString file = fi.fileName();
+        if (!file.startsWith(kProjectPrefix, Qt::CaseInsensitive) || fi.suffix().compare(QLatin1String("MDF"), Qt::CaseInsensitive) != 0)
+            continue;
+        out.push_back({fi.completeBaseName().mid(4), fi.lastModified().date()});
+    }
+    std::sort(out.begin(), out.end(), [](const MasterFile& a, const MasterFile& b) {
+        return a.date != b.date ? a.date > b.date : a.name < b.name;
+    });
+    return out;
+}
+
+QString MstNewNameFilter(const QString& typed)
+{
+    static const QString dropped = QStringLiteral(" \"'*,./:;<>?\\|") + QChar(0xA0);
+    QString out;
+    for (QChar ch : typed)
+        if (!dropped.contains(ch))
+            out += ch;
+    return func::SjisCutB(out, 28);
+}
+
+MstEditOutcome MstEditRun(AppState& s, MasterKind kind, MasterAction action, const QString& source, const QString& typedNew)
+{
+    if (source.isEmpty())
+        return MstEditOutcome::Stopped;
+    try {
+        if (action == MasterAction::Delete)
+            return deleteMaster(s, kind, source);
+        QString name = typedNew.trimmed();
+        if (name.contains(QLatin1Char(' ')) || name.contains(QChar(0x3000))) {
+            platform::msgBox(QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。"), mb::Critical);
+            return MstEditOutcome::Stopped;
+        }
+        if (name.isEmpty()) {
+            platform::msgBox(QStringLiteral("新ﾌｧｲﾙ名を入力して下さい。"), mb::Critical);
+            return MstEditOutcome::Stopped;
+        }
+        if (name.contains(QLatin1Char('.'))) {
+            if (!name.endsWith(QLatin1String(".MDF"), Qt::CaseInsensitive) || name.size() == 4) {
+                platform::msgBox(QStringLiteral("拡張子を<.MDF>にしてください"), mb::OKOnly);
+                return MstEditOutcome::Stopped;
+            }
+            name.chop(4);
+        }
+        if (sameName(name, source)) {
+            platform::msgBox(QStringLiteral("元ﾌｧｲﾙ名と新ﾌｧｲﾙ名が同じです。"), mb::Critical);
+            return MstEditOutcome::Stopped;
+        }
+        // A name that did not come through the box (pasted) meets the box's rules here.
+        if (MstNewNameFilter(name) != name) {
+            platform::msgBox(UnsafeNameText(name).isEmpty() ? QStringLiteral("ﾌｧｲﾙ名に使用できない文字が含まれています。")
+                                                            : UnsafeNameText(name),
+                             mb::Critical);
+            return MstEditOutcome::Stopped;
+        }
+        const QString db = kProjectPrefix + name;
+        // A project of that name, a system database or a master of the other
+        // kind refuses the name; one of this kind is overwritten or refused below.
+        if (!func::Chk_MstName(s, db, kind == MasterKind::Mei ? 1 : 2))
+            return MstEditOutcome::Stopped;
+        const QString code = kindCode(kind);
+        if (kindFolder(s, code).isEmpty())
+            return MstEditOutcome::Stopped;
+        const bool exists = QFileInfo::exists(dataFileOf(s, db, code));
+        if (exists && action == MasterAction::Rename) {
+            platform::msgBox(QStringLiteral("指定されたﾌｧｲﾙ名はすでに存在します。別の名前を指定してください。"), mb::Critical);
+            return MstEditOutcome::Stopped;
+        }
+        if (exists && platform::msgBox(QStringLiteral("このﾌｧｲﾙは存在します。上書きしますか"),
+                                       mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
+            return MstEditOutcome::Stopped;
+        HeldLock lock{s, kCopyLock, kProjectPrefix + source};
+        if (!lock.take())
+            return MstEditOutcome::Failed;
+        const MstEditOutcome o =
+            action == MasterAction::Copy ? copyMaster(s, kind, source, name, exists) : renameMaster(s, kind, source, name);
+        if (o == MstEditOutcome::Done)
+            platform::msgBox(MstEditCaption(kind, action) + QStringLiteral("が終了しました."), mb::Information, kConfirm);
+        return o;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kConfirm);
+        return MstEditOutcome::Failed;
+    }
+}
+
+} // namespace projects

@@ -1,0 +1,73 @@
+#pragma once
+// The two small windows of the shared masters: `frm_MstEdit` ("マスタ複写"),
+// which copies, renames or deletes a name master or finish-list file, and
+// `name_master_list` ("マスター選択"), which lists the masters of a folder
+// and answers the one chosen. Both list through projects::Mst_Read_Proc;
+// the work of the action button is projects::MstEditRun.
+#include "app/appstate.h"
+#include "common/ui/modal_dialog.h"
+#include "projects/master_files.h"
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class GridModel;
+class GridView;
+} // namespace platform
+
+class frm_MstEdit : public dialogs::ModalDialog {
+    Q_OBJECT
+public:
+    frm_MstEdit(app::AppState& s, projects::MasterKind kind, projects::MasterAction action, QWidget* parent = nullptr);
+    ~frm_MstEdit() override;
+
+    platform::GridModel& list() { return *grid_; }
+    // The name of the active row; empty when none.
+    QString activeName() const;
+
+    QLabel* Label1 = nullptr;
+    platform::GridView* vaSpread1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr; // the action
+    QPushButton* Command2 = nullptr; // ｷｬﾝｾﾙ
+
+private:
+    void Mst_Read_Proc();
+    void run();
+
+    app::AppState& s_;
+    projects::MasterKind kind_;
+    projects::MasterAction action_;
+    std::unique_ptr<platform::GridModel> grid_;
+};
+
+class name_master_list : public dialogs::ModalDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Plain, Reference, List };
+    name_master_list(app::AppState& s, Mode mode, QWidget* parent = nullptr);
+    ~name_master_list() override;
+
+    platform::GridModel& list() { return *grid_; }
+    // The chosen file name, "Q80_<name>.mdf"; empty when nothing was chosen.
+    const QString& result() const { return result_; }
+    // The database name of the choice ("Q80_<name>"); empty when none.
+    QString chosenDatabase() const;
+    // Chooses the active row ("選択" or a double click).
+    void choose();
+
+    platform::GridView* vaSpread1 = nullptr;
+    QPushButton* Command1 = nullptr; // 選択
+    QPushButton* Command2 = nullptr; // ｷｬﾝｾﾙ
+
+private:
+    app::AppState& s_;
+    Mode mode_;
+    std::unique_ptr<platform::GridModel> grid_;
+    QString result_;
+};

@@ -1,0 +1,124 @@
+// The name-master maintenance through its widgets on both backends: a
+// 科目 renumbered with Yes moves its materials once the window saves, the
+// 内外 grid of exactly three rows without row commands, a pasted 科目 row
+// that cannot be left before it has a new code, and the window's locks
+// given back when it closes.
+#include "masters/ui/name_master.h"
+
+#include "../name_master_fixture.h"
+#include "masters/names/name_master_session.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using name_master_data::NameTable;
+using name_master_data::Side;
+namespace mb = platform::mb;
+
+namespace {
+
+class NameMasterWindowTest : public NameMasterFixture {
+protected:
+    static QPushButton* button(name_master& w, NameTable t) { return w.Com_Kubun[meisho::tableNumber(t) - 1]; }
+    // Types `text` over the cell as the user does: edit mode, select all, type, leave edit mode.
+    static void typeOver(name_master& w, int col, int row, const QString& text)
+    {
+        platform::GridView& v = *w.vaSpread4;
+        v.setFocus();
+        ASSERT_TRUE(v.moveActiveCell(col, row));
+        ASSERT_TRUE(v.startEdit());
+        auto* editor = qobject_cast<QLineEdit*>(v.editorWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        v.stopEdit();
+    }
+};
+
+} // namespace
+
+TEST_P(NameMasterWindowTest, RenumberedCostItemTakesItsMaterialsWhenTheWindowCloses)
+{
+    addCostItems();
+    name_master w(me_);
+    ASSERT_TRUE(w.isOpen());
+    w.show();
+    EXPECT_EQ(w.Lbl_File_Name[0]->text(), QStringLiteral("名称ﾏｽﾀｰ"));
+    QTest::mouseClick(button(w, NameTable::Kamoku), Qt::LeftButton);
+    EXPECT_EQ(w.Lbl_Kubun_Name->text(), QStringLiteral("科目名称"));
+    ASSERT_TRUE(w.vaSpread4->isVisible());
+    EXPECT_EQ(w.List1[0]->count(), 1);
+    EXPECT_EQ(w.vaSpread4->gridModel()->text(1, 1).trimmed(), QStringLiteral("101"));
+
+    typeOver(w, 1, 1, QStringLiteral("a")); // letters never reach a code cell
+    EXPECT_EQ(w.vaSpread4->gridModel()->text(1, 1).trimmed(), QStringLiteral("101"));
+    messages_->answer(mb::Yes);
+    typeOver(w, 1, 1, QStringLiteral("103"));
+    EXPECT_EQ(boxes().last(), QStringLiteral("材料及び規格データも変更しますか。"));
+    EXPECT_EQ(rows(master(), u"材料名称").first(), QStringLiteral("01/101/001 m1")); // not before the save
+
+    w.mnu_Exit->trigger();
+    EXPECT_EQ(w.closedBy(), dialogs::CloseReason::Button);
+    EXPECT_EQ(rows(master(), u"材料名称"),
+              QStringList({QStringLiteral("01/102/001 x"), QStringLiteral("01/103/001 m1"), QStringLiteral("01/103/002 m2")}));
+    EXPECT_EQ(rows(master(), u"摘要名称"), QStringList({QStringLiteral("01/103/001 s1")}));
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+TEST_P(NameMasterWindowTest, NaigaiHasThreeRowsAndNoRowCommands)
+{
+    name_master w(me_);
+    w.show();
+    QTest::mouseClick(button(w, NameTable::Naigai), Qt::LeftButton);
+    EXPECT_EQ(w.vaSpread4->gridModel()->maxRows(), 3);
+    EXPECT_FALSE(w.Insert->isEnabled());
+    EXPECT_FALSE(w.deleteRow->isEnabled());
+    messages_->answer(mb::OK);
+    typeOver(w, 1, 1, QStringLiteral("4"));
+    EXPECT_EQ(boxes(), QStringList({QStringLiteral("内外ｺｰﾄﾞは1～3範囲内で入力してください。")}));
+    EXPECT_TRUE(w.vaSpread4->gridModel()->text(1, 1).trimmed().isEmpty());
+    w.mnu_Exit->trigger();
+}
+
+TEST_P(NameMasterWindowTest, APastedCostItemWaitsForItsCode)
+{
+    addCostItems();
+    name_master w(me_);
+    w.show();
+    QTest::mouseClick(button(w, NameTable::Kamoku), Qt::LeftButton);
+    platform::GridModel& g = *w.vaSpread4->gridModel();
+    w.vaSpread4->setFocus();
+    g.setActiveCell(1, 1);
+    g.setSelection(platform::CellRange::rows(1, 2));
+    w.copy->trigger();
+    EXPECT_EQ(boxes(), QStringList({QStringLiteral("科目名称のｺﾋﾟｰは１行だけです")}));
+    g.setActiveCell(1, 3);
+    g.setSelection(platform::CellRange::row(3));
+    w.paste->trigger();
+    EXPECT_EQ(g.text(2, 3), QStringLiteral("床"));
+    EXPECT_EQ(g.text(2, 4), QString()); // one row only
+    EXPECT_FALSE(button(w, NameTable::Shumoku)->isEnabled());
+
+    messages_->clear();
+    QTest::keyClick(w.vaSpread4, Qt::Key_Down);
+    EXPECT_EQ(boxes(), QStringList({QStringLiteral("ｺｰﾄﾞを入力してください。")}));
+    EXPECT_EQ(g.activeRow(), 3);
+    EXPECT_TRUE(g.text(1, 3).isEmpty());
+
+    messages_->answer(mb::No); // keep the materials where they are
+    typeOver(w, 1, 3, QStringLiteral("104"));
+    EXPECT_TRUE(button(w, NameTable::Shumoku)->isEnabled());
+    w.mnu_Exit->trigger();
+    EXPECT_EQ(rows(master(), u"科目名称"),
+              QStringList({QStringLiteral("01/101/000 床"), QStringLiteral("01/102/000 壁"), QStringLiteral("01/104/000 床")}));
+    EXPECT_EQ(rows(master(), u"材料名称").size(), 3);
+}
+
+TEV_DB_TEST_SUITE(NameMasterWindowTest);
