@@ -239,6 +239,16 @@ void Read_SiageList2(app::AppState& s, const QString& partCode, const QString& f
     rewrite(ProjectConnection(s), QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
 }
 
+void Read_SiageListIn(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
+{
+    rewrite(c, QStringLiteral("O_仕上拾Ｄ９"), partCode, finishCode, roomKey, LineTotal::Keep);
+}
+
+void Read_SiageList2In(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
+{
+    rewrite(c, QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
+}
+
 } // namespace func
 
 namespace kyotu {

@@ -31,6 +31,13 @@ void Read_SiageList(app::AppState& s, const QString& partCode, const QString& fi
 // The same over the type take-off `O_仕上拾D9TYPE`; `行計` becomes "0".
 // Failures are thrown.
 void Read_SiageList2(app::AppState& s, const QString& partCode, const QString& finishCode, qint32 roomKey);
+// The two rewrites on an open connection with failures thrown, for a caller
+// that holds the transaction (the finish-list save): `O_仕上拾Ｄ９` keeping
+// `行計`, and the type take-off with `行計` "0".
+void Read_SiageListIn(platform::db::Connection& c, const QString& partCode, const QString& finishCode,
+                      qint32 roomKey);
+void Read_SiageList2In(platform::db::Connection& c, const QString& partCode, const QString& finishCode,
+                       qint32 roomKey);
 
 } // namespace func
 

@@ -1,0 +1,874 @@
+#include "finishlist/engine.h"
+
+#include "common/name_text.h"
+#include "common/settings_files.h"
+#include "finishlist/codes.h"
+#include "finishlist/spec_lines.h"
+#include "platform/messages.h"
+
+#include <algorithm>
+#include <numeric>
+
+using platform::CellRange;
+using platform::CellType;
+using platform::GridArray;
+using platform::GridModel;
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+using namespace Edit_S1;
+
+namespace finishlist {
+
+namespace {
+
+const QColor kDetailBack(255, 255, 196);
+const QColor kSpecRowName(192, 255, 255);
+const QColor kPlainName(128, 255, 128);
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
+
+bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+QString fullWidthNumber(int n)
+{
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
+int optionValue(Connection& c, const QString& key, int whenOne, int otherwise)
+{
+    try {
+        auto rs = c.query(QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = ?"), {Value(key)});
+        if (rs->eof())
+            return otherwise;
+        const Value v = rs->value(0);
+        if (!Is_NumOnly(v))
+            return otherwise;
+        return v.toDisplayText().trimmed().toDouble() == 1.0 ? whenOne : otherwise;
+    } catch (const platform::Error&) {
+        return otherwise;
+    }
+}
+
+// A part code of a cell or combo as three characters; "ALL" stays.
+QString part3(const QString& code)
+{
+    if (code.trimmed() == QStringLiteral("ALL"))
+        return QStringLiteral("ALL");
+    return blank(code) ? QStringLiteral("   ") : StoredCode(code, 3);
+}
+
+bool isSpecOnlyRow(const GridModel& g, int host, int r)
+{
+    if (blank(g.text(col::SpecCode, r) + g.text(col::SpecName, r)))
+        return false;
+    for (int c = 1; c <= 19; ++c)
+        if (c != col::SpecCode && c != col::SpecName && !blank(g.text(c, r)))
+            return false;
+    const int extra = host == HostTakeoffGrid ? 21 : (host == HostShot || host == HostReference) ? 0 : 23;
+    return extra == 0 || blank(g.text(extra, r));
+}
+
+constexpr int kBlockRows = 10000;
+
+// The columns the main statement reads, in order.
+enum Field {
+    F_Part, F_Finish, F_ListPart, F_ListFinish, F_Eda, F_LocCode, F_LocName, F_MatCls, F_MatCode, F_Kamoku, F_Shiryo,
+    F_Shukei, F_MatName, F_SpecCls, F_SpecCode, F_SpecName, F_Tani, F_Factor, F_SumPart, F_Kaigyo, F_Tanka, F_Biko,
+    F_Seq, F_Border, F_OutOrder, F_Gousei, F_Ketsugo, F_B2Finish, F_B2First
+};
+
+QString mainStatement(bool onePart)
+{
+    QString sql = QStringLiteral(
+        "SELECT b.仕上表部位ｺｰﾄﾞ, b.仕上表仕上ｺｰﾄﾞ, b.仕上ﾘｽﾄ部位ｺｰﾄﾞ, b.仕上ﾘｽﾄ仕上ｺｰﾄﾞ, b.枝番, b.場所名称ｺｰﾄﾞ, b.場所名称,"
+        " b.仕上名称ｺｰﾄﾞ科目, b.仕上名称ｺｰﾄﾞ材料, b.振替科目, b.資料有無, b.集計ｺｰﾄﾞ, b.仕上名称, b.規格名称ｺｰﾄﾞ分類,"
+        " b.規格名称ｺｰﾄﾞ規格, b.規格名称, b.単位, b.変換係数, b.集計先部位ｺｰﾄﾞ, b.改行数, b.単価, b.備考, b.SEQNO,"
+        " b.罫線指示, b.出力順ＮＯ, b.合成ﾌﾗｸﾞ, b.結合ﾌﾗｸﾞ, s.仕上コード");
+    for (int n = 2; n <= kSpecLines; ++n)
+        sql += QStringLiteral(", s.%1, s.%2").arg(B2NameColumn(n), B2CodeColumn(n));
+    sql += QStringLiteral(" FROM O_仕上ﾘｽﾄB1 b LEFT JOIN O_仕上ﾘｽﾄB2 s ON s.部位コード = b.仕上表部位ｺｰﾄﾞ"
+                          " AND s.仕上コード = b.仕上表仕上ｺｰﾄﾞ AND s.枝番 = b.枝番");
+    if (onePart)
+        sql += QStringLiteral(" WHERE b.仕上表部位ｺｰﾄﾞ = ?");
+    sql += QStringLiteral(" ORDER BY b.仕上表部位ｺｰﾄﾞ, b.仕上表仕上ｺｰﾄﾞ, b.枝番");
+    return sql;
+}
+
+// Character codes sort by the code without its leading "0" (at most nine).
+QString charSortKey(const QString& code)
+{
+    int i = 0;
+    while (i < 9 && i < code.size() && code[i] == QLatin1Char('0'))
+        ++i;
+    return code.mid(i);
+}
+
+// The rows of one block: columns 1 to 24 and 745 to 756.
+struct Block {
+    GridArray front{0, 0};
+    GridArray back{0, 0};
+    int rows = 0;
+    void begin(int capacity)
+    {
+        front = GridArray(capacity, 24);
+        back = GridArray(capacity, 12);
+        rows = 0;
+    }
+    void set(int r, int c, const QString& t)
+    {
+        if (t.isEmpty())
+            return;
+        if (c <= 24)
+            front.at(r, c) = Value(t);
+        else
+            back.at(r, c - 744) = Value(t);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+QChar modeLetter(int mode)
+{
+    static const char letters[] = " NCKST";
+    return (mode >= 1 && mode <= 5) ? QChar::fromLatin1(letters[mode]) : QChar();
+}
+
+QString modeCaption(int mode)
+{
+    switch (mode) {
+    case ModeName: return QStringLiteral("名称表示");
+    case ModeCode: return QStringLiteral("ｺｰﾄﾞ表示");
+    case ModeSaimoku: return QStringLiteral("細目表示");
+    case ModeTankaBiko: return QStringLiteral("単価・備考表示");
+    default: return {};
+    }
+}
+
+int modeOfLetter(QChar letter)
+{
+    const int i = QStringLiteral(" NCKST").indexOf(letter);
+    return i > 0 ? i : 0;
+}
+
+QString SlotName(int slot)
+{
+    static const char16_t* kinds[] = {u"細目内", u"細目外", u"細目雑", u"細目無"};
+    return QString::fromUtf16(kinds[(slot - 1) % 4]) + fullWidthNumber((slot - 1) / 4 + 1);
+}
+
+QString SlotBranchName(int slot) { return SlotName(slot) + QStringLiteral("枝番"); }
+
+int Get_SiageNameMaxByte(Connection& c) { return optionValue(c, QStringLiteral("SIAGE_NAME_MAX_BYTE"), 32, 64); }
+bool Is_SiageCodeNum(Connection& c) { return optionValue(c, QStringLiteral("SIAGE_SIAGECODE_SORT"), 0, 1) == 1; }
+bool Is_TypeCoexist(Connection& c) { return optionValue(c, QStringLiteral("TYPE_COEXIST"), 1, 0) == 1; }
+
+ListColours ListColours::fromSettings()
+{
+    ListColours c;
+    const auto read = [](const char* key, QColor& out) {
+        const QString v = MdlAPI_INIFile::GetIniValue(QStringLiteral("仕上拾い仕上表色"), QString::fromLatin1(key));
+        if (!Is_NumOnly(Value(v)))
+            return;
+        const qint64 n = v.trimmed().toLongLong();
+        out = QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+    };
+    read("2", c.name);
+    read("5", c.lock);
+    read("6", c.spec);
+    read("8", c.gousei);
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+
+Engine::Engine(int host, GridModel& grid, HostControls& controls) : host_(host), grid_(grid), controls_(controls) {}
+
+void Engine::SaiColsAdd()
+{
+    if (grid_.maxCols() == col::kCols)
+        return;
+    if (grid_.maxCols() < col::kDesignCols)
+        grid_.setMaxCols(col::kDesignCols);
+    grid_.setMaxCols(col::kCols);
+    for (int at : {34, 124, 214, 304, 394, 484, 574, 664})
+        grid_.insertColumns(at, 81);
+    const CellRange detail(col::FirstSlotCode, platform::kGridAll, col::LastSlotBranch, platform::kGridAll);
+    grid_.setBackColor(detail, kDetailBack);
+    grid_.setHAlign(detail, Qt::AlignRight | Qt::AlignVCenter);
+    grid_.setCellType(detail, CellType::edit(5, platform::CharSet::AlphaNumeric));
+    std::vector<int> hidden;
+    for (int c = 385; c <= col::LastSlotBranch; ++c)
+        hidden.push_back(c);
+    for (int c = col::Border; c <= col::kCols; ++c)
+        hidden.push_back(c);
+    grid_.setColumnsHidden(hidden, true);
+    Spd_ShowAllRows();
+}
+
+void Engine::readOptions(Connection& c) { setOptions(Is_SiageCodeNum(c), Get_SiageNameMaxByte(c)); }
+
+void Engine::setOptions(bool numericCodes, int nameMaxBytes)
+{
+    numericCodes_ = numericCodes;
+    nameMaxBytes_ = nameMaxBytes == 32 ? 32 : 64;
+    B1L_InputTypeSet();
+}
+
+void Engine::B1L_InputTypeSet()
+{
+    CellType code = CellType::edit(10, platform::CharSet::AlphaNumeric);
+    code.lengthInChars = true;
+    grid_.setCellType(CellRange::column(col::Finish), code);
+    grid_.setHAlign(CellRange::column(col::Finish),
+                    (numericCodes_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (host_ == HostShot)
+        return;
+    for (int c : {col::MatName, col::SpecName}) {
+        grid_.setCellType(CellRange::column(c), CellType::edit(nameMaxBytes_));
+        grid_.setHAlign(CellRange::column(c), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+void Engine::B1L_ComboListSet(const QString& partList, const QString& unitList)
+{
+    grid_.setCellType(CellRange::column(col::PartName), CellType::comboBox(partList, false));
+    grid_.setCellType(CellRange::column(col::SumPartName), CellType::comboBox(partList, false));
+    grid_.setCellType(CellRange::column(col::TaniName), CellType::comboBox(unitList, false));
+}
+
+void Engine::setFinishClasses(std::vector<func::SiageKbnName> classes)
+{
+    if (classes.size() > size_t(col::kMaxClasses))
+        classes.resize(size_t(col::kMaxClasses));
+    classes_ = std::move(classes);
+}
+
+// ---------------------------------------------------------------------------
+
+void Engine::B1L_BuiComboSet(Connection& c, const modMstBuf::MstBuf* names)
+{
+    QStringList texts, codes;
+    if (host_ != HostSummaryDialog) {
+        texts << QStringLiteral("     全　件");
+        codes << QStringLiteral("ALL");
+    }
+    auto rs = c.query(QStringLiteral("SELECT DISTINCT 仕上ﾘｽﾄ部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ <> '' "
+                                     "AND 仕上ﾘｽﾄ部位ｺｰﾄﾞ <> '   ' ORDER BY 仕上ﾘｽﾄ部位ｺｰﾄﾞ"));
+    QStringList seen;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString raw = text(rs->value(0));
+        if (blank(raw))
+            continue;
+        const QString code = StoredCode(raw, 3);
+        if (seen.contains(code))
+            continue;
+        seen << code;
+        QString name = names ? rtrim(names->getName(14, code)) : QString();
+        if (name.isEmpty())
+            name = QStringLiteral("　　　");
+        texts << ShownCode(code).rightJustified(3, u' ') + QStringLiteral("  ") + name;
+        codes << code;
+    }
+    if (host_ != HostSummaryDialog) {
+        texts << QStringLiteral("     　　　");
+        codes << QStringLiteral("   ");
+    }
+    controls_.setPartList(texts, codes);
+}
+
+int Engine::B1L_AllDspConfirm(Connection& c)
+{
+    const Value cv = c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_概要２"));
+    const Value lv = c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1"));
+    qint64 classes = cv.isNumeric() ? cv.toInt() : 1;
+    if (classes <= 0)
+        classes = 1;
+    const qint64 lines = lv.isNumeric() ? lv.toInt() : 0;
+    if (classes * lines < 10001)
+        return 0;
+    const int r = platform::msgBox(QStringLiteral("全件表示をすると時間がかかってしまう場合がありますが、よろしいですか？"),
+                                   platform::mb::OKCancel | platform::mb::Information);
+    return r == platform::mb::OK ? 1 : 2;
+}
+
+void Engine::clearForLoad()
+{
+    grid_.clearAll();
+    grid_.setForeColor(CellRange::column(col::Kamoku), Qt::black);
+    grid_.setBorder(CellRange::all(), platform::BorderAll, platform::BorderLine{});
+    Spd_ShowAllRows();
+    if (host_ != HostReference)
+        B1L_KikakuColor(-1);
+}
+
+void Engine::registerFinish(const QString& part, const QString& finish) { codeReg[part][finish] = 1; }
+
+void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
+{
+    listBuiCode_ = part3(controls_.chosenPartCode());
+    const bool onePart = !allParts();
+    clearForLoad();
+    loadedRows_ = 0;
+    Params p;
+    if (onePart)
+        p.push_back(Value(listBuiCode_));
+    const Value count = c.scalar(QStringLiteral("SELECT COUNT(仕上表部位ｺｰﾄﾞ) FROM O_仕上ﾘｽﾄB1")
+                                     + (onePart ? QStringLiteral(" WHERE 仕上表部位ｺｰﾄﾞ = ?") : QString()),
+                                 p);
+    const int n = std::max<int>(1, count.isNumeric() ? int(count.toInt()) : 1);
+    const bool showProgress = host_ != HostLibrary && !quiet;
+    if (showProgress)
+        controls_.progress(QStringLiteral("仕上表表示処理中"), 0, 2 * n);
+    if (host_ != HostReference)
+        codeReg.clear();
+
+    auto rs = c.query(mainStatement(onePart), p);
+    if (rs->eof()) {
+        if (showProgress)
+            controls_.progress({}, 0, 0);
+        return;
+    }
+    // Lines in display order; character codes sort without their leading zeros.
+    const int fields = rs->fieldCount();
+    std::vector<std::vector<Value>> lines;
+    lines.reserve(size_t(n));
+    for (; !rs->eof(); rs->moveNext()) {
+        std::vector<Value> line(static_cast<size_t>(fields));
+        for (int i = 0; i < fields; ++i)
+            line[size_t(i)] = rs->value(i);
+        lines.push_back(std::move(line));
+    }
+    if (!numericCodes_)
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+            const QString pa = text(a[F_Part]), pb = text(b[F_Part]);
+            if (pa != pb)
+                return pa < pb;
+            return charSortKey(text(a[F_Finish])) < charSortKey(text(b[F_Finish]));
+        });
+
+    struct RowFlags {
+        bool red = false, spec = false, border = false;
+    };
+    std::vector<RowFlags> flags;
+    flags.reserve(lines.size());
+    Block block;
+    const int capacity = std::min<int>(kBlockRows, std::max<int>(1, int(lines.size()) * 50));
+    block.begin(capacity);
+    int rowCount = 0;
+    const auto flush = [&] {
+        if (block.rows == 0)
+            return;
+        const int first = rowCount - block.rows + 1;
+        if (grid_.maxRows() < rowCount + 100)
+            grid_.setMaxRows(rowCount + 100);
+        grid_.setArray(1, first, block.front);
+        grid_.setArray(col::Border, first, block.back);
+        block.begin(capacity);
+    };
+    const auto nextRow = [&]() -> int {
+        if (block.rows == capacity)
+            flush();
+        ++rowCount;
+        flags.push_back({});
+        return ++block.rows;
+    };
+
+    QString carriedPart, carriedFinish, regPart;
+    bool first = true;
+    int read = 0;
+    for (const auto& l : lines) {
+        const int r = nextRow();
+        const QString listPart = text(l[F_ListPart]);
+        const QString listFinish = text(l[F_ListFinish]);
+        if (!blank(listPart)) {
+            block.set(r, col::Part, ShownCode(listPart));
+            carriedPart = StoredCode(listPart, 3);
+            if (names)
+                block.set(r, col::PartName, rtrim(names->getName(14, carriedPart)));
+        }
+        block.set(r, col::CarriedPart, carriedPart.isEmpty() ? StoredCode(text(l[F_Part]), 3) : carriedPart);
+        QString finish;
+        if (!blank(listFinish))
+            finish = listFinish;
+        else if (!blank(listPart))
+            finish = text(l[F_Finish]);
+        if (!blank(finish)) {
+            block.set(r, col::Finish, ShownCode(finish));
+            carriedFinish = SiageCd_Fmt(Value(finish));
+        } else if (carriedFinish.isEmpty()) {
+            carriedFinish = SiageCd_Fmt(l[F_Finish]);
+        }
+        block.set(r, col::CarriedFinish, carriedFinish);
+        block.set(r, col::LocCode, ShownCode(text(l[F_LocCode])));
+        block.set(r, col::LocName, rtrim(text(l[F_LocName])));
+        block.set(r, col::MatCode, JoinCode6(text(l[F_MatCls]), text(l[F_MatCode])));
+        block.set(r, col::MatName, rtrim(text(l[F_MatName])));
+        block.set(r, col::SpecCode, JoinCode6(text(l[F_SpecCls]), text(l[F_SpecCode])));
+        block.set(r, col::SpecName, rtrim(text(l[F_SpecName])));
+        const QString kamoku = ShownCode(text(l[F_Kamoku]));
+        block.set(r, col::Kamoku, kamoku);
+        if (edition_ == 7 && names && host_ != HostLibrary)
+            block.set(r, col::KamokuName, rtrim(names->getName(13, StoredCode(kamoku, 3))));
+        block.set(r, col::Shiryo, text(l[F_Shiryo]).trimmed());
+        block.set(r, col::Shukei, ShownCode(text(l[F_Shukei])));
+        const QString tani = text(l[F_Tani]).trimmed();
+        block.set(r, col::Tani, tani);
+        if (names && !tani.isEmpty())
+            block.set(r, col::TaniName, rtrim(names->getName(20, tani)));
+        block.set(r, col::Factor, FactorShown(text(l[F_Factor])));
+        const QString sumPart = text(l[F_SumPart]);
+        if (!blank(sumPart)) {
+            block.set(r, col::SumPart, ShownCode(sumPart));
+            if (names)
+                block.set(r, col::SumPartName, rtrim(names->getName(14, StoredCode(sumPart, 3))));
+        }
+        block.set(r, col::Kaigyo, text(l[F_Kaigyo]));
+        block.set(r, col::Tanka, text(l[F_Tanka]));
+        block.set(r, col::Biko, text(l[F_Biko]));
+        block.set(r, col::Seq, text(l[F_Seq]));
+        const QString border = l[F_Border].isNull() || l[F_Border].isEmpty() ? QStringLiteral("0") : text(l[F_Border]);
+        block.set(r, col::Border, border);
+        block.set(r, col::Changed, QStringLiteral("0"));
+        block.set(r, col::OutOrder, text(l[F_OutOrder]).trimmed());
+        const auto flag = [](const Value& v) {
+            return Is_NumOnly(v) && v.toDisplayText().trimmed() == QStringLiteral("1") ? QStringLiteral("1") : QString();
+        };
+        block.set(r, col::Gousei, flag(l[F_Gousei]));
+        block.set(r, col::Ketsugo, flag(l[F_Ketsugo]));
+        block.set(r, col::Edaban, text(l[F_Eda]));
+        flags.back().red = kamoku == QStringLiteral("999") || text(l[F_Kamoku]) == QStringLiteral("999");
+        flags.back().border = border.trimmed() == QStringLiteral("1");
+
+        if (host_ != HostReference && (first || !blank(listPart) || !blank(finish))) {
+            if (first || (!blank(listPart) && StoredCode(listPart, 3) != regPart))
+                regPart = blank(listPart) ? QStringLiteral("   ") : StoredCode(listPart, 3);
+            registerFinish(regPart, SiageCd_Fmt(Value(finish.isEmpty() ? text(l[F_Finish]) : finish), true));
+        }
+        first = false;
+
+        if (!blank(text(l[F_B2Finish]))) {
+            for (int k = 2; k <= kSpecLines; ++k) {
+                const QString name = rtrim(text(l[size_t(F_B2First + 2 * (k - 2))]));
+                const QString code = text(l[size_t(F_B2First + 2 * (k - 2) + 1)]).trimmed();
+                if (name.isEmpty() && code.isEmpty())
+                    break;
+                const int sr = nextRow();
+                block.set(sr, col::CarriedPart, carriedPart.isEmpty() ? StoredCode(text(l[F_Part]), 3) : carriedPart);
+                block.set(sr, col::CarriedFinish, carriedFinish);
+                block.set(sr, col::SpecCode, code.size() == 6 ? JoinCode6(code.left(3), code.mid(3)) : code);
+                block.set(sr, col::SpecName, name);
+                block.set(sr, col::Changed, QStringLiteral("0"));
+                block.set(sr, col::SpecFlag, QStringLiteral("1"));
+                flags.back().spec = true;
+            }
+        }
+        ++read;
+        if (showProgress && (read % 1000 == 0))
+            controls_.progress(QStringLiteral("仕上表表示処理中"), read, 2 * n);
+    }
+    flush();
+    loadedRows_ = rowCount;
+
+    if (detailView() && host_ != HostLibrary)
+        B1L_SaiLoad(c);
+
+    const platform::BorderLine top{Qt::SolidLine, Qt::black};
+    for (int r = 1; r <= rowCount; ++r) {
+        const RowFlags& f = flags[size_t(r - 1)];
+        if (f.red)
+            grid_.setForeColor(CellRange(col::Kamoku, r), Qt::red);
+        if (f.spec && host_ != HostReference)
+            B1L_KikakuColor(r);
+        if (f.border)
+            grid_.setRowTopBorder(r, top);
+    }
+    if (host_ != HostReference)
+        B1L_AllRowColor();
+    if (showProgress)
+        controls_.progress({}, 0, 0);
+}
+
+void Engine::B1L_SaiLoad(Connection& c)
+{
+    if (host_ == HostLibrary)
+        return;
+    const int last = grid_.lastDataRow();
+    // The groups of the shown part, by (part, finish, 枝番).
+    QString sql = QStringLiteral("SELECT 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 細目 FROM 細目 WHERE 拾い区分 = 1 "
+                                 "AND キー１ = 0 AND キー２ = 0");
+    Params p;
+    if (!allParts()) {
+        sql += QStringLiteral(" AND 部位ｺｰﾄﾞ = ?");
+        p.push_back(Value(listBuiCode_));
+    }
+    std::map<int, int> groupOfClass; // class code -> group
+    groupOfClass[0] = 1;
+    for (size_t i = 0; i < classes_.size(); ++i) {
+        bool ok = false;
+        const int code = classes_[i].code.trimmed().toInt(&ok);
+        if (ok && !groupOfClass.count(code))
+            groupOfClass[code] = int(i) + 2;
+    }
+    QHash<QString, std::vector<std::pair<int, QString>>> found; // key -> (slot, code)
+    auto rs = c.query(sql, p);
+    for (; !rs->eof(); rs->moveNext()) {
+        const auto g = groupOfClass.find(int(rs->value(0).isNumeric() ? rs->value(0).toInt() : -1));
+        bool ok = false;
+        const int kind = text(rs->value(1)).trimmed().toInt(&ok);
+        if (g == groupOfClass.end() || !ok || kind < 0 || kind > 3)
+            continue;
+        const QString key = text(rs->value(2)) + u'\x1f' + text(rs->value(3)) + u'\x1f' + text(rs->value(4)).trimmed();
+        found[key].push_back({4 * (g->second - 1) + kind + 1, text(rs->value(5)).trimmed()});
+    }
+    const CellRange codes(col::FirstSlotCode, 1, col::LastSlotCode, std::max(1, last));
+    grid_.clearBlock(codes);
+    QString part, finish;
+    for (int r = 1; r <= last; ++r) {
+        const QString p1 = grid_.text(col::Part, r);
+        if (!blank(p1))
+            part = StoredCode(p1, 3);
+        else if (r == 1)
+            part = allParts() ? QStringLiteral("   ") : listBuiCode_;
+        if (!allParts())
+            part = listBuiCode_;
+        const QString f = grid_.text(col::Finish, r);
+        if (!blank(f))
+            finish = SiageCd_Fmt(Value(f), true);
+        const QString eda = grid_.text(col::Edaban, r).trimmed();
+        bool ok = false;
+        eda.toInt(&ok);
+        if (!ok)
+            continue;
+        const auto it = found.constFind(part + u'\x1f' + finish + u'\x1f' + eda);
+        if (it == found.constEnd())
+            continue;
+        for (const auto& [slot, code] : *it)
+            grid_.setText(col::slotCode(slot), r, code);
+    }
+}
+
+void Engine::B1L_Sort(int kind)
+{
+    const int last = grid_.lastDataRow();
+    if (last < 1)
+        return;
+    QString mat, loc, code;
+    int run = 1;
+    for (int r = 1; r <= last; ++r) {
+        const QString f = grid_.text(col::Finish, r);
+        if (!blank(f)) {
+            code = numericCodes_ ? SiageCd_Fmt(Value(f)) : f.trimmed();
+            mat = rtrim(grid_.text(col::MatName, r));
+            loc = rtrim(grid_.text(col::LocName, r));
+            run = 1;
+        }
+        grid_.setText(col::Sort1, r, mat);
+        grid_.setText(col::Sort4, r, loc);
+        grid_.setText(col::Sort2, r, code);
+        grid_.setText(col::Sort3, r, QStringLiteral("%1").arg(run, 3, 10, QLatin1Char('0')));
+        ++run;
+    }
+    std::vector<platform::SortKey> keys;
+    if (kind == 1)
+        keys.push_back({col::Sort1, true});
+    else if (kind == 2)
+        keys.push_back({col::Sort4, true});
+    keys.push_back({col::Sort2, true});
+    keys.push_back({col::Sort3, true});
+    grid_.sortRows(1, last, keys);
+    grid_.setTopRow(1);
+    grid_.setActiveCell(grid_.activeCol(), 1);
+}
+
+// ---------------------------------------------------------------------------
+
+void Engine::B1L_RowColor(int r)
+{
+    const QString g = grid_.text(col::Gousei, r).trimmed();
+    const bool gousei = g == QStringLiteral("1");
+    if (!g.isEmpty() && !Is_NumOnly(Value(g)))
+        return;
+    const QColor c = gousei ? colours_.gousei : colours_.name;
+    for (int cc : {col::LocName, col::MatName}) {
+        if (grid_.backColor(cc, r) != c)
+            grid_.setBackColor(CellRange(cc, r), c);
+    }
+    if (gousei && grid_.backColor(col::SpecName, r) != c)
+        grid_.setBackColor(CellRange(col::SpecName, r), c);
+}
+
+void Engine::B1L_AllRowColor()
+{
+    const int top = grid_.topRow();
+    const int last = grid_.lastDataRow();
+    for (int r = last; r >= 1; --r)
+        B1L_RowColor(r);
+    grid_.setTopRow(top);
+}
+
+void Engine::B1L_KikakuColor(int row)
+{
+    if (row == -1) {
+        for (int c : {col::LocName, col::MatName, col::SpecName})
+            grid_.setBackColor(CellRange::column(c), colours_.name);
+        return;
+    }
+    if (row == 0) {
+        const int last = grid_.lastDataRow();
+        for (int r = 1; r <= last; ++r) {
+            const QColor c = isSpecOnlyRow(grid_, host_, r) ? kSpecRowName : kPlainName;
+            grid_.setBackColor(CellRange(col::MatName, r), c);
+            grid_.setBackColor(CellRange(col::SpecName, r), c);
+        }
+        return;
+    }
+    grid_.setBackColor(CellRange(col::SpecName, row),
+                       isSpecOnlyRow(grid_, host_, row) ? colours_.spec : colours_.name);
+}
+
+void Engine::B1L_BorderSet()
+{
+    const int last = grid_.lastDataRow();
+    if (last < 1)
+        return;
+    grid_.setBorder(CellRange::rows(1, last), platform::BorderAll, platform::BorderLine{});
+    if (edition_ == 7) {
+        const CellRange c12(col::KamokuName, 1, col::KamokuName, last);
+        grid_.setBorder(c12, platform::BorderTop | platform::BorderBottom, {Qt::SolidLine, QColor(128, 128, 128)});
+        grid_.setBackColor(c12, QColor(192, 192, 192));
+        grid_.setLocked(c12, true);
+    }
+}
+
+bool Engine::B1L_IsRowEmpty(int r) const
+{
+    for (int c = 1; c <= 23; ++c) {
+        if (grid_.isColHidden(c))
+            continue;
+        if (!blank(grid_.text(c, r)))
+            return false;
+    }
+    return true;
+}
+
+void Engine::Spd_ShowAllRows()
+{
+    for (int r = 1; r <= grid_.maxRows(); ++r)
+        if (grid_.isRowHidden(r))
+            grid_.setRowHidden(r, false);
+}
+
+void Engine::B1L_ChildSaiHide()
+{
+    int open = 0;
+    const auto close = [&](int at) {
+        for (int r = open + 1; open && r < at; ++r)
+            grid_.setRowHidden(r, true);
+        open = 0;
+    };
+    const int last = grid_.lastDataRow();
+    QString prevPart, prevFinish;
+    for (int r = 1; r <= last + 1; ++r) {
+        const bool gousei = grid_.text(col::Gousei, r).trimmed() == QStringLiteral("1");
+        const QString f = grid_.text(col::Finish, r);
+        const bool hasCode = !blank(f) && SiageCd_Fmt(Value(f), true) != QStringLiteral("0000000000");
+        QString part = blank(grid_.text(col::Part, r)) ? prevPart : StoredCode(grid_.text(col::Part, r), 3);
+        QString finish = blank(f) ? prevFinish : f.trimmed();
+        if (gousei && hasCode) {
+            close(r);
+            open = r;
+        } else if (gousei) {
+            close(r);
+        } else if (hasCode || B1L_IsRowEmpty(r)) {
+            close(r);
+        } else if (allParts() && r > 1 && (part != prevPart || finish != prevFinish)) {
+            close(r);
+        }
+        prevPart = part;
+        prevFinish = finish;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void Engine::B1L_Display(int mode)
+{
+    if (host_ == HostTakeoffGrid || host_ == HostShot)
+        return;
+    if (mode == ModeSaimoku && host_ == HostLibrary)
+        return;
+    const bool saimoku = mode == ModeSaimoku;
+    const CellRange lines(1, platform::kGridAll, 22, platform::kGridAll);
+    grid_.setLocked(lines, saimoku);
+    grid_.setLockColors(saimoku ? colours_.lock : QColor(212, 208, 200));
+    grid_.setLocked(CellRange(col::FirstSlotCode, platform::kGridAll, col::LastSlotBranch, platform::kGridAll),
+                    !saimoku);
+    const int top = grid_.topRow();
+    if (mode == ModeK) {
+        mode_ = mode;
+        controls_.showDisplayMode(mode);
+        return;
+    }
+    mode_ = mode;
+    controls_.showDisplayMode(mode);
+    const bool all = allParts() || part3(controls_.chosenPartCode()) == QStringLiteral("ALL");
+    const bool ed7 = edition_ == 7 && (host_ == HostTakeoffList || host_ == HostList || host_ == HostReference);
+
+    // Widths: -1 hidden, 0 shown as it is.
+    struct W {
+        double name, code, sai, tanka;
+    };
+    const auto wAll = [&](double a, double b) { return all ? b : a; };
+    std::map<int, W> w = {
+        {1, {-1, all ? 5.5 : -1, -1, -1}},
+        {2, {all ? 5.5 : -1, -1, all ? 5.5 : -1, all ? 5.5 : -1}},
+        {3, {10, 10, 10, 10}},
+        {4, {5, 5, 5, 5}},
+        {5, {-1, 5.5, -1, -1}},
+        {6, {20.375, -1, wAll(20, 19.4), 7.375}},
+        {7, {-1, 7.3, -1, -1}},
+        {8, {wAll(30.375, 26), -1, wAll(23, 20.5), wAll(26.375, 25)}},
+        {9, {-1, 7.3, -1, -1}},
+        {10, {wAll(26.875, 25.625), -1, wAll(23, 20.5), wAll(22.875, 24.625)}},
+        {11, {4.625, 5.1, 4.75, 4.625}},
+        {12, {ed7 ? 6.0 : -1.0, -1, -1, ed7 ? 6.0 : -1.0}},
+        {13, {0, 2.9, 2.9, -1}},
+        {14, {0, 3.5, 3.5, -1}},
+        {15, {-1, 2.9, -1, -1}},
+        {16, {ed7 ? 4.825 : 5.1, -1, 5.1, ed7 ? 4.825 : 0}},
+        {17, {ed7 ? 4.825 : 8.375, 9.1, 8.375, ed7 ? 4.825 : 8.375}},
+        {18, {-1, 9.1, 0, -1}},
+        {19, {8.375, -1, 0, 0}},
+        {20, {-1, 6.5, -1, -1}},
+        {21, {-1, -1, -1, 11.5}},
+        {22, {18, -1, -1, 18}},
+        {23, {5, 5, -1, -1}},
+        {24, {edition_ == 7 ? 5.0 : 6.0, 6, 6, edition_ == 7 ? 5.0 : 6.0}},
+    };
+    std::vector<int> show, hide;
+    for (int c = 1; c <= 750; ++c)
+        show.push_back(c);
+    grid_.setColumnsHidden(show, false);
+    for (const auto& [c, v] : w) {
+        double width = mode == ModeName ? v.name : mode == ModeCode ? v.code : saimoku ? v.sai : v.tanka;
+        if (c == 3 && host_ == HostSummaryDialog)
+            width = -1;
+        if (c == 24 && (updMode != ListNone || host_ == HostLibrary))
+            width = -1;
+        if (host_ == HostLibrary && width > 0 && (c == 8 || c == 10))
+            width += c == 8 ? 4 : 2;
+        if (width < 0)
+            hide.push_back(c);
+        else if (width > 0)
+            grid_.setColWidth(c, width);
+    }
+    if (updMode != ListTransfer)
+        hide.push_back(col::Transfer);
+    else
+        grid_.setColWidth(col::Transfer, 10);
+    if (updMode != ListOutputOrder)
+        hide.push_back(col::OutOrder);
+    else
+        grid_.setColWidth(col::OutOrder, 6);
+    for (int c = 385; c <= col::LastSlotBranch; ++c)
+        hide.push_back(c);
+    for (int c = col::Border; c <= col::kCols; ++c)
+        if (c != col::Transfer && c != col::OutOrder)
+            hide.push_back(c);
+    if (!saimoku)
+        for (int c = col::FirstSlotCode; c <= col::LastSlotCode; ++c)
+            hide.push_back(c);
+    grid_.setColumnsHidden(hide, true);
+    grid_.setFrozenCols(saimoku ? 24 : grid_.frozenCols());
+    grid_.setRowHeight(0, saimoku ? 26.4 : 9.5);
+    if (mode == ModeName || mode == ModeCode) {
+        grid_.setProtected(false);
+        grid_.setLocked(CellRange::column(col::Gousei), false);
+    } else if (mode == ModeTankaBiko) {
+        grid_.setProtected(true);
+        grid_.setLockColors(colours_.lock);
+        grid_.setLocked(CellRange::column(col::Gousei), true);
+    } else if (saimoku) {
+        grid_.setLocked(CellRange(1, platform::kGridAll, 23, platform::kGridAll), true);
+        grid_.setProtected(true);
+        static const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"無"};
+        const int n = int(classes_.size());
+        for (int s = 1; s <= col::kSlots; ++s) {
+            const int g = (s + 3) / 4;
+            QString cls = QStringLiteral(" ");
+            if (g == 1)
+                cls = n ? QString() : QStringLiteral(" ");
+            else if (g <= n + 1)
+                cls = classes_[size_t(g - 2)].name;
+            grid_.setText(col::slotCode(s), 0,
+                          QStringLiteral("細目\r") + QString::fromUtf16(kinds[(s - 1) % 4]) + u'\r' + cls);
+        }
+        const int last = grid_.lastDataRow();
+        for (int r = 1; r <= grid_.maxRows(); ++r)
+            B1L_SaiRowLock(r, r > last || grid_.text(col::SpecFlag, r) == QStringLiteral("1"));
+    }
+    Spd_ShowAllRows();
+    if (saimoku) {
+        QStringList items{QString(16, u' ')};
+        for (const auto& c : classes_)
+            items << c.name;
+        controls_.showDetailSelector(true, items);
+        B1L_SaiColShow();
+    } else {
+        controls_.showDetailSelector(false, {});
+    }
+    int activeCol = col::Finish;
+    if (updMode == ListTransfer)
+        activeCol = col::Transfer;
+    else if (updMode == ListOutputOrder)
+        activeCol = col::OutOrder;
+    else if (all)
+        activeCol = mode == ModeCode ? col::Part : col::PartName;
+    if (host_ == HostSummaryDialog && activeCol == col::Finish)
+        activeCol = col::Gousei;
+    grid_.setLeftCol(1);
+    grid_.setTopRow(std::max(1, top));
+    grid_.setActiveCell(activeCol, std::max(1, top));
+}
+
+void Engine::B1L_SaiColShow()
+{
+    const int n = host_ == HostLibrary ? 9 : int(classes_.size());
+    const int choice = controls_.detailClassChoice();
+    std::vector<int> show, hide;
+    for (int s = 1; s <= col::kSlots; ++s) {
+        const int g = (s + 3) / 4;
+        const bool ticked = controls_.detailKindTicked((s - 1) % 4);
+        bool visible;
+        if (n >= 1)
+            visible = g <= n + 1 && (choice <= 0 || g == choice + 1) && ticked;
+        else
+            visible = g == 1 && ticked;
+        (visible ? show : hide).push_back(col::slotCode(s));
+    }
+    grid_.setColumnsHidden(show, false);
+    grid_.setColumnsHidden(hide, true);
+    for (int c : show)
+        grid_.setColWidth(c, 5);
+}
+
+void Engine::B1L_SaiRowLock(int row, bool lock)
+{
+    grid_.setLocked(CellRange(col::FirstSlotCode, row, col::LastSlotBranch, row), lock);
+}
+
+} // namespace finishlist

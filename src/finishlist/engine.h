@@ -1,0 +1,183 @@
+#pragma once
+// The finish-list grid engine: one object per host screen that shows
+// finish-list lines in a grid (the finish list, the list beside the finish
+// take-off, the summary editor's finish dialog, the library, the shot
+// picker, the reference to another project). It widens the grid to its 756
+// columns, sets the input types, loads the lines of a part (or of all
+// parts) with their spec continuation lines and detail-item codes, sorts
+// them, lays the grid out for its display modes, and keeps the state the
+// save needs: the shown part, the code register of the finishes loaded and
+// the changed-finish list.
+//
+// The host's own controls (part combo, mode captions and menus, the
+// detail-item selector, the progress panel) are reached through
+// HostControls, which every host implements.
+#include "app/code_names.h"
+#include "app/name_caches.h"
+#include "finishlist/columns.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridmodel.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
+
+namespace finishlist {
+
+// Host kinds.
+enum Host : int {
+    HostTakeoffList = 0, // the finish list beside the finish take-off
+    HostSummaryDialog = 1,
+    HostList = 2,        // 仕上表
+    HostTakeoffGrid = 3,
+    HostLibrary = 4,
+    HostShot = 5,
+    HostReference = 6,
+};
+
+// Display modes (Lbl_IMode letters N, C, K, S, T).
+enum DisplayMode : int { ModeName = 1, ModeCode = 2, ModeK = 3, ModeSaimoku = 4, ModeTankaBiko = 5 };
+QChar modeLetter(int mode);
+QString modeCaption(int mode);
+// N 1, C 2, K 3, S 4, T 5; 0 for anything else.
+int modeOfLetter(QChar letter);
+
+// List modes (UpdMode).
+enum ListMode : int { ListNone = 0, ListTransfer = 1, ListOutputOrder = 2 };
+
+// 細目内１ … 細目無９０ and the same followed by 枝番.
+QString SlotName(int slot);
+QString SlotBranchName(int slot);
+
+// Option readers (`オプションＶ５`); any failure gives the default.
+int Get_SiageNameMaxByte(platform::db::Connection& c); // 32 or 64
+bool Is_SiageCodeNum(platform::db::Connection& c);     // true: numeric finish codes
+bool Is_TypeCoexist(platform::db::Connection& c);
+
+// Colours of the name cells; a key that is missing or no plain number
+// keeps its default.
+struct ListColours {
+    QColor name{128, 255, 128};   // key "2"
+    QColor lock{192, 192, 192};   // key "5"
+    QColor spec{192, 255, 255};   // key "6"
+    QColor gousei{255, 200, 128}; // key "8"
+    // From section 仕上拾い仕上表色 of the settings file.
+    static ListColours fromSettings();
+};
+
+class HostControls {
+public:
+    virtual ~HostControls() = default;
+    // Combo1 texts and the parallel Combo2 codes.
+    virtual void setPartList(const QStringList& texts, const QStringList& codes) = 0;
+    // The Combo2 code of the chosen position ("ALL", a code, three blanks).
+    virtual QString chosenPartCode() const = 0;
+    // Lbl_DspMode and Lbl_IMode, and the menus of the mode (the pair of the
+    // mode itself disabled).
+    virtual void showDisplayMode(int mode) = 0;
+    // 編集 chosen among the mode buttons.
+    virtual bool editModeChosen() const { return false; }
+    // The 細目 selector: shown in 細目表示 only; the class chosen (0 all,
+    // -1 none) and the kinds ticked.
+    virtual void showDetailSelector(bool /*on*/, const QStringList& /*classItems*/) {}
+    virtual int detailClassChoice() const { return 0; }
+    virtual bool detailKindTicked(int /*kind*/) const { return true; }
+    // Progress panel; max 0 hides it.
+    virtual void progress(const QString& /*caption*/, int /*value*/, int /*max*/) {}
+};
+
+// One finish of the code register and the changed-finish list.
+struct ChangedFinish {
+    QString part;   // three characters
+    QString finish; // ten characters, or ten blanks
+    int row = 0;    // grid row of its first line
+};
+
+class Engine {
+public:
+    Engine(int host, platform::GridModel& grid, HostControls& controls);
+
+    int host() const { return host_; }
+    platform::GridModel& grid() { return grid_; }
+    const platform::GridModel& grid() const { return grid_; }
+    HostControls& controls() { return controls_; }
+
+    // ---- opening --------------------------------------------------------
+    // Widens the grid to 756 columns once and styles the 細目 blocks.
+    void SaiColsAdd();
+    // Reads the two options that decide the input types and sets them.
+    void readOptions(platform::db::Connection& c);
+    void setOptions(bool numericCodes, int nameMaxBytes);
+    bool numericCodes() const { return numericCodes_; }
+    int nameMaxBytes() const { return nameMaxBytes_; }
+    void B1L_InputTypeSet();
+    // The drop-down lists of columns 2, 19 (parts) and 16 (units).
+    void B1L_ComboListSet(const QString& partList, const QString& unitList);
+    // The finish classes (at most 89 are used) and the edition code.
+    void setFinishClasses(std::vector<func::SiageKbnName> classes);
+    const std::vector<func::SiageKbnName>& finishClasses() const { return classes_; }
+    void setEdition(int edition) { edition_ = edition; }
+    void setColours(const ListColours& c) { colours_ = c; }
+
+    // ---- the part combo and the load -----------------------------------
+    void B1L_BuiComboSet(platform::db::Connection& c, const modMstBuf::MstBuf* names);
+    // 0: no question; 1 OK; 2 Cancel.
+    int B1L_AllDspConfirm(platform::db::Connection& c);
+    // Loads the chosen part (or all parts) into the grid; with `detailView`
+    // the 細目 codes are filled too.
+    void B1L_Load(platform::db::Connection& c, const modMstBuf::MstBuf* names, bool quiet = false);
+    void B1L_SaiLoad(platform::db::Connection& c);
+    // 0 code, 1 material name, 2 location name.
+    void B1L_Sort(int kind);
+
+    // ---- display modes ----------------------------------------------------
+    void B1L_Display(int mode);
+    int displayMode() const { return mode_; }
+    bool detailView() const { return mode_ == ModeSaimoku; }
+    void B1L_SaiColShow();
+    void B1L_SaiRowLock(int row, bool lock);
+
+    // ---- row styling -------------------------------------------------------
+    void B1L_RowColor(int row);
+    void B1L_AllRowColor();
+    void B1L_KikakuColor(int row);
+    void B1L_BorderSet();
+    // Child rows of combined lines.
+    void B1L_ChildSaiHide();
+    void Spd_ShowAllRows();
+    bool B1L_IsRowEmpty(int row) const;
+
+    // ---- state -----------------------------------------------------------
+    // The shown part: three characters or "ALL".
+    const QString& listBuiCode() const { return listBuiCode_; }
+    bool allParts() const { return listBuiCode_ == QStringLiteral("ALL"); }
+    int updMode = ListNone;
+    int optMode = 0; // the host's chosen mode button
+    // part -> finish -> mark (1 loaded, 0 still in the grid)
+    std::map<QString, std::map<QString, int>> codeReg;
+    std::vector<ChangedFinish> changed;
+    // Rows the load filled (data rows).
+    int loadedRows() const { return loadedRows_; }
+    // The shared refusal of the unit check: set while the last check refused.
+    bool taniRefused = false;
+
+private:
+    void clearForLoad();
+    void registerFinish(const QString& part, const QString& finish);
+
+    int host_;
+    platform::GridModel& grid_;
+    HostControls& controls_;
+    bool numericCodes_ = true;
+    int nameMaxBytes_ = 64;
+    int edition_ = 0;
+    int mode_ = ModeName;
+    QString listBuiCode_;
+    std::vector<func::SiageKbnName> classes_;
+    ListColours colours_;
+    int loadedRows_ = 0;
+};
+
+} // namespace finishlist

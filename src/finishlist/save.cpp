@@ -1,0 +1,427 @@
+#include "finishlist/save.h"
+
+#include "app/editflags.h"
+#include "finishlist/checks.h"
+#include "finishlist/codes.h"
+#include "finishlist/detail_items.h"
+#include "finishlist/propagation.h"
+#include "finishlist/spec_lines.h"
+#include "finishlist/unit_check.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+
+#include <cmath>
+
+using platform::GridModel;
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+using namespace Edit_S1;
+
+namespace finishlist {
+
+namespace {
+
+bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+bool isLine(const GridModel& g, int r)
+{
+    for (int c = 1; c <= 19; ++c)
+        if (!blank(g.text(c, r)))
+            return true;
+    return false;
+}
+
+// A code cell; a cell that still holds anything but letters and digits
+// counts as blank.
+QString codeCell(const GridModel& g, int c, int r)
+{
+    const auto t = FoldCodeCell(g.text(c, r));
+    return t ? *t : QString();
+}
+
+std::optional<int> intOf(const QString& t)
+{
+    bool ok = false;
+    const int v = t.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// Whether a take-off line refers to the finish.
+const QString kTakeoffRefers = QStringLiteral(
+    "EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE (d.仕上部位ｺｰﾄﾞ = ? AND d.仕上仕上ｺｰﾄﾞ = ?)"
+    " OR (d.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND d.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?))");
+
+bool takeoffRefers(Connection& c, const QString& part, const QString& finish)
+{
+    return c.scalar(QStringLiteral("SELECT CASE WHEN ") + kTakeoffRefers + QStringLiteral(" THEN 1 ELSE 0 END"),
+                    {Value(part), Value(finish), Value(part), Value(finish)})
+               .toInt()
+           == 1;
+}
+
+const QStringList& lineColumns()
+{
+    static const QStringList cols{
+        QStringLiteral("区分"),           QStringLiteral("キー１"),         QStringLiteral("連番"),
+        QStringLiteral("枝番"),           QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"),
+        QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("場所名称ｺｰﾄﾞ"),
+        QStringLiteral("場所名称"),       QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QStringLiteral("仕上名称ｺｰﾄﾞ材料"),
+        QStringLiteral("振替科目"),       QStringLiteral("資料有無"),       QStringLiteral("集計ｺｰﾄﾞ"),
+        QStringLiteral("仕上名称"),       QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"),
+        QStringLiteral("規格名称"),       QStringLiteral("単位"),           QStringLiteral("変換係数"),
+        QStringLiteral("集計先部位ｺｰﾄﾞ"), QStringLiteral("改行数"),         QStringLiteral("内訳数量"),
+        QStringLiteral("SEQNO"),          QStringLiteral("罫線指示"),       QStringLiteral("出力順ＮＯ"),
+        QStringLiteral("単価"),           QStringLiteral("備考"),           QStringLiteral("合成ﾌﾗｸﾞ"),
+        QStringLiteral("結合ﾌﾗｸﾞ")};
+    return cols;
+}
+
+const QString& insertLineSql()
+{
+    static const QString sql = QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (%1) VALUES (%2)")
+                                   .arg(lineColumns().join(QStringLiteral(", ")),
+                                        QStringList(lineColumns().size(), QStringLiteral("?")).join(u','));
+    return sql;
+}
+
+// The values of one line of the grid, in the order of lineColumns().
+Params lineValues(const GridModel& g, int r, bool allParts, const QString& part, const QString& finish, int key,
+                  int eda)
+{
+    const QString c1 = codeCell(g, col::Part, r);
+    const QString c3 = codeCell(g, col::Finish, r);
+    const Code6 mat = SplitCode6(codeCell(g, col::MatCode, r));
+    const Code6 spec = SplitCode6(codeCell(g, col::SpecCode, r));
+    const QString locName = FitBytes(g.text(col::LocName, r), 24);
+    const QString matName = FitBytes(g.text(col::MatName, r), 64);
+    const QString specName = FitBytes(g.text(col::SpecName, r), 64);
+    const QString unit = codeCell(g, col::Tani, r).trimmed().left(1);
+    const QString factor = FactorStore(g.text(col::Factor, r));
+    QString kamoku = codeCell(g, col::Kamoku, r);
+    if (blank(kamoku)) {
+        const bool hasText = !blank(locName) || !blank(matName) || !blank(specName) || !unit.isEmpty() || !blank(factor);
+        kamoku = hasText ? (blank(mat.cls) ? QStringLiteral("999") : mat.cls) : QStringLiteral("   ");
+    } else {
+        kamoku = StoredCode(kamoku, 3);
+    }
+    QString listPart;
+    if (allParts)
+        listPart = blank(c1) ? QStringLiteral("   ") : PartCodeStore(c1);
+    else
+        listPart = blank(c3) ? QStringLiteral("   ") : part;
+    const Value nothing;
+    const auto kaigyo = intOf(g.text(col::Kaigyo, r));
+    const auto seq = intOf(g.text(col::Seq, r));
+    const auto border = intOf(g.text(col::Border, r));
+    bool priceOk = false;
+    const double price = g.text(col::Tanka, r).trimmed().remove(u',').toDouble(&priceOk);
+    const double wholePrice = priceOk ? std::nearbyint(price) : 0.0;
+    QString remark = g.text(col::Biko, r);
+    remark.remove(u'\r');
+    remark.remove(u'\n');
+    const QString order = g.text(col::OutOrder, r).trimmed();
+    return Params{
+        Value(QStringLiteral("B1")),
+        Value(key),
+        Value(0),
+        Value(eda),
+        Value(part),
+        Value(finish),
+        Value(listPart),
+        Value(blank(c3) ? QString(10, u' ') : FinishCodeStore(c3)),
+        Value(StoredCode(codeCell(g, col::LocCode, r), 3)),
+        Value(locName),
+        Value(mat.cls),
+        Value(mat.code),
+        Value(kamoku),
+        Value(codeCell(g, col::Shiryo, r).trimmed().left(1)),
+        Value(StoredCode(codeCell(g, col::Shukei, r), 2)),
+        Value(matName),
+        Value(spec.cls),
+        Value(spec.code),
+        Value(specName),
+        Value(unit),
+        Value(factor),
+        Value(PartCodeStore(codeCell(g, col::SumPart, r))),
+        (kaigyo && *kaigyo != 0) ? Value(*kaigyo) : nothing,
+        Value(QStringLiteral("     ")),
+        seq ? Value(*seq) : nothing,
+        Value(border ? std::clamp(*border, 0, 255) : (blank(c3) ? 0 : 1)),
+        Value(order.isEmpty() ? QString(10, u' ') : order.right(10).rightJustified(10, u' ')),
+        wholePrice != 0.0 ? Value(platform::Currency::fromDouble(wholePrice)) : nothing,
+        Value(remark.left(20)),
+        Value(g.text(col::Gousei, r).trimmed() == QStringLiteral("1") ? 1 : 0),
+        Value(g.text(col::Ketsugo, r).trimmed() == QStringLiteral("1") ? 1 : 0),
+    };
+}
+
+void deleteRemoved(Engine& e, Connection& c)
+{
+    std::vector<std::pair<QString, QString>> removed;
+    for (const auto& [part, finishes] : e.codeReg)
+        for (const auto& [finish, mark] : finishes)
+            if (mark == 1)
+                removed.push_back({part, finish});
+    for (size_t i = 0; i < removed.size(); i += 100) {
+        QStringList conds;
+        Params p;
+        for (size_t j = i; j < std::min(removed.size(), i + 100); ++j) {
+            conds << QStringLiteral("(仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?)");
+            p.push_back(Value(removed[j].first));
+            p.push_back(Value(removed[j].second));
+        }
+        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + conds.join(QStringLiteral(" OR ")), p);
+    }
+    for (const auto& [part, finish] : removed)
+        if (e.host() == HostLibrary || !takeoffRefers(c, part, finish))
+            c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ?"),
+                      {Value(part), Value(finish)});
+}
+
+} // namespace
+
+void B1L_SaveListMake(Engine& e)
+{
+    GridModel& g = e.grid();
+    e.changed.clear();
+    const int last = g.lastDataRow();
+    QString part, finish;
+    bool have = false, listed = false;
+    int firstRow = 0;
+    for (int r = 1; r <= last; ++r) {
+        const QString c1 = codeCell(g, col::Part, r);
+        const QString c3 = codeCell(g, col::Finish, r);
+        if (!blank(c1) || !blank(c3)) {
+            part = !e.allParts() ? e.listBuiCode() : (blank(c1) ? QStringLiteral("   ") : StoredCode(c1, 3));
+            finish = blank(c3) ? QString(10, u' ') : StoredCode(c3, 10);
+            e.codeReg[part][finish] = 0;
+            have = true;
+            listed = false;
+            firstRow = r;
+        }
+        if (!have)
+            continue;
+        g.setText(col::CarriedPart, r, part);
+        g.setText(col::CarriedFinish, r, finish);
+        const QString mark = g.text(col::Changed, r).trimmed();
+        if (!listed && !mark.isEmpty() && mark != QStringLiteral("0")) {
+            e.changed.push_back({part, finish, firstRow});
+            listed = true;
+        }
+    }
+}
+
+bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
+{
+    if (e.host() == HostSummaryDialog || e.host() == HostReference)
+        return true;
+    GridModel& g = e.grid();
+    if (B1L_KikakuLineChk(g, e.host()) != 0)
+        return false;
+    const bool progress = e.host() != HostLibrary;
+    if (progress)
+        e.controls().progress(QStringLiteral("仕上表更新中"), 0, 100);
+    B1L_SaveListMake(e);
+    const bool detailItems = e.host() != HostLibrary;
+    const int last = g.lastDataRow();
+
+    // Detail items cleared in the grid (mark "2") are emptied before lines move.
+    if (detailItems)
+        for (int r = 1; r <= last; ++r)
+            if (g.text(col::Changed, r).trimmed() == QStringLiteral("2"))
+                if (const auto eda = intOf(g.text(col::Edaban, r)); eda && *eda != 0)
+                    Module2::Sai_Update(c, e.host(), 3, g.text(col::CarriedPart, r), g.text(col::CarriedFinish, r),
+                                        *eda);
+
+    const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
+    int key = maxKey.isNumeric() ? int(maxKey.toInt()) + 1 : 1;
+    std::vector<Module2::SaimokuRec> moved;
+    KikakuBuf buf;
+    const int count = int(e.changed.size());
+    for (int m = 0; m < count; ++m) {
+        const ChangedFinish& f = e.changed[size_t(m)];
+        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
+                  {Value(f.part), Value(f.finish)});
+        if (e.host() == HostLibrary || !takeoffRefers(c, f.part, f.finish))
+            c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ?"),
+                      {Value(f.part), Value(f.finish)});
+        int eda = 0, next = 2;
+        bool pending = false;
+        for (int r = f.row; r <= last; ++r) {
+            if (!isLine(g, r))
+                continue;
+            if (r != f.row && (g.text(col::CarriedPart, r).trimmed() != f.part.trimmed()
+                               || g.text(col::CarriedFinish, r).trimmed() != f.finish.trimmed()))
+                break;
+            if (g.text(col::SpecFlag, r) == QStringLiteral("1")) {
+                if (pending && next <= kSpecLines) {
+                    const Code6 sc = SplitCode6(codeCell(g, col::SpecCode, r));
+                    buf.names[size_t(next)] = FitBytes(g.text(col::SpecName, r), 64);
+                    buf.codes[size_t(next)] = sc.cls + sc.code;
+                    ++next;
+                }
+                continue;
+            }
+            eda = (r != f.row && !blank(codeCell(g, col::Finish, r))) ? 1 : eda + 1;
+            if (detailItems)
+                if (const auto old = intOf(g.text(col::Edaban, r)); old && *old != 0 && *old != eda)
+                    for (auto& rec : Module2::Sai_ReadLine(c, f.part, f.finish, *old, eda))
+                        moved.push_back(std::move(rec));
+            if (pending) {
+                B2_BufWrite(c, buf, 2, 0);
+                B2_BufWrite(c, buf, 1, 0);
+            }
+            buf.clear();
+            buf.part = f.part;
+            buf.finish = f.finish;
+            buf.edaban = eda;
+            pending = true;
+            next = 2;
+            c.execute(insertLineSql(), lineValues(g, r, e.allParts(), f.part, f.finish, key++, eda));
+        }
+        if (pending) {
+            B2_BufWrite(c, buf, 2, 0);
+            B2_BufWrite(c, buf, 1, 0);
+        }
+        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 > ?"),
+                  {Value(f.part), Value(f.finish), Value(eda)});
+        if (progress)
+            e.controls().progress(QStringLiteral("仕上表更新中"), m + 1 == count ? 90 : 10 + 80 * m / count, 100);
+    }
+    deleteRemoved(e, c);
+    if (detailItems) {
+        if (!moved.empty())
+            Module2::Sai_Update(c, e.host(), 1, {}, {}, 0, 0, &moved);
+        if (staleCleanup)
+            Module2::Sai_StaleDelete(c);
+    }
+    for (auto& [part, finishes] : e.codeReg)
+        for (auto& [finish, mark] : finishes)
+            mark = 1;
+    if (progress)
+        e.controls().progress(QStringLiteral("仕上表更新中"), 100, 100);
+    return true;
+}
+
+void B1L_SaiWrite(Engine& e, Connection& c)
+{
+    if (e.host() == HostLibrary)
+        return;
+    GridModel& g = e.grid();
+    B1L_SaveListMake(e);
+    const int last = g.lastDataRow();
+    const int slotCount = std::min(col::kSlots, 4 * (int(e.finishClasses().size()) + 1));
+    for (int r = 1; r <= last; ++r) {
+        const QString mark = g.text(col::Changed, r).trimmed();
+        if (mark.isEmpty() || mark == QStringLiteral("0"))
+            continue;
+        const auto eda = intOf(g.text(col::Edaban, r));
+        if (!eda)
+            continue;
+        Module2::SaimokuRec rec;
+        rec.part = g.text(col::CarriedPart, r);
+        rec.finish = g.text(col::CarriedFinish, r);
+        rec.edaban = *eda;
+        auto rs = c.query(QStringLiteral("SELECT 振替科目, 集計ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND "
+                                         "仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = ?"),
+                          {Value(rec.part), Value(rec.finish), Value(rec.edaban)});
+        if (!rs->eof()) {
+            rec.kamoku = rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText();
+            rec.shukei = rs->value(1).isNull() ? QString() : rs->value(1).toDisplayText();
+        }
+        rs->close();
+        for (int s = 1; s <= slotCount; ++s) {
+            const int group = (s + 3) / 4;
+            rec.siageKbn = group == 1 ? 0 : e.finishClasses()[size_t(group - 2)].code.trimmed().toInt();
+            rec.naigai = QString::number((s - 1) % 4);
+            rec.saimoku = g.text(col::slotCode(s), r);
+            rec.saimokuEda = intOf(g.text(col::slotBranch(s), r)).value_or(0);
+            Module2::Sai_RowSet(c, e.host(), rec.saimoku.trimmed().isEmpty() ? 6 : 5, rec);
+        }
+    }
+}
+
+bool CheckBeforeSave(Engine& e, const QString& remedy)
+{
+    if (e.updMode != ListNone)
+        return true;
+    GridModel& g = e.grid();
+    if (e.host() != HostLibrary)
+        e.controls().progress(QStringLiteral("仕上表ﾁｪｯｸ処理中"), 0, 100);
+    const auto done = [&](bool ok) {
+        if (e.host() != HostLibrary)
+            e.controls().progress({}, 0, 0);
+        return ok;
+    };
+    if (!B1L_CodeCellChk(g))
+        return done(false);
+    if (B1L_CodeChk(g, e.allParts(), e.listBuiCode()) != 255)
+        return done(false);
+    const bool units = D9_Cal::Chk_TaniHenkan(g, 1, e.host(), remedy);
+    e.taniRefused = !units;
+    if (!units)
+        return done(false);
+    return done(B1L_KikakuLineChk(g, e.host()) == 0);
+}
+
+SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
+{
+    if (e.updMode != ListNone || e.host() == HostSummaryDialog || e.host() == HostReference)
+        return SaveResult::Skipped;
+    // The only question of a save is asked before the table lock is taken.
+    bool cleanup = true;
+    if (e.host() != HostLibrary && !e.detailView()) {
+        const long long groups = Module2::Sai_StaleGroupCount(c);
+        if (groups > 0) {
+            const Value cv = c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_概要２"));
+            const long long classes = cv.isNumeric() && cv.toInt() > 0 ? cv.toInt() : 0;
+            if (classes * groups > 200)
+                cleanup = platform::msgBox(
+                              QStringLiteral("不要な細目データが多数存在するため保存処理に時間がかかる場合があります。\r\n"
+                                             "メニューの[計算]-[細目設定]-[細目コードセット]項目を[全データ]にして計算をすれば"
+                                             "保存する必要はありません。\r\n"
+                                             "今すぐ保存する場合は「ＯＫ」を、全データで計算する場合は「キャンセル」を押して下さい。"),
+                              platform::mb::OKCancel | platform::mb::Information)
+                          == platform::mb::OK;
+        }
+    }
+    const auto savedReg = e.codeReg;
+    try {
+        c.beginTransWithUpdateLock(QStringLiteral("O_仕上ﾘｽﾄB1"));
+        if (e.detailView()) {
+            B1L_SaiWrite(e, c);
+        } else if (!B1L_Save(e, c, cleanup)) {
+            c.rollbackTrans();
+            e.codeReg = savedReg;
+            return SaveResult::Failed;
+        }
+        if (!e.detailView() && !e.changed.empty() && e.host() != HostLibrary) {
+            if (!o.quiet)
+                e.controls().progress(QStringLiteral("仕上拾い更新中"), 0, int(e.changed.size()));
+            const QString flag = mdlChgSQL::InputEditColumn(2);
+            if (c.tableExists(QStringLiteral("入力編集ﾁｪｯｸ")))
+                c.execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET %1 = 1").arg(flag));
+            for (const ChangedFinish& f : e.changed) {
+                func::Read_SiageListIn(c, f.part, f.finish, 0);
+                if (o.typeCoexist)
+                    func::Read_SiageList2In(c, f.part, f.finish, 0);
+            }
+        }
+        c.commitTrans();
+        e.controls().progress({}, 0, 0);
+        return SaveResult::Saved;
+    } catch (const platform::Error& err) {
+        if (c.inTransaction())
+            c.rollbackTrans();
+        e.codeReg = savedReg;
+        e.controls().progress({}, 0, 0);
+        platform::msgBox(err.number() == platform::err::Timeout
+                             ? QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。")
+                             : err.description(),
+                         platform::mb::Exclamation);
+        return SaveResult::Failed;
+    }
+}
+
+} // namespace finishlist

@@ -1,0 +1,46 @@
+#pragma once
+// The one writer of the finish list and the one save that every host runs
+// (leaving 編集, a part or display change, a dialog that needs the saved
+// list, closing, the end of a list mode).
+//
+// `B1L_Save` rewrites the changed finishes of the grid into `O_仕上ﾘｽﾄB1`
+// and `O_仕上ﾘｽﾄB2`, deletes the removed ones, moves the detail items of
+// renumbered lines and cleans up detail items whose line is gone; it runs
+// inside the caller's transaction. `SaveList` is that transaction: under
+// the table lock of `O_仕上ﾘｽﾄB1` it holds the list, the detail items, the
+// rewrite of the take-off lines of every changed finish and the input-edit
+// flag, and commits them together or not at all.
+#include "finishlist/engine.h"
+
+namespace finishlist {
+
+// Walks the grid: carried codes into columns 750 and 746, the
+// changed-finish list, the code register marks (0 for every finish still
+// in the grid).
+void B1L_SaveListMake(Engine& e);
+// False when the spec-line check refused (nothing written). Statements on
+// `c`, inside the caller's transaction. `staleCleanup`: delete the stale
+// detail items afterwards.
+bool B1L_Save(Engine& e, platform::db::Connection& c, bool staleCleanup = true);
+// The 細目 cells of every changed line into `細目` (細目表示).
+void B1L_SaiWrite(Engine& e, platform::db::Connection& c);
+
+// The checks before a save (skipped in a list mode): code cells, finish
+// codes, units and factors, spec lines. True when the save may go on.
+// `remedy` is the reason shown for joined lines (see D9_Cal::Chk_TaniHenkan).
+bool CheckBeforeSave(Engine& e, const QString& remedy);
+
+struct SaveOptions {
+    bool typeCoexist = false; // the type take-off is rewritten too
+    bool quiet = false;       // no progress
+};
+
+enum class SaveResult { Saved, Skipped, Failed };
+
+// The one save. Skipped while a list mode runs. A failure rolls everything
+// back, restores the code register and shows "他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。
+// 時間をおいて再実行して下さい。" when the table lock timed out, else the
+// failure's text; the grid keeps every edit.
+SaveResult SaveList(Engine& e, platform::db::Connection& c, const SaveOptions& o = {});
+
+} // namespace finishlist

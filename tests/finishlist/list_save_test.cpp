@@ -1,0 +1,310 @@
+// The finish list from the database into the grid and back: stored forms,
+// the one save with its spec lines, renumbered detail items, removed
+// finishes, the take-off rewrite, the table lock, a failure in the middle,
+// and the block writes of a large list.
+#include "finishlist/engine.h"
+#include "finishlist/save.h"
+
+#include "app/schema/databases.h"
+#include "support/dbtest.h"
+#include "support/scripted_messages.h"
+#include "support/schema_check.h"
+
+using platform::Value;
+using platform::db::Connection;
+namespace col = finishlist::col;
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_仕上表");
+
+class TestHost : public finishlist::HostControls {
+public:
+    QStringList texts, codes;
+    QString chosen = QStringLiteral("001");
+    void setPartList(const QStringList& t, const QStringList& c) override
+    {
+        texts = t;
+        codes = c;
+    }
+    QString chosenPartCode() const override { return chosen; }
+    void showDisplayMode(int) override {}
+};
+
+struct Stored {
+    int eda;
+    QString listPart, listFinish, matName, kamoku, factor;
+    int border;
+    bool operator==(const Stored&) const = default;
+};
+
+void PrintTo(const Stored& s, std::ostream* os)
+{
+    *os << QStringList{QString::number(s.eda), "[" + s.listPart + "]", "[" + s.listFinish + "]", "[" + s.matName + "]",
+                       "[" + s.kamoku + "]", "[" + s.factor + "]", QString::number(s.border)}
+               .join(u'|')
+               .toStdString();
+}
+
+class ListSaveTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = newDatabase(kProject);
+        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE", u"細目", u"O_概要２",
+                                   u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+        grid_ = std::make_unique<platform::GridModel>(col::kDesignCols, 100);
+        engine_ = std::make_unique<finishlist::Engine>(finishlist::HostList, *grid_, host_);
+        engine_->SaiColsAdd();
+    }
+    void line(const QString& part, const QString& finish, int eda, const QString& matName,
+              const QString& matCls = QStringLiteral("012"), const QString& factor = QStringLiteral("  1500"))
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 仕上名称, 振替科目, "
+                                    "変換係数, 罫線指示, 単位) VALUES ('B1', ?, 0, ?, ?, ?, ?, ?, ?, '005', ?, '999', ?, ?, '1')"),
+                     {Value(nextKey_++), Value(eda), Value(part), Value(finish), Value(eda == 1 ? part : QStringLiteral("   ")),
+                      Value(eda == 1 ? finish : QString(10, u' ')), Value(matCls), Value(matName), Value(factor),
+                      Value(eda == 1 ? 1 : 0)});
+    }
+    void detail(const QString& finish, int eda, const QString& code)
+    {
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
+                                    "集計, 細目, 細目枝番, 更新) VALUES (1, 0, '0', '001', ?, ?, 0, 0, '999', '  ', ?, 0, 0)"),
+                     {Value(finish), Value(eda), Value(code)});
+    }
+    std::vector<Stored> stored(const QString& finish)
+    {
+        std::vector<Stored> out;
+        auto rs = db_->query(QStringLiteral("SELECT 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 振替科目, 変換係数, 罫線指示 "
+                                            "FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 枝番"),
+                             {Value(finish)});
+        for (; !rs->eof(); rs->moveNext())
+            out.push_back({int(rs->value(0).toInt()), rs->value(1).toDisplayText(), rs->value(2).toDisplayText(),
+                           rs->value(3).toDisplayText().trimmed(), rs->value(4).toDisplayText(),
+                           rs->value(5).toDisplayText(), int(rs->value(6).toInt())});
+        return out;
+    }
+    std::map<int, QString> details(const QString& finish)
+    {
+        std::map<int, QString> out;
+        auto rs = db_->query(QStringLiteral("SELECT 枝番, 細目 FROM 細目 WHERE 仕上ｺｰﾄﾞ = ?"), {Value(finish)});
+        for (; !rs->eof(); rs->moveNext())
+            out[int(rs->value(0).toInt())] = rs->value(1).toDisplayText().trimmed();
+        return out;
+    }
+    long long count(const QString& sql) { return db_->scalar(sql).toInt(); }
+    void load()
+    {
+        engine_->B1L_Load(*db_, nullptr, true);
+    }
+    finishlist::SaveResult save() { return finishlist::SaveList(*engine_, *db_); }
+
+    testsupport::ScriptedMessagesScope msgs_;
+    std::unique_ptr<Connection> db_;
+    std::unique_ptr<platform::GridModel> grid_;
+    TestHost host_;
+    std::unique_ptr<finishlist::Engine> engine_;
+    int nextKey_ = 1;
+};
+
+const QString F12 = QStringLiteral("0000000012");
+const QString F13 = QStringLiteral("0000000013");
+
+} // namespace
+
+TEST_P(ListSaveTest, LoadShowsTheStoredForms)
+{
+    line("001", F12, 1, "床");
+    line("001", F12, 2, "下地", "   ");
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２, 規格名称３) "
+                                "VALUES ('001', ?, 1, '二行目', '012003', '')"),
+                 {Value(F12)});
+    line("002", F13, 1, "other part");
+    load();
+    EXPECT_EQ(grid_->maxCols(), col::kCols);
+    EXPECT_EQ(grid_->lastDataRow(), 3);
+    EXPECT_EQ(grid_->text(col::Part, 1), "1");
+    EXPECT_EQ(grid_->text(col::Finish, 1), "12");
+    EXPECT_EQ(grid_->text(col::MatCode, 1), "12005");
+    EXPECT_EQ(grid_->text(col::MatCode, 3), "5");
+    EXPECT_EQ(grid_->text(col::Factor, 1), "1.500");
+    EXPECT_EQ(grid_->text(col::Kamoku, 1), "999");
+    EXPECT_EQ(grid_->foreColor(col::Kamoku, 1), QColor(Qt::red));
+    // The spec continuation line follows its line.
+    EXPECT_EQ(grid_->text(col::SpecName, 2), QStringLiteral("二行目"));
+    EXPECT_EQ(grid_->text(col::SpecCode, 2), "12003");
+    EXPECT_EQ(grid_->text(col::SpecFlag, 2), "1");
+    EXPECT_EQ(grid_->text(col::Edaban, 3), "2");
+    EXPECT_EQ(grid_->text(col::CarriedFinish, 3), F12);
+    EXPECT_EQ(grid_->text(col::CarriedPart, 3), "001");
+    EXPECT_EQ(grid_->text(col::Changed, 3), "0");
+    EXPECT_EQ(engine_->codeReg.at("001").count(F12), 1u);
+
+    engine_->B1L_BuiComboSet(*db_, nullptr);
+    EXPECT_EQ(host_.codes, (QStringList{"ALL", "001", "002", "   "}));
+    EXPECT_EQ(host_.texts[1], QStringLiteral("  1  　　　"));
+}
+
+TEST_P(ListSaveTest, SaveWritesChangedFinishesWithTheirSpecLines)
+{
+    line("001", F12, 1, "床");
+    line("001", F12, 2, "下地");
+    line("001", F13, 1, "untouched");
+    load();
+    // Line 2 edited, a third line and a spec line added under it.
+    grid_->setText(col::MatName, 2, "新下地");
+    grid_->setText(col::Changed, 2, "1");
+    grid_->insertRows(3, 2);
+    grid_->setText(col::LocName, 3, "場所");
+    grid_->setText(col::SpecName, 4, "規格2");
+    grid_->setText(col::SpecCode, 4, "7001");
+    const long long keyBefore = count("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(stored(F12), (std::vector<Stored>{{1, "001", F12, QStringLiteral("床"), "999", "  1500", 1},
+                                                {2, "   ", "          ", QStringLiteral("新下地"), "999", "  1500", 0},
+                                                {3, "   ", "          ", "", "999", "      ", 0}}));
+    // New keys for the rewritten lines; the other finish kept its row.
+    EXPECT_EQ(count("SELECT MIN(キー１) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000012'"), keyBefore + 1);
+    EXPECT_EQ(count("SELECT キー１ FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000013'"), 3);
+    // One B2 row per line written, the spec line in the third.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000012'"), 3);
+    auto rs = db_->query(QStringLiteral("SELECT 規格名称２, 規格コード２ FROM O_仕上ﾘｽﾄB2 WHERE 枝番 = 3"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDisplayText().trimmed(), QStringLiteral("規格2"));
+    EXPECT_EQ(rs->value(1).toDisplayText(), "007001");
+    EXPECT_EQ(engine_->changed.size(), 1u);
+    EXPECT_EQ(engine_->codeReg.at("001").at(F12), 1);
+}
+
+TEST_P(ListSaveTest, RenumberedAndSwappedLinesKeepTheirDetailItems)
+{
+    for (int e = 1; e <= 3; ++e) {
+        line("001", F12, e, QStringLiteral("line%1").arg(e));
+        detail(F12, e, QStringLiteral("D%1").arg(e));
+    }
+    load();
+    // Line 2 removed: line 3 becomes 2 and keeps D3.
+    grid_->deleteRows(2, 1);
+    grid_->setText(col::Changed, 2, "1");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}, {2, "D3"}}));
+
+    // Lines 1 and 2 exchange places: they exchange their detail items.
+    load();
+    grid_->sortRows(1, 2, {{col::MatName, false}});
+    for (int c : {col::Part, col::Finish}) {
+        grid_->setText(c, 1, grid_->text(c, 2));
+        grid_->setText(c, 2, "");
+    }
+    grid_->setText(col::Changed, 1, "1");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(stored(F12)[0].matName, "line3");
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D3"}, {2, "D1"}}));
+}
+
+TEST_P(ListSaveTest, RemovedFinishKeepsSpecLinesATakeoffLineUses)
+{
+    line("001", F12, 1, "used");
+    line("001", F13, 1, "unused");
+    for (const QString& f : {F12, F13})
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES ('001', ?, 1, 'x')"),
+                     {Value(f)});
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上) VALUES (1, 1, 1, 1, '001', ?, '001', ?)"),
+                 {Value(F12), Value(F12)});
+    load();
+    ASSERT_EQ(grid_->lastDataRow(), 4); // each line with its spec line
+    grid_->clearBlock(platform::CellRange::rows(1, 4));
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000012'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000013'"), 0);
+}
+
+TEST_P(ListSaveTest, SaveRewritesTheTakeoffAndSetsItsFlag)
+{
+    line("001", F12, 1, "old");
+    db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (仕上) VALUES (0)"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                "仕上名称, 増減式) VALUES (5, 1, 1, 1, '001', ?, 'old', '1+2')"),
+                 {Value(F12)});
+    load();
+    grid_->setText(col::MatName, 1, "new");
+    grid_->setText(col::Changed, 1, "1");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    auto rs = db_->query(QStringLiteral("SELECT 仕上名称, 増減式 FROM O_仕上拾Ｄ９ WHERE キー１ = 5"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDisplayText().trimmed(), "new");
+    EXPECT_EQ(rs->value(1).toDisplayText(), "1+2");
+    EXPECT_EQ(count("SELECT 仕上 FROM 入力編集ﾁｪｯｸ"), 1);
+}
+
+TEST_P(ListSaveTest, FailureLeavesTablesAndEditsAsTheyWere)
+{
+    line("001", F12, 1, "a");
+    line("001", F12, 2, "b");
+    detail(F12, 2, "D2");
+    load();
+    grid_->setText(col::MatName, 1, "edited");
+    grid_->setText(col::Changed, 1, "1");
+    grid_->clearBlock(platform::CellRange::rows(2, 2));
+    // The statement after the first delete fails.
+    db_->dropTable(QStringLiteral("O_仕上ﾘｽﾄB2"));
+    EXPECT_EQ(save(), finishlist::SaveResult::Failed);
+    EXPECT_EQ(stored(F12).size(), 2u);
+    EXPECT_EQ(stored(F12)[0].matName, "a");
+    EXPECT_EQ(details(F12).size(), 1u);
+    EXPECT_EQ(grid_->text(col::MatName, 1), "edited");
+    EXPECT_EQ(engine_->codeReg.at("001").at(F12), 1);
+    ASSERT_FALSE(msgs_->calls().empty());
+    EXPECT_EQ(msgs_->calls().back().icon, platform::mb::Exclamation);
+}
+
+TEST_P(ListSaveTest, SecondSaveWaitsForTheTableLockAndIsRefused)
+{
+    line("001", F12, 1, "a");
+    load();
+    grid_->setText(col::Changed, 1, "1");
+    auto other = connect(kProject);
+    other->beginTransWithUpdateLock(QStringLiteral("O_仕上ﾘｽﾄB1"));
+    db_->setCommandTimeout(1);
+    EXPECT_EQ(save(), finishlist::SaveResult::Failed);
+    other->rollbackTrans();
+    ASSERT_FALSE(msgs_->calls().empty());
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT キー１) FROM O_仕上ﾘｽﾄB1"), 1);
+}
+
+TEST_P(ListSaveTest, LargeListsLoadInBlocksAndAskBeforeAllParts)
+{
+    for (int lines : {10000, 10001}) {
+        db_->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+        std::vector<std::vector<Value>> rows;
+        for (int i = 1; i <= lines; ++i)
+            rows.push_back({Value(QStringLiteral("B1")), Value(i), Value(0), Value(1), Value(QStringLiteral("001")),
+                            Value(QString::number(i).rightJustified(10, u'0')), Value(QStringLiteral("001")),
+                            Value(QString::number(i).rightJustified(10, u'0')), Value(QStringLiteral("n%1").arg(i))});
+        db_->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
+                        {"区分", "キー１", "連番", "枝番", "仕上表部位ｺｰﾄﾞ", "仕上表仕上ｺｰﾄﾞ", "仕上ﾘｽﾄ部位ｺｰﾄﾞ",
+                         "仕上ﾘｽﾄ仕上ｺｰﾄﾞ", "仕上名称"},
+                        rows);
+        load();
+        EXPECT_EQ(grid_->lastDataRow(), lines);
+        EXPECT_EQ(grid_->text(col::MatName, lines), QStringLiteral("n%1").arg(lines));
+        EXPECT_EQ(grid_->text(col::MatName, 10000), QStringLiteral("n10000"));
+        EXPECT_GE(grid_->maxRows(), lines + 100);
+        const size_t asked = msgs_->calls().size();
+        msgs_->answer(platform::mb::Cancel);
+        EXPECT_EQ(engine_->B1L_AllDspConfirm(*db_), lines == 10001 ? 2 : 0);
+        EXPECT_EQ(msgs_->calls().size(), asked + (lines == 10001 ? 1 : 0));
+    }
+}
+
+TEV_DB_TEST_SUITE(ListSaveTest);
