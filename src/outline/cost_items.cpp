@@ -584,10 +584,8 @@ std::vector<A2Row> A2Rows(int type, const std::vector<Line>& grid)
     return rows;
 }
 
-void SaveA2Grid(platform::db::Connection& project, const std::vector<A2Row>& rows, const std::vector<NameAddition>& names,
-                const modMstBuf::MstBuf& caches)
+void WriteA2Rows(platform::db::Connection& project, const std::vector<A2Row>& rows)
 {
-    outline::Transaction t(project);
     project.execute(QStringLiteral("DELETE FROM O_概要３"));
     const QStringList columns{QStringLiteral("区分"),      QStringLiteral("連番"),     QStringLiteral("集計ｺｰﾄﾞ1"),
                               QStringLiteral("集計ｺｰﾄﾞ2"), QStringLiteral("集計ｺｰﾄﾞ3"), QStringLiteral("集計ｺｰﾄﾞ4"),
@@ -602,6 +600,13 @@ void SaveA2Grid(platform::db::Connection& project, const std::vector<A2Row>& row
                             Value(r.codes[2]), Value(r.codes[3]), Value(r.codes[4]), Value(r.naigai), Value(r.siage),
                             ok ? Value(detail) : Value::null(), r.seq ? Value(*r.seq) : Value::null()});
     }
+}
+
+void SaveA2Grid(platform::db::Connection& project, const std::vector<A2Row>& rows, const std::vector<NameAddition>& names,
+                const modMstBuf::MstBuf& caches)
+{
+    outline::Transaction t(project);
+    WriteA2Rows(project, rows);
     struct Target {
         const char* kind;
         meisho::NameTable table;

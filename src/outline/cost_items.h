@@ -146,6 +146,8 @@ struct A2Row {
     std::optional<int> seq;
 };
 std::vector<A2Row> A2Rows(int type, const std::vector<Line>& grid);
+// Replaces the rows of `O_概要３` (inside the caller's transaction).
+void WriteA2Rows(platform::db::Connection& project, const std::vector<A2Row>& rows);
 // Replaces `O_概要３` with the rows and adds the missing names, in one
 // transaction. A failure rolls back and is thrown.
 void SaveA2Grid(platform::db::Connection& project, const std::vector<A2Row>& rows,

@@ -6,15 +6,21 @@
 // edits and its lock; the screens arrange the shell's windows.
 #include "projects/new_project_fixture.h"
 
+#include "common/ui/inp_seqno.h"
+#include "main/outline_screens.h"
 #include "main/program.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
 #include "outline/ui/data_a11.h"
 #include "outline/ui/data_a12.h"
+#include "outline/ui/data_a2new.h"
 #include "platform/grid/gridmodel.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "support/workstation_process.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -23,6 +29,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace filestest;
 using platform::Value;
@@ -166,6 +174,122 @@ TEST_P(OutlineScreensTest, ANewProjectOpensOutline1UnderItsLockAndTheCloseSavesA
     EXPECT_TRUE(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(locks(), QStringList{});
+}
+
+// The pickers as the screens see them: what was asked for.
+struct RecordingPickers : pickers::PickerCalls {
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override
+    {
+        caller = screen;
+        this->receiver = receiver;
+    }
+    void setPickContext(pickers::PickSource, const QString&, const QString&) override {}
+    void open(int openKind, int source) override { opened << QStringLiteral("%1/%2").arg(openKind).arg(source); }
+    void unload(const QString&) override {}
+    QObject* caller = nullptr;
+    pickers::PickReceiver* receiver = nullptr;
+    QStringList opened;
+};
+
+TEST_P(OutlineScreensTest, Outline2TakesPickedClassesAndFindsRowsByTheirSeq)
+{
+    MDI_data_main* w = createAndOpen();
+    ASSERT_NE(w, nullptr);
+    RecordingPickers calls;
+    wiring::RegisterOutlineScreens(program_->screens(), &calls);
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(closeSub(screen<Data_A11>()));
+    w->button(QStringLiteral("Com_H14"))->click();
+    Data_A12* a12 = screen<Data_A12>();
+    ASSERT_NE(a12, nullptr) << boxes().toStdString();
+    platform::GridModel& g = a12->grid();
+    EXPECT_EQ(g.maxRows(), 989);
+
+    // F1 in the code column opens the finish-class picker of the additions;
+    // its pick lands in the row recorded then, whatever is active later.
+    g.setActiveCell(1, 2);
+    a12->masterReference();
+    EXPECT_EQ(calls.opened, QStringList{QStringLiteral("13/1")});
+    EXPECT_EQ(calls.caller, a12);
+    g.setActiveCell(3, 5);
+    pickers::PickerState state;
+    state.setCaller(a12, calls.receiver);
+    pickers::Func_name::Sansyou_Set(state, {12, QStringLiteral("15"), QStringLiteral("区分十五"), pickers::PickSource::Additions,
+                                            QStringLiteral("nt_kubun")});
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("15"));
+    EXPECT_TRUE(a12->UpdFlg);
+    // A pick of another kind writes nothing.
+    pickers::Func_name::Sansyou_Set(state, {3, QStringLiteral("050"), QStringLiteral("科目"), pickers::PickSource::Additions,
+                                            QStringLiteral("nt_kamoku")});
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("15"));
+
+    // F7: the number typed in "SEQ検索" moves the grid to its row.
+    g.setText(1, 7, QStringLiteral("20"));
+    g.setText(8, 7, QStringLiteral("31"));
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<Inp_SeqNo*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->Text1, QStringLiteral("3x1234"));
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("31234"));
+        d->Text1->setText(QStringLiteral("31"));
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+    });
+    a12->seqSearch();
+    EXPECT_EQ(g.activeRow(), 7);
+    EXPECT_EQ(g.activeCol(), 1);
+
+    for (int c = 3; c <= 6; ++c) {
+        g.setText(c, 2, QStringLiteral("1"));
+        g.setText(c, 7, QStringLiteral("1"));
+    }
+    EXPECT_TRUE(closeSub(a12)) << boxes().toStdString();
+    EXPECT_EQ(calls.caller, nullptr);
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_概要２")), QStringLiteral("2"));
+}
+
+TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemUnderItsLock)
+{
+    MDI_data_main* w = createAndOpen();
+    ASSERT_NE(w, nullptr);
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(closeSub(screen<Data_A11>()));
+    {
+        auto c = s_.openDatabase(QStringLiteral("Q80_新築"));
+        c->execute(QStringLiteral("DELETE FROM O_概要３"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 階ｺｰﾄﾞ1) VALUES (1, ' 1')"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 振替科目, 集計ｺｰﾄﾞ) VALUES (1, 1, 1, '050', '01')"));
+    }
+    w->button(QStringLiteral("Com_H2"))->click();
+    Data_A2New* a2 = screen<Data_A2New>();
+    ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+    ASSERT_EQ(sato.ask(QStringLiteral("project Q80_新築")), QStringLiteral("ok"));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn 24")), QStringLiteral("busy 田中"));
+
+    // Without a type the builder is refused; with type 1 it adds the line.
+    messages_->clear();
+    if (a2->type() == 0) {
+        a2->createCostItems();
+        EXPECT_EQ(boxes(), QStringLiteral("集計ﾀｲﾌﾟを選択して下さい。"));
+        ASSERT_TRUE(a2->chooseType(0));
+    }
+    ASSERT_EQ(a2->type(), 1);
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    a2->createCostItems();
+    EXPECT_EQ(a2->grid().text(3, 1), QStringLiteral("50")) << boxes().toStdString();
+    EXPECT_EQ(a2->grid().text(5, 1), QStringLiteral("1"));
+    EXPECT_EQ(a2->grid().text(13, 1), QStringLiteral("10"));
+    a2->chooseKaibetu(1);
+
+    EXPECT_TRUE(closeSub(a2)) << boxes().toStdString();
+    EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn 24")), QStringLiteral("ok"));
+    EXPECT_EQ(project(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 || 集計ｺｰﾄﾞ3 FROM O_概要３")), QStringLiteral(" 50  1"));
+    EXPECT_EQ(project(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４ WHERE キー = 1")), QStringLiteral("1"));
+    EXPECT_EQ(w->project().options().kaibetuSiji, QStringLiteral("1"));
+    EXPECT_FALSE(w->action(QStringLiteral("mnu_CalcKamSum"))->isEnabled());
 }
 
 } // namespace

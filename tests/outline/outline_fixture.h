@@ -30,7 +30,7 @@ protected:
         for (const auto& t : schema::projectOptionTables())
             if (t.name == QStringLiteral("オプションＶ４") || t.name == QStringLiteral("入力編集ﾁｪｯｸ"))
                 project_->createTable(t);
-        project_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (概要２) VALUES (0)"));
+        project_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (概要２, 概要科目) VALUES (0, 0)"));
         messages_ = std::make_shared<platform::ScriptedMessages>();
         platform::Messages::install(messages_);
     }

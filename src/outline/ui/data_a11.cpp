@@ -193,7 +193,12 @@ void Data_A11::buildMenus()
     addMenu(QStringLiteral("mnu_PRINT"), QStringLiteral("印刷(&P)"));
     addHiroiMenu(shell::Cmd::Gaiyou1);
     addMenu(QStringLiteral("mnu_OPTION"), QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    addMenu(QStringLiteral("mnu_MASTER"), QStringLiteral("ﾏｽﾀｰ(&M)"));
+    // The pickers open beside the screen; their picks have no cell here.
+    QList<std::pair<QString, int>> kinds;
+    const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "規格"};
+    for (int k = 1; k <= 9; ++k)
+        kinds.append({QString::fromUtf8(names[k - 1]), k});
+    addMasterMenu(kinds, nullptr);
     addWindowMenu();
 }
 

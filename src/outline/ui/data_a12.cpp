@@ -130,7 +130,7 @@ void Data_A12::buildMenus()
     QMenu* edit = addMenu(QStringLiteral("mnu_EDIT"), QStringLiteral("編集(&E)"));
     QAction* ref = edit->addAction(QStringLiteral("マスタ参照(&A)..."));
     ref->setObjectName(QStringLiteral("mnuSansyou"));
-    ref->setEnabled(false); // opens the finish-class picker once the pickers are connected
+    connect(ref, &QAction::triggered, this, &Data_A12::masterReference);
     const char* items[][2] = {{"mnuCut", "切り取り(&T)"},       {"mnuCopy", "ｺﾋﾟｰ(&C)"},          {"mnuPaste", "貼り付け(&P)"},
                               {"mnuInsSpc", "行挿入（空白）(&H)"}, {"mnuInsCopy", "行挿入（ｺﾋﾟｰ）(&I)"}, {"mnuClear", "ｸﾘｱ(&K)"},
                               {"mnuDelete", "行削除(&D)"}};
@@ -151,7 +151,12 @@ void Data_A12::buildMenus()
                 a->setEnabled(rows);
     });
     addHiroiMenu(shell::Cmd::Gaiyou2);
-    addMenu(QStringLiteral("mnu_MASTER"), QStringLiteral("ﾏｽﾀｰ(&M)"));
+    QList<std::pair<QString, int>> kinds;
+    const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "規格", "内外", "仕上区分", "内外・仕上区分"};
+    const int openKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14};
+    for (int i = 0; i < 12; ++i)
+        kinds.append({QString::fromUtf8(names[i]), openKinds[i]});
+    addMasterMenu(kinds, this);
     for (const char* n : {"ﾌｧｲﾙ(&F)", "計算(&C)", "印刷(&P)", "ｵﾌﾟｼｮﾝ(&O)", "ｳｨﾝﾄﾞｳ(&W)"})
         addMenu(QString(), QString::fromUtf8(n));
 }
@@ -240,14 +245,6 @@ void Data_A12::RE_Mei_Disp(int row)
     outline::ReMeiDisp(*grid_, row, project_.names());
 }
 
-void Data_A12::putPickedCode(const QString& code)
-{
-    const int row = std::max(1, grid_->activeRow());
-    grid_->setText(a12::kCode, row, code.trimmed());
-    RE_Mei_Disp(row);
-    UpdFlg = true;
-}
-
 void Data_A12::rowCommand(int which)
 {
     vaSpread1->stopEdit();
@@ -287,11 +284,40 @@ void Data_A12::rowCommand(int which)
 
 void Data_A12::seqSearch() { FindSeq::SeqSearch(this, *grid_, a12::kSeq); }
 
+void Data_A12::beforePick()
+{
+    recorded_ = {QStringLiteral("vaSpread1"), std::max(1, grid_->activeRow()), std::max(1, grid_->activeCol()), 0};
+}
+
+void Data_A12::masterReference()
+{
+    if (grid_->activeCol() != a12::kCode)
+        return;
+    openPicker(13, project_.state().sanshoKind == 1, this);
+}
+
+platform::GridModel* Data_A12::pickGrid(const QString& control)
+{
+    return control == QLatin1String("vaSpread1") ? grid_.get() : nullptr;
+}
+
+void Data_A12::followUp(pickers::FollowUp what, const QString&, int, int row)
+{
+    if (what == pickers::FollowUp::RowNames || what == pickers::FollowUp::CodeToName) {
+        RE_Mei_Disp(row);
+        UpdFlg = true; // a picked code is a change of the grid
+    }
+}
+
 void Data_A12::onKeyDown(platform::GridKeyEvent* e)
 {
     platform::GridModel& g = *grid_;
     const int row = g.activeRow(), col = g.activeCol();
     switch (e->key) {
+    case Qt::Key_F1:
+        e->key = 0;
+        masterReference();
+        return;
     case Qt::Key_F7:
         e->key = 0;
         seqSearch();

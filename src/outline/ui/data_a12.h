@@ -7,6 +7,7 @@
 // transaction, and only then gives the lock and the name caches back. A
 // refused close or a failed save keeps the screen open with its edits.
 #include "common/grid_rowops.h"
+#include "masters/pickers/pick_receiver.h"
 #include "outline/finish_classes.h"
 #include "outline/ui/outline_screen.h"
 
@@ -25,7 +26,7 @@ class GridView;
 struct GridKeyEvent;
 } // namespace platform
 
-class Data_A12 : public outline::OutlineScreen, private Module2::GridRowHost {
+class Data_A12 : public outline::OutlineScreen, public pickers::PickReceiver, private Module2::GridRowHost {
     Q_OBJECT
 public:
     Data_A12(MDI_data_main& shell, app::OpenProject& project);
@@ -36,8 +37,6 @@ public:
     outline::SummaryOptions options() const;
     // Names of column 2 from column 1 (row 0: every row); the picker calls it.
     void RE_Mei_Disp(int row);
-    // A picked class code put into column 1 of the active row, with its name.
-    void putPickedCode(const QString& code);
     // Rebuilds a default list from the grid, keeping the chosen code.
     void rebuildDefaultList(int area);
     // The row commands of the 編集 menu (0 cut, 1 copy, 2 paste, 3 insert
@@ -45,6 +44,17 @@ public:
     void rowCommand(int which);
     // F7: the row-number search on column 8.
     void seqSearch();
+    // F1 and "マスタ参照(&A)...": the finish-class picker for column 1.
+    void masterReference();
+
+    // pickers::PickReceiver: a picked class lands in column 1 of the
+    // recorded row, its name beside it.
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OutlineClass; }
+    bool takesPicks() const override { return true; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
+    void markChanged() override { UpdFlg = true; }
 
     bool UpdFlg = false;
     platform::GridView* vaSpread1 = nullptr;
@@ -60,6 +70,7 @@ protected:
 
 private:
     void reapplyZoom(int) override {}
+    void beforePick() override;
     void buildMenus();
     void Display();
     void showDefaults();
@@ -70,5 +81,6 @@ private:
     std::unique_ptr<platform::GridModel> grid_;
     std::array<std::vector<int>, 3> listCodes_;
     QString editCode_;
+    pickers::RecordedCell recorded_;
     bool namesLoaded_ = false;
 };

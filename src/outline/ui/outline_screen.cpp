@@ -1,5 +1,6 @@
 #include "outline/ui/outline_screen.h"
 
+#include "masters/pickers/pick_receiver.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <QCloseEvent>
@@ -85,6 +86,49 @@ void OutlineScreen::addWindowMenu()
     }
 }
 
+void OutlineScreen::Form_Activate()
+{
+    if (!closed_)
+        shell_.menuCtlInputForm(this, 1);
+}
+
+void OutlineScreen::Form_Deactivate() { shell_.Status_Info_Ctl(0); }
+
+void OutlineScreen::setPickers(pickers::PickerCalls* calls)
+{
+    pickers_ = calls;
+    for (QAction* a : pickerActions_)
+        a->setEnabled(calls != nullptr);
+}
+
+void OutlineScreen::openPicker(int openKind, bool master, pickers::PickReceiver* receiver)
+{
+    if (!pickers_)
+        return;
+    beforePick();
+    pickers_->setCallingScreen(this, receiver);
+    pickers_->open(openKind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+void OutlineScreen::addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver)
+{
+    QMenu* m = addMenu(QStringLiteral("mnu_MASTER"), QStringLiteral("ﾏｽﾀｰ(&M)"));
+    for (const bool master : {true, false}) {
+        QMenu* sub = m->addMenu(master ? QStringLiteral("名称ﾏｽﾀｰ(&A)") : QStringLiteral("名称追加(&B)"));
+        sub->setObjectName(master ? QStringLiteral("mnu_MeishoMst") : QStringLiteral("mnu_MeishoAdd"));
+        for (const auto& [text, kind] : kinds) {
+            QAction* a = sub->addAction(text);
+            a->setObjectName(QStringLiteral("%1_%2").arg(master ? QStringLiteral("mnu_Mst") : QStringLiteral("mnu_Add")).arg(kind));
+            a->setEnabled(pickers_ != nullptr);
+            pickerActions_ << a;
+            const int k = kind;
+            connect(a, &QAction::triggered, this, [this, k, master, receiver] { openPicker(k, master, receiver); });
+        }
+    }
+    m->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    m->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
+}
+
 void OutlineScreen::showInShell()
 {
     QMdiSubWindow* sub = shell_.mdiArea->addSubWindow(this);
@@ -102,6 +146,8 @@ bool OutlineScreen::closeScreen()
     if (!saveOnClose())
         return false;
     closed_ = true;
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
     shell_.menuCtlInputForm(this, 0);
     return true;
 }

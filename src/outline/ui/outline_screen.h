@@ -17,6 +17,10 @@ class QVBoxLayout;
 namespace app {
 class OpenProject;
 }
+namespace pickers {
+class PickerCalls;
+class PickReceiver;
+} // namespace pickers
 
 namespace outline {
 
@@ -32,6 +36,12 @@ public:
     bool closeScreen();
 
     QMenuBar* menuBar() const { return bar_; }
+    // The shell's activation of its input screen: the shell's way into this
+    // screen stays closed while it is open; leaving clears the key hints.
+    Q_INVOKABLE void Form_Activate();
+    Q_INVOKABLE void Form_Deactivate();
+    // The name pickers the ﾏｽﾀｰ menu opens (none: its items stay disabled).
+    void setPickers(pickers::PickerCalls* calls);
 
 protected:
     // The screen's checks and save; false keeps the screen open.
@@ -41,6 +51,13 @@ protected:
     // The 拾い menu: every command but `self` runs in the shell.
     void addHiroiMenu(shell::Cmd self);
     void addWindowMenu();
+    // The ﾏｽﾀｰ menu: "名称ﾏｽﾀｰ(&A)" and "名称追加(&B)" with one item per open
+    // kind, each naming this screen the calling screen with `receiver`.
+    void addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver);
+    // Opens the picker of an open kind from the name master or the additions.
+    void openPicker(int openKind, bool master, pickers::PickReceiver* receiver);
+    // Called before a picker opens (the screen records its cell).
+    virtual void beforePick() {}
     QMenu* addMenu(const QString& objectName, const QString& title);
 
     void closeEvent(QCloseEvent* e) override;
@@ -52,6 +69,8 @@ private:
     QMenuBar* bar_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     bool closed_ = false;
+    pickers::PickerCalls* pickers_ = nullptr;
+    QList<QAction*> pickerActions_;
 };
 
 } // namespace outline

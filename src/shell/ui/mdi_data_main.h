@@ -57,6 +57,9 @@ public:
     // as the area), or cascaded.
     enum class Arrange { Horizontal, Vertical, Cascade };
     void arrangeWindows(Arrange how);
+    // The shell's items shown again from the open project's options (a
+    // screen changed the floor-wise summary settings).
+    void applyProjectOptions() { applyOptions(); }
 
     // kyotu::ShellControls
     bool isEnabled(const QString& control) const override;
