@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
+#include "outline/cost_items.h"
 #include "platform/messages.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
@@ -116,10 +117,28 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     return calc::StepStatus::Failed;
 }
 
+calc::StepStatus CostItemRunStep::run(platform::db::Connection& project)
+{
+    if (!project_)
+        return calc::StepStatus::Done;
+    platform::db::Connection& names =
+        func::SharedConnection(project_->connections(), project_->state(), modDBCommon::Shared::MeishoMst);
+    modCreateA2Data::CreateA2Data(project, names, true, false, true);
+    return calc::StepStatus::Done;
+}
+
 class CalcCommands::Bound {
 public:
-    Bound(CalcCommands& c, app::OpenProject& project) : c_(c) { c_.summaries_.bind(&project); }
-    ~Bound() { c_.summaries_.bind(nullptr); }
+    Bound(CalcCommands& c, app::OpenProject& project) : c_(c)
+    {
+        c_.summaries_.bind(&project);
+        c_.costItems_.bind(&project);
+    }
+    ~Bound()
+    {
+        c_.summaries_.bind(nullptr);
+        c_.costItems_.bind(nullptr);
+    }
     Bound(const Bound&) = delete;
     Bound& operator=(const Bound&) = delete;
 
@@ -127,7 +146,11 @@ private:
     CalcCommands& c_;
 };
 
-CalcCommands::CalcCommands() { parts_.steps.summaries = &summaries_; }
+CalcCommands::CalcCommands()
+{
+    parts_.steps.summaries = &summaries_;
+    parts_.steps.costItems = &costItems_;
+}
 
 int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)
 {

@@ -33,6 +33,19 @@ private:
     app::OpenProject* project_ = nullptr;
 };
 
+// The rebuild of the outline-3 cost-item lines before a full run: only the
+// take-off lines of cost item "999" are scanned, the detail marks cleared,
+// names taken from the project's name master. Bound to the project of the
+// command that runs.
+class CostItemRunStep : public calc::CostItemBuilder {
+public:
+    void bind(app::OpenProject* project) { project_ = project; }
+    calc::StepStatus run(platform::db::Connection& project) override;
+
+private:
+    app::OpenProject* project_ = nullptr;
+};
+
 class CalcCommands {
 public:
     CalcCommands();
@@ -54,6 +67,7 @@ private:
 
     calc::CommandParts parts_;
     SummaryRunStep summaries_;
+    CostItemRunStep costItems_;
     MethodChooser* chooser_ = nullptr;
 };
 

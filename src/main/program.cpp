@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "app/schema/databases.h"
 #include "main/master_screens.h"
+#include "main/outline_screens.h"
 #include "masters/ui/saimoku_set.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
@@ -97,6 +98,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
+    RegisterOutlineScreens(screens_);
 }
 
 Program::~Program()

@@ -52,6 +52,14 @@ public:
     void runCommand(shell::Cmd cmd, bool fromButton = false);
     // Whether a command has its screen.
     bool isAvailable(shell::Cmd cmd) const;
+    // The ｳｨﾝﾄﾞｳ commands of the screens: the shown child windows tiled one
+    // above the other (each as wide as the area), side by side (each as high
+    // as the area), or cascaded.
+    enum class Arrange { Horizontal, Vertical, Cascade };
+    void arrangeWindows(Arrange how);
+    // The shell's items shown again from the open project's options (a
+    // screen changed the floor-wise summary settings).
+    void applyProjectOptions() { applyOptions(); }
 
     // kyotu::ShellControls
     bool isEnabled(const QString& control) const override;

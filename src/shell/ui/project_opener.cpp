@@ -36,6 +36,10 @@ bool ShellOpener::open(const projects::OpenRequest& r)
     if (manager_)
         manager_->hide();
     shell_ = w;
+    // A project just created opens its outline 1 under the "23" its creator took.
+    if (r.locksHeld && r.heldCodes.contains(QStringLiteral("23")) && links_.screens)
+        if (ScreenOpener* outline = links_.screens->find(Cmd::Gaiyou1))
+            outline->open(*w, w->project());
     return true;
 }
 

@@ -1,0 +1,164 @@
+#include "outline/ui/outline_screen.h"
+
+#include "masters/pickers/pick_receiver.h"
+#include "shell/ui/mdi_data_main.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace outline {
+
+using shell::Cmd;
+
+OutlineScreen::OutlineScreen(MDI_data_main& shell, app::OpenProject& project, const QString& name, const QString& caption)
+    : shell_(shell), project_(project)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    bar_ = new QMenuBar(this);
+    bar_->setNativeMenuBar(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setMenuBar(bar_);
+    body_ = new QVBoxLayout;
+    outer->addLayout(body_, 1);
+}
+
+OutlineScreen::~OutlineScreen() = default;
+
+QMenu* OutlineScreen::addMenu(const QString& objectName, const QString& title)
+{
+    QMenu* m = bar_->addMenu(title);
+    m->setObjectName(objectName);
+    return m;
+}
+
+void OutlineScreen::addHiroiMenu(Cmd self)
+{
+    struct Item {
+        const char* name;
+        const char* text;
+        Cmd cmd;
+    };
+    static const Item items[] = {
+        {"mnu_KYOUTUU_GAIYOU", "概要１", Cmd::Gaiyou1}, {"mnuGaiyou2", "概要２", Cmd::Gaiyou2},
+        {"mnu_TATEMONO_GAIYOU", "概要３", Cmd::Gaiyou3}, {"mnu_TATEGU_HIROI", "建具拾い", Cmd::TateguHiroi},
+        {"mnu_SIAGE_HYO", "仕上表", Cmd::SiageHyo},      {"mnu_SIAGE_HIROI", "仕上拾い", Cmd::SiageHiroi},
+        {"mnu_MOKUZAI_HIROI", "木材拾い", Cmd::MokuzaiHiroi}, {"mnu_NAME_ADD", "名称追加", Cmd::NameAdd},
+        {"mnu_TYPE_TATEGU", "ﾀｲﾌﾟ建具", Cmd::TypeTategu}, {"mnu_TYPE_HIROI", "ﾀｲﾌﾟ拾い", Cmd::TypeHiroi},
+    };
+    QMenu* m = addMenu(QStringLiteral("mnu_HIROI"), QStringLiteral("拾い(&H)"));
+    for (const Item& it : items) {
+        QAction* a = m->addAction(QString::fromUtf8(it.text));
+        a->setObjectName(QLatin1String(it.name));
+        const Cmd c = it.cmd;
+        if (c == self)
+            connect(a, &QAction::triggered, this, [this] {
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    shell_.mdiArea->setActiveSubWindow(sub);
+            });
+        else
+            connect(a, &QAction::triggered, this, [this, c] { shell_.runCommand(c); });
+    }
+}
+
+void OutlineScreen::addWindowMenu()
+{
+    QMenu* m = addMenu(QStringLiteral("mnu_WINDOW"), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    struct Item {
+        const char* name;
+        const char* text;
+        MDI_data_main::Arrange how;
+    };
+    static const Item items[] = {{"mnuWindowTileH", "上下に並べて表示(&O)", MDI_data_main::Arrange::Horizontal},
+                                 {"mnuWindowTileV", "左右に並べて表示(&V)", MDI_data_main::Arrange::Vertical},
+                                 {"mnuWindowCascade", "重ねて表示(&C)", MDI_data_main::Arrange::Cascade}};
+    for (const Item& it : items) {
+        QAction* a = m->addAction(QString::fromUtf8(it.text));
+        a->setObjectName(QLatin1String(it.name));
+        const auto how = it.how;
+        connect(a, &QAction::triggered, this, [this, how] { shell_.arrangeWindows(how); });
+    }
+}
+
+void OutlineScreen::Form_Activate()
+{
+    if (!closed_)
+        shell_.menuCtlInputForm(this, 1);
+}
+
+void OutlineScreen::Form_Deactivate() { shell_.Status_Info_Ctl(0); }
+
+void OutlineScreen::setPickers(pickers::PickerCalls* calls)
+{
+    pickers_ = calls;
+    for (QAction* a : pickerActions_)
+        a->setEnabled(calls != nullptr);
+}
+
+void OutlineScreen::openPicker(int openKind, bool master, pickers::PickReceiver* receiver)
+{
+    if (!pickers_)
+        return;
+    beforePick();
+    pickers_->setCallingScreen(this, receiver);
+    pickers_->open(openKind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+void OutlineScreen::addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver)
+{
+    QMenu* m = addMenu(QStringLiteral("mnu_MASTER"), QStringLiteral("ﾏｽﾀｰ(&M)"));
+    for (const bool master : {true, false}) {
+        QMenu* sub = m->addMenu(master ? QStringLiteral("名称ﾏｽﾀｰ(&A)") : QStringLiteral("名称追加(&B)"));
+        sub->setObjectName(master ? QStringLiteral("mnu_MeishoMst") : QStringLiteral("mnu_MeishoAdd"));
+        for (const auto& [text, kind] : kinds) {
+            QAction* a = sub->addAction(text);
+            a->setObjectName(QStringLiteral("%1_%2").arg(master ? QStringLiteral("mnu_Mst") : QStringLiteral("mnu_Add")).arg(kind));
+            a->setEnabled(pickers_ != nullptr);
+            pickerActions_ << a;
+            const int k = kind;
+            connect(a, &QAction::triggered, this, [this, k, master, receiver] { openPicker(k, master, receiver); });
+        }
+    }
+    m->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    m->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
+}
+
+void OutlineScreen::showInShell()
+{
+    QMdiSubWindow* sub = shell_.mdiArea->addSubWindow(this);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(windowTitle());
+    shell_.menuCtlInputForm(this, 1);
+    sub->showMaximized();
+    shell_.mdiArea->setActiveSubWindow(sub);
+}
+
+bool OutlineScreen::closeScreen()
+{
+    if (closed_)
+        return true;
+    if (!saveOnClose())
+        return false;
+    closed_ = true;
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
+    shell_.menuCtlInputForm(this, 0);
+    return true;
+}
+
+void OutlineScreen::closeEvent(QCloseEvent* e)
+{
+    if (!closeScreen()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+} // namespace outline

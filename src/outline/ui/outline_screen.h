@@ -1,0 +1,76 @@
+#pragma once
+// What the outline screens share as windows of the editing shell: a child
+// window of the shell's area with its own menu bar, whose 拾い items run the
+// shell's commands and whose ｳｨﾝﾄﾞｳ items arrange the shell's windows; the
+// shell told when the screen opens and closes; a close (button, close box,
+// the shell closing) that runs the screen's checks and save first and is
+// refused, keeping everything typed, when they fail.
+#include "shell/shell_commands.h"
+
+#include <QWidget>
+
+class MDI_data_main;
+class QMenu;
+class QMenuBar;
+class QVBoxLayout;
+
+namespace app {
+class OpenProject;
+}
+namespace pickers {
+class PickerCalls;
+class PickReceiver;
+} // namespace pickers
+
+namespace outline {
+
+class OutlineScreen : public QWidget {
+    Q_OBJECT
+public:
+    OutlineScreen(MDI_data_main& shell, app::OpenProject& project, const QString& name, const QString& caption);
+    ~OutlineScreen() override;
+
+    // Puts the screen into the shell's area, maximised, and tells the shell.
+    void showInShell();
+    // The close: false when the checks or the save refused it.
+    bool closeScreen();
+
+    QMenuBar* menuBar() const { return bar_; }
+    // The shell's activation of its input screen: the shell's way into this
+    // screen stays closed while it is open; leaving clears the key hints.
+    Q_INVOKABLE void Form_Activate();
+    Q_INVOKABLE void Form_Deactivate();
+    // The name pickers the ﾏｽﾀｰ menu opens (none: its items stay disabled).
+    void setPickers(pickers::PickerCalls* calls);
+
+protected:
+    // The screen's checks and save; false keeps the screen open.
+    virtual bool saveOnClose() = 0;
+    // The body under the menu bar.
+    QVBoxLayout* body() const { return body_; }
+    // The 拾い menu: every command but `self` runs in the shell.
+    void addHiroiMenu(shell::Cmd self);
+    void addWindowMenu();
+    // The ﾏｽﾀｰ menu: "名称ﾏｽﾀｰ(&A)" and "名称追加(&B)" with one item per open
+    // kind, each naming this screen the calling screen with `receiver`.
+    void addMasterMenu(const QList<std::pair<QString, int>>& kinds, pickers::PickReceiver* receiver);
+    // Opens the picker of an open kind from the name master or the additions.
+    void openPicker(int openKind, bool master, pickers::PickReceiver* receiver);
+    // Called before a picker opens (the screen records its cell).
+    virtual void beforePick() {}
+    QMenu* addMenu(const QString& objectName, const QString& title);
+
+    void closeEvent(QCloseEvent* e) override;
+
+    MDI_data_main& shell_;
+    app::OpenProject& project_;
+
+private:
+    QMenuBar* bar_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+    bool closed_ = false;
+    pickers::PickerCalls* pickers_ = nullptr;
+    QList<QAction*> pickerActions_;
+};
+
+} // namespace outline

@@ -1,0 +1,297 @@
+// The outline screens through the program's wiring and their real widgets:
+// a new project opens 概要１ under the "23" its creation took, the close
+// saves and gives the lock back while the shell stays open; 概要１ and 概要２
+// open from the shell's commands under their locks, which a second
+// workstation is refused meanwhile; a refused close keeps the screen, its
+// edits and its lock; the screens arrange the shell's windows.
+#include "projects/new_project_fixture.h"
+
+#include "common/ui/inp_seqno.h"
+#include "main/outline_screens.h"
+#include "main/program.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
+#include "outline/ui/data_a11.h"
+#include "outline/ui/data_a12.h"
+#include "outline/ui/data_a2new.h"
+#include "platform/grid/gridmodel.h"
+#include "projects/new_project.h"
+#include "shell/ui/mdi_data_main.h"
+#include "support/workstation_process.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace filestest;
+using platform::Value;
+namespace mb = platform::mb;
+
+namespace {
+
+class OutlineScreensTest : public NewProject {
+protected:
+    void SetUp() override
+    {
+        NewProject::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* db : {"Q80_用途ﾏｽﾀｰ", "Q80_単位ﾏｽﾀｰ", "Q80_構造ﾏｽﾀｰ", "Q80_科目記号", "Q80_仕上エラー", "Q80_仕上L"})
+            masters_.push_back(newNamedDatabase(QString::fromUtf8(db)));
+        schema::createDatabase(*masters_[0], schema::systemDatabase(u"Q80_用途ﾏｽﾀｰ")->def);
+        masters_[0]->execute(QStringLiteral("INSERT INTO 用途ﾏｽﾀｰ (用途ｺｰﾄﾞ, 用途名称) VALUES (12, '共同住宅')"));
+    }
+    void TearDown() override
+    {
+        if (shell_)
+            for (QMdiSubWindow* w : shell_->mdiArea->subWindowList())
+                delete w;
+        if (shell_)
+            delete shell_.data();
+        program_.reset();
+        masters_.clear();
+        NewProject::TearDown();
+    }
+    // A new project created and opened as the manager does.
+    MDI_data_main* createAndOpen()
+    {
+        const NewProjectResult created = CreateProject(s_, QStringLiteral("新築"), QStringLiteral("K-01"));
+        EXPECT_EQ(created.outcome, NewProjectOutcome::Created) << boxes().toStdString();
+        s_.openDatabase(QStringLiteral("Q80_新築"))->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+        program_ = std::make_unique<wiring::Program>(s_);
+        EXPECT_TRUE(program_->opener().open(projects::createdProjectRequest(QStringLiteral("新築"), created.outlineLocked)));
+        shell_ = program_->opener().shell();
+        return shell_.data();
+    }
+    template <class Screen>
+    Screen* screen()
+    {
+        for (QMdiSubWindow* w : shell_->mdiArea->subWindowList())
+            if (auto* s = qobject_cast<Screen*>(w->widget()))
+                return s;
+        return nullptr;
+    }
+    bool closeSub(QWidget* screen)
+    {
+        auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+        const bool closed = sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closed;
+    }
+    QStringList locks() { return lockRows().filter(QStringLiteral("Q80_新築")); }
+    QString project(const QString& sql) { return s_.openDatabase(QStringLiteral("Q80_新築"))->scalar(sql).toDisplayText(); }
+
+    std::vector<std::unique_ptr<Connection>> masters_;
+    std::unique_ptr<wiring::Program> program_;
+    QPointer<MDI_data_main> shell_;
+};
+
+TEST_P(OutlineScreensTest, ANewProjectOpensOutline1UnderItsLockAndTheCloseSavesAndGivesItBack)
+{
+    MDI_data_main* w = createAndOpen();
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    Data_A11* a11 = screen<Data_A11>();
+    ASSERT_NE(a11, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 23")));
+    EXPECT_FALSE(w->button(QStringLiteral("Com_H1"))->isEnabled());
+    ASSERT_EQ(a11->YOUTO->count(), 2);
+
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+    ASSERT_EQ(sato.ask(QStringLiteral("project Q80_新築")), QStringLiteral("ok"));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn 23")), QStringLiteral("busy 田中"));
+
+    a11->K_NO_M->setText(QStringLiteral("3"));
+    a11->KMEI->setText(QStringLiteral("○○ビル"));
+    a11->YOUTO->setCurrentIndex(1);
+    a11->Text2->setText(QStringLiteral("5"));
+    a11->K_MENSEKI->setText(QStringLiteral("0.5"));
+    // A refused close keeps the screen, what was typed and the lock.
+    messages_->clear();
+    EXPECT_FALSE(closeSub(a11));
+    EXPECT_EQ(boxes(), QStringLiteral("建築面積は１以上を入力してください"));
+    EXPECT_EQ(screen<Data_A11>(), a11);
+    EXPECT_EQ(a11->KMEI->text(), QStringLiteral("○○ビル"));
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 23")));
+
+    a11->K_MENSEKI->setText(QStringLiteral("123.456"));
+    messages_->answer(mb::Yes); // the empty areas become 1.00
+    EXPECT_TRUE(closeSub(a11)) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT 資料外壁面積 FROM O_共通概要A11")), QStringLiteral("100"));
+    EXPECT_EQ(screen<Data_A11>(), nullptr);
+    EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 23"))) << locks().join(", ").toStdString();
+    EXPECT_TRUE(w->button(QStringLiteral("Com_H1"))->isEnabled());
+    EXPECT_EQ(project(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")), QStringLiteral("○○ビル"));
+    EXPECT_EQ(project(QStringLiteral("SELECT 資料建築面積 FROM O_共通概要A11")), QStringLiteral("12346"));
+    EXPECT_EQ(project(QStringLiteral("SELECT 工事NO月 || 資料用途ｺｰﾄﾞ FROM O_共通概要A11")), QStringLiteral("0312"));
+    EXPECT_EQ(project(QStringLiteral("SELECT 階構成一般 FROM O_共通概要A12")), QStringLiteral(" 5"));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn 23")), QStringLiteral("ok"));
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+
+    // 概要１ from the shell shows what was stored.
+    w->button(QStringLiteral("Com_H1"))->click();
+    a11 = screen<Data_A11>();
+    ASSERT_NE(a11, nullptr) << boxes().toStdString();
+    EXPECT_EQ(a11->KMEI->text(), QStringLiteral("○○ビル"));
+    EXPECT_EQ(a11->K_MENSEKI->text(), QStringLiteral("123.46"));
+    EXPECT_EQ(a11->YOUTO->currentText(), QStringLiteral("共同住宅"));
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 23")));
+
+    // 概要２ beside it under "A0"; the windows tile one above the other.
+    w->button(QStringLiteral("Com_H14"))->click();
+    Data_A12* a12 = screen<Data_A12>();
+    ASSERT_NE(a12, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 A0")));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn A0")), QStringLiteral("busy 田中"));
+    w->arrangeWindows(MDI_data_main::Arrange::Horizontal);
+    const QRect g1 = a11->parentWidget()->geometry(), g2 = a12->parentWidget()->geometry();
+    EXPECT_EQ(g1.width(), g2.width());
+    EXPECT_TRUE(g1.bottom() < g2.top() || g2.bottom() < g1.top());
+
+    // A class with areas, summarised inside by class with it as default.
+    platform::GridModel& g = a12->grid();
+    g.setText(1, 1, QStringLiteral("12"));
+    for (int c = 3; c <= 6; ++c)
+        g.setText(c, 1, QStringLiteral("10.5"));
+    a12->UpdFlg = true;
+    a12->Op_N[0]->click();
+    a12->rebuildDefaultList(0);
+    a12->cmbKbn[0]->setCurrentIndex(0);
+    EXPECT_TRUE(closeSub(a12)) << boxes().toStdString();
+    EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 A0")));
+    EXPECT_EQ(project(QStringLiteral("SELECT 資料延容積 FROM O_概要２ WHERE 仕上区分コード = 12")), QStringLiteral("     1050"));
+    EXPECT_EQ(project(QStringLiteral("SELECT V4_Opt_仕上区分既定値_内部 FROM オプションＶ４ WHERE キー = 1")), QStringLiteral("12"));
+
+    EXPECT_TRUE(closeSub(a11));
+    EXPECT_TRUE(w->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(locks(), QStringList{});
+}
+
+// The pickers as the screens see them: what was asked for.
+struct RecordingPickers : pickers::PickerCalls {
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override
+    {
+        caller = screen;
+        this->receiver = receiver;
+    }
+    void setPickContext(pickers::PickSource, const QString&, const QString&) override {}
+    void open(int openKind, int source) override { opened << QStringLiteral("%1/%2").arg(openKind).arg(source); }
+    void unload(const QString&) override {}
+    QObject* caller = nullptr;
+    pickers::PickReceiver* receiver = nullptr;
+    QStringList opened;
+};
+
+TEST_P(OutlineScreensTest, Outline2TakesPickedClassesAndFindsRowsByTheirSeq)
+{
+    MDI_data_main* w = createAndOpen();
+    ASSERT_NE(w, nullptr);
+    RecordingPickers calls;
+    wiring::RegisterOutlineScreens(program_->screens(), &calls);
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(closeSub(screen<Data_A11>()));
+    w->button(QStringLiteral("Com_H14"))->click();
+    Data_A12* a12 = screen<Data_A12>();
+    ASSERT_NE(a12, nullptr) << boxes().toStdString();
+    platform::GridModel& g = a12->grid();
+    EXPECT_EQ(g.maxRows(), 989);
+
+    // F1 in the code column opens the finish-class picker of the additions;
+    // its pick lands in the row recorded then, whatever is active later.
+    g.setActiveCell(1, 2);
+    a12->masterReference();
+    EXPECT_EQ(calls.opened, QStringList{QStringLiteral("13/1")});
+    EXPECT_EQ(calls.caller, a12);
+    g.setActiveCell(3, 5);
+    pickers::PickerState state;
+    state.setCaller(a12, calls.receiver);
+    pickers::Func_name::Sansyou_Set(state, {12, QStringLiteral("15"), QStringLiteral("区分十五"), pickers::PickSource::Additions,
+                                            QStringLiteral("nt_kubun")});
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("15"));
+    EXPECT_TRUE(a12->UpdFlg);
+    // A pick of another kind writes nothing.
+    pickers::Func_name::Sansyou_Set(state, {3, QStringLiteral("050"), QStringLiteral("科目"), pickers::PickSource::Additions,
+                                            QStringLiteral("nt_kamoku")});
+    EXPECT_EQ(g.text(1, 2), QStringLiteral("15"));
+
+    // F7: the number typed in "SEQ検索" moves the grid to its row.
+    g.setText(1, 7, QStringLiteral("20"));
+    g.setText(8, 7, QStringLiteral("31"));
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<Inp_SeqNo*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QTest::keyClicks(d->Text1, QStringLiteral("3x1234"));
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("31234"));
+        d->Text1->setText(QStringLiteral("31"));
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+    });
+    a12->seqSearch();
+    EXPECT_EQ(g.activeRow(), 7);
+    EXPECT_EQ(g.activeCol(), 1);
+
+    for (int c = 3; c <= 6; ++c) {
+        g.setText(c, 2, QStringLiteral("1"));
+        g.setText(c, 7, QStringLiteral("1"));
+    }
+    EXPECT_TRUE(closeSub(a12)) << boxes().toStdString();
+    EXPECT_EQ(calls.caller, nullptr);
+    EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_概要２")), QStringLiteral("2"));
+}
+
+TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemUnderItsLock)
+{
+    MDI_data_main* w = createAndOpen();
+    ASSERT_NE(w, nullptr);
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(closeSub(screen<Data_A11>()));
+    {
+        auto c = s_.openDatabase(QStringLiteral("Q80_新築"));
+        c->execute(QStringLiteral("DELETE FROM O_概要３"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 階ｺｰﾄﾞ1) VALUES (1, ' 1')"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 振替科目, 集計ｺｰﾄﾞ) VALUES (1, 1, 1, '050', '01')"));
+    }
+    w->button(QStringLiteral("Com_H2"))->click();
+    Data_A2New* a2 = screen<Data_A2New>();
+    ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+    ASSERT_EQ(sato.ask(QStringLiteral("project Q80_新築")), QStringLiteral("ok"));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn 24")), QStringLiteral("busy 田中"));
+
+    // Without a type the builder is refused; with type 1 it adds the line.
+    messages_->clear();
+    if (a2->type() == 0) {
+        a2->createCostItems();
+        EXPECT_EQ(boxes(), QStringLiteral("集計ﾀｲﾌﾟを選択して下さい。"));
+        ASSERT_TRUE(a2->chooseType(0));
+    }
+    ASSERT_EQ(a2->type(), 1);
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    a2->createCostItems();
+    EXPECT_EQ(a2->grid().text(3, 1), QStringLiteral("50")) << boxes().toStdString();
+    EXPECT_EQ(a2->grid().text(5, 1), QStringLiteral("1"));
+    EXPECT_EQ(a2->grid().text(13, 1), QStringLiteral("10"));
+    a2->chooseKaibetu(1);
+
+    EXPECT_TRUE(closeSub(a2)) << boxes().toStdString();
+    EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
+    EXPECT_EQ(sato.ask(QStringLiteral("kbn 24")), QStringLiteral("ok"));
+    EXPECT_EQ(project(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 || 集計ｺｰﾄﾞ3 FROM O_概要３")), QStringLiteral(" 50  1"));
+    EXPECT_EQ(project(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４ WHERE キー = 1")), QStringLiteral("1"));
+    EXPECT_EQ(w->project().options().kaibetuSiji, QStringLiteral("1"));
+    EXPECT_FALSE(w->action(QStringLiteral("mnu_CalcKamSum"))->isEnabled());
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(OutlineScreensTest);
