@@ -108,6 +108,7 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.names.master = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::MeishoMst);
     req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
     req.kaibetuSiji = project_->options().kaibetuSiji;
+    req.floorSummary = ctx.perFloorSummary;
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
     if (r.ok)
         return calc::StepStatus::Done;

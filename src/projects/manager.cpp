@@ -180,19 +180,7 @@ void Manager::TreeViewRead(int index)
 
 void Manager::addFolders(const QString& local, int parent)
 {
-    if (local.isEmpty())
-        return;
-    // Names read in name order (what the share's file system gives); a name
-    // with a three-letter extension is taken for a file without asking.
-    const QStringList names = QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-    QStringList folders;
-    for (const QString& n : names) {
-        if (n.size() >= 4 && n.at(n.size() - 4) == QLatin1Char('.'))
-            continue;
-        if (QFileInfo(local + QLatin1Char('/') + n).isDir())
-            folders << n;
-    }
-    for (const QString& f : folders) {
+    for (const QString& f : treeChildFolders(local)) {
         nodes_.push_back({f, parent});
         addFolders(local + QLatin1Char('/') + f, int(nodes_.size()) - 1);
     }

@@ -11,7 +11,6 @@
 #include "platform/paths.h"
 #include "platform/textfold.h"
 
-#include <QCollator>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -53,22 +52,11 @@ QString localFromStored(const AppState& s, const QString& stored)
     return insideShare(s, path) ? path : QString();
 }
 
-std::function<QStringList()>& treeSource()
-{
-    static std::function<QStringList()> f;
-    return f;
-}
-
 void walkFolders(const QString& local, const QString& relative, QStringList& out)
 {
     out << relative;
-    QDir dir(local);
-    QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    QCollator order;
-    order.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(subs.begin(), subs.end(), [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
-    for (const QString& sub : subs)
-        walkFolders(dir.filePath(sub), relative + sub + QLatin1Char('\\'), out);
+    for (const QString& sub : treeChildFolders(local))
+        walkFolders(local + QLatin1Char('/') + sub, relative + sub + QLatin1Char('\\'), out);
 }
 
 // A shared database the master repair brings back, with its folder kind.
@@ -307,12 +295,25 @@ void MstRepair(AppState& s)
 
 // ---- searching the project tree ----
 
-void setProjectTreeFolders(std::function<QStringList()> source) { treeSource() = std::move(source); }
+QStringList treeChildFolders(const QString& local)
+{
+    if (local.isEmpty())
+        return {};
+    // Names read in name order (what the share's file system gives); a name
+    // with a three-letter extension is taken for a file without asking.
+    const QStringList names = QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    QStringList folders;
+    for (const QString& n : names) {
+        if (n.size() >= 4 && n.at(n.size() - 4) == QLatin1Char('.'))
+            continue;
+        if (QFileInfo(local + QLatin1Char('/') + n).isDir())
+            folders << n;
+    }
+    return folders;
+}
 
 QStringList projectTreeFolders(const AppState& s)
 {
-    if (treeSource())
-        return treeSource()();
     QStringList out;
     const QString data = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
     const QString local = shareFolder(s, data);

@@ -18,7 +18,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace projects {
@@ -88,11 +87,16 @@ void MstRepair(app::AppState& s);
 
 // ---- searching the project tree ----
 
+// The sub-folders of one folder of the project tree, in tree order: names
+// in name order, hidden ones included, a name with a three-letter
+// extension taken for a file. The manager's tree and the data-file search
+// both walk by this rule, so the search goes through the folders in the
+// order the tree shows them.
+QStringList treeChildFolders(const QString& local);
+
 // The folders of the project tree in tree order (share-relative, Windows
-// form, ending in "\"). The project manager sets the source of its tree;
-// unset, the folders under DATA are walked (DATA first, then each folder
-// before its sub-folders, by name).
-void setProjectTreeFolders(std::function<QStringList()> source);
+// form, ending in "\"): DATA first, then each folder before its
+// sub-folders.
 QStringList projectTreeFolders(const app::AppState& s);
 
 struct MdfMatch {

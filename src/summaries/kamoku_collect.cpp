@@ -313,7 +313,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
     };
     SummaryKeyCache keys;
     QHash<QString, std::pair<QString, long long>> details;
-    Currency typeRate = Currency::fromScaled(Currency::Scale);
+    Currency& typeRate = ctx.typeRate;
     QString lastKai;
     const bool byType = pass == 1 || ctx.opt.kaibetuSiji == u"2";
     for (int d = 0; d < items.rowCount; ++d) {

@@ -26,6 +26,28 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
 // running key continues from the finish rows of the pass.
 void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq);
 
+// The fitting rows of one pass: one per fitting body, one per surroundings
+// item of a material class 1 to 7, appended to `out`. `progress` counts the
+// source rows of the pass read so far (the finish rows before it); a
+// surroundings row takes it as its `出力順2`. Passes without bodies give no rows.
+void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, long long& progress);
+
+// The dimension text of a fitting body (15 blanks when bodies carry none):
+// width and height in metres, or the radius of a circular body (shape "13").
+QString TateguBodySizeText(const summaries::SummaryOptions& opt, const QString& shape, platform::Currency width,
+                           platform::Currency height);
+// The dimension text of a surroundings item that carries one: length and
+// height in metres, or the radius when its body is circular.
+QString TateguItemSizeText(const QString& bodyShape, platform::Currency length, platform::Currency height);
+
+// Gives fitting bodies that describe the same fitting (same symbol, names,
+// codes, dimensions and unit) the detail number of the first of them.
+void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows);
+
+// A length in metres as whole units of 1/perMetre metre (millimetres by
+// default; 2000 gives the diameter of a radius), half away from zero.
+QString WholeMillimetres(platform::Currency metres, int perMetre = 1000);
+
 // The dimension text of a timber row by the number of its unit (15 blanks
 // for other units): measures in metres, written in whole millimetres.
 QString TimberSizeText(int unit, platform::Currency height, platform::Currency width, platform::Currency length);

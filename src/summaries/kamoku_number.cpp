@@ -161,4 +161,35 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
     }
 }
 
+void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
+{
+    std::vector<int> idx;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        if (ofKind(rows[static_cast<size_t>(i)], 1))
+            idx.push_back(i);
+    std::vector<QStringList> order(rows.size());
+    for (int i : idx) {
+        const WorkRow& r = rows[static_cast<size_t>(i)];
+        order[static_cast<size_t>(i)] = QStringList{r.text(W_TateguKigo)}
+                                        << descriptionTerms(ctx, r) << r.text(W_SunpoMae) << r.text(W_TaniCode)
+                                        << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
+    }
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+        return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
+    });
+    QStringList prev;
+    QString current;
+    bool first = true;
+    for (int i : idx) {
+        WorkRow& r = rows[static_cast<size_t>(i)];
+        const QStringList cmp = comparedValues(ctx, r, false);
+        if (first || cmp != prev)
+            current = r.text(W_SaimokuTM);
+        else
+            r[W_SaimokuTM] = current;
+        prev = cmp;
+        first = false;
+    }
+}
+
 } // namespace Mkamoku

@@ -36,10 +36,16 @@ SyukeiFlag GetSyukeiFlag(const RunContext& ctx, const QString& kamoku, const QSt
     return {2, 2, 0};
 }
 
-void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag, FloorList floors)
+void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag, FloorList floors, KeyRules rules)
 {
     const int type = ctx.opt.collectType;
-    row[W_NaigaiSum] = flag.naigai != 0 ? row[W_Naigai] : Value(QStringLiteral("0"));
+    const bool fitting = rules == KeyRules::Fitting;
+    if (flag.naigai == 0)
+        row[W_NaigaiSum] = QStringLiteral("0");
+    else if (fitting)
+        row[W_NaigaiSum] = row.text(W_Naigai).trimmed() == u"1" ? QStringLiteral("1") : QStringLiteral("2");
+    else
+        row[W_NaigaiSum] = row[W_Naigai];
     row[W_SiageSum] = flag.siage != 0 ? Value(row.text(W_SiageKbn)) : Value(QStringLiteral("0"));
     const QString kamoku = pad3(row.text(W_Kamoku));
     const QString shukei = pad3(row.text(W_Shukei));
@@ -67,7 +73,8 @@ void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag,
     row[W_K_Shukei] = shukei;
     if (type < 1 || type > 6)
         return;
-    const QString naigai = pad3(row.text(W_Naigai));
+    const QString naigai = fitting && row.text(W_Naigai).trimmed() == u"0" ? QStringLiteral("002")
+                                                                            : pad3(row.text(W_Naigai));
     row[W_K_Naigai] = naigai;
     row[W_K_Siage] = (type == 1 || type == 2 || plain34) ? Value(QStringLiteral("000")) : row[W_S_Siage];
     if (naigai == u"001") {
@@ -76,7 +83,9 @@ void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag,
         row[W_K_Kai] = (type == 3 || type == 5) ? ctx.zatsuKaiKey : QStringLiteral("000");
     } else if (naigai == u"002") {
         const QString kai = row.text(W_Kai);
-        if (kai.trimmed().isEmpty()) {
+        if (fitting && ctx.opt.kaiTategu == 0) {
+            row[W_K_Kai] = QStringLiteral("998");
+        } else if (kai.trimmed().isEmpty()) {
             row[W_K_Kai] = QStringLiteral("000");
         } else if (floors == FloorList::Code) {
             const qsizetype i = ctx.kaiListCode.indexOf(kai);
@@ -94,15 +103,16 @@ constexpr W kKeyColumns[15] = {W_NaigaiSum, W_SiageSum, W_S_Shumoku, W_S_Kamoku,
                                W_Shumoku};
 } // namespace
 
-SyukeiFlag SummaryKeyCache::apply(const RunContext& ctx, WorkRow& row, FloorList floors)
+SyukeiFlag SummaryKeyCache::apply(const RunContext& ctx, WorkRow& row, FloorList floors, KeyRules rules)
 {
     const QString key = row.text(W_Kamoku) + u'\x1f' + row.text(W_Shukei) + u'\x1f' + row.text(W_Naigai) + u'\x1f' +
-                        row.text(W_SiageKbn) + u'\x1f' + row.text(W_Kai) + (floors == FloorList::Code ? u'c' : u't');
+                        row.text(W_SiageKbn) + u'\x1f' + row.text(W_Kai) + (floors == FloorList::Code ? u'c' : u't') +
+                        (rules == KeyRules::Fitting ? u'f' : u'g');
     auto it = entries_.constFind(key);
     if (it == entries_.cend()) {
         Entry e;
         e.flag = GetSyukeiFlag(ctx, row.text(W_Kamoku), row.text(W_Shukei));
-        SetSummaryKeys(ctx, row, e.flag, floors);
+        SetSummaryKeys(ctx, row, e.flag, floors, rules);
         for (size_t i = 0; i < 15; ++i)
             e.values[i] = row[kKeyColumns[i]];
         it = entries_.insert(key, e);

@@ -25,10 +25,16 @@ SyukeiFlag GetSyukeiFlag(const RunContext& ctx, const QString& kamoku, const QSt
 // Which floor list an interior row's per-floor code is looked up in.
 enum class FloorList { Code, Type };
 
+// The key rules of a row: fittings count a shared fitting (内外区分ｺｰﾄﾞ 0) as
+// interior and keep interior fittings out of the per-floor split unless
+// `V4_Opt_階別科目別集計建具` asks for it.
+enum class KeyRules { General, Fitting };
+
 // Fills 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用, the 集計_ and 階別集計_ columns
 // and 種目ｺｰﾄﾞ of a row whose 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ and
 // 階ｺｰﾄﾞ are set. Columns the rule leaves unset stay Null.
-void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag, FloorList floors);
+void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag, FloorList floors,
+                    KeyRules rules = KeyRules::General);
 
 // SetSummaryKeys with its results kept per cost item, summary code,
 // inside/outside code, finish class, floor and floor list: a run meets few
@@ -36,7 +42,7 @@ void SetSummaryKeys(const RunContext& ctx, WorkRow& row, const SyukeiFlag& flag,
 class SummaryKeyCache {
 public:
     // Fills the row's key columns and gives the pair's split flags.
-    SyukeiFlag apply(const RunContext& ctx, WorkRow& row, FloorList floors);
+    SyukeiFlag apply(const RunContext& ctx, WorkRow& row, FloorList floors, KeyRules rules = KeyRules::General);
 
 private:
     struct Entry {

@@ -41,11 +41,9 @@ long long rows_num(const RowArray& rows, int col, int r)
     return v.isNumeric() ? v.toInt() : leadingNumber(v.toText()).scaled / Currency::Scale;
 }
 
-// Whole millimetres of a measure in metres, half away from zero.
 QString millimetres(Currency metres, int width)
 {
-    const Currency mm = roundHalfUp(Currency::fromScaled(metres.scaled * 1000), 0);
-    return kyotu::PadSpaceLB(QString::number(mm.scaled / Currency::Scale), width);
+    return kyotu::PadSpaceLB(WholeMillimetres(metres), width);
 }
 
 QString codeOrBlanks(const QString& code, bool zeros)
@@ -56,6 +54,12 @@ QString codeOrBlanks(const QString& code, bool zeros)
 }
 
 } // namespace
+
+QString WholeMillimetres(Currency metres, int perMetre)
+{
+    const Currency mm = roundHalfUp(Currency::fromScaled(metres.scaled * perMetre), 0);
+    return QString::number(mm.scaled / Currency::Scale);
+}
 
 QString TimberSizeText(int unit, Currency height, Currency width, Currency length)
 {
@@ -134,7 +138,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     };
     const bool mokuSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 1;
     const bool tosoSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 2;
-    Currency typeRate = kOne;
+    Currency& typeRate = ctx.typeRate;
     QString lastKai;
     for (int r = 0; r < lines.rowCount; ++r) {
         const QString kai = text(lines, eKai, r);

@@ -42,32 +42,6 @@ int compareValues(const Value& a, const Value& b)
     return QString::compare(a.toDisplayText(), b.toDisplayText());
 }
 
-bool matchesNode(int type, const WorkRow& r, const std::array<QString, 6>& k)
-{
-    auto eq = [&](W c, int level) { return r.text(c) == k[static_cast<size_t>(level - 1)]; };
-    switch (type) {
-    case 1:
-    case 2:
-        return eq(W_S_Shumoku, 1) && eq(W_S_Kamoku, 2) && eq(W_S_Shukei, 3);
-    case 3:
-        return eq(W_S_Shumoku, 1) && eq(W_S_Kamoku, 2) && eq(W_S_Shukei, 3) && (eq(W_S_Naigai, 4) || eq(W_S_Siage, 4));
-    case 4:
-        return eq(W_S_Shumoku, 1) && eq(W_S_Kamoku, 2) && eq(W_S_Shukei, 3) && eq(W_S_Naigai, 4) && eq(W_S_Siage, 5);
-    case 5:
-        return eq(W_S_Shumoku, 1) && (eq(W_S_Naigai, 2) || eq(W_S_Siage, 2)) && eq(W_S_Kamoku, 3) && eq(W_S_Shukei, 4);
-    case 6:
-        return eq(W_S_Shumoku, 1) && eq(W_S_Naigai, 2) && eq(W_S_Siage, 3) && eq(W_S_Kamoku, 4) && eq(W_S_Shukei, 5);
-    default:
-        return false;
-    }
-}
-
-// The work-kind code of the node filter (level 1 is always the work kind).
-QString bucketOf(const WorkRow& r)
-{
-    return r.text(W_S_Shumoku);
-}
-
 QString blanks(int n)
 {
     return QString(n, u' ');
@@ -75,15 +49,20 @@ QString blanks(int n)
 
 } // namespace
 
-std::vector<LeafNode> ReadLeaves(Connection& db)
+std::vector<LeafNode> ReadLeaves(Connection& db, const QString& table)
 {
     std::vector<LeafNode> leaves;
-    const platform::db::RowArray rows = summaries::allRows(db, QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6 FROM 科目鑑 "
-                                      "WHERE 明細区分 = 1 ORDER BY 出力順"));
+    const bool floors = table != u"科目鑑";
+    const platform::db::RowArray rows = summaries::allRows(
+        db, QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6%1 FROM %2 "
+                           "WHERE 明細区分 = 1 ORDER BY 出力順")
+                .arg(floors ? QStringLiteral(", 部分別指示") : QString(),
+                     floors ? QStringLiteral("科目階鑑") : QStringLiteral("科目鑑")));
     for (int r = 0; r < rows.rowCount; ++r) {
         LeafNode n;
         for (int k = 0; k < 6; ++k)
             n.codes[static_cast<size_t>(k)] = rows.at(k, r).toDisplayText();
+        n.portion = floors && !rows.at(6, r).isNull() && rows.at(6, r).toInt() == 1;
         leaves.push_back(n);
     }
     return leaves;
@@ -103,26 +82,130 @@ const QStringList& summaryColumns()
     return cols;
 }
 
-std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
-                                                std::vector<WorkRow>& work)
+namespace {
+
+// One level condition of a node filter: the work column and the node level
+// (1 to 6) it must equal; `alt` a second column that may hold the code instead.
+struct Cond {
+    W col;
+    int level;
+    W alt = W_Count;
+};
+
+std::vector<Cond> floorFilter(int type, int arrangement, bool portion)
+{
+    if (type == 2)
+        type = 1;
+    if (arrangement != 0 && arrangement != 1)
+        return {};
+    const bool a0 = arrangement == 0;
+    switch (type) {
+    case 1:
+        if (a0)
+            return portion ? std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Naigai, 2}, {W_K_Kai, 3}}
+                           : std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Naigai, 2}, {W_K_Kai, 3}, {W_K_Kamoku, 4},
+                                               {W_K_Shukei, 5}};
+        return {{W_K_Shumoku, 1}, {W_K_Kamoku, 2}, {W_K_Shukei, 3}, {W_K_Naigai, 4}, {W_K_Kai, 5}};
+    case 3:
+        if (a0)
+            return portion ? std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Kai, 2}, {W_K_Siage, 5}}
+                           : std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Kai, 2}, {W_K_Kamoku, 3}, {W_K_Shukei, 4},
+                                               {W_K_Siage, 5}};
+        return {{W_K_Shumoku, 1}, {W_K_Kamoku, 2}, {W_K_Shukei, 3}, {W_K_Kai, 4}, {W_K_Siage, 5}};
+    case 4:
+        if (a0)
+            return portion ? std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Naigai, 2}, {W_K_Kai, 3}, {W_K_Siage, 6}}
+                           : std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Naigai, 2}, {W_K_Kai, 3}, {W_K_Kamoku, 4},
+                                               {W_K_Shukei, 5}, {W_K_Siage, 6}};
+        return {{W_K_Shumoku, 1}, {W_K_Kamoku, 2}, {W_K_Shukei, 3}, {W_K_Naigai, 4}, {W_K_Kai, 5}, {W_K_Siage, 6}};
+    case 5:
+        return portion ? std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Kai, 2}, {W_K_Siage, 3}}
+                       : std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Kai, 2}, {W_K_Siage, 3}, {W_K_Kamoku, 4},
+                                           {W_K_Shukei, 5}};
+    case 6:
+        return portion ? std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Naigai, 2}, {W_K_Kai, 3}, {W_K_Siage, 4}}
+                       : std::vector<Cond>{{W_K_Shumoku, 1}, {W_K_Naigai, 2}, {W_K_Kai, 3}, {W_K_Siage, 4},
+                                           {W_K_Kamoku, 5}, {W_K_Shukei, 6}};
+    default:
+        return {};
+    }
+}
+
+std::vector<Cond> costItemFilter(int type)
+{
+    switch (type) {
+    case 1:
+    case 2:
+        return {{W_S_Shumoku, 1}, {W_S_Kamoku, 2}, {W_S_Shukei, 3}};
+    case 3:
+        return {{W_S_Shumoku, 1}, {W_S_Kamoku, 2}, {W_S_Shukei, 3}, {W_S_Naigai, 4, W_S_Siage}};
+    case 4:
+        return {{W_S_Shumoku, 1}, {W_S_Kamoku, 2}, {W_S_Shukei, 3}, {W_S_Naigai, 4}, {W_S_Siage, 5}};
+    case 5:
+        return {{W_S_Shumoku, 1}, {W_S_Naigai, 2, W_S_Siage}, {W_S_Kamoku, 3}, {W_S_Shukei, 4}};
+    case 6:
+        return {{W_S_Shumoku, 1}, {W_S_Naigai, 2}, {W_S_Siage, 3}, {W_S_Kamoku, 4}, {W_S_Shukei, 5}};
+    default:
+        return {};
+    }
+}
+
+bool matches(const WorkRow& r, const std::vector<Cond>& conds, const std::array<QString, 6>& k)
+{
+    for (const Cond& c : conds) {
+        const QString& code = k[static_cast<size_t>(c.level - 1)];
+        if (r[c.col].isNull() || r.text(c.col) != code) {
+            if (c.alt == W_Count || r[c.alt].isNull() || r.text(c.alt) != code)
+                return false;
+        }
+    }
+    return true;
+}
+
+constexpr W kPortionGroupCols[] = {W_NaigaiSum, W_SiageSum, W_Kbn1,   W_Kbn2,     W_DaiBuiCode, W_HyoBui,
+                                   W_HyoSiage,  W_HyoEda,   W_Saimoku, W_SaimokuTM, W_SaimokuEda};
+constexpr W kCostItemOrder[] = {W_NaigaiSum, W_SiageSum,  W_Saimoku,      W_SaimokuTM,
+                                W_SaimokuEda, W_ListCode, W_SaimokuKikaku, W_HyoEda};
+constexpr W kPortionOrder[] = {W_DaiBuiCode, W_HyoBui, W_HyoSiage, W_HyoEda, W_Saimoku, W_SaimokuTM, W_SaimokuEda};
+constexpr W kDetailOrder[] = {W_NaigaiSum, W_SiageSum,   W_ListCode,      W_Saimoku,
+                              W_SaimokuTM, W_SaimokuEda, W_SaimokuKikaku, W_HyoEda};
+constexpr W kSeqOrder[] = {W_Seq, W_HyoEda};
+
+// How one write chooses, groups, orders and fills its rows.
+struct WriteRules {
+    int target = 1;                 // 1 the cost-item summary, 2 per floor or type
+    int type = 1, arrangement = 0;
+    FloorWriteOrder floorOrder;
+};
+
+// Rows of the target for the leaves; with `stamp` (the same rows as `work`)
+// the contributing work rows get the output number of their summary row.
+std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vector<LeafNode>& leaves,
+                                          const std::vector<WorkRow>& work, std::vector<WorkRow>* stamp,
+                                          const WriteRules& rules)
 {
     std::vector<std::vector<Value>> out;
-    const int type = ctx.opt.collectType;
-    if (type < 1 || type > 6)
-        return out;
+    const bool floors = rules.target == 2;
+    const W bucketCol = floors ? W_K_Shumoku : W_S_Shumoku;
 
     // Work rows by work kind (level 1 of every node filter), and by stamp key.
     QHash<QString, std::vector<int>> byBucket;
     QHash<QString, std::vector<int>> byStamp;
     for (int i = 0; i < static_cast<int>(work.size()); ++i) {
-        byBucket[bucketOf(work[static_cast<size_t>(i)])].push_back(i);
-        byStamp[keyOf(work[static_cast<size_t>(i)], kStampCols, std::size(kStampCols))].push_back(i);
+        byBucket[work[static_cast<size_t>(i)].text(bucketCol)].push_back(i);
+        if (stamp)
+            byStamp[keyOf(work[static_cast<size_t>(i)], kStampCols, std::size(kStampCols))].push_back(i);
     }
 
     long long s = 0;
     QString prevKey;
     bool hasPrev = false;
     for (const LeafNode& node : leaves) {
+        const bool portion = floors && node.portion;
+        const std::vector<Cond> conds =
+            floors ? floorFilter(rules.type, rules.arrangement, portion) : costItemFilter(rules.type);
+        if (conds.empty())
+            continue;
         // The node's groups: first row, summed quantities.
         struct Group {
             int first;
@@ -135,9 +218,10 @@ std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std
             continue;
         for (int i : *bucket) {
             const WorkRow& r = work[static_cast<size_t>(i)];
-            if (!matchesNode(type, r, node.codes))
+            if (!matches(r, conds, node.codes))
                 continue;
-            const QString k = keyOf(r, kGroupCols, std::size(kGroupCols));
+            const QString k = portion ? keyOf(r, kPortionGroupCols, std::size(kPortionGroupCols))
+                                      : keyOf(r, kGroupCols, std::size(kGroupCols));
             auto g = groupOf.constFind(k);
             int gi;
             if (g == groupOf.cend()) {
@@ -155,13 +239,25 @@ std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std
         }
         if (groups.empty())
             continue;
-        constexpr W order[] = {W_NaigaiSum, W_SiageSum, W_Saimoku, W_SaimokuTM, W_SaimokuEda, W_ListCode,
-                               W_SaimokuKikaku, W_HyoEda};
+        const W* order = kCostItemOrder;
+        size_t orderSize = std::size(kCostItemOrder);
+        if (portion) {
+            order = kPortionOrder;
+            orderSize = std::size(kPortionOrder);
+        } else if (floors && !rules.floorOrder.version401) {
+            if (rules.floorOrder.detailOrder) {
+                order = kDetailOrder;
+                orderSize = std::size(kDetailOrder);
+            } else {
+                order = kSeqOrder;
+                orderSize = std::size(kSeqOrder);
+            }
+        }
         std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
             const WorkRow& x = work[static_cast<size_t>(a.first)];
             const WorkRow& y = work[static_cast<size_t>(b.first)];
-            for (W c : order) {
-                const int d = compareValues(x[c], y[c]);
+            for (size_t i = 0; i < orderSize; ++i) {
+                const int d = compareValues(x[order[i]], y[order[i]]);
                 if (d != 0)
                     return d < 0;
             }
@@ -208,7 +304,7 @@ std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std
             row.emplace_back(conv);
             row.emplace_back(g.qty2);
             row.push_back(f[W_Factor2]);
-            row.emplace_back(conv);
+            row.emplace_back(floors ? g.conv2 : conv);
             row.emplace_back(s);
             row.emplace_back(QStringLiteral(" "));
             row.emplace_back(f.num(W_Kaigyo));
@@ -224,13 +320,15 @@ std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std
                 p = s;
             }
             // Stamp the work rows of the group with the output number.
-            auto stamp = byStamp.constFind(keyOf(f, kStampCols, std::size(kStampCols)));
-            if (stamp != byStamp.cend())
-                for (int i : *stamp) {
-                    WorkRow& w = work[static_cast<size_t>(i)];
-                    if (w.num(W_Seq) == 0)
-                        w[W_Seq] = c;
-                }
+            if (stamp) {
+                auto stamped = byStamp.constFind(keyOf(f, kStampCols, std::size(kStampCols)));
+                if (stamped != byStamp.cend())
+                    for (int i : *stamped) {
+                        WorkRow& w = (*stamp)[static_cast<size_t>(i)];
+                        if (w.num(W_Seq) == 0)
+                            w[W_Seq] = c;
+                    }
+            }
             // Further specification lines, up to the first blank one.
             for (int k = 0; k < 49; ++k) {
                 const QString code = k < static_cast<int>(f.extraCodes.size()) ? f.extraCodes[static_cast<size_t>(k)] : QString();
@@ -277,6 +375,49 @@ std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std
         }
     }
     return out;
+}
+
+} // namespace
+
+std::vector<std::vector<Value>> KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
+                                                std::vector<WorkRow>& work)
+{
+    WriteRules rules;
+    rules.target = 1;
+    rules.type = ctx.opt.collectType;
+    return writeRows(ctx, leaves, work, &work, rules);
+}
+
+FloorWriteOrder ReadFloorWriteOrder(Connection& work)
+{
+    FloorWriteOrder o;
+    auto ver = work.query(QStringLiteral("SELECT 運用メジャー, 運用マイナ, 運用リビジョン FROM バージョン"));
+    if (!ver->eof()) {
+        auto n = [&](int i) { return ver->value(i).isNull() ? 0LL : ver->value(i).toInt(); };
+        o.version401 = n(0) == 4 && n(1) == 0 && n(2) == 1;
+    }
+    ver.reset();
+    bool setting = false, priority = false;
+    auto opt = work.query(QStringLiteral("SELECT 細目設定 FROM オプション"));
+    if (!opt->eof() && !opt->value(0).isNull())
+        setting = opt->value(0).toInt() / 1000 == 1;
+    opt.reset();
+    auto v3 = work.query(QStringLiteral("SELECT V3_Opt_4 FROM オプションＶ３"));
+    if (!v3->eof() && !v3->value(0).isNull())
+        priority = v3->value(0).toInt() == 1;
+    o.detailOrder = setting && priority;
+    return o;
+}
+
+std::vector<std::vector<Value>> KamokuKaiSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
+                                                   const std::vector<WorkRow>& work, const FloorWriteOrder& order)
+{
+    WriteRules rules;
+    rules.target = 2;
+    rules.type = ctx.opt.collectType;
+    rules.arrangement = ctx.opt.kaiSumType;
+    rules.floorOrder = order;
+    return writeRows(ctx, leaves, work, nullptr, rules);
 }
 
 } // namespace Mkamoku

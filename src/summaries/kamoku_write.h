@@ -14,10 +14,12 @@ using summaries::WorkRow;
 
 struct LeafNode {
     std::array<QString, 6> codes;
+    bool portion = false;   // a node of a building type summarised by portion (`部分別指示` 1)
 };
 
-// The leaves of `科目鑑` of `db` in output order.
-std::vector<LeafNode> ReadLeaves(Connection& db);
+// The leaves of `科目鑑` (or of `table`, `科目階鑑`, with its portion marks)
+// of `db` in output order.
+std::vector<LeafNode> ReadLeaves(Connection& db, const QString& table = QStringLiteral("科目鑑"));
 
 // The columns of `科目別集計` the write fills, in the order of its rows.
 const QStringList& summaryColumns();
@@ -27,5 +29,22 @@ const QStringList& summaryColumns();
 // than 1 to 6 give no rows.
 std::vector<std::vector<platform::Value>> KamokuSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
                                                           std::vector<WorkRow>& work);
+
+// What orders the groups of the per-floor write: the data version of the
+// work copy (`バージョン`, 4.0.1 without a row) and the detail-order flag
+// (`細目設定` thousands digit 1 and `V3_Opt_4` 1).
+struct FloorWriteOrder {
+    bool version401 = true;
+    bool detailOrder = false;
+};
+FloorWriteOrder ReadFloorWriteOrder(Connection& work);
+
+// The rows of `科目別階別集計` for the leaves of `科目階鑑`: the work rows
+// matched on their per-floor keys by the summary type and the arrangement
+// `V4_Opt_階別科目別集計ﾀｲﾌﾟ`; portion nodes group by part and finish-list
+// line. Types other than 1 to 6 and arrangements other than 0 and 1 give no rows.
+std::vector<std::vector<platform::Value>> KamokuKaiSum_Write(const RunContext& ctx, const std::vector<LeafNode>& leaves,
+                                                             const std::vector<WorkRow>& work,
+                                                             const FloorWriteOrder& order);
 
 } // namespace Mkamoku

@@ -55,13 +55,20 @@ void NameBook::load(const NameSources& from, const QStringList& tables)
 void NameBook::loadUnits(Connection* units)
 {
     units_.clear();
+    unitLinks_.clear();
+    anyLinked_ = false;
     if (!units || !units->tableExists(QStringLiteral("単位ﾏｽﾀｰ")))
         return;
-    const platform::db::RowArray rows = allRows(*units, QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
+    const platform::db::RowArray rows =
+        allRows(*units, QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ"));
     for (int r = 0; r < rows.rowCount; ++r) {
         const QString code = rows.at(0, r).toDisplayText();
-        if (!units_.contains(code))
-            units_.insert(code, rows.at(1, r).toDisplayText());
+        if (units_.contains(code))
+            continue;
+        units_.insert(code, rows.at(1, r).toDisplayText());
+        const QString link = rows.at(2, r).isNull() ? QString() : rows.at(2, r).toDisplayText();
+        unitLinks_.insert(code, link);
+        anyLinked_ = anyLinked_ || link == u"0";
     }
 }
 

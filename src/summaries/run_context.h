@@ -6,6 +6,7 @@
 // codes. A run makes one context and drops it at its end; nothing outlives
 // a run.
 #include "app/caches.h"
+#include "summaries/kamoku_work.h"
 #include "platform/db/connection.h"
 #include "platform/value.h"
 
@@ -41,10 +42,15 @@ public:
     // The name of `code` (as stored, Null as ""), "" when neither book has it.
     QString name(const QString& table, const QString& code) const;
     QString unitName(const QString& code) const { return units_.value(code); }
+    // `内訳数量連動区分` of a unit, "" for a unit the master lacks; whether any
+    // unit has "0" (quantities that follow their dimensions).
+    QString unitLink(const QString& code) const { return unitLinks_.value(code); }
+    bool anyLinkedUnit() const { return anyLinked_; }
 
 private:
     QHash<QString, QHash<QString, QString>> project_, master_;
-    QHash<QString, QString> units_;
+    QHash<QString, QString> units_, unitLinks_;
+    bool anyLinked_ = false;
 };
 
 // The options that shape the summaries.
@@ -94,10 +100,15 @@ struct RunContext {
     QStringList kaiListType;   // ﾀｲﾌﾟｺｰﾄﾞ of O_建物ﾀｲﾌﾟA4 in code order
     QString gaibuKaiKey = QStringLiteral("000"), zatsuKaiKey = QStringLiteral("000");
     std::array<int, 100> typeKosu{};
+    // The multiplier of the current source row, carried from row to row and
+    // from collector to collector within a pass; 1 at the start of a pass.
+    platform::Currency typeRate = platform::Currency::fromScaled(platform::Currency::Scale);
     std::vector<int> siageKbnList{0};
     std::vector<std::pair<QString, Currency>> lossRate;
     std::vector<DaiSyoBui> daiSyoBui;
     mdlChgSQL::SaimokuCache saimoku;
+    // The work rows of the cost-item summary as written, for the per-floor summary.
+    std::vector<WorkRow> workRows;
 
     int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
 };

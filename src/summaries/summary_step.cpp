@@ -19,13 +19,13 @@ void setBar(const SummaryRequest& req, int value)
         req.window->setBar1(value, 100);
 }
 
-// The rows' values for the insert, moved out of the rows.
-std::vector<std::vector<Value>> workRowValues(std::vector<WorkRow>& rows)
+// The rows' values for the insert.
+std::vector<std::vector<Value>> workRowValues(const std::vector<WorkRow>& rows)
 {
     std::vector<std::vector<Value>> out;
     out.reserve(rows.size());
-    for (WorkRow& r : rows)
-        out.emplace_back(std::make_move_iterator(r.v.begin()), std::make_move_iterator(r.v.end()));
+    for (const WorkRow& r : rows)
+        out.emplace_back(r.v.begin(), r.v.end());
     return out;
 }
 
@@ -76,22 +76,32 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
 
     // One work row per finish-list line of a finish line, up to two per
     // timber line: room for the usual case at once.
-    std::vector<WorkRow> rows;
+    std::vector<WorkRow>& rows = ctx.workRows;
+    rows.clear();
     rows.reserve(static_cast<size_t>(work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt() +
+                                     work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt() +
+                                     work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具廻")).toInt() +
                                      2 * work.scalar(QStringLiteral("SELECT COUNT(*) FROM C_木材拾E9")).toInt()));
     for (int pass = 0; pass <= 1; ++pass) {
         if (pass == 1 && req.window)
             req.window->setStep(QStringLiteral("ﾀｲﾌﾟ科目別集計"));
         int keySeq = 0;
+        ctx.typeRate = platform::Currency::fromScaled(platform::Currency::Scale);
+        const size_t before = rows.size();
         Mkamoku::SiageSum_Set(work, ctx, pass, rows, keySeq);
+        // The fittings count on from the finish rows of the pass.
+        long long progress = static_cast<long long>(rows.size() - before);
+        Mkamoku::TateguSum_Set(work, ctx, pass, rows, progress);
         Mkamoku::MokuSum_Set(work, ctx, pass, rows, keySeq);
         setBar(req, 25 * (pass + 1) / 2);
     }
     // Detail numbers of the fitting and timber rows, one counter list for
-    // all kinds.
+    // all kinds; equal fitting bodies share the number of the first.
     std::vector<Mkamoku::SaimokuCounter> counters;
     for (int kind = 1; kind <= 4; ++kind) {
         Mkamoku::SaimokuNo_Set(ctx, rows, kind, counters);
+        if (kind == 1)
+            Mkamoku::TateguSaimokuNo_Merge(ctx, rows);
         setBar(req, 40 + 5 * kind);
     }
     setBar(req, 60);
@@ -111,12 +121,31 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     setBar(req, 100);
 }
 
+void KamokuKaiSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req)
+{
+    if (req.window) {
+        req.window->setStep(QStringLiteral("階別科目別集計 計算"));
+        req.window->setBar1(0, 100);
+    }
+    ctx.names.load(req.names, {QStringLiteral("ﾀｲﾌﾟ名称")});
+    MKamokuV4::KamokuKaiKan_Write(work, ctx, ctx.workRows);
+    work.execute(QStringLiteral("DELETE FROM 科目別階別集計"));
+    const Mkamoku::FloorWriteOrder order = Mkamoku::ReadFloorWriteOrder(work);
+    const auto rows = Mkamoku::KamokuKaiSum_Write(ctx, Mkamoku::ReadLeaves(work, QStringLiteral("科目階鑑")),
+                                                  ctx.workRows, order);
+    if (!rows.empty())
+        work.bulkInsert(QStringLiteral("科目別階別集計"), Mkamoku::summaryColumns(), rows);
+    setBar(req, 100);
+}
+
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
 {
     RunContext ctx;
     work.beginTrans();
     try {
         KamokuSum_Main(work, ctx, req);
+        if (req.floorSummary)
+            KamokuKaiSum_Main(work, ctx, req);
         work.commitTrans();
     } catch (const platform::Error& e) {
         work.rollbackTrans();

@@ -1,7 +1,8 @@
 #pragma once
 // The summary step of a calculation run and of the shell's summary commands:
 // the index `科目鑑`, then the cost-item summary (work rows, extra
-// specification lines, summary rows), all on the work copy in one
+// specification lines, summary rows) and, when asked for, the summary per
+// floor or type (`科目階鑑`, `科目別階別集計`), all on the work copy in one
 // transaction. A failure rolls the step back, leaving every table it writes
 // as it was, and reports failure to the caller.
 #include "summaries/run_context.h"
@@ -17,6 +18,7 @@ struct SummaryRequest {
     QString kaibetuSiji;           // the open project's floor/type directive (V4_Opt_階別指示)
     progress::RunWindow* window = nullptr;  // progress, its stop button hidden; may be null
     bool showErrors = true;        // a failure's message in a box
+    bool floorSummary = false;     // the summary per floor or type after the cost-item summary
 };
 
 struct StepResult {
@@ -28,6 +30,11 @@ struct StepResult {
 // collects both passes and writes `科目別集計ワーク`, `科目別集計ワーク2` and
 // `科目別集計`, on the caller's transaction. Throws on failure.
 void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req);
+
+// The summary per floor or per building type on `work`, after
+// KamokuSum_Main in the same run: rebuilds `科目階鑑` and writes
+// `科目別階別集計` from the run's work rows, on the caller's transaction.
+void KamokuKaiSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req);
 
 // The whole step in one transaction of its own.
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req);

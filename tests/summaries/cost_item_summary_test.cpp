@@ -49,7 +49,9 @@ protected:
                                    u"階構成", u"ロス率", u"大小部位定義", u"細目", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2",
                                    u"C_仕上拾D1", u"C_仕上拾D9", u"科目鑑", u"科目別集計ワーク", u"科目別集計ワーク2",
                                    u"科目別集計", u"種目名称", u"科目名称", u"集計名称", u"部位名称", u"C_木材拾E1",
-                                   u"C_木材拾E9", u"O_木材拾E91"});
+                                   u"C_木材拾E9", u"O_木材拾E91", u"C_建具拾", u"C_建具廻", u"O_建具拾１", u"O_建具拾３",
+                                   u"O_建具拾1TYPE", u"O_建具拾3TYPE", u"科目階鑑", u"科目別階別集計", u"内外名称",
+                                   u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３"});
         testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
         req.names = {db.get(), db.get(), db.get()};
         req.showErrors = false;
@@ -121,6 +123,50 @@ protected:
                     {Value(kai), Value(seq), Value(furikae), Value(shukei), Value(unit), Value(tate), Value(yoko),
                      Value(length), Value(pieces), Value(length), Value(paintFurikae), Value(shukei), Value(paintQty), Value(key1),
                      Value(key2), Value(name)});
+    }
+    // A calculated fitting body and its row of the fitting list.
+    struct Body {
+        int pass, key1, listPos;
+        const char *kai, *naigai, *kigo, *shape;
+        double width, height;
+        const char* kosho;
+        int seq;
+    };
+    void body(const Body& b)
+    {
+        db->execute(QStringLiteral("INSERT INTO C_建具拾 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 内外指示, 振替科目, 科目分類ｺｰﾄﾞ, 名称, "
+                                   "規格, 材料名称, 規格名称, 集計, 建具記号, 形状, 建具巾, 建具高, 建具個所, SEQNO, キー１) "
+                                   "VALUES (?, 11, ?, ?, '', ' 50', '1', '2', ?, 'SD', '1', ?, ?, ?, ?, ?, ?, ?)"),
+                    {Value(b.pass), Value(b.kai), Value(b.naigai), Value(u"鋼製建具"), Value(b.kigo), Value(b.shape),
+                     Value(b.width), Value(b.height), Value(b.kosho), Value(b.seq), Value(b.key1)});
+        db->execute(QStringLiteral("INSERT INTO %1 (キー１, キー２, 建具形状) VALUES (?, ?, ?)")
+                        .arg(b.pass == 1 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１")),
+                    {Value(b.key1), Value(b.listPos), Value(b.shape)});
+    }
+    // A calculated surroundings item: material class and code, unit, sizes,
+    // sign and quantity.
+    struct Item {
+        int key1, key2;
+        const char *kai, *naigai, *kigo, *cls, *zairyo, *name, *unit;
+        double length, height;
+        const char* sign;
+        double qty;
+        int seq;
+    };
+    void surroundings(const Item& i)
+    {
+        db->execute(QStringLiteral("INSERT INTO C_建具廻 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 内外指示, 建具記号, 材料区分, 振替科目, "
+                                   "名称科目ｺｰﾄﾞ, 名称材料ｺｰﾄﾞ, 附属材料名称, 単位, 寸法長, 寸法高, 符号, 数量, 集計, SEQNO, "
+                                   "キー１, キー２) VALUES (0, 11, ?, ?, ?, ?, '', ' 50', ?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?)"),
+                    {Value(i.kai), Value(i.naigai), Value(i.kigo), Value(i.cls), Value(i.zairyo),
+                     Value(QString::fromUtf8(i.name)), Value(i.unit), Value(i.length), Value(i.height), Value(i.sign),
+                     Value(i.qty), Value(i.seq), Value(i.key1), Value(i.key2)});
+    }
+    void units()
+    {
+        for (const auto& [code, name, link] : {std::tuple{"3", "ｍ2", "0"}, {"4", "ヶ所", "1"}, {"5", "個", "0"}})
+            db->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES (?, ?, ?)"),
+                        {Value(code), Value(QString::fromUtf8(name)), Value(link)});
     }
     // The worked example: layout 1, 種目 "01", 科目 "20", 集計 "1"; one finish
     // (part "010", finish "1") with cost item " 20" and summary code "1"; two
@@ -309,6 +355,157 @@ TEST_P(CostItemSummary, TimberWithLossRateSizesAndDetailNumbers)
     EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 変換後数量 FROM 科目別集計 "
                                   "ORDER BY 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順")),
               (QStringList{"030|001|1|1|1|21", "030|001|2|1|2|5.25", "030|002|1|2|1|6", "040|001|1|3|1|6.67"}));
+}
+
+TEST_P(CostItemSummary, FittingBodiesAndSurroundingsMergedAndNumbered)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "50"}, {3, "1"}});
+    floors({"1", "2"});
+    units();
+    // Bodies 1 and 3 describe the same fitting on two floors; body 2 is a
+    // circular exterior one between them in the fitting list. Body 1 has
+    // three specification lines: three source rows, one work row.
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    body({0, 3, 3, "2", "0", "SD1", "1", 0.9, 2.0, "2", 2});
+    body({0, 2, 2, "1", "1", "SD2", "13", 0.3, 0.0, "1", 3});
+    for (int key2 : {0, 4, 5})
+        db->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２) VALUES (1, ?)"), {Value(key2)});
+    // Painting, glass deduction, hardware (never sized), an unknown class
+    // (no row, counted) and caulking round the circular body.
+    surroundings({1, 1, "1", "0", "SD1", "1", "3", "SOP", "3", 0.9, 2.0, "", 3.6, 1});
+    surroundings({1, 2, "1", "0", "SD1", "2", "4", "FL5", "3", 0.5, 0.6, "-", 1.235, 2});
+    surroundings({1, 3, "1", "0", "SD1", "5", "5", "ヒンジ", "5", 0, 0, "", 2, 3});
+    surroundings({1, 6, "1", "0", "SD1", "8", "7", "X", "3", 0, 0, "", 9, 4});
+    surroundings({2, 1, "1", "1", "SD2", "4", "6", "シール", "3", 0.3, 0, "", 1.885, 5});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+
+    // Surroundings in name order: FL5, SOP, X (no row), ヒンジ, then the
+    // exterior シール; their 出力順2 counts on from the five body-source rows.
+    const QString b24(24, u' '), b15(15, u' ');
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分１, キー１, キー２, キー３, データ種別コード, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, "
+                                  "階別集計_内外ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 部位名称, 材料ｺｰﾄﾞ, 建具記号, 建具寸法前, "
+                                  "変換後数量, 出力順, 出力順2, 建具本体出力順, 細目建具木材 FROM 科目別集計ワーク "
+                                  "ORDER BY 区分１, キー１, キー２, キー３")),
+              (QStringList{"1|1|0|0|1|050|  1|2|002|998|TAT|" + b24 + "|050001|SD1|   900×  2000|1|1|1|1|   20",
+                           "1|2|0|0|1|050|  1|1|001|000|TAT|" + b24 + "|050001|SD2|φ   600|1|1|3|2|   30",
+                           "1|3|0|0|1|050|  1|2|002|998|TAT|" + b24 + "|050001|SD1|   900×  2000|2|1|2|3|   20",
+                           QStringLiteral("3|1|1|0|2|050|  1|2|002|998|TAP|SD1|050003| |   900×  2000|3.6|2|7|0|   70"),
+                           QStringLiteral("3|1|2|2|3|050|  1|2|002|998|TAT|SD1|050004| |   500×   600|-1.24|2|6|0|   60"),
+                           "3|1|3|0|6|050|  1|2|002|998|TAT|SD1|050005| |" + b15 + "|2|2|9|0|   90",
+                           QStringLiteral("3|2|1|0|5|050|  1|1|001|000|TAT|SD2|050006| |φ   600|1.89|2|10|0|   80")}));
+    // The merged bodies make one summary row; the rest one each, in number order.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 出力順, SEQ, 細目枝番, データ種別コード, 細目建具木材, 建具寸法前, 変換後数量, 単位名称 "
+                                  "FROM 科目別集計 ORDER BY 出力順")),
+              (QStringList{QStringLiteral("1|1|1|1|   20|   900×  2000|3|ヶ所"), QStringLiteral("2|1|2|1|   30|φ   600|1|ヶ所"),
+                           QStringLiteral("3|1|3|3|   60|   500×   600|-1.24|ｍ2"),
+                           QStringLiteral("4|1|4|2|   70|   900×  2000|3.6|ｍ2"),
+                           QStringLiteral("5|1|5|5|   80|φ   600|1.89|ｍ2"), "6|1|6|6|   90|" + b15 + "|2|個"}));
+}
+
+TEST_P(CostItemSummary, FittingsOfTheTypeTakeoffCountEachTypeAndShareInterior)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "50"}, {3, "1"}}, 1);
+    floors({"1"});
+    units();
+    db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = 1"));
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES ('5', '4')"));
+    // A shared and an exterior fitting of type 5, two pieces each.
+    body({1, 7, 1, "5", " ", "SD1", "1", 0.9, 2.0, "2", 1});
+    body({1, 8, 2, "5", "1", "SD1", "1", 0.9, 2.0, "2", 2});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 内外区分ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ集計用, 階別集計_内外ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, 変換後数量 "
+                                  "FROM 科目別集計ワーク ORDER BY キー１")),
+              (QStringList{"7|0|2|002|5|8", "8|1|1|001|000|2"}));
+}
+
+TEST_P(CostItemSummary, PerFloorAboveTheCostItems)
+{
+    // Layout 1 with the floor level above the cost items: the exterior line
+    // hangs below its inside/outside node, the interior ones below their floors.
+    workedExample();
+    db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0"));
+    db->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (4, 'GG', 1)"));
+    for (const auto& [code, name] : {std::pair{"001", "外部"}, {"002", "内部"}})
+        db->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', ?, ?)"),
+                    {Value(code), Value(QString::fromUtf8(name))});
+    room(0, "GG", "0001", 1);
+    item(0, 3, "GG", "0001", "010", "1", 4, 3, 1);
+    req.floorSummary = true;
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 明細区分, 出力順, "
+                                  "階層別出力順, 集計名称 FROM 科目階鑑 ORDER BY 出力順")),
+              (QStringList{"1|001|000|000|000|000|0|1|1|", QStringLiteral("2|001|001|000|000|000|0|2|1|外部"),
+                           "4|001|001|000|020|000|0|3|1|", "5|001|001|000|020|001|1|4|1|",
+                           QStringLiteral("2|001|002|000|000|000|0|5|2|内部"), QStringLiteral("3|001|002|001|000|000|0|6|1|1 階"),
+                           "4|001|002|001|020|000|0|7|1|", "5|001|002|001|020|001|1|8|1|",
+                           QStringLiteral("3|001|002|002|000|000|0|9|2|2 階"), "4|001|002|002|020|000|0|10|1|",
+                           "5|001|002|002|020|001|1|11|1|"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 数量, 変換後数量, 変換後数量２, 階ｺｰﾄﾞ "
+                                  "FROM 科目別階別集計 ORDER BY SEQ")),
+              (QStringList{"001|000|1|1|1|4|4|4|GG", "002|001|1|2|1|1.125|1.13|1.13|1",
+                           "002|002|1|3|1|2.125|2.13|2.13|2"}));
+    // Without the request the per-floor tables are left as they are.
+    db->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 9"));
+    req.floorSummary = false;
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目別階別集計 WHERE 数量 = 9")), QStringList{"0"});
+}
+
+TEST_P(CostItemSummary, PerFloorBelowTheCostItemsWithInteriorFittingsTogether)
+{
+    layout(1, {"1", "3", "5"});
+    db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計ﾀｲﾌﾟ = 1"));
+    outline({{1, "01"}, {2, "20"}, {3, "1"}, {2, "50"}, {3, "1"}});
+    floors({"1", "GG"});
+    db->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', ?)"),
+                {Value(u"内部")});
+    units();
+    finishLine(1, "010", "1", 1, " 20", "1");
+    room(0, "1", "0001", 1);
+    room(0, "GG", "0001", 1);
+    item(0, 1, "1", "0001", "010", "1", 1.125, 1, 1);
+    item(0, 2, "GG", "0001", "010", "1", 4, 2, 1);
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    req.floorSummary = true;
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 明細区分, 出力順, 集計名称 "
+                                  "FROM 科目階鑑 ORDER BY 出力順")),
+              (QStringList{"1|000|000|000|000|0|1|", "2|020|000|000|000|0|2|", "3|020|001|000|000|0|3|",
+                           "4|020|001|001|000|1|4|", QStringLiteral("4|020|001|002|000|0|5|内部"),
+                           QStringLiteral("5|020|001|002|001|1|6|1 階"), "2|050|000|000|000|0|7|",
+                           "3|050|001|000|000|0|8|", QStringLiteral("4|050|001|002|000|0|9|内部"),
+                           QStringLiteral("5|050|001|002|998|1|10|内部建具関連")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 出力順, SEQ, 変換後数量 FROM 科目別階別集計 ORDER BY SEQ")),
+              (QStringList{"020|001|000|1|1|4", "020|002|001|1|2|1.13", "050|002|998|1|3|1"}));
+}
+
+TEST(CostItemRules, FittingBodySizeTexts)
+{
+    using platform::Currency;
+    auto m = [](double v) { return Currency::fromDouble(v); };
+    struct Case {
+        int kikaku, sep, closeUp, letters;
+        const char* shape;
+        double w, h;
+        const char* expected;
+    } cases[] = {
+        {0, 0, 0, 0, "1", 0.9, 2.0, "   900×  2000"},   {1, 1, 0, 1, "1", 0.9, 2.0, "  W900＊ H2000"},
+        {0, 2, 1, 1, "1", 0.9, 2.0, "W900*H2000"},        {0, 0, 0, 1, "13", 0.3, 0, "φ   600"},
+        {0, 0, 1, 0, "13", 0.3, 0, "φ600"},               {2, 0, 0, 0, "1", 0.9, 2.0, "               "},
+        {3, 0, 0, 0, "13", 0.3, 0, "               "},    {0, 7, 1, 1, "13", 0.3, 0.0, "   300×     0"},
+        {0, 0, 0, 0, "1", 0.0005, 1.2345, "     1×  1235"},
+    };
+    for (const Case& c : cases) {
+        summaries::SummaryOptions opt;
+        opt.tatKikaku = c.kikaku;
+        opt.tatSunpoOpt = {c.sep, c.closeUp, c.letters};
+        EXPECT_EQ(Mkamoku::TateguBodySizeText(opt, QString::fromUtf8(c.shape), m(c.w), m(c.h)), QString::fromUtf8(c.expected))
+            << c.kikaku << c.sep << c.closeUp << c.letters << c.shape;
+    }
+    EXPECT_EQ(Mkamoku::TateguItemSizeText(QStringLiteral("13"), m(0.25), m(1)), QStringLiteral("φ   500"));
+    EXPECT_EQ(Mkamoku::TateguItemSizeText(QStringLiteral("1"), m(0.5), m(0.6)), QStringLiteral("   500×   600"));
 }
 
 TEST(CostItemRules, SplitFlagsAndKeysByType)

@@ -15,6 +15,10 @@
 //                    while anybody, itself included, holds anything on it)
 //   kbn <code>       take an operation unless another login holds that code
 //   room <key>       take the record lock of a room of the finish take-off
+//   projectdb <db>   works on that project through its connection
+//   listedit         the room list's edit mode ("16", refused by another's "17")
+//   listtake <code>  the room list's check-and-take of a lock kind
+//   moveroom <old> <new>  move the room lock of the room list
 //   group <01|22> <table> <db>     take a table of a lock group on db
 //   ungroup <01|22> <table> <db>   give it up
 //   mark <db> <zai|kik> <work kind> <cost item>    take a cost item's mark
@@ -25,6 +29,7 @@
 #include "app/signin.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "takeoff/roomlist/room_locks.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -108,6 +113,19 @@ int main(int argc, char** argv)
                     kamoku_marks::release(*c, mark, s.loginName, a.value(2), a.value(3));
                     answer = QStringLiteral("ok");
                 }
+            } else if (verb == QLatin1String("projectdb")) {
+                s.bukkenDBName = arg;
+                project = Connection::open(settings(arg));
+                s.cnBukken = project.get();
+                answer = QStringLiteral("ok");
+            } else if (verb == QLatin1String("listedit")) {
+                answer = busy(!takeoff::roomlist::RoomLocks(s).enterEdit());
+            } else if (verb == QLatin1String("listtake")) {
+                answer = busy(!takeoff::roomlist::RoomLocks(s).take(arg));
+            } else if (verb == QLatin1String("moveroom")) {
+                const QStringList a = arg.split(QLatin1Char(' '));
+                const auto m = takeoff::roomlist::RoomLocks(s).moveRoomLock(a.value(0).toLongLong(), a.value(1).toLongLong());
+                answer = busy(m != takeoff::roomlist::RoomLocks::Move::Moved);
             } else if (verb == QLatin1String("room")) {
                 answer = busy(!mdlChgSQL::setLockD1(s, s.loginName, arg.toLongLong(), 1, 1));
             } else {

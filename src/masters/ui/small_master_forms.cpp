@@ -11,8 +11,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using platform::CellRange;
 namespace mb = platform::mb;
@@ -61,10 +65,36 @@ SmallMasterForm::SmallMasterForm(app::AppState& s, sm::Kind kind, QWidget* paren
 
 SmallMasterForm::~SmallMasterForm() = default;
 
+void SmallMasterForm::resizeEvent(QResizeEvent* e)
+{
+    dialogs::ModalDialog::resizeEvent(e);
+    fitColumns();
+}
+
+void SmallMasterForm::fitColumns()
+{
+    if (!grid_ || !vaSpread1)
+        return;
+    // The layout sets the grid's size after the window's; the viewport is
+    // measured from the window so the fit holds before the first show.
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    int room = width() - m.left() - m.right() - vaSpread1->verticalScrollBar()->sizeHint().width() - 2 * vaSpread1->frameWidth();
+    platform::GridModel& g = *grid_;
+    constexpr double kNarrow = 4.0;
+    g.setColWidth(kCodeCol, kNarrow);
+    if (kind_ == small_masters::Kind::Tani)
+        g.setColWidth(kClassCol, kNarrow);
+    for (int c = 0; c <= g.maxCols(); ++c)
+        if (c != kNameCol)
+            room -= platform::gridunits::widthToPixels(g.colWidth(c));
+    g.setColWidth(kNameCol, std::max(kNarrow, (room - 1) / platform::gridunits::kPixelsPerWidthUnit));
+}
+
 void SmallMasterForm::Form_Load()
 {
     const sm::Spec& sp = sm::spec(kind_);
     resize(sp.widthTwips / platform::gridunits::kTwipsPerPixel, sp.heightTwips / platform::gridunits::kTwipsPerPixel);
+    fitColumns();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

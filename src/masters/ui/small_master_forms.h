@@ -40,9 +40,14 @@ public:
 
 protected:
     bool canClose(dialogs::CloseReason how) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Form_Load();
+    // The code and class columns keep their width; the name column takes
+    // what the grid's viewport leaves, so every column shows without
+    // scrolling sideways.
+    void fitColumns();
 
     app::AppState& s_;
     small_masters::Kind kind_;

@@ -143,14 +143,6 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
     registerOwnCommands();
     updateAll();
     m_.moveEnabled = [this](bool on) { moveEnabled(on); };
-    // The data-file search looks through the folders of this tree, in its order.
-    setProjectTreeFolders([this] {
-        QStringList out;
-        for (int i = 1; i < int(m_.nodes().size()); ++i)
-            if (const QString p = m_.TreeViewGetPath(0, i); p.contains(kDataFolder))
-                out << p;
-        return out;
-    });
 
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it) { treeClicked(it); });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
@@ -197,10 +189,7 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
     });
 }
 
-s_menu::~s_menu()
-{
-    setProjectTreeFolders({});
-}
+s_menu::~s_menu() = default;
 
 QAction* s_menu::add(QMenu* menu, const QString& caption, const QString& name, const QString& key)
 {

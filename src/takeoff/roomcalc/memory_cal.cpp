@@ -1,5 +1,7 @@
 #include "takeoff/roomcalc/memory_cal.h"
 
+#include "takeoff/shape/heya_shape.h"
+
 #include "common/code_text.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
@@ -605,7 +607,10 @@ QString Heya_RoomQuery(bool type, bool allColumns)
     static const QString columns = QStringLiteral(
         "r.キー１, r.連番, r.ショットコード, r.ﾀｲﾌﾟ, r.最大寸法Ｘ, r.最大寸法Ｙ, r.増減寸法Ｘ, r.増減寸法Ｙ, r.天井, r.巾木, "
         "r.床面積, r.周長, r.壁面積, r.壁巾木影響無, r.階ｺｰﾄﾞ1, s.A, s.B, s.C, s.D, s.E, s.F, s.G, s.H, s.I, s.J, s.K, "
-        "s.L, s.M, s.N, s.O, s.P, s.Q, s.R, s.S, s.T");
+        "s.L, s.M, s.N, s.O, s.P, s.Q, s.R, s.S, s.T, s.部屋形状キー１, r.控除区分, r.左上形状, r.上中形状, r.右上形状, "
+        "r.右中形状, r.右下形状, r.下中形状, r.左下形状, r.左中形状, r.左上X, r.左上Y, r.左上Z, r.上中X, r.上中Y, r.右上X, "
+        "r.右上Y, r.右上Z, r.右中X, r.右中Y, r.右下X, r.右下Y, r.右下Z, r.下中X, r.下中Y, r.左下X, r.左下Y, r.左下Z, "
+        "r.左中X, r.左中Y");
     return QStringLiteral("SELECT ") + (allColumns ? QStringLiteral("*") : columns)
         + (type ? QStringLiteral(" FROM O_仕上拾D1TYPE r LEFT JOIN O_部屋形状TYPE s ON r.キー１ = s.部屋形状キー１")
                 : QStringLiteral(" FROM O_仕上拾Ｄ１ r LEFT JOIN O_部屋形状 s ON r.キー１ = s.部屋形状キー１"));
@@ -641,14 +646,10 @@ void Heya_ReadRoom(const platform::db::Recordset& rs, StoredRoom& room, const He
     room.naigai = Tategu_NaigaiOf(category);
     for (Currency& side : room.hen)
         side = Currency{};
-    if (options.readSides) {
+    if (options.readSides)
         options.readSides(rs, room.hen);
-    } else if (category == 0) { // exterior and miscellaneous rooms have no shape sides
-        for (int i = 0; i < 20; ++i) {
-            const int f = rs.fieldIndex(QString(QChar(u'A' + i)));
-            room.hen[i] = f >= 0 ? NULL_Num(rs.value(f)) : Currency{};
-        }
-    }
+    else
+        takeoff::shape::readSides(rs, room.hen);
 }
 
 void Heya_SetStored(Context& ctx, MemorySiki& siki, const StoredRoom* room, const std::vector<MemoryRow>& memory,

@@ -85,8 +85,9 @@ struct HeyaDataSetOptions {
     // Expands shot-side symbols for a room with a shot code; empty: the
     // sides of its outline in O_ショット座標 (func::Expand_KigoLength).
     std::function<bool(double shotCode, QStringView formula, QString& out)> expandShot;
-    // Empty: the columns A to T of the shape row, Null as 0; all 0 for the
-    // rooms on the floors "GG" and "ZZ".
+    // Empty: takeoff::shape::readSides (the room's shape row; for an
+    // interior room without shot outline and without one, the walk of its
+    // room row; all 0 for the rooms on the floors "GG" and "ZZ").
     SideReader readSides;
 };
 

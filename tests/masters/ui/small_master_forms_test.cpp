@@ -118,8 +118,16 @@ TEST_P(SmallMasterFormsTest, EachEditorShowsItsFixedCodesAndWritesExactlyThatMan
             EXPECT_EQ(g.text(2, 7), QString()); // a single blank shows empty
         }
 
-        // Closing untouched rewrites the table with one row per code.
+        // Every column shows inside the grid without scrolling sideways.
         form.show();
+        QCoreApplication::processEvents();
+        for (int col = 1; col <= g.maxCols(); ++col) {
+            const QRect cell = form.vaSpread1->cellRect(col, 1);
+            EXPECT_FALSE(cell.isEmpty()) << "column " << col;
+            EXPECT_LE(cell.right(), form.vaSpread1->viewport()->width()) << "column " << col;
+        }
+
+        // Closing untouched rewrites the table with one row per code.
         form.Command1->click();
         EXPECT_EQ(form.closedBy(), dialogs::CloseReason::Button);
         const QStringList rows = stored(c.kind);

@@ -1,0 +1,135 @@
+#include "calc/proof/formula_check.h"
+
+#include "calc/proof/chksiaged1d9_rules.h"
+#include "calc/proof/k_errchk_errors.h"
+
+namespace chkporland {
+
+using platform::Value;
+
+namespace {
+
+QString textOf(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+} // namespace
+
+// Target 0: findings become proof-error rows of the current line.
+class ProofTarget : public Target {
+public:
+    explicit ProofTarget(chksiaged1d9::CheckState& s) : s_(s) {}
+    int number() const override { return 0; }
+    void raise(int fault) override
+    {
+        if (fault <= 20000)
+            return;
+        s_.ErrCode = QString::number(fault + 70000);
+        chksiaged1d9::ErrorOutCur(s_);
+    }
+    bool fittingSymbol(QStringView symbol) override
+    {
+        chksiaged1d9::ChkTateguKigo(s_, symbol);
+        return false;
+    }
+    void shotSymbolMissing() override
+    {
+        if (!s_.cnCalc)
+            return;
+        const QString tag = textOf(s_.rsD9.area);
+        K_ERRCHK::ProofErrorRow row;
+        row.seqNo = s_.rsD9.seqNo;
+        row.errorNo = QStringLiteral("D91460");
+        row.level = QStringLiteral("E");
+        row.area = tag;
+        row.column = QStringLiteral("20-73");
+        row.message = QStringLiteral("数式エラー");
+        row.content = QStringLiteral("ショット記号aa～zzを確認する");
+        row.pairSeq = 0;
+        row.item = QStringLiteral("計算式");
+        row.areaName = tag == u"D9" ? QStringLiteral("仕上拾い") : QStringLiteral("ﾀｲﾌﾟ仕上");
+        row.finishFlag = QStringLiteral("2");
+        row.itemSeqNo = s_.rsD9.seqNoSub;
+        row.formulaSeqNo = s_.rsD9.seqNo;
+        K_ERRCHK::InsertProofError(*s_.cnCalc, row);
+    }
+
+private:
+    chksiaged1d9::CheckState& s_;
+};
+
+ProofFormulaCheck::ProofFormulaCheck(chksiaged1d9::CheckState& s, bool tatKigoInputX, const chksiaged1d9::TateguDic* dic)
+    : s_(s), target_(std::make_unique<ProofTarget>(s)), checker_(*target_, tatKigoInputX)
+{
+    if (dic)
+        checker_.dics = {&dic->Keijo, &dic->ZogenW, &dic->ZogenH};
+}
+
+ProofFormulaCheck::~ProofFormulaCheck() = default;
+
+void ProofFormulaCheck::reset()
+{
+    haveRoom_ = false;
+    roomRenban_ = -1;
+}
+
+void ProofFormulaCheck::loadRoom(double renbanD1, const QString& roomTable, int hiroiKbn)
+{
+    auto rs = s_.cnCalc->query(QStringLiteral("SELECT 部屋ＮＯ, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ, ショットコード, キー１ FROM ") +
+                                   roomTable + QStringLiteral(" WHERE 連番 = ?"),
+                               {Value(renbanD1)});
+    QString roomNo, floor, finishClass;
+    double shotCode = 0, key1 = 0;
+    if (!rs->eof()) {
+        roomNo = textOf(rs->value(0));
+        floor = textOf(rs->value(1));
+        finishClass = textOf(rs->value(2)).trimmed();
+        shotCode = rs->value(3).isNull() || rs->value(3).isEmpty() ? 0 : rs->value(3).toDouble();
+        key1 = rs->value(4).isNull() || rs->value(4).isEmpty() ? 0 : rs->value(4).toDouble();
+    }
+    rs.reset();
+    // Registers belong to the room identity the evaluation uses.
+    if (!haveRoom_ || roomNo != roomNo_ || floor != floor_ || finishClass != finishClass_)
+        checker_.tables.clearRegisters();
+    haveRoom_ = true;
+    roomNo_ = roomNo;
+    floor_ = floor;
+    finishClass_ = finishClass;
+    roomRenban_ = renbanD1;
+
+    checker_.tables.clearShots();
+    if (shotCode != 0) {
+        for (auto sides = s_.cnCalc->query(
+                 QStringLiteral("SELECT 枝番, 記号 FROM O_ショット座標 WHERE ショットコード = ? ORDER BY 枝番"),
+                 {Value(shotCode)});
+             !sides->eof(); sides->moveNext())
+            checker_.tables.markShot(textOf(sides->value(1)));
+    } else {
+        const QString pillars = hiroiKbn == 2 ? QStringLiteral("O_柱型TYPE") : QStringLiteral("O_柱型");
+        for (auto rows = s_.cnCalc->query(QStringLiteral("SELECT 記号 FROM ") + pillars +
+                                              QStringLiteral(" WHERE 柱型キー１ = ?"),
+                                          {Value(key1)});
+             !rows->eof(); rows->moveNext())
+            checker_.tables.markShot(textOf(rows->value(0)));
+    }
+}
+
+void ProofFormulaCheck::ExpChk_Calc(QStringView formula, double renbanD1, const Value& seqNo, const Value& seqNoSub,
+                                    const QString& kindTag)
+{
+    const bool type = kindTag == u"DA" || kindTag == u"DB";
+    if (type || kindTag == u"D1" || kindTag == u"D9")
+        chksiaged1d9::TblName_Set(s_, type);
+    const QString seqText = textOf(seqNo);
+    if (!seqText.isEmpty() && seqNo.toDouble() <= 2)
+        reset();
+    if (formula.isEmpty() || !s_.cnCalc)
+        return;
+    s_.rsD9.seqNo = seqNo;
+    s_.rsD9.seqNoSub = seqNoSub;
+    s_.rsD9.area = kindTag;
+    s_.rsD9.formula = formula.toString();
+    if (!haveRoom_ || renbanD1 != roomRenban_)
+        loadRoom(renbanD1, s_.TblD1, type ? 2 : 1);
+    checker_.symbolPass(formula);
+}
+
+} // namespace chkporland

@@ -1,0 +1,52 @@
+#pragma once
+// The formula syntax check of the take-off line check of a calculation: the
+// parser of takeoff/formula/chkporland.h with its findings written as proof
+// errors of the line ("D" + fault + 70000, through chksiaged1d9::ErrorOut),
+// fitting symbols checked against the calculated fittings of the copy
+// (chksiaged1d9::ChkTateguKigo, "90140"), and an unknown shot symbol
+// written as "D91460".
+//
+// Registers follow the evaluator's scope: rooms that agree in 部屋ＮＯ,
+// 階ｺｰﾄﾞ1 and 仕上区分ｺｰﾄﾞ share them, so a register the check accepts is
+// one the evaluation reads. The shot sides (or pillars) are loaded for every
+// room anew. A line with ＳＥＱＮＯ 2 or less starts a new pass.
+#include "calc/proof/chksiaged1d9_state.h"
+#include "takeoff/formula/chkporland.h"
+
+#include <memory>
+
+namespace chkporland {
+
+class ProofTarget;
+
+class ProofFormulaCheck {
+public:
+    // `s` gives the calculation copy, the error texts, the current line
+    // (rsD9) and the deduction flag; `dic` the fitting dictionaries (may be
+    // null: no dictionary checks).
+    ProofFormulaCheck(chksiaged1d9::CheckState& s, bool tatKigoInputX, const chksiaged1d9::TateguDic* dic = nullptr);
+    ~ProofFormulaCheck();
+    ProofFormulaCheck(const ProofFormulaCheck&) = delete;
+    ProofFormulaCheck& operator=(const ProofFormulaCheck&) = delete;
+
+    // Checks one normalised formula of the line (`renbanD1` its room's 連番,
+    // `kindTag` "D9" finish or "DB" type take-off). Sets s.rsD9 to the line.
+    // Database failures are thrown (platform::Error).
+    void ExpChk_Calc(QStringView formula, double renbanD1, const platform::Value& seqNo,
+                     const platform::Value& seqNoSub, const QString& kindTag);
+
+    // Forgets the loaded room (a new pass).
+    void reset();
+
+private:
+    void loadRoom(double renbanD1, const QString& roomTable, int hiroiKbn);
+
+    chksiaged1d9::CheckState& s_;
+    std::unique_ptr<ProofTarget> target_;
+    Checker checker_;
+    bool haveRoom_ = false;
+    double roomRenban_ = -1;
+    QString roomNo_, floor_, finishClass_;
+};
+
+} // namespace chkporland

@@ -1,0 +1,132 @@
+#include "masters/ui/picker_desk.h"
+
+#include "app/appstate.h"
+#include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "masters/pickers/transfer.h"
+#include "masters/ui/picker_window.h"
+#include "platform/ui/gridview.h"
+
+using modDBCommon::Shared;
+
+PickerDesk::PickerDesk(app::AppState& s) : s_(s) {}
+
+PickerDesk::~PickerDesk() { closeAll(); }
+
+void PickerDesk::projectOpened(app::OpenProject& project)
+{
+    project_ = &project;
+    state_.projectOpened();
+}
+
+void PickerDesk::projectClosed(app::OpenProject& project)
+{
+    if (project_ != &project)
+        return;
+    // The windows read that project; they go with it.
+    closeAll();
+    project_ = nullptr;
+}
+
+void PickerDesk::setCallingScreen(QObject* screen, pickers::PickReceiver* receiver)
+{
+    state_.setCaller(screen, receiver);
+}
+
+void PickerDesk::setPickContext(pickers::PickSource source, const QString& shumoku, const QString& kamoku)
+{
+    state_.context(source) = {shumoku, kamoku};
+}
+
+void PickerDesk::open(int openKind, int source) { pickers::Func_name::Sansyou_Open(*this, openKind, source); }
+
+void PickerDesk::unload(const QString& formName) { pickers::Func_name::Sansyou_Unload(*this, formName); }
+
+bool PickerDesk::isLoaded(const QString& name) const { return window(name) != nullptr; }
+
+PickerWindow* PickerDesk::window(const QString& name) const
+{
+    auto it = windows_.find(name);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+void PickerDesk::show(const pickers::WindowKind& kind)
+{
+    if (kind.family == pickers::Family::LinkedMaster || kind.family == pickers::Family::LinkedAdditions
+        || kind.family == pickers::Family::Kikaku)
+        return; // not offered by this desk
+    PickerWindow* w = window(kind.name);
+    if (!w) {
+        w = new PickerWindow(*this, kind);
+        windows_[kind.name] = w;
+    }
+    if (w->isMinimized())
+        w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->vaSpread1->setFocus();
+}
+
+void PickerDesk::unloadWindow(const QString& name)
+{
+    if (PickerWindow* w = window(name))
+        w->close();
+}
+
+bool PickerDesk::masterConnect()
+{
+    platform::db::Connection* basic = nullptr;
+    if (!project_ && modDBCommon::Open(s_, Shared::KihonJoho))
+        basic = modDBCommon::Get(s_, Shared::KihonJoho);
+    return pickers::Func_name::Is_MasterConnect(projectDatabase(), basic);
+}
+
+void PickerDesk::windowClosed(PickerWindow* w)
+{
+    auto it = windows_.find(w->objectName());
+    if (it != windows_.end() && it->second == w)
+        windows_.erase(it);
+}
+
+void PickerDesk::closeAll()
+{
+    const auto open = windows_;
+    for (const auto& [name, w] : open)
+        if (w)
+            w->close();
+    windows_.clear();
+}
+
+platform::db::Connection* PickerDesk::nameMaster()
+{
+    if (project_) {
+        if (!project_->connections().open(s_, Shared::MeishoMst))
+            return nullptr;
+        return project_->connections().get(Shared::MeishoMst);
+    }
+    if (!modDBCommon::Open(s_, Shared::MeishoMst))
+        return nullptr;
+    return modDBCommon::Get(s_, Shared::MeishoMst);
+}
+
+platform::db::Connection* PickerDesk::projectDatabase() { return project_ ? project_->project() : nullptr; }
+
+platform::db::Connection* PickerDesk::unitMaster()
+{
+    if (project_) {
+        if (!project_->connections().open(s_, Shared::TaniMst))
+            return nullptr;
+        return project_->connections().get(Shared::TaniMst);
+    }
+    if (!modDBCommon::Open(s_, Shared::TaniMst))
+        return nullptr;
+    return modDBCommon::Get(s_, Shared::TaniMst);
+}
+
+void PickerDesk::handPick(const pickers::Pick& pick)
+{
+    if (pick.source != pickers::PickSource::None)
+        state_.source = pick.source;
+    pickers::Func_name::Sansyou_Set(state_, pick);
+}

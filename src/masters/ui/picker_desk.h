@@ -1,0 +1,76 @@
+#pragma once
+// The name pickers of the program: one desk made by the program, which owns
+// the picker state, opens the picker windows (one per form name), hands
+// their picks to the calling screen and gives them their data: the name
+// master of the open project (else the defaults' name master), the open
+// project's own names, and the unit master.
+#include "masters/pickers/dispatch.h"
+#include "masters/pickers/pick_receiver.h"
+#include "masters/pickers/picker_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+
+namespace app {
+class AppState;
+class OpenProject;
+} // namespace app
+namespace platform::db {
+class Connection;
+}
+
+class PickerWindow;
+
+class PickerDesk : public QObject, public pickers::PickerCalls, public pickers::PickerWindows {
+    Q_OBJECT
+public:
+    explicit PickerDesk(app::AppState& s);
+    ~PickerDesk() override;
+
+    app::AppState& appState() { return s_; }
+    pickers::PickerState& state() { return state_; }
+
+    // The project open in the editing shell; nullptr when none. A project
+    // that opens clears the placements of the lower slots.
+    void projectOpened(app::OpenProject& project);
+    void projectClosed(app::OpenProject& project);
+    app::OpenProject* project() const { return project_; }
+
+    // ---- PickerCalls ----
+    void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override;
+    void setPickContext(pickers::PickSource source, const QString& shumoku, const QString& kamoku) override;
+    void open(int openKind, int source) override;
+    void unload(const QString& formName) override;
+
+    // ---- PickerWindows ----
+    bool isLoaded(const QString& name) const override;
+    void show(const pickers::WindowKind& window) override;
+    void unloadWindow(const QString& name) override;
+    bool projectOpen() const override { return project_ != nullptr; }
+    bool masterConnect() override;
+
+    // The loaded window of that form name, or nullptr.
+    PickerWindow* window(const QString& name) const;
+    // Closes every picker window.
+    void closeAll();
+
+    // ---- what the windows use ----
+    // The name master the master pickers read: the open project's, else the
+    // defaults'; nullptr when it cannot be opened.
+    virtual platform::db::Connection* nameMaster();
+    // The open project's database, or nullptr.
+    virtual platform::db::Connection* projectDatabase();
+    virtual platform::db::Connection* unitMaster();
+    // A window closes: it is forgotten at once.
+    void windowClosed(PickerWindow* window);
+    // A picked row handed to the calling screen.
+    void handPick(const pickers::Pick& pick);
+
+private:
+    app::AppState& s_;
+    app::OpenProject* project_ = nullptr;
+    pickers::PickerState state_;
+    std::map<QString, QPointer<PickerWindow>> windows_;
+};

@@ -1,0 +1,513 @@
+#include "masters/ui/picker_window.h"
+
+#include "common/grid_helpers.h"
+#include "common/logging.h"
+#include "common/ui/pickers.h"
+#include "masters/small_masters.h"
+#include "masters/ui/picker_desk.h"
+#include "masters/pickers/transfer.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using pickers::Family;
+using pickers::PickSource;
+namespace tw = platform::gridunits;
+
+namespace {
+
+constexpr int kExtraRows = 50;
+
+int toPx(int twips) { return twips / tw::kTwipsPerPixel; }
+int toTwips(int px) { return px * tw::kTwipsPerPixel; }
+
+bool isMaster(const pickers::WindowKind& k) { return k.family == Family::Master; }
+bool isAdditions(const pickers::WindowKind& k) { return k.family == Family::Additions; }
+
+PickSource sourceOf(const pickers::WindowKind& k)
+{
+    return isAdditions(k) ? PickSource::Additions : PickSource::Master;
+}
+
+// Codes compared as numbers, as the lists show them.
+bool sameCode(const QString& a, const QString& b, int width)
+{
+    return !a.trimmed().isEmpty() && pickers::listCode(a, width) == pickers::listCode(b, width);
+}
+
+QString storedForm(const QString& code, int width)
+{
+    QString t = pickers::listCode(code, width);
+    return t.replace(QLatin1Char(' '), QLatin1Char('0'));
+}
+
+void logFailure(const pickers::WindowKind& k, const QString& what)
+{
+    mdlLogging::WriteLog(3, k.name + QStringLiteral(": ") + what);
+}
+
+} // namespace
+
+PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
+    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowTitleHint),
+      desk_(desk), kind_(kind)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(kind.name);
+    setWindowTitle(kind.caption);
+    const bool unit = kind.family == Family::Unit;
+    setStyleSheet(QStringLiteral("PickerWindow { background: %1; }")
+                      .arg(isAdditions(kind) ? QStringLiteral("rgb(255,224,192)") : QStringLiteral("rgb(255,192,192)")));
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    f.setPointSizeF(unit ? 9.75 : 11.25);
+    setFont(f);
+
+    const int cols = unit ? 3 : kind.codeCells + 1;
+    grid_ = std::make_unique<platform::GridModel>(cols, unit ? 36 : kExtraRows);
+    grid_->setHeaderNumbers(false);
+    grid_->setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
+    grid_->setText(kind.nameCell(), 0, QStringLiteral("名称"));
+    for (int c = 1; c <= kind.codeCells; ++c)
+        grid_->setColWidth(c, 2);
+    grid_->setColWidth(kind.nameCell(), 18.75);
+    grid_->setProtected(true);
+    vaSpread1 = new platform::GridView(this);
+    vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+    vaSpread1->setGridModel(grid_.get());
+    vaSpread1->setClipboardKeysEnabled(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    buildMenus();
+    layout->setMenuBar(menuBar);
+    if (isMaster(kind)) {
+        // The mode band; the edit mode is not offered here.
+        auto* band = new QHBoxLayout;
+        option0 = new QRadioButton(QStringLiteral("参照"), this);
+        option0->setObjectName(QStringLiteral("Option1_0"));
+        option0->setChecked(true);
+        option1 = new QRadioButton(QStringLiteral("追加"), this);
+        option1->setObjectName(QStringLiteral("Option1_1"));
+        option1->setEnabled(false);
+        band->addWidget(option0);
+        band->addWidget(option1);
+        band->addStretch();
+        layout->addLayout(band);
+    }
+    if (kind.nested) {
+        parentCombo = new QComboBox(this);
+        parentCombo->setObjectName(kind.tables.front() == meisho::NameTable::Kamoku ? QStringLiteral("Cmb_Syumoku")
+                                                                                     : QStringLiteral("Cmb_Kamoku"));
+        parentCombo->setMaxVisibleItems(20);
+        layout->addWidget(parentCombo);
+    }
+    if (kind.search) {
+        auto* row1 = new QHBoxLayout;
+        optSearchType0 = new QRadioButton(QStringLiteral("前方一致"), this);
+        optSearchType0->setObjectName(QStringLiteral("optSearchType_0"));
+        optSearchType1 = new QRadioButton(QStringLiteral("あいまい"), this);
+        optSearchType1->setObjectName(QStringLiteral("optSearchType_1"));
+        row1->addWidget(optSearchType0);
+        row1->addWidget(optSearchType1);
+        row1->addStretch();
+        auto* row2 = new QHBoxLayout;
+        txtSearchKey = new QLineEdit(this);
+        txtSearchKey->setObjectName(QStringLiteral("txtSearchKey"));
+        cmdSearch = new QPushButton(QStringLiteral("検索"), this);
+        cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+        cmdSearch->setAutoDefault(false);
+        row2->addWidget(txtSearchKey, 1);
+        row2->addWidget(cmdSearch);
+        layout->addLayout(row1);
+        layout->addLayout(row2);
+        connect(cmdSearch, &QPushButton::clicked, this, [this] { fill(); });
+        connect(txtSearchKey, &QLineEdit::returnPressed, this, [this] { fill(); });
+    }
+    if (unit) {
+        auto* heads = new QHBoxLayout;
+        heads->addWidget(new QLabel(QStringLiteral("ｺｰﾄﾞ"), this));
+        heads->addWidget(new QLabel(QStringLiteral("名称"), this));
+        heads->addStretch();
+        layout->addLayout(heads);
+    }
+    layout->addWidget(vaSpread1, 1);
+
+    connect(vaSpread1, &platform::GridView::cellDoubleClicked, this, [this](int, int row) { pickRow(row); });
+    connect(vaSpread1, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key != Qt::Key_Return && e->key != Qt::Key_Enter)
+            return;
+        e->key = 0;
+        const int row = grid_->activeRow();
+        if (kind_.openKind == 1 || (isAdditions(kind_) && kind_.openKind == 3))
+            rememberRowCode(row);
+        pickRow(row);
+    });
+    connect(vaSpread1, &platform::GridView::cellClicked, this, [this](int, int row) { rememberRowCode(row); });
+    if (parentCombo)
+        connect(parentCombo, &QComboBox::activated, this, [this](int i) { parentChanged(i); });
+
+    place();
+    fill();
+}
+
+PickerWindow::~PickerWindow() = default;
+
+// ---- menus ----
+
+void PickerWindow::buildMenus()
+{
+    menuBar = new QMenuBar(this);
+    QAction* close = menuBar->addAction(QStringLiteral("閉じる(&C)"));
+    close->setObjectName(QStringLiteral("close"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    if (kind_.family == Family::Unit)
+        return;
+    const int k = kind_.openKind;
+    auto addJump = [this](const char* name, const QString& caption, int target, bool direct) {
+        QAction* a = menuBar->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, target, direct] { jump(target, direct); });
+    };
+    if (k == 1) {
+        addJump("GO_kamoku", QStringLiteral("科目(&K)"), 3, true);
+    } else if (k == 3) {
+        addJump("GO_shumoku", QStringLiteral("種目(&S)"), 1, true);
+        addJump("GO_zairyo", QStringLiteral("材料(&Z)"), 8, false);
+        addJump("GO_tekiyo", QStringLiteral("規格(&T)"), 9, false);
+    } else if (k == 8) {
+        addJump("GO_kamoku", QStringLiteral("科目(&K)"), 3, true);
+        addJump("GO_tekiyo", QStringLiteral("規格(&T)"), 9, false);
+    } else if (k == 9) {
+        addJump("GO_kamoku", QStringLiteral("科目(&K)"), 3, true);
+        addJump("GO_zairyo", QStringLiteral("材料(&Z)"), 8, false);
+    }
+    QAction* twin = menuBar->addAction(isMaster(kind_) ? QStringLiteral("追加名称(&M)") : QStringLiteral("名称ﾏｽﾀｰ(&M)"));
+    twin->setObjectName(QStringLiteral("mnu_MstView"));
+    connect(twin, &QAction::triggered, this, [this] {
+        const bool toAdditions = isMaster(kind_);
+        pickers::PickerState& st = desk_.state();
+        if (!toAdditions && kind_.nested)
+            st.context(PickSource::Master) = {shumokuCd_, kamokuCd_};
+        if (kind_.openKind == 8 || kind_.openKind == 9)
+            desk_.open(kind_.openKind, toAdditions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+        else if (const pickers::WindowKind* t = pickers::twinOf(kind_))
+            desk_.show(*t);
+    });
+}
+
+void PickerWindow::jump(int openKind, bool direct)
+{
+    const PickSource src = sourceOf(kind_);
+    pickers::PickContext& ctx = desk_.state().context(src);
+    ctx.shumoku = shumokuCd_;
+    if (openKind != 1)
+        ctx.kamoku = kamokuCd_;
+    PickerDesk& desk = desk_;
+    const int source = src == PickSource::Additions ? pickers::kOpenAdditions : pickers::kOpenMaster;
+    close();
+    if (direct) {
+        if (const pickers::WindowKind* w = pickers::windowFor(openKind, source))
+            desk.show(*w);
+    } else {
+        desk.open(openKind, source);
+    }
+}
+
+// ---- placement ----
+
+void PickerWindow::place()
+{
+    pickers::Placement& p = desk_.state().place(isAdditions(kind_), kind_.slot);
+    if (kind_.slot > 0 && p.isSet()) {
+        setGeometry(toPx(p.left), toPx(p.top), toPx(p.width), toPx(p.height));
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int w = toPx(kind_.defaultWidth);
+    if (kind_.family == Family::Unit) {
+        // Against the editing shell, else against the calling screen.
+        const int h = toPx(kind_.defaultHeight);
+        QWidget* ref = func::LoadedForm(QStringLiteral("MDI_data_main"));
+        if (!ref)
+            ref = qobject_cast<QWidget*>(desk_.state().callerScreen());
+        const QRect r = ref ? ref->window()->frameGeometry() : avail;
+        int top = r.top() + (r.height() - h) / 2;
+        if (top < 0)
+            top = 0;
+        else if (top + h > avail.height())
+            top = avail.height() - h;
+        int left = r.left() + static_cast<int>((r.width() - w) / 1.2);
+        if (left < 0)
+            left = 0;
+        else if (left > avail.width())
+            left = avail.width() - w;
+        setGeometry(left, top, w, h);
+        return;
+    }
+    const int h = kind_.defaultHeight > 0 ? toPx(kind_.defaultHeight) : avail.height();
+    setGeometry(avail.left() + avail.width() - w, avail.top(), w, h);
+}
+
+void PickerWindow::closeEvent(QCloseEvent* e)
+{
+    if (kind_.slot > 0 && !isMinimized() && !isMaximized()) {
+        const QRect g = geometry();
+        desk_.state().place(isAdditions(kind_), kind_.slot) = {toTwips(g.left()), toTwips(g.top()), toTwips(g.height()),
+                                                               toTwips(g.width())};
+    }
+    e->accept();
+    desk_.windowClosed(this);
+}
+
+void PickerWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (isMinimized() || toTwips(width()) <= 360)
+        return;
+    std::vector<double> codeWidths;
+    for (int c = 1; c < kind_.nameCell(); ++c)
+        codeWidths.push_back(grid_->colWidth(c));
+    const double minimum = kind_.nested ? 30.62 : 18.75;
+    grid_->setColWidth(kind_.nameCell(), pickers::NameColumnWidth(toTwips(vaSpread1->width()), codeWidths, minimum));
+}
+
+// ---- filling ----
+
+platform::db::Connection* PickerWindow::connection()
+{
+    switch (kind_.family) {
+    case Family::Master: return desk_.nameMaster();
+    case Family::Additions: return desk_.projectDatabase();
+    case Family::Unit: return desk_.unitMaster();
+    default: return nullptr;
+    }
+}
+
+void PickerWindow::fill()
+{
+    if (kind_.family == Family::Unit)
+        fillUnit();
+    else if (kind_.nested)
+        fillCombo();
+    else
+        fillPlain();
+}
+
+void PickerWindow::setRows(const std::vector<pickers::ListRow>& rows)
+{
+    platform::GridModel& g = *grid_;
+    g.setRedraw(false);
+    g.clearBlock(platform::CellRange(1, 1, g.maxCols(), g.maxRows()));
+    int count = static_cast<int>(rows.size()) + kExtraRows;
+    if (kind_.openKind == 12)
+        count = std::max(3, static_cast<int>(rows.size()));
+    g.setMaxRows(count);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < rows[size_t(r)].size(); ++c)
+            g.setText(c + 1, r + 1, rows[size_t(r)][c]);
+    for (int r = 1; r <= count; ++r)
+        g.setRowHidden(r, false);
+    GblMdlSpreadSupportFunc::LockBlock(g, 1, 1, g.maxCols(), count);
+    g.setRedraw(true);
+}
+
+void PickerWindow::applySearch()
+{
+    if (!txtSearchKey || !isMaster(kind_))
+        return;
+    const QString key = txtSearchKey->text();
+    const int type = optSearchType1->isChecked() ? 1 : 0;
+    const int nameCol = kind_.nameCell();
+    for (int r = 1; r <= grid_->lastDataRow(); ++r)
+        grid_->setRowHidden(r, !pickers::SearchShows(grid_->text(nameCol, r), key, type));
+}
+
+void PickerWindow::fillPlain()
+{
+    const bool firstFill = txtSearchKey && txtSearchKey->property("loaded").isNull();
+    if (firstFill) {
+        txtSearchKey->setText(desk_.state().searchKey);
+        (desk_.state().searchType != 0 ? optSearchType1 : optSearchType0)->setChecked(true);
+        txtSearchKey->setProperty("loaded", true);
+    }
+    std::vector<pickers::ListRow> rows;
+    platform::db::Connection* c = connection();
+    if (!c) {
+        if (isAdditions(kind_)) {
+            platform::msgBox(QStringLiteral("開けません"), platform::mb::OKOnly, QStringLiteral("確認"));
+            return;
+        }
+        logFailure(kind_, QStringLiteral("the name master cannot be opened"));
+    } else {
+        try {
+            rows = pickers::ReadList(*c, kind_);
+        } catch (const platform::Error& e) {
+            // A name master without the table opens its picker empty.
+            logFailure(kind_, e.description());
+        }
+    }
+    setRows(rows);
+    applySearch();
+    int first = 1;
+    if (kind_.openKind == 1) {
+        const PickSource src = sourceOf(kind_);
+        const QString wanted = desk_.state().context(src).shumoku;
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            if (sameCode(rows[size_t(r)].mid(0, 2).join(QString()), wanted, 2)) {
+                first = r + 1;
+                break;
+            }
+        desk_.state().context(src).shumoku.clear();
+        grid_->setTopRow(first);
+    }
+    grid_->setActiveCell(kind_.nameCell(), first);
+}
+
+void PickerWindow::fillUnit()
+{
+    platform::GridModel& g = *grid_;
+    g.setRedraw(false);
+    for (int r = 1; r <= 36; ++r)
+        g.setText(1, r, small_masters::rowCode(small_masters::Kind::Tani, r));
+    if (platform::db::Connection* c = connection()) {
+        try {
+            auto rs = c->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ"));
+            for (; !rs->eof(); rs->moveNext()) {
+                const int row = small_masters::rowOfCode(small_masters::Kind::Tani, rs->value(0).toText());
+                if (row < 1)
+                    continue;
+                const platform::Value name = rs->value(1), cls = rs->value(2);
+                g.setText(2, row, name.isNull() ? QString() : name.toText());
+                g.setText(3, row, cls.isNull() ? QString() : cls.toText().trimmed());
+            }
+        } catch (const platform::Error& e) {
+            logFailure(kind_, e.description());
+        }
+    }
+    GblMdlSpreadSupportFunc::LockBlock(g, 1, 1, 3, 36);
+    g.setRedraw(true);
+    g.setActiveCell(2, 1);
+}
+
+void PickerWindow::fillCombo()
+{
+    const bool kamokuWindow = kind_.tables.front() == meisho::NameTable::Kamoku;
+    if (parentCombo->property("loaded").isNull()) {
+        parentCombo->setProperty("loaded", true);
+        const pickers::PickContext ctx = desk_.state().takeContext(sourceOf(kind_));
+        shumokuCd_ = ctx.shumoku.trimmed().isEmpty() ? QStringLiteral("20") : ctx.shumoku;
+        startKamoku_ = ctx.kamoku;
+        if (txtSearchKey) {
+            txtSearchKey->setText(desk_.state().searchKey);
+            (desk_.state().searchType != 0 ? optSearchType1 : optSearchType0)->setChecked(true);
+            txtSearchKey->setProperty("loaded", true);
+        }
+        std::vector<pickers::ComboEntry> entries;
+        if (platform::db::Connection* c = connection()) {
+            try {
+                entries = kamokuWindow ? pickers::ReadShumokuCombo(*c) : pickers::ReadKamokuCombo(*c);
+            } catch (const platform::Error& e) {
+                logFailure(kind_, e.description());
+            }
+        } else if (isAdditions(kind_)) {
+            platform::msgBox(QStringLiteral("開けません"), platform::mb::OKOnly, QStringLiteral("確認"));
+        }
+        const QString wanted = kamokuWindow ? shumokuCd_ : startKamoku_;
+        int chosen = entries.empty() ? -1 : 0;
+        for (size_t i = 0; i < entries.size(); ++i)
+            parentCombo->addItem(entries[i].name, entries[i].code);
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (sameCode(entries[i].code, wanted, 3)) {
+                chosen = static_cast<int>(i);
+                break;
+            }
+        if (chosen >= 0) {
+            parentCombo->setCurrentIndex(chosen);
+            parentChanged(chosen);
+        }
+        return;
+    }
+    parentChanged(parentCombo->currentIndex());
+}
+
+void PickerWindow::parentChanged(int index)
+{
+    if (index < 0)
+        return;
+    const bool kamokuWindow = kind_.tables.front() == meisho::NameTable::Kamoku;
+    const QString code = parentCombo->itemData(index).toString();
+    std::vector<pickers::ListRow> rows;
+    if (platform::db::Connection* c = connection()) {
+        try {
+            rows = kamokuWindow ? pickers::ReadNestedList(*c, kind_, storedForm(code, 2), {})
+                                : pickers::ReadNestedList(*c, kind_, {}, storedForm(code, 3));
+        } catch (const platform::Error& e) {
+            logFailure(kind_, e.description());
+        }
+    }
+    setRows(rows);
+    applySearch();
+    if (kamokuWindow) {
+        int first = 1;
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            if (sameCode(rows[size_t(r)].mid(0, 3).join(QString()), startKamoku_, 3)) {
+                first = r + 1;
+                break;
+            }
+        grid_->setTopRow(first);
+        grid_->setActiveCell(kind_.nameCell(), first);
+        shumokuCd_ = storedForm(code, 2);
+        rememberRowCode(first);
+    } else {
+        grid_->setActiveCell(kind_.nameCell(), 1);
+        kamokuCd_ = storedForm(code, 3);
+    }
+}
+
+void PickerWindow::rememberRowCode(int row)
+{
+    if (row < 1)
+        return;
+    if (kind_.openKind == 1) {
+        shumokuCd_ = pickers::joinCode({grid_->text(1, row), grid_->text(2, row)}, true);
+        shumokuCd_.replace(QLatin1Char(' '), QLatin1Char('0'));
+        // The additions' window hands it out at once; the master's on its jump.
+        if (isAdditions(kind_))
+            desk_.state().context(PickSource::Additions).shumoku = shumokuCd_;
+    } else if (kind_.openKind == 3) {
+        QStringList cells;
+        for (int c = 1; c <= 3; ++c)
+            cells << (grid_->text(c, row).trimmed().isEmpty() ? QStringLiteral("0") : grid_->text(c, row));
+        kamokuCd_ = cells.join(QString());
+        desk_.state().context(sourceOf(kind_)).kamoku = kamokuCd_;
+    }
+}
+
+// ---- picking ----
+
+void PickerWindow::pickRow(int row)
+{
+    QStringList cells;
+    for (int c = 1; c <= kind_.nameCell(); ++c)
+        cells << grid_->text(c, row);
+    pickers::Pick p = pickers::Func_name::MakePick(cells, kind_.codeCells, kind_.pickKind,
+                                                   kind_.family == Family::Unit ? PickSource::None : sourceOf(kind_),
+                                                   kind_.name, kind_.nested);
+    desk_.handPick(p);
+}

@@ -1,0 +1,389 @@
+#include "summaries/kamoku_collect.h"
+
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "summaries/kamoku_rules.h"
+
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+
+namespace Mkamoku {
+
+using platform::Currency;
+using platform::Value;
+using platform::db::RowArray;
+using namespace summaries;
+
+namespace {
+
+const Currency kOne = Currency::fromScaled(Currency::Scale);
+
+QString text(const RowArray& rows, int col, int r)
+{
+    return cellText(rows, col, r);
+}
+
+Currency number(const RowArray& rows, int col, int r)
+{
+    const Value& v = rows.at(col, r);
+    if (v.isNull() || v.isEmpty())
+        return {};
+    if (v.isNumeric())
+        return Currency::fromDouble(v.toDouble());
+    return leadingNumber(v.toText());
+}
+
+long long whole(const RowArray& rows, int col, int r)
+{
+    return number(rows, col, r).scaled / Currency::Scale;
+}
+
+QString rightAligned(const QString& s)
+{
+    return s.rightJustified(6, u' ');
+}
+
+QString codePair(const QString& a, const QString& b)
+{
+    if (a.trimmed().isEmpty() && b.trimmed().isEmpty())
+        return QString(6, u' ');
+    return pad3(a) + pad3(b);
+}
+
+// The sort form of a number: equal width, so that texts order as numbers.
+QString numberKey(Currency c)
+{
+    return QString::number(static_cast<unsigned long long>(c.scaled) ^ (1ULL << 63)).rightJustified(20, u'0');
+}
+
+// The extra specification lines of the fittings of one pass, by their keys.
+struct SpecLines {
+    RowArray rows;
+    QHash<QString, int> byKey;
+
+    void load(Connection& work, const QString& table)
+    {
+        QStringList cols = {QStringLiteral("キー１"), QStringLiteral("キー２")};
+        for (int n = 2; n <= 50; ++n)
+            cols << extraColumn(u"規格名称", n);
+        for (int n = 2; n <= 50; ++n)
+            cols << extraColumn(u"規格コード", n);
+        rows = allRows(work, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), table));
+        for (int r = 0; r < rows.rowCount; ++r) {
+            const QString k = key(text(rows, 0, r), text(rows, 1, r));
+            if (!byKey.contains(k))
+                byKey.insert(k, r);
+        }
+    }
+    static QString key(const QString& k1, const QString& k2) { return k1 + u'\x1f' + k2; }
+    int find(const QString& k1, const QString& k2) const { return byKey.value(key(k1, k2), -1); }
+    QString name(int r, int n) const { return r < 0 ? QString() : text(rows, 2 + n - 2, r); }
+    QString code(int r, int n) const { return r < 0 ? QString() : text(rows, 2 + 49 + n - 2, r); }
+};
+
+// The type factor of a fitting row: in the type pass for every row, in the
+// ordinary pass summarised by type for rows with a floor code; exterior
+// fittings and codes outside the type range count once.
+void updateTypeRate(RunContext& ctx, int pass, const Value& kai1, const QString& naigaiShiji)
+{
+    const QString kai = kai1.isNull() || kai1.isEmpty() ? QString() : kai1.toDisplayText();
+    const bool anew = pass == 1 || (ctx.opt.kaibetuSiji == u"2" && !kai.isEmpty());
+    if (!anew)
+        return;
+    long long rate = 0;
+    if (naigaiShiji != u"1") {
+        const QString t = kai.trimmed();
+        if (t >= u"1" && t <= u"99") {
+            const long long n = leadingNumber(kai).scaled / Currency::Scale;
+            if (n >= 0 && n <= 99)
+                rate = ctx.typeKosu[static_cast<size_t>(n)];
+        }
+    }
+    ctx.typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
+}
+
+} // namespace
+
+QString TateguBodySizeText(const SummaryOptions& opt, const QString& shape, Currency width, Currency height)
+{
+    if (!(opt.tatKikaku == 0 || opt.tatKikaku == 1))
+        return QString(15, u' ');
+    const int sepOpt = opt.tatSunpoOpt[0];
+    const bool closeUp = opt.tatSunpoOpt[1] != 0;
+    const bool letters = opt.tatSunpoOpt[2] != 0;
+    if (sepOpt < 0 || sepOpt > 2)
+        return rightAligned(WholeMillimetres(width)) + u'×' + rightAligned(WholeMillimetres(height));
+    if (shape == u"13") {
+        const QString d = WholeMillimetres(width, 2000);
+        return QStringLiteral("φ") + (closeUp ? d : rightAligned(d));
+    }
+    const QString sep = sepOpt == 0 ? QStringLiteral("×") : sepOpt == 1 ? QStringLiteral("＊") : QStringLiteral("*");
+    QString w = WholeMillimetres(width), h = WholeMillimetres(height);
+    if (letters) {
+        w.prepend(u'W');
+        h.prepend(u'H');
+    }
+    return closeUp ? w + sep + h : rightAligned(w) + sep + rightAligned(h);
+}
+
+QString TateguItemSizeText(const QString& bodyShape, Currency length, Currency height)
+{
+    if (bodyShape == u"13")
+        return QStringLiteral("φ") + rightAligned(WholeMillimetres(length, 2000));
+    return rightAligned(WholeMillimetres(length)) + u'×' + rightAligned(WholeMillimetres(height));
+}
+
+void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, long long& progress)
+{
+    enum B { bKey1, bKai, bNaigai, bSiage, bFurikae, bKamoku, bName, bKikaku, bZaiName, bKikName, bShukei, bKigo,
+             bShape, bWidth, bHeight, bKosho, bSeq };
+    const RowArray bodies = allRows(
+        work, QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, 材料名称, "
+                             "規格名称, 集計, 建具記号, 形状, 建具巾, 建具高, 建具個所, SEQNO FROM C_建具拾 "
+                             "WHERE タイプ区分 = ? ORDER BY キー１, SEQNO"),
+        {Value(pass)});
+    if (bodies.rowCount == 0)
+        return;
+    const QString bodyTable = pass == 1 ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１");
+    const QString specTable = pass == 1 ? QStringLiteral("O_建具拾3TYPE") : QStringLiteral("O_建具拾３");
+    // The body rows: position in the fitting list and shape, by fitting.
+    QHash<QString, std::pair<Value, QString>> bodyOf;
+    {
+        const RowArray rows = allRows(work, QStringLiteral("SELECT キー１, キー２, 建具形状 FROM %1").arg(bodyTable));
+        for (int r = 0; r < rows.rowCount; ++r)
+            bodyOf.insert(text(rows, 0, r), {rows.at(1, r), text(rows, 2, r)});
+    }
+    SpecLines specs;
+    specs.load(work, specTable);
+    QHash<QString, int> specCount;
+    for (int r = 0; r < specs.rows.rowCount; ++r)
+        ++specCount[text(specs.rows, 0, r)];
+
+    SummaryKeyCache keys;
+    const FloorList floors = pass == 1 ? FloorList::Type : FloorList::Code;
+    // The columns every fitting row shares, after the type factor.
+    auto start = [&](const RowArray& src, int r, int cKai, int cNaigai, int cSiage, int cFurikae, int cKamoku,
+                     int cShukei) {
+        WorkRow w;
+        w[W_TypeKbn] = pass;
+        const QString furikae = text(src, cFurikae, r);
+        w[W_Kamoku] = zeroCode(furikae.trimmed().isEmpty() ? text(src, cKamoku, r) : furikae);
+        w[W_Dummy] = QStringLiteral("0");
+        w[W_Shukei] = (QStringLiteral("   ") + text(src, cShukei, r)).right(3);
+        const QString shiji = text(src, cNaigai, r);
+        w[W_Naigai] = shiji == u"0" ? QStringLiteral("2") : shiji == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+        w[W_SiageKbn] = text(src, cSiage, r);
+        w[W_Kai] = text(src, cKai, r);
+        return w;
+    };
+    // The detail link of a row from the detail-code cache.
+    auto link = [&](WorkRow& w, const SyukeiFlag& flag, int kind, const QString& part, int key1, int key2) {
+        const QString detail = DetailKind(flag.naigai, w.text(W_Naigai) == u"1" ? QStringLiteral("1")
+                                                                                 : QStringLiteral("2"));
+        const int sumClass = static_cast<int>(leadingNumber(w.text(W_SiageSum)).scaled / Currency::Scale);
+        const int g = ctx.saimoku.find(kind, sumClass, detail, part, QStringLiteral("0000000000"), 0, key1, key2);
+        if (g > 0) {
+            const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, detail.toInt());
+            w[W_Saimoku] = rec.saimoku;
+            w[W_SaimokuEda] = 1;
+            w[W_HyoBui] = rec.buiCode;
+            w[W_HyoSiage] = rec.siageCode;
+            w[W_HyoEda] = rec.edaNo;
+            w[W_Link1] = rec.key1;
+            w[W_Link2] = rec.key2;
+        } else {
+            w[W_Saimoku] = QString();
+            w[W_SaimokuEda] = 0;
+            w[W_HyoBui] = QString();
+            w[W_HyoSiage] = QString();
+            w[W_HyoEda] = 0;
+            w[W_Link1] = 0;
+            w[W_Link2] = 0;
+        }
+        // Extra specification lines of the linked fitting line.
+        const QString hyoBui = w.text(W_HyoBui);
+        if (hyoBui == u"TAT" || hyoBui == u"TAF") {
+            const int s = specs.find(w.text(W_Link1), w.text(W_Link2));
+            if (s >= 0)
+                for (int n = 2; n <= 50; ++n) {
+                    w.extraNames.push_back(specs.name(s, n));
+                    w.extraCodes.push_back(specs.code(s, n));
+                }
+        }
+    };
+    auto fixed = [&](WorkRow& w) {
+        w[W_SaimokuTM] = QStringLiteral("     ");
+        w[W_SaimokuKikaku] = 0;
+        w[W_BashoCode] = QStringLiteral("   ");
+        w[W_BashoName] = QString(24, u' ');
+        w[W_DaiBuiCode] = QStringLiteral("TAT");
+        w[W_DaiBuiName] = QString(40, u' ');
+        w[W_SunpoAto] = QString(15, u' ');
+        w[W_Qty] = Currency{};
+        w[W_Factor] = Currency{};
+        w[W_Qty2] = Currency{};
+        w[W_Factor2] = Currency{};
+        w[W_GlassW] = w[W_GlassH] = w[W_SunTate] = w[W_SunYoko] = w[W_SunTaka] = Currency{};
+        w[W_Seq] = 0;
+        w[W_SubSeq] = 0;
+        w[W_Kbn2] = 0;
+        w[W_Gosei] = 0;
+        w[W_Ketsugo] = 0;
+    };
+
+    // Bodies: one row per fitting; a fitting's further source rows (one per
+    // specification line) only count.
+    QString previousKey;
+    for (int r = 0; r < bodies.rowCount; ++r) {
+        const QString key1 = text(bodies, bKey1, r);
+        progress += std::max(1, specCount.value(key1));
+        if (r > 0 && key1 == previousKey)
+            continue;
+        previousKey = key1;
+        updateTypeRate(ctx, pass, bodies.at(bKai, r), text(bodies, bNaigai, r));
+        WorkRow w = start(bodies, r, bKai, bNaigai, bSiage, bFurikae, bKamoku, bShukei);
+        const SyukeiFlag flag = keys.apply(ctx, w, floors, KeyRules::Fitting);
+        const int k1 = static_cast<int>(whole(bodies, bKey1, r));
+        link(w, flag, pass == 1 ? 6 : 2, QStringLiteral("TAT"), k1, 0);
+        fixed(w);
+        const QString kamokuHalf = text(bodies, bKamoku, r);
+        w[W_ListCode] = QStringLiteral("TAT");
+        w[W_BuiCode] = QStringLiteral("TAT");
+        w[W_BuiName] = QString(24, u' ');
+        w[W_ZairyoCode] = codePair(kamokuHalf, text(bodies, bName, r));
+        w[W_SiageName] = fitName(text(bodies, bZaiName, r), 64);
+        w[W_KikakuCode] = codePair(kamokuHalf, text(bodies, bKikaku, r));
+        w[W_KikakuName] = fitName(text(bodies, bKikName, r), 64);
+        w[W_TaniCode] = QStringLiteral("4");
+        w[W_TaniName] = ctx.names.unitName(QStringLiteral("4"));
+        w[W_TateguKigo] = text(bodies, bKigo, r);
+        w[W_SunpoMae] = TateguBodySizeText(ctx.opt, text(bodies, bShape, r), number(bodies, bWidth, r),
+                                           number(bodies, bHeight, r));
+        const QString kosho = text(bodies, bKosho, r);
+        const Currency count = kosho.trimmed().isEmpty() ? kOne : leadingNumber(kosho);
+        const Currency conv = ctx.typeRate * count;
+        w[W_ConvQty] = conv;
+        w[W_ConvQty2] = conv;
+        w[W_OutOrder] = QStringLiteral("1");
+        w[W_OutOrder2] = whole(bodies, bSeq, r);
+        w[W_DataKind] = 1;
+        w[W_Kbn1] = 1;
+        w[W_Key1] = k1;
+        w[W_Key2] = 0;
+        w[W_Key3] = 0;
+        const auto body = bodyOf.constFind(key1);
+        w[W_HontaiOrder] = body == bodyOf.cend() || body->first.isNull() ? 0 : body->first.toInt();
+        out.push_back(std::move(w));
+    }
+
+    // Surroundings, in the order that keeps equal items together.
+    enum M { mKey1, mKey2, mKai, mNaigai, mSiage, mFurikae, mShukei, mKigo, mClass, mNameKamoku, mNameZairyo,
+             mZaiName, mKikBun, mKikCode, mKikName, mUnit, mLength, mHeight, mSign, mQty, mSeq };
+    const RowArray items = allRows(
+        work, QStringLiteral("SELECT キー１, キー２, 階ｺｰﾄﾞ1, 内外指示, 仕上区分ｺｰﾄﾞ, 振替科目, 集計, 建具記号, 材料区分, "
+                             "名称科目ｺｰﾄﾞ, 名称材料ｺｰﾄﾞ, 附属材料名称, 規格分類ｺｰﾄﾞ, 規格ｺｰﾄﾞ, 附属規格名称, 単位, 寸法長, "
+                             "寸法高, 符号, 数量, SEQNO FROM C_建具廻 WHERE タイプ区分 = ?"),
+        {Value(pass)});
+    const bool codeMode = ctx.opt.saimokuCodeMode() == 1;
+    // Dimensions order the items unless the switch leaves them out, or no
+    // unit has quantities that follow its dimensions.
+    const bool sizeTerms = !(ctx.opt.tatKikaku == 1 || ctx.opt.tatKikaku == 3) && ctx.names.anyLinkedUnit();
+    auto codeTerm = [](const QString& a, const QString& b, const QString& name) {
+        if (!a.trimmed().isEmpty() && !b.trimmed().isEmpty())
+            return a + b;
+        return name.trimmed().isEmpty() ? QStringLiteral("000000") : QStringLiteral("999999");
+    };
+    std::vector<QStringList> order(static_cast<size_t>(items.rowCount));
+    for (int r = 0; r < items.rowCount; ++r) {
+        QStringList& o = order[static_cast<size_t>(r)];
+        o << text(items, mFurikae, r) << text(items, mShukei, r) << text(items, mNaigai, r);
+        if (codeMode)
+            o << codeTerm(text(items, mNameKamoku, r), text(items, mNameZairyo, r), text(items, mZaiName, r));
+        o << text(items, mZaiName, r);
+        if (codeMode)
+            o << codeTerm(text(items, mKikBun, r), text(items, mKikCode, r), text(items, mKikName, r));
+        o << text(items, mKikName, r);
+        const int s = specs.find(text(items, mKey1, r), text(items, mKey2, r));
+        for (int n = 2; n <= 50; ++n) {
+            if (codeMode) {
+                const QString c = specs.code(s, n);
+                o << (!c.trimmed().isEmpty()              ? c
+                      : !specs.name(s, n).trimmed().isEmpty() ? QStringLiteral("999999")
+                                                              : QStringLiteral("000000"));
+            }
+            o << specs.name(s, n);
+        }
+        if (sizeTerms) {
+            const bool linked = ctx.names.unitLink(text(items, mUnit, r)) == u"0";
+            o << (linked ? numberKey(number(items, mLength, r)) : QString())
+              << (linked ? numberKey(number(items, mHeight, r)) : QString());
+        }
+        o << text(items, mUnit, r) << text(items, mKigo, r) << numberKey(number(items, mSeq, r));
+    }
+    std::vector<int> idx(static_cast<size_t>(items.rowCount));
+    std::iota(idx.begin(), idx.end(), 0);
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+        return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
+    });
+    const bool itemSizes = ctx.opt.tatKikaku == 0 || ctx.opt.tatKikaku == 2;
+    for (int r : idx) {
+        ++progress;
+        const QString cls = text(items, mClass, r).trimmed();
+        static const QHash<QString, int> dataKinds = {{QStringLiteral("1"), 2}, {QStringLiteral("2"), 3},
+                                                      {QStringLiteral("3"), 4}, {QStringLiteral("4"), 5},
+                                                      {QStringLiteral("5"), 6}, {QStringLiteral("6"), 7},
+                                                      {QStringLiteral("7"), 31}};
+        const int dataKind = dataKinds.value(cls, 0);
+        if (dataKind == 0)
+            continue;
+        updateTypeRate(ctx, pass, items.at(mKai, r), text(items, mNaigai, r));
+        WorkRow w = start(items, r, mKai, mNaigai, mSiage, mFurikae, mNameKamoku, mShukei);
+        const SyukeiFlag flag = keys.apply(ctx, w, floors, KeyRules::Fitting);
+        const int k1 = static_cast<int>(whole(items, mKey1, r));
+        const int k2 = static_cast<int>(whole(items, mKey2, r));
+        link(w, flag, pass == 1 ? 7 : 3, QStringLiteral("TAF"), k1, k2);
+        fixed(w);
+        const bool painting = cls == u"1";
+        const bool glass = cls == u"2";
+        w[W_ListCode] = painting ? QStringLiteral("TAP") : QStringLiteral("TAT");
+        w[W_BuiCode] = painting ? QStringLiteral("TAP") : QStringLiteral("TAT");
+        w[W_BuiName] = text(items, mKigo, r);
+        w[W_ZairyoCode] = codePair(text(items, mNameKamoku, r), text(items, mNameZairyo, r));
+        w[W_SiageName] = fitName(text(items, mZaiName, r), 64);
+        w[W_KikakuCode] = codePair(text(items, mKikBun, r), text(items, mKikCode, r));
+        w[W_KikakuName] = fitName(text(items, mKikName, r), 64);
+        const QString unit = text(items, mUnit, r);
+        w[W_TaniCode] = unit;
+        w[W_TaniName] = ctx.names.unitName(unit);
+        w[W_TateguKigo] = QStringLiteral(" ");
+        const bool sized = ctx.names.unitLink(unit) == u"0" && itemSizes && cls != u"5";
+        const auto body = bodyOf.constFind(text(items, mKey1, r));
+        w[W_SunpoMae] = sized ? TateguItemSizeText(body == bodyOf.cend() ? QString() : body->second,
+                                                   number(items, mLength, r), number(items, mHeight, r))
+                              : QString(15, u' ');
+        const bool deduction = text(items, mSign, r).trimmed() == u"-";
+        Currency q = roundHalfUp(number(items, mQty, r), 2);
+        if (deduction)
+            q = Currency::fromScaled(-q.scaled);
+        const Currency conv = ctx.typeRate * q;
+        w[W_ConvQty] = conv;
+        w[W_ConvQty2] = conv;
+        if (glass) {
+            w[W_GlassW] = number(items, mLength, r);
+            w[W_GlassH] = number(items, mHeight, r);
+        }
+        w[W_OutOrder] = QStringLiteral("2");
+        w[W_OutOrder2] = progress;
+        w[W_Kaigyo] = 0;
+        w[W_DataKind] = dataKind;
+        w[W_Kbn1] = 3;
+        w[W_Key1] = k1;
+        w[W_Key2] = k2;
+        w[W_Key3] = glass && deduction ? whole(items, mSeq, r) : 0;
+        w[W_HontaiOrder] = 0;
+        out.push_back(std::move(w));
+    }
+}
+
+} // namespace Mkamoku

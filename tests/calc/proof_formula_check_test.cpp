@@ -1,0 +1,109 @@
+// The formula syntax check of a calculation: proof-error rows of the line,
+// fitting symbols against the calculated fittings, shot sides per room and
+// registers in the evaluation's room scope.
+#include "app/schema/fittings_tables.h"
+#include "app/schema/master_tables.h"
+#include "app/schema/summary_tables.h"
+#include "app/schema/takeoff_tables.h"
+#include "calc/proof/formula_check.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+
+#include <gtest/gtest.h>
+
+using platform::Value;
+
+namespace {
+
+class ProofFormulaCheckTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db = newDatabase();
+        db->createTable(*testsupport::find(schema::summaryWorkTables(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")));
+        db->createTable(schema::errorTextTables().front());
+        for (const QString& t : {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_ショット座標"), QStringLiteral("O_柱型")})
+            db->createTable(*testsupport::find(schema::takeoffWorkTables(), t));
+        db->createTable(*testsupport::find(schema::fittingsWorkTables(), QStringLiteral("O_建具拾C1")));
+        // Rooms 1 and 2 agree in number, floor and class; room 3 is of another
+        // class; room 4 has a shot outline with the side "ab".
+        const struct {
+            int seq;
+            const char16_t* no;
+            int cls;
+            int shot;
+        } rooms[] = {{1, u"101", 11, 0}, {2, u"101", 11, 0}, {3, u"101", 12, 0}, {4, u"102", 11, 7}};
+        for (const auto& r : rooms)
+            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ショットコード) "
+                                       "VALUES (?, ?, ?, '01', '01', ?, ?)"),
+                        {Value(r.seq), Value(r.seq * 10), Value(r.no), Value(r.cls), Value(r.shot)});
+        db->execute(QStringLiteral("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号) VALUES (7, 1, 'ab')"));
+        db->execute(QStringLiteral("INSERT INTO O_柱型 (柱型キー１, 枝番, 記号) VALUES (10, 1, 'ma')"));
+        db->execute(QStringLiteral("INSERT INTO O_建具拾C1 (枝番, 建具記号, タイプ区分) VALUES (1, 'AW1', 0)"));
+        s.cnCalc = db.get();
+        s.cnError = &texts;
+        s.TypeCoexist = false;
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DbTest::TearDown();
+    }
+    QStringList codes()
+    {
+        QStringList r;
+        for (auto rs = db->query(QStringLiteral("SELECT SEQNO, エラーＮＯ, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO, エラーＮＯ"));
+             !rs->eof(); rs->moveNext())
+            r << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u' ' + rs->value(2).toDisplayText();
+        return r;
+    }
+
+    std::unique_ptr<platform::db::Connection> db;
+    K_ERRCHK::ErrorTexts texts;
+    chksiaged1d9::CheckState s;
+};
+
+TEST_P(ProofFormulaCheckTest, FindingsBecomeRowsOfTheLine)
+{
+    chkporland::ProofFormulaCheck check(s, false);
+    const struct {
+        int room;
+        int seq;
+        const char16_t* formula;
+    } lines[] = {
+        {1, 3, u"(A+B"},      // 90210
+        {1, 4, u"A*2=1AB"},   // registers AB
+        {1, 5, u"AB+AW1"},    // AB registered, AW1 a fitting
+        {2, 6, u"AB*2"},      // same room identity: AB still registered
+        {3, 7, u"AB*2"},      // another class: AB is an unknown fitting, 90140
+        {4, 8, u"ab+ac"},     // the shot has ab, not ac: D91460
+        {1, 9, u"ma+mb"},     // pillar ma of room 1; mb unknown
+        {1, 10, u"05*2.1234567"},
+    };
+    for (const auto& l : lines)
+        check.ExpChk_Calc(QString::fromUtf16(l.formula), l.room, Value(l.seq), Value(l.seq * 100), QStringLiteral("D9"));
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("3 D90210 D9"), QStringLiteral("7 D90140 D9"),
+                                    QStringLiteral("8 D91460 D9"), QStringLiteral("9 D91460 D9"),
+                                    QStringLiteral("10 D90090 D9"), QStringLiteral("10 D90220 D9")}));
+    auto rs = db->query(QStringLiteral("SELECT レベル, 内容, 区分名, 材料ＳＥＱＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE SEQNO = 8"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("E"));
+    EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("ショット記号aa～zzを確認する"));
+    EXPECT_EQ(rs->value(2).toDisplayText(), QStringLiteral("仕上拾い"));
+    EXPECT_EQ(rs->value(3).toInt(), 800);
+}
+
+TEST_P(ProofFormulaCheckTest, ANewPassForgetsTheRegisters)
+{
+    chkporland::ProofFormulaCheck check(s, false);
+    check.ExpChk_Calc(u"A=1CD", 1, Value(5), Value(500), QStringLiteral("D9"));
+    check.ExpChk_Calc(u"CD", 1, Value(1), Value(100), QStringLiteral("D9"));
+    EXPECT_EQ(codes(), QStringList{QStringLiteral("1 D90140 D9")});
+}
+
+TEV_DB_TEST_SUITE(ProofFormulaCheckTest);
+
+} // namespace
