@@ -1,4 +1,5 @@
 #include "main/program.h"
+#include "main/finishlist_screens.h"
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -70,6 +71,7 @@ Program::Program(app::AppState& s)
 {
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
+    screens_.set(shell::Cmd::SiageHyo, finishListOpener());
 }
 
 Program::~Program()
