@@ -1,5 +1,6 @@
 #include "finishlist/engine.h"
 
+#include "common/code_text.h"
 #include "common/name_text.h"
 #include "common/settings_files.h"
 #include "finishlist/codes.h"
@@ -595,6 +596,65 @@ void Engine::B1L_Sort(int kind)
 }
 
 // ---------------------------------------------------------------------------
+
+void Engine::B1L_CodeToName(int row, int c)
+{
+    const auto name = [&](int kind, const QString& code) { return rtrim(controls_.codeName(kind, code)); };
+    const auto part = [&](int from, int to) {
+        const QString code = grid_.text(from, row);
+        grid_.setText(to, row, blank(code) ? QString() : name(4, StoredCode(code, 3)));
+    };
+    switch (c) {
+    case col::Part: part(col::Part, col::PartName); break;
+    case col::SumPart: part(col::SumPart, col::SumPartName); break;
+    case col::LocCode: grid_.setText(col::LocName, row, name(11, grid_.text(col::LocCode, row))); break;
+    case col::MatCode:
+    case col::SpecCode: {
+        const QString t = grid_.text(c, row);
+        if (t.isEmpty() || !kyotu::IsDigitSpace(t))
+            break;
+        Code6 code = SplitCode6(t);
+        if (c == col::SpecCode && blank(code.cls))
+            code.cls = SplitCode6(grid_.text(col::MatCode, row)).cls;
+        if (blank(code.cls + code.code))
+            break;
+        const QString six = StoredCode(code.cls, 3) + StoredCode(code.code, 3);
+        grid_.setText(c + 1, row, name(c == col::MatCode ? 8 : 9, six));
+        break;
+    }
+    case col::Kamoku:
+    case col::KamokuName:
+        if (edition_ == 7 && host_ != HostLibrary)
+            grid_.setText(col::KamokuName, row, name(3, grid_.text(col::Kamoku, row)));
+        break;
+    case col::Tani: grid_.setText(col::TaniName, row, name(10, grid_.text(col::Tani, row).trimmed())); break;
+    case col::Finish: {
+        const QString typed = grid_.text(col::Finish, row);
+        const QString code = blank(typed) ? QString() : StoredCode(typed.trimmed(), 10);
+        if (controls_.editModeChosen())
+            grid_.setText(col::Shiryo, row,
+                          blank(typed) ? QString() : (controls_.shiryoSiji() == 0 ? QStringLiteral("1") : QString()));
+        if (!code.isEmpty() && code != QStringLiteral("0000000000")) {
+            grid_.setText(col::Finish, row, ShownCode(code));
+            grid_.setText(col::CarriedFinish, row, code);
+        }
+        if (row > 1)
+            grid_.setText(col::Changed, row - 1, QStringLiteral("1"));
+        if (host_ == HostTakeoffList || host_ == HostList || host_ == HostLibrary) {
+            if (blank(typed)) {
+                grid_.setText(col::Border, row, QString());
+                grid_.setBorder(CellRange::row(row), platform::BorderAll, platform::BorderLine{});
+            } else {
+                grid_.setText(col::Border, row, QStringLiteral("1"));
+                grid_.setBorder(CellRange::row(row), platform::BorderLeft | platform::BorderTop,
+                                platform::BorderLine{Qt::SolidLine, Qt::black});
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
 
 void Engine::B1L_RowColor(int r)
 {

@@ -86,6 +86,11 @@ public:
     virtual bool detailKindTicked(int /*kind*/) const { return true; }
     // Progress panel; max 0 hides it.
     virtual void progress(const QString& /*caption*/, int /*value*/, int /*max*/) {}
+    // The name of a code in the project's names, else the name master's
+    // (kinds of kyotu::CodeNameKind); "" when none.
+    virtual QString codeName(int /*kind*/, const QString& /*code*/) { return {}; }
+    // 資料有無指示: 0 a newly typed finish code sets the document flag.
+    virtual int shiryoSiji() const { return 0; }
 };
 
 // One finish of the code register and the changed-finish list.
@@ -131,6 +136,10 @@ public:
     void B1L_SaiLoad(platform::db::Connection& c);
     // 0 code, 1 material name, 2 location name.
     void B1L_Sort(int kind);
+
+    // After a code was typed or picked in (col, row): the names of the row;
+    // for a finish code its stored form, the carried code and the border.
+    void B1L_CodeToName(int row, int col);
 
     // ---- display modes ----------------------------------------------------
     void B1L_Display(int mode);

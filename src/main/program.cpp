@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "main/finishlist_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
 #include "masters/ui/saimoku_set.h"
@@ -99,6 +100,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
     RegisterOutlineScreens(screens_);
+    screens_.set(shell::Cmd::SiageHyo, finishListOpener());
 }
 
 Program::~Program()

@@ -312,3 +312,26 @@ TEST(GridModel, PassesQtModelChecksThroughChanges)
     m.setLocked({1, 1}, true);
     EXPECT_FALSE(m.flags(m.cellIndex(1, 1)) & Qt::ItemIsEditable);
 }
+
+TEST(GridModelSelection, BlockOptionsAndSingleSelection)
+{
+    platform::GridModel g(5, 10);
+    g.setActiveCell(2, 3);
+    g.setSelBlockOptions(platform::GridModel::SelRows);
+    g.setSelection(platform::CellRange(1, 1, 3, 3)); // a cell block is not allowed
+    EXPECT_EQ(g.selection(), platform::CellRange(2, 3));
+    g.setSelection(platform::CellRange::rows(2, 4));
+    EXPECT_EQ(g.selection(), platform::CellRange::rows(2, 4));
+    g.setSelBlockOptions(platform::GridModel::SelNone);
+    EXPECT_EQ(g.selection(), platform::CellRange(2, 3));
+    g.setSelBlockOptions(platform::GridModel::SelAll);
+
+    g.setOperationMode(platform::GridModel::OperationMode::SingleSelection);
+    EXPECT_EQ(g.selection(), platform::CellRange::row(3));
+    g.setActiveCell(1, 5);
+    EXPECT_EQ(g.selection(), platform::CellRange::row(5));
+    EXPECT_FALSE(g.flags(g.cellIndex(1, 5)) & Qt::ItemIsEditable);
+    g.setOperationMode(platform::GridModel::OperationMode::Normal);
+    EXPECT_TRUE(g.flags(g.cellIndex(1, 5)) & Qt::ItemIsEditable);
+    EXPECT_EQ(g.selection(), platform::CellRange(1, 5));
+}

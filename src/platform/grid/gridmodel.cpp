@@ -778,15 +778,42 @@ void GridModel::setActiveCell(int col, int row)
     row = std::clamp(row, 0, std::max(maxRows(), 0));
     activeCol_ = col;
     activeRow_ = row;
-    selection_ = CellRange(col, row);
+    selection_ = operationMode_ == OperationMode::SingleSelection ? CellRange::row(row) : CellRange(col, row);
     emit activeCellMoved(col, row);
     emit selectionMoved(selection_);
 }
 
 void GridModel::setSelection(const CellRange& r)
 {
-    selection_ = r;
-    emit selectionMoved(r);
+    CellRange sel = r;
+    if (operationMode_ == OperationMode::SingleSelection) {
+        sel = CellRange::row(activeRow_);
+    } else if (!r.isSingleCell()) {
+        const bool rows = r.allColumns() && !r.allRows();
+        const bool allowed = rows ? (selBlockOptions_ & (SelRows | SelBlocks)) != 0
+                                  : (selBlockOptions_ & (SelCells | SelBlocks)) != 0;
+        if (!allowed)
+            sel = CellRange(activeCol_, activeRow_);
+    }
+    selection_ = sel;
+    emit selectionMoved(sel);
+}
+
+void GridModel::setSelBlockOptions(int options)
+{
+    selBlockOptions_ = options & SelAll;
+    if (!selection_.isSingleCell())
+        setSelection(selection_);
+}
+
+void GridModel::setOperationMode(OperationMode mode)
+{
+    if (mode == operationMode_)
+        return;
+    operationMode_ = mode;
+    setSelection(mode == OperationMode::SingleSelection ? CellRange::row(activeRow_) : CellRange(activeCol_, activeRow_));
+    emit operationModeChanged();
+    cellsChanged(1, 1, maxCols(), maxRows());
 }
 
 int GridModel::selRow1() const { return selection_.allRows() ? 1 : selection_.row1; }
@@ -1293,7 +1320,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     const int col = index.column() + 1, row = index.row() + 1;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const CellStyle& s = style(col, row);
-    if (!(s.locked && protect_)) {
+    if (!(s.locked && protect_) && operationMode_ == OperationMode::Normal) {
         const CellKind k = s.cellType().kind;
         if (k == CellKind::CheckBox)
             f |= Qt::ItemIsUserCheckable;

@@ -234,6 +234,24 @@ public:
     bool isEditing() const { return editing_; }
     void setEditingState(bool on) { editing_ = on; }
 
+    // What the user may select beyond the active cell (flags): none keeps
+    // the selection at the active cell; cells a block of cells; rows whole
+    // rows; blocks whole rows or cells alike. A selection the options do not
+    // allow is narrowed to the active cell.
+    enum SelBlockOption : int { SelNone = 0, SelCells = 1, SelRows = 4, SelBlocks = 8, SelAll = SelCells | SelRows | SelBlocks };
+    int selBlockOptions() const { return selBlockOptions_; }
+    void setSelBlockOptions(int options);
+    // Normal: cells are selected and edited. Single selection: the active
+    // row is selected as a whole and no cell takes input.
+    enum class OperationMode { Normal, SingleSelection };
+    OperationMode operationMode() const { return operationMode_; }
+    void setOperationMode(OperationMode mode);
+    // Set by the view when the user changed a cell (typing, a check box, a
+    // drop-down, paste, cut or clear); programmatic changes leave it alone.
+    // The screen reads it and clears it when it has saved.
+    bool changeMade() const { return changeMade_; }
+    void setChangeMade(bool on) { changeMade_ = on; }
+
     // ---- second sheet ---------------------------------------------------
     // A second sheet of the same grid, used as a row buffer; created on
     // first use with the grid's column count.
@@ -268,6 +286,7 @@ public:
 
 signals:
     void activeCellMoved(int col, int row);
+    void operationModeChanged();
     void selectionMoved(const platform::CellRange& r);
     void topLeftMoved(int leftCol, int topRow);
     // Sizes, visibility, frozen panes or grid-wide settings changed.
@@ -330,6 +349,9 @@ private:
     bool redraw_ = true;
     bool pendingUpdate_ = false;
     bool editing_ = false;
+    int selBlockOptions_ = SelAll;
+    OperationMode operationMode_ = OperationMode::Normal;
+    bool changeMade_ = false;
     mutable int lastDataRow_ = -1; // -1: to be worked out
     mutable int lastDataCol_ = -1;
     std::unique_ptr<GridModel> buffer_;

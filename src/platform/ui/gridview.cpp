@@ -631,7 +631,8 @@ QString GridView::fitLength(int col, int row, const QString& current, const QStr
 
 bool GridView::cellTakesInput(int col, int row) const
 {
-    if (col < 1 || row < 1 || model_->isProtectedCell(col, row))
+    if (col < 1 || row < 1 || model_->isProtectedCell(col, row)
+        || model_->operationMode() != GridModel::OperationMode::Normal)
         return false;
     return isTextKind(model_->cellType(col, row).kind);
 }
@@ -736,6 +737,7 @@ void GridView::commitData(QWidget* editor)
     itemDelegate()->setModelData(editor, model_, model_->cellIndex(editCol_, editRow_));
     if (model_->text(editCol_, editRow_) != before) {
         editChanged_ = true;
+        model_->setChangeMade(true);
         emit cellChanged(editCol_, editRow_);
     }
 }
@@ -1047,6 +1049,7 @@ void GridView::clearBlock()
             if (!model_->isProtectedCell(col, row))
                 model_->setText(col, row, QString());
     model_->setRedraw(was);
+    model_->setChangeMade(true);
     emit cellsChanged(r);
 }
 
@@ -1062,6 +1065,7 @@ void GridView::pasteBlock()
     if (text.isEmpty())
         return;
     const CellRange written = model_->pasteTsv(model_->selCol1(), model_->selRow1(), text);
+    model_->setChangeMade(true);
     emit cellsChanged(written);
 }
 
@@ -1071,6 +1075,7 @@ void GridView::toggleCheck(int col, int row)
         return;
     const bool checked = model_->text(col, row) != QLatin1String("1");
     model_->setText(col, row, checked ? QStringLiteral("1") : QStringLiteral("0"));
+    model_->setChangeMade(true);
     emit cellChanged(col, row);
     emit buttonClicked(col, row, checked);
 }

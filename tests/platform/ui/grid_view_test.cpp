@@ -63,10 +63,13 @@ TEST_F(GridFixture, KeyboardEditsAndMovesLikeASpreadsheet)
 {
     QSignalSpy changed(&view, &GridView::cellChanged);
     QSignalSpy editMode(&view, &GridView::editModeChanged);
+    model.setText(1, 5, QStringLiteral("set by the program"));
+    EXPECT_FALSE(model.changeMade());
     type(QStringLiteral("abc")); // typing starts an edit
     EXPECT_TRUE(view.isEditing());
     key(Qt::Key_Return);
     EXPECT_EQ(model.text(1, 1), QStringLiteral("abc"));
+    EXPECT_TRUE(model.changeMade()); // the user's edit marks the grid changed
     EXPECT_EQ(model.activeRow(), 2);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 1);

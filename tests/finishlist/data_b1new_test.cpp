@@ -1,0 +1,174 @@
+// The 仕上表 screen through its real widgets, headless: opening under the
+// lock "58", choosing a part, editing a cell, switching display modes with
+// the save they ask for, and closing.
+#include "finishlist/ui/data_b1new.h"
+
+#include "app/open_project.h"
+#include "app/schema/databases.h"
+#include "app/schema/system_tables.h"
+#include "app/serverconn.h"
+#include "finishlist/columns.h"
+#include "platform/ui/gridview.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+#include "support/scripted_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+using platform::Value;
+using platform::db::Connection;
+namespace col = finishlist::col;
+
+namespace {
+
+const QString kProject = QStringLiteral("仕上画面");
+const QString kDb = QStringLiteral("Q80_仕上画面");
+
+class FinishListScreenTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
+                                  QStringLiteral("Q80_名称")})
+            keep_.push_back(newDatabase(db));
+        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+        sys_->createTable(schema::lockTable());
+        db_ = newDatabase(kDb);
+        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
+                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+        db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+        db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 仕上) VALUES (0, 0)"));
+        // Finish 001/12: a main line with its unit, an underlay with unit and factor.
+        line(1, QStringLiteral("001"), 1, QStringLiteral("FLOOR"), QStringLiteral("      "));
+        line(2, QStringLiteral("001"), 2, QStringLiteral("BASE"), QStringLiteral("  1000"));
+        line(3, QStringLiteral("002"), 1, QStringLiteral("WALL"), QStringLiteral("      "));
+        s_.cnSystem = sys_.get();
+        s_.loginName = QStringLiteral("me");
+        s_.bukkenDBName = kDb;
+        project_ = std::make_unique<app::OpenProject>(s_, kProject);
+        project_->loadMasters();
+        ASSERT_TRUE(project_->openConnections());
+    }
+    void TearDown() override
+    {
+        if (project_)
+            project_->close();
+        DbTest::TearDown();
+    }
+    void line(int key, const QString& part, int eda, const QString& name, const QString& factor)
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 変換係数, 振替科目) "
+                                    "VALUES ('B1', ?, 0, ?, ?, '0000000012', ?, ?, ?, '1', ?, '010')"),
+                     {Value(key), Value(eda), Value(part), Value(eda == 1 ? part : QStringLiteral("   ")),
+                      Value(eda == 1 ? QStringLiteral("0000000012") : QString(10, u' ')), Value(name), Value(factor)});
+    }
+    long long locks58()
+    {
+        return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '58'")).toInt();
+    }
+    QString storedLocation(int eda)
+    {
+        return db_->scalar(QStringLiteral("SELECT 場所名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = ?"),
+                           {Value(eda)})
+            .toDisplayText()
+            .trimmed();
+    }
+
+    testsupport::ScriptedMessagesScope msgs_;
+    app::AppState s_;
+    std::vector<std::unique_ptr<Connection>> keep_;
+    std::unique_ptr<Connection> sys_, db_;
+    std::unique_ptr<app::OpenProject> project_;
+};
+
+} // namespace
+
+TEST_P(FinishListScreenTest, OpenChoosePartEditSwitchModesSaveAndClose)
+{
+    Data_B1New screen(*project_);
+    screen.resize(1200, 700);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.Load();
+    EXPECT_EQ(locks58(), 1);
+    EXPECT_EQ(screen.grid().maxCols(), col::kCols);
+    EXPECT_EQ(screen.Combo1->count(), 4); // all parts, 001, 002, no part
+    EXPECT_FALSE(screen.view()->isEnabled()); // lines exist: no part chosen yet
+    EXPECT_EQ(screen.Lbl_DspMode->text(), QStringLiteral("名称表示"));
+
+    // The part 001 through the combo's keyboard.
+    screen.Combo1->setFocus();
+    QTest::keyClick(screen.Combo1, Qt::Key_Down);
+    QTest::keyClick(screen.Combo1, Qt::Key_Down);
+    ASSERT_EQ(screen.Combo1->currentIndex(), 1);
+    EXPECT_TRUE(screen.view()->isEnabled());
+    EXPECT_EQ(screen.engine().listBuiCode(), "001");
+    EXPECT_EQ(screen.grid().text(col::Finish, 1), "12");
+    EXPECT_EQ(screen.grid().text(col::MatName, 2), "BASE");
+    EXPECT_TRUE(screen.grid().isColHidden(col::Part)); // one part: no part columns
+
+    // The location name of line 2 typed into the grid.
+    screen.grid().setActiveCell(col::LocName, 2);
+    screen.view()->setFocus();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : screen.view();
+    };
+    for (QChar c : QStringLiteral("ROOM"))
+        QTest::keyClick(focus(), char(c.unicode()));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(screen.grid().text(col::LocName, 2), "ROOM");
+    EXPECT_EQ(screen.grid().text(col::Changed, 2), "1");
+    EXPECT_EQ(storedLocation(2), ""); // nothing written yet
+
+    // ｺｰﾄﾞ表示 shows the codes; 細目表示 saves first.
+    screen.mnu_CodeIn->trigger();
+    EXPECT_EQ(screen.Lbl_DspMode->text(), QStringLiteral("ｺｰﾄﾞ表示"));
+    EXPECT_FALSE(screen.grid().isColHidden(col::MatCode));
+    EXPECT_TRUE(screen.grid().isColHidden(col::MatName));
+    screen.mnu_SaimokuIn->trigger();
+    EXPECT_EQ(screen.Lbl_DspMode->text(), QStringLiteral("細目表示"));
+    EXPECT_TRUE(screen.FrameS->isVisible());
+    EXPECT_TRUE(screen.grid().isProtectedCell(col::MatName, 1));
+    EXPECT_FALSE(screen.grid().isProtectedCell(col::slotCode(1), 1));
+    EXPECT_EQ(storedLocation(2), "ROOM");
+    screen.mnu_NameIn->trigger();
+    EXPECT_FALSE(screen.FrameS->isVisible());
+
+    // Closing saves, sets the list's input-edit flag and gives the lock back.
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(locks58(), 0);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ﾘｽﾄ FROM 入力編集ﾁｪｯｸ")).toInt(), 1);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 3);
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+TEST_P(FinishListScreenTest, ListModesNeedAPart)
+{
+    Data_B1New screen(*project_);
+    screen.Load();
+    screen.Option1_Click(2);
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("部位を選択してください"));
+    EXPECT_TRUE(screen.Option1[1]->isChecked());
+    screen.close();
+}
+
+TEV_DB_TEST_SUITE(FinishListScreenTest);
