@@ -2,6 +2,7 @@
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "main/room_list_screens.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
@@ -70,6 +71,7 @@ Program::Program(app::AppState& s)
 {
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
+    screens_.set(shell::Cmd::SiageHiroi, roomListOpener());
 }
 
 Program::~Program()
