@@ -11,6 +11,7 @@
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_s4.h"
+#include "takeoff/ui/data_s4_sansyo.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -37,6 +38,7 @@ struct FakeTakeoff : takeoff::RoomTaker {
         fresh = newRoom;
     }
     void DataS4_After(int kind) override { calls << QStringLiteral("DataS4_After(%1)").arg(kind); }
+    void setSourceDatabase(const QString& db) override { calls << db; }
     void Display() override { calls << QStringLiteral("Display"); }
 };
 
@@ -201,6 +203,34 @@ TEST_P(RoomListCommandTest, ATakenRoomGoesToTheTakeoffScreen)
     EXPECT_FALSE(takeoff.fresh);
     EXPECT_EQ(takeoff.cat, Exterior);
     EXPECT_EQ(takeoff.calls, (QStringList{QStringLiteral("DataS4_After(1)"), QStringLiteral("Display")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    c.reset();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(RoomListCommandTest, TheReferenceListReadsAndHandsOverWithoutLocks)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, ＬＯＧＩＮ) VALUES (5, 1, 1, ' 1', '  12', '佐藤')"));
+    FakeTakeoff reference;
+    auto* list = new takeoff::ui::Data_S4_Sansyo(shell->project(), &reference);
+    QPointer<takeoff::ui::Data_S4_Sansyo> guard(list);
+    messages_->clear();
+    EXPECT_FALSE(list->Display(QStringLiteral("Q80_無い物件"), 1));
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+    ASSERT_TRUE(list->Display(QStringLiteral("Q80_部屋"), 1));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("仕上部屋一覧 [ 部屋 ] "));
+    EXPECT_EQ(list->grid().text(cRoomNo, 1), QStringLiteral("12"));
+    EXPECT_TRUE(list->grid().isProtected());
+    list->grid().setActiveCell(cName, 1);
+    list->takeRoom(); // held by another login: a reference takes no lock
+    EXPECT_EQ(reference.key, 5);
+    EXPECT_EQ(reference.calls, (QStringList{QStringLiteral("Q80_部屋"), QStringLiteral("DataS4_After(0)"), QStringLiteral("Display")}));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = 5")).toDisplayText(), QStringLiteral("佐藤"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
     c.reset();

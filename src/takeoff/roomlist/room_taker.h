@@ -2,6 +2,10 @@
 // What the room list hands a taken room to: the finish take-off screen
 // implements this, and the room list calls it when the user takes a room
 // (移動) or cancels. The list moves the record lock itself before it calls.
+// The reference take-off implements it for the reference list, which moves
+// no lock.
+#include <QString>
+
 namespace takeoff {
 
 class RoomTaker {
@@ -26,6 +30,8 @@ public:
     virtual void closeForListEdit() {}
     // The list was left without taking a room.
     virtual void cancelled() {}
+    // The reference list: the database the taken room is read from.
+    virtual void setSourceDatabase(const QString& database) { (void)database; }
 };
 
 } // namespace takeoff
