@@ -18,6 +18,7 @@
 //
 // After the runs the program prints each command's ratio to its bare
 // operation.
+#include "bench_pg.h"
 #include "app/schema/takeoff_tables.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
@@ -55,16 +56,7 @@ ConnectionSettings settingsFor(Backend backend)
         s.createIfMissing = true;
         return s;
     }
-    for (const QString& p : qEnvironmentVariable("TEV_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString k = p.section(QLatin1Char('='), 0, 0), v = p.section(QLatin1Char('='), 1);
-        if (k == QLatin1String("host")) s.host = v;
-        else if (k == QLatin1String("port")) s.port = v.toInt();
-        else if (k == QLatin1String("user")) s.user = v;
-        else if (k == QLatin1String("dbname")) s.serverDatabase = v;
-        else if (k == QLatin1String("password")) s.password = v;
-    }
-    s.commandTimeout = 0;
-    return s;
+    return bench::pgSettings(s.database);
 }
 
 // A project with `rooms` interior rooms of `lines` lines each.
