@@ -1,3 +1,4 @@
+#include "bench_pg.h"
 // The calculation run from the first job to the import, on a project of
 // 2,000 rooms x 60 lines (outline floors, finish lines with codes, automatic
 // formulas, memory symbols, registers, floor ranges), headless: transfer job
@@ -53,19 +54,7 @@ struct TimedProgress : calc::RunProgress {
 
 ConnectionSettings pgSettings(const QString& database)
 {
-    ConnectionSettings s;
-    s.backend = Backend::Postgres;
-    s.database = database;
-    for (const QString& p : qEnvironmentVariable("TEV_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString k = p.section(QLatin1Char('='), 0, 0), v = p.section(QLatin1Char('='), 1);
-        if (k == QLatin1String("host")) s.host = v;
-        else if (k == QLatin1String("port")) s.port = v.toInt();
-        else if (k == QLatin1String("user")) s.user = v;
-        else if (k == QLatin1String("dbname")) s.serverDatabase = v;
-        else if (k == QLatin1String("password")) s.password = v;
-    }
-    s.commandTimeout = 0;
-    return s;
+    return bench::pgSettings(database);
 }
 
 void fillProject(Connection& c)

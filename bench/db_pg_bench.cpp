@@ -1,3 +1,4 @@
+#include "bench_pg.h"
 // Inserting take-off lines into PostgreSQL: the layer's bulk path (COPY)
 // against row-by-row prepared INSERTs in one transaction. Needs the server
 // named by TEV_TEST_PG (scripts/pg-test-server.sh); without it the program
@@ -31,19 +32,7 @@ std::map<std::string, Rate> g_rates;
 
 ConnectionSettings benchSettings()
 {
-    ConnectionSettings s;
-    s.backend = Backend::Postgres;
-    s.database = QStringLiteral("bench_takeoff_%1").arg(QCoreApplication::applicationPid());
-    for (const QString& p : qEnvironmentVariable("TEV_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString k = p.section(QLatin1Char('='), 0, 0), v = p.section(QLatin1Char('='), 1);
-        if (k == QLatin1String("host")) s.host = v;
-        else if (k == QLatin1String("port")) s.port = v.toInt();
-        else if (k == QLatin1String("user")) s.user = v;
-        else if (k == QLatin1String("dbname")) s.serverDatabase = v;
-        else if (k == QLatin1String("password")) s.password = v;
-    }
-    s.commandTimeout = 0;
-    return s;
+    return bench::pgSettings(QStringLiteral("bench_takeoff_%1").arg(QCoreApplication::applicationPid()));
 }
 
 const QStringList kColumns{QStringLiteral("行番号"), QStringLiteral("部位コード"), QStringLiteral("名称"), QStringLiteral("数量"),

@@ -1,6 +1,7 @@
 #include "app/locks.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -95,24 +96,7 @@ void warn(const QString& text)
 template <class F>
 auto serialised(app::AppState& s, F f) -> decltype(f())
 {
-    Connection& c = sys(s);
-    const bool own = !c.inTransaction();
-    if (own)
-        c.beginTransWithUpdateLock(kTable);
-    try {
-        auto r = f();
-        if (own)
-            c.commitTrans();
-        return r;
-    } catch (...) {
-        if (own && c.inTransaction()) {
-            try {
-                c.rollbackTrans();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    return platform::db::inLockedTransaction(sys(s), kTable, f);
 }
 
 // Runs `f`; a database error shows the failure box and gives `onError`.

@@ -6,6 +6,7 @@
 #include "main/finishlist_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
+#include "main/room_list_screens.h"
 #include "masters/ui/saimoku_set.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
@@ -101,6 +102,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
     RegisterOutlineScreens(screens_);
     screens_.set(shell::Cmd::SiageHyo, finishListOpener());
+    screens_.set(shell::Cmd::SiageHiroi, roomListOpener());
 }
 
 Program::~Program()

@@ -108,6 +108,8 @@ struct RoomChecks::Impl {
     std::map<std::pair<int, int>, QString> autos; // (type, code) -> formula
     bool tatX = false;
 
+    Impl(platform::db::Connection& db, bool tatKigoInputX) : tatX(tatKigoInputX) { load(db); }
+
     void load(platform::db::Connection& db)
     {
         auto rs = db.query(QStringLiteral("SELECT キー１, 増減式, 自動演算 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３"));
@@ -251,9 +253,7 @@ RoomChecks::RoomChecks(platform::db::Connection& project, int category, const Ch
 
 std::optional<CheckFailure> RoomChecks::ChkSunpoKigo(const std::vector<Row>& rows)
 {
-    Impl d;
-    d.tatX = options_.tatKigoInputX;
-    d.load(db_);
+    const Impl d(db_, options_.tatKigoInputX);
     const int n = usedRows(rows);
     for (int i = 0; i < n; ++i) {
         const Row& r = rows[size_t(i)];
@@ -282,9 +282,7 @@ std::optional<CheckFailure> RoomChecks::ChkMotoHeya(const std::vector<Row>& rows
     } catch (const platform::Error&) {
         perFloor = false;
     }
-    Impl d;
-    d.tatX = options_.tatKigoInputX;
-    d.load(db_);
+    const Impl d(db_, options_.tatKigoInputX);
     const int n = usedRows(rows);
     for (int i = 0; i < n; ++i) {
         const Row& r = rows[size_t(i)];

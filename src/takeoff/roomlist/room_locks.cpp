@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/recordlocks.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/error.h"
 
 #include <optional>
@@ -53,24 +54,7 @@ void addOwn(app::AppState& s, const QString& kind)
 template <class F>
 auto serialised(app::AppState& s, F f) -> decltype(f())
 {
-    Connection& c = sys(s);
-    const bool own = !c.inTransaction();
-    if (own)
-        c.beginTransWithUpdateLock(kLockTable);
-    try {
-        auto r = f();
-        if (own)
-            c.commitTrans();
-        return r;
-    } catch (...) {
-        if (own && c.inTransaction()) {
-            try {
-                c.rollbackTrans();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    return platform::db::inLockedTransaction(sys(s), kLockTable, f);
 }
 
 bool ignoresOwn(const QString& kind)

@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "takeoff/roomcalc/siryo.h"
 #include "takeoff/shape/dim_text.h"
 #include "takeoff/shape/heya_shape.h"
@@ -211,43 +212,24 @@ QString RoomStore::rooms() const
 template <class F>
 auto RoomStore::inTransaction(F f) -> decltype(f())
 {
-    const bool own = !db_.inTransaction();
-    if (own)
-        db_.beginTransWithUpdateLock(rooms());
-    try {
-        if constexpr (std::is_void_v<decltype(f())>) {
-            f();
-            if (own)
-                db_.commitTrans();
-        } else {
-            auto r = f();
-            if (own)
-                db_.commitTrans();
-            return r;
-        }
-    } catch (...) {
-        if (own && db_.inTransaction()) {
-            try {
-                db_.rollbackTrans();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
+    return platform::db::inLockedTransaction(db_, rooms(), f);
+}
+
+QHash<long long, double> RoomStore::pillarAreas() const
+{
+    QHash<long long, double> pillars;
+    auto ps = db_.query(QStringLiteral("SELECT 柱型キー１, SUM(面積) FROM ") + QString::fromUtf16(meisho::takeoffTables(kind_).columns)
+                        + QStringLiteral(" GROUP BY 柱型キー１"));
+    for (; !ps->eof(); ps->moveNext())
+        if (!ps->value(0).isNull() && !ps->value(1).isNull())
+            pillars.insert(static_cast<long long>(ps->value(0).toDouble()), ps->value(1).toDouble());
+    return pillars;
 }
 
 std::vector<Row> RoomStore::load(int category, bool editionOne) const
 {
     std::vector<Row> rows;
-    QHash<long long, double> pillars;
-    if (category == Interior) {
-        auto ps = db_.query(QStringLiteral("SELECT 柱型キー１, SUM(面積) FROM ")
-                            + QString::fromUtf16(meisho::takeoffTables(kind_).columns)
-                            + QStringLiteral(" GROUP BY 柱型キー１"));
-        for (; !ps->eof(); ps->moveNext())
-            if (!ps->value(0).isNull() && !ps->value(1).isNull())
-                pillars.insert(static_cast<long long>(ps->value(0).toDouble()), ps->value(1).toDouble());
-    }
+    const QHash<long long, double> pillars = category == Interior ? pillarAreas() : QHash<long long, double>{};
     auto rs = db_.query(QStringLiteral("SELECT * FROM ") + rooms() + QStringLiteral(" WHERE ")
                         + categoryCondition(category) + QStringLiteral(" ORDER BY キー２"));
     auto f = [&](const char16_t* name) { return rs->fieldIndex(QString::fromUtf16(name)); };
@@ -304,15 +286,7 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
         SaveResult result;
         const bool interior = category == Interior;
         // The pillar area of each room as stored now.
-        QHash<long long, double> pillars;
-        if (interior) {
-            auto ps = db_.query(QStringLiteral("SELECT 柱型キー１, SUM(面積) FROM ")
-                                + QString::fromUtf16(meisho::takeoffTables(kind_).columns)
-                                + QStringLiteral(" GROUP BY 柱型キー１"));
-            for (; !ps->eof(); ps->moveNext())
-                if (!ps->value(0).isNull() && !ps->value(1).isNull())
-                    pillars.insert(static_cast<long long>(ps->value(0).toDouble()), ps->value(1).toDouble());
-        }
+        const QHash<long long, double> pillars = interior ? pillarAreas() : QHash<long long, double>{};
         long long next = 0; // read once, when the first new room is written
         std::vector<long long> order;
         bool deleted = false;

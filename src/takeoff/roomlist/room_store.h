@@ -23,6 +23,7 @@
 #include "app/name_kinds.h"
 #include "platform/value.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -148,6 +149,8 @@ public:
 private:
     template <class F> auto inTransaction(F f) -> decltype(f());
     QString rooms() const;
+    // The total pillar area of every room with pillar rows, by key.
+    QHash<long long, double> pillarAreas() const;
     void insertShapeRow(long long key, const std::array<double, 20>& sides);
     void renumberStored(int category);
 

@@ -1,0 +1,853 @@
+#include "takeoff/ui/data_s4.h"
+
+#include "app/locks.h"
+#include "app/name_kinds.h"
+#include "app/open_project.h"
+#include "common/settings_files.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/roomlist/room_sort.h"
+#include "takeoff/shape/dim_text.h"
+
+#include <QButtonGroup>
+#include <algorithm>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace takeoff::ui {
+
+using namespace takeoff::roomlist;
+using platform::CellRange;
+namespace mb = platform::mb;
+
+namespace {
+
+constexpr int kSpareRows = 100;
+const QString kShotSection = QStringLiteral("部屋一覧ｼｮｯﾄｺﾋﾟｰ");
+const QString kConfirm = QStringLiteral("確認");
+
+const char16_t* const kHeaders[ColCount + 1] = {
+    u"",       u"仕上区分", u"階ｺｰﾄﾞ（１）", u"階ｺｰﾄﾞ（２）", u"部屋ＮＯ", u"部屋名称", u"個所", u"元の部屋 階",
+    u"元の部屋 ＮＯ", u"形状", u"Ｘ方向", u"Ｙ方向", u"Ｘ増減", u"Ｙ増減", u"天井", u"巾木", u"備考", u"編集者",
+    u"ＳＥＱ", u"LOGIN", u"", u"", u"", u"", u"", u"", u"", u"", u"", u""};
+
+long long keyOfRowText(const QString& text)
+{
+    bool ok = false;
+    const long long k = text.trimmed().toLongLong(&ok);
+    return ok ? k : 0;
+}
+
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The characters a column takes while typing; 0 drops the character.
+int filterFloor(int c)
+{
+    if (c == 'b')
+        return 'B';
+    if (c == 'p')
+        return 'P';
+    return (isDigit(c) || c == ' ' || c == 'B' || c == 'P' || c < 32) ? c : 0;
+}
+int filterNumber(int c)
+{
+    return (isDigit(c) || c == ' ' || c == '.' || c < 32) ? c : 0;
+}
+int filterCount(int c)
+{
+    return (filterNumber(c) || c == '-') ? c : 0;
+}
+
+} // namespace
+
+Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pickers::PickerCalls* pickers,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window), project_(project), taker_(taker), shell_(shell), pickers_(pickers),
+      store_(*project.project(), project.state().loginName), locks_(project.state())
+{
+    setObjectName(QStringLiteral("Data_S4"));
+    setWindowTitle(QStringLiteral("仕上部屋一覧"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* root = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    modes_ = new QButtonGroup(this);
+    categories_ = new QButtonGroup(this);
+    const char16_t* modeNames[] = {u"参照", u"編集"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf16(modeNames[i]), this);
+        b->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        modes_->addButton(b, i);
+        top->addWidget(b);
+    }
+    top->addSpacing(20);
+    const char16_t* catNames[] = {u"内部", u"外部", u"雑"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf16(catNames[i]), this);
+        b->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        categories_->addButton(b, i);
+        top->addWidget(b);
+    }
+    top->addSpacing(20);
+    shotCopy_ = new QCheckBox(QStringLiteral("ショット情報をコピーする"), this);
+    shotCopy_->setObjectName(QStringLiteral("chk_ShotCodeFlg"));
+    top->addWidget(shotCopy_);
+    top->addStretch();
+    band_ = new QLabel(this);
+    band_->setObjectName(QStringLiteral("LblGGZZ"));
+    top->addWidget(band_);
+    root->addLayout(top);
+
+    model_ = std::make_unique<platform::GridModel>(ColCount, kSpareRows);
+    view_ = new platform::GridView(this);
+    view_->setObjectName(QStringLiteral("SS"));
+    view_->setGridModel(model_.get());
+    root->addWidget(view_, 1);
+
+    commandButtons_ = new QWidget(this);
+    commandButtons_->setObjectName(QStringLiteral("PicS2"));
+    auto* cmds = new QHBoxLayout(commandButtons_);
+    cmds->setContentsMargins(0, 0, 0, 0);
+    const std::pair<int, const char16_t*> commands[] = {{2, u"行追加"}, {3, u"切り取り"}, {4, u"ｺﾋﾟｰ"}, {5, u"貼り付け"},
+                                                       {6, u"行挿入（空白）"}, {7, u"行挿入（ｺﾋﾟｰ）"}, {9, u"行削除"}};
+    for (const auto& [index, caption] : commands) {
+        auto* b = new QPushButton(QString::fromUtf16(caption), commandButtons_);
+        b->setObjectName(QStringLiteral("CmEdit_%1").arg(index));
+        connect(b, &QPushButton::clicked, this, [this, i = index] {
+            if (editMode() && !Rec_D1Data())
+                return;
+            editCommand(i);
+        });
+        cmds->addWidget(b);
+    }
+    cmds->addStretch();
+    root->addWidget(commandButtons_);
+
+    auto* bottom = new QHBoxLayout;
+    refresh_ = new QPushButton(QStringLiteral("更新"), this);
+    refresh_->setObjectName(QStringLiteral("cmdDataUpd"));
+    jump_ = new QPushButton(QStringLiteral("移動"), this);
+    jump_->setObjectName(QStringLiteral("Com_Jump"));
+    cancel_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cancel_->setObjectName(QStringLiteral("c1n_end"));
+    bottom->addWidget(refresh_);
+    bottom->addStretch();
+    bottom->addWidget(jump_);
+    bottom->addWidget(cancel_);
+    root->addLayout(bottom);
+
+    connect(refresh_, &QPushButton::clicked, this, &Data_S4::refresh);
+    connect(jump_, &QPushButton::clicked, this, &Data_S4::takeRoom);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        F_Cancel = 1;
+        close();
+    });
+    connect(modes_, &QButtonGroup::idClicked, this, [this](int id) { setEditMode(id == 1); });
+    connect(categories_, &QButtonGroup::idClicked, this, [this](int id) { setCategory(id); });
+    connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int row) {
+        if (!editMode() && row > 0)
+            takeRoom();
+    });
+    connect(view_, &platform::GridView::cellChanged, this, [this](int col, int) {
+        if (editMode())
+            changed_ = true;
+        if (col == cClass) {
+            const int row = model_->activeRow();
+            model_->setText(cClassCode, row, model_->text(cClass, row).trimmed().left(3));
+        }
+    });
+    connect(view_, &platform::GridView::leaveCell, this, [this](int col, int row, int newCol, int, bool* cancel) {
+        if (row > 0 && editMode()) {
+            const QString t = model_->text(col, row).trimmed();
+            const bool dim = (col >= cX && col <= cCeiling) || (col == cSkirting && model_->text(cType, row).trimmed() == QLatin1String("6"));
+            if (dim && !t.isEmpty()) {
+                if (!shape::validDimCell(t)) {
+                    platform::msgBox(QStringLiteral("入力が不正です"), mb::OKOnly);
+                    if (cancel)
+                        *cancel = true;
+                    return;
+                }
+                model_->setText(col, row, QString::number(shape::dimTextValue(shape::cellToDimText(t)), 'f', 2));
+            }
+            if (col == cRoomNo) {
+                QString no = model_->text(col, row);
+                int i = 0;
+                while (i < no.size() && (no[i] == QLatin1Char('0') || no[i] == QLatin1Char(' ')))
+                    no[i++] = QLatin1Char(' ');
+                model_->setText(col, row, no.trimmed());
+            }
+        }
+        view_->setImeEnabled(newCol, newCol == cName || newCol == cNote || newCol == cEditor);
+    });
+    connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key == Qt::Key_F1 && model_->activeCol() == cName)
+            editCommand(0);
+        else if (e->key == Qt::Key_Delete && editMode() && model_->activeCol() == cClass)
+            editCommand(8);
+    });
+
+    buildGrid();
+
+    // Opening: the shot copy switch, the category of the take-off, reference mode.
+    shotCopy_->setChecked(MdlAPI_INIFile::GetIniValue(kShotSection, QStringLiteral("FLG")) == QLatin1String("1"));
+    category_ = taker_ ? std::clamp(taker_->category(), 0, 2) : 0;
+    {
+        const QSignalBlocker b1(modes_), b2(categories_);
+        modes_->button(0)->setChecked(true);
+        categories_->button(category_)->setChecked(true);
+    }
+    Set_SSD1Data();
+    layoutForMode();
+    if (taker_ && taker_->openRoomKey() != 0) {
+        const int n = usedRows(rowsFromGrid());
+        for (int r = 1; r <= n; ++r)
+            if (keyOfRow(r) == taker_->openRoomKey()) {
+                model_->setActiveCell(cKey1, r);
+                model_->setSelection(CellRange::row(r));
+            }
+    }
+    if (shell_)
+        shell_->setEnabled(false);
+    for (QObject* o : project_.toolWindows().all())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != this && w->isVisible()) {
+            w->hide();
+            hidden_.emplace_back(w);
+        }
+    try {
+        locks_.upd_D1D9Lock(QStringLiteral("59"), false);
+    } catch (const platform::Error& e) {
+        showDbError(QStringLiteral("排他制御"), e);
+    }
+    // A cut left by a program that ended before its paste comes back.
+    if (auto pending = readClipboard(cutFile()); pending && pending->cutPending && !pending->empty()) {
+        clip_ = *pending;
+        platform::msgBox(QStringLiteral("切り取りした部屋が貼り付けられていません。貼り付けで戻すことができます。"),
+                         mb::Information, windowTitle());
+    }
+}
+
+Data_S4::~Data_S4() = default;
+
+void Data_S4::buildGrid()
+{
+    for (int c = 1; c <= ColCount; ++c)
+        model_->setText(c, 0, QString::fromUtf16(kHeaders[c]));
+    for (int c = cLockKind; c <= cPillar; ++c)
+        model_->setColHidden(c, true);
+    const double widths[] = {0, 1400, 700, 700, 800, 2600, 600, 700, 800, 600, 800, 800, 800, 800, 700, 700, 2400, 1400, 700, 1000};
+    for (int c = 1; c <= cLogin; ++c)
+        model_->setColWidth(c, widths[c]);
+    for (int c : {cFloor1, cFloor2, cSrcFloor})
+        view_->setKeyFilter(c, filterFloor);
+    for (int c : {cRoomNo, cSrcNo, cX, cY, cDX, cDY, cCeiling, cSkirting})
+        view_->setKeyFilter(c, filterNumber);
+    view_->setKeyFilter(cCount, filterCount);
+    platform::CellType type;
+    type.kind = platform::CellKind::Edit;
+    for (int c : {cFloor1, cFloor2, cSrcFloor}) {
+        type.maxLength = 2;
+        model_->setCellType(CellRange::column(c), type);
+    }
+    type.maxLength = 4;
+    model_->setCellType(CellRange::column(cRoomNo), type);
+    model_->setCellType(CellRange::column(cSrcNo), type);
+    type.maxLength = 3;
+    model_->setCellType(CellRange::column(cCount), type);
+    type.maxLength = 6;
+    for (int c = cX; c <= cSkirting; ++c)
+        model_->setCellType(CellRange::column(c), type);
+}
+
+bool Data_S4::editMode() const
+{
+    return edit_;
+}
+
+void Data_S4::layoutForMode()
+{
+    const bool edit = editMode();
+    const bool wide = edit && category_ != Misc;
+    for (int c = cType; c <= cSkirting; ++c)
+        model_->setColHidden(c, !wide);
+    model_->setColHidden(cChk, true);
+    // The floor columns belong to the interior list only.
+    for (int c : {cFloor1, cFloor2, cSrcFloor})
+        model_->setColHidden(c, category_ != Interior);
+    band_->setText(category_ == Exterior ? QStringLiteral("外部拾い") : category_ == Misc ? QStringLiteral("雑拾い") : QString());
+    band_->setVisible(category_ != Interior);
+    commandButtons_->setVisible(!edit);
+    refresh_->setVisible(!edit);
+    jump_->setEnabled(!edit);
+    model_->setEditModePermanent(edit);
+    model_->setLocked(CellRange::all(), !edit);
+    model_->setProtected(!edit);
+    model_->setBackColor(CellRange::all(), Qt::white);
+    if (edit) {
+        model_->setBackColor(CellRange::column(cName), QColor(128, 255, 128));
+        model_->setBackColor(CellRange::columns(cSeq, cLogin), QColor(240, 240, 240));
+        model_->setLocked(CellRange::columns(cSeq, cPillar), true);
+        if (project_.options().kaibetuSiji == QLatin1String("2")) {
+            model_->setLocked(CellRange::column(cFloor2), true);
+            model_->setBackColor(CellRange::column(cFloor2), QColor(242, 242, 242));
+        }
+    }
+    colourShotRows();
+}
+
+void Data_S4::colourShotRows()
+{
+    const bool edit = editMode();
+    for (int r = 1; r <= model_->maxRows(); ++r) {
+        const bool shot = keyOfRowText(model_->text(cShot, r)) != 0;
+        model_->setForeColor(CellRange::row(r), shot ? QColor(0, 0, 255) : QColor(Qt::black));
+        if (edit && shot) {
+            model_->setLocked(CellRange(cX, r, cDY, r), true);
+            model_->setBackColor(CellRange(cX, r, cDY, r), QColor(242, 242, 242));
+        }
+    }
+}
+
+std::vector<Row> Data_S4::rowsFromGrid() const
+{
+    std::vector<Row> rows(size_t(model_->maxRows()));
+    for (int r = 1; r <= model_->maxRows(); ++r)
+        for (int c = 1; c <= ColCount; ++c)
+            rows[size_t(r - 1)][size_t(c)] = model_->text(c, r);
+    return rows;
+}
+
+void Data_S4::rowsToGrid(const std::vector<Row>& rows)
+{
+    model_->setRedraw(false);
+    model_->setMaxRows(int(rows.size()) + kSpareRows);
+    model_->clearBlockFormatting(CellRange::rows(1, model_->maxRows()));
+    for (int r = 1; r <= model_->maxRows(); ++r)
+        for (int c = 1; c <= ColCount; ++c)
+            model_->setText(c, r, r <= int(rows.size()) ? rows[size_t(r - 1)][size_t(c)] : QString());
+    model_->setRedraw(true);
+}
+
+void Data_S4::Set_SSD1Data()
+{
+    try {
+        rowsToGrid(store_.load(category_, project_.state().kihonJohoOpt == 1));
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+    changed_ = false;
+}
+
+long long Data_S4::keyOfRow(int row) const
+{
+    return keyOfRowText(model_->text(cKey1, row));
+}
+
+std::vector<long long> Data_S4::selectedKeys() const
+{
+    std::vector<long long> keys;
+    const int r1 = std::max(1, model_->selRow1()), r2 = std::min(model_->maxRows(), model_->selRow2());
+    for (int r = r1; r <= r2; ++r)
+        if (const long long k = keyOfRow(r))
+            keys.push_back(k);
+    return keys;
+}
+
+long long Data_S4::pasteBeforeKey() const
+{
+    const int n = usedRows(rowsFromGrid());
+    for (int r = std::max(1, model_->activeRow()); r <= n; ++r)
+        if (const long long k = keyOfRow(r))
+            return k;
+    return 0;
+}
+
+void Data_S4::showDbError(const QString& what, const platform::Error& e)
+{
+    platform::msgBox(e.description(), mb::Critical, what);
+}
+
+QString Data_S4::cutFile() const
+{
+    return cutFilePath(platform::paths::workstationPath(QStringLiteral("QZ/TEMP2")), project_.state().loginName,
+                       project_.database());
+}
+
+bool Data_S4::Rec_D1Data()
+{
+    try {
+        SaveOptions o;
+        o.kobaiKeta = project_.options().kobaiKeta;
+        const SaveResult r = store_.save(category_, rowsFromGrid(), o);
+        if (!r.tooManySides.isEmpty())
+            platform::msgBox(QStringLiteral("形状が変数a～tで表すことができないため、次の部屋の形状は更新しませんでした。\n")
+                                 + r.tooManySides.join(QLatin1Char('\n')),
+                             mb::Information, windowTitle());
+    } catch (const platform::Error& e) {
+        platform::msgBox(QStringLiteral("部屋データを保存できませんでした。入力した内容はそのまま残っています。\n") + e.description(),
+                         mb::Critical, windowTitle());
+        return false;
+    }
+    Set_SSD1Data();
+    layoutForMode();
+    return true;
+}
+
+bool Data_S4::checkAndSave()
+{
+    const std::vector<Row> rows = rowsFromGrid();
+    const int n = usedRows(rows);
+    for (int i = 0; i < n; ++i)
+        if (rowHasContent(rows[size_t(i)]) && rows[size_t(i)][cRoomNo].trimmed().isEmpty()) {
+            model_->setActiveCell(cRoomNo, i + 1);
+            platform::msgBox(QStringLiteral("部屋NOが入力されていません。"), mb::Critical);
+            return false;
+        }
+    const auto& checks = project_.options().checks;
+    if (checks.siageHeyaDupChk) {
+        for (int i = 0; i < n; ++i) {
+            const QString no = rows[size_t(i)][cRoomNo].trimmed();
+            if (no.isEmpty())
+                continue;
+            for (int j = i + 1; j < n; ++j) {
+                if (rows[size_t(j)][cRoomNo].trimmed() != no)
+                    continue;
+                if (category_ == Interior
+                    && rows[size_t(j)][cFloor1].trimmed() != rows[size_t(i)][cFloor1].trimmed())
+                    continue;
+                platform::msgBox(QString::number(i + 1) + QStringLiteral("行目と") + QString::number(j + 1)
+                                     + (category_ == Interior ? QStringLiteral("行目の階１と部屋Noが重複しています。")
+                                                              : QStringLiteral("行目の部屋Noが重複しています。")),
+                                 mb::Exclamation, QStringLiteral("重複エラー"));
+                return false;
+            }
+        }
+        if (checks.zogenChk && category_ != Misc) {
+            try {
+                CheckOptions o;
+                o.kobaiKeta = project_.options().kobaiKeta;
+                o.tatKigoInputX = project_.options().tatKigoInputX;
+                RoomChecks rc(*project_.project(), category_, o);
+                auto f = rc.ChkSunpoKigo(rows);
+                if (!f)
+                    f = rc.ChkMotoHeya(rows);
+                if (f) {
+                    model_->setActiveCell(f->column, f->row + 1);
+                    platform::msgBox(f->message, mb::Exclamation, checkTitle());
+                    return false;
+                }
+            } catch (const platform::Error& e) {
+                showDbError(checkTitle(), e);
+                return false;
+            }
+        }
+    }
+    return Rec_D1Data();
+}
+
+bool Data_S4::setEditMode(bool on)
+{
+    auto back = [this](bool edit) {
+        const QSignalBlocker b(modes_);
+        modes_->button(edit ? 1 : 0)->setChecked(true);
+    };
+    if (on == edit_) {
+        back(on);
+        return true;
+    }
+    if (on) {
+        QString kind;
+        bool free = false;
+        try {
+            free = locks_.enterEdit(&kind);
+        } catch (const platform::Error& e) {
+            showDbError(QStringLiteral("排他制御"), e);
+        }
+        if (!free) {
+            if (!kind.isEmpty())
+                platform::msgBox(kind == QLatin1String("16") ? listBusyMessage(project_.state().haitaUser)
+                                                             : mdlChgSQL::HaitaMessage(project_.state().haitaUser),
+                                 mb::Exclamation, kConfirm);
+            back(false);
+            layoutForMode();
+            return false;
+        }
+        if (DataD9NewVisible && taker_) {
+            taker_->closeForListEdit();
+            DataD9NewVisible = false;
+        }
+        edit_ = true;
+        back(true);
+        Set_SSD1Data();
+        layoutForMode();
+        model_->setActiveCell(cClass, std::max(1, model_->activeRow()));
+        return true;
+    }
+    // Leaving edit mode: check and save first.
+    back(true);
+    if (!checkAndSave())
+        return false;
+    edit_ = false;
+    try {
+        locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+    } catch (const platform::Error& e) {
+        showDbError(QStringLiteral("排他制御"), e);
+    }
+    back(false);
+    layoutForMode();
+    return true;
+}
+
+bool Data_S4::setCategory(int category)
+{
+    if (editMode() && !checkAndSave()) {
+        const QSignalBlocker b(categories_);
+        categories_->button(category_)->setChecked(true);
+        return false;
+    }
+    category_ = category;
+    {
+        const QSignalBlocker b(categories_);
+        categories_->button(category_)->setChecked(true);
+    }
+    Set_SSD1Data();
+    layoutForMode();
+    return true;
+}
+
+void Data_S4::refresh()
+{
+    if (editMode() && !Rec_D1Data())
+        return;
+    Set_SSD1Data();
+    layoutForMode();
+}
+
+bool Data_S4::confirmDelete()
+{
+    return platform::msgBox(QStringLiteral("選択された部屋を削除します"), mb::OKCancel | mb::Question | mb::DefaultButton2,
+                            QStringLiteral("削除確認"))
+        == mb::OK;
+}
+
+void Data_S4::deleteSelected(bool cut)
+{
+    const std::vector<long long> keys = selectedKeys();
+    try {
+        if (!store_.deletable(keys)) {
+            platform::msgBox(QStringLiteral("使用中の部屋は削除できません。"), mb::Critical);
+            return;
+        }
+        if (!cut && !confirmDelete())
+            return;
+        bool done = false;
+        if (cut) {
+            const CutOutcome o = cutRooms(store_, category_, keys, clip_, cutFile());
+            if (o == CutOutcome::FileFailed)
+                platform::msgBox(QStringLiteral("切り取りした部屋を保存できないため、切り取りを中止しました。"), mb::Critical);
+            if (o == CutOutcome::Busy)
+                platform::msgBox(QStringLiteral("使用中の部屋は削除できません。"), mb::Critical);
+            done = o == CutOutcome::Cut;
+        } else {
+            done = store_.deleteRooms(category_, keys, false);
+            if (!done)
+                platform::msgBox(QStringLiteral("使用中の部屋は削除できません。"), mb::Critical);
+        }
+        if (done && taker_ && DataD9NewVisible && !taker_->newRoomOpen()
+            && std::find(keys.begin(), keys.end(), taker_->openRoomKey()) != keys.end())
+            cancel_->setEnabled(false);
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+    const int first = std::max(1, model_->selRow1());
+    Set_SSD1Data();
+    layoutForMode();
+    model_->setSelection(CellRange::row(first));
+    model_->setActiveCell(std::max(1, model_->activeCol()), first);
+}
+
+void Data_S4::finishPendingCut()
+{
+    if (!clip_.cutPending)
+        return;
+    try {
+        store_.finishCut(clip_);
+        dropCutFile(cutFile());
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+}
+
+void Data_S4::copySelected()
+{
+    try {
+        clip_ = store_.copy(selectedKeys());
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+}
+
+void Data_S4::paste()
+{
+    try {
+        const bool wasCut = clip_.cutPending;
+        const PasteOutcome o = store_.paste(category_, clip_, pasteBeforeKey(), shotCopy_->isChecked());
+        if (o == PasteOutcome::MiscIntoOther || o == PasteOutcome::OtherIntoMisc)
+            platform::msgBox(pasteMessage(o), mb::Exclamation);
+        if (o == PasteOutcome::Pasted && wasCut)
+            dropCutFile(cutFile());
+    } catch (const platform::Error& e) {
+        platform::msgBox(QStringLiteral("部屋を貼り付けできませんでした。\n") + e.description(), mb::Critical, windowTitle());
+    }
+    Set_SSD1Data();
+    layoutForMode();
+}
+
+void Data_S4::editCommand(int index)
+{
+    const bool edit = editMode();
+    const bool wholeRows = !edit || model_->isWholeRowsSelected();
+    auto refuseOnListLock = [&] {
+        bool free = false;
+        try {
+            free = locks_.take(QStringLiteral("16"));
+        } catch (const platform::Error& e) {
+            showDbError(QStringLiteral("排他制御"), e);
+            return true;
+        }
+        if (!free)
+            platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
+        return !free;
+    };
+    auto release = [&] {
+        try {
+            locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+        } catch (const platform::Error& e) {
+            showDbError(QStringLiteral("排他制御"), e);
+        }
+    };
+    switch (index) {
+    case 0: // ﾏｽﾀ参照
+        if (edit && pickers_) {
+            recorded_ = {QStringLiteral("SS"), model_->activeRow(), cName, 0};
+            pickers_->setCaller(this);
+            pickers_->open(meisho::openKind(meisho::NameTable::Heya),
+                           project_.state().sanshoKind == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+        }
+        break;
+    case 2: // 行追加
+        model_->setMaxRows(model_->maxRows() + 50);
+        break;
+    case 3: // 切り取り
+        finishPendingCut();
+        if (!edit) {
+            if (refuseOnListLock())
+                return;
+            deleteSelected(true);
+            release();
+        } else if (wholeRows) {
+            if (!Rec_D1Data())
+                return;
+            deleteSelected(true);
+        } else {
+            view_->cutBlock();
+            changed_ = true;
+        }
+        break;
+    case 4: // ｺﾋﾟｰ
+        finishPendingCut();
+        if (wholeRows) {
+            if (edit && !Rec_D1Data())
+                return;
+            copySelected();
+        } else {
+            view_->copyBlock();
+        }
+        break;
+    case 5: // 貼り付け
+        if (wholeRows) {
+            if (edit && !Rec_D1Data())
+                return;
+            paste();
+        } else {
+            view_->pasteBlock();
+            changed_ = true;
+        }
+        break;
+    case 6: // 行挿入（空白）
+        model_->insertRows(std::max(1, model_->selRow1()), std::max(1, model_->selRow2() - model_->selRow1() + 1));
+        break;
+    case 7: // 行挿入（ｺﾋﾟｰ）
+        if (edit) {
+            if (!Rec_D1Data())
+                return;
+        } else if (refuseOnListLock()) {
+            return;
+        }
+        paste();
+        if (!edit)
+            release();
+        break;
+    case 8: // ｸﾘｱ
+        if (wholeRows) {
+            if (edit && !Rec_D1Data())
+                return;
+            deleteSelected(false);
+        } else {
+            view_->clearBlock();
+            const CellRange s = model_->selection();
+            if (s.allColumns() || s.col1 <= cClass)
+                for (int r = model_->selRow1(); r <= model_->selRow2(); ++r) {
+                    model_->setText(cClass, r, QString());
+                    model_->setText(cClassCode, r, QString());
+                }
+            changed_ = true;
+        }
+        break;
+    case 9: // 行削除
+        if (edit) {
+            if (!Rec_D1Data())
+                return;
+        } else if (refuseOnListLock()) {
+            return;
+        }
+        deleteSelected(false);
+        if (!edit)
+            release();
+        break;
+    default:
+        break;
+    }
+    colourShotRows();
+}
+
+void Data_S4::sortRooms()
+{
+    if (!editMode())
+        return;
+    if (platform::msgBox(sortQuestion(), mb::OKCancel | mb::Question | mb::DefaultButton2) != mb::OK)
+        return;
+    try {
+        std::vector<Row> rows = rowsFromGrid();
+        sortRows(rows, floorOrder(*project_.project(), project_.options().kaibetuSiji));
+        rows.resize(size_t(usedRows(rows)));
+        rowsToGrid(rows);
+        changed_ = true;
+        layoutForMode();
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+}
+
+void Data_S4::takeRoom()
+{
+    try {
+        if (!locks_.chk_D1D9Lock(QStringLiteral("16"))) {
+            platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
+            return;
+        }
+        const long long key = keyOfRow(model_->activeRow());
+        const long long old = taker_ && !taker_->newRoomOpen() ? taker_->openRoomKey() : 0;
+        switch (locks_.moveRoomLock(old, key)) {
+        case RoomLocks::Move::Missing:
+            platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+            Set_SSD1Data();
+            layoutForMode();
+            return;
+        case RoomLocks::Move::Busy:
+            platform::msgBox(mdlChgSQL::HaitaMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
+            return;
+        case RoomLocks::Move::Moved:
+            break;
+        }
+        F_Cancel = 0;
+        taking_ = true;
+        close();
+        taking_ = false;
+    } catch (const platform::Error& e) {
+        showDbError(QStringLiteral("排他制御"), e);
+    }
+}
+
+void Data_S4::restoreFloatingWindows()
+{
+    for (const auto& w : hidden_)
+        if (w)
+            w->show();
+    hidden_.clear();
+}
+
+void Data_S4::closeEvent(QCloseEvent* e)
+{
+    if (closed_) {
+        e->accept();
+        return;
+    }
+    // A failed settings write is reported by the writer; closing goes on.
+    MdlAPI_INIFile::PutIniValue(kShotSection, QStringLiteral("FLG"), shotCopy_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    if (editMode()) {
+        if (!checkAndSave()) {
+            e->ignore();
+            return;
+        }
+        try {
+            locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+        } catch (const platform::Error& err) {
+            showDbError(QStringLiteral("排他制御"), err);
+        }
+    }
+    if (taking_) {
+        const long long key = keyOfRow(model_->activeRow());
+        if (shell_)
+            shell_->setEnabled(true);
+        if (taker_) {
+            taker_->setCategory(category_);
+            taker_->setTakenRoom(key, key == 0);
+            taker_->DataS4_After(1);
+            taker_->Display();
+        }
+    } else {
+        if (!cancel_->isEnabled()) {
+            e->ignore();
+            return;
+        }
+        F_Cancel = 1;
+        if (shell_)
+            shell_->setEnabled(true);
+        if (taker_)
+            taker_->cancelled();
+    }
+    finishPendingCut();
+    restoreFloatingWindows();
+    try {
+        locks_.upd_D1D9Lock(QStringLiteral("59"), true);
+    } catch (const platform::Error& err) {
+        showDbError(QStringLiteral("排他制御"), err);
+    }
+    closed_ = true;
+    e->accept();
+}
+
+platform::GridModel* Data_S4::pickGrid(const QString& control)
+{
+    return control == QLatin1String("SS") ? model_.get() : nullptr;
+}
+
+void Data_S4::followUp(pickers::FollowUp, const QString&, int, int)
+{
+    changed_ = true;
+}
+
+} // namespace takeoff::ui

@@ -1,0 +1,133 @@
+#pragma once
+// The room list window `Data_S4` (仕上部屋一覧): the rooms of one category
+// (内部, 外部, 雑) as rows of a grid, in reference mode (参照) to take a room
+// into the finish take-off or act on whole rooms, and in edit mode (編集) to
+// type the room headers, which are saved when edit mode or the category is
+// left and when the window closes. A thin screen over the room store, the
+// lock service and the checks of takeoff/roomlist.
+//
+// While the window is open the editing shell is disabled and the open
+// project's floating tool windows are hidden; it holds "59" on the project,
+// and "16" while in edit mode.
+#include "masters/pickers/pick_receiver.h"
+#include "takeoff/roomlist/room_checks.h"
+#include "takeoff/roomlist/room_clipboard.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/roomlist/room_store.h"
+#include "takeoff/roomlist/room_taker.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace app { class OpenProject; }
+namespace platform { class GridModel; class GridView; }
+
+namespace takeoff::ui {
+
+class Data_S4 : public QWidget, public pickers::PickReceiver {
+    Q_OBJECT
+public:
+    // `taker` receives a taken room (may be null: nothing is handed over),
+    // `shell` is disabled while the list is open, `pickers` opens the
+    // room-name picker (may be null).
+    Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pickers::PickerCalls* pickers = nullptr,
+            QWidget* parent = nullptr);
+    ~Data_S4() override;
+
+    // ---- state ----
+    bool editMode() const;
+    int category() const { return category_; }
+    platform::GridModel& grid() { return *model_; }
+    platform::GridView& view() { return *view_; }
+    // 1 when the window was left without taking a room.
+    int F_Cancel = 0;
+    // On while the list was opened over a shown take-off screen.
+    bool DataD9NewVisible = false;
+    const roomlist::Clipboard& clipboard() const { return clip_; }
+
+    // ---- the user's actions ----
+    // The mode buttons (参照 / 編集); false when the switch was refused.
+    bool setEditMode(bool on);
+    // The category buttons; false when the save before it was refused.
+    bool setCategory(int category);
+    // The edit commands by their menu index (0 ﾏｽﾀ参照 … 9 行削除).
+    void editCommand(int index);
+    // 部屋並び替え (edit mode).
+    void sortRooms();
+    // 移動: takes the room of the active row.
+    void takeRoom();
+    // 更新: saves in edit mode and reloads.
+    void refresh();
+
+    // ---- loading and saving ----
+    void Set_SSD1Data();
+    // Runs the checks before a save (room numbers, duplicates, formula
+    // symbols) and saves; false (nothing written, edits kept) on a refusal
+    // or a failure, which has been shown.
+    bool checkAndSave();
+    // Saves without the checks (the edit commands).
+    bool Rec_D1Data();
+
+    // ---- PickReceiver ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::RoomList; }
+    bool takesPicks() const override { return editMode(); }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
+    void markChanged() override { changed_ = true; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildGrid();
+    void layoutForMode();
+    std::vector<roomlist::Row> rowsFromGrid() const;
+    void rowsToGrid(const std::vector<roomlist::Row>& rows);
+    std::vector<long long> selectedKeys() const;
+    long long keyOfRow(int row) const;
+    long long pasteBeforeKey() const;
+    void colourShotRows();
+    bool confirmDelete();
+    void deleteSelected(bool cut);
+    void copySelected();
+    void paste();
+    void finishPendingCut();
+    void showDbError(const QString& what, const platform::Error& e);
+    QString cutFile() const;
+    void restoreFloatingWindows();
+
+    app::OpenProject& project_;
+    RoomTaker* taker_;
+    QPointer<QWidget> shell_;
+    pickers::PickerCalls* pickers_;
+    roomlist::RoomStore store_;
+    roomlist::RoomLocks locks_;
+    roomlist::Clipboard clip_;
+    pickers::RecordedCell recorded_;
+    std::unique_ptr<platform::GridModel> model_;
+    platform::GridView* view_ = nullptr;
+    QButtonGroup* modes_ = nullptr;
+    QButtonGroup* categories_ = nullptr;
+    QLabel* band_ = nullptr;
+    QCheckBox* shotCopy_ = nullptr;
+    QPushButton* jump_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* refresh_ = nullptr;
+    QWidget* commandButtons_ = nullptr;
+    std::vector<QPointer<QWidget>> hidden_;
+    int category_ = 0;
+    bool edit_ = false;
+    bool taking_ = false;
+    bool changed_ = false;
+    bool closed_ = false;
+};
+
+} // namespace takeoff::ui

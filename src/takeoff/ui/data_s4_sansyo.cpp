@@ -1,0 +1,193 @@
+#include "takeoff/ui/data_s4_sansyo.h"
+
+#include "app/open_project.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace takeoff::ui {
+
+using namespace takeoff::roomlist;
+namespace mb = platform::mb;
+
+namespace {
+
+const char16_t* const kHeaders[] = {u"仕上区分", u"階ｺｰﾄﾞ（１）", u"階ｺｰﾄﾞ（２）", u"部屋ＮＯ", u"部屋名称", u"個所",
+                                    u"元の部屋 階", u"元の部屋 ＮＯ"};
+
+} // namespace
+
+Data_S4_Sansyo::Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWidget* parent)
+    : QWidget(parent, Qt::Window), project_(project), taker_(taker)
+{
+    setObjectName(QStringLiteral("Data_S4_Sansyo"));
+    setWindowTitle(QStringLiteral("仕上部屋一覧"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(560, 452);
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    categories_ = new QButtonGroup(this);
+    const char16_t* names[] = {u"内部", u"外部", u"雑"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf16(names[i]), this);
+        b->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        categories_->addButton(b, i);
+        top->addWidget(b);
+    }
+    top->addStretch();
+    other_ = new QPushButton(QStringLiteral("他物件参照"), this);
+    other_->setObjectName(QStringLiteral("Com_Other"));
+    other_->setEnabled(false); // the project picker connects later
+    top->addWidget(other_);
+    root->addLayout(top);
+    model_ = std::make_unique<platform::GridModel>(ColCount, 100);
+    for (int c = 1; c <= cSrcNo; ++c)
+        model_->setText(c, 0, QString::fromUtf16(kHeaders[c - 1]));
+    for (int c = cType; c <= ColCount; ++c)
+        model_->setColHidden(c, true);
+    model_->setLocked(platform::CellRange::all(), true);
+    model_->setProtected(true);
+    view_ = new platform::GridView(this);
+    view_->setObjectName(QStringLiteral("SS"));
+    view_->setGridModel(model_.get());
+    root->addWidget(view_, 1);
+    auto* bottom = new QHBoxLayout;
+    auto* jump = new QPushButton(QStringLiteral("移動"), this);
+    jump->setObjectName(QStringLiteral("Com_Jump"));
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cancel->setObjectName(QStringLiteral("c1n_end"));
+    bottom->addStretch();
+    bottom->addWidget(jump);
+    bottom->addWidget(cancel);
+    root->addLayout(bottom);
+    connect(jump, &QPushButton::clicked, this, &Data_S4_Sansyo::takeRoom);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        F_Cancel = 1;
+        if (taker_)
+            taker_->cancelled();
+        close();
+    });
+    connect(categories_, &QButtonGroup::idClicked, this, &Data_S4_Sansyo::setCategory);
+    connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int row) {
+        if (row > 0)
+            takeRoom();
+    });
+    category_ = taker_ ? std::clamp(taker_->category(), 0, 2) : 0;
+}
+
+Data_S4_Sansyo::~Data_S4_Sansyo() = default;
+
+bool Data_S4_Sansyo::Display(const QString& dbName, int s4Flag)
+{
+    kind_ = s4Flag == 2 ? meisho::TakeoffKind::Type : meisho::TakeoffKind::Finish;
+    OtherDbStr = dbName;
+    own_.reset();
+    db_ = nullptr;
+    if (dbName == project_.database() && project_.project()) {
+        db_ = project_.project();
+    } else {
+        try {
+            if (project_.state().openDatabase)
+                own_ = project_.state().openDatabase(dbName);
+        } catch (const platform::Error&) {
+            own_.reset();
+        }
+        db_ = own_.get();
+    }
+    if (!db_) {
+        platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
+        return false;
+    }
+    setCategory(category_);
+    if (!OtherDbStr.trimmed().isEmpty())
+        setWindowTitle(QStringLiteral("仕上部屋一覧 [ ") + OtherDbStr.mid(4) + QStringLiteral(" ] "));
+    show();
+    return true;
+}
+
+void Data_S4_Sansyo::setOtherRoomMode()
+{
+    setWindowTitle(QStringLiteral("他部屋参照"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(255, 192, 192));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Data_S4_Sansyo::setCategory(int category)
+{
+    category_ = category;
+    {
+        const QSignalBlocker b(categories_);
+        categories_->button(category_)->setChecked(true);
+    }
+    if (taker_)
+        taker_->setCategory(category_);
+    load();
+}
+
+void Data_S4_Sansyo::load()
+{
+    if (!db_)
+        return;
+    std::vector<Row> rows;
+    try {
+        rows = RoomStore(*db_, QString(), kind_).load(category_);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, windowTitle());
+    }
+    model_->setMaxRows(int(rows.size()) + 100);
+    for (int r = 1; r <= model_->maxRows(); ++r)
+        for (int c = 1; c <= ColCount; ++c)
+            model_->setText(c, r, r <= int(rows.size()) ? rows[size_t(r - 1)][size_t(c)] : QString());
+    for (int c : {cFloor1, cFloor2, cSrcFloor})
+        model_->setColHidden(c, category_ != Interior);
+    for (int r = 1; r <= int(rows.size()); ++r)
+        model_->setForeColor(platform::CellRange::row(r),
+                             rows[size_t(r - 1)][cShot].trimmed().toLongLong() != 0 ? QColor(0, 0, 255) : QColor(Qt::black));
+}
+
+void Data_S4_Sansyo::takeRoom()
+{
+    if (!db_)
+        return;
+    F_Cancel = 0;
+    bool ok = false;
+    const long long key = model_->text(cKey1, model_->activeRow()).trimmed().toLongLong(&ok);
+    if (ok) {
+        try {
+            const platform::Value found =
+                db_->scalar(QStringLiteral("SELECT キー１ FROM ") + QString::fromUtf16(meisho::takeoffTables(kind_).rooms)
+                                + QStringLiteral(" WHERE キー１ = ?"),
+                            {platform::Value(key)});
+            if (found.isEmpty()) {
+                platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+                load();
+                return;
+            }
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, windowTitle());
+            return;
+        }
+    }
+    if (taker_) {
+        taker_->setSourceDatabase(OtherDbStr);
+        if (ok)
+            taker_->setTakenRoom(key, false);
+        taker_->DataS4_After(0);
+        taker_->Display();
+    }
+    close();
+}
+
+} // namespace takeoff::ui

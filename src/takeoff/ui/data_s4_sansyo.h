@@ -1,0 +1,57 @@
+#pragma once
+// The room list for reference `Data_S4_Sansyo` (仕上部屋一覧): the rooms of
+// the open project (他部屋参照) or of another project's database, read only,
+// one category at a time; taking a room hands its key to the reference
+// take-off. It takes no lock and moves no record lock; it writes nothing.
+#include "takeoff/roomlist/room_store.h"
+#include "takeoff/roomlist/room_taker.h"
+
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace app { class OpenProject; }
+namespace platform { class GridModel; class GridView; }
+namespace platform::db { class Connection; }
+
+namespace takeoff::ui {
+
+class Data_S4_Sansyo : public QWidget {
+    Q_OBJECT
+public:
+    Data_S4_Sansyo(app::OpenProject& project, RoomTaker* taker, QWidget* parent = nullptr);
+    ~Data_S4_Sansyo() override;
+
+    // Opens the list on database `dbName` for take-off kind `s4Flag` (1
+    // finish, 2 type tables) and shows it; false (with the message naming
+    // the database) when it cannot be opened.
+    bool Display(const QString& dbName, int s4Flag);
+    // The other-room reference of the take-off: the caption "他部屋参照".
+    void setOtherRoomMode();
+
+    int F_Cancel = 0;
+    QString OtherDbStr;
+    int category() const { return category_; }
+    void setCategory(int category);
+    platform::GridModel& grid() { return *model_; }
+    // 移動: the room of the active row.
+    void takeRoom();
+
+private:
+    void load();
+
+    app::OpenProject& project_;
+    RoomTaker* taker_;
+    std::unique_ptr<platform::db::Connection> own_;
+    platform::db::Connection* db_ = nullptr;
+    meisho::TakeoffKind kind_ = meisho::TakeoffKind::Finish;
+    std::unique_ptr<platform::GridModel> model_;
+    platform::GridView* view_ = nullptr;
+    QButtonGroup* categories_ = nullptr;
+    QPushButton* other_ = nullptr;
+    int category_ = 0;
+};
+
+} // namespace takeoff::ui

@@ -1,0 +1,23 @@
+#pragma once
+// The opener of the room list over an open project: the shell's 仕上拾い
+// opens `Data_S4` (or brings forward the one the project already shows).
+#include "takeoff/roomlist/room_taker.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace app { class OpenProject; }
+namespace pickers { class PickerCalls; }
+
+namespace takeoff::ui {
+
+class Data_S4;
+
+// Opens the room list of `project` over `shell`, kept among the project's
+// tool windows as "Data_S4". `taker` receives a taken room; null hands
+// nothing over (the list still moves the room lock).
+Data_S4* OpenRoomList(app::OpenProject& project, QWidget& shell, RoomTaker* taker = nullptr,
+                      pickers::PickerCalls* pickers = nullptr);
+
+} // namespace takeoff::ui

@@ -1,0 +1,240 @@
+// 仕上拾い through the program's wiring: the room list opens over the
+// disabled shell, rooms are typed in 編集 and saved when it is left, copied,
+// pasted, deleted and sorted, a room is taken into the take-off, and a
+// second login is refused the edit mode and a held room.
+#include "projects/new_project_fixture.h"
+
+#include "app/open_project.h"
+#include "app/schema/databases.h"
+#include "main/program.h"
+#include "platform/grid/gridmodel.h"
+#include "projects/new_project.h"
+#include "shell/ui/mdi_data_main.h"
+#include "takeoff/ui/data_s4.h"
+#include "takeoff/ui/data_s4_sansyo.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+using namespace filestest;
+using platform::Value;
+using namespace takeoff::roomlist;
+namespace mb = platform::mb;
+
+namespace {
+
+struct FakeTakeoff : takeoff::RoomTaker {
+    long long key = 0;
+    bool fresh = false;
+    int cat = 0;
+    QStringList calls;
+    long long openRoomKey() const override { return key; }
+    bool newRoomOpen() const override { return fresh; }
+    int category() const override { return cat; }
+    void setCategory(int c) override { cat = c; }
+    void setTakenRoom(long long k, bool newRoom) override
+    {
+        key = k;
+        fresh = newRoom;
+    }
+    void DataS4_After(int kind) override { calls << QStringLiteral("DataS4_After(%1)").arg(kind); }
+    void setSourceDatabase(const QString& db) override { calls << db; }
+    void Display() override { calls << QStringLiteral("Display"); }
+};
+
+class RoomListCommandTest : public NewProject {
+protected:
+    void SetUp() override
+    {
+        NewProject::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char16_t* db : {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster, schema::kCostItemSymbols,
+                                   schema::kErrorTexts}) {
+            masters_.push_back(newNamedDatabase(QString::fromUtf16(db)));
+            schema::createDatabase(*masters_.back(), schema::systemDatabase(db)->def);
+        }
+        masters_.push_back(newNamedDatabase(QStringLiteral("Q80_仕上L")));
+        ASSERT_EQ(CreateProject(s_, QStringLiteral("部屋"), QStringLiteral("R-01")).outcome, NewProjectOutcome::Created)
+            << boxes().toStdString();
+        closeProject();
+        auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        c->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
+    }
+    void TearDown() override
+    {
+        program_.reset();
+        masters_.clear();
+        NewProject::TearDown();
+    }
+    QPointer<MDI_data_main> openShell()
+    {
+        program_ = std::make_unique<wiring::Program>(s_);
+        projects::OpenRequest r;
+        r.projectName = QStringLiteral("部屋");
+        EXPECT_TRUE(program_->opener().open(r)) << boxes().toStdString();
+        return program_->opener().shell();
+    }
+    takeoff::ui::Data_S4* roomList(MDI_data_main& shell)
+    {
+        return qobject_cast<takeoff::ui::Data_S4*>(shell.project().toolWindows().find(QStringLiteral("Data_S4")));
+    }
+    static void type(platform::GridModel& g, int row, const QString& no, const QString& x, const QString& y)
+    {
+        g.setText(cFloor1, row, QStringLiteral(" 1"));
+        g.setText(cRoomNo, row, no);
+        g.setText(cName, row, QStringLiteral("室") + no);
+        g.setText(cX, row, x);
+        g.setText(cY, row, y);
+    }
+    std::vector<std::pair<QString, long long>> rooms()
+    {
+        std::vector<std::pair<QString, long long>> r;
+        auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        auto rs = c->query(QStringLiteral("SELECT 部屋ＮＯ, キー２ FROM O_仕上拾Ｄ１ ORDER BY キー２"));
+        for (; !rs->eof(); rs->moveNext())
+            r.emplace_back(rs->value(0).toDisplayText().trimmed(), rs->value(1).toInt());
+        return r;
+    }
+
+    std::vector<std::unique_ptr<Connection>> masters_;
+    std::unique_ptr<wiring::Program> program_;
+};
+
+} // namespace
+
+TEST_P(RoomListCommandTest, TypeCopyPasteDeleteSortAndTakeThroughTheShell)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    ASSERT_TRUE(shell->button(QStringLiteral("Com_H5"))->isEnabled());
+    shell->button(QStringLiteral("Com_H5"))->click();
+    QPointer<takeoff::ui::Data_S4> list = roomList(*shell);
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    EXPECT_FALSE(shell->QWidget::isEnabled());
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("仕上部屋一覧"));
+    EXPECT_EQ(list->grid().maxRows(), 100);
+
+    // 編集 through its button, rooms typed, saved when 参照 is chosen again.
+    list->findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+    ASSERT_TRUE(list->editMode()) << boxes().toStdString();
+    platform::GridModel& g = list->grid();
+    type(g, 1, QStringLiteral("3"), QStringLiteral("3.60"), QStringLiteral("2.70"));
+    type(g, 2, QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("4.00"));
+    g.setText(cName, 3, QStringLiteral("番号なし"));
+    messages_->clear();
+    list->findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+    ASSERT_TRUE(list->editMode()); // a row without a room number keeps the list in 編集
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("部屋NOが入力されていません。"));
+    EXPECT_EQ(g.activeRow(), 3);
+    EXPECT_EQ(g.text(cName, 3), QStringLiteral("番号なし")); // nothing typed is lost
+    g.setText(cName, 3, QString());
+    list->findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+    ASSERT_FALSE(list->editMode()) << boxes().toStdString();
+    EXPECT_EQ(rooms(), (std::vector<std::pair<QString, long long>>{{"3", 1}, {"1", 2}}));
+    EXPECT_EQ(g.text(cX, 1), QStringLiteral("3.60"));
+
+    // Copy room "3", paste it before room "1"; delete the copy again.
+    g.setSelection(platform::CellRange::row(1));
+    list->editCommand(4);
+    g.setActiveCell(cName, 2);
+    list->editCommand(5);
+    EXPECT_EQ(rooms(), (std::vector<std::pair<QString, long long>>{{"3", 1}, {"3", 2}, {"1", 3}}));
+    g.setSelection(platform::CellRange::row(2));
+    messages_->answer(mb::OK);
+    list->editCommand(9);
+    EXPECT_EQ(rooms(), (std::vector<std::pair<QString, long long>>{{"3", 1}, {"1", 2}}));
+
+    // 部屋並び替え in 編集 orders by room number within the floor.
+    list->setEditMode(true);
+    messages_->answer(mb::OK);
+    list->sortRooms();
+    EXPECT_EQ(g.text(cRoomNo, 1), QStringLiteral("1"));
+    ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
+    EXPECT_EQ(rooms(), (std::vector<std::pair<QString, long long>>{{"1", 1}, {"3", 2}}));
+
+    // Another login edits the list: 編集 is refused with its name.
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_部屋', '16')"));
+    messages_->clear();
+    EXPECT_FALSE(list->setEditMode(true));
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("「 佐藤 」 が一覧編集中です。"));
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+
+    // A room held by another login cannot be taken; the list stays open.
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤' WHERE 部屋ＮＯ = '   3'"));
+    g.setActiveCell(cName, 2);
+    messages_->clear();
+    list->takeRoom();
+    ASSERT_FALSE(list.isNull());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("「 佐藤 」 が編集中です。"));
+
+    // Taking room "1": its lock is this login's, the shell is enabled again.
+    g.setActiveCell(cName, 1);
+    list->takeRoom();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(shell->QWidget::isEnabled());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE 部屋ＮＯ = '   1'")).toDisplayText().trimmed(),
+              s_.loginName);
+    EXPECT_EQ(sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 IN ('16', '59')")).toInt(), 0);
+    c.reset();
+    sys.reset();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(RoomListCommandTest, ATakenRoomGoesToTheTakeoffScreen)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ) VALUES (4, 10001, 10001, 'GG', '   7')"));
+    FakeTakeoff takeoff;
+    takeoff.cat = Exterior;
+    auto* list = new takeoff::ui::Data_S4(shell->project(), &takeoff, shell.data());
+    QPointer<takeoff::ui::Data_S4> guard(list);
+    EXPECT_EQ(list->grid().text(cRoomNo, 1), QStringLiteral("7"));
+    list->grid().setActiveCell(cName, 1);
+    list->takeRoom();
+    EXPECT_EQ(takeoff.key, 4);
+    EXPECT_FALSE(takeoff.fresh);
+    EXPECT_EQ(takeoff.cat, Exterior);
+    EXPECT_EQ(takeoff.calls, (QStringList{QStringLiteral("DataS4_After(1)"), QStringLiteral("Display")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    c.reset();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(RoomListCommandTest, TheReferenceListReadsAndHandsOverWithoutLocks)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, ＬＯＧＩＮ) VALUES (5, 1, 1, ' 1', '  12', '佐藤')"));
+    FakeTakeoff reference;
+    auto* list = new takeoff::ui::Data_S4_Sansyo(shell->project(), &reference);
+    QPointer<takeoff::ui::Data_S4_Sansyo> guard(list);
+    messages_->clear();
+    EXPECT_FALSE(list->Display(QStringLiteral("Q80_無い物件"), 1));
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+    ASSERT_TRUE(list->Display(QStringLiteral("Q80_部屋"), 1));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("仕上部屋一覧 [ 部屋 ] "));
+    EXPECT_EQ(list->grid().text(cRoomNo, 1), QStringLiteral("12"));
+    EXPECT_TRUE(list->grid().isProtected());
+    list->grid().setActiveCell(cName, 1);
+    list->takeRoom(); // held by another login: a reference takes no lock
+    EXPECT_EQ(reference.key, 5);
+    EXPECT_EQ(reference.calls, (QStringList{QStringLiteral("Q80_部屋"), QStringLiteral("DataS4_After(0)"), QStringLiteral("Display")}));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = 5")).toDisplayText(), QStringLiteral("佐藤"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    c.reset();
+    EXPECT_TRUE(shell->close());
+}
+
+TEV_DB_TEST_SUITE(RoomListCommandTest);
