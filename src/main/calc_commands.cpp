@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
@@ -117,8 +118,22 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
 
 class CalcCommands::Bound {
 public:
-    Bound(CalcCommands& c, app::OpenProject& project) : c_(c) { c_.summaries_.bind(&project); }
-    ~Bound() { c_.summaries_.bind(nullptr); }
+    Bound(CalcCommands& c, app::OpenProject& project) : c_(c)
+    {
+        c_.summaries_.bind(&project);
+        // Without a unit master no unit counts as linked to its quantities.
+        try {
+            c_.detailCodes_.setUnitMaster(
+                &func::SharedConnection(project.connections(), project.state(), modDBCommon::Shared::TaniMst));
+        } catch (const platform::Error&) {
+            c_.detailCodes_.setUnitMaster(nullptr);
+        }
+    }
+    ~Bound()
+    {
+        c_.summaries_.bind(nullptr);
+        c_.detailCodes_.setUnitMaster(nullptr);
+    }
     Bound(const Bound&) = delete;
     Bound& operator=(const Bound&) = delete;
 
@@ -126,7 +141,11 @@ private:
     CalcCommands& c_;
 };
 
-CalcCommands::CalcCommands() { parts_.steps.summaries = &summaries_; }
+CalcCommands::CalcCommands()
+{
+    parts_.steps.summaries = &summaries_;
+    parts_.steps.detailCodes = &detailCodes_;
+}
 
 int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)
 {
