@@ -14,16 +14,6 @@ namespace {
 
 const QChar kSep(0x1f);
 
-long long longOf(const Value& v)
-{
-    long long n = 0;
-    if (codeNumber(textOf(v), n))
-        return n;
-    bool ok = false;
-    const double d = textOf(v).trimmed().toDouble(&ok);
-    return ok ? static_cast<long long>(d) : 0;
-}
-
 QString key2(long long a, long long b) { return QString::number(a) + kSep + QString::number(b); }
 
 // A row of 細目 that takes part: its unit and the SEQNO of its source line.

@@ -44,16 +44,19 @@ int Settings::classPosition(int finishClass) const
     return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 
-namespace {
-
-int intOf(const Value& v)
+long long longOf(const Value& v)
 {
-    if (v.isNull() || v.isEmpty())
-        return 0;
+    long long n = 0;
+    if (codeNumber(textOf(v), n))
+        return n;
     bool ok = false;
-    const double d = v.toDisplayText().trimmed().toDouble(&ok);
-    return ok ? static_cast<int>(d) : 0;
+    const double d = textOf(v).trimmed().toDouble(&ok);
+    return ok ? static_cast<long long>(d) : 0;
 }
+
+int intOf(const Value& v) { return static_cast<int>(longOf(v)); }
+
+namespace {
 
 QString threeDigits(const Value& v, const QString& fallback)
 {

@@ -63,6 +63,9 @@ void SaimokuSetErrorOut(ErrorSink& sink, const platform::Value& lineSeq, const p
 // Text helpers shared by the setting and the check.
 QString textOf(const platform::Value& v);
 QString rtrimmed(QStringView s);
+// A number column as a whole number (0 when Null, blank or no number).
+long long longOf(const platform::Value& v);
+int intOf(const platform::Value& v);
 // The trimmed text as a whole number; false when it is none.
 bool codeNumber(QStringView text, long long& out);
 // Finish code without leading zeros, at most nine of them cut (SIAGE_CODE_SORT).

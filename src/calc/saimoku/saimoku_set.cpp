@@ -50,26 +50,6 @@ QString finishForm(const QString& raw) { return raw.trimmed().rightJustified(10,
 
 QString codeText(long long n) { return QString::number(n).rightJustified(5, u' '); }
 
-int intOf(const Value& v)
-{
-    long long n = 0;
-    if (codeNumber(textOf(v), n))
-        return static_cast<int>(n);
-    bool ok = false;
-    const double d = textOf(v).trimmed().toDouble(&ok);
-    return ok ? static_cast<int>(d) : 0;
-}
-
-long long longOf(const Value& v)
-{
-    long long n = 0;
-    if (codeNumber(textOf(v), n))
-        return n;
-    bool ok = false;
-    const double d = textOf(v).trimmed().toDouble(&ok);
-    return ok ? static_cast<long long>(d) : 0;
-}
-
 QString joinKey(std::initializer_list<QString> parts)
 {
     QString k;
@@ -651,6 +631,21 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
 
 // ---------------------------------------------------------------- reading the sources
 
+// The material name code (three and three characters), material name,
+// spec name code, spec name and unit of a fitting row, from column `from` on.
+void readFittingNames(Item& it, const platform::db::Recordset& rs, int from)
+{
+    const QString mat = textOf(rs.value(from));
+    it.zaiKamoku = rtrimmed(mat.left(3));
+    it.zaiMeiCode = rtrimmed(mat.mid(3, 3));
+    it.siageMei = rtrimmed(textOf(rs.value(from + 1)));
+    const QString spc = textOf(rs.value(from + 2));
+    it.kikakuKamoku = rtrimmed(spc.left(3));
+    it.kikakuMeiCode = rtrimmed(spc.mid(3, 3));
+    it.kikaku = rtrimmed(textOf(rs.value(from + 3)));
+    it.unit = textOf(rs.value(from + 4));
+}
+
 struct Room {
     int cls = 0;
     QString naigai;
@@ -905,15 +900,7 @@ private:
                 it.syukei = textOf(rs->value(10));
                 it.basyoCode = rtrimmed(textOf(rs->value(11)));
                 it.basyo = rtrimmed(textOf(rs->value(12)));
-                const QString mat = textOf(rs->value(13));
-                it.zaiKamoku = rtrimmed(mat.left(3));
-                it.zaiMeiCode = rtrimmed(mat.mid(3, 3));
-                it.siageMei = rtrimmed(textOf(rs->value(14)));
-                const QString spc = textOf(rs->value(15));
-                it.kikakuKamoku = rtrimmed(spc.left(3));
-                it.kikakuMeiCode = rtrimmed(spc.mid(3, 3));
-                it.kikaku = rtrimmed(textOf(rs->value(16)));
-                it.unit = textOf(rs->value(17));
+                readFittingNames(it, *rs, 13);
                 it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
                 spec.apply(it, QString::number(it.key1) + kSep + u'0');
                 bodyAt.insert(it.key1, all.size());
@@ -941,15 +928,7 @@ private:
                 it.hontaiH = body.hontaiH;
                 it.kamoku = textOf(rs->value(3));
                 it.syukei = textOf(rs->value(4));
-                const QString mat = textOf(rs->value(5));
-                it.zaiKamoku = rtrimmed(mat.left(3));
-                it.zaiMeiCode = rtrimmed(mat.mid(3, 3));
-                it.siageMei = rtrimmed(textOf(rs->value(6)));
-                const QString spc = textOf(rs->value(7));
-                it.kikakuKamoku = rtrimmed(spc.left(3));
-                it.kikakuMeiCode = rtrimmed(spc.mid(3, 3));
-                it.kikaku = rtrimmed(textOf(rs->value(8)));
-                it.unit = textOf(rs->value(9));
+                readFittingNames(it, *rs, 5);
                 it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
                 spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
                 all.push_back(std::move(it));

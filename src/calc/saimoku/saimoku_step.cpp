@@ -27,46 +27,43 @@ calc::StepStatus failed(calc::StepContext& ctx, const QString& what, const std::
     return calc::StepStatus::Failed;
 }
 
-} // namespace
-
-calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
+// The frame of both steps: the bar and label before and after, a failure
+// as the run's message.
+template <class Body>
+calc::StepStatus framed(calc::StepContext& ctx, const QString& label, const QString& failure, Body body)
 {
-    const QString label = QStringLiteral("細目セット");
     ctx.progress.bar(0, 100);
     ctx.progress.step(label);
     Outcome o = Outcome::Done;
     try {
-        const Settings s = loadSettings(ctx);
-        o = SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, false);
+        o = body(loadSettings(ctx));
     } catch (const std::exception& e) {
-        return failed(ctx, QStringLiteral("細目の設定に失敗しました。細目は変更されていません。"), e);
+        return failed(ctx, failure, e);
     }
     ctx.progress.bar(100, 100);
     ctx.progress.step(label);
     return o == Outcome::Stopped ? calc::StepStatus::Stopped : calc::StepStatus::Done;
 }
 
+} // namespace
+
+calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
+{
+    return framed(ctx, QStringLiteral("細目セット"), QStringLiteral("細目の設定に失敗しました。細目は変更されていません。"),
+                  [&](const Settings& s) { return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, false); });
+}
+
 calc::StepStatus DetailCodeSteps::check(calc::StepContext& ctx)
 {
-    const QString label = QStringLiteral("細目チェック");
-    ctx.progress.bar(0, 100);
-    ctx.progress.step(label);
-    Outcome o = Outcome::Done;
-    try {
-        const Settings s = loadSettings(ctx);
+    return framed(ctx, QStringLiteral("細目チェック"), QStringLiteral("細目チェックに失敗しました。"), [&](const Settings& s) {
         K_ERRCHK::ErrorTexts texts;
         if (!ctx.errorTextPath.isEmpty() && QFileInfo::exists(ctx.errorTextPath)) {
             const auto db = platform::db::Connection::open(kyotu::JetSettings(ctx.errorTextPath));
             texts.load(*db);
         }
         ErrorSink sink{&ctx.copy, texts.isLoaded() ? &texts : nullptr};
-        o = SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress});
-    } catch (const std::exception& e) {
-        return failed(ctx, QStringLiteral("細目チェックに失敗しました。"), e);
-    }
-    ctx.progress.bar(100, 100);
-    ctx.progress.step(label);
-    return o == Outcome::Stopped ? calc::StepStatus::Stopped : calc::StepStatus::Done;
+        return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress});
+    });
 }
 
 } // namespace Frm_SaimokuSet
