@@ -332,7 +332,7 @@ int SaimokuSetting_Conv(const QString& value)
     }
 }
 
-void A2_Rebuild(Connection& source, Connection& target)
+void A2_Rebuild(Connection& source, Connection& target, bool v2)
 {
     QString floorSetting;
     {
@@ -380,10 +380,12 @@ void A2_Rebuild(Connection& source, Connection& target)
             }
         }
         ++n;
+        const QString item = v2 ? (QStringLiteral("   ") + head.c2).right(3) : head.c2;
         platform::db::Params p{Value(QStringLiteral("A2")), Value(n), Value(n), Value(floorSetting), Value(right2(head.c1)),
-                               Value(head.c2)};
+                               Value(item)};
         for (int s = 0; s < 20; ++s)
-            p.push_back(Value(s < codes.size() ? codes[s] : (codes.isEmpty() ? QStringLiteral("  ") : QString())));
+            p.push_back(Value(s < codes.size() ? codes[s]
+                                               : (codes.isEmpty() || v2 ? QStringLiteral("  ") : QString())));
         p.push_back(Value(0));
         target.execute(insert, p);
     }

@@ -40,7 +40,9 @@ VerConvOutcome Bukken_VerConv(platform::db::Connection& source, platform::db::Co
 int SaimokuSetting_Conv(const QString& value);
 
 // The older cost-item table O_建物科目A2 rebuilt from O_概要３ of `source`
-// into `target` (rows added), nothing when the summary type is 5 or 6.
-void A2_Rebuild(platform::db::Connection& source, platform::db::Connection& target);
+// into `target` (rows added), nothing when the summary type is 5 or 6. The
+// version-2 file (`v2`) writes the cost item in three characters and the
+// unused summary positions as two blanks.
+void A2_Rebuild(platform::db::Connection& source, platform::db::Connection& target, bool v2 = false);
 
 } // namespace mdlConvert
