@@ -5,6 +5,7 @@
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
 #include "outline/cost_items.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
@@ -133,11 +134,19 @@ public:
     {
         c_.summaries_.bind(&project);
         c_.costItems_.bind(&project);
+        // Without a unit master no unit counts as linked to its quantities.
+        try {
+            c_.detailCodes_.setUnitMaster(
+                &func::SharedConnection(project.connections(), project.state(), modDBCommon::Shared::TaniMst));
+        } catch (const platform::Error&) {
+            c_.detailCodes_.setUnitMaster(nullptr);
+        }
     }
     ~Bound()
     {
         c_.summaries_.bind(nullptr);
         c_.costItems_.bind(nullptr);
+        c_.detailCodes_.setUnitMaster(nullptr);
     }
     Bound(const Bound&) = delete;
     Bound& operator=(const Bound&) = delete;
@@ -150,6 +159,7 @@ CalcCommands::CalcCommands()
 {
     parts_.steps.summaries = &summaries_;
     parts_.steps.costItems = &costItems_;
+    parts_.steps.detailCodes = &detailCodes_;
 }
 
 int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)

@@ -4,6 +4,7 @@
 // the run window) and the run's steps that the later parts of the
 // calculation supply.
 #include "calc/run/commands.h"
+#include "calc/saimoku/saimoku_step.h"
 #include "shell/shell_links.h"
 
 #include <optional>
@@ -68,6 +69,7 @@ private:
     calc::CommandParts parts_;
     SummaryRunStep summaries_;
     CostItemRunStep costItems_;
+    Frm_SaimokuSet::DetailCodeSteps detailCodes_;
     MethodChooser* chooser_ = nullptr;
 };
 

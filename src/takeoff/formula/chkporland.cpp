@@ -410,26 +410,32 @@ bool ErrorListTarget::fittingSymbol(QStringView symbol)
     return true;
 }
 
-bool ExpChk_Kigo(Checker& checker, QStringView formula, std::uint8_t (*reg)[26])
+namespace {
+
+// Runs a pass with the caller's registration table copied in and back.
+template <class Pass>
+bool withRegisters(Checker& checker, std::uint8_t (*reg)[26], Pass pass)
 {
-    if (formula.isEmpty())
-        return false;
     if (reg)
         std::memcpy(checker.tables.reg, reg, sizeof checker.tables.reg);
-    const bool r = checker.symbolPass(formula);
+    const bool r = pass();
     if (reg)
         std::memcpy(reg, checker.tables.reg, sizeof checker.tables.reg);
     return r;
 }
 
+} // namespace
+
+bool ExpChk_Kigo(Checker& checker, QStringView formula, std::uint8_t (*reg)[26])
+{
+    if (formula.isEmpty())
+        return false;
+    return withRegisters(checker, reg, [&] { return checker.symbolPass(formula); });
+}
+
 bool ExpChk_Moji(Checker& checker, QStringView formula, std::uint8_t (*reg)[26])
 {
-    if (reg)
-        std::memcpy(checker.tables.reg, reg, sizeof checker.tables.reg);
-    const bool r = checker.characterPass(formula);
-    if (reg)
-        std::memcpy(reg, checker.tables.reg, sizeof checker.tables.reg);
-    return r;
+    return withRegisters(checker, reg, [&] { return checker.characterPass(formula); });
 }
 
 } // namespace chkporland

@@ -1,0 +1,42 @@
+#pragma once
+// Calculation procedures that no command of the program starts, kept as
+// operations of their modules: the code and text helpers, the conversion of
+// one-character cost-item symbols into cost-item codes, the output order of
+// the calculated finish items and the version row of an edited project.
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+namespace platform::db { class Connection; }
+
+namespace maesyori {
+// Every blank becomes "0"; a result of "000" is three blanks.
+QString Space_ZeroFill(QStringView text);
+} // namespace maesyori
+
+namespace Frm_SaimokuSet {
+// Trailing blanks removed, every full-width blank as two half-width ones.
+QString Sai_RTrimZen(QStringView text);
+} // namespace Frm_SaimokuSet
+
+namespace KMOKU_HENKAN {
+// Converts the cost-item columns of the work file (O_建物科目A2, the finish
+// list, the fittings and the timber lines) whose value begins with a cost-item
+// symbol (neither a digit nor a blank) into the symbol's cost-item code, in
+// one transaction. The symbols come from 科目記号 of `symbolFile` (default:
+// Q80_科目記号.Q80 of the local master folder). "OK" when converted; "NG"
+// when the symbol table is empty or missing, or a file or table cannot be
+// opened, after a message; the work file is then unchanged.
+QString Henkan_Main(const QString& workFile, const QString& symbolFile = {});
+} // namespace KMOKU_HENKAN
+
+namespace Calculate {
+// 出力順ＮＯ of every calculated finish item (C_仕上拾D9 of the file at
+// `file`) from its finish-list line (by 仕上ﾘｽﾄ部位ｺｰﾄﾞ and 仕上ﾘｽﾄ仕上ｺｰﾄﾞ):
+// ten digits, "0000100000" when the line has none; items without a line keep
+// theirs. Errors are thrown.
+void OutputOrder_Set(const QString& file);
+// The version row marked edited (チェック計算フラグ 99): a new row with this
+// program's version and `now` when there is none. Errors are thrown.
+void VersionEdit_Write(platform::db::Connection& project, const QDateTime& now);
+} // namespace Calculate

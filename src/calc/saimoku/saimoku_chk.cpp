@@ -1,0 +1,241 @@
+#include "calc/run/steps.h"
+#include "calc/saimoku/saimoku_set.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Frm_SaimokuSet {
+
+using platform::Value;
+
+namespace {
+
+const QChar kSep(0x1f);
+
+QString key2(long long a, long long b) { return QString::number(a) + kSep + QString::number(b); }
+
+// A row of 細目 that takes part: its unit and the SEQNO of its source line.
+struct Marked {
+    int kind = 0, cls = 0;
+    QString naigai, part, finish;
+    long long eda = 0, key1 = 0, key2 = 0;
+    QString kamoku, syukei, code;
+    long long branch = 0;
+    bool branchNumber = false;
+    QString unit;
+    Value seqNo;
+    QString codeSort;
+};
+
+struct Source {
+    QString unit;
+    Value seqNo;
+};
+
+} // namespace
+
+long long SaimokuChk_Count(Connection& project)
+{
+    long long n = longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 枝番 = 1 AND RTRIM(単位) <> ''")));
+    const QString from = QStringLiteral("SELECT COUNT(*) FROM 細目 s LEFT OUTER JOIN ");
+    n += longOf(project.scalar(from + QStringLiteral("O_仕上ﾘｽﾄB1 b ON s.部位ｺｰﾄﾞ = b.仕上表部位ｺｰﾄﾞ AND s.仕上ｺｰﾄﾞ = "
+                                                     "b.仕上表仕上ｺｰﾄﾞ AND s.枝番 = b.枝番 WHERE s.拾い区分 = 1")));
+    for (const auto& [kind, table] : {std::pair{2, QStringLiteral("O_建具拾１")}, {6, QStringLiteral("O_建具拾1TYPE")}})
+        n += longOf(project.scalar(from + table + QStringLiteral(" t ON s.キー１ = t.キー１ WHERE s.拾い区分 = ? AND s.キー２ = 0"),
+                                   {Value(kind)}));
+    for (const auto& [kind, table] : {std::pair{3, QStringLiteral("O_建具拾２")}, {7, QStringLiteral("O_建具拾2TYPE")},
+                                      {4, QStringLiteral("O_木材拾E9")}})
+        n += longOf(project.scalar(from + table + QStringLiteral(" t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = ?"),
+                                   {Value(kind)}));
+    n += longOf(project.scalar(from + QStringLiteral("O_木材拾E9 t ON s.キー１ = t.キー１ AND s.キー２ = t.キー２ WHERE s.拾い区分 = 5 "
+                                                     "AND RTRIM(COALESCE(t.塗装名称, '')) <> ''")));
+    return n;
+}
+
+Outcome SaimokuChk_Main(Connection& project, const Settings& s, ErrorSink& sink, const Environment& env)
+{
+    if (s.SaiMode != 0)
+        return Outcome::Done;
+    const long long total = SaimokuChk_Count(project);
+    if (total == 0)
+        return Outcome::Done;
+    if (env.progress)
+        env.progress->bar(0, static_cast<int>(std::min<long long>(2 * total, 1 << 30)));
+
+    // The unit of every source line, by the keys 細目 joins on.
+    QHash<QString, Source> finishLines;
+    {
+        QHash<QString, QString> firstUnit;
+        struct Line {
+            QString key, finishKey, unit;
+            Value seqNo;
+        };
+        std::vector<Line> lines;
+        for (auto rs = project.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 単位, SEQNO FROM O_仕上ﾘｽﾄB1"));
+             !rs->eof(); rs->moveNext()) {
+            const QString part = textOf(rs->value(0)), finish = textOf(rs->value(1));
+            const long long eda = longOf(rs->value(2));
+            const QString unit = textOf(rs->value(3));
+            const QString fk = rtrimmed(part) + kSep + rtrimmed(finish);
+            if (eda == 1 && !unit.trimmed().isEmpty())
+                firstUnit.insert(fk, unit);
+            lines.push_back({fk + kSep + QString::number(eda), fk, unit, rs->value(4)});
+        }
+        for (Line& l : lines) {
+            if (l.unit.trimmed().isEmpty())
+                l.unit = firstUnit.value(l.finishKey, l.unit);
+            finishLines.insert(l.key, {l.unit, l.seqNo});
+        }
+    }
+    auto bodyUnits = [&](const QString& table, bool typeRows) {
+        QHash<QString, Source> out;
+        for (auto rs = project.query(QStringLiteral("SELECT キー１, 単位, SEQNO FROM ") + table); !rs->eof(); rs->moveNext())
+            out.insert(QString::number(longOf(rs->value(0))),
+                       {typeRows ? textOf(rs->value(1)) : QStringLiteral("4"), rs->value(2)});
+        return out;
+    };
+    auto itemUnits = [&](const QString& sql) {
+        QHash<QString, Source> out;
+        for (auto rs = project.query(sql); !rs->eof(); rs->moveNext())
+            out.insert(key2(longOf(rs->value(0)), longOf(rs->value(1))), {textOf(rs->value(2)), rs->value(3)});
+        return out;
+    };
+    const QHash<QString, Source> bodies = bodyUnits(QStringLiteral("O_建具拾１"), false);
+    const QHash<QString, Source> typeBodies = bodyUnits(QStringLiteral("O_建具拾1TYPE"), true);
+    const QHash<QString, Source> items = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾２"));
+    const QHash<QString, Source> typeItems = itemUnits(QStringLiteral("SELECT キー１, キー２, 単位, SEQNO FROM O_建具拾2TYPE"));
+    const QHash<QString, Source> wood = itemUnits(QStringLiteral("SELECT キー１, キー２, 木材単位, SEQNO FROM O_木材拾E9"));
+    const QHash<QString, Source> paint = itemUnits(
+        QStringLiteral("SELECT キー１, キー２, 塗装単位, SEQNO FROM O_木材拾E9 WHERE RTRIM(COALESCE(塗装名称, '')) <> ''"));
+
+    // Mark the rows of 細目 whose unit is taken.
+    std::vector<Marked> marked;
+    long long bar = 0;
+    const long long barMax = 2 * total;
+    for (auto rs = project.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                                "細目, 細目枝番 FROM 細目"));
+         !rs->eof(); rs->moveNext()) {
+        if (env.progress) {
+            if (bar + 1 < barMax)
+                env.progress->bar(static_cast<int>(++bar), static_cast<int>(barMax));
+            if ((bar % 256) == 0 && env.progress->stopRequested())
+                return Outcome::Stopped;
+        }
+        Marked m;
+        m.kind = static_cast<int>(longOf(rs->value(0)));
+        m.cls = static_cast<int>(longOf(rs->value(1)));
+        m.naigai = textOf(rs->value(2));
+        m.part = textOf(rs->value(3));
+        m.finish = textOf(rs->value(4));
+        m.eda = longOf(rs->value(5));
+        m.key1 = longOf(rs->value(6));
+        m.key2 = longOf(rs->value(7));
+        m.kamoku = textOf(rs->value(8));
+        m.syukei = textOf(rs->value(9));
+        m.code = textOf(rs->value(10));
+        m.branch = longOf(rs->value(11));
+        m.branchNumber = codeNumber(textOf(rs->value(11)), m.branch);
+        const Source* src = nullptr;
+        bool always = false;
+        switch (m.kind) {
+        case 1: {
+            const auto it = finishLines.constFind(rtrimmed(m.part) + kSep + rtrimmed(m.finish) + kSep + QString::number(m.eda));
+            src = it == finishLines.constEnd() ? nullptr : &*it;
+            break;
+        }
+        case 2:
+        case 6: {
+            if (m.key2 != 0)
+                break;
+            const auto& t = m.kind == 2 ? bodies : typeBodies;
+            const auto it = t.constFind(QString::number(m.key1));
+            src = it == t.constEnd() ? nullptr : &*it;
+            always = true;
+            break;
+        }
+        case 3:
+        case 7:
+        case 4:
+        case 5: {
+            const auto& t = m.kind == 3 ? items : m.kind == 7 ? typeItems : m.kind == 4 ? wood : paint;
+            const auto it = t.constFind(key2(m.key1, m.key2));
+            src = it == t.constEnd() ? nullptr : &*it;
+            break;
+        }
+        default: break;
+        }
+        if (!src || (!always && src->unit.trimmed().isEmpty()))
+            continue;
+        m.unit = src->unit;
+        m.seqNo = src->seqNo;
+        m.codeSort = codeSortKey(m.finish, s.SiageCodeSort);
+        marked.push_back(std::move(m));
+    }
+
+    std::stable_sort(marked.begin(), marked.end(), [](const Marked& a, const Marked& b) {
+        if (const int c = a.kamoku.compare(b.kamoku))
+            return c < 0;
+        if (const int c = a.syukei.compare(b.syukei))
+            return c < 0;
+        if (const int c = a.code.compare(b.code))
+            return c < 0;
+        if (a.branch != b.branch)
+            return a.branch < b.branch;
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        if (a.cls != b.cls)
+            return a.cls < b.cls;
+        for (const auto& [p, q] : {std::pair{&a.naigai, &b.naigai}, {&a.part, &b.part}, {&a.codeSort, &b.codeSort}})
+            if (const int c = p->compare(*q))
+                return c < 0;
+        if (a.eda != b.eda)
+            return a.eda < b.eda;
+        if (a.key1 != b.key1)
+            return a.key1 < b.key1;
+        if (a.key2 != b.key2)
+            return a.key2 < b.key2;
+        if (const int c = a.unit.compare(b.unit))
+            return c < 0;
+        return textOf(a.seqNo) < textOf(b.seqNo);
+    });
+
+    auto sameGroup = [](const Marked& a, const Marked& b) {
+        return a.kamoku.trimmed() == b.kamoku.trimmed() && a.syukei.trimmed() == b.syukei.trimmed() &&
+               a.code.trimmed() == b.code.trimmed();
+    };
+    auto match = [&](const Marked& r, const Marked& p) {
+        if (p.cls != r.cls || p.naigai != r.naigai)
+            return;
+        if (p.kind == r.kind) {
+            if (p.unit.trimmed() != r.unit.trimmed())
+                SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, r.naigai, 2), r.kind,
+                                   r.cls, r.naigai, p.unit.trimmed(), r.kamoku.trimmed());
+        } else if (r.kind == 2 || p.kind == 2) {
+            SaimokuSetErrorOut(sink, r.seqNo, p.seqNo, SaimokuErr_Code(s, r.kind, p.kind, r.cls, r.naigai, 3), r.kind, r.cls,
+                               r.naigai, QString(), QString());
+        }
+    };
+    const double step = marked.empty() ? 0 : std::floor(double(total) / double(marked.size()) * 10000.0) / 10000.0;
+    double pos = static_cast<double>(bar);
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (env.progress && pos + step < double(barMax)) {
+            pos += step;
+            env.progress->bar(static_cast<int>(pos), static_cast<int>(barMax));
+        }
+        const Marked& r = marked[i];
+        long long n = 0;
+        if (!codeNumber(r.code, n) || !r.branchNumber)
+            continue;
+        for (size_t j = i + 1; j < marked.size() && sameGroup(marked[j], r); ++j)
+            match(r, marked[j]);
+        for (size_t j = i; j-- > 0 && sameGroup(marked[j], r);)
+            match(r, marked[j]);
+    }
+    if (env.progress)
+        env.progress->bar(100, 100);
+    return Outcome::Done;
+}
+
+} // namespace Frm_SaimokuSet

@@ -1,0 +1,1058 @@
+#include "calc/saimoku/saimoku_set.h"
+
+#include "app/name_caches.h"
+#include "calc/run/steps.h"
+#include "platform/textfold.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace Frm_SaimokuSet {
+
+using platform::Value;
+
+namespace {
+
+constexpr int kSpecLines = 49; // spec lines 2 to 50
+const QChar kSep(0x1f);
+
+// ---------------------------------------------------------------- forms
+
+// A cost item as 細目 keeps it: three digits when it is a number.
+QString kamokuForm(const QString& raw)
+{
+    const QString t = raw.trimmed();
+    long long n = 0;
+    return codeNumber(t, n) && n >= 0 ? QString::number(n).rightJustified(3, u'0') : t;
+}
+
+// A summary code: two digits when it is a number, two blanks when blank.
+QString syukeiForm(const QString& raw)
+{
+    const QString t = raw.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("  ");
+    long long n = 0;
+    return codeNumber(t, n) && n >= 0 ? QString::number(n).rightJustified(2, u'0') : t;
+}
+
+QString partForm(const QString& raw)
+{
+    const QString t = raw.trimmed();
+    long long n = 0;
+    return codeNumber(t, n) && n >= 0 ? QString::number(n).rightJustified(3, u'0') : raw;
+}
+
+QString finishForm(const QString& raw) { return raw.trimmed().rightJustified(10, u'0'); }
+
+QString codeText(long long n) { return QString::number(n).rightJustified(5, u' '); }
+
+QString joinKey(std::initializer_list<QString> parts)
+{
+    QString k;
+    for (const QString& p : parts) {
+        k += p;
+        k += kSep;
+    }
+    return k;
+}
+
+// ---------------------------------------------------------------- 細目 in memory
+
+struct DetailRow {
+    int kind = 0, cls = 0;
+    QString naigai, part, finish;
+    long long eda = 0, key1 = 0, key2 = 0;
+    QString kamoku, syukei, code;
+    long long branch = 0;
+};
+
+QString rowKey(int kind, int cls, const QString& naigai, const QString& part, const QString& finish, long long eda,
+               long long key1, long long key2)
+{
+    return joinKey({QString::number(kind), QString::number(cls), naigai, part, finish, QString::number(eda),
+                    QString::number(key1), QString::number(key2)});
+}
+
+QString groupKey(int cls, const QString& naigai, const QString& kamoku, const QString& syukei)
+{
+    return joinKey({QString::number(cls), naigai, kamoku, syukei});
+}
+
+// The rows of 細目 and the largest numbers the numbering asks for.
+class DetailTable {
+public:
+    void load(Connection& db)
+    {
+        for (auto rs = db.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, "
+                                               "科目, 集計, 細目, 細目枝番 FROM 細目"));
+             !rs->eof(); rs->moveNext()) {
+            DetailRow r;
+            r.kind = intOf(rs->value(0));
+            r.cls = intOf(rs->value(1));
+            r.naigai = textOf(rs->value(2));
+            r.part = textOf(rs->value(3));
+            r.finish = textOf(rs->value(4));
+            r.eda = longOf(rs->value(5));
+            r.key1 = longOf(rs->value(6));
+            r.key2 = longOf(rs->value(7));
+            r.kamoku = textOf(rs->value(8));
+            r.syukei = textOf(rs->value(9));
+            r.code = textOf(rs->value(10));
+            r.branch = longOf(rs->value(11));
+            put(r);
+        }
+    }
+    const DetailRow* find(const QString& key) const
+    {
+        const auto it = rows_.constFind(key);
+        return it == rows_.constEnd() ? nullptr : &*it;
+    }
+    void put(const DetailRow& r)
+    {
+        rows_.insert(rowKey(r.kind, r.cls, r.naigai, r.part, r.finish, r.eda, r.key1, r.key2), r);
+        long long n = 0;
+        if (codeNumber(r.code, n)) {
+            long long& g = groupMax_[groupKey(r.cls, r.naigai, r.kamoku, r.syukei)];
+            g = std::max(g, n);
+        }
+        long long& b = codeBranch_[branchKey(r.kind, r.cls, r.naigai, r.kamoku, r.syukei, r.code)];
+        b = std::max(b, r.branch);
+    }
+    void clear()
+    {
+        rows_.clear();
+        groupMax_.clear();
+        codeBranch_.clear();
+    }
+    // Largest numeric code of a numbering group, 0 when none.
+    long long groupMax(const QString& key) const { return groupMax_.value(key, 0); }
+    // Largest branch number of the rows holding `code`, -1 when none.
+    long long codeBranch(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
+                         const QString& code) const
+    {
+        return codeBranch_.value(branchKey(kind, cls, naigai, kamoku, syukei, code), -1);
+    }
+    const QHash<QString, DetailRow>& rows() const { return rows_; }
+
+private:
+    static QString branchKey(int kind, int cls, const QString& naigai, const QString& kamoku, const QString& syukei,
+                             const QString& code)
+    {
+        return joinKey({QString::number(kind), QString::number(cls), naigai, kamoku, syukei, code});
+    }
+    QHash<QString, DetailRow> rows_;
+    QHash<QString, long long> groupMax_;
+    QHash<QString, long long> codeBranch_;
+};
+
+// ---------------------------------------------------------------- sources
+
+// One source item with the fields the ordering and the likeness read.
+struct Item {
+    int kind = 0;
+    int cls = 0;
+    QString naigai = QStringLiteral("0");
+    QString part, finish; // in the forms 細目 keeps
+    long long eda = 0, key1 = 0, key2 = 0, key3 = 0;
+    QString kamoku, syukei; // as the source holds them
+    QString sakiBui = QStringLiteral(" ");
+    QString zaiKbn, hontaiW, hontaiH, zogenW, zogenH;
+    QString buiTategu, basyoCode, basyo, zaiKamoku, zaiMeiCode, siageMei, kikakuKamoku, kikakuMeiCode, kikaku;
+    QStringList specCodes, specNames;
+    QString unit, sunTate, sunYoko, sunNaga, codeSort;
+    QString paintName; // kind 5: 塗装名称
+    bool marked = false; // the cost-item split marking touched it (finish list)
+    // The classification the marking leaves on a finish-list line standing
+    // at class 1 and interior.
+    int markCls = 1;
+    QString markNaigai = QStringLiteral("0");
+};
+
+QString specOf(const QStringList& l, int i) { return i < l.size() ? l[i] : QString(); }
+
+QStringList readSpecs(const platform::db::Recordset& rs, int from)
+{
+    QStringList out;
+    out.reserve(kSpecLines);
+    for (int i = 0; i < kSpecLines; ++i)
+        out << rtrimmed(textOf(rs.value(from + i)));
+    return out;
+}
+
+QString fullWidthNumber(int n)
+{
+    QString s = QString::number(n);
+    for (QChar& c : s)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return s;
+}
+
+QString specColumns(const QString& stem)
+{
+    QStringList c;
+    for (int n = 2; n <= 50; ++n)
+        c << stem + fullWidthNumber(n);
+    return c.join(QStringLiteral(", "));
+}
+
+// The spec lines of a table keyed by two keys.
+struct SpecLines {
+    QHash<QString, QPair<QStringList, QStringList>> byKey; // key -> (codes, names)
+    void load(Connection& db, const QString& table, const QString& keyColumns)
+    {
+        auto rs = db.query(QStringLiteral("SELECT ") + keyColumns + QStringLiteral(", ") + specColumns(QStringLiteral("規格コード")) +
+                           QStringLiteral(", ") + specColumns(QStringLiteral("規格名称")) + QStringLiteral(" FROM ") + table);
+        const int keys = static_cast<int>(keyColumns.count(u',')) + 1;
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList k;
+            for (int i = 0; i < keys; ++i)
+                k << rtrimmed(textOf(rs->value(i)));
+            const QString key = k.join(kSep);
+            if (!byKey.contains(key))
+                byKey.insert(key, {readSpecs(*rs, keys), readSpecs(*rs, keys + kSpecLines)});
+        }
+    }
+    void apply(Item& it, const QString& key) const
+    {
+        const auto f = byKey.constFind(key);
+        if (f != byKey.constEnd()) {
+            it.specCodes = f->first;
+            it.specNames = f->second;
+        }
+    }
+};
+
+// ---------------------------------------------------------------- the cost-item split marking
+
+struct Mark {
+    QString K, S, N, F;
+};
+
+std::vector<Mark> loadMarks(Connection& db, int type)
+{
+    std::vector<Mark> out;
+    auto rs = db.query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 内外集計, "
+                                      "仕上区分集計 FROM O_概要３ ORDER BY SEQNO"));
+    auto zero = [](const QString& t, int w) {
+        const QString s = t.trimmed();
+        if (s.isEmpty())
+            return QString();
+        long long n = 0;
+        return codeNumber(s, n) && n >= 0 ? QString::number(n).rightJustified(w, u'0') : s;
+    };
+    auto sForm = [&](const QString& t) { return zero(t.trimmed().right(2), 2); };
+    auto splitNF = [](const QString& t, QString& n, QString& f) {
+        const QString s = t.trimmed();
+        long long v = 0;
+        if (s.isEmpty())
+            return;
+        if (codeNumber(s, v) && v <= 10)
+            n = s;
+        else
+            f = s;
+    };
+    bool first = true;
+    QString pL, pK, pS, pN, pF;
+    for (; !rs->eof(); rs->moveNext()) {
+        QString c[6];
+        for (int i = 0; i < 6; ++i)
+            c[i] = textOf(rs->value(i));
+        const QString naigaiSum = textOf(rs->value(6)).trimmed(), classSum = textOf(rs->value(7)).trimmed();
+        QString L = zero(c[0], 2), K, S, N, F;
+        switch (type) {
+        case 1:
+            K = zero(c[1], 3), S = sForm(c[2]);
+            N = naigaiSum == u"0" ? QString() : naigaiSum;
+            F = classSum == u"0" ? QString() : classSum;
+            break;
+        case 2: break;
+        case 3: K = zero(c[1], 3), S = sForm(c[2]), splitNF(c[3], N, F); break;
+        case 4: K = zero(c[1], 3), S = sForm(c[2]), N = c[3].trimmed(), F = c[4].trimmed(); break;
+        case 5: K = zero(c[2], 3), S = sForm(c[3]), splitNF(c[1], N, F); break;
+        case 6: K = zero(c[3], 3), S = sForm(c[4]), N = c[1].trimmed(), F = c[2].trimmed(); break;
+        default: break;
+        }
+        if (first) {
+            pL = L, pK = K, pS = S, pN = N, pF = F;
+            first = false;
+        }
+        if (L.isEmpty())
+            L = pL;
+        if (L != pL)
+            pK.clear(), pS.clear();
+        if (K.isEmpty())
+            K = pK;
+        if (K != pK)
+            pS.clear();
+        if (S.isEmpty())
+            S = pS;
+        if (type >= 1 && type <= 4) {
+            if (L == pL && K == pK && S == pS) {
+                if (N.isEmpty())
+                    N = pN;
+                if (F.isEmpty())
+                    F = pF;
+            }
+        } else if (type == 5) {
+            if (L == pL && pF.isEmpty() && N.isEmpty())
+                N = pN, F = pF;
+        } else if (type == 6 && L == pL) {
+            if (N.isEmpty())
+                N = pN;
+            if (F.isEmpty())
+                F = pF;
+        }
+        if (type == 3 || type == 5) {
+            if (N.isEmpty())
+                N = QStringLiteral("1");
+            if (F.isEmpty())
+                F = QStringLiteral("1");
+        }
+        out.push_back({K, S.isEmpty() ? QStringLiteral("  ") : S, N, F});
+        pL = L, pK = K, pS = S, pN = N, pF = F;
+    }
+    return out;
+}
+
+// Applies the marks to one row standing at (cls, naigai) with its cost item
+// and summary code in their 細目 forms. `fittings` maps N as the fittings do.
+bool applyMarks(const std::vector<Mark>& marks, int type, bool fittings, const QString& kamoku, const QString& syukei,
+                int& cls, QString& naigai)
+{
+    bool marked = false;
+    auto mapN = [&](const QString& n) {
+        if (n == u"1")
+            return QStringLiteral("1");
+        if (fittings || n == u"2")
+            return QStringLiteral("0");
+        return QStringLiteral("2");
+    };
+    for (const Mark& m : marks) {
+        if (m.K != kamoku || m.S != syukei)
+            continue;
+        const bool n = !m.N.isEmpty(), f = !m.F.isEmpty();
+        if (n && f)
+            continue;
+        if (n) {
+            if (type == 1 || naigai == mapN(m.N))
+                cls = 0, marked = true;
+        } else if (f) {
+            long long fv = 0;
+            if (type == 1 || (codeNumber(m.F, fv) && cls == fv))
+                naigai = QStringLiteral("3"), marked = true;
+        } else {
+            naigai = QStringLiteral("3"), cls = 0, marked = true;
+        }
+    }
+    return marked;
+}
+
+// ---------------------------------------------------------------- the numbering
+
+class Numbering {
+public:
+    Numbering(Connection& db, const Settings& s, const Environment& env) : db_(db), s_(s), env_(env) {}
+
+    DetailTable table;
+
+    // Codes `items` of one kind in the sort order; `candidates` are the
+    // source rows of the kind as they stand (their classification decides
+    // which 細目 row lends its code).
+    Outcome collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates);
+
+private:
+    struct Found {
+        long long code = -1, branch = 0;
+    };
+    QString likeBase(const Item& it) const;
+    QString likeKey(const Item& it, bool byDestination) const;
+    void lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch);
+    bool selected(const Item& it) const;
+    QStringList sortKeys(const Item& it) const;
+    QString tanRendo(const QString& unit);
+    void write(const Item& it, const QString& code, long long branch);
+
+    Connection& db_;
+    const Settings& s_;
+    const Environment& env_;
+    QHash<QString, QString> rendo_;
+};
+
+QString Numbering::tanRendo(const QString& unit)
+{
+    if (!env_.unitMaster)
+        return {};
+    const auto it = rendo_.constFind(unit);
+    if (it != rendo_.constEnd())
+        return *it;
+    const QString r = modMstBuf::Get_TaniRendoKbn(*env_.unitMaster, unit).trimmed();
+    rendo_.insert(unit, r);
+    return r;
+}
+
+// Everything an alike item must share, but the part of a finish-list line.
+QString Numbering::likeBase(const Item& it) const
+{
+    QStringList k{QString::number(it.cls), it.naigai, rtrimmed(it.kamoku), rtrimmed(it.syukei)};
+    switch (it.kind) {
+    case 1:
+        k << it.basyoCode << it.basyo << it.siageMei << it.kikaku << it.specNames << it.unit;
+        break;
+    case 2:
+    case 6:
+        if (s_.TatFuzokuSw1)
+            k << it.hontaiW << it.hontaiH << it.zogenW << it.zogenH;
+        k << it.buiTategu << it.basyoCode << it.basyo << it.siageMei << it.kikaku << it.specNames << it.unit;
+        break;
+    case 3:
+    case 7:
+        k << it.siageMei;
+        if (s_.TatFuzokuSw2 && it.zaiKbn.trimmed() != u"5" && const_cast<Numbering*>(this)->tanRendo(it.unit) == u"0")
+            k << it.kikaku.left(32) << it.hontaiW << it.hontaiH;
+        else
+            k << it.kikaku;
+        k << it.specNames << it.unit;
+        break;
+    case 4:
+        k << it.basyoCode << it.basyo << it.siageMei << it.kikaku << it.specNames << it.unit;
+        if (s_.MokuKikakuSiji == 0 || s_.MokuKikakuSiji == 1)
+            k << it.sunTate << it.sunYoko << it.sunNaga;
+        break;
+    case 5:
+        k << it.siageMei << it.kikaku << it.unit;
+        break;
+    default: break;
+    }
+    return k.join(kSep);
+}
+
+QString Numbering::likeKey(const Item& it, bool byDestination) const
+{
+    QString part = it.part;
+    if (byDestination && !it.sakiBui.trimmed().isEmpty())
+        part = it.sakiBui.trimmed();
+    return likeBase(it) + kSep + part;
+}
+
+void Numbering::lend(QHash<QString, Found>& map, const QString& key, const QString& code, long long branch)
+{
+    if (code.trimmed().isEmpty())
+        return;
+    Found& f = map[key];
+    long long n = 0;
+    if (codeNumber(code, n))
+        f.code = std::max(f.code, n);
+    f.branch = std::max(f.branch, branch);
+}
+
+bool Numbering::selected(const Item& it) const
+{
+    if (it.kind == 5 && it.paintName.trimmed().isEmpty())
+        return false;
+    const DetailRow* r =
+        table.find(rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, it.kind == 2 || it.kind == 6 ? 0 : it.key2));
+    if (!r || r->code.trimmed().isEmpty())
+        return true;
+    return it.kind == 1 && r->branch == 0;
+}
+
+QStringList Numbering::sortKeys(const Item& it) const
+{
+    const bool codes = s_.SaiOrderSw == 1;
+    const int order = s_.SaiOrder >= 1 && s_.SaiOrder <= 5 ? s_.SaiOrder : 0;
+    const bool listCode = s_.SaiCodeSortSw == 1;
+    QStringList part{it.part};
+    if (listCode)
+        part << it.codeSort;
+    QStringList sizes;
+    if (it.kind == 4 && (s_.MokuKikakuSiji == 0 || s_.MokuKikakuSiji == 1))
+        sizes << it.sunTate << it.sunYoko << it.sunNaga;
+    const QStringList place{it.basyoCode, it.basyo};
+    const QStringList material{it.zaiKamoku, it.zaiMeiCode, it.siageMei};
+    QStringList k;
+    if (codes) {
+        switch (order) {
+        case 0: k << part << place << material; break;
+        case 1: k << material << part << place; break;
+        case 2: k << part << material << place; break;
+        case 3: k << place << part << material; break;
+        case 4: k << place << material << part; break;
+        case 5: k << material << place << sizes << part; break;
+        }
+        k << it.kikakuKamoku << it.kikakuMeiCode << it.kikaku;
+        for (int i = 0; i < kSpecLines; ++i)
+            k << specOf(it.specCodes, i) << specOf(it.specNames, i);
+    } else {
+        switch (order) {
+        case 0: k << it.sakiBui << part << it.basyo << it.siageMei; break;
+        case 1: k << it.siageMei << it.sakiBui << part << it.basyo; break;
+        case 2: k << it.sakiBui << part << it.siageMei << it.basyo; break;
+        case 3: k << it.basyo << it.sakiBui << part << it.siageMei; break;
+        case 4: k << it.basyo << it.siageMei << sizes << it.sakiBui << part; break;
+        case 5: k << it.siageMei << it.basyo << it.sakiBui << part; break;
+        }
+        k << it.kikaku;
+        for (int i = 0; i < kSpecLines; ++i)
+            k << specOf(it.specNames, i);
+    }
+    k << it.unit;
+    if (!listCode)
+        k << it.codeSort;
+    return k;
+}
+
+void Numbering::write(const Item& it, const QString& code, long long branch)
+{
+    const long long key2 = it.kind == 2 || it.kind == 6 ? 0 : it.key2;
+    const QString kamoku = kamokuForm(it.kamoku), syukei = syukeiForm(it.syukei);
+    const QString key = rowKey(it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2);
+    DetailRow row;
+    if (const DetailRow* r = table.find(key)) {
+        row = *r;
+        const bool replace = r->code.trimmed().isEmpty() || r->code.trimmed() == u"0";
+        if (replace)
+            row.code = code;
+        row.kamoku = kamoku;
+        row.syukei = syukei;
+        row.branch = branch;
+        db_.execute(QStringLiteral("UPDATE 細目 SET 科目 = ?, 集計 = ?, 細目 = ?, 細目枝番 = ?, 更新 = 0 WHERE 拾い区分 = ? "
+                                   "AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? "
+                                   "AND キー２ = ?"),
+                    {Value(kamoku), Value(syukei), Value(row.code), Value(branch), Value(it.kind), Value(it.cls),
+                     Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda), Value(it.key1), Value(key2)});
+    } else {
+        row = {it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2, kamoku, syukei, code, branch};
+        db_.execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
+                                   "集計, 細目, 細目枝番, 更新) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                    {Value(it.kind), Value(it.cls), Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda),
+                     Value(it.key1), Value(key2), Value(kamoku), Value(syukei), Value(code), Value(branch)});
+    }
+    table.put(row);
+}
+
+Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates)
+{
+    std::vector<Item*> todo;
+    for (Item& it : items)
+        if (it.kind == kind && selected(it))
+            todo.push_back(&it);
+    if (todo.empty())
+        return Outcome::Done;
+
+    // Which codes alike items lend: by the part itself, and for finish-list
+    // lines redirected to a part P by P.
+    QHash<QString, Found> byPart, byDestination;
+    for (const Item* c : candidates) {
+        const DetailRow* r = table.find(
+            rowKey(c->kind, c->cls, c->naigai, c->part, c->finish, c->eda, c->key1, kind == 2 || kind == 6 ? 0 : c->key2));
+        if (!r)
+            continue;
+        lend(byPart, likeKey(*c, false), r->code, r->branch);
+        if (kind == 1)
+            lend(byDestination, likeKey(*c, true), r->code, r->branch);
+    }
+
+    std::vector<std::pair<QStringList, Item*>> ordered;
+    ordered.reserve(todo.size());
+    for (Item* it : todo)
+        ordered.emplace_back(sortKeys(*it), it);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        const Item& x = *a.second;
+        const Item& y = *b.second;
+        if (x.cls != y.cls)
+            return x.cls < y.cls;
+        using platform::textfold::Collation;
+        for (const auto& [p, q] : {std::pair{&x.kamoku, &y.kamoku}, {&x.syukei, &y.syukei}, {&x.naigai, &y.naigai}})
+            if (const int c = platform::textfold::compare(*p, *q, Collation::Default))
+                return c < 0;
+        if (x.kind != y.kind)
+            return x.kind < y.kind;
+        if (x.key3 != y.key3)
+            return x.key3 < y.key3;
+        for (qsizetype i = 0; i < a.first.size() && i < b.first.size(); ++i)
+            if (const int c = platform::textfold::compare(a.first[i], b.first[i], Collation::Default))
+                return c < 0;
+        return x.key2 < y.key2;
+    });
+
+    if (env_.progress) {
+        static const char16_t* names[] = {u"", u"仕上拾い", u"建具本体", u"建具廻り", u"木材拾い", u"木材塗装", u"建具本体", u"建具廻り"};
+        const Item& first = *ordered.front().second;
+        const QString n = first.naigai == u"1"   ? QStringLiteral("外部")
+                          : first.naigai == u"2" ? QStringLiteral("雑")
+                          : first.naigai == u"3" ? QStringLiteral("内外なし")
+                                                 : QStringLiteral("内部");
+        QString label = QStringLiteral("細目セット") + QString::fromUtf16(names[kind]) + u' ' + n;
+        const QString className =
+            textOf(db_.scalar(QStringLiteral("SELECT 仕上区分名称 FROM O_概要２ WHERE 仕上区分コード = ?"), {Value(first.cls)}));
+        if (!className.isEmpty())
+            label += u' ' + className;
+        env_.progress->step(label);
+    }
+
+    int done = 0;
+    for (const auto& [keys, it] : ordered) {
+        if (env_.progress && (++done % 256) == 0 && env_.progress->stopRequested())
+            return Outcome::Stopped;
+        const QString kamoku = kamokuForm(it->kamoku), syukei = syukeiForm(it->syukei);
+        const long long key2 = kind == 2 || kind == 6 ? 0 : it->key2;
+        const DetailRow* own = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
+        Found f;
+        if (own && !own->code.trimmed().isEmpty() && own->branch == 0) {
+            long long n = 0;
+            const long long b = table.codeBranch(kind, it->cls, it->naigai, kamoku, syukei, own->code);
+            if (codeNumber(own->code, n))
+                f = {n, std::max<long long>(b, 0)};
+        } else {
+            const bool dest = kind == 1 && !it->sakiBui.trimmed().isEmpty();
+            const auto& map = dest ? byDestination : byPart;
+            f = map.value(dest ? likeKey(*it, true) : likeKey(*it, false), Found{});
+        }
+        QString code;
+        long long branch = 1;
+        if (f.code >= 0) {
+            code = codeText(f.code);
+            branch = f.branch + 1;
+        } else {
+            code = codeText(table.groupMax(groupKey(it->cls, it->naigai, kamoku, syukei)) + 10);
+        }
+        write(*it, code, branch);
+        const DetailRow* now = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
+        lend(byPart, likeKey(*it, false), now->code, now->branch);
+        if (kind == 1)
+            lend(byDestination, likeKey(*it, true), now->code, now->branch);
+    }
+    return Outcome::Done;
+}
+
+// ---------------------------------------------------------------- reading the sources
+
+// The material name code (three and three characters), material name,
+// spec name code, spec name and unit of a fitting row, from column `from` on.
+void readFittingNames(Item& it, const platform::db::Recordset& rs, int from)
+{
+    const QString mat = textOf(rs.value(from));
+    it.zaiKamoku = rtrimmed(mat.left(3));
+    it.zaiMeiCode = rtrimmed(mat.mid(3, 3));
+    it.siageMei = rtrimmed(textOf(rs.value(from + 1)));
+    const QString spc = textOf(rs.value(from + 2));
+    it.kikakuKamoku = rtrimmed(spc.left(3));
+    it.kikakuMeiCode = rtrimmed(spc.mid(3, 3));
+    it.kikaku = rtrimmed(textOf(rs.value(from + 3)));
+    it.unit = textOf(rs.value(from + 4));
+}
+
+struct Room {
+    int cls = 0;
+    QString naigai;
+};
+
+Room classify(const Settings& s, const QString& floor, int roomClass)
+{
+    Room r;
+    int def = s.SKbnKitei_Naibu;
+    r.naigai = QStringLiteral("0");
+    if (floor == u"GG")
+        r.naigai = QStringLiteral("1"), def = s.SKbnKitei_Gaibu;
+    else if (floor == u"ZZ")
+        r.naigai = QStringLiteral("2"), def = s.SKbnKitei_Zatsu;
+    r.cls = roomClass == 0 && def != 0 ? def : roomClass;
+    return r;
+}
+
+struct FinishList {
+    std::vector<Item> lines;
+    QHash<QString, std::vector<int>> byFinish; // part|finish (trimmed) -> line indexes
+};
+
+FinishList readFinishList(Connection& db, const Settings& s)
+{
+    FinishList fl;
+    SpecLines specs;
+    specs.load(db, QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("枝番, 部位コード, 仕上コード"));
+    QHash<QString, QString> firstUnit;
+    auto rs = db.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 振替科目, 集計ｺｰﾄﾞ, 集計先部位ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, "
+                                      "場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
+                                      "規格名称, 単位 FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"));
+    for (; !rs->eof(); rs->moveNext()) {
+        Item it;
+        it.kind = 1;
+        const QString rawPart = textOf(rs->value(0)), rawFinish = textOf(rs->value(1));
+        it.part = partForm(rawPart);
+        it.finish = finishForm(rawFinish);
+        it.eda = longOf(rs->value(2));
+        it.kamoku = textOf(rs->value(3));
+        it.syukei = textOf(rs->value(4));
+        const QString saki = rtrimmed(textOf(rs->value(5)));
+        it.sakiBui = saki.isEmpty() ? QStringLiteral(" ") : saki;
+        it.basyoCode = rtrimmed(textOf(rs->value(6)));
+        it.basyo = rtrimmed(textOf(rs->value(7)));
+        it.zaiKamoku = rtrimmed(textOf(rs->value(8)));
+        it.zaiMeiCode = rtrimmed(textOf(rs->value(9)));
+        it.siageMei = rtrimmed(textOf(rs->value(10)));
+        it.kikakuKamoku = rtrimmed(textOf(rs->value(11)));
+        it.kikakuMeiCode = rtrimmed(textOf(rs->value(12)));
+        it.kikaku = rtrimmed(textOf(rs->value(13)));
+        it.unit = textOf(rs->value(14));
+        it.codeSort = codeSortKey(it.finish, s.SiageCodeSort);
+        specs.apply(it, joinKey({QString::number(it.eda), rtrimmed(rawPart), rtrimmed(rawFinish)}).chopped(1));
+        const QString fk = rtrimmed(rawPart) + kSep + rtrimmed(rawFinish);
+        if (it.eda == 1 && !it.unit.trimmed().isEmpty())
+            firstUnit.insert(fk, it.unit);
+        fl.byFinish[fk].push_back(static_cast<int>(fl.lines.size()));
+        fl.lines.push_back(std::move(it));
+    }
+    // A line without a unit is known by the unit of line 1 of its finish.
+    for (auto it = fl.byFinish.cbegin(); it != fl.byFinish.cend(); ++it)
+        for (int i : it.value())
+            if (fl.lines[i].unit.trimmed().isEmpty())
+                fl.lines[i].unit = firstUnit.value(it.key(), fl.lines[i].unit);
+    return fl;
+}
+
+} // namespace
+
+long long SaimokuSet_Count(Connection& project)
+{
+    long long n = 0;
+    for (const auto& [rooms, lines] : {std::pair{QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９ワーク")},
+                                       {QStringLiteral("O_仕上拾D1TYPE"), QStringLiteral("O_仕上拾Ｄ９TYPEワーク")}})
+        n += longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + rooms + QStringLiteral(" d INNER JOIN ") + lines +
+                                   QStringLiteral(" w ON d.キー１ = w.キー１ INNER JOIN O_仕上ﾘｽﾄB1 b ON w.仕上部位ｺｰﾄﾞ = "
+                                                  "b.仕上表部位ｺｰﾄﾞ AND w.仕上仕上ｺｰﾄﾞ = b.仕上表仕上ｺｰﾄﾞ")));
+    n += longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")));
+    n += longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾1TYPE")));
+    n += 2 * longOf(project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E1")));
+    return n;
+}
+
+namespace {
+
+class Setter {
+public:
+    Setter(Connection& db, const Settings& s, const Environment& env) : db_(db), s_(s), env_(env), num_(db, s, env) {}
+
+    Outcome run(bool byPartEdit)
+    {
+        int mode = s_.SaiMode;
+        if (byPartEdit && mode == 2)
+            mode = 0;
+        num_.table.load(db_);
+        if (mode == 1)
+            clearAll();
+        else if (mode == 0)
+            removeStale();
+        if (SaimokuSet_Count(db_) == 0)
+            return Outcome::Done;
+        marks_ = loadMarks(db_, s_.SaiSyukeiType);
+        if (finishList() == Outcome::Stopped || fittings() == Outcome::Stopped || timber() == Outcome::Stopped)
+            return Outcome::Stopped;
+        return Outcome::Done;
+    }
+
+private:
+    bool stop() { return env_.progress && env_.progress->stopRequested(); }
+
+    // Every row goes but the codes typed by hand: those not numbered yet
+    // (branch 0) and those that are no number, which no numbering gives.
+    void clearAll()
+    {
+        std::vector<DetailRow> kept;
+        long long n = 0;
+        for (const DetailRow& r : num_.table.rows())
+            if (!r.code.trimmed().isEmpty() && (r.branch == 0 || !codeNumber(r.code, n)))
+                kept.push_back(r);
+        db_.execute(QStringLiteral("DELETE FROM 細目"));
+        num_.table.clear();
+        for (const DetailRow& r : kept) {
+            db_.execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
+                                       "集計, 細目, 細目枝番, 更新) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                        {Value(r.kind), Value(r.cls), Value(r.naigai), Value(r.part), Value(r.finish), Value(r.eda),
+                         Value(r.key1), Value(r.key2), Value(r.kamoku), Value(r.syukei), Value(r.code), Value(r.branch)});
+            num_.table.put(r);
+        }
+    }
+
+    void removeStale()
+    {
+        QHash<QString, QPair<QString, QString>> lines; // part|finish|eda -> (振替科目, 集計ｺｰﾄﾞ)
+        for (auto rs = db_.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 振替科目, 集計ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
+             !rs->eof(); rs->moveNext())
+            lines.insert(joinKey({rtrimmed(textOf(rs->value(0))), rtrimmed(textOf(rs->value(1))),
+                                  QString::number(longOf(rs->value(2)))}),
+                         {rtrimmed(textOf(rs->value(3))), rtrimmed(textOf(rs->value(4)))});
+        QSet<QString> gone;
+        std::vector<DetailRow> stale;
+        for (const DetailRow& r : num_.table.rows()) {
+            if (r.kind != 1)
+                continue;
+            const QString k = joinKey({rtrimmed(r.part), rtrimmed(r.finish), QString::number(r.eda)});
+            const auto it = lines.constFind(k);
+            const bool bad = it == lines.constEnd() || it->first != rtrimmed(r.kamoku) || it->second != rtrimmed(r.syukei);
+            if (bad && !gone.contains(k)) {
+                gone.insert(k);
+                stale.push_back(r);
+            }
+        }
+        if (stale.empty())
+            return;
+        for (const DetailRow& r : stale)
+            db_.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = 1 AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ?"),
+                        {Value(r.part), Value(r.finish), Value(r.eda)});
+        num_.table.clear();
+        num_.table.load(db_);
+    }
+
+    Outcome finishList()
+    {
+        FinishList fl = readFinishList(db_, s_);
+        for (Item& it : fl.lines) {
+            int cls = 1;
+            QString naigai = QStringLiteral("0");
+            it.marked = applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it.kamoku), syukeiForm(it.syukei),
+                                   cls, naigai);
+            it.markCls = cls;
+            it.markNaigai = naigai;
+        }
+        // Rooms and their classification.
+        QHash<QString, Room> rooms; // type|キー１
+        for (const auto& [table, type] : {std::pair{QStringLiteral("O_仕上拾Ｄ１"), 0}, {QStringLiteral("O_仕上拾D1TYPE"), 1}})
+            for (auto rs = db_.query(QStringLiteral("SELECT キー１, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ FROM ") + table); !rs->eof(); rs->moveNext())
+                rooms.insert(QString::number(type) + kSep + QString::number(longOf(rs->value(0))),
+                             classify(s_, textOf(rs->value(1)), intOf(rs->value(2))));
+        // Usage: finish, class and inside/outside of the rooms using it.
+        std::map<std::pair<int, QString>, QSet<QString>> groups;
+        for (const auto& [table, type] : {std::pair{QStringLiteral("O_仕上拾Ｄ９ワーク"), 0}, {QStringLiteral("O_仕上拾Ｄ９TYPEワーク"), 1}})
+            for (auto rs = db_.query(QStringLiteral("SELECT キー１, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, COUNT(*) FROM ") + table +
+                                     QStringLiteral(" GROUP BY キー１, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ"));
+                 !rs->eof(); rs->moveNext()) {
+                const auto room = rooms.constFind(QString::number(type) + kSep + QString::number(longOf(rs->value(0))));
+                if (room == rooms.constEnd())
+                    continue;
+                const QString fk = rtrimmed(textOf(rs->value(1))) + kSep + rtrimmed(textOf(rs->value(2)));
+                if (fl.byFinish.contains(fk))
+                    groups[{room->cls, room->naigai}].insert(fk);
+            }
+        for (const auto& [group, finishes] : groups) {
+            if (stop())
+                return Outcome::Stopped;
+            // Lines of the group take its class unless the marking made them
+            // unsplit; the others stand as the marking left them.
+            std::vector<Item> standing = fl.lines;
+            for (Item& it : standing) {
+                it.cls = it.markCls;
+                it.naigai = it.markNaigai;
+            }
+            std::vector<Item> items;
+            for (const QString& fk : finishes)
+                for (int i : fl.byFinish.value(fk)) {
+                    Item& it = standing[static_cast<size_t>(i)];
+                    it.cls = it.markCls == 0 ? 0 : group.first;
+                    it.naigai = it.markNaigai == u"3" ? QStringLiteral("3") : group.second;
+                    items.push_back(it);
+                }
+            std::vector<const Item*> candidates;
+            candidates.reserve(standing.size());
+            for (const Item& it : standing)
+                candidates.push_back(&it);
+            if (num_.collect(1, items, candidates) == Outcome::Stopped)
+                return Outcome::Stopped;
+        }
+        return Outcome::Done;
+    }
+
+    Outcome fittings()
+    {
+        std::vector<Item> all;
+        for (const auto& [bodies, items, specs, type] :
+             {std::tuple{QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_建具拾３"), 0},
+              {QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"), 1}}) {
+            SpecLines spec;
+            spec.load(db_, specs, QStringLiteral("キー１, キー２"));
+            QHash<long long, size_t> bodyAt;
+            for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 仕上区分ｺｰﾄﾞ, 内外, 建具記号, 本体巾, 本体高さ, 本体増減巾, "
+                                                    "本体増減高さ, 本体科目コード, 本体集計コード, 本体場所名称ｺｰﾄﾞ, 本体場所名称, "
+                                                    "本体材料名称コード, 本体材料名称, 本体規格名称コード, 本体規格名称, 単位 FROM ") +
+                                     bodies);
+                 !rs->eof(); rs->moveNext()) {
+                Item it;
+                it.kind = type ? 6 : 2;
+                const bool outside = textOf(rs->value(3)).trimmed() == u"1";
+                const int def = outside ? s_.SKbnKitei_Gaibu : s_.SKbnKitei_Naibu;
+                const int own = intOf(rs->value(2));
+                it.naigai = outside ? QStringLiteral("1") : QStringLiteral("0");
+                it.cls = def != 0 && own == 0 ? def : own;
+                it.part = QStringLiteral("TAT");
+                it.finish = QStringLiteral("0000000000");
+                it.key1 = longOf(rs->value(0));
+                it.key2 = 0;
+                it.key3 = longOf(rs->value(1));
+                it.buiTategu = rtrimmed(textOf(rs->value(4)));
+                it.hontaiW = rtrimmed(textOf(rs->value(5)));
+                it.hontaiH = rtrimmed(textOf(rs->value(6)));
+                it.zogenW = rtrimmed(textOf(rs->value(7)));
+                it.zogenH = rtrimmed(textOf(rs->value(8)));
+                it.kamoku = textOf(rs->value(9));
+                it.syukei = textOf(rs->value(10));
+                it.basyoCode = rtrimmed(textOf(rs->value(11)));
+                it.basyo = rtrimmed(textOf(rs->value(12)));
+                readFittingNames(it, *rs, 13);
+                it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+                spec.apply(it, QString::number(it.key1) + kSep + u'0');
+                bodyAt.insert(it.key1, all.size());
+                all.push_back(std::move(it));
+            }
+            for (auto rs = db_.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称コード, "
+                                                    "附属材料名称, 附属規格名称コード, 附属規格名称, 単位 FROM ") +
+                                     items);
+                 !rs->eof(); rs->moveNext()) {
+                const long long k1 = longOf(rs->value(0));
+                const auto b = bodyAt.constFind(k1);
+                if (b == bodyAt.constEnd())
+                    continue;
+                const Item& body = all[*b];
+                Item it;
+                it.kind = type ? 7 : 3;
+                it.cls = body.cls;
+                it.naigai = body.naigai;
+                it.part = QStringLiteral("TAF");
+                it.finish = QStringLiteral("0000000000");
+                it.key1 = k1;
+                it.key2 = longOf(rs->value(1));
+                it.zaiKbn = textOf(rs->value(2));
+                it.hontaiW = body.hontaiW;
+                it.hontaiH = body.hontaiH;
+                it.kamoku = textOf(rs->value(3));
+                it.syukei = textOf(rs->value(4));
+                readFittingNames(it, *rs, 5);
+                it.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+                spec.apply(it, QString::number(it.key1) + kSep + QString::number(it.key2));
+                all.push_back(std::move(it));
+            }
+        }
+        if (all.empty())
+            return Outcome::Done;
+        for (Item& it : all)
+            applyMarks(marks_, s_.SaiSyukeiType, true, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
+        if (stop())
+            return Outcome::Stopped;
+        for (int kind : {2, 3, 6, 7}) {
+            std::vector<const Item*> candidates;
+            for (const Item& it : all)
+                if (it.kind == kind)
+                    candidates.push_back(&it);
+            if (num_.collect(kind, all, candidates) == Outcome::Stopped)
+                return Outcome::Stopped;
+        }
+        return Outcome::Done;
+    }
+
+    Outcome timber()
+    {
+        QHash<long long, Room> rooms;
+        for (auto rs = db_.query(QStringLiteral("SELECT キー１, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1 FROM O_木材拾E1")); !rs->eof(); rs->moveNext())
+            rooms.insert(longOf(rs->value(0)), classify(s_, textOf(rs->value(2)), intOf(rs->value(1))));
+        if (rooms.isEmpty())
+            return Outcome::Done;
+        SpecLines spec;
+        spec.load(db_, QStringLiteral("O_木材拾E91"), QStringLiteral("キー１, キー２"));
+        std::vector<Item> wood, paint;
+        for (auto rs = db_.query(QStringLiteral(
+                 "SELECT キー１, キー２, 木材振替科目, 集計コード, 木材場所ｺｰﾄﾞ, 木材場所名称, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
+                 "木材材料名称, 木材規格ｺｰﾄﾞ科目, 木材規格ｺｰﾄﾞ規格, 木材規格名称, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, "
+                 "塗装振替科目, 塗装集計コード, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装名称, 塗装規格ｺｰﾄﾞ分類, 塗装規格ｺｰﾄﾞ規格, "
+                 "塗装規格名称, 塗装単位 FROM O_木材拾E9"));
+             !rs->eof(); rs->moveNext()) {
+            const auto room = rooms.constFind(longOf(rs->value(0)));
+            if (room == rooms.constEnd())
+                continue;
+            Item w;
+            w.cls = room->cls;
+            w.naigai = room->naigai;
+            w.finish = QStringLiteral("0000000000");
+            w.key1 = longOf(rs->value(0));
+            w.key2 = longOf(rs->value(1));
+            w.codeSort = s_.SiageCodeSort ? QStringLiteral("0") : QStringLiteral("0000000000");
+            Item p = w;
+            w.kind = 4;
+            w.part = QStringLiteral("MOK");
+            const QString woodItem = textOf(rs->value(2));
+            const bool woodBlank = woodItem.trimmed().isEmpty();
+            w.kamoku = woodBlank ? s_.MokuHontaiKamoku : woodItem;
+            w.syukei = woodBlank ? QStringLiteral("  ") : textOf(rs->value(3));
+            w.basyoCode = rtrimmed(textOf(rs->value(4)));
+            w.basyo = rtrimmed(textOf(rs->value(5)));
+            w.zaiKamoku = rtrimmed(textOf(rs->value(6)));
+            w.zaiMeiCode = rtrimmed(textOf(rs->value(7)));
+            w.siageMei = rtrimmed(textOf(rs->value(8)));
+            w.kikakuKamoku = rtrimmed(textOf(rs->value(9)));
+            w.kikakuMeiCode = rtrimmed(textOf(rs->value(10)));
+            w.kikaku = rtrimmed(textOf(rs->value(11)));
+            w.unit = textOf(rs->value(12));
+            if (s_.MokuKikakuSiji == 0 || s_.MokuKikakuSiji == 1) {
+                w.sunTate = rtrimmed(textOf(rs->value(13)));
+                w.sunYoko = rtrimmed(textOf(rs->value(14)));
+                w.sunNaga = rtrimmed(textOf(rs->value(15)));
+            }
+            spec.apply(w, QString::number(w.key1) + kSep + QString::number(w.key2));
+            p.kind = 5;
+            p.part = QStringLiteral("MOT");
+            const QString paintItem = textOf(rs->value(16));
+            const bool paintBlank = paintItem.trimmed().isEmpty();
+            p.kamoku = paintBlank ? s_.MokuTosoKamoku : paintItem;
+            p.syukei = paintBlank ? QStringLiteral("  ") : textOf(rs->value(17));
+            p.zaiKamoku = rtrimmed(textOf(rs->value(18)));
+            p.zaiMeiCode = rtrimmed(textOf(rs->value(19)));
+            p.paintName = textOf(rs->value(20));
+            p.siageMei = rtrimmed(p.paintName);
+            p.kikakuKamoku = rtrimmed(textOf(rs->value(21)));
+            p.kikakuMeiCode = rtrimmed(textOf(rs->value(22)));
+            p.kikaku = rtrimmed(textOf(rs->value(23)));
+            p.unit = textOf(rs->value(24));
+            wood.push_back(std::move(w));
+            paint.push_back(std::move(p));
+        }
+        for (std::vector<Item>* family : {&wood, &paint}) {
+            if (stop())
+                return Outcome::Stopped;
+            for (Item& it : *family)
+                applyMarks(marks_, s_.SaiSyukeiType, false, kamokuForm(it.kamoku), syukeiForm(it.syukei), it.cls, it.naigai);
+            std::vector<const Item*> candidates;
+            for (const Item& it : *family)
+                if (it.kind != 5 || !it.paintName.trimmed().isEmpty())
+                    candidates.push_back(&it);
+            if (num_.collect(family == &wood ? 4 : 5, *family, candidates) == Outcome::Stopped)
+                return Outcome::Stopped;
+        }
+        return Outcome::Done;
+    }
+
+    Connection& db_;
+    const Settings& s_;
+    const Environment& env_;
+    Numbering num_;
+    std::vector<Mark> marks_;
+};
+
+} // namespace
+
+Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit)
+{
+    project.beginTrans();
+    try {
+        Setter setter(project, s, env);
+        const Outcome o = setter.run(byPartEdit);
+        project.commitTrans();
+        return o;
+    } catch (...) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        throw;
+    }
+}
+
+} // namespace Frm_SaimokuSet

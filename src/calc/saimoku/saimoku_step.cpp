@@ -1,0 +1,69 @@
+#include "calc/saimoku/saimoku_step.h"
+
+#include "app/workfile.h"
+#include "calc/proof/k_errchk_errors.h"
+#include "calc/saimoku/saimoku_set.h"
+#include "platform/error.h"
+
+#include <QFileInfo>
+
+namespace Frm_SaimokuSet {
+
+namespace {
+
+Settings loadSettings(calc::StepContext& ctx)
+{
+    Settings s;
+    SaimokuOpt_Load(ctx.project, s);
+    SaimokuMst_Load(ctx.project, s);
+    MokuKikakuSiji_Load(ctx.work, s);
+    return s;
+}
+
+calc::StepStatus failed(calc::StepContext& ctx, const QString& what, const std::exception& e)
+{
+    const auto* err = dynamic_cast<const platform::Error*>(&e);
+    ctx.failure = what + QStringLiteral("\r\n") + (err ? err->description() : QString::fromLocal8Bit(e.what()));
+    return calc::StepStatus::Failed;
+}
+
+// The frame of both steps: the bar and label before and after, a failure
+// as the run's message.
+template <class Body>
+calc::StepStatus framed(calc::StepContext& ctx, const QString& label, const QString& failure, Body body)
+{
+    ctx.progress.bar(0, 100);
+    ctx.progress.step(label);
+    Outcome o = Outcome::Done;
+    try {
+        o = body(loadSettings(ctx));
+    } catch (const std::exception& e) {
+        return failed(ctx, failure, e);
+    }
+    ctx.progress.bar(100, 100);
+    ctx.progress.step(label);
+    return o == Outcome::Stopped ? calc::StepStatus::Stopped : calc::StepStatus::Done;
+}
+
+} // namespace
+
+calc::StepStatus DetailCodeSteps::assign(calc::StepContext& ctx)
+{
+    return framed(ctx, QStringLiteral("細目セット"), QStringLiteral("細目の設定に失敗しました。細目は変更されていません。"),
+                  [&](const Settings& s) { return SaimokuSet_Main(ctx.project, s, {unitMaster_, &ctx.progress}, false); });
+}
+
+calc::StepStatus DetailCodeSteps::check(calc::StepContext& ctx)
+{
+    return framed(ctx, QStringLiteral("細目チェック"), QStringLiteral("細目チェックに失敗しました。"), [&](const Settings& s) {
+        K_ERRCHK::ErrorTexts texts;
+        if (!ctx.errorTextPath.isEmpty() && QFileInfo::exists(ctx.errorTextPath)) {
+            const auto db = platform::db::Connection::open(kyotu::JetSettings(ctx.errorTextPath));
+            texts.load(*db);
+        }
+        ErrorSink sink{&ctx.copy, texts.isLoaded() ? &texts : nullptr};
+        return SaimokuChk_Main(ctx.project, s, sink, {unitMaster_, &ctx.progress});
+    });
+}
+
+} // namespace Frm_SaimokuSet

@@ -1,0 +1,27 @@
+#pragma once
+// The detail-item code steps of a full calculation run: the setting before
+// the full checks (細目セット) and the check after them (細目チェック), on
+// the project database, with the check's findings in ﾌﾟﾙｰﾌｴﾗｰ of the
+// calculation copy.
+#include "calc/run/steps.h"
+
+namespace platform::db { class Connection; }
+
+namespace Frm_SaimokuSet {
+
+class DetailCodeSteps : public calc::DetailCodeSteps {
+public:
+    // The unit master of the project being calculated (its linked units tell
+    // surroundings items apart); null when there is none.
+    void setUnitMaster(platform::db::Connection* unitMaster) { unitMaster_ = unitMaster; }
+
+    // Display: the setting. A failure leaves 細目 as it was and fails the run.
+    calc::StepStatus assign(calc::StepContext& ctx) override;
+    // Display2: the check.
+    calc::StepStatus check(calc::StepContext& ctx) override;
+
+private:
+    platform::db::Connection* unitMaster_ = nullptr;
+};
+
+} // namespace Frm_SaimokuSet

@@ -1,0 +1,334 @@
+// The detail-item codes: the settings, the error codes, the setting on a
+// small project (alike items, groups, typed codes, fittings and timber), a
+// failing setting that changes nothing, the check's findings, and both
+// steps inside a full calculation run.
+#include "app/schema/databases.h"
+#include "app/schema/master_tables.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "calc/saimoku/saimoku_set.h"
+#include "calc/saimoku/saimoku_step.h"
+#include "calc/proof/k_errchk_errors.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+
+#include <gtest/gtest.h>
+
+using platform::Value;
+using platform::db::Connection;
+using namespace Frm_SaimokuSet;
+
+namespace {
+
+TEST(SaimokuCodes, ErrorCodes)
+{
+    Settings s;
+    s.SiageKbnList = {11, 12, 13};
+    struct Case {
+        int kind, other, cls;
+        const char* naigai;
+        int caseNo;
+        const char16_t* code;
+    };
+    const Case cases[] = {
+        {1, 1, 12, "1", 2, u"B14009"}, // class 12 is second in the list
+        {2, 4, 0, "2", 3, u"C18002"},  {3, 2, 12, "2", 3, u"C16010"}, {1, 1, 10, "1", 2, u"B14001"},
+        {4, 2, 99, "3", 3, u"E96003"}, // a class the list lacks adds nothing
+        {5, 1, 11, " ", 1, u"E93004"}, {6, 1, 0, "0", 3, u"C25000"}, {9, 1, 0, "0", 3, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaimokuErr_Code(s, c.kind, c.other, c.cls, QString::fromLatin1(c.naigai), c.caseNo),
+                  QString::fromUtf16(c.code))
+            << c.kind << ' ' << c.cls;
+}
+
+class SaimokuTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db = newDatabase(QStringLiteral("Q80_細目"));
+        schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_細目")));
+        fill(*db);
+        lines(*db, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DbTest::TearDown();
+    }
+
+    // Two rooms (class 11 inside, class 12 outside), five finishes, two
+    // fitting bodies with one surroundings item each, one timber line.
+    static void fill(Connection& c)
+    {
+        c.execute(QStringLiteral("INSERT INTO オプション (細目設定) VALUES (0)"));
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード, SEQNO) VALUES (11, 1)"));
+        c.execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード, SEQNO) VALUES (12, 2)"));
+        c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('  ', '1', '  ')"));
+        const QString room = QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, "
+                                            "最大寸法Ｘ, 最大寸法Ｙ, 天井, ＳＥＱＮＯ) VALUES (?, ?, ?, ?, '  ', ?, '1', '400', "
+                                            "'300', '250', ?)");
+        c.execute(room, {1, 1, QStringLiteral(" 1"), QStringLiteral(" 1"), 11, 1});
+        c.execute(room, {2, 2, QStringLiteral(" 2"), QStringLiteral("GG"), 12, 2});
+        const struct {
+            int key, eda;
+            const char16_t *finish, *spec, *unit;
+        } b1[] = {{1, 1, u"0000000001", u"t2.0", u"2"}, {2, 1, u"0000000002", u"t2.0", u"2"},
+                  {3, 1, u"0000000003", u"t2.5", u"2"}, {4, 1, u"0000000005", u"t9", u"2"},
+                  {5, 1, u"0000000004", u"t2.0", u"2"}, {6, 2, u"0000000004", u"t2.0", u" "}};
+        for (const auto& l : b1)
+            c.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 振替科目, 集計ｺｰﾄﾞ, "
+                                     "仕上名称, 規格名称, 単位, SEQNO) VALUES (?, ?, '001', ?, '010', '01', 'ビニル床シート', ?, "
+                                     "?, ?)"),
+                      {l.key, l.eda, QString::fromUtf16(l.finish), QString::fromUtf16(l.spec), QString::fromUtf16(l.unit),
+                       l.key});
+        // A code typed by hand that is no number, not numbered yet.
+        c.execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                 "細目, 細目枝番, 更新) VALUES (1, 11, '0', '001', '0000000005', 1, 0, 0, '010', '01', 'ABC', "
+                                 "0, 0)"));
+        for (int k : {1, 2}) {
+            c.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 内外, 本体科目コード, 本体集計コード, "
+                                     "本体材料名称, 本体巾, 本体高さ, SEQNO) VALUES (?, ?, 'AW1', '0', '020', '01', 'アルミ窓', "
+                                     "'1800', '1200', ?)"),
+                      {k, k, 20 + k});
+            c.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 材料区分, 附属科目コード, 附属集計コード, 附属材料名称, "
+                                     "附属規格名称, 単位, SEQNO) VALUES (?, 1, '1', '030', '02', 'シーリング', 'SR', '1', ?)"),
+                      {k, 30 + k});
+        }
+        c.execute(QStringLiteral("INSERT INTO O_木材拾E1 (キー１, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ) VALUES (1, ' 1', 11)"));
+        c.execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 木材材料名称, 木材単位, 塗装名称, 塗装単位, "
+                                 "SEQNO) VALUES (1, 1, '   ', '杉', '3', 'OP', '2', 41)"));
+    }
+    // The take-off lines of both rooms: room 1 uses finishes 1 to 5, room 2 finish 1.
+    static void lines(Connection& c, const QString& table)
+    {
+        const struct {
+            int room, item;
+            const char16_t* finish;
+        } l[] = {{1, 1, u"0000000001"}, {1, 2, u"0000000002"}, {1, 3, u"0000000003"},
+                 {1, 4, u"0000000004"}, {1, 5, u"0000000005"}, {2, 1, u"0000000001"}};
+        int seq = 0;
+        for (const auto& x : l) {
+            ++seq;
+            c.execute(QStringLiteral("INSERT INTO ") + table +
+                          QStringLiteral(" (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                         "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 自動演算, キー１, キー２, キー３) VALUES (?, ?, 1, ?, '001', ?, "
+                                         "'001', ?, 'A*B', ' ', ?, ?, 1)"),
+                      {x.room, x.item, seq, QString::fromUtf16(x.finish), QString::fromUtf16(x.finish), x.room, x.item});
+        }
+    }
+
+    // 細目 as "kind cls naigai part finish eda key1 key2 | item sum code branch".
+    static std::string codes(Connection& c) { return codeList(c).join(u'\n').toStdString(); }
+    static QStringList codeList(Connection& c)
+    {
+        QStringList out;
+        for (auto rs = c.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                              "細目, 細目枝番 FROM 細目 ORDER BY 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, "
+                                              "枝番, キー１, キー２"));
+             !rs->eof(); rs->moveNext()) {
+            QStringList f;
+            for (int i = 0; i < 12; ++i)
+                f << textOf(rs->value(i));
+            out << f.mid(0, 8).join(u' ') + QStringLiteral(" |") + f.mid(8).join(u'|');
+        }
+        return out;
+    }
+    static Settings settings(Connection& c)
+    {
+        Settings s;
+        SaimokuOpt_Load(c, s);
+        SaimokuMst_Load(c, s);
+        return s;
+    }
+
+    std::unique_ptr<Connection> db;
+};
+
+const QStringList kGoldenList{
+    QStringLiteral("1 11 0 001 0000000001 1 0 0 |010|01|   10|1"),
+    QStringLiteral("1 11 0 001 0000000002 1 0 0 |010|01|   10|2"),
+    QStringLiteral("1 11 0 001 0000000003 1 0 0 |010|01|   20|1"),
+    QStringLiteral("1 11 0 001 0000000004 1 0 0 |010|01|   10|3"), // line 1 of finish 4 is alike to finish 1
+    QStringLiteral("1 11 0 001 0000000004 2 0 0 |010|01|   10|4"), // line 2 known by line 1's unit
+    QStringLiteral("1 11 0 001 0000000005 1 0 0 |010|01|ABC|1"),   // the typed text stays, numbered 1
+    QStringLiteral("1 12 1 001 0000000001 1 0 0 |010|01|   10|1"), // the exterior class-12 room: a group of its own
+    QStringLiteral("2 0 0 TAT 0000000000 0 1 0 |020|01|   10|1"),
+    QStringLiteral("2 0 0 TAT 0000000000 0 2 0 |020|01|   10|2"),
+    QStringLiteral("3 0 0 TAF 0000000000 0 1 1 |030|02|   10|1"),
+    QStringLiteral("3 0 0 TAF 0000000000 0 2 1 |030|02|   10|2"),
+    QStringLiteral("4 11 0 MOK 0000000000 0 1 1 |140|  |   10|1"),
+    QStringLiteral("5 11 0 MOT 0000000000 0 1 1 |220|  |   10|1"),
+};
+
+const std::string kGolden = kGoldenList.join(u'\n').toStdString();
+
+TEST_P(SaimokuTest, SettingNumbersAlikeItemsInTheirGroups)
+{
+    const Settings s = settings(*db);
+    ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+    EXPECT_EQ(codes(*db), kGolden);
+    // A second run keeps every code; a third line alike to finish 3 gets 20/2.
+    db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 振替科目, 集計ｺｰﾄﾞ, 仕上名称, "
+                               "規格名称, 単位) VALUES (9, 1, '001', '0000000009', '010', '01', 'ビニル床シート', 't2.5', '2')"));
+    db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ワーク (連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, キー１, キー２, "
+                               "キー３) VALUES (1, 9, 1, '001', '0000000009', 1, 9, 1)"));
+    ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+    QStringList want = kGoldenList;
+    want.insert(6, QStringLiteral("1 11 0 001 0000000009 1 0 0 |010|01|   20|2"));
+    EXPECT_EQ(codes(*db), want.join(u'\n').toStdString());
+}
+
+TEST_P(SaimokuTest, OptionDigitsAndClearing)
+{
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1234"));
+    db->execute(QStringLiteral("INSERT INTO オプションＶ２ (建具付属材規格指示) VALUES (2)"));
+    Settings s = settings(*db);
+    EXPECT_EQ(s.SaiMode, 4);
+    EXPECT_EQ(s.SaiOrderSw, 3);
+    EXPECT_EQ(s.SaiOrder, 2);
+    EXPECT_EQ(s.SaiCodeSortSw, 1);
+    EXPECT_FALSE(s.TatFuzokuSw1);
+    EXPECT_TRUE(s.TatFuzokuSw2);
+    EXPECT_EQ(s.SiageKbnList, (QList<int>{11, 12}));
+    EXPECT_EQ(s.MokuHontaiKamoku, QStringLiteral("140"));
+
+    // Everything anew: numbered codes go, the typed one stays.
+    s = settings(*db);
+    ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+    db->execute(QStringLiteral("UPDATE 細目 SET 細目 = '   70' WHERE 拾い区分 = 1 AND 仕上ｺｰﾄﾞ = '0000000003'"));
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1"));
+    s = settings(*db);
+    ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+    EXPECT_EQ(codes(*db), kGolden);
+
+    // A stale line (its cost item changed) loses its rows and is coded anew.
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 0"));
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 振替科目 = '011' WHERE キー１ = 3"));
+    s = settings(*db);
+    ASSERT_EQ(SaimokuSet_Main(*db, s, {}, false), Outcome::Done);
+    const QStringList now = codeList(*db);
+    EXPECT_TRUE(now.contains(QStringLiteral("1 11 0 001 0000000003 1 0 0 |011|01|   10|1"))) << now.join(u'\n').toStdString();
+    EXPECT_FALSE(now.contains(kGoldenList[2]));
+}
+
+TEST_P(SaimokuTest, FailingSettingLeavesTheCodesAsTheyWere)
+{
+    const Settings s = settings(*db);
+    const std::string before = codes(*db);
+    // The timber spec lines are read after the finish list and fittings are coded.
+    db->dropTable(QStringLiteral("O_木材拾E91"));
+    EXPECT_THROW(SaimokuSet_Main(*db, s, {}, false), platform::Error);
+    EXPECT_EQ(codes(*db), before);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_P(SaimokuTest, CheckReportsUnitAndKindClashes)
+{
+    db->execute(QStringLiteral("DELETE FROM 細目"));
+    db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 単位, SEQNO) VALUES "
+                               "(11, 1, '001', '0000000011', '3', 51)"));
+    db->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 単位, SEQNO) VALUES (2, 5, '1', 52)"));
+    const QString row = QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                       "細目, 細目枝番, 更新) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '01', '   10', ?, 0)");
+    auto add = [&](int kind, int cls, const char* naigai, const char* part, const char* finish, int eda, int k1, int k2,
+                   const char* item, int branch) {
+        db->execute(row, {kind, cls, QString::fromLatin1(naigai), QString::fromLatin1(part), QString::fromLatin1(finish), eda,
+                          k1, k2, QString::fromLatin1(item), branch});
+    };
+    add(1, 12, "1", "001", "0000000001", 1, 0, 0, "010", 1);  // unit 2, SEQNO 1
+    add(1, 12, "1", "001", "0000000011", 1, 0, 0, "010", 2);  // unit 3, SEQNO 51
+    add(1, 11, "1", "001", "0000000002", 1, 0, 0, "010", 3);  // another class: no clash
+    add(2, 0, "2", "TAT", "0000000000", 0, 1, 0, "020", 1);   // body, SEQNO 21
+    add(4, 0, "2", "MOK", "0000000000", 0, 1, 1, "020", 2);   // timber, SEQNO 41
+    add(3, 12, "2", "TAF", "0000000000", 0, 2, 5, "030", 1);  // surroundings, SEQNO 52
+    add(2, 12, "2", "TAT", "0000000000", 0, 2, 0, "030", 2);  // body, SEQNO 22
+    db->createTable(schema::errorTextTables().front());
+    db->execute(QStringLiteral("INSERT INTO エラーファイル (エラーコード, 区分, カラム, エラー内容, エラー対処, 項目名) VALUES "
+                               "('B14009', 'W', '10-12', '細目単位エラー', '単位を揃える', '単位')"));
+    K_ERRCHK::ErrorTexts texts;
+    texts.load(*db);
+    ErrorSink sink{db.get(), &texts};
+    ASSERT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}), Outcome::Done);
+
+    QStringList rows;
+    for (auto rs = db->query(QStringLiteral("SELECT SEQNO, エラーＮＯ, ﾍﾟｱSEQ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO"));
+         !rs->eof(); rs->moveNext())
+        rows << QStringList{textOf(rs->value(0)), textOf(rs->value(1)), textOf(rs->value(2)), textOf(rs->value(3)),
+                            textOf(rs->value(4))}
+                    .join(u' ');
+    EXPECT_EQ(rows.join(u'\n').toStdString(), "1 B14009 51 W C0\n21 C18002 41 E B0\n22 C17010 52 E B0\n"
+                                               "41 E96002 21 E E9\n51 B14009 1 W C0\n52 C16010 22 E B0");
+    auto rs = db->query(QStringLiteral("SELECT ｴﾗｰﾒｯｾｰｼﾞ, 内容, 項目名, 区分名 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE SEQNO = 21"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(textOf(rs->value(0)), QStringLiteral("細目エラー"));
+    EXPECT_EQ(textOf(rs->value(1)), QStringLiteral("科目(): 仕上区分(0): 内外区分(2): 単位()"));
+    EXPECT_EQ(textOf(rs->value(2)), QStringLiteral("同一細目で単位不一致"));
+    EXPECT_EQ(textOf(rs->value(3)), K_ERRCHK::GetKbnName(u"C1"));
+
+    // Everything anew or no codes at all: the check stays silent.
+    db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1"));
+    ASSERT_EQ(SaimokuChk_Main(*db, settings(*db), sink, {}), Outcome::Done);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt(), 0);
+}
+
+// Progress that records the step texts.
+struct Steps : calc::RunProgress {
+    QStringList texts;
+    void caption(const QString&) override {}
+    void step(const QString& t) override { texts << t; }
+    void bar(int, int) override {}
+    bool stopRequested() override { return false; }
+};
+
+TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
+{
+    auto ui = std::make_shared<platform::ScriptedMessages>();
+    platform::Messages::install(ui);
+    db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ワーク"));
+    const QString workPath = tempPath() + QStringLiteral("/WKQ80_細目.Q80");
+    {
+        auto cs = kyotu::JetSettings(workPath);
+        cs.createIfMissing = true;
+        auto w = Connection::open(cs);
+        schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+        fill(*w);
+        lines(*w, QStringLiteral("O_仕上拾Ｄ９"));
+    }
+    // The take-off lines of the calculation copy into the project's work table.
+    auto job50 = [&](const QString& copyFile) {
+        auto copy = Connection::open(kyotu::JetSettings(copyFile));
+        db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ワーク"));
+        for (auto rs = copy->query(QStringLiteral("SELECT キー１, キー２, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９"));
+             !rs->eof(); rs->moveNext())
+            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ワーク (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ) VALUES "
+                                       "(?, ?, 1, ?, ?)"),
+                        {rs->value(0), rs->value(1), rs->value(2), rs->value(3)});
+        return true;
+    };
+    DetailCodeSteps detail;
+    calc::RunSteps steps;
+    steps.detailCodes = &detail;
+    calc::RunSettings rs;
+    rs.workFile = workPath;
+    rs.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+    Steps progress;
+    calc::CalcRun run(*db, rs, steps, progress, job50);
+    EXPECT_EQ(run.CheckCalc_Main(0), 0) << run.failure().toStdString();
+    EXPECT_EQ(codes(*db), kGolden);
+    const qsizetype set = progress.texts.indexOf(QStringLiteral("細目セット"));
+    const qsizetype chk = progress.texts.indexOf(QStringLiteral("細目チェック"));
+    EXPECT_GE(set, 0);
+    EXPECT_GT(chk, set);
+    EXPECT_GT(set, progress.texts.indexOf(QStringLiteral("細目変換中")));
+    platform::Messages::install(nullptr);
+}
+
+TEV_DB_TEST_SUITE(SaimokuTest);
+
+} // namespace

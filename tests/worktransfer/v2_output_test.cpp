@@ -1,0 +1,80 @@
+// The version-2 project file: written from a project with its tables
+// reshaped, read back by this system, and never left half-filled.
+#include "app/schema/databases.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "worktransfer/v2_output.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+class V2OutputTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        platform::Messages::install(ui);
+        db = newDatabase(QStringLiteral("Q80_V2"));
+        schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_V2")));
+        db->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 細目設定) VALUES ('Q80_名称ﾏｽﾀｰ', 'Q80_単位ﾏｽﾀｰ', 234)"));
+        db->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (1)"));
+        db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上名称, 増減式) VALUES (1, 1, 1, ?, NULL)"),
+                    {Value(QString(25, QChar(0x3044)))});
+        db->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('7', '1', '2', '3', NULL)"));
+        db->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES (1, '1', '10', '1')"));
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        db.reset();
+        DbTest::TearDown();
+    }
+    std::unique_ptr<Connection> db;
+    std::shared_ptr<platform::ScriptedMessages> ui = std::make_shared<platform::ScriptedMessages>();
+};
+
+TEST_P(V2OutputTest, WrittenAndReadBack)
+{
+    const QString folder = tempPath() + QStringLiteral("/stage");
+    const QString file = mdlConvert::Job_V2DataOut(*db, QStringLiteral("Q80_V2"), folder);
+    ASSERT_EQ(file, folder + QStringLiteral("/Q80_V2.QD2")) << (ui->calls().empty() ? std::string() : ui->calls()[0].text.toStdString());
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".part")));
+    ASSERT_EQ(ui->calls().size(), 1u);
+    EXPECT_EQ(ui->calls()[0].text, mdlConvert::V2_FormatNotice());
+
+    auto v2 = mdlConvert::OpenV2File(file);
+    auto val = [&](const QString& sql) { return v2->scalar(sql).toDisplayText(); };
+    EXPECT_EQ(val(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")), QStringLiteral("名称ﾏｽﾀｰ.QD2"));
+    EXPECT_EQ(val(QStringLiteral("SELECT 細目設定 FROM オプション")), QStringLiteral("34"));
+    EXPECT_EQ(val(QStringLiteral("SELECT 行計指示 FROM オプションＶ２")), QStringLiteral("1"));
+    EXPECT_EQ(val(QStringLiteral("SELECT チェック計算フラグ FROM バージョン")), QStringLiteral("0"));
+    EXPECT_EQ(val(QStringLiteral("SELECT 仕上名称 FROM O_仕上拾Ｄ９")), QString(20, QChar(0x3044)));
+    EXPECT_EQ(val(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９")), QStringLiteral(" "));
+    EXPECT_EQ(val(QStringLiteral("SELECT 行計 FROM O_仕上拾Ｄ９")), QStringLiteral("0"));
+    EXPECT_EQ(val(QStringLiteral("SELECT 分類名称 FROM 部屋名称")), QStringLiteral(" "));
+    EXPECT_EQ(val(QStringLiteral("SELECT 種目ｺｰﾄﾞ FROM O_建物科目A2")), QStringLiteral(" 1"));
+    EXPECT_EQ(val(QStringLiteral("SELECT 科目ｺｰﾄﾞ FROM O_建物科目A2")), QStringLiteral(" 10"));
+    EXPECT_EQ(val(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 FROM O_建物科目A2")), QStringLiteral("  "));
+}
+
+TEST_P(V2OutputTest, FailureDeliversNoFile)
+{
+    db->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+    const QString folder = tempPath() + QStringLiteral("/stage");
+    EXPECT_TRUE(mdlConvert::Job_V2DataOut(*db, QStringLiteral("Q80_V2"), folder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Q80_V2.QD2")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Q80_V2.QD2.part")));
+    ASSERT_EQ(ui->calls().size(), 1u);
+    EXPECT_TRUE(ui->calls()[0].text.startsWith(QStringLiteral("変換処理に失敗しました。")));
+}
+
+TEV_DB_TEST_SUITE(V2OutputTest);
+
+} // namespace

@@ -1,0 +1,138 @@
+// The whole-project conversion from an older table layout on a small
+// fixture: names cut, fitting shapes and room types mapped, the older
+// cost-item table rebuilt, the option row converted, empty source tables,
+// and a source that cannot be read leaving the target as it was.
+#include "app/schema/databases.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "worktransfer/ver_conv.h"
+
+#include <gtest/gtest.h>
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+QString text(Connection& c, const QString& sql)
+{
+    const Value v = c.scalar(sql);
+    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
+}
+
+class VerConvTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        platform::Messages::install(ui);
+        for (const QString& n : {QStringLiteral("Q35_旧"), QStringLiteral("Q80_新")}) {
+            auto db = newDatabase(n);
+            schema::createDatabase(*db, schema::databaseLike(schema::kProjectTemplate, n));
+            (n == QStringLiteral("Q35_旧") ? source : target) = std::move(db);
+        }
+        Connection& s = *source;
+        const QString longName = QString(30, QChar(0x3042)); // 60 bytes
+        s.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, 建具記号, 建具形状, 内外, 本体材料名称, LOGIN) VALUES "
+                                 "(1, 1, 'AW1', '7', '', ?, 'someone'), (2, 2, 'SD1', '13', '1', 'x', NULL)"),
+                  {Value(longName)});
+        // The older layout kept two bytes of the item's shape.
+        platform::db::ColumnDef shape;
+        shape.name = QStringLiteral("建具形状");
+        shape.size = 2;
+        s.alterColumn(QStringLiteral("O_建具拾２"), shape);
+        s.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, 建具形状, 表示計算式) VALUES (1, 1, '35', '0  A*B'), "
+                                 "(1, 2, NULL, '12 3')"));
+        s.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, ﾀｲﾌﾟ, 巾木) VALUES (1, 1, ' 1', '6', '6000'), "
+                                 "(2, 2, ' 2', '3', '60')"));
+        s.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上名称, 規格名称) VALUES "
+                                 "(1, 1, '001', '0000000001', ?, 'it''s')"),
+                  {Value(longName)});
+        const char* a3[][3] = {{"01", "10", ""}, {"01", "10", "1"}, {"", "", "2"}, {"01", "20", "1"}};
+        int n = 0;
+        for (const auto& r : a3)
+            s.execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES (?, ?, ?, ?)"),
+                      {++n, QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])});
+        s.execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 細目設定) VALUES ('Q35_名称ﾏｽﾀｰ', 'Q35_単位ﾏｽﾀｰ', 460)"));
+        s.execute(QStringLiteral("INSERT INTO 材料名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '1', '2', '3', ?)"),
+                  {Value(longName)});
+        // The target's own rows: timber lines stay (the source has none), ロス率 is emptied.
+        target->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材材料名称) VALUES (9, 9, '残る')"));
+        target->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('3', 5)"));
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        source.reset();
+        target.reset();
+        DbTest::TearDown();
+    }
+
+    std::unique_ptr<Connection> source, target;
+    std::shared_ptr<platform::ScriptedMessages> ui = std::make_shared<platform::ScriptedMessages>();
+};
+
+TEST_P(VerConvTest, ConvertsTheOlderLayout)
+{
+    ASSERT_EQ(mdlConvert::Bukken_VerConv(*source, *target, {0, 35}), mdlConvert::VerConvOutcome::Done);
+    Connection& t = *target;
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 建具形状 FROM O_建具拾１ WHERE キー１ = 1")), QStringLiteral("2"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 建具形状 FROM O_建具拾１ WHERE キー１ = 2")), QStringLiteral(" "));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 内外 FROM O_建具拾１ WHERE キー１ = 1")), QStringLiteral(" "));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT LOGIN FROM O_建具拾１ WHERE キー１ = 1")), QString());
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 本体材料名称 FROM O_建具拾１ WHERE キー１ = 1")), QString(20, QChar(0x3042)));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 建具形状 FROM O_建具拾２ WHERE キー２ = 1")), QStringLiteral("3"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 建具形状 FROM O_建具拾２ WHERE キー２ = 2")), QStringLiteral(" "));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 附属個所 FROM O_建具拾２ WHERE キー２ = 1")), QStringLiteral(" "));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 附属個所 FROM O_建具拾２ WHERE キー２ = 2")), QStringLiteral("12"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT ﾀｲﾌﾟ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringLiteral(" "));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT ﾀｲﾌﾟ FROM O_仕上拾Ｄ１ WHERE キー１ = 2")), QStringLiteral("3"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 巾木 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringLiteral("600"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 規格名称 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("it's"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1")), QString(20, QChar(0x3042)));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 分類名称 FROM 材料名称")), QString(20, QChar(0x3042)));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")), QStringLiteral("Q35_名称ﾏｽﾀｰ"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 細目設定 FROM オプション")), QStringLiteral("160"));
+    EXPECT_EQ(text(t, QStringLiteral("SELECT 木材材料名称 FROM O_木材拾E9")), QStringLiteral("残る"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ロス率")).toInt(), 0);
+    // Outline 3: 01/10 without codes, 01/10 with " 1" and " 2", 01/20 with " 1".
+    QStringList a2;
+    for (auto rs = t.query(QStringLiteral("SELECT 連番, 種目ｺｰﾄﾞ, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_建物科目A2 ORDER BY 連番"));
+         !rs->eof(); rs->moveNext()) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i)
+            f << (rs->value(i).isNull() ? QStringLiteral("-") : rs->value(i).toDisplayText());
+        a2 << f.join(u'|');
+    }
+    EXPECT_EQ(a2.join(u'\n').toStdString(), "1|01|10|  |  |  \n2|01|10| 1| 2|\n3|01|20| 1||");
+}
+
+TEST_P(VerConvTest, SettingAndSummaryTypeRules)
+{
+    const struct {
+        const char* in;
+        int out;
+    } cases[] = {{"205", 5}, {"150", 150}, {"460", 160}, {"700", 1}, {"", 1}, {"7", 7}, {"34", 34}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mdlConvert::SaimokuSetting_Conv(QString::fromLatin1(c.in)), c.out) << c.in;
+    source->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 5)"));
+    mdlConvert::A2_Rebuild(*source, *target);
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建物科目A2")).toInt(), 0);
+}
+
+TEST_P(VerConvTest, UnreadableSourceChangesNothing)
+{
+    source->dropTable(QStringLiteral("O_木材拾E91"));
+    EXPECT_EQ(mdlConvert::Bukken_VerConv(*source, *target, {0, 35}), mdlConvert::VerConvOutcome::Failed);
+    ASSERT_EQ(ui->calls().size(), 1u);
+    EXPECT_TRUE(ui->calls()[0].text.startsWith(QStringLiteral("旧形式の物件を変換できませんでした。")));
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１")).toInt(), 0);
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT COUNT(*) FROM ロス率")).toInt(), 1);
+    EXPECT_FALSE(target->inTransaction());
+}
+
+TEV_DB_TEST_SUITE(VerConvTest);
+
+} // namespace
