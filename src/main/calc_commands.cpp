@@ -4,6 +4,8 @@
 #include "app/options.h"
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
+#include "masters/names/name_list.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
@@ -115,10 +117,49 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     return calc::StepStatus::Failed;
 }
 
+namespace {
+
+// What the checks of a run read besides the copy: the project, its name
+// master, the unit and cost-item symbol masters and the error texts (a
+// master that cannot be opened is left out), and the project's options.
+proof::RunChecks::Binding checkBinding(app::OpenProject& project, proof::NameListBuilder& names)
+{
+    app::AppState& s = project.state();
+    const auto shared = [&](modDBCommon::Shared which) -> platform::db::Connection* {
+        try {
+            return &func::SharedConnection(project.connections(), s, which);
+        } catch (const platform::Error&) {
+            return nullptr;
+        }
+    };
+    proof::RunChecks::Binding b;
+    b.sources.project = project.project();
+    b.sources.nameMaster = shared(modDBCommon::Shared::MeishoMst);
+    b.sources.units = shared(modDBCommon::Shared::TaniMst);
+    b.sources.costItems = shared(modDBCommon::Shared::KamokuKigo);
+    b.sources.errorTexts = shared(modDBCommon::Shared::SiageError);
+    b.settings.options = project.options();
+    b.settings.zogenChkFlg = project.options().checks.zogenChk;
+    b.names = &names;
+    return b;
+}
+
+} // namespace
+
+void CalcCommands::NameList::build(const QString& copyPath) { meisho_lst_mak::MeishoList_Make(copyPath); }
+
 class CalcCommands::Bound {
 public:
-    Bound(CalcCommands& c, app::OpenProject& project) : c_(c) { c_.summaries_.bind(&project); }
-    ~Bound() { c_.summaries_.bind(nullptr); }
+    Bound(CalcCommands& c, app::OpenProject& project) : c_(c)
+    {
+        c_.summaries_.bind(&project);
+        c_.checks_.bind(checkBinding(project, c_.names_));
+    }
+    ~Bound()
+    {
+        c_.summaries_.bind(nullptr);
+        c_.checks_.bind({});
+    }
     Bound(const Bound&) = delete;
     Bound& operator=(const Bound&) = delete;
 
@@ -126,7 +167,11 @@ private:
     CalcCommands& c_;
 };
 
-CalcCommands::CalcCommands() { parts_.steps.summaries = &summaries_; }
+CalcCommands::CalcCommands()
+{
+    parts_.steps.summaries = &summaries_;
+    parts_.steps.checks = &checks_;
+}
 
 int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)
 {

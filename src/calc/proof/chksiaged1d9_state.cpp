@@ -47,7 +47,7 @@ void writeProofError(Connection& calc, const K_ERRCHK::ErrorTexts* texts, const 
     row.seqNo = linePos;
     row.errorNo = errorNo;
     row.area = area;
-    if (const K_ERRCHK::ErrorText* t = texts ? texts->find(errorNo) : nullptr) {
+    if (const K_ERRCHK::ErrorText* t = K_ERRCHK::TextOf(texts, errorNo)) {
         row.level = t->level;
         row.column = t->column;
         row.message = t->content;
