@@ -128,6 +128,7 @@ TEST_P(TakeoffChecks, TableOfFaults)
         {"range downwards", {"UPDATE O_仕上拾Ｄ１ SET 階ｺｰﾄﾞ1 = ' 3', 階ｺｰﾄﾞ2 = ' 1'"}, {"D10100 D1 100 E"}},
         {"range from GG", {"UPDATE O_仕上拾Ｄ１ SET 階ｺｰﾄﾞ1 = 'GG', 階ｺｰﾄﾞ2 = ' 2'"}, {"D10080 D1 100 E"}},
         {"room number", {"UPDATE O_仕上拾Ｄ１ SET 部屋ＮＯ = '1A  '"}, {"D10110 D1 100 E"}},
+        {"unknown portion", {"UPDATE O_仕上拾Ｄ１ SET 部分別ｺｰﾄﾞ = ' 1'"}, {"D10370 D1 100 E", "D10440 D1 100 E"}},
         {"shape type", {"UPDATE O_仕上拾Ｄ１ SET ﾀｲﾌﾟ = '8'"}, {"D10250 D1 100 E"}},
         {"shape type null", {"UPDATE O_仕上拾Ｄ１ SET ﾀｲﾌﾟ = NULL"}, {"D10250 D1 100 E"}},
         {"negative count", {"UPDATE O_仕上拾Ｄ１ SET 個所 = '-3'"}, {}},
@@ -229,3 +230,43 @@ TEST_P(TakeoffChecks, TableOfFaults)
 }
 
 TEV_DB_TEST_SUITE(TakeoffChecks);
+
+// The stop button is heard at the next row; a failure inside a check keeps
+// what the check wrote before it (committed, seen from another connection).
+TEST_P(TakeoffChecks, StopAndFailureKeepTheRowsWritten)
+{
+    fill();
+    room(QStringLiteral("O_仕上拾Ｄ１"), 2, QStringLiteral(" 2"), QStringLiteral("   2"));
+    room(QStringLiteral("O_仕上拾Ｄ１"), 3, QStringLiteral(" 3"), QStringLiteral("   3"));
+    copy->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋ＮＯ = '1A  '"));
+    Progress progress;
+    progress.stopAfter = 1;
+    proof::CheckSettings settings;
+    settings.yieldMs = 0;
+    {
+        proof::CheckRun run(*copy, {}, settings, &progress);
+        run.open();
+        D1D9_LiteChk::checkLiteMainD1(run, false);
+        EXPECT_TRUE(run.stopped());
+    }
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("D10110 D1 100 E")}));
+
+    struct Failing : proof::FormulaCheck {
+        int lines = 0;
+        void check(const proof::FormulaLine&, chksiaged1d9::CheckState&) override
+        {
+            if (++lines == 2)
+                throw std::runtime_error("injected");
+        }
+    } failing;
+    copy->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+    line(QStringLiteral("O_仕上拾Ｄ９"), 1, 2, 3);
+    copy->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 仕上名称 = ' '"));
+    proof::CheckRun run(*copy, {}, {}, nullptr);
+    run.formulaCheck = &failing;
+    run.open();
+    chksiaged1d9::checkMainD1(run, false);
+    EXPECT_THROW(chksiaged1d9::checkMainD9(run, false), std::runtime_error);
+    const auto other = connect(QStringLiteral("copy"));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D91110'")).toInt(), 2);
+}
