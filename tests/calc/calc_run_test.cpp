@@ -357,6 +357,8 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     {
         auto w = work();
         w->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (1), (2)"));
+        w->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('B', '00', '000', '001'), "
+                                  "('B', '00', '000', '002')"));
         w->execute(QStringLiteral("DELETE FROM オプションＶ４"));
         w->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_内部仕上区分集計, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, '1', 1)"));
     }
@@ -364,7 +366,7 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     calc::CalcRun run(*project_, settings(), steps, progress_);
     EXPECT_EQ(run.CheckCalc_Main(0), 9);
     const QStringList f = findings();
-    EXPECT_FALSE(f.contains(QStringLiteral("D10460 E")));
+    EXPECT_FALSE(f.contains(QStringLiteral("D10460 E"))) << f.join(u',').toStdString();
     // Shape 1 needs 増減寸法 on a normal floor.
     EXPECT_TRUE(f.contains(QStringLiteral("D10280 E"))) << f.join(u',').toStdString();
     EXPECT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));

@@ -2,6 +2,7 @@
 // with one valid line, each case changing it and naming the exact rows the
 // simplified and full checks then write (code, area, SEQNO, level).
 #include "app/schema/databases.h"
+#include "calc/proof/a11a12_chk.h"
 #include "calc/proof/d1d9_checks.h"
 #include "calc/proof/run_checks.h"
 #include "calc/run/steps.h"
@@ -51,7 +52,7 @@ protected:
             copy->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
         copy->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', ' 3', 'P1')"));
         copy->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
-        copy->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES ('A3', 1, 'A', '010', '001')"));
+        copy->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES ('A2', 1, '01', '010', '001')"));
         copy->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ) VALUES (1, '001', '0000000001')"));
         copy->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', '床')"));
         copy->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (ﾀｲﾌﾟｺｰﾄﾞ) VALUES ('01')"));
@@ -269,4 +270,66 @@ TEST_P(TakeoffChecks, StopAndFailureKeepTheRowsWritten)
     EXPECT_THROW(chksiaged1d9::checkMainD9(run, false), std::runtime_error);
     const auto other = connect(QStringLiteral("copy"));
     EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D91110'")).toInt(), 2);
+}
+
+// The outline check: one table of rows and the exact findings (code, area,
+// SEQNO, pair number).
+TEST_P(TakeoffChecks, OutlineRules)
+{
+    struct OCase {
+        const char* name;
+        std::vector<const char*> sql;
+        std::vector<const char*> expected;
+    };
+    const OCase cases[] = {
+        {"clean", {}, {}},
+        {"general floors", {"UPDATE O_共通概要A12 SET 区分 = 'A1', SEQNO = 1, 階構成一般 = '81'"}, {"A10130 A1 1 2"}},
+        {"general floor 5 ", {"UPDATE O_共通概要A12 SET 区分 = 'A1', SEQNO = 1, 階構成一般 = '5 '"}, {}},
+        {"two blanks", {"UPDATE O_共通概要A12 SET 区分 = 'A1', SEQNO = 1, 階構成一般 = '  '"}, {"A10130 A1 1 2"}},
+        {"basement 2B", {"UPDATE O_共通概要A12 SET 区分 = 'A1', SEQNO = 1, 階構成地下 = '2B'"}, {"A10120 A1 1 2"}},
+        {"type count 0",
+         {"INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, SEQNO, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数, 部分別指示) VALUES ('A4', 1, ' 2', '0', 0), "
+          "('A4', 2, ' 2', '00', 2), ('A4', 3, '02', ' 0', 1)"},
+         // A40020: type codes while the summary is by floor without coexisting types
+         {"A40010 A4 3 5", "A40020 A4 1 5", "A40020 A4 2 5", "A40020 A4 3 5", "A40050 A4 1 5", "A40060 A4 2 5",
+          "A40070 A4 2 5"}},
+        {"portion twice",
+         {"INSERT INTO O_建物部分別A3 (区分, SEQNO, 種目ｺｰﾄﾞ, 部分ｺｰﾄﾞ1) VALUES ('A3', 1, ' ', NULL), ('A3', 2, NULL, '  7'), "
+          "('A3', 3, NULL, '  7')",
+          "INSERT INTO オプション (内部建具, 外部建具, 共用建具) VALUES ('7', '  7', '8')",
+          "INSERT INTO 部分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('2', '00', '000', '007')"},
+         {"A30010 A3 1 4", "A30040 A3 3 4", "C11020 A3 1 4"}},
+        {"summary code twice",
+         {"INSERT INTO O_概要３ (区分, 連番, SEQNO, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES ('A2', 2, 2, ' ', ' ', '001')"},
+         {"A20082 A2 1 3", "A20082 A2 2 3"}},
+    };
+    for (const OCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        copy->execute(QStringLiteral("DELETE FROM O_建物ﾀｲﾌﾟA4"));
+        copy->execute(QStringLiteral("DELETE FROM O_建物部分別A3"));
+        copy->execute(QStringLiteral("DELETE FROM 種目名称"));
+        copy->execute(QStringLiteral("DELETE FROM 科目名称"));
+        copy->execute(QStringLiteral("DELETE FROM 部分名称"));
+        copy->execute(QStringLiteral("DELETE FROM オプション"));
+        copy->execute(QStringLiteral("INSERT INTO 種目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('1', '01', '000', '000')"));
+        copy->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('3', '00', '010', '000')"));
+        copy->execute(QStringLiteral("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('5', '00', '000', '001')"));
+        copy->execute(QStringLiteral("UPDATE O_概要３ SET SEQNO = 1"));
+        for (const char* sql : c.sql)
+            copy->execute(QString::fromUtf8(sql));
+        proof::CheckRun run(*copy, {}, {}, nullptr);
+        run.open();
+        A11A12_CHK::Main(run);
+        QStringList got;
+        for (auto rs = copy->query(QStringLiteral("SELECT エラーＮＯ, 区分, SEQNO, ﾍﾟｱSEQ FROM ﾌﾟﾙｰﾌｴﾗｰ")); !rs->eof(); rs->moveNext())
+            got << QStringLiteral("%1 %2 %3 %4").arg(rs->value(0).toDisplayText(), rs->value(1).toDisplayText(),
+                                                     rs->value(2).toDisplayText(), rs->value(3).toDisplayText());
+        got.sort();
+        QStringList expected;
+        for (const char* e : c.expected)
+            expected << QString::fromUtf8(e);
+        expected.sort();
+        EXPECT_EQ(got.join(u'|').toStdString(), expected.join(u'|').toStdString());
+    }
 }

@@ -1,6 +1,7 @@
 #include "calc/proof/d1d9_checks.h"
 
 #include "app/code_names.h"
+#include "calc/proof/check_rows.h"
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/run/steps.h"
 #include "common/code_text.h"
@@ -23,39 +24,7 @@ using cell_text::trimmed;
 
 namespace {
 
-// The rows of one query held in memory, columns by name.
-class Rows {
-public:
-    Rows(Connection& db, const QString& sql, const platform::db::Params& params = {})
-    {
-        auto rs = db.query(sql, params);
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            index_.insert(fold(rs->field(i).name), i);
-        width_ = rs->fieldCount();
-        for (; !rs->eof(); rs->moveNext())
-            for (int i = 0; i < width_; ++i)
-                cells_.push_back(rs->value(i));
-    }
-    int size() const { return width_ == 0 ? 0 : static_cast<int>(cells_.size()) / width_; }
-    // The column of the schema's spelling; Null when the table has no such column.
-    int column(const QString& name) const
-    {
-        auto it = index_.constFind(fold(name));
-        return it == index_.constEnd() ? -1 : *it;
-    }
-    const Value& at(int row, int col) const
-    {
-        static const Value null;
-        return col < 0 ? null : cells_[static_cast<size_t>(row) * width_ + col];
-    }
-
-private:
-    // Names compared without regard to width or case, as the layer does.
-    static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
-    QHash<QString, int> index_;
-    int width_ = 0;
-    std::vector<Value> cells_;
-};
+using proof::Rows;
 
 bool blank(const Value& v) { return trimmed(text(v)).isEmpty(); }
 bool blankText(const QString& s) { return trimmed(s).isEmpty(); }

@@ -1,5 +1,6 @@
 #include "calc/proof/run_checks.h"
 
+#include "calc/proof/a11a12_chk.h"
 #include "calc/proof/d1d9_checks.h"
 #include "platform/error.h"
 
@@ -53,6 +54,8 @@ StepStatus RunChecks::open(calc::StepContext& ctx)
 
 StepStatus RunChecks::simplified(calc::StepContext& ctx)
 {
+    if (const StepStatus st = step(ctx, [&] { A11A12_CHK::Main(*run_); }); st != StepStatus::Done)
+        return st;
     for (const auto& [caption, check] : std::initializer_list<std::pair<const char*, void (*)(CheckRun&, bool)>>{
              {"仕上拾い（簡易）エラーチェック開始 ", nullptr}, {nullptr, D1D9_LiteChk::checkLiteMainD1},
              {nullptr, D1D9_LiteChk::checkLiteMainD9}}) {
