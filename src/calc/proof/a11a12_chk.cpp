@@ -117,6 +117,9 @@ bool summarising(const Ctx& c, bool on, int plainLayout, const char* value, int 
     return true;
 }
 
+bool switchOf(const Ctx& c, int k) { return k == 0 ? c.interior : k == 1 ? c.exterior : c.misc; }
+const char* naigaiOf(int k) { return k == 0 ? "2" : k == 1 ? "1" : "3"; }
+
 // The evaluator of one item on the current row: true when the row passes.
 bool ChkColumn(Ctx& c, const Item& item)
 {
@@ -163,25 +166,23 @@ bool ChkColumn(Ctx& c, const Item& item)
     case 225:
     case 226:
         return c.rows->at(c.row, QStringLiteral("連番")).isNull() || c.run.gaiyo3.dupChk(item.rule - 221, c.row + 1);
+    // The finish-class summarising rules: the last digit of the rule names
+    // the switch and the 内外 code, 0 interior "2", 1 exterior "1", 2 misc "3".
     case 230:
-        return summarising(c, c.interior, 5, "2", 6, "集計ｺｰﾄﾞ3", v);
     case 231:
-        return summarising(c, c.exterior, 5, "1", 6, "集計ｺｰﾄﾞ3", v);
     case 232:
-        return summarising(c, c.misc, 5, "3", 6, "集計ｺｰﾄﾞ3", v);
+        return summarising(c, switchOf(c, item.rule % 10), 5, naigaiOf(item.rule % 10), 6, "集計ｺｰﾄﾞ3", v);
+    case 250:
+    case 251:
+    case 252:
+        return summarising(c, switchOf(c, item.rule % 10), 3, naigaiOf(item.rule % 10), 4, "集計ｺｰﾄﾞ5", v);
     case 240:
     case 241:
     case 242:
-        return !(c.misc && L == 6 && trimmed(v) == (item.rule == 240 ? u"2" : item.rule == 241 ? u"1" : u"3"));
-    case 250:
-        return summarising(c, c.interior, 3, "2", 4, "集計ｺｰﾄﾞ5", v);
-    case 251:
-        return summarising(c, c.exterior, 3, "1", 4, "集計ｺｰﾄﾞ5", v);
-    case 252:
-        return summarising(c, c.misc, 3, "3", 4, "集計ｺｰﾄﾞ5", v);
+        return !(c.misc && L == 6 && trimmed(v) == QString::fromLatin1(naigaiOf(item.rule % 10)));
     case 261:
     case 262:
-        return !(c.misc && L == 4 && trimmed(v) == (item.rule == 261 ? u"1" : u"3"));
+        return !(c.misc && L == 4 && trimmed(v) == QString::fromLatin1(naigaiOf(item.rule % 10)));
     case 301:
         if (blank(v))
             return !firstRow(c);

@@ -35,26 +35,8 @@ QString ltrimmed(const QString& s)
         ++b;
     return s.mid(b);
 }
-qint64 whole(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    try {
-        return static_cast<qint64>(v.toDouble());
-    } catch (const Error&) {
-        return 0;
-    }
-}
-double number(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    try {
-        return v.toDouble();
-    } catch (const Error&) {
-        return 0;
-    }
-}
+qint64 whole(const Value& v) { return static_cast<qint64>(CellNumber(v)); }
+double number(const Value& v) { return CellNumber(v); }
 bool isGGZZ(const QString& f) { return f == u"GG" || f == u"ZZ"; }
 bool digitChar(QChar c) { return c >= u'0' && c <= u'9'; }
 // Val of VB: the leading number of a text (blanks ignored), 0 when none.
@@ -495,30 +477,28 @@ Sides shapeSides(CheckRun& run, const Rows& rooms, int i)
             set(m.sx, r2(col(m.x)));
             set(m.sy, r2(col(m.y)));
         }
+    // Each edge: with a mid-side cut-out its two corner sides, else its mid side.
+    struct Edge {
+        bool cut;
+        int a;
+        const char16_t* ca;
+        int b;
+        const char16_t* cb;
+        int mid;
+        const char16_t* cmid;
+    };
+    const Edge edges[] = {{top, 0, u"左上X", 3, u"右上X", 12, u"上中X"},
+                          {bottom, 8, u"左下X", 6, u"右下X", 16, u"下中X"},
+                          {left, 1, u"左上Y", 10, u"左下Y", 19, u"左中Y"},
+                          {right, 4, u"右上Y", 7, u"右下Y", 15, u"右中Y"}};
     const auto put = [&](int at, const char16_t* name) { side[static_cast<size_t>(at)] = r2(col(name)); };
-    if (top) {
-        put(0, u"左上X");
-        put(3, u"右上X");
-    } else {
-        put(12, u"上中X");
-    }
-    if (bottom) {
-        put(8, u"左下X");
-        put(6, u"右下X");
-    } else {
-        put(16, u"下中X");
-    }
-    if (left) {
-        put(1, u"左上Y");
-        put(10, u"左下Y");
-    } else {
-        put(19, u"左中Y");
-    }
-    if (right) {
-        put(4, u"右上Y");
-        put(7, u"右下Y");
-    } else {
-        put(15, u"右中Y");
+    for (const Edge& e : edges) {
+        if (e.cut) {
+            put(e.a, e.ca);
+            put(e.b, e.cb);
+        } else {
+            put(e.mid, e.cmid);
+        }
     }
     return side;
 }
