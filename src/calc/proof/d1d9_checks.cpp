@@ -88,6 +88,22 @@ void bar(CheckRun& run, int value, int max)
         run.progress->bar(value, max);
 }
 
+// Walks rows 0..n-1 in one transaction on the copy, the progress bar set and
+// the stop button heard on the way.
+template <class F>
+void walk(CheckRun& run, const QString& caption, int n, F&& body)
+{
+    run.caption(caption);
+    proof::inCheckTransaction(run.calc, [&] {
+        for (int i = 0; i < n; ++i) {
+            bar(run, i + 1, n);
+            if (run.stopped())
+                return;
+            body(i);
+        }
+    });
+}
+
 QString right3(const QString& s) { return trimmed(s).rightJustified(3, QLatin1Char(' ')); }
 
 bool typeCodeExists(CheckRun& run, const QString& code)
@@ -295,13 +311,8 @@ void checkLiteMainD1(CheckRun& run, bool type)
               cF1 = rooms.column(QStringLiteral("階ｺｰﾄﾞ1")), cF2 = rooms.column(QStringLiteral("階ｺｰﾄﾞ2")),
               cNo = rooms.column(QStringLiteral("部屋ＮＯ")), cBubun = rooms.column(QStringLiteral("部分別ｺｰﾄﾞ")),
               cCls = rooms.column(QStringLiteral("仕上区分ｺｰﾄﾞ"));
-    run.caption(QStringLiteral("仕上部屋（簡易）チェック"));
     const int n = rooms.size();
-    proof::inCheckTransaction(run.calc, [&] {
-        for (int i = 0; i < n; ++i) {
-            bar(run, i + 1, n);
-            if (run.stopped())
-                return;
+    walk(run, QStringLiteral("仕上部屋（簡易）チェック"), n, [&](int i) {
             s.rsD1 = {rooms.at(i, cSeq), Value(), rooms.at(i, cKbn), {}};
             const QString f1 = text(rooms.at(i, cF1)), f2 = text(rooms.at(i, cF2)), no = text(rooms.at(i, cNo)),
                           bubun = text(rooms.at(i, cBubun));
@@ -326,7 +337,10 @@ void checkLiteMainD1(CheckRun& run, bool type)
             }
             if (!blankText(bubun))
                 guarded([&] { ChkBubunCode(run, bubun); });
-        }
+    });
+    if (run.stopped())
+        return;
+    proof::inCheckTransaction(run.calc, [&] {
         // Room numbers used twice on one floor (ordinary) or in one type.
         const int extra = static_cast<int>(run.floors.size());
         QHash<QString, std::vector<char>> claims;
@@ -387,13 +401,8 @@ void checkLiteMainD9(CheckRun& run, bool type)
     const int cGousei = lines.column(QStringLiteral("合成ﾌﾗｸﾞ")), cKetsu = lines.column(QStringLiteral("結合ﾌﾗｸﾞ")),
               cSum = lines.column(QStringLiteral("集計ｺｰﾄﾞ")), cSeq = lines.column(QStringLiteral("ＳＥＱＮＯ")),
               cSub = lines.column(QStringLiteral("ＳＥＱＮＯＳｕｂ")), cKbn = lines.column(QStringLiteral("区分"));
-    run.caption(QStringLiteral("仕上拾い（簡易）チェック"));
     const int n = lines.size();
-    proof::inCheckTransaction(run.calc, [&] {
-        for (int i = 0; i < n; ++i) {
-            bar(run, i + 1, n);
-            if (run.stopped())
-                return;
+    walk(run, QStringLiteral("仕上拾い（簡易）チェック"), n, [&](int i) {
             QString content;
             for (int c : item)
                 content += text(lines.at(i, c));
@@ -401,13 +410,12 @@ void checkLiteMainD9(CheckRun& run, bool type)
             content += whole(lines.at(i, cKetsu)) != 0 ? u'1' : u' ';
             const QString sum = text(lines.at(i, cSum));
             if (blankText(content) || blankText(sum))
-                continue;
+                return;
             guarded([&] {
                 if (!K_ERRCHK::IsFound名称名追(run.shared, QStringLiteral("集計名称"), QStringLiteral("分類3"), right3(sum)))
                     ErrorOut(s, number(lines.at(i, cSeq)), number(lines.at(i, cSub)), QStringLiteral("91090"),
                              text(lines.at(i, cKbn)));
             });
-        }
     });
 }
 
@@ -550,14 +558,9 @@ void checkMainD1(CheckRun& run, bool type)
             firstRenban.insert(key, ren);
     }
 
-    run.caption(QStringLiteral("仕上拾いチェック"));
     const int n = rooms.size();
     const bool dims = run.formulaRules();
-    proof::inCheckTransaction(run.calc, [&] {
-        for (int i = 0; i < n; ++i) {
-            bar(run, i + 1, n);
-            if (run.stopped())
-                return;
+    walk(run, QStringLiteral("仕上拾いチェック"), n, [&](int i) {
             s.rsD1 = {rooms.at(i, cSeq), Value(), rooms.at(i, cKbn), {}};
             const qint64 ren = whole(rooms.at(i, cRen));
             const QString f1 = text(rooms.at(i, cF1)), srcF = text(rooms.at(i, cSrcF)), srcNo = text(rooms.at(i, cSrcNo));
@@ -714,7 +717,6 @@ void checkMainD1(CheckRun& run, bool type)
             if (blankText(srcNo) && !keysWithLines.contains(whole(rooms.at(i, cKey1))))
                 report(run, QStringLiteral("10450"));
             list.push_back({ren, whole(rooms.at(i, cKey1)), whole(rooms.at(i, cKey2)), shapeRaw});
-        }
     });
 }
 
@@ -797,13 +799,8 @@ void checkMainD9(CheckRun& run, bool type)
     const bool formulas = run.formulaRules();
     const bool tatX = run.settings.options.tatKigoInputX;
 
-    run.caption(QStringLiteral("仕上拾いチェック"));
     const int n = lines.size();
-    proof::inCheckTransaction(run.calc, [&] {
-        for (int i = 0; i < n; ++i) {
-            bar(run, i + 1, n);
-            if (run.stopped())
-                return;
+    walk(run, QStringLiteral("仕上拾いチェック"), n, [&](int i) {
             const auto v = [&](int col) { return text(lines.at(i, col)); };
             const qint64 d1 = whole(lines.at(i, cD1));
             const QString part = trimmed(v(cPart)), fin = trimmed(v(cFin)), autoCode = v(cAuto);
@@ -1017,7 +1014,6 @@ void checkMainD9(CheckRun& run, bool type)
             }
             prevFinish = fin;
             prevD1 = d1;
-        }
     });
 }
 
