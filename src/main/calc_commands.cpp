@@ -5,6 +5,7 @@
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
 #include "outline/cost_items.h"
+#include "masters/names/name_list.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "shell/shell_commands.h"
@@ -128,6 +129,31 @@ calc::StepStatus CostItemRunStep::run(platform::db::Connection& project)
     return calc::StepStatus::Done;
 }
 
+namespace {
+// What the checks of a run read besides the copy: the project, its name
+// master, the unit and cost-item symbol masters and the error texts (a
+// master that cannot be opened is left out), and the project's options.
+proof::RunChecks::Binding checkBinding(app::OpenProject& project, proof::NameListBuilder& names)
+    app::AppState& s = project.state();
+    const auto shared = [&](modDBCommon::Shared which) -> platform::db::Connection* {
+        try {
+            return &func::SharedConnection(project.connections(), s, which);
+        } catch (const platform::Error&) {
+            return nullptr;
+        }
+    };
+    proof::RunChecks::Binding b;
+    b.sources.project = project.project();
+    b.sources.nameMaster = shared(modDBCommon::Shared::MeishoMst);
+    b.sources.units = shared(modDBCommon::Shared::TaniMst);
+    b.sources.costItems = shared(modDBCommon::Shared::KamokuKigo);
+    b.sources.errorTexts = shared(modDBCommon::Shared::SiageError);
+    b.settings.options = project.options();
+    b.settings.zogenChkFlg = project.options().checks.zogenChk;
+    b.names = &names;
+    return b;
+} // namespace
+void CalcCommands::NameList::build(const QString& copyPath) { meisho_lst_mak::MeishoList_Make(copyPath); }
 class CalcCommands::Bound {
 public:
     Bound(CalcCommands& c, app::OpenProject& project) : c_(c)
@@ -141,12 +167,14 @@ public:
         } catch (const platform::Error&) {
             c_.detailCodes_.setUnitMaster(nullptr);
         }
+        c_.checks_.bind(checkBinding(project, c_.names_));
     }
     ~Bound()
     {
         c_.summaries_.bind(nullptr);
         c_.costItems_.bind(nullptr);
         c_.detailCodes_.setUnitMaster(nullptr);
+        c_.checks_.bind({});
     }
     Bound(const Bound&) = delete;
     Bound& operator=(const Bound&) = delete;
@@ -160,6 +188,7 @@ CalcCommands::CalcCommands()
     parts_.steps.summaries = &summaries_;
     parts_.steps.costItems = &costItems_;
     parts_.steps.detailCodes = &detailCodes_;
+    parts_.steps.checks = &checks_;
 }
 
 int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)

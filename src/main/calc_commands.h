@@ -3,6 +3,7 @@
 // over the shell's window (its menus, reference windows, the method dialog,
 // the run window) and the run's steps that the later parts of the
 // calculation supply.
+#include "calc/proof/run_checks.h"
 #include "calc/run/commands.h"
 #include "calc/saimoku/saimoku_step.h"
 #include "shell/shell_links.h"
@@ -66,10 +67,18 @@ private:
     // Binds the project-bound steps to `project` for the length of one command.
     class Bound;
 
+    // The name list of the copy, rebuilt by the masters' name list.
+    class NameList : public proof::NameListBuilder {
+    public:
+        void build(const QString& copyPath) override;
+    };
+
     calc::CommandParts parts_;
     SummaryRunStep summaries_;
     CostItemRunStep costItems_;
     Frm_SaimokuSet::DetailCodeSteps detailCodes_;
+    proof::RunChecks checks_;
+    NameList names_;
     MethodChooser* chooser_ = nullptr;
 };
 

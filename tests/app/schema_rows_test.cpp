@@ -51,7 +51,7 @@ TEST_P(ShippedRows, ErrorTexts)
 {
     auto c = database({errorTextTables()});
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 101 + 1512);
 
     const QStringList cols = {QStringLiteral("区分"), QStringLiteral("カラム"), QStringLiteral("エラー内容"),
                               QStringLiteral("エラー対処"), QStringLiteral("項目名"), QStringLiteral("仕上拾いフラグ")};
@@ -65,6 +65,10 @@ TEST_P(ShippedRows, ErrorTexts)
         {"D91480", {"E", "", "仕上区分ｺｰﾄﾞエラー", "概要３科目で入力した仕上区分ｺｰﾄﾞを入力する", "仕上区分ｺｰﾄﾞ", "1"}},
         {"D91240", {"W", " 3- 5", "減分対象部位コードエラー", "計算条件に部位コードが未入力", "増減式", ""}},
         {"C12303", {"E", "", "数式エラー", "建具形状が空白、13の場合に計算式で使用できる建具寸法記号はW,Hである", "計算式", ""}},
+        // the take-off checks and the run: item-line codes point at the item
+        {"D10120", {"E", "", "部屋ＮＯ重複エラー", "同じ階で部屋ＮＯを重複させない", "部屋ＮＯ", ""}},
+        {"D91310", {"E", "", "仕上コードエラー", "ZZZZZZZZZZは使用しない", "仕上コード", "1"}},
+        {"M99999", {"C", "", "科目振替無し", "振替科目999の明細は集計しない", "振替科目", "1"}},
         // detail-code texts: area, base + 4 × detail number + class
         {"B13000", {"E", "", "細目内コードエラー", "数字を入力する", "細目内コード", ""}},
         {"C14005", {"E", "57", "単位コードエラー", "細目外１コード別に単位コードを統一する", "単位コード", ""}},
@@ -82,7 +86,7 @@ TEST_P(ShippedRows, ErrorTexts)
 
     // A second fill finds the rows and adds nothing.
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 101 + 1512);
 }
 
 TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)

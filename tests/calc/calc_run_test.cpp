@@ -4,6 +4,7 @@
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
+#include "calc/proof/run_checks.h"
 #include "calc/run/calc_run.h"
 #include "common/progress.h"
 #include "platform/messages.h"
@@ -324,3 +325,50 @@ TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
 TEV_DB_TEST_SUITE(CalcRunTest);
 
 } // namespace
+
+// The run with the proof checks: a fault of the simplified checks stops it
+// before the full checks, a fault of the full checks after them; either
+// time the findings reach the work file and the outcome is 3.
+TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
+{
+    proof::RunChecks checks;
+    proof::RunChecks::Binding b;
+    b.sources.project = project_.get();
+    checks.bind(b);
+    calc::RunSteps steps;
+    steps.checks = &checks;
+    const auto findings = [&] {
+        QStringList out;
+        auto w = work();
+        for (auto rs = w->query(QStringLiteral("SELECT DISTINCT エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY エラーＮＯ"));
+             !rs->eof(); rs->moveNext())
+            out << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText();
+        return out;
+    };
+    {
+        // The rooms' finish classes 1 and 2 are not in outline 2.
+        calc::CalcRun run(*project_, settings(), steps, progress_);
+        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(run.outcomeFlag(), 3);
+        EXPECT_TRUE(findings().contains(QStringLiteral("D10460 E")));
+        EXPECT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾い（簡易）エラーチェック開始 ")));
+        EXPECT_FALSE(progress_.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));
+    }
+    {
+        auto w = work();
+        w->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (1), (2)"));
+        w->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('B', '00', '000', '001'), "
+                                  "('B', '00', '000', '002')"));
+        w->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+        w->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_内部仕上区分集計, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, '1', 1)"));
+    }
+    progress_.steps.clear();
+    calc::CalcRun run(*project_, settings(), steps, progress_);
+    EXPECT_EQ(run.CheckCalc_Main(0), 9);
+    const QStringList f = findings();
+    EXPECT_FALSE(f.contains(QStringLiteral("D10460 E"))) << f.join(u',').toStdString();
+    // Shape 1 needs 増減寸法 on a normal floor.
+    EXPECT_TRUE(f.contains(QStringLiteral("D10280 E"))) << f.join(u',').toStdString();
+    EXPECT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));
+    EXPECT_EQ(count(*project_, QStringLiteral("C_仕上拾D9")), 0);
+}

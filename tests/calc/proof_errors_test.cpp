@@ -159,13 +159,21 @@ TEST_P(ProofErrors, PairCodesWriteOneRowPerListedRow)
     EXPECT_EQ(rows().size(), 6u);
 }
 
-TEST_P(ProofErrors, MissingCodeWritesNothingAndFails)
+// A code the texts lack is still written: with the delivered row when there
+// is one, else with level E and no texts; nothing is asked or thrown.
+TEST_P(ProofErrors, MissingCodesAreStillWritten)
 {
-    EXPECT_THROW(ErrorOut(sink, {Value(1), Value(u"D9")}, u"D99998", 0), platform::Error);
-    EXPECT_TRUE(rows().empty());
-    ASSERT_EQ(messages->calls().size(), 1u);
-    EXPECT_EQ(messages->calls()[0].text, QStringLiteral("Not ErrorFile"));
-    EXPECT_EQ(messages->calls()[0].icon, platform::mb::Critical);
+    ErrorOut(sink, {Value(1), Value(u"D9")}, u"D10120", 0);
+    ErrorOut(sink, {Value(2), Value(u"D9")}, u"D99998", 0);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(messages->calls().empty());
+    std::vector<std::pair<QString, QString>> got;
+    for (auto rs = db->query(QStringLiteral("SELECT エラーＮＯ, レベル, ｴﾗｰﾒｯｾｰｼﾞ FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO")); !rs->eof();
+         rs->moveNext())
+        got.emplace_back(rs->value(1).toDisplayText(), rs->value(2).isNull() ? QString() : rs->value(2).toDisplayText());
+    EXPECT_EQ(got[0], std::make_pair(QStringLiteral("E"), QStringLiteral("部屋ＮＯ重複エラー")));
+    EXPECT_EQ(got[1], std::make_pair(QStringLiteral("E"), QString()));
 }
 
 TEST_P(ProofErrors, ClearEmptiesTheThreeTables)

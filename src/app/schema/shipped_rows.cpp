@@ -1,7 +1,11 @@
 #include "app/schema/shipped_rows.h"
 
+#include "app/schema/check_texts.h"
+
 #include "platform/db/driver.h"
 #include "platform/error.h"
+
+#include <QSet>
 
 namespace schema {
 
@@ -120,9 +124,17 @@ ShippedTable errorTexts()
                     QStringLiteral("エラー内容"), QStringLiteral("エラー対処"), QStringLiteral("項目名"),
                     QStringLiteral("仕上拾いフラグ")},
                    {}};
-    for (const ErrorText& e : kErrorTexts)
+    QSet<QString> codes;
+    for (const ErrorText& e : kErrorTexts) {
         t.rows.push_back({text(e.code), text(e.level), text(e.column), text(e.message), text(e.remedy),
                           textOrNull(e.item), textOrNull(e.flag)});
+        codes.insert(QString::fromUtf16(e.code));
+    }
+    // Every code the checks of a calculation write has its row.
+    for (const CheckErrorText& e : checkErrorTexts())
+        if (!codes.contains(QString::fromUtf16(e.code)))
+            t.rows.push_back({text(e.code), text(e.level), text(e.column), text(e.message), text(e.remedy),
+                              textOrNull(e.item), textOrNull(e.flag)});
     addDetailCodeTexts(t.rows);
     return t;
 }

@@ -14,9 +14,9 @@ namespace {
 using cell_text::text;
 using cell_text::trimmed;
 
+} // namespace
 
-
-double number(const Value& v)
+double CellNumber(const Value& v)
 {
     if (v.isNull() || v.isEmpty())
         return 0;
@@ -26,8 +26,6 @@ double number(const Value& v)
         return 0;
     }
 }
-
-} // namespace
 
 void TblName_Set(CheckState& s, bool type)
 {
@@ -47,7 +45,7 @@ void writeProofError(Connection& calc, const K_ERRCHK::ErrorTexts* texts, const 
     row.seqNo = linePos;
     row.errorNo = errorNo;
     row.area = area;
-    if (const K_ERRCHK::ErrorText* t = texts ? texts->find(errorNo) : nullptr) {
+    if (const K_ERRCHK::ErrorText* t = K_ERRCHK::TextOf(texts, errorNo)) {
         row.level = t->level;
         row.column = t->column;
         row.message = t->content;
@@ -102,10 +100,10 @@ void ErrorOutCur(CheckState& s)
 {
     const int code = s.ErrCode.toInt();
     if (code < 90001) {
-        const double pos = number(s.rsD1.seqNo);
+        const double pos = CellNumber(s.rsD1.seqNo);
         ErrorOut(s, pos, pos, s.ErrCode, text(s.rsD1.area));
     } else {
-        ErrorOut(s, number(s.rsD9.seqNo), number(s.rsD9.seqNoSub), s.ErrCode, text(s.rsD9.area));
+        ErrorOut(s, CellNumber(s.rsD9.seqNo), CellNumber(s.rsD9.seqNoSub), s.ErrCode, text(s.rsD9.area));
     }
     s.PairSeq = 0;
 }
@@ -163,7 +161,7 @@ void GetKaiCode(Connection& db, double seq, QString& first, QString& last, const
 qint32 GetShotCode(Connection& db, double seq, const QString& table)
 {
     auto rs = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 連番 = ?"), {Value(seq)});
-    return rs->eof() ? 0 : qint32(number(rs->value(QStringLiteral("ショットコード"))));
+    return rs->eof() ? 0 : qint32(CellNumber(rs->value(QStringLiteral("ショットコード"))));
 }
 
 bool IsDigitCode(int code) { return code >= 48 && code <= 57; }

@@ -79,6 +79,8 @@ struct TateguDic {
 };
 
 void TblName_Set(CheckState& s, bool typeFlag);
+// A cell read as a number: 0 for Null, Empty and text that is no number.
+double CellNumber(const Value& v);
 // Appends one row to ﾌﾟﾙｰﾌｴﾗｰ; a negative line position writes nothing.
 // When the calculation copy or the error texts are missing, or the copy is
 // closed and the code is one of the run codes "Z99999" and "Y99999" (written

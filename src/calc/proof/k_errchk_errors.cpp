@@ -1,5 +1,7 @@
 #include "calc/proof/k_errchk_errors.h"
 
+#include "app/schema/check_texts.h"
+
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -120,6 +122,21 @@ void ErrTbl_Clear(Connection& calcCopy)
     }
 }
 
+const ErrorText* TextOf(const ErrorTexts* texts, QStringView code)
+{
+    if (const ErrorText* t = texts ? texts->find(code) : nullptr)
+        return t;
+    // The delivered rows, read once; they never change while the program runs.
+    static const QHash<QString, ErrorText> delivered = [] {
+        QHash<QString, ErrorText> h;
+        for (const schema::DeliveredErrorText& d : schema::deliveredErrorTexts())
+            h.insert(d.code, ErrorText{d.code, d.level, d.column, d.message, d.remedy, d.item, d.flag});
+        return h;
+    }();
+    auto it = delivered.constFind(code.toString());
+    return it == delivered.constEnd() ? nullptr : &*it;
+}
+
 SourceRow SourceRow::of(const Recordset& rs)
 {
     return SourceRow{rs.value(QStringLiteral("SEQNO")), rs.value(QStringLiteral("区分"))};
@@ -147,11 +164,10 @@ QString ErrorOut(ProofErrorSink& sink, const SourceRow& source, QStringView code
         return QStringLiteral("E");
     }
 
-    const ErrorText* t = sink.texts ? sink.texts->find(code) : nullptr;
-    if (!t) {
-        platform::msgBox(QStringLiteral("Not ErrorFile"), platform::mb::Critical);
-        throw Error(platform::err::ItemNotFound, QStringLiteral("Not ErrorFile"), code.toString());
-    }
+    static const ErrorText unknown{QString(), QStringLiteral("E"), {}, {}, {}, Value(), Value()};
+    const ErrorText* t = TextOf(sink.texts, code);
+    if (!t)
+        t = &unknown;
     row.level = t->level;
     row.column = t->column;
     row.message = t->content;

@@ -51,6 +51,10 @@ private:
     bool loaded_ = false;
 };
 
+// The texts of a code: the row of `texts`, else the row the error texts are
+// delivered with (a copy of the texts that lacks the code), else nullptr.
+const ErrorText* TextOf(const ErrorTexts* texts, QStringView code);
+
 // One row of `ﾌﾟﾙｰﾌｴﾗｰ`; Empty values are written as Null.
 struct ProofErrorRow {
     Value seqNo;        // SEQNO
@@ -100,8 +104,9 @@ struct ProofErrorSink {
 };
 
 // Writes the rows of one finding and returns its level. A code missing from
-// the error texts shows "Not ErrorFile" and throws platform::Error without
-// writing a row; a failing write throws as well.
+// the error texts is written with its delivered texts, and a code that has
+// none with level "E" and no texts, so no finding is lost; a failing write
+// throws platform::Error.
 QString ErrorOut(ProofErrorSink& sink, const SourceRow& source, QStringView code, int pair);
 
 } // namespace K_ERRCHK

@@ -1,0 +1,59 @@
+#include "calc/proof/check_run.h"
+
+#include "calc/run/calc_run.h"
+#include "calc/run/steps.h"
+
+namespace proof {
+
+CheckRun::CheckRun(Connection& c, CheckSources src, CheckSettings set, calc::RunProgress* p)
+    : calc(c), sources(src), settings(std::move(set)), progress(p)
+{
+    shared.calc = &calc;
+    shared.nameMaster = sources.nameMaster;
+    shared.units = sources.units;
+    shared.costItems = sources.costItems;
+    shared.errorDb = sources.errorTexts;
+    state.cnCalc = &calc;
+    state.cnError = &shared.errorTexts;
+    lastYield_.start();
+}
+
+void CheckRun::open()
+{
+    K_ERRCHK::WorkA3_Fill(calc);
+    if (sources.errorTexts)
+        shared.errorTexts.load(*sources.errorTexts);
+    shared.open = true;
+    gaiyo3.load(calc);
+    K_ERRCHK::SKbnList(shared, 1, 0);
+    if (sources.project)
+        autos.load(*sources.project);
+    floors = calc::CalcRun::KaiList_Create(calc, settings.options.kaibetuSiji == u"2");
+}
+
+bool CheckRun::stopped()
+{
+    if (stop_ || !progress)
+        return stop_;
+    if (settings.yieldMs == 0 || lastYield_.elapsed() >= settings.yieldMs) {
+        stop_ = progress->stopRequested();
+        lastYield_.restart();
+    }
+    return stop_;
+}
+
+void CheckRun::caption(const QString& text)
+{
+    if (progress)
+        progress->step(text);
+}
+
+int CheckRun::floorPosition(const QString& code) const
+{
+    for (const auto& f : floors)
+        if (f.code == code)
+            return f.position;
+    return 0;
+}
+
+} // namespace proof

@@ -1,0 +1,60 @@
+#pragma once
+// The cost-item summary structure of outline 3 (`O_概要３`) as the checks of
+// a run read it: every row with its codes as stated and as carried down from
+// the rows above, by the summary layout of the project
+// (`オプションＶ４`.`V4_Opt_科目別集計ﾀｲﾌﾟ`); the path and duplicate rules of
+// the outline check and the path queries of the take-off and timber checks.
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace K_ERRCHK {
+
+// The codes of one outline-3 row. Index by Gaiyo3Level.
+enum Gaiyo3Level { kShumoku = 0, kKamoku, kSyukei, kNaigai, kSiageKbn, kNaigaiSiage, kLevelCount };
+
+struct Gaiyo3Entry {
+    std::array<QString, kLevelCount> stated;  // the row's own codes (Null read as "")
+    std::array<QString, kLevelCount> carried; // the codes in force for the row
+};
+
+class Gaiyo3List {
+public:
+    // Mode 1 of the list: reads the layout of `calc` and loads the rows of
+    // O_概要３ in 区分, 連番 order. Without an option row or with a Null
+    // layout the layout of the previous load is kept (1 at the first load).
+    void load(platform::db::Connection& calc);
+    // Mode 0: no entries.
+    void clear();
+
+    int layout() const { return layout_; }
+    void setLayout(int layout) { layout_ = layout; }
+    // Entries 1..count(); entry 0 exists and is empty.
+    int count() const { return static_cast<int>(entries_.size()) - 1; }
+    const Gaiyo3Entry& entry(int i) const { return entries_[static_cast<size_t>(i)]; }
+
+    // Loads the rows (集計ｺｰﾄﾞ1 to 集計ｺｰﾄﾞ6 each) of the current layout.
+    void loadRows(const std::vector<std::array<QString, 6>>& rows);
+
+    // The path rule of column 2..5 for a row's codes c[0..4] (集計ｺｰﾄﾞ1..5).
+    bool pathChk(int column, const std::array<QString, 5>& c) const;
+    // The duplicate rule of column 1..5 for entry `e` (its list position).
+    bool dupChk(int column, int e) const;
+    // IsFoundGaiyo3: mode 0 cost item present, 1 with the summary code, 2 no
+    // summary level below it, 3 the full path. `kind` is "  1" exterior,
+    // "  2" interior, "  3" miscellaneous; `finishClass` right-aligned in three.
+    bool isFound(int mode, const QString& kind, const QString& finishClass, const QString& costItem,
+                 const QString& summary) const;
+
+private:
+    int layout_ = 1;
+    std::vector<Gaiyo3Entry> entries_{Gaiyo3Entry{}};
+};
+
+// A code in the form "000": a number as three digits with leading zeros, a
+// blank code as empty, any other text as it is.
+QString Format000(const QString& code);
+
+} // namespace K_ERRCHK
