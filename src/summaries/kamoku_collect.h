@@ -36,6 +36,10 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
 // width and height in metres, or the radius of a circular body (shape "13").
 QString TateguBodySizeText(const summaries::SummaryOptions& opt, const QString& shape, platform::Currency width,
                            platform::Currency height);
+// Width and height of a body in whole millimetres around the separator of
+// `sepOpt` (0 "×", 1 "＊", 2 "*"), each right-aligned in six unless closed
+// up, with the letters W and H when asked for.
+QString BodySizePair(platform::Currency width, platform::Currency height, int sepOpt, bool closeUp, bool letters);
 // The dimension text of a surroundings item that carries one: length and
 // height in metres, or the radius when its body is circular.
 QString TateguItemSizeText(const QString& bodyShape, platform::Currency length, platform::Currency height);

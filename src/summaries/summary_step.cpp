@@ -3,6 +3,7 @@
 #include "common/progress.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "summaries/bubun_sum.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_write.h"
@@ -146,6 +147,11 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
         KamokuSum_Main(work, ctx, req);
         if (req.floorSummary)
             KamokuKaiSum_Main(work, ctx, req);
+        if (req.window) {
+            req.window->setStep(QStringLiteral("部分別集計 計算"));
+            req.window->setBar1(0, 100);
+        }
+        MBubun::BubunSum_Main(work, ctx);
         work.commitTrans();
     } catch (const platform::Error& e) {
         work.rollbackTrans();

@@ -3,6 +3,7 @@
 #include "app/schema/databases.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "summaries/bubun_sum.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_rules.h"
@@ -51,7 +52,8 @@ protected:
                                    u"科目別集計", u"種目名称", u"科目名称", u"集計名称", u"部位名称", u"C_木材拾E1",
                                    u"C_木材拾E9", u"O_木材拾E91", u"C_建具拾", u"C_建具廻", u"O_建具拾１", u"O_建具拾３",
                                    u"O_建具拾1TYPE", u"O_建具拾3TYPE", u"科目階鑑", u"科目別階別集計", u"内外名称",
-                                   u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３"});
+                                   u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３", u"部分鑑", u"部分別集計ワーク",
+                                   u"部分別集計ワーク2", u"部分別集計", u"O_建物部分別A3"});
         testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
         req.names = {db.get(), db.get(), db.get()};
         req.showErrors = false;
@@ -479,6 +481,93 @@ TEST_P(CostItemSummary, PerFloorBelowTheCostItemsWithInteriorFittingsTogether)
                            QStringLiteral("5|050|001|002|998|1|10|内部建具関連")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 出力順, SEQ, 変換後数量 FROM 科目別階別集計 ORDER BY SEQ")),
               (QStringList{"020|001|000|1|1|4", "020|002|001|1|2|1.13", "050|002|998|1|3|1"}));
+}
+
+TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, " 20"}, {3, "1"}, {2, " 50"}, {3, "1"}});
+    floors({"1"});
+    int seq = 0;
+    for (const auto& [p1, p2, part] : {std::tuple{"A01", "", ""}, {"", "", "010"}, {"", "S01", ""}, {"", "", "020"},
+                                       {"B01", "", ""}})
+        db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (?, 0, ?, ?, ?)"),
+                    {Value(++seq), Value(p1), Value(p2), Value(part)});
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    db->execute(QStringLiteral("INSERT INTO オプション (内部建具) VALUES ('B01')"));
+    // Part 010 with factor 1500 in a room without portion (its place in the
+    // outline: A01); part 020 in a room of the sub-portion S01.
+    finishLine(1, "010", "1", 1, " 20", "1", "1500");
+    finishLine(2, "020", "1", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１"));
+    room(0, "1", "0001", 1);
+    room(0, "1", "0002", 1);
+    db->execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部分別ｺｰﾄﾞ = 'S01' WHERE 部屋NO = '0002'"));
+    item(0, 1, "1", "0001", "010", "1", 2.0004, 1, 1);
+    item(0, 2, "1", "0001", "010", "1", 3.0004, 2, 1);
+    item(0, 3, "1", "0002", "020", "1", 1.5, 3, 1);
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ1, 部分別ｺｰﾄﾞ2, 部分別ｺｰﾄﾞ, 内外指示, 内外帳票, 部位ｺｰﾄﾞ, "
+                                  "仕上ﾘｽﾄｺｰﾄﾞ, 材料ｺｰﾄﾞ, 建具寸法前, 数量, 変換係数, 変換後数量, SEQ, SEQNO "
+                                  "FROM 部分別集計ワーク ORDER BY ﾘｽﾄ区分, SEQNO")),
+              (QStringList{"1|01|A01|   |A01|0|0|010|0101|020 |               |2.0004|1.5|3.001|1|1",
+                           "1|01|A01|   |A01|0|0|010|0101|020 |               |3.0004|1.5|4.501|2|2",
+                           "1|01|A01|S01|S01|0|0|020|0201|020 |               |1.5|0|1.5|3|3",
+                           QStringLiteral("3|01|B01|   |B01|0|1|TAT|TAT   |0501|   900×  2000|0|0|1|0|1")}));
+    // The two lines of A01 summed: 2.000 + 3.000 = 5.000, converted 7.500.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, SEQ, ｻﾌﾞSEQ, SEQNO, 数量, 変換係数, 変換後数量 FROM 部分別集計 "
+                                  "ORDER BY 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ, ﾘｽﾄ区分, SEQ, ｻﾌﾞSEQ, SEQNO")),
+              (QStringList{"1|A01|1|2|0|5|1.5|7.5", "2|B01|1|0|0|0|0|1", "1|S01|2|3|0|1.5|0|1.5"}));
+
+    // Without portion heads the tables end empty.
+    db->execute(QStringLiteral("DELETE FROM 部分鑑"));
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM 部分別集計) + (SELECT COUNT(*) FROM 部分別集計ワーク)")),
+              QStringList{"0"});
+}
+
+TEST(PortionRules, LookupsAndSums)
+{
+    using platform::Currency;
+    std::vector<MBubun::PortionOutlineRow> outline;
+    long long seq = 0;
+    for (const auto& [p1, p2, part] : {std::tuple{"", "", "005"}, {"", "S00", ""}, {"", "", "006"}, {"A01", "", ""},
+                                       {"", "", "010"}, {"", "S01", ""}, {"", "", "020"}, {"B01", "", ""},
+                                       {"", "", "030"}})
+        outline.push_back({++seq, QString::fromUtf8(p1), QString::fromUtf8(p2), QString::fromUtf8(part)});
+    struct Case {
+        const char *code, *part, *code1, *code2;
+    } cases[] = {{"S01", "", "A01", "S01"}, {"X09", "", "X09", "   "}, {"S00", "", "   ", "   "},
+                 {"", "010", "A01", "   "}, {"", " 10", "A01", "   "}, {"", "020", "A01", "S01"},
+                 {"", "030", "B01", "   "}, {"", "006", "   ", "S00"}, {"", "999", "   ", "   "}};
+    for (const Case& c : cases) {
+        const MBubun::PortionCodes p = MBubun::BubunCode_Get(outline, QString::fromUtf8(c.code), QString::fromUtf8(c.part));
+        EXPECT_EQ(p.code1, QString::fromUtf8(c.code1)) << c.code << "/" << c.part;
+        EXPECT_EQ(p.code2, QString::fromUtf8(c.code2)) << c.code << "/" << c.part;
+    }
+    EXPECT_EQ(MBubun::BubunCode_Get(outline, QStringLiteral("S01"), {}).summed(), QStringLiteral("S01"));
+    EXPECT_EQ(MBubun::BubunCode_Get(outline, {}, QStringLiteral("010")).summed(), QStringLiteral("A01"));
+
+    const std::vector<std::array<QString, 6>> kinds = {{QStringLiteral("01")}, {QString(), QStringLiteral(" 20")},
+                                                       {QString(), QStringLiteral("030")}};
+    const std::array<QString, 6> elements = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")};
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, elements, QStringLiteral("020")), QStringLiteral("01"));
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, elements, QStringLiteral(" 20")), QStringLiteral("01"));
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, elements, QStringLiteral(" 30")), QStringLiteral("  "));
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, {QStringLiteral("3"), QStringLiteral("5")}, QStringLiteral("020")),
+              QStringLiteral("  "));
+
+    auto c = [](const char* t) {
+        Currency x;
+        Currency::parse(QString::fromUtf8(t), x);
+        return x;
+    };
+    EXPECT_EQ(MBubun::SumFinishQuantities({{c("2.0004"), c("1.5"), c("3.001")}, {c("3.0004"), c("1.5"), c("4.501")}}),
+              std::make_pair(c("5"), c("7.5")));
+    EXPECT_EQ(MBubun::SumFinishQuantities({{c("1.2345"), c("0"), c("2.4685")}, {c("1"), c("0"), c("1.0004")}}),
+              std::make_pair(c("2.235"), c("3.469")));
 }
 
 TEST(CostItemRules, FittingBodySizeTexts)
