@@ -109,6 +109,7 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
     req.kaibetuSiji = project_->options().kaibetuSiji;
     req.floorSummary = ctx.perFloorSummary;
+    req.siageCodeSort = project_->options().siageCodeSort != 0;
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
     if (r.ok)
         return calc::StepStatus::Done;

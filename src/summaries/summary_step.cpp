@@ -4,6 +4,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "summaries/bubun_sum.h"
+#include "summaries/bui_sum_axes.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_write.h"
@@ -152,6 +153,8 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
             req.window->setBar1(0, 100);
         }
         MBubun::BubunSum_Main(work, ctx);
+        for (int pass = 0; pass <= 1; ++pass)
+            ModCreateBuiSumTbl::BuiSumTbl_Create(work, ctx, pass, req.siageCodeSort);
         work.commitTrans();
     } catch (const platform::Error& e) {
         work.rollbackTrans();

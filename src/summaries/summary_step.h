@@ -1,9 +1,9 @@
 #pragma once
 // The summary step of a calculation run and of the shell's summary commands:
 // the index `科目鑑`, then the cost-item summary (work rows, extra
-// specification lines, summary rows) and, when asked for, the summary per
-// floor or type (`科目階鑑`, `科目別階別集計`), all on the work copy in one
-// transaction. A failure rolls the step back, leaving every table it writes
+// specification lines, summary rows), when asked for the summary per floor
+// or type (`科目階鑑`, `科目別階別集計`), the portion summary and both passes of
+// the by-part summary's axes, all on the work copy in one transaction. A failure rolls the step back, leaving every table it writes
 // as it was, and reports failure to the caller.
 #include "summaries/run_context.h"
 
@@ -19,6 +19,7 @@ struct SummaryRequest {
     progress::RunWindow* window = nullptr;  // progress, its stop button hidden; may be null
     bool showErrors = true;        // a failure's message in a box
     bool floorSummary = false;     // the summary per floor or type after the cost-item summary
+    bool siageCodeSort = false;    // finish codes ordered without their leading zeros (SIAGE_SIAGECODE_SORT)
 };
 
 struct StepResult {

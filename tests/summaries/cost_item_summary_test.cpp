@@ -53,7 +53,8 @@ protected:
                                    u"C_木材拾E9", u"O_木材拾E91", u"C_建具拾", u"C_建具廻", u"O_建具拾１", u"O_建具拾３",
                                    u"O_建具拾1TYPE", u"O_建具拾3TYPE", u"科目階鑑", u"科目別階別集計", u"内外名称",
                                    u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３", u"部分鑑", u"部分別集計ワーク",
-                                   u"部分別集計ワーク2", u"部分別集計", u"O_建物部分別A3"});
+                                   u"部分別集計ワーク2", u"部分別集計", u"O_建物部分別A3", u"部位別集計横軸",
+                                   u"部位別集計縦軸"});
         testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
         req.names = {db.get(), db.get(), db.get()};
         req.showErrors = false;
@@ -526,6 +527,46 @@ TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
     ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
     EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM 部分別集計) + (SELECT COUNT(*) FROM 部分別集計ワーク)")),
               QStringList{"0"});
+}
+
+TEST_P(CostItemSummary, ByPartAxesOfBothPassesWithALongEntry)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}});
+    floors({"1"});
+    // An entry of 23 lines (output numbers "5", "abc" on line 11, none on
+    // line 21) and an entry of one line numbered "1".
+    for (int n = 1; n <= 23; ++n) {
+        finishLine(n, "010", "1", n, " 20", "1");
+        db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = ?, 出力順ＮＯ = ? WHERE キー１ = ?"),
+                    {Value(QStringLiteral("L%1").arg(n)), n == 1 ? Value("5") : n == 11 ? Value("abc") : Value::null(),
+                     Value(n)});
+    }
+    finishLine(30, "010", "2", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 出力順ＮＯ = '1' WHERE キー１ = 30"));
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (1, '5', '4')"));
+    room(0, "1", "0001", 3);
+    room(0, "GG", "0001", 1);
+    room(1, "5", "0001", 3);
+    item(0, 1, "1", "0001", "010", "1", 12.5, 1, 1);
+    item(0, 2, "1", "0001", "010", "2", 1, 2, 1);
+    item(0, 3, "GG", "0001", "010", "1", 2, 3, 1);
+    item(0, 4, "ZZ", "0001", "010", "1", 9, 4, 1);
+    item(1, 5, "5", "0001", "010", "1", 12.5, 5, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // Three blocks of the long entry share its column and total; the type
+    // pass counts its type four times in the total only.
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上コード, 仕上リスト内連番, 出力順コード, 横軸ＮＯ, 単位コード, "
+                                  "仕上名称1, 仕上名称１０, 合計数量 FROM 部位別集計横軸 "
+                                  "ORDER BY タイプ区分, 内外区分, 仕上コード, 仕上リスト内連番")),
+              (QStringList{"0|1|1|1|5|2|1|L1|L10|37.5", "0|1|1|2|999|2|1|L11|L20|37.5", "0|1|1|3|999|2|1|L21||37.5",
+                           QStringLiteral("0|1|2|1|1|1|1|ビニル床シート||3"), "0|2|1|1|5|1|1|L1|L10|2",
+                           "0|2|1|2|999|1|1|L11|L20|2", "0|2|1|3|999|1|1|L21||2", "1|1|1|1|5|1|1|L1|L10|150",
+                           "1|1|1|2|999|1|1|L11|L20|150", "1|1|1|3|999|1|1|L21||150"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分コード, 階コード, 部屋コード, 個所, 仕上コード, D9SEQ, "
+                                  "数量, 横軸ＮＯ FROM 部位別集計縦軸 ORDER BY タイプ区分, 内外区分, 仕上コード")),
+              (QStringList{"0|1|11|1|0001|3|1|1|37.5|2", "0|1|11|1|0001|3|2|2|3|1", "0|2|11|GG|0001|1|1|3|2|1",
+                           "1|1|11|5|0001|3|1|5|37.5|1"}));
 }
 
 TEST(PortionRules, LookupsAndSums)
