@@ -74,23 +74,12 @@ bool blank(const QString& s)
 
 Currency number(const RowArray& rows, int col, int r)
 {
-    const Value& v = rows.at(col, r);
-    if (v.isNull() || v.isEmpty())
-        return {};
-    if (v.isNumeric())
-        return Currency::fromDouble(v.toDouble());
-    return leadingNumber(v.toText());
+    return Mkamoku::cellNumber(rows, col, r);
 }
 
 bool isNumber(const Value& v)
 {
-    if (v.isNull() || v.isEmpty())
-        return false;
-    if (v.isNumeric())
-        return true;
-    Currency c;
-    const QString t = v.toText().trimmed();
-    return !t.isEmpty() && Currency::parse(t, c);
+    return Mkamoku::IsNumber(v);
 }
 
 QString code0(const QString& s)
@@ -286,6 +275,25 @@ private:
         return fittingPortion_[shiji == u"0" ? 0 : shiji == u"1" ? 1 : 2];
     }
     static QString report(const QString& naigai) { return naigai == u"0" ? QStringLiteral("1") : naigai; }
+    // What a fitting body and a surroundings row share: portion of the
+    // fitting class, work kind, inside/outside codes and detail mark.
+    void fittingHead(PortionRow& w, const QString& k, const QString& shiji)
+    {
+        common(w, 3);
+        setPortion(w, portionOf(fittingPortion(shiji)));
+        w[P_Shumoku] = shumoku(k);
+        w[P_Shukei] = QStringLiteral("  ");
+        const QString naigai = k < u"100"    ? QStringLiteral("0")
+                               : shiji == u"0" ? QStringLiteral("1")
+                               : shiji == u"1" ? QStringLiteral("2")
+                                               : QStringLiteral("0");
+        w[P_Naigai] = naigai;
+        w[P_NaigaiCho] = report(naigai);
+        w[P_Saimoku] = QStringLiteral("9998");
+        w[P_BuiName] = QStringLiteral(" ");
+        w[P_Qty] = Currency{};
+        w[P_Factor] = Currency{};
+    }
     void common(PortionRow& w, int kind)
     {
         w[P_Kind] = kind;
@@ -453,19 +461,9 @@ void Collector::fittings()
     long long seqNo = 0;
     for (int r = 0; r < bodies.rowCount; ++r) {
         PortionRow w;
-        common(w, 3);
         const QString furikae = text(bodies, tFurikae, r);
         const QString k = code0(blank(furikae) ? text(bodies, tKamoku, r) : furikae);
-        const QString shiji = text(bodies, tNaigai, r);
-        setPortion(w, portionOf(fittingPortion(shiji)));
-        w[P_Shumoku] = shumoku(k);
-        w[P_Shukei] = QStringLiteral("  ");
-        const QString naigai = k < u"100" ? QStringLiteral("0") : shiji == u"0" ? QStringLiteral("1")
-                                                              : shiji == u"1" ? QStringLiteral("2")
-                                                                              : QStringLiteral("0");
-        w[P_Naigai] = naigai;
-        w[P_NaigaiCho] = report(naigai);
-        w[P_Saimoku] = QStringLiteral("9998");
+        fittingHead(w, k, text(bodies, tNaigai, r));
         w[P_BuiCode] = QStringLiteral("TAT");
         w[P_ListCode] = QStringLiteral("TAT   ");
         w[P_ZairyoCode] = k + text(bodies, tName, r);
@@ -502,19 +500,9 @@ void Collector::fittings()
         if (cls < 1 || cls > 7 || blank(text(items, mClass, r)))
             continue;
         PortionRow w;
-        common(w, 3);
         const QString furikae = text(items, mFurikae, r);
         const QString k = blank(furikae) ? text(items, mKamoku, r) : furikae;
-        const QString shiji = text(items, mNaigai, r);
-        setPortion(w, portionOf(fittingPortion(shiji)));
-        w[P_Shumoku] = shumoku(k);
-        w[P_Shukei] = QStringLiteral("  ");
-        const QString naigai = k < u"100" ? QStringLiteral("0") : shiji == u"0" ? QStringLiteral("1")
-                                                              : shiji == u"1" ? QStringLiteral("2")
-                                                                              : QStringLiteral("0");
-        w[P_Naigai] = naigai;
-        w[P_NaigaiCho] = report(naigai);
-        w[P_Saimoku] = QStringLiteral("9998");
+        fittingHead(w, k, text(items, mNaigai, r));
         w[P_BuiCode] = cls == 1 ? QStringLiteral("TAP") : QStringLiteral("TAT");
         w[P_ListCode] = cls == 1 ? QStringLiteral("TAP   ") : QStringLiteral("TAT   ");
         w[P_ZairyoCode] = code0(k) + text(items, mZairyo, r);

@@ -69,6 +69,11 @@ std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString&
 
 // A cell of a row array as text, Null and Empty as "".
 QString cellText(const platform::db::RowArray& rows, int col, int r);
+// A cell as a number: numbers as they are (to four decimals), a text by the
+// number at its start, Null and Empty as 0.
+platform::Currency cellNumber(const platform::db::RowArray& rows, int col, int r);
+// Whether a value holds a number (a number, or a text that is one).
+bool IsNumber(const platform::Value& v);
 // A cost-item code with its leading blanks as "0"; "" or "000" gives a single blank.
 QString zeroCode(const QString& code);
 

@@ -26,12 +26,7 @@ QString text(const RowArray& rows, int col, int r)
 
 Currency number(const RowArray& rows, int col, int r)
 {
-    const Value& v = rows.at(col, r);
-    if (v.isNull() || v.isEmpty())
-        return {};
-    if (v.isNumeric())
-        return Currency::fromDouble(v.toDouble());
-    return leadingNumber(v.toText());
+    return cellNumber(rows, col, r);
 }
 
 long long whole(const RowArray& rows, int col, int r)

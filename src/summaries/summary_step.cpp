@@ -153,6 +153,11 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
             req.window->setBar1(0, 100);
         }
         MBubun::BubunSum_Main(work, ctx);
+        if (req.window) {
+            req.window->setStep(QStringLiteral("部位別資料集計処理  "));
+            req.window->setBar1(0, 100);
+        }
+        BuiSiryou::BuiSiryou_Main(work, ctx, req.masters);
         for (int pass = 0; pass <= 1; ++pass)
             ModCreateBuiSumTbl::BuiSumTbl_Create(work, ctx, pass, req.siageCodeSort);
         work.commitTrans();

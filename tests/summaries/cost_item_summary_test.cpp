@@ -54,7 +54,7 @@ protected:
                                    u"O_建具拾1TYPE", u"O_建具拾3TYPE", u"科目階鑑", u"科目別階別集計", u"内外名称",
                                    u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３", u"部分鑑", u"部分別集計ワーク",
                                    u"部分別集計ワーク2", u"部分別集計", u"O_建物部分別A3", u"部位別集計横軸",
-                                   u"部位別集計縦軸"});
+                                   u"部位別集計縦軸", u"部位別資料WK", u"部位別資料", u"O_共通概要A11", u"O_共通概要A12"});
         testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
         req.names = {db.get(), db.get(), db.get()};
         req.showErrors = false;
@@ -567,6 +567,39 @@ TEST_P(CostItemSummary, ByPartAxesOfBothPassesWithALongEntry)
                                   "数量, 横軸ＮＯ FROM 部位別集計縦軸 ORDER BY タイプ区分, 内外区分, 仕上コード")),
               (QStringList{"0|1|11|1|0001|3|1|1|37.5|2", "0|1|11|1|0001|3|2|2|3|1", "0|2|11|GG|0001|1|1|3|2|1",
                            "1|1|11|5|0001|3|1|5|37.5|1"}));
+}
+
+TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
+{
+    workedExample();
+    db->execute(QStringLiteral("INSERT INTO O_共通概要A11 (連番, 工事NO年, 工事NO月, 工事NO日, 工事名称, 資料建築面積, 資料延床面積, "
+                               "資料延容積) VALUES (1, '2026', '4', '1', ?, '12345', '50000', '150000')"),
+                {Value(u"事務所新築")});
+    db->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, 'B3', '5', 'P2')"));
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
+    room(0, "GG", "0001", 1);
+    item(0, 3, "GG", "0001", "010", "1", 4, 3, 1);
+    // Two interior pieces of 1.8 m², and glass of 0.9 × 1.8 counted twice.
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "2", 1});
+    db->execute(QStringLiteral("UPDATE C_建具拾 SET 建具面積 = 1.8"));
+    surroundings({1, 1, "1", "0", "SD1", "2", "4", "FL5", "3", 0.9, 1.8, "", 0, 1});
+    db->execute(QStringLiteral("UPDATE C_建具廻 SET 個所 = '2'"));
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    const QString b24(24, u' ');
+    // Building 123.45 m² (37 tsubo), floors 500 m² (151), volume 1500, no wall
+    // area ("1"); rooms on numeric floors 2; ratios per area to four decimals.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分, キー, 内外区分, 仕上区分ｺｰﾄﾞ, 部位ｺｰﾄﾞ, 工事NO, 工事名称, 建築面積m2, 建築面積坪, "
+                                  "延床面積m2, 延床面積坪, 延容積, 外壁面積, 用途名, 階構成地下, 階構成一般, 階構成PH, 戸数, "
+                                  "部屋数, 内部数量, 内部個所, 内部延床当り, 内部建築面積当り, 内部ｶﾞﾗｽ数量, 外部数量, 外部面積当り "
+                                  "FROM 部位別資料WK WHERE キー = 0")),
+              (QStringList{QStringLiteral("0|0|0|0|000|2026 4 1|事務所新築|123.45|   37|500|   151|1500|1|") + b24 +
+                           QStringLiteral("|3|5|2|     |2|3.6|2|0.0072|0.0292|3.24|0|0")}));
+    // The part's interior lines 1.125 + 2.125 and its exterior line 4.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 部位ｺｰﾄﾞ, 仕上数量, 延床当り, 部位当り, 建築面積当り FROM 部位別資料WK "
+                                  "WHERE キー = 1 ORDER BY 内外区分")),
+              (QStringList{"0|010|3.25|0.0065|0.0022|0.0263", "1|010|4|0.008|4|0.0324"}));
+    EXPECT_EQ(BuiSiryou::TsuboText(platform::Currency::fromScaled(1250 * platform::Currency::Scale), 5),
+              QStringLiteral("    4"));
 }
 
 TEST(PortionRules, LookupsAndSums)
