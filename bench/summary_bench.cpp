@@ -1,8 +1,9 @@
-// The summary step on 120,000 calculated lines (100,000 finish lines, 20,000
-// timber lines with painting; summary type 4, ten floors, two finish
-// classes): the whole step through the summary library, and beside it the
-// bare operation it stands on, raw sqlite3 writing the same rows into the
-// same tables (one prepared INSERT per table, one transaction). Times are
+// The summary step on 120,000 calculated lines (90,000 finish lines, 20,000
+// timber lines with painting, 5,000 fitting bodies and 5,000 surroundings
+// items; summary type 4, ten floors, two finish classes, the per-floor
+// summary and the portions on): the whole step through the summary library,
+// and beside it the bare operation it stands on, raw sqlite3 writing the same
+// rows into the same tables (one prepared INSERT per table, one transaction). Times are
 // CPU seconds of the running thread in the fastest of the runs; the ratio
 // step / raw is reported as "ratio".
 #include "app/schema/databases.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kFloors = 10;
 constexpr int kRoomsPerFloor = 1000;
-constexpr int kItemsPerRoom = 10;
+constexpr int kItemsPerRoom = 9;
 constexpr int kTimberPerRoom = 2;
 
 double cpuSeconds()
@@ -43,8 +44,12 @@ const DatabaseDef& databaseDef(const char16_t* name)
     std::abort();
 }
 
-const QStringList kWritten = {QStringLiteral("科目鑑"), QStringLiteral("科目別集計ワーク"), QStringLiteral("科目別集計ワーク2"),
-                              QStringLiteral("科目別集計")};
+const QStringList kWritten = {QStringLiteral("科目鑑"),         QStringLiteral("科目別集計ワーク"),
+                              QStringLiteral("科目別集計ワーク2"), QStringLiteral("科目別集計"),
+                              QStringLiteral("科目階鑑"),       QStringLiteral("科目別階別集計"),
+                              QStringLiteral("部分別集計ワーク"), QStringLiteral("部分別集計ワーク2"),
+                              QStringLiteral("部分別集計"),     QStringLiteral("部位別集計横軸"),
+                              QStringLiteral("部位別集計縦軸")};
 
 void createTables(Connection& c)
 {
@@ -52,7 +57,10 @@ void createTables(Connection& c)
     for (const char* name : {"オプション", "オプションＶ２", "オプションＶ４", "O_概要３", "O_概要２", "O_建物ﾀｲﾌﾟA4", "階構成",
                              "ロス率", "大小部位定義", "細目", "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "C_仕上拾D1", "C_仕上拾D9",
                              "科目鑑", "科目別集計ワーク", "科目別集計ワーク2", "科目別集計", "種目名称", "科目名称",
-                             "集計名称", "部位名称", "内外名称", "区分名称", "C_木材拾E1", "C_木材拾E9", "O_木材拾E91"})
+                             "集計名称", "部位名称", "内外名称", "区分名称", "C_木材拾E1", "C_木材拾E9", "O_木材拾E91",
+                             "ﾀｲﾌﾟ名称", "バージョン", "オプションＶ３", "C_建具拾", "C_建具廻", "O_建具拾１", "O_建具拾３",
+                             "O_建具拾1TYPE", "O_建具拾3TYPE", "科目階鑑", "科目別階別集計", "部分鑑", "部分別集計ワーク",
+                             "部分別集計ワーク2", "部分別集計", "O_建物部分別A3", "部位別集計横軸", "部位別集計縦軸"})
         c.createTable(*work.table(QString::fromUtf8(name)));
     c.createTable(*databaseDef(schema::kUnitMaster).table(u"単位ﾏｽﾀｰ"));
 }
@@ -120,8 +128,22 @@ struct Fixture {
                       QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"),
                       QStringLiteral("単位"), QStringLiteral("変換係数")},
                      rows);
-        // Rooms, finish lines and timber lines.
-        std::vector<std::vector<Value>> rooms, items, timber, timberRooms;
+        // Portions: parts 001..010 in portion A01, 011..020 in its sub-portion S01.
+        rows.clear();
+        rows.push_back({1, QStringLiteral("A01"), QString(), QString()});
+        for (int p = 1; p <= 20; ++p) {
+            if (p == 11)
+                rows.push_back({static_cast<int>(rows.size()) + 1, QString(), QStringLiteral("S01"), QString()});
+            rows.push_back({static_cast<int>(rows.size()) + 1, QString(), QString(),
+                            QStringLiteral("%1").arg(p, 3, 10, QLatin1Char('0'))});
+        }
+        c.bulkInsert(QStringLiteral("O_建物部分別A3"), {QStringLiteral("連番"), QStringLiteral("部分ｺｰﾄﾞ1"),
+                                                        QStringLiteral("部分ｺｰﾄﾞ2"), QStringLiteral("部位ｺｰﾄﾞ")},
+                     rows);
+        c.execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+        // Rooms, finish lines, fittings and timber lines.
+        std::vector<std::vector<Value>> rooms, items, timber, timberRooms, bodies, bodyRows, fittingItems;
+        int fittings = 0;
         int d9 = 0, e9 = 0;
         for (int f = 1; f <= kFloors; ++f)
             for (int r = 1; r <= kRoomsPerFloor; ++r) {
@@ -134,6 +156,18 @@ struct Fixture {
                     items.push_back({0, ++d9, cls, QString::number(f), QString(), no,
                                      QStringLiteral("%1").arg(fin / 10 + 1, 3, 10, QLatin1Char('0')), QString::number(fin % 10 + 1),
                                      1.25 + (d9 % 97) * 0.125, d9, 1});
+                }
+                if (r % 2 == 1) {
+                    ++fittings;
+                    bodies.push_back({0, cls, QString::number(f), QStringLiteral("0"), QString(), QString::number(20 + r % 10),
+                                      QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("鋼製建具"), QStringLiteral("SD"),
+                                      QString::number(1 + r % 5), QStringLiteral("SD%1").arg(r % 50), QStringLiteral("1"),
+                                      0.9, 2.0, QStringLiteral("1"), fittings, fittings});
+                    bodyRows.push_back({fittings, fittings, QStringLiteral("1")});
+                    fittingItems.push_back({0, cls, QString::number(f), QStringLiteral("0"), QStringLiteral("SD%1").arg(r % 50),
+                                            QStringLiteral("2"), QString(), QString::number(20 + r % 10), QStringLiteral("4"),
+                                            QStringLiteral("FL5"), QStringLiteral("2"), 0.8, 1.9, QString(), 1.52,
+                                            QString::number(1 + r % 5), fittings, fittings, 1});
                 }
                 for (int t = 0; t < kTimberPerRoom; ++t) {
                     ++e9;
@@ -161,6 +195,23 @@ struct Fixture {
                       QStringLiteral("塗装振替科目"), QStringLiteral("塗装単位"), QStringLiteral("数量"), QStringLiteral("キー１"),
                       QStringLiteral("キー２"), QStringLiteral("木材材料名称")},
                      timber);
+        c.bulkInsert(QStringLiteral("C_建具拾"),
+                     {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("内外指示"),
+                      QStringLiteral("振替科目"), QStringLiteral("科目分類ｺｰﾄﾞ"), QStringLiteral("名称"), QStringLiteral("規格"),
+                      QStringLiteral("材料名称"), QStringLiteral("規格名称"), QStringLiteral("集計"), QStringLiteral("建具記号"),
+                      QStringLiteral("形状"), QStringLiteral("建具巾"), QStringLiteral("建具高"), QStringLiteral("建具個所"),
+                      QStringLiteral("SEQNO"), QStringLiteral("キー１")},
+                     bodies);
+        c.bulkInsert(QStringLiteral("O_建具拾１"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("建具形状")},
+                     bodyRows);
+        c.bulkInsert(QStringLiteral("C_建具廻"),
+                     {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("内外指示"),
+                      QStringLiteral("建具記号"), QStringLiteral("材料区分"), QStringLiteral("振替科目"),
+                      QStringLiteral("名称科目ｺｰﾄﾞ"), QStringLiteral("名称材料ｺｰﾄﾞ"), QStringLiteral("附属材料名称"),
+                      QStringLiteral("単位"), QStringLiteral("寸法長"), QStringLiteral("寸法高"), QStringLiteral("符号"),
+                      QStringLiteral("数量"), QStringLiteral("集計"), QStringLiteral("SEQNO"), QStringLiteral("キー１"),
+                      QStringLiteral("キー２")},
+                     fittingItems);
         c.commitTrans();
     }
 };
@@ -258,8 +309,9 @@ void BM_SummaryStep(benchmark::State& state)
     summaries::SummaryRequest req;
     req.names = {fx.conn.get(), fx.conn.get(), fx.conn.get()};
     req.showErrors = false;
+    req.floorSummary = true;
     double bestStep = 1e9, bestRaw = 1e9, bestWall = 1e9;
-    long long workRows = 0, summaryRows = 0;
+    long long workRows = 0, summaryRows = 0, floorRows = 0, portionRows = 0;
     for (auto _ : state) {
         const auto wall0 = std::chrono::steady_clock::now();
         const double t0 = cpuSeconds();
@@ -273,6 +325,8 @@ void BM_SummaryStep(benchmark::State& state)
         const std::vector<Written> data = readWritten(*fx.conn);
         workRows = static_cast<long long>(data[1].rows.size());
         summaryRows = static_cast<long long>(data[3].rows.size());
+        floorRows = static_cast<long long>(data[5].rows.size());
+        portionRows = static_cast<long long>(data[6].rows.size());
         const double raw = rawWrite(copy.settings.file, data);
         bestStep = std::min(bestStep, step);
         bestWall = std::min(bestWall, wall);
@@ -285,6 +339,8 @@ void BM_SummaryStep(benchmark::State& state)
     state.counters["ratio"] = bestStep / bestRaw;
     state.counters["work_rows"] = static_cast<double>(workRows);
     state.counters["summary_rows"] = static_cast<double>(summaryRows);
+    state.counters["floor_rows"] = static_cast<double>(floorRows);
+    state.counters["portion_work_rows"] = static_cast<double>(portionRows);
 }
 BENCHMARK(BM_SummaryStep)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,8 @@
 
 #include "app/open_project.h"
 #include "app/options.h"
+#include "app/workfile.h"
+#include "platform/error.h"
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
 #include "outline/cost_items.h"
@@ -12,8 +14,10 @@
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
 #include "summaries/summary_step.h"
+#include "worktransfer/jobs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace wiring {
 
@@ -101,10 +105,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// A workstation master (Q80_<name>.Q80), when it is there and opens.
+std::unique_ptr<platform::db::Connection> localMaster(const QString& name)
+{
+    const QString path = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_%1.Q80").arg(name);
+    if (!QFileInfo::exists(path))
+        return nullptr;
+    try {
+        return platform::db::Connection::open(kyotu::JetSettings(path));
+    } catch (const platform::Error&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
 {
     if (!project_)
         return calc::StepStatus::Done;
+    const auto uses = localMaster(QStringLiteral("用途ﾏｽﾀｰ"));
+    const auto structures = localMaster(QStringLiteral("構造ﾏｽﾀｰ"));
     app::AppState& s = project_->state();
     summaries::SummaryRequest req;
     req.names.project = &ctx.project;
@@ -112,6 +135,8 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
     req.kaibetuSiji = project_->options().kaibetuSiji;
     req.floorSummary = ctx.perFloorSummary;
+    req.siageCodeSort = project_->options().siageCodeSort != 0;
+    req.masters = {uses.get(), structures.get()};
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
     if (r.ok)
         return calc::StepStatus::Done;

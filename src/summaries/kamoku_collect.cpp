@@ -33,13 +33,7 @@ long long wholeNumber(QStringView text)
 
 bool isNumber(const Value& v)
 {
-    if (v.isNull() || v.isEmpty())
-        return false;
-    if (v.isNumeric())
-        return true;
-    Currency c;
-    const QString t = v.toText().trimmed();
-    return !t.isEmpty() && Currency::parse(t, c);
+    return IsNumber(v);
 }
 
 QString text(const RowArray& rows, int col, int r)
@@ -53,6 +47,27 @@ QString key3(const QString& a, const QString& b, long long c = 0)
 }
 
 } // namespace
+
+bool IsNumber(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return false;
+    if (v.isNumeric())
+        return true;
+    Currency c;
+    const QString t = v.toText().trimmed();
+    return !t.isEmpty() && Currency::parse(t, c);
+}
+
+Currency cellNumber(const RowArray& rows, int col, int r)
+{
+    const Value& v = rows.at(col, r);
+    if (v.isNull() || v.isEmpty())
+        return {};
+    if (v.isNumeric())
+        return Currency::fromDouble(v.toDouble());
+    return leadingNumber(v.toText());
+}
 
 QString cellText(const RowArray& rows, int col, int r)
 {

@@ -36,6 +36,10 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
 // width and height in metres, or the radius of a circular body (shape "13").
 QString TateguBodySizeText(const summaries::SummaryOptions& opt, const QString& shape, platform::Currency width,
                            platform::Currency height);
+// Width and height of a body in whole millimetres around the separator of
+// `sepOpt` (0 "×", 1 "＊", 2 "*"), each right-aligned in six unless closed
+// up, with the letters W and H when asked for.
+QString BodySizePair(platform::Currency width, platform::Currency height, int sepOpt, bool closeUp, bool letters);
 // The dimension text of a surroundings item that carries one: length and
 // height in metres, or the radius when its body is circular.
 QString TateguItemSizeText(const QString& bodyShape, platform::Currency length, platform::Currency height);
@@ -65,6 +69,11 @@ std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString&
 
 // A cell of a row array as text, Null and Empty as "".
 QString cellText(const platform::db::RowArray& rows, int col, int r);
+// A cell as a number: numbers as they are (to four decimals), a text by the
+// number at its start, Null and Empty as 0.
+platform::Currency cellNumber(const platform::db::RowArray& rows, int col, int r);
+// Whether a value holds a number (a number, or a text that is one).
+bool IsNumber(const platform::Value& v);
 // A cost-item code with its leading blanks as "0"; "" or "000" gives a single blank.
 QString zeroCode(const QString& code);
 

@@ -26,12 +26,7 @@ QString text(const RowArray& rows, int col, int r)
 
 Currency number(const RowArray& rows, int col, int r)
 {
-    const Value& v = rows.at(col, r);
-    if (v.isNull() || v.isEmpty())
-        return {};
-    if (v.isNumeric())
-        return Currency::fromDouble(v.toDouble());
-    return leadingNumber(v.toText());
+    return cellNumber(rows, col, r);
 }
 
 long long whole(const RowArray& rows, int col, int r)
@@ -105,19 +100,8 @@ void updateTypeRate(RunContext& ctx, int pass, const Value& kai1, const QString&
 
 } // namespace
 
-QString TateguBodySizeText(const SummaryOptions& opt, const QString& shape, Currency width, Currency height)
+QString BodySizePair(Currency width, Currency height, int sepOpt, bool closeUp, bool letters)
 {
-    if (!(opt.tatKikaku == 0 || opt.tatKikaku == 1))
-        return QString(15, u' ');
-    const int sepOpt = opt.tatSunpoOpt[0];
-    const bool closeUp = opt.tatSunpoOpt[1] != 0;
-    const bool letters = opt.tatSunpoOpt[2] != 0;
-    if (sepOpt < 0 || sepOpt > 2)
-        return rightAligned(WholeMillimetres(width)) + u'×' + rightAligned(WholeMillimetres(height));
-    if (shape == u"13") {
-        const QString d = WholeMillimetres(width, 2000);
-        return QStringLiteral("φ") + (closeUp ? d : rightAligned(d));
-    }
     const QString sep = sepOpt == 0 ? QStringLiteral("×") : sepOpt == 1 ? QStringLiteral("＊") : QStringLiteral("*");
     QString w = WholeMillimetres(width), h = WholeMillimetres(height);
     if (letters) {
@@ -125,6 +109,21 @@ QString TateguBodySizeText(const SummaryOptions& opt, const QString& shape, Curr
         h.prepend(u'H');
     }
     return closeUp ? w + sep + h : rightAligned(w) + sep + rightAligned(h);
+}
+
+QString TateguBodySizeText(const SummaryOptions& opt, const QString& shape, Currency width, Currency height)
+{
+    if (!(opt.tatKikaku == 0 || opt.tatKikaku == 1))
+        return QString(15, u' ');
+    const int sepOpt = opt.tatSunpoOpt[0];
+    const bool closeUp = opt.tatSunpoOpt[1] != 0;
+    if (sepOpt < 0 || sepOpt > 2)
+        return rightAligned(WholeMillimetres(width)) + u'×' + rightAligned(WholeMillimetres(height));
+    if (shape == u"13") {
+        const QString d = WholeMillimetres(width, 2000);
+        return QStringLiteral("φ") + (closeUp ? d : rightAligned(d));
+    }
+    return BodySizePair(width, height, sepOpt, closeUp, opt.tatSunpoOpt[2] != 0);
 }
 
 QString TateguItemSizeText(const QString& bodyShape, Currency length, Currency height)

@@ -42,6 +42,7 @@ public:
     // The name of `code` (as stored, Null as ""), "" when neither book has it.
     QString name(const QString& table, const QString& code) const;
     QString unitName(const QString& code) const { return units_.value(code); }
+    bool hasUnit(const QString& code) const { return units_.contains(code); }
     // `内訳数量連動区分` of a unit, "" for a unit the master lacks; whether any
     // unit has "0" (quantities that follow their dimensions).
     QString unitLink(const QString& code) const { return unitLinks_.value(code); }

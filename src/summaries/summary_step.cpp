@@ -3,6 +3,8 @@
 #include "common/progress.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "summaries/bubun_sum.h"
+#include "summaries/bui_sum_axes.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_write.h"
@@ -146,6 +148,18 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
         KamokuSum_Main(work, ctx, req);
         if (req.floorSummary)
             KamokuKaiSum_Main(work, ctx, req);
+        if (req.window) {
+            req.window->setStep(QStringLiteral("部分別集計 計算"));
+            req.window->setBar1(0, 100);
+        }
+        MBubun::BubunSum_Main(work, ctx);
+        if (req.window) {
+            req.window->setStep(QStringLiteral("部位別資料集計処理  "));
+            req.window->setBar1(0, 100);
+        }
+        BuiSiryou::BuiSiryou_Main(work, ctx, req.masters);
+        for (int pass = 0; pass <= 1; ++pass)
+            ModCreateBuiSumTbl::BuiSumTbl_Create(work, ctx, pass, req.siageCodeSort);
         work.commitTrans();
     } catch (const platform::Error& e) {
         work.rollbackTrans();

@@ -1,10 +1,12 @@
 #pragma once
 // The summary step of a calculation run and of the shell's summary commands:
 // the index `科目鑑`, then the cost-item summary (work rows, extra
-// specification lines, summary rows) and, when asked for, the summary per
-// floor or type (`科目階鑑`, `科目別階別集計`), all on the work copy in one
-// transaction. A failure rolls the step back, leaving every table it writes
+// specification lines, summary rows), when asked for the summary per floor
+// or type (`科目階鑑`, `科目別階別集計`), the portion summary, the by-part
+// documents and both passes of the by-part summary's axes, all on the work
+// copy in one transaction. A failure rolls the step back, leaving every table it writes
 // as it was, and reports failure to the caller.
+#include "summaries/bui_siryou.h"
 #include "summaries/run_context.h"
 
 namespace progress {
@@ -19,6 +21,8 @@ struct SummaryRequest {
     progress::RunWindow* window = nullptr;  // progress, its stop button hidden; may be null
     bool showErrors = true;        // a failure's message in a box
     bool floorSummary = false;     // the summary per floor or type after the cost-item summary
+    bool siageCodeSort = false;    // finish codes ordered without their leading zeros (SIAGE_SIAGECODE_SORT)
+    BuiSiryou::Masters masters;    // the use and structure masters of the by-part documents
 };
 
 struct StepResult {

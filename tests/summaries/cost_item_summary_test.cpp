@@ -3,6 +3,7 @@
 #include "app/schema/databases.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "summaries/bubun_sum.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_rules.h"
@@ -51,7 +52,9 @@ protected:
                                    u"科目別集計", u"種目名称", u"科目名称", u"集計名称", u"部位名称", u"C_木材拾E1",
                                    u"C_木材拾E9", u"O_木材拾E91", u"C_建具拾", u"C_建具廻", u"O_建具拾１", u"O_建具拾３",
                                    u"O_建具拾1TYPE", u"O_建具拾3TYPE", u"科目階鑑", u"科目別階別集計", u"内外名称",
-                                   u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３"});
+                                   u"ﾀｲﾌﾟ名称", u"バージョン", u"オプションＶ３", u"部分鑑", u"部分別集計ワーク",
+                                   u"部分別集計ワーク2", u"部分別集計", u"O_建物部分別A3", u"部位別集計横軸",
+                                   u"部位別集計縦軸", u"部位別資料WK", u"部位別資料", u"O_共通概要A11", u"O_共通概要A12"});
         testsupport::createTables(*db, databaseDef(schema::kUnitMaster).tables, {u"単位ﾏｽﾀｰ"});
         req.names = {db.get(), db.get(), db.get()};
         req.showErrors = false;
@@ -479,6 +482,166 @@ TEST_P(CostItemSummary, PerFloorBelowTheCostItemsWithInteriorFittingsTogether)
                            QStringLiteral("5|050|001|002|998|1|10|内部建具関連")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 出力順, SEQ, 変換後数量 FROM 科目別階別集計 ORDER BY SEQ")),
               (QStringList{"020|001|000|1|1|4", "020|002|001|1|2|1.13", "050|002|998|1|3|1"}));
+}
+
+TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, " 20"}, {3, "1"}, {2, " 50"}, {3, "1"}});
+    floors({"1"});
+    int seq = 0;
+    for (const auto& [p1, p2, part] : {std::tuple{"A01", "", ""}, {"", "", "010"}, {"", "S01", ""}, {"", "", "020"},
+                                       {"B01", "", ""}})
+        db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (?, 0, ?, ?, ?)"),
+                    {Value(++seq), Value(p1), Value(p2), Value(part)});
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    db->execute(QStringLiteral("INSERT INTO オプション (内部建具) VALUES ('B01')"));
+    // Part 010 with factor 1500 in a room without portion (its place in the
+    // outline: A01); part 020 in a room of the sub-portion S01.
+    finishLine(1, "010", "1", 1, " 20", "1", "1500");
+    finishLine(2, "020", "1", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１"));
+    room(0, "1", "0001", 1);
+    room(0, "1", "0002", 1);
+    db->execute(QStringLiteral("UPDATE C_仕上拾D1 SET 部分別ｺｰﾄﾞ = 'S01' WHERE 部屋NO = '0002'"));
+    item(0, 1, "1", "0001", "010", "1", 2.0004, 1, 1);
+    item(0, 2, "1", "0001", "010", "1", 3.0004, 2, 1);
+    item(0, 3, "1", "0002", "020", "1", 1.5, 3, 1);
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "", 1});
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ1, 部分別ｺｰﾄﾞ2, 部分別ｺｰﾄﾞ, 内外指示, 内外帳票, 部位ｺｰﾄﾞ, "
+                                  "仕上ﾘｽﾄｺｰﾄﾞ, 材料ｺｰﾄﾞ, 建具寸法前, 数量, 変換係数, 変換後数量, SEQ, SEQNO "
+                                  "FROM 部分別集計ワーク ORDER BY ﾘｽﾄ区分, SEQNO")),
+              (QStringList{"1|01|A01|   |A01|0|0|010|0101|020 |               |2.0004|1.5|3.001|1|1",
+                           "1|01|A01|   |A01|0|0|010|0101|020 |               |3.0004|1.5|4.501|2|2",
+                           "1|01|A01|S01|S01|0|0|020|0201|020 |               |1.5|0|1.5|3|3",
+                           QStringLiteral("3|01|B01|   |B01|0|1|TAT|TAT   |0501|   900×  2000|0|0|1|0|1")}));
+    // The two lines of A01 summed: 2.000 + 3.000 = 5.000, converted 7.500.
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, 部分別ｺｰﾄﾞ, SEQ, ｻﾌﾞSEQ, SEQNO, 数量, 変換係数, 変換後数量 FROM 部分別集計 "
+                                  "ORDER BY 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ, ﾘｽﾄ区分, SEQ, ｻﾌﾞSEQ, SEQNO")),
+              (QStringList{"1|A01|1|2|0|5|1.5|7.5", "2|B01|1|0|0|0|0|1", "1|S01|2|3|0|1.5|0|1.5"}));
+
+    // Without portion heads the tables end empty.
+    db->execute(QStringLiteral("DELETE FROM 部分鑑"));
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    EXPECT_EQ(rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM 部分別集計) + (SELECT COUNT(*) FROM 部分別集計ワーク)")),
+              QStringList{"0"});
+}
+
+TEST_P(CostItemSummary, ByPartAxesOfBothPassesWithALongEntry)
+{
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}});
+    floors({"1"});
+    // An entry of 23 lines (output numbers "5", "abc" on line 11, none on
+    // line 21) and an entry of one line numbered "1".
+    for (int n = 1; n <= 23; ++n) {
+        finishLine(n, "010", "1", n, " 20", "1");
+        db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = ?, 出力順ＮＯ = ? WHERE キー１ = ?"),
+                    {Value(QStringLiteral("L%1").arg(n)), n == 1 ? Value("5") : n == 11 ? Value("abc") : Value::null(),
+                     Value(n)});
+    }
+    finishLine(30, "010", "2", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 出力順ＮＯ = '1' WHERE キー１ = 30"));
+    db->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数) VALUES (1, '5', '4')"));
+    room(0, "1", "0001", 3);
+    room(0, "GG", "0001", 1);
+    room(1, "5", "0001", 3);
+    item(0, 1, "1", "0001", "010", "1", 12.5, 1, 1);
+    item(0, 2, "1", "0001", "010", "2", 1, 2, 1);
+    item(0, 3, "GG", "0001", "010", "1", 2, 3, 1);
+    item(0, 4, "ZZ", "0001", "010", "1", 9, 4, 1);
+    item(1, 5, "5", "0001", "010", "1", 12.5, 5, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // Three blocks of the long entry share its column and total; the type
+    // pass counts its type four times in the total only.
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上コード, 仕上リスト内連番, 出力順コード, 横軸ＮＯ, 単位コード, "
+                                  "仕上名称1, 仕上名称１０, 合計数量 FROM 部位別集計横軸 "
+                                  "ORDER BY タイプ区分, 内外区分, 仕上コード, 仕上リスト内連番")),
+              (QStringList{"0|1|1|1|5|2|1|L1|L10|37.5", "0|1|1|2|999|2|1|L11|L20|37.5", "0|1|1|3|999|2|1|L21||37.5",
+                           QStringLiteral("0|1|2|1|1|1|1|ビニル床シート||3"), "0|2|1|1|5|1|1|L1|L10|2",
+                           "0|2|1|2|999|1|1|L11|L20|2", "0|2|1|3|999|1|1|L21||2", "1|1|1|1|5|1|1|L1|L10|150",
+                           "1|1|1|2|999|1|1|L11|L20|150", "1|1|1|3|999|1|1|L21||150"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分コード, 階コード, 部屋コード, 個所, 仕上コード, D9SEQ, "
+                                  "数量, 横軸ＮＯ FROM 部位別集計縦軸 ORDER BY タイプ区分, 内外区分, 仕上コード")),
+              (QStringList{"0|1|11|1|0001|3|1|1|37.5|2", "0|1|11|1|0001|3|2|2|3|1", "0|2|11|GG|0001|1|1|3|2|1",
+                           "1|1|11|5|0001|3|1|5|37.5|1"}));
+}
+
+TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
+{
+    workedExample();
+    db->execute(QStringLiteral("INSERT INTO O_共通概要A11 (連番, 工事NO年, 工事NO月, 工事NO日, 工事名称, 資料建築面積, 資料延床面積, "
+                               "資料延容積) VALUES (1, '2026', '4', '1', ?, '12345', '50000', '150000')"),
+                {Value(u"事務所新築")});
+    db->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) VALUES (1, 'B3', '5', 'P2')"));
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
+    room(0, "GG", "0001", 1);
+    item(0, 3, "GG", "0001", "010", "1", 4, 3, 1);
+    // Two interior pieces of 1.8 m², and glass of 0.9 × 1.8 counted twice.
+    body({0, 1, 1, "1", "0", "SD1", "1", 0.9, 2.0, "2", 1});
+    db->execute(QStringLiteral("UPDATE C_建具拾 SET 建具面積 = 1.8"));
+    surroundings({1, 1, "1", "0", "SD1", "2", "4", "FL5", "3", 0.9, 1.8, "", 0, 1});
+    db->execute(QStringLiteral("UPDATE C_建具廻 SET 個所 = '2'"));
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    const QString b24(24, u' ');
+    // Building 123.45 m² (37 tsubo), floors 500 m² (151), volume 1500, no wall
+    // area ("1"); rooms on numeric floors 2; ratios per area to four decimals.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分, キー, 内外区分, 仕上区分ｺｰﾄﾞ, 部位ｺｰﾄﾞ, 工事NO, 工事名称, 建築面積m2, 建築面積坪, "
+                                  "延床面積m2, 延床面積坪, 延容積, 外壁面積, 用途名, 階構成地下, 階構成一般, 階構成PH, 戸数, "
+                                  "部屋数, 内部数量, 内部個所, 内部延床当り, 内部建築面積当り, 内部ｶﾞﾗｽ数量, 外部数量, 外部面積当り "
+                                  "FROM 部位別資料WK WHERE キー = 0")),
+              (QStringList{QStringLiteral("0|0|0|0|000|2026 4 1|事務所新築|123.45|   37|500|   151|1500|1|") + b24 +
+                           QStringLiteral("|3|5|2|     |2|3.6|2|0.0072|0.0292|3.24|0|0")}));
+    // The part's interior lines 1.125 + 2.125 and its exterior line 4.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 部位ｺｰﾄﾞ, 仕上数量, 延床当り, 部位当り, 建築面積当り FROM 部位別資料WK "
+                                  "WHERE キー = 1 ORDER BY 内外区分")),
+              (QStringList{"0|010|3.25|0.0065|0.0022|0.0263", "1|010|4|0.008|4|0.0324"}));
+    EXPECT_EQ(BuiSiryou::TsuboText(platform::Currency::fromScaled(1250 * platform::Currency::Scale), 5),
+              QStringLiteral("    4"));
+}
+
+TEST(PortionRules, LookupsAndSums)
+{
+    using platform::Currency;
+    std::vector<MBubun::PortionOutlineRow> outline;
+    long long seq = 0;
+    for (const auto& [p1, p2, part] : {std::tuple{"", "", "005"}, {"", "S00", ""}, {"", "", "006"}, {"A01", "", ""},
+                                       {"", "", "010"}, {"", "S01", ""}, {"", "", "020"}, {"B01", "", ""},
+                                       {"", "", "030"}})
+        outline.push_back({++seq, QString::fromUtf8(p1), QString::fromUtf8(p2), QString::fromUtf8(part)});
+    struct Case {
+        const char *code, *part, *code1, *code2;
+    } cases[] = {{"S01", "", "A01", "S01"}, {"X09", "", "X09", "   "}, {"S00", "", "   ", "   "},
+                 {"", "010", "A01", "   "}, {"", " 10", "A01", "   "}, {"", "020", "A01", "S01"},
+                 {"", "030", "B01", "   "}, {"", "006", "   ", "S00"}, {"", "999", "   ", "   "}};
+    for (const Case& c : cases) {
+        const MBubun::PortionCodes p = MBubun::BubunCode_Get(outline, QString::fromUtf8(c.code), QString::fromUtf8(c.part));
+        EXPECT_EQ(p.code1, QString::fromUtf8(c.code1)) << c.code << "/" << c.part;
+        EXPECT_EQ(p.code2, QString::fromUtf8(c.code2)) << c.code << "/" << c.part;
+    }
+    EXPECT_EQ(MBubun::BubunCode_Get(outline, QStringLiteral("S01"), {}).summed(), QStringLiteral("S01"));
+    EXPECT_EQ(MBubun::BubunCode_Get(outline, {}, QStringLiteral("010")).summed(), QStringLiteral("A01"));
+
+    const std::vector<std::array<QString, 6>> kinds = {{QStringLiteral("01")}, {QString(), QStringLiteral(" 20")},
+                                                       {QString(), QStringLiteral("030")}};
+    const std::array<QString, 6> elements = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")};
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, elements, QStringLiteral("020")), QStringLiteral("01"));
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, elements, QStringLiteral(" 20")), QStringLiteral("01"));
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, elements, QStringLiteral(" 30")), QStringLiteral("  "));
+    EXPECT_EQ(MBubun::SyumokuCode_Get(kinds, {QStringLiteral("3"), QStringLiteral("5")}, QStringLiteral("020")),
+              QStringLiteral("  "));
+
+    auto c = [](const char* t) {
+        Currency x;
+        Currency::parse(QString::fromUtf8(t), x);
+        return x;
+    };
+    EXPECT_EQ(MBubun::SumFinishQuantities({{c("2.0004"), c("1.5"), c("3.001")}, {c("3.0004"), c("1.5"), c("4.501")}}),
+              std::make_pair(c("5"), c("7.5")));
+    EXPECT_EQ(MBubun::SumFinishQuantities({{c("1.2345"), c("0"), c("2.4685")}, {c("1"), c("0"), c("1.0004")}}),
+              std::make_pair(c("2.235"), c("3.469")));
 }
 
 TEST(CostItemRules, FittingBodySizeTexts)

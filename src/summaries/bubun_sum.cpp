@@ -1,0 +1,983 @@
+#include "summaries/bubun_sum.h"
+
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "summaries/kamoku_collect.h"
+#include "summaries/kamoku_rules.h"
+
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+
+namespace MBubun {
+
+using platform::Currency;
+using platform::Value;
+using platform::db::RowArray;
+using namespace summaries;
+
+namespace {
+
+const Currency kOne = Currency::fromScaled(Currency::Scale);
+
+// The columns of a portion row, from the row kind to the joint flag, then
+// the dimensions of a work row.
+enum P : int {
+    P_Kind, P_Shumoku, P_Bubun1, P_Bubun2, P_Bubun, P_Shukei, P_Naigai, P_NaigaiCho, P_Saimoku, P_SaimokuSub,
+    P_BuiCode, P_ListCode, P_BashoCode, P_BashoName, P_ZairyoCode, P_SiageName, P_KikakuCode, P_KikakuName,
+    P_TaniCode, P_DataKind, P_TaniName, P_BuiName, P_Kigo, P_SunpoMae, P_SunpoAto, P_Qty, P_Factor, P_Conv,
+    P_Seq, P_SubSeq, P_SeqNo, P_Kaigyo, P_Gosei, P_Ketsugo,
+    P_RowEnd,
+    P_GlassW = P_RowEnd, P_GlassH, P_Tate, P_Yoko, P_Taka,
+    P_Count
+};
+
+QStringList rowColumns(bool work)
+{
+    QStringList c = nameList({u"ﾘｽﾄ区分", u"種目ｺｰﾄﾞ", u"部分別ｺｰﾄﾞ1", u"部分別ｺｰﾄﾞ2", u"部分別ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"内外指示",
+                              u"内外帳票", u"細目", u"細目サブ", u"部位ｺｰﾄﾞ", u"仕上ﾘｽﾄｺｰﾄﾞ", u"場所名称ｺｰﾄﾞ", u"場所名称",
+                              u"材料ｺｰﾄﾞ", u"仕上名称", u"規格ｺｰﾄﾞ", u"規格名称", u"単位ｺｰﾄﾞ", u"データ種別コード",
+                              u"単位名称", u"部位名称", u"建具記号", u"建具寸法前", u"建具寸法後", u"数量", u"変換係数",
+                              u"変換後数量", u"SEQ", u"ｻﾌﾞSEQ", u"SEQNO", u"改行数", u"合成フラグ", u"結合フラグ"});
+    if (work)
+        c << nameList({u"ガラス巾", u"ガラス高", u"寸法縦", u"寸法横", u"寸法高"});
+    return c;
+}
+
+// A work row: its columns (Null where the row kind writes nothing, so the
+// table's default holds) and its specification lines 2 to 50.
+struct PortionRow {
+    PortionRow() { v.fill(Value::null()); }
+    std::array<Value, P_Count> v;
+    bool hasLines = false;
+    std::array<QString, 49> lineCodes, lineNames;
+
+    Value& operator[](P c) { return v[static_cast<size_t>(c)]; }
+    const Value& operator[](P c) const { return v[static_cast<size_t>(c)]; }
+    QString text(P c) const { return v[static_cast<size_t>(c)].isNull() ? QString() : v[static_cast<size_t>(c)].toDisplayText(); }
+    Currency cur(P c) const
+    {
+        const Value& x = v[static_cast<size_t>(c)];
+        return x.isNull() || x.isEmpty() ? Currency{} : x.toCurrency();
+    }
+};
+
+QString text(const RowArray& rows, int col, int r)
+{
+    return Mkamoku::cellText(rows, col, r);
+}
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+Currency number(const RowArray& rows, int col, int r)
+{
+    return Mkamoku::cellNumber(rows, col, r);
+}
+
+bool isNumber(const Value& v)
+{
+    return Mkamoku::IsNumber(v);
+}
+
+QString code0(const QString& s)
+{
+    return Mkamoku::zeroCode(s);
+}
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
+QString r6(Currency metres)
+{
+    return Mkamoku::WholeMillimetres(metres).rightJustified(6, u' ');
+}
+
+// A floor code between "01" and "99" in text order.
+bool generalFloor(const QString& kai)
+{
+    return kai >= u"01" && kai <= u"99";
+}
+
+// The line's room count: its places when they are a number, else 1.
+Currency roomCount(const Value& ksho, bool whole)
+{
+    if (!isNumber(ksho))
+        return kOne;
+    const Currency c = ksho.toCurrency();
+    return whole ? Mkamoku::roundHalfUp(c, 0) : c;
+}
+
+// The extra specification lines 2 to 50 of a table, by their keys.
+struct SpecRows {
+    RowArray rows;
+    QHash<QString, int> byKey;
+    void load(Connection& work, const QString& table, const QStringList& keyCols)
+    {
+        QStringList cols = keyCols;
+        for (int n = 2; n <= 50; ++n)
+            cols << extraColumn(u"規格名称", n);
+        for (int n = 2; n <= 50; ++n)
+            cols << extraColumn(u"規格コード", n);
+        rows = allRows(work, QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), table));
+        for (int r = 0; r < rows.rowCount; ++r) {
+            QString k;
+            for (int c = 0; c < keyCols.size(); ++c)
+                k += text(rows, c, r) + u'\x1f';
+            if (!byKey.contains(k))
+                byKey.insert(k, r);
+        }
+        keys = static_cast<int>(keyCols.size());
+    }
+    int find(const QStringList& key) const
+    {
+        QString k;
+        for (const QString& p : key)
+            k += p + u'\x1f';
+        return byKey.value(k, -1);
+    }
+    QString name(int r, int n) const { return text(rows, keys + n - 2, r); }
+    QString code(int r, int n) const { return text(rows, keys + 49 + n - 2, r); }
+    int keys = 0;
+};
+
+// Copies the lines of a fitting or timber specification row, blank lines as
+// empty texts.
+void copyLines(PortionRow& w, const SpecRows& specs, int r)
+{
+    if (r < 0)
+        return;
+    w.hasLines = true;
+    for (int n = 2; n <= 50; ++n) {
+        const QString c = specs.code(r, n), nm = specs.name(r, n);
+        const bool empty = blank(c) && blank(nm);
+        w.lineCodes[static_cast<size_t>(n - 2)] = empty ? QString() : c;
+        w.lineNames[static_cast<size_t>(n - 2)] = empty ? QString() : nm;
+    }
+}
+
+class Collector {
+public:
+    Collector(Connection& work, RunContext& ctx) : work_(work), ctx_(ctx) {}
+
+    bool open()
+    {
+        {
+            const RowArray rows = allRows(work_, QStringLiteral("SELECT 連番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ FROM O_建物部分別A3 "
+                                                                "ORDER BY 連番, 枝番"));
+            for (int r = 0; r < rows.rowCount; ++r)
+                outline_.push_back({rows.at(0, r).isNull() ? 0 : rows.at(0, r).toInt(), text(rows, 1, r),
+                                    text(rows, 2, r), text(rows, 3, r)});
+        }
+        {
+            const RowArray rows = allRows(work_, QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, "
+                                                                "集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6 FROM O_概要３ ORDER BY 連番"));
+            for (int r = 0; r < rows.rowCount; ++r) {
+                std::array<QString, 6> c;
+                for (int k = 0; k < 6; ++k)
+                    c[static_cast<size_t>(k)] = text(rows, k, r);
+                kindOutline_.push_back(c);
+            }
+        }
+        auto opt = work_.query(QStringLiteral("SELECT 内部建具, 外部建具, 共用建具 FROM オプション"));
+        if (!opt->eof())
+            for (int i = 0; i < 3; ++i)
+                fittingPortion_[static_cast<size_t>(i)] = opt->value(i).isNull() ? QString() : opt->value(i).toDisplayText();
+        opt.reset();
+        {
+            const RowArray rows = allRows(work_, QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY SEQNO"));
+            for (int r = 0; r < rows.rowCount; ++r) {
+                const QString code = text(rows, 0, r);
+                if (types_.contains(code))
+                    continue;
+                types_.insert(code, rows.at(1, r).isNull() ? 1 : Mkamoku::roundHalfUp(number(rows, 1, r), 0).scaled / Currency::Scale);
+            }
+        }
+        if (work_.tableExists(QStringLiteral("部位名称"))) {
+            const RowArray rows = allRows(work_, QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"));
+            for (int r = 0; r < rows.rowCount; ++r)
+                if (!partNames_.contains(text(rows, 0, r)))
+                    partNames_.insert(text(rows, 0, r), text(rows, 1, r));
+        }
+        return !outline_.empty();
+    }
+
+    long long sourceRows()
+    {
+        long long n = 0;
+        for (const char* t : {"C_仕上拾D9", "C_建具拾", "C_建具廻", "C_木材拾E9"})
+            n += work_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt();
+        return n;
+    }
+
+    void finishes();
+    void fittings();
+    void timber();
+
+    std::vector<PortionRow>& rows() { return rows_; }
+
+private:
+    QString shumoku(const QString& kamoku)
+    {
+        auto it = shumoku_.constFind(kamoku);
+        if (it == shumoku_.cend())
+            it = shumoku_.insert(kamoku, SyumokuCode_Get(kindOutline_, ctx_.opt.elements, kamoku));
+        return *it;
+    }
+    QString unitName(const QString& code) const
+    {
+        if (!ctx_.names.hasUnit(code))
+            return QStringLiteral(" ");
+        return kyotu::SjisMidB(ctx_.names.unitName(code) + QStringLiteral("    "), 1, 4);
+    }
+    QString partName(const QString& code) const
+    {
+        const QString key = kyotu::LSpaceToZero(code).toDisplayText();
+        auto it = partNames_.constFind(key);
+        if (it == partNames_.cend())
+            return QStringLiteral(" ");
+        const QString n = it->trimmed();
+        return n.isEmpty() ? QStringLiteral(" ") : n;
+    }
+    // The type multiplier of a floor code when the project is summarised by type.
+    void typeRate(const QString& kai, QString& lastKai)
+    {
+        if (ctx_.opt.kaibetuSiji == u"2" && kai != lastKai) {
+            rate_ = types_.value(kai, 0);
+            lastKai = kai;
+        }
+        if (rate_ == 0)
+            rate_ = 1;
+    }
+    void setPortion(PortionRow& w, const PortionCodes& p)
+    {
+        w[P_Bubun1] = p.code1;
+        w[P_Bubun2] = p.code2;
+        w[P_Bubun] = p.summed();
+    }
+    // Fittings and timber take their portion from their class or room; a
+    // blank code gives blank portions.
+    PortionCodes portionOf(const QString& code) const
+    {
+        if (blank(code))
+            return {};
+        return BubunCode_Get(outline_, code, QString());
+    }
+    QString fittingPortion(const QString& shiji) const
+    {
+        return fittingPortion_[shiji == u"0" ? 0 : shiji == u"1" ? 1 : 2];
+    }
+    static QString report(const QString& naigai) { return naigai == u"0" ? QStringLiteral("1") : naigai; }
+    // What a fitting body and a surroundings row share: portion of the
+    // fitting class, work kind, inside/outside codes and detail mark.
+    void fittingHead(PortionRow& w, const QString& k, const QString& shiji)
+    {
+        common(w, 3);
+        setPortion(w, portionOf(fittingPortion(shiji)));
+        w[P_Shumoku] = shumoku(k);
+        w[P_Shukei] = QStringLiteral("  ");
+        const QString naigai = k < u"100"    ? QStringLiteral("0")
+                               : shiji == u"0" ? QStringLiteral("1")
+                               : shiji == u"1" ? QStringLiteral("2")
+                                               : QStringLiteral("0");
+        w[P_Naigai] = naigai;
+        w[P_NaigaiCho] = report(naigai);
+        w[P_Saimoku] = QStringLiteral("9998");
+        w[P_BuiName] = QStringLiteral(" ");
+        w[P_Qty] = Currency{};
+        w[P_Factor] = Currency{};
+    }
+    void common(PortionRow& w, int kind)
+    {
+        w[P_Kind] = kind;
+        w[P_SaimokuSub] = QStringLiteral(" 0");
+        w[P_SunpoAto] = QString(15, u' ');
+        w[P_SubSeq] = 0;
+        w[P_Gosei] = 0;
+        w[P_Ketsugo] = 0;
+        w[P_Seq] = 0;
+    }
+
+    Connection& work_;
+    RunContext& ctx_;
+    std::vector<PortionOutlineRow> outline_;
+    std::vector<std::array<QString, 6>> kindOutline_;
+    std::array<QString, 3> fittingPortion_;
+    QHash<QString, long long> types_;
+    QHash<QString, QString> partNames_, shumoku_;
+    long long rate_ = 1;
+    std::vector<PortionRow> rows_;
+};
+
+void Collector::finishes()
+{
+    enum D { dType, dSiage, dKai1, dKai2, dRoom, dPart, dFinish, dQty };
+    const RowArray lines = allRows(work_, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                                         "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 "
+                                                         "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, タイプ区分, D9seq"));
+    if (lines.rowCount == 0)
+        return;
+    // Rooms: places by the line's room, the portion by floor and room number.
+    QHash<QString, Value> places, placesAny;
+    QHash<QString, QString> roomPortion;
+    {
+        const RowArray rooms = allRows(work_, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, "
+                                                             "部分別ｺｰﾄﾞ FROM C_仕上拾D1 ORDER BY タイプ区分, 仕上区分ｺｰﾄﾞ, "
+                                                             "階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO"));
+        for (int r = 0; r < rooms.rowCount; ++r) {
+            const QString room = text(rooms, 2, r) + u'\x1f' + text(rooms, 3, r) + u'\x1f' + text(rooms, 4, r);
+            places.insert(text(rooms, 0, r) + u'\x1f' + text(rooms, 1, r) + u'\x1f' + room, rooms.at(5, r));
+            if (!placesAny.contains(room))
+                placesAny.insert(room, rooms.at(5, r));
+            const QString byNo = text(rooms, 2, r) + u'\x1f' + text(rooms, 4, r);
+            if (!roomPortion.contains(byNo))
+                roomPortion.insert(byNo, text(rooms, 6, r).trimmed());
+        }
+    }
+    // The finish list in list order, with its specification lines.
+    enum B { bSeq, bPart, bFinish, bBashoCode, bBasho, bKamoku, bZairyo, bFurikae, bSiageName, bKikaku, bKikName,
+             bTani, bFactor, bKaigyo, bGosei, bKetsugo, bHyoPart, bHyoFinish, bEda };
+    const RowArray list = allRows(work_, QStringLiteral("SELECT 連番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称, "
+                                                        "仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 仕上名称, "
+                                                        "規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 改行数, 合成ﾌﾗｸﾞ, "
+                                                        "結合ﾌﾗｸﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番 FROM O_仕上ﾘｽﾄB1 "
+                                                        "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, キー１"));
+    QHash<QString, int> firstOf;
+    for (int r = 0; r < list.rowCount; ++r) {
+        const QString k = text(list, bPart, r) + u'\x1f' + text(list, bFinish, r);
+        if (!firstOf.contains(k))
+            firstOf.insert(k, r);
+    }
+    SpecRows specs;
+    specs.load(work_, QStringLiteral("O_仕上ﾘｽﾄB2"), {QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")});
+
+    QString lastKai;
+    rate_ = 1;
+    long long seq = 0, seqNo = 0;
+    for (int d = 0; d < lines.rowCount; ++d) {
+        const QString kai = text(lines, dKai1, d);
+        const QString r = roomPortion.value(kai + u'\x1f' + text(lines, dRoom, d), QStringLiteral(" "));
+        typeRate(kai, lastKai);
+        // The line's finish-list entry: its first line by the codes, or by
+        // the codes with their leading zeros as blanks, and the lines that
+        // share its number.
+        const QString part = text(lines, dPart, d), finish = text(lines, dFinish, d);
+        if (blank(part) && blank(finish))
+            continue;
+        int first = firstOf.value(part + u'\x1f' + finish, -1);
+        if (first < 0)
+            first = firstOf.value(kyotu::LZeroToSpace(part).toDisplayText() + u'\x1f' +
+                                      kyotu::LZeroToSpace(finish).toDisplayText(),
+                                  -1);
+        if (first < 0)
+            continue;
+        const QString curPart = text(list, bPart, first), curFinish = text(list, bFinish, first);
+        const QString firstUnit = text(list, bTani, first);
+        const Value entry = list.at(bSeq, first);
+        const QString roomKey = text(lines, dKai1, d) + u'\x1f' + text(lines, dKai2, d) + u'\x1f' + text(lines, dRoom, d);
+        const Value ksho = places.value(text(lines, dType, d) + u'\x1f' + text(lines, dSiage, d) + u'\x1f' + roomKey,
+                                        placesAny.value(roomKey));
+        const Currency qty = Currency::fromScaled(rate_ * Currency::Scale) * roomCount(ksho, false) * number(lines, dQty, d);
+        for (int b = first; b < list.rowCount; ++b) {
+            if (b != first && (entry.isNull() || list.at(bSeq, b).isNull() || list.at(bSeq, b).toInt() != entry.toInt()))
+                continue;
+            PortionRow w;
+            common(w, 1);
+            setPortion(w, blank(r) ? BubunCode_Get(outline_, QString(), curPart) : BubunCode_Get(outline_, r, QString()));
+            const QString furikae = text(list, bFurikae, b);
+            const QString k = blank(furikae) ? text(list, bKamoku, b) : furikae;
+            w[P_Shumoku] = shumoku(k);
+            w[P_Shukei] = QStringLiteral("  ");
+            const QString naigai = (k < u"100" || blank(curPart)) ? QStringLiteral("0")
+                                   : generalFloor(kai)             ? QStringLiteral("1")
+                                   : kai == u"GG"                   ? QStringLiteral("2")
+                                                                    : QStringLiteral("1");
+            w[P_Naigai] = naigai;
+            w[P_NaigaiCho] = naigai;
+            w[P_BuiCode] = code0(curPart);
+            w[P_ListCode] = code0(curPart) + code0(curFinish);
+            w[P_BashoCode] = text(list, bBashoCode, b);
+            w[P_BashoName] = text(list, bBasho, b);
+            w[P_ZairyoCode] = code0(k) + code0(text(list, bZairyo, b));
+            w[P_SiageName] = text(list, bSiageName, b);
+            w[P_KikakuCode] = code0(text(list, bKikaku, b));
+            w[P_KikakuName] = text(list, bKikName, b);
+            const QString unit = blank(text(list, bTani, b)) ? firstUnit : text(list, bTani, b);
+            w[P_TaniCode] = unit;
+            w[P_DataKind] = 1;
+            w[P_TaniName] = unitName(unit);
+            w[P_BuiName] = partName(curPart);
+            w[P_Kigo] = QStringLiteral(" ");
+            w[P_SunpoMae] = QString(15, u' ');
+            QString factorText = text(list, bFactor, b);
+            const Currency factorLead = leadingNumber(QString(factorText).remove(u' '));
+            factorText.replace(u' ', u'0');
+            const Currency factor = Currency::fromScaled(leadingNumber(factorText).scaled / 1000);
+            w[P_Qty] = qty;
+            w[P_Factor] = factor;
+            w[P_Conv] = Mkamoku::roundHalfUp(factorLead.scaled != 0 ? qty * factor : qty, 3);
+            w[P_Seq] = ++seq;
+            w[P_SeqNo] = ++seqNo;
+            w[P_Kaigyo] = isNumber(list.at(bKaigyo, b)) ? list.at(bKaigyo, b).toInt() : 0;
+            w[P_Gosei] = list.at(bGosei, b);
+            w[P_Ketsugo] = list.at(bKetsugo, b);
+            const int s = specs.find({text(list, bHyoPart, b), text(list, bHyoFinish, b), text(list, bEda, b)});
+            for (int n = 2; s >= 0 && n <= 50; ++n) {
+                const QString c = specs.code(s, n), nm = specs.name(s, n);
+                if (blank(c) && blank(nm))
+                    break;
+                w.hasLines = true;
+                w.lineCodes[static_cast<size_t>(n - 2)] = c;
+                w.lineNames[static_cast<size_t>(n - 2)] = nm;
+            }
+            rows_.push_back(std::move(w));
+        }
+    }
+}
+
+void Collector::fittings()
+{
+    enum T { tType, tKey1, tNaigai, tFurikae, tKamoku, tName, tKikaku, tZaiName, tKikName, tKigo, tWidth, tHeight,
+             tKosho };
+    const RowArray bodies = allRows(work_, QStringLiteral("SELECT タイプ区分, キー１, 内外指示, 振替科目, 科目分類ｺｰﾄﾞ, 名称, 規格, "
+                                                          "材料名称, 規格名称, 建具記号, 建具巾, 建具高, 建具個所 FROM C_建具拾 "
+                                                          "ORDER BY SEQNO, タイプ区分, キー１"));
+    if (bodies.rowCount == 0)
+        return;
+    SpecRows specs[2];
+    specs[0].load(work_, QStringLiteral("O_建具拾３"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
+    specs[1].load(work_, QStringLiteral("O_建具拾3TYPE"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
+    auto specsOf = [&](const RowArray& rows, int r) -> const SpecRows& {
+        return specs[rows.at(0, r).isNull() || rows.at(0, r).toInt() != 1 ? 0 : 1];
+    };
+    const int sepOpt = ctx_.opt.tatSunpoOpt[0];
+    long long seqNo = 0;
+    for (int r = 0; r < bodies.rowCount; ++r) {
+        PortionRow w;
+        const QString furikae = text(bodies, tFurikae, r);
+        const QString k = code0(blank(furikae) ? text(bodies, tKamoku, r) : furikae);
+        fittingHead(w, k, text(bodies, tNaigai, r));
+        w[P_BuiCode] = QStringLiteral("TAT");
+        w[P_ListCode] = QStringLiteral("TAT   ");
+        w[P_ZairyoCode] = k + text(bodies, tName, r);
+        w[P_SiageName] = text(bodies, tZaiName, r);
+        w[P_KikakuCode] = text(bodies, tKikaku, r);
+        w[P_KikakuName] = text(bodies, tKikName, r);
+        w[P_TaniCode] = QStringLiteral("4");
+        w[P_DataKind] = 2;
+        w[P_TaniName] = unitName(QStringLiteral("4"));
+        w[P_BuiName] = QStringLiteral(" ");
+        w[P_Kigo] = text(bodies, tKigo, r);
+        if (!isNumber(bodies.at(tWidth, r)))
+            w[P_SunpoMae] = QString(15, u' ');
+        else if (sepOpt >= 0 && sepOpt <= 2)
+            w[P_SunpoMae] = Mkamoku::BodySizePair(number(bodies, tWidth, r), number(bodies, tHeight, r), sepOpt,
+                                                  ctx_.opt.tatSunpoOpt[1] != 0, ctx_.opt.tatSunpoOpt[2] != 0);
+        w[P_Qty] = Currency{};
+        w[P_Factor] = Currency{};
+        const QString kosho = text(bodies, tKosho, r);
+        w[P_Conv] = blank(kosho) ? kOne : leadingNumber(kosho);
+        w[P_SeqNo] = ++seqNo;
+        copyLines(w, specsOf(bodies, r), specsOf(bodies, r).find({text(bodies, tKey1, r), QStringLiteral("0")}));
+        rows_.push_back(std::move(w));
+    }
+
+    enum M { mType, mKey1, mKey2, mNaigai, mFurikae, mKamoku, mZairyo, mClass, mZaiName, mKikCode, mKikName, mUnit,
+             mLength, mHeight, mSign, mQty };
+    const RowArray items = allRows(work_, QStringLiteral("SELECT タイプ区分, キー１, キー２, 内外指示, 振替科目, 名称科目ｺｰﾄﾞ, "
+                                                         "名称材料ｺｰﾄﾞ, 材料区分, 附属材料名称, 規格ｺｰﾄﾞ, 附属規格名称, 単位, "
+                                                         "寸法長, 寸法高, 符号, 数量 FROM C_建具廻 "
+                                                         "ORDER BY タイプ区分, キー１, キー２, SEQNO"));
+    for (int r = 0; r < items.rowCount; ++r) {
+        const long long cls = leadingNumber(text(items, mClass, r)).scaled / Currency::Scale;
+        if (cls < 1 || cls > 7 || blank(text(items, mClass, r)))
+            continue;
+        PortionRow w;
+        const QString furikae = text(items, mFurikae, r);
+        const QString k = blank(furikae) ? text(items, mKamoku, r) : furikae;
+        fittingHead(w, k, text(items, mNaigai, r));
+        w[P_BuiCode] = cls == 1 ? QStringLiteral("TAP") : QStringLiteral("TAT");
+        w[P_ListCode] = cls == 1 ? QStringLiteral("TAP   ") : QStringLiteral("TAT   ");
+        w[P_ZairyoCode] = code0(k) + text(items, mZairyo, r);
+        w[P_SiageName] = text(items, mZaiName, r);
+        w[P_KikakuCode] = text(items, mKikCode, r);
+        w[P_KikakuName] = text(items, mKikName, r);
+        const QString unit = text(items, mUnit, r);
+        const bool counted = unit == u"4" || unit == u"5";
+        w[P_TaniCode] = unit;
+        w[P_DataKind] = counted ? 5 : 0;
+        w[P_TaniName] = unitName(unit);
+        w[P_BuiName] = QStringLiteral(" ");
+        w[P_Kigo] = QStringLiteral(" ");
+        w[P_SunpoMae] = counted && cls != 5 ? r6(number(items, mLength, r)) + u'×' + r6(number(items, mHeight, r))
+                                            : QString(15, u' ');
+        w[P_Qty] = Currency{};
+        w[P_Factor] = Currency{};
+        Currency q = Mkamoku::roundHalfUp(number(items, mQty, r), 2);
+        if (!items.at(mSign, r).isNull() && text(items, mSign, r).trimmed() == u"-")
+            q = Currency::fromScaled(-q.scaled);
+        w[P_Conv] = q;
+        w[P_SeqNo] = ++seqNo;
+        w[P_Kaigyo] = 0;
+        if (cls == 2) {
+            w[P_GlassW] = number(items, mLength, r);
+            w[P_GlassH] = number(items, mHeight, r);
+        }
+        copyLines(w, specsOf(items, r), specsOf(items, r).find({text(items, mKey1, r), text(items, mKey2, r)}));
+        rows_.push_back(std::move(w));
+    }
+}
+
+void Collector::timber()
+{
+    enum E { eType, eSiage, eKai1, eKai2, eRoom, eKey1, eKey2, eFurikae, eNameCode, eKikCode, eBashoCode, eBasho,
+             eZaiName, eKikName, eUnit, eTate, eYoko, eNaga, eKosho, eLength, eVolume, eTFurikae, eTNameCode,
+             eTKikCode, eTName, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
+    const RowArray lines = allRows(
+        work_, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, キー１, キー２, 木材振替科目, "
+                              "木材仕上名称ｺｰﾄﾞ, 木材規格名称ｺｰﾄﾞ, 木材場所名称ｺｰﾄﾞ, 木材場所名称, 木材材料名称, 木材規格名称, "
+                              "木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材長さ計, 木材材積計, 塗装振替科目, "
+                              "塗装仕上名称ｺｰﾄﾞ, 塗装規格名称ｺｰﾄﾞ, 塗装名称, 塗装規格名称, 塗装単位, 塗装寸法巾, 塗装寸法高, "
+                              "数量 FROM C_木材拾E9 ORDER BY タイプ区分, キー１, キー２, SEQNO"));
+    if (lines.rowCount == 0)
+        return;
+    QHash<QString, Value> places;
+    QHash<QString, QString> roomPortion;
+    {
+        const RowArray rooms = allRows(work_, QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 部分別ｺｰﾄﾞ FROM C_木材拾E1 "
+                                                             "ORDER BY タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO"));
+        for (int r = 0; r < rooms.rowCount; ++r) {
+            const QString room = text(rooms, 0, r) + u'\x1f' + text(rooms, 1, r) + u'\x1f' + text(rooms, 2, r);
+            if (!places.contains(room))
+                places.insert(room, rooms.at(3, r));
+            const QString byNo = text(rooms, 0, r) + u'\x1f' + text(rooms, 2, r);
+            if (!roomPortion.contains(byNo))
+                roomPortion.insert(byNo, text(rooms, 4, r).trimmed());
+        }
+    }
+    SpecRows specs;
+    specs.load(work_, QStringLiteral("O_木材拾E91"), {QStringLiteral("キー１"), QStringLiteral("キー２")});
+    QString lastKai;
+    rate_ = 1;
+    long long seqNo = 1;
+    for (int r = 0; r < lines.rowCount; ++r) {
+        const QString kai = text(lines, eKai1, r);
+        const QString room = roomPortion.value(kai + u'\x1f' + text(lines, eRoom, r), QStringLiteral(" "));
+        typeRate(kai, lastKai);
+        const Currency m = Currency::fromScaled(rate_ * Currency::Scale);
+        const Currency c = roomCount(places.value(kai + u'\x1f' + text(lines, eKai2, r) + u'\x1f' + text(lines, eRoom, r)), true);
+        const PortionCodes portion = portionOf(room);
+        const QString unit = text(lines, eUnit, r);
+        const int u = static_cast<int>(leadingNumber(unit).scaled / Currency::Scale);
+        const QString kai1 = kai;
+        auto floorKind = [&]() { return generalFloor(kai1) ? QStringLiteral("1") : kai1 == u"GG" ? QStringLiteral("2") : QStringLiteral("0"); };
+
+        const QString nameCode = text(lines, eNameCode, r);
+        const QString k = blank(text(lines, eFurikae, r)) ? nameCode.left(3) : text(lines, eFurikae, r);
+        if (!blank(k)) {
+            PortionRow w;
+            common(w, 4);
+            setPortion(w, portion);
+            w[P_Shumoku] = shumoku(k);
+            const QString naigai = k < u"100" ? QStringLiteral("0") : floorKind();
+            w[P_Naigai] = naigai;
+            w[P_NaigaiCho] = report(naigai);
+            w[P_Saimoku] = QStringLiteral("9998");
+            w[P_BuiCode] = QStringLiteral("MOK");
+            w[P_ListCode] = QStringLiteral("MOK   ");
+            w[P_BashoCode] = text(lines, eBashoCode, r);
+            w[P_BashoName] = text(lines, eBasho, r);
+            w[P_ZairyoCode] = code0(k) + nameCode.right(3);
+            w[P_SiageName] = text(lines, eZaiName, r);
+            w[P_KikakuCode] = text(lines, eKikCode, r).right(3);
+            w[P_KikakuName] = text(lines, eKikName, r);
+            w[P_TaniCode] = unit;
+            w[P_DataKind] = (u == 1 || u == 2 || u == 4 || u == 5 || u == 6) ? 5 : 0;
+            w[P_TaniName] = unitName(unit);
+            w[P_BuiName] = QStringLiteral(" ");
+            w[P_Kigo] = QStringLiteral(" ");
+            const Currency tate = number(lines, eTate, r), yoko = number(lines, eYoko, r), naga = number(lines, eNaga, r);
+            if (u == 1)
+                w[P_SunpoMae] = r6(tate) + u'×' + r6(yoko);
+            else if (u == 2)
+                w[P_SunpoMae] = r6(tate);
+            else if (u == 4 || u == 5 || u == 6)
+                w[P_SunpoMae] = Mkamoku::WholeMillimetres(tate).rightJustified(4, u' ') + u'X' +
+                                Mkamoku::WholeMillimetres(yoko).rightJustified(4, u' ') + u'X' +
+                                Mkamoku::WholeMillimetres(naga).rightJustified(5, u' ');
+            // Loss factor of the unit: (rate + 100) / 100, 1 without a rate.
+            Currency loss = kOne;
+            for (const auto& [code, rate] : ctx_.lossRate)
+                if (code == unit) {
+                    loss = kOne + rate;
+                    break;
+                }
+            Currency base;
+            if (u == 1) {
+                base = number(lines, eLength, r);
+            } else if (u == 2) {
+                base = yoko * number(lines, eLength, r);
+            } else if (u == 4 || u == 5 || u == 6) {
+                const Currency pieces = number(lines, eKosho, r);
+                base = pieces.scaled == 0 ? kOne : pieces;
+            } else {
+                base = number(lines, eVolume, r);
+            }
+            w[P_Qty] = Currency{};
+            w[P_Factor] = Currency{};
+            w[P_Conv] = Mkamoku::roundHalfUp(m * c * base * loss, 4);
+            w[P_SeqNo] = seqNo++;
+            w[P_Tate] = tate;
+            w[P_Yoko] = yoko;
+            w[P_Taka] = naga;
+            copyLines(w, specs, specs.find({text(lines, eKey1, r), text(lines, eKey2, r)}));
+            rows_.push_back(std::move(w));
+        }
+        const QString paintCode = text(lines, eTNameCode, r);
+        const QString kp = blank(text(lines, eTFurikae, r)) ? paintCode.left(3) : text(lines, eTFurikae, r);
+        if (!blank(kp)) {
+            PortionRow w;
+            common(w, 4);
+            setPortion(w, portion);
+            w[P_Shumoku] = shumoku(kp);
+            const QString naigai = floorKind();
+            w[P_Naigai] = naigai;
+            w[P_NaigaiCho] = report(naigai);
+            w[P_Saimoku] = QStringLiteral("9998");
+            w[P_BuiCode] = QStringLiteral("MOK");
+            w[P_ListCode] = paintCode;
+            w[P_ZairyoCode] = code0(kp) + paintCode.right(3);
+            w[P_SiageName] = text(lines, eTName, r);
+            w[P_KikakuCode] = text(lines, eTKikCode, r).right(3);
+            w[P_KikakuName] = text(lines, eTKikName, r);
+            const QString tUnit = text(lines, eTUnit, r);
+            const bool counted = tUnit == u"4" || tUnit == u"5";
+            w[P_TaniCode] = tUnit;
+            w[P_DataKind] = counted ? 5 : 0;
+            w[P_TaniName] = unitName(tUnit);
+            w[P_BuiName] = QStringLiteral(" ");
+            w[P_Kigo] = QStringLiteral(" ");
+            w[P_SunpoMae] = counted ? r6(number(lines, eTWidth, r)) + u'×' + r6(number(lines, eTHeight, r))
+                                    : QString(15, u' ');
+            w[P_Qty] = Currency{};
+            w[P_Factor] = Currency{};
+            w[P_Conv] = Mkamoku::roundHalfUp(m * c * number(lines, eQty, r), 2);
+            w[P_SeqNo] = seqNo++;
+            w[P_Kaigyo] = 0;
+            rows_.push_back(std::move(w));
+        }
+    }
+}
+
+// The key and name of specification line n of a work row for the summary.
+std::pair<QString, QString> lineKey(const PortionRow& w, int n)
+{
+    const QString head = rtrim(w.text(P_KikakuCode)).left(3);
+    const QString c = w.lineCodes[static_cast<size_t>(n - 2)], nm = w.lineNames[static_cast<size_t>(n - 2)];
+    if (blank(c) && blank(nm))
+        return {head + QStringLiteral("   "), QString()};
+    return {head + c.right(3), nm};
+}
+
+int lastLine(const PortionRow& w)
+{
+    int last = 0;
+    for (int n = 2; n <= 50; ++n)
+        if (!blank(w.lineCodes[static_cast<size_t>(n - 2)]) || !blank(w.lineNames[static_cast<size_t>(n - 2)]))
+            last = n;
+    return last;
+}
+
+class Aggregator {
+public:
+    explicit Aggregator(bool codeMode) : codeMode_(codeMode) {}
+
+    void finishes(const std::vector<PortionRow>& rows)
+    {
+        std::vector<int> idx;
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+            const long long k = rows[static_cast<size_t>(i)][P_Kind].toInt();
+            if (k == 1 || k == 2)
+                idx.push_back(i);
+        }
+        auto orBlank = [](const QString& s) { return blank(s) ? QStringLiteral("999999") : s; };
+        std::vector<QStringList> order(rows.size());
+        for (int i : idx) {
+            const PortionRow& w = rows[static_cast<size_t>(i)];
+            QStringList o = {w.text(P_Bubun), QString::number(w[P_Kind].toInt()), w.text(P_BuiCode), w.text(P_ListCode)};
+            if (codeMode_) {
+                o << orBlank(w.text(P_ZairyoCode)) << w.text(P_SiageName) << orBlank(w.text(P_KikakuCode))
+                  << w.text(P_KikakuName);
+                for (int n = 2; n <= 50; ++n)
+                    o << orBlank(w.lineCodes[static_cast<size_t>(n - 2)]) << w.lineNames[static_cast<size_t>(n - 2)];
+            } else {
+                o << w.text(P_SiageName) << w.text(P_KikakuName);
+                for (int n = 2; n <= 50; ++n)
+                    o << w.lineNames[static_cast<size_t>(n - 2)];
+            }
+            o << w.text(P_TaniCode) << QString::number(w[P_SeqNo].toInt()).rightJustified(12, u'0');
+            order[static_cast<size_t>(i)] = o;
+        }
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
+        });
+        auto outer = [](const PortionRow& w) {
+            return QStringList{w.text(P_ListCode), w.text(P_Bubun), w.text(P_Bubun1), w.text(P_Bubun2), w.text(P_Shukei)};
+        };
+        auto inner = [&](const PortionRow& w) {
+            QStringList k = {rtrim(codeMode_ ? w.text(P_ZairyoCode) : w.text(P_SiageName)),
+                             rtrim(codeMode_ ? w.text(P_KikakuCode) : w.text(P_KikakuName)), w.text(P_TaniCode)};
+            for (int n = 2; n <= 50; ++n) {
+                const auto [key, name] = lineKey(w, n);
+                k << key << name;
+            }
+            return k;
+        };
+        long long group = 0;
+        QStringList prevOuter;
+        for (size_t i = 0; i < idx.size();) {
+            const PortionRow& head = rows[static_cast<size_t>(idx[i])];
+            const QStringList o = outer(head), in = inner(head);
+            if (i == 0 || o != prevOuter)
+                ++group;
+            prevOuter = o;
+            std::vector<FinishQuantity> quantities;
+            size_t j = i;
+            for (; j < idx.size(); ++j) {
+                const PortionRow& w = rows[static_cast<size_t>(idx[j])];
+                if (j > i && (outer(w) != o || inner(w) != in))
+                    break;
+                quantities.push_back({w.cur(P_Qty), w.cur(P_Factor), w.cur(P_Conv)});
+            }
+            const PortionRow& last = rows[static_cast<size_t>(idx[j - 1])];
+            const auto [qty, conv] = SumFinishQuantities(quantities);
+            summaryRow(last, 1, group, last[P_Seq].isNull() ? 0 : last[P_Seq].toInt(), qty, conv);
+            continuation(last, true);
+            i = j;
+        }
+    }
+
+    // Fittings (work kind 3, by summary code and number) or timber and
+    // painting (kind 4, by number), one summary row each.
+    void oneForOne(const std::vector<PortionRow>& rows, int kind)
+    {
+        std::vector<int> idx;
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+            if (rows[static_cast<size_t>(i)][P_Kind].toInt() == kind)
+                idx.push_back(i);
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            const PortionRow& x = rows[static_cast<size_t>(a)];
+            const PortionRow& y = rows[static_cast<size_t>(b)];
+            if (kind == 3 && x.text(P_Shukei) != y.text(P_Shukei))
+                return x.text(P_Shukei) < y.text(P_Shukei);
+            return x[P_SeqNo].toInt() < y[P_SeqNo].toInt();
+        });
+        long long number = 0;
+        for (int i : idx) {
+            const PortionRow& w = rows[static_cast<size_t>(i)];
+            summaryRow(w, kind == 3 ? 2 : 3, ++number, 0, Mkamoku::roundHalfUp(w.cur(P_Qty), 2),
+                       Mkamoku::roundHalfUp(w.cur(P_Conv), 2));
+            continuation(w, false);
+        }
+    }
+
+    std::vector<std::vector<Value>>& out() { return out_; }
+
+private:
+    void summaryRow(const PortionRow& w, int kind, long long seq, long long subSeq, Currency qty, Currency conv)
+    {
+        std::vector<Value> row(w.v.begin(), w.v.begin() + P_RowEnd);
+        row[P_Kind] = kind;
+        row[P_Qty] = qty;
+        row[P_Conv] = conv;
+        row[P_Seq] = seq;
+        row[P_SubSeq] = subSeq;
+        row[P_SeqNo] = 0;
+        out_.push_back(std::move(row));
+    }
+
+    void continuation(const PortionRow& w, bool finish)
+    {
+        const int last = lastLine(w);
+        if (last < 2)
+            return;
+        const std::vector<Value>& head = out_.back();
+        for (int n = 2; n <= last; ++n) {
+            std::vector<Value> row(P_RowEnd, Value::null());
+            for (P c : {P_Kind, P_Shumoku, P_Bubun, P_Bubun1, P_Bubun2, P_Shukei, P_NaigaiCho, P_Naigai, P_BuiCode,
+                        P_ListCode, P_Seq, P_SubSeq, P_Gosei, P_Ketsugo})
+                row[c] = head[c];
+            const auto [key, name] = lineKey(w, n);
+            row[P_Saimoku] = finish ? QString() : QStringLiteral("9998");
+            row[P_SaimokuSub] = QString::number(n - 1).rightJustified(2, u' ');
+            row[P_ZairyoCode] = finish ? rtrim(w.text(P_ZairyoCode)).left(3) + QStringLiteral("   ") : QString(6, u' ');
+            row[P_SiageName] = QString(64, u' ');
+            row[P_KikakuCode] = key;
+            row[P_KikakuName] = name;
+            row[P_TaniCode] = QStringLiteral(" ");
+            row[P_DataKind] = 0;
+            row[P_TaniName] = QStringLiteral("    ");
+            row[P_BuiName] = QString();
+            row[P_Kigo] = QString(8, u' ');
+            row[P_SunpoMae] = row[P_SunpoAto] = QString(15, u' ');
+            row[P_Qty] = row[P_Factor] = row[P_Conv] = Currency{};
+            if (finish)
+                row[P_Kaigyo] = 0;
+            row[P_SeqNo] = n - 1;
+            out_.push_back(std::move(row));
+        }
+    }
+
+    bool codeMode_;
+    std::vector<std::vector<Value>> out_;
+};
+
+} // namespace
+
+PortionCodes BubunCode_Get(const std::vector<PortionOutlineRow>& outline, const QString& code, const QString& part)
+{
+    PortionCodes p;
+    const int n = static_cast<int>(outline.size());
+    // The first row whose column holds the code, with its leading zeros as
+    // blanks, then with its leading blanks as zeros.
+    auto find = [&](QString PortionOutlineRow::*col, const QString& c) {
+        for (const QString& form : {kyotu::LZeroToSpace(c).toDisplayText(), kyotu::LSpaceToZero(c).toDisplayText()})
+            for (int i = 0; i < n; ++i)
+                if (outline[static_cast<size_t>(i)].*col == form)
+                    return i;
+        return -1;
+    };
+    if (blank(code)) {
+        const int at = find(&PortionOutlineRow::part, part);
+        if (at < 0)
+            return p;
+        long long limit = 0;
+        for (int i = at; i >= 0; --i)
+            if (!blank(outline[static_cast<size_t>(i)].portion1)) {
+                p.code1 = outline[static_cast<size_t>(i)].portion1;
+                limit = outline[static_cast<size_t>(i)].seq;
+                break;
+            }
+        for (int i = at; i >= 0; --i) {
+            const PortionOutlineRow& row = outline[static_cast<size_t>(i)];
+            if (row.seq < limit)
+                break;
+            if (!blank(row.portion2)) {
+                p.code2 = row.portion2;
+                break;
+            }
+        }
+        return p;
+    }
+    const int at = find(&PortionOutlineRow::portion2, code);
+    if (at < 0) {
+        p.code1 = code;
+        return p;
+    }
+    for (int i = at; i >= 0; --i)
+        if (!blank(outline[static_cast<size_t>(i)].portion1)) {
+            p.code1 = outline[static_cast<size_t>(i)].portion1;
+            p.code2 = code;
+            break;
+        }
+    return p;
+}
+
+QString SyumokuCode_Get(const std::vector<std::array<QString, 6>>& outline, const std::array<QString, 6>& elements,
+                        const QString& kamoku)
+{
+    int sy = -1, ka = -1;
+    for (int n = 0; n < 6; ++n) {
+        if (elements[static_cast<size_t>(n)] == u"1")
+            sy = n;
+        else if (elements[static_cast<size_t>(n)] == u"3")
+            ka = n;
+    }
+    const QString none = QStringLiteral("  ");
+    if (sy < 0 || ka < 0)
+        return none;
+    int at = -1;
+    for (const QString& form : {kamoku, kyotu::LZeroToSpace(kamoku).toDisplayText()}) {
+        for (size_t i = 0; i < outline.size() && at < 0; ++i)
+            if (outline[i][static_cast<size_t>(ka)] == form)
+                at = static_cast<int>(i);
+        if (at >= 0)
+            break;
+    }
+    for (int i = at; i >= 0; --i) {
+        const QString& v = outline[static_cast<size_t>(i)][static_cast<size_t>(sy)];
+        if (!blank(v))
+            return kyotu::LSpaceToZeroCode(v.right(2)).toDisplayText();
+    }
+    return none;
+}
+
+std::pair<Currency, Currency> SumFinishQuantities(const std::vector<FinishQuantity>& rows)
+{
+    Currency qty, conv;
+    for (const FinishQuantity& f : rows) {
+        qty = qty + Mkamoku::roundHalfUp(f.qty, 3);
+        if (f.factor.scaled == 0)
+            conv = conv + Mkamoku::roundHalfUp(f.conv, 3);
+        else
+            conv = Mkamoku::roundHalfUp(f.factor * qty, 3);
+    }
+    return {qty, conv};
+}
+
+void BubunSum_Main(Connection& work, RunContext& ctx)
+{
+    work.execute(QStringLiteral("DELETE FROM 部分別集計ワーク"));
+    work.execute(QStringLiteral("DELETE FROM 部分別集計ワーク2"));
+    work.execute(QStringLiteral("DELETE FROM 部分別集計"));
+    if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM 部分鑑")).toInt() == 0)
+        return;
+    Collector collect(work, ctx);
+    if (!collect.open() || collect.sourceRows() == 0)
+        return;
+    collect.finishes();
+    collect.fittings();
+    collect.timber();
+    std::vector<PortionRow>& rows = collect.rows();
+    if (rows.empty())
+        return;
+
+    std::vector<std::vector<Value>> workRows, lineRows;
+    workRows.reserve(rows.size());
+    for (const PortionRow& w : rows) {
+        workRows.emplace_back(w.v.begin(), w.v.end());
+        if (!w.hasLines)
+            continue;
+        std::vector<Value> l = {w[P_Kind], w[P_SeqNo]};
+        for (const QString& c : w.lineCodes)
+            l.emplace_back(c);
+        for (const QString& n : w.lineNames)
+            l.emplace_back(n);
+        lineRows.push_back(std::move(l));
+    }
+    work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), workRows);
+    if (!lineRows.empty()) {
+        QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};
+        for (int n = 2; n <= 50; ++n)
+            cols << extraColumn(u"規格ｺｰﾄﾞ", n);
+        for (int n = 2; n <= 50; ++n)
+            cols << extraColumn(u"規格名称", n);
+        work.bulkInsert(QStringLiteral("部分別集計ワーク2"), cols, lineRows);
+    }
+
+    Aggregator sum(ctx.opt.saimokuCodeMode() == 1);
+    sum.finishes(rows);
+    sum.oneForOne(rows, 3);
+    sum.oneForOne(rows, 4);
+    if (!sum.out().empty())
+        work.bulkInsert(QStringLiteral("部分別集計"), rowColumns(false), sum.out());
+}
+
+} // namespace MBubun

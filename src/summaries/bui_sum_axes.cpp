@@ -1,0 +1,282 @@
+#include "summaries/bui_sum_axes.h"
+
+#include "common/sjis_text.h"
+#include "platform/textfold.h"
+#include "summaries/kamoku_collect.h"
+#include "summaries/kamoku_rules.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+
+namespace ModCreateBuiSumTbl {
+
+using platform::Currency;
+using platform::Value;
+using platform::db::RowArray;
+using namespace summaries;
+
+namespace {
+
+QString text(const RowArray& rows, int col, int r)
+{
+    return Mkamoku::cellText(rows, col, r);
+}
+
+bool outside(const QString& kai)
+{
+    return kai.compare(QStringLiteral("GG"), Qt::CaseInsensitive) == 0;
+}
+
+bool miscellaneous(const QString& kai)
+{
+    return kai.compare(QStringLiteral("ZZ"), Qt::CaseInsensitive) == 0;
+}
+
+QString slotName(const char16_t* stem, int n)
+{
+    return QString::fromUtf16(stem) +
+           (n < 10 ? QString::number(n) : platform::textfold::toFullWidth(QString::number(n)));
+}
+
+const char16_t* const kSlotStems[] = {u"場所名称", u"仕上名称", u"規格名称", u"場所名称ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目",
+                                      u"仕上名称ｺｰﾄﾞ材料", u"規格名称ｺｰﾄﾞ科目", u"規格名称ｺｰﾄﾞ規格"};
+
+// A column: one finish-list entry of a side and class, with its blocks.
+struct Column {
+    int siage = 0;
+    QString part, finish;
+    long long order = 999;   // 出力順コード of block 1
+    long long number = 0;
+    Currency total;
+    std::vector<std::vector<Value>> blocks;  // the rows of `部位別集計横軸` before number and total
+};
+
+} // namespace
+
+QString FinishSortKey(const QString& code, bool siageCodeSort)
+{
+    if (!siageCodeSort)
+        return code;
+    int n = 0;
+    while (n < 9 && n < code.size() && code[n] == u'0')
+        ++n;
+    return code.mid(n);
+}
+
+void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool siageCodeSort)
+{
+    if (pass == 0) {
+        work.execute(QStringLiteral("DELETE FROM 部位別集計横軸"));
+        work.execute(QStringLiteral("DELETE FROM 部位別集計縦軸"));
+    }
+    const bool byType = ctx.opt.kaibetuSiji == u"2" || pass == 1;
+    // Rooms by class, floor and room number: the first of each.
+    enum R { rSiage, rKai1, rRoom, rNameCode, rName, rKosho, rSeq };
+    const RowArray rooms = allRows(work, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, D1seq "
+                                                        "FROM C_仕上拾D1 WHERE タイプ区分 = ? "
+                                                        "ORDER BY 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO"),
+                                   {Value(pass)});
+    QHash<QString, int> roomOf;
+    for (int r = 0; r < rooms.rowCount; ++r) {
+        const QString k = text(rooms, rSiage, r) + u'\x1f' + text(rooms, rKai1, r) + u'\x1f' + text(rooms, rRoom, r);
+        if (!roomOf.contains(k))
+            roomOf.insert(k, r);
+    }
+    // Building types and their counts.
+    QHash<QString, Currency> typeCount;
+    if (byType) {
+        const RowArray types = allRows(work, QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番"));
+        for (int r = 0; r < types.rowCount; ++r) {
+            const QString code = text(types, 0, r).trimmed();
+            if (typeCount.contains(code))
+                continue;
+            Currency n;
+            const QString t = text(types, 1, r).trimmed();
+            if (t.isEmpty() || !Currency::parse(t, n))
+                n = Currency::fromScaled(Currency::Scale);
+            typeCount.insert(code, n);
+        }
+    }
+    enum D { dSiage, dKai1, dRoom, dPart, dFinish, dQty, dSeq };
+    const RowArray lines = allRows(work, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                                        "数量, D9seq FROM C_仕上拾D9 WHERE タイプ区分 = ? ORDER BY D9seq"),
+                                   {Value(pass)});
+    auto siageOf = [&](int r) { return lines.at(dSiage, r).isNull() ? 0 : static_cast<int>(lines.at(dSiage, r).toInt()); };
+
+    // The finish list by entry, in line order.
+    enum B { bHyoPart, bHyoFinish, bOrder, bUnit, bSiageName, bKikName, bZKamoku, bZZairyo, bKBun, bKKik, bBasho,
+             bBashoCode };
+    const RowArray list = allRows(work, QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 出力順ＮＯ, 単位, 仕上名称, 規格名称, "
+                                                       "仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, "
+                                                       "規格名称ｺｰﾄﾞ規格, 場所名称, 場所名称ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
+                                                       "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, キー１"));
+    QHash<QString, std::vector<int>> entryLines;
+    for (int r = 0; r < list.rowCount; ++r)
+        entryLines[text(list, bHyoPart, r) + u'\x1f' + text(list, bHyoFinish, r)].push_back(r);
+
+    // Columns per side ("1" inside, "2" outside) and class.
+    std::map<std::pair<int, int>, std::vector<Column>> columns;
+    for (int side = 1; side <= 2; ++side) {
+        std::vector<int> classes{0};
+        std::map<int, std::map<std::pair<QString, QString>, bool>> pairs;
+        for (int r = 0; r < lines.rowCount; ++r) {
+            const QString kai = text(lines, dKai1, r);
+            if (miscellaneous(kai) || outside(kai) != (side == 2))
+                continue;
+            const int c = siageOf(r);
+            if (c != 0 && std::find(classes.begin(), classes.end(), c) == classes.end())
+                classes.push_back(c);
+            pairs[c][{text(lines, dPart, r), text(lines, dFinish, r)}] = true;
+        }
+        std::sort(classes.begin() + 1, classes.end());
+        for (int c : classes) {
+            std::vector<Column>& cols = columns[{side, c}];
+            for (const auto& [pair, used] : pairs[c]) {
+                Q_UNUSED(used);
+                auto found = entryLines.constFind(pair.first + u'\x1f' + pair.second);
+                if (found == entryLines.cend())
+                    continue;
+                const std::vector<int>& ls = *found;
+                Column col;
+                col.siage = c;
+                col.part = pair.first;
+                col.finish = pair.second;
+                const QString unit = text(list, bUnit, ls.front());
+                const QString partName =
+                    func::SjisCutB(ctx.names.name(QStringLiteral("部位名称"), text(list, bHyoPart, ls.front())), 40);
+                for (size_t b = 0; b * 10 < ls.size(); ++b) {
+                    const int first = ls[b * 10];
+                    const QString orderText = text(list, bOrder, first).trimmed();
+                    Currency n;
+                    const long long order = !orderText.isEmpty() && Currency::parse(orderText, n)
+                                                ? Mkamoku::roundHalfUp(n, 0).scaled / Currency::Scale
+                                                : 999;
+                    if (b == 0)
+                        col.order = order;
+                    std::vector<Value> row = {Value(pass), Value(QString::number(side)), Value(c), Value(col.part),
+                                              Value(col.finish), Value(static_cast<int>(b + 1)), Value(order),
+                                              Value(partName), Value(unit)};
+                    for (size_t k = 0; k < 10; ++k) {
+                        const size_t at = b * 10 + k;
+                        const int l = at < ls.size() ? ls[at] : -1;
+                        auto cell = [&](int colIndex) { return l < 0 ? QStringLiteral("") : text(list, colIndex, l); };
+                        for (int v : {bBasho, bSiageName, bKikName, bBashoCode, bZKamoku, bZZairyo, bKBun, bKKik})
+                            row.emplace_back(cell(v));
+                    }
+                    col.blocks.push_back(std::move(row));
+                }
+                cols.push_back(std::move(col));
+            }
+            // Column numbers: by part code, output number and finish code.
+            std::vector<Column*> ordered;
+            for (Column& col : cols)
+                ordered.push_back(&col);
+            std::stable_sort(ordered.begin(), ordered.end(), [&](const Column* a, const Column* b) {
+                if (a->part != b->part)
+                    return a->part < b->part;
+                if (a->order != b->order)
+                    return a->order < b->order;
+                return FinishSortKey(a->finish, siageCodeSort) < FinishSortKey(b->finish, siageCodeSort);
+            });
+            long long number = 0;
+            for (Column* col : ordered)
+                col->number = ++number;
+        }
+    }
+
+    // Cells: the lines summed by class, floor, room and entry.
+    struct Cell {
+        int siage;
+        QString kai, room, part, finish;
+        Currency sum;
+        long long seq;
+    };
+    std::map<std::tuple<int, QString, QString, QString, QString>, Cell> cells;
+    for (int r = 0; r < lines.rowCount; ++r) {
+        const QString kai = text(lines, dKai1, r);
+        if (miscellaneous(kai))
+            continue;
+        const auto key = std::make_tuple(siageOf(r), kai, text(lines, dRoom, r), text(lines, dPart, r),
+                                         text(lines, dFinish, r));
+        const Currency q = lines.at(dQty, r).isNull() ? Currency{} : Currency::fromDouble(lines.at(dQty, r).toDouble());
+        const long long seq = lines.at(dSeq, r).isNull() ? 0 : lines.at(dSeq, r).toInt();
+        auto it = cells.find(key);
+        if (it == cells.end())
+            cells.emplace(key, Cell{siageOf(r), kai, text(lines, dRoom, r), text(lines, dPart, r),
+                                    text(lines, dFinish, r), q, seq});
+        else
+            it->second.sum = it->second.sum + q;
+    }
+    std::vector<std::vector<Value>> cellRows;
+    cellRows.reserve(cells.size());
+    for (const auto& [key, cell] : cells) {
+        Q_UNUSED(key);
+        const bool out = outside(cell.kai);
+        std::vector<Value> row = {Value(pass), Value(out ? QStringLiteral("2") : QStringLiteral("1")), Value(cell.siage),
+                                  Value(cell.kai)};
+        const auto room = roomOf.constFind(QString::number(cell.siage) + u'\x1f' + cell.kai + u'\x1f' + cell.room);
+        Currency qty;
+        if (room != roomOf.cend()) {
+            const int r = *room;
+            const Value& kosho = rooms.at(rKosho, r);
+            Currency places;
+            if (kosho.isNumeric())
+                places = kosho.toCurrency();
+            else if (!kosho.isNull())
+                Currency::parse(kosho.toDisplayText().trimmed(), places);
+            qty = places * cell.sum;
+            row.insert(row.end(), {rooms.at(rRoom, r), rooms.at(rNameCode, r), rooms.at(rName, r), Value(places),
+                                   rooms.at(rSeq, r)});
+        } else {
+            row.insert(row.end(), {Value::null(), Value::null(), Value::null(), Value::null(), Value::null()});
+        }
+        row.insert(row.end(), {Value(cell.part), Value(cell.finish), Value(cell.seq), Value(qty)});
+        Value number = Value::null();
+        auto cols = columns.find({out ? 2 : 1, cell.siage});
+        if (cols != columns.end())
+            for (Column& col : cols->second)
+                if (col.part == cell.part && col.finish == cell.finish) {
+                    number = Value(col.number);
+                    if (room == roomOf.cend())
+                        break;
+                    if (out || !byType)
+                        col.total = col.total + qty;
+                    else if (typeCount.contains(cell.kai.trimmed()))
+                        col.total = col.total + typeCount.value(cell.kai.trimmed()) * qty;
+                    break;
+                }
+        row.push_back(number);
+        cellRows.push_back(std::move(row));
+    }
+
+    QStringList axisCols = {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                            QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番"),
+                            QStringLiteral("出力順コード"), QStringLiteral("部位名称"), QStringLiteral("単位コード")};
+    for (int n = 1; n <= 10; ++n)
+        for (const char16_t* stem : kSlotStems)
+            axisCols << slotName(stem, n);
+    axisCols << QStringLiteral("横軸ＮＯ") << QStringLiteral("合計数量");
+    std::vector<std::vector<Value>> axisRows;
+    for (auto& [sideClass, cols] : columns) {
+        Q_UNUSED(sideClass);
+        for (Column& col : cols)
+            for (std::vector<Value>& row : col.blocks) {
+                row.emplace_back(col.number);
+                row.emplace_back(col.total);
+                axisRows.push_back(std::move(row));
+            }
+    }
+    if (!axisRows.empty())
+        work.bulkInsert(QStringLiteral("部位別集計横軸"), axisCols, axisRows);
+    if (!cellRows.empty())
+        work.bulkInsert(QStringLiteral("部位別集計縦軸"),
+                        {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"),
+                         QStringLiteral("階コード"), QStringLiteral("部屋コード"), QStringLiteral("部屋名称ｺｰﾄﾞ"),
+                         QStringLiteral("部屋名称"), QStringLiteral("個所"), QStringLiteral("D1SEQ"),
+                         QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("D9SEQ"),
+                         QStringLiteral("数量"), QStringLiteral("横軸ＮＯ")},
+                        cellRows);
+}
+
+} // namespace ModCreateBuiSumTbl
