@@ -155,10 +155,13 @@ calc::StepStatus CostItemRunStep::run(platform::db::Connection& project)
 }
 
 namespace {
+
 // What the checks of a run read besides the copy: the project, its name
 // master, the unit and cost-item symbol masters and the error texts (a
 // master that cannot be opened is left out), and the project's options.
-proof::RunChecks::Binding checkBinding(app::OpenProject& project, proof::NameListBuilder& names)
+proof::RunChecks::Binding checkBinding(app::OpenProject& project, proof::NameListBuilder& names,
+                                       proof::RunFormulaCheck& formulas)
+{
     app::AppState& s = project.state();
     const auto shared = [&](modDBCommon::Shared which) -> platform::db::Connection* {
         try {
@@ -176,9 +179,15 @@ proof::RunChecks::Binding checkBinding(app::OpenProject& project, proof::NameLis
     b.settings.options = project.options();
     b.settings.zogenChkFlg = project.options().checks.zogenChk;
     b.names = &names;
+    formulas.bind(project.project(), project.options().tatKigoInputX);
+    b.formulaCheck = &formulas;
     return b;
+}
+
 } // namespace
+
 void CalcCommands::NameList::build(const QString& copyPath) { meisho_lst_mak::MeishoList_Make(copyPath); }
+
 class CalcCommands::Bound {
 public:
     Bound(CalcCommands& c, app::OpenProject& project) : c_(c)
@@ -192,7 +201,7 @@ public:
         } catch (const platform::Error&) {
             c_.detailCodes_.setUnitMaster(nullptr);
         }
-        c_.checks_.bind(checkBinding(project, c_.names_));
+        c_.checks_.bind(checkBinding(project, c_.names_, c_.formulas_));
     }
     ~Bound()
     {
@@ -200,6 +209,7 @@ public:
         c_.costItems_.bind(nullptr);
         c_.detailCodes_.setUnitMaster(nullptr);
         c_.checks_.bind({});
+        c_.formulas_.bind(nullptr, false);
     }
     Bound(const Bound&) = delete;
     Bound& operator=(const Bound&) = delete;

@@ -3,6 +3,7 @@
 // over the shell's window (its menus, reference windows, the method dialog,
 // the run window) and the run's steps that the later parts of the
 // calculation supply.
+#include "calc/proof/formula_check.h"
 #include "calc/proof/run_checks.h"
 #include "calc/run/commands.h"
 #include "calc/saimoku/saimoku_step.h"
@@ -79,6 +80,7 @@ private:
     Frm_SaimokuSet::DetailCodeSteps detailCodes_;
     proof::RunChecks checks_;
     NameList names_;
+    proof::RunFormulaCheck formulas_;
     MethodChooser* chooser_ = nullptr;
 };
 

@@ -100,9 +100,9 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
-    RegisterOutlineScreens(screens_);
-    screens_.set(shell::Cmd::SiageHyo, finishListOpener());
-    screens_.set(shell::Cmd::SiageHiroi, roomListOpener());
+    RegisterOutlineScreens(screens_, &pickers_.desk());
+    screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
+    screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));
 }
 
 Program::~Program()

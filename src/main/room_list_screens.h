@@ -5,8 +5,13 @@
 
 #include <memory>
 
+namespace pickers {
+class PickerCalls;
+}
+
 namespace wiring {
 
-std::unique_ptr<shell::ScreenOpener> roomListOpener();
+// `pickers` are the program's name pickers the list's F1 and ﾏｽﾀ参照 open.
+std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers = nullptr);
 
 } // namespace wiring

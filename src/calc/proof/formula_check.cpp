@@ -133,3 +133,29 @@ void ProofFormulaCheck::ExpChk_Calc(QStringView formula, double renbanD1, const 
 }
 
 } // namespace chkporland
+
+namespace proof {
+
+void RunFormulaCheck::bind(platform::db::Connection* project, bool tatKigoInputX)
+{
+    project_ = project;
+    tatKigoInputX_ = tatKigoInputX;
+    state_ = nullptr;
+    check_.reset();
+}
+
+void RunFormulaCheck::check(const FormulaLine& line, chksiaged1d9::CheckState& state)
+{
+    if (!check_ || state_ != &state) {
+        dic_ = {};
+        if (project_)
+            chksiaged1d9::TateguDic_Load(*project_, dic_);
+        check_ = std::make_unique<chkporland::ProofFormulaCheck>(state, tatKigoInputX_, project_ ? &dic_ : nullptr);
+        state_ = &state;
+    }
+    check_->ExpChk_Calc(line.formula, double(line.roomRenban), platform::Value(line.seqNo),
+                        platform::Value(line.seqNoSub),
+                        line.evaluatorKind == 2 ? QStringLiteral("DB") : QStringLiteral("D9"));
+}
+
+} // namespace proof

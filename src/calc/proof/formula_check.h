@@ -50,3 +50,28 @@ private:
 };
 
 } // namespace chkporland
+
+#include "calc/proof/check_run.h"
+
+namespace proof {
+
+// The formula check of a run's line check: one parser state per run, made
+// on the run's first formula with the fitting dictionaries of the project.
+// The program binds it to the open project before each command.
+class RunFormulaCheck : public FormulaCheck {
+public:
+    // `project` gives the fitting dictionaries (null: no dictionary checks);
+    // `tatKigoInputX` is the project's choice of how "x" and "X" read in
+    // fitting symbols. Forgets the state of an earlier run.
+    void bind(platform::db::Connection* project, bool tatKigoInputX);
+    void check(const FormulaLine& line, chksiaged1d9::CheckState& state) override;
+
+private:
+    platform::db::Connection* project_ = nullptr;
+    bool tatKigoInputX_ = false;
+    chksiaged1d9::CheckState* state_ = nullptr;
+    chksiaged1d9::TateguDic dic_;
+    std::unique_ptr<chkporland::ProofFormulaCheck> check_;
+};
+
+} // namespace proof

@@ -41,6 +41,10 @@ public:
             QWidget* parent = nullptr);
     ~Data_S4() override;
 
+    // The finish-list clean-up the room deletes run once per command, in
+    // their transaction (null: none).
+    void setFinishListCleanup(roomlist::FinishListCleanup* cleanup) { store_.setCleanup(cleanup); }
+
     // ---- state ----
     bool editMode() const;
     int category() const { return category_; }

@@ -5,7 +5,8 @@
 
 namespace takeoff::ui {
 
-Data_S4* OpenRoomList(app::OpenProject& project, QWidget& shell, RoomTaker* taker, pickers::PickerCalls* pickers)
+Data_S4* OpenRoomList(app::OpenProject& project, QWidget& shell, RoomTaker* taker, pickers::PickerCalls* pickers,
+                      roomlist::FinishListCleanup* cleanup)
 {
     if (auto* open = qobject_cast<Data_S4*>(project.toolWindows().find(QStringLiteral("Data_S4")))) {
         open->show();
@@ -15,6 +16,7 @@ Data_S4* OpenRoomList(app::OpenProject& project, QWidget& shell, RoomTaker* take
     if (!project.project())
         return nullptr;
     auto* w = new Data_S4(project, taker, &shell, pickers);
+    w->setFinishListCleanup(cleanup);
     project.toolWindows().add(QStringLiteral("Data_S4"), w);
     w->show();
     return w;
