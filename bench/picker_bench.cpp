@@ -54,6 +54,7 @@ public:
     Connection* master = nullptr;
     Connection* nameMaster() override { return master; }
     Connection* projectDatabase() override { return nullptr; }
+    bool masterConnect() override { return false; } // the plain pickers
 };
 
 void fill(Connection& c)

@@ -107,6 +107,8 @@ Program::Program(app::AppState& s)
 
 Program::~Program()
 {
+    // A shell still open goes with the program whose links it holds.
+    delete opener_.shell();
     link_.setManager(nullptr);
 }
 

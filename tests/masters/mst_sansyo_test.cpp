@@ -3,6 +3,7 @@
 // row rolling everything back), the range checks and the list rebuild.
 #include "app/schema/master_tables.h"
 #include "masters/pickers/mst_sansyo.h"
+#include "name_rows.h"
 #include "support/dbtest.h"
 
 using namespace MstSansyo;
@@ -21,19 +22,7 @@ protected:
         for (const auto& t : schema::nameMasterTables())
             master_->createTable(t);
     }
-    QStringList stored(const char* table)
-    {
-        QStringList out;
-        auto rs = master_->query(QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM %1 ORDER BY 分類3")
-                                     .arg(QString::fromUtf8(table)));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < 5; ++i)
-                f << rs->value(i).toText();
-            out << f.join(QLatin1Char('/'));
-        }
-        return out;
-    }
+    QStringList stored(const char* table) { return namestest::storedRows(*master_, table); }
     std::unique_ptr<Connection> master_;
 };
 

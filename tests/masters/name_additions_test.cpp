@@ -5,6 +5,7 @@
 #include "app/schema/master_tables.h"
 #include "app/schema/system_tables.h"
 #include "masters/pickers/name_additions.h"
+#include "name_rows.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
@@ -37,19 +38,7 @@ protected:
             st->bukkenDBName = kProject;
         }
     }
-    QStringList stored(const char* table)
-    {
-        QStringList out;
-        auto rs = project_->query(QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM %1 ORDER BY 分類1, 分類2, 分類3")
-                                      .arg(QString::fromUtf8(table)));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < 5; ++i)
-                f << rs->value(i).toText();
-            out << f.join(QLatin1Char('/'));
-        }
-        return out;
-    }
+    QStringList stored(const char* table) { return namestest::storedRows(*project_, table); }
     std::unique_ptr<Connection> sys_, sys2_, project_, project2_;
     app::AppState me_, other_;
     testsupport::ScriptedMessagesScope messages_;

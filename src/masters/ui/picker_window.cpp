@@ -475,7 +475,8 @@ void PickerWindow::setRows(const std::vector<pickers::ListRow>& rows)
         for (int c = 0; c < rows[size_t(r)].size(); ++c)
             g.setText(c + 1, r + 1, rows[size_t(r)][c]);
     for (int r = 1; r <= count; ++r)
-        g.setRowHidden(r, false);
+        if (g.isRowHidden(r))
+            g.setRowHidden(r, false);
     GblMdlSpreadSupportFunc::LockBlock(g, 1, 1, g.maxCols(), count);
     g.setRedraw(true);
 }
@@ -487,8 +488,13 @@ void PickerWindow::applySearch()
     const QString key = txtSearchKey->text();
     const int type = optSearchType1->isChecked() ? 1 : 0;
     const int nameCol = kind_.nameCell();
-    for (int r = 1; r <= grid_->lastDataRow(); ++r)
-        grid_->setRowHidden(r, !pickers::SearchShows(grid_->text(nameCol, r), key, type));
+    grid_->setRedraw(false);
+    for (int r = 1; r <= grid_->lastDataRow(); ++r) {
+        const bool hide = !pickers::SearchShows(grid_->text(nameCol, r), key, type);
+        if (hide != grid_->isRowHidden(r))
+            grid_->setRowHidden(r, hide);
+    }
+    grid_->setRedraw(true);
 }
 
 void PickerWindow::fillPlain()

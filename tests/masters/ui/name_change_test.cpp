@@ -12,6 +12,7 @@
 #include "masters/ui/picker_window.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "../name_rows.h"
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
 
@@ -91,19 +92,7 @@ protected:
                             char(ch.unicode()));
         w.SS->stopEdit();
     }
-    QStringList stored(const char* table)
-    {
-        QStringList out;
-        auto rs = db_->query(QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM %1 ORDER BY 分類3")
-                                 .arg(QString::fromUtf8(table)));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < 5; ++i)
-                f << rs->value(i).toText();
-            out << f.join(QLatin1Char('/'));
-        }
-        return out;
-    }
+    QStringList stored(const char* table) { return namestest::storedRows(*db_, table); }
     QAction* action(name_change& w, const QString& name) { return w.findChild<QAction*>(name); }
 
     app::AppState s_;
