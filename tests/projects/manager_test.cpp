@@ -310,7 +310,7 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 1), QStringLiteral("P1"));
     EXPECT_EQ(w.vaSpread1->gridModel()->text(ColName, 0), QStringLiteral("工事名称"));
     // Items whose operation is not there stay disabled whatever the rights.
-    EXPECT_FALSE(w.item("dm_copy(0)")->isEnabled());
+    EXPECT_FALSE(w.item("dm_KamokuS")->isEnabled());
     EXPECT_FALSE(w.item("dm_namemaster")->isEnabled());
     EXPECT_FALSE(w.item("mnu_bc_3")->isEnabled()); // no move selection yet
 

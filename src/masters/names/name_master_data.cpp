@@ -30,7 +30,19 @@ QString shown(const Value& v, int width)
     return QString::number(n).rightJustified(width, QLatin1Char(' '));
 }
 
-QString listName(const Value& v) { return v.toDisplayText().left(24); }
+// List entries from (code, name) rows: the lead, the code right-aligned in
+// `width`, " |" and the first 24 characters of the name.
+std::vector<ListItem> listItems(std::unique_ptr<platform::db::Recordset> rs, const QString& lead, int width)
+{
+    std::vector<ListItem> out;
+    for (; !rs->eof(); rs->moveNext()) {
+        const int code = rs->value(0).toDisplayText().trimmed().toInt();
+        out.push_back({lead + QString::number(code).rightJustified(width, QLatin1Char(' ')) + QStringLiteral(" |") +
+                           rs->value(1).toDisplayText().left(24),
+                       code});
+    }
+    return out;
+}
 
 // Carries out one kept cascade on `c`; false when it failed (it has shown why).
 bool run(Connection& c, const Cascade& k)
@@ -61,29 +73,15 @@ struct Rollback {
 
 std::vector<ListItem> S2S5_Set(Connection& c)
 {
-    std::vector<ListItem> out;
-    auto rs = c.query(QStringLiteral("SELECT DISTINCT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1"));
-    for (; !rs->eof(); rs->moveNext()) {
-        const int code = rs->value(0).toDisplayText().trimmed().toInt();
-        out.push_back({QStringLiteral("  ") + QString::number(code).rightJustified(2, QLatin1Char(' ')) +
-                           QStringLiteral(" |") + listName(rs->value(1)),
-                       code});
-    }
-    return out;
+    return listItems(c.query(QStringLiteral("SELECT DISTINCT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1")),
+                     QStringLiteral("  "), 2);
 }
 
 std::vector<ListItem> S3S6_Set(Connection& c, const QString& shumoku)
 {
-    std::vector<ListItem> out;
-    auto rs = c.query(QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称 WHERE 分類1 = ? ORDER BY 分類1, 分類2"),
-                      {Value(zeroLed(shumoku))});
-    for (; !rs->eof(); rs->moveNext()) {
-        const int code = rs->value(0).toDisplayText().trimmed().toInt();
-        out.push_back({QStringLiteral(" ") + QString::number(code).rightJustified(3, QLatin1Char(' ')) +
-                           QStringLiteral(" |") + listName(rs->value(1)),
-                       code});
-    }
-    return out;
+    return listItems(c.query(QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称 WHERE 分類1 = ? ORDER BY 分類1, 分類2"),
+                             {Value(zeroLed(shumoku))}),
+                     QStringLiteral(" "), 3);
 }
 
 std::vector<Row> S4S7_Set(Connection& c, const Scope& scope, Side side)

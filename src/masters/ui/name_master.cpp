@@ -272,28 +272,21 @@ void name_master::fillLists(Side side)
     if (*t != NameTable::Kamoku && !hasCostItems(*t))
         return;
     try {
-        const auto items = session_->shumokuList(side);
-        for (const auto& it : items) {
-            auto* w = new QListWidgetItem(it.text, List1[i]);
-            w->setData(Qt::UserRole, it.code);
-        }
-        const int current = session_->scope(side).shumoku.toInt();
-        for (int r = 0; r < List1[i]->count(); ++r)
-            if (current != 0 && List1[i]->item(r)->data(Qt::UserRole).toInt() == current)
-                lastShumoku_[i] = r;
-        List1[i]->setCurrentRow(lastShumoku_[i]);
-        if (hasCostItems(*t) && lastShumoku_[i] >= 0) {
-            const auto ks = session_->kamokuList(side);
-            for (const auto& it : ks) {
-                auto* w = new QListWidgetItem(it.text, List2[i]);
+        // Fills a list and selects the entry of `current` (none for 0); its row or -1.
+        auto fillList = [](QListWidget* list, const std::vector<name_master_data::ListItem>& items, int current) {
+            int selected = -1;
+            for (const auto& it : items) {
+                auto* w = new QListWidgetItem(it.text, list);
                 w->setData(Qt::UserRole, it.code);
+                if (current != 0 && it.code == current)
+                    selected = list->count() - 1;
             }
-            const int k = session_->scope(side).kamoku.toInt();
-            for (int r = 0; r < List2[i]->count(); ++r)
-                if (k != 0 && List2[i]->item(r)->data(Qt::UserRole).toInt() == k)
-                    lastKamoku_[i] = r;
-            List2[i]->setCurrentRow(lastKamoku_[i]);
-        }
+            list->setCurrentRow(selected);
+            return selected;
+        };
+        lastShumoku_[i] = fillList(List1[i], session_->shumokuList(side), session_->scope(side).shumoku.toInt());
+        if (hasCostItems(*t) && lastShumoku_[i] >= 0)
+            lastKamoku_[i] = fillList(List2[i], session_->kamokuList(side), session_->scope(side).kamoku.toInt());
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, kConfirm);
     }
