@@ -6,8 +6,9 @@
 // - the cost-item builder of a type-4 project (20,000 finish lines, 5,000
 //   fitting rows, 5,000 timber lines giving about 2,000 combinations, 1,500
 //   outline-3 lines) against its three source scans alone.
-// Times are CPU seconds of the running thread, the fastest of five runs;
-// the ratios are reported as counters.
+// Times are CPU seconds of the running thread, the fastest of five runs,
+// and for the close also its wall time (on PostgreSQL, argument 1, the
+// server's work shows only there); the ratios are reported as counters.
 #include "app/schema/fittings_tables.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/option_tables.h"
@@ -19,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 using namespace platform;
 using namespace platform::db;
@@ -52,14 +55,44 @@ double fastest(F&& f, int runs = 5)
     return best;
 }
 
+double wallSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The test server of TEV_TEST_PG (scripts/pg-test-server.sh), or no value.
+std::optional<ConnectionSettings> pgSettings(const QString& database)
+{
+    const QString conninfo = qEnvironmentVariable("TEV_TEST_PG");
+    if (conninfo.isEmpty())
+        return std::nullopt;
+    ConnectionSettings s;
+    s.backend = Backend::Postgres;
+    s.database = database;
+    for (const QString& p : conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString k = p.section(QLatin1Char('='), 0, 0), v = p.section(QLatin1Char('='), 1);
+        if (k == QLatin1String("host")) s.host = v;
+        else if (k == QLatin1String("port")) s.port = v.toInt();
+        else if (k == QLatin1String("user")) s.user = v;
+        else if (k == QLatin1String("dbname")) s.serverDatabase = v;
+    }
+    return s;
+}
+
 struct Project {
     QTemporaryDir dir;
     ConnectionSettings settings;
     std::unique_ptr<Connection> conn;
-    explicit Project(const QString& name)
+    explicit Project(const QString& name, std::optional<ConnectionSettings> server = std::nullopt)
     {
-        settings.file = QDir(dir.path()).filePath(name + QStringLiteral(".MDF"));
-        settings.database = name;
+        if (server) {
+            settings = *server;
+        } else {
+            settings.file = QDir(dir.path()).filePath(name + QStringLiteral(".MDF"));
+            settings.database = name;
+        }
         createDatabase(settings);
         conn = Connection::open(settings);
     }
@@ -73,8 +106,14 @@ struct Project {
 
 void OutlineTwoClose(benchmark::State& state)
 {
+    const bool pg = state.range(0) == 1;
+    const auto server = pg ? pgSettings(QStringLiteral("bench_outline2_%1").arg(QCoreApplication::applicationPid())) : std::nullopt;
+    if (pg && !server) {
+        state.SkipWithError("TEV_TEST_PG is not set");
+        return;
+    }
     platform::Messages::install(std::make_shared<platform::ScriptedMessages>());
-    Project p(QStringLiteral("Q80_bench2"));
+    Project p(QStringLiteral("Q80_bench2"), server);
     p.create(schema::outlineTables(), {QStringLiteral("O_概要２")});
     p.create(schema::projectOptionTables(), {QStringLiteral("オプションＶ４"), QStringLiteral("入力編集ﾁｪｯｸ")});
     p.conn->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (概要２) VALUES (0)"));
@@ -91,12 +130,15 @@ void OutlineTwoClose(benchmark::State& state)
     o.byClass = {true, false, false};
     o.defaults = {11, 0, 0};
 
-    double close = 0, raw = 0;
+    double close = 0, raw = 0, wall = 0;
     for (auto _ : state) {
         close = fastest([&] {
+            const double w0 = wallSeconds();
             if (outline::ClassCloseChecks(g, o))
                 std::abort();
             outline::SaveFinishClasses(*p.conn, outline::WrittenClassRows(g), o, true);
+            const double w = wallSeconds() - w0;
+            wall = wall == 0 ? w : std::min(wall, w);
         });
         // The bare operation: raw sqlite3 writing the same rows in one transaction.
         raw = fastest([&] {
@@ -123,12 +165,14 @@ void OutlineTwoClose(benchmark::State& state)
             sqlite3_close(db);
         });
     }
+    state.counters["close_wall_ms"] = wall * 1000;
     state.counters["close_ms"] = close * 1000;
     state.counters["raw_ms"] = raw * 1000;
     state.counters["ratio"] = close / raw;
     platform::Messages::install(nullptr);
 }
-BENCHMARK(OutlineTwoClose)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Argument 0 SQLite, 1 the PostgreSQL test server (wall time counts there).
+BENCHMARK(OutlineTwoClose)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void CostItemBuild(benchmark::State& state)
 {

@@ -62,32 +62,24 @@ QString joinKey(const Record& r, int from, int to)
     return k;
 }
 
-// The shown form of a side-or-class code written in its sorting form.
-QString shownSideOrClass(const QString& code)
+// The shown form of a side in its sorting form ("100" → "1").
+QString shownSide(const QString& code)
 {
     const QString t = code.trimmed();
-    if (t == QLatin1String("100"))
-        return QStringLiteral("1");
-    if (t == QLatin1String("200"))
-        return QStringLiteral("2");
-    if (t == QLatin1String("300"))
-        return QStringLiteral("3");
+    if (t == QLatin1String("100") || t == QLatin1String("200") || t == QLatin1String("300"))
+        return t.left(1);
+    return t;
+}
+
+// The shown form of a side-or-class code in its sorting form: a side as
+// above, a class 1011..4999 without its thousands.
+QString shownSideOrClass(const QString& code)
+{
+    const QString t = shownSide(code);
     bool ok = false;
     const int n = t.toInt(&ok);
     if (ok && n >= 1011 && n <= 4999 && n % 1000 >= 11)
         return QString::number(n % 1000);
-    return t;
-}
-
-QString shownSide(const QString& code)
-{
-    const QString t = code.trimmed();
-    if (t == QLatin1String("100"))
-        return QStringLiteral("1");
-    if (t == QLatin1String("200"))
-        return QStringLiteral("2");
-    if (t == QLatin1String("300"))
-        return QStringLiteral("3");
     return t;
 }
 

@@ -130,12 +130,7 @@ Data_A11::Data_A11(MDI_data_main& shell, app::OpenProject& project)
 
     Com_EXIT = new QPushButton(QStringLiteral("閉じる"), panel);
     Com_EXIT->setObjectName(QStringLiteral("Com_EXIT"));
-    connect(Com_EXIT, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(Com_EXIT, &QPushButton::clicked, this, &OutlineScreen::closeFromButton);
     g->addWidget(Com_EXIT, r++, 0);
     g->setRowStretch(r, 1);
     Picture1->setWidget(panel);
@@ -306,9 +301,7 @@ bool Data_A11::saveOnClose()
         return false;
     }
     hide();
-    shell_.setEnabled(QStringLiteral("Zoom_0"), true);
-    shell_.setEnabled(QStringLiteral("Zoom_1"), true);
-    mdlChgSQL::HaitaUnlock2(project_.state(), QStringLiteral("23"), project_.state().bukkenDBName);
+    releaseAfterSave(QStringLiteral("23"));
     return true;
 }
 

@@ -96,12 +96,7 @@ Data_A12::Data_A12(MDI_data_main& shell, app::OpenProject& project)
     }
     ComClose = new QPushButton(QStringLiteral("閉じる"), this);
     ComClose->setObjectName(QStringLiteral("ComClose"));
-    connect(ComClose, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ComClose, &QPushButton::clicked, this, &OutlineScreen::closeFromButton);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("仕上区分設定"), this));
     top->addStretch();
@@ -268,12 +263,8 @@ void Data_A12::rowCommand(int which)
         break;
     case 5: Module2::Spd_Clear(g); break;
     case 6:
-        if (!Module2::wholeRowsSelected(g))
+        if (!deleteRows(g, this))
             return;
-        if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
-                             QStringLiteral("削除確認")) != mb::OK)
-            return;
-        Module2::Spd_Delete(g, 0, this);
         break;
     default: return;
     }
@@ -407,9 +398,6 @@ bool Data_A12::saveOnClose()
         project_.names().clear(a12::kProjectNames);
         namesLoaded_ = false;
     }
-    shell_.setEnabled(QStringLiteral("Zoom_0"), true);
-    shell_.setEnabled(QStringLiteral("Zoom_1"), true);
-    shell_.Status_Info_Ctl(0);
-    mdlChgSQL::HaitaUnlock2(project_.state(), QStringLiteral("A0"), project_.state().bukkenDBName);
+    releaseAfterSave(QStringLiteral("A0"));
     return true;
 }

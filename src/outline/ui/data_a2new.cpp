@@ -118,12 +118,7 @@ Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
         grid().setMaxRows(grid().maxRows() + 100);
         SS->setFocus();
     });
-    connect(Com_EXIT, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(Com_EXIT, &QPushButton::clicked, this, &OutlineScreen::closeFromButton);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("階別指示"), this));
@@ -434,12 +429,8 @@ void Data_A2New::rowCommand(int which)
     case 4: Module2::Spd_InsertCopy(g, 0, copy, this); break;
     case 5: Module2::Spd_Clear(g); clearNames(); break;
     case 6:
-        if (!Module2::wholeRowsSelected(g))
+        if (!deleteRows(g, this))
             return;
-        if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::Question | mb::DefaultButton2,
-                             QStringLiteral("削除確認")) != mb::OK)
-            return;
-        Module2::Spd_Delete(g, 0, this);
         break;
     default: return;
     }
@@ -498,10 +489,7 @@ bool Data_A2New::saveOnClose()
             project_.names().clear(k);
         namesLoaded_ = false;
     }
-    shell_.setEnabled(QStringLiteral("Zoom_0"), true);
-    shell_.setEnabled(QStringLiteral("Zoom_1"), true);
-    shell_.Status_Info_Ctl(0);
-    mdlChgSQL::HaitaUnlock2(project_.state(), QStringLiteral("24"), project_.state().bukkenDBName);
+    releaseAfterSave(QStringLiteral("24"));
     app::ProjectOptions& o = project_.options();
     o.kaibetuSiji = a2::KaibetuValue(options_.kaibetuEntry).trimmed();
     o.kaiKamSumSel = a2::KaiKamSumSel(options_);

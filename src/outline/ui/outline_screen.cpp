@@ -1,6 +1,9 @@
 #include "outline/ui/outline_screen.h"
 
+#include "app/locks.h"
+#include "app/open_project.h"
 #include "masters/pickers/pick_receiver.h"
+#include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <QCloseEvent>
@@ -127,6 +130,34 @@ void OutlineScreen::addMasterMenu(const QList<std::pair<QString, int>>& kinds, p
     }
     m->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"));
     m->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
+}
+
+bool OutlineScreen::deleteRows(platform::GridModel& grid, Module2::GridRowHost* host)
+{
+    if (!Module2::wholeRowsSelected(grid))
+        return false;
+    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"),
+                         platform::mb::OKCancel | platform::mb::Question | platform::mb::DefaultButton2,
+                         QStringLiteral("削除確認")) != platform::mb::OK)
+        return false;
+    Module2::Spd_Delete(grid, 0, host);
+    return true;
+}
+
+void OutlineScreen::closeFromButton()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void OutlineScreen::releaseAfterSave(const QString& lockCode)
+{
+    shell_.setEnabled(QStringLiteral("Zoom_0"), true);
+    shell_.setEnabled(QStringLiteral("Zoom_1"), true);
+    shell_.Status_Info_Ctl(0);
+    mdlChgSQL::HaitaUnlock2(project_.state(), lockCode, project_.state().bukkenDBName);
 }
 
 void OutlineScreen::showInShell()

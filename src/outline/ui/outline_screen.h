@@ -5,6 +5,7 @@
 // shell told when the screen opens and closes; a close (button, close box,
 // the shell closing) that runs the screen's checks and save first and is
 // refused, keeping everything typed, when they fail.
+#include "common/grid_rowops.h"
 #include "shell/shell_commands.h"
 
 #include <QWidget>
@@ -34,6 +35,8 @@ public:
     void showInShell();
     // The close: false when the checks or the save refused it.
     bool closeScreen();
+    // The "閉じる" button: the child window closes (its checks and save first).
+    void closeFromButton();
 
     QMenuBar* menuBar() const { return bar_; }
     // The shell's activation of its input screen: the shell's way into this
@@ -58,6 +61,12 @@ protected:
     void openPicker(int openKind, bool master, pickers::PickReceiver* receiver);
     // Called before a picker opens (the screen records its cell).
     virtual void beforePick() {}
+    // The one row delete of the outline grids: whole rows selected, the
+    // question "行削除を行います。よろしいですか" answered OK; true when deleted.
+    bool deleteRows(platform::GridModel& grid, Module2::GridRowHost* host);
+    // After an accepted save: the zoom buttons back, the key hints cleared,
+    // the screen's lock given back.
+    void releaseAfterSave(const QString& lockCode);
     QMenu* addMenu(const QString& objectName, const QString& title);
 
     void closeEvent(QCloseEvent* e) override;
