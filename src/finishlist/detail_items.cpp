@@ -1,5 +1,8 @@
 #include "finishlist/detail_items.h"
 
+#include <QStringList>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -16,12 +19,44 @@ const QString kLineKey = QStringLiteral("拾い区分 = 1 AND 部位ｺｰﾄﾞ
 
 QString code5(const QString& s) { return s.trimmed().isEmpty() ? QString() : s.trimmed().rightJustified(5, u' '); }
 
-// The condition that a detail-item row (table alias `t`) of a finish-list
-// line has no matching line any longer.
-const QString kStale = QStringLiteral(
-    "NOT EXISTS (SELECT 1 FROM O_仕上ﾘｽﾄB1 b WHERE b.仕上表部位ｺｰﾄﾞ = t.部位ｺｰﾄﾞ AND b.仕上表仕上ｺｰﾄﾞ = t.仕上ｺｰﾄﾞ"
-    " AND b.枝番 = t.枝番 AND LTRIM(RTRIM(ISNULL(b.振替科目, ''))) = LTRIM(RTRIM(ISNULL(t.科目, '')))"
-    " AND LTRIM(RTRIM(ISNULL(b.集計ｺｰﾄﾞ, ''))) = LTRIM(RTRIM(ISNULL(t.集計, ''))))");
+using Group = std::tuple<QString, QString, int>;
+
+QString trimmed(const platform::Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText().trimmed(); }
+
+// One row of 細目 by its key.
+struct RowKey {
+    Value siageKbn, naigai, part, finish, eda, key1, key2;
+};
+
+// The stale groups and the rows they hold: both tables are read once and
+// compared in memory, so that the work grows with the rows and not with
+// their product.
+std::pair<std::set<Group>, std::vector<RowKey>> staleRows(Connection& c)
+{
+    std::map<Group, std::pair<QString, QString>> lines; // (part, finish, 枝番) -> (cost item, summary)
+    {
+        auto rs = c.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 振替科目, 集計ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
+        for (; !rs->eof(); rs->moveNext())
+            lines[{trimmed(rs->value(0)), trimmed(rs->value(1)), int(rs->value(2).isNumeric() ? rs->value(2).toInt() : -1)}] =
+                {trimmed(rs->value(3)), trimmed(rs->value(4))};
+    }
+    std::set<Group> stale;
+    std::map<Group, std::vector<RowKey>> rows;
+    auto rs = c.query(QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 科目, 集計, 仕上区分, 内外, キー１, キー２ FROM 細目 "
+                                     "WHERE 拾い区分 = 1"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const Group g{trimmed(rs->value(0)), trimmed(rs->value(1)), int(rs->value(2).isNumeric() ? rs->value(2).toInt() : -1)};
+        rows[g].push_back({rs->value(5), rs->value(6), rs->value(0), rs->value(1), rs->value(2), rs->value(7), rs->value(8)});
+        const auto it = lines.find(g);
+        if (it == lines.end() || it->second.first != trimmed(rs->value(3)) || it->second.second != trimmed(rs->value(4)))
+            stale.insert(g);
+    }
+    std::vector<RowKey> out;
+    for (const Group& g : stale)
+        for (RowKey& k : rows[g])
+            out.push_back(std::move(k));
+    return {std::move(stale), std::move(out)};
+}
 
 } // namespace
 
@@ -115,19 +150,18 @@ void Sai_RowSet(Connection& c, int host, int op, const SaimokuRec& r)
     }
 }
 
-long long Sai_StaleGroupCount(Connection& c)
-{
-    const Value v = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT t.部位ｺｰﾄﾞ, t.仕上ｺｰﾄﾞ, t.枝番 FROM 細目 t "
-                                            "WHERE t.拾い区分 = 1 AND ")
-                             + kStale + QStringLiteral(") g"));
-    return v.isNumeric() ? v.toInt() : 0;
-}
+long long Sai_StaleGroupCount(Connection& c) { return (long long)staleRows(c).first.size(); }
 
 long long Sai_StaleDelete(Connection& c)
 {
-    return c.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = 1 AND EXISTS (SELECT 1 FROM 細目 t WHERE t.拾い区分 = 1"
-                                    " AND t.部位ｺｰﾄﾞ = 細目.部位ｺｰﾄﾞ AND t.仕上ｺｰﾄﾞ = 細目.仕上ｺｰﾄﾞ AND t.枝番 = 細目.枝番 AND ")
-                     + kStale + u')');
+    // Row by row under the table's key: each statement finds its row
+    // through the key, whatever the number of rows.
+    long long deleted = 0;
+    for (const RowKey& k : staleRows(c).second)
+        deleted += c.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = 1 AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? AND "
+                                            "仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? AND キー２ = ?"),
+                             {k.siageKbn, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2});
+    return deleted;
 }
 
 } // namespace Module2

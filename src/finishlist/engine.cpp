@@ -777,6 +777,7 @@ void Engine::B1L_Display(int mode)
     grid_.setLockColors(saimoku ? colours_.lock : QColor(212, 208, 200));
     grid_.setLocked(CellRange(col::FirstSlotCode, platform::kGridAll, col::LastSlotBranch, platform::kGridAll),
                     !saimoku);
+    grid_.clearRowAttributes(1, grid_.maxRows(), platform::CellStyle::FLocked);
     const int top = grid_.topRow();
     if (mode == ModeK) {
         mode_ = mode;
@@ -877,9 +878,14 @@ void Engine::B1L_Display(int mode)
             grid_.setText(col::slotCode(s), 0,
                           QStringLiteral("細目\r") + QString::fromUtf16(kinds[(s - 1) % 4]) + u'\r' + cls);
         }
+        // Rows below the data and spec continuation lines keep their 細目
+        // cells locked: a whole-row lock, one change per row.
         const int last = grid_.lastDataRow();
-        for (int r = 1; r <= grid_.maxRows(); ++r)
-            B1L_SaiRowLock(r, r > last || grid_.text(col::SpecFlag, r) == QStringLiteral("1"));
+        if (last < grid_.maxRows())
+            grid_.setLocked(CellRange::rows(last + 1, grid_.maxRows()), true);
+        for (int r = 1; r <= last; ++r)
+            if (grid_.text(col::SpecFlag, r) == QStringLiteral("1"))
+                B1L_SaiRowLock(r, true);
     }
     Spd_ShowAllRows();
     if (saimoku) {
@@ -928,7 +934,12 @@ void Engine::B1L_SaiColShow()
 
 void Engine::B1L_SaiRowLock(int row, bool lock)
 {
-    grid_.setLocked(CellRange(col::FirstSlotCode, row, col::LastSlotBranch, row), lock);
+    // Columns 1 to 23 are locked in 細目表示 anyway, so a whole-row lock
+    // locks just the 細目 cells; unlocking lets the row follow its columns.
+    if (lock)
+        grid_.setLocked(CellRange::row(row), true);
+    else
+        grid_.clearRowAttributes(row, row, platform::CellStyle::FLocked);
 }
 
 } // namespace finishlist

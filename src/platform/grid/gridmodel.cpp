@@ -541,6 +541,17 @@ void GridModel::setVAlign(const CellRange& r, Qt::Alignment a)
     editStyle(r, [a](CellStyle& s) { s.vAlign = a; s.set |= CellStyle::FVAlign; }, CellStyle::FVAlign);
 }
 
+void GridModel::clearRowAttributes(int row1, int row2, std::uint32_t fields)
+{
+    row1 = std::max(row1, 0);
+    row2 = std::min(row2, maxRows());
+    for (int r = row1; r <= row2; ++r)
+        if (rows_[size_t(r)].style)
+            rows_[size_t(r)].style = withoutFields(rows_[size_t(r)].style, fields);
+    if (row1 <= row2)
+        cellsChanged(0, row1, maxCols(), row2);
+}
+
 void GridModel::setLocked(const CellRange& r, bool locked)
 {
     editStyle(r, [locked](CellStyle& s) { s.locked = locked; s.set |= CellStyle::FLocked; }, CellStyle::FLocked);

@@ -141,6 +141,10 @@ public:
     void setBorder(const CellRange& r, int sides, const BorderLine& line);
     // A line along the top of every cell of the row.
     void setRowTopBorder(int row, const BorderLine& line) { setBorder(CellRange::row(row), BorderTop, line); }
+    // Drops the given fields (CellStyle::Field flags) of the whole-row
+    // settings of rows row1..row2, so that those rows follow their columns
+    // and the default again.
+    void clearRowAttributes(int row1, int row2, std::uint32_t fields);
     // Sets several fields at once (those flagged in `s.set`).
     void applyStyle(const CellRange& r, const CellStyle& s);
 
