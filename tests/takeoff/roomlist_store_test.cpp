@@ -7,6 +7,7 @@
 #include "support/dbtest.h"
 #include "takeoff/roomlist/room_clipboard.h"
 #include "takeoff/roomlist/room_store.h"
+#include "takeoff/roomcalc/memory_cal.h"
 
 #include <QDir>
 
@@ -315,6 +316,25 @@ TEST_P(RoomStoreTest, ShotOutlinesOnCopyAndCut)
     ASSERT_EQ(cutRooms(*store_, Interior, {4}, cut2, path), CutOutcome::Cut);
     store_->finishCut(cut2);
     EXPECT_EQ(count(QStringLiteral("O_ショット"), QStringLiteral("ショットコード = 4")), 0);
+}
+
+TEST_P(RoomStoreTest, TheBatchReadsTheSidesTheListWrote)
+{
+    // A room saved by the list: its shape row holds the walk of its cut-outs.
+    room(1, 1, QStringLiteral(" 1"), QStringLiteral("1"), QStringLiteral("  360"), QStringLiteral("  270"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 左上形状 = 2, 左上X = 0.9, 左上Y = 1.2 WHERE キー１ = 1"));
+    store_->save(Interior, store_->load(Interior));
+    // A room without a shape row (written elsewhere): the walk of its room row.
+    room(2, 2, QStringLiteral(" 1"), QStringLiteral("2"), QStringLiteral("  360"), QStringLiteral("  270"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 左上形状 = 2, 左上X = 0.9, 左上Y = 1.2 WHERE キー１ = 2"));
+    for (long long key : {1, 2}) {
+        D9_Cal::Context ctx;
+        D9_Cal::MemorySiki siki;
+        ASSERT_TRUE(D9_Cal::Heya_DataSet(*db_, ctx, siki, double(key), true, 1, {}));
+        const double want[] = {1.5, 2.7, 2.7, 3.6, 1.5, 0};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(ctx.Heya_Hen[i], cur(want[i])) << "room " << key << " side " << char('a' + i);
+    }
 }
 
 TEV_DB_TEST_SUITE(RoomStoreTest);
