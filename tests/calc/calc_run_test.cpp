@@ -371,4 +371,14 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     EXPECT_TRUE(f.contains(QStringLiteral("D10280 E"))) << f.join(u',').toStdString();
     EXPECT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));
     EXPECT_EQ(count(*project_, QStringLiteral("C_仕上拾D9")), 0);
+
+    // ﾁｪｯｸ finds the same, the outline check included.
+    {
+        auto w = work();
+        w->execute(QStringLiteral("UPDATE O_共通概要A12 SET 階構成一般 = '0'"));
+    }
+    calc::CalcRun checkOnly(*project_, settings(), steps, progress_);
+    EXPECT_EQ(checkOnly.Check_Main(), 9);
+    EXPECT_TRUE(findings().contains(QStringLiteral("D10280 E")));
+    EXPECT_TRUE(findings().contains(QStringLiteral("A10130 E")));
 }

@@ -778,6 +778,24 @@ void checkMainD9(CheckRun& run, bool type)
     for (int i = 0; i < lines.size(); ++i)
         itemsOfRoom.insert(QString::number(whole(lines.at(i, cKey1))) + QChar(0) + trimmed(lines.at(i, cPartCode)) +
                            QChar(0) + trimmed(lines.at(i, cFinCode)));
+    // The finish list's pairs, read once; the part names found so far (a name
+    // once found stays registered: the lookup copies a master row in).
+    QSet<QString> finishList;
+    {
+        const Rows b1(run.calc, QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1"));
+        for (int i = 0; i < b1.size(); ++i)
+            finishList.insert(text(b1.at(i, 0)) + QChar(0) + text(b1.at(i, 1)));
+    }
+    QHash<QString, bool> partNames;
+    const auto registered = [&](QHash<QString, bool>& known, const QString& table, const QString& code) {
+        auto it = known.constFind(code);
+        if (it != known.constEnd())
+            return *it;
+        const bool found = K_ERRCHK::IsFound名称名追(run.shared, table, QStringLiteral("分類3"), code);
+        if (found)
+            known.insert(code, true);
+        return found;
+    };
     int zogenInpSet = 0;
     guarded([&] {
         auto rs = run.calc.query(QStringLiteral("SELECT 増減式入力設定 FROM オプションＶ２"));
@@ -848,7 +866,7 @@ void checkMainD9(CheckRun& run, bool type)
                 }
                 if (!part.isEmpty())
                     guarded([&] {
-                        if (!K_ERRCHK::IsFound名称名追(run.shared, QStringLiteral("部位名称"), QStringLiteral("分類3"), v(cPart)))
+                        if (!registered(partNames, QStringLiteral("部位名称"), v(cPart)))
                             report(run, QStringLiteral("91000"));
                     });
                 if (!s.CurSiage.isEmpty() && blank(lines.at(i, cName)))
@@ -979,12 +997,8 @@ void checkMainD9(CheckRun& run, bool type)
             if (!part.isEmpty() && fin.isEmpty()) {
                 report(run, QStringLiteral("90040"));
             } else if (!blankText(part + fin) && !blankText(s.CurBui + s.CurSiage)) {
-                guarded([&] {
-                    if (run.calc.query(QStringLiteral("SELECT 1 FROM O_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ = ? AND 仕上ﾘｽﾄ仕上ｺｰﾄﾞ = ?"),
-                                       {Value(v(cPart)), Value(v(cFin))})
-                            ->eof())
-                        report(run, QStringLiteral("90050"));
-                });
+                if (!finishList.contains(v(cPart) + QChar(0) + v(cFin)))
+                    report(run, QStringLiteral("90050"));
             }
             if (formulas) {
                 if (!roomFound || (floor1 == u"ZZ" && !blankText(autoCode)))

@@ -42,6 +42,7 @@ StepStatus RunChecks::open(calc::StepContext& ctx)
     settings.options.typeCoexist = ctx.typeCoexist;
     run_ = std::make_unique<CheckRun>(ctx.copy, binding_.sources, settings, &ctx.progress);
     run_->formulaCheck = binding_.formulaCheck;
+    outlineDone_ = false;
     try {
         run_->open();
     } catch (const platform::Error& e) {
@@ -54,7 +55,7 @@ StepStatus RunChecks::open(calc::StepContext& ctx)
 
 StepStatus RunChecks::simplified(calc::StepContext& ctx)
 {
-    if (const StepStatus st = step(ctx, [&] { A11A12_CHK::Main(*run_); }); st != StepStatus::Done)
+    if (const StepStatus st = outline(ctx); st != StepStatus::Done)
         return st;
     for (const auto& [caption, check] : std::initializer_list<std::pair<const char*, void (*)(CheckRun&, bool)>>{
              {"仕上拾い（簡易）エラーチェック開始 ", nullptr}, {nullptr, D1D9_LiteChk::checkLiteMainD1},
@@ -72,8 +73,18 @@ StepStatus RunChecks::simplified(calc::StepContext& ctx)
     return StepStatus::Done;
 }
 
+StepStatus RunChecks::outline(calc::StepContext& ctx)
+{
+    outlineDone_ = true;
+    return step(ctx, [&] { A11A12_CHK::Main(*run_); });
+}
+
 StepStatus RunChecks::full(calc::StepContext& ctx)
 {
+    // The check-only run has no simplified phase; its outline check runs here.
+    if (!outlineDone_)
+        if (const StepStatus st = outline(ctx); st != StepStatus::Done)
+            return st;
     ctx.progress.step(QStringLiteral("仕上拾いエラーチェック開始 "));
     for (bool type : {false, true}) {
         StepStatus st = step(ctx, [&] { chksiaged1d9::checkMainD1(*run_, type); });

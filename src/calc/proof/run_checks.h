@@ -44,8 +44,11 @@ private:
     template <class F>
     calc::StepStatus step(calc::StepContext& ctx, F&& check);
 
+    calc::StepStatus outline(calc::StepContext& ctx);
+
     Binding binding_;
     std::unique_ptr<CheckRun> run_;
+    bool outlineDone_ = false;
 };
 
 // Z99999 when O_建具拾C1, O_仕上拾Ｄ１, O_木材拾E1 and, with the type
