@@ -7,6 +7,7 @@
 #include "common/key_filters.h"
 #include "common/sjis_text.h"
 #include "common/ui/inp_seqno.h"
+#include "outline/ui/char_grid_screen.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -110,9 +111,14 @@ Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
     Com_H2 = button("Com_H2", "タイプ");
     Insert = button("Insert", "行追加");
     Com_EXIT = button("Com_EXIT", "閉じる");
-    // The building parts and types screens are not part of this program yet.
-    Com_H1->setEnabled(false);
-    Com_H2->setEnabled(false);
+    connect(Com_H1, &QPushButton::clicked, this, [this] {
+        SS->stopEdit();
+        outline::SwitchOutline3(*this, outline::Outline3::Parts, shell_, project_, pickerCalls());
+    });
+    connect(Com_H2, &QPushButton::clicked, this, [this] {
+        SS->stopEdit();
+        outline::SwitchOutline3(*this, outline::Outline3::Types, shell_, project_, pickerCalls());
+    });
     connect(Com_Create, &QPushButton::clicked, this, &Data_A2New::createCostItems);
     connect(Insert, &QPushButton::clicked, this, [this] {
         grid().setMaxRows(grid().maxRows() + 100);

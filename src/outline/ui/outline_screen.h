@@ -45,6 +45,7 @@ public:
     Q_INVOKABLE void Form_Deactivate();
     // The name pickers the ﾏｽﾀｰ menu opens (none: its items stay disabled).
     void setPickers(pickers::PickerCalls* calls);
+    pickers::PickerCalls* pickerCalls() const { return pickers_; }
 
 protected:
     // The screen's checks and save; false keeps the screen open.
