@@ -211,7 +211,7 @@ TEST_P(PartsFailingSave, AFailureAfterTheDeleteLeavesRowsAndFlagAsTheyWere)
     part[17] = QStringLiteral("9");
     EXPECT_THROW(a3::SaveParts(*project_, {part}, true), platform::Error);
     EXPECT_EQ(rows(QStringLiteral("SELECT 種目ｺｰﾄﾞ FROM O_建物部分別A3")), QStringList{"01"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT 概要部分 FROM 入力編集ﾁｪｯｸ")), QStringList{"<null>"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 概要部分 FROM 入力編集ﾁｪｯｸ")), QStringList{"0"});
 }
 
 TEV_DB_TEST_SUITE(PartsFailingSave);
@@ -230,7 +230,7 @@ TEST_P(TypesFailingSave, AFailureAfterTheDeleteLeavesRowsAndFlagAsTheyWere)
     project_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 1, ' 1', 1)"));
     EXPECT_THROW(a4::SaveTypes(*project_, {type(" 2", "1")}, true), platform::Error);
     EXPECT_EQ(rows(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟﾘﾝｸｷｰ FROM O_建物ﾀｲﾌﾟA4")), QStringList{" 1|1"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT 概要ﾀｲﾌﾟ FROM 入力編集ﾁｪｯｸ")), QStringList{"<null>"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 概要ﾀｲﾌﾟ FROM 入力編集ﾁｪｯｸ")), QStringList{"0"});
 }
 
 TEV_DB_TEST_SUITE(TypesFailingSave);
