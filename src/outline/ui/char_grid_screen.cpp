@@ -90,9 +90,9 @@ void CharGridScreen::addButtons(const QString& h1, const QString& h2)
     const Outline3 targets[3][2] = {{Outline3::Parts, Outline3::Types},
                                     {Outline3::CostItems, Outline3::Types},
                                     {Outline3::Parts, Outline3::CostItems}};
-    const auto t = targets[int(self_)];
-    connect(Com_H1, &QPushButton::clicked, this, [this, t] { switchTo(t[0]); });
-    connect(Com_H2, &QPushButton::clicked, this, [this, t] { switchTo(t[1]); });
+    const Outline3 t1 = targets[int(self_)][0], t2 = targets[int(self_)][1];
+    connect(Com_H1, &QPushButton::clicked, this, [this, t1] { switchTo(t1); });
+    connect(Com_H2, &QPushButton::clicked, this, [this, t2] { switchTo(t2); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Insert, &QPushButton::clicked, this, [this] {
         grid().setMaxRows(grid().maxRows() + 100);
