@@ -6,6 +6,7 @@
 #include "outline/ui/data_a2new.h"
 #include "outline/ui/data_a3.h"
 #include "outline/ui/data_a4.h"
+#include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
@@ -72,7 +73,37 @@ CharGridScreen::CharGridScreen(MDI_data_main& shell, app::OpenProject& project, 
     connect(SS, &platform::GridView::cellsChanged, this, [this] { modified_ = true; });
 }
 
-CharGridScreen::~CharGridScreen() = default;
+CharGridScreen::~CharGridScreen() { releaseCaches(); }
+
+QString CharGridScreen::cellText(int col, int row) { return grid().text(col, row); }
+
+void CharGridScreen::releaseCaches()
+{
+    for (int k : cacheKinds_)
+        project_.names().clear(k);
+    cacheKinds_.clear();
+}
+
+void CharGridScreen::loadScreen(std::vector<int> kinds, const std::vector<QStringList>& rows)
+{
+    try {
+        for (int k : kinds)
+            project_.loadNames(k);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, platform::mb::Critical, QStringLiteral("概要３"));
+    }
+    cacheKinds_ = std::move(kinds);
+    const int n = int(rows.size());
+    grid().setMaxRows(n > 50 ? n + 10 : 50);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < rows[size_t(r)].size(); ++c)
+            grid().setText(c + 1, r + 1, rows[size_t(r)][c]);
+    Command1_Click();
+    shell_.setEnabled(QStringLiteral("Zoom_0"), false);
+    shell_.setEnabled(QStringLiteral("Zoom_1"), false);
+    loading_ = false;
+    modified_ = false;
+}
 
 void CharGridScreen::addButtons(const QString& h1, const QString& h2)
 {

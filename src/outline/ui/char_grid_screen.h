@@ -57,6 +57,30 @@ protected:
     // The character is taken in this column.
     virtual bool takes(int col, QChar c) const;
     void reapplyZoom(int) override {}
+    // The loading: the name caches of `kinds` taken (given back by
+    // releaseCaches or the destructor), the stored rows put into the grid
+    // (at least 50 rows, 10 spare beyond 50), the names shown, the editing
+    // window's zoom buttons disabled, the screen unmodified.
+    void loadScreen(std::vector<int> kinds, const std::vector<QStringList>& rows);
+    void releaseCaches();
+    // The grid's data rows, column 1 first.
+    template <class L>
+    std::vector<L> gridLines()
+    {
+        std::vector<L> out(size_t(std::max(0, grid().lastDataRow())));
+        for (size_t r = 0; r < out.size(); ++r)
+            for (size_t c = 0; c < out[r].size(); ++c)
+                out[r][c] = cellText(int(c) + 1, int(r) + 1);
+        return out;
+    }
+    template <class L>
+    static std::vector<QStringList> asRows(const std::vector<L>& lines)
+    {
+        std::vector<QStringList> out;
+        for (const L& l : lines)
+            out.push_back(QStringList(l.begin(), l.end()));
+        return out;
+    }
     Outline3 self_ = Outline3::Parts;
     std::unique_ptr<platform::GridModel> grid_;
     const cells::Layout& layout_;
@@ -67,6 +91,8 @@ private:
     void onKeyDown(platform::GridKeyEvent* e);
     void onKeyPress(platform::GridKeyEvent* e);
     void moveTo(cells::Pos p);
+    QString cellText(int col, int row);
+    std::vector<int> cacheKinds_;
 };
 
 } // namespace outline

@@ -152,21 +152,7 @@ platform::GridModel& Data_A2New::grid() { return *grids_[size_t(std::clamp(optio
 
 void Data_A2New::buildMenus()
 {
-    QMenu* edit = addMenu(QStringLiteral("mnu_EDIT"), QStringLiteral("編集(&E)"));
-    QAction* ref = edit->addAction(QStringLiteral("マスタ参照(&A)..."));
-    connect(ref, &QAction::triggered, this, &Data_A2New::masterReference);
-    const char* items[][3] = {{"mnuCut", "切り取り(&T)", "Ctrl+X"},       {"mnuCopy", "ｺﾋﾟｰ(&C)", "Ctrl+C"},
-                              {"mnuPaste", "貼り付け(&P)", "Ctrl+V"},     {"mnuInsSpc", "行挿入（空白）(&H)", "Ctrl+H"},
-                              {"mnuInsCopy", "行挿入（ｺﾋﾟｰ）(&I)", "Ctrl+I"}, {"mnuClear", "ｸﾘｱ(&K)", "Ctrl+K"},
-                              {"mnuDelete", "行削除(&D)", "Ctrl+D"}};
-    for (int i = 0; i < 7; ++i) {
-        QAction* a = edit->addAction(QString::fromUtf8(items[i][1]));
-        a->setObjectName(QLatin1String(items[i][0]));
-        a->setShortcut(QKeySequence(QLatin1String(items[i][2])));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
-    }
+    addEditMenu();
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
     const char* names[] = {"種目", "科目", "集計", "内外", "仕上区分", "内外・仕上区分"};

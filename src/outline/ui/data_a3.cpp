@@ -16,9 +16,6 @@ namespace mb = platform::mb;
 
 namespace {
 
-// The name caches of the screen: 種目, 部分, 集計, 部位 of the name master and of the project.
-constexpr int kCacheKinds[] = {1, 11, 2, 12, 5, 15, 4, 14};
-
 struct Named {
     int first, width, nameCol, kind;
 };
@@ -41,20 +38,7 @@ Data_A3::Data_A3(MDI_data_main& shell, app::OpenProject& project)
     grid().setProtected(true);
     addButtons(QStringLiteral("科目"), QStringLiteral("タイプ"));
 
-    QMenu* edit = addMenu(QStringLiteral("mnu_EDIT"), QStringLiteral("編集(&E)"));
-    connect(edit->addAction(QStringLiteral("マスタ参照(&A)...")), &QAction::triggered, this, &Data_A3::masterReference);
-    const char* items[][3] = {{"mnuCut", "切り取り(&T)", "Ctrl+X"},       {"mnuCopy", "ｺﾋﾟｰ(&C)", "Ctrl+C"},
-                              {"mnuPaste", "貼り付け(&P)", "Ctrl+V"},     {"mnuInsSpc", "行挿入（空白）(&H)", "Ctrl+H"},
-                              {"mnuInsCopy", "行挿入（ｺﾋﾟｰ）(&I)", "Ctrl+I"}, {"mnuClear", "ｸﾘｱ(&K)", "Ctrl+K"},
-                              {"mnuDelete", "行削除(&D)", "Ctrl+D"}};
-    for (int i = 0; i < 7; ++i) {
-        QAction* a = edit->addAction(QString::fromUtf8(items[i][1]));
-        a->setObjectName(QLatin1String(items[i][0]));
-        a->setShortcut(QKeySequence(QLatin1String(items[i][2])));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
-    }
+    addEditMenu();
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
     const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "規格"};
@@ -64,38 +48,18 @@ Data_A3::Data_A3(MDI_data_main& shell, app::OpenProject& project)
     addWindowMenu();
 
     loading_ = true;
-    try {
-        for (int k : kCacheKinds)
-            project_.loadNames(k);
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("概要３"));
-    }
-    namesLoaded_ = true;
+    std::vector<QStringList> stored;
     if (platform::db::Connection* c = project_.project()) {
         try {
-            const auto stored = a3::LoadParts(*c);
-            const int n = int(stored.size());
-            grid().setMaxRows(n > 50 ? n + 10 : 50);
-            for (int r = 0; r < n; ++r)
-                for (int col = 1; col <= a3::kCols; ++col)
-                    grid().setText(col, r + 1, stored[size_t(r)][size_t(col - 1)]);
+            stored = asRows(a3::LoadParts(*c));
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Critical, QStringLiteral("概要３"));
         }
     }
-    Command1_Click();
-    shell_.setEnabled(QStringLiteral("Zoom_0"), false);
-    shell_.setEnabled(QStringLiteral("Zoom_1"), false);
-    loading_ = false;
-    modified_ = false;
+    loadScreen({1, 11, 2, 12, 5, 15, 4, 14}, stored);
 }
 
-Data_A3::~Data_A3()
-{
-    if (namesLoaded_)
-        for (int k : kCacheKinds)
-            project_.names().clear(k);
-}
+Data_A3::~Data_A3() = default;
 
 void Data_A3::Command1_Click()
 {
@@ -115,11 +79,7 @@ void Data_A3::Command1_Click()
 std::vector<a3::Line> Data_A3::lines()
 {
     SS->stopEdit();
-    std::vector<a3::Line> out(size_t(std::max(0, grid().lastDataRow())));
-    for (size_t r = 0; r < out.size(); ++r)
-        for (int c = 1; c <= a3::kCols; ++c)
-            out[r][size_t(c - 1)] = grid().text(c, int(r) + 1);
-    return out;
+    return gridLines<a3::Line>();
 }
 
 void Data_A3::rowCommand(int which)
@@ -169,11 +129,7 @@ bool Data_A3::saveOnClose()
         platform::msgBox(e.info().description, mb::Critical, QStringLiteral("概要３"));
         return false;
     }
-    if (namesLoaded_) {
-        for (int k : kCacheKinds)
-            project_.names().clear(k);
-        namesLoaded_ = false;
-    }
+    releaseCaches();
     releaseAfterSave(QStringLiteral("25"));
     return true;
 }

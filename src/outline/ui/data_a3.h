@@ -15,8 +15,8 @@ public:
     ~Data_A3() override;
 
     void Command1_Click() override;
-    void rowCommand(int which);
-    void masterReference();
+    void rowCommand(int which) override;
+    void masterReference() override;
     std::vector<outline::a3::Line> lines();
 
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OutlineParts; }
@@ -33,5 +33,4 @@ protected:
 private:
     void beforePick() override;
     pickers::RecordedCell recorded_;
-    bool namesLoaded_ = false;
 };

@@ -14,10 +14,6 @@
 namespace a4 = outline::a4;
 namespace mb = platform::mb;
 
-namespace {
-constexpr int kCacheKinds[] = {6, 16};
-}
-
 Data_A4::Data_A4(MDI_data_main& shell, app::OpenProject& project)
     : CharGridScreen(shell, project, QStringLiteral("Data_A4"), QStringLiteral("概要３タイプ"), outline::cells::TypesLayout(), a4::kCols,
                      a4::kSeqCol)
@@ -33,20 +29,7 @@ Data_A4::Data_A4(MDI_data_main& shell, app::OpenProject& project)
     grid().setProtected(true);
     addButtons(QStringLiteral("部分"), QStringLiteral("科目"));
 
-    QMenu* edit = addMenu(QStringLiteral("mnu_EDIT"), QStringLiteral("編集(&E)"));
-    connect(edit->addAction(QStringLiteral("マスタ参照(&A)...")), &QAction::triggered, this, &Data_A4::masterReference);
-    const char* items[][3] = {{"mnuCut", "切り取り(&T)", "Ctrl+X"},       {"mnuCopy", "ｺﾋﾟｰ(&C)", "Ctrl+C"},
-                              {"mnuPaste", "貼り付け(&P)", "Ctrl+V"},     {"mnuInsSpc", "行挿入（空白）(&H)", "Ctrl+H"},
-                              {"mnuInsCopy", "行挿入（ｺﾋﾟｰ）(&I)", "Ctrl+I"}, {"mnuClear", "ｸﾘｱ(&K)", "Ctrl+K"},
-                              {"mnuDelete", "行削除(&D)", "Ctrl+D"}};
-    for (int i = 0; i < 7; ++i) {
-        QAction* a = edit->addAction(QString::fromUtf8(items[i][1]));
-        a->setObjectName(QLatin1String(items[i][0]));
-        a->setShortcut(QKeySequence(QLatin1String(items[i][2])));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
-    }
+    addEditMenu();
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
     const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "規格"};
@@ -57,38 +40,18 @@ Data_A4::Data_A4(MDI_data_main& shell, app::OpenProject& project)
 
     loading_ = true;
     project_.state().gridCopy = {};
-    try {
-        for (int k : kCacheKinds)
-            project_.loadNames(k);
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("概要３"));
-    }
-    namesLoaded_ = true;
+    std::vector<QStringList> stored;
     if (platform::db::Connection* c = project_.project()) {
         try {
-            const auto stored = a4::LoadTypes(*c);
-            const int n = int(stored.size());
-            grid().setMaxRows(n > 50 ? n + 10 : 50);
-            for (int r = 0; r < n; ++r)
-                for (int col = 1; col <= a4::kCols; ++col)
-                    grid().setText(col, r + 1, stored[size_t(r)][size_t(col - 1)]);
+            stored = asRows(a4::LoadTypes(*c));
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Critical, QStringLiteral("概要３"));
         }
     }
-    Command1_Click();
-    shell_.setEnabled(QStringLiteral("Zoom_0"), false);
-    shell_.setEnabled(QStringLiteral("Zoom_1"), false);
-    loading_ = false;
-    modified_ = false;
+    loadScreen({6, 16}, stored);
 }
 
-Data_A4::~Data_A4()
-{
-    if (namesLoaded_)
-        for (int k : kCacheKinds)
-            project_.names().clear(k);
-}
+Data_A4::~Data_A4() = default;
 
 bool Data_A4::takes(int col, QChar c) const
 {
@@ -114,11 +77,7 @@ void Data_A4::Command1_Click()
 std::vector<a4::Line> Data_A4::lines()
 {
     SS->stopEdit();
-    std::vector<a4::Line> out(size_t(std::max(0, grid().lastDataRow())));
-    for (size_t r = 0; r < out.size(); ++r)
-        for (int c = 1; c <= a4::kCols; ++c)
-            out[r][size_t(c - 1)] = grid().text(c, int(r) + 1);
-    return out;
+    return gridLines<a4::Line>();
 }
 
 bool Data_A4::A4_CutKeysInUse()
@@ -287,11 +246,7 @@ bool Data_A4::saveOnClose()
         platform::msgBox(e.info().description, mb::Critical, QStringLiteral("概要３"));
         return false;
     }
-    if (namesLoaded_) {
-        for (int k : kCacheKinds)
-            project_.names().clear(k);
-        namesLoaded_ = false;
-    }
+    releaseCaches();
     keptKeys_.clear();
     cutPending_ = false;
     releaseAfterSave(QStringLiteral("26"));

@@ -18,8 +18,8 @@ public:
     ~Data_A4() override;
 
     void Command1_Click() override;
-    void rowCommand(int which);
-    void masterReference();
+    void rowCommand(int which) override;
+    void masterReference() override;
     std::vector<outline::a4::Line> lines();
     // True when the screen may not close (its message shown).
     bool A4_CloseCheck();
@@ -49,5 +49,4 @@ private:
     int keptRows_ = 0;
     bool keptWholeRows_ = false;
     bool cutPending_ = false;
-    bool namesLoaded_ = false;
 };
