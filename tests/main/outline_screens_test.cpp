@@ -14,7 +14,10 @@
 #include "outline/ui/data_a11.h"
 #include "outline/ui/data_a12.h"
 #include "outline/ui/data_a2new.h"
+#include "outline/ui/data_a3.h"
+#include "outline/ui/data_a4.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "support/workstation_process.h"
@@ -290,6 +293,70 @@ TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemU
     EXPECT_EQ(project(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４ WHERE キー = 1")), QStringLiteral("1"));
     EXPECT_EQ(w->project().options().kaibetuSiji, QStringLiteral("1"));
     EXPECT_FALSE(w->action(QStringLiteral("mnu_CalcKamSum"))->isEnabled());
+}
+
+
+TEST_P(OutlineScreensTest, Outline3SwitchesToPartsAndTypesTakingTheTargetFirst)
+{
+    MDI_data_main* w = createAndOpen();
+    ASSERT_NE(w, nullptr);
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(closeSub(screen<Data_A11>()));
+    w->button(QStringLiteral("Com_H2"))->click();
+    Data_A2New* a2 = screen<Data_A2New>();
+    ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+    ASSERT_EQ(sato.ask(QStringLiteral("project Q80_新築")), QStringLiteral("ok"));
+    ASSERT_EQ(sato.ask(QStringLiteral("kbn 25")), QStringLiteral("ok"));
+
+    // The parts screen held by another user: the cost items stay with the lock.
+    messages_->clear();
+    a2->Com_H1->click();
+    EXPECT_EQ(boxes(), QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(screen<Data_A2New>(), a2);
+    EXPECT_EQ(screen<Data_A3>(), nullptr);
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+
+    a2->Com_H1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Data_A3* a3 = screen<Data_A3>();
+    ASSERT_NE(a3, nullptr) << boxes().toStdString();
+    EXPECT_EQ(screen<Data_A2New>(), nullptr);
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 25")));
+    EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 24")));
+
+    // "1" typed in column 4 and Enter: packed right, on to column 8.
+    a3->SS->setFocus();
+    a3->SS->moveActiveCell(4, 1);
+    QTest::keyClicks(a3->SS, QStringLiteral("1a"));
+    EXPECT_EQ(a3->grid().activeCol(), 5);
+    QTest::keyClick(a3->SS, Qt::Key_Return);
+    EXPECT_EQ(a3->grid().activeCol(), 8);
+    EXPECT_EQ(a3->grid().text(6, 1), QStringLiteral("1"));
+    EXPECT_EQ(a3->grid().text(4, 1), QString());
+
+    a3->Com_H2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Data_A4* a4 = screen<Data_A4>();
+    ASSERT_NE(a4, nullptr) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT 部分ｺｰﾄﾞ1 FROM O_建物部分別A3")), QStringLiteral("  1"));
+    EXPECT_TRUE(locks().contains(QStringLiteral("田中 Q80_新築 26")));
+    EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 25")));
+
+    // A type typed, its flag "1" (a "2" there is discarded); the close stores it with key 1.
+    a4->SS->setFocus();
+    a4->SS->moveActiveCell(1, 1);
+    QTest::keyClicks(a4->SS, QStringLiteral("7"));
+    QTest::keyClick(a4->SS, Qt::Key_Return);
+    EXPECT_EQ(a4->grid().activeCol(), 3);
+    a4->SS->moveActiveCell(10, 1);
+    QTest::keyClicks(a4->SS, QStringLiteral("21"));
+    EXPECT_EQ(a4->grid().text(10, 1), QStringLiteral("1"));
+    EXPECT_EQ(a4->grid().activeRow(), 2);
+    EXPECT_TRUE(closeSub(a4)) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ || '|' || ﾀｲﾌﾟﾘﾝｸｷｰ || '|' || 部分別指示 FROM O_建物ﾀｲﾌﾟA4")), QStringLiteral(" 7|1|1"));
+    EXPECT_FALSE(locks().contains(QStringLiteral("田中 Q80_新築 26")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/key_filters.h"
 #include "common/sjis_text.h"
 #include "common/ui/inp_seqno.h"
+#include "outline/ui/char_grid_screen.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -110,9 +111,14 @@ Data_A2New::Data_A2New(MDI_data_main& shell, app::OpenProject& project)
     Com_H2 = button("Com_H2", "タイプ");
     Insert = button("Insert", "行追加");
     Com_EXIT = button("Com_EXIT", "閉じる");
-    // The building parts and types screens are not part of this program yet.
-    Com_H1->setEnabled(false);
-    Com_H2->setEnabled(false);
+    connect(Com_H1, &QPushButton::clicked, this, [this] {
+        SS->stopEdit();
+        outline::SwitchOutline3(*this, outline::Outline3::Parts, shell_, project_, pickerCalls());
+    });
+    connect(Com_H2, &QPushButton::clicked, this, [this] {
+        SS->stopEdit();
+        outline::SwitchOutline3(*this, outline::Outline3::Types, shell_, project_, pickerCalls());
+    });
     connect(Com_Create, &QPushButton::clicked, this, &Data_A2New::createCostItems);
     connect(Insert, &QPushButton::clicked, this, [this] {
         grid().setMaxRows(grid().maxRows() + 100);
@@ -146,21 +152,7 @@ platform::GridModel& Data_A2New::grid() { return *grids_[size_t(std::clamp(optio
 
 void Data_A2New::buildMenus()
 {
-    QMenu* edit = addMenu(QStringLiteral("mnu_EDIT"), QStringLiteral("編集(&E)"));
-    QAction* ref = edit->addAction(QStringLiteral("マスタ参照(&A)..."));
-    connect(ref, &QAction::triggered, this, &Data_A2New::masterReference);
-    const char* items[][3] = {{"mnuCut", "切り取り(&T)", "Ctrl+X"},       {"mnuCopy", "ｺﾋﾟｰ(&C)", "Ctrl+C"},
-                              {"mnuPaste", "貼り付け(&P)", "Ctrl+V"},     {"mnuInsSpc", "行挿入（空白）(&H)", "Ctrl+H"},
-                              {"mnuInsCopy", "行挿入（ｺﾋﾟｰ）(&I)", "Ctrl+I"}, {"mnuClear", "ｸﾘｱ(&K)", "Ctrl+K"},
-                              {"mnuDelete", "行削除(&D)", "Ctrl+D"}};
-    for (int i = 0; i < 7; ++i) {
-        QAction* a = edit->addAction(QString::fromUtf8(items[i][1]));
-        a->setObjectName(QLatin1String(items[i][0]));
-        a->setShortcut(QKeySequence(QLatin1String(items[i][2])));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
-    }
+    addEditMenu();
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
     const char* names[] = {"種目", "科目", "集計", "内外", "仕上区分", "内外・仕上区分"};

@@ -55,9 +55,9 @@ public:
     // A picked code taken into the active code cell when its kind fits.
     void MeiMstSet(const QString& code, int pickKind);
     // The row commands of the 編集 menu (as Data_A12's).
-    void rowCommand(int which);
+    void rowCommand(int which) override;
     void seqSearch();
-    void masterReference();
+    void masterReference() override;
 
     // pickers::PickReceiver: the screen takes a pick whole.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::OutlineCostItems; }

@@ -41,6 +41,24 @@ QMenu* OutlineScreen::addMenu(const QString& objectName, const QString& title)
     return m;
 }
 
+void OutlineScreen::addEditMenu()
+{
+    QMenu* edit = addMenu(QStringLiteral("mnu_EDIT"), QStringLiteral("編集(&E)"));
+    connect(edit->addAction(QStringLiteral("マスタ参照(&A)...")), &QAction::triggered, this, [this] { masterReference(); });
+    const char* items[][3] = {{"mnuCut", "切り取り(&T)", "Ctrl+X"},       {"mnuCopy", "ｺﾋﾟｰ(&C)", "Ctrl+C"},
+                              {"mnuPaste", "貼り付け(&P)", "Ctrl+V"},     {"mnuInsSpc", "行挿入（空白）(&H)", "Ctrl+H"},
+                              {"mnuInsCopy", "行挿入（ｺﾋﾟｰ）(&I)", "Ctrl+I"}, {"mnuClear", "ｸﾘｱ(&K)", "Ctrl+K"},
+                              {"mnuDelete", "行削除(&D)", "Ctrl+D"}};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = edit->addAction(QString::fromUtf8(items[i][1]));
+        a->setObjectName(QLatin1String(items[i][0]));
+        a->setShortcut(QKeySequence(QLatin1String(items[i][2])));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
+    }
+}
+
 void OutlineScreen::addHiroiMenu(Cmd self)
 {
     struct Item {

@@ -45,6 +45,7 @@ public:
     Q_INVOKABLE void Form_Deactivate();
     // The name pickers the ﾏｽﾀｰ menu opens (none: its items stay disabled).
     void setPickers(pickers::PickerCalls* calls);
+    pickers::PickerCalls* pickerCalls() const { return pickers_; }
 
 protected:
     // The screen's checks and save; false keeps the screen open.
@@ -68,6 +69,12 @@ protected:
     // the screen's lock given back.
     void releaseAfterSave(const QString& lockCode);
     QMenu* addMenu(const QString& objectName, const QString& title);
+    // The 編集 menu of the outline-3 grids: "マスタ参照(&A)..." and the seven
+    // row commands (cut, copy, paste, insert blank, insert copy, clear,
+    // delete) as rowCommand(0..6).
+    void addEditMenu();
+    virtual void rowCommand(int which) { (void)which; }
+    virtual void masterReference() {}
 
     void closeEvent(QCloseEvent* e) override;
 
