@@ -247,9 +247,10 @@ void Data_S4::buildGrid()
         model_->setText(c, 0, QString::fromUtf16(kHeaders[c]));
     for (int c = cLockKind; c <= cPillar; ++c)
         model_->setColHidden(c, true);
-    const double widths[] = {0, 1400, 700, 700, 800, 2600, 600, 700, 800, 600, 800, 800, 800, 800, 700, 700, 2400, 1400, 700, 1000};
+    // Column widths in twips, set in the grid's width units.
+    const int widths[] = {0, 1400, 700, 700, 800, 2600, 600, 700, 800, 600, 800, 800, 800, 800, 700, 700, 2400, 1400, 700, 1000};
     for (int c = 1; c <= cLogin; ++c)
-        model_->setColWidth(c, widths[c]);
+        model_->setColWidth(c, platform::gridunits::twipsToWidth(widths[c]));
     for (int c : {cFloor1, cFloor2, cSrcFloor})
         view_->setKeyFilter(c, filterFloor);
     for (int c : {cRoomNo, cSrcNo, cX, cY, cDX, cDY, cCeiling, cSkirting})
