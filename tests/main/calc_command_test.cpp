@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTest>
 
 using namespace filestest;
 using platform::Value;
@@ -121,11 +122,21 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
 {
     QPointer<MDI_data_main> w = openShell();
     ASSERT_FALSE(w.isNull());
+    // 計算 runs the checks first; they refuse this fixture (its finishes are
+    // in no finish list), so nothing is calculated.
     messages_->clear();
-    messages_->answer(mb::OK); // the minus warning
     messages_->answer(mb::No); // no printing now
     ASSERT_TRUE(w->button(QStringLiteral("Com_H10"))->isEnabled());
     w->button(QStringLiteral("Com_H10"))->click();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_TRUE(messages_->calls()[0].text.startsWith(QStringLiteral("入力エラーがあるため、計算を中止します。")))
+        << boxes().toStdString();
+
+    // The calculation without checks (Ctrl+Alt+K on the toolbar strip).
+    messages_->clear();
+    messages_->answer(mb::OK); // the minus warning
+    messages_->answer(mb::No); // no printing now
+    QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
     EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("計算が終了しました。 印刷処理を開始しますか")) << boxes().toStdString();
 
@@ -143,14 +154,13 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10"))) << lockRows().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
 
-    // ﾁｪｯｸ: no checks are wired yet, so nothing is found.
+    // ﾁｪｯｸ finds the same faults the checked 計算 refused.
     messages_->clear();
-    messages_->answer(mb::OK);
-    messages_->answer(mb::OK);
+    for (int i = 0; i < 4; ++i)
+        messages_->answer(mb::OK);
     w->runCommand(Cmd::Check);
-    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
-    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("エラーリストはありません。 計算処理を実行してください。"));
-    EXPECT_EQ(kyotu::Version_Read(*c)->outcome, 5);
+    EXPECT_FALSE(messages_->calls().empty());
+    EXPECT_NE(kyotu::Version_Read(*c)->outcome, 5) << boxes().toStdString();
     c.reset();
     EXPECT_TRUE(w->close());
 }
