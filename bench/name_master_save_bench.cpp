@@ -4,6 +4,7 @@
 // insert of the same rows in one transaction, on SQLite and, when
 // TEV_TEST_PG names a server, on PostgreSQL. The ratio of the two is printed
 // at the end.
+#include "bench_pg.h"
 #include "app/schema/master_tables.h"
 #include "masters/names/name_master_data.h"
 
@@ -25,18 +26,7 @@ constexpr int kRows = 2000;
 
 ConnectionSettings pgSettings()
 {
-    ConnectionSettings s;
-    s.backend = Backend::Postgres;
-    s.database = QStringLiteral("bench_names_%1").arg(QCoreApplication::applicationPid());
-    for (const QString& p : qEnvironmentVariable("TEV_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString k = p.section(QLatin1Char('='), 0, 0), v = p.section(QLatin1Char('='), 1);
-        if (k == QLatin1String("host")) s.host = v;
-        else if (k == QLatin1String("port")) s.port = v.toInt();
-        else if (k == QLatin1String("user")) s.user = v;
-        else if (k == QLatin1String("dbname")) s.serverDatabase = v;
-        else if (k == QLatin1String("password")) s.password = v;
-    }
-    return s;
+    return bench::pgSettings(QStringLiteral("bench_names_%1").arg(QCoreApplication::applicationPid()));
 }
 
 struct Master {

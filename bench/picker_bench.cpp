@@ -13,6 +13,7 @@
 #include "masters/pickers/picker_kinds.h"
 #include "masters/ui/picker_desk.h"
 #include "masters/ui/picker_window.h"
+#include "bench_pg.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 
@@ -153,17 +154,7 @@ int main(int argc, char** argv)
         run("SQLite", *c);
     }
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
-        ConnectionSettings s;
-        s.backend = Backend::Postgres;
-        s.database = QStringLiteral("bench_picker_%1").arg(QCoreApplication::applicationPid());
-        for (const QString& p : qEnvironmentVariable("TEV_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString k = p.section(QLatin1Char('='), 0, 0), v = p.section(QLatin1Char('='), 1);
-            if (k == QLatin1String("host")) s.host = v;
-            else if (k == QLatin1String("port")) s.port = v.toInt();
-            else if (k == QLatin1String("user")) s.user = v;
-            else if (k == QLatin1String("dbname")) s.serverDatabase = v;
-            else if (k == QLatin1String("password")) s.password = v;
-        }
+        ConnectionSettings s = bench::pgSettings(QStringLiteral("bench_picker_%1").arg(QCoreApplication::applicationPid()));
         platform::db::createDatabase(s);
         {
             auto c = Connection::open(s);

@@ -262,7 +262,7 @@ std::vector<Record> CombMerge(const Settings& st, std::vector<Record> collected,
         for (int k = 1; k <= 5; ++k)
             lastWithPrefix[size_t(k - 1)].insert(joinKey(lines[i], 0, k), int(i));
     }
-    // New lines by the original line they follow (-1: at the end).
+    // New lines by the existing line they follow (-1: at the end).
     std::map<int, std::vector<Record>> after;
     for (const Record& c : collected) {
         if (levels.contains(joinKey(c, 1, 5)) || (blankLowerCovers && heads.contains(joinKey(c, 0, 3))))
