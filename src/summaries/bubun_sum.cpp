@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace MBubun {
@@ -50,7 +51,30 @@ struct PortionRow {
     PortionRow() { v.fill(Value::null()); }
     std::array<Value, P_Count> v;
     bool hasLines = false;
-    std::array<QString, 49> lineCodes, lineNames;
+    // Lines 2 to 50, held apart and made only for a row that has lines: most
+    // rows have none, and a row of 98 texts made every row of a large run
+    // several kilobytes.
+    struct Lines {
+        std::array<QString, 49> codes, names;
+    };
+    std::unique_ptr<Lines> lines;
+
+    // Line n (2 to 50); empty texts for a row without lines.
+    const QString& lineCode(int n) const { return lines ? lines->codes[static_cast<size_t>(n - 2)] : noText(); }
+    const QString& lineName(int n) const { return lines ? lines->names[static_cast<size_t>(n - 2)] : noText(); }
+    void setLine(int n, const QString& code, const QString& name)
+    {
+        hasLines = true;
+        if (!lines)
+            lines = std::make_unique<Lines>();
+        lines->codes[static_cast<size_t>(n - 2)] = code;
+        lines->names[static_cast<size_t>(n - 2)] = name;
+    }
+    static const QString& noText()
+    {
+        static const QString empty;
+        return empty;
+    }
 
     Value& operator[](P c) { return v[static_cast<size_t>(c)]; }
     const Value& operator[](P c) const { return v[static_cast<size_t>(c)]; }
@@ -158,8 +182,7 @@ void copyLines(PortionRow& w, const SpecRows& specs, int r)
     for (int n = 2; n <= 50; ++n) {
         const QString c = specs.code(r, n), nm = specs.name(r, n);
         const bool empty = blank(c) && blank(nm);
-        w.lineCodes[static_cast<size_t>(n - 2)] = empty ? QString() : c;
-        w.lineNames[static_cast<size_t>(n - 2)] = empty ? QString() : nm;
+        w.setLine(n, empty ? QString() : c, empty ? QString() : nm);
     }
 }
 
@@ -433,9 +456,7 @@ void Collector::finishes()
                 const QString c = specs.code(s, n), nm = specs.name(s, n);
                 if (blank(c) && blank(nm))
                     break;
-                w.hasLines = true;
-                w.lineCodes[static_cast<size_t>(n - 2)] = c;
-                w.lineNames[static_cast<size_t>(n - 2)] = nm;
+                w.setLine(n, c, nm);
             }
             rows_.push_back(std::move(w));
         }
@@ -680,7 +701,7 @@ void Collector::timber()
 std::pair<QString, QString> lineKey(const PortionRow& w, int n)
 {
     const QString head = rtrim(w.text(P_KikakuCode)).left(3);
-    const QString c = w.lineCodes[static_cast<size_t>(n - 2)], nm = w.lineNames[static_cast<size_t>(n - 2)];
+    const QString c = w.lineCode(n), nm = w.lineName(n);
     if (blank(c) && blank(nm))
         return {head + QStringLiteral("   "), QString()};
     return {head + c.right(3), nm};
@@ -690,7 +711,7 @@ int lastLine(const PortionRow& w)
 {
     int last = 0;
     for (int n = 2; n <= 50; ++n)
-        if (!blank(w.lineCodes[static_cast<size_t>(n - 2)]) || !blank(w.lineNames[static_cast<size_t>(n - 2)]))
+        if (!blank(w.lineCode(n)) || !blank(w.lineName(n)))
             last = n;
     return last;
 }
@@ -716,11 +737,11 @@ public:
                 o << orBlank(w.text(P_ZairyoCode)) << w.text(P_SiageName) << orBlank(w.text(P_KikakuCode))
                   << w.text(P_KikakuName);
                 for (int n = 2; n <= 50; ++n)
-                    o << orBlank(w.lineCodes[static_cast<size_t>(n - 2)]) << w.lineNames[static_cast<size_t>(n - 2)];
+                    o << orBlank(w.lineCode(n)) << w.lineName(n);
             } else {
                 o << w.text(P_SiageName) << w.text(P_KikakuName);
                 for (int n = 2; n <= 50; ++n)
-                    o << w.lineNames[static_cast<size_t>(n - 2)];
+                    o << w.lineName(n);
             }
             o << w.text(P_TaniCode) << QString::number(w[P_SeqNo].toInt()).rightJustified(12, u'0');
             order[static_cast<size_t>(i)] = o;
@@ -940,8 +961,12 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
     if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM 部分鑑")).toInt() == 0)
         return;
     Collector collect(work, ctx);
-    if (!collect.open() || collect.sourceRows() == 0)
+    if (!collect.open())
         return;
+    const long long sources = collect.sourceRows();
+    if (sources == 0)
+        return;
+    collect.rows().reserve(static_cast<size_t>(sources));
     collect.finishes();
     collect.fittings();
     collect.timber();
@@ -949,19 +974,28 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
     if (rows.empty())
         return;
 
+    // The sums read the rows as collected; the work rows then take their
+    // values over, so a large run holds its rows once.
+    Aggregator sum(ctx.opt.saimokuCodeMode() == 1);
+    sum.finishes(rows);
+    sum.oneForOne(rows, 3);
+    sum.oneForOne(rows, 4);
+
     std::vector<std::vector<Value>> workRows, lineRows;
     workRows.reserve(rows.size());
-    for (const PortionRow& w : rows) {
-        workRows.emplace_back(w.v.begin(), w.v.end());
-        if (!w.hasLines)
-            continue;
-        std::vector<Value> l = {w[P_Kind], w[P_SeqNo]};
-        for (const QString& c : w.lineCodes)
-            l.emplace_back(c);
-        for (const QString& n : w.lineNames)
-            l.emplace_back(n);
-        lineRows.push_back(std::move(l));
+    for (PortionRow& w : rows) {
+        if (w.hasLines) {
+            std::vector<Value> l = {w[P_Kind], w[P_SeqNo]};
+            l.reserve(2 + 2 * 49);
+            for (int n = 2; n <= 50; ++n)
+                l.emplace_back(w.lineCode(n));
+            for (int n = 2; n <= 50; ++n)
+                l.emplace_back(w.lineName(n));
+            lineRows.push_back(std::move(l));
+        }
+        workRows.emplace_back(std::make_move_iterator(w.v.begin()), std::make_move_iterator(w.v.end()));
     }
+    rows.clear();
     work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), workRows);
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};
@@ -971,11 +1005,6 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
             cols << extraColumn(u"規格名称", n);
         work.bulkInsert(QStringLiteral("部分別集計ワーク2"), cols, lineRows);
     }
-
-    Aggregator sum(ctx.opt.saimokuCodeMode() == 1);
-    sum.finishes(rows);
-    sum.oneForOne(rows, 3);
-    sum.oneForOne(rows, 4);
     if (!sum.out().empty())
         work.bulkInsert(QStringLiteral("部分別集計"), rowColumns(false), sum.out());
 }

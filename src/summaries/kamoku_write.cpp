@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <map>
 
 namespace Mkamoku {
 
@@ -150,17 +151,58 @@ std::vector<Cond> costItemFilter(int type)
     }
 }
 
-bool matches(const WorkRow& r, const std::vector<Cond>& conds, const std::array<QString, 6>& k)
+// The codes a work row answers for at one filter level: the column's text,
+// and its alternative column's when there is one (a Null column answers
+// nothing).
+QStringList levelCodes(const WorkRow& r, const Cond& c)
 {
-    for (const Cond& c : conds) {
-        const QString& code = k[static_cast<size_t>(c.level - 1)];
-        if (r[c.col].isNull() || r.text(c.col) != code) {
-            if (c.alt == W_Count || r[c.alt].isNull() || r.text(c.alt) != code)
-                return false;
+    QStringList codes;
+    if (!r[c.col].isNull())
+        codes << r.text(c.col);
+    if (c.alt != W_Count && !r[c.alt].isNull()) {
+        const QString a = r.text(c.alt);
+        if (!codes.contains(a))
+            codes << a;
+    }
+    return codes;
+}
+
+// The work rows a node filter takes, found by the node's codes: every row is
+// filed once under each combination of the codes it answers for, so a node
+// looks its rows up instead of testing every row of its kind. The rows of a
+// key stay in work order.
+class FilterIndex {
+public:
+    FilterIndex(const std::vector<WorkRow>& work, const std::vector<Cond>& conds) : conds_(conds)
+    {
+        for (int i = 0; !conds.empty() && i < static_cast<int>(work.size()); ++i) {
+            QStringList keys = {QString()};
+            for (const Cond& c : conds) {
+                const QStringList codes = levelCodes(work[static_cast<size_t>(i)], c);
+                QStringList next;
+                for (const QString& k : keys)
+                    for (const QString& code : codes)
+                        next << k + code + u'\x1f';
+                keys = next;
+            }
+            for (const QString& k : keys)
+                rows_[k].push_back(i);
         }
     }
-    return true;
-}
+    bool empty() const { return conds_.empty(); }
+    const std::vector<int>* rowsOf(const std::array<QString, 6>& codes) const
+    {
+        QString key;
+        for (const Cond& c : conds_)
+            key += codes[static_cast<size_t>(c.level - 1)] + u'\x1f';
+        const auto it = rows_.constFind(key);
+        return it == rows_.cend() ? nullptr : &*it;
+    }
+
+private:
+    std::vector<Cond> conds_;
+    QHash<QString, std::vector<int>> rows_;
+};
 
 constexpr W kPortionGroupCols[] = {W_NaigaiSum, W_SiageSum, W_Kbn1,   W_Kbn2,     W_DaiBuiCode, W_HyoBui,
                                    W_HyoSiage,  W_HyoEda,   W_Saimoku, W_SaimokuTM, W_SaimokuEda};
@@ -186,25 +228,26 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
 {
     std::vector<std::vector<Value>> out;
     const bool floors = rules.target == 2;
-    const W bucketCol = floors ? W_K_Shumoku : W_S_Shumoku;
 
-    // Work rows by work kind (level 1 of every node filter), and by stamp key.
-    QHash<QString, std::vector<int>> byBucket;
+    // Work rows by stamp key, and by the codes of each node filter in use.
     QHash<QString, std::vector<int>> byStamp;
-    for (int i = 0; i < static_cast<int>(work.size()); ++i) {
-        byBucket[work[static_cast<size_t>(i)].text(bucketCol)].push_back(i);
-        if (stamp)
+    if (stamp)
+        for (int i = 0; i < static_cast<int>(work.size()); ++i)
             byStamp[keyOf(work[static_cast<size_t>(i)], kStampCols, std::size(kStampCols))].push_back(i);
-    }
+    std::map<bool, FilterIndex> indexes;
 
     long long s = 0;
     QString prevKey;
     bool hasPrev = false;
     for (const LeafNode& node : leaves) {
         const bool portion = floors && node.portion;
-        const std::vector<Cond> conds =
-            floors ? floorFilter(rules.type, rules.arrangement, portion) : costItemFilter(rules.type);
-        if (conds.empty())
+        auto idx = indexes.find(portion);
+        if (idx == indexes.end()) {
+            const std::vector<Cond> conds =
+                floors ? floorFilter(rules.type, rules.arrangement, portion) : costItemFilter(rules.type);
+            idx = indexes.emplace(portion, FilterIndex(work, conds)).first;
+        }
+        if (idx->second.empty())
             continue;
         // The node's groups: first row, summed quantities.
         struct Group {
@@ -213,13 +256,11 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
         };
         std::vector<Group> groups;
         QHash<QString, int> groupOf;
-        auto bucket = byBucket.constFind(node.codes[0]);
-        if (bucket == byBucket.cend())
+        const std::vector<int>* taken = idx->second.rowsOf(node.codes);
+        if (!taken)
             continue;
-        for (int i : *bucket) {
+        for (int i : *taken) {
             const WorkRow& r = work[static_cast<size_t>(i)];
-            if (!matches(r, conds, node.codes))
-                continue;
             const QString k = portion ? keyOf(r, kPortionGroupCols, std::size(kPortionGroupCols))
                                       : keyOf(r, kGroupCols, std::size(kGroupCols));
             auto g = groupOf.constFind(k);
