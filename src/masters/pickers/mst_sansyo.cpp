@@ -41,6 +41,13 @@ void MstEditUnlock(app::AppState& s, int pickKind, const QString& db)
     mdlChgSQL::LockGroupRelease(s, mdlChgSQL::LockGroup::NameMaster, pickKind, db);
 }
 
+QString OwnerShumoku(platform::db::Connection& master, const QString& kamoku)
+{
+    auto rs = master.query(QStringLiteral("SELECT 分類1 FROM 科目名称 WHERE 分類2 = ? ORDER BY 分類1"),
+                           {platform::Value(kamoku)});
+    return rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toText();
+}
+
 QString RightCode(const QString& text, int width) { return (QStringLiteral("   ") + text).right(width); }
 
 std::optional<int> KubunCodeChk(const std::vector<EditRow>& rows)

@@ -36,6 +36,12 @@ bool MstEditLock(app::AppState& s, int pickKind, const QString& db);
 // Gives back this login's "01" row of that kind on that database only.
 void MstEditUnlock(app::AppState& s, int pickKind, const QString& db);
 
+// The work kind (`分類1`, as stored) that files the cost item `kamoku` (three
+// characters with leading zeros) in `科目名称` of the name master; empty when
+// no work kind does. Cost-item codes are unique over all work kinds, so the
+// first row found is the owner.
+QString OwnerShumoku(platform::db::Connection& master, const QString& kamoku);
+
 // A code cell left: the text right-aligned and cut to the code width.
 QString RightCode(const QString& text, int width);
 

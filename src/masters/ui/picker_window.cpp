@@ -3,6 +3,7 @@
 #include "common/grid_helpers.h"
 #include "common/logging.h"
 #include "app/appstate.h"
+#include "app/locks.h"
 #include "common/ui/pickers.h"
 #include "masters/small_masters.h"
 #include "masters/ui/picker_desk.h"
@@ -99,15 +100,14 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
     buildMenus();
     layout->setMenuBar(menuBar);
     if (isMaster(kind)) {
-        // The mode band; the edit mode is not offered here.
+        // The mode band: 参照 lists, 追加 edits the names of the list (the
+        // nested windows: of the parent chosen in the combo).
         auto* band = new QHBoxLayout;
         option0 = new QRadioButton(QStringLiteral("参照"), this);
         option0->setObjectName(QStringLiteral("Option1_0"));
         option0->setChecked(true);
         option1 = new QRadioButton(QStringLiteral("追加"), this);
         option1->setObjectName(QStringLiteral("Option1_1"));
-        // The cost-item, material and specification windows are edited elsewhere.
-        option1->setEnabled(!kind.nested);
         connect(option1, &QRadioButton::clicked, this, [this] { clickAdd(); });
         connect(option0, &QRadioButton::clicked, this, [this] { clickRefer(); });
         band->addWidget(option0);
@@ -152,7 +152,7 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
         layout->addLayout(heads);
     }
     layout->addWidget(vaSpread1, 1);
-    if (isMaster(kind) && !kind.nested) {
+    if (isMaster(kind)) {
         editGrid_ = std::make_unique<platform::GridModel>(2, kExtraRows);
         editGrid_->setHeaderNumbers(false);
         editGrid_->setText(1, 0, QStringLiteral("ｺｰﾄﾞ"));
@@ -313,13 +313,21 @@ void PickerWindow::clickAdd()
         return;
     }
     const QString db = desk_.nameMasterDatabase();
-    MstSansyo::MstEditUnlock(s, kind_.pickKind, db);
-    if (MstSansyo::MstEditLock(s, kind_.pickKind, db)) {
+    auto refuse = [&] {
         platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"),
                          platform::mb::Exclamation, QStringLiteral("確認"));
+        MstSansyo::MstEditUnlock(s, kind_.pickKind, db);
         reload_ = true;
         option0->setChecked(true);
         clickRefer();
+    };
+    MstSansyo::MstEditUnlock(s, kind_.pickKind, db);
+    if (MstSansyo::MstEditLock(s, kind_.pickKind, db)) {
+        refuse();
+        return;
+    }
+    if (!takeParent()) {
+        refuse();
         return;
     }
     lockedDb_ = db;
@@ -327,11 +335,14 @@ void PickerWindow::clickAdd()
     platform::GridModel& e = *editGrid_;
     e.clearAll();
     e.setMaxRows(grid_->maxRows());
+    // The item's own code cells: the last three of a material or
+    // specification row (its cost-item cells are not copied).
+    const int firstCode = kind_.codeCells > 3 ? kind_.codeCells - 2 : 1;
     for (int r = 1; r <= grid_->maxRows(); ++r) {
         if (grid_->text(kind_.codeCells, r).trimmed().isEmpty())
             continue;
         QString code;
-        for (int c = 1; c <= kind_.codeCells; ++c)
+        for (int c = firstCode; c <= kind_.codeCells; ++c)
             code += grid_->text(c, r);
         e.setText(1, r, code);
         e.setText(2, r, grid_->text(kind_.nameCell(), r));
@@ -339,8 +350,68 @@ void PickerWindow::clickAdd()
     editFlg = false;
     vaSpread2->show();
     vaSpread1->hide();
-    if (QAction* go = menuBar->findChild<QAction*>(QStringLiteral("GO_kamoku")))
-        go->setEnabled(false);
+    setJumpsEnabled(false);
+}
+
+bool PickerWindow::takeParent()
+{
+    if (!kind_.nested) {
+        bunrui1_ = QStringLiteral("00");
+        bunrui2_ = QStringLiteral("000");
+        return true;
+    }
+    if (kind_.tables.front() == meisho::NameTable::Kamoku) {
+        bunrui1_ = storedForm(shumokuCd_, 2);
+        bunrui2_ = QStringLiteral("000");
+        return true;
+    }
+    // Materials and specifications are saved and marked under the work kind
+    // that files the chosen cost item, so a save never writes a second set
+    // of rows under a work kind the cost item does not belong to.
+    bunrui2_ = storedForm(kamokuCd_, 3);
+    platform::db::Connection* c = connection();
+    const QString owner = c ? MstSansyo::OwnerShumoku(*c, bunrui2_) : QString();
+    bunrui1_ = storedForm(owner.trimmed().isEmpty() ? shumokuCd_ : owner, 2);
+    if (!c)
+        return true;
+    app::AppState& s = desk_.appState();
+    const kamoku_marks::Mark mark =
+        kind_.openKind == 8 ? kamoku_marks::Mark::Zairyo : kamoku_marks::Mark::Kikaku;
+    if (!bun1_.isEmpty())
+        kamoku_marks::release(*c, mark, s.loginName, bun1_, bun2_);
+    const kamoku_marks::Result r = kamoku_marks::take(*c, mark, s.loginName, bunrui1_, bunrui2_);
+    if (r.busy) {
+        s.haitaUser = r.holder;
+        return false;
+    }
+    if (!bun1_.isEmpty() && (bun1_ != bunrui1_ || bun2_ != bunrui2_))
+        kamoku_marks::release(*c, mark, s.loginName, bun1_, bun2_);
+    bun1_ = bunrui1_;
+    bun2_ = bunrui2_;
+    return true;
+}
+
+void PickerWindow::releaseMark()
+{
+    if (!kind_.nested || (kind_.openKind != 8 && kind_.openKind != 9) || bun1_.isEmpty())
+        return;
+    if (platform::db::Connection* c = connection()) {
+        try {
+            kamoku_marks::release(*c, kind_.openKind == 8 ? kamoku_marks::Mark::Zairyo : kamoku_marks::Mark::Kikaku,
+                                  desk_.appState().loginName, bun1_, bun2_);
+        } catch (const platform::Error& e) {
+            logFailure(kind_, e.description());
+        }
+    }
+}
+
+void PickerWindow::setJumpsEnabled(bool on)
+{
+    for (QAction* a : menuBar->findChildren<QAction*>())
+        if (a->objectName().startsWith(QStringLiteral("GO_")))
+            a->setEnabled(on);
+    if (parentCombo)
+        parentCombo->setEnabled(on);
 }
 
 bool PickerWindow::saveEdits()
@@ -367,8 +438,11 @@ bool PickerWindow::saveEdits()
         return false;
     }
     platform::db::Connection* c = connection();
+    if (c && kind_.nested && kind_.tables.front() == meisho::NameTable::Kamoku
+        && !Func_name::Spd_KamokuDupChk(*c, *editGrid_, bunrui1_))
+        return false;
     QString error;
-    const auto failed = c ? MstSansyo::Mst_SpdSave(*c, kind_.pickKind, rows, QStringLiteral("00"), QStringLiteral("000"), &error)
+    const auto failed = c ? MstSansyo::Mst_SpdSave(*c, kind_.pickKind, rows, bunrui1_, bunrui2_, &error)
                           : std::optional<int>(0);
     if (failed) {
         logFailure(kind_, error);
@@ -396,16 +470,26 @@ void PickerWindow::clickRefer()
         return;
     }
     MstSansyo::MstEditUnlock(desk_.appState(), kind_.pickKind, lockedDb_);
+    releaseMark();
     editing_ = false;
     std::vector<MstSansyo::EditRow> rows;
     for (int r = 1; r <= editGrid_->maxRows(); ++r)
         rows.push_back({editGrid_->text(1, r), editGrid_->text(2, r)});
-    setRows(MstSansyo::SpdToList(rows, codeWidth()));
+    std::vector<pickers::ListRow> list = MstSansyo::SpdToList(rows, codeWidth());
+    if (kind_.codeCells > 3) {
+        // Materials and specifications: the cost item in cells 1 to 3, its
+        // leading zeros shown as blanks as the list fill shows them.
+        const QString shown = pickers::listCode(bunrui2_, 3);
+        for (pickers::ListRow& l : list)
+            l = QStringList{QString(shown.at(0)), QString(shown.at(1)), QString(shown.at(2))} + l;
+    }
+    setRows(list);
+    for (int r = 1; r <= grid_->maxRows(); ++r)
+        grid_->setRowHidden(r, false);
     vaSpread1->show();
     vaSpread2->hide();
     editFlg = false;
-    if (QAction* go = menuBar->findChild<QAction*>(QStringLiteral("GO_kamoku")))
-        go->setEnabled(true);
+    setJumpsEnabled(true);
     grid_->setActiveCell(kind_.nameCell(), 1);
 }
 
@@ -417,6 +501,7 @@ void PickerWindow::closeEvent(QCloseEvent* e)
             return;
         }
         MstSansyo::MstEditUnlock(desk_.appState(), kind_.pickKind, lockedDb_);
+        releaseMark();
         editing_ = false;
     }
     if (kind_.slot > 0 && !isMinimized() && !isMaximized()) {

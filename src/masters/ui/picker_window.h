@@ -78,6 +78,13 @@ private:
     void jump(int openKind, bool direct);
     void rememberRowCode(int row);
     platform::db::Connection* connection();
+    // The save keys of 追加 and, for materials and specifications, the row
+    // mark of the chosen cost item; false when another login holds the mark
+    // (named in the state's haitaUser).
+    bool takeParent();
+    void releaseMark();
+    // The jump menus and the parent combo, off while 追加 is on.
+    void setJumpsEnabled(bool on);
     bool saveEdits();
     int codeWidth() const { return kind_.codeCells == 2 ? 2 : 3; }
 
@@ -86,6 +93,11 @@ private:
     std::unique_ptr<platform::GridModel> grid_;
     std::unique_ptr<platform::GridModel> editGrid_;
     bool editing_ = false, skipAdd_ = false, reload_ = false; // skipAdd_: a refused 参照 put 追加 back
+    // The save keys of 追加 (`分類1`, `分類2` of the saved rows) and, in the
+    // material and specification windows, the cost item whose row mark the
+    // window holds (empty until the first 追加).
+    QString bunrui1_ = QStringLiteral("00"), bunrui2_ = QStringLiteral("000");
+    QString bun1_, bun2_;
     QString lockedDb_;
     QString shumokuCd_, kamokuCd_, startKamoku_;
     int gridTopTwips_ = 0;

@@ -331,6 +331,101 @@ TEST_P(PickerWindowTest, EditModeUnderTheRightAndTheEditLock)
     otherDesk.closeAll();
 }
 
+TEST_P(PickerWindowTest, NestedEditModeMarksItsCostItemAndSavesUnderItsOwner)
+{
+    auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+    sys->createTable(schema::lockTable());
+    auto sys2 = connect(QStringLiteral("Q80_ＱＺ基本情報"));
+    auto master2 = connect(QStringLiteral("Q80_名称"));
+    state_.cnSystem = sys.get();
+    state_.loginName = QStringLiteral("田中");
+    state_.userKengen = QStringLiteral("111");
+    app::AppState other;
+    other.cnSystem = sys2.get();
+    other.loginName = QStringLiteral("佐藤");
+    other.userKengen = QStringLiteral("111");
+    TestDesk otherDesk(other);
+    otherDesk.master = master2.get();
+    add(*master_, "種目名称", "1", "20", "000", "000", "建築");
+    add(*master_, "種目名称", "1", "30", "000", "000", "内装");
+    add(*master_, "科目名称", "3", "20", "013", "000", "左官");
+    add(*master_, "科目名称", "3", "30", "012", "000", "内装");
+    add(*master_, "材料名称", "8", "30", "012", "001", "材A");
+    add(*master_, "材料名称", "8", "30", "012", "002", "材B");
+    add(*master_, "材料名称", "8", "20", "013", "001", "材C");
+    auto mark = [&](const char* column, const char* kamoku) {
+        const Value v = master_->scalar(QStringLiteral("SELECT %1 FROM 科目名称 WHERE 分類2 = ?").arg(QString::fromUtf8(column)),
+                                        {Value(kamoku)});
+        return v.isNull() ? QString() : v.toText();
+    };
+
+    // 田中 edits the materials of 012 (filed under work kind 30, though the
+    // window's own work kind is 20): the mark is on 012.
+    desk_->setPickContext(PickSource::Master, QStringLiteral("20"), QStringLiteral("012"));
+    PickerWindow* z = open(8, kOpenMaster);
+    ASSERT_TRUE(z && z->option1 && z->option1->isEnabled());
+    z->option1->click();
+    ASSERT_TRUE(z->isEditing());
+    EXPECT_FALSE(z->parentCombo->isEnabled());
+    EXPECT_EQ(z->editGrid().text(1, 1), QStringLiteral("  1"));
+    EXPECT_EQ(z->editGrid().text(2, 2), QStringLiteral("材B"));
+    EXPECT_EQ(mark("LOGIN材料", "012"), QStringLiteral("田中"));
+
+    // 佐藤: the materials of 012 are refused naming 田中; its specifications
+    // are free; the cost items of the master are refused while 田中 edits.
+    otherDesk.setPickContext(PickSource::Master, QStringLiteral("30"), QStringLiteral("012"));
+    otherDesk.open(8, kOpenMaster);
+    PickerWindow* z2 = otherDesk.window(QStringLiteral("nm_zairyo_s"));
+    z2->option1->click();
+    EXPECT_FALSE(z2->isEditing());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("「 田中 」 が編集中です。"));
+    z2->close();
+    otherDesk.setPickContext(PickSource::Master, QStringLiteral("30"), QStringLiteral("012"));
+    otherDesk.open(9, kOpenMaster);
+    PickerWindow* t2 = otherDesk.window(QStringLiteral("nm_tekiyo_s"));
+    t2->option1->click();
+    EXPECT_TRUE(t2->isEditing());
+    EXPECT_EQ(mark("LOGIN規格", "012"), QStringLiteral("佐藤"));
+    t2->option0->click();
+    EXPECT_EQ(mark("LOGIN規格", "012"), QString());
+    otherDesk.setPickContext(PickSource::Master, QStringLiteral("20"), QString());
+    otherDesk.open(3, kOpenMaster);
+    PickerWindow* k2 = otherDesk.window(QStringLiteral("nm_kamoku_s"));
+    k2->option1->click();
+    EXPECT_FALSE(k2->isEditing());
+
+    // Saved under the owner 30 / 012; the list keeps the cost item in its
+    // first cells; mark and lock are given back.
+    z->editGrid().setText(1, 3, QStringLiteral("  5"));
+    z->editGrid().setText(2, 3, QStringLiteral("材D"));
+    z->editFlg = true;
+    z->option0->click();
+    EXPECT_FALSE(z->isEditing());
+    EXPECT_TRUE(z->parentCombo->isEnabled());
+    EXPECT_EQ(master_->scalar(QStringLiteral("SELECT COUNT(*) FROM 材料名称 WHERE 分類1 = '30' AND 分類2 = '012'")).toInt(), 3);
+    EXPECT_EQ(master_->scalar(QStringLiteral("SELECT COUNT(*) FROM 材料名称 WHERE 分類1 = '20'")).toInt(), 1);
+    EXPECT_EQ(row(z, 3), QStringLiteral(" |1|2| | |5|材D"));
+    EXPECT_EQ(mark("LOGIN材料", "012"), QString());
+    k2->option1->click();
+    EXPECT_TRUE(k2->isEditing());
+
+    // 佐藤's cost items: a code filed under another work kind is refused and
+    // the window stays in 追加; closing with the error is cancelled.
+    k2->editGrid().setText(1, 2, QStringLiteral("012"));
+    k2->editGrid().setText(2, 2, QStringLiteral("重複"));
+    k2->editFlg = true;
+    k2->option0->click();
+    EXPECT_TRUE(k2->isEditing());
+    EXPECT_TRUE(messages_->calls().back().text.startsWith(QStringLiteral("2行目の科目ｺｰﾄﾞと種目ｺｰﾄﾞ")));
+    EXPECT_FALSE(k2->close());
+    k2->editGrid().setText(1, 2, QStringLiteral("014"));
+    EXPECT_TRUE(k2->close());
+    EXPECT_EQ(master_->scalar(QStringLiteral("SELECT 分類1 FROM 科目名称 WHERE 分類2 = '014'")).toText(), QStringLiteral("20"));
+    // The materials of 012 stay where they were.
+    EXPECT_EQ(master_->scalar(QStringLiteral("SELECT COUNT(*) FROM 材料名称")).toInt(), 4);
+    otherDesk.closeAll();
+}
+
 TEST_P(PickerWindowTest, LinkedPickerReplacesThePlainOnes)
 {
     add(*master_, "科目名称", "3", "20", "012", "000", "内装");
