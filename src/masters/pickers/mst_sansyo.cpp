@@ -6,6 +6,10 @@
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace MstSansyo {
 
@@ -149,6 +153,37 @@ std::optional<int> Mst_SpdSave(platform::db::Connection& master, int pickKind, c
 QString DuplicateMessage(int row)
 {
     return QString::number(row) + QStringLiteral("行目 ｺｰﾄﾞが重複しています。入力し直してください。");
+}
+
+void Mst_SpdInsertCopy(platform::GridModel& grid, int count, const Module2::CopyState& copy)
+{
+    if (count <= 0)
+        return;
+    const int at = std::max(1, grid.activeRow());
+    grid.setMaxRows(grid.maxRows() + count);
+    grid.insertRows(at, count);
+    grid.setSelection(platform::CellRange(1, at, 2, at + count - 1));
+    Module2::Spd_Paste(grid, copy);
+}
+
+void Mst_SpdDeleteRows(platform::GridModel& grid)
+{
+    const platform::CellRange sel = grid.selection();
+    int r1 = sel.allRows() ? 1 : sel.row1, r2 = sel.allRows() ? grid.maxRows() : sel.row2;
+    if (r1 > r2)
+        std::swap(r1, r2);
+    if (r1 < 1 || r1 > grid.maxRows())
+        return;
+    r2 = std::min(r2, grid.maxRows());
+    grid.deleteRows(r1, r2 - r1 + 1);
+}
+
+int CopyRowCount(const platform::GridModel& grid)
+{
+    const platform::CellRange sel = grid.selection();
+    if (sel.allColumns() || sel.col1 == sel.col2)
+        return 0;
+    return std::abs(sel.row2 - sel.row1) + 1;
 }
 
 std::vector<pickers::ListRow> SpdToList(const std::vector<EditRow>& rows, int width)

@@ -2,6 +2,7 @@
 // The edit mode of the master pickers (`MstSansyo`): the right and the edit
 // lock, the checks of the edit grid, the save of a whole kind into the name
 // master in one transaction, and the list rebuilt from the edit grid.
+#include "common/grid_rowops.h"
 #include "masters/pickers/picker_list.h"
 
 #include <QString>
@@ -61,6 +62,17 @@ std::optional<int> NgkbnCodeChk(std::vector<EditRow>& rows);
 std::optional<int> Mst_SpdSave(platform::db::Connection& master, int pickKind, const std::vector<EditRow>& rows,
                                const QString& code1 = QStringLiteral("00"), const QString& code2 = QStringLiteral("000"),
                                QString* error = nullptr);
+// The edit grid's 行挿入（ｺﾋﾟｰ）: `count` blank rows inserted at the active
+// row (the grid grows), then the last copy pasted into columns 1 and 2 of
+// those rows; a count of 0 does nothing.
+void Mst_SpdInsertCopy(platform::GridModel& grid, int count, const Module2::CopyState& copy);
+// The edit grid's 行削除: the selected rows deleted, the rows below moved up;
+// the grid keeps its row count.
+void Mst_SpdDeleteRows(platform::GridModel& grid);
+// The row count ｺﾋﾟｰ keeps for 行挿入（ｺﾋﾟｰ）: 0 when the block lies in one
+// column (whole rows included), else its number of rows.
+int CopyRowCount(const platform::GridModel& grid);
+
 // "<row>行目 ｺｰﾄﾞが重複しています。入力し直してください。"
 QString DuplicateMessage(int row);
 

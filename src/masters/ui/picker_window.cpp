@@ -22,11 +22,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using pickers::Family;
 using pickers::PickSource;
@@ -173,6 +176,8 @@ PickerWindow::PickerWindow(PickerDesk& desk, const pickers::WindowKind& kind)
             if (col == 1 && row > 0)
                 editGrid_->setText(1, row, MstSansyo::RightCode(editGrid_->text(1, row), codeWidth()));
         });
+        if (kind.name != QStringLiteral("nm_naigai_s"))
+            buildEditPopup();
     }
 
     connect(vaSpread1, &platform::GridView::cellDoubleClicked, this, [this](int, int row) { pickRow(row); });
@@ -351,6 +356,38 @@ void PickerWindow::clickAdd()
     vaSpread2->show();
     vaSpread1->hide();
     setJumpsEnabled(false);
+}
+
+void PickerWindow::buildEditPopup()
+{
+    popEdit = new QMenu(QStringLiteral("編集２"), this);
+    popEdit->setObjectName(QStringLiteral("mnu_edit_2"));
+    platform::GridModel& g = *editGrid_;
+    auto add = [&](const char* name, const QString& caption, std::function<void()> run) {
+        QAction* a = popEdit->addAction(caption, this, [this, run] {
+            editFlg = true;
+            vaSpread2->stopEdit();
+            run();
+        });
+        a->setObjectName(QLatin1String(name));
+    };
+    add("pop_Cut", QStringLiteral("切り取り(&T)"), [this, &g] { Module2::Spd_Cut(g, 0, copy_, nullptr); });
+    add("pop_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this, &g] {
+        copyRowCnt_ = MstSansyo::CopyRowCount(g);
+        Module2::Spd_Copy(g, copy_);
+    });
+    add("pop_Paste", QStringLiteral("貼り付け(&P)"), [this, &g] { Module2::Spd_Paste(g, copy_); });
+    add("pop_Insert", QStringLiteral("行挿入（空白）(&H)"), [&g] { Module2::Spd_InsertSpc(g, 2, nullptr); });
+    const bool plainParens = kind_.name == QStringLiteral("nm_bubun_s") || kind_.name == QStringLiteral("nm_basyo_s")
+        || kind_.name == QStringLiteral("nm_kubun_s") || kind_.name == QStringLiteral("nm_ngkbn_s");
+    add("pop_Insert_Paste", plainParens ? QStringLiteral("行挿入(コピー)(&I)") : QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"),
+        [this, &g] { MstSansyo::Mst_SpdInsertCopy(g, copyRowCnt_, copy_); });
+    add("pop_Clear", QStringLiteral("ｸﾘｱ(&K)"), [&g] { Module2::Spd_Clear(g); });
+    add("pop_Delete", QStringLiteral("行削除(&D)"), [&g] { MstSansyo::Mst_SpdDeleteRows(g); });
+    connect(vaSpread2, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        if (vaSpread2->isVisible())
+            popEdit->popup(at);
+    });
 }
 
 bool PickerWindow::takeParent()

@@ -9,6 +9,7 @@
 // its placement slot when it closes in the normal window state and are
 // taken back when it opens again.
 #include "masters/pickers/picker_kinds.h"
+#include "common/grid_rowops.h"
 #include "masters/pickers/picker_list.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@
 class PickerDesk;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QRadioButton;
@@ -61,6 +63,7 @@ public:
     QRadioButton* option0 = nullptr;        // 参照
     QRadioButton* option1 = nullptr;        // 追加
     QMenuBar* menuBar = nullptr;
+    QMenu* popEdit = nullptr;               // 編集２: the edit grid's popup
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -85,6 +88,9 @@ private:
     void releaseMark();
     // The jump menus and the parent combo, off while 追加 is on.
     void setJumpsEnabled(bool on);
+    void buildEditPopup();
+    Module2::CopyState copy_;
+    int copyRowCnt_ = 0; // CopyRowCnt: rows of the last copy for 行挿入（ｺﾋﾟｰ）
     bool saveEdits();
     int codeWidth() const { return kind_.codeCells == 2 ? 2 : 3; }
 

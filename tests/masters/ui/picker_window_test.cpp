@@ -14,7 +14,9 @@
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -294,6 +296,26 @@ TEST_P(PickerWindowTest, EditModeUnderTheRightAndTheEditLock)
     ASSERT_TRUE(w->isEditing());
     EXPECT_TRUE(w->vaSpread2->isVisibleTo(w));
     EXPECT_EQ(w->editGrid().text(1, 1), QStringLiteral("  3"));
+
+    // The popup: a copy of code and name inserted above row 1, then that
+    // row deleted again; both mark the grid changed.
+    auto pop = [&](const char* name) {
+        QAction* a = w->popEdit->findChild<QAction*>(QLatin1String(name));
+        ASSERT_TRUE(a) << name;
+        a->trigger();
+    };
+    w->editGrid().setActiveCell(1, 1);
+    w->editGrid().setSelection(platform::CellRange(1, 1, 2, 1));
+    pop("pop_Copy");
+    pop("pop_Insert_Paste");
+    EXPECT_EQ(w->editGrid().text(2, 1), QStringLiteral("床"));
+    EXPECT_EQ(w->editGrid().text(2, 2), QStringLiteral("床"));
+    EXPECT_TRUE(w->editFlg);
+    w->editGrid().setSelection(platform::CellRange(1, 1, 2, 1));
+    pop("pop_Delete");
+    EXPECT_EQ(w->editGrid().text(2, 1), QStringLiteral("床"));
+    EXPECT_EQ(w->editGrid().text(2, 2), QString());
+    w->editFlg = false;
 
     // The second login is refused while the first edits, and named.
     otherDesk.open(4, kOpenMaster);
