@@ -3,6 +3,7 @@
 // the 19 extra specification lines of its host's current row, edited in a
 // grid of its own and written back when the host moves to another row or
 // the window closes. A code typed or picked looks up its specification name.
+#include "common/grid_rowops.h"
 #include "masters/pickers/kikaku.h"
 #include "masters/pickers/pick_receiver.h"
 
@@ -11,11 +12,15 @@
 #include <memory>
 
 class PickerDesk;
+class QAction;
 class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace platform {
 class GridModel;
 class GridView;
+struct GridKeyEvent;
 } // namespace platform
 
 class Frm_Kikaku : public QWidget, public pickers::PickReceiver {
@@ -32,12 +37,35 @@ public:
     // The leave-cell step of a line: a code looks up its name.
     void lineCodeLeft(int row);
 
+    // F_DspView: 1 the name view (codes hidden), 2 the code view.
+    int F_DspView = 1;
+    void setView(int view);
+    // The cost-item code the specification picker was last opened with.
+    QString KamNmCd;
+    // The popup's commands.
+    void masterReference();
+    void copyLines();
+    void cutLines();
+    void pasteLines();
+    void clearLines();
+    void deleteLines();
+
     platform::GridView* vaSpread1 = nullptr;
     QLabel* Lbl_ZCode = nullptr;
     QLabel* Lbl_ZNm = nullptr;
     QLabel* Lbl_KCode = nullptr;
     QLabel* Lbl_KNm = nullptr;
     QLabel* Lbl_FormNm = nullptr;
+    QPushButton* cmdClose = nullptr; // 閉じる
+    QMenu* popMenu = nullptr;
+    QAction* mnuMaster = nullptr;
+    QAction* mnuCut = nullptr;
+    QAction* mnuCopy = nullptr;
+    QAction* mnuPaste = nullptr;
+    QAction* mnuClear = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuNameView = nullptr;
+    QAction* mnuCodeView = nullptr;
 
     // ---- PickReceiver ----
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::Kikaku; }
@@ -53,10 +81,19 @@ protected:
 
 private:
     void writeBack();
+    void keyDown(platform::GridKeyEvent* e);
+    void buildPopup();
+    // The selection widened to whole lines (code and name), except for the
+    // fittings host whose blocks are kept as selected.
+    void widenToLines();
+    bool fittingsHost() const;
     bool hostAlive() const { return hostScreen_ && host_; }
 
     PickerDesk& desk_;
     std::unique_ptr<platform::GridModel> grid_;
     QPointer<QObject> hostScreen_;
     pickers::KikakuHost* host_ = nullptr;
+    Module2::CopyState copy_;
+    bool copied_ = false;        // a block was copied in the window
+    bool copiedFromFittings_ = false;
 };

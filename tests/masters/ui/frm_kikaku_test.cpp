@@ -6,7 +6,11 @@
 #include "masters/ui/frm_kikaku.h"
 #include "masters/ui/picker_desk.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+#include "support/scripted_messages.h"
 
+#include <QAction>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -74,6 +78,102 @@ TEST(FrmKikaku, FollowsTheHostAndWritesBack)
     desk.move(&host, 3, 1);
     EXPECT_NE(host.grid.text(l.nameBase + 1, 2), QStringLiteral("x"));
     EXPECT_FALSE(w->takesPicks());
+}
+
+// The window's own keys, views and popup commands over an editable host.
+TEST(FrmKikaku, KeysViewsAndLineCommands)
+{
+    testsupport::ScriptedMessagesScope messages;
+    app::AppState s;
+    PickerDesk desk(s);
+    Host host;
+    desk.display(&host, 2);
+    Frm_Kikaku* w = desk.kikaku();
+    ASSERT_TRUE(w);
+    GridModel& g = w->lines();
+    auto key = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        platform::GridKeyEvent e;
+        e.key = k;
+        e.modifiers = m;
+        emit w->vaSpread1->keyDown(&e);
+        return e.key;
+    };
+    auto at = [&] { return std::make_pair(g.activeCol(), g.activeRow()); };
+
+    // Name view at load; F9 shows the codes, F8 hides them again.
+    EXPECT_TRUE(g.isColHidden(1));
+    EXPECT_FALSE(w->mnuNameView->isEnabled());
+    key(Qt::Key_F9);
+    EXPECT_EQ(w->F_DspView, 2);
+    EXPECT_FALSE(g.isColHidden(1));
+    EXPECT_FALSE(w->mnuCodeView->isEnabled());
+
+    // Enter in the code view: code, name, code of the next line, ...;
+    // Shift+Enter back; the key itself is dropped.
+    g.setActiveCell(1, 1);
+    EXPECT_EQ(key(Qt::Key_Return), 0);
+    EXPECT_EQ(at(), std::make_pair(2, 1));
+    key(Qt::Key_Return);
+    EXPECT_EQ(at(), std::make_pair(1, 2));
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(at(), std::make_pair(2, 1));
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(at(), std::make_pair(1, 1));
+    key(Qt::Key_Return, Qt::ShiftModifier); // line 1 stays in column 1
+    EXPECT_EQ(at(), std::make_pair(1, 1));
+    g.setActiveCell(2, 19);
+    key(Qt::Key_Return); // the last line stays in column 2
+    EXPECT_EQ(at(), std::make_pair(2, 19));
+    key(Qt::Key_Home);
+    EXPECT_EQ(at(), std::make_pair(1, 19));
+    key(Qt::Key_End);
+    EXPECT_EQ(at(), std::make_pair(2, 19));
+    // The name view walks the names only.
+    key(Qt::Key_F8);
+    g.setActiveCell(2, 3);
+    key(Qt::Key_Return);
+    EXPECT_EQ(at(), std::make_pair(2, 4));
+    key(Qt::Key_Home);
+    EXPECT_EQ(at(), std::make_pair(2, 4));
+
+    // Copy widens a name cell to its whole line; a paste into a name cell
+    // starts at the code.
+    g.setText(1, 1, QStringLiteral("000012"));
+    g.setText(2, 1, QStringLiteral("一"));
+    g.setText(2, 2, QStringLiteral("二"));
+    g.setActiveCell(2, 1);
+    g.setSelection(platform::CellRange(2, 1));
+    w->mnuCopy->trigger();
+    g.setActiveCell(2, 5);
+    g.setSelection(platform::CellRange(2, 5));
+    w->mnuPaste->trigger();
+    EXPECT_EQ(g.text(1, 5), QStringLiteral("000012"));
+    EXPECT_EQ(g.text(2, 5), QStringLiteral("一"));
+
+    // 行削除 asks first: Cancel keeps the lines, OK deletes and 19 lines stay.
+    g.setSelection(platform::CellRange(1, 1, 2, 1));
+    messages->answer(platform::mb::Cancel);
+    w->mnuDelete->trigger();
+    EXPECT_EQ(g.text(2, 1), QStringLiteral("一"));
+    EXPECT_EQ(messages->calls().back().title, QStringLiteral("削除確認"));
+    messages->answer(platform::mb::OK);
+    w->mnuDelete->trigger();
+    EXPECT_EQ(g.text(2, 1), QStringLiteral("二"));
+    EXPECT_EQ(g.maxRows(), 19);
+
+    // ｸﾘｱ from a name cell clears the code too.
+    g.setSelection(platform::CellRange(2, 4, 2, 4));
+    w->mnuClear->trigger();
+    EXPECT_EQ(g.text(1, 4), QString());
+    EXPECT_EQ(g.text(2, 4), QString());
+
+    // Outside the host's edit mode the popup offers the views only.
+    host.editable = false;
+    desk.move(&host, 3, 0);
+    EXPECT_FALSE(w->mnuCopy->isVisible());
+    EXPECT_FALSE(w->mnuMaster->isVisible());
+    EXPECT_TRUE(w->mnuNameView->isVisible());
+    desk.hostClosing(&host);
 }
 
 } // namespace
