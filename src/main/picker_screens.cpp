@@ -2,6 +2,9 @@
 
 #include "app/open_project.h"
 #include "masters/ui/name_change.h"
+#include "shell/ui/mdi_data_main.h"
+
+#include <QPointer>
 
 namespace wiring {
 
@@ -11,18 +14,50 @@ namespace {
 class NameAddOpener : public shell::ScreenOpener {
 public:
     explicit NameAddOpener(PickerDesk& desk) : desk_(desk) {}
-    void open(MDI_data_main&, app::OpenProject& project) override
+    void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         const QString name = QStringLiteral("name_change");
         auto* w = qobject_cast<QWidget*>(project.toolWindows().find(name));
         if (!w) {
             w = new name_change(project, desk_);
             project.toolWindows().add(name, w);
+            // While the screen is open the editing window is disabled and
+            // its entry for the screen off; both come back when it closes.
+            // The name pickers are windows of their own and stay usable.
+            const bool inputOff = anyInputButtonOff(shell);
+            shell.menuCtlInputForm(w, inputOff ? 2 : 1);
+            shell.QWidget::setEnabled(false);
+            QPointer<MDI_data_main> keep(&shell);
+            auto* screen = static_cast<name_change*>(w);
+            QObject::connect(screen, &name_change::unloading, &shell, [keep, screen, inputOff] {
+                if (!keep)
+                    return;
+                keep->menuCtlInputForm(screen, inputOff ? 3 : 0);
+                keep->QWidget::setEnabled(true);
+            });
+            // A screen taken down without closing (the project closed) still
+            // gives the editing window back.
+            QObject::connect(w, &QObject::destroyed, &shell, [keep] {
+                if (keep)
+                    keep->QWidget::setEnabled(true);
+            });
         }
         w->show();
         w->raise();
         w->activateWindow();
     }
+
+private:
+    // Whether any of the shell's seven input buttons is off.
+    static bool anyInputButtonOff(MDI_data_main& shell)
+    {
+        for (const char* b : {"Com_H1", "Com_H14", "Com_H2", "Com_H4", "Com_H3", "Com_H5", "Com_H6"})
+            if (!shell.isEnabled(QLatin1String(b)))
+                return true;
+        return false;
+    }
+
+public:
 
 private:
     PickerDesk& desk_;

@@ -85,6 +85,8 @@ TEST_P(NameAddCommandTest, PartNamesAddedFromTheMasterPickerAreSavedAndReadBack)
 
     name_change* w = openScreen(*shell);
     ASSERT_TRUE(w);
+    // The editing window is off while the screen is open.
+    EXPECT_FALSE(shell->QWidget::isEnabled());
     w->Com_Kubun[3]->click(); // 部位
     ASSERT_EQ(w->kind(), 4);
     typeInto(*w, 1, 1, QStringLiteral("7"));
@@ -98,6 +100,7 @@ TEST_P(NameAddCommandTest, PartNamesAddedFromTheMasterPickerAreSavedAndReadBack)
     QApplication::sendEvent(w->SS, new QFocusEvent(QEvent::FocusIn));
     emit picker->vaSpread1->cellDoubleClicked(4, 1);
     EXPECT_TRUE(w->close());
+    EXPECT_TRUE(shell->QWidget::isEnabled());
 
     auto c = s_.openDatabase(QStringLiteral("Q80_名称"));
     QStringList stored;

@@ -7,6 +7,7 @@
 #include "common/grid_rowops.h"
 #include "common/logging.h"
 #include "common/name_text.h"
+#include "common/sjis_text.h"
 #include "masters/pickers/name_checks.h"
 #include "masters/ui/picker_desk.h"
 #include "platform/db/connection.h"
@@ -17,7 +18,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAction>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -155,12 +158,50 @@ name_change::name_change(app::OpenProject& project, PickerDesk& pickers, pickers
     SS->installEventFilter(this);
     layout->addWidget(SS, 1);
     connect(SS, &platform::GridView::editModeChanged, this, [this](int col, int row, bool on, bool changed) {
+        cellEditing_ = on;
+        updateRowCommands();
         if (on) {
             editStartText_ = grid_->text(col, row);
             return;
         }
         cellEditEnded(col, row, changed);
+        placeCheckLabel();
     });
+    connect(SS, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key == Qt::Key_F4) {
+            checkLabelOn = !checkLabelOn;
+            placeCheckLabel();
+            e->key = 0;
+        }
+    });
+    connect(SS, &platform::GridView::keyUp, this, [this](platform::GridKeyEvent* e) {
+        updateRowCommands();
+        switch (e->key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            placeCheckLabel();
+            break;
+        default:
+            break;
+        }
+    });
+    connect(SS, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton) { updateRowCommands(); });
+    connect(SS, &platform::GridView::cellClicked, this, [this](int, int) { placeCheckLabel(); });
+    fraDispCheck = new QFrame(SS->viewport());
+    fraDispCheck->setObjectName(QStringLiteral("fraDispCheck"));
+    fraDispCheck->setFrameShape(QFrame::Box);
+    fraDispCheck->setAutoFillBackground(true);
+    auto* checkLayout = new QVBoxLayout(fraDispCheck);
+    checkLayout->setContentsMargins(2, 2, 2, 2);
+    lblDispCheck = new QLabel(fraDispCheck);
+    lblDispCheck->setObjectName(QStringLiteral("lblDispCheck"));
+    checkLayout->addWidget(lblDispCheck);
+    fraDispCheck->hide();
+    lblDispCheck->installEventFilter(this);
     connect(SS, &platform::GridView::cellChanged, this, [this](int, int) { EDIT_FLG = 1; });
     connect(SS, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) { EDIT_FLG = 1; });
 
@@ -627,10 +668,46 @@ void name_change::takePick(const pickers::Pick& pick)
 
 // ---- focus, keys, closing ----
 
+void name_change::updateRowCommands()
+{
+    const bool on = kind_ != 0 && !cellEditing_ && !na::kindInfo(table()).fixedRows && Module2::wholeRowsSelected(*grid_);
+    for (const char* name : {"mnu_insert", "mnu_insert_copy", "mnu_delete"})
+        if (QAction* a = editMenu->findChild<QAction*>(QLatin1String(name)))
+            a->setEnabled(on);
+}
+
+void name_change::placeCheckLabel()
+{
+    const int col = grid_->activeCol(), row = grid_->activeRow();
+    const bool show = checkLabelOn && col == 2 && row > 0
+        && (table() == NameTable::Zairyo || table() == NameTable::Tekiyo);
+    if (!show) {
+        fraDispCheck->hide();
+        return;
+    }
+    QString first, second;
+    const QString text = grid_->text(col, row);
+    if (!func::SjisSplitB(text, 32, first, second)) {
+        first = text;
+        second.clear();
+    }
+    lblDispCheck->setText(first + QLatin1Char('\n') + second);
+    fraDispCheck->adjustSize();
+    const QRect cell = SS->cellRect(col, row);
+    fraDispCheck->move(cell.isEmpty() ? QPoint(0, 0) : QPoint(cell.left(), cell.bottom() + 1));
+    fraDispCheck->show();
+    fraDispCheck->raise();
+}
+
 bool name_change::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == lblDispCheck && e->type() == QEvent::MouseButtonPress) {
+        fraDispCheck->hide();
+        return true;
+    }
     if (o == SS && e->type() == QEvent::FocusIn && kind_ != 0) {
         Lbl_Master = kind_ + 2;
+        updateRowCommands();
     } else if ((o == Txt_S_Code || o == Txt_K_Code)) {
         auto* box = static_cast<QLineEdit*>(o);
         const bool first = o == Txt_S_Code;
@@ -679,5 +756,6 @@ void name_change::closeEvent(QCloseEvent* e)
         pickers_.setCallingScreen(nullptr, nullptr);
     if (closed_)
         closed_->partNamesChanged();
+    emit unloading();
     e->accept();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 class PickerDesk;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,6 +58,11 @@ public:
     // The checks and the save of leaving the grid (closing, a code box):
     // true when the screen may go on.
     bool checkAndSave(bool checkAlways);
+signals:
+    // The screen is closing (its checks and save passed).
+    void unloading();
+
+public:
     int kind() const { return kind_; }
     platform::GridModel& grid() { return *grid_; }
     int EDIT_FLG = 0;
@@ -85,6 +91,15 @@ public:
     QLabel* Lbl_20 = nullptr;
     platform::GridView* SS = nullptr;
     QMenu* editMenu = nullptr;
+    // The check label: the name of the active material or specification
+    // cell in two byte-measured lines beside it, switched by F4.
+    QFrame* fraDispCheck = nullptr;
+    QLabel* lblDispCheck = nullptr;
+    bool checkLabelOn = false;
+    // 行挿入（空白）, 行挿入（ｺﾋﾟｰ）, 行削除: on only while whole rows are
+    // selected, no cell is being edited and the kind has no fixed rows.
+    void updateRowCommands();
+    void placeCheckLabel();
     // The pick target (Lbl_Master): 99 a kind button, 1 Txt_S_Code, 2
     // Txt_K_Code, kind + 2 the grid.
     int Lbl_Master = 99;
@@ -115,6 +130,7 @@ private:
     std::unique_ptr<platform::GridModel> grid_;
     int kind_ = 0;
     int busy_ = 0;
+    bool cellEditing_ = false;
     int lockedKind_ = 0;
     name_additions::Parents parents_;
     name_additions::Parents markedPair_;

@@ -17,6 +17,7 @@
 #include "support/scripted_messages.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -128,6 +129,40 @@ TEST_P(NameChangeTest, PartsTypedAndPickedAreSavedOnClosingAndReadBack)
     emit picker->vaSpread1->cellDoubleClicked(4, 1);
     EXPECT_EQ(w.grid().text(2, 1), QStringLiteral("床材"));
     EXPECT_EQ(w.EDIT_FLG, 1);
+
+    // The row commands follow the selection: a cell leaves them off, a
+    // whole row turns them on.
+    QAction* del = action(w, QStringLiteral("mnu_delete"));
+    w.grid().setSelection(platform::CellRange(2, 1));
+    QApplication::sendEvent(w.SS, new QFocusEvent(QEvent::FocusIn));
+    EXPECT_FALSE(del->isEnabled());
+    w.grid().setSelection(platform::CellRange::rows(1, 1));
+    QApplication::sendEvent(w.SS, new QFocusEvent(QEvent::FocusIn));
+    EXPECT_TRUE(del->isEnabled());
+
+    // F4 switches the check label; it shows for materials and
+    // specifications only.
+    platform::GridKeyEvent f4;
+    f4.key = Qt::Key_F4;
+    emit w.SS->keyDown(&f4);
+    EXPECT_TRUE(w.checkLabelOn);
+    EXPECT_FALSE(w.fraDispCheck->isVisible());
+    w.Txt_S_Code->setText(QStringLiteral("20"));
+    w.Txt_K_Code->setText(QStringLiteral("12"));
+    w.Com_Kubun[7]->click(); // 材料
+    if (w.kind() == 8) {
+        w.grid().setText(2, 1, QStringLiteral("あ") + QString(20, QLatin1Char('x')) + QStringLiteral("いう"));
+        w.grid().setActiveCell(2, 1);
+        emit w.SS->cellClicked(2, 1);
+        EXPECT_TRUE(w.fraDispCheck->isVisible());
+        EXPECT_EQ(w.lblDispCheck->text(), QStringLiteral("あ") + QString(20, QLatin1Char('x')) + QStringLiteral("い\nう"));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.lblDispCheck, &press);
+        EXPECT_FALSE(w.fraDispCheck->isVisible());
+        w.grid().setText(2, 1, QString());
+    } else {
+        ADD_FAILURE() << "materials not chosen: " << w.kind();
+    }
 
     EXPECT_TRUE(w.close());
     EXPECT_EQ(stored("部位名称"), (QStringList{"4/00/000/007/床材", "4/00/000/012/ ", "4/00/000/105/ "}));
