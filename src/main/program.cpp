@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "main/error_list_screens.h"
 #include "main/finishlist_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
@@ -103,6 +104,7 @@ Program::Program(app::AppState& s)
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));
+    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk()));
 }
 
 Program::~Program()

@@ -6,7 +6,9 @@
 #include "app/open_project.h"
 #include "app/register.h"
 #include "app/schema/databases.h"
+#include "calc/ui/frm_error_list.h"
 #include "main/program.h"
+#include "platform/grid/gridmodel.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/formula/d9_cal.h"
@@ -161,6 +163,15 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     w->runCommand(Cmd::Check);
     EXPECT_FALSE(messages_->calls().empty());
     EXPECT_NE(kyotu::Version_Read(*c)->outcome, 5) << boxes().toStdString();
+
+    // ｴﾗｰ lists them.
+    const int errors = static_cast<int>(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt());
+    ASSERT_GT(errors, 0);
+    w->button(QStringLiteral("Com_H8"))->click();
+    auto* list = qobject_cast<Frm_ErrorList*>(w->project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->grid().lastDataRow(), errors);
+    list->close();
     c.reset();
     EXPECT_TRUE(w->close());
 }

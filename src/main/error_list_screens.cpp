@@ -1,0 +1,194 @@
+#include "main/error_list_screens.h"
+
+#include "app/locks.h"
+#include "app/open_project.h"
+#include "calc/proof/error_list.h"
+#include "calc/ui/frm_error_list.h"
+#include "common/checklabel.h"
+#include "common/grid_state.h"
+#include "common/ui/pickers.h"
+#include "outline/ui/char_grid_screen.h"
+#include "outline/ui/data_a2new.h"
+#include "outline/ui/data_a3.h"
+#include "outline/ui/data_a4.h"
+#include "platform/messages.h"
+#include "shell/shell_commands.h"
+#include "shell/ui/mdi_data_main.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace wiring {
+
+namespace {
+
+namespace el = proof::errorlist;
+using shell::Cmd;
+
+// The area button of the input screen the shell shows in front.
+int areaOfActiveScreen(MDI_data_main& shell)
+{
+    QMdiSubWindow* sub = shell.mdiArea ? shell.mdiArea->activeSubWindow() : nullptr;
+    const QString name = sub && sub->widget() ? sub->widget()->objectName().toUpper() : QString();
+    static const std::pair<const char*, int> areas[] = {
+        {"DATA_A11", 0}, {"DATA_A12", 1}, {"DATA_A2NEW", 2}, {"DATA_A3", 3}, {"DATA_A4", 4}, {"DATA_C1S2_MAIN", 5},
+        {"DATA_B1NEW", 6}, {"DATA_S4", 7}, {"DATA_D9", 8}, {"DATA_E9NEW", 10}, {"DATA_C1S2_TYPE_MAIN", 11}};
+    for (const auto& [n, a] : areas)
+        if (name == QLatin1String(n))
+            return a;
+    return 0;
+}
+
+// The jumps from the error list into the input screens of one shell.
+class ShellJumps : public el::ErrorJumps {
+public:
+    ShellJumps(MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* pickers)
+        : shell_(&shell), project_(project), pickers_(pickers)
+    {
+    }
+
+    bool jump(const QString& kubun, const QString& seqNo) override
+    {
+        if (!shell_)
+            return false;
+        app::AppState& s = project_.state();
+        if (shell::NameMstChk(s) == 1)
+            return true;
+        const QString refusal = el::JumpRefusal(mdlChgSQL::GetSumHaitaKbn(s), kubun);
+        if (!refusal.isEmpty()) {
+            platform::msgBox(refusal, platform::mb::Exclamation);
+            return true;
+        }
+        global::JumpFound = 0;
+        global::JumpSeqNo = seqNo;
+        // Opening a screen from here is opening it from the shell: the
+        // command takes the screen's lock and refuses with its own message.
+        if (kubun == QStringLiteral("共通概要"))
+            return open(Cmd::Gaiyou1);
+        if (kubun == QStringLiteral("概要２"))
+            return open(Cmd::Gaiyou2);
+        if (kubun == QStringLiteral("概要科目"))
+            return outline3<Data_A2New>(outline::Outline3::CostItems, 0);
+        if (kubun == QStringLiteral("概要部分"))
+            return outline3<Data_A3>(outline::Outline3::Parts, 18);
+        if (kubun == QStringLiteral("概要ﾀｲﾌﾟ"))
+            return outline3<Data_A4>(outline::Outline3::Types, 12);
+        if (kubun == QStringLiteral("仕上表"))
+            return open(Cmd::SiageHyo);
+        // The take-off, fittings and timber screens search their own rows.
+        return false;
+    }
+
+private:
+    bool open(Cmd cmd)
+    {
+        func::SetPickersTopMost(1);
+        shell_->runCommand(cmd);
+        func::SetPickersTopMost(0);
+        return true;
+    }
+    // Whether the outline-3 screens may be opened: no type or summary edit
+    // of the project is held (by anybody; this login gets its own words).
+    bool gaiyo3MoveChk()
+    {
+        app::AppState& s = project_.state();
+        QString held;
+        if (mdlChgSQL::chkHaitaAry(s, {"28", "T1", "T2", "T3", "T4", "D1", "D2"}, held))
+            return true;
+        if (held.isEmpty())
+            return false; // a database error, already shown
+        const bool types = held == QLatin1String("D1") || held == QLatin1String("D2");
+        QString text;
+        if (s.haitaUser == s.loginName) {
+            text = types ? QStringLiteral("ﾀｲﾌﾟ拾い表示中は概要３に移動できません。")
+                         : QStringLiteral("ﾀｲﾌﾟ建具表示中は概要３に移動できません。");
+        } else {
+            static const std::pair<const char*, const char*> endings[] = {
+                {"28", " 」 が科目別編集中です。"},       {"T1", " 」 がﾀｲﾌﾟ建具編集中です。"},
+                {"T2", " 」 が一覧編集中です。"},         {"T3", " 」 がﾀｲﾌﾟ建具記号入力中です。"},
+                {"T4", " 」 がﾀｲﾌﾟ建具廻一括変更中です。"}, {"D1", " 」 がﾀｲﾌﾟ一覧編集中です。"},
+                {"D2", " 」 がﾀｲﾌﾟ拾い編集中です。"}};
+            for (const auto& [code, ending] : endings)
+                if (held == QLatin1String(code))
+                    text = QStringLiteral("「 ") + s.haitaUser + QString::fromUtf8(ending);
+        }
+        func::SetPickersTopMost(1);
+        platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認"));
+        func::SetPickersTopMost(0);
+        return false;
+    }
+
+    // An outline-3 screen: the one open, or opened under its lock, moved to
+    // the row (the cost-item screen counts as found once shown).
+    template <class Screen>
+    bool outline3(outline::Outline3 which, int seqCol)
+    {
+        Screen* screen = shell_->findChild<Screen*>();
+        if (!screen) {
+            if (!gaiyo3MoveChk())
+                return true;
+            app::AppState& s = project_.state();
+            if (mdlChgSQL::HaitaLockKbn(s, outline::LockCodeOf(which), s.bukkenDBName)) {
+                if (!s.haitaUser.isEmpty())
+                    platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"),
+                                     platform::mb::Exclamation, QStringLiteral("確認"));
+                return true;
+            }
+            func::SetPickersTopMost(1);
+            screen = dynamic_cast<Screen*>(outline::OpenOutline3(which, *shell_, project_, pickers_));
+            func::SetPickersTopMost(0);
+        }
+        if (seqCol == 0 || !screen)
+            return true;
+        if (global::JumpSeqNo.trimmed().isEmpty())
+            return false;
+        return FindSeq::FindSeqRow(screen->grid(), seqCol);
+    }
+
+    QPointer<MDI_data_main> shell_;
+    app::OpenProject& project_;
+    pickers::PickerCalls* pickers_;
+};
+
+class ErrorListOpener : public shell::ScreenOpener {
+public:
+    explicit ErrorListOpener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        const QString name = QStringLiteral("Frm_ErrorList");
+        auto* w = qobject_cast<Frm_ErrorList*>(project.toolWindows().find(name));
+        if (!w) {
+            platform::db::Connection* db = project.project();
+            if (!db)
+                return;
+            auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_);
+            w = new Frm_ErrorList(*db, jumps.get(), &shell);
+            // The jumps live as long as the window.
+            QObject::connect(w, &QObject::destroyed, [jumps] {});
+            project.toolWindows().add(name, w);
+            shell.menuCtlInputForm(w, 1);
+            QPointer<MDI_data_main> keep(&shell);
+            QObject::connect(w, &Frm_ErrorList::closing, &shell, [keep, w] {
+                if (keep)
+                    keep->menuCtlInputForm(w, 0);
+            });
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+        w->optKbn_Click(areaOfActiveScreen(shell));
+    }
+
+private:
+    pickers::PickerCalls* pickers_;
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers)
+{
+    return std::make_unique<ErrorListOpener>(pickers);
+}
+
+} // namespace wiring
