@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -335,6 +336,26 @@ TEST_P(OutlineScreensTest, Outline3SwitchesToPartsAndTypesTakingTheTargetFirst)
     EXPECT_EQ(a3->grid().activeCol(), 8);
     EXPECT_EQ(a3->grid().text(6, 1), QStringLiteral("1"));
     EXPECT_EQ(a3->grid().text(4, 1), QString());
+
+    // The right button: the row items of 編集 and 編集２ follow a whole-row
+    // selection; a release on a block that reaches column 18 goes back to 17.
+    auto* del = a3->findChild<QAction*>(QStringLiteral("mnuDelete"));
+    auto* popDel = a3->findChild<QAction*>(QStringLiteral("pop_mnuDelete"));
+    ASSERT_TRUE(del && popDel);
+    a3->grid().setSelection(platform::CellRange(2, 1, 3, 2));
+    emit a3->SS->cellRightClicked(2, 1, QPoint(0, 0));
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_FALSE(popDel->isEnabled());
+    a3->popEdit_->hide();
+    a3->grid().setSelection(platform::CellRange::rows(1, 1));
+    emit a3->SS->cellRightClicked(1, 1, QPoint(0, 0));
+    EXPECT_TRUE(popDel->isEnabled());
+    a3->popEdit_->hide();
+    a3->grid().setSelection(platform::CellRange(15, 2, 19, 3));
+    emit a3->SS->cellMouseReleased(19, 3, Qt::LeftButton);
+    EXPECT_EQ(a3->grid().activeCol(), 17);
+    EXPECT_EQ(a3->grid().activeRow(), 2);
+    EXPECT_FALSE(del->isEnabled());
 
     a3->Com_H2->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -153,6 +153,7 @@ platform::GridModel& Data_A2New::grid() { return *grids_[size_t(std::clamp(optio
 void Data_A2New::buildMenus()
 {
     addEditMenu();
+    attachGridMouse(SS, 13, 12, false);
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
     const char* names[] = {"種目", "科目", "集計", "内外", "仕上区分", "内外・仕上区分"};

@@ -39,6 +39,7 @@ Data_A3::Data_A3(MDI_data_main& shell, app::OpenProject& project)
     addButtons(QStringLiteral("科目"), QStringLiteral("タイプ"));
 
     addEditMenu();
+    attachGridMouse(SS, 18, 17, true);
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
     const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "規格"};

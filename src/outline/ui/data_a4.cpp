@@ -30,6 +30,7 @@ Data_A4::Data_A4(MDI_data_main& shell, app::OpenProject& project)
     addButtons(QStringLiteral("部分"), QStringLiteral("科目"));
 
     addEditMenu();
+    attachGridMouse(SS, 11, 10, true);
     addHiroiMenu(shell::Cmd::Gaiyou3);
     QList<std::pair<QString, int>> kinds;
     const char* names[] = {"種目", "部分", "科目", "部位", "集計", "ﾀｲﾌﾟ", "部屋", "材料", "規格"};

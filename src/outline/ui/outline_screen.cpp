@@ -3,7 +3,9 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "masters/pickers/pick_receiver.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
+#include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <QCloseEvent>
@@ -12,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace outline {
 
@@ -57,6 +61,54 @@ void OutlineScreen::addEditMenu()
         addAction(a);
         connect(a, &QAction::triggered, this, [this, i] { rowCommand(i); });
     }
+    // The popup 編集２: each item runs its 編集 twin.
+    popEdit_ = new QMenu(QStringLiteral("編集２"), this);
+    popEdit_->setObjectName(QStringLiteral("mnu_EDIT_2"));
+    for (QAction* twin : edit->actions()) {
+        QAction* a = popEdit_->addAction(twin->text());
+        if (!twin->objectName().isEmpty())
+            a->setObjectName(QStringLiteral("pop_") + twin->objectName());
+        connect(a, &QAction::triggered, twin, &QAction::trigger);
+        connect(twin, &QAction::enabledChanged, a, &QAction::setEnabled);
+    }
+}
+
+void OutlineScreen::setRowItemsEnabled(bool on)
+{
+    for (const char* name : {"mnuInsSpc", "mnuInsCopy", "mnuDelete"})
+        if (QAction* a = findChild<QAction*>(QLatin1String(name)))
+            a->setEnabled(on);
+}
+
+void OutlineScreen::attachGridMouse(platform::GridView* view, int reachCol, int moveTo, bool rowItemsOnRelease)
+{
+    connect(view, &platform::GridView::cellRightClicked, this, [this, view](int, int, const QPoint& at) {
+        if (platform::GridModel* grid = view->gridModel())
+            setRowItemsEnabled(Module2::wholeRowsSelected(*grid));
+        if (popEdit_)
+            popEdit_->popup(at);
+    });
+    connect(view, &platform::GridView::cellMousePressed, this, [view](int, int, Qt::MouseButton b) {
+        if (b == Qt::LeftButton)
+            view->stopEdit();
+    });
+    connect(view, &platform::GridView::cellMouseReleased, this,
+            [this, view, reachCol, moveTo, rowItemsOnRelease](int, int, Qt::MouseButton b) {
+                platform::GridModel* grid = view->gridModel();
+                if (b != Qt::LeftButton || !grid)
+                    return;
+                if (rowItemsOnRelease)
+                    setRowItemsEnabled(Module2::wholeRowsSelected(*grid));
+                const platform::CellRange sel = grid->selection();
+                if (sel.isSingleCell()) {
+                    view->startEdit();
+                    return;
+                }
+                // A selection that runs into the columns past the input
+                // moves the active cell back to the last input column.
+                if (!sel.allColumns() && !sel.allRows() && std::max(sel.col1, sel.col2) >= reachCol)
+                    grid->setActiveCell(moveTo, std::min(sel.row1, sel.row2));
+            });
 }
 
 void OutlineScreen::addHiroiMenu(Cmd self)

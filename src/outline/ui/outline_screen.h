@@ -15,6 +15,11 @@ class QMenu;
 class QMenuBar;
 class QVBoxLayout;
 
+namespace platform {
+class GridModel;
+class GridView;
+} // namespace platform
+
 namespace app {
 class OpenProject;
 }
@@ -73,6 +78,19 @@ protected:
     // row commands (cut, copy, paste, insert blank, insert copy, clear,
     // delete) as rowCommand(0..6).
     void addEditMenu();
+    // The popup 編集２ on a grid and the mouse rules of the outline-3
+    // grids: the row items (insert blank, insert copy, delete) follow a
+    // whole-row selection on a right click (and on a release with
+    // `rowItemsOnRelease`); a press ends cell editing, a release on one cell
+    // starts it, and a selection reaching column `reachCol` moves the active
+    // cell to column `moveTo` of its first row.
+    void attachGridMouse(platform::GridView* view, int reachCol, int moveTo, bool rowItemsOnRelease);
+    void setRowItemsEnabled(bool on);
+
+public:
+    QMenu* popEdit_ = nullptr; // 編集２
+
+protected:
     virtual void rowCommand(int which) { (void)which; }
     virtual void masterReference() {}
 
