@@ -5,6 +5,7 @@
 // and, when TEV_TEST_PG names a server, on PostgreSQL. The ratios are
 // printed at the end.
 #include "bench_pg.h"
+#include "bench_times.h"
 #include "app/schema/master_tables.h"
 #include "masters/settings/gakushu.h"
 
@@ -87,18 +88,6 @@ void BM_Check(benchmark::State& state, Backend b, What what)
     state.counters["grid_rows"] = double(grid.size());
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Check, sqlite_whole_table, Backend::Sqlite, What::WholeTable)->Unit(benchmark::kMillisecond);
@@ -112,12 +101,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* b : {"sqlite", "pg"}) {
-        const double bare = reporter.ms[std::string("BM_Check/") + b + "_bare_read"];
+        const double bare = reporter.times[std::string("BM_Check/") + b + "_bare_read"];
         for (const char* c : {"whole_table", "one_cost_item"}) {
-            const double check = reporter.ms[std::string("BM_Check/") + b + "_" + c];
+            const double check = reporter.times[std::string("BM_Check/") + b + "_" + c];
             if (check > 0 && bare > 0)
                 std::printf("%s %s: check %.1f ms, bare read of %d rows %.1f ms, ratio %.2f\n", b, c, check, kRows,
                             bare, check / bare);

@@ -13,16 +13,21 @@ namespace wiring {
 
 namespace {
 
-class SaimokuOpener : public shell::ScreenOpener {
+// A settings command of the shell: the window over the open project's
+// database, shown modally over the shell.
+using ShowSettings = void (*)(MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c);
+
+class ProjectSettingsOpener : public shell::ScreenOpener {
 public:
+    explicit ProjectSettingsOpener(ShowSettings show) : show_(show) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        platform::db::Connection* c = project.project();
-        if (!c)
-            return;
-        Saimoku_Set w(project.state(), *c, project.state().bukkenDBName, &shell);
-        w.showModal();
+        if (platform::db::Connection* c = project.project())
+            show_(shell, project, *c);
     }
+
+private:
+    ShowSettings show_;
 };
 
 // The open project's name master, null when it cannot be opened (its
@@ -34,44 +39,6 @@ platform::db::Connection* projectNameMaster(app::OpenProject& project)
     return nullptr;
 }
 
-class CodeSettingsOpener : public shell::ScreenOpener {
-public:
-    void open(MDI_data_main& shell, app::OpenProject& project) override
-    {
-        platform::db::Connection* c = project.project();
-        if (!c)
-            return;
-        app::AppState& s = project.state();
-        Frm_Opt_Code w(s, *c, c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
-        w.showModal();
-    }
-};
-
-class ErrorDisplayOpener : public shell::ScreenOpener {
-public:
-    void open(MDI_data_main& shell, app::OpenProject& project) override
-    {
-        platform::db::Connection* c = project.project();
-        if (!c)
-            return;
-        Frm_Opt_ErrSListDsp w(project.state(), *c, project.state().bukkenDBName, &shell);
-        w.showModal();
-    }
-};
-
-class KamokuSetOpener : public shell::ScreenOpener {
-public:
-    void open(MDI_data_main& shell, app::OpenProject& project) override
-    {
-        platform::db::Connection* c = project.project();
-        if (!c)
-            return;
-        app::AppState& s = project.state();
-        Kamoku_Com w(s, *c, c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
-        w.showModal();
-    }
-};
-
 } // namespace
 
 void NameListPrint::MeiM_Print(const QStringList& fields, QWidget*)
@@ -81,9 +48,38 @@ void NameListPrint::MeiM_Print(const QStringList& fields, QWidget*)
     modMeisho::MeiM_Print(ctx, s_, fields);
 }
 
-std::unique_ptr<shell::ScreenOpener> saimokuOpener() { return std::make_unique<SaimokuOpener>(); }
-std::unique_ptr<shell::ScreenOpener> codeSettingsOpener() { return std::make_unique<CodeSettingsOpener>(); }
-std::unique_ptr<shell::ScreenOpener> errorDisplayOpener() { return std::make_unique<ErrorDisplayOpener>(); }
-std::unique_ptr<shell::ScreenOpener> kamokuSetOpener() { return std::make_unique<KamokuSetOpener>(); }
+std::unique_ptr<shell::ScreenOpener> saimokuOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        Saimoku_Set w(project.state(), c, project.state().bukkenDBName, &shell);
+        w.showModal();
+    });
+}
+
+std::unique_ptr<shell::ScreenOpener> codeSettingsOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        app::AppState& s = project.state();
+        Frm_Opt_Code w(s, c, &c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
+        w.showModal();
+    });
+}
+
+std::unique_ptr<shell::ScreenOpener> errorDisplayOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        Frm_Opt_ErrSListDsp w(project.state(), c, project.state().bukkenDBName, &shell);
+        w.showModal();
+    });
+}
+
+std::unique_ptr<shell::ScreenOpener> kamokuSetOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        app::AppState& s = project.state();
+        Kamoku_Com w(s, c, &c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
+        w.showModal();
+    });
+}
 
 } // namespace wiring

@@ -47,10 +47,7 @@ QString shownCode(const QString& stored)
 
 QString storedCode(const QString& typed)
 {
-    QString t = typed.trimmed().rightJustified(3, u' ');
-    for (int i = 0; i < t.size() && t[i] == u' '; ++i)
-        t[i] = u'0';
-    return t;
+    return kyotu::LSpaceToZero(typed.trimmed().rightJustified(3, u' ')).toDisplayText();
 }
 
 std::vector<QString> comboCodes(Connection& c)

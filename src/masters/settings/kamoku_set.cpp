@@ -37,12 +37,10 @@ QStringList columns()
     return out;
 }
 
+// A code right-aligned in three with its leading blanks as zeros.
 QString zeroFilled(const QString& box)
 {
-    QString t = box.trimmed().rightJustified(3, u' ');
-    for (int i = 0; i < t.size() && t[i] == u' '; ++i)
-        t[i] = u'0';
-    return t;
+    return kyotu::LSpaceToZero(box.trimmed().rightJustified(3, u' ')).toDisplayText();
 }
 
 } // namespace

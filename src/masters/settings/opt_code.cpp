@@ -1,5 +1,6 @@
 #include "masters/settings/opt_code.h"
 
+#include "common/code_text.h"
 #include "common/name_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
@@ -148,8 +149,7 @@ QString bubunName(Connection* project, Connection* master, const QString& code)
     const QString t = code.trimmed();
     if (t.isEmpty())
         return {};
-    QString key = t.rightJustified(3, u' ');
-    key.replace(u' ', u'0');
+    const QString key = kyotu::LSpaceToZero(t.rightJustified(3, u' ')).toDisplayText();
     for (Connection* c : {project, master}) {
         if (!c)
             continue;
