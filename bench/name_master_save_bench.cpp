@@ -5,6 +5,7 @@
 // TEV_TEST_PG names a server, on PostgreSQL. The ratio of the two is printed
 // at the end.
 #include "bench_pg.h"
+#include "bench_times.h"
 #include "app/schema/master_tables.h"
 #include "masters/names/name_master_data.h"
 
@@ -100,18 +101,6 @@ void BM_Save(benchmark::State& state, Backend b, bool bare)
     }
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> ms;
-};
-
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Save, sqlite_save, Backend::Sqlite, false)->Unit(benchmark::kMillisecond);
@@ -123,11 +112,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* b : {"sqlite", "pg"}) {
-        const double save = reporter.ms[std::string("BM_Save/") + b + "_save"];
-        const double bare = reporter.ms[std::string("BM_Save/") + b + "_bare"];
+        const double save = reporter.times[std::string("BM_Save/") + b + "_save"];
+        const double bare = reporter.times[std::string("BM_Save/") + b + "_bare"];
         if (save > 0 && bare > 0)
             std::printf("%s: save of %d rows %.1f ms, bare delete and insert %.1f ms, ratio %.2f\n", b, kRows, save, bare,
                         save / bare);

@@ -1,27 +1,85 @@
 #include "main/master_screens.h"
 
 #include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "masters/ui/frm_opt_code.h"
+#include "masters/ui/kamoku_com.h"
+#include "masters/ui/opt_switch_dialogs.h"
 #include "masters/ui/saimoku_set.h"
+#include "reports/name_master_list.h"
 #include "shell/ui/mdi_data_main.h"
 
 namespace wiring {
 
 namespace {
 
-class SaimokuOpener : public shell::ScreenOpener {
+// A settings command of the shell: the window over the open project's
+// database, shown modally over the shell.
+using ShowSettings = void (*)(MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c);
+
+class ProjectSettingsOpener : public shell::ScreenOpener {
 public:
+    explicit ProjectSettingsOpener(ShowSettings show) : show_(show) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        platform::db::Connection* c = project.project();
-        if (!c)
-            return;
-        Saimoku_Set w(project.state(), *c, project.state().bukkenDBName, &shell);
-        w.showModal();
+        if (platform::db::Connection* c = project.project())
+            show_(shell, project, *c);
     }
+
+private:
+    ShowSettings show_;
 };
+
+// The open project's name master, null when it cannot be opened (its
+// message was shown).
+platform::db::Connection* projectNameMaster(app::OpenProject& project)
+{
+    if (project.connections().open(project.state(), modDBCommon::Shared::MeishoMst))
+        return project.connections().get(modDBCommon::Shared::MeishoMst);
+    return nullptr;
+}
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> saimokuOpener() { return std::make_unique<SaimokuOpener>(); }
+void NameListPrint::MeiM_Print(const QStringList& fields, QWidget*)
+{
+    mdlACT::RunContext ctx;
+    ctx.services = &services_;
+    modMeisho::MeiM_Print(ctx, s_, fields);
+}
+
+std::unique_ptr<shell::ScreenOpener> saimokuOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        Saimoku_Set w(project.state(), c, project.state().bukkenDBName, &shell);
+        w.showModal();
+    });
+}
+
+std::unique_ptr<shell::ScreenOpener> codeSettingsOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        app::AppState& s = project.state();
+        Frm_Opt_Code w(s, c, &c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
+        w.showModal();
+    });
+}
+
+std::unique_ptr<shell::ScreenOpener> errorDisplayOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        Frm_Opt_ErrSListDsp w(project.state(), c, project.state().bukkenDBName, &shell);
+        w.showModal();
+    });
+}
+
+std::unique_ptr<shell::ScreenOpener> kamokuSetOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        app::AppState& s = project.state();
+        Kamoku_Com w(s, c, &c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
+        w.showModal();
+    });
+}
 
 } // namespace wiring

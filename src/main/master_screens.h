@@ -2,6 +2,9 @@
 // The shell's commands that open the master settings windows, registered by
 // the program in its screen registry. The shell has taken the command's
 // lock row before; each window gives back exactly that row.
+#include "app/appstate.h"
+#include "masters/ui/name_master.h"
+#include "reports/runtime/runtime.h"
 #include "shell/shell_links.h"
 
 #include <memory>
@@ -10,5 +13,24 @@ namespace wiring {
 
 // "細目設定(&E)...": the detail-item code settings of the open project.
 std::unique_ptr<shell::ScreenOpener> saimokuOpener();
+// "ｺｰﾄﾞ設定(&B)...": the code settings of the open project (lock "14").
+std::unique_ptr<shell::ScreenOpener> codeSettingsOpener();
+// "ｴﾗｰ表示設定(&H)...": the error display switch of the open project ("14").
+std::unique_ptr<shell::ScreenOpener> errorDisplayOpener();
+// "科目設定(&C)...": the open project's default cost items ("05").
+std::unique_ptr<shell::ScreenOpener> kamokuSetOpener();
+
+// The name-master list of the maintenance window through the report
+// runtime: each print is one run on the program's report services (its
+// preview and printer).
+class NameListPrint : public NameListPrinter {
+public:
+    NameListPrint(app::AppState& s, mdlACT::ReportServices& services) : s_(s), services_(services) {}
+    void MeiM_Print(const QStringList& fields, QWidget* parent) override;
+
+private:
+    app::AppState& s_;
+    mdlACT::ReportServices& services_;
+};
 
 } // namespace wiring

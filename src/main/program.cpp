@@ -2,13 +2,19 @@
 
 #include "app/locks.h"
 #include "app/open_project.h"
+#include "app/serverconn.h"
 #include "app/schema/databases.h"
 #include "main/error_list_screens.h"
 #include "main/finishlist_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
 #include "main/room_list_screens.h"
+#include "masters/ui/frm_opt_code.h"
+#include "masters/ui/gakushu_master.h"
+#include "masters/ui/kamoku_com.h"
+#include "masters/ui/opt_switch_dialogs.h"
 #include "masters/ui/saimoku_set.h"
+#include "reports/name_master_list.h"
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
@@ -77,6 +83,7 @@ void MasterEditorScreens::showNameMaster(QWidget* parent)
 {
     name_master window(s_, parent);
     window.setReferenceChooser(this);
+    window.setPrinter(&namePrint_);
     if (window.isOpen())
         window.showModal();
 }
@@ -85,6 +92,62 @@ void MasterEditorScreens::showSaimoku(QWidget* parent)
 {
     Saimoku_Set w(s_, *s_.cnSystem, mdlChgSQL::kSysFile, parent);
     w.showModal();
+}
+
+namespace {
+
+// The name master of the master environment, null when it cannot be
+// reached (the settings windows then show no names).
+std::unique_ptr<platform::db::Connection> environmentNameMaster(app::AppState& s)
+{
+    try {
+        return modMeisho::MeiM_Connect(s, s.serverName);
+    } catch (const platform::Error&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* parent)
+{
+    switch (which) {
+    case projects::SettingsWindow::CodeSettings: {
+        auto master = environmentNameMaster(s_);
+        Frm_Opt_Code w(s_, *s_.cnSystem, nullptr, master.get(), mdlChgSQL::kSysFile, nullptr, parent);
+        w.showModal();
+        break;
+    }
+    case projects::SettingsWindow::NameMasterSettings: {
+        Frm_Opt_NMst w(s_, parent);
+        w.showModal();
+        break;
+    }
+    case projects::SettingsWindow::ErrorDisplay: {
+        Frm_Opt_ErrSListDsp w(s_, *s_.cnSystem, mdlChgSQL::kSysFile, parent);
+        w.showModal();
+        break;
+    }
+    case projects::SettingsWindow::KamokuSet: {
+        std::unique_ptr<platform::db::Connection> settings;
+        try {
+            settings = s_.openDatabase(mdlChgSQL::kKamokuSetDB);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), platform::mb::OKOnly, QStringLiteral("確認"));
+            mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("05"), mdlChgSQL::kKamokuSetDB);
+            return;
+        }
+        auto master = environmentNameMaster(s_);
+        Kamoku_Com w(s_, *settings, nullptr, master.get(), mdlChgSQL::kKamokuSetDB, nullptr, parent);
+        w.showModal();
+        break;
+    }
+    case projects::SettingsWindow::Gakushu: {
+        Gakushu_master w(s_, *s_.cnSystem, parent);
+        w.showModal();
+        break;
+    }
+    }
 }
 
 QString MasterEditorScreens::chooseReference(QWidget* parent)
@@ -101,6 +164,9 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
+    screens_.set(shell::Cmd::OpCdSet, codeSettingsOpener());
+    screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());
+    screens_.set(shell::Cmd::KamokuSSet, kamokuSetOpener());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));

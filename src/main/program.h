@@ -10,10 +10,12 @@
 // opener.
 #include "app/appstate.h"
 #include "main/calc_commands.h"
+#include "main/master_screens.h"
 #include "main/picker_screens.h"
 #include "masters/ui/name_master.h"
 #include "projects/commands.h"
 #include "projects/manager.h"
+#include "reports/ui/report_services.h"
 #include "shell/shell_links.h"
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/project_opener.h"
@@ -53,17 +55,23 @@ private:
 };
 
 // The master editors of the manager's maintenance menu; the name-master
-// maintenance chooses its reference master through the master choice.
+// maintenance chooses its reference master through the master choice and
+// prints its name list through the program's report services.
 class MasterEditorScreens : public projects::MasterEditors, public ReferenceChooser {
 public:
     explicit MasterEditorScreens(app::AppState& s) : s_(s) {}
+    reports_ui::QtReportServices& reportServices() { return reportServices_; }
+    NameListPrint& nameListPrint() { return namePrint_; }
     void showSmallMaster(projects::SmallMaster which, QWidget* parent) override;
     void showNameMaster(QWidget* parent) override;
     void showSaimoku(QWidget* parent) override;
+    void showSettings(projects::SettingsWindow which, QWidget* parent) override;
     QString chooseReference(QWidget* parent) override;
 
 private:
     app::AppState& s_;
+    reports_ui::QtReportServices reportServices_;
+    NameListPrint namePrint_{s_, reportServices_};
 };
 
 class Program {
@@ -80,6 +88,8 @@ public:
     CalcCommands& calcCommands() { return calc_; }
     // The name pickers and the name-addition screen.
     PickerScreens& pickers() { return pickers_; }
+    // The manager's master editors and settings windows.
+    MasterEditorScreens& masterEditors() { return masterEditors_; }
 
     // The project manager made at the hand-over with its opener, file
     // layer and list link. Null until then.

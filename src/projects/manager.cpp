@@ -471,6 +471,40 @@ void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent)
     editors.showSaimoku(parent);
 }
 
+SettingsLock settingsLock(SettingsWindow which)
+{
+    switch (which) {
+    case SettingsWindow::NameMasterSettings: return {QStringLiteral("15"), QString(), false, false};
+    case SettingsWindow::KamokuSet: return {QStringLiteral("05"), mdlChgSQL::kKamokuSetDB, false, true};
+    case SettingsWindow::Gakushu: return {QStringLiteral("G1"), QStringLiteral("Q80_学習ﾏｽﾀｰ"), false, false};
+    case SettingsWindow::CodeSettings:
+    case SettingsWindow::ErrorDisplay: break;
+    }
+    return {QStringLiteral("14"), mdlChgSQL::kSysFile, true, false};
+}
+
+void OpenSettings(Manager& m, MasterEditors& editors, SettingsWindow which, QWidget* parent)
+{
+    app::AppState& s = m.state();
+    const SettingsLock lock = settingsLock(which);
+    try {
+        if (lock.systemFile && mdlChgSQL::SysFileChk(s, false)) {
+            platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
+                             kConfirmTitle);
+            return;
+        }
+        if ((lock.otherOperations && mdlChgSQL::HaitaChkOther(s, lock.code, lock.database)) ||
+            m.HaitaLockMst(lock.code, lock.database)) {
+            busyBox(s);
+            return;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+        return;
+    }
+    editors.showSettings(which, parent);
+}
+
 void Manager::SaveLoginBukkenFolder()
 {
     try {

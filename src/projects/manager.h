@@ -128,6 +128,9 @@ SmallMasterLock smallMasterLock(SmallMaster which);
 // The master editors, implemented by their screens and handed to the
 // manager window: shows the editor of the master modally over `parent` and
 // returns when it has closed.
+// The settings windows of the options menu that edit the system defaults.
+enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu };
+
 class MasterEditors {
 public:
     virtual ~MasterEditors() = default;
@@ -137,6 +140,9 @@ public:
     // The detail-item code settings of the system defaults; the window gives
     // back the lock row "11" on the system file that the opener took.
     virtual void showSaimoku(QWidget* parent) = 0;
+    // The settings windows of the options menu over the system defaults;
+    // each gives back the lock row its opener took (SettingsLock).
+    virtual void showSettings(SettingsWindow which, QWidget* parent) = 0;
 };
 
 // The project list read again and shown after a command changed the
@@ -287,6 +293,23 @@ void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent);
 // editing or another login holds "11" on it; else the login takes "11" on
 // the system file and the window is shown.
 void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent);
+// The lock row a settings window of the manager is opened under: code and
+// database ("14" on the system file; "15" without a database; "05" on
+// `Q80_科目設定`; "G1" on `Q80_学習ﾏｽﾀｰ`).
+struct SettingsLock {
+    QString code, database;
+    bool systemFile = true; // refused while the system file is open for editing
+    bool otherOperations = false; // refused while another login works on the database
+};
+SettingsLock settingsLock(SettingsWindow which);
+// The options menu's ｺｰﾄﾞ設定, 名称ﾏｽﾀｰ設定 and ｴﾗｰ表示設定 and the
+// maintenance menu's 科目設定ﾏｽﾀｰ and 学習ﾏｽﾀｰ: refused with "ｼｽﾃﾑﾌｧｲﾙが編集中です。
+// しばらくしてから再実行して下さい。" while the system file is open for
+// editing (the options) and with the busy message while another login
+// holds the lock row (or, for 科目設定ﾏｽﾀｰ, another operation on its
+// database); else the login takes it and the window is shown (the window
+// gives the row back).
+void OpenSettings(Manager& m, MasterEditors& editors, SettingsWindow which, QWidget* parent);
 
 } // namespace projects
 

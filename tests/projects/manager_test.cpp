@@ -939,3 +939,61 @@ TEST(FileCoverSave, ReplacesOnlyWhenAskedAndNeverLosesTheTarget)
 TEV_DB_TEST_SUITE(ManagerTest);
 
 } // namespace
+
+namespace {
+
+// The editors of the manager's menus: which settings window was shown.
+struct RecordingEditors : MasterEditors {
+    void showSmallMaster(SmallMaster, QWidget*) override {}
+    void showNameMaster(QWidget*) override {}
+    void showSaimoku(QWidget*) override {}
+    void showSettings(SettingsWindow which, QWidget*) override { shown.push_back(which); }
+    std::vector<SettingsWindow> shown;
+};
+
+} // namespace
+
+TEST_P(ManagerTest, SettingsWindowsOpenUnderTheirLockRows)
+{
+    Manager m(s_);
+    RecordingEditors editors;
+    struct Case {
+        SettingsWindow which;
+        const char* code;
+        QString db;
+    } cases[] = {
+        {SettingsWindow::CodeSettings, "14", QStringLiteral("Q80_ＱＺ空ＤＢ")},
+        {SettingsWindow::ErrorDisplay, "14", QStringLiteral("Q80_ＱＺ空ＤＢ")},
+        {SettingsWindow::NameMasterSettings, "15", QString()},
+        {SettingsWindow::KamokuSet, "05", QStringLiteral("Q80_科目設定")},
+        {SettingsWindow::Gakushu, "G1", QStringLiteral("Q80_学習ﾏｽﾀｰ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+        messages_->clear();
+        editors.shown.clear();
+        // Another login holds the row: refused with its name.
+        lock(kOther, c.db, QString::fromLatin1(c.code));
+        OpenSettings(m, editors, c.which, nullptr);
+        EXPECT_EQ(boxes(), QStringList{"「 佐藤 」 が編集中です。"});
+        EXPECT_TRUE(editors.shown.empty());
+        // Free: the login's row is taken and the window shown (it gives the row back).
+        sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+        OpenSettings(m, editors, c.which, nullptr);
+        ASSERT_EQ(editors.shown.size(), 1u);
+        auto rs = sys_->query(QStringLiteral("SELECT ユーザー名, 工事名称 FROM 排他制御 WHERE 排他区分 = ?"),
+                              {Value(QString::fromLatin1(c.code))});
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value(0).toText(), kMe);
+        EXPECT_EQ(rs->value(1).toDisplayText().trimmed(), c.db);
+    }
+    // The options wait while the system file is edited.
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+    messages_->clear();
+    editors.shown.clear();
+    lock(kOther, QStringLiteral("Q80_ＱＺ空ＤＢ"), QStringLiteral("99"));
+    OpenSettings(m, editors, SettingsWindow::CodeSettings, nullptr);
+    EXPECT_EQ(boxes(), QStringList{"ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"});
+    EXPECT_TRUE(editors.shown.empty());
+}

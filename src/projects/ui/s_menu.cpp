@@ -499,6 +499,19 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         setCommand(QStringLiteral("dm_namemaster"), {});
         setCommand(QStringLiteral("mnu_Saimoku"), {});
     }
+    const std::pair<const char*, projects::SettingsWindow> settings[] = {
+        {"mnu_O2Code", projects::SettingsWindow::CodeSettings},
+        {"mnu_NMIn", projects::SettingsWindow::NameMasterSettings},
+        {"mnu_OptErrorList", projects::SettingsWindow::ErrorDisplay},
+        {"dm_KamokuS", projects::SettingsWindow::KamokuSet},
+        {"dm_GakushuMaster", projects::SettingsWindow::Gakushu}};
+    for (const auto& [key, which] : settings) {
+        if (editors)
+            setCommand(QLatin1String(key),
+                       [this, editors, which = which] { projects::OpenSettings(m_, *editors, which, this); });
+        else
+            setCommand(QLatin1String(key), {});
+    }
 }
 
 void s_menu::setOpener(projects::ProjectOpener* opener)

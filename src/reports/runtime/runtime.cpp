@@ -35,6 +35,14 @@ void AppPrintDefault(ReportViewer& viewer)
         viewer.setToolEnabled(ToolPrint, false);
 }
 
+void AppPrintExit(ReportViewer& viewer)
+{
+    const bool first = !viewer.hasTool(14);
+    setUpTools(viewer, {{14, ""}, {ToolPrint, " 印  刷 "}, {16, ""}, {ToolNext, " 終　了 "}});
+    if (first)
+        viewer.setToolEnabled(ToolPrint, false);
+}
+
 namespace {
 
 void printRange(RunContext& ctx, Report& report)

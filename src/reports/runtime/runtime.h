@@ -18,9 +18,9 @@ public:
     virtual ~ReportServices() = default;
     virtual platform::Messages& messages() = 0;
     // Shows the report modally until its handler or the user closes it.
-    // The toolbar is the reports' (AppPrintDefault) or, for the collector of
-    // a complete print, the collector's.
-    enum class Toolbar { Report, Collector };
+    // The toolbar is the reports' (AppPrintDefault), the collector's of a
+    // complete print, or print and exit only (AppPrintExit).
+    enum class Toolbar { Report, Collector, Exit };
     virtual void showPreview(RunContext& ctx, platform::report::Report& report, const QString& documentName,
                              Toolbar toolbar = Toolbar::Report) = 0;
     // The page-range dialog (Frm_PageSelect): 0 confirmed (ctx.PageFrom and
@@ -44,6 +44,11 @@ enum Tool : int { ToolPrint = 15, ToolNext = 17, ToolCancel = 19 };
 // the separators 14, 16, 18 and the tools " 印  刷 " (15, disabled),
 // "次の帳票" (17) and " ｷｬﾝｾﾙ " (19).
 void AppPrintDefault(platform::report::ReportViewer& viewer);
+
+// The set-up of a list printed outside the print selection (the name-master
+// list): the same hidden tools, and " 印  刷 " (15, disabled) and " 終　了 "
+// (17, which closes) added once after the separators 14 and 16.
+void AppPrintExit(platform::report::ReportViewer& viewer);
 
 // The toolbar handler of the previews: -1 closes the preview, 0 keeps it.
 // 15 prints a page range (nothing when the dialog is cancelled; a failed

@@ -29,6 +29,8 @@ void QtReportServices::showPreview(mdlACT::RunContext& ctx, platform::report::Re
     preview.setZoom(ctx.ZoomValue);
     if (toolbar == Toolbar::Collector)
         mdlACT::ActPrintRpt_Template::SetUpToolbar(preview);
+    else if (toolbar == Toolbar::Exit)
+        mdlACT::AppPrintExit(preview);
     else
         mdlACT::AppPrintDefault(preview);
     preview.exec();

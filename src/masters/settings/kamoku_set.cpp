@@ -1,0 +1,117 @@
+#include "masters/settings/kamoku_set.h"
+
+#include "common/code_text.h"
+
+namespace KamokuSet {
+
+using platform::Value;
+using platform::db::Connection;
+
+const std::array<Item, kCount>& items()
+{
+    static const std::array<Item, kCount> all = {{
+        {u"建具本体", u"建具本体", 1},
+        {u"集計先科目１", u"木製建具工事", 0},
+        {u"集計先科目２", u"金属製建具工事", 0},
+        {u"建具塗装", u"建具塗装", 2},
+        {u"建具ガラス", u"建具ガラス", 3},
+        {u"建具モルタル", u"建具モルタル", 4},
+        {u"建具コーキング", u"建具コーキング", 5},
+        {u"建具金物", u"建具金物", 6},
+        {u"建具内装", u"建具内装", 11},
+        {u"建具その他", u"建具その他", 7},
+        {u"仕上拾い", u"仕上拾い", 8},
+        {u"木材本体", u"木材本体", 9},
+        {u"木材塗装", u"木材塗装", 10},
+    }};
+    return all;
+}
+
+namespace {
+
+QStringList columns()
+{
+    QStringList out;
+    for (const Item& i : items())
+        out << QString::fromUtf16(i.column);
+    return out;
+}
+
+// A code right-aligned in three with its leading blanks as zeros.
+QString zeroFilled(const QString& box)
+{
+    return kyotu::LSpaceToZero(box.trimmed().rightJustified(3, u' ')).toDisplayText();
+}
+
+} // namespace
+
+Codes read(Connection& c)
+{
+    Codes out;
+    auto rs = c.query(QStringLiteral("SELECT %1 FROM 科目設定").arg(columns().join(QStringLiteral(", "))));
+    if (rs->eof())
+        return out;
+    for (int i = 0; i < kCount; ++i) {
+        const Value v = rs->value(i);
+        out[size_t(i)] = v.isNull() ? QString() : kyotu::LZeroToSpace(v.toDisplayText()).toDisplayText().trimmed();
+    }
+    return out;
+}
+
+QString storedCode(const QString& box)
+{
+    return box.trimmed().isEmpty() ? QStringLiteral("   ") : zeroFilled(box);
+}
+
+void write(Connection& c, const Codes& boxes)
+{
+    platform::db::Params values;
+    QStringList marks;
+    for (const QString& b : boxes) {
+        values.push_back(storedCode(b));
+        marks << QStringLiteral("?");
+    }
+    c.beginTrans();
+    try {
+        c.execute(QStringLiteral("DELETE FROM 科目設定"));
+        c.execute(QStringLiteral("INSERT INTO 科目設定 (%1) VALUES (%2)")
+                      .arg(columns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                  values);
+        c.commitTrans();
+    } catch (...) {
+        c.rollbackTrans();
+        throw;
+    }
+}
+
+std::vector<std::pair<int, QString>> emptyMessages(const Codes& boxes)
+{
+    std::vector<std::pair<int, QString>> out;
+    for (int i = 0; i < kCount; ++i)
+        if (boxes[size_t(i)].trimmed().isEmpty())
+            out.emplace_back(i, QString::fromUtf16(items()[size_t(i)].label) +
+                                    QStringLiteral("のｺｰﾄﾞが未入力です。入力してください"));
+    return out;
+}
+
+QString name(Connection* project, Connection* master, const QString& code)
+{
+    const QString key = zeroFilled(code);
+    for (Connection* c : {project, master}) {
+        if (!c)
+            continue;
+        auto rs = c->query(QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE 分類2 = ? ORDER BY 分類1, 分類2, 分類3"), {key});
+        if (!rs->eof())
+            return rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText();
+    }
+    return {};
+}
+
+void refreshDefaults(app::ProjectOptions& options, const Codes& boxes)
+{
+    for (int i = 0; i < kCount; ++i)
+        if (const int slot = items()[size_t(i)].slot)
+            options.kamokuSetCd[size_t(slot)] = zeroFilled(boxes[size_t(i)]);
+}
+
+} // namespace KamokuSet
