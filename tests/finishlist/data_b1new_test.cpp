@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 using platform::Value;
@@ -168,6 +169,54 @@ TEST_P(FinishListScreenTest, ListModesNeedAPart)
     ASSERT_EQ(msgs_->calls().size(), 1u);
     EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("部位を選択してください"));
     EXPECT_TRUE(screen.Option1[1]->isChecked());
+    screen.close();
+}
+
+// The headings the user sees: the captions of the columns of each display
+// mode (never the grid's column letters), and a window as wide as its
+// sizeHint shows every one of them.
+TEST_P(FinishListScreenTest, HeadingsShowTheCaptionsOfTheShownColumns)
+{
+    Data_B1New screen(*project_);
+    screen.Load();
+    screen.Combo1->setCurrentIndex(1);
+    screen.Combo1->activated(1);
+    ASSERT_EQ(screen.engine().listBuiCode(), "001");
+    screen.resize(screen.gridFitWidth() + 40, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    platform::GridView* v = screen.view();
+    const auto headings = [&] {
+        QStringList out;
+        for (int c = 1; c <= screen.grid().maxCols(); ++c) {
+            if (screen.grid().isColHidden(c))
+                continue;
+            const QRect r = v->cellRect(c, 0);
+            EXPECT_TRUE(v->viewport()->rect().contains(r)) << "column " << c << " out of view";
+            out << screen.grid().headerData(c - 1, Qt::Horizontal).toString();
+        }
+        return out.join(u'|');
+    };
+    struct Case {
+        QAction* menu;
+        QString shown;
+    };
+    const Case cases[] = {
+        {screen.mnu_NameIn, "仕上C|合成|場所|材料|規格|科目|資|集|単位|変換係数|集計先部位|備考|結合|SEQ"},
+        {screen.mnu_CodeIn, "仕上C|合成|場所|材料|規格|科目|資|集|単|変換係数|集計先部位C|改行数|結合|SEQ"},
+        {screen.mnu_TankaBikoIn, "仕上C|合成|場所|材料|規格|科目|単位|変換係数|集計先部位|単価|備考|SEQ"},
+        {screen.mnu_NameIn, "仕上C|合成|場所|材料|規格|科目|資|集|単位|変換係数|集計先部位|備考|結合|SEQ"},
+    };
+    for (const Case& c : cases) {
+        c.menu->trigger();
+        EXPECT_EQ(headings(), c.shown) << screen.Lbl_DspMode->text().toStdString();
+    }
+    // 細目表示: the three-line 細目 headings after the line's own columns.
+    screen.mnu_SaimokuIn->trigger();
+    EXPECT_TRUE(screen.grid().text(col::slotCode(1), 0).startsWith(QStringLiteral("細目\r内部\r")));
+    EXPECT_EQ(screen.grid().text(col::Finish, 0), QStringLiteral("仕上C"));
+    EXPECT_EQ(screen.grid().text(col::Border, 0), QStringLiteral("罫線指示"));
+    EXPECT_LE(screen.sizeHint().width(), screen.screen()->availableGeometry().width());
     screen.close();
 }
 

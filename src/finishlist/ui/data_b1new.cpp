@@ -6,6 +6,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "common/grid_undo.h"
+#include "finishlist/list_modes.h"
 #include "finishlist/save.h"
 #include "finishlist/unit_check.h"
 #include "platform/messages.h"
@@ -22,6 +23,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using platform::CellRange;
@@ -94,10 +97,21 @@ void Data_B1New::build()
     }
     Option1[0]->hide();
     Option1[1]->setChecked(true);
-    // The list modes of transfer and output order are not offered yet.
     Option1[2]->setEnabled(false);
     Option1[3]->setEnabled(false);
     row->addWidget(frame2);
+    Com_Update = new QPushButton(QStringLiteral("実行"), this);
+    Com_Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    Com_ReNum = new QPushButton(QStringLiteral("初期"), this);
+    Com_100 = new QPushButton(QStringLiteral("100"), this);
+    for (QPushButton* b : {Com_Update, Com_Cancel, Com_ReNum, Com_100}) {
+        b->hide();
+        row->addWidget(b);
+    }
+    connect(Com_Update, &QPushButton::clicked, this, &Data_B1New::Com_Update_Click);
+    connect(Com_Cancel, &QPushButton::clicked, this, &Data_B1New::Com_Cancel_Click);
+    connect(Com_ReNum, &QPushButton::clicked, this, &Data_B1New::Com_ReNum_Click);
+    connect(Com_100, &QPushButton::clicked, this, &Data_B1New::Com_100_Click);
     auto* frame4 = new QGroupBox(QStringLiteral("仕上リスト表示順"), this);
     auto* f4 = new QHBoxLayout(frame4);
     const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
@@ -230,6 +244,30 @@ void Data_B1New::Load()
     }
     grid_->setRedraw(true);
     setEditEnabled();
+    // A window of its own opens wide enough for the columns of 名称表示.
+    if (isWindow() && !isVisible())
+        resize(sizeHint());
+}
+
+int Data_B1New::gridFitWidth() const
+{
+    using platform::gridunits::widthToPixels;
+    int w = widthToPixels(grid_->colWidth(0));
+    for (int c = 1; c <= grid_->maxCols(); ++c)
+        if (!grid_->isColHidden(c))
+            w += widthToPixels(grid_->colWidth(c));
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    return w + 2 * SS_B1L->frameWidth() + SS_B1L->verticalScrollBar()->sizeHint().width() + m.left() + m.right();
+}
+
+QSize Data_B1New::sizeHint() const
+{
+    QSize s = QWidget::sizeHint();
+    s.setWidth(std::max(s.width(), gridFitWidth()));
+    s.setHeight(std::max(s.height(), 600));
+    if (const QScreen* sc = screen())
+        s = s.boundedTo(sc->availableGeometry().size());
+    return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -322,8 +360,11 @@ void Data_B1New::kikakuWrittenBack(int row)
 void Data_B1New::cellEdited(int c, int r)
 {
     B1UpdFlg = 1;
-    if (engine_->optMode != 1)
+    if (engine_->optMode != 1) {
+        if (engine_->updMode != finishlist::ListNone)
+            trySnapshot(*grid_, true);
         return;
+    }
     grid_->setText(col::Changed, r, QStringLiteral("1"));
     switch (c) {
     case col::Part:
@@ -402,11 +443,103 @@ void Data_B1New::sortChosen(int index)
 void Data_B1New::setEditEnabled()
 {
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
+    const bool listMode = engine_->updMode != finishlist::ListNone;
     Command2->setEnabled(false);
     for (QRadioButton* b : Option2)
-        b->setEnabled(onePart);
-    mnu_SaimokuIn->setEnabled(engine_->displayMode() != finishlist::ModeSaimoku);
+        b->setEnabled(onePart && !listMode);
+    if (!listMode) {
+        Option1[2]->setEnabled(onePart);
+        Option1[3]->setEnabled(onePart);
+    }
+    mnu_SaimokuIn->setEnabled(!listMode && engine_->displayMode() != finishlist::ModeSaimoku);
 }
+
+void Data_B1New::listModeControls(bool begin)
+{
+    const int mode = engine_->updMode;
+    for (int i = 1; i < 4; ++i)
+        Option1[size_t(i)]->setEnabled(!begin || i == mode + 1);
+    Combo1->setEnabled(!begin);
+    Com_Update->setVisible(begin);
+    Com_Cancel->setVisible(begin);
+    Com_ReNum->setVisible(begin && mode == finishlist::ListOutputOrder);
+    Com_100->setVisible(begin && mode == finishlist::ListOutputOrder);
+    setEditEnabled();
+}
+
+void Data_B1New::endListMode()
+{
+    finishlist::B1L_ModeEnd(*engine_);
+    engine_->optMode = 1;
+    Option1[1]->setChecked(true);
+    listModeControls(false);
+    loadPart();
+    SS_B1L->setFocus();
+}
+
+void Data_B1New::Com_Update_Click()
+{
+    const bool transfer = engine_->updMode == finishlist::ListTransfer;
+    if (platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
+                                  : QStringLiteral("出力順変更を実行します。よろしいですか？"),
+                         mb::YesNo | mb::Question,
+                         transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
+        != mb::Yes)
+        return;
+    SS_B1L->stopEdit();
+    platform::db::Connection* c = project_.project();
+    if (!c || !finishlist::B1L_ModeCheck(*engine_))
+        return;
+    const bool typeCoexist = finishlist::Is_TypeCoexist(*c);
+    setEnabled(false); // no user input while the list is written
+    const bool done = finishlist::RunUnderListLock(*engine_, *c, [&] {
+        finishlist::B1L_ModeWrite(*engine_, *c, typeCoexist);
+        return true;
+    });
+    setEnabled(true);
+    if (!done)
+        return;
+    B1UpdFlg = 1;
+    endListMode();
+}
+
+void Data_B1New::Com_Cancel_Click()
+{
+    SS_B1L->stopEdit();
+    endListMode();
+}
+
+void Data_B1New::renumber(int order)
+{
+    SS_B1L->stopEdit();
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return;
+    setEnabled(false);
+    const bool done =
+        finishlist::RunUnderListLock(*engine_, *c, [&] { return finishlist::B1L_OutOrderRenum(*engine_, *c, order); });
+    setEnabled(true);
+    if (!done)
+        return;
+    B1UpdFlg = 1;
+    const int mode = engine_->updMode;
+    loadPart();
+    finishlist::B1L_ModeBegin(*engine_, mode);
+    mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
+    trySnapshot(*grid_, false);
+}
+
+void Data_B1New::Com_ReNum_Click()
+{
+    // Asked before the table lock is taken: the lock is held only while writing.
+    if (platform::msgBox(QStringLiteral("出力順を仕上ｺｰﾄﾞ順にしますがよろしいですか\r (元に戻せなくなります)"),
+                         mb::OKCancel | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
+        != mb::OK)
+        return;
+    renumber(0);
+}
+
+void Data_B1New::Com_100_Click() { renumber(1); }
 
 bool Data_B1New::Combo1_GotFocus()
 {
@@ -459,10 +592,36 @@ bool Data_B1New::B1New_DataUpd()
 void Data_B1New::Option1_Click(int index)
 {
     if (index == 2 || index == 3) {
+        if (engine_->updMode != finishlist::ListNone)
+            return;
+        Option1[1]->setChecked(true);
         if (chosenIndex_ < 0) {
             platform::msgBox(QStringLiteral("部位を選択してください"), mb::Exclamation, QStringLiteral("確認"));
+            return;
         }
-        Option1[1]->setChecked(true);
+        if (engine_->allParts())
+            return;
+        if (!engine_->detailView() && !B1New_DataChk())
+            return;
+        if (!B1New_DataUpd())
+            return;
+        grid_->setRedraw(false);
+        if (engine_->detailView())
+            engine_->B1L_Display(finishlist::ModeName);
+        loadPart();
+        const bool begun = finishlist::B1L_ModeBegin(*engine_, index == 2 ? finishlist::ListTransfer
+                                                                          : finishlist::ListOutputOrder);
+        grid_->setRedraw(true);
+        if (!begun) {
+            setEditEnabled();
+            return;
+        }
+        engine_->optMode = index;
+        Option1[size_t(index)]->setChecked(true);
+        listModeControls(true);
+        mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
+        trySnapshot(*grid_, false);
+        SS_B1L->setFocus();
         return;
     }
     if (index == 1) {
@@ -494,6 +653,14 @@ void Data_B1New::setDisplayMode(int mode)
 bool Data_B1New::closeChecks()
 {
     app::AppState& s = project_.state();
+    if (engine_->updMode != finishlist::ListNone) {
+        const QString what = engine_->updMode == finishlist::ListTransfer ? QStringLiteral("仕上ｺｰﾄﾞ振替")
+                                                                          : QStringLiteral("出力順変更");
+        if (platform::msgBox(QStringLiteral("このまま仕上表を閉じると") + what + QStringLiteral("されませんがよろしいですか"),
+                             mb::YesNo | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
+            != mb::Yes)
+            return false;
+    }
     if (engine_->optMode == 1 && chosenIndex_ >= 0) {
         // What the active row holds is saved whether or not its edit was committed.
         if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())

@@ -59,11 +59,22 @@ public:
     // The checks and the save of the list.
     bool B1New_DataChk();
     bool B1New_DataUpd();
+    // The list-mode buttons 実行, ｷｬﾝｾﾙ, 初期 and 100.
+    void Com_Update_Click();
+    void Com_Cancel_Click();
+    void Com_ReNum_Click();
+    void Com_100_Click();
     // A display mode from the menus (1 名称, 2 ｺｰﾄﾞ, 4 細目, 5 単価・備考):
     // the list is saved first when it leaves or enters 細目表示.
     void setDisplayMode(int mode);
     // The closing checks and save; false keeps the screen open.
     bool closeChecks();
+
+    // The width in pixels that shows every column of the current layout
+    // (row headers, frame and scroll bar included); sizeHint() is it,
+    // bounded by the screen.
+    int gridFitWidth() const;
+    QSize sizeHint() const override;
 
     // ---- finishlist::HostControls ----
     void setPartList(const QStringList& texts, const QStringList& codes) override;
@@ -97,6 +108,10 @@ public:
     QLabel* Lbl_DspMode = nullptr;
     QLabel* Lbl_IMode = nullptr;
     QPushButton* Command2 = nullptr;
+    QPushButton* Com_Update = nullptr;
+    QPushButton* Com_Cancel = nullptr;
+    QPushButton* Com_ReNum = nullptr;
+    QPushButton* Com_100 = nullptr;
     QPushButton* cmdChildSaiOnOff = nullptr;
     QPushButton* cmd_OtherDBS1 = nullptr;
     QPushButton* combiningSetCmd = nullptr;
@@ -123,6 +138,10 @@ private:
     void loadPart();
     void sortChosen(int index);
     void setEditEnabled();
+    // Shows or hides the controls of a list mode (begin) or brings 編集 back.
+    void listModeControls(bool begin);
+    void endListMode();
+    void renumber(int order);
 
     app::OpenProject& project_;
     std::unique_ptr<platform::GridModel> grid_;
