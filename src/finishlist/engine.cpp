@@ -175,16 +175,14 @@ QString charSortKey(const QString& code)
 }
 
 // The rows of one block: columns 1 to 24 and 745 to 756.
+// Its arrays are allocated once and emptied after each flush; a flush
+// writes just the rows filled.
 struct Block {
     GridArray front{0, 0};
     GridArray back{0, 0};
     int rows = 0;
-    void begin(int capacity)
-    {
-        front = GridArray(capacity, 24);
-        back = GridArray(capacity, 12);
-        rows = 0;
-    }
+    int capacity = 0;
+    explicit Block(int cap) : front(cap, 24), back(cap, 12), capacity(cap) {}
     void set(int r, int c, const QString& t)
     {
         if (t.isEmpty())
@@ -193,6 +191,30 @@ struct Block {
             front.at(r, c) = Value(t);
         else
             back.at(r, c - 744) = Value(t);
+    }
+    void writeTo(GridModel& g, int firstRow)
+    {
+        if (rows == capacity) {
+            g.setArray(1, firstRow, front);
+            g.setArray(col::Border, firstRow, back);
+        } else {
+            GridArray f(rows, 24), b(rows, 12);
+            for (int r = 1; r <= rows; ++r) {
+                for (int c = 1; c <= 24; ++c)
+                    f.at(r, c) = std::move(front.at(r, c));
+                for (int c = 1; c <= 12; ++c)
+                    b.at(r, c) = std::move(back.at(r, c));
+            }
+            g.setArray(1, firstRow, f);
+            g.setArray(col::Border, firstRow, b);
+        }
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= 24; ++c)
+                front.at(r, c) = Value();
+            for (int c = 1; c <= 12; ++c)
+                back.at(r, c) = Value();
+        }
+        rows = 0;
     }
 };
 
@@ -462,9 +484,10 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
     };
     std::vector<RowFlags> flags;
     flags.reserve(size_t(n));
-    Block block;
-    const int capacity = std::min<int>(kBlockRows, std::max<int>(1, n * 50));
-    block.begin(capacity);
+    qsizetype specRows = 0;
+    for (const auto& lines : specs)
+        specRows += qsizetype(lines.size());
+    Block block(int(std::min<qsizetype>(kBlockRows, std::max<qsizetype>(1, n + specRows))));
     int rowCount = 0;
     const auto flush = [&] {
         if (block.rows == 0)
@@ -472,12 +495,10 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         const int first = rowCount - block.rows + 1;
         if (grid_.maxRows() < rowCount + 100)
             grid_.setMaxRows(rowCount + 100);
-        grid_.setArray(1, first, block.front);
-        grid_.setArray(col::Border, first, block.back);
-        block.begin(capacity);
+        block.writeTo(grid_, first);
     };
     const auto nextRow = [&]() -> int {
-        if (block.rows == capacity)
+        if (block.rows == block.capacity)
             flush();
         ++rowCount;
         flags.push_back({});
