@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -170,6 +171,64 @@ TEST_P(FinishListScreenTest, ListModesNeedAPart)
     EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("部位を選択してください"));
     EXPECT_TRUE(screen.Option1[1]->isChecked());
     screen.close();
+}
+
+// 仕上ｺｰﾄﾞ振替 through the screen: the mode saves and begins, only the new
+// code column takes input, 実行 asks and writes, and the screen is back in
+// 編集; closing during a mode asks first.
+TEST_P(FinishListScreenTest, TransferThroughTheScreen)
+{
+    Data_B1New screen(*project_);
+    screen.resize(1200, 700);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.Load();
+    screen.Combo1->setCurrentIndex(1);
+    screen.Combo1->activated(1);
+    ASSERT_EQ(screen.engine().listBuiCode(), "001");
+    ASSERT_TRUE(screen.Option1[2]->isEnabled());
+    QTest::mouseClick(screen.Option1[2], Qt::LeftButton);
+    ASSERT_EQ(screen.engine().updMode, finishlist::ListTransfer);
+    EXPECT_TRUE(screen.Option1[2]->isChecked());
+    EXPECT_TRUE(screen.Com_Update->isVisible());
+    EXPECT_FALSE(screen.Com_ReNum->isVisible());
+    EXPECT_FALSE(screen.Combo1->isEnabled());
+    EXPECT_FALSE(screen.mnu_SaimokuIn->isEnabled());
+
+    // "15" typed beside the finish; the material name refuses input.
+    screen.grid().setActiveCell(col::MatName, 1);
+    EXPECT_FALSE(screen.view()->startEdit());
+    screen.grid().setActiveCell(col::Transfer, 1);
+    screen.view()->setFocus();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : screen.view();
+    };
+    for (char c : {'1', '5'})
+        QTest::keyClick(focus(), c);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    ASSERT_EQ(screen.grid().text(col::Transfer, 1), "15");
+
+    // Closing now asks; No keeps the screen and the mode.
+    msgs_->answer(platform::mb::No);
+    EXPECT_FALSE(screen.close());
+    EXPECT_EQ(screen.engine().updMode, finishlist::ListTransfer);
+
+    msgs_->answer(platform::mb::Yes);
+    QTest::mouseClick(screen.Com_Update, Qt::LeftButton);
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("仕上コード振り替えを実行します。よろしいですか？"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND "
+                                         "仕上表仕上ｺｰﾄﾞ = '0000000015'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(screen.engine().updMode, finishlist::ListNone);
+    EXPECT_TRUE(screen.Option1[1]->isChecked());
+    EXPECT_FALSE(screen.Com_Update->isVisible());
+    EXPECT_TRUE(screen.Combo1->isEnabled());
+    EXPECT_EQ(screen.grid().text(col::Finish, 1), "15");
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(locks58(), 0);
 }
 
 // The headings the user sees: the captions of the columns of each display
