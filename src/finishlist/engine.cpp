@@ -770,6 +770,12 @@ void Engine::B1L_CodeToName(int row, int c)
     }
 }
 
+void Engine::B1L_MarkChanged(int row)
+{
+    if (grid_.text(col::Changed, row) != QStringLiteral("2"))
+        grid_.setText(col::Changed, row, QStringLiteral("1"));
+}
+
 void Engine::B1L_RowColor(int r)
 {
     const QString g = grid_.text(col::Gousei, r).trimmed();

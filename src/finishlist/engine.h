@@ -156,6 +156,10 @@ public:
     void B1L_SaiColShow();
     void B1L_SaiRowLock(int row, bool lock);
 
+    // Marks the row changed ("1"), keeping the mark "2" of a row whose 細目
+    // codes were cleared (the save empties them in table `細目`).
+    void B1L_MarkChanged(int row);
+
     // ---- row styling -------------------------------------------------------
     void B1L_RowColor(int row);
     void B1L_AllRowColor();

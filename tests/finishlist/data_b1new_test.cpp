@@ -8,6 +8,9 @@
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
 #include "finishlist/columns.h"
+#include "finishlist/ui/add_bui.h"
+#include "common/grid_undo.h"
+#include "common/ui/findreplace.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -20,7 +23,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 using platform::Value;
 using platform::db::Connection;
@@ -89,6 +94,19 @@ protected:
                            {Value(eda)})
             .toDisplayText()
             .trimmed();
+    }
+
+    // Shows the screen active, loads it and chooses part 001.
+    void openOnPart001(Data_B1New& screen)
+    {
+        screen.resize(1200, 700);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        screen.Load();
+        screen.Combo1->setCurrentIndex(1);
+        screen.Combo1->activated(1);
+        ASSERT_EQ(screen.engine().listBuiCode(), "001");
     }
 
     testsupport::ScriptedMessagesScope msgs_;
@@ -179,14 +197,7 @@ TEST_P(FinishListScreenTest, ListModesNeedAPart)
 TEST_P(FinishListScreenTest, TransferThroughTheScreen)
 {
     Data_B1New screen(*project_);
-    screen.resize(1200, 700);
-    screen.show();
-    QApplication::setActiveWindow(&screen);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-    screen.Load();
-    screen.Combo1->setCurrentIndex(1);
-    screen.Combo1->activated(1);
-    ASSERT_EQ(screen.engine().listBuiCode(), "001");
+    openOnPart001(screen);
     ASSERT_TRUE(screen.Option1[2]->isEnabled());
     QTest::mouseClick(screen.Option1[2], Qt::LeftButton);
     ASSERT_EQ(screen.engine().updMode, finishlist::ListTransfer);
@@ -229,6 +240,75 @@ TEST_P(FinishListScreenTest, TransferThroughTheScreen)
     EXPECT_EQ(screen.grid().text(col::Finish, 1), "15");
     EXPECT_TRUE(screen.close());
     EXPECT_EQ(locks58(), 0);
+}
+
+// 部位追加 appends a part the list does not have yet and chooses it; the
+// blank entry and a part already listed are refused.
+TEST(AddBuiRule, CodesOfTheChosenEntry)
+{
+    const QStringList known{"001", "012"};
+    struct Case {
+        QString chosen, refusal, code;
+    };
+    const Case cases[] = {
+        {"        ", "部位を選択してください", ""},
+        {"000 なし", "部位を選択してください", ""},
+        {" 12 壁", "この部位は既に登録されています", ""},
+        {"  5 天井", "", "005"},
+        {"100 外部", "", "100"},
+    };
+    for (const Case& c : cases) {
+        QString code;
+        EXPECT_EQ(finishlist::AddBuiRefusal(c.chosen, known, &code), c.refusal) << c.chosen.toStdString();
+        EXPECT_EQ(code, c.code) << c.chosen.toStdString();
+    }
+}
+
+TEST_P(FinishListScreenTest, AddPartAndReplaceAllAsOneUndoStep)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    ASSERT_TRUE(screen.Command2->isEnabled());
+    // The dialog lists the part names (the project has none: the blank entry
+    // only) and refuses it; the test then offers part 003 through the list.
+    bool refused = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<Add_Bui*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll.stop();
+        d->Combo1->setCurrentIndex(0);
+        d->Command1_Click();
+        refused = !msgs_->calls().empty() && msgs_->calls().back().text == QStringLiteral("部位を選択してください");
+        d->Combo1->addItem(QStringLiteral("  3 床"));
+        d->Combo1->setCurrentIndex(d->Combo1->count() - 1);
+        d->Command1_Click();
+    });
+    poll.start();
+    screen.Command2_Click();
+    poll.stop();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(screen.Combo1->currentText(), QStringLiteral("  3 床"));
+    EXPECT_EQ(screen.engine().listBuiCode(), "003");
+    EXPECT_EQ(screen.grid().lastDataRow(), 0);
+
+    // Back to part 001: replace-all of a material name, undone in one step.
+    screen.Combo1->setCurrentIndex(1);
+    screen.Combo1->activated(1);
+    ASSERT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
+    kyotu::ReplaceDialog* d = screen.openReplace();
+    d->option(2)->click(); // 材料
+    d->searchText()->setText(QStringLiteral("O"));
+    d->replaceText()->setText(QStringLiteral("0"));
+    d->replaceAllButton()->click();
+    EXPECT_EQ(screen.grid().text(col::MatName, 1), "FL00R");
+    EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
+    mdlUndoRedo::Do_UndoRedo(screen.grid(), 1, -1);
+    EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
+    EXPECT_EQ(screen.grid().text(col::MatName, 2), "BASE");
+    screen.close();
 }
 
 // The headings the user sees: the captions of the columns of each display

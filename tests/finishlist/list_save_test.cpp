@@ -3,6 +3,7 @@
 // finishes, the take-off rewrite, the table lock, a failure in the middle,
 // and the block writes of a large list.
 #include "finishlist/engine.h"
+#include "finishlist/clipboard.h"
 #include "finishlist/detail_items.h"
 #include "finishlist/save.h"
 
@@ -359,6 +360,56 @@ TEST_P(ListSaveTest, SpecLinesStoredTwiceLoadOnce)
     load();
     EXPECT_EQ(grid_->lastDataRow(), 2);
     EXPECT_EQ(grid_->text(col::SpecName, 2), QStringLiteral("二"));
+}
+
+// 細目ｸﾘｱ clears the codes in the grid at once and in table `細目` with the
+// save (nothing is written before it); Cancel changes nothing, and an
+// edit of the row afterwards keeps the clear.
+TEST_P(ListSaveTest, DetailClearIsWrittenByTheSave)
+{
+    line("001", F12, 1, "one");
+    line("001", F12, 2, "two");
+    detail(F12, 1, "D1");
+    detail(F12, 2, "D2");
+    load();
+    engine_->B1L_SaiLoad(*db_);
+    ASSERT_EQ(grid_->text(col::slotCode(1), 2), "D2");
+    grid_->setSelection(platform::CellRange(col::MatName, 2, col::SpecName, 2));
+    msgs_->answer(platform::mb::Cancel);
+    EXPECT_FALSE(finishlist::B1L_SaiClear(*engine_));
+    EXPECT_EQ(grid_->text(col::slotCode(1), 2), "D2");
+    msgs_->answer(platform::mb::OK);
+    EXPECT_TRUE(finishlist::B1L_SaiClear(*engine_));
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("選択行の細目をｸﾘｱします"));
+    EXPECT_TRUE(grid_->isWholeRowsSelected());
+    EXPECT_EQ(grid_->text(col::slotCode(1), 2), "");
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}, {2, "D2"}})) << "nothing written yet";
+    engine_->B1L_MarkChanged(2);
+    EXPECT_EQ(grid_->text(col::Changed, 2), "2");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}, {2, ""}}));
+}
+
+TEST_P(ListSaveTest, SpreadsheetNamesFillTheNameColumnsRowByRow)
+{
+    line("001", F12, 1, "one");
+    line("001", F12, 2, "two");
+    line("001", F13, 1, "three");
+    load();
+    grid_->setActiveCell(col::MatName, 1);
+    EXPECT_EQ(finishlist::B1L_XlsPaste(*engine_, QStringLiteral("材A\t規A\r\n\r\n材C\r\n"), 2), 2);
+    EXPECT_EQ(grid_->text(col::MatName, 1), QStringLiteral("材A"));
+    EXPECT_EQ(grid_->text(col::SpecName, 1), QStringLiteral("規A"));
+    EXPECT_EQ(grid_->text(col::MatName, 2), "two") << "an empty line skips its row";
+    EXPECT_EQ(grid_->text(col::MatName, 3), QStringLiteral("材C"));
+    EXPECT_EQ(grid_->text(col::Changed, 1), "1");
+    EXPECT_EQ(grid_->text(col::Changed, 2), "0");
+    // Spec names only; a name longer than the column is cut to it.
+    engine_->setOptions(true, 32);
+    grid_->setActiveCell(col::MatName, 2);
+    EXPECT_EQ(finishlist::B1L_XlsPaste(*engine_, QString(40, QChar(u'x')), 1), 1);
+    EXPECT_EQ(grid_->text(col::SpecName, 2), QString(32, QChar(u'x')));
+    EXPECT_EQ(grid_->text(col::MatName, 2), "two");
 }
 
 TEV_DB_TEST_SUITE(ListSaveTest);

@@ -6,14 +6,19 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "common/grid_undo.h"
+#include "common/ui/findreplace.h"
+#include "finishlist/clipboard.h"
 #include "finishlist/list_modes.h"
 #include "finishlist/save.h"
+#include "finishlist/ui/add_bui.h"
 #include "finishlist/unit_check.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,6 +73,46 @@ void Data_B1New::build()
 {
     auto* top = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Undo = edit->addAction(QStringLiteral("元に戻す(&U)"));
+    mnu_Undo->setShortcut(QKeySequence::Undo);
+    mnu_Redo = edit->addAction(QStringLiteral("やり直し(&R)"));
+    mnu_Redo->setShortcut(QKeySequence::Redo);
+    for (QAction* a : {mnu_Undo, mnu_Redo})
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (!SS_B1L->isEnabled())
+                return;
+            SS_B1L->stopEdit(true);
+            mdlUndoRedo::Do_UndoRedo(*grid_, kUndoScreen, a == mnu_Redo ? 1 : -1);
+            B1UpdFlg = 1;
+        });
+    edit->addSeparator();
+    mnu_Cut = edit->addAction(QStringLiteral("切り取り(&T)"));
+    mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
+    mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    edit->addSeparator();
+    mnu_Xls_PasteZai = edit->addAction(QStringLiteral("EXCEL材料名称貼り付け"));
+    mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
+    mnu_Xls_PasteZaiKikaku = edit->addAction(QStringLiteral("EXCEL材料・規格名称貼り付け"));
+    edit->addSeparator();
+    mnu_SaiCrear = edit->addAction(QStringLiteral("細目ｸﾘｱ"));
+    const QAction* blockActions[] = {mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
+    for (int i = 0; i < 4; ++i)
+        connect(blockActions[i], &QAction::triggered, this, [this, i] { blockCommand(i); });
+    connect(mnu_Xls_PasteZai, &QAction::triggered, this, [this] { xlsPaste(0); });
+    connect(mnu_Xls_PasteKikaku, &QAction::triggered, this, [this] { xlsPaste(1); });
+    connect(mnu_Xls_PasteZaiKikaku, &QAction::triggered, this, [this] { xlsPaste(2); });
+    connect(mnu_SaiCrear, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        if (!finishlist::B1L_SaiClear(*engine_))
+            return;
+        B1UpdFlg = 1;
+        trySnapshot(*grid_, true);
+    });
+    edit->addSeparator();
+    mnu_Replace = edit->addAction(QStringLiteral("検索・置換(&F)"));
+    connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(); });
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     mnu_NameIn = view->addAction(QStringLiteral("名称表示"));
     mnu_CodeIn = view->addAction(QStringLiteral("ｺｰﾄﾞ表示"));
@@ -86,6 +131,7 @@ void Data_B1New::build()
     row->addWidget(Combo1);
     Command2 = new QPushButton(QStringLiteral("部位追加"), this);
     Command2->setEnabled(false);
+    connect(Command2, &QPushButton::clicked, this, &Data_B1New::Command2_Click);
     row->addWidget(Command2);
     auto* frame2 = new QGroupBox(this);
     auto* f2 = new QHBoxLayout(frame2);
@@ -344,14 +390,14 @@ void Data_B1New::followUp(pickers::FollowUp what, const QString& control, int co
         return;
     if (what == pickers::FollowUp::CodeToName)
         engine_->B1L_CodeToName(row, col);
-    grid_->setText(col::Changed, row, QStringLiteral("1"));
+    engine_->B1L_MarkChanged(row);
 }
 
 int Data_B1New::editionCode() const { return project_.state().kihonJohoOpt; }
 
 void Data_B1New::kikakuWrittenBack(int row)
 {
-    grid_->setText(col::Changed, row, QStringLiteral("1"));
+    engine_->B1L_MarkChanged(row);
     B1UpdFlg = 1;
 }
 
@@ -365,7 +411,7 @@ void Data_B1New::cellEdited(int c, int r)
             trySnapshot(*grid_, true);
         return;
     }
-    grid_->setText(col::Changed, r, QStringLiteral("1"));
+    engine_->B1L_MarkChanged(r);
     switch (c) {
     case col::Part:
     case col::Finish:
@@ -389,7 +435,7 @@ void Data_B1New::blockEdited(const CellRange& block)
     const int r2 = block.allRows() ? grid_->lastDataRow() : std::max(block.row1, block.row2);
     // A row emptied as a whole leaves its finish to the rows around it.
     for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
-        grid_->setText(col::Changed, r, QStringLiteral("1"));
+        engine_->B1L_MarkChanged(r);
     trySnapshot(*grid_, true);
 }
 
@@ -444,7 +490,7 @@ void Data_B1New::setEditEnabled()
 {
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
     const bool listMode = engine_->updMode != finishlist::ListNone;
-    Command2->setEnabled(false);
+    Command2->setEnabled(onePart && !listMode && engine_->optMode == 1);
     for (QRadioButton* b : Option2)
         b->setEnabled(onePart && !listMode);
     if (!listMode) {
@@ -452,6 +498,9 @@ void Data_B1New::setEditEnabled()
         Option1[3]->setEnabled(onePart);
     }
     mnu_SaimokuIn->setEnabled(!listMode && engine_->displayMode() != finishlist::ModeSaimoku);
+    mnu_SaiCrear->setEnabled(!listMode);
+    for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
+        a->setEnabled(!listMode && !engine_->detailView());
 }
 
 void Data_B1New::listModeControls(bool begin)
@@ -501,6 +550,81 @@ void Data_B1New::Com_Update_Click()
         return;
     B1UpdFlg = 1;
     endListMode();
+}
+
+void Data_B1New::Command2_Click()
+{
+    if (!Combo1_GotFocus())
+        return;
+    QString items;
+    try {
+        items = func::Get_BuiCdList(project_.state());
+    } catch (const platform::Error&) {
+        items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
+    }
+    Add_Bui dialog(items, partCodes_, this);
+    Command2->setEnabled(false);
+    Combo1->setEnabled(false);
+    const bool added = dialog.exec() == QDialog::Accepted;
+    Combo1->setEnabled(true);
+    setEditEnabled();
+    if (!added)
+        return;
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->addItem(dialog.addedText());
+    }
+    partCodes_ << dialog.addedCode();
+    chosenIndex_ = Combo1->count() - 1;
+    Combo1->setCurrentIndex(chosenIndex_);
+    Combo1_Click();
+}
+
+kyotu::ReplaceDialog* Data_B1New::openReplace()
+{
+    if (!replace_) {
+        replace_ = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName},
+                                            false, this);
+        replace_->setAttribute(Qt::WA_DeleteOnClose);
+        // After the dialog's own handlers: the replaced cells are one undo step.
+        for (QPushButton* b : {replace_->replaceButton(), replace_->replaceAllButton()})
+            connect(b, &QPushButton::clicked, this, [this] {
+                B1UpdFlg = 1;
+                trySnapshot(*grid_, true);
+            });
+    }
+    replace_->show();
+    replace_->raise();
+    return replace_;
+}
+
+void Data_B1New::blockCommand(int which)
+{
+    if (!SS_B1L->isEnabled())
+        return;
+    SS_B1L->stopEdit();
+    const CellRange before = grid_->selection();
+    const CellRange widened = finishlist::WidenToPairs(before, which == 3);
+    grid_->setSelection(widened);
+    switch (which) {
+    case 0: SS_B1L->copyBlock(); break;
+    case 1: SS_B1L->cutBlock(); break;
+    case 2: SS_B1L->pasteBlock(); break;
+    default: SS_B1L->clearBlock(); break;
+    }
+    if (which == 0)
+        grid_->setSelection(before);
+}
+
+void Data_B1New::xlsPaste(int kind)
+{
+    if (!SS_B1L->isEnabled() || engine_->optMode != 1)
+        return;
+    SS_B1L->stopEdit();
+    if (finishlist::B1L_XlsPaste(*engine_, QGuiApplication::clipboard()->text(), kind) > 0) {
+        B1UpdFlg = 1;
+        trySnapshot(*grid_, true);
+    }
 }
 
 void Data_B1New::Com_Cancel_Click()
@@ -664,7 +788,7 @@ bool Data_B1New::closeChecks()
     if (engine_->optMode == 1 && chosenIndex_ >= 0) {
         // What the active row holds is saved whether or not its edit was committed.
         if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
-            grid_->setText(col::Changed, grid_->activeRow(), QStringLiteral("1"));
+            engine_->B1L_MarkChanged(grid_->activeRow());
         if (!engine_->detailView() && !B1New_DataChk())
             return false;
         if (!B1New_DataUpd())
@@ -698,5 +822,7 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
+    if (replace_)
+        replace_->close();
     e->accept();
 }
