@@ -23,15 +23,16 @@ using Group = std::tuple<QString, QString, int>;
 
 QString trimmed(const platform::Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText().trimmed(); }
 
-// One row of 細目 by its key.
-struct RowKey {
-    Value siageKbn, naigai, part, finish, eda, key1, key2;
+// The stale groups, and of those the ones that also hold rows agreeing
+// with their line (a group is stale as a whole). Both tables are read once
+// and compared in memory, so that the work grows with the rows and not with
+// their product.
+struct Stale {
+    std::set<Group> groups;
+    std::set<Group> mixed;
 };
 
-// The stale groups and the rows they hold: both tables are read once and
-// compared in memory, so that the work grows with the rows and not with
-// their product.
-std::pair<std::set<Group>, std::vector<RowKey>> staleRows(Connection& c)
+Stale staleGroups(Connection& c)
 {
     std::map<Group, std::pair<QString, QString>> lines; // (part, finish, 枝番) -> (cost item, summary)
     {
@@ -40,22 +41,21 @@ std::pair<std::set<Group>, std::vector<RowKey>> staleRows(Connection& c)
             lines[{trimmed(rs->value(0)), trimmed(rs->value(1)), int(rs->value(2).isNumeric() ? rs->value(2).toInt() : -1)}] =
                 {trimmed(rs->value(3)), trimmed(rs->value(4))};
     }
-    std::set<Group> stale;
-    std::map<Group, std::vector<RowKey>> rows;
-    auto rs = c.query(QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 科目, 集計, 仕上区分, 内外, キー１, キー２ FROM 細目 "
-                                     "WHERE 拾い区分 = 1"));
+    Stale out;
+    std::set<Group> agreeing;
+    auto rs = c.query(QStringLiteral("SELECT 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 科目, 集計 FROM 細目 WHERE 拾い区分 = 1"));
     for (; !rs->eof(); rs->moveNext()) {
         const Group g{trimmed(rs->value(0)), trimmed(rs->value(1)), int(rs->value(2).isNumeric() ? rs->value(2).toInt() : -1)};
-        rows[g].push_back({rs->value(5), rs->value(6), rs->value(0), rs->value(1), rs->value(2), rs->value(7), rs->value(8)});
         const auto it = lines.find(g);
         if (it == lines.end() || it->second.first != trimmed(rs->value(3)) || it->second.second != trimmed(rs->value(4)))
-            stale.insert(g);
+            out.groups.insert(g);
+        else
+            agreeing.insert(g);
     }
-    std::vector<RowKey> out;
-    for (const Group& g : stale)
-        for (RowKey& k : rows[g])
-            out.push_back(std::move(k));
-    return {std::move(stale), std::move(out)};
+    for (const Group& g : out.groups)
+        if (agreeing.count(g))
+            out.mixed.insert(g);
+    return out;
 }
 
 } // namespace
@@ -150,17 +150,25 @@ void Sai_RowSet(Connection& c, int host, int op, const SaimokuRec& r)
     }
 }
 
-long long Sai_StaleGroupCount(Connection& c) { return (long long)staleRows(c).first.size(); }
+long long Sai_StaleGroupCount(Connection& c) { return (long long)staleGroups(c).groups.size(); }
 
 long long Sai_StaleDelete(Connection& c)
 {
-    // Row by row under the table's key: each statement finds its row
-    // through the key, whatever the number of rows.
-    long long deleted = 0;
-    for (const RowKey& k : staleRows(c).second)
-        deleted += c.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = 1 AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? AND "
-                                            "仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? AND キー２ = ?"),
-                             {k.siageKbn, k.naigai, k.part, k.finish, k.eda, k.key1, k.key2});
+    const Stale stale = staleGroups(c);
+    if (stale.groups.empty())
+        return 0;
+    // Every row that disagrees with its line (or has none) in one statement;
+    // then the rows of stale groups that agreed, group by group (rare: a
+    // group whose line changed after some of its rows were written).
+    long long deleted = c.execute(QStringLiteral(
+        "DELETE FROM 細目 WHERE 拾い区分 = 1 AND NOT EXISTS (SELECT 1 FROM O_仕上ﾘｽﾄB1 b"
+        " WHERE b.仕上表部位ｺｰﾄﾞ = 細目.部位ｺｰﾄﾞ AND b.仕上表仕上ｺｰﾄﾞ = 細目.仕上ｺｰﾄﾞ AND b.枝番 = 細目.枝番"
+        " AND COALESCE(LTRIM(b.振替科目), '') = COALESCE(LTRIM(細目.科目), '')"
+        " AND COALESCE(LTRIM(b.集計ｺｰﾄﾞ), '') = COALESCE(LTRIM(細目.集計), ''))"));
+    for (const auto& [part, finish, eda] : stale.mixed)
+        deleted += c.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = 1 AND LTRIM(部位ｺｰﾄﾞ) = ? AND LTRIM(仕上ｺｰﾄﾞ) = ? "
+                                            "AND 枝番 = ?"),
+                             {Value(part), Value(finish), Value(eda)});
     return deleted;
 }
 

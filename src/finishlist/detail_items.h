@@ -46,8 +46,7 @@ void Sai_RowSet(platform::db::Connection& c, int host, int op, const SaimokuRec&
 // The groups (part, finish, 枝番) of finish-list detail items that no line
 // carries any longer, or whose line's cost item or summary code differs.
 long long Sai_StaleGroupCount(platform::db::Connection& c);
-// Deletes the rows of those groups, each by the table's key; the rows
-// deleted. Both tables are read once and compared in memory.
+// Deletes the rows of those groups (set-based); the rows deleted.
 long long Sai_StaleDelete(platform::db::Connection& c);
 
 } // namespace Module2

@@ -39,6 +39,14 @@ QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : 
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
+// A line's key as the join of the list and its spec lines compares it:
+// the codes without trailing blanks, the number as a number.
+QString lineKey(const Value& part, const Value& finish, const Value& eda)
+{
+    return rtrim(text(part)) + QChar(0x1f) + rtrim(text(finish)) + QChar(0x1f)
+           + QString::number(eda.isNumeric() ? eda.toInt() : -1);
+}
+
 QString fullWidthNumber(int n)
 {
     QString s = QString::number(n);
@@ -83,28 +91,78 @@ bool isSpecOnlyRow(const GridModel& g, int host, int r)
 
 constexpr int kBlockRows = 10000;
 
+// The captions of header row 0 and the widths of the grid as designed:
+// columns 1 to 24 and the twelve hidden columns (97 to 108 before the
+// widening, 745 to 756 after it).
+struct DesignCol {
+    const char16_t* caption;
+    double width;
+};
+constexpr DesignCol kLineCols[24] = {
+    {u"部位C", 5.5}, {u"部位", 5.5},        {u"仕上C", 10},  {u"合成", 5},         {u"場所", 5.5},  {u"場所", 20.375},
+    {u"材料", 7.3},  {u"材料", 30.375},     {u"規格", 7.3},  {u"規格", 26.875},    {u"科目", 4.625}, {u"科目名", 6},
+    {u"資", 2.9},    {u"集", 3.5},          {u"単", 2.9},    {u"単位", 5.1},       {u"変換係数", 8.375},
+    {u"集計先部位C", 9.1}, {u"集計先部位", 8.375}, {u"改行数", 6.5}, {u"単価", 11.5}, {u"備考", 18}, {u"結合", 5},
+    {u"SEQ", 6},
+};
+constexpr const char16_t* kHiddenCaptions[12] = {u"罫線指示", u"仕上ｺｰﾄﾞ", u"更新ﾁｪｯｸ", u"振替",  u"出力", u"部位ｺｰﾄﾞ",
+                                                  u"Sort1",    u"Sort2",     u"Sort3",     u"Sort4", u"枝番", u"規FLG"};
+
 // The columns the main statement reads, in order.
 enum Field {
     F_Part, F_Finish, F_ListPart, F_ListFinish, F_Eda, F_LocCode, F_LocName, F_MatCls, F_MatCode, F_Kamoku, F_Shiryo,
     F_Shukei, F_MatName, F_SpecCls, F_SpecCode, F_SpecName, F_Tani, F_Factor, F_SumPart, F_Kaigyo, F_Tanka, F_Biko,
-    F_Seq, F_Border, F_OutOrder, F_Gousei, F_Ketsugo, F_B2Finish, F_B2First
+    F_Seq, F_Border, F_OutOrder, F_Gousei, F_Ketsugo, F_Count
 };
 
-QString mainStatement(bool onePart)
+QString lineStatement(bool onePart)
 {
     QString sql = QStringLiteral(
-        "SELECT b.仕上表部位ｺｰﾄﾞ, b.仕上表仕上ｺｰﾄﾞ, b.仕上ﾘｽﾄ部位ｺｰﾄﾞ, b.仕上ﾘｽﾄ仕上ｺｰﾄﾞ, b.枝番, b.場所名称ｺｰﾄﾞ, b.場所名称,"
-        " b.仕上名称ｺｰﾄﾞ科目, b.仕上名称ｺｰﾄﾞ材料, b.振替科目, b.資料有無, b.集計ｺｰﾄﾞ, b.仕上名称, b.規格名称ｺｰﾄﾞ分類,"
-        " b.規格名称ｺｰﾄﾞ規格, b.規格名称, b.単位, b.変換係数, b.集計先部位ｺｰﾄﾞ, b.改行数, b.単価, b.備考, b.SEQNO,"
-        " b.罫線指示, b.出力順ＮＯ, b.合成ﾌﾗｸﾞ, b.結合ﾌﾗｸﾞ, s.仕上コード");
-    for (int n = 2; n <= kSpecLines; ++n)
-        sql += QStringLiteral(", s.%1, s.%2").arg(B2NameColumn(n), B2CodeColumn(n));
-    sql += QStringLiteral(" FROM O_仕上ﾘｽﾄB1 b LEFT JOIN O_仕上ﾘｽﾄB2 s ON s.部位コード = b.仕上表部位ｺｰﾄﾞ"
-                          " AND s.仕上コード = b.仕上表仕上ｺｰﾄﾞ AND s.枝番 = b.枝番");
+        "SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 枝番, 場所名称ｺｰﾄﾞ, 場所名称,"
+        " 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類,"
+        " 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 集計先部位ｺｰﾄﾞ, 改行数, 単価, 備考, SEQNO,"
+        " 罫線指示, 出力順ＮＯ, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ FROM O_仕上ﾘｽﾄB1");
     if (onePart)
-        sql += QStringLiteral(" WHERE b.仕上表部位ｺｰﾄﾞ = ?");
-    sql += QStringLiteral(" ORDER BY b.仕上表部位ｺｰﾄﾞ, b.仕上表仕上ｺｰﾄﾞ, b.枝番");
+        sql += QStringLiteral(" WHERE 仕上表部位ｺｰﾄﾞ = ?");
+    sql += QStringLiteral(" ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番");
     return sql;
+}
+
+// The further spec lines of the lines of the part (or of all parts).
+QString specStatement(bool onePart)
+{
+    QString sql = QStringLiteral("SELECT 部位コード, 仕上コード, 枝番");
+    for (int n = 2; n <= kSpecLines; ++n)
+        sql += QStringLiteral(", %1, %2").arg(B2NameColumn(n), B2CodeColumn(n));
+    sql += QStringLiteral(" FROM O_仕上ﾘｽﾄB2");
+    if (onePart)
+        sql += QStringLiteral(" WHERE 部位コード = ?");
+    return sql;
+}
+
+QString lineKey(const Value& part, const Value& finish, const Value& eda);
+
+// Spec lines 2, 3, … of each line, up to the first empty one, by line key.
+// A line stored twice counts once (the first row read).
+QHash<QString, std::vector<std::pair<QString, QString>>> readSpecLines(Connection& c, bool onePart, const Params& p)
+{
+    QHash<QString, std::vector<std::pair<QString, QString>>> out;
+    auto rs = c.query(specStatement(onePart), p);
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString key = lineKey(rs->value(0), rs->value(1), rs->value(2));
+        if (out.contains(key))
+            continue;
+        auto& lines = out[key];
+        for (int k = 2; k <= kSpecLines; ++k) {
+            const Value name = rs->value(3 + 2 * (k - 2)), code = rs->value(4 + 2 * (k - 2));
+            const QString n = (name.isNull() || name.isEmpty()) ? QString() : name.toDisplayText();
+            const QString cd = (code.isNull() || code.isEmpty()) ? QString() : code.toDisplayText().trimmed();
+            if (n.trimmed().isEmpty() && cd.isEmpty())
+                break;
+            lines.emplace_back(n, cd);
+        }
+    }
+    return out;
 }
 
 // Character codes sort by the code without its leading "0" (at most nine).
@@ -117,16 +175,14 @@ QString charSortKey(const QString& code)
 }
 
 // The rows of one block: columns 1 to 24 and 745 to 756.
+// Its arrays are allocated once and emptied after each flush; a flush
+// writes just the rows filled.
 struct Block {
     GridArray front{0, 0};
     GridArray back{0, 0};
     int rows = 0;
-    void begin(int capacity)
-    {
-        front = GridArray(capacity, 24);
-        back = GridArray(capacity, 12);
-        rows = 0;
-    }
+    int capacity = 0;
+    explicit Block(int cap) : front(cap, 24), back(cap, 12), capacity(cap) {}
     void set(int r, int c, const QString& t)
     {
         if (t.isEmpty())
@@ -135,6 +191,30 @@ struct Block {
             front.at(r, c) = Value(t);
         else
             back.at(r, c - 744) = Value(t);
+    }
+    void writeTo(GridModel& g, int firstRow)
+    {
+        if (rows == capacity) {
+            g.setArray(1, firstRow, front);
+            g.setArray(col::Border, firstRow, back);
+        } else {
+            GridArray f(rows, 24), b(rows, 12);
+            for (int r = 1; r <= rows; ++r) {
+                for (int c = 1; c <= 24; ++c)
+                    f.at(r, c) = std::move(front.at(r, c));
+                for (int c = 1; c <= 12; ++c)
+                    b.at(r, c) = std::move(back.at(r, c));
+            }
+            g.setArray(1, firstRow, f);
+            g.setArray(col::Border, firstRow, b);
+        }
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= 24; ++c)
+                front.at(r, c) = Value();
+            for (int c = 1; c <= 12; ++c)
+                back.at(r, c) = Value();
+        }
+        rows = 0;
     }
 };
 
@@ -164,6 +244,9 @@ int modeOfLetter(QChar letter)
     const int i = QStringLiteral(" NCKST").indexOf(letter);
     return i > 0 ? i : 0;
 }
+
+QString B1L_LoadStatement(bool onePart) { return lineStatement(onePart); }
+QString B1L_SpecStatement(bool onePart) { return specStatement(onePart); }
 
 QString SlotName(int slot)
 {
@@ -196,7 +279,26 @@ ListColours ListColours::fromSettings()
 
 // ---------------------------------------------------------------------------
 
-Engine::Engine(int host, GridModel& grid, HostControls& controls) : host_(host), grid_(grid), controls_(controls) {}
+Engine::Engine(int host, GridModel& grid, HostControls& controls) : host_(host), grid_(grid), controls_(controls)
+{
+    // The take-off grid (host 3) has its own columns.
+    if (host_ != HostTakeoffGrid)
+        B1L_DesignCaptions();
+}
+
+void Engine::B1L_DesignCaptions()
+{
+    if (grid_.maxCols() < 24)
+        return;
+    for (int c = 1; c <= 24; ++c) {
+        grid_.setText(c, 0, QString::fromUtf16(kLineCols[c - 1].caption));
+        grid_.setColWidth(c, kLineCols[c - 1].width);
+    }
+    const int hidden = grid_.maxCols() >= col::kCols ? col::Border : col::kDesignCols - 11;
+    if (grid_.maxCols() >= hidden + 11)
+        for (int i = 0; i < 12; ++i)
+            grid_.setText(hidden + i, 0, QString::fromUtf16(kHiddenCaptions[i]));
+}
 
 void Engine::SaiColsAdd()
 {
@@ -337,38 +439,55 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
     if (host_ != HostReference)
         codeReg.clear();
 
-    auto rs = c.query(mainStatement(onePart), p);
+    const auto specs = readSpecLines(c, onePart, p);
+    auto rs = c.query(lineStatement(onePart), p);
     if (rs->eof()) {
         if (showProgress)
             controls_.progress({}, 0, 0);
         return;
     }
-    // Lines in display order; character codes sort without their leading zeros.
-    const int fields = rs->fieldCount();
-    std::vector<std::vector<Value>> lines;
-    lines.reserve(size_t(n));
-    for (; !rs->eof(); rs->moveNext()) {
-        std::vector<Value> line(static_cast<size_t>(fields));
-        for (int i = 0; i < fields; ++i)
-            line[size_t(i)] = rs->value(i);
-        lines.push_back(std::move(line));
+    // Lines in display order: numeric codes in the order of the statement,
+    // read as they come; character codes sort without their leading zeros,
+    // so those lines are read first and sorted.
+    std::vector<std::vector<Value>> sorted;
+    if (!numericCodes_) {
+        std::vector<std::pair<std::pair<QString, QString>, size_t>> keys;
+        for (; !rs->eof(); rs->moveNext()) {
+            std::vector<Value> line(static_cast<size_t>(F_Count));
+            for (int i = 0; i < F_Count; ++i)
+                line[size_t(i)] = rs->value(i);
+            keys.push_back({{text(line[F_Part]), charSortKey(text(line[F_Finish]))}, keys.size()});
+            sorted.push_back(std::move(line));
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::vector<Value>> ordered;
+        ordered.reserve(sorted.size());
+        for (const auto& k : keys)
+            ordered.push_back(std::move(sorted[k.second]));
+        sorted = std::move(ordered);
     }
-    if (!numericCodes_)
-        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
-            const QString pa = text(a[F_Part]), pb = text(b[F_Part]);
-            if (pa != pb)
-                return pa < pb;
-            return charSortKey(text(a[F_Finish])) < charSortKey(text(b[F_Finish]));
-        });
+    std::vector<Value> current(static_cast<size_t>(F_Count));
+    size_t nextSorted = 0;
+    const auto fetch = [&]() -> const std::vector<Value>* {
+        if (!numericCodes_)
+            return nextSorted < sorted.size() ? &sorted[nextSorted++] : nullptr;
+        if (rs->eof())
+            return nullptr;
+        for (int i = 0; i < F_Count; ++i)
+            current[size_t(i)] = rs->value(i);
+        rs->moveNext();
+        return &current;
+    };
 
     struct RowFlags {
         bool red = false, spec = false, border = false;
     };
     std::vector<RowFlags> flags;
-    flags.reserve(lines.size());
-    Block block;
-    const int capacity = std::min<int>(kBlockRows, std::max<int>(1, int(lines.size()) * 50));
-    block.begin(capacity);
+    flags.reserve(size_t(n));
+    qsizetype specRows = 0;
+    for (const auto& lines : specs)
+        specRows += qsizetype(lines.size());
+    Block block(int(std::min<qsizetype>(kBlockRows, std::max<qsizetype>(1, n + specRows))));
     int rowCount = 0;
     const auto flush = [&] {
         if (block.rows == 0)
@@ -376,12 +495,10 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         const int first = rowCount - block.rows + 1;
         if (grid_.maxRows() < rowCount + 100)
             grid_.setMaxRows(rowCount + 100);
-        grid_.setArray(1, first, block.front);
-        grid_.setArray(col::Border, first, block.back);
-        block.begin(capacity);
+        block.writeTo(grid_, first);
     };
     const auto nextRow = [&]() -> int {
-        if (block.rows == capacity)
+        if (block.rows == block.capacity)
             flush();
         ++rowCount;
         flags.push_back({});
@@ -391,7 +508,8 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
     QString carriedPart, carriedFinish, regPart;
     bool first = true;
     int read = 0;
-    for (const auto& l : lines) {
+    while (const std::vector<Value>* line = fetch()) {
+        const std::vector<Value>& l = *line;
         const int r = nextRow();
         const QString listPart = text(l[F_ListPart]);
         const QString listFinish = text(l[F_ListFinish]);
@@ -461,17 +579,13 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         }
         first = false;
 
-        if (!blank(text(l[F_B2Finish]))) {
-            for (int k = 2; k <= kSpecLines; ++k) {
-                const QString name = rtrim(text(l[size_t(F_B2First + 2 * (k - 2))]));
-                const QString code = text(l[size_t(F_B2First + 2 * (k - 2) + 1)]).trimmed();
-                if (name.isEmpty() && code.isEmpty())
-                    break;
+        if (const auto spec = specs.constFind(lineKey(l[F_Part], l[F_Finish], l[F_Eda])); spec != specs.constEnd()) {
+            for (const auto& [name, code] : *spec) {
                 const int sr = nextRow();
                 block.set(sr, col::CarriedPart, carriedPart.isEmpty() ? StoredCode(text(l[F_Part]), 3) : carriedPart);
                 block.set(sr, col::CarriedFinish, carriedFinish);
                 block.set(sr, col::SpecCode, code.size() == 6 ? JoinCode6(code.left(3), code.mid(3)) : code);
-                block.set(sr, col::SpecName, name);
+                block.set(sr, col::SpecName, rtrim(name));
                 block.set(sr, col::Changed, QStringLiteral("0"));
                 block.set(sr, col::SpecFlag, QStringLiteral("1"));
                 flags.back().spec = true;
@@ -654,6 +768,12 @@ void Engine::B1L_CodeToName(int row, int c)
     }
     default: break;
     }
+}
+
+void Engine::B1L_MarkChanged(int row)
+{
+    if (grid_.text(col::Changed, row) != QStringLiteral("2"))
+        grid_.setText(col::Changed, row, QStringLiteral("1"));
 }
 
 void Engine::B1L_RowColor(int r)

@@ -47,6 +47,11 @@ int modeOfLetter(QChar letter);
 // List modes (UpdMode).
 enum ListMode : int { ListNone = 0, ListTransfer = 1, ListOutputOrder = 2 };
 
+// The two statements the load runs: the lines (in their order) and their
+// further spec lines; with `onePart` both take the part code as parameter.
+QString B1L_LoadStatement(bool onePart);
+QString B1L_SpecStatement(bool onePart);
+
 // 細目内１ … 細目無９０ and the same followed by 枝番.
 QString SlotName(int slot);
 QString SlotBranchName(int slot);
@@ -110,6 +115,9 @@ public:
     HostControls& controls() { return controls_; }
 
     // ---- opening --------------------------------------------------------
+    // The column captions of header row 0 and the widths as designed (the
+    // constructor sets them on every finish-list grid).
+    void B1L_DesignCaptions();
     // Widens the grid to 756 columns once and styles the 細目 blocks.
     void SaiColsAdd();
     // Reads the two options that decide the input types and sets them.
@@ -147,6 +155,10 @@ public:
     bool detailView() const { return mode_ == ModeSaimoku; }
     void B1L_SaiColShow();
     void B1L_SaiRowLock(int row, bool lock);
+
+    // Marks the row changed ("1"), keeping the mark "2" of a row whose 細目
+    // codes were cleared (the save empties them in table `細目`).
+    void B1L_MarkChanged(int row);
 
     // ---- row styling -------------------------------------------------------
     void B1L_RowColor(int row);

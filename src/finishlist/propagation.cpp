@@ -4,7 +4,10 @@
 #include "common/code_text.h"
 #include "platform/messages.h"
 
+#include "platform/textfold.h"
+
 #include <QStringList>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -116,33 +119,36 @@ QStringList insertColumns()
     return cols;
 }
 
-void rewriteItem(Connection& c, const QString& table, const QString& part, const QString& finish,
-                 const std::vector<ListLine>& list, qint32 key1, qint32 key2, LineTotal total)
+KeptLine keptOf(const platform::db::Recordset& rs)
 {
-    auto rs = c.query(QStringLiteral("SELECT * FROM ") + table
-                          + QStringLiteral(" WHERE キー１ = ? AND キー２ = ? ORDER BY キー１, キー２, キー３"),
-                      {Value(key1), Value(key2)});
-    std::vector<KeptLine> kept;
-    for (; !rs->eof(); rs->moveNext()) {
-        KeptLine k;
-        for (const ListCol& col : kFormulaCols) {
-            const QString v = text(rs->value(QString::fromUtf16(col.name)));
-            k.values.push_back(col.clean ? kyotu::DelCrLf(v) : v);
-        }
-        k.lineTotal = text(rs->value(QStringLiteral("行計")));
-        kept.push_back(std::move(k));
+    KeptLine k;
+    for (const ListCol& col : kFormulaCols) {
+        const QString v = text(rs.value(QString::fromUtf16(col.name)));
+        k.values.push_back(col.clean ? kyotu::DelCrLf(v) : v);
     }
-    rs->close();
-    while (!kept.empty() && kept.back().empty())
-        kept.pop_back();
+    k.lineTotal = text(rs.value(QStringLiteral("行計")));
+    return k;
+}
 
+QString insertStatement(const QString& table)
+{
     const QStringList cols = insertColumns();
     QStringList marks;
     for (qsizetype i = 0; i < cols.size(); ++i)
         marks << QStringLiteral("?");
-    const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-                           + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
 
+// Replaces the lines of item (key1, key2) by the finish's list lines paired
+// with the item's kept formula lines.
+void writeItem(Connection& c, const QString& table, const QString& part, const QString& finish,
+               const std::vector<ListLine>& list, qint32 key1, qint32 key2, std::vector<KeptLine> kept,
+               LineTotal total)
+{
+    while (!kept.empty() && kept.back().empty())
+        kept.pop_back();
+    const QString insert = insertStatement(table);
     const bool own = !c.inTransaction();
     if (own)
         c.beginTrans();
@@ -189,6 +195,98 @@ void rewriteItem(Connection& c, const QString& table, const QString& part, const
         if (own)
             c.rollbackTrans();
         throw;
+    }
+}
+
+void rewriteItem(Connection& c, const QString& table, const QString& part, const QString& finish,
+                 const std::vector<ListLine>& list, qint32 key1, qint32 key2, LineTotal total)
+{
+    auto rs = c.query(QStringLiteral("SELECT * FROM ") + table
+                          + QStringLiteral(" WHERE キー１ = ? AND キー２ = ? ORDER BY キー１, キー２, キー３"),
+                      {Value(key1), Value(key2)});
+    std::vector<KeptLine> kept;
+    for (; !rs->eof(); rs->moveNext())
+        kept.push_back(keptOf(*rs));
+    rs->close();
+    writeItem(c, table, part, finish, list, key1, key2, std::move(kept), total);
+}
+
+// A code as the database compares it: trailing blanks, case, width and
+// kana kind do not count.
+QString codeKey(const QString& part, const QString& finish)
+{
+    using platform::textfold::Collation;
+    return platform::textfold::likeFold(part.trimmed(), Collation::Default) + QChar(0x1f)
+           + platform::textfold::likeFold(finish.trimmed(), Collation::Default);
+}
+
+// The rewrite of many finishes at once: their list lines are read finish by
+// finish (through the list's index), the take-off table is walked once for
+// the items that copy any of them and the kept formula lines, and each such
+// item is replaced. An item that copies several of the finishes takes the
+// one listed first: rewriting them one after the other, the first rewrite
+// leaves it copying that finish alone.
+void rewriteMany(Connection& c, const QString& table, const std::vector<std::pair<QString, QString>>& finishes,
+                 LineTotal total)
+{
+    struct Finish {
+        QString part, finish;
+        std::vector<ListLine> lines;
+    };
+    std::vector<Finish> list;
+    std::unordered_map<QString, size_t> byKey;
+    for (const auto& [p, f] : finishes) {
+        Finish fin{partCodeOf(p), normalised(f, 10), {}};
+        const QString key = codeKey(fin.part, fin.finish);
+        if (byKey.count(key))
+            continue;
+        fin.lines = readListLines(c, fin.part, fin.finish);
+        if (fin.lines.empty())
+            continue;
+        byKey[key] = list.size();
+        list.push_back(std::move(fin));
+    }
+    if (byKey.empty())
+        return;
+
+    struct Item {
+        qint32 key1 = 0, key2 = 0;
+        std::vector<KeptLine> kept;
+        long finish = -1;
+    };
+    std::vector<Item> items;
+    {
+        auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
+                                         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計 FROM ")
+                          + table + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
+        Item cur;
+        bool open = false;
+        const auto close = [&] {
+            if (open && cur.finish >= 0)
+                items.push_back(std::move(cur));
+            cur = Item();
+        };
+        for (; !rs->eof(); rs->moveNext()) {
+            const qint32 k1 = qint32(rs->value(0).toInt()), k2 = qint32(rs->value(1).toInt());
+            if (!open || k1 != cur.key1 || k2 != cur.key2) {
+                close();
+                cur.key1 = k1;
+                cur.key2 = k2;
+                open = true;
+            }
+            const QString listFinish = text(rs->value(3));
+            if (!listFinish.trimmed().isEmpty()) {
+                const auto it = byKey.find(codeKey(text(rs->value(2)), listFinish));
+                if (it != byKey.end() && (cur.finish < 0 || long(it->second) < cur.finish))
+                    cur.finish = long(it->second);
+            }
+            cur.kept.push_back(keptOf(*rs));
+        }
+        close();
+    }
+    for (Item& item : items) {
+        const Finish& f = list[size_t(item.finish)];
+        writeItem(c, table, f.part, f.finish, f.lines, item.key1, item.key2, std::move(item.kept), total);
     }
 }
 
@@ -247,6 +345,13 @@ void Read_SiageListIn(Connection& c, const QString& partCode, const QString& fin
 void Read_SiageList2In(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
 {
     rewrite(c, QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
+}
+
+void Read_SiageListsIn(Connection& c, const std::vector<std::pair<QString, QString>>& finishes, bool typeToo)
+{
+    rewriteMany(c, QStringLiteral("O_仕上拾Ｄ９"), finishes, LineTotal::Keep);
+    if (typeToo)
+        rewriteMany(c, QStringLiteral("O_仕上拾D9TYPE"), finishes, LineTotal::Zero);
 }
 
 } // namespace func

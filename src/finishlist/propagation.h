@@ -19,6 +19,8 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace func {
 
@@ -38,6 +40,12 @@ void Read_SiageListIn(platform::db::Connection& c, const QString& partCode, cons
                       qint32 roomKey);
 void Read_SiageList2In(platform::db::Connection& c, const QString& partCode, const QString& finishCode,
                        qint32 roomKey);
+// The rewrite of every room for many finishes (part, finish) at once, as
+// the two above one after the other would leave the take-off, with the
+// take-off table walked once: the floor-wise take-off, and with `typeToo`
+// the type take-off.
+void Read_SiageListsIn(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& finishes,
+                       bool typeToo);
 
 } // namespace func
 

@@ -156,6 +156,15 @@ Params lineValues(const GridModel& g, int r, bool allParts, const QString& part,
     };
 }
 
+// The line's row of further spec lines replaced; a line without any gets
+// none (readers take a missing row as no spec lines).
+void flushSpecLines(Connection& c, KikakuBuf& buf)
+{
+    B2_BufWrite(c, buf, 2, 0);
+    if (!buf.noLines())
+        B2_BufWrite(c, buf, 1, 0);
+}
+
 void deleteRemoved(Engine& e, Connection& c)
 {
     std::vector<std::pair<QString, QString>> removed;
@@ -268,10 +277,8 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
                 if (const auto old = intOf(g.text(col::Edaban, r)); old && *old != 0 && *old != eda)
                     for (auto& rec : Module2::Sai_ReadLine(c, f.part, f.finish, *old, eda))
                         moved.push_back(std::move(rec));
-            if (pending) {
-                B2_BufWrite(c, buf, 2, 0);
-                B2_BufWrite(c, buf, 1, 0);
-            }
+            if (pending)
+                flushSpecLines(c, buf);
             buf.clear();
             buf.part = f.part;
             buf.finish = f.finish;
@@ -280,10 +287,8 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
             next = 2;
             c.execute(insertLineSql(), lineValues(g, r, e.allParts(), f.part, f.finish, key++, eda));
         }
-        if (pending) {
-            B2_BufWrite(c, buf, 2, 0);
-            B2_BufWrite(c, buf, 1, 0);
-        }
+        if (pending)
+            flushSpecLines(c, buf);
         c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 > ?"),
                   {Value(f.part), Value(f.finish), Value(eda)});
         if (progress)
@@ -402,11 +407,10 @@ SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
             const QString flag = mdlChgSQL::InputEditColumn(2);
             if (c.tableExists(QStringLiteral("入力編集ﾁｪｯｸ")))
                 c.execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET %1 = 1").arg(flag));
-            for (const ChangedFinish& f : e.changed) {
-                func::Read_SiageListIn(c, f.part, f.finish, 0);
-                if (o.typeCoexist)
-                    func::Read_SiageList2In(c, f.part, f.finish, 0);
-            }
+            std::vector<std::pair<QString, QString>> finishes;
+            for (const ChangedFinish& f : e.changed)
+                finishes.emplace_back(f.part, f.finish);
+            func::Read_SiageListsIn(c, finishes, o.typeCoexist);
         }
         c.commitTrans();
         e.controls().progress({}, 0, 0);
@@ -416,12 +420,17 @@ SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
             c.rollbackTrans();
         e.codeReg = savedReg;
         e.controls().progress({}, 0, 0);
-        platform::msgBox(err.number() == platform::err::Timeout
-                             ? QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。")
-                             : err.description(),
-                         platform::mb::Exclamation);
+        ReportSaveFailure(err);
         return SaveResult::Failed;
     }
+}
+
+void ReportSaveFailure(const platform::Error& err)
+{
+    platform::msgBox(err.number() == platform::err::Timeout
+                         ? QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。")
+                         : err.description(),
+                     platform::mb::Exclamation);
 }
 
 } // namespace finishlist

@@ -11,6 +11,7 @@
 // rewrite of the take-off lines of every changed finish and the input-edit
 // flag, and commits them together or not at all.
 #include "finishlist/engine.h"
+#include "platform/error.h"
 
 namespace finishlist {
 
@@ -42,5 +43,8 @@ enum class SaveResult { Saved, Skipped, Failed };
 // 時間をおいて再実行して下さい。" when the table lock timed out, else the
 // failure's text; the grid keeps every edit.
 SaveResult SaveList(Engine& e, platform::db::Connection& c, const SaveOptions& o = {});
+// The box of a failed save: the busy text for a lock time-out, else the
+// failure's own text.
+void ReportSaveFailure(const platform::Error& err);
 
 } // namespace finishlist

@@ -55,6 +55,14 @@ void KikakuBuf::clear()
     codes.fill(QString());
 }
 
+bool KikakuBuf::noLines() const
+{
+    for (int n = 2; n <= kSpecLines; ++n)
+        if (!names[size_t(n)].trimmed().isEmpty() || !codes[size_t(n)].trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 void B2_Set(platform::db::Connection& c, const QString& part, const QString& finish, int edaban, const QString& name,
             const QString& code, int n, int target)
 {

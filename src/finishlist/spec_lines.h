@@ -26,6 +26,8 @@ struct KikakuBuf {
     std::array<QString, kSpecLines + 1> codes;
     // Texts empty, 枝番 0.
     void clear();
+    // No spec line holds a name or a code.
+    bool noLines() const;
 };
 
 // One further spec line n (2..50) of a line: n = 2 replaces the line's row

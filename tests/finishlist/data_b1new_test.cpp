@@ -8,6 +8,9 @@
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
 #include "finishlist/columns.h"
+#include "finishlist/ui/add_bui.h"
+#include "common/grid_undo.h"
+#include "common/ui/findreplace.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -17,8 +20,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 using platform::Value;
 using platform::db::Connection;
@@ -87,6 +94,19 @@ protected:
                            {Value(eda)})
             .toDisplayText()
             .trimmed();
+    }
+
+    // Shows the screen active, loads it and chooses part 001.
+    void openOnPart001(Data_B1New& screen)
+    {
+        screen.resize(1200, 700);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        screen.Load();
+        screen.Combo1->setCurrentIndex(1);
+        screen.Combo1->activated(1);
+        ASSERT_EQ(screen.engine().listBuiCode(), "001");
     }
 
     testsupport::ScriptedMessagesScope msgs_;
@@ -168,6 +188,174 @@ TEST_P(FinishListScreenTest, ListModesNeedAPart)
     ASSERT_EQ(msgs_->calls().size(), 1u);
     EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("部位を選択してください"));
     EXPECT_TRUE(screen.Option1[1]->isChecked());
+    screen.close();
+}
+
+// 仕上ｺｰﾄﾞ振替 through the screen: the mode saves and begins, only the new
+// code column takes input, 実行 asks and writes, and the screen is back in
+// 編集; closing during a mode asks first.
+TEST_P(FinishListScreenTest, TransferThroughTheScreen)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    ASSERT_TRUE(screen.Option1[2]->isEnabled());
+    QTest::mouseClick(screen.Option1[2], Qt::LeftButton);
+    ASSERT_EQ(screen.engine().updMode, finishlist::ListTransfer);
+    EXPECT_TRUE(screen.Option1[2]->isChecked());
+    EXPECT_TRUE(screen.Com_Update->isVisible());
+    EXPECT_FALSE(screen.Com_ReNum->isVisible());
+    EXPECT_FALSE(screen.Combo1->isEnabled());
+    EXPECT_FALSE(screen.mnu_SaimokuIn->isEnabled());
+
+    // "15" typed beside the finish; the material name refuses input.
+    screen.grid().setActiveCell(col::MatName, 1);
+    EXPECT_FALSE(screen.view()->startEdit());
+    screen.grid().setActiveCell(col::Transfer, 1);
+    screen.view()->setFocus();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : screen.view();
+    };
+    for (char c : {'1', '5'})
+        QTest::keyClick(focus(), c);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    ASSERT_EQ(screen.grid().text(col::Transfer, 1), "15");
+
+    // Closing now asks; No keeps the screen and the mode.
+    msgs_->answer(platform::mb::No);
+    EXPECT_FALSE(screen.close());
+    EXPECT_EQ(screen.engine().updMode, finishlist::ListTransfer);
+
+    msgs_->answer(platform::mb::Yes);
+    QTest::mouseClick(screen.Com_Update, Qt::LeftButton);
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("仕上コード振り替えを実行します。よろしいですか？"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND "
+                                         "仕上表仕上ｺｰﾄﾞ = '0000000015'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(screen.engine().updMode, finishlist::ListNone);
+    EXPECT_TRUE(screen.Option1[1]->isChecked());
+    EXPECT_FALSE(screen.Com_Update->isVisible());
+    EXPECT_TRUE(screen.Combo1->isEnabled());
+    EXPECT_EQ(screen.grid().text(col::Finish, 1), "15");
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(locks58(), 0);
+}
+
+// 部位追加 appends a part the list does not have yet and chooses it; the
+// blank entry and a part already listed are refused.
+TEST(AddBuiRule, CodesOfTheChosenEntry)
+{
+    const QStringList known{"001", "012"};
+    struct Case {
+        QString chosen, refusal, code;
+    };
+    const Case cases[] = {
+        {"        ", "部位を選択してください", ""},
+        {"000 なし", "部位を選択してください", ""},
+        {" 12 壁", "この部位は既に登録されています", ""},
+        {"  5 天井", "", "005"},
+        {"100 外部", "", "100"},
+    };
+    for (const Case& c : cases) {
+        QString code;
+        EXPECT_EQ(finishlist::AddBuiRefusal(c.chosen, known, &code), c.refusal) << c.chosen.toStdString();
+        EXPECT_EQ(code, c.code) << c.chosen.toStdString();
+    }
+}
+
+TEST_P(FinishListScreenTest, AddPartAndReplaceAllAsOneUndoStep)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    ASSERT_TRUE(screen.Command2->isEnabled());
+    // The dialog lists the part names (the project has none: the blank entry
+    // only) and refuses it; the test then offers part 003 through the list.
+    bool refused = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<Add_Bui*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll.stop();
+        d->Combo1->setCurrentIndex(0);
+        d->Command1_Click();
+        refused = !msgs_->calls().empty() && msgs_->calls().back().text == QStringLiteral("部位を選択してください");
+        d->Combo1->addItem(QStringLiteral("  3 床"));
+        d->Combo1->setCurrentIndex(d->Combo1->count() - 1);
+        d->Command1_Click();
+    });
+    poll.start();
+    screen.Command2_Click();
+    poll.stop();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(screen.Combo1->currentText(), QStringLiteral("  3 床"));
+    EXPECT_EQ(screen.engine().listBuiCode(), "003");
+    EXPECT_EQ(screen.grid().lastDataRow(), 0);
+
+    // Back to part 001: replace-all of a material name, undone in one step.
+    screen.Combo1->setCurrentIndex(1);
+    screen.Combo1->activated(1);
+    ASSERT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
+    kyotu::ReplaceDialog* d = screen.openReplace();
+    d->option(2)->click(); // 材料
+    d->searchText()->setText(QStringLiteral("O"));
+    d->replaceText()->setText(QStringLiteral("0"));
+    d->replaceAllButton()->click();
+    EXPECT_EQ(screen.grid().text(col::MatName, 1), "FL00R");
+    EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
+    mdlUndoRedo::Do_UndoRedo(screen.grid(), 1, -1);
+    EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
+    EXPECT_EQ(screen.grid().text(col::MatName, 2), "BASE");
+    screen.close();
+}
+
+// The headings the user sees: the captions of the columns of each display
+// mode (never the grid's column letters), and a window as wide as its
+// sizeHint shows every one of them.
+TEST_P(FinishListScreenTest, HeadingsShowTheCaptionsOfTheShownColumns)
+{
+    Data_B1New screen(*project_);
+    screen.Load();
+    screen.Combo1->setCurrentIndex(1);
+    screen.Combo1->activated(1);
+    ASSERT_EQ(screen.engine().listBuiCode(), "001");
+    screen.resize(screen.gridFitWidth() + 40, 700);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    platform::GridView* v = screen.view();
+    const auto headings = [&] {
+        QStringList out;
+        for (int c = 1; c <= screen.grid().maxCols(); ++c) {
+            if (screen.grid().isColHidden(c))
+                continue;
+            const QRect r = v->cellRect(c, 0);
+            EXPECT_TRUE(v->viewport()->rect().contains(r)) << "column " << c << " out of view";
+            out << screen.grid().headerData(c - 1, Qt::Horizontal).toString();
+        }
+        return out.join(u'|');
+    };
+    struct Case {
+        QAction* menu;
+        QString shown;
+    };
+    const Case cases[] = {
+        {screen.mnu_NameIn, "仕上C|合成|場所|材料|規格|科目|資|集|単位|変換係数|集計先部位|備考|結合|SEQ"},
+        {screen.mnu_CodeIn, "仕上C|合成|場所|材料|規格|科目|資|集|単|変換係数|集計先部位C|改行数|結合|SEQ"},
+        {screen.mnu_TankaBikoIn, "仕上C|合成|場所|材料|規格|科目|単位|変換係数|集計先部位|単価|備考|SEQ"},
+        {screen.mnu_NameIn, "仕上C|合成|場所|材料|規格|科目|資|集|単位|変換係数|集計先部位|備考|結合|SEQ"},
+    };
+    for (const Case& c : cases) {
+        c.menu->trigger();
+        EXPECT_EQ(headings(), c.shown) << screen.Lbl_DspMode->text().toStdString();
+    }
+    // 細目表示: the three-line 細目 headings after the line's own columns.
+    screen.mnu_SaimokuIn->trigger();
+    EXPECT_TRUE(screen.grid().text(col::slotCode(1), 0).startsWith(QStringLiteral("細目\r内部\r")));
+    EXPECT_EQ(screen.grid().text(col::Finish, 0), QStringLiteral("仕上C"));
+    EXPECT_EQ(screen.grid().text(col::Border, 0), QStringLiteral("罫線指示"));
+    EXPECT_LE(screen.sizeHint().width(), screen.screen()->availableGeometry().width());
     screen.close();
 }
 

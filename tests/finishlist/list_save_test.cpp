@@ -3,6 +3,8 @@
 // finishes, the take-off rewrite, the table lock, a failure in the middle,
 // and the block writes of a large list.
 #include "finishlist/engine.h"
+#include "finishlist/clipboard.h"
+#include "finishlist/detail_items.h"
 #include "finishlist/save.h"
 
 #include "app/schema/databases.h"
@@ -171,8 +173,8 @@ TEST_P(ListSaveTest, SaveWritesChangedFinishesWithTheirSpecLines)
     // New keys for the rewritten lines; the other finish kept its row.
     EXPECT_EQ(count("SELECT MIN(キー１) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000012'"), keyBefore + 1);
     EXPECT_EQ(count("SELECT キー１ FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000013'"), 3);
-    // One B2 row per line written, the spec line in the third.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000012'"), 3);
+    // A B2 row for the line with a spec line only: the third.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000012'"), 1);
     auto rs = db_->query(QStringLiteral("SELECT 規格名称２, 規格コード２ FROM O_仕上ﾘｽﾄB2 WHERE 枝番 = 3"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toDisplayText().trimmed(), QStringLiteral("規格2"));
@@ -305,6 +307,109 @@ TEST_P(ListSaveTest, LargeListsLoadInBlocksAndAskBeforeAllParts)
         EXPECT_EQ(engine_->B1L_AllDspConfirm(*db_), lines == 10001 ? 2 : 0);
         EXPECT_EQ(msgs_->calls().size(), asked + (lines == 10001 ? 1 : 0));
     }
+}
+
+// Stale detail items go group by group (part, finish, 枝番): a group whose
+// line is gone, or one of whose rows disagrees with its line's cost item or
+// summary code, loses all its rows; groups agreeing with their line stay.
+TEST_P(ListSaveTest, StaleDetailItemsGoByWholeGroups)
+{
+    line("001", F12, 1, "kept");
+    line("001", F13, 1, "mixed");
+    struct Row {
+        QString finish;
+        int eda, cls;
+        QString kamoku, shukei;
+        bool stays;
+    };
+    const Row rows[] = {
+        {F12, 1, 0, "999", "  ", true},   // agrees with its line
+        {F12, 1, 1, "999", "", true},     // a blank summary code is none, as on the line
+        {F12, 2, 0, "999", "  ", false},  // no line 2
+        {F13, 1, 0, "999", "  ", false},  // agrees, but its group holds a row that does not
+        {F13, 1, 1, "010", "  ", false},  // another cost item
+        {"0000000014", 1, 0, "999", "", false}, // no such finish
+    };
+    for (const Row& r : rows)
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
+                                    "集計, 細目, 細目枝番, 更新) VALUES (1, ?, '0', '001', ?, ?, 0, 0, ?, ?, 'X', 0, 0)"),
+                     {Value(r.cls), Value(r.finish), Value(r.eda), Value(r.kamoku), Value(r.shukei)});
+    // A take-off item's detail row (拾い区分 2) is not the list's.
+    db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                "細目, 細目枝番, 更新) VALUES (2, 0, '0', '001', '0000000099', 1, 1, 1, '', '', 'Y', 0, 0)"));
+    EXPECT_EQ(Module2::Sai_StaleGroupCount(*db_), 3);
+    db_->beginTrans();
+    EXPECT_EQ(Module2::Sai_StaleDelete(*db_), 4);
+    db_->commitTrans();
+    for (const Row& r : rows)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = 1 AND 仕上ｺｰﾄﾞ = '%1' AND 枝番 = %2 AND 仕上区分 = %3")
+                            .arg(r.finish).arg(r.eda).arg(r.cls)),
+                  r.stays ? 1 : 0)
+            << r.finish.toStdString() << " " << r.eda << " " << r.cls;
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 細目 WHERE 拾い区分 = 2"), 1);
+    EXPECT_EQ(Module2::Sai_StaleGroupCount(*db_), 0);
+}
+
+// A line whose further spec lines are stored twice shows them once.
+TEST_P(ListSaveTest, SpecLinesStoredTwiceLoadOnce)
+{
+    line("001", F12, 1, "床");
+    for (int i = 0; i < 2; ++i)
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES ('001', ?, 1, '二')"),
+                     {Value(F12)});
+    load();
+    EXPECT_EQ(grid_->lastDataRow(), 2);
+    EXPECT_EQ(grid_->text(col::SpecName, 2), QStringLiteral("二"));
+}
+
+// 細目ｸﾘｱ clears the codes in the grid at once and in table `細目` with the
+// save (nothing is written before it); Cancel changes nothing, and an
+// edit of the row afterwards keeps the clear.
+TEST_P(ListSaveTest, DetailClearIsWrittenByTheSave)
+{
+    line("001", F12, 1, "one");
+    line("001", F12, 2, "two");
+    detail(F12, 1, "D1");
+    detail(F12, 2, "D2");
+    load();
+    engine_->B1L_SaiLoad(*db_);
+    ASSERT_EQ(grid_->text(col::slotCode(1), 2), "D2");
+    grid_->setSelection(platform::CellRange(col::MatName, 2, col::SpecName, 2));
+    msgs_->answer(platform::mb::Cancel);
+    EXPECT_FALSE(finishlist::B1L_SaiClear(*engine_));
+    EXPECT_EQ(grid_->text(col::slotCode(1), 2), "D2");
+    msgs_->answer(platform::mb::OK);
+    EXPECT_TRUE(finishlist::B1L_SaiClear(*engine_));
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("選択行の細目をｸﾘｱします"));
+    EXPECT_TRUE(grid_->isWholeRowsSelected());
+    EXPECT_EQ(grid_->text(col::slotCode(1), 2), "");
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}, {2, "D2"}})) << "nothing written yet";
+    engine_->B1L_MarkChanged(2);
+    EXPECT_EQ(grid_->text(col::Changed, 2), "2");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}, {2, ""}}));
+}
+
+TEST_P(ListSaveTest, SpreadsheetNamesFillTheNameColumnsRowByRow)
+{
+    line("001", F12, 1, "one");
+    line("001", F12, 2, "two");
+    line("001", F13, 1, "three");
+    load();
+    grid_->setActiveCell(col::MatName, 1);
+    EXPECT_EQ(finishlist::B1L_XlsPaste(*engine_, QStringLiteral("材A\t規A\r\n\r\n材C\r\n"), 2), 2);
+    EXPECT_EQ(grid_->text(col::MatName, 1), QStringLiteral("材A"));
+    EXPECT_EQ(grid_->text(col::SpecName, 1), QStringLiteral("規A"));
+    EXPECT_EQ(grid_->text(col::MatName, 2), "two") << "an empty line skips its row";
+    EXPECT_EQ(grid_->text(col::MatName, 3), QStringLiteral("材C"));
+    EXPECT_EQ(grid_->text(col::Changed, 1), "1");
+    EXPECT_EQ(grid_->text(col::Changed, 2), "0");
+    // Spec names only; a name longer than the column is cut to it.
+    engine_->setOptions(true, 32);
+    grid_->setActiveCell(col::MatName, 2);
+    EXPECT_EQ(finishlist::B1L_XlsPaste(*engine_, QString(40, QChar(u'x')), 1), 1);
+    EXPECT_EQ(grid_->text(col::SpecName, 2), QString(32, QChar(u'x')));
+    EXPECT_EQ(grid_->text(col::MatName, 2), "two");
 }
 
 TEV_DB_TEST_SUITE(ListSaveTest);

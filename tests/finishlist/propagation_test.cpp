@@ -180,6 +180,57 @@ TEST_P(PropagationTest, LineNumbersCountFromEachListCopy)
     EXPECT_EQ(item(1, 1)[0].total, QStringLiteral("0"));
 }
 
+// The rewrite of many finishes at once leaves the take-off as rewriting
+// them one after the other does: items of either finish, an item copying
+// both, an item copying neither, codes stored with other trailing blanks or
+// case, and a finish without list lines.
+TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
+{
+    listLine(1, QStringLiteral("十二の一"));
+    listLine(2, QStringLiteral("十二の二"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称) VALUES (100, 1, '001', '00000000AB', '001', '00000000AB', 'AB')"));
+    const auto copyOf = [&](int key1, int key2, int key3, const QString& part, const QString& finish, const QString& formula) {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                    "仕上名称, メモ, 増減式, 行計) VALUES (?, ?, ?, 0, ?, ?, '古い', 'm', ?, '1')"),
+                     {Value(key1), Value(key2), Value(key3), Value(part), Value(finish), Value(formula)});
+    };
+    copyOf(1, 1, 1, "001", "0000000012", "A");
+    copyOf(1, 1, 2, "   ", "", "B");
+    copyOf(1, 2, 1, "001", "00000000ab", "C");        // other case
+    copyOf(2, 1, 1, "001", "00000000AB", "D");        // both finishes: the first listed wins
+    copyOf(2, 1, 2, "001", "0000000012", "E");
+    copyOf(3, 1, 1, "002", "0000000012", "F");        // another part: neither
+    copyOf(3, 2, 1, "001", "0000000099", "G");        // a finish without list lines
+    const std::vector<std::pair<QString, QString>> finishes{
+        {"1", "AB"}, {"001", "12"}, {"001", "99"}, {"001", "12"}};
+    const auto dump = [&] {
+        QStringList rows;
+        auto rs = db_->query(QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                            "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, メモ, 増減式, 行計, 罫線指示 FROM O_仕上拾Ｄ９ "
+                                            "ORDER BY キー１, キー２, キー３"));
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList f;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                f << rs->value(i).toDisplayText();
+            rows << f.join(u'|');
+        }
+        return rows;
+    };
+    db_->beginTrans();
+    for (const auto& [part, finish] : finishes)
+        func::Read_SiageListIn(*db_, part, finish, 0);
+    const QStringList oneByOne = dump();
+    db_->rollbackTrans();
+    db_->beginTrans();
+    func::Read_SiageListsIn(*db_, finishes, false);
+    const QStringList atOnce = dump();
+    db_->commitTrans();
+    EXPECT_EQ(atOnce, oneByOne);
+    EXPECT_NE(atOnce, (QStringList{})) << "the items were rewritten";
+    EXPECT_TRUE(atOnce.join(u'\n').contains(QStringLiteral("十二の二"))) << "item (1, 1) follows finish 12";
+}
+
 TEV_DB_TEST_SUITE(PropagationTest);
 
 } // namespace

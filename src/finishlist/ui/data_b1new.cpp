@@ -6,13 +6,19 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "common/grid_undo.h"
+#include "common/ui/findreplace.h"
+#include "finishlist/clipboard.h"
+#include "finishlist/list_modes.h"
 #include "finishlist/save.h"
+#include "finishlist/ui/add_bui.h"
 #include "finishlist/unit_check.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +28,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using platform::CellRange;
@@ -65,6 +73,46 @@ void Data_B1New::build()
 {
     auto* top = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Undo = edit->addAction(QStringLiteral("元に戻す(&U)"));
+    mnu_Undo->setShortcut(QKeySequence::Undo);
+    mnu_Redo = edit->addAction(QStringLiteral("やり直し(&R)"));
+    mnu_Redo->setShortcut(QKeySequence::Redo);
+    for (QAction* a : {mnu_Undo, mnu_Redo})
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (!SS_B1L->isEnabled())
+                return;
+            SS_B1L->stopEdit(true);
+            mdlUndoRedo::Do_UndoRedo(*grid_, kUndoScreen, a == mnu_Redo ? 1 : -1);
+            B1UpdFlg = 1;
+        });
+    edit->addSeparator();
+    mnu_Cut = edit->addAction(QStringLiteral("切り取り(&T)"));
+    mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
+    mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    edit->addSeparator();
+    mnu_Xls_PasteZai = edit->addAction(QStringLiteral("EXCEL材料名称貼り付け"));
+    mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
+    mnu_Xls_PasteZaiKikaku = edit->addAction(QStringLiteral("EXCEL材料・規格名称貼り付け"));
+    edit->addSeparator();
+    mnu_SaiCrear = edit->addAction(QStringLiteral("細目ｸﾘｱ"));
+    const QAction* blockActions[] = {mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
+    for (int i = 0; i < 4; ++i)
+        connect(blockActions[i], &QAction::triggered, this, [this, i] { blockCommand(i); });
+    connect(mnu_Xls_PasteZai, &QAction::triggered, this, [this] { xlsPaste(0); });
+    connect(mnu_Xls_PasteKikaku, &QAction::triggered, this, [this] { xlsPaste(1); });
+    connect(mnu_Xls_PasteZaiKikaku, &QAction::triggered, this, [this] { xlsPaste(2); });
+    connect(mnu_SaiCrear, &QAction::triggered, this, [this] {
+        SS_B1L->stopEdit();
+        if (!finishlist::B1L_SaiClear(*engine_))
+            return;
+        B1UpdFlg = 1;
+        trySnapshot(*grid_, true);
+    });
+    edit->addSeparator();
+    mnu_Replace = edit->addAction(QStringLiteral("検索・置換(&F)"));
+    connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(); });
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     mnu_NameIn = view->addAction(QStringLiteral("名称表示"));
     mnu_CodeIn = view->addAction(QStringLiteral("ｺｰﾄﾞ表示"));
@@ -83,6 +131,7 @@ void Data_B1New::build()
     row->addWidget(Combo1);
     Command2 = new QPushButton(QStringLiteral("部位追加"), this);
     Command2->setEnabled(false);
+    connect(Command2, &QPushButton::clicked, this, &Data_B1New::Command2_Click);
     row->addWidget(Command2);
     auto* frame2 = new QGroupBox(this);
     auto* f2 = new QHBoxLayout(frame2);
@@ -94,10 +143,21 @@ void Data_B1New::build()
     }
     Option1[0]->hide();
     Option1[1]->setChecked(true);
-    // The list modes of transfer and output order are not offered yet.
     Option1[2]->setEnabled(false);
     Option1[3]->setEnabled(false);
     row->addWidget(frame2);
+    Com_Update = new QPushButton(QStringLiteral("実行"), this);
+    Com_Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    Com_ReNum = new QPushButton(QStringLiteral("初期"), this);
+    Com_100 = new QPushButton(QStringLiteral("100"), this);
+    for (QPushButton* b : {Com_Update, Com_Cancel, Com_ReNum, Com_100}) {
+        b->hide();
+        row->addWidget(b);
+    }
+    connect(Com_Update, &QPushButton::clicked, this, &Data_B1New::Com_Update_Click);
+    connect(Com_Cancel, &QPushButton::clicked, this, &Data_B1New::Com_Cancel_Click);
+    connect(Com_ReNum, &QPushButton::clicked, this, &Data_B1New::Com_ReNum_Click);
+    connect(Com_100, &QPushButton::clicked, this, &Data_B1New::Com_100_Click);
     auto* frame4 = new QGroupBox(QStringLiteral("仕上リスト表示順"), this);
     auto* f4 = new QHBoxLayout(frame4);
     const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
@@ -230,6 +290,30 @@ void Data_B1New::Load()
     }
     grid_->setRedraw(true);
     setEditEnabled();
+    // A window of its own opens wide enough for the columns of 名称表示.
+    if (isWindow() && !isVisible())
+        resize(sizeHint());
+}
+
+int Data_B1New::gridFitWidth() const
+{
+    using platform::gridunits::widthToPixels;
+    int w = widthToPixels(grid_->colWidth(0));
+    for (int c = 1; c <= grid_->maxCols(); ++c)
+        if (!grid_->isColHidden(c))
+            w += widthToPixels(grid_->colWidth(c));
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    return w + 2 * SS_B1L->frameWidth() + SS_B1L->verticalScrollBar()->sizeHint().width() + m.left() + m.right();
+}
+
+QSize Data_B1New::sizeHint() const
+{
+    QSize s = QWidget::sizeHint();
+    s.setWidth(std::max(s.width(), gridFitWidth()));
+    s.setHeight(std::max(s.height(), 600));
+    if (const QScreen* sc = screen())
+        s = s.boundedTo(sc->availableGeometry().size());
+    return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -306,14 +390,14 @@ void Data_B1New::followUp(pickers::FollowUp what, const QString& control, int co
         return;
     if (what == pickers::FollowUp::CodeToName)
         engine_->B1L_CodeToName(row, col);
-    grid_->setText(col::Changed, row, QStringLiteral("1"));
+    engine_->B1L_MarkChanged(row);
 }
 
 int Data_B1New::editionCode() const { return project_.state().kihonJohoOpt; }
 
 void Data_B1New::kikakuWrittenBack(int row)
 {
-    grid_->setText(col::Changed, row, QStringLiteral("1"));
+    engine_->B1L_MarkChanged(row);
     B1UpdFlg = 1;
 }
 
@@ -322,9 +406,12 @@ void Data_B1New::kikakuWrittenBack(int row)
 void Data_B1New::cellEdited(int c, int r)
 {
     B1UpdFlg = 1;
-    if (engine_->optMode != 1)
+    if (engine_->optMode != 1) {
+        if (engine_->updMode != finishlist::ListNone)
+            trySnapshot(*grid_, true);
         return;
-    grid_->setText(col::Changed, r, QStringLiteral("1"));
+    }
+    engine_->B1L_MarkChanged(r);
     switch (c) {
     case col::Part:
     case col::Finish:
@@ -348,7 +435,7 @@ void Data_B1New::blockEdited(const CellRange& block)
     const int r2 = block.allRows() ? grid_->lastDataRow() : std::max(block.row1, block.row2);
     // A row emptied as a whole leaves its finish to the rows around it.
     for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
-        grid_->setText(col::Changed, r, QStringLiteral("1"));
+        engine_->B1L_MarkChanged(r);
     trySnapshot(*grid_, true);
 }
 
@@ -402,11 +489,181 @@ void Data_B1New::sortChosen(int index)
 void Data_B1New::setEditEnabled()
 {
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
-    Command2->setEnabled(false);
+    const bool listMode = engine_->updMode != finishlist::ListNone;
+    Command2->setEnabled(onePart && !listMode && engine_->optMode == 1);
     for (QRadioButton* b : Option2)
-        b->setEnabled(onePart);
-    mnu_SaimokuIn->setEnabled(engine_->displayMode() != finishlist::ModeSaimoku);
+        b->setEnabled(onePart && !listMode);
+    if (!listMode) {
+        Option1[2]->setEnabled(onePart);
+        Option1[3]->setEnabled(onePart);
+    }
+    mnu_SaimokuIn->setEnabled(!listMode && engine_->displayMode() != finishlist::ModeSaimoku);
+    mnu_SaiCrear->setEnabled(!listMode);
+    for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
+        a->setEnabled(!listMode && !engine_->detailView());
 }
+
+void Data_B1New::listModeControls(bool begin)
+{
+    const int mode = engine_->updMode;
+    for (int i = 1; i < 4; ++i)
+        Option1[size_t(i)]->setEnabled(!begin || i == mode + 1);
+    Combo1->setEnabled(!begin);
+    Com_Update->setVisible(begin);
+    Com_Cancel->setVisible(begin);
+    Com_ReNum->setVisible(begin && mode == finishlist::ListOutputOrder);
+    Com_100->setVisible(begin && mode == finishlist::ListOutputOrder);
+    setEditEnabled();
+}
+
+void Data_B1New::endListMode()
+{
+    finishlist::B1L_ModeEnd(*engine_);
+    engine_->optMode = 1;
+    Option1[1]->setChecked(true);
+    listModeControls(false);
+    loadPart();
+    SS_B1L->setFocus();
+}
+
+void Data_B1New::Com_Update_Click()
+{
+    const bool transfer = engine_->updMode == finishlist::ListTransfer;
+    if (platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
+                                  : QStringLiteral("出力順変更を実行します。よろしいですか？"),
+                         mb::YesNo | mb::Question,
+                         transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
+        != mb::Yes)
+        return;
+    SS_B1L->stopEdit();
+    platform::db::Connection* c = project_.project();
+    if (!c || !finishlist::B1L_ModeCheck(*engine_))
+        return;
+    const bool typeCoexist = finishlist::Is_TypeCoexist(*c);
+    setEnabled(false); // no user input while the list is written
+    const bool done = finishlist::RunUnderListLock(*engine_, *c, [&] {
+        finishlist::B1L_ModeWrite(*engine_, *c, typeCoexist);
+        return true;
+    });
+    setEnabled(true);
+    if (!done)
+        return;
+    B1UpdFlg = 1;
+    endListMode();
+}
+
+void Data_B1New::Command2_Click()
+{
+    if (!Combo1_GotFocus())
+        return;
+    QString items;
+    try {
+        items = func::Get_BuiCdList(project_.state());
+    } catch (const platform::Error&) {
+        items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
+    }
+    Add_Bui dialog(items, partCodes_, this);
+    Command2->setEnabled(false);
+    Combo1->setEnabled(false);
+    const bool added = dialog.exec() == QDialog::Accepted;
+    Combo1->setEnabled(true);
+    setEditEnabled();
+    if (!added)
+        return;
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->addItem(dialog.addedText());
+    }
+    partCodes_ << dialog.addedCode();
+    chosenIndex_ = Combo1->count() - 1;
+    Combo1->setCurrentIndex(chosenIndex_);
+    Combo1_Click();
+}
+
+kyotu::ReplaceDialog* Data_B1New::openReplace()
+{
+    if (!replace_) {
+        replace_ = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName},
+                                            false, this);
+        replace_->setAttribute(Qt::WA_DeleteOnClose);
+        // After the dialog's own handlers: the replaced cells are one undo step.
+        for (QPushButton* b : {replace_->replaceButton(), replace_->replaceAllButton()})
+            connect(b, &QPushButton::clicked, this, [this] {
+                B1UpdFlg = 1;
+                trySnapshot(*grid_, true);
+            });
+    }
+    replace_->show();
+    replace_->raise();
+    return replace_;
+}
+
+void Data_B1New::blockCommand(int which)
+{
+    if (!SS_B1L->isEnabled())
+        return;
+    SS_B1L->stopEdit();
+    const CellRange before = grid_->selection();
+    const CellRange widened = finishlist::WidenToPairs(before, which == 3);
+    grid_->setSelection(widened);
+    switch (which) {
+    case 0: SS_B1L->copyBlock(); break;
+    case 1: SS_B1L->cutBlock(); break;
+    case 2: SS_B1L->pasteBlock(); break;
+    default: SS_B1L->clearBlock(); break;
+    }
+    if (which == 0)
+        grid_->setSelection(before);
+}
+
+void Data_B1New::xlsPaste(int kind)
+{
+    if (!SS_B1L->isEnabled() || engine_->optMode != 1)
+        return;
+    SS_B1L->stopEdit();
+    if (finishlist::B1L_XlsPaste(*engine_, QGuiApplication::clipboard()->text(), kind) > 0) {
+        B1UpdFlg = 1;
+        trySnapshot(*grid_, true);
+    }
+}
+
+void Data_B1New::Com_Cancel_Click()
+{
+    SS_B1L->stopEdit();
+    endListMode();
+}
+
+void Data_B1New::renumber(int order)
+{
+    SS_B1L->stopEdit();
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return;
+    setEnabled(false);
+    const bool done =
+        finishlist::RunUnderListLock(*engine_, *c, [&] { return finishlist::B1L_OutOrderRenum(*engine_, *c, order); });
+    setEnabled(true);
+    if (!done)
+        return;
+    B1UpdFlg = 1;
+    const int mode = engine_->updMode;
+    loadPart();
+    finishlist::B1L_ModeBegin(*engine_, mode);
+    mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
+    trySnapshot(*grid_, false);
+}
+
+void Data_B1New::Com_ReNum_Click()
+{
+    // Asked before the table lock is taken: the lock is held only while writing.
+    if (platform::msgBox(QStringLiteral("出力順を仕上ｺｰﾄﾞ順にしますがよろしいですか\r (元に戻せなくなります)"),
+                         mb::OKCancel | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
+        != mb::OK)
+        return;
+    renumber(0);
+}
+
+void Data_B1New::Com_100_Click() { renumber(1); }
 
 bool Data_B1New::Combo1_GotFocus()
 {
@@ -459,10 +716,36 @@ bool Data_B1New::B1New_DataUpd()
 void Data_B1New::Option1_Click(int index)
 {
     if (index == 2 || index == 3) {
+        if (engine_->updMode != finishlist::ListNone)
+            return;
+        Option1[1]->setChecked(true);
         if (chosenIndex_ < 0) {
             platform::msgBox(QStringLiteral("部位を選択してください"), mb::Exclamation, QStringLiteral("確認"));
+            return;
         }
-        Option1[1]->setChecked(true);
+        if (engine_->allParts())
+            return;
+        if (!engine_->detailView() && !B1New_DataChk())
+            return;
+        if (!B1New_DataUpd())
+            return;
+        grid_->setRedraw(false);
+        if (engine_->detailView())
+            engine_->B1L_Display(finishlist::ModeName);
+        loadPart();
+        const bool begun = finishlist::B1L_ModeBegin(*engine_, index == 2 ? finishlist::ListTransfer
+                                                                          : finishlist::ListOutputOrder);
+        grid_->setRedraw(true);
+        if (!begun) {
+            setEditEnabled();
+            return;
+        }
+        engine_->optMode = index;
+        Option1[size_t(index)]->setChecked(true);
+        listModeControls(true);
+        mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
+        trySnapshot(*grid_, false);
+        SS_B1L->setFocus();
         return;
     }
     if (index == 1) {
@@ -494,10 +777,18 @@ void Data_B1New::setDisplayMode(int mode)
 bool Data_B1New::closeChecks()
 {
     app::AppState& s = project_.state();
+    if (engine_->updMode != finishlist::ListNone) {
+        const QString what = engine_->updMode == finishlist::ListTransfer ? QStringLiteral("仕上ｺｰﾄﾞ振替")
+                                                                          : QStringLiteral("出力順変更");
+        if (platform::msgBox(QStringLiteral("このまま仕上表を閉じると") + what + QStringLiteral("されませんがよろしいですか"),
+                             mb::YesNo | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
+            != mb::Yes)
+            return false;
+    }
     if (engine_->optMode == 1 && chosenIndex_ >= 0) {
         // What the active row holds is saved whether or not its edit was committed.
         if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
-            grid_->setText(col::Changed, grid_->activeRow(), QStringLiteral("1"));
+            engine_->B1L_MarkChanged(grid_->activeRow());
         if (!engine_->detailView() && !B1New_DataChk())
             return false;
         if (!B1New_DataUpd())
@@ -531,5 +822,7 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
+    if (replace_)
+        replace_->close();
     e->accept();
 }

@@ -10,6 +10,7 @@
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -24,6 +25,9 @@ class QRadioButton;
 
 namespace app {
 class OpenProject;
+}
+namespace kyotu {
+class ReplaceDialog;
 }
 namespace platform {
 class GridView;
@@ -59,11 +63,28 @@ public:
     // The checks and the save of the list.
     bool B1New_DataChk();
     bool B1New_DataUpd();
+    // 部位追加: the list is checked and saved, then a part chosen in Add_Bui
+    // is appended to the part list and chosen.
+    void Command2_Click();
+    // 検索・置換: the find-and-replace dialog over the grid (non-modal);
+    // each replacement is an undo step, replace-all one step for all.
+    kyotu::ReplaceDialog* openReplace();
+    // The list-mode buttons 実行, ｷｬﾝｾﾙ, 初期 and 100.
+    void Com_Update_Click();
+    void Com_Cancel_Click();
+    void Com_ReNum_Click();
+    void Com_100_Click();
     // A display mode from the menus (1 名称, 2 ｺｰﾄﾞ, 4 細目, 5 単価・備考):
     // the list is saved first when it leaves or enters 細目表示.
     void setDisplayMode(int mode);
     // The closing checks and save; false keeps the screen open.
     bool closeChecks();
+
+    // The width in pixels that shows every column of the current layout
+    // (row headers, frame and scroll bar included); sizeHint() is it,
+    // bounded by the screen.
+    int gridFitWidth() const;
+    QSize sizeHint() const override;
 
     // ---- finishlist::HostControls ----
     void setPartList(const QStringList& texts, const QStringList& codes) override;
@@ -97,6 +118,10 @@ public:
     QLabel* Lbl_DspMode = nullptr;
     QLabel* Lbl_IMode = nullptr;
     QPushButton* Command2 = nullptr;
+    QPushButton* Com_Update = nullptr;
+    QPushButton* Com_Cancel = nullptr;
+    QPushButton* Com_ReNum = nullptr;
+    QPushButton* Com_100 = nullptr;
     QPushButton* cmdChildSaiOnOff = nullptr;
     QPushButton* cmd_OtherDBS1 = nullptr;
     QPushButton* combiningSetCmd = nullptr;
@@ -106,6 +131,17 @@ public:
     QWidget* FrameS = nullptr;
     QComboBox* SSKbn = nullptr;
     std::array<QCheckBox*, 4> ChkS{};
+    QAction* mnu_Undo = nullptr;
+    QAction* mnu_Redo = nullptr;
+    QAction* mnu_Copy = nullptr;
+    QAction* mnu_Cut = nullptr;
+    QAction* mnu_Paste = nullptr;
+    QAction* mnu_Clear = nullptr;
+    QAction* mnu_Xls_PasteZai = nullptr;
+    QAction* mnu_Xls_PasteKikaku = nullptr;
+    QAction* mnu_Xls_PasteZaiKikaku = nullptr;
+    QAction* mnu_SaiCrear = nullptr;
+    QAction* mnu_Replace = nullptr;
     QAction* mnu_NameIn = nullptr;
     QAction* mnu_CodeIn = nullptr;
     QAction* mnu_SaimokuIn = nullptr;
@@ -123,6 +159,13 @@ private:
     void loadPart();
     void sortChosen(int index);
     void setEditEnabled();
+    // Shows or hides the controls of a list mode (begin) or brings 編集 back.
+    void listModeControls(bool begin);
+    void endListMode();
+    void renumber(int order);
+    // The edit menu's block commands with the code and name pairs kept together.
+    void blockCommand(int which);
+    void xlsPaste(int kind);
 
     app::OpenProject& project_;
     std::unique_ptr<platform::GridModel> grid_;
@@ -133,6 +176,7 @@ private:
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::KikakuCalls* kikaku_ = nullptr;
     bool lockHeld_ = false;
+    QPointer<kyotu::ReplaceDialog> replace_;
     bool closing_ = false;
     bool loading_ = false;
 };

@@ -920,11 +920,26 @@ void GridModel::setArray(int col, int row, const GridArray& a)
         return;
     const int lastRow = std::min(maxRows(), row + a.rows() - 1);
     const int lastCol = std::min(maxCols(), col + a.cols() - 1);
+    const auto isBlank = [](const Value& v) { return v.isEmpty() || (v.isText() && v.asText().isEmpty()); };
     for (int rr = row; rr <= lastRow; ++rr) {
         auto& cells = rows_[rr].cells;
+        if (cells.empty()) {
+            // An empty row takes the array's values as they are.
+            std::size_t n = 0;
+            for (int c = col; c <= lastCol; ++c)
+                n += isBlank(a.at(rr - row + 1, c - col + 1)) ? 0 : 1;
+            cells.reserve(n);
+            for (int c = col; c <= lastCol; ++c)
+                if (const Value& v = a.at(rr - row + 1, c - col + 1); !isBlank(v))
+                    cells.push_back(Entry{std::uint16_t(c), 0, v});
+            continue;
+        }
         // Merge the row's existing cells with the array's run.
+        std::size_t n = cells.size();
+        for (int c = col; c <= lastCol; ++c)
+            n += isBlank(a.at(rr - row + 1, c - col + 1)) ? 0 : 1;
         std::vector<Entry> merged;
-        merged.reserve(cells.size() + std::size_t(lastCol - col + 1));
+        merged.reserve(n);
         auto it = cells.begin();
         for (; it != cells.end() && it->col < col; ++it)
             merged.push_back(std::move(*it));
@@ -935,7 +950,7 @@ void GridModel::setArray(int col, int row, const GridArray& a)
                 ++it;
             }
             const Value& v = a.at(rr - row + 1, c - col + 1);
-            const bool empty = v.isEmpty() || (v.isText() && v.asText().isEmpty());
+            const bool empty = isBlank(v);
             if (!empty || st)
                 merged.push_back(Entry{std::uint16_t(c), st, empty ? Value() : v});
         }

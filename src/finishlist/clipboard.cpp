@@ -1,0 +1,95 @@
+#include "finishlist/clipboard.h"
+
+#include "finishlist/codes.h"
+#include "platform/messages.h"
+
+using platform::CellRange;
+using platform::GridModel;
+
+namespace finishlist {
+
+namespace {
+
+// Code column -> name column of the pairs.
+constexpr std::pair<int, int> kPairs[] = {{col::Part, col::PartName}, {col::LocCode, col::LocName},
+                                          {col::MatCode, col::MatName}, {col::SpecCode, col::SpecName},
+                                          {col::Tani, col::TaniName},   {col::SumPart, col::SumPartName}};
+
+QString rtrim(QString s)
+{
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+CellRange WidenToPairs(const CellRange& block, bool forClear)
+{
+    if (block.allColumns())
+        return block;
+    CellRange r = block;
+    int& first = r.col1 <= r.col2 ? r.col1 : r.col2;
+    int& last = r.col1 <= r.col2 ? r.col2 : r.col1;
+    for (const auto& [code, name] : kPairs)
+        if (first == name)
+            first = code;
+    if (forClear) {
+        if (last == col::Finish || last == col::MatCode)
+            last = col::MatName;
+    } else {
+        for (const auto& [code, name] : kPairs)
+            if (last == code) {
+                last = name;
+                break;
+            }
+    }
+    return r;
+}
+
+bool B1L_SaiClear(Engine& e)
+{
+    GridModel& g = e.grid();
+    if (platform::msgBox(QStringLiteral("選択行の細目をｸﾘｱします"),
+                         platform::mb::OKCancel | platform::mb::DefaultButton2 | platform::mb::Information,
+                         QStringLiteral("確認"))
+        != platform::mb::OK)
+        return false;
+    const int r1 = std::max(1, g.selRow1()), r2 = std::min(g.selRow2(), g.maxRows());
+    g.setSelection(CellRange::rows(r1, r2));
+    g.clearBlock(CellRange(col::FirstSlotCode, r1, col::LastSlotBranch, r2));
+    for (int r = r1; r <= r2; ++r)
+        g.setText(col::Changed, r, g.text(col::SpecFlag, r) == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("2"));
+    return true;
+}
+
+int B1L_XlsPaste(Engine& e, const QString& text, int kind)
+{
+    GridModel& g = e.grid();
+    QString t = text;
+    if (t.endsWith(QStringLiteral("\r\n")))
+        t.chop(2);
+    const QStringList lines = t.split(QStringLiteral("\r\n"));
+    int row = std::max(1, g.activeRow()), written = 0;
+    const auto name = [&](const QString& s) { return rtrim(Edit_S1::FitBytes(s, e.nameMaxBytes())); };
+    for (const QString& line : lines) {
+        if (row > g.maxRows())
+            break;
+        if (!line.isEmpty()) {
+            const QStringList cells = line.split(u'\t');
+            if (kind == 0 || kind == 2)
+                g.setText(col::MatName, row, name(cells.value(0)));
+            if (kind == 1)
+                g.setText(col::SpecName, row, name(cells.value(0)));
+            if (kind == 2 && cells.size() > 1)
+                g.setText(col::SpecName, row, name(cells.value(1)));
+            e.B1L_MarkChanged(row);
+            e.B1L_RowColor(row);
+            ++written;
+        }
+        ++row;
+    }
+    return written;
+}
+
+} // namespace finishlist

@@ -1,0 +1,32 @@
+#pragma once
+// Clipboard rules of a finish-list grid on top of the grid's own block
+// commands: a code and its name travel together, the 細目 codes of chosen
+// lines are cleared (and emptied in table `細目` by the next save), and
+// material or spec names copied from a spreadsheet fill the name columns
+// row by row.
+#include "finishlist/engine.h"
+
+namespace finishlist {
+
+// The block widened to whole code and name pairs (part 1-2, location 5-6,
+// material 7-8, spec 9-10, unit 15-16, summary part 18-19): a block that
+// starts on a name column starts on its code; for copy, cut and paste a
+// block that ends on a code column ends on its name, for a clear only an
+// end on column 3 or 7 goes on to column 8. Whole rows stay as they are.
+platform::CellRange WidenToPairs(const platform::CellRange& block, bool forClear);
+
+// 細目ｸﾘｱ: after "選択行の細目をｸﾘｱします" (OK) the 細目 codes of the
+// selected rows (a cell block counts as its whole rows) are cleared and
+// the rows marked "2", so that the save empties their detail items in
+// table `細目` (spec continuation lines have none). False when cancelled.
+bool B1L_SaiClear(Engine& e);
+
+// Names as a spreadsheet copies them (lines at CR LF, cells at TAB) from
+// the active row down, one line a row: kind 0 material names (column 8),
+// 1 spec names (column 10), 2 both (the second cell to column 10). An
+// empty line skips its row; no rows are added; names are cut to the
+// name length. Every written row is marked changed. Answers the rows
+// written.
+int B1L_XlsPaste(Engine& e, const QString& text, int kind);
+
+} // namespace finishlist
