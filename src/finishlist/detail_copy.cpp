@@ -66,6 +66,15 @@ std::vector<int> SaiClassCodes(Connection& c)
     return codes;
 }
 
+QStringList SaiClassEntries(Connection& c)
+{
+    QStringList entries{QString(16, u' ')};
+    auto rs = c.query(QStringLiteral("SELECT 仕上区分名称 FROM O_概要２ ORDER BY 仕上区分コード"));
+    for (; !rs->eof(); rs->moveNext())
+        entries << rs->value(0).toDisplayText().trimmed();
+    return entries;
+}
+
 QString SaiCopyRefusal(const SaiCopyRequest& r)
 {
     int s = 0, d = 0;

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -24,6 +25,9 @@ QString SaiThirdKindCaption(int kind);
 // The finish-class codes in ascending 仕上区分コード, position 0 standing
 // for class 0 (codes that apply whatever the class).
 std::vector<int> SaiClassCodes(platform::db::Connection& c);
+// The entries of the class lists: 16 blanks for class 0, then the names of
+// the classes in the same order.
+QStringList SaiClassEntries(platform::db::Connection& c);
 
 struct SaiCopyRequest {
     int kind = 1;                 // SwKubun
