@@ -284,18 +284,33 @@ PasteResult B1L_D9Paste(Engine& source, Connection& c, int /*col*/, int row, Tak
     return {false, n};
 }
 
-PasteResult B1Shot_Paste(Engine& picker, Connection& c, int /*col*/, int row, ShotPasteTarget& target)
+namespace {
+
+// The picker's chosen finish and its lines; true when refused (a finish
+// without part). Nothing is read while the target takes no paste, for a
+// header row, or outside the reference mode.
+bool pickerFinish(Engine& picker, Connection& c, int row, bool targetReady, ChosenFinish& f,
+                  std::vector<FinishLine>& lines)
 {
-    if (!target.canPaste() || row < 1 || picker.optMode != 0)
-        return {};
-    const ChosenFinish f = ChosenInPicker(picker, row);
+    if (!targetReady || row < 1 || picker.optMode != 0)
+        return false;
+    f = ChosenInPicker(picker, row);
     if (blank(f.part)) {
         refuse(kMsgNoPart);
-        return {true, 0};
+        return true;
     }
-    const std::vector<FinishLine> lines = ReadFinish(c, f.part, f.finish);
-    if (lines.empty())
-        return {};
+    lines = ReadFinish(c, f.part, f.finish);
+    return false;
+}
+
+} // namespace
+
+PasteResult B1Shot_Paste(Engine& picker, Connection& c, int /*col*/, int row, ShotPasteTarget& target)
+{
+    ChosenFinish f;
+    std::vector<FinishLine> lines;
+    if (const auto refused = pickerFinish(picker, c, row, target.canPaste(), f, lines); refused || lines.empty())
+        return {refused, 0};
     GridModel& g = target.shotGrid();
     const int r = std::max(1, g.activeRow());
     const FinishLine& l = lines.front();
@@ -312,15 +327,11 @@ PasteResult B1Shot_Paste(Engine& picker, Connection& c, int /*col*/, int row, Sh
 
 PasteResult B1Shot_TypePaste(Engine& picker, Connection& c, int /*col*/, int row, TypePasteTarget& target)
 {
-    if (!target.roomChosen() || row < 1 || picker.optMode != 0)
-        return {};
-    const ChosenFinish f = ChosenInPicker(picker, row);
-    if (blank(f.part)) {
-        refuse(kMsgNoPart);
-        return {true, 0};
-    }
-    const std::vector<FinishLine> lines = ReadFinish(c, f.part, f.finish);
-    if (lines.empty() || lines.front().edaban != 1)
+    ChosenFinish f;
+    std::vector<FinishLine> lines;
+    if (const auto refused = pickerFinish(picker, c, row, target.roomChosen(), f, lines); refused || lines.empty())
+        return {refused, 0};
+    if (lines.front().edaban != 1)
         return {};
     const FinishLine& l = lines.front();
     GridModel& g = target.typeFinishGrid();

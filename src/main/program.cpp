@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "finishlist/ui/library_open.h"
 #include "main/finishlist_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
@@ -85,6 +86,8 @@ void MasterEditorScreens::showSaimoku(QWidget* parent)
     Saimoku_Set w(s_, *s_.cnSystem, mdlChgSQL::kSysFile, parent);
     w.showModal();
 }
+
+void MasterEditorScreens::showFinishListFile(QWidget* parent) { finishlist::ui::OpenLibraryMaintenance(s_, parent); }
 
 QString MasterEditorScreens::chooseReference(QWidget* parent)
 {

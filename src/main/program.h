@@ -60,6 +60,7 @@ public:
     void showSmallMaster(projects::SmallMaster which, QWidget* parent) override;
     void showNameMaster(QWidget* parent) override;
     void showSaimoku(QWidget* parent) override;
+    void showFinishListFile(QWidget* parent) override;
     QString chooseReference(QWidget* parent) override;
 
 private:

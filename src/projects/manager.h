@@ -137,6 +137,9 @@ public:
     // The detail-item code settings of the system defaults; the window gives
     // back the lock row "11" on the system file that the opener took.
     virtual void showSaimoku(QWidget* parent) = 0;
+    // The maintenance of the finish-list file of the system defaults
+    // (仕上ﾘｽﾄﾌｧｲﾙ); its lock "04" is the editor's.
+    virtual void showFinishListFile(QWidget* /*parent*/) {}
 };
 
 // The project list read again and shown after a command changed the
