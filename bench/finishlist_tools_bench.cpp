@@ -142,9 +142,10 @@ void BM_TakeoffPaste(benchmark::State& state)
     db.conn->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB2"), cols, specs);
     Host host;
     GridModel list(col::kDesignCols, 10);
+    finishlist::Engine e(finishlist::HostLibrary, list, host);
+    e.SaiColsAdd();
     list.setText(col::CarriedPart, 1, QStringLiteral("001"));
     list.setText(col::CarriedFinish, 1, QStringLiteral("0000000001"));
-    finishlist::Engine e(finishlist::HostLibrary, list, host);
     e.optMode = 0;
     double paste = 0, read = 0, insert = 0;
     int rows = 0;
