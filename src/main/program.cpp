@@ -5,6 +5,7 @@
 #include "app/serverconn.h"
 #include "app/schema/databases.h"
 #include "main/error_list_screens.h"
+#include "finishlist/ui/library_open.h"
 #include "main/finishlist_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
@@ -149,6 +150,7 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
     }
     }
 }
+void MasterEditorScreens::showFinishListFile(QWidget* parent) { finishlist::ui::OpenLibraryMaintenance(s_, parent); }
 
 QString MasterEditorScreens::chooseReference(QWidget* parent)
 {

@@ -66,6 +66,7 @@ public:
     void showNameMaster(QWidget* parent) override;
     void showSaimoku(QWidget* parent) override;
     void showSettings(projects::SettingsWindow which, QWidget* parent) override;
+    void showFinishListFile(QWidget* parent) override;
     QString chooseReference(QWidget* parent) override;
 
 private:

@@ -143,6 +143,9 @@ public:
     // The settings windows of the options menu over the system defaults;
     // each gives back the lock row its opener took (SettingsLock).
     virtual void showSettings(SettingsWindow which, QWidget* parent) = 0;
+    // The maintenance of the finish-list file of the system defaults
+    // (仕上ﾘｽﾄﾌｧｲﾙ); its lock "04" is the editor's.
+    virtual void showFinishListFile(QWidget* /*parent*/) {}
 };
 
 // The project list read again and shown after a command changed the

@@ -1,5 +1,7 @@
 #include "finishlist/ui/data_b1new.h"
 
+#include "finishlist/ui/list_tools.h"
+
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
 #include "app/editflags.h"
@@ -228,6 +230,7 @@ void Data_B1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
+    finishlist::ui::ConnectListTools(*this);
     connect(Combo1, &QComboBox::activated, this, [this](int index) {
         if (index == chosenIndex_ || loading_)
             return;

@@ -50,6 +50,9 @@ public:
     void setKikakuCalls(pickers::KikakuCalls* calls) { kikaku_ = calls; }
 
     finishlist::Engine& engine() { return *engine_; }
+    app::OpenProject& project() { return project_; }
+    // Reloads and lays out the chosen part (the undo history restarts).
+    void B1L_Redisplay() { loadPart(); }
     platform::GridModel& grid() { return *grid_; }
     platform::GridView* view() const { return SS_B1L; }
 

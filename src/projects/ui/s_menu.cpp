@@ -495,9 +495,11 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
     if (editors) {
         setCommand(QStringLiteral("dm_namemaster"), [this, editors] { projects::OpenNameMaster(m_, *editors, this); });
         setCommand(QStringLiteral("mnu_Saimoku"), [this, editors] { projects::OpenSaimoku(m_, *editors, this); });
+        setCommand(QStringLiteral("dm_siagelist_file"), [this, editors] { editors->showFinishListFile(this); });
     } else {
         setCommand(QStringLiteral("dm_namemaster"), {});
         setCommand(QStringLiteral("mnu_Saimoku"), {});
+        setCommand(QStringLiteral("dm_siagelist_file"), {});
     }
     const std::pair<const char*, projects::SettingsWindow> settings[] = {
         {"mnu_O2Code", projects::SettingsWindow::CodeSettings},

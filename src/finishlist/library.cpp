@@ -1,0 +1,230 @@
+#include "finishlist/library.h"
+
+#include "app/locks.h"
+#include "app/project_masters.h"
+#include "common/name_text.h"
+#include "finishlist/codes.h"
+#include "platform/messages.h"
+
+using modDBCommon::Shared;
+using platform::CellRange;
+using platform::GridModel;
+using platform::Value;
+using platform::db::Connection;
+
+namespace finishlist {
+
+namespace {
+
+QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+const QString kLock = QStringLiteral("04");
+
+} // namespace
+
+Library::Library(QString database, Connection& lines, Connection* nameMaster, Connection* unitMaster)
+    : database_(std::move(database)), lines_(&lines), names_(nameMaster), units_(unitMaster)
+{
+}
+
+Library::~Library()
+{
+    if (own_)
+        own_->closeAll();
+}
+
+bool Library::hasListTables(Connection& c)
+{
+    return c.tableExists(QStringLiteral("O_仕上ﾘｽﾄB1")) && c.tableExists(QStringLiteral("O_仕上ﾘｽﾄB2"));
+}
+
+std::unique_ptr<Library> Library::openDefault(app::AppState& s)
+{
+    kyotu::MasterChoice m;
+    try {
+        const platform::db::ConnectionSettings sys = s.cnSystem->settings();
+        m = kyotu::ReadBukkenMstConn(s, &sys);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical);
+        return nullptr;
+    }
+    auto lib = std::unique_ptr<Library>(new Library);
+    lib->database_ = m.siageList.trimmed();
+    lib->own_ = std::make_unique<modDBCommon::Connections>(
+        modDBCommon::ProjectDatabases{{}, m.meishoMst.trimmed(), lib->database_});
+    const QString setting = QStringLiteral("ｼｽﾃﾑ設定の仕上ﾘｽﾄﾌｧｲﾙと名称ﾏｽﾀｰを確認して下さい。");
+    // Each opener names its database when it fails.
+    if (!lib->own_->open(s, Shared::SiageList) || !lib->own_->open(s, Shared::MeishoMst, m.meishoMstOption)
+        || !lib->own_->open(s, Shared::TaniMst)) {
+        platform::msgBox(setting, platform::mb::Exclamation, QStringLiteral("確認"));
+        return nullptr;
+    }
+    lib->lines_ = lib->own_->get(Shared::SiageList);
+    lib->names_ = lib->own_->get(Shared::MeishoMst);
+    lib->units_ = lib->own_->get(Shared::TaniMst);
+    bool tables = false;
+    try {
+        tables = hasListTables(*lib->lines_);
+    } catch (const platform::Error&) {
+        tables = false;
+    }
+    if (!tables) {
+        platform::msgBox(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ ｢") + lib->database_
+                             + QStringLiteral("｣に仕上リストのテーブルがありません。") + setting,
+                         platform::mb::Exclamation, QStringLiteral("確認"));
+        return nullptr;
+    }
+    return lib;
+}
+
+const modMstBuf::MstBuf& Library::caches()
+{
+    if (!cachesLoaded_) {
+        cachesLoaded_ = true;
+        try {
+            if (names_)
+                caches_.load(4, *names_);
+            if (units_)
+                caches_.load(20, *units_);
+        } catch (const platform::Error&) {
+            // Names that cannot be read stay empty; the codes still show.
+        }
+    }
+    return caches_;
+}
+
+QString Library::codeName(int kind, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    try {
+        switch (kind) {
+        case 4: return rtrim(caches().getName(4, Edit_S1::StoredCode(c, 3)));
+        case 10: return rtrim(caches().getName(20, c));
+        case 3:
+            if (!names_)
+                return {};
+            return rtrim(text(names_->scalar(QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE 分類2 = ?"),
+                                             {Value(Edit_S1::StoredCode(c, 3))})));
+        default: return {};
+        }
+    } catch (const platform::Error&) {
+        return {};
+    }
+}
+
+QString DefaultLibraryName(app::AppState& s)
+{
+    const platform::db::ConnectionSettings sys = s.cnSystem->settings();
+    return kyotu::GetBukkenMstName(s, 15, &sys).trimmed();
+}
+
+bool TakeLibraryLock(app::AppState& s, const QString& db)
+{
+    if (mdlChgSQL::HaitaChkOther(s, kLock, db))
+        return false;
+    return !mdlChgSQL::HaitaLockMst(s, kLock, db, false);
+}
+
+void ReleaseLibraryLock(app::AppState& s, const QString& db) { mdlChgSQL::HaitaUnlock(s, kLock, db); }
+
+std::vector<func::SiageKbnName> LibraryClasses()
+{
+    std::vector<func::SiageKbnName> out;
+    for (int i = 1; i <= 9; ++i) {
+        func::SiageKbnName k;
+        k.code = QStringLiteral("0");
+        k.name = QStringLiteral("区分%1").arg(i);
+        out.push_back(k);
+    }
+    return out;
+}
+
+void SL_BuiComboSet(Library& lib, QStringList& texts, QStringList& codes)
+{
+    texts = {QStringLiteral("     全　件")};
+    codes = {QStringLiteral("ALL")};
+    auto rs = lib.lines().query(QStringLiteral("SELECT DISTINCT 仕上ﾘｽﾄ部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ <> '' "
+                                               "ORDER BY 仕上ﾘｽﾄ部位ｺｰﾄﾞ"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString raw = text(rs->value(0));
+        if (raw.trimmed().isEmpty())
+            continue;
+        const QString code = Edit_S1::StoredCode(raw, 3);
+        if (codes.contains(code))
+            continue;
+        QString name = lib.codeName(4, code);
+        if (name.isEmpty())
+            name = QStringLiteral("　　　");
+        texts << Edit_S1::ShownCode(code).rightJustified(3, u' ') + QStringLiteral("  ") + name;
+        codes << code;
+    }
+    texts << QStringLiteral("     　　　");
+    codes << QStringLiteral("   ");
+}
+
+std::vector<BrowserPart> SList_Parts(Library& lib)
+{
+    std::vector<BrowserPart> out;
+    auto rs = lib.lines().query(QStringLiteral("SELECT DISTINCT 仕上ﾘｽﾄ部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ <> '' "
+                                               "ORDER BY 仕上ﾘｽﾄ部位ｺｰﾄﾞ"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString code = Edit_S1::StoredCode(text(rs->value(0)), 3);
+        bool seen = false;
+        for (const BrowserPart& p : out)
+            seen = seen || p.code == code;
+        if (seen)
+            continue;
+        int found = 0;
+        const QString name = lib.caches().getNameChk(4, code, {}, found);
+        out.push_back({found ? name.trimmed() : QStringLiteral(" "), code});
+    }
+    return out;
+}
+
+void SList_Load(Library& lib, const QString& part, GridModel& grid)
+{
+    grid.clearAll();
+    auto rs = lib.lines().query(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上名称, 規格名称, 単位 FROM O_仕上ﾘｽﾄB1 "
+                                               "WHERE 仕上表部位ｺｰﾄﾞ = ? ORDER BY 仕上表仕上ｺｰﾄﾞ, 枝番"),
+                                {Value(part)});
+    std::vector<std::array<QString, 5>> rows;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString finish = text(rs->value(0));
+        std::array<QString, 5> r;
+        if (rs->value(1).toInt() == 1)
+            r[0] = Edit_S1::ShownCode(finish);
+        r[1] = rtrim(text(rs->value(2)));
+        r[2] = rtrim(text(rs->value(3)));
+        r[3] = lib.codeName(10, text(rs->value(4)));
+        r[4] = Edit_S1::SiageCd_Fmt(Value(finish));
+        rows.push_back(r);
+    }
+    if (grid.maxCols() < 5)
+        grid.setMaxCols(5);
+    grid.setMaxRows(std::max<int>(50, int(rows.size())));
+    for (int i = 0; i < int(rows.size()); ++i)
+        for (int c = 0; c < 5; ++c)
+            grid.setText(c + 1, i + 1, rows[size_t(i)][size_t(c)]);
+}
+
+BrowserGeometry SList_OpenGeometry(const BrowserGeometry& kept)
+{
+    if (kept.height != 0 && kept.width != 0)
+        return kept;
+    return {50, 50, 10080, 7110};
+}
+
+int SList_GridRows(int windowHeight, int panelTop, int bandHeight)
+{
+    return std::max(3, (windowHeight - panelTop - bandHeight - 480) / 240);
+}
+
+} // namespace finishlist

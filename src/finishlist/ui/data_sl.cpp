@@ -1,0 +1,347 @@
+#include "finishlist/ui/data_sl.h"
+
+#include "finishlist/library.h"
+#include "finishlist/library_paste.h"
+#include "finishlist/save.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using platform::CellRange;
+using platform::GridModel;
+namespace col = finishlist::col;
+namespace mb = platform::mb;
+
+Data_SL::Data_SL(finishlist::Library& library, int cdEditFlg, platform::db::Connection* options, QWidget* parent)
+    : dialogs::ModalDialog(parent), Cd_EditFlg(cdEditFlg == Maintenance ? Maintenance : Reference), lib_(library),
+      options_(options), grid_(std::make_unique<GridModel>(col::kDesignCols, 500))
+{
+    setObjectName(QStringLiteral("Data_SL"));
+    setWindowTitle(Cd_EditFlg == Maintenance ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙﾒﾝﾃﾅﾝｽ") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ参照"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setStyleSheet(QStringLiteral("#Data_SL { background-color: rgb(51, 204, 204); }"));
+    engine_ = std::make_unique<finishlist::Engine>(finishlist::HostLibrary, *grid_, *this);
+    build();
+}
+
+Data_SL::~Data_SL() = default;
+
+void Data_SL::build()
+{
+    const bool maint = Cd_EditFlg == Maintenance;
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    top->setMenuBar(bar);
+    if (maint) {
+        mnu_File = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+        mnu_End = mnu_File->addAction(QStringLiteral("閉じる(&C)"));
+        connect(mnu_End, &QAction::triggered, this, &QWidget::close);
+    } else {
+        mnu_Close = bar->addAction(QStringLiteral("閉じる(&X)"));
+        connect(mnu_Close, &QAction::triggered, this, &QWidget::close);
+    }
+    mnu_Edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    if (maint) {
+        mnu_IR = mnu_Edit->addAction(QStringLiteral("行の追加(&R)"));
+        mnu_IR->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+        connect(mnu_IR, &QAction::triggered, this, [this] {
+            grid_->setMaxRows(grid_->maxRows() + 100);
+            SS_B1L->setFocus();
+            grid_->setEditModePermanent(true);
+        });
+        mnu_Edit->addSeparator();
+    }
+    const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"単価・備考表示(&T)"};
+    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeTankaBiko};
+    for (int i = 0; i < 3; ++i) {
+        mnu_Disp[size_t(i)] = mnu_Edit->addAction(QString::fromUtf16(disp[i]));
+        const int m = modes[i];
+        connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
+    }
+    if (maint) {
+        mnu_Print = bar->addMenu(QStringLiteral("印刷(&P)"));
+        mnu_PrintOut = mnu_Print->addAction(QStringLiteral("印刷..."));
+        // The library's print comes with the report screens.
+        mnu_PrintOut->setEnabled(false);
+    }
+
+    auto* row = new QHBoxLayout;
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(14);
+    row->addWidget(Combo1);
+    Command2 = new QPushButton(QStringLiteral("部位追加"), this);
+    Command2->setEnabled(false);
+    Command2->setVisible(maint);
+    row->addWidget(Command2);
+    auto* frame4 = new QGroupBox(QStringLiteral("仕上リスト表示順"), this);
+    auto* f4 = new QHBoxLayout(frame4);
+    const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
+    for (int i = 0; i < 3; ++i) {
+        Option2[size_t(i)] = new QRadioButton(QString::fromUtf16(orders[i]), frame4);
+        f4->addWidget(Option2[size_t(i)]);
+        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            if (chosenIndex_ < 0 || engine_->allParts())
+                return;
+            grid_->setRedraw(false);
+            engine_->B1L_Sort(i);
+            grid_->setRedraw(true);
+        });
+    }
+    Option2[0]->setChecked(true);
+    row->addWidget(frame4);
+    Lbl_DspMode = new QLabel(this);
+    row->addWidget(Lbl_DspMode);
+    Lbl_IMode = new QLabel(QStringLiteral("N"), this);
+    Lbl_IMode->hide();
+    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), this);
+    cmdChildSaiOnOff->setProperty("tag", QStringLiteral("0"));
+    connect(cmdChildSaiOnOff, &QPushButton::clicked, this, [this] {
+        const bool hide = cmdChildSaiOnOff->property("tag").toString() == QStringLiteral("0");
+        cmdChildSaiOnOff->setProperty("tag", hide ? QStringLiteral("1") : QStringLiteral("0"));
+        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
+        if (hide)
+            engine_->B1L_ChildSaiHide();
+        else
+            engine_->Spd_ShowAllRows();
+    });
+    row->addWidget(cmdChildSaiOnOff);
+    row->addStretch();
+    d9n_end = new QPushButton(QStringLiteral("閉じる"), this);
+    d9n_end->setVisible(!maint);
+    connect(d9n_end, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(d9n_end);
+    top->addLayout(row);
+
+    SS_B1L = new platform::GridView(this);
+    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
+    SS_B1L->setGridModel(grid_.get());
+    top->addWidget(SS_B1L, 1);
+    connect(SS_B1L, &platform::GridView::cellChanged, this, &Data_SL::cellEdited);
+    connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_SL::SS_B1L_DblClick);
+    connect(Combo1, &QComboBox::activated, this, [this](int index) {
+        if (!loading_)
+            choosePart(index);
+    });
+    resize(900, 4905 / 15);
+}
+
+void Data_SL::Load()
+{
+    loading_ = true;
+    engine_->SaiColsAdd();
+    grid_->setRedraw(false);
+    engine_->updMode = finishlist::ListNone;
+    engine_->setFinishClasses(finishlist::LibraryClasses());
+    engine_->setEdition(edition_);
+    engine_->setColours(finishlist::ListColours::fromSettings());
+    QStringList texts, codes;
+    bool empty = true;
+    try {
+        finishlist::SL_BuiComboSet(lib_, texts, codes);
+        empty = lib_.lines().scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt() == 0;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+    }
+    setPartList(texts, codes);
+    engine_->B1L_Display(finishlist::ModeName);
+    if (options_)
+        engine_->readOptions(*options_);
+    grid_->setMaxRows(500);
+    if (Cd_EditFlg == Maintenance) {
+        engine_->optMode = 1;
+        grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
+        grid_->setEditModePermanent(true);
+    } else {
+        engine_->optMode = 0;
+        grid_->setOperationMode(GridModel::OperationMode::SingleSelection);
+        grid_->setProtected(true);
+        grid_->setLocked(CellRange::all(), true);
+    }
+    loading_ = false;
+    if (empty && Combo1->count() > 0) {
+        Combo1->setCurrentIndex(0);
+        chosenIndex_ = 0;
+        Combo1_Click();
+    } else {
+        Combo1->setCurrentIndex(-1);
+        SS_B1L->setEnabled(false);
+    }
+    grid_->setRedraw(true);
+}
+
+void Data_SL::setPartList(const QStringList& texts, const QStringList& codes)
+{
+    const bool was = loading_;
+    loading_ = true;
+    Combo1->clear();
+    Combo1->addItems(texts);
+    partCodes_ = codes;
+    chosenIndex_ = -1;
+    Combo1->setCurrentIndex(-1);
+    loading_ = was;
+}
+
+QString Data_SL::chosenPartCode() const
+{
+    return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
+}
+
+void Data_SL::showDisplayMode(int mode)
+{
+    Lbl_DspMode->setText(finishlist::modeCaption(mode));
+    Lbl_IMode->setText(QString(finishlist::modeLetter(mode)));
+    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeTankaBiko};
+    for (int i = 0; i < 3; ++i)
+        mnu_Disp[size_t(i)]->setEnabled(mode != modes[i]);
+}
+
+QString Data_SL::codeName(int kind, const QString& code) { return lib_.codeName(kind, code); }
+
+bool Data_SL::choosePart(int index)
+{
+    if (index == chosenIndex_)
+        return true;
+    const int old = chosenIndex_;
+    if (!Combo1_GotFocus()) {
+        Combo1->setCurrentIndex(old);
+        return false;
+    }
+    chosenIndex_ = index;
+    Combo1->setCurrentIndex(index);
+    Combo1_Click();
+    return true;
+}
+
+void Data_SL::Combo1_Click() { loadPart(); }
+
+void Data_SL::loadPart()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    grid_->setRedraw(false);
+    try {
+        engine_->B1L_BorderSet();
+        engine_->B1L_Load(lib_.lines(), &lib_.caches(), true);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+    }
+    grid_->setForeColor(CellRange(1, 1, col::Finish, grid_->maxRows()), Qt::black);
+    grid_->setTopRow(1);
+    grid_->setActiveCell(col::Finish, 1);
+    const QString letter = Lbl_IMode->text();
+    engine_->B1L_Display(std::max<int>(finishlist::ModeName, finishlist::modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0))));
+    const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
+    if (onePart) {
+        if (Option2[0]->isChecked())
+            engine_->B1L_Sort(0);
+        else if (Option2[1]->isChecked())
+            engine_->B1L_Sort(1);
+    }
+    for (QRadioButton* b : Option2)
+        b->setEnabled(onePart);
+    if (Cd_EditFlg == Reference) {
+        grid_->setLocked(CellRange::all(), true);
+    }
+    grid_->setRedraw(true);
+    grid_->setChangeMade(false);
+    SS_B1L->setEnabled(chosenIndex_ >= 0);
+    QApplication::restoreOverrideCursor();
+}
+
+void Data_SL::cellEdited(int c, int r)
+{
+    if (engine_->optMode != 1)
+        return;
+    grid_->setText(col::Changed, r, QStringLiteral("1"));
+    switch (c) {
+    case col::Part:
+    case col::Finish:
+    case col::LocCode:
+    case col::MatCode:
+    case col::SpecCode:
+    case col::Kamoku:
+    case col::Tani:
+    case col::SumPart: engine_->B1L_CodeToName(r, c); break;
+    default: break;
+    }
+}
+
+bool Data_SL::Combo1_GotFocus()
+{
+    if (engine_->optMode != 1 || chosenIndex_ < 0)
+        return true;
+    if (!B1New_DataChk())
+        return false;
+    return B1New_DataUpd();
+}
+
+bool Data_SL::B1New_DataChk()
+{
+    SS_B1L->stopEdit();
+    const bool ok = finishlist::CheckBeforeSave(*engine_, QString());
+    if (!ok)
+        SS_B1L->setFocus();
+    return ok;
+}
+
+bool Data_SL::B1New_DataUpd()
+{
+    SS_B1L->stopEdit();
+    finishlist::SaveOptions o;
+    o.quiet = true;
+    const finishlist::SaveResult r = finishlist::SaveList(*engine_, lib_.lines(), o);
+    if (r == finishlist::SaveResult::Failed) {
+        SS_B1L->setFocus();
+        return false;
+    }
+    grid_->setChangeMade(false);
+    return true;
+}
+
+void Data_SL::SS_B1L_DblClick(int c, int r)
+{
+    if (Cd_EditFlg != Reference || !pasteTarget_)
+        return;
+    try {
+        finishlist::B1L_D9Paste(*engine_, lib_.lines(), c, r, *pasteTarget_, edition_);
+    } catch (const platform::Error& e) {
+        platform::msgBox(QString::number(e.number()) + QStringLiteral(" : ") + e.description(), mb::Critical,
+                         QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+    }
+}
+
+void Data_SL::setDisplayMode(int mode)
+{
+    if (mode == engine_->displayMode())
+        return;
+    const int keep = grid_->activeRow();
+    grid_->setRedraw(false);
+    engine_->B1L_Display(mode);
+    grid_->setRedraw(true);
+    if (keep >= 1) {
+        grid_->setTopRow(keep);
+        grid_->setActiveCell(grid_->activeCol(), keep);
+    }
+}
+
+bool Data_SL::canClose(dialogs::CloseReason how)
+{
+    if (Cd_EditFlg != Maintenance || chosenIndex_ < 0)
+        return true;
+    if (how == dialogs::CloseReason::CloseBox && grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
+        grid_->setText(col::Changed, grid_->activeRow(), QStringLiteral("1"));
+    if (!B1New_DataChk())
+        return false;
+    return B1New_DataUpd();
+}
