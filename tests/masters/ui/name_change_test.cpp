@@ -146,19 +146,20 @@ TEST_P(NameChangeTest, PartsTypedAndPickedAreSavedOnClosingAndReadBack)
     f4.key = Qt::Key_F4;
     emit w.SS->keyDown(&f4);
     EXPECT_TRUE(w.checkLabelOn);
-    EXPECT_FALSE(w.fraDispCheck->isVisible());
+    EXPECT_TRUE(w.fraDispCheck->isHidden());
     w.Txt_S_Code->setText(QStringLiteral("20"));
     w.Txt_K_Code->setText(QStringLiteral("12"));
     w.Com_Kubun[7]->click(); // 材料
     if (w.kind() == 8) {
-        w.grid().setText(2, 1, QStringLiteral("あ") + QString(20, QLatin1Char('x')) + QStringLiteral("いう"));
+        // 36 bytes: the first line ends at byte 32.
+        w.grid().setText(2, 1, QStringLiteral("あ") + QString(30, QLatin1Char('x')) + QStringLiteral("いう"));
         w.grid().setActiveCell(2, 1);
         emit w.SS->cellClicked(2, 1);
-        EXPECT_TRUE(w.fraDispCheck->isVisible());
-        EXPECT_EQ(w.lblDispCheck->text(), QStringLiteral("あ") + QString(20, QLatin1Char('x')) + QStringLiteral("い\nう"));
+        EXPECT_FALSE(w.fraDispCheck->isHidden());
+        EXPECT_EQ(w.lblDispCheck->text(), QStringLiteral("あ") + QString(30, QLatin1Char('x')) + QStringLiteral("\nいう"));
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w.lblDispCheck, &press);
-        EXPECT_FALSE(w.fraDispCheck->isVisible());
+        EXPECT_TRUE(w.fraDispCheck->isHidden());
         w.grid().setText(2, 1, QString());
     } else {
         ADD_FAILURE() << "materials not chosen: " << w.kind();
