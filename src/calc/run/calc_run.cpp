@@ -159,10 +159,15 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 return f.position;
         return 0;
     };
+    // Only the rows of a floor range change shape: they are read, deleted
+    // and written again once per floor of their range. Every other row keeps
+    // its place and only has its 階ｺｰﾄﾞ2 blanked, so the step costs what the
+    // ranges hold, not what the tables hold.
+    const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
     copy.beginTrans();
     try {
         for (const QString& table : kFloorTables) {
-            auto rs = copy.query(QStringLiteral("SELECT * FROM ") + table);
+            auto rs = copy.query(QStringLiteral("SELECT * FROM ") + table + ranged);
             QStringList cols;
             int f1 = -1, f2 = -1;
             for (int i = 0; i < rs->fieldCount(); ++i) {
@@ -181,7 +186,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 const QString first = text(row[static_cast<size_t>(f1)]);
                 const QString last = text(row[static_cast<size_t>(f2)]);
                 row[static_cast<size_t>(f2)] = QStringLiteral("  ");
-                if (last.trimmed().isEmpty()) {
+                if (last.trimmed().isEmpty()) { // blanks other than the space: a row of its own floor
                     rows.push_back(std::move(row));
                     continue;
                 }
@@ -196,7 +201,9 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 }
             }
             rs->close();
-            copy.execute(QStringLiteral("DELETE FROM ") + table);
+            copy.execute(QStringLiteral("DELETE FROM ") + table + ranged);
+            copy.execute(QStringLiteral("UPDATE ") + table
+                         + QStringLiteral(" SET 階ｺｰﾄﾞ2 = '  ' WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2"));
             if (!rows.empty())
                 copy.bulkInsert(table, cols, rows);
         }
@@ -302,6 +309,18 @@ int CalcRun::calculate(StepContext& ctx)
     fittings.load(*copy_);
     calcporland::BatchResolver resolver(*copy_, fittings, autos, bo);
     resolver.load();
+    so.fittings = &fittings;
+    so.siageListKbn = bo.siageListKbn;
+    so.tateguKaiko = bo.tateguKaiko;
+    so.tatKigoInputX = resolver.dataSetOptions().tatKigoInputX;
+    // The texts of the findings of the finish calculation: the local copy of
+    // the error texts when it is there, else those delivered with the program.
+    K_ERRCHK::ErrorTexts texts;
+    if (!s_.errorTextPath.isEmpty() && QFileInfo::exists(s_.errorTextPath)) {
+        auto errorDb = Connection::open(kyotu::JetSettings(s_.errorTextPath));
+        texts.load(*errorDb);
+        so.errorTexts = &texts;
+    }
     for (int kind = 0; kind < 2; ++kind) {
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
