@@ -6,6 +6,7 @@
 #include "app/workfile.h"
 #include "calc/batch/batch_resolver.h"
 #include "calc/proof/k_errchk_errors.h"
+#include "calc/run/normalise.h"
 #include "calc/run/presteps.h"
 #include "calc/run/siage_calc.h"
 #include "common/progress.h"
@@ -263,6 +264,14 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
     }
 }
 
+void CalcRun::naigaiNames()
+{
+    std::unique_ptr<Connection> names;
+    if (!s_.nameMasterPath.isEmpty() && QFileInfo::exists(s_.nameMasterPath))
+        names = Connection::open(kyotu::JetSettings(s_.nameMasterPath));
+    NaigaiMst_Copy(names.get(), *copy_);
+}
+
 bool CalcRun::proofErrors()
 {
     return whole(copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE レベル = 'E'"))) > 0;
@@ -289,6 +298,7 @@ int CalcRun::calculate(StepContext& ctx)
     calcporland::SiageCalcOptions so;
     so.gyokeiSiji = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("行計指示"));
     so.opt10 = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("Opt_10"));
+    so.jyosanKigo = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("乗算記号指示"));
     so.rtnSelect = s_.rtnSelect;
     calcporland::BatchOptions bo;
     bo.gyokeiSiji = so.gyokeiSiji != 0;
@@ -330,6 +340,7 @@ int CalcRun::calculate(StepContext& ctx)
         if (r.status != StepStatus::Done || progress_.stopRequested())
             return 2;
     }
+    NtS_E19::E19_Main(*copy_);
     if (!check(run(steps_.timber)))
         return 2;
     try {
@@ -380,12 +391,18 @@ int CalcRun::CheckCalc_Main(int mode)
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
             // The findings of this run only.
             K_ERRCHK::ErrTbl_Clear(*copy_);
+            naigaiNames();
             if (steps_.checks) {
                 if (!ok(steps_.checks->open(*ctx))) {
                     finish(2);
                     return 2;
                 }
                 checksOpen = true;
+            }
+            NtS_C1::C1_Main(*copy_);
+            NtS_D19::D19_Main(*copy_);
+            NtS_E19::E19_Main(*copy_);
+            if (steps_.checks) {
                 if (!ok(steps_.checks->simplified(*ctx))) {
                     steps_.checks->close(*ctx);
                     finish(2);
@@ -400,6 +417,8 @@ int CalcRun::CheckCalc_Main(int mode)
                 return 9;
             }
             bool go = !steps_.detailCodes || ok(steps_.detailCodes->assign(*ctx));
+            if (go)
+                NtS_B1::B1_Main(*copy_);
             if (go && steps_.checks)
                 go = ok(steps_.checks->full(*ctx));
             if (go && steps_.detailCodes)
@@ -464,6 +483,11 @@ int CalcRun::Check_Main()
                                                             progress_, {}});
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
             K_ERRCHK::ErrTbl_Clear(*copy_);
+            naigaiNames();
+            NtS_B1::B1_Main(*copy_);
+            NtS_C1::C1_Main(*copy_);
+            NtS_D19::D19_Main(*copy_);
+            NtS_E19::E19_Main(*copy_);
             bool go = true;
             if (steps_.checks) {
                 go = steps_.checks->open(*ctx) == StepStatus::Done;

@@ -69,6 +69,8 @@ private:
     bool CalcFile_Create();
     void writeBack(const QStringList& tables, const QStringList& targets);
     bool proofErrors();
+    // The three fixed rows of 内外名称 in the copy, named from the name master.
+    void naigaiNames();
     void finish(int result);
     void finishCheck(int result);
     void writeOutcome(int flag, bool clearProject);

@@ -23,6 +23,7 @@ struct SiageCalcOptions {
     int opt10 = 0;        // Opt_10: 1 marks over-long expansions as D91210
     int rtnSelect = 0;    // Calc_RtnSelect: 1 a failing line counts 0 instead of failing the run
     int kaibetuSiji = 0;  // unused here; the floor list is the run's
+    int jyosanKigo = 0;   // 乗算記号指示: 1 writes "*" for a multiplication in the texts, else "X"
     // What the deduction pass reads: the run's fitting rows, 仕上リスト区分,
     // 建具開口指示 and whether X and x are symbol letters.
     tategu_jyoho::TermData* fittings = nullptr;
