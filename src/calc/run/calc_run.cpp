@@ -6,6 +6,7 @@
 #include "app/workfile.h"
 #include "calc/batch/batch_resolver.h"
 #include "calc/proof/k_errchk_errors.h"
+#include "calc/run/kan_create.h"
 #include "calc/run/normalise.h"
 #include "calc/run/presteps.h"
 #include "calc/run/siage_calc.h"
@@ -264,11 +265,16 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
     }
 }
 
+std::unique_ptr<Connection> CalcRun::nameMaster() const
+{
+    if (s_.nameMasterPath.isEmpty() || !QFileInfo::exists(s_.nameMasterPath))
+        return {};
+    return Connection::open(kyotu::JetSettings(s_.nameMasterPath));
+}
+
 void CalcRun::naigaiNames()
 {
-    std::unique_ptr<Connection> names;
-    if (!s_.nameMasterPath.isEmpty() && QFileInfo::exists(s_.nameMasterPath))
-        names = Connection::open(kyotu::JetSettings(s_.nameMasterPath));
+    const auto names = nameMaster();
     NaigaiMst_Copy(names.get(), *copy_);
 }
 
@@ -343,6 +349,7 @@ int CalcRun::calculate(StepContext& ctx)
     NtS_E19::E19_Main(*copy_);
     if (!check(run(steps_.timber)))
         return 2;
+    maesyori::Kan_Create(*copy_, nameMaster().get());
     try {
         Kaibai_Main(*copy_, floors_);
     } catch (const platform::Error& e) {
