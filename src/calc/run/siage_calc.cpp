@@ -390,6 +390,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     D9_Cal::MemorySiki siki;
     ctx.Cal_DblMode = 1;
     ctx.Opt_MulSign = options.jyosanKigo == 1 ? u'*' : u'X';
+    ctx.Opt_LoneLetterZero = true;
     auto lines = copy.query(QStringLiteral(
         "SELECT 連番Ｄ１, ＳＥＱＮＯ, キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 単位, 増減式, 自動演算, メモ, "
         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計 FROM ") + lineTable

@@ -576,8 +576,9 @@ private:
             if (c0 >= u'a' && c0 <= u't')
                 return roomValue(shown, c_.Heya_Hen[c0 - u'a']);
             // A letter past the shape sides, or an underscore, names no value
-            // of the room: it reads 0 (never the value of an earlier symbol).
-            if ((c0 >= u'u' && c0 <= u'z') || c0 == u'_')
+            // of the room: the calculation run reads it as 0 (never the value
+            // of an earlier symbol); elsewhere it is a fault.
+            if (c_.Opt_LoneLetterZero && ((c0 >= u'u' && c0 <= u'z') || c0 == u'_'))
                 return roomValue(shown, Currency{});
             const int col = c0 - u'G';
             if (col < 0 || col > 19)
