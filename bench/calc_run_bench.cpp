@@ -16,6 +16,7 @@
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_lists.h"
 #include "worktransfer/table_move.h"
@@ -105,7 +106,8 @@ void fillProject(Connection& c)
 }
 
 // The rows of `table` of `c` inserted by raw sqlite3 into the same table of
-// a fresh SQLite file, in one transaction: seconds.
+// a fresh SQLite file, in one transaction: seconds. The connection has the
+// layer's SQL functions, which the table's width checks call.
 double rawInsert(Connection& from, const QString& table, const QString& file)
 {
     const auto* def = schema::systemDatabase(schema::kWorkFileTemplate)->def.table(table);
@@ -134,6 +136,7 @@ double rawInsert(Connection& from, const QString& table, const QString& file)
     }
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(file).constData(), &db);
+    platform::db::registerSqliteFunctions(db); // the table's width checks call tev_sjislen
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -161,6 +164,15 @@ double rawInsert(Connection& from, const QString& table, const QString& file)
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const double secs = now(t);
+    // The bare write must have written every row (a statement that fails to
+    // prepare would make it look free).
+    sqlite3_stmt* c = nullptr;
+    sqlite3_prepare16_v2(db, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table).utf16(), -1, &c, nullptr);
+    sqlite3_step(c);
+    if (sqlite3_column_int64(c, 0) != static_cast<sqlite3_int64>(rows.size()))
+        std::printf("raw insert of %s wrote %lld of %zu rows\n", qPrintable(table),
+                    static_cast<long long>(sqlite3_column_int64(c, 0)), rows.size());
+    sqlite3_finalize(c);
     sqlite3_close(db);
     return secs;
 }

@@ -196,9 +196,22 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     const std::vector<ColumnInfo> src = source_.tableColumns(srcStored);
     const std::vector<ColumnInfo> dst = target_.tableColumns(dstStored);
     const std::vector<FieldMap> fields = mapFields(src, dst, dstStored);
-    for (const FieldMap& f : fields)
-        if (f.cut)
+    // A narrower byte field takes the statement when no text of the source
+    // is wider than it (the usual case: a memo field whose texts are short);
+    // a text that would be cut, or a number into a text field, is streamed.
+    for (const FieldMap& f : fields) {
+        if (!f.cut)
+            continue;
+        if (!countsBytes(f.target.type) || !isText(src[static_cast<size_t>(f.source)].type))
             return streamMove(srcStored, dstStored);
+        const QString col = quoted(src[static_cast<size_t>(f.source)].name);
+        auto st = target_.driver().prepare(QStringLiteral("SELECT 1 FROM %1.%2 WHERE tev_sjislen(%3) > ? LIMIT 1")
+                                               .arg(alias_, quoted(srcStored), col));
+        st->bind(0, f.target.size);
+        st->execute();
+        if (st->next())
+            return streamMove(srcStored, dstStored);
+    }
     MoveResult r;
     r.path = MovePath::Attach;
     if (fields.empty())
@@ -208,7 +221,10 @@ MoveResult TableMover::attachMove(const QString& srcStored, const QString& dstSt
     for (const FieldMap& f : fields) {
         names << quoted(f.target.name);
         const QString col = quoted(src[static_cast<size_t>(f.source)].name);
-        if (f.nullValue && !f.nullValue->isNull()) {
+        if (f.cut) {
+            // As the cut of the streamed road: a Null arrives as empty text.
+            exprs << QStringLiteral("COALESCE(%1, '')").arg(col);
+        } else if (f.nullValue && !f.nullValue->isNull()) {
             exprs << QStringLiteral("COALESCE(%1, ?)").arg(col);
             params.push_back(*f.nullValue);
         } else {

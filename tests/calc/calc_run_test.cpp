@@ -299,6 +299,51 @@ TEST_P(CalcRunTest, WriteBackIsAllOrNothing)
     EXPECT_EQ(flag(*work()), 4);
 }
 
+// The finish calculation's own passes: a deduction line takes the deducting
+// item's total off the item it names, a negative item is recorded as
+// D91230, 乗算記号指示 1 writes "*" in both texts, and a lone letter past
+// the shape sides reads 0.
+TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
+{
+    {
+        auto w = work();
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                  "増減式, 自動演算, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) VALUES "
+                                  "(1, 7, 1, 10, '002', '0000000007', '2', '', 1, 7, 1, '001', '0000000001'), "
+                                  "(1, 8, 1, 11, '002', '0000000008', 'u+1.5', '', 1, 8, 1, NULL, NULL)"));
+        w->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+        w->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (1)"));
+    }
+    ui_->answer(platform::mb::OK); // the minus warning
+    calc::CalcRun run(*project_, settings(), {}, progress_);
+    ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
+    auto w = work();
+    // 16.47 less the 2.00 of item 7; the lone u adds nothing to 1.5.
+    const auto q = quantities(*w);
+    EXPECT_EQ(q.at(1), QStringLiteral("14.47"));
+    EXPECT_EQ(q.at(10), QStringLiteral("2.00"));
+    EXPECT_EQ(q.at(11), QStringLiteral("1.50"));
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE D9seq = 1 AND seq = 1 AND 部屋NO = ' 1'"))
+                  .toDisplayText()
+                  .trimmed(),
+              QStringLiteral("-2.00"));
+    auto rs = w->query(QStringLiteral("SELECT 増減式計算, 増減式2 FROM 増減式 WHERE D9seq = 1 AND SEQ = 1 AND 部屋NO = ' 1'"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("5.40*3.20"));
+    EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("A[5.40]*B[3.20]"));
+    rs->close();
+    // The negative item 6 (-0.01) as a finding of the finish take-off.
+    rs = w->query(QStringLiteral("SELECT エラーＮＯ, SEQNO, 材料ＳＥＱＮＯ, 区分, 区分名, ﾍﾟｱSEQ FROM ﾌﾟﾙｰﾌｴﾗｰ "
+                                 "WHERE エラーＮＯ LIKE 'D912%'"));
+    ASSERT_FALSE(rs->eof());
+    QStringList row;
+    for (int i = 0; i < 6; ++i)
+        row << rs->value(i).toDisplayText().trimmed();
+    EXPECT_EQ(row, QStringList({"D91230", "6", "6", "D9", "仕上拾い", "0"}));
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+}
+
 TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
 {
     auto c = work();

@@ -95,7 +95,7 @@ protected:
 TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
 {
     for (Pair p : {Pair::SameBackend, Pair::FileToBackend, Pair::BackendToFile}) {
-        for (int width : {20, 6}) {
+        for (int width : {20, 12, 6}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(p)) + " width " + std::to_string(width));
             src_.reset();
             dst_.reset();
@@ -105,13 +105,14 @@ TEST_P(TableMoveTest, RowsReplacedByNameWithCutsAndNullRulesOnEveryPair)
             TableMover mover(*src_, *dst_);
             const auto r = mover.move(QStringLiteral("移動表"));
             EXPECT_EQ(r.rows, 3);
-            // Databases of one kind attach to each other; work files are
-            // made in another text encoding and are streamed into them.
-            const bool attaches = backend() == Backend::Sqlite && p == Pair::SameBackend;
-            EXPECT_EQ(r.path, attaches && width == 20 ? MovePath::Attach : MovePath::Stream);
-            // A narrower field: the text cut to its bytes, Null arriving as empty text.
+            // SQLite files attach to each other (work files and databases
+            // alike); a text that must be cut is streamed.
+            const bool attaches = backend() == Backend::Sqlite;
+            EXPECT_EQ(r.path, attaches && width != 6 ? MovePath::Attach : MovePath::Stream);
+            // A narrower field: the text cut to its bytes, Null arriving as
+            // empty text whether or not a text had to be cut.
             const QString remark1 = width == 6 ? QStringLiteral("あいう") : QStringLiteral("あいうえおか");
-            const QString remark2 = width == 6 ? QString() : QStringLiteral("<null>");
+            const QString remark2 = width != 20 ? QString() : QStringLiteral("<null>");
             EXPECT_EQ(rows(), (QList<QStringList>{{"1", "壁", remark1, "1.5", "<null>"},
                                                  {"2", "<null>", remark2, "0", "<null>"},
                                                  {"3", "床", "ab", "2", "<null>"}}));

@@ -6,6 +6,8 @@
 #include "app/workfile.h"
 #include "calc/batch/batch_resolver.h"
 #include "calc/proof/k_errchk_errors.h"
+#include "calc/run/kan_create.h"
+#include "calc/run/normalise.h"
 #include "calc/run/presteps.h"
 #include "calc/run/siage_calc.h"
 #include "common/progress.h"
@@ -159,10 +161,15 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 return f.position;
         return 0;
     };
+    // Only the rows of a floor range change shape: they are read, deleted
+    // and written again once per floor of their range. Every other row keeps
+    // its place and only has its 階ｺｰﾄﾞ2 blanked, so the step costs what the
+    // ranges hold, not what the tables hold.
+    const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
     copy.beginTrans();
     try {
         for (const QString& table : kFloorTables) {
-            auto rs = copy.query(QStringLiteral("SELECT * FROM ") + table);
+            auto rs = copy.query(QStringLiteral("SELECT * FROM ") + table + ranged);
             QStringList cols;
             int f1 = -1, f2 = -1;
             for (int i = 0; i < rs->fieldCount(); ++i) {
@@ -181,7 +188,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 const QString first = text(row[static_cast<size_t>(f1)]);
                 const QString last = text(row[static_cast<size_t>(f2)]);
                 row[static_cast<size_t>(f2)] = QStringLiteral("  ");
-                if (last.trimmed().isEmpty()) {
+                if (last.trimmed().isEmpty()) { // blanks other than the space: a row of its own floor
                     rows.push_back(std::move(row));
                     continue;
                 }
@@ -196,7 +203,9 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 }
             }
             rs->close();
-            copy.execute(QStringLiteral("DELETE FROM ") + table);
+            copy.execute(QStringLiteral("DELETE FROM ") + table + ranged);
+            copy.execute(QStringLiteral("UPDATE ") + table
+                         + QStringLiteral(" SET 階ｺｰﾄﾞ2 = '  ' WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2"));
             if (!rows.empty())
                 copy.bulkInsert(table, cols, rows);
         }
@@ -256,6 +265,19 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
     }
 }
 
+std::unique_ptr<Connection> CalcRun::nameMaster() const
+{
+    if (s_.nameMasterPath.isEmpty() || !QFileInfo::exists(s_.nameMasterPath))
+        return {};
+    return Connection::open(kyotu::JetSettings(s_.nameMasterPath));
+}
+
+void CalcRun::naigaiNames()
+{
+    const auto names = nameMaster();
+    NaigaiMst_Copy(names.get(), *copy_);
+}
+
 bool CalcRun::proofErrors()
 {
     return whole(copy_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE レベル = 'E'"))) > 0;
@@ -282,6 +304,7 @@ int CalcRun::calculate(StepContext& ctx)
     calcporland::SiageCalcOptions so;
     so.gyokeiSiji = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("行計指示"));
     so.opt10 = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("Opt_10"));
+    so.jyosanKigo = option(*copy_, QStringLiteral("オプションＶ２"), QStringLiteral("乗算記号指示"));
     so.rtnSelect = s_.rtnSelect;
     calcporland::BatchOptions bo;
     bo.gyokeiSiji = so.gyokeiSiji != 0;
@@ -302,6 +325,18 @@ int CalcRun::calculate(StepContext& ctx)
     fittings.load(*copy_);
     calcporland::BatchResolver resolver(*copy_, fittings, autos, bo);
     resolver.load();
+    so.fittings = &fittings;
+    so.siageListKbn = bo.siageListKbn;
+    so.tateguKaiko = bo.tateguKaiko;
+    so.tatKigoInputX = resolver.dataSetOptions().tatKigoInputX;
+    // The texts of the findings of the finish calculation: the local copy of
+    // the error texts when it is there, else those delivered with the program.
+    K_ERRCHK::ErrorTexts texts;
+    if (!s_.errorTextPath.isEmpty() && QFileInfo::exists(s_.errorTextPath)) {
+        auto errorDb = Connection::open(kyotu::JetSettings(s_.errorTextPath));
+        texts.load(*errorDb);
+        so.errorTexts = &texts;
+    }
     for (int kind = 0; kind < 2; ++kind) {
         const auto r = calcporland::SiageCalc_Main(*copy_, kind, resolver, so, classes, progress_);
         warnExp_ = warnExp_ || r.warnExpPrint;
@@ -311,8 +346,10 @@ int CalcRun::calculate(StepContext& ctx)
         if (r.status != StepStatus::Done || progress_.stopRequested())
             return 2;
     }
+    NtS_E19::E19_Main(*copy_);
     if (!check(run(steps_.timber)))
         return 2;
+    maesyori::Kan_Create(*copy_, nameMaster().get());
     try {
         Kaibai_Main(*copy_, floors_);
     } catch (const platform::Error& e) {
@@ -361,12 +398,18 @@ int CalcRun::CheckCalc_Main(int mode)
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
             // The findings of this run only.
             K_ERRCHK::ErrTbl_Clear(*copy_);
+            naigaiNames();
             if (steps_.checks) {
                 if (!ok(steps_.checks->open(*ctx))) {
                     finish(2);
                     return 2;
                 }
                 checksOpen = true;
+            }
+            NtS_C1::C1_Main(*copy_);
+            NtS_D19::D19_Main(*copy_);
+            NtS_E19::E19_Main(*copy_);
+            if (steps_.checks) {
                 if (!ok(steps_.checks->simplified(*ctx))) {
                     steps_.checks->close(*ctx);
                     finish(2);
@@ -381,6 +424,8 @@ int CalcRun::CheckCalc_Main(int mode)
                 return 9;
             }
             bool go = !steps_.detailCodes || ok(steps_.detailCodes->assign(*ctx));
+            if (go)
+                NtS_B1::B1_Main(*copy_);
             if (go && steps_.checks)
                 go = ok(steps_.checks->full(*ctx));
             if (go && steps_.detailCodes)
@@ -445,6 +490,11 @@ int CalcRun::Check_Main()
                                                             progress_, {}});
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
             K_ERRCHK::ErrTbl_Clear(*copy_);
+            naigaiNames();
+            NtS_B1::B1_Main(*copy_);
+            NtS_C1::C1_Main(*copy_);
+            NtS_D19::D19_Main(*copy_);
+            NtS_E19::E19_Main(*copy_);
             bool go = true;
             if (steps_.checks) {
                 go = steps_.checks->open(*ctx) == StepStatus::Done;

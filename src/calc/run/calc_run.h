@@ -69,6 +69,10 @@ private:
     bool CalcFile_Create();
     void writeBack(const QStringList& tables, const QStringList& targets);
     bool proofErrors();
+    // The three fixed rows of 内外名称 in the copy, named from the name master.
+    void naigaiNames();
+    // The local copy of the name master; nullptr when there is none.
+    std::unique_ptr<platform::db::Connection> nameMaster() const;
     void finish(int result);
     void finishCheck(int result);
     void writeOutcome(int flag, bool clearProject);

@@ -1,6 +1,8 @@
 #include "calc/run/siage_calc.h"
 
 #include "calc/proof/chksiaged1d9_rules.h"
+#include "calc/proof/k_errchk_errors.h"
+#include "fittings/terms/minus_shiage.h"
 #include "common/code_text.h"
 #include "common/rounding.h"
 #include "common/sjis_text.h"
@@ -54,6 +56,72 @@ struct Identity {
 
 const QString kTenBlanks = QStringLiteral("          ");
 
+// The columns written, in the order of the rows made below.
+const QStringList ident = {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                           QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"),
+                           QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
+const QStringList tail = {QStringLiteral("増減式2"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                          QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計")};
+const QStringList formulaCols = ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"),
+                                                    QStringLiteral("SEQ"), QStringLiteral("メモ")} + tail;
+const QStringList formulaNewCols = ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"),
+                                                       QStringLiteral("seq"), QStringLiteral("メモ"),
+                                                       QStringLiteral("行計")} + tail;
+const QStringList itemCols = ident + QStringList{QStringLiteral("数量"), QStringLiteral("ﾒﾓ"),
+                                                 QStringLiteral("キー１"), QStringLiteral("キー２")};
+const QStringList roomCols = {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+                              QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("部屋名称ｺｰﾄﾞ"),
+                              QStringLiteral("個所"), QStringLiteral("最大寸法X"), QStringLiteral("最大寸法Y"),
+                              QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("増減寸法X"), QStringLiteral("増減寸法Y"),
+                              QStringLiteral("天井"), QStringLiteral("巾木"), QStringLiteral("部分別ｺｰﾄﾞ"),
+                              QStringLiteral("部屋名称"), QStringLiteral("D1seq"), QStringLiteral("キー１")};
+
+// The transaction of one kind on the copy: rolled back unless committed.
+class KindTransaction {
+public:
+    explicit KindTransaction(Connection& c) : c_(c) { c_.beginTrans(); }
+    ~KindTransaction()
+    {
+        if (!done_ && c_.inTransaction()) {
+            try {
+                c_.rollbackTrans();
+            } catch (const platform::Error&) {
+            }
+        }
+    }
+    KindTransaction(const KindTransaction&) = delete;
+    KindTransaction& operator=(const KindTransaction&) = delete;
+    void commit()
+    {
+        c_.commitTrans();
+        done_ = true;
+    }
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+// The rows waiting to be written, by table.
+struct Batches {
+    static constexpr size_t kRows = 4096;
+    explicit Batches(Connection& c) : copy(c) {}
+    void flush()
+    {
+        const auto put = [&](const QString& table, const QStringList& cols, std::vector<Row>& rows) {
+            if (!rows.empty())
+                copy.bulkInsert(table, cols, rows);
+            rows.clear();
+        };
+        put(QStringLiteral("増減式"), formulaCols, formulas);
+        put(QStringLiteral("増減式新"), formulaNewCols, formulasNew);
+        put(QStringLiteral("C_仕上拾D9"), itemCols, items);
+        put(QStringLiteral("C_仕上拾D1"), roomCols, rooms);
+    }
+    Connection& copy;
+    std::vector<Row> formulas, formulasNew, items, rooms;
+};
+
 } // namespace
 
 int FinishClassDefaults::of(const QString& room, const QString& floor) const
@@ -71,6 +139,129 @@ int FinishClassDefaults::of(const QString& room, const QString& floor) const
         return misc;
     return interior;
 }
+
+void MinusShiage_Calc(Connection& copy, int kind, const SiageCalcOptions& options,
+                      const QHash<qint64, QString>& categories, SiageCalcResult& out)
+{
+    copy.execute(QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ' ' WHERE ﾏｲﾅｽ仕上計 = 'エラー' OR ﾏｲﾅｽ仕上計 = 'ｴﾗｰ'"));
+    const QString lineTable = kind == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+    if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + lineTable
+                    + QStringLiteral(" WHERE ﾏｲﾅｽ仕上 IS NOT NULL AND RTRIM(ﾏｲﾅｽ仕上) <> ''"))
+            .toInt()
+        == 0)
+        return;
+    // The lines of the kind with the line values of their rows, room by room.
+    auto rs = copy.query(QStringLiteral("SELECT l.キー１, l.仕上ﾘｽﾄｺｰﾄﾞ部位, l.仕上ﾘｽﾄｺｰﾄﾞ仕上, l.単位, l.増減式, l.ﾏｲﾅｽ部位, "
+                                        "l.ﾏｲﾅｽ仕上, z.行計, l.ＳＥＱＮＯ FROM ")
+                             + lineTable
+                             + QStringLiteral(" l LEFT JOIN 増減式新 z ON z.タイプ区分 = ? AND z.キー１ = l.キー１ "
+                                              "AND z.キー２ = l.キー２ AND z.seq = l.キー３ "
+                                              "ORDER BY l.キー１, l.キー２, l.キー３"),
+                         {kind});
+    struct Line {
+        Value part, finish, unit, formula, minusPart, minusFinish, value, seqNo;
+    };
+    std::vector<Line> room;
+    qint64 roomKey = 0;
+    func::MinusShiageEnv env;
+    env.fittings = options.fittings;
+    env.terms.siageListKbn = options.siageListKbn;
+    env.tateguKaiko = options.tateguKaiko;
+    env.tatKigoInputX = options.tatKigoInputX;
+    const QString addQty = QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 数量 + ? WHERE タイプ区分 = ? AND D9seq = ?");
+    const QString setDeduct = QStringLiteral("UPDATE 増減式新 SET ﾏｲﾅｽ仕上計 = ? WHERE タイプ区分 = ? AND キー１ = ? "
+                                             "AND D9seq = ? AND seq = 1");
+    const auto flushRoom = [&] {
+        bool deducts = false;
+        for (const Line& l : room)
+            deducts = deducts || !text(l.minusFinish).trimmed().isEmpty();
+        if (!deducts)
+            return;
+        const int n = static_cast<int>(room.size());
+        platform::GridArray grid(n, 31);
+        // The total of an item on its last line.
+        double total = 0;
+        for (int i = 1; i <= n; ++i) {
+            const Line& l = room[static_cast<size_t>(i - 1)];
+            grid.at(i, 1) = text(l.part);
+            grid.at(i, 3) = text(l.finish);
+            grid.at(i, 16) = text(l.unit);
+            QString f = text(l.formula);
+            while (f.endsWith(QLatin1Char(' ')))
+                f.chop(1);
+            grid.at(i, 24) = f;
+            grid.at(i, 25) = text(l.minusPart);
+            grid.at(i, 27) = text(l.minusFinish);
+            grid.at(i, 28) = l.value.isNull() ? Value(QString()) : l.value;
+            grid.at(i, 31) = l.seqNo;
+            if (!l.value.isNull())
+                total += number(l.value);
+            const bool lastOfItem = i == n || !text(room[static_cast<size_t>(i)].finish).trimmed().isEmpty();
+            if (lastOfItem) {
+                grid.at(i, 30) = total;
+                total = 0;
+            }
+        }
+        platform::GridArray result = grid;
+        env.terms.heyaNaigai = categories.value(roomKey, QStringLiteral("0"));
+        func::Calc_MinusShiage(static_cast<double>(roomKey), grid, result, kind == 1 ? 2 : 1, env);
+        for (int i = 1; i <= n; ++i) {
+            if (text(grid.at(i, 3)).trimmed().isEmpty())
+                continue;
+            bool ok = false;
+            const QString amount = text(result.at(i, 29));
+            const double v = amount.trimmed().toDouble(&ok);
+            if (!ok)
+                continue;
+            const qint64 d9 = std::llabs(static_cast<qint64>(number(grid.at(i, 31))));
+            copy.execute(addQty, {v, kind, d9});
+            copy.execute(setDeduct, {amount, kind, roomKey, d9});
+            ++out.deductions;
+        }
+    };
+    for (; !rs->eof(); rs->moveNext()) {
+        const qint64 key = static_cast<qint64>(number(rs->value(0)));
+        if (!room.empty() && key != roomKey) {
+            flushRoom();
+            room.clear();
+        }
+        roomKey = key;
+        room.push_back({rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5), rs->value(6), rs->value(7),
+                        rs->value(8)});
+    }
+    rs->close();
+    if (!room.empty())
+        flushRoom();
+}
+
+namespace {
+
+// The D91210 and D91230 findings into ﾌﾟﾙｰﾌｴﾗｰ of the copy.
+void writeFindings(Connection& copy, int kind, const SiageCalcOptions& options, const SiageCalcResult& out)
+{
+    for (const auto& [code, seq] : out.findings) {
+        const K_ERRCHK::ErrorText* t = K_ERRCHK::TextOf(options.errorTexts, code);
+        K_ERRCHK::ProofErrorRow row;
+        row.seqNo = seq;
+        row.itemSeqNo = seq;
+        row.formulaSeqNo = seq;
+        row.errorNo = code;
+        row.area = QStringLiteral("D9");
+        row.areaName = kind == 1 ? QStringLiteral("ﾀｲﾌﾟ仕上") : QStringLiteral("仕上拾い");
+        row.pairSeq = QStringLiteral("0");
+        if (t) {
+            row.level = t->level;
+            row.column = t->column;
+            row.message = t->content;
+            row.content = t->remedy;
+            row.item = t->item;
+            row.finishFlag = t->flag;
+        }
+        K_ERRCHK::InsertProofError(copy, row);
+    }
+}
+
+} // namespace
 
 SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolver, const SiageCalcOptions& options,
                                const FinishClassDefaults& classes, calc::RunProgress& progress)
@@ -121,10 +312,20 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         return it == bySeq.constEnd() ? nullptr : &rooms[static_cast<size_t>(*it)];
     };
 
-    std::vector<Row> formulaRows, formulaNewRows, itemRows, roomRows;
+    // The four tables of the kind are replaced in one transaction; the rows
+    // go in as they are made, a batch at a time, so that a large take-off
+    // never sits whole in memory. A stop or a failure rolls everything back.
+    KindTransaction trans(copy);
+    for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D1"),
+                             QStringLiteral("C_仕上拾D9")})
+        copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), {kind});
+    Batches batches(copy);
+    auto& formulaRows = batches.formulas;
+    auto& formulaNewRows = batches.formulasNew;
+    auto& itemRows = batches.items;
 
     // Item state.
-    qint64 itemRoom = 0, itemSeqNo = 0, itemKey1 = 0, itemKey2 = 0;
+    qint64 itemRoom = 0, itemSeqNo = 0, itemKey1 = 0, itemKey2 = 0, lineSeqNo = 0;
     QString itemPart, itemFinish, itemMemo;
     double itemTotal = 0;
     int rowCounter = 0;
@@ -151,7 +352,7 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
         if (exp.size() >= 1025) {
             exp = QStringLiteral("★") + kyotu::SjisMidB(exp, 1, 1024) + QStringLiteral("★ ");
             if (options.opt10 == 1) {
-                out.findings.emplace_back(QStringLiteral("D91210"), itemSeqNo);
+                out.findings.emplace_back(QStringLiteral("D91210"), lineSeqNo);
                 out.warnExpPrint = true;
             }
         }
@@ -188,6 +389,8 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     D9_Cal::Context ctx;
     D9_Cal::MemorySiki siki;
     ctx.Cal_DblMode = 1;
+    ctx.Opt_MulSign = options.jyosanKigo == 1 ? u'*' : u'X';
+    ctx.Opt_LoneLetterZero = true;
     auto lines = copy.query(QStringLiteral(
         "SELECT 連番Ｄ１, ＳＥＱＮＯ, キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 単位, 増減式, 自動演算, メモ, "
         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計 FROM ") + lineTable
@@ -203,8 +406,11 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             return out;
         }
         ++out.lines;
+        if (formulaRows.size() >= Batches::kRows)
+            batches.flush();
         ctx.clearDisplays();
         const qint64 roomSeq = static_cast<qint64>(number(lines->value(0)));
+        lineSeqNo = static_cast<qint64>(number(lines->value(1)));
         // The formula as entered is what the rows show; the evaluation reads its normalised form.
         const QString formulaIn = text(lines->value(7)).trimmed();
         const QString formulaNorm = chksiaged1d9::ExpMulMark_Conv(formulaIn, resolver.dataSetOptions().tatKigoInputX);
@@ -320,49 +526,22 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
     closeItem();
     lines->close();
 
+    // The rows of the last batch, the deduction pass, the findings and the
+    // rooms; then the four tables are committed together.
+    batches.flush();
+    QHash<qint64, QString> categories;
     for (const Room& r : rooms)
-        roomRows.push_back({kind, r.classCode, r.floor1, r.floor2, r.roomNo, r.nameCode,
-                            static_cast<qint64>(r.count == 0 ? 1 : r.count), r.maxX, r.maxY, r.type, r.incX, r.incY,
-                            r.ceiling, r.skirting, code(r.portion), r.name, r.seqNo, r.key1});
-
-    // The four tables of the kind, replaced together.
-    const QStringList ident = {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
-                               QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"),
-                               QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")};
-    const QStringList tail = {QStringLiteral("増減式2"), QStringLiteral("キー１"), QStringLiteral("キー２"),
-                              QStringLiteral("ﾏｲﾅｽ部位"), QStringLiteral("ﾏｲﾅｽ仕上"), QStringLiteral("ﾏｲﾅｽ仕上計")};
-    const QStringList formulaCols = ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"),
-                                                        QStringLiteral("SEQ"), QStringLiteral("メモ")} + tail;
-    const QStringList formulaNewCols = ident + QStringList{QStringLiteral("増減式"), QStringLiteral("増減式計算"),
-                                                           QStringLiteral("seq"), QStringLiteral("メモ"),
-                                                           QStringLiteral("行計")} + tail;
-    const QStringList itemCols = ident + QStringList{QStringLiteral("数量"), QStringLiteral("ﾒﾓ"),
-                                                     QStringLiteral("キー１"), QStringLiteral("キー２")};
-    const QStringList roomCols = {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
-                                  QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("部屋名称ｺｰﾄﾞ"),
-                                  QStringLiteral("個所"), QStringLiteral("最大寸法X"), QStringLiteral("最大寸法Y"),
-                                  QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("増減寸法X"), QStringLiteral("増減寸法Y"),
-                                  QStringLiteral("天井"), QStringLiteral("巾木"), QStringLiteral("部分別ｺｰﾄﾞ"),
-                                  QStringLiteral("部屋名称"), QStringLiteral("D1seq"), QStringLiteral("キー１")};
-    copy.beginTrans();
-    try {
-        const platform::db::Params k = {kind};
-        for (const QString& t : {QStringLiteral("増減式"), QStringLiteral("増減式新"), QStringLiteral("C_仕上拾D1"),
-                                 QStringLiteral("C_仕上拾D9")})
-            copy.execute(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE タイプ区分 = ?"), k);
-        if (!formulaRows.empty()) {
-            copy.bulkInsert(QStringLiteral("増減式"), formulaCols, formulaRows);
-            copy.bulkInsert(QStringLiteral("増減式新"), formulaNewCols, formulaNewRows);
-        }
-        if (!itemRows.empty())
-            copy.bulkInsert(QStringLiteral("C_仕上拾D9"), itemCols, itemRows);
-        if (!roomRows.empty())
-            copy.bulkInsert(QStringLiteral("C_仕上拾D1"), roomCols, roomRows);
-        copy.commitTrans();
-    } catch (...) {
-        copy.rollbackTrans();
-        throw;
-    }
+        categories.insert(r.key1, r.floor1 == QStringLiteral("GG")   ? QStringLiteral("1")
+                                  : r.floor1 == QStringLiteral("ZZ") ? QStringLiteral(" ")
+                                                                     : QStringLiteral("0"));
+    MinusShiage_Calc(copy, kind, options, categories, out);
+    writeFindings(copy, kind, options, out);
+    for (const Room& r : rooms)
+        batches.rooms.push_back({kind, r.classCode, r.floor1, r.floor2, r.roomNo, r.nameCode,
+                                 static_cast<qint64>(r.count == 0 ? 1 : r.count), r.maxX, r.maxY, r.type, r.incX,
+                                 r.incY, r.ceiling, r.skirting, code(r.portion), r.name, r.seqNo, r.key1});
+    batches.flush();
+    trans.commit();
     return out;
 }
 

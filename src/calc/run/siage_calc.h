@@ -9,6 +9,10 @@
 #include "calc/run/steps.h"
 
 #include <QString>
+#include <QHash>
+
+namespace K_ERRCHK { class ErrorTexts; }
+namespace tategu_jyoho { class TermData; }
 
 namespace app { struct ProjectOptions; }
 
@@ -19,6 +23,15 @@ struct SiageCalcOptions {
     int opt10 = 0;        // Opt_10: 1 marks over-long expansions as D91210
     int rtnSelect = 0;    // Calc_RtnSelect: 1 a failing line counts 0 instead of failing the run
     int kaibetuSiji = 0;  // unused here; the floor list is the run's
+    int jyosanKigo = 0;   // 乗算記号指示: 1 writes "*" for a multiplication in the texts, else "X"
+    // What the deduction pass reads: the run's fitting rows, 仕上リスト区分,
+    // 建具開口指示 and whether X and x are symbol letters.
+    tategu_jyoho::TermData* fittings = nullptr;
+    int siageListKbn = 0;
+    int tateguKaiko = 0;
+    bool tatKigoInputX = false;
+    // The texts of the findings (nullptr: the texts delivered with the program).
+    const K_ERRCHK::ErrorTexts* errorTexts = nullptr;
 };
 
 struct SiageCalcResult {
@@ -28,7 +41,8 @@ struct SiageCalcResult {
     bool warnMinus = false;     // an item total below 0
     long long lines = 0;
     long long failedLines = 0;  // method 1: lines counted 0 after an evaluation failure
-    // D91210 / D91230 findings: SEQNO of the line or item.
+    long long deductions = 0;   // items that received a deduction
+    // D91210 / D91230 findings (written into ﾌﾟﾙｰﾌｴﾗｰ): SEQNO of the line or item.
     std::vector<std::pair<QString, long long>> findings;
 };
 
@@ -37,6 +51,15 @@ struct FinishClassDefaults {
     int interior = 0, exterior = 0, misc = 0;
     int of(const QString& room, const QString& floor) const;
 };
+
+// The deduction pass: every item named by a deduction line of its room
+// (ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) has the deducting item's total, its fitting terms put
+// back, added to its 数量 in C_仕上拾D9; the amount goes into ﾏｲﾅｽ仕上計 of
+// the item's first 増減式新 row. `categories` gives the category of a room
+// by its キー１ ("0" interior, "1" exterior, " " miscellaneous; missing: "0").
+// Runs inside the caller's transaction; throws platform::Error.
+void MinusShiage_Calc(platform::db::Connection& copy, int kind, const SiageCalcOptions& options,
+                      const QHash<qint64, QString>& categories, SiageCalcResult& out);
 
 SiageCalcResult SiageCalc_Main(platform::db::Connection& copy, int kind, BatchResolver& resolver,
                                const SiageCalcOptions& options, const FinishClassDefaults& classes,

@@ -852,9 +852,13 @@ public:
         current_ = rows_.front();
         rows_.pop_front();
         row_ = 0;
-        // Take whatever else has already arrived, so the server is not kept waiting.
-        while (streaming_ && PQconsumeInput(s_->conn) && !PQisBusy(s_->conn))
-            receive(false);
+        // Take whatever else has already arrived, so the server is not kept
+        // waiting: one read from the socket, then every complete row in the
+        // buffer. (A read per row would move the rest of the buffer each
+        // time, which grows with the square of the rows of a large table.)
+        if (streaming_ && PQconsumeInput(s_->conn))
+            while (streaming_ && !PQisBusy(s_->conn))
+                receive(false);
         return true;
     }
 

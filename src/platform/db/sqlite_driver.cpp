@@ -1225,9 +1225,11 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, s.commandTimeout > 0 ? s.commandTimeout * 1000 : INT_MAX);
     // New files hold text as UTF-16, the form the collations and the bound
-    // values already have (an existing file keeps its encoding).
-    if (create)
-        sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
+    // values already have, and one encoding lets any two files be attached
+    // to each other. The encoding is fixed by the first write, so it is set
+    // on every open: a file made by an earlier open that wrote nothing gets
+    // it too, a file with content keeps its own.
+    sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
     // Reading the header here tells a file that is not a database.
     rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

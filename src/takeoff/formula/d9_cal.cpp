@@ -407,7 +407,7 @@ private:
     {
         if (!disp_)
             return;
-        const char16_t shown = op == u'*' ? u'X' : op;
+        const char16_t shown = op == u'*' ? c_.Opt_MulSign : op;
         toBoth(QStringView(&shown, 1));
     }
 
@@ -575,6 +575,11 @@ private:
             }
             if (c0 >= u'a' && c0 <= u't')
                 return roomValue(shown, c_.Heya_Hen[c0 - u'a']);
+            // A letter past the shape sides, or an underscore, names no value
+            // of the room: the calculation run reads it as 0 (never the value
+            // of an earlier symbol); elsewhere it is a fault.
+            if (c_.Opt_LoneLetterZero && ((c0 >= u'u' && c0 <= u'z') || c0 == u'_'))
+                return roomValue(shown, Currency{});
             const int col = c0 - u'G';
             if (col < 0 || col > 19)
                 return fail(Fault::NoMemorySlot);

@@ -133,6 +133,11 @@ struct Context {
     std::uint8_t Opt_GyokeiSiji = 0; // 行計指示: round to two decimals before a register addition
     std::uint8_t Opt_TateguKaiko = 0;// 建具開口指示: zero applies the 0.5 rule to fittings
     std::uint8_t Opt_SiageListKbn = 0; // 仕上リスト区分: non-zero hands the fitting lookup the unit
+    // The multiplication sign of both displays: "X" (the screen), "*" when
+    // the project's 乗算記号指示 is 1 (the calculation run).
+    char16_t Opt_MulSign = u'X';
+    // A lone u to z or "_" reads 0 (the calculation run) instead of failing.
+    bool Opt_LoneLetterZero = false;
     // Opt_10: how printed formulas note a symbol (0 the symbol and its value,
     // 1 the symbol only, 2 the symbol and its dimensions). Loaded with the
     // room for the printing callers; the evaluation itself never reads it.

@@ -1,0 +1,269 @@
+#include "calc/run/normalise.h"
+
+#include "common/code_text.h"
+#include "platform/error.h"
+
+#include "platform/textfold.h"
+
+#include <QHash>
+#include <QSet>
+#include <vector>
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+
+namespace {
+
+QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+bool blank(const Value& v) { return text(v).trimmed().isEmpty(); }
+
+// The columns of `wanted` that `table` has and that hold text (a column
+// stored as a number has no blank to take).
+QStringList present(Connection& db, const QString& table, const QStringList& wanted)
+{
+    const auto stored = db.storedTableName(table);
+    if (!stored)
+        return {};
+    QSet<QString> texts;
+    for (const platform::db::ColumnInfo& c : db.tableColumns(*stored)) {
+        using platform::db::SqlType;
+        if (c.type == SqlType::Char || c.type == SqlType::VarChar || c.type == SqlType::NChar
+            || c.type == SqlType::NVarChar || c.type == SqlType::Text)
+            texts.insert(platform::textfold::identifierFold(c.name));
+    }
+    QStringList out;
+    for (const QString& c : wanted)
+        if (texts.contains(platform::textfold::identifierFold(c)))
+            out << c;
+    return out;
+}
+
+// One transaction on the copy: all of a module's changes or none.
+template <class F>
+void inTransaction(Connection& db, F&& body)
+{
+    db.beginTrans();
+    try {
+        body();
+        db.commitTrans();
+    } catch (...) {
+        db.rollbackTrans();
+        throw;
+    }
+}
+
+// Every Null of the listed columns becomes one blank.
+void nullsToBlank(Connection& db, const QString& table, const QStringList& columns)
+{
+    for (const QString& c : present(db, table, columns))
+        db.execute(QStringLiteral("UPDATE %1 SET %2 = ' ' WHERE %2 IS NULL").arg(table, c));
+}
+
+// The number columns held as text: a value with a blank inside is passed
+// through moji::SignedSpaceToZero (blanks only stay as they are). Rows are
+// found by `keys`.
+void signedSpaceToZero(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns)
+{
+    for (const QString& c : present(db, table, columns)) {
+        auto rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 LIKE '% %'")
+                               .arg(keys.join(QStringLiteral(", ")), c, table));
+        std::vector<Params> changes;
+        const int k = static_cast<int>(keys.size());
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString before = text(rs->value(k));
+            const Value after = moji::SignedSpaceToZero(before);
+            if (text(after) == before)
+                continue;
+            Params p{after};
+            for (int i = 0; i < k; ++i)
+                p.push_back(rs->value(i));
+            changes.push_back(std::move(p));
+        }
+        rs.reset();
+        QStringList where;
+        for (const QString& key : keys)
+            where << key + QStringLiteral(" = ?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, c, where.join(QStringLiteral(" AND ")));
+        for (const Params& p : changes)
+            db.execute(sql, p);
+    }
+}
+
+// `target` takes `source` where `target` is blanks only and `condition` holds.
+void defaultFrom(Connection& db, const QString& table, const QString& target, const QString& source,
+                 const QString& condition)
+{
+    if (!db.columnExists(table, target) || !db.columnExists(table, source))
+        return;
+    db.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE RTRIM(COALESCE(%2, '')) = '' AND %4")
+                   .arg(table, target, source, condition));
+}
+
+} // namespace
+
+namespace NtS_B1 {
+
+void B1_Main(Connection& copy)
+{
+    const QString t = QStringLiteral("O_仕上ﾘｽﾄB1");
+    inTransaction(copy, [&] {
+        nullsToBlank(copy, t,
+                     {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+                      QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"), QStringLiteral("集計ｺｰﾄﾞ"),
+                      QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"),
+                      QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数"),
+                      QStringLiteral("内訳数量")});
+        signedSpaceToZero(copy, t, {QStringLiteral("キー１")}, {QStringLiteral("変換係数"), QStringLiteral("内訳数量")});
+        defaultFrom(copy, t, QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+                    QStringLiteral("RTRIM(COALESCE(規格名称ｺｰﾄﾞ規格, '')) <> ''"));
+    });
+}
+
+} // namespace NtS_B1
+
+namespace NtS_C1 {
+
+void C1_Main(Connection& copy)
+{
+    const QString t = QStringLiteral("O_建具拾C1");
+    inTransaction(copy, [&] {
+        nullsToBlank(copy, t,
+                     {QStringLiteral("建具記号"), QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("建具振替科目"),
+                      QStringLiteral("科目分類ｺｰﾄﾞ"), QStringLiteral("名称規格"), QStringLiteral("建具集計"),
+                      QStringLiteral("建具形状"), QStringLiteral("建具"), QStringLiteral("増減分"), QStringLiteral("内外"),
+                      QStringLiteral("建具個所"), QStringLiteral("巾木指示"), QStringLiteral("材料振替科目"),
+                      QStringLiteral("材料区分"), QStringLiteral("名称科目"), QStringLiteral("名称材料"),
+                      QStringLiteral("規格分類"), QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("指示係数"),
+                      QStringLiteral("材料形状"), QStringLiteral("単位"), QStringLiteral("符号"), QStringLiteral("寸法長"),
+                      QStringLiteral("寸法高"), QStringLiteral("個所"), QStringLiteral("材料集計"),
+                      QStringLiteral("計算式")});
+        const QStringList keys = {QStringLiteral("タイプ区分"), QStringLiteral("連番"), QStringLiteral("枝番")};
+        signedSpaceToZero(copy, t, keys, {QStringLiteral("建具"), QStringLiteral("増減分")});
+        // The row right after a symbol row inherits its cost-item class when
+        // its own is empty and it names a specification.
+        std::vector<Params> carried;
+        Value remembered;
+        bool afterSymbol = false;
+        auto rs = copy.query(QStringLiteral("SELECT タイプ区分, 連番, 枝番, 建具記号, 科目分類ｺｰﾄﾞ, 名称規格 FROM O_建具拾C1 "
+                                            "ORDER BY タイプ区分, 連番, 枝番"));
+        for (; !rs->eof(); rs->moveNext()) {
+            if (afterSymbol && blank(rs->value(4)) && !blank(rs->value(5)))
+                carried.push_back({remembered, rs->value(0), rs->value(1), rs->value(2)});
+            afterSymbol = !blank(rs->value(3));
+            if (afterSymbol)
+                remembered = rs->value(4);
+        }
+        rs.reset();
+        for (const Params& p : carried)
+            copy.execute(QStringLiteral("UPDATE O_建具拾C1 SET 科目分類ｺｰﾄﾞ = ? WHERE タイプ区分 = ? AND 連番 = ? AND 枝番 = ?"), p);
+        defaultFrom(copy, t, QStringLiteral("規格分類"), QStringLiteral("名称科目"),
+                    QStringLiteral("RTRIM(COALESCE(規格ｺｰﾄﾞ, '')) <> ''"));
+    });
+}
+
+} // namespace NtS_C1
+
+namespace NtS_D19 {
+
+void D19_Main(Connection& copy)
+{
+    inTransaction(copy, [&] {
+        const QString rooms = QStringLiteral("O_仕上拾Ｄ１");
+        const QStringList numbers = {QStringLiteral("最大寸法Ｘ"), QStringLiteral("最大寸法Ｙ"), QStringLiteral("増減寸法Ｘ"),
+                                     QStringLiteral("増減寸法Ｙ"), QStringLiteral("天井"), QStringLiteral("巾木")};
+        nullsToBlank(copy, rooms,
+                     QStringList{QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋ＮＯ"),
+                                 QStringLiteral("元の部屋階"), QStringLiteral("元の部屋部屋ＮＯ"),
+                                 QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("個所"), QStringLiteral("ﾀｲﾌﾟ"),
+                                 QStringLiteral("部分別ｺｰﾄﾞ")}
+                         + numbers);
+        signedSpaceToZero(copy, rooms, {QStringLiteral("キー１")}, numbers);
+        nullsToBlank(copy, QStringLiteral("O_仕上拾Ｄ９"),
+                     {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("自動演算"),
+                      QStringLiteral("ﾒﾓ"), QStringLiteral("増減式")});
+    });
+}
+
+} // namespace NtS_D19
+
+namespace NtS_E19 {
+
+void E19_Main(Connection& copy)
+{
+    // The default cost items of timber and painting.
+    QString timber = QStringLiteral("140"), painting = QStringLiteral("220");
+    if (copy.tableExists(QStringLiteral("科目設定"))) {
+        auto rs = copy.query(QStringLiteral("SELECT 木材本体, 木材塗装 FROM 科目設定"));
+        if (!rs->eof()) {
+            timber = text(rs->value(0));
+            painting = text(rs->value(1));
+        }
+    }
+    inTransaction(copy, [&] {
+        nullsToBlank(copy, QStringLiteral("O_木材拾E1"),
+                     {QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"),
+                      QStringLiteral("元の部屋階"), QStringLiteral("元の部屋部屋NO"), QStringLiteral("部屋名称ｺｰﾄﾞ"),
+                      QStringLiteral("個所"), QStringLiteral("部分別ｺｰﾄﾞ")});
+        const QString t = QStringLiteral("O_木材拾E9");
+        const QStringList numbers = {QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"), QStringLiteral("木材寸法長"),
+                                     QStringLiteral("塗装寸法長"), QStringLiteral("塗装寸法高")};
+        nullsToBlank(copy, t,
+                     QStringList{QStringLiteral("連番E1"), QStringLiteral("連番E9"), QStringLiteral("木材振替科目"),
+                                 QStringLiteral("木材名称ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ材料"),
+                                 QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材規格ｺｰﾄﾞ規格"), QStringLiteral("ﾒﾓ"),
+                                 QStringLiteral("木材単位"), QStringLiteral("個所"), QStringLiteral("余長個所"),
+                                 QStringLiteral("塗装振替科目"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
+                                 QStringLiteral("塗装名称ｺｰﾄﾞ材料"), QStringLiteral("塗装規格ｺｰﾄﾞ分類"),
+                                 QStringLiteral("塗装規格ｺｰﾄﾞ規格"), QStringLiteral("形状"), QStringLiteral("塗装単位"),
+                                 QStringLiteral("指示")}
+                         + numbers);
+        signedSpaceToZero(copy, t, {QStringLiteral("キー１"), QStringLiteral("キー２")}, numbers);
+        const auto setDefault = [&](const QString& column, const QString& value, const QString& condition) {
+            if (copy.columnExists(t, column))
+                copy.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE RTRIM(COALESCE(%2, '')) = ''%3").arg(t, column, condition),
+                             {value});
+        };
+        setDefault(QStringLiteral("木材名称ｺｰﾄﾞ科目"), timber, {});
+        if (copy.columnExists(t, QStringLiteral("塗装名称")))
+            setDefault(QStringLiteral("塗装名称ｺｰﾄﾞ科目"), painting,
+                       QStringLiteral(" AND RTRIM(COALESCE(塗装名称, '')) <> ''"));
+        defaultFrom(copy, t, QStringLiteral("木材規格ｺｰﾄﾞ科目"), QStringLiteral("木材名称ｺｰﾄﾞ科目"),
+                    QStringLiteral("RTRIM(COALESCE(木材規格ｺｰﾄﾞ規格, '')) <> ''"));
+        defaultFrom(copy, t, QStringLiteral("塗装規格ｺｰﾄﾞ分類"), QStringLiteral("塗装名称ｺｰﾄﾞ科目"),
+                    QStringLiteral("RTRIM(COALESCE(塗装規格ｺｰﾄﾞ規格, '')) <> ''"));
+    });
+}
+
+} // namespace NtS_E19
+
+namespace calc {
+
+void NaigaiMst_Copy(Connection* names, Connection& copy)
+{
+    QHash<QString, QString> named;
+    if (names) {
+        auto rs = names->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 内外名称"));
+        for (; !rs->eof(); rs->moveNext()) {
+            QString code = text(rs->value(0));
+            while (code.endsWith(QLatin1Char(' ')))
+                code.chop(1);
+            QString name = text(rs->value(1));
+            while (name.endsWith(QLatin1Char(' ')))
+                name.chop(1);
+            if (code == QStringLiteral("001") || code == QStringLiteral("002") || code == QStringLiteral("003"))
+                named.insert(code, name);
+        }
+    }
+    inTransaction(copy, [&] {
+        for (int i = 1; i <= 3; ++i) {
+            const QString code = QStringLiteral("00") + QString::number(i);
+            copy.execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+                                        "SELECT 'A', '00', '000', ?, ? WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM 内外名称 WHERE 分類3 = ?)"),
+                         {code, named.value(code), code});
+        }
+    });
+}
+
+} // namespace calc

@@ -1,0 +1,118 @@
+// The input tables of the calculation copy made ready for the checks and the
+// calculation: Nulls to one blank, number texts with their blanks as zeros,
+// the carried and default codes, and the fixed rows of 内外名称.
+#include "app/schema/databases.h"
+#include "calc/run/normalise.h"
+#include "support/dbtest.h"
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+class NormaliseTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        copy_ = newDatabase(QStringLiteral("Q80_TMPTEV"));
+        schema::createDatabase(*copy_, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+    }
+    QString cell(const QString& sql, const platform::db::Params& p = {})
+    {
+        const Value v = copy_->scalar(sql, p);
+        return v.isNull() ? QStringLiteral("<null>") : v.toDisplayText();
+    }
+    std::unique_ptr<Connection> copy_;
+};
+
+TEST_P(NormaliseTest, FinishTakeoffNumberTextsAndNulls)
+{
+    // 巾木 of rooms 1 to 4, and a type room that is not visited.
+    const struct {
+        int key;
+        const char* skirting;
+        const char* expected;
+    } cases[] = {{1, " 50", "050"}, {2, "- 5", "-05"}, {3, "   ", "   "}, {4, "60", "60"}};
+    for (const auto& c : cases)
+        copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, 連番, 巾木, 部屋名称ｺｰﾄﾞ) VALUES (?, ?, ?, NULL)"),
+                       {c.key, c.key, QString::fromUtf8(c.skirting)});
+    copy_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 増減式) VALUES (1, 1, 1, NULL)"));
+    copy_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 増減式) VALUES (1, 1, 1, NULL)"));
+    NtS_D19::D19_Main(*copy_);
+    for (const auto& c : cases)
+        EXPECT_EQ(cell(QStringLiteral("SELECT 巾木 FROM O_仕上拾Ｄ１ WHERE キー１ = ?"), {c.key}), QString::fromUtf8(c.expected))
+            << c.skirting;
+    EXPECT_EQ(cell(QStringLiteral("SELECT 部屋名称ｺｰﾄﾞ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")), QStringLiteral(" "));
+    EXPECT_EQ(cell(QStringLiteral("SELECT 増減式 FROM O_仕上拾Ｄ９")), QStringLiteral(" "));
+    EXPECT_EQ(cell(QStringLiteral("SELECT 増減式 FROM O_仕上拾D9TYPE")), QStringLiteral("<null>"));
+}
+
+TEST_P(NormaliseTest, CarriedAndDefaultCodes)
+{
+    // Fittings: only the row right after the symbol row inherits 科目分類ｺｰﾄﾞ.
+    const QString fitting = QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, 建具記号, 科目分類ｺｰﾄﾞ, 名称規格, "
+                                           "規格分類, 規格ｺｰﾄﾞ, 名称科目) VALUES (0, 1, ?, ?, ?, ?, ?, ?, ?)");
+    copy_->execute(fitting, {1, QStringLiteral("AW1"), QStringLiteral("310"), QStringLiteral("001"), QStringLiteral("   "),
+                             QStringLiteral("   "), QStringLiteral("111")});
+    copy_->execute(fitting, {2, QStringLiteral("   "), QStringLiteral("   "), QStringLiteral("002"), QStringLiteral("   "),
+                             QStringLiteral("005"), QStringLiteral("222")});
+    copy_->execute(fitting, {3, QStringLiteral("   "), QStringLiteral("   "), QStringLiteral("003"), Value::null(),
+                             QStringLiteral("   "), QStringLiteral("333")});
+    NtS_C1::C1_Main(*copy_);
+    const auto fit = [&](const char* col, int row) {
+        return cell(QStringLiteral("SELECT %1 FROM O_建具拾C1 WHERE 枝番 = ?").arg(QString::fromUtf8(col)), {row});
+    };
+    EXPECT_EQ(fit("科目分類ｺｰﾄﾞ", 2), QStringLiteral("310"));
+    EXPECT_EQ(fit("科目分類ｺｰﾄﾞ", 3), QStringLiteral("   "));
+    EXPECT_EQ(fit("規格分類", 2), QStringLiteral("222")); // a specification code without its class
+    EXPECT_EQ(fit("規格分類", 3), QStringLiteral(" "));   // Null to a blank, no specification code
+
+    // Timber: the default cost items without a row of 科目設定.
+    if (copy_->tableExists(QStringLiteral("科目設定")))
+        copy_->execute(QStringLiteral("DELETE FROM 科目設定"));
+    const QString timber = QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材名称ｺｰﾄﾞ科目, 塗装名称, 塗装名称ｺｰﾄﾞ科目, "
+                                          "木材寸法長) VALUES (1, ?, NULL, ?, NULL, ?)");
+    copy_->execute(timber, {1, QStringLiteral("塗装"), QStringLiteral(" 900")});
+    copy_->execute(timber, {2, Value::null(), QStringLiteral("1800")});
+    NtS_E19::E19_Main(*copy_);
+    const auto wood = [&](const char* col, int row) {
+        return cell(QStringLiteral("SELECT %1 FROM O_木材拾E9 WHERE キー２ = ?").arg(QString::fromUtf8(col)), {row});
+    };
+    EXPECT_EQ(wood("木材名称ｺｰﾄﾞ科目", 1), QStringLiteral("140"));
+    EXPECT_EQ(wood("塗装名称ｺｰﾄﾞ科目", 1), QStringLiteral("220"));
+    EXPECT_EQ(wood("塗装名称ｺｰﾄﾞ科目", 2), QStringLiteral(" ")); // no painting name: no default
+    EXPECT_EQ(wood("木材寸法長", 1), QStringLiteral("0900"));
+
+    // Finish list: an empty specification class from the finish name's cost item.
+    copy_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上名称ｺｰﾄﾞ科目, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 変換係数) "
+                                  "VALUES (1, '120', '   ', '007', ' 2')"));
+    NtS_B1::B1_Main(*copy_);
+    EXPECT_EQ(cell(QStringLiteral("SELECT 規格名称ｺｰﾄﾞ分類 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("120"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT 変換係数 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("02"));
+}
+
+TEST_P(NormaliseTest, InsideOutsideNamesAddsOnlyTheMissingRows)
+{
+    auto master = newDatabase(QStringLiteral("Q80_名称ﾏｽﾀｰ"));
+    schema::createDatabase(*master, schema::systemDatabase(schema::kNameMasterTemplate)->def);
+    master->execute(QStringLiteral("DELETE FROM 内外名称"));
+    master->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES "
+                                   "('A', '00', '000', '001', '内部'), ('A', '00', '000', '002', '外部  ')"));
+    copy_->execute(QStringLiteral("DELETE FROM 内外名称"));
+    copy_->execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES "
+                                  "('A', '00', '000', '001', '室内'), ('A', '00', '000', '003', '雑')"));
+    calc::NaigaiMst_Copy(master.get(), *copy_);
+    calc::NaigaiMst_Copy(master.get(), *copy_); // a second time adds nothing
+    QStringList rows;
+    auto rs = copy_->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 内外名称 ORDER BY 分類3"));
+    for (; !rs->eof(); rs->moveNext())
+        rows << rs->value(0).toDisplayText() + QLatin1Char(':') + rs->value(1).toDisplayText().trimmed();
+    EXPECT_EQ(rows, QStringList({"001:室内", "002:外部", "003:雑"}));
+}
+
+TEV_DB_TEST_SUITE(NormaliseTest);
+
+} // namespace
