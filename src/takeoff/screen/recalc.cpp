@@ -202,10 +202,10 @@ RecalcResult ShiageHeyaCal(platform::GridModel& ss, platform::GridModel& memory,
     for (const func::KigoLength& s : in.room.shotCode != 0 ? in.shotSides : in.pillars)
         symbols.push_back(s.kigo);
     ProofRequest request;
-    request.category = in.room.category;
     request.tatKigoInputX = in.room.tatKigoInputX;
     request.range = options.range;
     request.formulaPasses = LivePasses(std::move(symbols), in.room.tatKigoInputX);
+    request.autos = env.autos;
     std::unique_ptr<D9_Cal::HeyaCalServices> proof = env.links ? env.links->proofServices(request) : nullptr;
     D9_Cal::HeyaCalServices none;
     ScreenServices services(proof ? *proof : none, in);

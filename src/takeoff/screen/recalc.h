@@ -53,10 +53,11 @@ public:
 
 // What one calculation of the open room asks of the project.
 struct ProofRequest {
-    int category = 0;               // F_F1: sets Tategu_Naigai of the source rooms
     bool tatKigoInputX = false;
     D9_Cal::SiryoRange range;       // 資料数量設定 of the project
     FormulaPasses formulaPasses;    // the live passes of this calculation
+    // The automatic formulas the line checks know; nullptr: none.
+    const mdlChgSQL::JidoEnzanCache* autos = nullptr;
 };
 
 class RecalcLinks {
