@@ -1,6 +1,7 @@
 #include "main/takeoff_screens.h"
 
 #include "app/open_project.h"
+#include "main/takeoff_recalc.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/room_list_opener.h"
@@ -41,6 +42,8 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->setPickerCalls(pickers_);
         screen->setLinks(links_.get());
+        screen->setRecalcLinks(
+            std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));
         if (shell.mdiArea) {
             QMdiSubWindow* w = shell.mdiArea->addSubWindow(screen);
             w->setAttribute(Qt::WA_DeleteOnClose);

@@ -161,6 +161,29 @@ TEST_P(TakeoffScreenTest, LeavingTheListWithoutARoomClosesTheEmptyTakeoff)
     EXPECT_TRUE(shell->close());
 }
 
+TEST_P(TakeoffScreenTest, OpeningRecalculatesAndTypedFormulasCountAfterRecalculation)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    platform::GridModel& g = d9->room().ss;
+    EXPECT_EQ(g.text(ss::Gyokei, 1), QStringLiteral("20.00")); // A*B with A 5.00, B 4.00
+    EXPECT_EQ(g.text(ss::Gyokei, 2), QStringLiteral("6.00"));
+    EXPECT_EQ(g.text(ss::Kei, 2), QStringLiteral("26.00")); // the item's total on its last row
+    EXPECT_FALSE(d9->room().changed);                       // opening is no change
+    EXPECT_EQ(d9->room().memory.text(mem::Kei, 1).trimmed(), QStringLiteral("10.00")); // G = A*2
+
+    g.setText(ss::Zogensiki, 2, QStringLiteral("A*3"));
+    d9->leaveItemCell(ss::Zogensiki, 2, ss::Zogensiki, 3);
+    d9->commandButton(10).click(); // 部屋計算
+    EXPECT_EQ(g.text(ss::Gyokei, 2), QStringLiteral("15.00"));
+    EXPECT_EQ(g.text(ss::Kei, 2), QStringLiteral("35.00"));
+    g.setText(ss::Zogensiki, 2, QStringLiteral("2*3"));
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}
+
 TEST_P(TakeoffScreenTest, DisplayModesFollowTheFunctionKeys)
 {
     room(3, QStringLiteral(" 1"), QStringLiteral("101"));

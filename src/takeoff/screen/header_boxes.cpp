@@ -3,7 +3,7 @@
 #include "common/rounding.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/screen/open_room.h"
-#include "takeoff/shape/heya_shape.h"
+#include "takeoff/screen/sides.h"
 
 namespace takeoff::screen {
 
@@ -11,57 +11,36 @@ namespace {
 
 constexpr int kInterior = 0;
 
-QString fixed(const QString& text, int intDigits, int decDigits)
+DimensionTexts dimensionTexts(const OpenRoom& room)
 {
-    const platform::Value laid = func::Fmt_NumFixed(platform::Value(text.trimmed()), intDigits, decDigits);
-    return func::Fmt_NumDisp(laid.toDisplayText(), intDigits, decDigits, 1, text.trimmed());
-}
-
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
-QString twoDecimals(platform::Currency v)
-{
-    return QString::number(v.toDouble(), 'f', 2);
+    return {room.txt[0], room.txt[1], room.txt[4], room.txt[5]};
 }
 
 } // namespace
 
 double boxValue(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? v : 0;
-}
-
-bool dimensionAccepted(const QString& text)
-{
-    return text.trimmed().isEmpty() || isNumber(text);
+    return BoxNumber(text).value_or(0);
 }
 
 QString formatDimension(const QString& text, int box, int shapeCode, bool* ok)
 {
-    const bool accepted = dimensionAccepted(text);
+    const DimLeave r = LeaveDimensionBox(static_cast<DimBox>(box), text, shapeCode);
     if (ok)
-        *ok = accepted;
-    if (!accepted || text.trimmed().isEmpty())
-        return text;
-    const bool wholeMm = box == 5 && shapeCode != 6;
-    return fixed(text, 3, wholeMm ? 0 : 2);
+        *ok = !r.invalid;
+    return r.text;
 }
 
 QString formatArea(const QString& text, int box, bool* ok)
 {
-    const bool accepted = isNumber(text);
+    const bool accepted = BoxNumber(text).has_value();
     if (ok)
         *ok = accepted;
     if (!accepted)
         return text;
-    return fixed(text, box == 0 ? 6 : 4, 2);
+    const int digits = box == 0 ? 6 : 4;
+    const platform::Value laid = func::Fmt_NumFixed(platform::Value(text.trimmed()), digits, 2);
+    return func::Fmt_NumDisp(laid.toText(), digits, 2, 1, text.trimmed());
 }
 
 void workOutWallAreas(OpenRoom& room)
@@ -73,9 +52,11 @@ void workOutWallAreas(OpenRoom& room)
         room.areas[3].clear();
         return;
     }
-    const double E = boxValue(e), F = boxValue(room.txt[5]), L = boxValue(l);
-    room.areas[2] = QString::number(shape::round2(L * (E - F / 1000)), 'f', 2);
-    room.areas[3] = QString::number(shape::round2(L * E), 'f', 2);
+    const shape::WallAreas w = shape::wallAreas(platform::Currency::fromDouble(boxValue(l)),
+                                                platform::Currency::fromDouble(boxValue(e)),
+                                                platform::Currency::fromDouble(boxValue(room.txt[5])));
+    room.areas[2] = QString::number(w.M.toDouble(), 'f', 2);
+    room.areas[3] = QString::number(w.N.toDouble(), 'f', 2);
 }
 
 void workOutAreas(OpenRoom& room, int kobaiKeta, bool redrawShape)
@@ -90,20 +71,19 @@ void workOutAreas(OpenRoom& room, int kobaiKeta, bool redrawShape)
     }
     if (room.shotCode != 0 || !redrawShape)
         return;
-    const double X = boxValue(room.txt[0]), Y = boxValue(room.txt[1]);
-    if (X == 0 || Y == 0) {
+    const DimensionTexts dims = dimensionTexts(room);
+    const SideArea sides = MakeSetSideArea(dims, room.shape, room.hashiraMenseki);
+    const AreaBoxResult boxes = SetMensekiHeyaShape(dims, sides);
+    if (boxValue(room.txt[0]) == 0 || boxValue(room.txt[1]) == 0) {
+        // No shape: no sides, empty boxes.
         room.sides.fill(platform::Currency());
-        for (QString& a : room.areas)
-            a.clear();
+        room.areas = {};
         return;
     }
-    room.shape.X = X;
-    room.shape.Y = Y;
-    const shape::Result r = shape::calc(room.shape, room.hashiraMenseki);
-    room.sides = r.sideTable();
-    const shape::WallAreas w = shape::wallAreas(r.perimeter, platform::Currency::fromDouble(boxValue(room.txt[4])),
-                                                platform::Currency::fromDouble(boxValue(room.txt[5])));
-    room.areas = {twoDecimals(shape::round2(r.floorArea)), twoDecimals(r.perimeter), twoDecimals(w.M), twoDecimals(w.N)};
+    room.shape.X = boxValue(room.txt[0]);
+    room.shape.Y = boxValue(room.txt[1]);
+    room.sides = sides.sideLen;
+    room.areas = boxes.boxes;
 }
 
 } // namespace takeoff::screen

@@ -163,6 +163,20 @@ void SS_ColorSet(OpenRoom& room, const SiageColors& colors)
     room.memory.setBackColor(CellRange::column(mem::Kei), colors.key(5));
 }
 
+void SetKeiForeColor(GridModel& g)
+{
+    const int last = g.lastDataRow();
+    for (int c : {ss::Kei, ss::Gyokei, ss::MinusKei})
+        for (int r = 1; r <= last; ++r) {
+            const QString t = g.text(c, r).trimmed();
+            if (t.isEmpty())
+                continue;
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            g.setForeColor(CellRange{c, r}, ok && v < 0 ? QColor(Qt::red) : QColor(Qt::black));
+        }
+}
+
 void initMemoryGrid(OpenRoom& room, const SiageColors& colors)
 {
     GridModel& g = room.memory;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+namespace platform { class GridModel; }
+
 namespace takeoff::screen {
 
 struct OpenRoom;
@@ -41,6 +43,8 @@ void initItemGrid(OpenRoom& room, const GridLists& lists, const SiageColors& col
 // SS_ColorSet / SetGridColors: the column colours by the colour keys and the
 // 合成 and specification rows' colours.
 void SS_ColorSet(OpenRoom& room, const SiageColors& colors);
+// SetKeiForeColor: the values of columns 28 to 30 red when negative.
+void SetKeiForeColor(platform::GridModel& ss);
 // The memory grid: headers, types, hidden columns, value colour.
 void initMemoryGrid(OpenRoom& room, const SiageColors& colors);
 // The header grids: captions, cell types (lists), hidden columns.

@@ -4,6 +4,8 @@
 #include "app/name_caches.h"
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "common/settings_files.h"
 #include "common/zoom.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -14,6 +16,7 @@
 #include "takeoff/screen/header_boxes.h"
 #include "takeoff/screen/memory_grid.h"
 #include "takeoff/screen/record.h"
+#include "takeoff/screen/room_view.h"
 #include "takeoff/screen/shape_types.h"
 #include "takeoff/ui/data_d9_pictures.h"
 #include "takeoff/ui/frm_error_lists.h"
@@ -108,6 +111,18 @@ void setBack(QWidget* w, const QColor& c)
 
 } // namespace
 
+// What leaving a cell of the item grid asks of the window.
+class Data_D9::LeaveHost : public screen::LeaveCellHost {
+public:
+    explicit LeaveHost(Data_D9& screen) : screen_(screen) {}
+    void heyaCalAuto() override { screen_.heyaCalAuto(); }
+    void rowColours(int) override { screen::SS_ColorSet(screen_.room_, screen_.colors_); }
+    void pickTarget(int col, int row) override { screen_.recordCell(QStringLiteral("SS"), col, row); }
+
+private:
+    Data_D9& screen_;
+};
+
 // ---------------------------------------------------------------------------
 // The load step
 
@@ -134,8 +149,26 @@ Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
     categoryModel_.setColWidth(1, 14);
     buildControls();
 
-    if (platform::db::Connection* c = project_.project())
+    if (platform::db::Connection* c = project_.project()) {
         mdlChgSQL::JidoEnzan_Load(*c);
+        // Names of typed codes and the finish lines of typed finish codes.
+        app::AppState& st = project_.state();
+        auto shared = [&st, this](modDBCommon::Shared which) -> platform::db::Connection* {
+            modDBCommon::Connections& cs = project_.connections();
+            return cs.isOpen(which) || cs.open(st, which) ? cs.get(which) : nullptr;
+        };
+        platform::db::Connection* nameMaster = shared(modDBCommon::Shared::MeishoMst);
+        codeNames_ = std::make_unique<screen::CachedCodeNames>(project_.names(), c, nameMaster);
+        finishList_ = std::make_unique<screen::ProjectFinishList>(*c, shared(modDBCommon::Shared::SiageList),
+                                                                  shared(modDBCommon::Shared::KamokuKigo), *codeNames_);
+        entryEnv_.names = codeNames_.get();
+        entryEnv_.list = finishList_.get();
+    }
+    entryEnv_.options.kihonJohoOpt = editionCode();
+    entryEnv_.options.siageCodeAutoNum = project_.options().siageCodeAutoNum != 0;
+    entryEnv_.options.chgSCdMsg = project_.options().checks.d9ChgSCdMsg;
+    entryEnv_.options.trelvanOutVer = project_.options().trelvanOutVer;
+    leaveHost_ = std::make_unique<LeaveHost>(*this);
     if (room_.hiroiKbn == 1) {
         try {
             locks_.upd_D1D9Lock(QStringLiteral("17"), false);
@@ -409,6 +442,8 @@ void Data_D9::buildControls()
             room_.changed = true;
     });
     connect(ssView_, &GridView::cellsChanged, this, [this](const CellRange&) { room_.changed = true; });
+    connect(ssView_, &GridView::leaveCell, this,
+            [this](int col, int row, int newCol, int newRow, bool*) { leaveItemCell(col, row, newCol, newRow); });
     connect(ssView_, &GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
         // Names and totals are not cleared by Delete.
         const int c = room_.ss.activeCol();
@@ -659,7 +694,7 @@ void Data_D9::showQuantities()
     for (int i = 0; i < 6; ++i) {
         ratios_[i]->setText(room_.ratios[i]);
         QPalette p = ratios_[i]->palette();
-        p.setColor(QPalette::WindowText, i < 5 && screen::boxValue(room_.ratios[i]) > 1 ? Qt::red : Qt::black);
+        p.setColor(QPalette::WindowText, i < 5 && (ratioRed_[size_t(i)] || screen::boxValue(room_.ratios[i]) > 1) ? Qt::red : Qt::black);
         ratios_[i]->setPalette(p);
     }
 }
@@ -719,10 +754,7 @@ void Data_D9::chooseShapeType(int listIndex)
     } catch (const platform::Error&) {
         // The list stays as it was.
     }
-    for (int i = 0; i < 4; ++i) {
-        areas_[i]->setText(room_.areas[i]);
-        setBack(areas_[i], kAreaGrey);
-    }
+    showAreas();
     redrawShape();
     if (!room_.quantities[0].trimmed().isEmpty())
         recalculate();
@@ -751,10 +783,8 @@ bool Data_D9::leaveDimension(int i)
         if (room_.category == kInterior && shapeBox)
             redrawShape();
     }
-    for (int a = 0; a < 4; ++a) {
-        areas_[a]->setText(room_.areas[a]);
-        setBack(areas_[a], kAreaGrey);
-    }
+    showAreas();
+    heyaCalAuto();
     return ok;
 }
 
@@ -902,9 +932,81 @@ bool Data_D9::readRoom()
     return true;
 }
 
+void Data_D9::setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links)
+{
+    recalcLinks_ = std::move(links);
+}
+
 void Data_D9::recalculate()
 {
+    collectHeader();
+    platform::db::Connection* c = project_.project();
+    std::vector<func::KigoLength> shot;
+    if (c && room_.shotCode != 0) {
+        try {
+            func::Load_KigoLengths(*c, double(room_.shotCode), 0, false, room_.hiroiKbn, room_.hashiraBuf, shot);
+        } catch (const platform::Error&) {
+            shot.clear(); // the outline's symbols then count 0, and the check lists them
+        }
+    }
+    screen::RecalcSettings settings;
+    settings.editionCode = editionCode();
+    settings.tatKigoInputX = project_.options().tatKigoInputX;
+    settings.zogenChk = project_.options().checks.zogenChk;
+    settings.kobaiKeta = project_.options().kobaiKeta;
+    settings.siageListKbn = project_.options().siageListKbn != 0;
+    const screen::RecalcRoom in = screen::recalcRoomOf(room_, shot, settings);
+    screen::RecalcEnv env;
+    env.project = c;
+    env.autos = &mdlChgSQL::JidoEnzanAry();
+    env.links = recalcLinks_.get();
+    env.errors = &errors_;
+    env.chkErrMode = room_.closing;
+    const int top = room_.ss.topRow();
+    const bool redraw = room_.ss.redraw();
+    room_.ss.setRedraw(false);
+    try {
+        const screen::RecalcResult r = screen::ShiageHeyaCal(room_.ss, room_.memory, in, env);
+        screen::applyRecalc(room_, r, &ratioRed_);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, windowTitle());
+    }
+    screen::SetKeiForeColor(room_.ss);
+    room_.ss.setTopRow(top);
+    room_.ss.setRedraw(redraw);
+    showAreas();
     showQuantities();
+}
+
+void Data_D9::showAreas()
+{
+    const bool loading = room_.loading;
+    room_.loading = true;
+    for (int i = 0; i < 4; ++i) {
+        areas_[i]->setText(room_.areas[i]);
+        setBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
+    }
+    room_.loading = loading;
+}
+
+void Data_D9::heyaCalAuto()
+{
+    // 画面部屋計算 of the shell: the room is recalculated as it is edited.
+    if (room_.changed && MdlAPI_INIFile::GetIniValue(QStringLiteral("部屋計算ボタン"), QStringLiteral("FLG")) == u"1")
+        recalculate();
+}
+
+void Data_D9::leaveItemCell(int col, int row, int newCol, int newRow)
+{
+    screen::LeaveEnv env;
+    env.entry = &entryEnv_;
+    env.host = leaveHost_.get();
+    env.closing = room_.closing;
+    try {
+        screen::SS_LeaveCell(room_.ss, col, row, newCol, newRow, entry_, env);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, windowTitle());
+    }
 }
 
 int Data_D9::leaveRoom(int mode)
@@ -983,9 +1085,20 @@ platform::GridModel* Data_D9::pickGrid(const QString& control)
     return nullptr;
 }
 
-void Data_D9::followUp(pickers::FollowUp, const QString&, int, int)
+void Data_D9::followUp(pickers::FollowUp what, const QString& control, int col, int row)
 {
     room_.changed = true;
+    if (control != u"SS")
+        return;
+    if (what == pickers::FollowUp::CodeToName) {
+        try {
+            screen::Code_To_Name_D9(room_.ss, row, col, entry_, entryEnv_);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Critical, windowTitle());
+        }
+    } else if (what == pickers::FollowUp::LeaveCell) {
+        leaveItemCell(col, row, col, row);
+    }
 }
 
 int Data_D9::editionCode() const

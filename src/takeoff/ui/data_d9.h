@@ -12,6 +12,7 @@
 #include "masters/pickers/pick_receiver.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_taker.h"
+#include "takeoff/screen/entry_leave.h"
 #include "takeoff/screen/error_lists.h"
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/screen_layout.h"
@@ -54,6 +55,8 @@ public:
 
     void setPickerCalls(pickers::PickerCalls* pickers) { pickers_ = pickers; }
     void setLinks(TakeoffLinks* links) { links_ = links; }
+    // The proof checks and fittings of the recalculation (null: none).
+    void setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links);
 
     screen::OpenRoom& room() { return room_; }
     const screen::OpenRoom& room() const { return room_; }
@@ -93,6 +96,10 @@ public:
     Frm_ErrorListD9* errorListWindow() const;
     // The headless close: the close steps; false when it was cancelled.
     bool requestClose();
+    // 部屋計算: the open room recalculated and shown.
+    void recalculate();
+    // SS_LeaveCell for a cell of the item grid (the cell left and entered).
+    void leaveItemCell(int col, int row, int newCol, int newRow);
 
     // ---- controls (tests and the layout) ----
     platform::GridView& itemView() { return *ssView_; }
@@ -142,10 +149,12 @@ private:
     void recordCell(const QString& control, int col, int row);
     void installKeyFilter(QWidget* w);
     bool modeKey(int key);
-    // The steps that read, recalculate and save the open room.
+    // The steps that read and save the open room.
     bool readRoom();
-    void recalculate();
     int leaveRoom(int mode);
+    void showAreas();
+    void heyaCalAuto();
+    class LeaveHost;
 
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_ = nullptr;
@@ -159,6 +168,13 @@ private:
     pickers::RecordedCell recorded_;
     QString kamokuContext_;
     platform::GridModel categoryModel_{1, 1};
+    std::unique_ptr<screen::RecalcLinks> recalcLinks_;
+    std::unique_ptr<screen::CachedCodeNames> codeNames_;
+    std::unique_ptr<screen::ProjectFinishList> finishList_;
+    std::unique_ptr<LeaveHost> leaveHost_;
+    screen::EntryState entry_;
+    screen::EntryEnv entryEnv_;
+    std::array<bool, 6> ratioRed_{};
 
     platform::GridView* ssView_ = nullptr;
     platform::GridView* memoryView_ = nullptr;
