@@ -78,7 +78,7 @@ QString nameW(const QString& s, int bytes)
     if (blank(t))
         return QString(bytes, u' ');
     const QString cut = kyotu::SjisLenB(t) > bytes ? func::SjisCutB(t, bytes) : t;
-    return kyotu::PadSpaceRB(cut, bytes);
+    return cut + QString(bytes - kyotu::SjisLenB(cut), u' ');
 }
 
 // A six-character code in its stored halves: code(6), each half "000" as blanks.
@@ -146,7 +146,9 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
                             "AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ AND b.枝番 = d.キー３ "
                             "WHERE d.キー１ = ? ORDER BY d.キー２, d.キー３")
                             .arg(t.lines, spec.join(QStringLiteral(", ")));
-    const platform::db::RowArray a = c.query(sql, {Value(key)})->getRows();
+    platform::db::RowArray a;
+    if (auto rs = c.query(sql, {Value(key)}); !rs->eof())
+        a = rs->getRows();
     enum F {
         ListBui, ListSiage, BasyoCode, BasyoName, ZaiKamoku, ZaiCode, Kamoku, Siryo, Syukei, ZaiName, KikBunrui,
         KikCode, KikName, Tani, Henkan, Memo, Jido, Siki, Gyokei, Kei, Seq, Keisen, SeqSub, SyukeiBui, MinusBui,
@@ -199,7 +201,7 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
             listLine = !blank(l[size_t(col)]);
         if (listLine) {
             const int r = ++item;
-            for (int col = 1; col <= ss::Kikaku2; ++col)
+            for (int col = 1; col <= ss::SeqNoSub; ++col)
                 if (!l[size_t(col)].isEmpty())
                     cell(col, r) = l[size_t(col)];
         }
