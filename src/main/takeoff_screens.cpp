@@ -54,9 +54,13 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
             screen->hide();
         }
     }
+    if (screen->isVisible()) {
+        // A room is shown: it is left before the list shows.
+        screen->showRoomList();
+        return screen;
+    }
     // The take-off opens with no room (key 0); the list names the room.
-    if (!screen->isVisible())
-        screen->setTakenRoom(0, false);
+    screen->setTakenRoom(0, false);
     takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_);
     return screen;
 }

@@ -184,6 +184,38 @@ TEST_P(TakeoffScreenTest, OpeningRecalculatesAndTypedFormulasCountAfterRecalcula
     EXPECT_TRUE(shell->close());
 }
 
+TEST_P(TakeoffScreenTest, TypedHeaderAndLinesAreSavedWhenTheScreenClosesAndComeBack)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    platform::GridModel& g = d9->room().ss;
+    g.setText(ss::Zogensiki, 3, QStringLiteral("A+1"));
+    d9->room().spD11.setText(5, 1, QStringLiteral("応接室"));
+    d9->dimensionBox(0).setText(QStringLiteral("6"));
+    d9->leaveDimension(0);
+    d9->room().memory.setText(mem::Kigo, 2, QStringLiteral("H"));
+    d9->room().memory.setText(mem::Siki, 2, QStringLiteral("B*3"));
+    messages_->clear();
+    ASSERT_TRUE(d9->close()) << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 部屋名称 FROM O_仕上拾Ｄ１ WHERE キー１ = 3")).toDisplayText().trimmed(),
+              QStringLiteral("応接室"));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 最大寸法Ｘ FROM O_仕上拾Ｄ１ WHERE キー１ = 3")).toDisplayText().trimmed(),
+              QStringLiteral("600"));
+
+    d9 = open(*shell, 3);
+    EXPECT_EQ(d9->room().spD11.text(5, 1), QStringLiteral("応接室"));
+    EXPECT_EQ(d9->dimensionBox(0).text(), QStringLiteral("6.00"));
+    EXPECT_EQ(d9->room().ss.text(ss::Zogensiki, 3), QStringLiteral("A+1"));
+    EXPECT_EQ(d9->room().ss.text(ss::Gyokei, 3), QStringLiteral("7.00"));
+    EXPECT_EQ(d9->room().memory.text(mem::Kigo, 2), QStringLiteral("H"));
+    EXPECT_EQ(d9->room().memory.text(mem::Kei, 2).trimmed(), QStringLiteral("12.00"));
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}
+
 TEST_P(TakeoffScreenTest, DisplayModesFollowTheFunctionKeys)
 {
     room(3, QStringLiteral(" 1"), QStringLiteral("101"));

@@ -1,11 +1,13 @@
 // The headless rules of the take-off screen: the display modes of the item
-// grid, the dimension and area boxes, the shape type captions, the memory
-// grid's symbols, checks and ten-row limit, and the two error lists.
+// grid, the dimension and area boxes, the header grids' conversions and
+// mirrors, the shape type captions, the memory grid's symbols and ten-row
+// limit, and the two error lists.
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/screen/display_modes.h"
 #include "takeoff/screen/error_lists.h"
 #include "takeoff/screen/header_boxes.h"
+#include "takeoff/screen/header_cells.h"
 #include "takeoff/screen/memory_grid.h"
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/screen_layout.h"
@@ -189,7 +191,7 @@ TEST(TakeoffShapeTypes, CaptionsAndPicturesFollowTheType)
     EXPECT_TRUE(room.wallPerFloorShown);
 }
 
-TEST(TakeoffMemoryGrid, SymbolsChecksAndTheTenRowLimit)
+TEST(TakeoffMemoryGrid, SymbolsAndTheTenRowLimit)
 {
     EXPECT_EQ(memorySymbolKey('g'), 'G');
     EXPECT_EQ(memorySymbolKey('x'), 0);
@@ -205,13 +207,6 @@ TEST(TakeoffMemoryGrid, SymbolsChecksAndTheTenRowLimit)
     g.setText(mem::Kigo, 6, QStringLiteral("L"));
     EXPECT_TRUE(clearBadSymbols(g));
     EXPECT_TRUE(g.text(mem::Kigo, 6).isEmpty());
-    MemoryCheck c = MemoryKigo_Chk(g);
-    EXPECT_EQ(c.row, 5);
-    EXPECT_EQ(c.message, QStringLiteral("2行目と5行目の記号が重複しています"));
-    g.setText(mem::Comment, 3, QStringLiteral("柱"));
-    c = MemoryKigo_Chk(g);
-    EXPECT_EQ(c.row, 3);
-    EXPECT_EQ(c.message, QStringLiteral("3行目の記号が未入力です"));
 
     EXPECT_TRUE(memoryRowInsertAllowed(g));
     g.setText(mem::Siki, mem::RowCount, QStringLiteral("A*2"));
@@ -287,4 +282,45 @@ TEST(TakeoffScreenLayout, PanelsAndLocksFollowCategoryAndKind)
     EXPECT_TRUE(room.spD11.isColHidden(10));
     EXPECT_TRUE(room.spD11.isLocked(2, 1));
     EXPECT_TRUE(room.ss.isColHidden(ss::BuiName));
+}
+
+TEST(TakeoffHeaderCells, FloorsNamesAndMirrors)
+{
+    struct Case {
+        QString typed, shown;
+    };
+    for (const Case& c : {Case{"1", " 1"}, Case{" 12 ", "12"}, Case{"P", "P "}, Case{"P1", "P1"}, Case{"", ""}})
+        EXPECT_EQ(floorText(c.typed), c.shown) << c.typed.toStdString();
+
+    OpenRoom room;
+    QStringList asked;
+    const HeaderNames names = [&asked](int kind, const QString& code) -> std::optional<QString> {
+        asked << QStringLiteral("%1:%2").arg(kind).arg(code);
+        if (kind == 7 && code == u"7")
+            return QStringLiteral("会議室");
+        return std::nullopt; // unknown: the name cell is left alone
+    };
+    room.spD11.setText(2, 1, QStringLiteral("3"));
+    SpD11_LeaveCell(room, 2, names);
+    EXPECT_EQ(room.spD11.text(2, 1), QStringLiteral(" 3"));
+    EXPECT_EQ(room.spD14.text(2, 1), QStringLiteral(" 3")); // both layouts show the floor
+    room.spD11.setText(6, 1, QStringLiteral(" 7 "));
+    SpD11_LeaveCell(room, 6, names);
+    EXPECT_EQ(room.spD11.text(6, 1), QStringLiteral("7"));
+    EXPECT_EQ(room.spD11.text(5, 1), QStringLiteral("会議室"));
+    room.spD12.setText(1, 1, QStringLiteral("手入力"));
+    room.spD12.setText(2, 1, QStringLiteral("9"));
+    SpD12_LeaveCell(room, 2, names);
+    EXPECT_EQ(room.spD12.text(1, 1), QStringLiteral("手入力"));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("7:7"), QStringLiteral("11:9")}));
+
+    room.spD15.setText(1, 1, QStringLiteral(" 2 "));
+    SpD15_LeaveCell(room);
+    EXPECT_EQ(room.spD11.text(7, 1), QStringLiteral("2"));
+    room.spD11.setText(7, 1, QStringLiteral("4"));
+    mirrorHeaderCell(room, 11, 7);
+    EXPECT_EQ(room.spD15.text(1, 1), QStringLiteral("4"));
+    room.spD14.setText(1, 1, QStringLiteral("  5 内装"));
+    mirrorHeaderCell(room, 14, 1);
+    EXPECT_EQ(room.spD11.text(1, 1), QStringLiteral("  5 内装"));
 }

@@ -54,23 +54,6 @@ bool clearBadSymbols(platform::GridModel& memory)
     return cleared;
 }
 
-MemoryCheck MemoryKigo_Chk(const platform::GridModel& memory)
-{
-    const int n = memory.maxRows();
-    for (int r = 1; r <= n; ++r)
-        if (filledRow(memory, r) && memory.text(mem::Kigo, r).trimmed().isEmpty())
-            return {r, QStringLiteral("%1行目の記号が未入力です").arg(r)};
-    for (int r = 1; r <= n; ++r) {
-        const QString k = memory.text(mem::Kigo, r).trimmed();
-        if (k.isEmpty())
-            continue;
-        for (int later = r + 1; later <= n; ++later)
-            if (memory.text(mem::Kigo, later).trimmed() == k)
-                return {later, QStringLiteral("%1行目と%2行目の記号が重複しています").arg(r).arg(later)};
-    }
-    return {};
-}
-
 QString memoryLimitMessage()
 {
     return QStringLiteral("ﾒﾓﾘ式は%1行までです。").arg(mem::RowCount);

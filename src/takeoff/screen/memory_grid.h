@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the memory-formula grid `SpdMemory` of the take-off screen
-// (columns in takeoff::layout::mem): which symbols a row may carry, the
-// checks before the room is saved, and the ten-row limit. A room holds at
+// (columns in takeoff::layout::mem): which symbols a row may carry and the
+// ten-row limit (the checks before a save are in save_checks.h). A room holds at
 // most ten memory formulas, so the grid never grows past ten rows: adding
 // rows is refused with a message instead of storing only the first ten.
 #include <QString>
@@ -17,16 +17,6 @@ bool isMemorySymbol(QStringView text);
 int memorySymbolKey(int code);
 // Clears every symbol that is not allowed; true when one was cleared.
 bool clearBadSymbols(platform::GridModel& memory);
-
-// The checks before a save (MemoryKigo_Chk): a row with a formula or a
-// comment but no symbol, then two rows with one symbol. `row` is the row
-// the grid goes to, 0 when everything passes.
-struct MemoryCheck {
-    int row = 0;
-    QString message;
-    bool ok() const { return row == 0; }
-};
-MemoryCheck MemoryKigo_Chk(const platform::GridModel& memory);
 
 // The message that refuses rows past the tenth.
 QString memoryLimitMessage();

@@ -1,6 +1,7 @@
 #include "takeoff/ui/data_d9.h"
 
 #include "app/caches.h"
+#include "app/code_names.h"
 #include "app/name_caches.h"
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
@@ -13,10 +14,13 @@
 #include "platform/ui/gridview.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/screen/display_modes.h"
+#include "takeoff/screen/header_cells.h"
 #include "takeoff/screen/header_boxes.h"
 #include "takeoff/screen/memory_grid.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/room_view.h"
+#include "takeoff/screen/save.h"
+#include "takeoff/screen/save_checks.h"
 #include "takeoff/screen/shape_types.h"
 #include "takeoff/ui/data_d9_pictures.h"
 #include "takeoff/ui/frm_error_lists.h"
@@ -417,10 +421,7 @@ void Data_D9::buildControls()
     bar->addStretch();
     root->addLayout(bar);
     connect(buttons_[0], &QPushButton::clicked, this, &QWidget::close);
-    connect(buttons_[6], &QPushButton::clicked, this, [this] {
-        if (links_)
-            links_->showRoomList(*this);
-    });
+    connect(buttons_[6], &QPushButton::clicked, this, &Data_D9::showRoomList);
     connect(buttons_[10], &QPushButton::clicked, this, [this] {
         collectHeader();
         recalculate();
@@ -455,18 +456,29 @@ void Data_D9::buildControls()
         room_.changed = room_.memoryChanged = true;
         screen::clearBadSymbols(room_.memory);
     });
-    for (int i = 0; i < 6; ++i)
-        if (i != 5)
-            connect(headerViews_[i], &GridView::cellChanged, this, [this](int, int) {
-                if (!room_.loading)
-                    room_.changed = true;
-            });
-    connect(headerViews_[0], &GridView::cellChanged, this, [this](int col, int) {
-        if (col == 7)
-            room_.spD15.setText(1, 1, room_.spD11.text(7, 1));
-    });
-    connect(headerViews_[4], &GridView::cellChanged, this,
-            [this](int, int) { room_.spD11.setText(7, 1, room_.spD15.text(1, 1)); });
+    // The header: changes mark the room (not 備考 and 編集者), mirrors follow,
+    // leaving a cell converts it.
+    for (int i = 0; i < 5; ++i)
+        connect(headerViews_[i], &GridView::cellChanged, this, [this, grid = 11 + i](int col, int) {
+            if (room_.loading)
+                return;
+            room_.changed = true;
+            screen::mirrorHeaderCell(room_, grid, col);
+        });
+    const screen::HeaderNames names = [this](int kind, const QString& code) {
+        QString c = code;
+        return kyotu::Code_To_Name(project_.state(), c, kind);
+    };
+    connect(headerViews_[0], &GridView::leaveCell, this,
+            [this, names](int col, int, int, int, bool*) { screen::SpD11_LeaveCell(room_, col, names); });
+    connect(headerViews_[1], &GridView::leaveCell, this,
+            [this, names](int col, int, int, int, bool*) { screen::SpD12_LeaveCell(room_, col, names); });
+    connect(headerViews_[2], &GridView::leaveCell, this,
+            [this](int col, int, int, int, bool*) { screen::SpD13_LeaveCell(room_, col); });
+    connect(headerViews_[3], &GridView::leaveCell, this,
+            [this](int col, int, int, int, bool*) { screen::SpD14_LeaveCell(room_, col); });
+    connect(headerViews_[4], &GridView::leaveCell, this,
+            [this](int, int, int, int, bool*) { screen::SpD15_LeaveCell(room_); });
     connect(categoryView_, &GridView::cellChanged, this, [this](int, int) {
         room_.gaibuCategory = gaibuCategories().indexOf(categoryModel_.text(1, 1).trimmed()) + 1;
         room_.changed = true;
@@ -805,16 +817,20 @@ bool Data_D9::insertMemoryRows()
 
 bool Data_D9::checkMemoryFormulas()
 {
-    const screen::MemoryCheck c = screen::MemoryKigo_Chk(room_.memory);
-    if (c.ok())
+    const int row = screen::MemoryKigo_Chk(room_);
+    if (row == 0)
         return true;
-    platform::msgBox(c.message, mb::Exclamation, QStringLiteral("確認"));
     buttons_[4]->setEnabled(true);
     buttons_[5]->setEnabled(true);
-    room_.memory.setActiveCell(mem::Kigo, c.row);
-    room_.memory.setTopRow(c.row);
-    memoryView_->setFocus();
+    focusMemoryRow(row);
     return false;
+}
+
+void Data_D9::focusMemoryRow(int row)
+{
+    room_.memory.setActiveCell(mem::Kigo, row);
+    room_.memory.setTopRow(row);
+    memoryView_->setFocus();
 }
 
 void Data_D9::setSiryoHidden(bool hidden)
@@ -895,6 +911,22 @@ void Data_D9::Display()
     }
     room_.changed = false;
     room_.memoryChanged = false;
+}
+
+bool Data_D9::showRoomList()
+{
+    // The room shown is left (checked and saved) before the list shows.
+    if (isVisible()) {
+        if (ssView_->isEditing())
+            ssView_->stopEdit();
+        collectHeader();
+        const int r = leaveRoom(0);
+        if (r == 2 || r == 3)
+            return false;
+    }
+    if (links_)
+        links_->showRoomList(*this);
+    return true;
 }
 
 void Data_D9::closeForListEdit()
@@ -1009,12 +1041,55 @@ void Data_D9::leaveItemCell(int col, int row, int newCol, int newRow)
     }
 }
 
+// What the leave checks and the save ask of the window.
+class Data_D9::SaveHost : public screen::LeaveCalls, public screen::SaveCalls {
+public:
+    explicit SaveHost(Data_D9& screen) : screen_(screen) {}
+    void enableMoveButtons() override
+    {
+        screen_.buttons_[4]->setEnabled(true);
+        screen_.buttons_[5]->setEnabled(true);
+    }
+    void focusMemoryRow(int row) override { screen_.focusMemoryRow(row); }
+    // The finish list's lines differ from the room's: the differences and
+    // the question whether the list's lines replace the room's.
+    bool askReplace(const std::vector<screen::JSInfoRow>& rows) override
+    {
+        QStringList lines{screen::jsInfoLabel()};
+        for (const screen::JSInfoRow& r : rows)
+            lines << QStringLiteral("%1  %2  %3").arg(r.list, r.item, r.row);
+        lines << QString() << screen::jsInfoQuestion();
+        return platform::msgBox(lines.join(QStringLiteral("\r\n")), mb::YesNo | mb::Question, screen::jsInfoCaption())
+               == mb::Yes;
+    }
+    void recalc() override { screen_.recalculate(); }
+
+private:
+    Data_D9& screen_;
+};
+
 int Data_D9::leaveRoom(int mode)
 {
-    (void)mode;
-    if (!checkMemoryFormulas())
-        return 3;
-    return 1;
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return 1;
+    SaveHost host(*this);
+    const int check = screen::Chk_D1D9InpData(room_, host);
+    if (check != 0)
+        return check;
+    screen::SaveOptions o;
+    o.edition = editionCode();
+    o.typeCoexist = project_.options().typeCoexist;
+    o.codeAutoNum = project_.options().siageCodeAutoNum != 0;
+    o.names = &project_.names();
+    o.recalcMinus = true;
+    const screen::SaveOutcome out =
+        screen::Chk_SListCode_B1_Main(room_, *c, static_cast<screen::SaveMode>(mode), host, o);
+    if (!out.saved)
+        return 2; // refused, cancelled or failed (shown): the room stays as typed
+    room_.changed = false;
+    room_.memoryChanged = false;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

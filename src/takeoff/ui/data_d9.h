@@ -86,6 +86,9 @@ public:
     bool insertMemoryRows();
     // Checks the memory formulas before a save; false shows the message.
     bool checkMemoryFormulas();
+    // 部屋一覧: the room shown is left (checked and saved), then the room
+    // list is shown over the screen; false when the room stays.
+    bool showRoomList();
     // Buttons 11 and 12: documents hidden, memory formulas shown.
     void setSiryoHidden(bool hidden);
     void setMemoryShown(bool shown);
@@ -154,7 +157,9 @@ private:
     int leaveRoom(int mode);
     void showAreas();
     void heyaCalAuto();
+    void focusMemoryRow(int row);
     class LeaveHost;
+    class SaveHost;
 
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_ = nullptr;

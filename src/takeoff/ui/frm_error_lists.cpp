@@ -6,23 +6,27 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
 
 namespace takeoff::ui {
 
 namespace {
 
-platform::GridView* listView(QWidget* owner, platform::GridModel& model)
+// The window's grid over the list's model, with 閉じる under it; a click
+// on a header sorts by its column.
+template <class List>
+platform::GridView* buildList(QWidget* owner, List& list, const std::array<double, 10>& widths, int width)
 {
+    platform::GridModel& model = list.grid();
+    for (int c = 1; c <= model.maxCols(); ++c)
+        model.setColWidth(c, widths[size_t(c)]);
     model.setProtected(true);
     model.setLocked(platform::CellRange::all(), true);
+    auto* root = new QVBoxLayout(owner);
     auto* view = new platform::GridView(owner);
     view->setObjectName(QStringLiteral("SS"));
     view->setGridModel(&model);
-    return view;
-}
-
-QPushButton* closeButton(QWidget* owner, QVBoxLayout* root)
-{
+    root->addWidget(view, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto* b = new QPushButton(QStringLiteral("閉じる"), owner);
@@ -30,7 +34,9 @@ QPushButton* closeButton(QWidget* owner, QVBoxLayout* root)
     row->addWidget(b);
     root->addLayout(row);
     QObject::connect(b, &QPushButton::clicked, owner, &QWidget::close);
-    return b;
+    QObject::connect(view, &platform::GridView::cellClicked, owner, [&list](int col, int r) { list.SS_Click(col, r); });
+    owner->resize(width, 240);
+    return view;
 }
 
 } // namespace
@@ -40,21 +46,11 @@ Frm_ErrorListD9::Frm_ErrorListD9(screen::FormulaErrorList& list, QWidget* parent
 {
     setObjectName(QStringLiteral("Frm_ErrorListD9"));
     setWindowTitle(QStringLiteral("増減式エラー"));
-    platform::GridModel& g = list_.grid();
-    g.setColWidth(1, 5);
-    g.setColWidth(2, 5);
-    g.setColWidth(3, 28);
-    g.setColWidth(4, 28);
-    auto* root = new QVBoxLayout(this);
-    view_ = listView(this, g);
-    root->addWidget(view_, 1);
-    closeButton(this, root);
-    connect(view_, &platform::GridView::cellClicked, this, [this](int col, int row) { list_.SS_Click(col, row); });
+    view_ = buildList(this, list_, {0, 5, 5, 28, 28}, 560);
     connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int row) {
         if (const int line = list_.jumpRow(row))
             emit jumpToLine(line);
     });
-    resize(560, 220);
 }
 
 void Frm_ErrorListD9::closeEvent(QCloseEvent* e)
@@ -68,17 +64,9 @@ Frm_ErrorListHeya::Frm_ErrorListHeya(RoomErrorJump* jump, QWidget* parent)
 {
     setObjectName(QStringLiteral("Frm_ErrorListHeya"));
     setWindowTitle(QStringLiteral("部屋エラー表示"));
-    platform::GridModel& g = list_.grid();
-    const double widths[] = {0, 12, 5, 7, 5, 12, 22, 0, 0, 0};
-    for (int c = 1; c <= screen::RoomErrorList::ColumnCount; ++c)
-        g.setColWidth(c, widths[c]);
-    g.setColumnsHidden({screen::RoomErrorList::Key, screen::RoomErrorList::TypeFlag, screen::RoomErrorList::TypeCode},
-                       true);
-    auto* root = new QVBoxLayout(this);
-    view_ = listView(this, g);
-    root->addWidget(view_, 1);
-    closeButton(this, root);
-    connect(view_, &platform::GridView::cellClicked, this, [this](int col, int row) { list_.SS_Click(col, row); });
+    view_ = buildList(this, list_, {0, 12, 5, 7, 5, 12, 22, 0, 0, 0}, 600);
+    list_.grid().setColumnsHidden(
+        {screen::RoomErrorList::Key, screen::RoomErrorList::TypeFlag, screen::RoomErrorList::TypeCode}, true);
     connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int row) {
         if (row < 1 || !jump_)
             return;
@@ -86,7 +74,6 @@ Frm_ErrorListHeya::Frm_ErrorListHeya(RoomErrorJump* jump, QWidget* parent)
         if (!r.key.isEmpty())
             jump_->jumpToRoom(r);
     });
-    resize(600, 260);
 }
 
 } // namespace takeoff::ui
