@@ -25,4 +25,19 @@ inline platform::db::ConnectionSettings pgSettings(const QString& database)
     return s;
 }
 
+// A database of the benchmarks named `name`: a SQLite file in `folder`
+// (made when missing), or on the PostgreSQL server of TEV_TEST_PG.
+inline platform::db::ConnectionSettings benchDatabase(platform::db::Backend backend, const QString& folder,
+                                                      const QString& name)
+{
+    if (backend != platform::db::Backend::Sqlite)
+        return pgSettings(name);
+    platform::db::ConnectionSettings s;
+    s.backend = backend;
+    s.database = name;
+    s.file = folder + QLatin1Char('/') + name + QStringLiteral(".db");
+    s.createIfMissing = true;
+    return s;
+}
+
 } // namespace bench

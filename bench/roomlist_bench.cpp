@@ -48,15 +48,8 @@ int g_seq = 0;
 
 ConnectionSettings settingsFor(Backend backend)
 {
-    ConnectionSettings s;
-    s.backend = backend;
-    s.database = QStringLiteral("bench_rooms_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_seq);
-    if (backend == Backend::Sqlite) {
-        s.file = g_dir->filePath(s.database + QStringLiteral(".db"));
-        s.createIfMissing = true;
-        return s;
-    }
-    return bench::pgSettings(s.database);
+    return bench::benchDatabase(backend, g_dir->path(),
+                                QStringLiteral("bench_rooms_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_seq));
 }
 
 // A project with `rooms` interior rooms of `lines` lines each.

@@ -347,6 +347,42 @@ void B1L_SaiWrite(Engine& e, Connection& c)
     }
 }
 
+int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const QString& part,
+                  const QString& finish, int key)
+{
+    KikakuBuf buf;
+    bool pending = false;
+    int eda = 0, next = 2;
+    const auto flush = [&] {
+        if (pending && next > 2)
+            B2_BufWrite(c, buf, 1, 0);
+    };
+    for (int r = first; r <= last; ++r) {
+        if (g.text(col::SpecFlag, r) == QStringLiteral("1")) {
+            if (pending && next <= kSpecLines) {
+                const Code6 sc = SplitCode6(codeCell(g, col::SpecCode, r));
+                buf.names[size_t(next)] = FitBytes(g.text(col::SpecName, r), 64);
+                buf.codes[size_t(next)] = sc.cls + sc.code;
+                ++next;
+            }
+            continue;
+        }
+        flush();
+        buf.clear();
+        buf.part = part;
+        buf.finish = finish;
+        buf.edaban = ++eda;
+        pending = false;
+        next = 2;
+        c.execute(insertLineSql(), lineValues(g, r, false, part, finish, key++, eda));
+        // A spec row left under this line must not attach itself to it.
+        B2_BufWrite(c, buf, 2, 0);
+        pending = true;
+    }
+    flush();
+    return key;
+}
+
 bool CheckBeforeSave(Engine& e, const QString& remedy)
 {
     if (e.updMode != ListNone)

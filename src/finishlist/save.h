@@ -26,6 +26,16 @@ bool B1L_Save(Engine& e, platform::db::Connection& c, bool staleCleanup = true);
 // The 細目 cells of every changed line into `細目` (細目表示).
 void B1L_SaiWrite(Engine& e, platform::db::Connection& c);
 
+// Adds one finish to the list from rows first..last of a finish-list grid
+// (spec continuation rows marked "1" in column 756): each other row becomes
+// line 枝番 1, 2, ... under (part, finish) with keys from `key` on, its
+// spec continuation rows one `O_仕上ﾘｽﾄB2` row of that line; a stale
+// `O_仕上ﾘｽﾄB2` row under the same line is replaced. For screens that
+// register a finish they hold outside a list grid (the take-off's save).
+// Inside the caller's transaction; returns the next free key.
+int B1L_AddFinish(platform::db::Connection& c, const platform::GridModel& g, int first, int last,
+                  const QString& part, const QString& finish, int key);
+
 // The checks before a save (skipped in a list mode): code cells, finish
 // codes, units and factors, spec lines. True when the save may go on.
 // `remedy` is the reason shown for joined lines (see D9_Cal::Chk_TaniHenkan).

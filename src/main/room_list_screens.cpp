@@ -1,9 +1,9 @@
 #include "main/room_list_screens.h"
 
 #include "finishlist/spec_lines.h"
+#include "main/takeoff_screens.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/roomlist/room_store.h"
-#include "takeoff/ui/room_list_opener.h"
 
 namespace wiring {
 
@@ -19,17 +19,15 @@ public:
     }
 };
 
+// 仕上拾い: the take-off screen with the room list over it.
 class RoomListOpener : public shell::ScreenOpener {
 public:
-    explicit RoomListOpener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
-    void open(MDI_data_main& shell, app::OpenProject& project) override
-    {
-        takeoff::ui::OpenRoomList(project, shell, nullptr, pickers_, &cleanup_);
-    }
+    explicit RoomListOpener(pickers::PickerCalls* pickers) : takeoff_(pickers, &cleanup_) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override { takeoff_.ComH5_Main(shell, project); }
 
 private:
-    pickers::PickerCalls* pickers_;
     SpecLineCleanup cleanup_;
+    TakeoffScreens takeoff_;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The shell's 仕上拾い: opens the room list of the open project. The finish
-// take-off screen, once there, receives the taken rooms.
+// The shell's 仕上拾い: the finish take-off screen of the open project with
+// its room list shown over it; the taken room opens in the take-off.
 #include "shell/shell_links.h"
 
 #include <memory>

@@ -2,19 +2,14 @@
 // disabled shell, rooms are typed in 編集 and saved when it is left, copied,
 // pasted, deleted and sorted, a room is taken into the take-off, and a
 // second login is refused the edit mode and a held room.
-#include "projects/new_project_fixture.h"
+#include "room_project_fixture.h"
 
-#include "app/open_project.h"
-#include "app/schema/databases.h"
-#include "main/program.h"
 #include "platform/grid/gridmodel.h"
-#include "projects/new_project.h"
-#include "shell/ui/mdi_data_main.h"
+#include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_sansyo.h"
 
 #include <QAbstractButton>
-#include <QPointer>
 
 using namespace filestest;
 using platform::Value;
@@ -42,39 +37,8 @@ struct FakeTakeoff : takeoff::RoomTaker {
     void Display() override { calls << QStringLiteral("Display"); }
 };
 
-class RoomListCommandTest : public NewProject {
+class RoomListCommandTest : public RoomProject {
 protected:
-    void SetUp() override
-    {
-        NewProject::SetUp();
-        if (IsSkipped())
-            return;
-        for (const char16_t* db : {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster, schema::kCostItemSymbols,
-                                   schema::kErrorTexts}) {
-            masters_.push_back(newNamedDatabase(QString::fromUtf16(db)));
-            schema::createDatabase(*masters_.back(), schema::systemDatabase(db)->def);
-        }
-        masters_.push_back(newNamedDatabase(QStringLiteral("Q80_仕上L")));
-        ASSERT_EQ(CreateProject(s_, QStringLiteral("部屋"), QStringLiteral("R-01")).outcome, NewProjectOutcome::Created)
-            << boxes().toStdString();
-        closeProject();
-        auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
-        c->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
-    }
-    void TearDown() override
-    {
-        program_.reset();
-        masters_.clear();
-        NewProject::TearDown();
-    }
-    QPointer<MDI_data_main> openShell()
-    {
-        program_ = std::make_unique<wiring::Program>(s_);
-        projects::OpenRequest r;
-        r.projectName = QStringLiteral("部屋");
-        EXPECT_TRUE(program_->opener().open(r)) << boxes().toStdString();
-        return program_->opener().shell();
-    }
     takeoff::ui::Data_S4* roomList(MDI_data_main& shell)
     {
         return qobject_cast<takeoff::ui::Data_S4*>(shell.project().toolWindows().find(QStringLiteral("Data_S4")));
@@ -96,9 +60,6 @@ protected:
             r.emplace_back(rs->value(0).toDisplayText().trimmed(), rs->value(1).toInt());
         return r;
     }
-
-    std::vector<std::unique_ptr<Connection>> masters_;
-    std::unique_ptr<wiring::Program> program_;
 };
 
 } // namespace
@@ -181,6 +142,11 @@ TEST_P(RoomListCommandTest, TypeCopyPasteDeleteSortAndTakeThroughTheShell)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE 部屋ＮＯ = '   1'")).toDisplayText().trimmed(),
               s_.loginName);
     EXPECT_EQ(sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 IN ('16', '59')")).toInt(), 0);
+    // The take-off shows the room; it is closed before the shell.
+    auto* takeoff = shell->findChild<takeoff::ui::Data_D9*>();
+    ASSERT_NE(takeoff, nullptr);
+    EXPECT_TRUE(takeoff->isVisible());
+    EXPECT_TRUE(takeoff->close());
     c.reset();
     sys.reset();
     EXPECT_TRUE(shell->close());

@@ -434,6 +434,16 @@ void Connection::beginTransWithUpdateLock(const QString& table)
     });
 }
 
+void Connection::lockTableForUpdate(const QString& table)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (!driver().inTransaction())
+            throw commandError(QStringLiteral("トランザクションが開始されていません。"));
+        const auto stored = impl_->resolveTable(QString(), table);
+        driver().lockForUpdate(stored ? *stored : table);
+    });
+}
+
 void Connection::commitTrans()
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {

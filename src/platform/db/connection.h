@@ -94,6 +94,9 @@ public:
     // first and waits at most the command time-out (Error err::Timeout).
     void beginTrans();
     void beginTransWithUpdateLock(const QString& table);
+    // Inside such a transaction: the update lock of one more table, waited for
+    // as beginTransWithUpdateLock waits.
+    void lockTableForUpdate(const QString& table);
     void commitTrans();
     void rollbackTrans();
     bool inTransaction() const;

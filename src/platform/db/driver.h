@@ -54,6 +54,10 @@ public:
     // Begins a transaction that first takes the update lock of the table, waiting
     // at most the command time-out; a time-out throws Error(err::Timeout).
     virtual void beginWithUpdateLock(const QString& storedTableName) = 0;
+    // Inside a transaction begun with an update lock: takes the update lock
+    // of one more table, waiting at most the command time-out. A backend
+    // whose update lock already covers every table does nothing.
+    virtual void lockForUpdate(const QString& storedTableName) { (void)storedTableName; }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

@@ -64,6 +64,7 @@ struct OpenRoom {
     std::array<QString, 5> quantities;   // Lbl_TY, Lbl_TH, Lbl_TM, Lbl_TT, Lbl_TK
     std::array<QString, 6> ratios;       // Lbl_TY2, Lbl_TH2, Lbl_TM2, Lbl_TT2, Lbl_TK2, Lbl_TK3
     QString seqNo;                       // Lbl_SEQNO
+    QString slope;                       // imKobai: slope coefficient of a pitched roof
     shape::Shape shape;                  // corner kinds and cut-outs of the shape editor
     std::array<platform::Currency, 20> sides{};    // HenTbl: sides a to t
 
@@ -84,6 +85,8 @@ struct OpenRoom {
     bool memoryChanged = false;  // F_MemoryChg
     bool loading = false;        // D1Loading: filling or clearing the header
     bool closing = false;        // F_QUnload
+    int displayMode = 1;         // DspModeIdx: 1 names, 2 codes, 3 formulas, 4 cost items
+    int nameMaxBytes = 64;       // SIAGE_NAME_MAX_BYTE: limit of the name columns 8 and 10
 };
 
 } // namespace takeoff::screen

@@ -1,0 +1,33 @@
+#pragma once
+// The finish take-off as the shell runs it: 仕上拾い (ComH5_Main) makes the
+// take-off screen `Data_D9` of the project (once per shell) with no room
+// open and shows the room list over it; the list hands the taken room to
+// the screen, which then shows it in the shell's window area. Leaving the
+// list without a room closes a take-off screen that never showed one.
+#include <memory>
+
+class MDI_data_main;
+
+namespace app { class OpenProject; }
+namespace pickers { class PickerCalls; }
+namespace takeoff::roomlist { class FinishListCleanup; }
+namespace takeoff::ui { class Data_D9; }
+
+namespace wiring {
+
+class TakeoffScreens {
+public:
+    TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup);
+    ~TakeoffScreens();
+    // ComH5_Main: the take-off screen (made when the shell has none) and
+    // the room list over it.
+    takeoff::ui::Data_D9* ComH5_Main(MDI_data_main& shell, app::OpenProject& project);
+
+private:
+    class Links;
+    pickers::PickerCalls* pickers_;
+    takeoff::roomlist::FinishListCleanup* cleanup_;
+    std::unique_ptr<Links> links_;
+};
+
+} // namespace wiring

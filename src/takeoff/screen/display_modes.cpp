@@ -1,0 +1,193 @@
+#include "takeoff/screen/display_modes.h"
+
+#include "platform/grid/gridmodel.h"
+#include "takeoff/screen/open_room.h"
+
+#include <QColor>
+#include <algorithm>
+
+namespace takeoff::screen {
+
+namespace {
+
+constexpr int kInterior = 0, kExterior = 1, kMisc = 2;
+
+// The base mode of an index: 5 to 7 lay out as 1 to 3.
+int baseMode(int idx)
+{
+    return idx >= 5 && idx <= 7 ? idx - 4 : std::clamp(idx, 1, 4);
+}
+
+} // namespace
+
+DisplayModeLabels displayModeLabels(int idx)
+{
+    switch (baseMode(idx)) {
+    case 2: return {QStringLiteral("ｺｰﾄﾞ表示"), QStringLiteral("CT")};
+    case 3: return {QStringLiteral("増減式表示"), QStringLiteral("ZT")};
+    case 4: return {QStringLiteral("集計科目ｺｰﾄﾞ表示"), QStringLiteral("K")};
+    default: return {QStringLiteral("名称表示"), QStringLiteral("NT")};
+    }
+}
+
+int modeOfMark(QStringView mark)
+{
+    const QStringView m = mark.trimmed();
+    if (m.isEmpty())
+        return 1;
+    switch (m.front().unicode()) {
+    case 'C': return 2;
+    case 'Z': return 3;
+    case 'K': return 4;
+    default: return 1;
+    }
+}
+
+std::vector<int> hiddenColumns(int idx, int category, int editionCode)
+{
+    const int mode = baseMode(idx);
+    std::vector<int> cols;
+    switch (mode) {
+    case 1: cols = {1, 5, 7, 9, 11, 12, 13, 14, 15, 16, 19, 21, 25, 32}; break;
+    case 2: cols = {2, 6, 8, 10, 12, 13, 14, 17, 20, 26, 32}; break;
+    case 3: cols = {1, 5, 7, 9, 11, 12, 13, 14, 15, 16, 18, 19, 21, 25, 32}; break;
+    default: cols = {1, 5, 7, 9, 13, 14, 15, 16, 18, 19, 23, 25, 26, 27, 28, 29, 30, 32}; break;
+    }
+    if (category == kMisc) {
+        switch (mode) {
+        case 2: cols.insert(cols.end(), {1, 25, 27, 29}); break;
+        case 4: cols.push_back(2); break;
+        default: cols.insert(cols.end(), {2, 26, 27, 29}); break;
+        }
+    }
+    if (category != kExterior)
+        cols.push_back(22);
+    if (mode == 4 && editionCode != 7)
+        cols.push_back(12);
+    std::sort(cols.begin(), cols.end());
+    cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+    return cols;
+}
+
+double builtInWidth(int idx, int col, int category, int editionCode)
+{
+    const int m = baseMode(idx);
+    const bool misc = category == kMisc;
+    const bool ed7 = editionCode == 7;
+    const auto pick = [m](double w1, double w2, double w3, double w4) {
+        const double w[4] = {w1, w2, w3, w4};
+        return w[m - 1];
+    };
+    constexpr double none = -1;
+    switch (col) {
+    case 1: return m == 2 && !misc ? 4.9 : none;
+    case 2: return m != 2 && !misc ? 6.5 : none;
+    case 3: return 9.25;
+    case 4: return 3.75;
+    case 5: return m == 2 ? 4.9 : none;
+    case 6: return pick(7.0, none, 2.0, 12.5);
+    case 7: return m == 2 ? 7.5 : none;
+    case 8: return pick(16.0, none, misc ? 15.2 : 5.0, ed7 ? 32.0 : 36.0);
+    case 9: return m == 2 ? 7.5 : none;
+    case 10: return pick(10.0, none, 3.9, ed7 ? 26.0 : 28.0);
+    case 11: return pick(none, 5.1, none, 5.125);
+    case 12: return m == 4 ? (ed7 ? 5.75 : 0.0) : none;
+    case 15: return m == 2 ? 3.5 : none;
+    case 16: return pick(none, 2.9, none, 0.0);
+    case 17: return pick(5.1, none, 5.1, 5.125);
+    case 18: return pick(10.0, 9.2, none, none);
+    case 19: return m == 2 ? 4.9 : none;
+    case 20: return m != 2 ? 6.5 : none;
+    case 21: return pick(none, 3.75, none, 3.75);
+    case 22: return category == kExterior ? 3.5 : none;
+    case 23: return pick(5.0, 10.0, 10.0, 0.0);
+    case 24: return pick(misc ? 39.5 : 29.3, misc ? 36.05 : 27.4, 51.5, misc ? 19.65 : 9.4);
+    case 25: return m == 2 ? 6.5 : none;
+    case 26: return m == 1 || m == 3 ? 6.5 : none;
+    case 27: return m != 4 ? 9.25 : none;
+    case 28: return m != 4 ? 9.2 : none;
+    case 29: return m != 4 ? 8.75 : none;
+    case 30: return m != 4 ? 9.2 : none;
+    case 31: return 6.0;
+    default: return none;
+    }
+}
+
+int firstModeColumn(int idx, int category)
+{
+    const int m = baseMode(idx);
+    if (m == 4)
+        return 11;
+    if (category == kMisc)
+        return 3;
+    return m == 2 ? 1 : 2;
+}
+
+DisplayModeLabels Field_Change(OpenRoom& room, int idx, int editionCode, const std::vector<QString>& savedWidths,
+                               unsigned autoColumnColor)
+{
+    platform::GridModel& ss = room.ss;
+    const int mode = baseMode(idx);
+    const int category = room.category;
+    const int top = std::max(ss.topRow(), 1);
+    const bool redraw = ss.redraw();
+    ss.setRedraw(false);
+
+    const DisplayModeLabels labels = displayModeLabels(idx);
+    room.inputMode = labels.iMode.front().toLatin1();
+    room.displayMode = idx;
+
+    // Header grids: names only, or names with their codes.
+    if (mode == 2) {
+        room.spD11.setColHidden(6, false);
+        if (category == kMisc)
+            room.spD11.setColHidden(9, false);
+        room.spD12.setColHidden(2, false);
+        room.spD11.setColWidth(5, room.siryoHidden || category != kInterior ? 16.5 : 15.75);
+        room.spD11.setColWidth(8, 16.4);
+        room.spD12.setColWidth(1, 15.35);
+    } else {
+        room.spD11.setColumnsHidden({6, 9}, true);
+        room.spD12.setColHidden(2, true);
+        room.spD11.setColWidth(5, 20.4);
+        room.spD11.setColWidth(8, 20.3);
+        room.spD12.setColWidth(1, 20.4);
+    }
+
+    std::vector<int> shown;
+    for (int c = 1; c <= 32; ++c)
+        shown.push_back(c);
+    ss.setColumnsHidden(shown, false);
+    ss.setColumnsHidden(hiddenColumns(idx, category, editionCode), true);
+    ss.setActiveCell(firstModeColumn(idx, category), top);
+    if (mode == 4)
+        ss.setLocked(platform::CellRange::column(12), true);
+
+    for (int c = 1; c <= 31; ++c) {
+        const double w = builtInWidth(idx, c, category, editionCode);
+        if (w >= 0)
+            ss.setColWidth(c, w);
+    }
+    if (category == kExterior)
+        ss.setBackColor(platform::CellRange::column(layout::ss::JidoEnzan),
+                        mode == 2 ? QColor(Qt::white) : QColor::fromRgb(autoColumnColor & 0xFF, (autoColumnColor >> 8) & 0xFF,
+                                                                        (autoColumnColor >> 16) & 0xFF));
+    ss.setTopRow(top);
+
+    // The user's widths for the mode; a column without a saved width keeps
+    // the built-in one.
+    if (idx >= 1 && idx <= 4) {
+        for (int c = 1; c <= 32 && c < int(savedWidths.size()); ++c) {
+            if (ss.isColHidden(c))
+                continue;
+            bool ok = false;
+            const double w = savedWidths[c].trimmed().toDouble(&ok);
+            if (ok)
+                ss.setColWidth(c, w);
+        }
+    }
+    ss.setRedraw(redraw);
+    return labels;
+}
+
+} // namespace takeoff::screen

@@ -1,0 +1,35 @@
+#pragma once
+// The conversions of the take-off header grids when a cell is left or
+// changed: floors in two characters, names looked up from their codes
+// (room names, place names), the places copied to their mirror, and the
+// mirrors between SpD11 and SpD14/SpD15 of an interior room.
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace takeoff::screen {
+
+struct OpenRoom;
+
+// The name of a code of a name table (kyotu::CodeNameKind: 7 room names,
+// 11 place names); nullopt when the lookup found nothing to say.
+using HeaderNames = std::function<std::optional<QString>(int kind, const QString& code)>;
+
+// A floor as the cells hold it: the trimmed text in two characters,
+// right-aligned when numeric ("1" → " 1"), left-aligned otherwise ("P" →
+// "P ").
+QString floorText(const QString& text);
+
+// Leaving a cell of SpD11 (col) / SpD12 / SpD13 / SpD14 / SpD15.
+void SpD11_LeaveCell(OpenRoom& room, int col, const HeaderNames& names);
+void SpD12_LeaveCell(OpenRoom& room, int col, const HeaderNames& names);
+void SpD13_LeaveCell(OpenRoom& room, int col);
+void SpD14_LeaveCell(OpenRoom& room, int col);
+void SpD15_LeaveCell(OpenRoom& room);
+
+// A change of a mirrored cell copied to its twin (`grid` 11, 14 or 15 is
+// the grid that changed): SpD11 and SpD14 columns 1 to 3, SpD11 column 7
+// and SpD15 column 1.
+void mirrorHeaderCell(OpenRoom& room, int grid, int col);
+
+} // namespace takeoff::screen

@@ -1,0 +1,474 @@
+#include "takeoff/screen/lines.h"
+
+#include "app/name_caches.h"
+#include "common/checklabel.h"
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "finishlist/codes.h"
+#include "finishlist/spec_lines.h"
+#include "takeoff/screen/record.h"
+
+#include <algorithm>
+
+using platform::CellRange;
+using platform::GridModel;
+using platform::Value;
+using platform::db::Connection;
+using platform::db::Params;
+namespace ss = takeoff::layout::ss;
+
+namespace takeoff::screen {
+
+namespace {
+
+bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+
+QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
+
+QString rtrim(QString s)
+{
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s;
+}
+
+// Right-aligned in `width` with blanks (a longer text keeps its last characters).
+QString rset(const QString& s, int width) { return s.right(width).rightJustified(width, u' '); }
+
+// Leading "0" as blanks.
+QString zeroToSpace(const QString& s) { return kyotu::LZeroToSpace(s).toText(); }
+// Leading blanks as "0".
+QString spaceToZero(const QString& s) { return kyotu::LSpaceToZero(s).toText(); }
+
+// A stored code shown: right-aligned in `width`, leading zeros as blanks, trimmed.
+QString shownIn(const QString& stored, int width)
+{
+    if (blank(stored))
+        return {};
+    return zeroToSpace(rset(stored, width)).trimmed();
+}
+
+// The cache code of a shown code: right-aligned in 3, blanks as "0".
+QString cacheCode(const QString& shown) { return spaceToZero(rset(shown.trimmed(), 3)); }
+
+bool holdsAny(const GridCopy& c, int row, std::initializer_list<int> cols)
+{
+    for (int col : cols)
+        if (!blank(c.at(col, row)))
+            return true;
+    return false;
+}
+
+bool isItemRow(const GridCopy& c, int row)
+{
+    for (int col = 1; col <= 21; ++col)
+        if (col != ss::KikakuCode && col != ss::KikakuName && !blank(c.at(col, row)))
+            return true;
+    return false;
+}
+
+bool isFormulaRow(const GridCopy& c, int row)
+{
+    return holdsAny(c, row, {ss::JidoEnzan, ss::Memo, ss::Zogensiki, ss::MinusBuiCode, ss::MinusSiage});
+}
+
+QString nameW(const QString& s, int bytes)
+{
+    const QString t = kyotu::DelCrLf(s);
+    if (blank(t))
+        return QString(bytes, u' ');
+    const QString cut = kyotu::SjisLenB(t) > bytes ? func::SjisCutB(t, bytes) : t;
+    return cut + QString(bytes - kyotu::SjisLenB(cut), u' ');
+}
+
+// A six-character code in its stored halves: code(6), each half "000" as blanks.
+QString code6(const QString& t)
+{
+    if (blank(t))
+        return QString(6, u' ');
+    QString c = codeW(t, 6);
+    if (kyotu::SjisLenB(c) != 6)
+        c = func::SjisRightB(c, 6);
+    QString a = kyotu::SjisMidB(c, 1, 3), b = kyotu::SjisMidB(c, 4, 3);
+    if (a == QLatin1String("000"))
+        a = QStringLiteral("   ");
+    if (b == QLatin1String("000"))
+        b = QStringLiteral("   ");
+    return a + b;
+}
+
+Value intOrNull(const QString& s)
+{
+    bool ok = false;
+    const int v = s.trimmed().toInt(&ok);
+    return (ok && v != 0) ? Value(v) : Value::null();
+}
+
+} // namespace
+
+QString shownCode6(const QString& cls, const QString& code)
+{
+    const QString k = blank(cls) && cls.isEmpty() ? QString() : zeroToSpace(rset(cls, 3));
+    const bool kBlank = blank(k);
+    QString z;
+    if (code.isEmpty())
+        z = kBlank ? QString() : QStringLiteral("   ");
+    else
+        z = kBlank ? zeroToSpace(rset(code, 3)) : spaceToZero(rset(code, 3));
+    return (k + z).trimmed();
+}
+
+QString codeW(const QString& t, int width)
+{
+    const QString s = t.trimmed();
+    if (s.isEmpty())
+        return QString(width, u'0');
+    return kyotu::PadZeroLB(s, width);
+}
+
+void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const LineReadOptions& o)
+{
+    const Tables t = tablesOf(hiroiKbn);
+    g.clearAll();
+    g.setForeColor(CellRange::column(ss::Kamoku), Qt::black);
+    g.setBorder(CellRange::all(), platform::BorderTop, platform::BorderLine{});
+
+    QStringList spec;
+    for (int n = 2; n <= Edit_S1::kSpecLines; ++n)
+        spec << QStringLiteral("b.") + Edit_S1::B2NameColumn(n) << QStringLiteral("b.") + Edit_S1::B2CodeColumn(n);
+    const QString sql = QStringLiteral(
+                            "SELECT d.仕上ﾘｽﾄｺｰﾄﾞ部位, d.仕上ﾘｽﾄｺｰﾄﾞ仕上, d.場所名称ｺｰﾄﾞ, d.場所名称, d.仕上名称ｺｰﾄﾞ科目, "
+                            "d.仕上名称ｺｰﾄﾞ材料, d.振替科目, d.資料有無, d.集計ｺｰﾄﾞ, d.仕上名称, d.規格名称ｺｰﾄﾞ分類, "
+                            "d.規格名称ｺｰﾄﾞ規格, d.規格名称, d.単位, d.変換係数, d.メモ, d.自動演算, d.増減式, d.行計, d.計, "
+                            "d.ＳＥＱＮＯ, d.罫線指示, d.ＳＥＱＮＯＳｕｂ, d.集計先部位ｺｰﾄﾞ, d.ﾏｲﾅｽ部位, d.ﾏｲﾅｽ仕上, "
+                            "d.ﾏｲﾅｽ仕上計, d.合成ﾌﾗｸﾞ, d.結合ﾌﾗｸﾞ, b.仕上コード, %2 "
+                            "FROM %1 d LEFT JOIN O_仕上ﾘｽﾄB2 b ON b.部位コード = d.仕上部位ｺｰﾄﾞ "
+                            "AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ AND b.枝番 = d.キー３ "
+                            "WHERE d.キー１ = ? ORDER BY d.キー２, d.キー３")
+                            .arg(t.lines, spec.join(QStringLiteral(", ")));
+    platform::db::RowArray a;
+    if (auto rs = c.query(sql, {Value(key)}); !rs->eof())
+        a = rs->getRows();
+    enum F {
+        ListBui, ListSiage, BasyoCode, BasyoName, ZaiKamoku, ZaiCode, Kamoku, Siryo, Syukei, ZaiName, KikBunrui,
+        KikCode, KikName, Tani, Henkan, Memo, Jido, Siki, Gyokei, Kei, Seq, Keisen, SeqSub, SyukeiBui, MinusBui,
+        MinusSiage, MinusKei, Gousei, Ketugou, B2Siage, SpecFirst
+    };
+
+    const int lines = a.rowCount;
+    std::vector<std::array<QString, ss::Kikaku2 + 3>> rows(size_t(lines) * 50 + 2);
+    auto cell = [&](int col, int row) -> QString& { return rows[size_t(row)][size_t(col)]; };
+    const modMstBuf::MstBuf* names = o.names;
+    auto name = [&](int kind, const QString& code) { return names ? rtrim(names->getName(kind, code)) : QString(); };
+    int item = 0, formula = 0;
+    for (int i = 0; i < lines; ++i) {
+        auto f = [&](int field) { return text(a.at(field, i)); };
+        if (!blank(f(ListSiage)))
+            item = formula = std::max(item, formula);
+        // The finish-list part, laid on the next item row when it holds anything.
+        std::array<QString, ss::Kikaku2 + 3> l;
+        l[ss::BuiCode] = shownIn(f(ListBui), 3);
+        if (!l[ss::BuiCode].isEmpty())
+            l[ss::BuiName] = name(14, cacheCode(l[ss::BuiCode]));
+        l[ss::SiageCode] = shownIn(f(ListSiage), 10);
+        l[ss::BasyoCode] = blank(f(BasyoCode)) ? QString() : zeroToSpace(rset(f(BasyoCode), 3));
+        l[ss::BasyoName] = rtrim(f(BasyoName));
+        l[ss::ZairyoCode] = shownCode6(f(ZaiKamoku), f(ZaiCode));
+        l[ss::ZairyoName] = rtrim(f(ZaiName));
+        l[ss::KikakuCode] = shownCode6(f(KikBunrui), f(KikCode));
+        l[ss::KikakuName] = rtrim(f(KikName));
+        l[ss::Kamoku] = shownIn(f(Kamoku), 3);
+        if (o.edition == 7 && !l[ss::Kamoku].isEmpty())
+            l[ss::KamokuName] = name(13, cacheCode(l[ss::Kamoku]));
+        l[ss::Siryo] = f(Siryo);
+        l[ss::Syukei] = shownIn(f(Syukei), 2);
+        l[ss::TaniCode] = f(Tani).trimmed();
+        if (!l[ss::TaniCode].isEmpty())
+            l[ss::Tani] = name(20, l[ss::TaniCode]);
+        l[ss::Henkan] = Edit_S1::FactorShown(f(Henkan));
+        l[ss::SyukeiBuiCode] = shownIn(f(SyukeiBui), 3);
+        if (!l[ss::SyukeiBuiCode].isEmpty())
+            l[ss::SyukeiBuiName] = name(14, cacheCode(l[ss::SyukeiBuiCode]));
+        if (!blank(f(SeqSub)))
+            l[ss::Seq] = l[ss::SeqNoSub] = f(SeqSub).trimmed();
+        const QString keisen = a.at(Keisen, i).isNull() ? QStringLiteral("0") : f(Keisen).trimmed();
+        l[ss::Keisen] = keisen;
+        const Value gousei = a.at(Gousei, i), ketugou = a.at(Ketugou, i);
+        l[ss::Gousei] = (gousei.isNull() || (gousei.isNumeric() && gousei.toInt() == 0)) ? QString() : f(Gousei);
+        l[ss::Ketugou] = (ketugou.isNull() || (ketugou.isNumeric() && ketugou.toInt() == 0)) ? QString() : f(Ketugou);
+        bool listLine = false;
+        for (int col = 1; col <= ss::Henkan && !listLine; ++col)
+            listLine = !blank(l[size_t(col)]);
+        if (listLine) {
+            const int r = ++item;
+            for (int col = 1; col <= ss::SeqNoSub; ++col)
+                if (!l[size_t(col)].isEmpty())
+                    cell(col, r) = l[size_t(col)];
+        }
+        if (!blank(f(B2Siage))) {
+            for (int n = 2; n <= Edit_S1::kSpecLines; ++n) {
+                const QString nm = f(SpecFirst + 2 * (n - 2)), cd = f(SpecFirst + 2 * (n - 2) + 1);
+                if (blank(nm) && blank(cd))
+                    break;
+                ++item;
+                cell(ss::KikakuCode, item) = cd.trimmed();
+                cell(ss::KikakuName, item) = rtrim(nm);
+                cell(ss::Kikaku2, item) = QStringLiteral("1");
+            }
+        }
+        const int fr = formula + 1;
+        cell(ss::JidoEnzan, fr) = f(Jido).trimmed();
+        cell(ss::Memo, fr) = rtrim(f(Memo));
+        cell(ss::Zogensiki, fr) = f(Siki).trimmed();
+        cell(ss::MinusBuiCode, fr) = shownIn(f(MinusBui), 3);
+        if (!cell(ss::MinusBuiCode, fr).isEmpty())
+            cell(ss::MinusBuiName, fr) = name(14, cacheCode(cell(ss::MinusBuiCode, fr)));
+        cell(ss::MinusSiage, fr) = shownIn(f(MinusSiage), 10);
+        cell(ss::Gyokei, fr) = f(Gyokei).trimmed();
+        cell(ss::MinusKei, fr) = f(MinusKei).trimmed();
+        cell(ss::Kei, fr) = f(Kei).trimmed();
+        bool formulaText = false;
+        for (int col = ss::JidoEnzan; col <= ss::MinusSiage && !formulaText; ++col)
+            formulaText = !blank(cell(col, fr));
+        if (formulaText && !blank(f(Seq)))
+            cell(ss::Seq, fr) = cell(ss::SeqNo, fr) = f(Seq).trimmed();
+        if (!listLine && cell(ss::Keisen, fr).isEmpty())
+            cell(ss::Keisen, fr) = keisen;
+        formula = fr;
+        if (o.edition == 7 && !cell(ss::JidoEnzan, fr).isEmpty() && o.autoShiki) {
+            const QString shapeType = QString::number(o.shapeCode);
+            const QString typed = cell(ss::Zogensiki, fr);
+            cell(ss::Zogensiki, fr) = o.autoShiki->Repl_KobaiVars(
+                o.autoShiki->Get_AutoShiki(shapeType, cell(ss::JidoEnzan, fr).toInt()), shapeType, 0);
+            if (!typed.isEmpty()) {
+                cell(ss::Zogensiki, fr + 1) = typed;
+                formula = fr + 1;
+            }
+        }
+    }
+
+    const int used = std::max(item, formula);
+    g.setMaxRows(std::max(item + formula + 100, used));
+    for (int r = 1; r <= used; ++r)
+        for (int col = 1; col <= ss::SeqNoSub; ++col)
+            if (!cell(col, r).isEmpty())
+                g.setText(col, r, cell(col, r));
+    for (int r = 1; r <= used; ++r) {
+        if (g.text(ss::Kamoku, r) == QLatin1String("999"))
+            g.setForeColor(CellRange(ss::Kamoku, r), QColor(255, 0, 0));
+        if (g.text(ss::Keisen, r) == QLatin1String("1"))
+            g.setRowTopBorder(r, platform::BorderLine{Qt::SolidLine, Qt::black});
+    }
+}
+
+// ---- the copy ----
+
+GridCopy takeCopy(const GridModel& g, int edition)
+{
+    GridCopy copy;
+    const int last = g.lastDataRow();
+    copy.rows.resize(size_t(last));
+    for (int r = 1; r <= last; ++r)
+        for (int col = 1; col <= ss::ColumnCount && col <= g.maxCols(); ++col)
+            copy.at(col, r) = g.text(col, r);
+    if (edition == 7)
+        for (int r = 1; r <= last; ++r)
+            if (!blank(copy.at(ss::JidoEnzan, r)) && !blank(copy.at(ss::Zogensiki, r)))
+                copy.at(ss::Zogensiki, r).clear();
+    return copy;
+}
+
+void wBuf_Format(GridCopy& copy, bool misc)
+{
+    static const int codeCols[] = {1, 3, 5, 7, 9, 11, 13, 14, 15, 16, 18, 19, 25, 27};
+    for (int r = 1; r <= copy.rowCount(); ++r) {
+        auto at = [&](int col) -> QString& { return copy.at(col, r); };
+        for (int col : codeCols)
+            if (kyotu::HasZenkaku(Value(at(col))) || at(col).trimmed() == QLatin1String("'"))
+                at(col).clear();
+        for (int col = 1; col <= 32; ++col)
+            if (blank(at(col)))
+                at(col).clear();
+        auto has = [&](int col) { return !at(col).isEmpty(); };
+        const bool spec910 = has(9) || has(10);
+        bool other = false;
+        for (int col : {1, 2, 3, 4, 5, 6, 7, 8, 12, 14, 15, 16, 17, 18})
+            other = other || has(col);
+        const bool priced = has(6) || has(8) || has(10) || has(16) || has(18);
+
+        at(1) = (has(1) && !misc) ? codeW(at(1), 3) : QStringLiteral("   ");
+        at(3) = has(3) ? codeW(at(3), 10) : QString(10, u' ');
+        at(5) = has(5) ? codeW(at(5), 3) : QStringLiteral("   ");
+        at(6) = nameW(at(6), 24);
+        at(7) = code6(at(7));
+        at(8) = nameW(at(8), 64);
+        if (has(11))
+            at(11) = codeW(at(11), 3);
+        else if (priced && !(spec910 && !other)) {
+            const QString cls = at(7).left(3);
+            at(11) = blank(cls) ? QStringLiteral("999") : cls;
+        } else if (priced)
+            at(11).clear();
+        else
+            at(11) = QStringLiteral("   ");
+        if (!(has(3) && has(14)))
+            at(14) = QStringLiteral(" ");
+        at(15) = has(15) ? codeW(at(15), 2) : QStringLiteral("  ");
+        if (has(18) && at(18).contains(u'.')) {
+            const QString t = at(18).trimmed();
+            const int dot = int(t.indexOf(u'.'));
+            const QString joined = codeW(t.left(dot) + t.mid(dot + 1), 6);
+            bool ok = false;
+            joined.toLongLong(&ok);
+            at(18) = ok ? zeroToSpace(joined) : QString(6, u' ');
+        } else {
+            at(18) = QString(6, u' ');
+        }
+        at(19) = has(19) ? codeW(at(19), 3) : QStringLiteral("   ");
+        at(9) = code6(at(9));
+        at(10) = nameW(at(10), 64);
+        if (!has(16))
+            at(16) = QStringLiteral(" ");
+        at(22) = (has(22) && !misc) ? at(22).trimmed().left(1) : QStringLiteral(" ");
+        at(23) = nameW(at(23), 20);
+        at(24) = nameW(at(24), 1024);
+        if (!has(28))
+            at(28) = QStringLiteral(" ");
+        if (!has(30))
+            at(30) = QStringLiteral(" ");
+        if (!has(32))
+            at(32) = QStringLiteral("0");
+        at(25) = (has(25) && !misc) ? codeW(at(25), 3) : QStringLiteral("   ");
+        at(27) = has(27) ? codeW(at(27), 10) : QString(10, u' ');
+        if (!has(29))
+            at(29) = QStringLiteral(" ");
+        for (int col : {4, 21}) {
+            bool ok = false;
+            at(col).trimmed().toDouble(&ok);
+            if (!ok)
+                at(col).clear();
+        }
+    }
+}
+
+std::vector<ItemSpan> itemSpans(const GridCopy& copy)
+{
+    std::vector<ItemSpan> spans;
+    for (int r = 1; r <= copy.rowCount(); ++r) {
+        if (r == 1 || !blank(copy.at(ss::SiageCode, r)))
+            spans.push_back({r, r});
+        else
+            spans.back().last = r;
+    }
+    return spans;
+}
+
+int reservedFinishRow(const GridCopy& copy)
+{
+    for (int r = 1; r <= copy.rowCount(); ++r)
+        if (copy.at(ss::SiageCode, r) == QLatin1String("ZZZZZZZZZZ"))
+            return r;
+    return 0;
+}
+
+const QStringList& lineColumns()
+{
+    static const QStringList cols = QStringLiteral(
+                                        "区分,連番Ｄ１,連番Ｄ９,枝番,仕上部位ｺｰﾄﾞ,仕上仕上ｺｰﾄﾞ,仕上ﾘｽﾄｺｰﾄﾞ部位,仕上ﾘｽﾄｺｰﾄﾞ仕上,"
+                                        "場所名称ｺｰﾄﾞ,場所名称,仕上名称ｺｰﾄﾞ科目,仕上名称ｺｰﾄﾞ材料,振替科目,資料有無,集計ｺｰﾄﾞ,"
+                                        "仕上名称,規格名称ｺｰﾄﾞ分類,規格名称ｺｰﾄﾞ規格,規格名称,単位,変換係数,罫線指示,ＳＥＱＮＯ,"
+                                        "ＳＥＱＮＯＳｕｂ,合成ﾌﾗｸﾞ,結合ﾌﾗｸﾞ,メモ,自動演算,増減式,行計,計,ﾏｲﾅｽ部位,ﾏｲﾅｽ仕上,"
+                                        "ﾏｲﾅｽ仕上計,キー１,キー２,キー３,集計先部位ｺｰﾄﾞ")
+                                        .split(u',');
+    return cols;
+}
+
+std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
+{
+    std::vector<Params> out;
+    int ordinal = 0;
+    for (const ItemSpan& span : itemSpans(copy)) {
+        ++ordinal;
+        std::vector<int> items, formulas;
+        for (int r = span.first; r <= span.last; ++r)
+            if (isItemRow(copy, r))
+                items.push_back(r);
+        for (int r = span.first; r <= span.last; ++r)
+            if (isFormulaRow(copy, r) || formulas.size() < items.size())
+                formulas.push_back(r);
+        const size_t n = std::max(items.size(), formulas.size());
+        QString part = QStringLiteral("   "), finish = QString(10, u'0');
+        if (!items.empty()) {
+            const QString p = copy.at(ss::BuiCode, items.front());
+            part = blank(p) ? QStringLiteral("   ") : codeW(p, 3);
+            finish = spaceToZero(rset(copy.at(ss::SiageCode, items.front()), 10));
+        }
+        for (size_t k = 0; k < n; ++k) {
+            const int ir = k < items.size() ? items[k] : 0;
+            const int fr = k < formulas.size() ? formulas[k] : 0;
+            const bool fText = fr && isFormulaRow(copy, fr);
+            auto li = [&](int col, const QString& none) { return ir ? copy.at(col, ir) : none; };
+            auto fo = [&](int col, const QString& none) { return fr ? copy.at(col, fr) : none; };
+            const QString zai = li(ss::ZairyoCode, QString(6, u' ')).leftJustified(6, u' ');
+            const QString kik = li(ss::KikakuCode, QString(6, u' ')).leftJustified(6, u' ');
+            const QString keisen = fText ? copy.at(ss::Keisen, fr) : ir ? copy.at(ss::Keisen, ir) : fo(ss::Keisen, {});
+            bool ok = false;
+            const int border = keisen.trimmed().toInt(&ok);
+            Params p{
+                Value(QStringLiteral("D9")),
+                Value(roomKey),
+                Value(0),
+                Value(int(k + 1)),
+                Value(part),
+                Value(finish),
+                Value(li(ss::BuiCode, QStringLiteral("   "))),
+                Value(li(ss::SiageCode, QString(10, u' '))),
+                Value(li(ss::BasyoCode, QStringLiteral("   "))),
+                Value(ir ? rtrim(copy.at(ss::BasyoName, ir)) : QString()),
+                Value(kyotu::SjisMidB(zai, 1, 3)),
+                Value(spaceToZero(kyotu::SjisMidB(zai, 4, 3))),
+                Value(li(ss::Kamoku, QStringLiteral("   "))),
+                Value(li(ss::Siryo, QStringLiteral(" "))),
+                Value(li(ss::Syukei, QStringLiteral("  "))),
+                Value(ir ? rtrim(copy.at(ss::ZairyoName, ir)) : QString()),
+                Value(kyotu::SjisMidB(kik, 1, 3)),
+                Value(spaceToZero(kyotu::SjisMidB(kik, 4, 3))),
+                Value(ir ? rtrim(copy.at(ss::KikakuName, ir)) : QString()),
+                Value(li(ss::TaniCode, QStringLiteral(" "))),
+                Value(li(ss::Henkan, QString(6, u' '))),
+                Value(ok ? std::clamp(border, 0, 255) : 0),
+                fText ? intOrNull(copy.at(ss::SeqNo, fr)) : Value::null(),
+                ir ? intOrNull(copy.at(ss::SeqNoSub, ir)) : Value::null(),
+                Value(ir && copy.at(ss::Gousei, ir).trimmed() == QLatin1String("1") ? 1 : 0),
+                Value(ir && copy.at(ss::Ketugou, ir).trimmed() == QLatin1String("1") ? 1 : 0),
+                Value(fr ? rtrim(copy.at(ss::Memo, fr)) : QString()),
+                Value(fo(ss::JidoEnzan, QStringLiteral(" "))),
+                Value(fr ? rtrim(copy.at(ss::Zogensiki, fr)) : QString()),
+                Value(fo(ss::Gyokei, QStringLiteral(" "))),
+                Value(fo(ss::Kei, QStringLiteral(" "))),
+                Value(fo(ss::MinusBuiCode, QStringLiteral("   "))),
+                Value(fo(ss::MinusSiage, QString(10, u' '))),
+                Value(fo(ss::MinusKei, QStringLiteral(" "))),
+                Value(roomKey),
+                Value(ordinal),
+                Value(int(k + 1)),
+                Value(li(ss::SyukeiBuiCode, QStringLiteral("   "))),
+            };
+            out.push_back(std::move(p));
+        }
+    }
+    return out;
+}
+
+void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& copy)
+{
+    const Tables t = tablesOf(hiroiKbn);
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t.lines), {Value(roomKey)});
+    const std::vector<Params> recs = lineRecords(copy, roomKey);
+    if (recs.empty())
+        return;
+    std::vector<std::vector<Value>> rows(recs.begin(), recs.end());
+    c.bulkInsert(t.lines, lineColumns(), rows);
+}
+
+} // namespace takeoff::screen

@@ -1,0 +1,1189 @@
+#include "takeoff/ui/data_d9.h"
+
+#include "app/caches.h"
+#include "app/code_names.h"
+#include "app/name_caches.h"
+#include "app/dropdown_lists.h"
+#include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "common/settings_files.h"
+#include "common/zoom.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/screen/display_modes.h"
+#include "takeoff/screen/header_cells.h"
+#include "takeoff/screen/header_boxes.h"
+#include "takeoff/screen/memory_grid.h"
+#include "takeoff/screen/record.h"
+#include "takeoff/screen/room_view.h"
+#include "takeoff/screen/save.h"
+#include "takeoff/screen/save_checks.h"
+#include "takeoff/screen/shape_types.h"
+#include "takeoff/ui/data_d9_pictures.h"
+#include "takeoff/ui/frm_error_lists.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace takeoff::ui {
+
+namespace ss = takeoff::layout::ss;
+namespace mem = takeoff::layout::mem;
+namespace mb = platform::mb;
+using platform::CellRange;
+using platform::GridView;
+
+namespace {
+
+constexpr int kInterior = 0, kExterior = 1, kMisc = 2;
+
+const char16_t* const kButtonCaptions[25] = {
+    u"閉じる", u"部屋形状", u"部屋追加", u"部屋削除", u"前の部屋", u"次の部屋", u"部屋一覧", u"仕上表", u"建具",
+    u"他部屋参照", u"部屋計算", u"資料非表示", u"ﾒﾓﾘ式表示", u"上書", u"ﾃﾞｼﾞﾀｲｼﾞﾝｸﾞ", u"取込", u"一室集計",
+    u"ショット", u"ｽﾞｰﾑ", u"ｾｯﾄ", u"ｽﾞｰﾑ", u"ｾｯﾄ", u"一覧表選択", u"ﾒﾓﾘ式ｺﾋﾟｰ", u"開口補強"};
+
+// The name caches the item grid's names come from: parts (master, project),
+// cost items (master, project) and units.
+constexpr int kNameKinds[] = {4, 14, 3, 13, 20};
+
+const QStringList& gaibuCategories()
+{
+    return screen::gaibuCategoryNames();
+}
+
+const QColor kAreaGrey(224, 224, 224);
+
+QLabel* label(QWidget* owner, const QString& text, const QString& name = {})
+{
+    auto* l = new QLabel(text, owner);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* box(QWidget* owner, const QString& name, int width)
+{
+    auto* e = new QLineEdit(owner);
+    e->setObjectName(name);
+    e->setFixedWidth(width);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// A label that shows a value right-aligned in a sunken frame.
+QLabel* valueLabel(QWidget* owner, const QString& name, int width)
+{
+    auto* l = label(owner, QString(), name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFixedWidth(width);
+    l->setAutoFillBackground(true);
+    return l;
+}
+
+GridView* oneRowGrid(QWidget* owner, platform::GridModel& model, const QString& name)
+{
+    auto* v = new GridView(owner);
+    v->setObjectName(name);
+    v->setGridModel(&model);
+    v->setFixedHeight(48);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    model.setColWidth(0, 0);
+    return v;
+}
+
+void setBack(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+// What leaving a cell of the item grid asks of the window.
+class Data_D9::LeaveHost : public screen::LeaveCellHost {
+public:
+    explicit LeaveHost(Data_D9& screen) : screen_(screen) {}
+    void heyaCalAuto() override { screen_.heyaCalAuto(); }
+    void rowColours(int) override { screen::SS_ColorSet(screen_.room_, screen_.colors_); }
+    void pickTarget(int col, int row) override { screen_.recordCell(QStringLiteral("SS"), col, row); }
+
+private:
+    Data_D9& screen_;
+};
+
+// ---------------------------------------------------------------------------
+// The load step
+
+Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
+    : QWidget(parent), project_(project), locks_(project.state())
+{
+    setObjectName(QStringLiteral("Data_D9"));
+    setWindowTitle(QStringLiteral("仕上拾い"));
+    colors_ = screen::Ini_SiageColor();
+    room_.nameMaxBytes = project.options().siageNameMaxByte == 1 ? 32 : 64;
+    loadLists();
+    for (int kind : kNameKinds) {
+        try {
+            project_.loadNames(kind);
+        } catch (const platform::Error&) {
+            // A name cache that cannot be read leaves its names empty.
+        }
+    }
+    screen::initItemGrid(room_, lists_, colors_);
+    screen::initMemoryGrid(room_, colors_);
+    screen::initHeaderGrids(room_, lists_);
+    categoryModel_.setCellType(CellRange::column(1), platform::CellType::comboBox(gaibuCategories().join(u'\t'), false));
+    categoryModel_.setColWidth(0, 0);
+    categoryModel_.setColWidth(1, 14);
+    buildControls();
+
+    if (platform::db::Connection* c = project_.project()) {
+        mdlChgSQL::JidoEnzan_Load(*c);
+        // Names of typed codes and the finish lines of typed finish codes.
+        app::AppState& st = project_.state();
+        auto shared = [&st, this](modDBCommon::Shared which) -> platform::db::Connection* {
+            modDBCommon::Connections& cs = project_.connections();
+            return cs.isOpen(which) || cs.open(st, which) ? cs.get(which) : nullptr;
+        };
+        platform::db::Connection* nameMaster = shared(modDBCommon::Shared::MeishoMst);
+        codeNames_ = std::make_unique<screen::CachedCodeNames>(project_.names(), c, nameMaster);
+        finishList_ = std::make_unique<screen::ProjectFinishList>(*c, shared(modDBCommon::Shared::SiageList),
+                                                                  shared(modDBCommon::Shared::KamokuKigo), *codeNames_);
+        entryEnv_.names = codeNames_.get();
+        entryEnv_.list = finishList_.get();
+    }
+    entryEnv_.options.kihonJohoOpt = editionCode();
+    entryEnv_.options.siageCodeAutoNum = project_.options().siageCodeAutoNum != 0;
+    entryEnv_.options.chgSCdMsg = project_.options().checks.d9ChgSCdMsg;
+    entryEnv_.options.trelvanOutVer = project_.options().trelvanOutVer;
+    leaveHost_ = std::make_unique<LeaveHost>(*this);
+    if (room_.hiroiKbn == 1) {
+        try {
+            locks_.upd_D1D9Lock(QStringLiteral("17"), false);
+            lock17_ = true;
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+        }
+    }
+    Field_Change(1);
+    applyPanels();
+    errors_.appended = [this] {
+        if (errorWindow_ && !errorWindow_->isVisible())
+            errorWindow_->show();
+    };
+    errorWindow_ = new Frm_ErrorListD9(errors_, this);
+    connect(errorWindow_, &Frm_ErrorListD9::jumpToLine, this, &Data_D9::jumpToLine);
+    room_.changed = false;
+    room_.memoryChanged = false;
+    loaded_ = true;
+}
+
+Data_D9::~Data_D9()
+{
+    errors_.appended = nullptr;
+    // The controls show the open room's grids: they go before the room. The
+    // project may be gone already (the shell deletes its windows last), so
+    // nothing here reaches it; closing gave back what the screen held.
+    const QObjectList kids = children();
+    for (QObject* child : kids)
+        if (child->isWidgetType())
+            delete child;
+}
+
+void Data_D9::loadLists()
+{
+    app::AppState& s = project_.state();
+    const auto read = [](auto f) {
+        try {
+            return f();
+        } catch (const platform::Error&) {
+            return QString(); // an unreadable list leaves its cells without items
+        }
+    };
+    lists_.parts = read([&] { return func::Get_BuiList(s); });
+    lists_.units = read([&] { return func::Get_TaniList(s); });
+    lists_.autoFormulas = read([&] { return func::Get_AutoShikiList(s, QString()); });
+    lists_.floors = read([&] { return func::Get_FloorTypeList(s, project_.options().kaibetuSiji, 1); });
+    lists_.portions = read([&] { return func::Get_BubunCdList(s); });
+    lists_.users = read([&] { return func::Get_UserList(s); });
+    lists_.siageKbn = read([&] { return func::Get_SiageKbnList(s, room_.category, 0, 12); });
+}
+
+void Data_D9::buildControls()
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(3);
+    picture1_ = new QWidget(this);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setAutoFillBackground(true);
+    auto* head = new QGridLayout(picture1_);
+    head->setContentsMargins(4, 4, 4, 4);
+    head->setHorizontalSpacing(6);
+    head->setVerticalSpacing(2);
+
+    // Row 0: title, input and display mode.
+    auto* top = new QHBoxLayout;
+    title_ = label(picture1_, QString(), QStringLiteral("imTitleGZ"));
+    QFont tf = title_->font();
+    tf.setBold(true);
+    tf.setPointSizeF(tf.pointSizeF() * 1.3);
+    title_->setFont(tf);
+    top->addWidget(title_);
+    top->addStretch();
+    top->addWidget(label(picture1_, QStringLiteral("入力モード")));
+    lblIMode_ = label(picture1_, QStringLiteral("N"), QStringLiteral("Lbl_IMode"));
+    top->addWidget(lblIMode_);
+    top->addSpacing(12);
+    top->addWidget(label(picture1_, QStringLiteral("表示モード")));
+    lblDspMode_ = label(picture1_, QString(), QStringLiteral("Lbl_DspMode"));
+    lblDspMode_->setMinimumWidth(120);
+    top->addWidget(lblDspMode_);
+    head->addLayout(top, 0, 0, 1, 3);
+
+    // Column 0: the identity grids.
+    auto* ident = new QVBoxLayout;
+    identityPanel_ = new QWidget(picture1_);
+    auto* mirror = new QHBoxLayout(identityPanel_);
+    mirror->setContentsMargins(0, 0, 0, 0);
+    headerViews_[3] = oneRowGrid(identityPanel_, room_.spD14, QStringLiteral("SpD14"));
+    headerViews_[4] = oneRowGrid(identityPanel_, room_.spD15, QStringLiteral("SpD15"));
+    headerViews_[3]->setFixedWidth(200);
+    headerViews_[4]->setFixedWidth(70);
+    mirror->addWidget(headerViews_[3]);
+    mirror->addWidget(headerViews_[4]);
+    mirror->addStretch();
+    ident->addWidget(identityPanel_);
+    headerViews_[0] = oneRowGrid(picture1_, room_.spD11, QStringLiteral("SpD11"));
+    ident->addWidget(headerViews_[0]);
+    placePanel_ = new QWidget(picture1_);
+    auto* place = new QHBoxLayout(placePanel_);
+    place->setContentsMargins(0, 0, 0, 0);
+    headerViews_[1] = oneRowGrid(placePanel_, room_.spD12, QStringLiteral("SpD12"));
+    headerViews_[2] = oneRowGrid(placePanel_, room_.spD13, QStringLiteral("SpD13"));
+    place->addWidget(headerViews_[1], 3);
+    place->addWidget(headerViews_[2], 2);
+    ident->addWidget(placePanel_);
+    remarksPanel_ = new QWidget(picture1_);
+    auto* remarks = new QHBoxLayout(remarksPanel_);
+    remarks->setContentsMargins(0, 0, 0, 0);
+    headerViews_[5] = oneRowGrid(remarksPanel_, room_.spD16, QStringLiteral("SpD16"));
+    remarks->addWidget(headerViews_[5]);
+    categoryPanel_ = new QWidget(picture1_);
+    categoryPanel_->setObjectName(QStringLiteral("FrameS_2"));
+    auto* cat = new QHBoxLayout(categoryPanel_);
+    cat->setContentsMargins(0, 0, 0, 0);
+    cat->addWidget(label(categoryPanel_, QStringLiteral("ｶﾃｺﾞﾘ")));
+    categoryView_ = oneRowGrid(categoryPanel_, categoryModel_, QStringLiteral("SpdCategory"));
+    categoryView_->setFixedWidth(130);
+    categoryModel_.setRowHeight(0, 0);
+    categoryView_->setFixedHeight(26);
+    cat->addWidget(categoryView_);
+    remarks->addWidget(categoryPanel_);
+    ident->addWidget(remarksPanel_);
+    ident->addStretch();
+    head->addLayout(ident, 1, 0);
+
+    // Column 1: dimensions and areas, shape type and pictures.
+    dimsPanel_ = new QWidget(picture1_);
+    dimsPanel_->setObjectName(QStringLiteral("Frame8"));
+    auto* dims = new QGridLayout(dimsPanel_);
+    dims->setContentsMargins(0, 0, 0, 0);
+    dims->setHorizontalSpacing(3);
+    dims->setVerticalSpacing(1);
+    titles_[0] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Title_0"));
+    dims->addWidget(titles_[0], 0, 0, 1, 8);
+    const char* txtNames[6] = {"Txt_A", "Txt_B", "Txt_C", "Txt_D", "Txt_E", "Txt_F"};
+    const char* areaNames[4] = {"Lbl_HYM", "Lbl_HST", "Lbl_HKM_0", "Lbl_HKM_1"};
+    for (int i = 1; i <= 10; ++i) {
+        const int row = 1 + (i - 1) % 6, colBase = i <= 6 ? 0 : 4;
+        titles_[i] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Title_%1").arg(i));
+        symbols_[i] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Fugo_%1").arg(i));
+        units_[i] = label(dimsPanel_, QString(), QStringLiteral("Lbl_Tani_%1").arg(i));
+        QLineEdit* e = i <= 6 ? (txt_[i - 1] = box(dimsPanel_, QString::fromLatin1(txtNames[i - 1]), 64))
+                              : (areas_[i - 7] = box(dimsPanel_, QString::fromLatin1(areaNames[i - 7]), 78));
+        dims->addWidget(titles_[i], row, colBase);
+        dims->addWidget(symbols_[i], row, colBase + 1);
+        dims->addWidget(e, row, colBase + 2);
+        dims->addWidget(units_[i], row, colBase + 3);
+    }
+    lblSeqNo_ = valueLabel(dimsPanel_, QStringLiteral("Lbl_SEQNO"), 60);
+    dims->addWidget(label(dimsPanel_, QStringLiteral("SEQ")), 5, 4);
+    dims->addWidget(lblSeqNo_, 5, 6);
+    head->addWidget(dimsPanel_, 1, 1);
+
+    for (int i = 0; i < 6; ++i) {
+        txt_[i]->installEventFilter(this);
+        connect(txt_[i], &QLineEdit::textEdited, this, [this] {
+            if (!room_.loading)
+                room_.changed = true;
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        areas_[i]->installEventFilter(this);
+        connect(areas_[i], &QLineEdit::textEdited, this, [this] {
+            if (!room_.loading)
+                room_.changed = true;
+        });
+    }
+
+    shapePanel_ = new QWidget(picture1_);
+    shapePanel_->setObjectName(QStringLiteral("Frame3"));
+    auto* shapeCol = new QVBoxLayout(shapePanel_);
+    shapeCol->setContentsMargins(0, 0, 0, 0);
+    cmbType_ = new QComboBox(shapePanel_);
+    cmbType_->setObjectName(QStringLiteral("Cmb_Type"));
+    shapeCol->addWidget(cmbType_);
+    auto* pics = new QHBoxLayout;
+    typePicture_ = new ShapeTypePicture(shapePanel_);
+    shapePicture_ = new ShapePicture(shapePanel_);
+    pics->addWidget(typePicture_);
+    pics->addWidget(shapePicture_);
+    shapeCol->addLayout(pics);
+    head->addWidget(shapePanel_, 1, 2);
+    connect(cmbType_, QOverload<int>::of(&QComboBox::activated), this, &Data_D9::chooseShapeType);
+    connect(typePicture_, &ShapeTypePicture::clicked, this, [this] {
+        if (cmbType_->count() > 0)
+            chooseShapeType((cmbType_->currentIndex() + 1) % cmbType_->count());
+    });
+
+    // Column 3: quantities (資料) and the memory formulas.
+    auto* right = new QVBoxLayout;
+    quantityPanel_ = new QWidget(picture1_);
+    quantityPanel_->setObjectName(QStringLiteral("FrameS_0"));
+    auto* q = new QGridLayout(quantityPanel_);
+    q->setContentsMargins(0, 0, 0, 0);
+    q->setVerticalSpacing(1);
+    const char* qNames[5] = {"Lbl_TY", "Lbl_TH", "Lbl_TM", "Lbl_TT", "Lbl_TK"};
+    const char* rNames[6] = {"Lbl_TY2", "Lbl_TH2", "Lbl_TM2", "Lbl_TT2", "Lbl_TK2", "Lbl_TK3"};
+    for (int i = 0; i < 5; ++i) {
+        quantityCaptions_[i] = label(quantityPanel_, QString());
+        quantities_[i] = valueLabel(quantityPanel_, QString::fromLatin1(qNames[i]), 90);
+        quantityUnits_[i] = label(quantityPanel_, QString());
+        ratioCaptions_[i] = label(quantityPanel_, QString());
+        ratios_[i] = valueLabel(quantityPanel_, QString::fromLatin1(rNames[i]), 52);
+        q->addWidget(quantityCaptions_[i], i, 0);
+        q->addWidget(quantities_[i], i, 1);
+        q->addWidget(quantityUnits_[i], i, 2);
+        q->addWidget(ratioCaptions_[i], i, 3);
+        q->addWidget(ratios_[i], i, 4);
+    }
+    wallPerFloorCaption_ = label(quantityPanel_, QStringLiteral("床面積当り"));
+    ratios_[5] = valueLabel(quantityPanel_, QString::fromLatin1(rNames[5]), 52);
+    q->addWidget(wallPerFloorCaption_, 5, 3);
+    q->addWidget(ratios_[5], 5, 4);
+    right->addWidget(quantityPanel_);
+    memoryView_ = new GridView(picture1_);
+    memoryView_->setObjectName(QStringLiteral("SpdMemory"));
+    memoryView_->setGridModel(&room_.memory);
+    memoryView_->setMinimumWidth(360);
+    memoryView_->setKeyFilter(mem::Kigo, [](int code) { return screen::memorySymbolKey(code) == 0 ? 1 : 0; });
+    right->addWidget(memoryView_);
+    head->addLayout(right, 1, 3);
+    head->setColumnStretch(0, 3);
+    root->addWidget(picture1_);
+
+    // The item grid.
+    ssView_ = new GridView(this);
+    ssView_->setObjectName(QStringLiteral("SS"));
+    ssView_->setGridModel(&room_.ss);
+    root->addWidget(ssView_, 1);
+
+    // The command buttons.
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    for (int i = 0; i < 25; ++i) {
+        auto* b = new QPushButton(QString::fromUtf16(kButtonCaptions[i]), this);
+        b->setObjectName(QStringLiteral("d9n_Cmd_%1").arg(i));
+        b->setAutoDefault(false);
+        buttons_[i] = b;
+        if (i >= 13 && i != 16)
+            b->hide(); // the CAD, shot and zoom commands come with their own screens
+        else
+            bar->addWidget(b);
+    }
+    bar->addStretch();
+    root->addLayout(bar);
+    connect(buttons_[0], &QPushButton::clicked, this, &QWidget::close);
+    connect(buttons_[6], &QPushButton::clicked, this, &Data_D9::showRoomList);
+    connect(buttons_[10], &QPushButton::clicked, this, [this] {
+        collectHeader();
+        recalculate();
+    });
+    connect(buttons_[11], &QPushButton::clicked, this, [this] { setSiryoHidden(!room_.siryoHidden); });
+    connect(buttons_[12], &QPushButton::clicked, this, [this] { setMemoryShown(!room_.memoryShown); });
+
+    // Grid events: the recorded cell for the pickers, changes, keys.
+    const std::pair<GridView*, QString> recorded[] = {{ssView_, QStringLiteral("SS")},
+                                                      {headerViews_[0], QStringLiteral("SpD11")},
+                                                      {headerViews_[1], QStringLiteral("SpD12")},
+                                                      {headerViews_[2], QStringLiteral("SpD13")}};
+    for (const auto& [view, name] : recorded)
+        connect(view, &GridView::cellClicked, this, [this, n = name](int col, int row) { recordCell(n, col, row); });
+    connect(&room_.ss, &platform::GridModel::activeCellMoved, this,
+            [this](int col, int row) { recordCell(QStringLiteral("SS"), col, row); });
+    connect(ssView_, &GridView::cellChanged, this, [this](int, int) {
+        if (!room_.loading)
+            room_.changed = true;
+    });
+    connect(ssView_, &GridView::cellsChanged, this, [this](const CellRange&) { room_.changed = true; });
+    connect(ssView_, &GridView::leaveCell, this,
+            [this](int col, int row, int newCol, int newRow, bool*) { leaveItemCell(col, row, newCol, newRow); });
+    connect(ssView_, &GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        // Names and totals are not cleared by Delete.
+        const int c = room_.ss.activeCol();
+        if (e->key == Qt::Key_Delete && (c == ss::BuiName || c == ss::Tani || c == ss::MinusBuiName
+                                         || (c >= ss::Gyokei && c <= ss::Keisen)))
+            e->key = 0;
+    });
+    connect(memoryView_, &GridView::cellChanged, this, [this](int, int) {
+        room_.changed = room_.memoryChanged = true;
+        screen::clearBadSymbols(room_.memory);
+    });
+    // The header: changes mark the room (not 備考 and 編集者), mirrors follow,
+    // leaving a cell converts it.
+    for (int i = 0; i < 5; ++i)
+        connect(headerViews_[i], &GridView::cellChanged, this, [this, grid = 11 + i](int col, int) {
+            if (room_.loading)
+                return;
+            room_.changed = true;
+            screen::mirrorHeaderCell(room_, grid, col);
+        });
+    const screen::HeaderNames names = [this](int kind, const QString& code) {
+        QString c = code;
+        return kyotu::Code_To_Name(project_.state(), c, kind);
+    };
+    connect(headerViews_[0], &GridView::leaveCell, this,
+            [this, names](int col, int, int, int, bool*) { screen::SpD11_LeaveCell(room_, col, names); });
+    connect(headerViews_[1], &GridView::leaveCell, this,
+            [this, names](int col, int, int, int, bool*) { screen::SpD12_LeaveCell(room_, col, names); });
+    connect(headerViews_[2], &GridView::leaveCell, this,
+            [this](int col, int, int, int, bool*) { screen::SpD13_LeaveCell(room_, col); });
+    connect(headerViews_[3], &GridView::leaveCell, this,
+            [this](int col, int, int, int, bool*) { screen::SpD14_LeaveCell(room_, col); });
+    connect(headerViews_[4], &GridView::leaveCell, this,
+            [this](int, int, int, int, bool*) { screen::SpD15_LeaveCell(room_); });
+    connect(categoryView_, &GridView::cellChanged, this, [this](int, int) {
+        room_.gaibuCategory = gaibuCategories().indexOf(categoryModel_.text(1, 1).trimmed()) + 1;
+        room_.changed = true;
+    });
+    installKeyFilter(this);
+}
+
+void Data_D9::installKeyFilter(QWidget* w)
+{
+    w->installEventFilter(this);
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool Data_D9::modeKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F8: Field_Change(1); return true;
+    case Qt::Key_F9: Field_Change(2); return true;
+    case Qt::Key_F11: Field_Change(3); return true;
+    case Qt::Key_F12: Field_Change(4); return true;
+    default: return false;
+    }
+}
+
+bool Data_D9::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (modeKey(k->key()))
+            return true;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (watched == txt_[i] && e->type() == QEvent::FocusOut && !room_.loading)
+            leaveDimension(i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (watched != areas_[i])
+            continue;
+        if (e->type() == QEvent::FocusIn)
+            areaOnEntry_ = areas_[i]->text();
+        else if (e->type() == QEvent::FocusOut && !room_.loading) {
+            bool ok = false;
+            const QString t = screen::formatArea(areas_[i]->text(), i, &ok);
+            if (ok)
+                areas_[i]->setText(t);
+            room_.areas[i] = areas_[i]->text();
+            if (room_.shotCode == 0) {
+                room_.areaGrey[i] = screen::boxValue(areas_[i]->text()) == screen::boxValue(areaOnEntry_);
+                setBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void Data_D9::recordCell(const QString& control, int col, int row)
+{
+    recorded_ = {control, row, col, 0};
+    if (pickers_)
+        pickers_->setCaller(this);
+}
+
+Frm_ErrorListD9* Data_D9::errorListWindow() const
+{
+    return errorWindow_;
+}
+
+platform::GridView& Data_D9::headerView(int n)
+{
+    return *headerViews_[std::clamp(n, 11, 16) - 11];
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void Data_D9::applyPanels()
+{
+    const screen::Panels p = screen::panelsFor(room_.category, room_.hiroiKbn, room_.siryoHidden, room_.memoryShown);
+    title_->setVisible(p.title);
+    title_->setText(p.titleText);
+    identityPanel_->setVisible(p.spD14_15);
+    placePanel_->setVisible(p.spD12_13);
+    headerViews_[5]->setVisible(p.spD16);
+    dimsPanel_->setVisible(p.dims);
+    shapePanel_->setVisible(p.shapeList || p.picture);
+    cmbType_->setVisible(p.shapeList);
+    typePicture_->setVisible(p.picture);
+    shapePicture_->setVisible(p.picture && room_.category == kInterior);
+    quantityPanel_->setVisible(p.quantities);
+    memoryView_->setVisible(p.memory);
+    categoryPanel_->setVisible(p.category);
+    buttons_[11]->setVisible(p.siryoButtons);
+    buttons_[12]->setVisible(p.siryoButtons);
+    buttons_[1]->setVisible(p.shapeButton);
+    for (int b : {2, 3})
+        buttons_[b]->setVisible(p.roomButtons);
+    buttons_[6]->setText(p.listButton);
+    buttons_[11]->setText(room_.siryoHidden ? QStringLiteral("資料表示") : QStringLiteral("資料非表示"));
+    buttons_[12]->setText(room_.memoryShown ? QStringLiteral("ﾒﾓﾘ式非表示") : QStringLiteral("ﾒﾓﾘ式表示"));
+    QPalette pal = picture1_->palette();
+    pal.setColor(QPalette::Window, p.frameColor);
+    picture1_->setPalette(pal);
+    // The widths of the one-row grids follow their visible columns.
+    for (GridView* v : headerViews_) {
+        platform::GridModel* m = v->gridModel();
+        int twips = 60;
+        for (int c = 1; c <= m->maxCols(); ++c)
+            twips += m->isColHidden(c) ? 0 : m->colWidthTwips(c);
+        v->setFixedWidth(std::max(40, twips / 15 + 4));
+    }
+}
+
+void Data_D9::applyCaptions()
+{
+    const screen::ShapeCaptions c = screen::shapeCaptions(room_.shapeCode, room_.category);
+    for (int i = 0; i <= 10; ++i) {
+        titles_[i]->setText(c.title[i]);
+        if (i > 0) {
+            units_[i]->setText(c.unit[i]);
+            symbols_[i]->setText(c.symbol[i]);
+        }
+    }
+    for (int i = 0; i < 5; ++i) {
+        quantityCaptions_[i]->setText(c.quantityCaption[i]);
+        ratioCaptions_[i]->setText(c.ratioCaption[i]);
+        quantityUnits_[i]->setText(c.quantityUnit[i]);
+        for (QWidget* w : {static_cast<QWidget*>(quantityCaptions_[i]), static_cast<QWidget*>(quantities_[i]),
+                           static_cast<QWidget*>(quantityUnits_[i])})
+            w->setVisible(c.quantityShown[i]);
+        ratioCaptions_[i]->setVisible(c.ratioShown[i]);
+        ratios_[i]->setVisible(c.ratioShown[i]);
+    }
+    wallPerFloorCaption_->setVisible(c.wallPerFloorShown);
+    ratios_[5]->setVisible(c.wallPerFloorShown);
+    txt_[5]->setMaxLength(c.maxLengthF);
+}
+
+void Data_D9::Field_Change(int idx)
+{
+    // The active cell's entry is taken over before the grid is rearranged.
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    QStringList saved;
+    const QString section = func::DispColWidthSection(QStringLiteral("D9"), std::clamp(idx, 1, 4),
+                                                      room_.category == kMisc ? 2 : 0);
+    if (idx >= 1 && idx <= 4 && !section.isEmpty())
+        func::Load_SpdColWidth(room_.ss, section, saved);
+    const std::vector<QString> widths(saved.begin(), saved.end());
+    const screen::DisplayModeLabels labels =
+        screen::Field_Change(room_, idx, editionCode(), widths, colors_.value[2]);
+    lblDspMode_->setText(labels.dspMode);
+    lblIMode_->setText(labels.iMode);
+    applyPanels();
+}
+
+// ---------------------------------------------------------------------------
+// The header
+
+void Data_D9::clearRoomView()
+{
+    room_.loading = true;
+    const bool changed = room_.changed;
+    for (platform::GridModel* g : {&room_.spD11, &room_.spD12, &room_.spD13, &room_.spD14, &room_.spD15, &room_.spD16})
+        g->clearBlock(CellRange::row(1));
+    room_.txt = {};
+    room_.areas = {};
+    room_.areaGrey.fill(true);
+    room_.quantities = {};
+    room_.ratios = {};
+    room_.seqNo.clear();
+    room_.slope.clear();
+    room_.shapeCode = 0;
+    room_.shape = {};
+    room_.sides.fill(platform::Currency());
+    room_.hashiraBuf.clear();
+    room_.hashiraFlg = false;
+    room_.hashiraMenseki = {};
+    room_.kojoKbn = 0;
+    room_.gaibuCategory = 1;
+    room_.ss.clearAll();
+    room_.ss.clearRowAttributes(1, room_.ss.maxRows(), platform::CellStyle::FBack | platform::CellStyle::FBorderTop);
+    room_.memory.clearAll();
+    room_.memory.setMaxRows(mem::RowCount);
+    errors_.requestClear();
+    room_.changed = changed;
+    room_.loading = false;
+}
+
+void Data_D9::showHeader()
+{
+    room_.loading = true;
+    // The shape type list of the category.
+    {
+        const QSignalBlocker block(cmbType_);
+        cmbType_->clear();
+        cmbType_->addItems(screen::shapeTypeEntries(room_.category));
+        QString warning;
+        const int index = screen::GetHeyaKeijoListIndex(room_.category, room_.shapeCode, &warning);
+        if (!warning.isEmpty()) {
+            platform::msgBox(warning, mb::OKOnly);
+            room_.shapeCode = screen::GetHeyaKeijoCode(room_.category, index);
+        }
+        cmbType_->setCurrentIndex(index);
+        typePicture_->setPicture(screen::GetHeyaKeijoPictureItem(room_.category, index));
+    }
+    applyCaptions();
+    for (int i = 0; i < 6; ++i)
+        txt_[i]->setText(room_.txt[i]);
+    for (int i = 0; i < 4; ++i) {
+        areas_[i]->setText(room_.areas[i]);
+        setBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
+    }
+    showQuantities();
+    lblSeqNo_->setText(room_.seqNo);
+    categoryModel_.setText(1, 1, gaibuCategories().value(std::clamp(room_.gaibuCategory, 1, 6) - 1));
+    redrawShape();
+    room_.loading = false;
+}
+
+void Data_D9::showQuantities()
+{
+    for (int i = 0; i < 5; ++i)
+        quantities_[i]->setText(room_.quantities[i]);
+    for (int i = 0; i < 6; ++i) {
+        ratios_[i]->setText(room_.ratios[i]);
+        QPalette p = ratios_[i]->palette();
+        p.setColor(QPalette::WindowText, i < 5 && (ratioRed_[size_t(i)] || screen::boxValue(room_.ratios[i]) > 1) ? Qt::red : Qt::black);
+        ratios_[i]->setPalette(p);
+    }
+}
+
+void Data_D9::collectHeader()
+{
+    for (int i = 0; i < 6; ++i)
+        room_.txt[i] = txt_[i]->text();
+    for (int i = 0; i < 4; ++i)
+        room_.areas[i] = areas_[i]->text();
+    room_.shapeCode = screen::GetHeyaKeijoCode(room_.category, cmbType_->currentIndex());
+}
+
+void Data_D9::redrawShape()
+{
+    shape::Result r;
+    if (room_.category == kInterior && room_.shotCode == 0) {
+        shape::Shape s = room_.shape;
+        s.X = screen::boxValue(room_.txt[0]);
+        s.Y = screen::boxValue(room_.txt[1]);
+        if (s.X > 0 && s.Y > 0)
+            r = shape::calc(s, room_.hashiraMenseki);
+    }
+    shapePicture_->setShape(r);
+}
+
+int Data_D9::shapeTypeIndex() const
+{
+    return cmbType_->currentIndex();
+}
+
+void Data_D9::chooseShapeType(int listIndex)
+{
+    if (listIndex < 0 || listIndex >= cmbType_->count())
+        return;
+    collectHeader();
+    {
+        const QSignalBlocker block(cmbType_);
+        cmbType_->setCurrentIndex(listIndex);
+    }
+    room_.shapeCode = screen::GetHeyaKeijoCode(room_.category, listIndex);
+    typePicture_->setPicture(screen::GetHeyaKeijoPictureItem(room_.category, listIndex));
+    applyCaptions();
+    // F is re-formatted for the type (mm or the second slope figure), the
+    // areas follow the type.
+    bool ok = true;
+    const QString f = screen::formatDimension(room_.txt[5], 5, room_.shapeCode, &ok);
+    if (!ok)
+        platform::msgBox(QStringLiteral("入力が不正です"), mb::OKOnly);
+    else
+        room_.txt[5] = f;
+    txt_[5]->setText(room_.txt[5]);
+    screen::workOutAreas(room_, project_.options().kobaiKeta);
+    try {
+        screen::setAutoFormulaList(
+            room_, func::Get_AutoShikiList(project_.state(), listIndex == 0 ? QString() : QString::number(room_.shapeCode)));
+    } catch (const platform::Error&) {
+        // The list stays as it was.
+    }
+    showAreas();
+    redrawShape();
+    if (!room_.quantities[0].trimmed().isEmpty())
+        recalculate();
+    room_.changed = true;
+}
+
+bool Data_D9::leaveDimension(int i)
+{
+    if (i < 0 || i > 5)
+        return false;
+    collectHeader();
+    bool ok = true;
+    const QString t = screen::formatDimension(txt_[i]->text(), i, room_.shapeCode, &ok);
+    if (!ok) {
+        platform::msgBox(QStringLiteral("入力が不正です"), mb::OKOnly);
+        txt_[i]->setFocus();
+    } else {
+        txt_[i]->setText(t);
+        room_.txt[i] = t;
+    }
+    if (room_.shotCode != 0 && (i == 4 || i == 5)) {
+        screen::workOutWallAreas(room_);
+    } else {
+        const bool shapeBox = i == 0 || i == 1 || i == 4 || i == 5;
+        screen::workOutAreas(room_, project_.options().kobaiKeta, shapeBox);
+        if (room_.category == kInterior && shapeBox)
+            redrawShape();
+    }
+    showAreas();
+    heyaCalAuto();
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Memory formulas, documents
+
+bool Data_D9::insertMemoryRows()
+{
+    if (!screen::memoryRowInsertAllowed(room_.memory)) {
+        platform::msgBox(screen::memoryLimitMessage(), mb::Exclamation, QStringLiteral("確認"));
+        return false;
+    }
+    const int row = std::max(room_.memory.activeRow(), 1);
+    room_.memory.insertRows(row, 1);
+    room_.changed = room_.memoryChanged = true;
+    return true;
+}
+
+bool Data_D9::checkMemoryFormulas()
+{
+    const int row = screen::MemoryKigo_Chk(room_);
+    if (row == 0)
+        return true;
+    buttons_[4]->setEnabled(true);
+    buttons_[5]->setEnabled(true);
+    focusMemoryRow(row);
+    return false;
+}
+
+void Data_D9::focusMemoryRow(int row)
+{
+    room_.memory.setActiveCell(mem::Kigo, row);
+    room_.memory.setTopRow(row);
+    memoryView_->setFocus();
+}
+
+void Data_D9::setSiryoHidden(bool hidden)
+{
+    room_.siryoHidden = hidden;
+    screen::D9_FormDsp(room_, project_.options().kaibetuSiji);
+    Field_Change(room_.displayMode);
+}
+
+void Data_D9::setMemoryShown(bool shown)
+{
+    room_.memoryShown = shown;
+    applyPanels();
+}
+
+void Data_D9::jumpToLine(int row)
+{
+    if (row < 1 || row > room_.ss.maxRows())
+        return;
+    room_.ss.setTopRow(row);
+    room_.ss.setActiveCell(std::max(room_.ss.activeCol(), 1), row);
+    ssView_->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Rooms
+
+void Data_D9::setCategory(int category)
+{
+    room_.bakCategory = room_.category;
+    room_.category = std::clamp(category, 0, 2);
+}
+
+void Data_D9::setTakenRoom(long long key, bool newRoom)
+{
+    room_.heyaKey1 = newRoom ? 0 : key;
+    room_.newRoom = newRoom;
+}
+
+void Data_D9::DataS4_After(int kind)
+{
+    room_.hiroiKbn = kind == 2 ? 2 : 1;
+    if (room_.newRoom) {
+        room_.heyaKey1 = 0;
+        room_.shotCode = 0;
+    }
+    if (platform::db::Connection* c = project_.project())
+        mdlChgSQL::JidoEnzan_Load(*c);
+    clearRoomView();
+    const bool changed = room_.changed;
+    room_.loading = true;
+    readRoom();
+    room_.loading = false;
+    loadLists();
+    screen::D1_ComboSet(room_, lists_);
+    screen::D9_FormDsp(room_, project_.options().kaibetuSiji);
+    showHeader();
+    screen::SS_ColorSet(room_, colors_);
+    Field_Change(screen::modeOfMark(QString(QChar(room_.inputMode))));
+    room_.spD11.setActiveCell(1, 1);
+    recalculate();
+    room_.changed = changed;
+    room_.ss.setTopRow(1);
+}
+
+void Data_D9::Display()
+{
+    if (QWidget* frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+        frame->showMaximized();
+    show();
+    const bool interiorDoc = room_.category == kInterior && !room_.siryoHidden;
+    if (interiorDoc) {
+        room_.spD14.setActiveCell(1, 1);
+        headerViews_[3]->setFocus();
+    } else {
+        room_.spD11.setActiveCell(1, 1);
+        headerViews_[0]->setFocus();
+    }
+    room_.changed = false;
+    room_.memoryChanged = false;
+}
+
+bool Data_D9::showRoomList()
+{
+    // The room shown is left (checked and saved) before the list shows.
+    if (isVisible()) {
+        if (ssView_->isEditing())
+            ssView_->stopEdit();
+        collectHeader();
+        const int r = leaveRoom(0);
+        if (r == 2 || r == 3)
+            return false;
+    }
+    if (links_)
+        links_->showRoomList(*this);
+    return true;
+}
+
+void Data_D9::closeForListEdit()
+{
+    close();
+}
+
+void Data_D9::cancelled()
+{
+    // The list was left without a room: a screen that never showed a room
+    // goes with it.
+    if (!isVisible() && room_.heyaKey1 == 0 && !room_.newRoom)
+        close();
+}
+
+// The steps that read, recalculate and save the open room. They are the
+// seams to the headless take-off code: reading fills the open room from its
+// stored rows, the recalculation evaluates its lines and memory formulas,
+// the leave sequence validates and saves it.
+bool Data_D9::readRoom()
+{
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return false;
+    screen::ReadOptions o;
+    o.edition = editionCode();
+    o.names = &project_.names();
+    o.take.kobaiKeta = project_.options().kobaiKeta;
+    try {
+        screen::readRoom(room_, *c, o);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, windowTitle());
+        return false;
+    }
+    return true;
+}
+
+void Data_D9::setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links)
+{
+    recalcLinks_ = std::move(links);
+}
+
+void Data_D9::recalculate()
+{
+    collectHeader();
+    platform::db::Connection* c = project_.project();
+    std::vector<func::KigoLength> shot;
+    if (c && room_.shotCode != 0) {
+        try {
+            func::Load_KigoLengths(*c, double(room_.shotCode), 0, false, room_.hiroiKbn, room_.hashiraBuf, shot);
+        } catch (const platform::Error&) {
+            shot.clear(); // the outline's symbols then count 0, and the check lists them
+        }
+    }
+    screen::RecalcSettings settings;
+    settings.editionCode = editionCode();
+    settings.tatKigoInputX = project_.options().tatKigoInputX;
+    settings.zogenChk = project_.options().checks.zogenChk;
+    settings.kobaiKeta = project_.options().kobaiKeta;
+    settings.siageListKbn = project_.options().siageListKbn != 0;
+    const screen::RecalcRoom in = screen::recalcRoomOf(room_, shot, settings);
+    screen::RecalcEnv env;
+    env.project = c;
+    env.autos = &mdlChgSQL::JidoEnzanAry();
+    env.links = recalcLinks_.get();
+    env.errors = &errors_;
+    env.chkErrMode = room_.closing;
+    const int top = room_.ss.topRow();
+    const bool redraw = room_.ss.redraw();
+    room_.ss.setRedraw(false);
+    try {
+        const screen::RecalcResult r = screen::ShiageHeyaCal(room_.ss, room_.memory, in, env);
+        screen::applyRecalc(room_, r, &ratioRed_);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, windowTitle());
+    }
+    screen::SetKeiForeColor(room_.ss);
+    room_.ss.setTopRow(top);
+    room_.ss.setRedraw(redraw);
+    showAreas();
+    showQuantities();
+}
+
+void Data_D9::showAreas()
+{
+    const bool loading = room_.loading;
+    room_.loading = true;
+    for (int i = 0; i < 4; ++i) {
+        areas_[i]->setText(room_.areas[i]);
+        setBack(areas_[i], room_.areaGrey[i] ? kAreaGrey : palette().color(QPalette::Base));
+    }
+    room_.loading = loading;
+}
+
+void Data_D9::heyaCalAuto()
+{
+    // 画面部屋計算 of the shell: the room is recalculated as it is edited.
+    if (room_.changed && MdlAPI_INIFile::GetIniValue(QStringLiteral("部屋計算ボタン"), QStringLiteral("FLG")) == u"1")
+        recalculate();
+}
+
+void Data_D9::leaveItemCell(int col, int row, int newCol, int newRow)
+{
+    screen::LeaveEnv env;
+    env.entry = &entryEnv_;
+    env.host = leaveHost_.get();
+    env.closing = room_.closing;
+    try {
+        screen::SS_LeaveCell(room_.ss, col, row, newCol, newRow, entry_, env);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, windowTitle());
+    }
+}
+
+// What the leave checks and the save ask of the window.
+class Data_D9::SaveHost : public screen::LeaveCalls, public screen::SaveCalls {
+public:
+    explicit SaveHost(Data_D9& screen) : screen_(screen) {}
+    void enableMoveButtons() override
+    {
+        screen_.buttons_[4]->setEnabled(true);
+        screen_.buttons_[5]->setEnabled(true);
+    }
+    void focusMemoryRow(int row) override { screen_.focusMemoryRow(row); }
+    // The finish list's lines differ from the room's: the differences and
+    // the question whether the list's lines replace the room's.
+    bool askReplace(const std::vector<screen::JSInfoRow>& rows) override
+    {
+        QStringList lines{screen::jsInfoLabel()};
+        for (const screen::JSInfoRow& r : rows)
+            lines << QStringLiteral("%1  %2  %3").arg(r.list, r.item, r.row);
+        lines << QString() << screen::jsInfoQuestion();
+        return platform::msgBox(lines.join(QStringLiteral("\r\n")), mb::YesNo | mb::Question, screen::jsInfoCaption())
+               == mb::Yes;
+    }
+    void recalc() override { screen_.recalculate(); }
+
+private:
+    Data_D9& screen_;
+};
+
+int Data_D9::leaveRoom(int mode)
+{
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return 1;
+    SaveHost host(*this);
+    const int check = screen::Chk_D1D9InpData(room_, host);
+    if (check != 0)
+        return check;
+    screen::SaveOptions o;
+    o.edition = editionCode();
+    o.typeCoexist = project_.options().typeCoexist;
+    o.codeAutoNum = project_.options().siageCodeAutoNum != 0;
+    o.names = &project_.names();
+    o.recalcMinus = true;
+    const screen::SaveOutcome out =
+        screen::Chk_SListCode_B1_Main(room_, *c, static_cast<screen::SaveMode>(mode), host, o);
+    if (!out.saved)
+        return 2; // refused, cancelled or failed (shown): the room stays as typed
+    room_.changed = false;
+    room_.memoryChanged = false;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+bool Data_D9::requestClose()
+{
+    if (closed_)
+        return true;
+    if (QWidget* shell = window(); shell && shell != this) {
+        const auto screens = shell->findChildren<QWidget*>(QStringLiteral("Data_S1New"));
+        for (QWidget* w : screens)
+            if (w->isVisible()) {
+                platform::msgBox(QStringLiteral("先に仕上表画面を閉じてください"), mb::Exclamation);
+                return false;
+            }
+    }
+    room_.closing = true;
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    collectHeader();
+    const int r = leaveRoom(0);
+    if (r == 2 || r == 3) {
+        room_.closing = false;
+        return false;
+    }
+    try {
+        if (!room_.newRoom && room_.heyaKey1 != 0)
+            locks_.moveRoomLock(room_.heyaKey1, 0);
+        if (lock17_)
+            locks_.upd_D1D9Lock(QStringLiteral("17"), true);
+        lock17_ = false;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+    }
+    mdlChgSQL::JidoEnzan_Clear();
+    for (int kind : kNameKinds)
+        project_.names().clear(kind);
+    if (errorWindow_)
+        errorWindow_->close();
+    closed_ = true;
+    emit closedTakeoff();
+    return true;
+}
+
+void Data_D9::closeEvent(QCloseEvent* e)
+{
+    if (!requestClose()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+// ---------------------------------------------------------------------------
+// Picks
+
+platform::GridModel* Data_D9::pickGrid(const QString& control)
+{
+    if (control == u"SS")
+        return &room_.ss;
+    if (control == u"SpD11")
+        return &room_.spD11;
+    if (control == u"SpD12")
+        return &room_.spD12;
+    if (control == u"SpD13")
+        return &room_.spD13;
+    return nullptr;
+}
+
+void Data_D9::followUp(pickers::FollowUp what, const QString& control, int col, int row)
+{
+    room_.changed = true;
+    if (control != u"SS")
+        return;
+    if (what == pickers::FollowUp::CodeToName) {
+        try {
+            screen::Code_To_Name_D9(room_.ss, row, col, entry_, entryEnv_);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Critical, windowTitle());
+        }
+    } else if (what == pickers::FollowUp::LeaveCell) {
+        leaveItemCell(col, row, col, row);
+    }
+}
+
+int Data_D9::editionCode() const
+{
+    return project_.state().kihonJohoOpt;
+}
+
+bool Data_D9::heyaNoSet() const
+{
+    return project_.options().heyaNoSet != 0;
+}
+
+} // namespace takeoff::ui
