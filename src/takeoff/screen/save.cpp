@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "takeoff/screen/record.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -552,6 +553,8 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 return out;
             }
             // 3. One write transaction.
+            QElapsedTimer clock;
+            clock.start();
             try {
                 c.beginTransWithUpdateLock(kB1);
                 c.lockTableForUpdate(t.rooms);
@@ -631,6 +634,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 calls.beforeStep(WriteStep::Cleanup);
                 Edit_S1::B2_UnusedDelete(c, QStringLiteral("ALL"));
                 c.commitTrans();
+                out.writeMs = double(clock.nsecsElapsed()) / 1e6;
 
                 room.memoryChanged = false;
                 for (const auto& [row, code] : renumbered)
