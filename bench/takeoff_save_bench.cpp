@@ -14,6 +14,10 @@
 //                              comparison of its 100 finishes with the list,
 //                              and the write transaction
 //   BM_TakeoffSave300_New20    the same with 20 finishes new to the list
+//   BM_TakeoffOpen_Layer       the reads of BM_TakeoffOpen_Bare through the
+//                              database layer (all rows at once), no grid
+//   BM_TakeoffSave_Layer       the writes of BM_TakeoffSave_Bare through the
+//                              database layer (bound values, one transaction)
 //   BM_TakeoffSave_Bare        raw sqlite3: one transaction that updates the
 //                              room row and rewrites its 10 memory rows and
 //                              300 line rows, commit included
@@ -268,7 +272,58 @@ void BM_TakeoffSave_Bare(benchmark::State& state)
     sqlite3_close(raw);
 }
 
+void BM_TakeoffOpen_Layer(benchmark::State& state)
+{
+    Project p(Backend::Sqlite);
+    const char* sqls[] = {
+        "SELECT * FROM O_仕上拾Ｄ１ WHERE キー１ = 1",
+        "SELECT 記号, 計算式, 計, コメント FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1 ORDER BY コード",
+        "SELECT d.*, b.* FROM O_仕上拾Ｄ９ d LEFT JOIN O_仕上ﾘｽﾄB2 b ON b.部位コード = d.仕上部位ｺｰﾄﾞ "
+        "AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ AND b.枝番 = d.キー３ WHERE d.キー１ = 1 ORDER BY d.キー２, d.キー３"};
+    for (auto _ : state) {
+        long long n = 0;
+        for (const char* sql : sqls) {
+            auto rs = p.db->query(QString::fromUtf8(sql));
+            if (!rs->eof())
+                n += rs->getRows().rowCount;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+void BM_TakeoffSave_Layer(benchmark::State& state)
+{
+    Project p(Backend::Sqlite);
+    const QStringList cols = lineColumns();
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= kItems; ++i)
+        for (int l = 1; l <= 3; ++l) {
+            std::vector<Value> r(size_t(cols.size()), Value("x"));
+            r[34] = Value(1);
+            r[35] = Value(i);
+            r[36] = Value(l);
+            rows.push_back(std::move(r));
+        }
+    for (auto _ : state) {
+        p.db->beginTransWithUpdateLock(QStringLiteral("O_仕上ﾘｽﾄB1"));
+        p.db->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋名称 = ?, 最大寸法Ｘ = ?, 最大寸法Ｙ = ?, 天井 = ?, 巾木 = ?, "
+                                     "床面積 = ?, 周長 = ?, 壁面積 = ?, ＳＥＱＮＯ = ? WHERE キー１ = 1"),
+                      {Value("事務室"), Value("  540"), Value("  320"), Value("  250"), Value(" 60"), Value(17.28),
+                       Value(17.2), Value(42.0), Value::null()});
+        p.db->execute(QStringLiteral("DELETE FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1"));
+        for (int i = 1; i <= 10; ++i)
+            p.db->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計, コメント) "
+                                         "VALUES (0, 1, ?, 'G', 'A*2', 0, '')"),
+                          {Value(i)});
+        p.db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 1"));
+        p.db->bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), cols, rows);
+        p.db->commitTrans();
+    }
+}
+
 BENCHMARK(BM_TakeoffOpen300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeoffOpen_Layer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeoffSave_Layer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffOpen_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffSave300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffSave300_New20)->Unit(benchmark::kMillisecond);
@@ -305,6 +360,10 @@ int main(int argc, char** argv)
             std::printf("%s / %s = %.2f\n", a.c_str(), b.c_str(), g_ms[a] / g_ms[b]);
     };
     ratio("BM_TakeoffOpen300", "BM_TakeoffOpen_Bare");
+    ratio("BM_TakeoffOpen300", "BM_TakeoffOpen_Layer");
+    ratio("BM_TakeoffOpen_Layer", "BM_TakeoffOpen_Bare");
+    ratio("BM_TakeoffSave_Layer", "BM_TakeoffSave_Bare");
+    ratio("write BM_TakeoffSave300", "BM_TakeoffSave_Layer");
     ratio("BM_TakeoffSave300", "BM_TakeoffSave_Bare");
     ratio("BM_TakeoffSave300_New20", "BM_TakeoffSave_Bare");
     ratio("write BM_TakeoffSave300", "BM_TakeoffSave_Bare");
