@@ -165,6 +165,18 @@ void flushSpecLines(Connection& c, KikakuBuf& buf)
         B2_BufWrite(c, buf, 1, 0);
 }
 
+// A spec continuation row of the grid as spec line `next` of the line in
+// the buffer (lines past the fiftieth are dropped).
+void bufferSpecRow(const GridModel& g, int r, KikakuBuf& buf, int& next)
+{
+    if (next > kSpecLines)
+        return;
+    const Code6 sc = SplitCode6(codeCell(g, col::SpecCode, r));
+    buf.names[size_t(next)] = FitBytes(g.text(col::SpecName, r), 64);
+    buf.codes[size_t(next)] = sc.cls + sc.code;
+    ++next;
+}
+
 void deleteRemoved(Engine& e, Connection& c)
 {
     std::vector<std::pair<QString, QString>> removed;
@@ -264,12 +276,8 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
                                || g.text(col::CarriedFinish, r).trimmed() != f.finish.trimmed()))
                 break;
             if (g.text(col::SpecFlag, r) == QStringLiteral("1")) {
-                if (pending && next <= kSpecLines) {
-                    const Code6 sc = SplitCode6(codeCell(g, col::SpecCode, r));
-                    buf.names[size_t(next)] = FitBytes(g.text(col::SpecName, r), 64);
-                    buf.codes[size_t(next)] = sc.cls + sc.code;
-                    ++next;
-                }
+                if (pending)
+                    bufferSpecRow(g, r, buf, next);
                 continue;
             }
             eda = (r != f.row && !blank(codeCell(g, col::Finish, r))) ? 1 : eda + 1;
@@ -359,12 +367,8 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
     };
     for (int r = first; r <= last; ++r) {
         if (g.text(col::SpecFlag, r) == QStringLiteral("1")) {
-            if (pending && next <= kSpecLines) {
-                const Code6 sc = SplitCode6(codeCell(g, col::SpecCode, r));
-                buf.names[size_t(next)] = FitBytes(g.text(col::SpecName, r), 64);
-                buf.codes[size_t(next)] = sc.cls + sc.code;
-                ++next;
-            }
+            if (pending)
+                bufferSpecRow(g, r, buf, next);
             continue;
         }
         flush();

@@ -1115,28 +1115,19 @@ public:
     {
         begin();
         try {
-            // The lock wait is bounded by the command time-out (statement_timeout
-            // already is; lock_timeout names the failure as a lock wait).
-            const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
-            s_->simple(QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
-                                      "SET LOCAL lock_timeout = 0")
-                           .arg(ms)
-                           .arg(quoteIdent(s_->schema), quoteIdent(table)));
-        } catch (const Error& e) {
+            lockForUpdate(table);
+        } catch (const Error&) {
             PQclear(PQexec(s_->conn, "ROLLBACK"));
             s_->inTx = false;
-            ErrorInfo info = e.info();
-            if (info.sqlState == QLatin1String("55P03") || info.sqlState == QLatin1String("57014")) {
-                info.number = err::Timeout;
-                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした (タイムアウト)。").arg(table);
-            }
-            throw Error(info);
+            throw;
         }
     }
 
     void lockForUpdate(const QString& table) override
     {
         try {
+            // The lock wait is bounded by the command time-out (statement_timeout
+            // already is; lock_timeout names the failure as a lock wait).
             const int ms = s_->commandTimeout > 0 ? s_->commandTimeout * 1000 : 0;
             s_->simple(QStringLiteral("SET LOCAL lock_timeout = %1; LOCK TABLE %2.%3 IN SHARE ROW EXCLUSIVE MODE; "
                                       "SET LOCAL lock_timeout = 0")

@@ -6,6 +6,7 @@
 #include "common/sjis_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/spec_lines.h"
+#include "takeoff/expand/cell_text.h"
 #include "takeoff/screen/record.h"
 
 #include <algorithm>
@@ -23,14 +24,8 @@ namespace {
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
-QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
+using cell_text::text;
 
-QString rtrim(QString s)
-{
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
 
 // Right-aligned in `width` with blanks (a longer text keeps its last characters).
 QString rset(const QString& s, int width) { return s.right(width).rightJustified(width, u' '); }
@@ -159,7 +154,7 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
     std::vector<std::array<QString, ss::Kikaku2 + 3>> rows(size_t(lines) * 50 + 2);
     auto cell = [&](int col, int row) -> QString& { return rows[size_t(row)][size_t(col)]; };
     const modMstBuf::MstBuf* names = o.names;
-    auto name = [&](int kind, const QString& code) { return names ? rtrim(names->getName(kind, code)) : QString(); };
+    auto name = [&](int kind, const QString& code) { return names ? cell_text::rtrimmed(names->getName(kind, code)) : QString(); };
     int item = 0, formula = 0;
     for (int i = 0; i < lines; ++i) {
         auto f = [&](int field) { return text(a.at(field, i)); };
@@ -172,11 +167,11 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
             l[ss::BuiName] = name(14, cacheCode(l[ss::BuiCode]));
         l[ss::SiageCode] = shownIn(f(ListSiage), 10);
         l[ss::BasyoCode] = blank(f(BasyoCode)) ? QString() : zeroToSpace(rset(f(BasyoCode), 3));
-        l[ss::BasyoName] = rtrim(f(BasyoName));
+        l[ss::BasyoName] = cell_text::rtrimmed(f(BasyoName));
         l[ss::ZairyoCode] = shownCode6(f(ZaiKamoku), f(ZaiCode));
-        l[ss::ZairyoName] = rtrim(f(ZaiName));
+        l[ss::ZairyoName] = cell_text::rtrimmed(f(ZaiName));
         l[ss::KikakuCode] = shownCode6(f(KikBunrui), f(KikCode));
-        l[ss::KikakuName] = rtrim(f(KikName));
+        l[ss::KikakuName] = cell_text::rtrimmed(f(KikName));
         l[ss::Kamoku] = shownIn(f(Kamoku), 3);
         if (o.edition == 7 && !l[ss::Kamoku].isEmpty())
             l[ss::KamokuName] = name(13, cacheCode(l[ss::Kamoku]));
@@ -212,13 +207,13 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
                     break;
                 ++item;
                 cell(ss::KikakuCode, item) = cd.trimmed();
-                cell(ss::KikakuName, item) = rtrim(nm);
+                cell(ss::KikakuName, item) = cell_text::rtrimmed(nm);
                 cell(ss::Kikaku2, item) = QStringLiteral("1");
             }
         }
         const int fr = formula + 1;
         cell(ss::JidoEnzan, fr) = f(Jido).trimmed();
-        cell(ss::Memo, fr) = rtrim(f(Memo));
+        cell(ss::Memo, fr) = cell_text::rtrimmed(f(Memo));
         cell(ss::Zogensiki, fr) = f(Siki).trimmed();
         cell(ss::MinusBuiCode, fr) = shownIn(f(MinusBui), 3);
         if (!cell(ss::MinusBuiCode, fr).isEmpty())
@@ -424,16 +419,16 @@ std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
                 Value(li(ss::BuiCode, QStringLiteral("   "))),
                 Value(li(ss::SiageCode, QString(10, u' '))),
                 Value(li(ss::BasyoCode, QStringLiteral("   "))),
-                Value(ir ? rtrim(copy.at(ss::BasyoName, ir)) : QString()),
+                Value(ir ? cell_text::rtrimmed(copy.at(ss::BasyoName, ir)) : QString()),
                 Value(kyotu::SjisMidB(zai, 1, 3)),
                 Value(spaceToZero(kyotu::SjisMidB(zai, 4, 3))),
                 Value(li(ss::Kamoku, QStringLiteral("   "))),
                 Value(li(ss::Siryo, QStringLiteral(" "))),
                 Value(li(ss::Syukei, QStringLiteral("  "))),
-                Value(ir ? rtrim(copy.at(ss::ZairyoName, ir)) : QString()),
+                Value(ir ? cell_text::rtrimmed(copy.at(ss::ZairyoName, ir)) : QString()),
                 Value(kyotu::SjisMidB(kik, 1, 3)),
                 Value(spaceToZero(kyotu::SjisMidB(kik, 4, 3))),
-                Value(ir ? rtrim(copy.at(ss::KikakuName, ir)) : QString()),
+                Value(ir ? cell_text::rtrimmed(copy.at(ss::KikakuName, ir)) : QString()),
                 Value(li(ss::TaniCode, QStringLiteral(" "))),
                 Value(li(ss::Henkan, QString(6, u' '))),
                 Value(ok ? std::clamp(border, 0, 255) : 0),
@@ -441,9 +436,9 @@ std::vector<Params> lineRecords(const GridCopy& copy, long long roomKey)
                 ir ? intOrNull(copy.at(ss::SeqNoSub, ir)) : Value::null(),
                 Value(ir && copy.at(ss::Gousei, ir).trimmed() == QLatin1String("1") ? 1 : 0),
                 Value(ir && copy.at(ss::Ketugou, ir).trimmed() == QLatin1String("1") ? 1 : 0),
-                Value(fr ? rtrim(copy.at(ss::Memo, fr)) : QString()),
+                Value(fr ? cell_text::rtrimmed(copy.at(ss::Memo, fr)) : QString()),
                 Value(fo(ss::JidoEnzan, QStringLiteral(" "))),
-                Value(fr ? rtrim(copy.at(ss::Zogensiki, fr)) : QString()),
+                Value(fr ? cell_text::rtrimmed(copy.at(ss::Zogensiki, fr)) : QString()),
                 Value(fo(ss::Gyokei, QStringLiteral(" "))),
                 Value(fo(ss::Kei, QStringLiteral(" "))),
                 Value(fo(ss::MinusBuiCode, QStringLiteral("   "))),

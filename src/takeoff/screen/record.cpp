@@ -4,6 +4,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 #include "takeoff/roomcalc/numtext.h"
 #include "takeoff/roomlist/room_store.h"
@@ -26,7 +27,7 @@ namespace {
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
-QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
+using cell_text::text;
 
 QString field(const Recordset& r, const QString& name)
 {
@@ -231,19 +232,11 @@ void Take_D1(OpenRoom& room, const Recordset* row, const TakeOptions& options)
         d11.setText(3, 1, QStringLiteral("  "));
     }
     d11.setText(4, 1, field(r, QStringLiteral("部屋ＮＯ")).trimmed());
-    QString roomName = field(r, QStringLiteral("部屋名称"));
-    while (roomName.endsWith(u' '))
-        roomName.chop(1);
-    d11.setText(5, 1, roomName);
+    d11.setText(5, 1, cell_text::rtrimmed(field(r, QStringLiteral("部屋名称"))));
     d11.setText(6, 1, shownCode(field(r, QStringLiteral("部屋名称ｺｰﾄﾞ"))));
     d11.setText(7, 1, field(r, QStringLiteral("個所")).trimmed());
 
-    auto rtrim = [](QString s) {
-        while (s.endsWith(u' '))
-            s.chop(1);
-        return s;
-    };
-    const QString placeName = rtrim(field(r, QStringLiteral("場所名称")));
+    const QString placeName = cell_text::rtrimmed(field(r, QStringLiteral("場所名称")));
     const QString placeCode = shownCode(field(r, QStringLiteral("場所名称ｺｰﾄﾞ")));
     const QString srcFloor = field(r, QStringLiteral("元の部屋階"));
     const QString srcNo = field(r, QStringLiteral("元の部屋部屋ＮＯ")).trimmed();
@@ -271,8 +264,8 @@ void Take_D1(OpenRoom& room, const Recordset* row, const TakeOptions& options)
         room.spD14.setText(4, 1, clsText);
         room.spD15.setText(1, 1, d11.text(7, 1));
     }
-    room.spD16.setText(1, 1, rtrim(field(r, QStringLiteral("備考"))));
-    room.spD16.setText(2, 1, rtrim(field(r, QStringLiteral("編集者"))));
+    room.spD16.setText(1, 1, cell_text::rtrimmed(field(r, QStringLiteral("備考"))));
+    room.spD16.setText(2, 1, cell_text::rtrimmed(field(r, QStringLiteral("編集者"))));
 
     if (!misc) {
         // Dimensions, shape type, areas and quantities.
@@ -370,10 +363,7 @@ void Memory_Load(OpenRoom& room, Connection& c)
                 roomcalc::numericText(text(v).trimmed(), d);
             g.setText(Kei, row, QString::number(roomcalc::roundHalfUp(d, 2).toDouble(), 'f', 2));
         }
-        QString comment = text(rs->value(3));
-        while (comment.endsWith(u' '))
-            comment.chop(1);
-        g.setText(Comment, row, comment);
+        g.setText(Comment, row, cell_text::rtrimmed(text(rs->value(3))));
     }
 }
 
@@ -662,9 +652,8 @@ void tidyHeaderCells(OpenRoom& room)
             t.clear();
 }
 
-int Chk_D1HasInput(OpenRoom& room)
+QString headerInput(const OpenRoom& room, bool remarks)
 {
-    tidyHeaderCells(room);
     QString joined;
     for (int col = 1; col <= 7; ++col)
         joined += room.spD11.text(col, 1);
@@ -672,7 +661,15 @@ int Chk_D1HasInput(OpenRoom& room)
     for (int col = 1; col <= 3; ++col)
         joined += room.spD14.text(col, 1);
     joined += room.spD15.text(1, 1);
-    return (!blank(joined) || room.ss.lastDataRow() > 0) ? 1 : 0;
+    if (remarks)
+        joined += room.spD16.text(1, 1) + room.spD16.text(2, 1);
+    return joined;
+}
+
+int Chk_D1HasInput(OpenRoom& room)
+{
+    tidyHeaderCells(room);
+    return (!blank(headerInput(room, false)) || room.ss.lastDataRow() > 0) ? 1 : 0;
 }
 
 } // namespace takeoff::screen

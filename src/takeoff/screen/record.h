@@ -115,6 +115,11 @@ void Memory_Save(const OpenRoom& room, platform::db::Connection& c);
 // row, 0 when none.
 int memoryOverflowRow(const OpenRoom& room);
 
+// The joined texts of the header cells that count as entered data: SpD11
+// columns 1 to 7, SpD12 1 and 2, SpD13 1 and 2, SpD14 1 to 3, SpD15 1; with
+// `remarks` also SpD16 1 and 2.
+QString headerInput(const OpenRoom& room, bool remarks);
+
 // `Chk_D1HasInput`: 1 when the header or the item grid holds input. Cells
 // holding full-width text are emptied first.
 int Chk_D1HasInput(OpenRoom& room);

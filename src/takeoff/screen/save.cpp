@@ -9,9 +9,11 @@
 #include "finishlist/save.h"
 #include "finishlist/spec_lines.h"
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 #include "takeoff/screen/record.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -33,13 +35,7 @@ const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中
 const QString kReserved = QStringLiteral("仕上コードが「ZZZZZZZZZZ」の場合は仕上表に登録できません。");
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
-QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
-QString rtrim(QString s)
-{
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
+using cell_text::text;
 
 // A plan abandoned because the list changed after it was read.
 struct Replan {};
@@ -74,7 +70,7 @@ QString formed(int i, const QString& v)
     case 0: case 2: case 4: case 5: case 6: case 9: case 10: case 14: return codeW(v, 3);
     case 1: return codeW(v, 10);
     case 7: return codeW(v, 2);
-    case 8: case 11: return rtrim(v);
+    case 8: case 11: return cell_text::rtrimmed(v);
     case 15: case 16: return codeW(v, 1);
     default: return v.trimmed();
     }
@@ -124,7 +120,7 @@ std::vector<ListLine> linesFromRows(const GridCopy& c, const std::vector<int>& r
         if (specRow(c, r)) {
             if (!out.empty() && out.back().spec.size() < size_t(Edit_S1::kSpecLines - 1)) {
                 out.back().hasB2 = true;
-                out.back().spec.push_back({rtrim(c.at(ss::KikakuName, r)), codeW(c.at(ss::KikakuCode, r), 6)});
+                out.back().spec.push_back({cell_text::rtrimmed(c.at(ss::KikakuName, r)), codeW(c.at(ss::KikakuCode, r), 6)});
             }
             continue;
         }
@@ -227,7 +223,7 @@ std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
             l.hasB2 = !a.at(b2, r).isNull() && !a.at(b2, r).isEmpty();
             if (l.hasB2)
                 for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n)
-                    l.spec.push_back({rtrim(text(a.at(b2 + 1 + 2 * n, r))), codeW(text(a.at(b2 + 2 + 2 * n, r)), 6)});
+                    l.spec.push_back({cell_text::rtrimmed(text(a.at(b2 + 1 + 2 * n, r))), codeW(text(a.at(b2 + 2 + 2 * n, r)), 6)});
             out[{text(a.at(0, r)), text(a.at(1, r))}].push_back(std::move(l));
         }
     }
@@ -282,7 +278,7 @@ QString compareOccurrence(const GridCopy& c, const Occurrence& o, const std::vec
             QString wide;
             for (QChar ch : digit)
                 wide += QChar(ch.unicode() - u'0' + u'０');
-            if (rtrim(c.at(ss::KikakuName, sr)) != name)
+            if (cell_text::rtrimmed(c.at(ss::KikakuName, sr)) != name)
                 return QStringLiteral("規格名称") + wide + QStringLiteral("行目");
             if (codeW(c.at(ss::KikakuCode, sr), 6) != code)
                 return QStringLiteral("規格コード") + wide + QStringLiteral("行目");
@@ -297,7 +293,7 @@ QString partName(const SaveOptions& o, const QString& part)
     if (!o.names)
         return {};
     const QString code = blank(part) ? QStringLiteral("000") : part;
-    return func::SjisLeftB(rtrim(o.names->getName(14, code)), 6);
+    return func::SjisLeftB(cell_text::rtrimmed(o.names->getName(14, code)), 6);
 }
 
 Plan makePlan(const OpenRoom& room, Connection& c, const GridCopy& copy, SaveMode mode, const SaveOptions& o)
@@ -552,6 +548,8 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 return out;
             }
             // 3. One write transaction.
+            QElapsedTimer clock;
+            clock.start();
             try {
                 c.beginTransWithUpdateLock(kB1);
                 c.lockTableForUpdate(t.rooms);
@@ -611,7 +609,9 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 }
 
                 calls.beforeStep(WriteStep::Header);
-                Rec_D1_New_Upd(room, c);
+                // Lines are never written without their room row.
+                if (!Rec_D1_New_Upd(room, c).written)
+                    throw Replan{};
                 calls.beforeStep(WriteStep::Memory);
                 Memory_Save(room, c);
                 calls.beforeStep(WriteStep::Lines);
@@ -631,6 +631,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 calls.beforeStep(WriteStep::Cleanup);
                 Edit_S1::B2_UnusedDelete(c, QStringLiteral("ALL"));
                 c.commitTrans();
+                out.writeMs = double(clock.nsecsElapsed()) / 1e6;
 
                 room.memoryChanged = false;
                 for (const auto& [row, code] : renumbered)

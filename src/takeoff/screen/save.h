@@ -77,6 +77,7 @@ struct SaveOutcome {
     int registered = 0;          // finish keys added to the list
     std::vector<DiffEntry> diffs;
     int choice = 0;              // 0 no dialog; 1 replaced by the list; 2 new codes; 3 cancelled
+    double writeMs = 0;          // the write transaction, from its begin to its commit
 };
 
 // ---- the finish index ----

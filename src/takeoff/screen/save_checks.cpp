@@ -53,13 +53,7 @@ int Chk_D1D9InpData(OpenRoom& room, LeaveCalls& calls, const QString& remedy)
         return result;
     };
     tidyHeaderCells(room);
-    QString joined;
-    for (int col = 1; col <= 7; ++col)
-        joined += room.spD11.text(col, 1);
-    joined += room.spD12.text(1, 1) + room.spD12.text(2, 1) + room.spD13.text(1, 1) + room.spD13.text(2, 1);
-    for (int col = 1; col <= 3; ++col)
-        joined += room.spD14.text(col, 1);
-    joined += room.spD15.text(1, 1) + room.spD16.text(1, 1) + room.spD16.text(2, 1);
+    QString joined = headerInput(room, true);
     if (room.memoryChanged)
         for (int r = 1; r <= room.memory.maxRows(); ++r)
             for (int col = layout::mem::Kigo; col <= layout::mem::Comment; ++col)
