@@ -2,6 +2,9 @@
 // leaving of a dimension box.
 #include "takeoff/screen/sides.h"
 
+#include "takeoff/screen/open_room.h"
+#include "takeoff/screen/recalc.h"
+
 #include <gtest/gtest.h>
 
 using namespace takeoff::screen;
@@ -129,6 +132,34 @@ TEST(ScreenSides, LeavingADimensionBox)
         EXPECT_EQ(r.invalid, c.invalid) << c.typed;
     }
     EXPECT_EQ(InvalidDimensionMessage(), U("入力が不正です"));
+}
+
+TEST(ScreenSides, TheOpenRoomTakesItsSidesAreasAndQuantities)
+{
+    OpenRoom room;
+    room.txt = {U("5.00"), U("4.00"), QString(), QString(), U("2.40"), U("60")};
+    room.shapeCode = 1;
+    room.shape.cuts[shape::LeftUp] = {1, 1, 2, 0};
+    room.hashiraBuf = {{U("1"), U("ma"), U("50"), U("50"), U("0.25"), U("2")}};
+    room.hashiraMenseki = Currency::fromDouble(0.25);
+    ASSERT_TRUE(SetMensekiHeyaShape(room));
+    EXPECT_EQ(room.areas, (AreaBoxes{U("17.75"), U("18.00"), U("42.12"), U("43.20")}));
+    EXPECT_EQ(room.sides[5].toDouble(), 2);  // f
+    // A typed floor area stays and stands out; the pillar's perimeter reads as ma.
+    room.areas[0] = U("17.00");
+    room.ss.setText(takeoff::layout::ss::BuiCode, 1, U("15"));
+    room.ss.setText(takeoff::layout::ss::SiageCode, 1, U("1"));
+    room.ss.setText(takeoff::layout::ss::Siryo, 1, U("1"));
+    room.ss.setText(takeoff::layout::ss::Zogensiki, 1, U("S+ma+f"));
+    RecalcEnv env;
+    const RecalcResult r = ShiageHeyaCal(room.ss, room.memory, RecalcRoomOf(room, {}), env);
+    ApplyRecalc(room, r);
+    EXPECT_EQ(room.ss.text(takeoff::layout::ss::Gyokei, 1), U("21.00")); // 17 + 2 + 2
+    EXPECT_EQ(room.areas[0], U("17.00"));
+    EXPECT_FALSE(room.areaGrey[0]);
+    EXPECT_TRUE(room.areaGrey[1]);
+    EXPECT_EQ(room.quantities[0], U("21.00"));  // floor parts 010 to 019
+    EXPECT_EQ(room.ratios[0], U("1.24"));        // 21 / 17 (red above 1)
 }
 
 } // namespace

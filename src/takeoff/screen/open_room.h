@@ -9,6 +9,7 @@
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/screen/entry_state.h"
 #include "takeoff/shape/heya_shape.h"
 
 #include <QString>
@@ -69,6 +70,7 @@ struct OpenRoom {
 
     // ---- pillars of the room being edited ---------------------------------
     std::vector<func::HashiraBufRow> hashiraBuf;  // Hashira_Buf rows 1..n (empty: none)
+    std::vector<func::KigoLength> shotSides;      // sides of the shot outline (O_ショット座標 of shotCode)
     bool hashiraFlg = false;                       // Hashira_Flg
     platform::Currency hashiraMenseki;             // Hashira_Menseki
 
@@ -84,6 +86,7 @@ struct OpenRoom {
     bool memoryChanged = false;  // F_MemoryChg
     bool loading = false;        // D1Loading: filling or clearing the header
     bool closing = false;        // F_QUnload
+    EntryState entry;            // flags of the item grid's entry
 };
 
 } // namespace takeoff::screen
