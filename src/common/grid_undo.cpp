@@ -65,7 +65,7 @@ void Save_Undo(platform::GridModel& grid, int screen, bool discardNewer)
         throw platform::Error(75, QStringLiteral("パス名が無効です。") + QStringLiteral(" (") + folder + QLatin1Char(')'));
     Next_UndoGen(screen);
     QString error;
-    if (!grid.saveToFile(Get_UndoFileName(screen, UndoGen[screen]), false, &error))
+    if (!grid.saveSnapshot(Get_UndoFileName(screen, UndoGen[screen]), &error))
         throw platform::Error(75, error.isEmpty() ? QStringLiteral("ファイルに書き込めません。") : error);
     if (discardNewer)
         Del_UndoFiles(UndoGen[screen] + 1, screen);

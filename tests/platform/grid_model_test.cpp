@@ -275,6 +275,25 @@ TEST(GridModel, WholeGridFileRestoresEverythingAndRefusesDamage)
     EXPECT_FALSE(n.loadFromFile(other.fileName(), &err));
     EXPECT_TRUE(err.startsWith(QStringLiteral("グリッドのファイルではありません。")));
 
+    // A snapshot is the same file, written in place over an older one.
+    ASSERT_TRUE(m.saveToFile(path, false));
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString snapshot = dir.filePath(QStringLiteral("s.tmp"));
+    {
+        QFile older(snapshot);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write(QByteArray(bytes.size() * 2, 'x'));
+    }
+    ASSERT_TRUE(m.saveSnapshot(snapshot, &err)) << err.toStdString();
+    QFile snap(snapshot);
+    ASSERT_TRUE(snap.open(QIODevice::ReadOnly));
+    EXPECT_EQ(snap.readAll(), bytes);
+    EXPECT_FALSE(m.saveSnapshot(dir.filePath(QStringLiteral("no/such/folder/s.tmp")), &err));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("ファイルに書き込めません。")));
+
     // Data only: contents come back into the grid's own formatting.
     ASSERT_TRUE(m.saveToFile(path, true));
     GridModel d(5, 8);

@@ -134,7 +134,7 @@ QString tr8(const char* s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-bool GridModel::saveToFile(const QString& path, bool dataOnly, QString* error) const
+QByteArray GridModel::encodeFile(bool dataOnly) const
 {
     QByteArray body;
     {
@@ -197,18 +197,34 @@ bool GridModel::saveToFile(const QString& path, bool dataOnly, QString* error) c
         }
     }
     const QByteArray packed = qCompress(body, 1);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = tr8("ファイルに書き込めません。") + QLatin1Char('\n') + path;
-        return false;
-    }
-    QDataStream hs(&f);
+    QByteArray file;
+    QDataStream hs(&file, QIODevice::WriteOnly);
     hs.writeRawData(kMagic, 8);
     hs << kVersion << quint32(dataOnly ? kFlagDataOnly : 0) << quint32(packed.size())
        << crc32Of(packed.constData(), packed.size());
     hs.writeRawData(packed.constData(), int(packed.size()));
-    if (hs.status() != QDataStream::Ok || !f.commit()) {
+    return file;
+}
+
+bool GridModel::saveToFile(const QString& path, bool dataOnly, QString* error) const
+{
+    const QByteArray file = encodeFile(dataOnly);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size() || !f.commit()) {
+        if (error)
+            *error = tr8("ファイルに書き込めません。") + QLatin1Char('\n') + path;
+        return false;
+    }
+    return true;
+}
+
+bool GridModel::saveSnapshot(const QString& path, QString* error) const
+{
+    // A snapshot is a working file: written in place without waiting for the
+    // disk; a torn one fails its check sum when it is loaded.
+    const QByteArray file = encodeFile(false);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(file) != file.size()) {
         if (error)
             *error = tr8("ファイルに書き込めません。") + QLatin1Char('\n') + path;
         return false;

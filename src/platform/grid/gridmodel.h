@@ -267,6 +267,9 @@ public:
     // replaces the grid; a damaged or foreign file leaves the grid as it
     // was and answers false with a message.
     bool saveToFile(const QString& path, bool dataOnly = false, QString* error = nullptr) const;
+    // The same file with contents and formatting, written in place without
+    // waiting for the disk (undo snapshots and other working copies).
+    bool saveSnapshot(const QString& path, QString* error = nullptr) const;
     bool loadFromFile(const QString& path, QString* error = nullptr);
 
     // ---- zoom ---------------------------------------------------------
@@ -298,6 +301,8 @@ signals:
     void redrawChanged(bool on);
 
 private:
+    // The whole-grid file of saveToFile as bytes.
+    QByteArray encodeFile(bool dataOnly) const;
     struct Entry {
         std::uint16_t col;
         std::uint32_t style;

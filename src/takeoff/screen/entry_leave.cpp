@@ -52,7 +52,7 @@ void SS_LeaveCell(platform::GridModel& ss, int c, int row, int newCol, int newRo
 {
     if (st.F_CutNow)
         return;
-    static EntryEnv noEntry;
+    EntryEnv noEntry;
     EntryEnv& entry = env.entry ? *env.entry : noEntry;
     RoomSteps noSteps;
     RoomSteps& steps = env.steps ? *env.steps : noSteps;
@@ -188,7 +188,7 @@ void SS_LeaveCell(platform::GridModel& ss, int c, int row, int newCol, int newRo
 void Insert_RenkeiBuiRows(platform::GridModel& ss, int startRow, const std::array<QString, 7>& linked,
                           EntryState& st, LeaveEnv& env)
 {
-    static EntryEnv noEntry;
+    EntryEnv noEntry;
     EntryEnv& entry = env.entry ? *env.entry : noEntry;
     int r = startRow;
     for (const QString& code : linked) {

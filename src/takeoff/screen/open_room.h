@@ -9,6 +9,7 @@
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomcalc/func_kobai.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/screen/entry_state.h"
 #include "takeoff/shape/heya_shape.h"
 
 #include <QString>
@@ -70,6 +71,7 @@ struct OpenRoom {
 
     // ---- pillars of the room being edited ---------------------------------
     std::vector<func::HashiraBufRow> hashiraBuf;  // Hashira_Buf rows 1..n (empty: none)
+    std::vector<func::KigoLength> shotSides;      // sides of the shot outline (O_ショット座標 of shotCode)
     bool hashiraFlg = false;                       // Hashira_Flg
     platform::Currency hashiraMenseki;             // Hashira_Menseki
 
@@ -87,6 +89,7 @@ struct OpenRoom {
     bool closing = false;        // F_QUnload
     int displayMode = 1;         // DspModeIdx: 1 names, 2 codes, 3 formulas, 4 cost items
     int nameMaxBytes = 64;       // SIAGE_NAME_MAX_BYTE: limit of the name columns 8 and 10
+    EntryState entry;            // flags of the item grid's entry
 };
 
 } // namespace takeoff::screen

@@ -6,6 +6,8 @@
 #include "takeoff/roomcalc/auto_shiki.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/roomcalc/numtext.h"
+#include "takeoff/screen/open_room.h"
+#include "takeoff/screen/sides.h"
 
 namespace takeoff::screen {
 
@@ -148,7 +150,8 @@ void areaBoxes(const RecalcRoom& room, RecalcResult& r)
     r.imKobai = k.imKobai;
     // An interior room's boxes come from its shape: the panel leaves them.
     const std::array<QString, 4> worked =
-        room.room.category == 0 ? h.Lbl : std::array<QString, 4>{k.Lbl_HYM, k.Lbl_HST, k.Lbl_HKM[0], k.Lbl_HKM[1]};
+        room.room.category == 0 ? room.shapeBoxes.value_or(h.Lbl)
+                                : std::array<QString, 4>{k.Lbl_HYM, k.Lbl_HST, k.Lbl_HKM[0], k.Lbl_HKM[1]};
     for (size_t i = 0; i < 4; ++i) {
         const QString& before = h.Lbl[i];
         if (numberOf(before) == 0) {
@@ -165,6 +168,46 @@ bool blankCell(const platform::GridModel& ss, int c, int r) { return ss.text(c, 
 
 } // namespace
 
+RecalcRoom RecalcRoomOf(const OpenRoom& o, const RecalcSwitches& sw)
+{
+    RecalcRoom r;
+    auto& h = r.room.header;
+    h.Txt = o.txt;
+    h.shapeCode = o.shapeCode;
+    h.Lbl = o.areas;
+    h.HenTbl = o.sides;
+    h.kobaiKeta = sw.kobaiKeta;
+    r.room.category = o.category;
+    r.room.motoKai = o.spD13.text(1, 1).trimmed();
+    r.room.motoNo = o.spD13.text(2, 1).trimmed();
+    r.room.heyaKey1 = double(o.heyaKey1);
+    r.room.shotCode = double(o.shotCode);
+    r.room.editionCode = sw.editionCode;
+    r.room.tatKigoInputX = sw.tatKigoInputX;
+    r.room.zogenChkFlg = sw.zogenChkFlg;
+    r.hiroiKbn = o.hiroiKbn;
+    r.shotSides = o.shotSides;
+    for (const func::HashiraBufRow& p : o.hashiraBuf)
+        if (!p.kigo.trimmed().isEmpty())
+            r.pillars.push_back({p.kigo.trimmed(), numberOf(p.syucho)});
+    r.kobaiKeta = sw.kobaiKeta;
+    r.siageListKbn = sw.siageListKbn;
+    if (o.category == 0 && o.shotCode == 0)
+        r.shapeBoxes = SetMensekiHeyaShape(DimensionsOf(o), MakeSetSideArea(o)).boxes;
+    return r;
+}
+
+void ApplyRecalc(OpenRoom& o, const RecalcResult& r)
+{
+    if (r.boxesChanged) {
+        o.areas = r.boxes;
+        for (size_t i = 0; i < 4; ++i)
+            o.areaGrey[i] = !r.typedOver[i];
+    }
+    o.quantities = r.calc.labels;
+    o.ratios = r.atari.text;
+}
+
 bool Chk_MinusInput(const platform::GridModel& ss)
 {
     const int last = ss.lastDataRow();
@@ -179,7 +222,7 @@ RecalcResult ShiageHeyaCal(platform::GridModel& ss, platform::GridModel& memory,
                            RecalcEnv& env)
 {
     RecalcResult r;
-    static const mdlChgSQL::JidoEnzanCache noAutos;
+    const mdlChgSQL::JidoEnzanCache noAutos;
     OpenRoomResolver resolver(env.autos ? *env.autos : noAutos, env.links, env.project);
     const auto& h = in.room.header;
     resolver.setOpenRoom(in.room.heyaKey1, in.hiroiKbn, in.shotSides, in.pillars, numberOf(h.Txt[5]));

@@ -22,6 +22,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform { class GridModel; }
@@ -111,6 +112,9 @@ struct RecalcRoom {
     std::vector<func::KigoLength> shotSides, pillars;
     int kobaiKeta = 2;           // slope decimals
     bool siageListKbn = false;   // 仕上リスト区分: fittings by the line's unit
+    // The S, L, M, N the shape of an interior room works out: a box that
+    // differs from its value is one the user typed over. None: the panel's.
+    std::optional<std::array<QString, 4>> shapeBoxes;
 };
 
 // Where the recalculation reports and what it reads besides the room.
@@ -143,6 +147,23 @@ struct RecalcResult {
 // opened), restores its top row and applies the results to the header.
 RecalcResult ShiageHeyaCal(platform::GridModel& ss, platform::GridModel& memory, const RecalcRoom& room,
                            RecalcEnv& env);
+
+// The project's values the recalculation reads besides the open room.
+struct RecalcSwitches {
+    int editionCode = 0;         // 7: automatic formulas stand in the formula cells
+    bool tatKigoInputX = false;  // X may be part of fitting symbols
+    bool zogenChkFlg = false;    // the shell's formula check switch
+    bool siageListKbn = false;   // 仕上リスト区分
+    int kobaiKeta = 2;           // slope decimals
+};
+struct OpenRoom;
+// The recalculation's view of the open room: header boxes, shape type,
+// sides, category, keys, the source room of SpD13, the shot sides and the
+// pillar rows (symbol and perimeter) of the room in memory.
+RecalcRoom RecalcRoomOf(const OpenRoom& room, const RecalcSwitches& switches);
+// The results into the open room: area boxes and their colours (unless the
+// room has a shot outline), the five quantities and the six ratios.
+void ApplyRecalc(OpenRoom& room, const RecalcResult& result);
 
 // True when a line holds a minus part code, minus part name or minus
 // finish code (`Chk_MinusInput`).

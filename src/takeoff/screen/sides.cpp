@@ -1,6 +1,7 @@
 #include "takeoff/screen/sides.h"
 
 #include "common/rounding.h"
+#include "takeoff/screen/open_room.h"
 #include "takeoff/roomcalc/numtext.h"
 
 namespace takeoff::screen {
@@ -54,6 +55,23 @@ shape::Fault Chk_HeyaShape(const DimensionTexts& boxes, const shape::Shape& s)
     in.X = numberOr0(boxes.A);
     in.Y = numberOr0(boxes.B);
     return shape::check(in);
+}
+
+DimensionTexts DimensionsOf(const OpenRoom& room) { return {room.txt[0], room.txt[1], room.txt[4], room.txt[5]}; }
+
+SideArea MakeSetSideArea(const OpenRoom& room)
+{
+    return MakeSetSideArea(DimensionsOf(room), room.shape, room.hashiraMenseki);
+}
+
+bool SetMensekiHeyaShape(OpenRoom& room)
+{
+    const SideArea sides = MakeSetSideArea(room);
+    const AreaBoxResult r = SetMensekiHeyaShape(DimensionsOf(room), sides);
+    room.sides = sides.sideLen;
+    room.areas = r.boxes;
+    room.areaGrey = {true, true, true, true};
+    return r.recalc;
 }
 
 QString InvalidDimensionMessage() { return QStringLiteral("入力が不正です"); }

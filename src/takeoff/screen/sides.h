@@ -13,6 +13,7 @@
 
 namespace takeoff::screen {
 
+struct OpenRoom;
 using platform::Currency;
 
 // The header boxes the geometry reads: A and B (metres; a text that is no
@@ -55,6 +56,15 @@ AreaBoxResult SetMensekiHeyaShape(const DimensionTexts& boxes, const SideArea& s
 // otherwise the fault, whose message (shape::faultMessage) the screen shows
 // when shape::faultShownOnLeave says so.
 shape::Fault Chk_HeyaShape(const DimensionTexts& boxes, const shape::Shape& shape);
+
+// The same over the open room: its boxes A, B, E, F, its shape and its
+// pillar area.
+DimensionTexts DimensionsOf(const OpenRoom& room);
+SideArea MakeSetSideArea(const OpenRoom& room);
+// Move flag 0 over the open room: the sides a to t and the four area boxes
+// (grey) written into it; false when A or B holds no number (no
+// recalculation then).
+bool SetMensekiHeyaShape(OpenRoom& room);
 
 // The header dimension boxes as the screen formats them on leaving.
 enum class DimBox { A, B, C, D, E, F };
