@@ -5,7 +5,7 @@
 #include "finishlist/codes.h"
 #include "finishlist/spec_lines.h"
 #include "platform/messages.h"
-#include "takeoff/roomcalc/grid_layout.h"
+#include "finishlist/takeoff_grid.h"
 
 #include <QStringList>
 

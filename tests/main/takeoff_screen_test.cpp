@@ -55,11 +55,11 @@ protected:
         const char* formulas[] = {"A*B", "2*3"};
         for (int k3 = 1; k3 <= 2; ++k3)
             db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                        "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, ＳＥＱＮＯ) VALUES ('D9', ?, ?, 1, ?, ?, ?, ?, ?, ?)"),
+                                        "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, ＳＥＱＮＯ, 単位) VALUES ('D9', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"),
                          {Value(key), Value(key), Value(k3), Value(k3 == 1 ? QStringLiteral("001") : QString()),
                           Value(k3 == 1 ? QStringLiteral("0000000001") : QString()),
                           Value(k3 == 1 ? QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ") : QString()), Value(QString::fromLatin1(formulas[k3 - 1])),
-                          Value(k3)});
+                          Value(k3), Value(k3 == 1 ? QStringLiteral("C") : QString())});
         db_->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計) VALUES (0, ?, 1, 'G', 'A*2', '10')"),
                      {Value(key)});
     }
