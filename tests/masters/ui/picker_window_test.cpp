@@ -106,6 +106,27 @@ protected:
         return out;
     }
 
+    // 田中 (this fixture's state, with the master-edit right) and a second
+    // login 佐藤 on its own connections to the same lock table and master.
+    struct SecondLogin {
+        explicit SecondLogin(PickerWindowTest& t)
+            : sys(t.newDatabase(QStringLiteral("Q80_ＱＺ基本情報"))), sys2(t.connect(QStringLiteral("Q80_ＱＺ基本情報"))),
+              master2(t.connect(QStringLiteral("Q80_名称"))), desk(other)
+        {
+            sys->createTable(schema::lockTable());
+            t.state_.cnSystem = sys.get();
+            t.state_.loginName = QStringLiteral("田中");
+            t.state_.userKengen = QStringLiteral("111");
+            other.cnSystem = sys2.get();
+            other.loginName = QStringLiteral("佐藤");
+            other.userKengen = QStringLiteral("111");
+            desk.master = master2.get();
+        }
+        std::unique_ptr<Connection> sys, sys2, master2;
+        app::AppState other;
+        TestDesk desk;
+    };
+
     app::AppState state_;
     std::unique_ptr<Connection> master_, project_;
     std::unique_ptr<TestDesk> desk_;
@@ -275,19 +296,8 @@ TEST_P(PickerWindowTest, UnitPickerAndPlacements)
 
 TEST_P(PickerWindowTest, EditModeUnderTheRightAndTheEditLock)
 {
-    auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-    sys->createTable(schema::lockTable());
-    auto sys2 = connect(QStringLiteral("Q80_ＱＺ基本情報"));
-    auto master2 = connect(QStringLiteral("Q80_名称"));
-    state_.cnSystem = sys.get();
-    state_.loginName = QStringLiteral("田中");
-    state_.userKengen = QStringLiteral("111");
-    app::AppState other;
-    other.cnSystem = sys2.get();
-    other.loginName = QStringLiteral("佐藤");
-    other.userKengen = QStringLiteral("111");
-    TestDesk otherDesk(other);
-    otherDesk.master = master2.get();
+    SecondLogin second(*this);
+    TestDesk& otherDesk = second.desk;
     add(*master_, "部位名称", "4", "00", "000", "003", "床");
 
     PickerWindow* w = open(4, kOpenMaster);
@@ -355,19 +365,8 @@ TEST_P(PickerWindowTest, EditModeUnderTheRightAndTheEditLock)
 
 TEST_P(PickerWindowTest, NestedEditModeMarksItsCostItemAndSavesUnderItsOwner)
 {
-    auto sys = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
-    sys->createTable(schema::lockTable());
-    auto sys2 = connect(QStringLiteral("Q80_ＱＺ基本情報"));
-    auto master2 = connect(QStringLiteral("Q80_名称"));
-    state_.cnSystem = sys.get();
-    state_.loginName = QStringLiteral("田中");
-    state_.userKengen = QStringLiteral("111");
-    app::AppState other;
-    other.cnSystem = sys2.get();
-    other.loginName = QStringLiteral("佐藤");
-    other.userKengen = QStringLiteral("111");
-    TestDesk otherDesk(other);
-    otherDesk.master = master2.get();
+    SecondLogin second(*this);
+    TestDesk& otherDesk = second.desk;
     add(*master_, "種目名称", "1", "20", "000", "000", "建築");
     add(*master_, "種目名称", "1", "30", "000", "000", "内装");
     add(*master_, "科目名称", "3", "20", "013", "000", "左官");
