@@ -131,7 +131,7 @@ private:
             app::AppState& s = project_.state();
             if (mdlChgSQL::HaitaLockKbn(s, outline::LockCodeOf(which), s.bukkenDBName)) {
                 if (!s.haitaUser.isEmpty())
-                    platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"),
+                    platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser),
                                      platform::mb::Exclamation, QStringLiteral("確認"));
                 return true;
             }

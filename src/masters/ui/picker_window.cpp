@@ -319,7 +319,7 @@ void PickerWindow::clickAdd()
     }
     const QString db = desk_.nameMasterDatabase();
     auto refuse = [&] {
-        platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"),
+        platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser),
                          platform::mb::Exclamation, QStringLiteral("確認"));
         MstSansyo::MstEditUnlock(s, kind_.pickKind, db);
         reload_ = true;
