@@ -1,6 +1,7 @@
 #include "calc/proof/run_checks.h"
 
 #include "calc/proof/a11a12_chk.h"
+#include "calc/proof/b1_chk.h"
 #include "calc/proof/d1d9_checks.h"
 #include "platform/error.h"
 
@@ -85,6 +86,8 @@ StepStatus RunChecks::full(calc::StepContext& ctx)
     if (!outlineDone_)
         if (const StepStatus st = outline(ctx); st != StepStatus::Done)
             return st;
+    if (const StepStatus st = step(ctx, [&] { B1_CHK::B1Ck_Main(*run_); }); st != StepStatus::Done)
+        return st;
     ctx.progress.step(QStringLiteral("仕上拾いエラーチェック開始 "));
     for (bool type : {false, true}) {
         StepStatus st = step(ctx, [&] { chksiaged1d9::checkMainD1(*run_, type); });
