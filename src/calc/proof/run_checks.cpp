@@ -3,6 +3,7 @@
 #include "calc/proof/a11a12_chk.h"
 #include "calc/proof/b1_chk.h"
 #include "calc/proof/d1d9_checks.h"
+#include "calc/proof/e1e9_chk.h"
 #include "platform/error.h"
 
 namespace proof {
@@ -71,7 +72,7 @@ StepStatus RunChecks::simplified(calc::StepContext& ctx)
                 return st;
         }
     }
-    return StepStatus::Done;
+    return step(ctx, [&] { E1E9_LiteChk::Main(*run_); });
 }
 
 StepStatus RunChecks::outline(calc::StepContext& ctx)
@@ -96,6 +97,8 @@ StepStatus RunChecks::full(calc::StepContext& ctx)
         if (st != StepStatus::Done)
             return st;
     }
+    if (const StepStatus st = step(ctx, [&] { E1E9_CHK::Main(*run_); }); st != StepStatus::Done)
+        return st;
     return step(ctx, [&] {
         chksiaged1d9::CheckState& s = run_->state;
         if (ctx.rtnSelect == 1)

@@ -1,0 +1,532 @@
+#include "calc/proof/e1e9_chk.h"
+
+#include "app/code_names.h"
+#include "calc/proof/check_rows.h"
+#include "calc/proof/k_errchk_tests.h"
+#include "calc/run/steps.h"
+#include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
+
+#include <QHash>
+#include <QSet>
+#include <optional>
+
+namespace {
+
+using platform::Value;
+using proof::CheckRun;
+using proof::Rows;
+using cell_text::blank;
+using cell_text::rtrimmed;
+using cell_text::text;
+using cell_text::trimmed;
+
+struct Rule {
+    const char* column;
+    int rule;
+    const char16_t* code;
+    bool checkedRunOnly = false; // left out of the run without the formula check
+};
+struct PairRule {
+    const char* first;
+    const char* second;
+    int rule;
+    const char16_t* code;
+    bool checkedRunOnly = false;
+};
+
+const Rule kRooms[] = {
+    {"階ｺｰﾄﾞ1", 1, u"E10010"},        {"階ｺｰﾄﾞ2", 1, u"E10050"},          {"部屋NO", 3, u"E10120"},
+    {"元の部屋階", 1, u"E10240"},      {"元の部屋部屋NO", 3, u"E10170"},    {"部屋名称ｺｰﾄﾞ", 500, u"E10200"},
+    {"個所", 3, u"E10210"},            {"部分別ｺｰﾄﾞ", 8, u"E10230"},        {"階ｺｰﾄﾞ1", 115, u"E10020"},
+    {"階ｺｰﾄﾞ1", 102, u"E10030"},      {"階ｺｰﾄﾞ1", 103, u"E10040"},        {"階ｺｰﾄﾞ2", 101, u"E10060"},
+    {"階ｺｰﾄﾞ2", 102, u"E10090"},      {"階ｺｰﾄﾞ2", 103, u"E10090"},        {"階ｺｰﾄﾞ2", 107, u"E10100"},
+    {"階ｺｰﾄﾞ2", 108, u"E10110"},      {"部屋NO", 109, u"E10130"},          {"元の部屋階", 101, u"E10140"},
+    {"元の部屋階", 102, u"E10150"},    {"元の部屋階", 103, u"E10160"},      {"部分別ｺｰﾄﾞ", 114, u"E10220"},
+    {"元の部屋部屋NO", 116, u"E10250"}, {"仕上区分ｺｰﾄﾞ", 200, u"E10260"},   {"仕上区分ｺｰﾄﾞ", 119, u"E10262"},
+    {"場所名称ｺｰﾄﾞ", 117, u"E10270"},
+};
+const PairRule kRoomPairs[] = {{"元の部屋階", "元の部屋部屋NO", 113, u"E10180"}};
+
+const Rule kLines[] = {
+    {"木材振替科目", 201, u"E90020"},   {"木材振替科目", 202, u"E90480"}, {"木材単位", 207, u"E90150"},
+    {"木材寸法縦", 208, u"E90160"},     {"木材寸法縦", 209, u"E90450"},   {"木材寸法横", 208, u"E90170"},
+    {"木材寸法横", 209, u"E90460"},     {"木材寸法長", 208, u"E90180"},   {"木材寸法長", 210, u"E90470"},
+    {"個所", 208, u"E90190"},           {"余長個所", 208, u"E90200"},     {"塗装振替科目", 201, u"E90210"},
+    {"塗装振替科目", 202, u"E90490"},   {"塗装名称ｺｰﾄﾞ科目", 520, u"E90250"}, {"塗装規格ｺｰﾄﾞ分類", 520, u"E90300"},
+    {"形状", 224, u"E90360"},           {"塗装単位", 207, u"E90370"},     {"塗装寸法長", 208, u"E90410", true},
+    {"塗装寸法長", 228, u"E90680"},     {"塗装寸法高", 208, u"E90440"},   {"塗装寸法高", 228, u"E90690"},
+    {"木材振替科目", 301, u"E90010"},   {"木材振替科目", 302, u"E90040"}, {"木材振替科目", 303, u"E90500"},
+    {"木材規格名称", 306, u"E90510"},   {"木材単位", 306, u"E90520"},     {"木材寸法縦", 306, u"E90530"},
+    {"木材寸法横", 306, u"E90540"},     {"木材寸法長", 306, u"E90550"},   {"個所", 306, u"E90560"},
+    {"余長個所", 306, u"E90570"},       {"塗装振替科目", 302, u"E90230"}, {"塗装振替科目", 314, u"E90580"},
+    {"塗装規格名称", 314, u"E90590"},   {"形状", 314, u"E90600"},         {"塗装単位", 314, u"E90610"},
+    {"指示", 319, u"E90400"},           {"塗装寸法長", 320, u"E90430"},   {"塗装寸法長", 321, u"E90620"},
+    {"塗装寸法高", 321, u"E90630"},     {"指示", 226, u"E90390"},         {"塗装単位", 322, u"E90700"},
+    {"集計コード", 323, u"E90650"},     {"塗装集計コード", 323, u"E90670"}, {"集計コード", 307, u"E90640"},
+    {"塗装集計コード", 308, u"E90660"}, {"木材単位", 324, u"E90150"},     {"木材単位", 325, u"E90370"},
+    {"木材材料名称", 400, u"E91000"},   {"塗装名称", 410, u"E91010"},     {"木材振替科目", 990, u"M99999"},
+    {"塗装振替科目", 990, u"M99999"},   {"木材場所ｺｰﾄﾞ", 420, u"E91220"},
+};
+const PairRule kLinePairs[] = {
+    {"木材名称ｺｰﾄﾞ科目", "木材名称ｺｰﾄﾞ材料", 535, u"E90080"}, {"木材規格ｺｰﾄﾞ科目", "木材規格ｺｰﾄﾞ規格", 540, u"E90130"},
+    {"塗装規格ｺｰﾄﾞ分類", "塗装規格ｺｰﾄﾞ規格", 540, u"E90320"}, {"塗装名称ｺｰﾄﾞ科目", "塗装名称ｺｰﾄﾞ材料", 535, u"E90270"},
+    {"木材規格ｺｰﾄﾞ科目", "木材規格ｺｰﾄﾞ規格", 210, u"E90510"}, {"塗装単位", "塗装寸法長", 222, u"E90410", true},
+    {"塗装名称", "木材材料名称", 250, u"E90720"},             {"塗装単位", "形状", 260, u"E91100"},
+    {"木材材料名称", "木材単位", 600, u"E90150"},
+};
+
+const Rule kLiteRooms[] = {
+    {"階ｺｰﾄﾞ1", 1, u"E10010"},   {"階ｺｰﾄﾞ2", 1, u"E10050"},   {"部屋NO", 3, u"E10120"},    {"部分別ｺｰﾄﾞ", 8, u"E10230"},
+    {"階ｺｰﾄﾞ1", 115, u"E10020"}, {"階ｺｰﾄﾞ1", 102, u"E10030"}, {"階ｺｰﾄﾞ1", 103, u"E10040"}, {"階ｺｰﾄﾞ2", 101, u"E10060"},
+    {"階ｺｰﾄﾞ2", 102, u"E10090"}, {"階ｺｰﾄﾞ2", 103, u"E10090"}, {"階ｺｰﾄﾞ2", 107, u"E10100"}, {"階ｺｰﾄﾞ2", 108, u"E10110"},
+    {"部屋NO", 109, u"E10130"},   {"部分別ｺｰﾄﾞ", 114, u"E10220"}, {"仕上区分ｺｰﾄﾞ", 200, u"E10260"},
+    {"仕上区分ｺｰﾄﾞ", 119, u"E10262"},
+};
+const Rule kLiteLines[] = {
+    {"木材振替科目", 201, u"E90020"}, {"木材振替科目", 202, u"E90480"}, {"塗装振替科目", 201, u"E90210"},
+    {"塗装振替科目", 202, u"E90490"}, {"塗装名称ｺｰﾄﾞ科目", 520, u""},   {"塗装規格ｺｰﾄﾞ分類", 520, u""},
+    {"木材振替科目", 302, u"E90040"}, {"木材振替科目", 303, u"E90500"}, {"塗装振替科目", 302, u"E90230"},
+    {"塗装振替科目", 314, u"E90580"}, {"集計コード", 323, u"E90650"},   {"塗装集計コード", 323, u"E90670"},
+    {"集計コード", 307, u"E90640"},   {"塗装集計コード", 308, u"E90660"},
+};
+
+bool digit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isGGZZ(const QString& f) { return f == u"GG" || f == u"ZZ"; }
+bool singleBlank(const QString& s) { return s == u" "; }
+
+// Blank passes; otherwise digits, blanks and "." only, and not all "0".
+bool numeric(const QString& v)
+{
+    if (blank(v))
+        return true;
+    return K_ERRCHK::AreNum(v) && !K_ERRCHK::AreZero(v);
+}
+
+// Empty, or digits, blanks, "." and "-" where a digit is followed only by a
+// digit or ".".
+bool decimal(const QString& v)
+{
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (!digit(c) && c != u' ' && c != u'.' && c != u'-')
+            return false;
+        if (digit(c) && i + 1 < v.size() && !digit(v[i + 1]) && v[i + 1] != u'.')
+            return false;
+    }
+    return true;
+}
+
+// The number a text begins with (after blanks), 0 when none.
+double number(const QString& v)
+{
+    const QString t = trimmed(v);
+    qsizetype n = 0;
+    while (n < t.size() && (digit(t[n]) || t[n] == u'.' || (n == 0 && t[n] == u'-')))
+        ++n;
+    return t.left(n).toDouble();
+}
+
+struct RoomRow {
+    QString tag;   // "  1" exterior, "  2" interior, "  3" miscellaneous
+    QString cls;   // effective finish class right-aligned in three
+};
+
+class Check {
+public:
+    Check(CheckRun& run, bool light) : run_(run), light_(light) {}
+
+    int main()
+    {
+        bool levelE = false;
+        proof::inCheckTransaction(run_.calc, [&] {
+            prepare();
+            const Rows rooms(run_.calc, QStringLiteral("SELECT * FROM O_木材拾E1 ORDER BY キー２, キー１"));
+            if (rooms.size() == 0)
+                return;
+            for (int i = 0; i < rooms.size(); ++i)
+                if (const QString k = rtrimmed(text(rooms.at(i, QStringLiteral("部屋NO"))) + text(rooms.at(i, QStringLiteral("階ｺｰﾄﾞ1"))));
+                    !roomByNoFloor_.contains(k))
+                    roomByNoFloor_.insert(k, i);
+            if (light_)
+                levelE = walkRules(rooms, kLiteRooms, std::size(kLiteRooms), nullptr, 0) || levelE;
+            else
+                levelE = walkRules(rooms, kRooms, std::size(kRooms), kRoomPairs, std::size(kRoomPairs)) || levelE;
+            const Rows lines(run_.calc, QStringLiteral("SELECT * FROM O_木材拾E9 ORDER BY キー１, キー２"));
+            if (light_)
+                levelE = walkRules(lines, kLiteLines, std::size(kLiteLines), nullptr, 0) || levelE;
+            else
+                levelE = walkRules(lines, kLines, std::size(kLines), kLinePairs, std::size(kLinePairs)) || levelE;
+        });
+        return levelE ? 99 : 0;
+    }
+
+private:
+    // The room groups, the room table, the occupancy of the floors and the
+    // options the rules read.
+    void prepare()
+    {
+        const auto option = [&](const char* column) {
+            auto rs = run_.calc.query(QStringLiteral("SELECT ") + QString::fromUtf8(column) + QStringLiteral(" FROM オプションＶ４"));
+            return rs->eof() ? QString() : trimmed(rs->value(0));
+        };
+        floorMode_ = trimmed(run_.settings.options.kaibetuSiji);
+        sumInterior_ = option("V4_Opt_内部仕上区分集計");
+        sumExterior_ = option("V4_Opt_外部仕上区分集計");
+        sumMisc_ = option("V4_Opt_雑仕上区分集計");
+        {
+            auto rs = run_.calc.query(QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12"));
+            if (!rs->eof()) {
+                basement_ = text(rs->value(0));
+                general_ = text(rs->value(1));
+                penthouse_ = text(rs->value(2));
+            }
+        }
+        const Rows rooms(run_.calc, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 部屋NO, 階ｺｰﾄﾞ1, キー１ FROM O_木材拾E1 "
+                                                   "ORDER BY 仕上区分ｺｰﾄﾞ, 部屋NO"));
+        int prevCls = 0;
+        QString prevNo;
+        for (int i = 0; i < rooms.size(); ++i) {
+            const QString floor1 = text(rooms.at(i, 2));
+            const int cls = resolvedClass(rooms.at(i, 0), floor1);
+            const QString no = text(rooms.at(i, 1));
+            if (cls != prevCls || no != prevNo)
+                groups_.push_back({cls, no});
+            prevCls = cls;
+            prevNo = no;
+            const QString tag = floor1 == u"GG" ? QStringLiteral("  1") : floor1 == u"ZZ" ? QStringLiteral("  3") : QStringLiteral("  2");
+            roomRows_.insert(trimmed(rooms.at(i, 3)), RoomRow{tag, QString::number(cls).rightJustified(3, u' ')});
+        }
+        floorCount_ = static_cast<int>(run_.floors.size());
+        occupied_.assign(static_cast<size_t>(floorCount_ + 4), std::vector<char>(groups_.size(), 0));
+        for (auto rs = run_.calc.query(QStringLiteral("SELECT DISTINCT キー１ FROM O_木材拾E9")); !rs->eof(); rs->moveNext())
+            roomsWithLines_.insert(trimmed(rs->value(0)));
+        for (auto rs = run_.calc.query(QStringLiteral("SELECT DISTINCT 連番 FROM O_木材拾E1")); !rs->eof(); rs->moveNext())
+            roomSeqs_.insert(trimmed(rs->value(0)));
+    }
+
+    int resolvedClass(const Value& cls, const QString& floor1) const
+    {
+        try {
+            return func::Get_SiageKbnDef(run_.settings.options, 3, text(cls), floor1, QString());
+        } catch (const platform::Error&) {
+            return 0;
+        }
+    }
+
+    bool walkRules(const Rows& rows, const Rule* rules, size_t nRules, const PairRule* pairs, size_t nPairs)
+    {
+        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr};
+        rows_ = &rows;
+        bool levelE = false;
+        const int n = rows.size();
+        if (n > 0)
+            run_.caption(light_ ? QStringLiteral("木材拾い（簡易）チェック") : QStringLiteral("木材拾いチェック"));
+        const bool checked = run_.settings.rtnSelect != 1;
+        for (int i = 0; i < n; ++i) {
+            if (run_.progress && (i % 100 == 0 || i + 1 == n))
+                run_.progress->bar(i + 1, n);
+            if (run_.stopped())
+                break;
+            row_ = i;
+            const K_ERRCHK::SourceRow src{rows.at(i, QStringLiteral("SEQNO")), rows.at(i, QStringLiteral("区分"))};
+            for (size_t r = 0; r < nRules; ++r) {
+                const Rule& rule = rules[r];
+                if (rule.checkedRunOnly && !checked)
+                    continue;
+                const Value& v = col(rule.column);
+                if (v.isNull())
+                    continue;
+                bool pass = true;
+                try {
+                    pass = single(rule.column, rule.rule, v);
+                } catch (const platform::Error&) {
+                    pass = false;
+                }
+                if (!pass && *rule.code)
+                    levelE = K_ERRCHK::ErrorOut(sink, src, rule.code, 0) == u"E" || levelE;
+            }
+            for (size_t p = 0; p < nPairs; ++p) {
+                const PairRule& rule = pairs[p];
+                if (rule.checkedRunOnly && !checked)
+                    continue;
+                const Value& a = col(rule.first);
+                const Value& b = col(rule.second);
+                if (a.isNull() || b.isNull() || pair(rule.rule, a, b))
+                    continue;
+                levelE = K_ERRCHK::ErrorOut(sink, src, rule.code, 0) == u"E" || levelE;
+            }
+        }
+        return levelE;
+    }
+
+    const Value& col(const char* name) const { return rows_->at(row_, QString::fromUtf8(name)); }
+    QString str(const char* name) const { return text(col(name)); }
+
+    bool lookup(const char* table, const char* key, const QString& code)
+    {
+        return K_ERRCHK::IsFound名称名追(run_.shared, QString::fromUtf8(table), QString::fromUtf8(key), code);
+    }
+
+    // The position of a floor code in the run's floor list, 0 when none.
+    int floorPosition(const QString& code) const { return run_.floorPosition(code); }
+
+    // The room of the current line by its キー１.
+    RoomRow lineRoom() const { return roomRows_.value(trimmed(col("キー１"))); }
+
+    bool single(const char* column, int rule, const Value& value)
+    {
+        const QString v = text(value);
+        const bool bl = blank(v);
+        switch (rule) {
+        case 1:
+            return !(v.endsWith(u' ') && !v.startsWith(u' '));
+        case 3:
+        case 208:
+            return QByteArrayView(column) == QByteArrayView("個所") ? decimal(v) : numeric(v);
+        case 8:
+            return bl || lookup("部分名称", "分類3", v);
+        case 101: {
+            if (!floorMode_.isEmpty() || bl || isGGZZ(v))
+                return true;
+            if (K_ERRCHK::AreNum(v)) {
+                const double n = number(v);
+                return n > 0 && n <= number(general_);
+            }
+            if (v.startsWith(u'B') || v.startsWith(u'P')) {
+                const double n = QString(v.back()).toDouble();
+                const QString& make = v.startsWith(u'B') ? basement_ : penthouse_;
+                const double limit = make.size() >= 2 ? QString(make[1]).toDouble() : 0;
+                return n >= 1 && n <= limit;
+            }
+            return true;
+        }
+        case 102:
+            return floorMode_ != u"1" || bl || isGGZZ(v);
+        case 103:
+            return floorMode_ != u"2" || bl || isGGZZ(v)
+                || !run_.calc.query(QStringLiteral("SELECT 1 FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟｺｰﾄﾞ = ?"), {Value(v)})->eof();
+        case 107: {
+            const QString f1 = str("階ｺｰﾄﾞ1");
+            return !(blank(f1) || isGGZZ(f1)) || bl;
+        }
+        case 108:
+            return bl || floorPosition(v) >= floorPosition(str("階ｺｰﾄﾞ1"));
+        case 109:
+            return notDuplicated(v);
+        case 114:
+            return bl || K_ERRCHK::IsFoundA2A3A4(run_.shared, v, QStringLiteral("O_建物部分別A3"), QStringLiteral("部分ｺｰﾄﾞ1"))
+                || K_ERRCHK::IsFoundA2A3A4(run_.shared, v, QStringLiteral("O_建物部分別A3"), QStringLiteral("部分ｺｰﾄﾞ2"));
+        case 115:
+            return !floorMode_.isEmpty() || !bl;
+        case 116:
+            return !bl || roomsWithLines_.contains(trimmed(col("キー１")));
+        case 117:
+            return bl || lookup("場所名称", "分類3", K_ERRCHK::Format000(v));
+        case 119: {
+            const QString f1 = str("階ｺｰﾄﾞ1");
+            const QString& sum = f1 == u"GG" ? sumExterior_ : f1 == u"ZZ" ? sumMisc_ : sumInterior_;
+            return sum != u"0" || resolvedClass(value, f1) == 0;
+        }
+        case 200: {
+            const int cls = resolvedClass(value, str("階ｺｰﾄﾞ1"));
+            return cls == 0 || K_ERRCHK::IsFoundSKbn(run_.shared, cls);
+        }
+        case 201: {
+            const QChar c = v.isEmpty() ? QChar() : v[0];
+            const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+            return !letter || K_ERRCHK::IsFoundDB(run_.shared, QString(c), QStringLiteral("科目記号"), QStringLiteral("科目記号"),
+                                                  QStringLiteral("科目記号"));
+        }
+        case 202:
+            return bl || lookup("科目名称", "分類2", v);
+        case 207:
+            if (bl)
+                return trimmed(str("塗装名称")).isEmpty();
+            return K_ERRCHK::IsFoundDB(run_.shared, v, QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("単位ﾏｽﾀｰ"),
+                                       QStringLiteral("単位ｺｰﾄﾞ"));
+        case 209:
+        case 210:
+            return number(v) < 1000;
+        case 224:
+            if (bl)
+                return true;
+            for (QChar c : v)
+                if (c < u'A' || c > u'I')
+                    return false;
+            return true;
+        case 226:
+            return singleBlank(v) || v == u"A";
+        case 228:
+            return !K_ERRCHK::AreNum(v) || number(v) <= 10000;
+        case 301:
+            return roomSeqs_.contains(trimmed(col("連番E1")));
+        case 302: {
+            if (bl)
+                return true;
+            const RoomRow room = lineRoom();
+            return run_.gaiyo3.isFound(0, room.tag, room.cls, v, QString());
+        }
+        case 303:
+        case 306:
+            return !blank(str("木材材料名称")) || bl;
+        case 307:
+        case 308: {
+            const RoomRow room = lineRoom();
+            QString summary = v;
+            for (qsizetype i = 0; i < summary.size() && summary[i] == u'0'; ++i)
+                summary[i] = u' ';
+            summary = rtrimmed(summary).rightJustified(3, u' ');
+            const QString cost = str(rule == 307 ? "木材振替科目" : "塗装振替科目");
+            return run_.gaiyo3.isFound(bl ? 2 : 1, room.tag, room.cls, cost, bl ? QString() : summary);
+        }
+        case 314:
+            return !blank(str("塗装名称")) || bl;
+        case 319:
+            return blank(str("形状")) || v == u"A" || singleBlank(v);
+        case 320:
+            return singleBlank(str("指示")) || !bl;
+        case 321:
+            return singleBlank(str("形状")) || bl;
+        case 322:
+            return str("指示") != u"A" || str("塗装単位") == u"2";
+        case 323: {
+            if (bl)
+                return true;
+            QString code = v;
+            code.replace(u' ', u'0');
+            return lookup("集計名称", "分類3", code + u'0');
+        }
+        case 324:
+            return blank(str("木材名称ｺｰﾄﾞ材料")) || !singleBlank(str("木材単位"));
+        case 325:
+            return blank(str("塗装名称ｺｰﾄﾞ材料")) || !singleBlank(str("塗装単位"));
+        case 400:
+            return blank(str("木材単位")) || !bl;
+        case 410:
+            return blank(str("塗装単位")) || !bl;
+        case 420: {
+            if (bl)
+                return true;
+            QString code = trimmed(v).rightJustified(3, u' ');
+            code.replace(u' ', u'0');
+            return lookup("場所名称", "分類3", code);
+        }
+        case 500:
+            lookup("部屋名称", "分類3", v);
+            return true;
+        case 520:
+            if (!bl)
+                lookup("科目名称", "分類2", v);
+            return true;
+        case 990:
+            return v != u"999";
+        default:
+            return true;
+        }
+    }
+
+    bool pair(int rule, const Value& a, const Value& b)
+    {
+        const QString x = text(a), y = text(b);
+        switch (rule) {
+        case 113: {
+            if (blank(x) || blank(y))
+                return true;
+            const auto it = roomByNoFloor_.constFind(rtrimmed(y + x));
+            return it != roomByNoFloor_.constEnd() && *it < row_;
+        }
+        case 210:
+            return (blank(x) && blank(y)) || !(blank(str("木材名称ｺｰﾄﾞ科目")) && blank(str("木材名称ｺｰﾄﾞ材料")));
+        case 222:
+            return blank(x) || !trimmed(str("形状")).isEmpty() || !blank(y);
+        case 250:
+        case 600:
+            return trimmed(x).isEmpty() || !trimmed(y).isEmpty();
+        case 260:
+            return !(trimmed(x) == u"1" && !trimmed(y).isEmpty());
+        case 535:
+        case 540:
+            if (!blank(x) && !blank(y))
+                K_ERRCHK::IsFound名称名追2(run_.shared, QString::fromUtf8(rule == 535 ? "材料名称" : "摘要名称"),
+                                            QStringLiteral("分類2"), QStringLiteral("分類3"), x, y);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    // A room number occurs once per floor and finish class: the floors the
+    // room occupies are marked in its group; a floor marked before fails.
+    bool notDuplicated(const QString& no)
+    {
+        const int cls = resolvedClass(col("仕上区分ｺｰﾄﾞ"), str("階ｺｰﾄﾞ1"));
+        int group = -1;
+        for (size_t g = 0; g < groups_.size(); ++g)
+            if (groups_[g].cls == cls && groups_[g].no == no) {
+                group = static_cast<int>(g);
+                break;
+            }
+        if (group < 0)
+            return true;
+        const QString f1 = str("階ｺｰﾄﾞ1"), f2 = str("階ｺｰﾄﾞ2");
+        const auto cell = [&](int slot) -> char& { return occupied_[static_cast<size_t>(slot)][static_cast<size_t>(group)]; };
+        if (blank(f2)) {
+            int slot = 0;
+            if (f1 == u"GG")
+                slot = floorCount_ + 1;
+            else if (f1 == u"ZZ")
+                slot = floorCount_ + 2;
+            else if (f1 == u"  " || f1.isEmpty())
+                slot = floorCount_ + 3;
+            else
+                slot = floorPosition(f1);
+            if (slot <= 0)
+                return true;
+            if (cell(slot))
+                return false;
+            cell(slot) = 1;
+            return true;
+        }
+        bool taken = false;
+        for (int s = floorPosition(f1); s <= floorPosition(f2); ++s) {
+            if (s <= 0)
+                continue;
+            taken = taken || cell(s);
+            cell(s) = 1;
+        }
+        return !taken;
+    }
+
+    struct Group {
+        int cls;
+        QString no;
+    };
+
+    CheckRun& run_;
+    bool light_;
+    const Rows* rows_ = nullptr;
+    int row_ = 0;
+    QString floorMode_, sumInterior_, sumExterior_, sumMisc_;
+    QString basement_, general_, penthouse_;
+    std::vector<Group> groups_;
+    QHash<QString, RoomRow> roomRows_;
+    QHash<QString, int> roomByNoFloor_;
+    QSet<QString> roomsWithLines_, roomSeqs_;
+    int floorCount_ = 0;
+    std::vector<std::vector<char>> occupied_;
+};
+
+} // namespace
+
+namespace E1E9_CHK {
+
+int Main(CheckRun& run) { return Check(run, false).main(); }
+
+} // namespace E1E9_CHK
+
+namespace E1E9_LiteChk {
+
+int Main(CheckRun& run) { return Check(run, true).main(); }
+
+} // namespace E1E9_LiteChk
