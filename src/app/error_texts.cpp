@@ -4,26 +4,15 @@
 #include "app/shared_connections.h"
 #include "app/workfile.h"
 
+#include <QSet>
+#include <optional>
+
 using platform::Value;
 using platform::db::Connection;
 
 namespace kyotu {
 
 namespace {
-
-const QString kSelect = QStringLiteral("SELECT * FROM エラーファイル WHERE エラーコード = ?");
-
-// True when the copy holds the row, or cannot be read.
-bool holdsRow(Connection* c, const QString& code)
-{
-    if (!c)
-        return true;
-    try {
-        return !c->query(kSelect, {code})->eof();
-    } catch (...) {
-        return true;
-    }
-}
 
 void insertRow(Connection& c, const QStringList& columns, const std::vector<Value>& row)
 {
@@ -46,18 +35,35 @@ QString ErrFileCopyPath(const app::AppState& s)
     return s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/CALC/Q80_仕上エラー.Q80");
 }
 
-void ErrFile_AddRow(app::AppState& s, const QString& code)
+namespace {
+
+// The codes a copy holds; nullopt when it cannot be read (it then counts as
+// holding every row).
+std::optional<QSet<QString>> heldCodes(Connection* c)
+{
+    if (!c)
+        return std::nullopt;
+    try {
+        QSet<QString> codes;
+        for (auto rs = c->query(QStringLiteral("SELECT エラーコード FROM エラーファイル")); !rs->eof(); rs->moveNext())
+            codes.insert(rs->value(0).toDisplayText().trimmed());
+        return codes;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Adds the delivered rows of `codes` (every delivered row when empty) that
+// each copy lacks.
+void addRows(app::AppState& s, const QStringList& codes)
 {
     const std::vector<schema::ShippedTable> tables = schema::shippedRows(schema::DatabaseKind::ErrorTexts);
     const schema::ShippedTable& t = tables.front();
-    const std::vector<Value>* row = nullptr;
-    for (const auto& r : t.rows) {
-        if (r.front().toDisplayText() == code) {
-            row = &r;
-            break;
-        }
-    }
-    if (!row)
+    std::vector<const std::vector<Value>*> rows;
+    for (const auto& r : t.rows)
+        if (codes.isEmpty() || codes.contains(r.front().toDisplayText()))
+            rows.push_back(&r);
+    if (rows.empty())
         return;
 
     std::unique_ptr<Connection> local;
@@ -67,16 +73,17 @@ void ErrFile_AddRow(app::AppState& s, const QString& code)
     } catch (...) {
         local.reset();
     }
-    const bool localLacks = !holdsRow(local.get(), code);
-
     modDBCommon::SiageError_Open(s);
     Connection* server = modDBCommon::Get(s, modDBCommon::Shared::SiageError);
-    const bool serverLacks = !holdsRow(server, code);
-
-    if (localLacks)
-        insertRow(*local, t.columns, *row);
-    if (serverLacks)
-        insertRow(*server, t.columns, *row);
+    const std::optional<QSet<QString>> localHeld = heldCodes(local.get());
+    const std::optional<QSet<QString>> serverHeld = heldCodes(server);
+    for (const std::vector<Value>* row : rows) {
+        const QString code = row->front().toDisplayText();
+        if (localHeld && !localHeld->contains(code))
+            insertRow(*local, t.columns, *row);
+        if (serverHeld && !serverHeld->contains(code))
+            insertRow(*server, t.columns, *row);
+    }
 
     if (local) {
         try {
@@ -86,6 +93,12 @@ void ErrFile_AddRow(app::AppState& s, const QString& code)
     }
     modDBCommon::SiageError_Close(s);
 }
+
+} // namespace
+
+void ErrFile_AddRow(app::AppState& s, const QString& code) { addRows(s, {code}); }
+
+void ErrFile_AddMissing(app::AppState& s) { addRows(s, {}); }
 
 void ErrFile_AddD91460(app::AppState& s) { ErrFile_AddRow(s, QStringLiteral("D91460")); }
 void ErrFile_AddY99999(app::AppState& s) { ErrFile_AddRow(s, QStringLiteral("Y99999")); }

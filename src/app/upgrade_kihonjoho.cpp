@@ -151,6 +151,7 @@ void OutOpt_Upgrade(AppState& s)
     ErrFile_AddD91470(s);
     ErrFile_AddC12500(s);
     ErrFile_AddD91480(s);
+    ErrFile_AddMissing(s);
 }
 
 } // namespace kyotu

@@ -2,6 +2,7 @@
 // texts without changing a row that is there.
 #include "app/error_texts.h"
 #include "app/schema/master_tables.h"
+#include "app/schema/shipped_rows.h"
 #include "app/shared_connections.h"
 #include "app/workfile.h"
 #include "platform/messages.h"
@@ -129,6 +130,24 @@ TEST_P(ErrorTextsTest, AMissingCopyLeavesTheOtherServed)
     EXPECT_EQ(row(*local, QStringLiteral("C12500"))[2], Value(QStringLiteral("メモ入力エラー")));
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢仕上ｴﾗｰ｣が開けません．処理を中止します．"));
+}
+
+TEST_P(ErrorTextsTest, TheUpgradeAddsEveryMissingRowAndKeepsTheStoredOnes)
+{
+    auto server = makeServerCopy();
+    auto local = makeLocalCopy();
+    put(*server, QStringLiteral("B10310"), QStringLiteral("店の文"));
+    kyotu::ErrFile_AddMissing(s_);
+    const int delivered = static_cast<int>(schema::shippedRows(schema::DatabaseKind::ErrorTexts).front().rows.size());
+    for (Connection* c : {server.get(), local.get()})
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル")).toInt(), delivered);
+    EXPECT_EQ(row(*server, QStringLiteral("B10310"))[2], Value(QStringLiteral("店の文")));
+    EXPECT_EQ(row(*local, QStringLiteral("B10310"))[2], Value(QStringLiteral("行数オーバー")));
+    EXPECT_EQ(row(*local, QStringLiteral("E10130"))[0], Value(QStringLiteral("E")));
+    kyotu::ErrFile_AddMissing(s_);
+    EXPECT_EQ(server->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル")).toInt(), delivered);
+    EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::SiageError));
+    EXPECT_TRUE(messages_->calls().empty());
 }
 
 TEV_DB_TEST_SUITE(ErrorTextsTest);

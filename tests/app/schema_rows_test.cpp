@@ -51,7 +51,7 @@ TEST_P(ShippedRows, ErrorTexts)
 {
     auto c = database({errorTextTables()});
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 101 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 267 + 1512);
 
     const QStringList cols = {QStringLiteral("区分"), QStringLiteral("カラム"), QStringLiteral("エラー内容"),
                               QStringLiteral("エラー対処"), QStringLiteral("項目名"), QStringLiteral("仕上拾いフラグ")};
@@ -69,6 +69,11 @@ TEST_P(ShippedRows, ErrorTexts)
         {"D10120", {"E", "", "部屋ＮＯ重複エラー", "同じ階で部屋ＮＯを重複させない", "部屋ＮＯ", ""}},
         {"D91310", {"E", "", "仕上コードエラー", "ZZZZZZZZZZは使用しない", "仕上コード", "1"}},
         {"M99999", {"C", "", "科目振替無し", "振替科目999の明細は集計しない", "振替科目", "1"}},
+        {"D91210", {"Z", "20-73", "増減式表示エラー", "計算式を複数行に分けて入力する", "計算式", "2"}},
+        // the outline, finish-list and timber checks
+        {"A20030", {"E", "", "科目構成重複エラー", "同じ科目構成を重複させない", "科目構成", ""}},
+        {"B10310", {"E", "", "行数オーバー", "主仕上と下地４０種類までにする", "仕上", ""}},
+        {"E10130", {"E", "", "部屋ＮＯ重複エラー", "同じ階と仕上区分で部屋ＮＯを重複させない", "部屋ＮＯ", ""}},
         // detail-code texts: area, base + 4 × detail number + class
         {"B13000", {"E", "", "細目内コードエラー", "数字を入力する", "細目内コード", ""}},
         {"C14005", {"E", "57", "単位コードエラー", "細目外１コード別に単位コードを統一する", "単位コード", ""}},
@@ -86,7 +91,7 @@ TEST_P(ShippedRows, ErrorTexts)
 
     // A second fill finds the rows and adds nothing.
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 101 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 267 + 1512);
 }
 
 TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)
