@@ -5,7 +5,7 @@
 #include "app/schema/master_tables.h"
 #include "calc/proof/b1_chk.h"
 #include "calc/run/steps.h"
-#include "support/dbtest.h"
+#include "calc/check_copy_fixture.h"
 
 #include <QStringList>
 
@@ -15,32 +15,8 @@ using platform::db::Connection;
 
 namespace {
 
-struct Progress : calc::RunProgress {
-    int asked = 0;
-    int stopAfter = -1;
-    void caption(const QString&) override {}
-    void step(const QString&) override {}
-    void bar(int, int) override {}
-    bool stopRequested() override { return stopAfter >= 0 && ++asked > stopAfter; }
-};
-
-class FinishListCheck : public testsupport::DbTest {
+class FinishListCheck : public testsupport::CheckCopyTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        copy = newDatabase(QStringLiteral("copy"));
-        schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);
-        if (!copy->tableExists(QStringLiteral("単位ﾏｽﾀｰ")))
-            copy->createTable(schema::unitMasterTables().front());
-    }
-    void TearDown() override
-    {
-        copy.reset();
-        DbTest::TearDown();
-    }
 
     // A main line 001/0000000001 in ㎡ (unit 1) with a following line in
     // pieces (unit 2) and a factor; part 001 is named and used by the
@@ -69,9 +45,9 @@ protected:
                       {key, renban, edaban, key, hyoBui, listBui, listSiage, name, unit, factor});
     }
 
-    QStringList check(Progress* progress = nullptr)
+    QStringList check(testsupport::CheckProgress* progress = nullptr)
     {
-        Progress none;
+        testsupport::CheckProgress none;
         proof::CheckSources sources;
         sources.units = copy.get();
         proof::CheckRun run(*copy, sources, {}, progress ? progress : &none);
@@ -85,7 +61,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Connection> copy;
     int result = -1;
 };
 
@@ -208,7 +183,7 @@ TEST_P(FinishListCheck, AStopLeavesTheLaterRowsUncheckedAndLevelEGives99)
     for (const QString& s : moreLines(3, 12))
         copy->execute(s);
     copy->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 変換係数 = '000' WHERE キー１ >= 2"));
-    Progress progress;
+    testsupport::CheckProgress progress;
     progress.stopAfter = 5;
     proof::CheckSettings settings;
     settings.yieldMs = 0;

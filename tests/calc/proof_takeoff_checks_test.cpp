@@ -6,7 +6,7 @@
 #include "calc/proof/d1d9_checks.h"
 #include "calc/proof/run_checks.h"
 #include "calc/run/steps.h"
-#include "support/dbtest.h"
+#include "calc/check_copy_fixture.h"
 
 #include <QStringList>
 
@@ -17,30 +17,8 @@ using platform::db::Connection;
 
 namespace {
 
-struct Progress : calc::RunProgress {
-    int asked = 0;
-    int stopAfter = -1; // stops once asked this often
-    void caption(const QString&) override {}
-    void step(const QString&) override {}
-    void bar(int, int) override {}
-    bool stopRequested() override { return stopAfter >= 0 && ++asked > stopAfter; }
-};
-
-class TakeoffChecks : public testsupport::DbTest {
+class TakeoffChecks : public testsupport::CheckCopyTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        copy = newDatabase(QStringLiteral("copy"));
-        schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);
-    }
-    void TearDown() override
-    {
-        copy.reset();
-        DbTest::TearDown();
-    }
 
     // The valid project: floors B1, 1 to 3, P1; one room of shape 1 on the
     // first floor with one line of a registered finish.
@@ -82,7 +60,7 @@ protected:
     // "code area SEQNO level", sorted.
     QStringList check(proof::CheckSettings settings = {})
     {
-        Progress progress;
+        testsupport::CheckProgress progress;
         proof::CheckRun run(*copy, {}, settings, &progress);
         run.open();
         for (bool type : {false, true}) {
@@ -105,7 +83,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Connection> copy;
 };
 
 struct Case {
@@ -240,7 +217,7 @@ TEST_P(TakeoffChecks, StopAndFailureKeepTheRowsWritten)
     room(QStringLiteral("O_仕上拾Ｄ１"), 2, QStringLiteral(" 2"), QStringLiteral("   2"));
     room(QStringLiteral("O_仕上拾Ｄ１"), 3, QStringLiteral(" 3"), QStringLiteral("   3"));
     copy->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋ＮＯ = '1A  '"));
-    Progress progress;
+    testsupport::CheckProgress progress;
     progress.stopAfter = 1;
     proof::CheckSettings settings;
     settings.yieldMs = 0;

@@ -5,7 +5,7 @@
 #include "app/schema/master_tables.h"
 #include "calc/proof/e1e9_chk.h"
 #include "calc/run/steps.h"
-#include "support/dbtest.h"
+#include "calc/check_copy_fixture.h"
 
 #include <QStringList>
 
@@ -15,30 +15,8 @@ using platform::db::Connection;
 
 namespace {
 
-struct Progress : calc::RunProgress {
-    void caption(const QString&) override {}
-    void step(const QString&) override {}
-    void bar(int, int) override {}
-    bool stopRequested() override { return false; }
-};
-
-class TimberCheck : public testsupport::DbTest {
+class TimberCheck : public testsupport::CheckCopyTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        copy = newDatabase(QStringLiteral("copy"));
-        schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);
-        if (!copy->tableExists(QStringLiteral("単位ﾏｽﾀｰ")))
-            copy->createTable(schema::unitMasterTables().front());
-    }
-    void TearDown() override
-    {
-        copy.reset();
-        DbTest::TearDown();
-    }
 
     // Floors B1, 1 to 3, P1; cost item 010 in outline 3; room 1 on floor 1
     // with one line of cedar in unit 1.
@@ -77,7 +55,7 @@ protected:
 
     QStringList check(bool light = false, int rtnSelect = 0)
     {
-        Progress progress;
+        testsupport::CheckProgress progress;
         proof::CheckSettings settings;
         settings.rtnSelect = rtnSelect;
         proof::CheckSources sources;
@@ -93,7 +71,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Connection> copy;
     int result = -1;
 };
 
