@@ -8,6 +8,7 @@
 #include "screen_fixture.h"
 #include "takeoff/screen/save.h"
 #include "takeoff/shot/shot_files.h"
+#include "takeoff/shot/shot_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,3 +161,30 @@ TEST_P(ShotExchangeTest, TooManySidesAndFormulaFiles)
 }
 
 TEV_DB_TEST_SUITE(ShotExchangeTest);
+
+TEST(ShotImport, HeaderValuesGoIntoTheRoom)
+{
+    ShotOutline o;
+    o.header = {QStringLiteral(" 2"), QStringLiteral("201"), QStringLiteral("会議室"), QStringLiteral("12.5"), QStringLiteral("14.2"),
+                QStringLiteral("2.4"), QString(), QStringLiteral("250")};
+    o.sides = {{1, QStringLiteral("aa"), 3.5}, {2, QStringLiteral("ab"), 4}};
+    OpenRoom r;
+    EXPECT_TRUE(roomHeaderEmpty(r));
+    r.spD11.setText(5, 1, QStringLiteral("既存"));
+    r.txt[5] = QStringLiteral("60");
+    EXPECT_FALSE(roomHeaderEmpty(r));
+    r.txt[0] = QStringLiteral("5.00");
+    applyImport(r, o);
+    EXPECT_EQ(r.spD11.text(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(r.spD11.text(4, 1), QStringLiteral("201"));
+    EXPECT_EQ(r.spD11.text(5, 1), QStringLiteral("既存")); // filled only when blank
+    EXPECT_EQ(r.txt[0], QString());
+    EXPECT_EQ(r.txt[4], QStringLiteral("2.40"));
+    EXPECT_EQ(r.txt[5], QStringLiteral("60")); // no skirting in the file: the box stays
+    EXPECT_EQ(r.areas[0], QStringLiteral("12.50"));
+    EXPECT_EQ(r.areas[1], QStringLiteral("14.20"));
+    ASSERT_EQ(r.shotSides.size(), 2u);
+    EXPECT_EQ(r.shotSides[1].kigo, QStringLiteral("ab"));
+    EXPECT_TRUE(r.shotImport.has_value());
+    EXPECT_TRUE(r.changed);
+}

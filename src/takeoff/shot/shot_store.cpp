@@ -72,3 +72,74 @@ void storePendingOutline(screen::OpenRoom& room, platform::db::Connection& c)
 }
 
 } // namespace takeoff::shot
+
+namespace takeoff::shot {
+
+namespace {
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString twoDecimals(const QString& s)
+{
+    bool ok = false;
+    const double d = s.trimmed().toDouble(&ok);
+    return ok ? QString::number(d, 'f', 2) : s;
+}
+
+} // namespace
+
+bool roomHeaderEmpty(const screen::OpenRoom& room)
+{
+    if (room.hiroiKbn == 1 && (!blank(room.spD11.text(2, 1)) || !blank(room.spD11.text(4, 1)) || !blank(room.spD14.text(2, 1))))
+        return false;
+    if (!blank(room.spD11.text(5, 1)))
+        return false;
+    for (const QString& t : room.txt)
+        if (!blank(t))
+            return false;
+    for (const QString& a : room.areas)
+        if (!blank(a))
+            return false;
+    return true;
+}
+
+void applyImport(screen::OpenRoom& room, const ShotOutline& o)
+{
+    for (int i = 0; i < 4; ++i)
+        room.txt[size_t(i)].clear();
+    for (QString& a : room.areas)
+        a.clear();
+    const ShotHeader& h = o.header;
+    const auto fill = [](platform::GridModel& g, int col, const QString& value) {
+        if (blank(g.text(col, 1)) && !blank(value))
+            g.setText(col, 1, value.trimmed());
+    };
+    if (room.hiroiKbn == 1) {
+        fill(room.spD11, 4, h.roomNo);
+        if (room.category == screen::Interior) {
+            fill(room.spD11, 2, h.floor);
+            fill(room.spD14, 2, h.floor);
+        }
+    }
+    fill(room.spD11, 5, h.name);
+    if (!blank(h.ceiling) && h.ceiling.trimmed() != QStringLiteral("0"))
+        room.txt[4] = twoDecimals(h.ceiling);
+    if (!blank(h.skirting))
+        room.txt[5] = h.skirting.trimmed();
+    if (!blank(h.area))
+        room.areas[0] = twoDecimals(h.area);
+    if (!blank(h.perimeter))
+        room.areas[1] = twoDecimals(h.perimeter);
+    room.shotSides.clear();
+    for (const ShotSide& s : o.sides)
+        room.shotSides.push_back({s.symbol, s.length});
+    room.hashiraBuf.clear();
+    room.sides = {};
+    room.shotImport = o;
+    room.changed = true;
+}
+
+} // namespace takeoff::shot

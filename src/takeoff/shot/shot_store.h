@@ -24,3 +24,18 @@ void storeOutline(platform::db::Connection& c, long long code, const ShotOutline
 void storePendingOutline(screen::OpenRoom& room, platform::db::Connection& c);
 
 } // namespace takeoff::shot
+
+namespace takeoff::shot {
+
+// True when the open room's header holds nothing the import would overwrite
+// (room name, floor and number for the finish take-off, dimension boxes A to
+// F, floor area, perimeter and wall areas).
+bool roomHeaderEmpty(const screen::OpenRoom& room);
+// The imported outline into the open room: the dimension boxes A to D and
+// the areas emptied; empty header cells filled from the outline's room
+// values; the ceiling, skirting, floor-area and perimeter boxes set; the
+// outline's sides become the room's shot sides; the pillar rows in memory
+// go (the outline stands for the shape); the outline is kept for the save.
+void applyImport(screen::OpenRoom& room, const ShotOutline& outline);
+
+} // namespace takeoff::shot

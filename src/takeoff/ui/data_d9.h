@@ -12,6 +12,7 @@
 #include "masters/pickers/pick_receiver.h"
 #include "platform/process_start.h"
 #include "takeoff/cadlink/digitising.h"
+#include "takeoff/shot/shot_files.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_taker.h"
 #include "takeoff/screen/entry_leave.h"
@@ -144,7 +145,13 @@ public:
     bool digitising() const;
     // Button 15 取込: the digitiser input window over the project's drawing folder.
     void Digitaiza_Open();
-    // The starter of the CAD program (tests); null: started detached.
+    // Button 17 ショット: the shot program started; its files are polled once
+    // a second (shotTick): an outline goes into the open room (after the
+    // overwrite question when the room holds values), a formula into the
+    // active line.
+    void Shot_Start();
+    void shotTick();
+    // The starter of the CAD and shot programs (tests); null: started detached.
     void setProgramStarter(platform::ProgramStarter* starter) { cadStarter_ = starter; }
 
 signals:
@@ -237,6 +244,8 @@ private:
     void connectCadButtons();
     QTimer* digitiseTimer_ = nullptr;
     cadlink::DigitisingPoll digitisePoll_;
+    QTimer* shotTimer_ = nullptr;
+    shot::ShotPoll shotPoll_;
     platform::DetachedStarter detachedStarter_;
     platform::ProgramStarter* cadStarter_ = nullptr;
 };
