@@ -22,6 +22,8 @@
 #include "projects/ui/frm_mst_edit.h"
 #include "projects/ui/s_menu.h"
 #include "takeoff/roomcalc/siryo.h"
+#include "takeoff/cadlink/cad_files.h"
+#include "main/cad_screens.h"
 
 #include <QApplication>
 
@@ -62,6 +64,11 @@ void TakeoffSteps::loadTakeoffSettings(app::OpenProject& project)
     project.options().kobaiKeta = D9_Cal::Read_KobaiKeta(*c);
     D9_Cal::Init_JidoEnzanSiki(*c, QString::fromUtf16(schema::kBasicInfoDatabase),
                                [](const QString& error) { platform::msgBox(error, platform::mb::Critical); });
+}
+
+bool TakeoffSteps::cadInstalled()
+{
+    return takeoff::cadlink::cadInstalled();
 }
 
 void TakeoffSteps::keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode)
@@ -173,6 +180,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk()));
+    RegisterCadScreens(screens_, cadStarter_);
 }
 
 Program::~Program()

@@ -10,6 +10,7 @@
 // opener.
 #include "app/appstate.h"
 #include "main/calc_commands.h"
+#include "platform/process_start.h"
 #include "main/master_screens.h"
 #include "main/picker_screens.h"
 #include "masters/ui/name_master.h"
@@ -49,6 +50,8 @@ public:
     // Ctrl+Alt+K: the calculation without checks.
     bool hasCalculation() const override { return true; }
     void keisanMain(MDI_data_main& shell, app::OpenProject& project, int mode) override;
+    // A CAD program is set or installed on this machine.
+    bool cadInstalled() override;
 
 private:
     CalcCommands& calc_;
@@ -108,6 +111,8 @@ private:
     PickerScreens pickers_;
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
+    // CAD and digitiser link: the start of the outside programs.
+    platform::DetachedStarter cadStarter_;
 };
 
 } // namespace wiring

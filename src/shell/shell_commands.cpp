@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/project_masters.h"
 #include "app/serverconn.h"
+#include "common/wildcard.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+
+#include <algorithm>
 
 namespace shell {
 
@@ -148,7 +151,9 @@ bool HasDrawingFiles(const app::AppState& s)
     const QString folder = s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/QZDRW/") + s.bukkenName;
     if (!platform::paths::insideRoot(s.shareRoot, folder))
         return false;
-    return !QDir(folder).entryList({QStringLiteral("TEVData*.DAT")}, QDir::Files).isEmpty();
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString& n) { return kyotu::WildcardMatch(n, u"TEVData*.DAT", {.foldCase = true}); });
 }
 
 bool RoomRestoreChecks(app::AppState& s)

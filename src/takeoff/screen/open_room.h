@@ -11,9 +11,11 @@
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/screen/entry_state.h"
 #include "takeoff/shape/heya_shape.h"
+#include "takeoff/shot/shot_files.h"
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace takeoff::screen {
@@ -90,6 +92,11 @@ struct OpenRoom {
     int displayMode = 1;         // DspModeIdx: 1 names, 2 codes, 3 formulas, 4 cost items
     int nameMaxBytes = 64;       // SIAGE_NAME_MAX_BYTE: limit of the name columns 8 and 10
     EntryState entry;            // flags of the item grid's entry
+
+    // ---- shot exchange -------------------------------------------------------
+    // An outline imported from the shot program, kept until the room save
+    // stores it (the save takes the code and replaces the outline's rows).
+    std::optional<shot::ShotOutline> shotImport;
 };
 
 } // namespace takeoff::screen

@@ -12,6 +12,7 @@
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 #include "takeoff/screen/record.h"
+#include "takeoff/shot/shot_store.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -522,6 +523,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
 
     const long long keptKey = room.heyaKey1;
     const bool keptNew = room.newRoom;
+    const long long keptShot = room.shotCode;
     const Tables t = tablesOf(room.hiroiKbn);
     calls.progress(QStringLiteral("仕上表ﾃﾞｰﾀ更新中"), 0, 100);
     try {
@@ -609,6 +611,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 }
 
                 calls.beforeStep(WriteStep::Header);
+                shot::storePendingOutline(room, c);
                 // Lines are never written without their room row.
                 if (!Rec_D1_New_Upd(room, c).written)
                     throw Replan{};
@@ -634,6 +637,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 out.writeMs = double(clock.nsecsElapsed()) / 1e6;
 
                 room.memoryChanged = false;
+                room.shotImport.reset();
                 for (const auto& [row, code] : renumbered)
                     room.ss.setText(ss::SiageCode, row, Edit_S1::ShownCode(code));
                 out.saved = true;
@@ -645,6 +649,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                     c.rollbackTrans();
                 room.heyaKey1 = keptKey;
                 room.newRoom = keptNew;
+                room.shotCode = keptShot;
                 throw;
             }
         }

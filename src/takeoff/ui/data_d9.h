@@ -10,6 +10,9 @@
 // PickReceiver. While it is loaded it holds the lock row "17" and the
 // record lock of the room it shows.
 #include "masters/pickers/pick_receiver.h"
+#include "platform/process_start.h"
+#include "takeoff/cadlink/digitising.h"
+#include "takeoff/shot/shot_files.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_taker.h"
 #include "takeoff/screen/entry_leave.h"
@@ -26,6 +29,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace app { class OpenProject; }
 namespace platform { class GridView; }
@@ -131,6 +135,25 @@ public:
     bool heyaNoSet() const override;
     int takeoffKind() const override { return room_.hiroiKbn; }
 
+    // ---- shots, CAD and digitiser link ----
+    // Button 14 ﾃﾞｼﾞﾀｲｼﾞﾝｸﾞ: the CALC folder cleared and polled once a second,
+    // the CAD program started on the last digitising drawing.
+    void Digitize_Start();
+    // One poll of the digitising exchange: a formula goes into the formula
+    // cell of the active line, replacing what was there.
+    void digitisingTick();
+    bool digitising() const;
+    // Button 15 取込: the digitiser input window over the project's drawing folder.
+    void Digitaiza_Open();
+    // Button 17 ショット: the shot program started; its files are polled once
+    // a second (shotTick): an outline goes into the open room (after the
+    // overwrite question when the room holds values), a formula into the
+    // active line.
+    void Shot_Start();
+    void shotTick();
+    // The starter of the CAD and shot programs (tests); null: started detached.
+    void setProgramStarter(platform::ProgramStarter* starter) { cadStarter_ = starter; }
+
 signals:
     // The screen closed (the close went through).
     void closedTakeoff();
@@ -216,6 +239,15 @@ private:
     bool loaded_ = false;
     bool closed_ = false;
     bool lock17_ = false;
+
+    // ---- shots, CAD and digitiser link ----
+    void connectCadButtons();
+    QTimer* digitiseTimer_ = nullptr;
+    cadlink::DigitisingPoll digitisePoll_;
+    QTimer* shotTimer_ = nullptr;
+    shot::ShotPoll shotPoll_;
+    platform::DetachedStarter detachedStarter_;
+    platform::ProgramStarter* cadStarter_ = nullptr;
 };
 
 } // namespace takeoff::ui

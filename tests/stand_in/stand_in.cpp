@@ -1,0 +1,32 @@
+// A stand-in for the outside programs (CAD, digitiser, shot drawing) that the
+// tests start: it records its arguments, one per line in UTF-8, into the file
+// named by TEV_STAND_IN_LOG, and, when TEV_STAND_IN_COPY names
+// "source|target" pairs separated by ';', copies each source file to its
+// target (the exchange files a real program would write).
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (const char* log = std::getenv("TEV_STAND_IN_LOG")) {
+        std::ofstream out(log, std::ios::binary | std::ios::trunc);
+        for (int i = 1; i < argc; ++i)
+            out << argv[i] << '\n';
+    }
+    if (const char* copy = std::getenv("TEV_STAND_IN_COPY")) {
+        std::stringstream pairs(copy);
+        std::string pair;
+        while (std::getline(pairs, pair, ';')) {
+            const auto bar = pair.find('|');
+            if (bar == std::string::npos)
+                continue;
+            std::ifstream in(pair.substr(0, bar), std::ios::binary);
+            std::ofstream out(pair.substr(bar + 1), std::ios::binary | std::ios::trunc);
+            out << in.rdbuf();
+        }
+    }
+    return 0;
+}
