@@ -116,11 +116,23 @@ TEST_P(TakeoffAidsTest, ShellEditorsStoreTheProjectsFormulasAndAFailedStoreKeeps
         w.typeList().setCurrentIndex(3);  // type 6
         EXPECT_EQ(w.shownType(), 6);
         EXPECT_EQ(w.grid().text(3, 3), U("軒面積(勾配なし)"));
+        // A store that fails keeps the window on the type with its edits.
+        w.grid().setText(2, 5, U("A*E"));
+        messages_->clear();
+        db_->dropColumn(U("自動演算式"), U("備考"));
         w.closeButton().click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.shownType(), 6);
+        EXPECT_EQ(w.grid().text(2, 5), U("A*E"));
+        EXPECT_EQ(messages_->calls().size(), 1u);
+        EXPECT_EQ(autoRows(*db_, 0).mid(4), (QStringList{U("5:"), U("6:A*B*2")}));
+        db_->addColumn(U("自動演算式"), *testsupport::find(schema::projectMasterTables(), U("自動演算式"))->column(U("備考")));
+        w.closeButton().click();
+        EXPECT_FALSE(w.isVisible());
     });
     shell->runCommand(shell::Cmd::OptOutKEdit);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(autoRows(*db_, 0).mid(4), (QStringList{U("5:"), U("6:A*B*2")})) << boxes().toStdString();
+    EXPECT_EQ(autoRows(*db_, 6).mid(4), QStringList{U("5:A*E")}) << boxes().toStdString();
 
     // ﾒﾓﾘ式編集: a failed store keeps the window with its rows and says why;
     // once the table is back the same close stores them.

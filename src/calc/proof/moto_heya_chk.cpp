@@ -67,6 +67,25 @@ void walkSymbols(const QString& formula, bool tatKigoInputX, F f)
     }
 }
 
+// The first symbol of the source room's formulas, walked line by line,
+// that `known` does not accept; empty when every symbol passes.
+template <class Known>
+QString firstMissing(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& sourceKey, Known known)
+{
+    QString missing;
+    for (const SourceLine& l : sourceLines(db, room.hiroiKbn, sourceKey)) {
+        walkSymbols(l.formula, room.tatKigoInputX, [&](const QString& s) {
+            if (known(s))
+                return true;
+            missing = s;
+            return false;
+        });
+        if (!missing.isEmpty())
+            break;
+    }
+    return missing;
+}
+
 bool isZero(Currency c) { return c.scaled == 0; }
 
 } // namespace
@@ -132,24 +151,14 @@ bool Chk_MotoHeyaSunpo(platform::db::Connection& db, const Context& ctx, const M
 bool Chk_MotoHeyaMemory(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& sourceKey,
                         QString& symbol)
 {
-    for (const SourceLine& l : sourceLines(db, room.hiroiKbn, sourceKey)) {
-        bool ok = true;
-        walkSymbols(l.formula, room.tatKigoInputX, [&](const QString& s) {
-            if (s.size() != 1)
-                return true;
-            const char16_t c = s[0].unicode();
-            if (c < u'G' || c > u'Z' || c == u'L' || c == u'M' || c == u'N' || c == u'S' || c == u'X')
-                return true;
-            if (room.memorySymbols.contains(s))
-                return true;
-            symbol = s;
-            ok = false;
-            return false;
-        });
-        if (!ok)
-            return false;
-    }
-    return true;
+    symbol = firstMissing(db, room, sourceKey, [&](const QString& s) {
+        if (s.size() != 1)
+            return true;
+        const char16_t c = s[0].unicode();
+        return c < u'G' || c > u'Z' || c == u'L' || c == u'M' || c == u'N' || c == u'S' || c == u'X' ||
+               room.memorySymbols.contains(s);
+    });
+    return symbol.isEmpty();
 }
 
 bool Chk_MotoHeyaShot(platform::db::Connection& db, const MotoHeyaChkRoom& room, const QString& sourceKey)
@@ -168,23 +177,12 @@ bool Chk_MotoHeyaShotHen(platform::db::Connection& db, const MotoHeyaChkRoom& ro
                        {Value(static_cast<long long>(room.shotCode))});
     for (; !rs->eof(); rs->moveNext())
         names << str(rs->value(0)).trimmed();
-    for (const SourceLine& l : sourceLines(db, room.hiroiKbn, sourceKey)) {
-        bool ok = true;
-        walkSymbols(l.formula, room.tatKigoInputX, [&](const QString& s) {
-            if (s.size() != 2)
-                return true;
-            bool numeric = false;
-            s.toDouble(&numeric);
-            if (numeric || names.contains(s))
-                return true;
-            symbol = s;
-            ok = false;
-            return false;
-        });
-        if (!ok)
-            return false;
-    }
-    return true;
+    symbol = firstMissing(db, room, sourceKey, [&](const QString& s) {
+        bool numeric = false;
+        s.toDouble(&numeric);
+        return s.size() != 2 || numeric || names.contains(s);
+    });
+    return symbol.isEmpty();
 }
 
 bool Chk_MotoHeyaJido(platform::db::Connection& db, const Context& ctx, const MotoHeyaChkRoom& room,

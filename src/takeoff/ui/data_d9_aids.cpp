@@ -66,28 +66,33 @@ void Data_D9::aidLinesChanged()
     recalculate();
 }
 
+namespace {
+
+// Shows the aid window kept in `slot`, made by `make` (and kept as a tool
+// window of the project) when it is not open.
+template <class Make>
+void showAid(QPointer<QWidget>& slot, app::OpenProject& project, Make make)
+{
+    if (!slot) {
+        QWidget* w = make();
+        w->setWindowFlag(Qt::Window);
+        slot = w;
+        project.toolWindows().add(w->objectName(), w);
+    }
+    slot->show();
+    slot->raise();
+}
+
+} // namespace
+
 void Data_D9::showTateguS()
 {
-    if (!tateguS_) {
-        auto* w = new Data_D9_TateguS(*this, this);
-        w->setWindowFlag(Qt::Window);
-        tateguS_ = w;
-        project_.toolWindows().add(w->objectName(), w);
-    }
-    tateguS_->show();
-    tateguS_->raise();
+    showAid(tateguS_, project_, [this] { return new Data_D9_TateguS(*this, this); });
 }
 
 void Data_D9::showMazikiriS()
 {
-    if (!mazikiriS_) {
-        auto* w = new Data_D9_MazikiriS(*this, this);
-        w->setWindowFlag(Qt::Window);
-        mazikiriS_ = w;
-        project_.toolWindows().add(w->objectName(), w);
-    }
-    mazikiriS_->show();
-    mazikiriS_->raise();
+    showAid(mazikiriS_, project_, [this] { return new Data_D9_MazikiriS(*this, this); });
 }
 
 void Data_D9::showMemoryCopy()
@@ -105,14 +110,7 @@ void Data_D9::showMemoryCopy()
         platform::msgBox(QStringLiteral("他部屋が存在しません。"), mb::Exclamation, QStringLiteral("確認"));
         return;
     }
-    if (!memoryCopy_) {
-        auto* w = new Data_D9_MemoryCopy(*this, room_.hiroiKbn, this);
-        w->setWindowFlag(Qt::Window);
-        memoryCopy_ = w;
-        project_.toolWindows().add(w->objectName(), w);
-    }
-    memoryCopy_->show();
-    memoryCopy_->raise();
+    showAid(memoryCopy_, project_, [this] { return new Data_D9_MemoryCopy(*this, room_.hiroiKbn, this); });
 }
 
 void Data_D9::RoomTotal_Open()
