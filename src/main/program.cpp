@@ -10,6 +10,7 @@
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
 #include "main/room_list_screens.h"
+#include "main/takeoff_aids.h"
 #include "masters/ui/frm_opt_code.h"
 #include "masters/ui/gakushu_master.h"
 #include "masters/ui/kamoku_com.h"
@@ -158,6 +159,8 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
     }
 }
 void MasterEditorScreens::showFinishListFile(QWidget* parent) { finishlist::ui::OpenLibraryMaintenance(s_, parent); }
+void MasterEditorScreens::showAutoFormulaDefaults(QWidget* parent) { wiring::showAutoFormulaDefaults(s_, parent); }
+void MasterEditorScreens::showMemoryFormulaDefaults(QWidget* parent) { wiring::showMemoryFormulaDefaults(s_, parent); }
 
 QString MasterEditorScreens::chooseReference(QWidget* parent)
 {
@@ -181,6 +184,8 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk()));
     RegisterCadScreens(screens_, cadStarter_);
+    screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
+    screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
 }
 
 Program::~Program()

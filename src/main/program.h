@@ -70,6 +70,8 @@ public:
     void showSaimoku(QWidget* parent) override;
     void showSettings(projects::SettingsWindow which, QWidget* parent) override;
     void showFinishListFile(QWidget* parent) override;
+    void showAutoFormulaDefaults(QWidget* parent) override;
+    void showMemoryFormulaDefaults(QWidget* parent) override;
     QString chooseReference(QWidget* parent) override;
 
 private:

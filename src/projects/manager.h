@@ -146,6 +146,10 @@ public:
     // The maintenance of the finish-list file of the system defaults
     // (仕上ﾘｽﾄﾌｧｲﾙ); its lock "04" is the editor's.
     virtual void showFinishListFile(QWidget* /*parent*/) {}
+    // The defaults of the automatic formulas and of the memory formulas in
+    // the basic information (自動演算設定, ﾒﾓﾘ式設定); no lock row.
+    virtual void showAutoFormulaDefaults(QWidget* /*parent*/) {}
+    virtual void showMemoryFormulaDefaults(QWidget* /*parent*/) {}
 };
 
 // The project list read again and shown after a command changed the

@@ -1,6 +1,7 @@
 #include "calc/proof/heya_cal_services.h"
 
 #include "calc/proof/chksiaged1d9_rules.h"
+#include "calc/proof/moto_heya_chk.h"
 #include "takeoff/expand/moto_heya_d9cal.h"
 
 namespace calc {
@@ -74,6 +75,21 @@ void HeyaCalProofServices::motoHeyaD9Cal(D9_Cal::Context& ctx, const QString& so
     QString floor = sourceFloor, no = sourceRoomNo;
     D9_Cal::MemorySiki& siki = settings_.memorySiki ? *settings_.memorySiki : ownSiki_;
     D9_Cal::MotoHeya_D9Cal(*project_, ctx, siki, floor, no, kind, siryo, o);
+}
+
+void HeyaCalProofServices::motoHeyaChk(D9_Cal::Context& ctx, const D9_Cal::OpenRoom& room,
+                                       const platform::GridModel& memory)
+{
+    if (!project_)
+        return;
+    D9_Cal::MotoHeyaChkRoom r;
+    r.heyaKey1 = room.heyaKey1;
+    r.category = room.category;
+    r.shotCode = room.shotCode;
+    r.hiroiKbn = ctx.D9_HiroiKbn;
+    r.tatKigoInputX = room.tatKigoInputX;
+    r.memorySymbols = D9_Cal::MemoryGridSymbols(memory);
+    D9_Cal::MotoHeya_Chk(*project_, ctx, r);
 }
 
 } // namespace calc

@@ -46,6 +46,8 @@ public:
     void tateguKigoClear() override;
     void motoHeyaD9Cal(D9_Cal::Context& ctx, const QString& sourceFloor, const QString& sourceRoomNo, int kind,
                        std::array<D9_Cal::Currency, 5>& siryo) override;
+    // The source-room checks of the open room (its findings go to the error list).
+    void motoHeyaChk(D9_Cal::Context& ctx, const D9_Cal::OpenRoom& room, const platform::GridModel& memory) override;
 
     // The fitting symbols of the calculation running now (empty outside it,
     // except for the maps, which keep what the last calculation read).

@@ -496,7 +496,11 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         setCommand(QStringLiteral("dm_namemaster"), [this, editors] { projects::OpenNameMaster(m_, *editors, this); });
         setCommand(QStringLiteral("mnu_Saimoku"), [this, editors] { projects::OpenSaimoku(m_, *editors, this); });
         setCommand(QStringLiteral("dm_siagelist_file"), [this, editors] { editors->showFinishListFile(this); });
+        setCommand(QStringLiteral("mnu_OptOutKEdit"), [this, editors] { editors->showAutoFormulaDefaults(this); });
+        setCommand(QStringLiteral("mnu_MemoryMst"), [this, editors] { editors->showMemoryFormulaDefaults(this); });
     } else {
+        setCommand(QStringLiteral("mnu_OptOutKEdit"), {});
+        setCommand(QStringLiteral("mnu_MemoryMst"), {});
         setCommand(QStringLiteral("dm_namemaster"), {});
         setCommand(QStringLiteral("mnu_Saimoku"), {});
         setCommand(QStringLiteral("dm_siagelist_file"), {});

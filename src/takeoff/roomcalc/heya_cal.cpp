@@ -285,7 +285,7 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
         services.motoHeyaD9Cal(ctx, room.motoKai, room.motoNo, hiroiKbn, result.siryo);
     result.labels = Siryo_Texts(result.siryo);
     if (ctx.Chk_ErrMode && room.zogenChkFlg)
-        services.motoHeyaChk(ctx);
+        services.motoHeyaChk(ctx, room, memory);
     services.tateguKigoClear();
     return result;
 }

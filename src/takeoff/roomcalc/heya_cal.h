@@ -92,8 +92,9 @@ public:
     virtual void tateguKigoClear() {}
     // Adds the source rooms' document-flagged item totals.
     virtual void motoHeyaD9Cal(Context&, const QString&, const QString&, int, std::array<Currency, 5>&) {}
-    // Source-room checks when a room is being left.
-    virtual void motoHeyaChk(Context&) {}
+    // Source-room checks when a room is being left (the open room and its
+    // memory grid).
+    virtual void motoHeyaChk(Context&, const OpenRoom&, const platform::GridModel&) {}
 };
 
 struct HeyaCalResult {

@@ -115,7 +115,10 @@ public:
     {
         inner_.motoHeyaD9Cal(ctx, floor, no, kind, siryo);
     }
-    void motoHeyaChk(D9_Cal::Context& ctx) override { inner_.motoHeyaChk(ctx); }
+    void motoHeyaChk(D9_Cal::Context& ctx, const D9_Cal::OpenRoom& room, const platform::GridModel& memory) override
+    {
+        inner_.motoHeyaChk(ctx, room, memory);
+    }
 
 private:
     bool expand(const std::vector<func::KigoLength>& symbols, QStringView formula, QString& out) const

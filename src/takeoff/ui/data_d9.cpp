@@ -485,6 +485,7 @@ void Data_D9::buildControls()
     });
     installKeyFilter(this);
     connectCadButtons();
+    connectAidButtons();
 }
 
 void Data_D9::installKeyFilter(QWidget* w)

@@ -153,6 +153,25 @@ public:
     void shotTick();
     // The starter of the CAD and shot programs (tests); null: started detached.
     void setProgramStarter(platform::ProgramStarter* starter) { cadStarter_ = starter; }
+    // ---- formula aids: one-room totals, fitting reference, opening
+    // reinforcement, memory copy, automatic codes (data_d9_aids.cpp) ----
+    // 一室集計: the room recalculated, checked and saved, then its totals.
+    void RoomTotal_Open();
+    // 建具参照, 開口補強 and ﾒﾓﾘ式ｺﾋﾟｰ beside the screen (shown again when open).
+    void showTateguS();
+    void showMazikiriS();
+    void showMemoryCopy();
+    // マスタ参照 on the automatic-code column: the pick list of the room's
+    // shape type; the code picked goes into the active line.
+    void showAutoFormulaPick();
+    // Frm_Auto for the active line.
+    void showAutoPicker();
+    // After an aid wrote into the item or memory grid: the room is marked
+    // changed and recalculated.
+    void aidLinesChanged();
+    // The aid windows beside the screen, closed before it leaves the room.
+    void closeAidWindows();
+    QWidget* aidWindow(const QString& name) const;
 
 signals:
     // The screen closed (the close went through).
@@ -248,6 +267,9 @@ private:
     shot::ShotPoll shotPoll_;
     platform::DetachedStarter detachedStarter_;
     platform::ProgramStarter* cadStarter_ = nullptr;
+    // ---- formula aids (data_d9_aids.cpp) ----
+    void connectAidButtons();
+    QPointer<QWidget> tateguS_, mazikiriS_, memoryCopy_;
 };
 
 } // namespace takeoff::ui
