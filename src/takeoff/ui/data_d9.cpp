@@ -484,6 +484,7 @@ void Data_D9::buildControls()
         room_.changed = true;
     });
     installKeyFilter(this);
+    fitScreenWidth();
 }
 
 void Data_D9::installKeyFilter(QWidget* w)

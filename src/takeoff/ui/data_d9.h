@@ -216,6 +216,11 @@ private:
     bool loaded_ = false;
     bool closed_ = false;
     bool lock17_ = false;
+
+    // ---- layout: the screen fits a 1024-pixel window ----
+    // The quantities and the memory formulas stand beside the item grid,
+    // and the command buttons are only as wide as their captions.
+    void fitScreenWidth();
 };
 
 } // namespace takeoff::ui
