@@ -48,6 +48,7 @@ protected:
     {
         db_.reset();
         sys_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RoomProject::TearDown();
     }
     void room(long long key, const QString& floor, const QString& no, int seq)

@@ -41,6 +41,7 @@ protected:
                 qobject_cast<QWidget*>(list)->close();
             shell_->close();
         }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RoomProject::TearDown();
     }
     static QStringList texts(const std::vector<BandCaption>& captions)

@@ -19,7 +19,14 @@ using takeoff::ui::Data_D9;
 
 namespace {
 
-class TakeoffLayoutTest : public RoomProject {};
+class TakeoffLayoutTest : public RoomProject {
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RoomProject::TearDown();
+    }
+};
 
 QRect in(const QWidget& w, const QWidget& top)
 {
