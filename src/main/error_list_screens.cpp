@@ -7,6 +7,9 @@
 #include "common/checklabel.h"
 #include "common/grid_state.h"
 #include "common/ui/pickers.h"
+#include "finishlist/columns.h"
+#include "finishlist/ui/data_b1new.h"
+#include "main/error_list_takeoff.h"
 #include "outline/ui/char_grid_screen.h"
 #include "outline/ui/data_a2new.h"
 #include "outline/ui/data_a3.h"
@@ -14,6 +17,7 @@
 #include "platform/messages.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
+#include "takeoff/ui/data_d9.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -75,12 +79,46 @@ public:
         if (kubun == QStringLiteral("概要ﾀｲﾌﾟ"))
             return outline3<Data_A4>(outline::Outline3::Types, 12);
         if (kubun == QStringLiteral("仕上表"))
-            return open(Cmd::SiageHyo);
-        // The take-off, fittings and timber screens search their own rows.
+            return finishList();
+        if (kubun == QStringLiteral("仕上部屋") || kubun == QStringLiteral("仕上拾い"))
+            return jumpToTakeoff(*shell_, kubun);
+        // The fittings, type and timber screens search their own rows.
         return false;
     }
 
 private:
+    // 仕上表: the finish list screen or the take-off's finish list, as the
+    // error display setting (ｴﾗｰ表示画面設定) says; the other one open refuses.
+    bool finishList()
+    {
+        const bool toScreen = el::ErrDspScreen(*project_.project()) != 0;
+        auto* list = qobject_cast<QWidget*>(project_.toolWindows().find(QStringLiteral("Data_S4")));
+        auto* d9 = shell_->findChild<takeoff::ui::Data_D9*>();
+        const bool takeoffOpen = (d9 && d9->isVisible()) || (list && list->isVisible());
+        auto* b1 = shell_->findChild<Data_B1New*>();
+        if (toScreen ? takeoffOpen : b1 != nullptr) {
+            platform::msgBox(QStringLiteral("ｴﾗｰ表示設定画面で設定している画面と異なる仕上表編集画面を開いている為､移動することができません。"),
+                             platform::mb::Exclamation, QStringLiteral("確認"));
+            return true;
+        }
+        if (!toScreen) {
+            func::SetPickersTopMost(1);
+            openTakeoffForFinishList(*shell_);
+            func::SetPickersTopMost(0);
+            return true;
+        }
+        open(Cmd::SiageHyo);
+        if ((b1 = shell_->findChild<Data_B1New*>()) && !global::JumpSeqNo.trimmed().isEmpty()) {
+            try {
+                if (FindSeq::FindSeqRow(b1->grid(), finishlist::col::Seq))
+                    b1->grid().setActiveCell(1, b1->grid().activeRow());
+            } catch (const platform::Error&) {
+                // a SEQNO that is not a number names no row
+            }
+        }
+        return true;
+    }
+
     bool open(Cmd cmd)
     {
         func::SetPickersTopMost(1);

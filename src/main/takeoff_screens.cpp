@@ -1,15 +1,30 @@
 #include "main/takeoff_screens.h"
 
 #include "app/open_project.h"
+#include "main/room_backups.h"
 #include "main/takeoff_recalc.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/room_list_opener.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace wiring {
+
+namespace {
+// The list's hidden backup items over the shell's room copies, kept as long
+// as the list.
+void giveRoomBackups(takeoff::ui::Data_S4* list, app::OpenProject& project)
+{
+    if (!list)
+        return;
+    auto backups = std::make_shared<ShellRoomBackups>(project);
+    list->setRoomBackups(backups.get());
+    QObject::connect(list, &QObject::destroyed, [backups] {});
+}
+} // namespace
 
 // 部屋一覧 of the take-off screen: the room list shown over it again.
 class TakeoffScreens::Links : public takeoff::ui::TakeoffLinks {
@@ -18,7 +33,8 @@ public:
     void showRoomList(takeoff::ui::Data_D9& screen) override
     {
         if (auto* shell = qobject_cast<MDI_data_main*>(screen.window()))
-            takeoff::ui::OpenRoomList(screen.project(), *shell, &screen, owner_.pickers_, owner_.cleanup_);
+            giveRoomBackups(takeoff::ui::OpenRoomList(screen.project(), *shell, &screen, owner_.pickers_, owner_.cleanup_),
+                            screen.project());
     }
 
 private:
@@ -61,7 +77,7 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
     }
     // The take-off opens with no room (key 0); the list names the room.
     screen->setTakenRoom(0, false);
-    takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_);
+    giveRoomBackups(takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_), project);
     return screen;
 }
 

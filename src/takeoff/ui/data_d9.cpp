@@ -486,6 +486,7 @@ void Data_D9::buildControls()
     installKeyFilter(this);
     connectCadButtons();
     connectAidButtons();
+    fitScreenWidth();
 }
 
 void Data_D9::installKeyFilter(QWidget* w)

@@ -270,6 +270,10 @@ private:
     // ---- formula aids (data_d9_aids.cpp) ----
     void connectAidButtons();
     QPointer<QWidget> tateguS_, mazikiriS_, memoryCopy_;
+    // ---- layout: the screen fits a 1024-pixel window ----
+    // The quantities and the memory formulas stand beside the item grid,
+    // and the command buttons are only as wide as their captions.
+    void fitScreenWidth();
 };
 
 } // namespace takeoff::ui

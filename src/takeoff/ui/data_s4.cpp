@@ -4,6 +4,9 @@
 #include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "common/settings_files.h"
+#include "common/ui/pickers.h"
+#include "common/ui/window_helpers.h"
+#include "common/ui/zoom.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -12,15 +15,21 @@
 #include "platform/ui/gridview.h"
 #include "takeoff/roomlist/room_sort.h"
 #include "takeoff/shape/dim_text.h"
+#include "takeoff/ui/data_s4_header.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <algorithm>
+#include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -53,23 +62,25 @@ bool isDigit(int c)
     return c >= '0' && c <= '9';
 }
 
-// The characters a column takes while typing; 0 drops the character.
+// The characters a column takes while typing: 0 takes the character,
+// 1 drops it (the grid's key filter rule). Control characters pass.
 int filterFloor(int c)
 {
-    if (c == 'b')
-        return 'B';
-    if (c == 'p')
-        return 'P';
-    return (isDigit(c) || c == ' ' || c == 'B' || c == 'P' || c < 32) ? c : 0;
+    return (isDigit(c) || c == ' ' || c == 'B' || c == 'P' || (c >= 0 && c < 32)) ? 0 : 1;
 }
 int filterNumber(int c)
 {
-    return (isDigit(c) || c == ' ' || c == '.' || c < 32) ? c : 0;
+    return (isDigit(c) || c == ' ' || c == '.' || (c >= 0 && c < 32)) ? 0 : 1;
 }
 int filterCount(int c)
 {
-    return (filterNumber(c) || c == '-') ? c : 0;
+    return (filterNumber(c) == 0 || c == '-') ? 0 : 1;
 }
+int filterShapeType(int c)
+{
+    return ((c >= '1' && c <= '7') || c == ' ' || (c >= 0 && c < 32)) ? 0 : 1;
+}
+constexpr int kLastInputCol = cEditor;
 
 } // namespace
 
@@ -106,15 +117,32 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     shotCopy_->setObjectName(QStringLiteral("chk_ShotCodeFlg"));
     top->addWidget(shotCopy_);
     top->addStretch();
-    band_ = new QLabel(this);
-    band_->setObjectName(QStringLiteral("LblGGZZ"));
-    top->addWidget(band_);
     root->addLayout(top);
+
+    seekBar_ = new QWidget(this);
+    auto* seek = new QHBoxLayout(seekBar_);
+    seek->setContentsMargins(0, 0, 0, 0);
+    auto* seekLabel = new QLabel(QStringLiteral("部屋名称検索"), seekBar_);
+    seekLabel->setObjectName(QStringLiteral("Label2"));
+    seekText_ = new QLineEdit(seekBar_);
+    seekText_->setObjectName(QStringLiteral("imText1"));
+    auto* seekButton = new QPushButton(QStringLiteral("次を検索"), seekBar_);
+    seekButton->setObjectName(QStringLiteral("cmdSeek_0"));
+    seekButton->setAutoDefault(false);
+    seek->addWidget(seekLabel);
+    seek->addWidget(seekText_, 1);
+    seek->addWidget(seekButton);
+    seek->addStretch(1);
+    root->addWidget(seekBar_);
+    connect(seekButton, &QPushButton::clicked, this, [this] { cmdSeek_Click(); });
 
     model_ = std::make_unique<platform::GridModel>(ColCount, kSpareRows);
     view_ = new platform::GridView(this);
     view_->setObjectName(QStringLiteral("SS"));
     view_->setGridModel(model_.get());
+    // The band above the grid stands in for the grid's own column headers.
+    header_ = new RoomListHeader(*view_, this);
+    root->addWidget(header_);
     root->addWidget(view_, 1);
 
     commandButtons_ = new QWidget(this);
@@ -193,17 +221,49 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
         view_->setImeEnabled(newCol, newCol == cName || newCol == cNote || newCol == cEditor);
     });
     connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
-        if (e->key == Qt::Key_F1 && model_->activeCol() == cName)
+        if (e->key == Qt::Key_F1 && model_->activeCol() == cName) {
             editCommand(0);
-        else if (e->key == Qt::Key_Delete && editMode() && model_->activeCol() == cClass)
+        } else if (e->key == Qt::Key_Delete && editMode() && model_->activeCol() == cClass) {
             editCommand(8);
+        } else if ((e->key == Qt::Key_Return || e->key == Qt::Key_Enter) && editMode()) {
+            e->key = 0;
+            enterMove(!(e->modifiers & Qt::ShiftModifier));
+        }
+    });
+    // Floor codes take B and P in capitals; the skirting height takes "."
+    // only for shape type 6, whose skirting is a height rather than a code.
+    connect(view_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+        const int col = model_->activeCol();
+        if ((col == cFloor1 || col == cFloor2 || col == cSrcFloor) && (e->code == 'b' || e->code == 'p'))
+            e->code -= 'a' - 'A';
+        else if (col == cSkirting && e->code == '.' && model_->text(cType, model_->activeRow()).trimmed() != QLatin1String("6"))
+            e->code = 0;
     });
 
     buildGrid();
 
+    // ﾊﾞｯｸｱｯﾌﾟ (ﾊﾞｯｸｱｯﾌﾟ, 復旧) and ﾁｪｯｸ (ｵﾝ, ｵﾌ) stay hidden in every layout.
+    const std::pair<const char16_t*, std::function<void()>> hiddenItems[] = {
+        {u"mnu_Edit_Child2_0", [this] { backupRoom(); }},
+        {u"mnu_Edit_Child2_1", [this] { restoreRooms(); }},
+        {u"mnu_Edit_Child3_0", [this] { setCheckMark(true); }},
+        {u"mnu_Edit_Child3_1", [this] { setCheckMark(false); }}};
+    for (const auto& [name, run] : hiddenItems) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString::fromUtf16(name));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, run);
+        addAction(a);
+    }
+
     // Opening: the shot copy switch, the category of the take-off, reference mode.
     shotCopy_->setChecked(MdlAPI_INIFile::GetIniValue(kShotSection, QStringLiteral("FLG")) == QLatin1String("1"));
     category_ = taker_ ? std::clamp(taker_->category(), 0, 2) : 0;
+    // Size from the settings, centred over the editing window, topmost
+    // while the list is in reference mode.
+    func::Load_FormSizeS4(this, QStringLiteral("S4"), 0);
+    placeOverShell();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     {
         const QSignalBlocker b1(modes_), b2(categories_);
         modes_->button(0)->setChecked(true);
@@ -256,6 +316,8 @@ void Data_S4::buildGrid()
     for (int c : {cRoomNo, cSrcNo, cX, cY, cDX, cDY, cCeiling, cSkirting})
         view_->setKeyFilter(c, filterNumber);
     view_->setKeyFilter(cCount, filterCount);
+    view_->setKeyFilter(cType, filterShapeType);
+    model_->setRowHeight(0, 0);
     platform::CellType type;
     type.kind = platform::CellKind::Edit;
     for (int c : {cFloor1, cFloor2, cSrcFloor}) {
@@ -284,12 +346,9 @@ void Data_S4::layoutForMode()
     for (int c = cType; c <= cSkirting; ++c)
         model_->setColHidden(c, !wide);
     model_->setColHidden(cChk, true);
-    // The floor columns belong to the interior list only.
-    for (int c : {cFloor1, cFloor2, cSrcFloor})
-        model_->setColHidden(c, category_ != Interior);
-    band_->setText(category_ == Exterior ? QStringLiteral("外部拾い") : category_ == Misc ? QStringLiteral("雑拾い") : QString());
-    band_->setVisible(category_ != Interior);
+    header_->setCaptions(roomListBand(category_, project_.options().kaibetuSiji));
     commandButtons_->setVisible(!edit);
+    seekBar_->setVisible(!edit);
     refresh_->setVisible(!edit);
     jump_->setEnabled(!edit);
     model_->setEditModePermanent(edit);
@@ -304,8 +363,17 @@ void Data_S4::layoutForMode()
             model_->setLocked(CellRange::column(cFloor2), true);
             model_->setBackColor(CellRange::column(cFloor2), QColor(242, 242, 242));
         }
+        // The floor columns take input in the interior list only; the shape
+        // type in the exterior and miscellaneous lists only.
+        const std::vector<int> staticCols = category_ == Interior ? std::vector<int>{cType}
+                                                                  : std::vector<int>{cFloor1, cFloor2, cSrcFloor};
+        for (int c : staticCols) {
+            model_->setLocked(CellRange::column(c), true);
+            model_->setBackColor(CellRange::column(c), QColor(240, 240, 240));
+        }
     }
     colourShotRows();
+    header_->update();
 }
 
 void Data_S4::colourShotRows()
@@ -469,6 +537,8 @@ bool Data_S4::setEditMode(bool on)
         return true;
     }
     if (on) {
+        // The reference layout's size is kept before the list widens.
+        func::Save_FormSizeS4(this, QStringLiteral("S4"), false);
         QString kind;
         bool free = false;
         try {
@@ -494,6 +564,10 @@ bool Data_S4::setEditMode(bool on)
         Set_SSD1Data();
         layoutForMode();
         model_->setActiveCell(cClass, std::max(1, model_->activeRow()));
+        if (category_ != Misc)
+            resize(wideWidth(), height());
+        placeOverShell();
+        func::SetTopMost(this, 0, 0, 0);
         return true;
     }
     // Leaving edit mode: check and save first.
@@ -508,6 +582,9 @@ bool Data_S4::setEditMode(bool on)
     }
     back(false);
     layoutForMode();
+    resize(int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel), height());
+    placeOverShell();
+    func::SetTopMost(this, 0, 0, 1);
     return true;
 }
 
@@ -525,6 +602,11 @@ bool Data_S4::setCategory(int category)
     }
     Set_SSD1Data();
     layoutForMode();
+    if (editMode()) {
+        resize(category_ == Misc ? int(func::Read_FormSizeS4(0).width / platform::gridunits::kTwipsPerPixel) : wideWidth(),
+               height());
+        placeOverShell();
+    }
     return true;
 }
 
@@ -832,6 +914,8 @@ void Data_S4::closeEvent(QCloseEvent* e)
     }
     finishPendingCut();
     restoreFloatingWindows();
+    // The height is kept always, the width of the reference layout only.
+    func::Save_FormSizeS4(this, QStringLiteral("S4"), editMode());
     try {
         locks_.upd_D1D9Lock(QStringLiteral("59"), true);
     } catch (const platform::Error& err) {
@@ -849,6 +933,170 @@ platform::GridModel* Data_S4::pickGrid(const QString& control)
 void Data_S4::followUp(pickers::FollowUp, const QString&, int, int)
 {
     changed_ = true;
+}
+
+} // namespace takeoff::ui
+
+namespace takeoff::ui {
+
+bool Data_S4::cmdSeek_Click()
+{
+    const QString text = seekText_->text();
+    if (text.isEmpty())
+        return false;
+    for (int r = std::max(0, model_->activeRow()) + 1; r <= model_->maxRows(); ++r)
+        if (model_->text(cName, r).contains(text, Qt::CaseSensitive)) {
+            view_->moveActiveCell(cName, r);
+            if (!editMode())
+                model_->setSelection(CellRange::row(r));
+            return true;
+        }
+    return false;
+}
+
+bool Data_S4::enterMove(bool forward)
+{
+    int col = model_->activeCol(), row = model_->activeRow();
+    const auto step = [&] {
+        if (forward) {
+            if (++col > kLastInputCol) {
+                col = cClass;
+                ++row;
+            }
+        } else if (--col < cClass) {
+            col = kLastInputCol;
+            --row;
+        }
+        return row >= 1 && row <= model_->maxRows();
+    };
+    do {
+        if (!step())
+            return false;
+    } while (model_->isColHidden(col) || model_->isLocked(col, row));
+    return view_->moveActiveCell(col, row);
+}
+
+void Data_S4::placeOverShell()
+{
+    resize(size().expandedTo(minimumSizeHint()));
+    QWidget* owner = shell_ ? shell_->window() : nullptr;
+    QScreen* screen = owner ? owner->screen() : this->screen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QRect over = owner ? owner->frameGeometry() : area;
+    const auto place = [](int start, int length, int size, int screenStart, int screenLength) {
+        int at = start + (length - size) / 2;
+        if (at < screenStart)
+            at = screenStart;
+        else if (at + size > screenStart + screenLength)
+            at = screenStart + screenLength - size;
+        return at;
+    };
+    move(place(over.left(), over.width(), width(), area.left(), area.width()),
+         place(over.top(), over.height(), height(), area.top(), area.height()));
+}
+
+int Data_S4::wideWidth() const
+{
+    int w = platform::gridunits::widthToPixels(model_->colWidth(0));
+    for (int c = 1; c <= cLogin; ++c)
+        if (!model_->isColHidden(c))
+            w += platform::gridunits::widthToPixels(model_->colWidth(c));
+    const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+    w += m.left() + m.right() + 2 * view_->frameWidth() + 24;
+    const QScreen* screen = this->screen();
+    return screen ? std::min(w, screen->availableGeometry().width()) : w;
+}
+
+} // namespace takeoff::ui
+
+namespace takeoff::ui {
+
+void Data_S4::backupRoom()
+{
+    if (!backups_)
+        return;
+    try {
+        if (!locks_.chk_D1D9Lock(QStringLiteral("16")) && !editMode()) {
+            platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
+            return;
+        }
+        const long long key = keyOfRow(model_->activeRow());
+        if (key <= 0) {
+            platform::msgBox(QStringLiteral("部屋を選択してからﾊﾞｯｸｱｯﾌﾟを実行してください。"), mb::Exclamation, kConfirm);
+            return;
+        }
+        // The room is held for the copy: its record lock, and "17" unless
+        // the take-off behind the list holds both already.
+        const bool shown = taker_ && taker_->openRoomKey() == key;
+        if (!shown && locks_.moveRoomLock(0, key) != RoomLocks::Move::Moved) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
+            return;
+        }
+        if (!taker_)
+            locks_.upd_D1D9Lock(QStringLiteral("17"), false);
+        const QCursor wait(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(wait);
+        bool copied = false;
+        try {
+            copied = backups_->backup(key);
+        } catch (...) {
+            QGuiApplication::restoreOverrideCursor();
+            if (!shown)
+                locks_.moveRoomLock(key, 0);
+            if (!taker_)
+                locks_.upd_D1D9Lock(QStringLiteral("17"), true);
+            throw;
+        }
+        QGuiApplication::restoreOverrideCursor();
+        if (copied)
+            model_->setText(cChk, model_->activeRow(), QStringLiteral("1"));
+        if (!shown)
+            locks_.moveRoomLock(key, 0);
+        if (!taker_)
+            locks_.upd_D1D9Lock(QStringLiteral("17"), true);
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+}
+
+void Data_S4::restoreRooms()
+{
+    if (!backups_)
+        return;
+    try {
+        if (!locks_.chk_D1D9Lock(QStringLiteral("17"))) {
+            platform::msgBox(mdlChgSQL::HaitaMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
+            return;
+        }
+        // In 編集 this login holds "16" already.
+        const bool take = !editMode();
+        if (take && !locks_.take(QStringLiteral("16"))) {
+            platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
+            return;
+        }
+        func::SetPickersTopMost(3);
+        backups_->restore(this);
+        func::SetPickersTopMost(2);
+        Set_SSD1Data();
+        layoutForMode();
+        if (take)
+            locks_.upd_D1D9Lock(QStringLiteral("16"), true);
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
+}
+
+void Data_S4::setCheckMark(bool on)
+{
+    const long long key = keyOfRow(model_->activeRow());
+    model_->setText(cChk, model_->activeRow(), on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!backups_ || key <= 0)
+        return;
+    try {
+        backups_->setCheck(key, on ? 1 : 0);
+    } catch (const platform::Error& e) {
+        showDbError(windowTitle(), e);
+    }
 }
 
 } // namespace takeoff::ui

@@ -15,6 +15,7 @@
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_store.h"
 #include "takeoff/roomlist/room_taker.h"
+#include "takeoff/ui/room_backups.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,13 +24,16 @@
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace app { class OpenProject; }
-namespace platform { class GridModel; class GridView; }
+namespace platform { class GridModel; class GridView; struct GridKeyEvent; }
 
 namespace takeoff::ui {
+
+class RoomListHeader;
 
 class Data_S4 : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
@@ -44,6 +48,8 @@ public:
     // The finish-list clean-up the room deletes run once per command, in
     // their transaction (null: none).
     void setFinishListCleanup(roomlist::FinishListCleanup* cleanup) { store_.setCleanup(cleanup); }
+    // The room backups of the hidden ﾊﾞｯｸｱｯﾌﾟ items (null: they do nothing).
+    void setRoomBackups(RoomBackups* backups) { backups_ = backups; }
 
     // ---- state ----
     bool editMode() const;
@@ -69,6 +75,23 @@ public:
     void takeRoom();
     // 更新: saves in edit mode and reloads.
     void refresh();
+    // 次を検索: the next row below the active one whose room name holds the
+    // search text becomes active; false (nothing moves) when none does or
+    // the text is empty. It does not wrap to the top.
+    bool cmdSeek_Click();
+    QLineEdit& searchBox() { return *seekText_; }
+    // The hidden items ﾊﾞｯｸｱｯﾌﾟ → ﾊﾞｯｸｱｯﾌﾟ / 復旧 and ﾁｪｯｸ → ｵﾝ / ｵﾌ: a copy
+    // of the active row's room (its check mark set), the restore dialog
+    // (the list reloaded after it), the check mark of the active row.
+    void backupRoom();
+    void restoreRooms();
+    void setCheckMark(bool on);
+    // Enter (forward) and Shift+Enter in edit mode: the next cell that
+    // takes input within columns 1 to 17, wrapping to the next or previous
+    // row; false when there is none (start of the sheet, past its last row).
+    bool enterMove(bool forward);
+    // The header band over the grid.
+    RoomListHeader& header() { return *header_; }
 
     // ---- loading and saving ----
     void Set_SSD1Data();
@@ -107,11 +130,16 @@ private:
     void showDbError(const QString& what, const platform::Error& e);
     QString cutFile() const;
     void restoreFloatingWindows();
+    // Centres the window over the editing window, kept on the screen.
+    void placeOverShell();
+    // The width of the wide (edit) layout: every shown column in view.
+    int wideWidth() const;
 
     app::OpenProject& project_;
     RoomTaker* taker_;
     QPointer<QWidget> shell_;
     pickers::PickerCalls* pickers_;
+    RoomBackups* backups_ = nullptr;
     roomlist::RoomStore store_;
     roomlist::RoomLocks locks_;
     roomlist::Clipboard clip_;
@@ -120,7 +148,9 @@ private:
     platform::GridView* view_ = nullptr;
     QButtonGroup* modes_ = nullptr;
     QButtonGroup* categories_ = nullptr;
-    QLabel* band_ = nullptr;
+    RoomListHeader* header_ = nullptr;
+    QLineEdit* seekText_ = nullptr;
+    QWidget* seekBar_ = nullptr;
     QCheckBox* shotCopy_ = nullptr;
     QPushButton* jump_ = nullptr;
     QPushButton* cancel_ = nullptr;

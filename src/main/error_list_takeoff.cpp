@@ -1,0 +1,232 @@
+#include "main/error_list_takeoff.h"
+
+#include "app/locks.h"
+#include "app/open_project.h"
+#include "common/checklabel.h"
+#include "common/grid_state.h"
+#include "common/ui/pickers.h"
+#include "finishlist/takeoff_grid.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "shell/shell_commands.h"
+#include "shell/ui/mdi_data_main.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/roomlist/room_store.h"
+#include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/data_s4.h"
+
+#include <QLabel>
+
+namespace wiring {
+
+namespace {
+
+namespace rl = takeoff::roomlist;
+using takeoff::ui::Data_D9;
+using takeoff::ui::Data_S4;
+
+// The room list shown (a closed one may wait for its deletion).
+Data_S4* roomList(MDI_data_main& shell)
+{
+    auto* list = qobject_cast<Data_S4*>(shell.project().toolWindows().find(QStringLiteral("Data_S4")));
+    return list && list->isVisible() ? list : nullptr;
+}
+
+// The take-off screen showing a room (a screen kept hidden behind the room
+// list shows none).
+Data_D9* shownTakeoff(MDI_data_main& shell)
+{
+    auto* d9 = shell.findChild<Data_D9*>();
+    return d9 && d9->isVisible() ? d9 : nullptr;
+}
+
+// The column the take-off's input mode starts a line in: the code column
+// in code entry (C), the name column otherwise.
+int inputColumn(Data_D9& d9)
+{
+    return d9.inputModeLabel().text().startsWith(QLatin1Char('C')) ? 1 : 2;
+}
+
+// Selects the line of global::JumpSeqNo in the take-off grid.
+bool findLine(Data_D9& d9)
+{
+    platform::GridModel& ss = d9.room().ss;
+    bool found = false;
+    try {
+        found = FindSeq::FindSeqRow(ss, takeoff::layout::ss::Seq);
+    } catch (const platform::Error&) {
+        found = false; // a SEQNO that is not a number names no line
+    }
+    if (found)
+        ss.setActiveCell(inputColumn(d9), ss.activeRow());
+    return found;
+}
+
+} // namespace
+
+SeqTarget findSeqTarget(platform::db::Connection& project, const QString& seqNo)
+{
+    SeqTarget t;
+    bool ok = false;
+    const long long seq = seqNo.trimmed().toLongLong(&ok);
+    if (!ok)
+        return t;
+    const std::pair<const char*, bool> lookups[] = {
+        {"SELECT キー１ FROM O_仕上拾Ｄ１ WHERE ＳＥＱＮＯ = ?", false},
+        {"SELECT キー１ FROM O_仕上拾Ｄ９ WHERE ＳＥＱＮＯ = ?", true},
+        {"SELECT キー１ FROM O_仕上拾Ｄ９ WHERE ＳＥＱＮＯＳｕｂ = ?", true}};
+    for (const auto& [sql, line] : lookups) {
+        const platform::Value key = project.scalar(QString::fromUtf8(sql), {seq});
+        if (key.isNull() || key.isEmpty())
+            continue;
+        t.key = key.toInt();
+        t.line = line;
+        const platform::Value floor
+            = project.scalar(QStringLiteral("SELECT 階ｺｰﾄﾞ1 FROM O_仕上拾Ｄ１ WHERE キー１ = ?"), {t.key});
+        t.category = rl::categoryOf(floor.toDisplayText());
+        return t;
+    }
+    return t;
+}
+
+Data_D9* openTakeoffRoom(MDI_data_main& shell, long long key, int category, bool* refused)
+{
+    bool dummy = false;
+    bool& refusal = refused ? *refused : dummy;
+    refusal = true;
+    // 仕上拾い: a shown take-off leaves its room (checked and saved) first;
+    // the room list then stands over the screen.
+    Data_S4* list = roomList(shell);
+    const bool opened = list == nullptr;
+    if (!list) {
+        shell.runCommand(shell::Cmd::SiageHiroi);
+        list = roomList(shell);
+    }
+    if (!list)
+        return nullptr;
+    QPointer<Data_S4> guard(list);
+    // A list this jump opened is closed again when the room is not taken.
+    const auto giveUp = [&]() -> Data_D9* {
+        if (guard && opened) {
+            guard->F_Cancel = 1;
+            guard->close();
+        }
+        return nullptr;
+    };
+    if (list->editMode() && !list->setEditMode(false))
+        return nullptr;
+    if (list->category() != category && !list->setCategory(category))
+        return giveUp();
+    platform::GridModel& g = list->grid();
+    int row = 0;
+    for (int r = 1; r <= g.maxRows() && row == 0; ++r)
+        if (g.text(rl::cKey1, r).trimmed().toLongLong() == key)
+            row = r;
+    if (row == 0) {
+        refusal = false;
+        return giveUp();
+    }
+    g.setActiveCell(rl::cName, row);
+    g.setSelection(platform::CellRange::row(row));
+    list->takeRoom();
+    if (guard && guard->isVisible())
+        return giveUp(); // refused: the list said why
+    refusal = false;
+    Data_D9* d9 = shownTakeoff(shell);
+    return d9 && d9->openRoomKey() == key ? d9 : nullptr;
+}
+
+bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName)
+{
+    app::AppState& s = shell.project().state();
+    platform::db::Connection* db = shell.project().project();
+    if (!db)
+        return false;
+    if (Data_D9* d9 = shownTakeoff(shell)) {
+        if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("D1"), QStringLiteral("D2")})) {
+            platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は") + kubunName + QStringLiteral("に移動できません。"),
+                             platform::mb::Exclamation, QStringLiteral("確認"));
+            return true;
+        }
+        // A line of the room shown is selected in place.
+        if (!global::JumpSeqNo.trimmed().isEmpty() && findLine(*d9))
+            return true;
+    } else {
+        rl::RoomLocks locks(s);
+        bool free = false;
+        try {
+            free = locks.chk_D1D9Lock(QStringLiteral("16"));
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("排他制御"));
+            return true;
+        }
+        if (!free) {
+            platform::msgBox(rl::listBusyMessage(s.haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
+            return true;
+        }
+        if (global::JumpSeqNo.trimmed().isEmpty())
+            return false;
+    }
+    SeqTarget t;
+    try {
+        t = findSeqTarget(*db, global::JumpSeqNo);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical);
+        return true;
+    }
+    if (t.key == 0)
+        return false;
+    bool refused = false;
+    func::SetPickersTopMost(1);
+    Data_D9* d9 = openTakeoffRoom(shell, t.key, t.category, &refused);
+    func::SetPickersTopMost(0);
+    if (!d9)
+        return refused;
+    if (!t.line) {
+        global::JumpFound = 1;
+        d9->room().ss.setTopRow(1);
+        d9->room().ss.setActiveCell(inputColumn(*d9), 1);
+        return true;
+    }
+    return findLine(*d9);
+}
+
+bool openTakeoffForFinishList(MDI_data_main& shell)
+{
+    // The take-off opens on a new room: the empty row after the last room.
+    Data_S4* list = roomList(shell);
+    if (!list && shownTakeoff(shell))
+        return false;
+    if (!list) {
+        shell.runCommand(shell::Cmd::SiageHiroi);
+        list = roomList(shell);
+        if (!list)
+            return true;
+        platform::GridModel& g = list->grid();
+        int last = 0;
+        for (int r = 1; r <= g.maxRows(); ++r)
+            if (!g.text(rl::cKey1, r).trimmed().isEmpty())
+                last = r;
+        g.setActiveCell(rl::cName, last + 1);
+        g.setSelection(platform::CellRange::row(last + 1));
+    }
+    list->F_Cancel = 0;
+    QPointer<Data_S4> guard(list);
+    list->takeRoom();
+    return guard && guard->isVisible();
+}
+
+void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
+{
+    if (!shell_)
+        return;
+    bool ok = false;
+    const long long key = room.key.trimmed().toLongLong(&ok);
+    if (!ok || key == 0 || room.typeFlag != 1)
+        return;
+    openTakeoffRoom(*shell_, key, rl::categoryOf(room.kai));
+}
+
+} // namespace wiring

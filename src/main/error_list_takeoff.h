@@ -1,0 +1,55 @@
+#pragma once
+// The error list's ways into the finish take-off: a faulty room or line
+// (areas 仕上部屋 and 仕上拾い) is opened in the take-off screen the way the
+// room list takes a room (仕上拾い, the room's row chosen, 移動: the list's
+// lock checks and the room's record lock), then the line is found by its
+// SEQNO; a room with formula errors of the take-off's room error list is
+// opened the same way.
+#include "takeoff/ui/frm_error_lists.h"
+
+#include <QPointer>
+#include <QString>
+
+namespace platform::db { class Connection; }
+
+class MDI_data_main;
+
+namespace takeoff::ui { class Data_D9; }
+
+namespace wiring {
+
+// The room a SEQNO of the error list names: a room row with that
+// `ＳＥＱＮＯ`, else the room of a line with that `ＳＥＱＮＯ`, else of a line
+// with that `ＳＥＱＮＯＳｕｂ`. key 0 when none.
+struct SeqTarget {
+    long long key = 0;
+    bool line = false;
+    int category = 0;
+};
+SeqTarget findSeqTarget(platform::db::Connection& project, const QString& seqNo);
+
+// Shows room `key` of category `category` in the shell's take-off screen
+// (made when the shell has none); null when it was refused (`refused` set,
+// the message has been shown) or the room does not exist.
+takeoff::ui::Data_D9* openTakeoffRoom(MDI_data_main& shell, long long key, int category, bool* refused = nullptr);
+
+// The jump of an error row of 仕上部屋 / 仕上拾い (global::JumpSeqNo holds
+// the SEQNO): true when the room or line was found or a refusal was shown.
+bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName);
+
+// The jump of an error row of 仕上表 when the error display setting sends
+// finish-list errors to the take-off: the take-off opens on a new room
+// behind its finish list. True when a refusal was shown.
+bool openTakeoffForFinishList(MDI_data_main& shell);
+
+// The take-off's room error list: a double click opens that room.
+class TakeoffRoomJump : public takeoff::ui::RoomErrorJump {
+public:
+    explicit TakeoffRoomJump(MDI_data_main& shell) : shell_(&shell) {}
+    void jumpToRoom(const takeoff::screen::RoomErrorRow& room) override;
+
+private:
+    QPointer<MDI_data_main> shell_;
+};
+
+} // namespace wiring

@@ -1,0 +1,220 @@
+// The error list's jumps into the finish take-off through the program: a
+// room error opens the room, a line error the room and its line; a line of
+// the room shown is selected in place; a room held by another login or a
+// list in another login's 編集 refuse with the holder's name; the finish
+// list's errors go where the error display setting says. The take-off's
+// room error list opens its room the same way.
+#include "room_project_fixture.h"
+
+#include "calc/ui/frm_error_list.h"
+#include "common/grid_state.h"
+#include "main/error_list_takeoff.h"
+#include "platform/grid/gridmodel.h"
+#include "shell/shell_commands.h"
+#include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/data_s4.h"
+
+#include <QAbstractButton>
+#include <QRadioButton>
+
+using namespace filestest;
+using platform::Value;
+using takeoff::ui::Data_D9;
+namespace ss = takeoff::layout::ss;
+
+namespace {
+
+class ErrorListJumpTest : public RoomProject {
+protected:
+    void SetUp() override
+    {
+        RoomProject::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        sys_ = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+        // Room 1 (SEQNO 100) with lines 101, 102; room 2 (SEQNO 200) with 201, 202.
+        room(1, QStringLiteral(" 1"), QStringLiteral("10"), 100);
+        room(2, QStringLiteral("GG"), QStringLiteral("20"), 200);
+        int seq = 1;
+        for (const auto& [kubun, no] : std::initializer_list<std::pair<const char*, int>>{
+                 {"仕上部屋", 100}, {"仕上拾い", 202}, {"仕上拾い", 102}, {"仕上拾い", 999}, {"仕上表", 7}})
+            db_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                        "VALUES (?, ?, 'E', 'D9', ?, '項目', '対処', 0)"),
+                         {Value(no), Value(QStringLiteral("E%1").arg(seq++)), Value(QString::fromUtf8(kubun))});
+    }
+    void TearDown() override
+    {
+        db_.reset();
+        sys_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RoomProject::TearDown();
+    }
+    void room(long long key, const QString& floor, const QString& no, int seq)
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, "
+                                    "最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) "
+                                    "VALUES ('D1', ?, ?, ?, ?, '  ', ?, '会議室', '  500', '  400', '  240', ' 60', ' ', 0, 0, ?)"),
+                     {Value(key), Value(key * (floor == QLatin1String("GG") ? 10001 : 1)), Value(key), Value(floor),
+                      Value(no.rightJustified(4)), Value(seq)});
+        for (int k3 = 1; k3 <= 2; ++k3)
+            db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                        "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, ＳＥＱＮＯ, 単位) "
+                                        "VALUES ('D9', ?, ?, 1, ?, '001', '0000000001', 'ﾋﾞﾆﾙ床ｼｰﾄ', 'A*B', ?, 'C')"),
+                         {Value(key), Value(key), Value(k3), Value(seq + k3)});
+    }
+    // The error list of the shell, its row of SEQNO `seq` double-clicked.
+    void jump(MDI_data_main& shell, int seq)
+    {
+        shell.runCommand(shell::Cmd::ErrorList);
+        auto* w = qobject_cast<Frm_ErrorList*>(shell.project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
+        ASSERT_NE(w, nullptr);
+        w->Option1[0]->click();
+        for (int r = 1; r <= w->grid().lastDataRow(); ++r)
+            if (w->grid().text(3, r).trimmed() == QString::number(seq))
+            {
+                w->SS_DblClick(r);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return;
+            }
+        FAIL() << "no error row " << seq;
+    }
+    QString login(long long key)
+    {
+        return db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = ?"), {Value(key)}).toDisplayText().trimmed();
+    }
+    static QString seqOfActiveLine(Data_D9& d9)
+    {
+        return d9.room().ss.text(ss::Seq, d9.room().ss.activeRow()).trimmed();
+    }
+    // The error list closed first: the shell closes when no screen shows.
+    bool closeShell(MDI_data_main& shell)
+    {
+        if (auto* w = qobject_cast<QWidget*>(shell.project().toolWindows().find(QStringLiteral("Frm_ErrorList"))))
+            w->close();
+        return shell.close();
+    }
+    takeoff::ui::Data_S4* roomList(MDI_data_main& shell)
+    {
+        return qobject_cast<takeoff::ui::Data_S4*>(shell.project().toolWindows().find(QStringLiteral("Data_S4")));
+    }
+
+    std::unique_ptr<Connection> db_, sys_;
+};
+
+} // namespace
+
+TEST_P(ErrorListJumpTest, RoomAndLineErrorsOpenTheTakeoffThere)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    EXPECT_EQ(wiring::findSeqTarget(*db_, QStringLiteral("202")).key, 2);
+    EXPECT_TRUE(wiring::findSeqTarget(*db_, QStringLiteral("202")).line);
+    EXPECT_EQ(wiring::findSeqTarget(*db_, QStringLiteral("202")).category, 1);
+    EXPECT_EQ(wiring::findSeqTarget(*db_, QStringLiteral("999")).key, 0);
+
+    // 仕上部屋: the take-off opens on room 1, which this login now holds.
+    messages_->clear();
+    jump(*shell, 100);
+    QPointer<Data_D9> d9 = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(d9->isVisible());
+    EXPECT_EQ(d9->openRoomKey(), 1);
+    EXPECT_EQ(login(1), s_.loginName);
+    EXPECT_TRUE(roomList(*shell) == nullptr);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+
+    // 仕上拾い of the room shown: the line is selected in place.
+    jump(*shell, 102);
+    EXPECT_EQ(d9->openRoomKey(), 1);
+    EXPECT_EQ(seqOfActiveLine(*d9), QStringLiteral("102"));
+    EXPECT_EQ(d9->room().ss.activeCol(), 2); // name entry: the name column
+
+    // 仕上拾い of another room (exterior): that room opens at its line; the
+    // first room's lock is given back.
+    jump(*shell, 202);
+    ASSERT_FALSE(d9.isNull());
+    EXPECT_EQ(d9->openRoomKey(), 2);
+    EXPECT_EQ(d9->category(), 1);
+    EXPECT_EQ(seqOfActiveLine(*d9), QStringLiteral("202"));
+    EXPECT_EQ(login(1), QString());
+    EXPECT_EQ(login(2), s_.loginName);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+
+    // A SEQNO that no longer exists: the error list's own message.
+    jump(*shell, 999);
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("移動先の SEQNOが見つかりません。"));
+    EXPECT_EQ(d9->openRoomKey(), 2);
+    ASSERT_TRUE(d9->close());
+    EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
+}
+
+TEST_P(ErrorListJumpTest, AnotherLoginsLocksRefuseTheJump)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    // The list in another login's 編集.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_部屋', '16')"));
+    messages_->clear();
+    jump(*shell, 100);
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("「 佐藤 」 が一覧編集中です。"));
+    EXPECT_EQ(shell->findChild<Data_D9*>(), nullptr);
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+
+    // The room held by another login: named, nothing taken.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤', 排他区分 = '1' WHERE キー１ = 1"));
+    messages_->clear();
+    jump(*shell, 102);
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().front().text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(login(1), QStringLiteral("佐藤"));
+    Data_D9* d9 = shell->findChild<Data_D9*>();
+    EXPECT_TRUE(!d9 || !d9->isVisible() || d9->openRoomKey() != 1);
+    if (auto* list = roomList(*shell))
+        list->close();
+    if (d9)
+        d9->close();
+    EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
+}
+
+TEST_P(ErrorListJumpTest, TheRoomErrorListOpensItsRoomAndFinishListErrorsFollowTheSetting)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    wiring::TakeoffRoomJump rooms(*shell);
+    takeoff::screen::RoomErrorRow r;
+    r.kai = QStringLiteral("GG");
+    r.key = QStringLiteral("2");
+    rooms.jumpToRoom(r);
+    QPointer<Data_D9> d9 = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_EQ(d9->openRoomKey(), 2);
+    EXPECT_EQ(login(2), s_.loginName);
+
+    // 仕上表 set to the finish list screen while the take-off is open: refused.
+    db_->execute(QStringLiteral("INSERT INTO オプションＶ２ (ｴﾗｰ表示画面設定) VALUES (1)"));
+    messages_->clear();
+    jump(*shell, 7);
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().front().text,
+              QStringLiteral("ｴﾗｰ表示設定画面で設定している画面と異なる仕上表編集画面を開いている為､移動することができません。"));
+    ASSERT_TRUE(d9->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Set to the take-off: it opens on a new room.
+    db_->execute(QStringLiteral("UPDATE オプションＶ２ SET ｴﾗｰ表示画面設定 = 0"));
+    messages_->clear();
+    jump(*shell, 7);
+    d9 = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(d9->isVisible());
+    EXPECT_TRUE(d9->newRoomOpen());
+    EXPECT_TRUE(roomList(*shell) == nullptr);
+    d9->close();
+    EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
+}
+
+TEV_DB_TEST_SUITE(ErrorListJumpTest);

@@ -1,0 +1,243 @@
+// The room list window through its real widgets: the Enter walk and the
+// typing rules of 編集, find-next, the header band over the grid, and the
+// window's size and place from the settings.
+#include "room_project_fixture.h"
+
+#include "common/ui/zoom.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/ui/data_s4.h"
+#include "takeoff/ui/data_s4_header.h"
+
+#include <QAbstractButton>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+using namespace filestest;
+using namespace takeoff::roomlist;
+using takeoff::ui::BandCaption;
+
+namespace {
+
+class RoomListWindowTest : public RoomProject {
+protected:
+    QPointer<takeoff::ui::Data_S4> openList()
+    {
+        shell_ = openShell();
+        if (!shell_)
+            return {};
+        shell_->button(QStringLiteral("Com_H5"))->click();
+        auto* list = qobject_cast<takeoff::ui::Data_S4*>(shell_->project().toolWindows().find(QStringLiteral("Data_S4")));
+        if (list)
+            list->layout()->activate();
+        return list;
+    }
+    void TearDown() override
+    {
+        if (shell_) {
+            if (auto* list = shell_->project().toolWindows().find(QStringLiteral("Data_S4")))
+                qobject_cast<QWidget*>(list)->close();
+            shell_->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RoomProject::TearDown();
+    }
+    static QStringList texts(const std::vector<BandCaption>& captions)
+    {
+        QStringList t;
+        for (const auto& c : captions)
+            t << c.text;
+        return t;
+    }
+    QPointer<MDI_data_main> shell_;
+};
+
+} // namespace
+
+TEST_P(RoomListWindowTest, TheHeaderBandFollowsModeCategoryAndColumns)
+{
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    takeoff::ui::RoomListHeader& band = list->header();
+    // Reference mode, interior, a project summarised by type: the floor
+    // headings read ﾀｲﾌﾟｺｰﾄﾞ and ﾀｲﾌﾟ, the dimensions are not shown.
+    const QStringList narrow = texts(band.shownCaptions());
+    for (const char* t : {"仕上区分", "ﾀｲﾌﾟｺｰﾄﾞ", "（１）", "（２）", "部屋ＮＯ", "部     屋     名     称", "個    所", "元の部屋",
+                          "ﾀｲﾌﾟ", "ＮＯ"})
+        EXPECT_TRUE(narrow.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(narrow.contains(QStringLiteral("Ｘ方向")));
+    EXPECT_FALSE(narrow.contains(QStringLiteral("形状")));
+    // The two-row heading spans the two columns beneath it; single captions
+    // stand over one column and both rows.
+    const auto all = takeoff::ui::roomListBand(Interior, QStringLiteral("2"));
+    const auto find = [&](const QString& t) { return *std::find_if(all.begin(), all.end(), [&](auto& c) { return c.text == t; }); };
+    const QRect floors = band.captionRect(find(QStringLiteral("ﾀｲﾌﾟｺｰﾄﾞ")));
+    const QRect one = band.captionRect(find(QStringLiteral("（１）"))), two = band.captionRect(find(QStringLiteral("（２）")));
+    EXPECT_EQ(floors.left(), one.left());
+    EXPECT_EQ(floors.right(), two.right());
+    EXPECT_EQ(floors.bottom() + 1, one.top());
+    const QRect roomNo = band.captionRect(find(QStringLiteral("部屋ＮＯ")));
+    EXPECT_EQ(roomNo.height(), band.height());
+    const QRect cell = list->view().cellRect(cRoomNo, list->grid().topRow());
+    EXPECT_EQ(roomNo.width(), cell.width());
+    EXPECT_EQ(roomNo.left(), band.mapFromGlobal(list->view().viewport()->mapToGlobal(cell.topLeft())).x());
+
+    // 編集 widens the band by the dimensions and their units; the interior
+    // list has no shape heading.
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    const QStringList wide = texts(band.shownCaptions());
+    for (const char* t : {"Ｘ方向", "Ｙ方向", "（ｍ）"})
+        EXPECT_TRUE(wide.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(wide.contains(QStringLiteral("形状")));
+    // The band follows the grid scrolled to the right.
+    list->grid().setLeftCol(cCeiling);
+    const QStringList right = texts(band.shownCaptions());
+    for (const char* t : {"天井", "巾木", "(㎜)", "備　考", "LOGIN"})
+        EXPECT_TRUE(right.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(right.contains(QStringLiteral("部屋ＮＯ")));
+    list->grid().setLeftCol(1);
+
+    // The exterior list: "外部拾い" over the two floor columns, and 形状.
+    ASSERT_TRUE(list->setCategory(Exterior)) << boxes().toStdString();
+    const auto ext = band.shownCaptions();
+    EXPECT_FALSE(texts(ext).contains(QStringLiteral("ﾀｲﾌﾟｺｰﾄﾞ")));
+    EXPECT_TRUE(texts(ext).contains(QStringLiteral("形状")));
+    const auto gz = std::find_if(ext.begin(), ext.end(), [](auto& c) { return c.text == QStringLiteral("外部拾い"); });
+    ASSERT_NE(gz, ext.end());
+    EXPECT_EQ(gz->col1, cFloor1);
+    EXPECT_EQ(gz->col2, cFloor2);
+    EXPECT_EQ(band.captionRect(*gz).height(), band.height());
+    // The misc list keeps the narrow band in 編集.
+    ASSERT_TRUE(list->setCategory(Misc)) << boxes().toStdString();
+    EXPECT_TRUE(texts(band.shownCaptions()).contains(QStringLiteral("雑拾い")));
+    EXPECT_FALSE(texts(band.shownCaptions()).contains(QStringLiteral("Ｘ方向")));
+}
+
+TEST_P(RoomListWindowTest, EnterWalksTheInputCellsAndTypingIsFiltered)
+{
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    platform::GridModel& g = list->grid();
+    platform::GridView& v = list->view();
+    const int last = g.maxRows();
+    // Interior, summarised by type: column 3 is locked, 形状 (9) takes no input.
+    struct Case {
+        int col, row;
+        Qt::KeyboardModifiers mods;
+        int toCol, toRow;
+    };
+    const Case cases[] = {
+        {cClass, 1, Qt::NoModifier, cFloor1, 1},     {cFloor1, 1, Qt::NoModifier, cRoomNo, 1},
+        {cSrcNo, 1, Qt::NoModifier, cX, 1},          {cEditor, 1, Qt::NoModifier, cClass, 2},
+        {cClass, 2, Qt::ShiftModifier, cEditor, 1},  {cRoomNo, 2, Qt::ShiftModifier, cFloor1, 2},
+        {cClass, 1, Qt::ShiftModifier, cClass, 1},   {cEditor, last, Qt::NoModifier, cEditor, last},
+    };
+    for (const Case& c : cases) {
+        g.setActiveCell(c.col, c.row);
+        QTest::keyClick(&v, Qt::Key_Return, c.mods);
+        EXPECT_EQ(g.activeCol(), c.toCol) << c.col << "," << c.row;
+        EXPECT_EQ(g.activeRow(), c.toRow) << c.col << "," << c.row;
+    }
+    // A room with a shot outline keeps its plan dimensions: Enter passes them.
+    g.setText(cShot, 3, QStringLiteral("7"));
+    list->editCommand(2); // 行追加, like every command, recolours the rows
+    g.setActiveCell(cSrcNo, 3);
+    QTest::keyClick(&v, Qt::Key_Return);
+    EXPECT_EQ(g.activeCol(), cCeiling);
+
+    // Typing: floor codes take B and P in capitals and no other letter, the
+    // skirting takes "." only for shape type 6, the room number digits.
+    const auto typeInto = [&](int col, int row, const char* keys) {
+        g.setActiveCell(col, row);
+        g.setText(col, row, QString());
+        const QString k = QString::fromLatin1(keys);
+        QTest::keyClick(&v, k.at(0).toLatin1());
+        ASSERT_NE(v.editorWidget(), nullptr);
+        QTest::keyClicks(v.editorWidget(), k.mid(1));
+        QTest::keyClick(v.editorWidget(), Qt::Key_Return);
+    };
+    typeInto(cFloor1, 4, "b1x");
+    EXPECT_EQ(g.text(cFloor1, 4), QStringLiteral("B1"));
+    EXPECT_EQ(g.activeCol(), cRoomNo); // Enter in the editor walks on as well
+    typeInto(cRoomNo, 4, "1a2");
+    EXPECT_EQ(g.text(cRoomNo, 4), QStringLiteral("12"));
+    typeInto(cSkirting, 4, "1.5");
+    EXPECT_EQ(g.text(cSkirting, 4), QStringLiteral("15"));
+    g.setText(cType, 5, QStringLiteral("6"));
+    typeInto(cSkirting, 5, "1.5");
+    EXPECT_EQ(g.text(cSkirting, 5), QStringLiteral("1.50"));
+}
+
+TEST_P(RoomListWindowTest, FindNextSearchesDownwardWithoutWrapping)
+{
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    platform::GridModel& g = list->grid();
+    const char* names[] = {"事務室", "会議室", "倉庫", "第2会議室"};
+    for (int r = 1; r <= 4; ++r)
+        g.setText(cName, r, QString::fromUtf8(names[r - 1]));
+    auto* seek = list->findChild<QAbstractButton*>(QStringLiteral("cmdSeek_0"));
+    ASSERT_NE(seek, nullptr);
+    EXPECT_TRUE(seek->isVisible());
+    g.setActiveCell(cName, 1);
+    seek->click(); // an empty search text does nothing
+    EXPECT_EQ(g.activeRow(), 1);
+    list->searchBox().setText(QStringLiteral("会議"));
+    seek->click();
+    EXPECT_EQ(g.activeRow(), 2);
+    EXPECT_EQ(g.activeCol(), cName);
+    seek->click();
+    EXPECT_EQ(g.activeRow(), 4);
+    EXPECT_FALSE(list->cmdSeek_Click()); // nothing below: no wrap, no move
+    EXPECT_EQ(g.activeRow(), 4);
+    list->searchBox().setText(QStringLiteral("事務"));
+    EXPECT_FALSE(list->cmdSeek_Click());
+    EXPECT_EQ(g.activeRow(), 4);
+    g.setActiveCell(cName, 3);
+    list->searchBox().setText(QStringLiteral("会議室"));
+    EXPECT_TRUE(list->cmdSeek_Click()); // a substring, the current row skipped
+    EXPECT_EQ(g.activeRow(), 4);
+    // 編集 hides the search.
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    EXPECT_FALSE(seek->isVisible());
+}
+
+TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheScreen)
+{
+    func::Write_FormSizeS4({6000, 10800}, false); // 720 x 400 pixels
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    EXPECT_EQ(list->size(), QSize(720, 400));
+    EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QRect screen = list->screen()->geometry();
+    const QRect shell = shell_->frameGeometry();
+    EXPECT_GE(list->x(), screen.left());
+    EXPECT_LE(list->x() + list->width(), screen.right() + 1);
+    EXPECT_GE(list->y(), screen.top());
+    EXPECT_LE(list->y() + list->height(), screen.bottom() + 1);
+    if (screen.contains(shell)) {
+        EXPECT_LE(std::abs(list->geometry().center().x() - shell.center().x()), 1);
+        EXPECT_LE(std::abs(list->geometry().center().y() - shell.center().y()), 1);
+    }
+
+    // 編集: wider, not topmost; the stored width stays the reference one.
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    EXPECT_GT(list->width(), 720);
+    EXPECT_FALSE(list->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(func::Read_FormSizeS4(0).width, 10800);
+    list->resize(list->width(), 420);
+    ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
+    EXPECT_EQ(list->width(), 720);
+    EXPECT_TRUE(list->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // Closing stores the size.
+    list->resize(740, 430);
+    ASSERT_TRUE(list->close());
+    EXPECT_EQ(func::Read_FormSizeS4(0).height, 430 * 15);
+    EXPECT_EQ(func::Read_FormSizeS4(0).width, 740 * 15);
+}
+
+TEV_DB_TEST_SUITE(RoomListWindowTest);
