@@ -173,6 +173,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk()));
+    screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener());
 }
 
 Program::~Program()
