@@ -127,8 +127,11 @@ class TakeoffSearchLinks : public takeoff::ui::FinishListLinks {
 public:
     void openCodeSearch(takeoff::ui::Data_D9& screen) override
     {
-        if (auto* shell = qobject_cast<MDI_data_main*>(screen.window()))
-            finishlist::ui::OpenCodeSearch(screen.project(), moverOf(*shell, screen.project()), shell);
+        for (QWidget* w = &screen; w; w = w->parentWidget())
+            if (auto* shell = qobject_cast<MDI_data_main*>(w)) {
+                finishlist::ui::OpenCodeSearch(screen.project(), moverOf(*shell, screen.project()), shell);
+                return;
+            }
     }
 };
 
