@@ -1,7 +1,13 @@
 #include "main/finishlist_screens.h"
 
+#include "app/locks.h"
+#include "app/open_project.h"
 #include "finishlist/ui/data_b1new.h"
+#include "finishlist/ui/frm_shiage_cd_search.h"
+#include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/ui/data_d9.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,7 +47,104 @@ private:
     pickers::KikakuCalls* kikaku_;
 };
 
+namespace mb = platform::mb;
+
+// Moves the shell's take-off screen to the room of a search result: the
+// screen locks, the room list's lock, the room shown left (checked and
+// saved), the list lock again, the room lock moved, then the room read and
+// shown. One mover per shell, a child of it.
+class ShellMover : public QObject, public finishlist::ResultMover {
+public:
+    ShellMover(MDI_data_main& shell, app::OpenProject& project) : QObject(&shell), shell_(shell), project_(project)
+    {
+        setObjectName(QStringLiteral("finishlist_ShellMover"));
+    }
+    app::OpenProject& project() { return project_; }
+
+    void moveTo(int kind, long long roomKey, long long /*seq*/) override
+    {
+        app::AppState& s = project_.state();
+        takeoff::roomlist::RoomLocks locks(s);
+        auto* screen = shell_.findChild<takeoff::ui::Data_D9*>();
+        if (kind != 1 || !screen) {
+            // The type take-off and a take-off screen not yet open are reached
+            // through their own commands.
+            platform::msgBox(QStringLiteral("仕上拾い画面を開いてから移動してください。"), mb::Exclamation,
+                             QStringLiteral("確認"));
+            return;
+        }
+        if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("D1"), QStringLiteral("D2")})) {
+            platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), mb::Exclamation,
+                             QStringLiteral("確認"));
+            return;
+        }
+        if (screen->isVisible() && !screen->leaveRoomForMove())
+            return;
+        if (!locks.chk_D1D9Lock(QStringLiteral("16"))) {
+            platform::msgBox(takeoff::roomlist::listBusyMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+            return;
+        }
+        const long long oldKey = screen->newRoomOpen() ? 0 : screen->openRoomKey();
+        switch (locks.moveRoomLock(oldKey, roomKey)) {
+        case takeoff::roomlist::RoomLocks::Move::Busy:
+            platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
+                             QStringLiteral("確認"));
+            return;
+        case takeoff::roomlist::RoomLocks::Move::Missing:
+            platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+            return;
+        case takeoff::roomlist::RoomLocks::Move::Moved: break;
+        }
+        screen->setTakenRoom(roomKey, false);
+        screen->DataS4_After(1);
+        screen->Display();
+    }
+
+private:
+    MDI_data_main& shell_;
+    app::OpenProject& project_;
+};
+
+ShellMover* moverOf(MDI_data_main& shell, app::OpenProject& project)
+{
+    auto* m = shell.findChild<ShellMover*>(QStringLiteral("finishlist_ShellMover"), Qt::FindDirectChildrenOnly);
+    if (m && &m->project() != &project) {
+        delete m;
+        m = nullptr;
+    }
+    return m ? m : new ShellMover(shell, project);
+}
+
+class CodeSearchOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        finishlist::ui::OpenCodeSearch(project, moverOf(shell, project), &shell);
+    }
+};
+
+class TakeoffSearchLinks : public takeoff::ui::FinishListLinks {
+public:
+    void openCodeSearch(takeoff::ui::Data_D9& screen) override
+    {
+        for (QWidget* w = &screen; w; w = w->parentWidget())
+            if (auto* shell = qobject_cast<MDI_data_main*>(w)) {
+                finishlist::ui::OpenCodeSearch(screen.project(), moverOf(*shell, screen.project()), shell);
+                return;
+            }
+    }
+};
+
 } // namespace
+
+std::unique_ptr<shell::ScreenOpener> codeSearchOpener() { return std::make_unique<CodeSearchOpener>(); }
+
+takeoff::ui::FinishListLinks* takeoffFinishListLinks()
+{
+    // Stateless: the project and shell come from the screen at each call.
+    static TakeoffSearchLinks links;
+    return &links;
+}
 
 std::unique_ptr<shell::ScreenOpener> finishListOpener(pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku)
 {

@@ -11,10 +11,20 @@ class KikakuCalls;
 class PickerCalls;
 } // namespace pickers
 
+namespace takeoff::ui {
+class FinishListLinks;
+}
+
 namespace wiring {
 
 // `pickers` and `kikaku` (either may be null) are handed to every screen opened.
 std::unique_ptr<shell::ScreenOpener> finishListOpener(pickers::PickerCalls* pickers = nullptr,
                                                       pickers::KikakuCalls* kikaku = nullptr);
+
+// 仕上ﾘｽﾄｺｰﾄﾞ検索(&I): the finish-code search of the shell's project; a
+// double click on a result moves the shell's take-off screen to the room.
+std::unique_ptr<shell::ScreenOpener> codeSearchOpener();
+// The same search from the take-off screen's menu.
+takeoff::ui::FinishListLinks* takeoffFinishListLinks();
 
 } // namespace wiring

@@ -186,6 +186,7 @@ Program::Program(app::AppState& s)
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
+    screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener());
 }
 
 Program::~Program()

@@ -2,6 +2,7 @@
 
 #include "app/open_project.h"
 #include "main/room_backups.h"
+#include "main/finishlist_screens.h"
 #include "main/takeoff_recalc.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
@@ -58,6 +59,7 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->setPickerCalls(pickers_);
         screen->setLinks(links_.get());
+        screen->setFinishListLinks(takeoffFinishListLinks());
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));
         if (shell.mdiArea) {

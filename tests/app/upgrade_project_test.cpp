@@ -81,6 +81,9 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
         old->dropColumn(q(t), q(col));
     for (const char16_t* t : {u"O_柱型", u"O_柱型TYPE", u"O_ショット三角形"})
         old->dropTable(q(t));
+    for (const auto& [t, ix] : {std::pair{u"O_仕上拾Ｄ９", u"IX_O_仕上拾Ｄ９_仕上"}, {u"O_仕上拾Ｄ９", u"IX_O_仕上拾Ｄ９_ﾘｽﾄ"},
+                                {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_仕上"}, {u"O_仕上拾D9TYPE", u"IX_O_仕上拾D9TYPE_ﾘｽﾄ"}})
+        old->dropIndex(q(t), q(ix));
     addRoom(*old, u"O_仕上拾Ｄ１", 1, u"1F");
 
     expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade(c); });

@@ -511,7 +511,11 @@ TableDef takeoffLineTable()
         .varchar(u"ﾏｲﾅｽ仕上計", 20)
         .tinyint(u"合成ﾌﾗｸﾞ")
         .tinyint(u"結合ﾌﾗｸﾞ")
-        .pk(u"PK_O_仕上拾Ｄ９", {u"キー１", u"キー２", u"キー３"});
+        .pk(u"PK_O_仕上拾Ｄ９", {u"キー１", u"キー２", u"キー３"})
+        // The finish-code search finds lines by their finish, the save of the
+        // finish list the lines copying a finish.
+        .index(u"IX_O_仕上拾Ｄ９_仕上", {u"仕上部位ｺｰﾄﾞ", u"仕上仕上ｺｰﾄﾞ"})
+        .index(u"IX_O_仕上拾Ｄ９_ﾘｽﾄ", {u"仕上ﾘｽﾄｺｰﾄﾞ部位", u"仕上ﾘｽﾄｺｰﾄﾞ仕上"});
     return t.def();
 }
 

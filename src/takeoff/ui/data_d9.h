@@ -33,6 +33,8 @@ class QTimer;
 
 namespace app { class OpenProject; }
 namespace platform { class GridView; }
+namespace finishlist { class TakeoffPasteTarget; }
+class Data_S1New;
 
 namespace takeoff::ui {
 
@@ -47,6 +49,14 @@ public:
     virtual ~TakeoffLinks() = default;
     // 部屋一覧: the room list shown over the take-off screen.
     virtual void showRoomList(Data_D9& screen) = 0;
+};
+
+// The program's finish-list tools the take-off opens.
+class FinishListLinks {
+public:
+    virtual ~FinishListLinks() = default;
+    // 仕上ﾘｽﾄｺｰﾄﾞ検索.
+    virtual void openCodeSearch(Data_D9& screen) = 0;
 };
 
 class Data_D9 : public QWidget, public RoomTaker, public pickers::PickReceiver {
@@ -172,6 +182,20 @@ public:
     // The aid windows beside the screen, closed before it leaves the room.
     void closeAidWindows();
     QWidget* aidWindow(const QString& name) const;
+    // ---- the finish list beside the take-off (仕上表, pastes, finish-code search) ----
+    // 仕上表: the finish list shown beside the screen (made at its first use).
+    void openFinishList();
+    Data_S1New* finishListWindow() const;
+    // Where the finish-list windows paste a finish: the open room.
+    finishlist::TakeoffPasteTarget& pasteTarget();
+    // 仕上ﾘｽﾄﾌｧｲﾙ(&F): the project's finish-list file beside the screen.
+    void openLibraryReference();
+    // 仕上ﾘｽﾄｺｰﾄﾞ検索 and the check view of the mismatch dialog, through the program.
+    void setFinishListLinks(FinishListLinks* links) { finishListLinks_ = links; }
+    void openCodeSearch();
+    // Before the search results move the screen to another room: the room
+    // shown checked and saved; false when it stays.
+    bool leaveRoomForMove();
 
 signals:
     // The screen closed (the close went through).
@@ -274,6 +298,12 @@ private:
     // The quantities and the memory formulas stand beside the item grid,
     // and the command buttons are only as wide as their captions.
     void fitScreenWidth();
+    // ---- the finish list beside the take-off ----
+    class FinishListSide;
+    void connectFinishList();
+    FinishListSide* finishListSide_ = nullptr; // a child object
+    QPointer<Data_S1New> finishListWindow_;
+    FinishListLinks* finishListLinks_ = nullptr;
 };
 
 } // namespace takeoff::ui

@@ -1,0 +1,185 @@
+#pragma once
+// 仕上表 beside the finish take-off (`Data_S1New`): the project's finish
+// list in a finish-list grid of host kind 0, floating over the take-off.
+// It opens in 参照 (read-only; a double click pastes the finish into the
+// room open in the take-off), and has the modes 編集 (the list edited under
+// the lock "58", the take-off disabled), 仕上ｺｰﾄﾞ振替 and 出力順変更.
+//
+// Leaving 編集, the part selector's save, 部位追加's save and closing in
+// 編集 run the finish list's one save: the checks, then one transaction
+// under the table lock of `O_仕上ﾘｽﾄB1` holding the list, the detail
+// items, the take-off lines copying a changed finish and the input-edit
+// flag. "58" is released and the take-off enabled again only after that
+// commit; a failed save keeps 編集, the lock and every edit.
+//
+// The take-off is reached through S1TakeoffSide, which the take-off screen
+// implements.
+#include "finishlist/engine.h"
+#include "finishlist/s1new_undo.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace app {
+class OpenProject;
+}
+namespace platform {
+class GridView;
+}
+namespace pickers {
+class PickerCalls;
+}
+
+namespace finishlist {
+
+class TakeoffPasteTarget;
+
+// The take-off screen as the finish list beside it sees it.
+class S1TakeoffSide {
+public:
+    virtual ~S1TakeoffSide() = default;
+    // Where a double click pastes.
+    virtual TakeoffPasteTarget& pasteTarget() = 0;
+    // The open room's category (2 miscellaneous chooses the last part).
+    virtual int roomCategory() const = 0;
+    // The part code of the take-off grid's active line, or of the nearest
+    // line above that has one, trimmed and right-aligned to three; "" none.
+    virtual QString currentPartCode() const = 0;
+    // Before 編集 or a list mode: the open room is checked and, when its
+    // input changed, saved with its new finishes registered. False keeps
+    // the list in 参照 (the take-off showed why).
+    virtual bool leaveRoomForList() = 0;
+    // The take-off form is disabled while the list is edited.
+    virtual void setTakeoffEnabled(bool on) = 0;
+    // After a save rewrote take-off lines: the open room shown again.
+    virtual void redisplayRoom() = 0;
+};
+
+} // namespace finishlist
+
+class Data_S1New : public QWidget, public finishlist::HostControls {
+    Q_OBJECT
+public:
+    Data_S1New(app::OpenProject& project, finishlist::S1TakeoffSide& side, QWidget* parent = nullptr);
+    ~Data_S1New() override;
+
+    // The opening: grid, part list, options, 参照, and the part of the
+    // take-off's current line chosen (which loads the list).
+    void Load();
+    void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+
+    finishlist::Engine& engine() { return *engine_; }
+    platform::GridModel& grid() { return *grid_; }
+    platform::GridView* view() const { return SS_B1L; }
+    finishlist::UndoSet& undoSet() { return undo_; }
+    bool lockHeld() const { return lockHeld_; }
+
+    // Reloads the part chosen in Combo1.
+    void Combo1_Click();
+    // In 編集: the list saved before another part is chosen; false keeps the part.
+    bool Combo1_GotFocus();
+    // 0 参照, 1 編集, 2 仕上ｺｰﾄﾞ振替, 3 出力順変更.
+    void Option1_Click(int index);
+    // 最新の情報に更新.
+    void cmdDataUpd_Click();
+    // 部位追加.
+    void Command2_Click();
+    // The list-mode buttons.
+    void Com_Update_Click();
+    void Com_Cancel_Click();
+    void Com_ReNum_Click();
+    void Com_100_Click();
+    // 名称表示 … 単価・備考表示.
+    void setDisplayMode(int mode);
+    // The double click of the grid.
+    void SS_B1L_DblClick(int col, int row);
+    // 元に戻す / やり直す.
+    void undo();
+    void redo();
+    // The closing checks and save; false keeps the window open.
+    bool closeChecks();
+
+    // ---- finishlist::HostControls ----
+    void setPartList(const QStringList& texts, const QStringList& codes) override;
+    QString chosenPartCode() const override;
+    void showDisplayMode(int mode) override;
+    bool editModeChosen() const override;
+    void showDetailSelector(bool on, const QStringList& classItems) override;
+    int detailClassChoice() const override;
+    bool detailKindTicked(int kind) const override;
+    QString codeName(int kind, const QString& code) override;
+
+    QComboBox* Combo1 = nullptr;
+    std::array<QRadioButton*, 4> Option1{};
+    std::array<QRadioButton*, 3> Option2{};
+    QPushButton* Command2 = nullptr;
+    QPushButton* cmdDataUpd = nullptr;
+    QPushButton* cmd_S1OtherDb = nullptr;
+    QPushButton* Com_Update = nullptr;
+    QPushButton* Com_Cancel = nullptr;
+    QPushButton* Com_ReNum = nullptr;
+    QPushButton* Com_100 = nullptr;
+    QPushButton* cmdChildSaiOnOff = nullptr;
+    QWidget* FrameS = nullptr;
+    QComboBox* SSKbn = nullptr;
+    std::array<QCheckBox*, 4> ChkS{};
+    QLabel* Lbl_DspMode = nullptr;
+    QLabel* Lbl_IMode = nullptr;
+    QMenu* mnu_Edit = nullptr;
+    QMenu* mnu_pop_Edit = nullptr;
+    QAction* mnu_Close = nullptr;
+    QAction* mnu_Edit_Undo = nullptr;
+    QAction* mnu_Edit_Redo = nullptr;
+    QAction* mnu_Cut = nullptr;
+    QAction* mnu_Copy = nullptr;
+    QAction* mnu_Paste = nullptr;
+    QAction* mnu_Clear = nullptr;
+    QAction* mnu_Delete = nullptr;
+    std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
+    platform::GridView* SS_B1L = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build();
+    void loadPart();
+    void preselectPart();
+    void cellEdited(int col, int row);
+    void blockEdited(const platform::CellRange& block);
+    void snapshot();
+    void setChecked(int index);
+    // Grid, menus and buttons of the mode (参照 or 編集; list modes aside).
+    void applyMode(int index);
+    bool checkList();
+    // The one save; true when saved (or nothing to save).
+    bool saveList();
+    // 編集 or a list mode begins: the room left, "58" taken.
+    bool enterLocked();
+    void leaveLocked();
+    void endListMode();
+    void renumber(int order);
+    void blockCommand(int which);
+
+    app::OpenProject& project_;
+    finishlist::S1TakeoffSide& side_;
+    std::unique_ptr<platform::GridModel> grid_;
+    std::unique_ptr<finishlist::Engine> engine_;
+    finishlist::UndoSet undo_;
+    pickers::PickerCalls* pickers_ = nullptr;
+    QStringList partCodes_;
+    int chosenIndex_ = -1;
+    bool lockHeld_ = false;
+    bool loading_ = false;
+    bool closing_ = false;
+    bool changedSinceOpen_ = false; // B1UpdFlg
+};

@@ -1,0 +1,143 @@
+// The finish list beside the take-off: 仕上表 (Data_S1New), the pastes of
+// the finish-list windows into the open room, the finish-list file and the
+// finish-code search opened from the screen's 参照 menu.
+#include "takeoff/ui/data_d9.h"
+
+#include "app/open_project.h"
+#include "common/sjis_text.h"
+#include "finishlist/library_paste.h"
+#include "finishlist/ui/data_s1new.h"
+#include "finishlist/ui/library_open.h"
+#include "platform/ui/gridview.h"
+
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+namespace takeoff::ui {
+
+namespace {
+constexpr int kFinishListButton = 7; // 仕上表
+}
+
+// The take-off as the finish-list windows see it.
+class Data_D9::FinishListSide : public QObject,
+                                public finishlist::TakeoffPasteTarget,
+                                public finishlist::S1TakeoffSide {
+public:
+    explicit FinishListSide(Data_D9& screen) : QObject(&screen), screen_(screen) {}
+
+    // ---- finishlist::TakeoffPasteTarget ----
+    platform::GridModel& takeoffGrid() override { return screen_.room_.ss; }
+    int roomCategory() const override { return screen_.room_.category; }
+    bool canPaste() const override
+    {
+        return screen_.isVisible() && !screen_.isMinimized() && screen_.isEnabled()
+               && (screen_.room_.heyaKey1 != 0 || screen_.room_.newRoom);
+    }
+    // The part code of the first row is handled as if typed there.
+    void firstRowPasted(int row) override { screen_.leaveItemCell(1, row, 1, row); }
+    void pasteFinished() override { screen_.room_.changed = true; }
+
+    // ---- finishlist::S1TakeoffSide ----
+    finishlist::TakeoffPasteTarget& pasteTarget() override { return *this; }
+    QString currentPartCode() const override
+    {
+        const platform::GridModel& g = screen_.room_.ss;
+        for (int r = std::max(1, g.activeRow()); r >= 1; --r) {
+            const QString part = g.text(1, r).trimmed();
+            if (!part.isEmpty())
+                return kyotu::PadSpaceLB(part, 3);
+        }
+        return {};
+    }
+    bool leaveRoomForList() override
+    {
+        if (!screen_.isVisible() || (screen_.room_.heyaKey1 == 0 && !screen_.room_.newRoom))
+            return true;
+        if (screen_.ssView_->isEditing())
+            screen_.ssView_->stopEdit();
+        screen_.collectHeader();
+        const int r = screen_.leaveRoom(2);
+        return r != 2 && r != 3;
+    }
+    void setTakeoffEnabled(bool on) override { screen_.setEnabled(on); }
+    void redisplayRoom() override
+    {
+        if (!screen_.room_.newRoom && screen_.room_.heyaKey1 != 0 && screen_.isVisible())
+            screen_.DataS4_After(screen_.room_.hiroiKbn);
+    }
+
+private:
+    Data_D9& screen_;
+};
+
+void Data_D9::connectFinishList()
+{
+    finishListSide_ = new FinishListSide(*this);
+    connect(buttons_[kFinishListButton], &QPushButton::clicked, this, &Data_D9::openFinishList);
+    // The reference tools of the finish list.
+    auto* bar = new QMenuBar(this);
+    QMenu* menu = bar->addMenu(QStringLiteral("参照(&R)"));
+    QAction* library = menu->addAction(QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
+    library->setObjectName(QStringLiteral("mnu_SiageListFile"));
+    connect(library, &QAction::triggered, this, &Data_D9::openLibraryReference);
+    QAction* search = menu->addAction(QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ検索"));
+    search->setObjectName(QStringLiteral("mnu_ShiageCdSearch"));
+    connect(search, &QAction::triggered, this, &Data_D9::openCodeSearch);
+    if (layout())
+        layout()->setMenuBar(bar);
+}
+
+finishlist::TakeoffPasteTarget& Data_D9::pasteTarget() { return *finishListSide_; }
+
+Data_S1New* Data_D9::finishListWindow() const { return finishListWindow_; }
+
+void Data_D9::openFinishList()
+{
+    if (finishListWindow_) {
+        // A loaded window is shown again as it was; the room is left first.
+        if (!finishListWindow_->isVisible() && !finishListSide_->leaveRoomForList())
+            return;
+        finishListWindow_->showNormal();
+        finishListWindow_->raise();
+        finishListWindow_->SS_B1L->setFocus();
+        return;
+    }
+    if (!finishListSide_->leaveRoomForList())
+        return;
+    QWidget* owner = window() != this ? window() : this;
+    auto* w = new Data_S1New(project_, *finishListSide_, owner);
+    w->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setPickerCalls(pickers_);
+    finishListWindow_ = w;
+    w->Load();
+    w->resize(1200, 360);
+    w->move(owner->mapToGlobal(QPoint(10, 20)));
+    w->show();
+    w->SS_B1L->setFocus();
+}
+
+void Data_D9::openLibraryReference()
+{
+    finishlist::ui::OpenLibraryReference(project_, finishListSide_, window());
+}
+
+bool Data_D9::leaveRoomForMove()
+{
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    collectHeader();
+    const int r = leaveRoom(0);
+    return r != 2 && r != 3;
+}
+
+void Data_D9::openCodeSearch()
+{
+    if (finishListLinks_)
+        finishListLinks_->openCodeSearch(*this);
+}
+
+} // namespace takeoff::ui

@@ -1,0 +1,265 @@
+// 仕上表 beside the take-off through its real widgets, headless: 参照 →
+// 編集 → a change → 参照 saves under the table lock, rewrites the take-off
+// lines copying the finish and only then releases "58"; a table held by
+// another connection keeps 編集, the lock and the edits; a second login is
+// refused 編集; the double click pastes into the take-off; each window's
+// undo history is its own.
+#include "finishlist/ui/data_s1new.h"
+
+#include "app/open_project.h"
+#include "app/schema/databases.h"
+#include "app/schema/system_tables.h"
+#include "app/serverconn.h"
+#include "finishlist/columns.h"
+#include "finishlist/library_paste.h"
+#include "platform/ui/gridview.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+#include "support/scripted_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using platform::Value;
+using platform::db::Connection;
+namespace col = finishlist::col;
+
+namespace {
+
+const QString kDb = QStringLiteral("Q80_仕上横");
+const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
+
+// The take-off as the window sees it.
+class FakeTakeoff : public finishlist::S1TakeoffSide, public finishlist::TakeoffPasteTarget {
+public:
+    platform::GridModel ss{71, 40};
+    int category = 0;
+    QString part = QStringLiteral("  1"); // column 1 of the active line, right-aligned
+    bool leaveOk = true, enabled = true;
+    int leaves = 0, redisplays = 0, pastes = 0;
+
+    finishlist::TakeoffPasteTarget& pasteTarget() override { return *this; }
+    int roomCategory() const override { return category; }
+    QString currentPartCode() const override { return part; }
+    bool leaveRoomForList() override
+    {
+        ++leaves;
+        return leaveOk;
+    }
+    void setTakeoffEnabled(bool on) override { enabled = on; }
+    void redisplayRoom() override { ++redisplays; }
+    platform::GridModel& takeoffGrid() override { return ss; }
+    void firstRowPasted(int) override {}
+    void pasteFinished() override { ++pastes; }
+};
+
+class S1NewTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
+                                  QStringLiteral("Q80_名称")})
+            keep_.push_back(newDatabase(db));
+        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+        sys_->createTable(schema::lockTable());
+        db_ = newDatabase(kDb);
+        testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
+                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+        db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+        db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 仕上) VALUES (0, 0)"));
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                    "VALUES ('B1', 1, 0, 1, '001', '0000000012', '001', '0000000012', 'FLOOR', '1', '010', 1)"));
+        // Finish 001/12 copied by three rooms; one line of another finish.
+        for (int room : {1, 2, 3})
+            d9Line(room, QStringLiteral("0000000012"));
+        d9Line(4, QStringLiteral("0000000013"));
+        s_.cnSystem = sys_.get();
+        s_.loginName = QStringLiteral("me");
+        s_.bukkenDBName = kDb;
+        project_ = std::make_unique<app::OpenProject>(s_, QStringLiteral("仕上横"));
+        project_->loadMasters();
+        ASSERT_TRUE(project_->openConnections());
+    }
+    void TearDown() override
+    {
+        if (project_)
+            project_->close();
+        DbTest::TearDown();
+    }
+    void d9Line(int room, const QString& finish)
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, 行計) "
+                                    "VALUES (?, 1, 1, 0, '001', ?, '001', ?, 'FLOOR', '1', '1')"),
+                     {Value(room), Value(finish), Value(finish)});
+    }
+    long long locks58() { return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '58'")).toInt(); }
+    QStringList takeoffNames()
+    {
+        QStringList r;
+        auto rs = db_->query(QStringLiteral("SELECT 仕上名称 FROM O_仕上拾Ｄ９ ORDER BY キー１"));
+        for (; !rs->eof(); rs->moveNext())
+            r << rs->value(0).toDisplayText().trimmed();
+        return r;
+    }
+    int flag(const char* column)
+    {
+        return int(db_->scalar(QStringLiteral("SELECT %1 FROM 入力編集ﾁｪｯｸ").arg(QString::fromUtf8(column))).toInt());
+    }
+    std::unique_ptr<Data_S1New> open()
+    {
+        auto w = std::make_unique<Data_S1New>(*project_, side_);
+        w->resize(1200, 500);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        w->Load();
+        return w;
+    }
+    // Types `text` into (col, row) of the window's grid.
+    void type(Data_S1New& w, int c, int r, const QString& text)
+    {
+        w.grid().setActiveCell(c, r);
+        w.view()->setFocus();
+        const auto focus = [&]() -> QWidget* {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f : w.view();
+        };
+        for (QChar ch : text)
+            QTest::keyClick(focus(), char(ch.unicode()));
+        QTest::keyClick(focus(), Qt::Key_Return);
+    }
+
+    testsupport::ScriptedMessagesScope msgs_;
+    app::AppState s_;
+    std::vector<std::unique_ptr<Connection>> keep_;
+    std::unique_ptr<Connection> sys_, db_;
+    std::unique_ptr<app::OpenProject> project_;
+    FakeTakeoff side_;
+};
+
+} // namespace
+
+TEST_P(S1NewTest, EditThenReferenceSavesRewritesCopiesAndReleasesAfterTheCommit)
+{
+    auto w = open();
+    // Opens in 参照 on the part of the take-off's line, read-only, no lock.
+    ASSERT_EQ(w->engine().listBuiCode(), "001");
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_TRUE(w->grid().isProtectedCell(col::MatName, 1));
+    EXPECT_TRUE(w->cmdDataUpd->isVisible());
+    EXPECT_FALSE(w->cmd_S1OtherDb->isEnabled());
+    EXPECT_EQ(locks58(), 0);
+
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    EXPECT_EQ(side_.leaves, 1);     // the open room was left first
+    EXPECT_FALSE(side_.enabled);    // the take-off is disabled while editing
+    EXPECT_EQ(locks58(), 1);
+    EXPECT_FALSE(w->grid().isProtectedCell(col::MatName, 1));
+    type(*w, col::MatName, 1, QStringLiteral("TILE"));
+    EXPECT_EQ(w->grid().text(col::Changed, 1), "1");
+
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(locks58(), 0);
+    EXPECT_TRUE(side_.enabled);
+    EXPECT_EQ(side_.redisplays, 1);
+    // Exactly the three rooms copying the finish follow; the flags are set.
+    EXPECT_EQ(takeoffNames(), (QStringList{"TILE", "TILE", "TILE", "FLOOR"}));
+    EXPECT_EQ(flag("仕上"), 1);
+    EXPECT_EQ(flag("ﾘｽﾄ"), 1);
+
+    // 編集 and back without a change: no rewrite, the flags stay as they are.
+    db_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0, ﾘｽﾄ = 0"));
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EXPECT_EQ(side_.redisplays, 1);
+    EXPECT_EQ(flag("仕上"), 0);
+    EXPECT_EQ(flag("ﾘｽﾄ"), 0);
+    EXPECT_TRUE(w->close());
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+TEST_P(S1NewTest, HeldTableKeepsEditLockAndEditsUntilItIsFree)
+{
+    auto w = open();
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    type(*w, col::MatName, 1, QStringLiteral("TILE"));
+    auto other = connect(kDb);
+    other->beginTransWithUpdateLock(QStringLiteral("O_仕上ﾘｽﾄB1"));
+    project_->project()->setCommandTimeout(1);
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    other->rollbackTrans();
+    ASSERT_FALSE(msgs_->calls().empty());
+    EXPECT_EQ(msgs_->calls().back().text, kBusy);
+    // 編集, "58", the disabled take-off and the edit all stay; nothing was written.
+    EXPECT_TRUE(w->Option1[1]->isChecked());
+    EXPECT_EQ(locks58(), 1);
+    EXPECT_FALSE(side_.enabled);
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "TILE");
+    EXPECT_EQ(takeoffNames(), (QStringList{"FLOOR", "FLOOR", "FLOOR", "FLOOR"}));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1")).toDisplayText().trimmed(), "FLOOR");
+    EXPECT_EQ(flag("仕上"), 0);
+    // Once the table is free the save goes through.
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(locks58(), 0);
+    EXPECT_EQ(takeoffNames(), (QStringList{"TILE", "TILE", "TILE", "FLOOR"}));
+    w->close();
+}
+
+TEST_P(S1NewTest, SecondLoginIsRefusedEditAndTheRoomThatCannotBeLeftKeepsReference)
+{
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('other', ?, '58')"), {Value(kDb)});
+    auto w = open();
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_FALSE(msgs_->calls().empty());
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("「 other 」 が一覧編集中です。"));
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_TRUE(side_.enabled);
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+    side_.leaveOk = false;
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(locks58(), 0);
+    w->close();
+}
+
+TEST_P(S1NewTest, DoubleClickPastesInReferenceOnlyAndUndoIsPerWindow)
+{
+    side_.ss.setActiveCell(1, 1);
+    auto w = open();
+    w->SS_B1L_DblClick(col::MatName, 1);
+    EXPECT_EQ(side_.pastes, 1);
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    w->SS_B1L_DblClick(col::MatName, 1);
+    EXPECT_EQ(side_.pastes, 1); // 編集 takes no paste
+
+    // An edit and its undo; another window's restart leaves this history.
+    type(*w, col::MatName, 1, QStringLiteral("TILE"));
+    finishlist::UndoSet other(QStringLiteral("Data_D9S1_Sansyo"), s_.loginName);
+    other.restart(w->grid());
+    ASSERT_TRUE(w->undoSet().canUndo());
+    w->mnu_Edit_Undo->trigger();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FLOOR");
+    EXPECT_NE(w->undoSet().fileName(1), other.fileName(1));
+    msgs_->answer(platform::mb::Yes);
+    w->close();
+}
+
+TEV_DB_TEST_SUITE(S1NewTest);

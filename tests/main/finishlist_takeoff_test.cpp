@@ -1,0 +1,139 @@
+// The finish list beside the take-off through the program's widgets: 仕上表
+// opens it on the part of the take-off's line, 編集 disables the take-off
+// and 参照 enables it again with the lock given back; the finish-code
+// search from the take-off's menu lists the rooms and a double click moves
+// the take-off to another room under its record lock.
+#include "room_project_fixture.h"
+
+#include "finishlist/ui/data_s1new.h"
+#include "finishlist/ui/frm_shiage_cd_search.h"
+#include "main/finishlist_screens.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/ui/data_d9.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace filestest;
+using platform::Value;
+using takeoff::ui::Data_D9;
+
+namespace {
+
+class FinishListTakeoffTest : public RoomProject {
+protected:
+    void SetUp() override
+    {
+        RoomProject::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        sys_ = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 罫線指示) VALUES ('B1', 1, 0, 1, '001', "
+                                    "'0000000001', '001', '0000000001', 'ﾋﾞﾆﾙ床ｼｰﾄ', 'C', 1)"));
+        for (long long key : {3, 4})
+            room(key);
+    }
+    void TearDown() override
+    {
+        db_.reset();
+        sys_.reset();
+        RoomProject::TearDown();
+    }
+    // A room whose one line opens finish 001/1.
+    void room(long long key)
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, 仕上区分ｺｰﾄﾞ, "
+                                    "ＳＥＱＮＯ) VALUES ('D1', ?, ?, ?, ' 1', ?, '会議室', 0, 0)"),
+                     {Value(key), Value(key), Value(key), Value(QString::number(key).rightJustified(4))});
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, 罫線指示, ＳＥＱＮＯ, 単位) "
+                                    "VALUES ('D9', ?, ?, 1, 1, '001', '0000000001', '001', '0000000001', 'ﾋﾞﾆﾙ床ｼｰﾄ', '2*3', 1, 1, 'C')"),
+                     {Value(key), Value(key)});
+    }
+    Data_D9* open(MDI_data_main& shell, long long key)
+    {
+        auto* screen = new Data_D9(shell.project(), &shell);
+        screen->setWindowFlag(Qt::Window);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->setFinishListLinks(wiring::takeoffFinishListLinks());
+        screen->setCategory(0);
+        takeoff::roomlist::RoomLocks(s_).moveRoomLock(0, key);
+        screen->setTakenRoom(key, false);
+        screen->DataS4_After(1);
+        screen->Display();
+        return screen;
+    }
+    QString login(long long key)
+    {
+        return db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = ?"), {Value(key)}).toDisplayText().trimmed();
+    }
+    long long locks58() { return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '58'")).toInt(); }
+
+    std::unique_ptr<Connection> db_, sys_;
+};
+
+} // namespace
+
+TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> takeoff = open(*shell, 3);
+    takeoff->room().ss.setActiveCell(1, 1);
+    takeoff->commandButton(7).click();
+    QPointer<Data_S1New> list = takeoff->finishListWindow();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->engine().listBuiCode(), QStringLiteral("001"));
+    EXPECT_TRUE(list->Option1[0]->isChecked());
+
+    list->Option1_Click(1);
+    EXPECT_TRUE(list->Option1[1]->isChecked()) << boxes().toStdString();
+    EXPECT_FALSE(takeoff->isEnabled());
+    EXPECT_EQ(locks58(), 1);
+    list->Option1_Click(0);
+    EXPECT_TRUE(list->Option1[0]->isChecked());
+    EXPECT_TRUE(takeoff->isEnabled());
+    EXPECT_EQ(locks58(), 0);
+    EXPECT_TRUE(list->close());
+    takeoff->close();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(FinishListTakeoffTest, SearchFromTheTakeoffMovesItToAResultRoom)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> takeoff = open(*shell, 3);
+    ASSERT_EQ(login(3), s_.loginName);
+    takeoff->openCodeSearch();
+    auto* search = qobject_cast<Frm_ShiageCdSearch*>(shell->project().toolWindows().find(QStringLiteral("Frm_ShiageCdSearch")));
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->cmbBuiCd->count(), 2);
+    search->cmbBuiCd->setCurrentIndex(1);
+    search->ShiageCd->setText(QStringLiteral("1"));
+    search->cmdSearch->click();
+    Frm_ShiageCdSearchRet* results = search->results();
+    ASSERT_NE(results, nullptr) << boxes().toStdString();
+    ASSERT_EQ(results->spdSearchResult->rowCount(), 2);
+    EXPECT_FALSE(search->isVisible());
+    results->rowDoubleClicked(1);
+    EXPECT_EQ(takeoff->openRoomKey(), 4) << boxes().toStdString();
+    EXPECT_EQ(login(4), s_.loginName);
+    EXPECT_EQ(login(3), QString());
+    // A room deleted since the search: the take-off keeps its room.
+    db_->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１ WHERE キー１ = 3"));
+    results->rowDoubleClicked(0);
+    EXPECT_EQ(takeoff->openRoomKey(), 4);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("選択した部屋は存在しません。"))) << boxes().toStdString();
+    results->close();
+    takeoff->close();
+    shell->close();
+}
+
+TEV_DB_TEST_SUITE(FinishListTakeoffTest);
