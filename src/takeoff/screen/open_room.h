@@ -90,6 +90,10 @@ struct OpenRoom {
     int displayMode = 1;         // DspModeIdx: 1 names, 2 codes, 3 formulas, 4 cost items
     int nameMaxBytes = 64;       // SIAGE_NAME_MAX_BYTE: limit of the name columns 8 and 10
     EntryState entry;            // flags of the item grid's entry
+
+    // ---- room shape editor ---------------------------------------------------
+    bool hashiraMarked = false;      // the pillar rows were loaded or registered: the save rewrites them
+    long long shotCodeRemoved = 0;   // a shot outline the shape register dropped: deleted by the save
 };
 
 } // namespace takeoff::screen

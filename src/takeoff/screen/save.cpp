@@ -634,6 +634,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 out.writeMs = double(clock.nsecsElapsed()) / 1e6;
 
                 room.memoryChanged = false;
+                room.shotCodeRemoved = 0;
                 for (const auto& [row, code] : renumbered)
                     room.ss.setText(ss::SiageCode, row, Edit_S1::ShownCode(code));
                 out.saved = true;

@@ -16,6 +16,7 @@
 #include "takeoff/screen/error_lists.h"
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/screen_layout.h"
+#include "takeoff/ui/data_d9_heyashape.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +29,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace app { class OpenProject; }
-namespace platform { class GridView; }
+namespace platform { class DrawingView; class GridView; }
+namespace takeoff::shot { struct Outline; }
 
 namespace takeoff::ui {
 
@@ -131,6 +133,21 @@ public:
     bool heyaNoSet() const override;
     int takeoffKind() const override { return room_.hiroiKbn; }
 
+    // ---- room shape editor and shot outline views (data_d9_shape.cpp) ----
+    // 部屋形状: the room shape editor on a copy of the open room's shape (an
+    // editor already open is raised).
+    void Open_HeyaShape();
+    // The editor while it is open (HeyaShapeFlg), else null.
+    Data_D9_HeyaShape* heyaShapeEditor() const { return heyaShape_; }
+    // The shot outline views: 0 `CBView` (interior), 1 `CADView` (exterior).
+    platform::DrawingView& shotView(int i) { return *(i == 0 ? cbView_ : cadView_); }
+    // Draws an outline into the view of the room's category and shows it.
+    void drawShotOutline(const shot::Outline& outline);
+    // Hides both shot outline views.
+    void shotHeyaShapeVisibleFalse();
+    // The enlarged viewer of the room's shot outline (ｽﾞｰﾑ).
+    void ShotZoom_Open();
+
 signals:
     // The screen closed (the close went through).
     void closedTakeoff();
@@ -216,6 +233,23 @@ private:
     bool loaded_ = false;
     bool closed_ = false;
     bool lock17_ = false;
+
+    // ---- room shape editor and shot outline views (data_d9_shape.cpp) ----
+    class ShapeHost : public HeyaShapeHost {
+    public:
+        explicit ShapeHost(Data_D9& screen) : screen_(screen) {}
+        void takeShape(const HeyaShapeResult& result) override;
+        void shapeEditorClosed() override;
+
+    private:
+        Data_D9& screen_;
+    };
+    void connectShapeViews();
+    void showShotViews();
+    ShapeHost shapeHost_{*this};
+    QPointer<Data_D9_HeyaShape> heyaShape_;
+    platform::DrawingView* cbView_ = nullptr;
+    platform::DrawingView* cadView_ = nullptr;
 };
 
 } // namespace takeoff::ui
