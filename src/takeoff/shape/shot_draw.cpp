@@ -10,9 +10,7 @@ namespace takeoff::shot {
 using platform::Value;
 namespace dr = platform::drawing;
 
-namespace {
-
-double num(const Value& v)
+double storedNumber(const Value& v)
 {
     if (v.isNull() || v.isEmpty())
         return 0;
@@ -22,8 +20,6 @@ double num(const Value& v)
     const double d = v.toDisplayText().trimmed().toDouble(&ok);
     return ok ? d : 0;
 }
-
-} // namespace
 
 double labelLength(double length)
 {
@@ -35,7 +31,7 @@ Outline readOutline(platform::db::Connection& db, long long code)
 {
     Outline o;
     const Value size = db.scalar(QStringLiteral("SELECT 文字サイズ FROM O_ショット WHERE ショットコード = ?"), {Value(code)});
-    o.charSize = int(std::lround(num(size)));
+    o.charSize = int(std::lround(storedNumber(size)));
     auto rs = db.query(QStringLiteral("SELECT 記号, 長さ, 円弧ﾌﾗｸﾞ, 始点X座標, 始点Y座標, 終点X座標, 終点Y座標, "
                                       "中心X座標, 中心Y座標, 半径, 始角, 終角 FROM O_ショット座標 "
                                       "WHERE ショットコード = ? ORDER BY 枝番"),
@@ -43,17 +39,17 @@ Outline readOutline(platform::db::Connection& db, long long code)
     for (; !rs->eof(); rs->moveNext()) {
         Side s;
         s.symbol = rs->value(0).toDisplayText().trimmed();
-        s.length = num(rs->value(1));
-        s.arc = num(rs->value(2)) != 0;
-        s.x1 = num(rs->value(3));
-        s.y1 = num(rs->value(4));
-        s.x2 = num(rs->value(5));
-        s.y2 = num(rs->value(6));
-        s.cx = num(rs->value(7));
-        s.cy = num(rs->value(8));
-        s.radius = num(rs->value(9));
-        s.start = num(rs->value(10));
-        s.end = num(rs->value(11));
+        s.length = storedNumber(rs->value(1));
+        s.arc = storedNumber(rs->value(2)) != 0;
+        s.x1 = storedNumber(rs->value(3));
+        s.y1 = storedNumber(rs->value(4));
+        s.x2 = storedNumber(rs->value(5));
+        s.y2 = storedNumber(rs->value(6));
+        s.cx = storedNumber(rs->value(7));
+        s.cy = storedNumber(rs->value(8));
+        s.radius = storedNumber(rs->value(9));
+        s.start = storedNumber(rs->value(10));
+        s.end = storedNumber(rs->value(11));
         o.sides.push_back(std::move(s));
     }
     return o;

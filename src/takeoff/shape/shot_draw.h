@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+namespace platform { class Value; }
 namespace platform::db { class Connection; }
 namespace platform::drawing { class Scene; }
 
@@ -36,6 +37,9 @@ enum class Labels { SymbolAndLength = 0, SymbolOnly = 1 };
 
 // Empties `scene`, draws the outline into it and fits the view.
 void drawOutline(platform::drawing::Scene& scene, const Outline& outline, Labels labels = Labels::SymbolAndLength);
+
+// A stored number read leniently: Null, empty or not numeric text is 0.
+double storedNumber(const platform::Value& v);
 
 // The length as the element keeps it and the label shows it: two decimals
 // half up.

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/drawing/scene.h"
+#include "takeoff/shape/shot_draw.h"
 
 #include <QPainter>
 #include <cmath>
@@ -12,17 +13,6 @@ using platform::Value;
 namespace dr = platform::drawing;
 
 namespace {
-
-double num(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isNumeric())
-        return v.toDouble();
-    bool ok = false;
-    const double d = v.toDisplayText().trimmed().toDouble(&ok);
-    return ok ? d : 0;
-}
 
 QPointF centroid(const std::vector<QPointF>& pts)
 {
@@ -43,10 +33,10 @@ std::vector<Piece> readPieces(platform::db::Connection& db, long long code)
     for (; !rs->eof(); rs->moveNext()) {
         Piece p;
         p.id = rs->value(0).toDisplayText().trimmed();
-        p.arc = num(rs->value(1)) != 0;
+        p.arc = storedNumber(rs->value(1)) != 0;
         double* f[] = {&p.x1, &p.y1, &p.x2, &p.y2, &p.x3, &p.y3, &p.cx, &p.cy, &p.radius, &p.start, &p.end};
         for (int i = 0; i < 11; ++i)
-            *f[i] = num(rs->value(i + 2));
+            *f[i] = storedNumber(rs->value(i + 2));
         out.push_back(std::move(p));
     }
     return out;

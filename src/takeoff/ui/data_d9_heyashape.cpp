@@ -367,30 +367,17 @@ void Data_D9_HeyaShape::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
-bool Data_D9_HeyaShape::leaveTextBox(int i)
+bool Data_D9_HeyaShape::leaveBox(QLineEdit* box, int decimals, bool emptyAsZero)
 {
-    QLineEdit* b = text_[size_t(i)];
-    if (b->text().trimmed().isEmpty())
+    if (box->text().trimmed().isEmpty() && !emptyAsZero)
         return true;
-    const auto t = fixedText(b->text(), 3, i == 3 ? 0 : 2);
+    const auto t = fixedText(box->text().trimmed().isEmpty() ? QStringLiteral("0") : box->text(), 3, decimals);
     if (!t) {
         platform::msgBox(QStringLiteral("入力が不正です"), mb::OKOnly);
-        b->setFocus();
+        box->setFocus();
         return false;
     }
-    b->setText(*t);
-    return true;
-}
-
-bool Data_D9_HeyaShape::leaveDimBox(QLineEdit* b)
-{
-    const auto t = fixedText(b->text().trimmed().isEmpty() ? QStringLiteral("0") : b->text(), 3, 2);
-    if (!t) {
-        platform::msgBox(QStringLiteral("入力が不正です"), mb::OKOnly);
-        b->setFocus();
-        return false;
-    }
-    b->setText(*t);
+    box->setText(*t);
     return true;
 }
 
@@ -421,10 +408,8 @@ bool Data_D9_HeyaShape::eventFilter(QObject* watched, QEvent* e)
         if (!textBox)
             QMetaObject::invokeMethod(static_cast<QLineEdit*>(watched), &QLineEdit::selectAll, Qt::QueuedConnection);
     } else if (e->type() == QEvent::FocusOut) {
-        if (textBox)
-            leaveTextBox(-ring[size_t(at)].box - 1);
-        else
-            leaveDimBox(static_cast<QLineEdit*>(watched));
+        // a text box left empty stays so; the skirting height has no decimals
+        leaveBox(static_cast<QLineEdit*>(watched), ring[size_t(at)].box == -4 ? 0 : 2, !textBox);
     } else if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int n = int(ring.size());

@@ -112,8 +112,9 @@ protected:
 private:
     void readBoxes();
     void showSelector();
-    bool leaveTextBox(int i);
-    bool leaveDimBox(QLineEdit* box);
+    // Lays out a box being left (3 integer digits); false with the message
+    // when it holds no number.
+    bool leaveBox(QLineEdit* box, int decimals, bool emptyAsZero);
     QWidget* ringWidget(const shape::RingStop& s);
     void focusBox(QWidget* w);
 
