@@ -97,6 +97,9 @@ struct OpenRoom {
     // An outline imported from the shot program, kept until the room save
     // stores it (the save takes the code and replaces the outline's rows).
     std::optional<shot::ShotOutline> shotImport;
+    // ---- room shape editor ---------------------------------------------------
+    bool hashiraMarked = false;      // the pillar rows were loaded or registered: the save rewrites them
+    long long shotCodeRemoved = 0;   // a shot outline the shape register dropped: deleted by the save
 };
 
 } // namespace takeoff::screen

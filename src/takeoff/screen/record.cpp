@@ -11,6 +11,7 @@
 #include "takeoff/screen/lines.h"
 #include "takeoff/screen/shape_rows.h"
 #include "takeoff/shape/dim_text.h"
+#include "takeoff/shape/shot_outline.h"
 
 #include <algorithm>
 
@@ -370,7 +371,8 @@ void Memory_Load(OpenRoom& room, Connection& c)
 void Hashira_Read(OpenRoom& room, Connection& c)
 {
     room.hashiraBuf.clear();
-    room.hashiraFlg = false;
+    room.hashiraFlg = room.hashiraMarked = false;
+    room.shotCodeRemoved = 0;
     room.hashiraMenseki = Currency{};
     if (room.newRoom || room.heyaKey1 == 0)
         return;
@@ -385,7 +387,7 @@ void Hashira_Read(OpenRoom& room, Connection& c)
         if (rs->value(4).isNumeric())
             room.hashiraMenseki = room.hashiraMenseki + rs->value(4).toCurrency();
         room.hashiraBuf.push_back(std::move(b));
-        room.hashiraFlg = true;
+        room.hashiraFlg = room.hashiraMarked = true;
     }
 }
 
@@ -564,6 +566,10 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
     room.heyaKey1 = key1;
     room.newRoom = false;
 
+    // A shot outline the shape editor's register dropped goes with this save.
+    if (room.shotCodeRemoved != 0 && room.shotCode == 0)
+        shot::deleteOutline(c, room.shotCodeRemoved);
+
     if (interior) {
         // The corner columns of the shape editor (a shot room keeps them Null).
         if (room.shotCode == 0) {
@@ -591,7 +597,7 @@ WriteResult Rec_D1_New_Upd(OpenRoom& room, Connection& c)
                           .arg(t.shapes, sc.join(u','), QStringList(sc.size(), QStringLiteral("?")).join(u',')),
                       sp);
             // The pillar rows held in memory.
-            if (room.hashiraFlg || !room.hashiraBuf.empty()) {
+            if (room.hashiraFlg || room.hashiraMarked || !room.hashiraBuf.empty()) {
                 Del_Hashiragata(c, room.hiroiKbn, key1);
                 Ins_Hashiragata(c, room.hiroiKbn, key1, room.hashiraBuf);
             }

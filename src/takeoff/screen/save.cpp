@@ -638,6 +638,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
 
                 room.memoryChanged = false;
                 room.shotImport.reset();
+                room.shotCodeRemoved = 0;
                 for (const auto& [row, code] : renumbered)
                     room.ss.setText(ss::SiageCode, row, Edit_S1::ShownCode(code));
                 out.saved = true;

@@ -429,6 +429,7 @@ void Data_D9::buildControls()
     connect(buttons_[11], &QPushButton::clicked, this, [this] { setSiryoHidden(!room_.siryoHidden); });
     connect(buttons_[12], &QPushButton::clicked, this, [this] { setMemoryShown(!room_.memoryShown); });
     connectFinishList();
+    connectShapeViews();
 
     // Grid events: the recorded cell for the pickers, changes, keys.
     const std::pair<GridView*, QString> recorded[] = {{ssView_, QStringLiteral("SS")},
@@ -735,6 +736,7 @@ void Data_D9::redrawShape()
             r = shape::calc(s, room_.hashiraMenseki);
     }
     shapePicture_->setShape(r);
+    showShotViews();
 }
 
 int Data_D9::shapeTypeIndex() const

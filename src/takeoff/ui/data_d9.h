@@ -19,6 +19,7 @@
 #include "takeoff/screen/error_lists.h"
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/screen_layout.h"
+#include "takeoff/ui/data_d9_heyashape.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +36,8 @@ namespace app { class OpenProject; }
 namespace platform { class GridView; }
 namespace finishlist { class TakeoffPasteTarget; }
 class Data_S1New;
+namespace platform { class DrawingView; class GridView; }
+namespace takeoff::shot { struct Outline; }
 
 namespace takeoff::ui {
 
@@ -196,6 +199,20 @@ public:
     // Before the search results move the screen to another room: the room
     // shown checked and saved; false when it stays.
     bool leaveRoomForMove();
+    // ---- room shape editor and shot outline views (data_d9_shape.cpp) ----
+    // 部屋形状: the room shape editor on a copy of the open room's shape (an
+    // editor already open is raised).
+    void Open_HeyaShape();
+    // The editor while it is open (HeyaShapeFlg), else null.
+    Data_D9_HeyaShape* heyaShapeEditor() const { return heyaShape_; }
+    // The shot outline views: 0 `CBView` (interior), 1 `CADView` (exterior).
+    platform::DrawingView& shotView(int i) { return *(i == 0 ? cbView_ : cadView_); }
+    // Draws an outline into the view of the room's category and shows it.
+    void drawShotOutline(const shot::Outline& outline);
+    // Hides both shot outline views.
+    void shotHeyaShapeVisibleFalse();
+    // The enlarged viewer of the room's shot outline (ｽﾞｰﾑ).
+    void ShotZoom_Open();
 
 signals:
     // The screen closed (the close went through).
@@ -304,6 +321,22 @@ private:
     FinishListSide* finishListSide_ = nullptr; // a child object
     QPointer<Data_S1New> finishListWindow_;
     FinishListLinks* finishListLinks_ = nullptr;
+    // ---- room shape editor and shot outline views (data_d9_shape.cpp) ----
+    class ShapeHost : public HeyaShapeHost {
+    public:
+        explicit ShapeHost(Data_D9& screen) : screen_(screen) {}
+        void takeShape(const HeyaShapeResult& result) override;
+        void shapeEditorClosed() override;
+
+    private:
+        Data_D9& screen_;
+    };
+    void connectShapeViews();
+    void showShotViews();
+    ShapeHost shapeHost_{*this};
+    QPointer<Data_D9_HeyaShape> heyaShape_;
+    platform::DrawingView* cbView_ = nullptr;
+    platform::DrawingView* cadView_ = nullptr;
 };
 
 } // namespace takeoff::ui
