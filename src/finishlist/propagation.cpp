@@ -7,6 +7,7 @@
 #include "platform/textfold.h"
 
 #include <QStringList>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -291,7 +292,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
 }
 
 void rewrite(Connection& c, const QString& table, const QString& partCode, const QString& finishCode, qint32 roomKey,
-             LineTotal total)
+             LineTotal total, const std::set<qint32>* skipped = nullptr, std::set<qint32>* leftOut = nullptr)
 {
     const QString part = partCodeOf(partCode);
     const QString finish = normalised(finishCode, 10);
@@ -315,8 +316,14 @@ void rewrite(Connection& c, const QString& table, const QString& partCode, const
                 items.push_back(item);
         }
     }
-    for (const auto& [k1, k2] : items)
+    for (const auto& [k1, k2] : items) {
+        if (skipped && skipped->count(k1)) {
+            if (leftOut)
+                leftOut->insert(k1);
+            continue;
+        }
         rewriteItem(c, table, part, finish, list, k1, k2, total);
+    }
 }
 
 } // namespace
@@ -345,6 +352,15 @@ void Read_SiageListIn(Connection& c, const QString& partCode, const QString& fin
 void Read_SiageList2In(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
 {
     rewrite(c, QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
+}
+
+std::set<qint32> Read_SiageListExceptIn(Connection& c, const QString& partCode, const QString& finishCode,
+                                        const std::set<qint32>& skipped, bool type)
+{
+    std::set<qint32> leftOut;
+    rewrite(c, type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"), partCode, finishCode, 0,
+            type ? LineTotal::Zero : LineTotal::Keep, &skipped, &leftOut);
+    return leftOut;
 }
 
 void Read_SiageListsIn(Connection& c, const std::vector<std::pair<QString, QString>>& finishes, bool typeToo)
