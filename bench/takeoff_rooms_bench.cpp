@@ -28,6 +28,7 @@
 #include "app/schema/takeoff_tables.h"
 #include "platform/db/connection.h"
 #include "takeoff/screen/recalc.h"
+#include "takeoff/screen/room_view.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/register.h"
 #include "takeoff/screen/rooms.h"
@@ -226,8 +227,7 @@ void BM_Register500_Bare(benchmark::State& state)
     const int key1 = int(cols.indexOf(QStringLiteral("キー１"))) + 1, key3 = int(cols.indexOf(QStringLiteral("キー３"))) + 1;
     for (auto _ : state) {
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(raw, "DELETE FROM O_仕上拾Ｄ９ WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = '001' AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000005'",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "DELETE FROM O_仕上拾Ｄ９ WHERE キー１ BETWEEN 1 AND 500", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, insert.constData(), -1, &st, nullptr);
         for (int room = 1; room <= 500; ++room)

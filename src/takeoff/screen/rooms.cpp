@@ -99,12 +99,33 @@ std::optional<SeqTarget> findSeq(Connection& c, const Tables& t, const QString& 
     return target;
 }
 
+LockMove moveLockIn(app::AppState& s, int hiroiKbn, long long oldKey, long long newKey);
+
 QString roomBusyMessage(const QString& holder)
 {
     return QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。");
 }
 
 LockMove moveLock(app::AppState& s, int hiroiKbn, long long oldKey, long long newKey)
+{
+    // The take and the release commit together.
+    Connection* c = s.cnBukken;
+    const bool own = c && !c->inTransaction();
+    if (own)
+        c->beginTrans();
+    try {
+        const LockMove m = moveLockIn(s, hiroiKbn, oldKey, newKey);
+        if (own)
+            c->commitTrans();
+        return m;
+    } catch (...) {
+        if (own && c->inTransaction())
+            c->rollbackTrans();
+        throw;
+    }
+}
+
+LockMove moveLockIn(app::AppState& s, int hiroiKbn, long long oldKey, long long newKey)
 {
     const int kind = hiroiKbn == 2 ? 2 : 1;
     if (newKey != 0 && newKey != oldKey) {
