@@ -7,6 +7,8 @@
 #include "platform/textfold.h"
 
 #include <QStringList>
+#include <iterator>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -140,14 +142,58 @@ QString insertStatement(const QString& table)
            + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
+// The lines of item (key1, key2) rebuilt: the finish's list lines paired
+// with the item's kept formula lines, as rows of `insertColumns()`.
+std::vector<Params> itemRows(const QString& part, const QString& finish, const std::vector<ListLine>& list, qint32 key1,
+                             qint32 key2, std::vector<KeptLine> kept, LineTotal total)
+{
+    while (!kept.empty() && kept.back().empty())
+        kept.pop_back();
+    std::vector<Params> rows;
+    const size_t n = list.size(), m = kept.size();
+    for (size_t l = 1; l <= std::max(n, m); ++l) {
+        Params p{Value(QStringLiteral("D9")), Value(0), Value(0), Value(qint64(l)), Value(part), Value(finish)};
+        if (l <= n) {
+            const ListLine& ll = list[l - 1];
+            p.push_back(Value(ll.listPart));
+            p.push_back(Value(ll.listFinish));
+            for (const QString& v : ll.values)
+                p.push_back(Value(v));
+        } else {
+            p.push_back(Value(blanks(3)));
+            p.push_back(Value(blanks(3)));
+            for (const ListCol& col : kListCols)
+                p.push_back(Value(blanks(col.blanks)));
+        }
+        if (l <= m) {
+            for (const QString& v : kept[l - 1].values)
+                p.push_back(Value(v));
+            p.push_back(Value(total == LineTotal::Keep ? kept[l - 1].lineTotal : QStringLiteral("0")));
+        } else {
+            for (const ListCol& col : kFormulaCols)
+                p.push_back(Value(blanks(col.blanks)));
+            p.push_back(Value(total == LineTotal::Keep ? blanks(1) : QStringLiteral("0")));
+        }
+        const bool first = l == 1;
+        p.push_back(Value(QStringLiteral("0")));
+        p.push_back(Value(first ? 1 : 0));
+        p.push_back(Value(key1));
+        p.push_back(Value(key2));
+        p.push_back(Value(qint64(l)));
+        p.push_back(Value(first && n > 0 ? list[0].gousei : 0));
+        p.push_back(Value(first && n > 0 ? list[0].ketsugou : 0));
+        rows.push_back(std::move(p));
+    }
+    return rows;
+}
+
 // Replaces the lines of item (key1, key2) by the finish's list lines paired
 // with the item's kept formula lines.
 void writeItem(Connection& c, const QString& table, const QString& part, const QString& finish,
                const std::vector<ListLine>& list, qint32 key1, qint32 key2, std::vector<KeptLine> kept,
                LineTotal total)
 {
-    while (!kept.empty() && kept.back().empty())
-        kept.pop_back();
+    const std::vector<Params> rows = itemRows(part, finish, list, key1, key2, std::move(kept), total);
     const QString insert = insertStatement(table);
     const bool own = !c.inTransaction();
     if (own)
@@ -155,40 +201,8 @@ void writeItem(Connection& c, const QString& table, const QString& part, const Q
     try {
         c.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
                   {Value(key1), Value(key2)});
-        const size_t n = list.size(), m = kept.size();
-        for (size_t l = 1; l <= std::max(n, m); ++l) {
-            Params p{Value(QStringLiteral("D9")), Value(0), Value(0), Value(qint64(l)), Value(part), Value(finish)};
-            if (l <= n) {
-                const ListLine& ll = list[l - 1];
-                p.push_back(Value(ll.listPart));
-                p.push_back(Value(ll.listFinish));
-                for (const QString& v : ll.values)
-                    p.push_back(Value(v));
-            } else {
-                p.push_back(Value(blanks(3)));
-                p.push_back(Value(blanks(3)));
-                for (const ListCol& col : kListCols)
-                    p.push_back(Value(blanks(col.blanks)));
-            }
-            if (l <= m) {
-                for (const QString& v : kept[l - 1].values)
-                    p.push_back(Value(v));
-                p.push_back(Value(total == LineTotal::Keep ? kept[l - 1].lineTotal : QStringLiteral("0")));
-            } else {
-                for (const ListCol& col : kFormulaCols)
-                    p.push_back(Value(blanks(col.blanks)));
-                p.push_back(Value(total == LineTotal::Keep ? blanks(1) : QStringLiteral("0")));
-            }
-            const bool first = l == 1;
-            p.push_back(Value(QStringLiteral("0")));
-            p.push_back(Value(first ? 1 : 0));
-            p.push_back(Value(key1));
-            p.push_back(Value(key2));
-            p.push_back(Value(qint64(l)));
-            p.push_back(Value(first && n > 0 ? list[0].gousei : 0));
-            p.push_back(Value(first && n > 0 ? list[0].ketsugou : 0));
+        for (const Params& p : rows)
             c.execute(insert, p);
-        }
         if (own)
             c.commitTrans();
     } catch (...) {
@@ -345,6 +359,65 @@ void Read_SiageListIn(Connection& c, const QString& partCode, const QString& fin
 void Read_SiageList2In(Connection& c, const QString& partCode, const QString& finishCode, qint32 roomKey)
 {
     rewrite(c, QStringLiteral("O_仕上拾D9TYPE"), partCode, finishCode, roomKey, LineTotal::Zero);
+}
+
+std::set<qint32> Read_SiageListExceptIn(Connection& c, const QString& partCode, const QString& finishCode,
+                                        const std::set<qint32>& skipped, bool type)
+{
+    // Every item using the finish is read in one statement, deleted in one
+    // and written back in one bulk insert (inside the caller's transaction).
+    const QString table = type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+    const LineTotal total = type ? LineTotal::Zero : LineTotal::Keep;
+    const QString part = partCodeOf(partCode);
+    const QString finish = normalised(finishCode, 10);
+    std::set<qint32> leftOut;
+    const std::vector<ListLine> list = readListLines(c, part, finish);
+    if (list.empty())
+        return leftOut;
+    const QString usesFinish = QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + table
+                               + QStringLiteral(" x WHERE x.キー１ = d.キー１ AND x.キー２ = d.キー２ "
+                                                "AND x.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND x.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?)");
+    struct Item {
+        qint32 key1 = 0, key2 = 0;
+        std::vector<KeptLine> kept;
+    };
+    std::vector<Item> items;
+    {
+        auto rs = c.query(QStringLiteral("SELECT d.* FROM ") + table + QStringLiteral(" d") + usesFinish
+                              + QStringLiteral(" ORDER BY d.キー１, d.キー２, d.キー３"),
+                          {Value(part), Value(finish)});
+        for (; !rs->eof(); rs->moveNext()) {
+            const qint32 k1 = qint32(rs->value(QStringLiteral("キー１")).toInt());
+            const qint32 k2 = qint32(rs->value(QStringLiteral("キー２")).toInt());
+            if (skipped.count(k1)) {
+                leftOut.insert(k1);
+                continue;
+            }
+            if (items.empty() || items.back().key1 != k1 || items.back().key2 != k2)
+                items.push_back({k1, k2, {}});
+            items.back().kept.push_back(keptOf(*rs));
+        }
+    }
+    if (items.empty())
+        return leftOut;
+    std::vector<Params> rows;
+    for (Item& item : items) {
+        std::vector<Params> r = itemRows(part, finish, list, item.key1, item.key2, std::move(item.kept), total);
+        std::move(r.begin(), r.end(), std::back_inserter(rows));
+    }
+    QString del = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" d") + usesFinish;
+    Params p{Value(part), Value(finish)};
+    if (!skipped.empty()) {
+        QStringList marks;
+        for (qint32 k : skipped) {
+            marks << QStringLiteral("?");
+            p.push_back(Value(k));
+        }
+        del += QStringLiteral(" AND d.キー１ NOT IN (") + marks.join(u',') + u')';
+    }
+    c.execute(del, p);
+    c.bulkInsert(table, insertColumns(), rows);
+    return leftOut;
 }
 
 void Read_SiageListsIn(Connection& c, const std::vector<std::pair<QString, QString>>& finishes, bool typeToo)

@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,11 @@ void Read_SiageListIn(platform::db::Connection& c, const QString& partCode, cons
                       qint32 roomKey);
 void Read_SiageList2In(platform::db::Connection& c, const QString& partCode, const QString& finishCode,
                        qint32 roomKey);
+// The rewrite of every room of the floor-wise take-off (`type` false) or
+// the type take-off but the rooms in `skipped`, on an open connection with
+// failures thrown; answers the skipped rooms that use the finish.
+std::set<qint32> Read_SiageListExceptIn(platform::db::Connection& c, const QString& partCode,
+                                        const QString& finishCode, const std::set<qint32>& skipped, bool type);
 // The rewrite of every room for many finishes (part, finish) at once, as
 // the two above one after the other would leave the take-off, with the
 // take-off table walked once: the floor-wise take-off, and with `typeToo`

@@ -7,6 +7,8 @@
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
+#include "takeoff/ui/data_s4_sansyo.h"
+#include "shell/shell_commands.h"
 #include "takeoff/ui/room_list_opener.h"
 
 #include <QMdiArea>
@@ -36,6 +38,28 @@ public:
         if (auto* shell = qobject_cast<MDI_data_main*>(screen.window()))
             giveRoomBackups(takeoff::ui::OpenRoomList(screen.project(), *shell, &screen, owner_.pickers_, owner_.cleanup_),
                             screen.project());
+    }
+    // 仕上表: the shell's finish-list command (the open screen comes forward).
+    void showFinishList(takeoff::ui::Data_D9& screen) override
+    {
+        if (auto* main = qobject_cast<MDI_data_main*>(screen.window()))
+            main->runCommand(shell::Cmd::SiageHyo);
+    }
+    // 他部屋参照: the rooms of the open project, read only, over the take-off.
+    void showOtherRooms(takeoff::ui::Data_D9& screen) override
+    {
+        QWidget* owner = screen.window();
+        auto* old = owner->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
+        delete old;
+        auto* list = new takeoff::ui::Data_S4_Sansyo(screen.project(), nullptr, owner);
+        list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
+        list->setWindowFlag(Qt::Window);
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        if (!list->Display(screen.project().database(), 1)) {
+            delete list;
+            return;
+        }
+        list->setOtherRoomMode();
     }
 
 private:

@@ -11,8 +11,13 @@
 #include "takeoff/ui/data_d9_pictures.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/frm_error_lists.h"
+#include "takeoff/ui/frm_js_info.h"
+#include "app/recordlocks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTableWidget>
+#include <QTimer>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -378,6 +383,173 @@ TEST_P(TakeoffScreenTest, FormulaErrorListShowsAndJumpsToTheLine)
     d9->DataS4_After(1);
     d9->formulaErrors().setErrorInfo({QStringLiteral("1"), QStringLiteral("E"), QStringLiteral("数式エラー"), QString()});
     EXPECT_EQ(d9->formulaErrors().count(), 1);
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffScreenTest, RoomButtonsMoveAddAndDeleteRooms)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    room(4, QStringLiteral(" 1"), QStringLiteral("102"));
+    room(9, QStringLiteral("GG"), QStringLiteral("1")); // another category
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = ?, 排他区分 = '1' WHERE キー１ = 3"), {Value(s_.loginName)});
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    messages_->clear();
+
+    d9->commandButton(5).click(); // 次の部屋
+    EXPECT_EQ(d9->openRoomKey(), 4) << boxes().toStdString();
+    EXPECT_EQ(d9->room().spD11.text(4, 1), QStringLiteral("102"));
+    EXPECT_EQ(d9->room().ss.text(ss::Gyokei, 1), QStringLiteral("20.00")); // recalculated
+    EXPECT_EQ(login(4), s_.loginName);
+    EXPECT_EQ(login(3), QString());
+    EXPECT_FALSE(d9->commandButton(5).isEnabled());
+    EXPECT_TRUE(d9->commandButton(4).isEnabled());
+    EXPECT_TRUE(d9->commandButton(2).isEnabled());
+    EXPECT_FALSE(d9->moveRoom(false));
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("次の部屋は有りません"));
+    EXPECT_EQ(d9->openRoomKey(), 4);
+    d9->commandButton(4).click(); // 前の部屋
+    EXPECT_EQ(d9->openRoomKey(), 3);
+
+    // 部屋追加: the room is saved, a new empty room of the category follows.
+    d9->room().ss.setText(ss::Zogensiki, 3, QStringLiteral("1+1"));
+    d9->commandButton(2).click();
+    EXPECT_TRUE(d9->newRoomOpen());
+    EXPECT_EQ(d9->openRoomKey(), 0);
+    EXPECT_EQ(login(3), QString());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 3")).toInt(), 3);
+    EXPECT_TRUE(d9->room().spD11.text(5, 1).isEmpty());
+    // Typed and stepped back: the new room is stored.
+    d9->room().spD11.setText(2, 1, QStringLiteral(" 1"));
+    d9->room().spD11.setText(4, 1, QStringLiteral("103"));
+    d9->room().spD11.setText(5, 1, QStringLiteral("倉庫"));
+    d9->room().ss.setText(ss::Zogensiki, 1, QStringLiteral("3*4"));
+    d9->room().ss.setText(ss::BuiCode, 1, QStringLiteral("1"));
+    d9->room().ss.setText(ss::SiageCode, 1, QStringLiteral("7"));
+    d9->room().ss.setText(ss::ZairyoName, 1, QStringLiteral("床"));
+    d9->room().ss.setText(ss::TaniCode, 1, QStringLiteral("1"));
+    d9->commandButton(4).click();
+    EXPECT_FALSE(d9->newRoomOpen()) << boxes().toStdString();
+    EXPECT_EQ(d9->openRoomKey(), 4);
+    const long long added =
+        db_->scalar(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ WHERE 部屋名称 = '倉庫'")).toInt();
+    ASSERT_GT(added, 4);
+
+    // 部屋削除: room 4 goes, the next room of the category opens.
+    messages_->clear();
+    messages_->answer(mb::No);
+    d9->commandButton(3).click();
+    EXPECT_EQ(d9->openRoomKey(), 4); // No keeps it
+    messages_->answer(mb::Yes);
+    d9->commandButton(3).click();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１ WHERE キー１ = 4")).toInt(), 0);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 4")).toInt(), 0);
+    EXPECT_EQ(d9->openRoomKey(), added);
+    EXPECT_EQ(login(added), s_.loginName);
+    EXPECT_EQ(d9->room().spD11.text(5, 1), QStringLiteral("倉庫"));
+
+    // Deleting a room never stored touches no stored row.
+    d9->commandButton(2).click();
+    const long long rooms = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt();
+    messages_->answer(mb::Yes);
+    d9->commandButton(3).click();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt(), rooms);
+    EXPECT_TRUE(d9->newRoomOpen());
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffScreenTest, RoomsAnotherLoginHoldsAreNotTaken)
+{
+    for (long long k : {3, 4, 5})
+        room(k, QStringLiteral(" 1"), QString::number(100 + k));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = ?, 排他区分 = '1' WHERE キー１ = 3"), {Value(s_.loginName)});
+    // The other login works on its own connection.
+    app::AppState other;
+    other.cnBukken = db_.get();
+    other.loginName = QStringLiteral("佐藤");
+    ASSERT_TRUE(mdlChgSQL::setLockD1(other, other.loginName, 4, 1, 1));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    d9->room().spD11.setText(5, 1, QStringLiteral("応接室"));
+    messages_->clear();
+    EXPECT_FALSE(d9->moveRoom(false));
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(d9->openRoomKey(), 3); // kept, saved and locked
+    EXPECT_EQ(login(3), s_.loginName);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 部屋名称 FROM O_仕上拾Ｄ１ WHERE キー１ = 3")).toDisplayText().trimmed(),
+              QStringLiteral("応接室"));
+    EXPECT_TRUE(d9->commandButton(5).isEnabled());
+
+    // The delete skips the held neighbour.
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(d9->deleteRoom());
+    EXPECT_EQ(d9->openRoomKey(), 5);
+    EXPECT_EQ(login(4), QStringLiteral("佐藤"));
+    EXPECT_EQ(login(5), s_.loginName);
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffScreenTest, ListMismatchAsksThroughTheMismatchWindow)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    // The list holds the room's finish under another name.
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, "
+                                "振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, "
+                                "変換係数, 集計先部位ｺｰﾄﾞ, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) VALUES ('B1', 1, 0, 1, '001', "
+                                "'0000000001', '001', '0000000001', '000', '', '   ', '   ', '999', ' ', '00', 'ﾀｲﾙｶｰﾍﾟｯﾄ', "
+                                "'   ', '   ', '', 'C', '      ', '   ', 1, 0, 0)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    messages_->clear();
+    EXPECT_TRUE(d9->saveInPlace()); // 上書 registers without comparing
+    // Leaving compares: the window asks, はい takes the list's lines.
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* js = qobject_cast<takeoff::ui::Frm_JSInfo*>(w); js && js->isVisible()) {
+                shown << js->grid()->item(0, 1)->text();
+                js->yesButton()->click();
+            }
+    });
+    answer.start(10);
+    EXPECT_TRUE(d9->saveAndShowFinishList()) << boxes().toStdString();
+    ASSERT_EQ(shown.size(), 1); // asked once: after はい the room holds the list's lines
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("が一致しません")));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上拾Ｄ９ WHERE キー１ = 3 AND キー３ = 1")).toDisplayText().trimmed(),
+              QStringLiteral("ﾀｲﾙｶｰﾍﾟｯﾄ"));
+    answer.stop();
+    EXPECT_TRUE(d9->close()) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffScreenTest, RegisteringTheItemUnderTheCursorAddsItToTheList)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    messages_->clear();
+    d9->room().ss.setActiveCell(ss::Zogensiki, 2);
+    EXPECT_FALSE(d9->registerFinish());
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("主仕上の行を選択してください。"));
+    d9->room().ss.setActiveCell(ss::SiageCode, 1);
+    EXPECT_TRUE(d9->registerFinish()) << boxes().toStdString();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND "
+                                         "仕上表仕上ｺｰﾄﾞ = '0000000001'"))
+                  .toDisplayText()
+                  .trimmed(),
+              QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ"));
     EXPECT_TRUE(d9->close());
     EXPECT_TRUE(shell->close());
 }

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
+#include "common/sjis_text.h"
 #include "takeoff/screen/record.h"
 
 #include <functional>
@@ -62,5 +63,45 @@ protected:
         return w;
     }
 
+    // A finish of the list: part, finish, names of its lines (line 1 carries the codes).
+    void listFinish(const QString& part, const QString& finish, const QStringList& names, int firstKey = 1)
+    {
+        int eda = 0;
+        for (const QString& n : names) {
+            ++eda;
+            db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                        "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, "
+                                        "仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, "
+                                        "規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 集計先部位ｺｰﾄﾞ, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                                        "VALUES ('B1', ?, 0, ?, ?, ?, ?, ?, '000', ?, '   ', '   ', '999', ' ', '00', ?, "
+                                        "'   ', '   ', ?, ' ', '      ', '   ', ?, 0, 0)"),
+                         {platform::Value(firstKey + eda - 1), platform::Value(eda), platform::Value(part), platform::Value(finish),
+                          platform::Value(eda == 1 ? part : QStringLiteral("   ")),
+                          platform::Value(eda == 1 ? finish : QString(10, u' ')), platform::Value(QString(24, u' ')),
+                          platform::Value(kyotu::PadSpaceRB(n, 64)), platform::Value(QString(64, u' ')), platform::Value(eda == 1 ? 1 : 0)});
+        }
+    }
+    // Every row of the tables a save writes, as text.
+    QStringList snapshot(std::initializer_list<const char*> tables = {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_仕上ﾘｽﾄB1",
+                                                                     "O_仕上ﾘｽﾄB2", "ﾒﾓﾘ式物件", "O_部屋形状", "O_柱型"})
+    {
+        QStringList out;
+        for (const char* t : tables) {
+            auto rs = db_->query(QStringLiteral("SELECT * FROM ") + QString::fromUtf8(t));
+            platform::db::RowArray a;
+            if (!rs->eof())
+                a = rs->getRows();
+            QStringList rows;
+            for (int r = 0; r < a.rowCount; ++r) {
+                QStringList cells;
+                for (int f = 0; f < a.fieldCount; ++f)
+                    cells << a.at(f, r).toDisplayText();
+                rows << cells.join(u'|');
+            }
+            rows.sort();
+            out << QString::fromUtf8(t) + QStringLiteral(":") + rows.join(u'\n');
+        }
+        return out;
+    }
     std::unique_ptr<platform::db::Connection> db_;
 };

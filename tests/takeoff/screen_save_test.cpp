@@ -31,24 +31,6 @@ struct ScriptedCalls : SaveCalls {
 
 class ScreenSaveTest : public ScreenDbTest {
 protected:
-    // A finish of the list: part, finish, names of its lines (line 1 carries the codes).
-    void listFinish(const QString& part, const QString& finish, const QStringList& names, int firstKey = 1)
-    {
-        int eda = 0;
-        for (const QString& n : names) {
-            ++eda;
-            db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                        "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, "
-                                        "仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, "
-                                        "規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 集計先部位ｺｰﾄﾞ, 罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
-                                        "VALUES ('B1', ?, 0, ?, ?, ?, ?, ?, '000', ?, '   ', '   ', '999', ' ', '00', ?, "
-                                        "'   ', '   ', ?, ' ', '      ', '   ', ?, 0, 0)"),
-                         {Value(firstKey + eda - 1), Value(eda), Value(part), Value(finish),
-                          Value(eda == 1 ? part : QStringLiteral("   ")),
-                          Value(eda == 1 ? finish : QString(10, u' ')), Value(QString(24, u' ')),
-                          Value(kyotu::PadSpaceRB(n, 64)), Value(QString(64, u' ')), Value(eda == 1 ? 1 : 0)});
-        }
-    }
     // A room being typed: header row 1 and the grid's cells.
     static void typeRoom(OpenRoom& r, const QString& no, const std::vector<std::tuple<int, int, QString>>& cells)
     {
@@ -59,27 +41,6 @@ protected:
         r.txt = {QStringLiteral("5.00"), QStringLiteral("4.00"), {}, {}, QStringLiteral("2.40"), QStringLiteral("60")};
         for (const auto& [col, row, t] : cells)
             r.ss.setText(col, row, t);
-    }
-    // Every row of the tables a save writes, as text.
-    QStringList snapshot()
-    {
-        QStringList out;
-        for (const char* t : {"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "ﾒﾓﾘ式物件", "O_部屋形状", "O_柱型"}) {
-            auto rs = db_->query(QStringLiteral("SELECT * FROM ") + QString::fromUtf8(t));
-            platform::db::RowArray a;
-            if (!rs->eof())
-                a = rs->getRows();
-            QStringList rows;
-            for (int r = 0; r < a.rowCount; ++r) {
-                QStringList cells;
-                for (int f = 0; f < a.fieldCount; ++f)
-                    cells << a.at(f, r).toDisplayText();
-                rows << cells.join(u'|');
-            }
-            rows.sort();
-            out << QString::fromUtf8(t) + QStringLiteral(":") + rows.join(u'\n');
-        }
-        return out;
     }
     static QStringList gridTexts(const platform::GridModel& g)
     {

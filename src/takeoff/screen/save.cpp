@@ -376,12 +376,7 @@ int maxListKey(Connection& c)
 int registerOccurrence(Connection& c, const GridCopy& copy, const Occurrence& occ, const QString& part,
                        const QString& finish, int key)
 {
-    const std::vector<int> rows = occurrenceRows(copy, occ.start, spanEnd(copy, occ.start));
-    if (rows.empty())
-        return key;
-    GridModel g(finishlist::col::kCols, int(rows.size()));
-    fillListGrid(g, copy, rows);
-    return finishlist::B1L_AddFinish(c, g, 1, int(rows.size()), part, finish, key);
+    return registerRows(c, copy, occurrenceRows(copy, occ.start, spanEnd(copy, occ.start)), part, finish, key);
 }
 
 void showFailure(const platform::Error& e)
@@ -395,6 +390,16 @@ void showFailure(const platform::Error& e)
 }
 
 } // namespace
+
+int registerRows(Connection& c, const GridCopy& copy, const std::vector<int>& rows, const QString& part,
+                 const QString& finish, int key)
+{
+    if (rows.empty())
+        return key;
+    GridModel g(finishlist::col::kCols, int(rows.size()));
+    fillListGrid(g, copy, rows);
+    return finishlist::B1L_AddFinish(c, g, 1, int(rows.size()), part, finish, key);
+}
 
 QString listPartKey(const QString& part, bool misc)
 {

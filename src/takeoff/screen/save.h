@@ -106,6 +106,13 @@ QString listFinishKey(const QString& finish);
 // would pass "ZZZZZZZZZY" or ten characters.
 QString nextFinishCode(const QString& code, bool autoNum);
 
+// Registers rows of the (normalised) copy, in order, as the lines of the
+// finish (part, finish) through the finish list's writer, keys from `key`
+// on (rows marked "1" in column 33 become spec lines of the line above).
+// Inside the caller's transaction; returns the next free key.
+int registerRows(platform::db::Connection& c, const GridCopy& copy, const std::vector<int>& rows, const QString& part,
+                 const QString& finish, int key);
+
 // `Chk_SListCode_B1_Main`.
 SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, platform::db::Connection& c, SaveMode mode, SaveCalls& calls,
                                   const SaveOptions& options = {});

@@ -489,6 +489,7 @@ void Data_D9::buildControls()
     connectCadButtons();
     connectAidButtons();
     fitScreenWidth();
+    connectRoomButtons();
 }
 
 void Data_D9::installKeyFilter(QWidget* w)
@@ -900,6 +901,7 @@ void Data_D9::DataS4_After(int kind)
     recalculate();
     room_.changed = changed;
     room_.ss.setTopRow(1);
+    autoNumberRoom();
 }
 
 void Data_D9::Display()
@@ -1059,15 +1061,7 @@ public:
     void focusMemoryRow(int row) override { screen_.focusMemoryRow(row); }
     // The finish list's lines differ from the room's: the differences and
     // the question whether the list's lines replace the room's.
-    bool askReplace(const std::vector<screen::JSInfoRow>& rows) override
-    {
-        QStringList lines{screen::jsInfoLabel()};
-        for (const screen::JSInfoRow& r : rows)
-            lines << QStringLiteral("%1  %2  %3").arg(r.list, r.item, r.row);
-        lines << QString() << screen::jsInfoQuestion();
-        return platform::msgBox(lines.join(QStringLiteral("\r\n")), mb::YesNo | mb::Question, screen::jsInfoCaption())
-               == mb::Yes;
-    }
+    bool askReplace(const std::vector<screen::JSInfoRow>& rows) override { return screen_.askMismatch(rows); }
     void recalc() override { screen_.recalculate(); }
 
 private:

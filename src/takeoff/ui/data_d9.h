@@ -17,6 +17,7 @@
 #include "takeoff/roomlist/room_taker.h"
 #include "takeoff/screen/entry_leave.h"
 #include "takeoff/screen/error_lists.h"
+#include "takeoff/screen/js_info.h"
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/screen_layout.h"
 #include "takeoff/ui/data_d9_heyashape.h"
@@ -52,6 +53,14 @@ public:
     virtual ~TakeoffLinks() = default;
     // 部屋一覧: the room list shown over the take-off screen.
     virtual void showRoomList(Data_D9& screen) = 0;
+    // 仕上表: the finish list shown beside the take-off (the room is saved).
+    virtual void showFinishList(Data_D9& screen) { (void)screen; }
+    // 一室集計: the totals of the saved open room.
+    virtual void showRoomTotals(Data_D9& screen) { (void)screen; }
+    // 他部屋参照: the rooms of the open project for reference.
+    virtual void showOtherRooms(Data_D9& screen) { (void)screen; }
+    // True while the finish list is open in its edit mode.
+    virtual bool finishListEditing(Data_D9& screen) { (void)screen; return false; }
 };
 
 // The program's finish-list tools the take-off opens.
@@ -213,6 +222,32 @@ public:
     void shotHeyaShapeVisibleFalse();
     // The enlarged viewer of the room's shot outline (ｽﾞｰﾑ).
     void ShotZoom_Open();
+    // ---- rooms and finish-list registration ----
+    // 前の部屋 / 次の部屋 (`MoveD1`): the room is checked and saved, its
+    // lock moves to the neighbour, which is shown; false when the room stays.
+    bool moveRoom(bool previous);
+    // F7 (`D9_Seq_Search`): the room and line owning SEQ number `seq`.
+    bool seqJump(const QString& seq);
+    // 部屋追加 (`Heya_Add`) and 部屋削除 (`Heya_Delete`).
+    bool addRoom();
+    bool deleteRoom();
+    // 上書 (`Room_Save`): the room saved in place.
+    bool saveInPlace();
+    // The room saved, then the shell's finish list (saveAndShowFinishList)
+    // or the totals through the links (openRoomTotals). The 仕上表 button
+    // opens the list beside the take-off and 一室集計 its totals window.
+    bool saveAndShowFinishList();
+    bool openRoomTotals();
+    // 他部屋参照: the room stays as it is; the reference list opens.
+    void openOtherRooms();
+    // 仕上表追加 (`Edit_ListB1`) on the active row of the item grid.
+    bool registerFinish();
+    // The minus-finish question; false when the user answers No.
+    bool minusFinishConfirmed();
+    // `HeyaNo_AutoSet`: a blank room number gets the floor's next number.
+    void autoNumberRoom();
+    // The rooms a re-registration left as they were (held by other logins).
+    const QStringList& skippedRooms() const { return skippedRooms_; }
 
 signals:
     // The screen closed (the close went through).
@@ -337,6 +372,18 @@ private:
     QPointer<Data_D9_HeyaShape> heyaShape_;
     platform::DrawingView* cbView_ = nullptr;
     platform::DrawingView* cadView_ = nullptr;
+    // ---- rooms and finish-list registration ----
+    void connectRoomButtons();
+    // The leave checks and the save of a move: true when the room may be left.
+    bool leaveForMove(bool* nothingSaved);
+    // Shows stored room `key` (0 with `newRoom`: a new room) after its lock moved.
+    void showRoom(long long key, bool newRoom);
+    // `PN_B_Control`: 前の部屋 and 次の部屋 by the open room's position.
+    void setMoveButtons();
+    QString typeCode() const;
+    // `Frm_JSInfo` over the screen: true when the list's lines replace the room's.
+    bool askMismatch(const std::vector<screen::JSInfoRow>& rows);
+    QStringList skippedRooms_;
 };
 
 } // namespace takeoff::ui
