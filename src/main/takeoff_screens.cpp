@@ -2,6 +2,7 @@
 
 #include "app/open_project.h"
 #include "main/takeoff_recalc.h"
+#include "main/takeoff_steps.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/room_list_opener.h"
@@ -44,6 +45,7 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
         screen->setLinks(links_.get());
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));
+        screen->setRoomSteps(std::make_unique<TakeoffRoomSteps>(project));
         if (shell.mdiArea) {
             QMdiSubWindow* w = shell.mdiArea->addSubWindow(screen);
             w->setAttribute(Qt::WA_DeleteOnClose);

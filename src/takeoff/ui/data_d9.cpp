@@ -484,6 +484,7 @@ void Data_D9::buildControls()
         room_.changed = true;
     });
     installKeyFilter(this);
+    connectKeys();
 }
 
 void Data_D9::installKeyFilter(QWidget* w)
@@ -511,6 +512,8 @@ bool Data_D9::eventFilter(QObject* watched, QEvent* e)
         if (modeKey(k->key()))
             return true;
     }
+    if (boxKey(watched, e))
+        return true;
     for (int i = 0; i < 6; ++i) {
         if (watched == txt_[i] && e->type() == QEvent::FocusOut && !room_.loading)
             leaveDimension(i);
@@ -894,6 +897,7 @@ void Data_D9::DataS4_After(int kind)
     recalculate();
     room_.changed = changed;
     room_.ss.setTopRow(1);
+    afterRoomShown();
 }
 
 void Data_D9::Display()
@@ -992,6 +996,7 @@ void Data_D9::recalculate()
     env.project = c;
     env.autos = &mdlChgSQL::JidoEnzanAry();
     env.links = recalcLinks_.get();
+    env.steps = roomSteps_.get();
     env.errors = &errors_;
     env.chkErrMode = room_.closing;
     const int top = room_.ss.topRow();
@@ -1033,6 +1038,7 @@ void Data_D9::leaveItemCell(int col, int row, int newCol, int newRow)
     screen::LeaveEnv env;
     env.entry = &entryEnv_;
     env.host = leaveHost_.get();
+    env.steps = roomSteps_.get();
     env.closing = room_.closing;
     try {
         screen::SS_LeaveCell(room_.ss, col, row, newCol, newRow, entry_, env);
