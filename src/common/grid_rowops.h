@@ -30,6 +30,11 @@ struct CopyState {
     bool SpdCopyRowMode = false; // whole rows
     int SpdCopyWholeRows = 0;    // whole rows taken; 0 after a cell-block copy
     int SpdCopyRowCnt = 0;       // rows of the block taken (the insert-copy limits of the screens)
+    // The extent of the last copy or cut of a take-off grid (the take-off's
+    // paste decides by it): last column minus first column, -1 for whole
+    // rows, and last row minus first row; both 0 for one cell or plain text.
+    int CopyCols = 0;
+    int CopyRows = 0;
 };
 
 // The freeze row of the take-off grid (edition 7): the row the screen

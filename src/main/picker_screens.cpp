@@ -3,6 +3,7 @@
 #include "app/open_project.h"
 #include "masters/ui/name_change.h"
 #include "shell/ui/mdi_data_main.h"
+#include "takeoff/ui/data_d9.h"
 
 #include <QPointer>
 
@@ -10,16 +11,24 @@ namespace wiring {
 
 namespace {
 
-// The screen once per project: a second command brings it forward.
-class NameAddOpener : public shell::ScreenOpener {
+// The screen once per project: a second command brings it forward. When
+// it closes, the take-off screen of the shell reads its part lists again.
+class NameAddOpener : public shell::ScreenOpener, public pickers::NameAdditionsClosed {
 public:
+    void partNamesChanged() override
+    {
+        if (shell_)
+            if (auto* takeoff = shell_->findChild<takeoff::ui::Data_D9*>())
+                takeoff->rebuildPartList();
+    }
     explicit NameAddOpener(PickerDesk& desk) : desk_(desk) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         const QString name = QStringLiteral("name_change");
+        shell_ = &shell;
         auto* w = qobject_cast<QWidget*>(project.toolWindows().find(name));
         if (!w) {
-            w = new name_change(project, desk_);
+            w = new name_change(project, desk_, this);
             project.toolWindows().add(name, w);
             // While the screen is open the editing window is disabled and
             // its entry for the screen off; both come back when it closes.
@@ -61,6 +70,7 @@ public:
 
 private:
     PickerDesk& desk_;
+    QPointer<MDI_data_main> shell_;
 };
 
 } // namespace

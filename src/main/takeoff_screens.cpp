@@ -4,6 +4,7 @@
 #include "main/room_backups.h"
 #include "main/finishlist_screens.h"
 #include "main/takeoff_recalc.h"
+#include "main/takeoff_steps.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
@@ -86,6 +87,7 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
         screen->setFinishListLinks(takeoffFinishListLinks());
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));
+        screen->setRoomSteps(std::make_unique<TakeoffRoomSteps>(project));
         if (shell.mdiArea) {
             QMdiSubWindow* w = shell.mdiArea->addSubWindow(screen);
             w->setAttribute(Qt::WA_DeleteOnClose);

@@ -490,6 +490,7 @@ void Data_D9::buildControls()
     connectAidButtons();
     fitScreenWidth();
     connectRoomButtons();
+    connectKeys();
 }
 
 void Data_D9::installKeyFilter(QWidget* w)
@@ -517,6 +518,8 @@ bool Data_D9::eventFilter(QObject* watched, QEvent* e)
         if (modeKey(k->key()))
             return true;
     }
+    if (boxKey(watched, e))
+        return true;
     for (int i = 0; i < 6; ++i) {
         if (watched == txt_[i] && e->type() == QEvent::FocusOut && !room_.loading)
             leaveDimension(i);
@@ -902,6 +905,7 @@ void Data_D9::DataS4_After(int kind)
     room_.changed = changed;
     room_.ss.setTopRow(1);
     autoNumberRoom();
+    afterRoomShown();
 }
 
 void Data_D9::Display()
@@ -1000,6 +1004,7 @@ void Data_D9::recalculate()
     env.project = c;
     env.autos = &mdlChgSQL::JidoEnzanAry();
     env.links = recalcLinks_.get();
+    env.steps = roomSteps_.get();
     env.errors = &errors_;
     env.chkErrMode = room_.closing;
     const int top = room_.ss.topRow();
@@ -1041,6 +1046,7 @@ void Data_D9::leaveItemCell(int col, int row, int newCol, int newRow)
     screen::LeaveEnv env;
     env.entry = &entryEnv_;
     env.host = leaveHost_.get();
+    env.steps = roomSteps_.get();
     env.closing = room_.closing;
     try {
         screen::SS_LeaveCell(room_.ss, col, row, newCol, newRow, entry_, env);

@@ -21,6 +21,9 @@
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/screen_layout.h"
 #include "takeoff/ui/data_d9_heyashape.h"
+#include "takeoff/screen/keys.h"
+#include "takeoff/screen/steps.h"
+#include "common/grid_rowops.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,6 +31,7 @@
 #include <memory>
 
 class QComboBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +43,7 @@ namespace finishlist { class TakeoffPasteTarget; }
 class Data_S1New;
 namespace platform { class DrawingView; class GridView; }
 namespace takeoff::shot { struct Outline; }
+namespace platform { class GridView; struct GridKeyEvent; }
 
 namespace takeoff::ui {
 
@@ -248,6 +253,51 @@ public:
     void autoNumberRoom();
     // The rooms a re-registration left as they were (held by other logins).
     const QStringList& skippedRooms() const { return skippedRooms_; }
+    // ---- keys and editing: keys, clipboard, row commands, pickers ----
+    // The aids of the item grid (automatic parts, minus finishes, memory
+    // references, learning master), handed in by the program.
+    void setRoomSteps(std::unique_ptr<screen::ProjectRoomSteps> steps);
+    screen::ProjectRoomSteps* roomSteps() const { return roomSteps_.get(); }
+    // The name additions closed: the part lists of the grids are read again.
+    void rebuildPartList();
+    // マスタ参照(&A): the reference window of the cell last recorded.
+    void mnu_Select_In();
+    // F7: asks for a SEQ number and jumps to the header, a line of the room
+    // or the room that holds it. `fromGrid` is the item grid or a header grid.
+    void seqJump(QWidget* from);
+    // `PN_B_Control`: the previous-room and next-room buttons.
+    void PN_B_Control();
+    // The Edit menu's commands on the control that holds the focus.
+    void editCopy();
+    void editCut();
+    void editPaste();
+    void editClear();
+    void addRows();
+    void insertBlankRows();
+    void insertCopiedRows();
+    // 行削除(&D); the question is asked on the item grid.
+    void deleteRows();
+    void undoGrid();
+    void redoGrid();
+    // 場所名称ｾｯﾄ(&B): the room's place into the selected rows.
+    void placeNameSet();
+    // EXCEL名称貼り付け: 0 material names, 1 specification names, 2 both.
+    void excelNamePaste(int variant);
+    // The name pickers of the menus: `kind` 1 種目 .. 11 場所 (10 the unit
+    // list), on the name master or the project's additions.
+    void openNamePicker(int kind, bool additions);
+    // `Edit_Lock`: the menu items for the kind of cell that holds the focus.
+    screen::EditMenuState Edit_Lock(int position);
+    // The pop-up menu of the grids (its actions named mnu_pop_*).
+    QMenu& popupMenu();
+    // The control last focused among the grids and boxes ("SS", "SpD11", ...).
+    QString activeControl() const;
+    // The last copy's extent as the paste of the item grid reads it.
+    const Module2::CopyState& copyState() const;
+    // Asked for by column 22 (the automatic-formula editor) and column 24
+    // (the fitting reference list) of the master reference.
+    Q_SIGNAL void autoFormulaEditorRequested();
+    Q_SIGNAL void fittingListRequested();
 
 signals:
     // The screen closed (the close went through).
@@ -384,6 +434,28 @@ private:
     // `Frm_JSInfo` over the screen: true when the list's lines replace the room's.
     bool askMismatch(const std::vector<screen::JSInfoRow>& rows);
     QStringList skippedRooms_;
+    // ---- keys and editing ----
+    void connectKeys();
+    screen::WalkContext walkContext() const;
+    void itemKeyDown(platform::GridKeyEvent* e);
+    void itemKeyPress(platform::GridKeyEvent* e);
+    void headerKeyDown(int grid, platform::GridKeyEvent* e);
+    void headerKeyPress(int grid, platform::GridKeyEvent* e);
+    bool boxKey(QObject* watched, QEvent* e);
+    void moveHeader(const screen::HeaderMove& m);
+    void itemMoveTo(int col, int row);
+    void afterRoomShown();
+    void leaveHeaderCell(int grid, int col);
+    bool seqSearchOtherRoom(const QString& number);
+    platform::GridView* focusedGrid() const;
+    void afterItemBlock(bool wholeRows);
+    void pasteItemGrid();
+    std::unique_ptr<screen::ProjectRoomSteps> roomSteps_;
+    QPointer<QMenu> popup_;
+    QPointer<QWidget> lastControl_;
+    QPointer<QLabel> dispCheckLabel_;
+    bool dispCheck_ = false;
+    int seqJumpCol_ = 0, seqJumpRow_ = 0;
 };
 
 } // namespace takeoff::ui

@@ -40,6 +40,9 @@ void Data_D9::connectAidButtons()
         }
     }
     connect(buttons_[8], &QPushButton::clicked, this, &Data_D9::showTateguS);
+    // The master reference of columns 22 and 24 of the item grid.
+    connect(this, &Data_D9::autoFormulaEditorRequested, this, &Data_D9::showAutoFormulaPick);
+    connect(this, &Data_D9::fittingListRequested, this, &Data_D9::showTateguS);
     connect(buttons_[16], &QPushButton::clicked, this, &Data_D9::RoomTotal_Open);
     connect(buttons_[23], &QPushButton::clicked, this, &Data_D9::showMemoryCopy);
     connect(buttons_[24], &QPushButton::clicked, this, &Data_D9::showMazikiriS);

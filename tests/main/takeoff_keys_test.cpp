@@ -1,0 +1,442 @@
+// The take-off screen's keys and editing through its widgets: Enter and
+// Shift+Enter walks of the item grid and the header by input mode and
+// category, driven by key events; the key filters of the item grid; F1 per
+// column opening its picker and the picked name coming back; the clipboard
+// with its code/name pairs and the input mode's protected columns; the row
+// commands and the names pasted from a spreadsheet.
+#include "room_project_fixture.h"
+
+#include "masters/ui/picker_window.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/ui/data_d9.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace filestest;
+using platform::Value;
+using takeoff::ui::Data_D9;
+namespace ss = takeoff::layout::ss;
+namespace mb = platform::mb;
+
+namespace {
+
+class TakeoffKeysTest : public RoomProject {
+protected:
+    void SetUp() override
+    {
+        RoomProject::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '012', '床材')"));
+        room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+        room(4, QStringLiteral("GG"), QStringLiteral("1"));
+        room(5, QStringLiteral("ZZ"), QStringLiteral("1"));
+        shell_ = openShell();
+    }
+    void TearDown() override
+    {
+        if (d9_)
+            d9_->close();
+        if (shell_)
+            shell_->close();
+        db_.reset();
+        RoomProject::TearDown();
+    }
+    void room(long long key, const QString& floor, const QString& no)
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, "
+                                    "最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) "
+                                    "VALUES ('D1', ?, ?, ?, ?, '  ', ?, '会議室', '  500', '  400', '  240', ' 60', ' ', 0, 0, ?)"),
+                     {Value(key), Value(key), Value(key), Value(floor), Value(no.rightJustified(4)), Value(key * 100)});
+    }
+    // The take-off screen on room `key` in display mode `mode` (1 N, 2 C, 3 Z, 4 K).
+    Data_D9& open(long long key, int category, int mode = 1)
+    {
+        d9_ = new Data_D9(shell_->project(), shell_);
+        d9_->setWindowFlag(Qt::Window);
+        d9_->setAttribute(Qt::WA_DeleteOnClose);
+        d9_->setCategory(category);
+        d9_->setTakenRoom(key, false);
+        d9_->DataS4_After(1);
+        d9_->Display();
+        d9_->Field_Change(mode);
+        return *d9_;
+    }
+    static void focus(QWidget& w)
+    {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(&w, &in);
+    }
+    // The cells Enter (or Shift+Enter) walks to from (col, row), `n` keys.
+    QStringList walk(int col, int row, int n, bool shift = false)
+    {
+        platform::GridView& v = d9_->itemView();
+        d9_->room().ss.setActiveCell(col, row);
+        focus(v);
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            QTest::keyClick(&v, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+            const platform::GridModel& g = d9_->room().ss;
+            out << (g.activeRow() == row ? QString::number(g.activeCol())
+                                         : QStringLiteral("%1@%2").arg(g.activeCol()).arg(g.activeRow()));
+        }
+        return out;
+    }
+    static QStringList split(const char* s) { return QString::fromLatin1(s).split(u' '); }
+    void typeInto(int col, int row, const QString& text)
+    {
+        platform::GridView& v = d9_->itemView();
+        d9_->room().ss.setActiveCell(col, row);
+        focus(v);
+        QTest::keyClicks(&v, text);
+        if (v.isEditing())
+            v.stopEdit();
+    }
+
+    std::unique_ptr<Connection> db_;
+    QPointer<MDI_data_main> shell_;
+    QPointer<Data_D9> d9_;
+};
+
+} // namespace
+
+TEST_P(TakeoffKeysTest, EnterWalksTheItemGridByInputModeAndCategory)
+{
+    ASSERT_FALSE(shell_.isNull());
+    struct Case {
+        long long room;
+        int category, mode, col;
+        bool shift;
+        const char* cells;
+    };
+    const Case cases[] = {
+        // N, interior: the names, then on to column 2 of the next row.
+        {3, 0, 1, 2, false, "3 4 6 8 10 17 18 20 23 24 26 27 2@6"},
+        // C, interior and exterior: the codes; the exterior walks 22 too.
+        {3, 0, 2, 1, false, "3 4 5 7 9 11 15 16 18 19 21 23 24 25 27 1@6"},
+        {4, 1, 2, 19, false, "21 22 23 24 25 27 1@6"},
+        // K: cost items row by row; the formula goes on to the next row's part.
+        {3, 0, 4, 10, false, "11 11@6"},
+        {3, 0, 4, 24, false, "2@6"},
+        // Z: formula to the next row's memo.
+        {3, 0, 3, 23, false, "24 23@6"},
+        // Miscellaneous rooms start a row at the finish code.
+        {5, 2, 1, 24, false, "3@6"},
+        {5, 2, 1, 11, false, "18"},
+        // Shift+Enter back through the row and on to the row above.
+        {3, 0, 1, 27, true, "26 24 23 20 18 17 10 8 6 4 3 2 27@4"},
+        {3, 0, 2, 27, true, "25 24 23 21 19 18 16 15 11 9 7 5 4 3 1 27@4"},
+        {3, 0, 4, 2, true, "24@4"},
+        {5, 2, 1, 3, true, "24@4"},
+    };
+    for (const Case& c : cases) {
+        Data_D9& d9 = open(c.room, c.category, c.mode);
+        const QStringList expected = split(c.cells);
+        EXPECT_EQ(walk(c.col, 5, int(expected.size()), c.shift), expected)
+            << "room " << c.room << " mode " << c.mode << " from " << c.col << (c.shift ? " shift" : "");
+        d9.room().changed = false;
+        EXPECT_TRUE(d9.close());
+    }
+    // The first row and the last row stop the walk.
+    Data_D9& d9 = open(3, 0, 1);
+    EXPECT_EQ(walk(2, 1, 1, true), QStringList{QStringLiteral("2@1")});
+    const int last = d9.room().ss.maxRows();
+    EXPECT_EQ(walk(27, last, 1), QStringList{QStringLiteral("27@%1").arg(last)});
+}
+
+TEST_P(TakeoffKeysTest, ItemGridKeysRefuseWhatAColumnDoesNotTakeAndTurnDigitsIntoCodes)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    platform::GridModel& g = d9.room().ss;
+    typeInto(ss::BuiName, 6, QStringLiteral("12"));
+    EXPECT_EQ(g.text(ss::BuiCode, 6), QStringLiteral("12"));
+    EXPECT_EQ(g.text(ss::BuiName, 6), QString()); // the digits are not typed into the name
+    d9.itemView().moveActiveCell(ss::SiageCode, 6);
+    EXPECT_EQ(g.text(ss::BuiName, 6), QStringLiteral("床材")); // leaving looks the name up
+    typeInto(ss::BuiName, 6, QStringLiteral("3"));               // entered again: the code starts anew
+    EXPECT_EQ(g.text(ss::BuiCode, 6), QStringLiteral("3"));
+
+    typeInto(ss::SiageCode, 7, QStringLiteral("a1"));
+    EXPECT_EQ(g.text(ss::SiageCode, 7), QStringLiteral("A1"));
+    typeInto(ss::TaniCode, 7, QStringLiteral("b"));
+    EXPECT_EQ(g.text(ss::TaniCode, 7), QStringLiteral("B"));
+    typeInto(ss::Tani, 8, QStringLiteral("c"));
+    EXPECT_EQ(g.text(ss::TaniCode, 8), QStringLiteral("C"));
+    typeInto(ss::Siryo, 7, QStringLiteral("x"));
+    EXPECT_EQ(g.text(ss::Siryo, 7), QString());
+    typeInto(ss::Henkan, 7, QStringLiteral("1a.5"));
+    EXPECT_DOUBLE_EQ(g.text(ss::Henkan, 7).toDouble(), 1.5);
+    typeInto(ss::Zogensiki, 7, QStringLiteral("Ａ"));
+    EXPECT_EQ(g.text(ss::Zogensiki, 7), QString()); // full width refused
+    typeInto(ss::Zogensiki, 7, QStringLiteral("ｱ+1"));
+    EXPECT_EQ(g.text(ss::Zogensiki, 7), QStringLiteral("ｱ+1"));
+    typeInto(ss::Kamoku, 7, QStringLiteral("x5"));
+    EXPECT_EQ(g.text(ss::Kamoku, 7), QStringLiteral("5"));
+    d9.room().changed = false;
+    g.clearBlock(platform::CellRange::rows(6, 8));
+}
+
+TEST_P(TakeoffKeysTest, HeaderEnterWalksThroughGridsAndBoxes)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    platform::GridView& spd11 = d9.headerView(11);
+    auto enter = [](QWidget& w, bool shift = false) {
+        QTest::keyClick(&w, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    d9.room().spD11.setActiveCell(4, 1);
+    enter(spd11);
+    EXPECT_EQ(d9.room().spD11.activeCol(), 5);
+    enter(spd11); // name mode, documents shown: the count of SpD15
+    EXPECT_EQ(d9.activeControl(), QStringLiteral("SpD15"));
+    EXPECT_EQ(d9.room().spD15.activeCol(), 1);
+    d9.Field_Change(2); // codes: the room-name code comes next
+    d9.room().spD11.setActiveCell(5, 1);
+    enter(spd11);
+    EXPECT_EQ(d9.room().spD11.activeCol(), 6);
+    d9.room().spD11.setActiveCell(4, 1);
+    enter(spd11, true); // back to the interior floors of SpD14
+    EXPECT_EQ(d9.activeControl(), QStringLiteral("SpD14"));
+    EXPECT_EQ(d9.room().spD14.activeCol(), 3);
+
+    // Floors take B and P (lower case raised), not other letters.
+    d9.room().spD11.setActiveCell(2, 1);
+    QTest::keyClicks(&spd11, QStringLiteral("bx"));
+    spd11.stopEdit();
+    EXPECT_EQ(d9.room().spD11.text(2, 1).trimmed(), QStringLiteral("B"));
+
+    // The boxes: B to C, N to SpD16, the shape list back to the item grid.
+    enter(d9.dimensionBox(1));
+    EXPECT_EQ(d9.activeControl(), QStringLiteral("Txt_C"));
+    enter(d9.areaBox(3));
+    EXPECT_EQ(d9.activeControl(), QStringLiteral("SpD16"));
+    EXPECT_EQ(d9.room().spD16.activeCol(), 1);
+    enter(d9.shapeList(), true);
+    EXPECT_EQ(d9.activeControl(), QStringLiteral("SS"));
+    // Home goes to the first header field of an interior room.
+    QTest::keyClick(&d9.areaBox(2), Qt::Key_Home);
+    EXPECT_EQ(d9.activeControl(), QStringLiteral("SpD14"));
+    d9.room().changed = false;
+}
+
+TEST_P(TakeoffKeysTest, F1OpensThePickerOfTheColumnAndThePickComesBack)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    PickerDesk& desk = program_->pickers().desk();
+    d9.setPickerCalls(&desk);
+    const std::pair<int, const char*> cases[] = {{ss::BuiName, "nt_bui_s"},   {ss::BasyoName, "nt_basyo_s"},
+                                                 {ss::Kamoku, "nt_kamoku_s"},  {ss::Syukei, "nt_shukei_s"},
+                                                 {ss::Tani, "tani"},           {ss::MinusBuiName, "nt_bui_s"}};
+    platform::GridView& v = d9.itemView();
+    for (const auto& [col, window] : cases) {
+        desk.unload(QString::fromLatin1(window));
+        d9.room().ss.setActiveCell(col, 6);
+        QTest::keyClick(&v, Qt::Key_F1);
+        EXPECT_TRUE(desk.window(QString::fromLatin1(window))) << "column " << col;
+    }
+    // The material list opens at the row's cost item.
+    desk.unload(QStringLiteral("nt_zairyo_s"));
+    d9.room().ss.setText(ss::Kamoku, 6, QStringLiteral("12"));
+    d9.room().ss.setActiveCell(ss::ZairyoName, 6);
+    QTest::keyClick(&v, Qt::Key_F1);
+    PickerWindow* materials = desk.window(QStringLiteral("nt_zairyo_s"));
+    ASSERT_TRUE(materials);
+    EXPECT_EQ(materials->kamokuCd(), QStringLiteral("012"));
+    d9.room().ss.setText(ss::Kamoku, 6, QString());
+    desk.unload(QStringLiteral("nt_zairyo_s"));
+    // A column without a reference opens nothing.
+    desk.unload(QStringLiteral("nt_bui_s"));
+    d9.room().ss.setActiveCell(ss::Gyokei, 6);
+    QTest::keyClick(&v, Qt::Key_F1);
+    EXPECT_FALSE(desk.window(QStringLiteral("nt_bui_s")));
+
+    // The part picked lands in the cell F1 was pressed on, with its name.
+    d9.room().ss.setActiveCell(ss::BuiName, 6);
+    QTest::keyClick(&v, Qt::Key_F1);
+    PickerWindow* picker = desk.window(QStringLiteral("nt_bui_s"));
+    ASSERT_TRUE(picker);
+    int row = 0;
+    for (int r = 1; r <= picker->list().maxRows() && !row; ++r)
+        if (picker->list().text(picker->kind().nameCell(), r) == u"床材")
+            row = r;
+    ASSERT_GT(row, 0);
+    d9.room().ss.setActiveCell(ss::Zogensiki, 9); // the pick does not follow the active cell
+    picker->pickRow(row);
+    EXPECT_EQ(d9.room().ss.text(ss::BuiCode, 6), QStringLiteral("12"));
+    EXPECT_EQ(d9.room().ss.text(ss::BuiName, 6), QStringLiteral("床材"));
+    EXPECT_TRUE(d9.room().changed);
+    d9.room().changed = false;
+    desk.unload(QStringLiteral("nt_bui_s"));
+}
+
+TEST_P(TakeoffKeysTest, ClipboardKeepsPairsTogetherAndTheInputModesProtectedColumns)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    platform::GridModel& g = d9.room().ss;
+    platform::GridView& v = d9.itemView();
+    focus(v);
+    // Copy widens to whole code/name pairs.
+    struct Extent {
+        int c1, c2, cols;
+    };
+    for (const Extent& e : {Extent{8, 8, 1}, Extent{1, 7, 7}, Extent{2, 9, 9}}) {
+        g.setActiveCell(e.c1, 10);
+        g.setSelection(platform::CellRange(e.c1, 10, e.c2, 10));
+        d9.editCopy();
+        EXPECT_EQ(d9.copyState().CopyCols, e.cols) << e.c1 << "-" << e.c2;
+        EXPECT_EQ(d9.copyState().CopyRows, 0);
+    }
+
+    // A block of columns 11 to 21 pasted in N keeps 11, 15 and 21; in C it changes them.
+    auto source = [&] {
+        const char* values[] = {"5", "", "", "", "7", "", "", "", "", "", "1"};
+        for (int c = 11; c <= 21; ++c)
+            g.setText(c, 10, QString::fromLatin1(values[c - 11]));
+    };
+    auto target = [&](int row) {
+        g.setText(ss::Kamoku, row, QStringLiteral("9"));
+        g.setText(ss::Syukei, row, QStringLiteral("3"));
+        g.setText(ss::Ketugou, row, QString());
+    };
+    for (int mode : {1, 2}) {
+        d9.Field_Change(mode);
+        source();
+        target(11);
+        g.setActiveCell(11, 10);
+        g.setSelection(platform::CellRange(11, 10, 21, 10));
+        d9.editCopy();
+        g.setActiveCell(11, 11);
+        g.setSelection(platform::CellRange(11, 11));
+        d9.editPaste();
+        const bool names = mode == 1;
+        EXPECT_EQ(g.text(ss::Kamoku, 11), names ? QStringLiteral("9") : QStringLiteral("5")) << mode;
+        EXPECT_EQ(g.text(ss::Syukei, 11), names ? QStringLiteral("3") : QStringLiteral("7")) << mode;
+        EXPECT_EQ(g.text(ss::Ketugou, 11), names ? QString() : QStringLiteral("1")) << mode;
+    }
+
+    // Pasted codes get the names a typed code gets.
+    d9.Field_Change(2);
+    g.setText(ss::BuiCode, 12, QStringLiteral("12"));
+    g.setText(ss::TaniCode, 12, QStringLiteral("0"));
+    g.setActiveCell(1, 12);
+    g.setSelection(platform::CellRange(1, 12, 16, 12));
+    d9.editCopy();
+    g.setActiveCell(1, 13);
+    g.setSelection(platform::CellRange(1, 13));
+    d9.editPaste();
+    EXPECT_EQ(g.text(ss::BuiCode, 13), QStringLiteral("12"));
+    d9.leaveItemCell(ss::TaniCode, 12, ss::TaniCode, 12);
+    EXPECT_EQ(g.text(ss::Tani, 13), g.text(ss::Tani, 12));
+
+    // Clear in C of columns 5 to 10 empties the codes and keeps the names.
+    for (int c = 5; c <= 10; ++c)
+        g.setText(c, 14, QStringLiteral("x%1").arg(c));
+    g.setActiveCell(5, 14);
+    g.setSelection(platform::CellRange(5, 14, 10, 14));
+    d9.editClear();
+    QStringList left;
+    for (int c = 5; c <= 10; ++c)
+        left << g.text(c, 14);
+    EXPECT_EQ(left, (QStringList{"", "x6", "", "x8", "", "x10"}));
+    d9.room().changed = false;
+    g.clearBlock(platform::CellRange::rows(10, 14));
+}
+
+TEST_P(TakeoffKeysTest, RowCommandsAndSpreadsheetNames)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    platform::GridModel& g = d9.room().ss;
+    focus(d9.itemView());
+    // Names pasted from a spreadsheet: one per line from the active row, an
+    // empty line skips its row, names longer than 64 bytes are cut at a character.
+    const QString longName = QString(40, QChar(u'壁'));
+    QGuiApplication::clipboard()->setText(QStringLiteral("A\r\n\r\n") + longName + QStringLiteral("\tspec\r\n"));
+    g.setActiveCell(ss::ZairyoName, 5);
+    g.setText(ss::ZairyoName, 6, QStringLiteral("keep"));
+    d9.excelNamePaste(2);
+    EXPECT_EQ(g.text(ss::ZairyoName, 5), QStringLiteral("A"));
+    EXPECT_EQ(g.text(ss::ZairyoName, 6), QStringLiteral("keep"));
+    EXPECT_EQ(g.text(ss::ZairyoName, 7).remove(u'\n').remove(u'\r'), QString(32, QChar(u'壁')));
+    EXPECT_EQ(g.text(ss::KikakuName, 7), QStringLiteral("spec"));
+
+    // Delete asks first; Cancel keeps the rows.
+    g.setSelection(platform::CellRange::rows(5, 6));
+    messages_->answer(mb::Cancel);
+    d9.deleteRows();
+    EXPECT_EQ(g.text(ss::ZairyoName, 5), QStringLiteral("A"));
+    messages_->answer(mb::OK);
+    d9.deleteRows();
+    EXPECT_EQ(g.text(ss::KikakuName, 5), QStringLiteral("spec"));
+    // Blank rows go in above the selection.
+    g.setActiveCell(1, 5);
+    g.setSelection(platform::CellRange::rows(5, 5));
+    d9.insertBlankRows();
+    EXPECT_EQ(g.text(ss::KikakuName, 6), QStringLiteral("spec"));
+    // The place of the header into the selected rows.
+    d9.room().spD12.setText(1, 1, QStringLiteral("北側"));
+    d9.room().spD12.setText(2, 1, QStringLiteral("3"));
+    g.setActiveCell(ss::BasyoName, 8);
+    g.setSelection(platform::CellRange(ss::BasyoName, 8, ss::BasyoName, 9));
+    d9.placeNameSet();
+    EXPECT_EQ(g.text(ss::BasyoName, 9), QStringLiteral("北側"));
+    EXPECT_EQ(g.text(ss::BasyoCode, 8), QStringLiteral("3"));
+    d9.room().changed = false;
+}
+
+TEST_P(TakeoffKeysTest, PreviousAndNextFollowTheRoomsOfTheCategory)
+{
+    ASSERT_FALSE(shell_.isNull());
+    room(6, QStringLiteral(" 2"), QStringLiteral("201"));
+    Data_D9& d9 = open(3, 0, 1);
+    EXPECT_FALSE(d9.commandButton(4).isEnabled()); // the first interior room
+    EXPECT_TRUE(d9.commandButton(5).isEnabled());
+    d9.close();
+    Data_D9& ext = open(4, 1, 1); // the only exterior room
+    EXPECT_FALSE(ext.commandButton(4).isEnabled());
+    EXPECT_FALSE(ext.commandButton(5).isEnabled());
+    ext.close();
+    Data_D9& last = open(6, 0, 1);
+    EXPECT_TRUE(last.commandButton(4).isEnabled());
+    EXPECT_FALSE(last.commandButton(5).isEnabled());
+}
+
+TEST_P(TakeoffKeysTest, F7JumpsToTheHeaderOrALineOfTheRoom)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    platform::GridModel& g = d9.room().ss;
+    g.setText(ss::Seq, 7, QStringLiteral("42"));
+    g.setActiveCell(ss::Zogensiki, 2);
+    messages_->answerText(QStringLiteral("42"));
+    QTest::keyClick(&d9.itemView(), Qt::Key_F7);
+    EXPECT_EQ(g.activeRow(), 7);
+    EXPECT_EQ(g.activeCol(), ss::BuiName);
+    // The room's own SEQ number: the header.
+    messages_->answerText(d9.room().seqNo.trimmed());
+    QTest::keyClick(&d9.itemView(), Qt::Key_F7);
+    EXPECT_EQ(g.activeRow(), 1);
+    EXPECT_EQ(d9.activeControl(), QStringLiteral("SpD11"));
+    // Letters are no number: nothing moves.
+    g.setActiveCell(ss::Zogensiki, 3);
+    messages_->answerText(QStringLiteral("4x"));
+    QTest::keyClick(&d9.itemView(), Qt::Key_F7);
+    EXPECT_EQ(g.activeRow(), 3);
+    g.setText(ss::Seq, 7, QString());
+    d9.room().changed = false;
+}
+
+TEV_DB_TEST_SUITE(TakeoffKeysTest);
