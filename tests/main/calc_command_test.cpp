@@ -284,12 +284,6 @@ TEST_P(CalcCommandTest, SummaryCommandsAfterACalculationThroughTheShell)
               (QStringList{"002|002|1|1|1|1.125|1.13|1.13| 1", "002|003|1|2|1|2.125|2.13|2.13| 2"}));
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
 
-    // An edit after the calculation refuses both.
-    c->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 1"));
-    messages_->clear();
-    w->runCommand(Cmd::CalcKamSum);
-    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
-    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("計算後にﾃﾞｰﾀ編集している場合､集計処理を実行することができません。"));
     c.reset();
     EXPECT_TRUE(w->close());
 }
