@@ -77,6 +77,7 @@ public:
         return true;
     }
     void menusOff(bool off) override { kyotu::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
+    void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }
     bool openPrint() override { return false; }
     calc::RunProgress& progress() override { return progress_; }
 
@@ -87,20 +88,24 @@ private:
     RunWindowProgress progress_;
 };
 
+enum class Which { Keisan, Check, CalcSum, CalcKamSum };
+
 class Opener : public shell::ScreenOpener {
 public:
-    Opener(CalcCommands& commands, bool check) : commands_(commands), check_(check) {}
+    Opener(CalcCommands& commands, Which which) : commands_(commands), which_(which) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        if (check_)
-            commands_.check(shell, project);
-        else
-            commands_.keisan(shell, project, 0);
+        switch (which_) {
+        case Which::Keisan: commands_.keisan(shell, project, 0); break;
+        case Which::Check: commands_.check(shell, project); break;
+        case Which::CalcSum: commands_.calcSum(shell, project); break;
+        case Which::CalcKamSum: commands_.calcKamSum(shell, project); break;
+        }
     }
 
 private:
     CalcCommands& commands_;
-    bool check_;
+    Which which_;
 };
 
 } // namespace
@@ -135,6 +140,8 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
     req.kaibetuSiji = project_->options().kaibetuSiji;
     req.floorSummary = ctx.perFloorSummary;
+    req.portions = ctx.summaryScope != calc::SummaryScope::CostItems;
+    req.axes = ctx.summaryScope == calc::SummaryScope::Full;
     req.siageCodeSort = project_->options().siageCodeSort != 0;
     req.masters = {uses.get(), structures.get()};
     const summaries::StepResult r = summaries::RunSummaryStep(ctx.copy, req);
@@ -242,7 +249,28 @@ int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)
     return calc::CheckMain(project, host, parts_);
 }
 
-std::unique_ptr<shell::ScreenOpener> CalcCommands::keisanOpener() { return std::make_unique<Opener>(*this, false); }
-std::unique_ptr<shell::ScreenOpener> CalcCommands::checkOpener() { return std::make_unique<Opener>(*this, true); }
+int CalcCommands::calcSum(MDI_data_main& shell, app::OpenProject& project)
+{
+    Bound bound(*this, project);
+    DialogChooser dialog;
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    return calc::CalcSum_Click(project, host, parts_);
+}
+
+int CalcCommands::calcKamSum(MDI_data_main& shell, app::OpenProject& project)
+{
+    Bound bound(*this, project);
+    DialogChooser dialog;
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    return calc::CalcKamSum_Click(project, host, parts_);
+}
+
+std::unique_ptr<shell::ScreenOpener> CalcCommands::keisanOpener() { return std::make_unique<Opener>(*this, Which::Keisan); }
+std::unique_ptr<shell::ScreenOpener> CalcCommands::checkOpener() { return std::make_unique<Opener>(*this, Which::Check); }
+std::unique_ptr<shell::ScreenOpener> CalcCommands::calcSumOpener() { return std::make_unique<Opener>(*this, Which::CalcSum); }
+std::unique_ptr<shell::ScreenOpener> CalcCommands::calcKamSumOpener()
+{
+    return std::make_unique<Opener>(*this, Which::CalcKamSum);
+}
 
 } // namespace wiring

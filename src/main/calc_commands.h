@@ -1,5 +1,5 @@
 #pragma once
-// The shell's 計算 and ﾁｪｯｸ commands: the calculation commands of calc/run
+// The shell's 計算, ﾁｪｯｸ, 集計 and 階別科目別集計 commands: the calculation commands of calc/run
 // over the shell's window (its menus, reference windows, the method dialog,
 // the run window) and the run's steps that the later parts of the
 // calculation supply.
@@ -59,10 +59,15 @@ public:
 
     int keisan(MDI_data_main& shell, app::OpenProject& project, int skip);
     int check(MDI_data_main& shell, app::OpenProject& project);
+    // 集計 and 階別科目別集計 (or its other kinds).
+    int calcSum(MDI_data_main& shell, app::OpenProject& project);
+    int calcKamSum(MDI_data_main& shell, app::OpenProject& project);
 
     // The shell's openers of both commands, for the screen registry.
     std::unique_ptr<shell::ScreenOpener> keisanOpener();
     std::unique_ptr<shell::ScreenOpener> checkOpener();
+    std::unique_ptr<shell::ScreenOpener> calcSumOpener();
+    std::unique_ptr<shell::ScreenOpener> calcKamSumOpener();
 
 private:
     // Binds the project-bound steps to `project` for the length of one command.

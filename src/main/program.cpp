@@ -175,6 +175,8 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::NameAdd, pickers_.nameAddOpener());
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
+    screens_.set(shell::Cmd::CalcSum, calc_.calcSumOpener());
+    screens_.set(shell::Cmd::CalcKamSum, calc_.calcKamSumOpener());
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
     screens_.set(shell::Cmd::OpCdSet, codeSettingsOpener());
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());

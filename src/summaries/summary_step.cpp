@@ -148,18 +148,21 @@ StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
         KamokuSum_Main(work, ctx, req);
         if (req.floorSummary)
             KamokuKaiSum_Main(work, ctx, req);
-        if (req.window) {
-            req.window->setStep(QStringLiteral("部分別集計 計算"));
-            req.window->setBar1(0, 100);
+        if (req.portions) {
+            if (req.window) {
+                req.window->setStep(QStringLiteral("部分別集計 計算"));
+                req.window->setBar1(0, 100);
+            }
+            MBubun::BubunSum_Main(work, ctx);
+            if (req.window) {
+                req.window->setStep(QStringLiteral("部位別資料集計処理  "));
+                req.window->setBar1(0, 100);
+            }
+            BuiSiryou::BuiSiryou_Main(work, ctx, req.masters);
         }
-        MBubun::BubunSum_Main(work, ctx);
-        if (req.window) {
-            req.window->setStep(QStringLiteral("部位別資料集計処理  "));
-            req.window->setBar1(0, 100);
-        }
-        BuiSiryou::BuiSiryou_Main(work, ctx, req.masters);
-        for (int pass = 0; pass <= 1; ++pass)
-            ModCreateBuiSumTbl::BuiSumTbl_Create(work, ctx, pass, req.siageCodeSort);
+        if (req.axes)
+            for (int pass = 0; pass <= 1; ++pass)
+                ModCreateBuiSumTbl::BuiSumTbl_Create(work, ctx, pass, req.siageCodeSort);
         work.commitTrans();
     } catch (const platform::Error& e) {
         work.rollbackTrans();

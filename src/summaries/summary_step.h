@@ -21,6 +21,8 @@ struct SummaryRequest {
     progress::RunWindow* window = nullptr;  // progress, its stop button hidden; may be null
     bool showErrors = true;        // a failure's message in a box
     bool floorSummary = false;     // the summary per floor or type after the cost-item summary
+    bool portions = true;          // the portion summary and the by-part documents after them
+    bool axes = true;              // both passes of the by-part summary's axes at the end
     bool siageCodeSort = false;    // finish codes ordered without their leading zeros (SIAGE_SIAGECODE_SORT)
     BuiSiryou::Masters masters;    // the use and structure masters of the by-part documents
 };

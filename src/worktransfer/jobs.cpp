@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 namespace worktransfer {
 
@@ -129,34 +130,38 @@ void patchOptionRow(Connection& project, Connection& work)
     work.execute(QStringLiteral("UPDATE オプション SET ") + set.join(QStringLiteral(", ")), values);
 }
 
-// Job 2.
-JobOutcome calcExport(app::AppState& s, Connection* given)
-{
-    Window w(QStringLiteral("データ変換中"), true, false);
-    const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
-    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
-    const QString work = mdlChgSQL::WorkFileName(s);
-    const std::vector<Master> masters = calcMasters(s);
-    QStringList staged = {work};
-    for (const Master& m : masters)
-        staged << masterFile(m.name);
-    struct Cleanup {
-        const QString& folder;
-        const QStringList& files;
-        ~Cleanup()
-        {
-            for (const QString& f : files)
-                RemoveDatabaseFile(folder + f);
-        }
-    } cleanup{temp, staged};
+// The staging files of a job, deleted however it ends.
+struct Staged {
+    QString folder;
+    QStringList files;
+    ~Staged()
+    {
+        for (const QString& f : files)
+            RemoveDatabaseFile(folder + f);
+    }
+};
 
-    // An installation without its templates gets them from the schema data.
-    WriteCalcTemplates(calc);
-    copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), temp + work);
-    for (const Master& m : masters)
-        copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
-    if (!w.bar(5))
-        return JobOutcome::Stopped;
+// The project connection of a job: the caller's, else one of its own.
+class ProjectDb {
+public:
+    ProjectDb(app::AppState& s, Connection* given) : db_(given)
+    {
+        if (!db_) {
+            own_ = openServer(s, s.bukkenDBName);
+            db_ = own_.get();
+        }
+    }
+    Connection& operator*() const { return *db_; }
+    Connection* get() const { return db_; }
+
+private:
+    std::unique_ptr<Connection> own_;
+    Connection* db_;
+};
+
+// The staged master copies filled from their server databases (bars 10, 15, 25).
+JobOutcome refreshMasters(app::AppState& s, const QString& temp, const std::vector<Master>& masters, Window& w)
+{
     for (const Master& m : masters) {
         auto from = openServer(s, m.database);
         auto to = openFile(temp + masterFile(m.name));
@@ -168,35 +173,186 @@ JobOutcome calcExport(app::AppState& s, Connection* given)
                 return JobOutcome::Stopped;
         }
     }
-    if (!w.bar(25))
-        return JobOutcome::Stopped;
+    return w.bar(25) ? JobOutcome::Done : JobOutcome::Stopped;
+}
 
-    std::unique_ptr<Connection> own;
-    Connection* project = given;
-    if (!project) {
-        own = openServer(s, s.bukkenDBName);
-        project = own.get();
+// The project tables of `tables` into the staged work file (bars 25 to 90),
+// then the option row.
+JobOutcome copyProjectTables(Connection& project, const QString& staged, const QStringList& tables, Window& w)
+{
+    kyotu::WorkDB_Upgrade(staged);
+    auto target = openFile(staged);
+    TableMover mover(project, *target);
+    for (int i = 0; i < tables.size(); ++i) {
+        if (!move(mover, tables[i], project, *target))
+            return JobOutcome::Failed;
+        if (!w.bar(tables.size() > 1 ? 25 + 65.0 * i / (tables.size() - 1) : 25))
+            return JobOutcome::Stopped;
     }
-    kyotu::WorkDB_Upgrade(temp + work);
-    {
-        auto target = openFile(temp + work);
-        TableMover mover(*project, *target);
-        const QStringList tables = mdlConvert::TblList_Calc();
-        for (int i = 0; i < tables.size(); ++i) {
-            if (!move(mover, tables[i], *project, *target))
-                return JobOutcome::Failed;
-            if (!w.bar(25 + 65.0 * i / (tables.size() - 1)))
-                return JobOutcome::Stopped;
-        }
-        patchOptionRow(*project, *target);
-        target->close();
-    }
+    patchOptionRow(project, *target);
+    target->close();
     w.bar(90);
-    copyDatabaseFile(temp + work, LocalWorkFile(s));
+    return JobOutcome::Done;
+}
+
+// The finished work file and masters into this workstation's folders.
+void localCopies(app::AppState& s, const QString& calc, const QString& temp, const std::vector<Master>& masters)
+{
+    copyDatabaseFile(temp + mdlChgSQL::WorkFileName(s), LocalWorkFile(s));
     for (const QString& m : {QStringLiteral("科目記号"), QStringLiteral("仕上エラー")})
         copyDatabaseFile(calc + masterFile(m), LocalMasterFolder() + masterFile(m));
     for (const Master& m : masters)
         copyDatabaseFile(temp + masterFile(m.name), LocalMasterFolder() + masterFile(m.name));
+}
+
+QStringList stagedFiles(const QString& work, const std::vector<Master>& masters)
+{
+    QStringList staged = {work};
+    for (const Master& m : masters)
+        staged << masterFile(m.name);
+    return staged;
+}
+
+// The work file a job starts from: the print copy when there is one (true),
+// else the template (false), copied to `staged`.
+bool startFromPrintCopy(app::AppState& s, const QString& calc, const QString& staged)
+{
+    const QString print = PrintWorkFile(s);
+    if (QFileInfo::exists(print)) {
+        copyDatabaseFile(print, staged);
+        return true;
+    }
+    WriteCalcTemplates(calc);
+    copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), staged);
+    return false;
+}
+
+// Job 2.
+JobOutcome calcExport(app::AppState& s, Connection* given)
+{
+    Window w(QStringLiteral("データ変換中"), true, false);
+    const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QString work = mdlChgSQL::WorkFileName(s);
+    const std::vector<Master> masters = calcMasters(s);
+    const Staged cleanup{temp, stagedFiles(work, masters)};
+
+    // An installation without its templates gets them from the schema data.
+    WriteCalcTemplates(calc);
+    copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), temp + work);
+    for (const Master& m : masters)
+        copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
+    if (!w.bar(5))
+        return JobOutcome::Stopped;
+    if (const JobOutcome o = refreshMasters(s, temp, masters, w); o != JobOutcome::Done)
+        return o;
+    const ProjectDb project(s, given);
+    if (const JobOutcome o = copyProjectTables(*project, temp + work, mdlConvert::TblList_Calc(), w); o != JobOutcome::Done)
+        return o;
+    localCopies(s, calc, temp, masters);
+    w.bar(100);
+    return JobOutcome::Done;
+}
+
+// Jobs 4 and 5: the print copy (or, without one, a new work file) brought up
+// to date from the project before a summary run; it becomes the print copy
+// and the local work file.
+JobOutcome summaryExport(app::AppState& s, bool floorSummary, Connection* given)
+{
+    Window w(QStringLiteral("計算データ変換中"), true, true);
+    const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QString work = mdlChgSQL::WorkFileName(s);
+    const std::vector<Master> masters = calcMasters(s);
+    const Staged cleanup{temp, stagedFiles(work, masters)};
+
+    const QStringList tables = !startFromPrintCopy(s, calc, temp + work) ? mdlConvert::TblList_All()
+                               : floorSummary                            ? mdlConvert::TblList_KamSum()
+                                                                         : mdlConvert::TblList_BuiSum();
+    WriteCalcTemplates(calc);
+    for (const Master& m : masters)
+        copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
+    if (!w.bar(5))
+        return JobOutcome::Stopped;
+    if (const JobOutcome o = refreshMasters(s, temp, masters, w); o != JobOutcome::Done)
+        return o;
+    const ProjectDb project(s, given);
+    if (const JobOutcome o = copyProjectTables(*project, temp + work, tables, w); o != JobOutcome::Done)
+        return o;
+    copyDatabaseFile(temp + work, PrintWorkFile(s));
+    localCopies(s, calc, temp, masters);
+    w.bar(100);
+    return JobOutcome::Done;
+}
+
+// Job 7: the proof errors of the project into the print copy (or, without
+// one, a new print copy with every table).
+JobOutcome proofErrExport(app::AppState& s, Connection* given)
+{
+    Window w(QStringLiteral("計算データ変換中"), true, true);
+    const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QString work = mdlChgSQL::WorkFileName(s);
+    const Staged cleanup{temp, {work}};
+    const QStringList tables =
+        startFromPrintCopy(s, calc, temp + work) ? mdlConvert::TblList_ProofErr() : mdlConvert::TblList_All();
+    if (!w.bar(5))
+        return JobOutcome::Stopped;
+    const ProjectDb project(s, given);
+    kyotu::WorkDB_Upgrade(temp + work);
+    {
+        auto target = openFile(temp + work);
+        TableMover mover(*project, *target);
+        for (int i = 0; i < tables.size(); ++i) {
+            if (!move(mover, tables[i], *project, *target))
+                return JobOutcome::Failed;
+            if (tables.size() > 1 && !w.bar(25 + 65.0 * i / (tables.size() - 1)))
+                return JobOutcome::Stopped;
+        }
+        target->close();
+    }
+    w.bar(90);
+    copyDatabaseFile(temp + work, PrintWorkFile(s));
+    w.bar(100);
+    return JobOutcome::Done;
+}
+
+// Jobs 6 and 20: the results of a summary run from the print copy into the
+// project, all tables in one project transaction.
+JobOutcome summaryImport(app::AppState& s, bool floorSummary, Connection* given)
+{
+    Window w(QStringLiteral("計算データ変換中"), false, true);
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QString work = mdlChgSQL::WorkFileName(s);
+    const Staged cleanup{temp, {work}};
+    const QStringList tables = floorSummary ? mdlConvert::TblList_KamSumResult() : mdlConvert::TblList_SumResult();
+    std::unique_ptr<Connection> source;
+    std::optional<ProjectDb> project;
+    try {
+        copyDatabaseFile(PrintWorkFile(s), temp + work);
+        project.emplace(s, given);
+        source = openFile(temp + work);
+    } catch (const std::exception& e) {
+        platform::msgBox(describe(e), platform::mb::Critical, QStringLiteral("インポート"));
+        return JobOutcome::Failed;
+    }
+    Connection& db = **project;
+    TableMover mover(*source, db);
+    db.beginTrans();
+    try {
+        for (int i = 0; i < tables.size(); ++i) {
+            if (!move(mover, tables[i], *source, db)) {
+                db.rollbackTrans();
+                return JobOutcome::Failed;
+            }
+            w.bar(tables.size() > 1 ? 100.0 * i / (tables.size() - 1) : 0);
+        }
+        db.commitTrans();
+    } catch (...) {
+        if (db.inTransaction())
+            db.rollbackTrans();
+        throw;
+    }
     w.bar(100);
     return JobOutcome::Done;
 }
@@ -267,7 +423,29 @@ JobOutcome saimokuConv(app::AppState& s, const QString& calcCopy, Connection* gi
     return JobOutcome::Done;
 }
 
+QString failureTitle(int flag)
+{
+    switch (flag) {
+    case static_cast<int>(JobFlag::CalcExport):
+    case static_cast<int>(JobFlag::SumExport):
+    case static_cast<int>(JobFlag::KamSumExport):
+    case static_cast<int>(JobFlag::ProofErrExport): return QStringLiteral("エクスポート");
+    case static_cast<int>(JobFlag::SumImport):
+    case static_cast<int>(JobFlag::KamSumImport): return QStringLiteral("インポート");
+    default: return QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ");
+    }
+}
+
+bool ownsWindow(int flag)
+{
+    return flag == static_cast<int>(JobFlag::SumExport) || flag == static_cast<int>(JobFlag::KamSumExport)
+           || flag == static_cast<int>(JobFlag::ProofErrExport) || flag == static_cast<int>(JobFlag::SumImport)
+           || flag == static_cast<int>(JobFlag::KamSumImport);
+}
+
 } // namespace
+
+void CopyWorkFile(const QString& from, const QString& to) { copyDatabaseFile(from, to); }
 
 void RemoveDatabaseFile(const QString& path)
 {
@@ -278,6 +456,25 @@ void RemoveDatabaseFile(const QString& path)
 QString LocalWorkFile(const app::AppState& s)
 {
     return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/') + mdlChgSQL::WorkFileName(s);
+}
+
+QString PrintWorkFile(const app::AppState& s)
+{
+    return mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + mdlChgSQL::WorkFileName(s);
+}
+
+void CreateField_C1(const QString& workFile)
+{
+    if (!QFileInfo::exists(workFile))
+        return;
+    try {
+        auto c = Connection::open(kyotu::JetSettings(workFile));
+        if (c->tableExists(QStringLiteral("C_建具拾")) && !c->columnExists(QStringLiteral("C_建具拾"), QStringLiteral("キー１")))
+            c->addColumn(QStringLiteral("C_建具拾"), {QStringLiteral("キー１"), platform::db::SqlType::Int});
+        c->close();
+    } catch (const platform::Error&) {
+        // A print copy that cannot take the column is read as it is.
+    }
 }
 
 QString CalcCopyFile() { return platform::paths::workstationPath(QStringLiteral("QZ/TEMP/Q80_TMPTEV.Q80")); }
@@ -296,16 +493,22 @@ JobOutcome Convert_Main(app::AppState& s, const TransferJob& job, Connection* pr
         case static_cast<int>(JobFlag::CheckImport): out = import(s, true, project); break;
         case static_cast<int>(JobFlag::CalcExport): out = calcExport(s, project); break;
         case static_cast<int>(JobFlag::SaimokuConv): out = saimokuConv(s, job.calcCopy, project); break;
+        case static_cast<int>(JobFlag::SumExport): out = summaryExport(s, false, project); break;
+        case static_cast<int>(JobFlag::KamSumExport): out = summaryExport(s, true, project); break;
+        case static_cast<int>(JobFlag::ProofErrExport): out = proofErrExport(s, project); break;
+        case static_cast<int>(JobFlag::SumImport): out = summaryImport(s, false, project); break;
+        case static_cast<int>(JobFlag::KamSumImport): out = summaryImport(s, true, project); break;
         default:
             platform::msgBox(QStringLiteral("処理選択ﾌﾗｸﾞ(") + QString::number(job.flag) + QStringLiteral(")は処理対象外です。"));
             return JobOutcome::Failed;
         }
     } catch (const std::exception& e) {
-        platform::msgBox(describe(e), platform::mb::Critical,
-                         job.flag == static_cast<int>(JobFlag::CalcExport) ? QStringLiteral("エクスポート")
-                                                                           : QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        platform::msgBox(describe(e), platform::mb::Critical, failureTitle(job.flag));
         out = JobOutcome::Failed;
     }
+    // The jobs that show their own window close it however they end.
+    if (ownsWindow(job.flag))
+        progress::runWindow().close();
     if (keepsPosition)
         progress::WriteFormPosition();
     return out;

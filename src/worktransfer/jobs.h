@@ -11,6 +11,13 @@
 //   calculation (9) from the local work file into the project, all tables in
 //   one project transaction: a failure leaves every result as it was; the
 //   print copy gets the calculated work file;
+// - 4 and 5: before the summary run (4) and the per-floor summary (5), the
+//   print copy refreshed from the project with the tables those runs read
+//   (without a print copy, a new one from the template with every table);
+//   it becomes the local work file, the masters are refreshed as for job 2;
+// - 7: the proof errors of the project into the print copy;
+// - 6 and 20: the results of the summary run (6) or of the per-floor summary
+//   (20) from the print copy into the project, in one project transaction;
 // - 50: the take-off lines of the calculation copy into the project's work
 //   tables of the detail items.
 // Any other flag is refused with a message and a failed outcome.
@@ -25,7 +32,12 @@ namespace worktransfer {
 enum class JobFlag : int {
     CalcImport = 0,    // Job_Import, calculation results
     CalcExport = 2,    // Job_CalcExport
+    SumExport = 4,     // Job_CalcExport2, before the summary run
+    KamSumExport = 5,  // Job_CalcExport2, before the per-floor summary
+    SumImport = 6,     // Job_CalcImport, summary results
+    ProofErrExport = 7, // Job_CalcExport3, the proof errors into the print copy
     CheckImport = 9,   // Job_Import, check results
+    KamSumImport = 20, // Job_CalcImport, per-floor summary results
     SaimokuConv = 50,  // Job_SaimokuConv
 };
 
@@ -48,7 +60,17 @@ JobOutcome Convert_Main(app::AppState& s, const TransferJob& job, platform::db::
 // <root>/TEV8/MST/.
 QString LocalWorkFile(const app::AppState& s);
 QString CalcCopyFile();
+// The print copy of the project on the share: PRINT/WK<db>.Q80.
+QString PrintWorkFile(const app::AppState& s);
+
+// Adds the column キー１ to C_建具拾 of a work file made by an older
+// installation; a missing file, a current one or a failure change nothing.
+void CreateField_C1(const QString& workFile);
 QString LocalMasterFolder();
+
+// Writes a consistent copy of the database file `from` as `to`, under a
+// temporary name renamed over `to` when complete. Throws platform::Error.
+void CopyWorkFile(const QString& from, const QString& to);
 
 // Deletes a database file with its log files (errors ignored).
 void RemoveDatabaseFile(const QString& path);

@@ -197,6 +197,97 @@ TEST_P(CalcCommandTest, OutlineChecksAndACancelledMethodStartNothing)
     EXPECT_TRUE(w->close());
 }
 
+TEST_P(CalcCommandTest, SummaryCommandsAfterACalculationThroughTheShell)
+{
+    {
+        // Layout 1 (elements 1, 3, 5) and the summary per floor on.
+        auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 1, V4_Opt_科目別集計要素1 = '1', "
+                                  "V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', V4_Opt_階別科目別集計選択 = 1, "
+                                  "V4_Opt_階別科目別集計ﾀｲﾌﾟ = 0"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    // Before any calculation the summary is refused.
+    messages_->clear();
+    w->runCommand(Cmd::CalcSum);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("計算処理が実行されていないので､集計処理を実行することができません。"));
+
+    messages_->clear();
+    messages_->answer(mb::OK); // the minus warning
+    messages_->answer(mb::No); // no printing now
+    QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+
+    // The calculated tables replaced by the worked example of the summaries:
+    // one finish (part 010) with cost item " 20" and summary code "1", two
+    // lines on floors 1 and 2; outline 3 with 種目 01, 科目 20, 集計 1.
+    auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+    for (const char* t : {"C_仕上拾D1", "C_仕上拾D9", "O_仕上ﾘｽﾄB1", "O_概要３", "科目別集計", "科目別階別集計"})
+        c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    int seq = 0;
+    for (const auto& [level, code] : {std::pair{1, "01"}, {2, "20"}, {3, "1"}})
+        c->execute(QStringLiteral("INSERT INTO O_概要３ (連番, 集計ｺｰﾄﾞ%1, 内外集計, 仕上区分集計) VALUES (?, ?, 0, 0)").arg(level),
+                   {++seq, QString::fromUtf8(code)});
+    c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, SEQNO, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                              "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 振替科目, 仕上名称ｺｰﾄﾞ科目, 集計ｺｰﾄﾞ, 変換係数, 単位, 仕上名称, 場所名称) "
+                              "VALUES (1, 1, 1, '010', '0000000001', '010', '0000000001', '', ' 20', '1', '', '1', ?, ?)"),
+               {QStringLiteral("ビニル床シート"), QStringLiteral("床")});
+    for (const auto& [floor, qty, key] : {std::tuple{" 1", 1.125, 1}, {" 2", 2.125, 2}}) {
+        c->execute(QStringLiteral("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                                  "VALUES (0, 11, ?, '', '0001', 1)"),
+                   {QString::fromUtf8(floor)});
+        c->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                  "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２) "
+                                  "VALUES (0, ?, 11, ?, '', '0001', '010', '0000000001', ?, ?, 1)"),
+                   {key, QString::fromUtf8(floor), qty, key});
+    }
+    const auto rows = [&](const QString& sql) {
+        QStringList out;
+        for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+
+    // 集計: the summary-only run over the calculated tables.
+    messages_->clear();
+    messages_->answer(mb::OK); // start
+    messages_->answer(mb::No); // no printing now
+    w->runCommand(Cmd::CalcSum);
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("集計処理を開始します。"));
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("集計が終了しました。 印刷処理を開始しますか"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 階層ｺｰﾄﾞ, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 明細区分, 出力順 FROM 科目鑑 ORDER BY 出力順")),
+              (QStringList{"1|001|000|000|0|1", "2|001|020|000|0|2", "3|001|020|001|1|3"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 数量, 変換後数量, 数量２, "
+                                  "変換後数量２, 階ｺｰﾄﾞ FROM 科目別集計")),
+              (QStringList{"001|020|001|1|1|1|3.25|3.25|3.25|3.25| 1"}));
+    EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10")));
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+    EXPECT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_)));
+
+    // 階別科目別集計: the same lines per floor (B1 is the first floor of the list).
+    messages_->clear();
+    messages_->answer(mb::Yes); // start
+    messages_->answer(mb::No);  // no printing now
+    w->runCommand(Cmd::CalcKamSum);
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("階別科目別集計を開始します。"));
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("階別科目別集計が終了しました。 印刷処理を開始しますか"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 数量, 変換後数量, 変換後数量２, 階ｺｰﾄﾞ "
+                                  "FROM 科目別階別集計 ORDER BY SEQ")),
+              (QStringList{"002|002|1|1|1|1.125|1.13|1.13| 1", "002|003|1|2|1|2.125|2.13|2.13| 2"}));
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+
+    c.reset();
+    EXPECT_TRUE(w->close());
+}
+
 } // namespace
 
 TEV_DB_TEST_SUITE(CalcCommandTest);

@@ -6,6 +6,7 @@
 #include "app/workfile.h"
 #include "calc/batch/batch_resolver.h"
 #include "calc/proof/k_errchk_errors.h"
+#include "calc/run/d9_recreate.h"
 #include "calc/run/kan_create.h"
 #include "calc/run/normalise.h"
 #include "calc/run/presteps.h"
@@ -227,6 +228,8 @@ bool CalcRun::CalcFile_Create()
         "UPDATE O_建具拾C1 SET 材料区分 = ' ' WHERE RTRIM(COALESCE(名称科目, '') + COALESCE(名称材料, '') + "
         "COALESCE(規格分類, '') + COALESCE(規格ｺｰﾄﾞ, '') + COALESCE(附属材料名称, '') + COALESCE(附属規格名称, '') + "
         "COALESCE(単位, '')) = ''"));
+    if (s_.rebuildLines)
+        bat_main::D9_ReCreate(*work_);
     if (progress_.stopRequested())
         return false;
     // The copy: written beside, renamed when whole.
@@ -264,6 +267,10 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
         throw;
     }
 }
+
+void CalcRun::writeCheckResults() { writeBack(kCheckTables, checkTargets()); }
+void CalcRun::writeResults() { writeBack(kResultTables, resultTargets()); }
+int CalcRun::optionValue(Connection& c, const QString& table, const QString& column) { return option(c, table, column); }
 
 std::unique_ptr<Connection> CalcRun::nameMaster() const
 {

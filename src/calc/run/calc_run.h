@@ -47,6 +47,15 @@ public:
     // stopped. Outcome flags 5, 6, 3 and 7.
     int Check_Main();
 
+    // The summary-only run (集計) on the local work file: the finish list's
+    // and the take-off's keys renumbered, the calculation copy, the
+    // detail-item codes, the finish list normalised, the cost-item and
+    // portion heads, then the summaries without the by-part axes (ctx scope
+    // WithoutAxes), written back into the work file. The calculated tables
+    // are read as they are; the outcome flag is not touched. 0 done, 2
+    // stopped or failed (the failure shown).
+    int Summary_Main();
+
     // What the run left.
     const motoHeya::FloorList& floors() const { return floors_; }
     bool warnExpPrint() const { return warnExp_; }
@@ -68,6 +77,10 @@ private:
     int calculate(StepContext& ctx);
     bool CalcFile_Create();
     void writeBack(const QStringList& tables, const QStringList& targets);
+    void writeCheckResults(); // ChkResult_Write
+    void writeResults();      // Result_Write
+    // One whole-number option of the first row of `table`; 0 when missing.
+    static int optionValue(platform::db::Connection& c, const QString& table, const QString& column);
     bool proofErrors();
     // The three fixed rows of 内外名称 in the copy, named from the name master.
     void naigaiNames();

@@ -4,10 +4,12 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/register.h"
+#include "app/shared_connections.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "calc/run/presteps.h"
 #include "common/progress.h"
+#include "finishlist/engine.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -83,6 +85,21 @@ void clearResults(Connection& project)
     }
 }
 
+// The files and options of a run of `project`.
+RunSettings runSettings(app::OpenProject& p, int rtnSelect)
+{
+    RunSettings r;
+    r.workFile = worktransfer::LocalWorkFile(p.state());
+    r.copyFile = worktransfer::CalcCopyFile();
+    r.rtnSelect = rtnSelect;
+    r.rebuildLines = p.d9ReCreateFlg == 1;
+    r.typeCoexist = p.options().typeCoexist;
+    r.kaibetuType = p.options().kaibetuSiji == QStringLiteral("2");
+    r.nameMasterPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80");
+    r.errorTextPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_仕上エラー.Q80");
+    return r;
+}
+
 // The locks, the menus and the work file of one command, given up on
 // every path.
 class CommandFrame {
@@ -139,9 +156,15 @@ public:
         global::CancelFlg = 0;
         bool ok = false;
         try {
+            if (fullRun)
+                CalcPre_KikakuSet(project);
             if (fullRun && steps.costItems)
                 steps.costItems->run(project);
             ok = PrepareProject(project, fullRun, host_.progress());
+            // A print copy of an older installation gets the fitting key the
+            // reports read.
+            if (ok)
+                worktransfer::CreateField_C1(worktransfer::PrintWorkFile(s_));
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         }
@@ -160,19 +183,7 @@ public:
         return true;
     }
 
-    RunSettings settings(int rtnSelect) const
-    {
-        RunSettings r;
-        r.workFile = worktransfer::LocalWorkFile(s_);
-        r.copyFile = worktransfer::CalcCopyFile();
-        r.rtnSelect = rtnSelect;
-        r.rebuildLines = p_.d9ReCreateFlg == 1;
-        r.typeCoexist = p_.options().typeCoexist;
-        r.kaibetuType = p_.options().kaibetuSiji == QStringLiteral("2");
-        r.nameMasterPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80");
-        r.errorTextPath = worktransfer::LocalMasterFolder() + QStringLiteral("Q80_仕上エラー.Q80");
-        return r;
-    }
+    RunSettings settings(int rtnSelect) const { return runSettings(p_, rtnSelect); }
 
     // Job 0 or 9; true when the results are in the project.
     bool import(int flag)
@@ -338,6 +349,282 @@ int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& 
     frame.releaseCalc();
     frame.endRun();
     return c;
+}
+
+namespace {
+
+bool jobDone(app::AppState& s, worktransfer::JobFlag flag, Connection* project)
+{
+    return worktransfer::Convert_Main(s, {static_cast<int>(flag), {}}, project) == worktransfer::JobOutcome::Done;
+}
+
+// The shell window and the system-file lock of a summary run, given back
+// on every path.
+class SumRunFrame {
+public:
+    SumRunFrame(app::AppState& s, CommandHost& host) : s_(s), host_(host)
+    {
+        global::CancelFlg = 0;
+        host_.shellEnabled(false);
+    }
+    ~SumRunFrame()
+    {
+        if (sysLock_)
+            mdlChgSQL::SysFileUnlock(s_, true);
+        host_.shellEnabled(true);
+    }
+    SumRunFrame(const SumRunFrame&) = delete;
+    SumRunFrame& operator=(const SumRunFrame&) = delete;
+    bool lock()
+    {
+        sysLock_ = mdlChgSQL::SysFileLock(s_, true);
+        if (!sysLock_)
+            platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
+                             QStringLiteral("確認"));
+        return sysLock_;
+    }
+    // After the export job: a missing local work file stops the run.
+    void needWorkFile()
+    {
+        if (!QFileInfo::exists(worktransfer::LocalWorkFile(s_)))
+            global::CancelFlg = 1;
+    }
+    // The work file becomes the print copy; the temporary files go.
+    void finishFiles(bool deleteWork)
+    {
+        if (global::CancelFlg == 0) {
+            try {
+                worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(s_), worktransfer::PrintWorkFile(s_));
+            } catch (const platform::Error& e) {
+                platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+                global::CancelFlg = 2;
+            }
+        }
+        if (deleteWork)
+            worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s_));
+        worktransfer::RemoveDatabaseFile(worktransfer::CalcCopyFile());
+    }
+
+private:
+    app::AppState& s_;
+    CommandHost& host_;
+    bool sysLock_ = false;
+};
+
+// The finish list renumbered by the project's procedure and the
+// specification names and codes of both finish-list twins right-trimmed
+// (a Null becomes the empty text), in one project transaction.
+void finishListPreSteps(Connection& db)
+{
+    QStringList trimmed;
+    for (const QString& c : SpecLineColumns())
+        trimmed << QStringLiteral("%1 = COALESCE(RTRIM(%1), '')").arg(c);
+    db.beginTrans();
+    try {
+        modDBCommon::Exec_StoredProc(db, finishlist::Is_SiageCodeNum(db) ? QStringLiteral("sp_B1SEQ_Set")
+                                                                          : QStringLiteral("sp_B1SEQ_Set_SCodeChar"));
+        for (const QString& table : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")})
+            db.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + trimmed.join(QStringLiteral(", ")));
+        db.commitTrans();
+    } catch (...) {
+        if (db.inTransaction())
+            db.rollbackTrans();
+        throw;
+    }
+}
+
+// The print offer after a summary run: the calculation lock is given up,
+// the work file kept while the print selection is open.
+int offerPrint(app::OpenProject& project, CommandHost& host, const QString& question)
+{
+    app::AppState& s = project.state();
+    const bool print = platform::msgBox(question, mb::Question | mb::YesNo, QStringLiteral("確認")) == mb::Yes;
+    mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
+    if (print && host.openPrint())
+        return 0;
+    worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s));
+    return 0;
+}
+
+// Steps 4 to 8 of both summary commands.
+int summaryCommand(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool floorSummary,
+                   const QString& finishedQuestion)
+{
+    app::AppState& s = project.state();
+    if (mdlChgSQL::HaitaLockSolo2(s, kLockCalc, project.database())) {
+        platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"), mb::Exclamation,
+                         QStringLiteral("確認"));
+        host.menusOff(false);
+        return -1;
+    }
+    progress::WriteFormPosition();
+    const bool ran = floorSummary ? CalcKamSumMain(project, host, parts, false) : CalcSumMain(project, host, parts, false);
+    if (!ran) {
+        mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
+        return -1;
+    }
+    if (global::CancelFlg != 0) {
+        mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
+        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s));
+        return 2;
+    }
+    return offerPrint(project, host, finishedQuestion);
+}
+
+} // namespace
+
+QString KaiKamSumKindName(int kind)
+{
+    switch (kind) {
+    case 10: return QStringLiteral("階別科目別集計");
+    case 11: return QStringLiteral("科目別階別集計");
+    case 20: return QStringLiteral("ﾀｲﾌﾟ別科目別集計");
+    case 21: return QStringLiteral("科目別ﾀｲﾌﾟ別集計");
+    default: return {};
+    }
+}
+
+bool SumRunChk(Connection& project)
+{
+    auto rs = project.query(QStringLiteral("SELECT チェック計算フラグ FROM バージョン"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const Value v = rs->value(0);
+        const int flag = v.isNull() || v.isEmpty() ? 0 : static_cast<int>(v.toDouble());
+        if (flag != 1) {
+            platform::msgBox(flag == 0 ? QStringLiteral("計算処理が実行されていないので､集計処理を実行することができません。")
+                                       : QStringLiteral("計算処理が正常終了していないので､集計処理を実行することができません。"),
+                             mb::Critical);
+            return false;
+        }
+    }
+    QStringList cols;
+    for (int k : {3, 2, 1, 0, 9, 8, 7, 6})
+        cols << mdlChgSQL::InputEditColumn(k);
+    rs = project.query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM 入力編集ﾁｪｯｸ"));
+    for (; !rs->eof(); rs->moveNext())
+        for (int i = 0; i < cols.size(); ++i)
+            if (text(rs->value(i)).trimmed() == QStringLiteral("1")) {
+                platform::msgBox(QStringLiteral("計算後にﾃﾞｰﾀ編集している場合､集計処理を実行することができません。"),
+                                 mb::Critical);
+                return false;
+            }
+    return true;
+}
+
+bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork)
+{
+    app::AppState& s = project.state();
+    Connection& db = *project.project();
+    SumRunFrame frame(s, host);
+    if (!frame.lock())
+        return false;
+    mdlChgSQL::SetInputEditChk(s, 4, 0);
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE 区分 = 'D9' AND レベル = 'E'")).toInt() > 0) {
+        platform::msgBox(QStringLiteral("増減式に入力ｴﾗｰがあります。入力ｴﾗｰを修正した後､再計算して下さい。"), mb::Critical);
+        mdlChgSQL::SetInputEditChk(s, 4, 1);
+        jobDone(s, worktransfer::JobFlag::ProofErrExport, &db);
+        return true;
+    }
+    RunProgress& progress = host.progress();
+    progress.caption(QStringLiteral("計算前処理"));
+    progress.step(QStringLiteral("ＳＥＱＮＯセット中"));
+    try {
+        finishListPreSteps(db);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        global::CancelFlg = 2;
+        return true;
+    }
+    if (progress.stopRequested())
+        return true;
+    if (!jobDone(s, worktransfer::JobFlag::SumExport, &db))
+        return true;
+    frame.needWorkFile();
+    if (global::CancelFlg == 0) {
+        RunSettings settings = runSettings(project, 0);
+        settings.rebuildLines = false; // the summaries read the calculated tables only
+        CalcRun run(db, settings, parts.steps, progress, [&s, &db](const QString& copy) {
+            return worktransfer::Convert_Main(s, {static_cast<int>(worktransfer::JobFlag::SaimokuConv), copy}, &db)
+                   == worktransfer::JobOutcome::Done;
+        });
+        if (run.Summary_Main() != 0 && global::CancelFlg == 0)
+            global::CancelFlg = 2;
+    }
+    frame.finishFiles(deleteWork);
+    if (global::CancelFlg == 0 && !jobDone(s, worktransfer::JobFlag::SumImport, &db))
+        return true;
+    if (global::CancelFlg == 1)
+        platform::msgBox(QStringLiteral("集計処理を中止しました。帳票出力する場合､再集計して下さい。"), mb::Information);
+    return true;
+}
+
+bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork)
+{
+    app::AppState& s = project.state();
+    Connection& db = *project.project();
+    const QString kind = KaiKamSumKindName(project.options().kaiKamSumKind);
+    SumRunFrame frame(s, host);
+    if (!frame.lock())
+        return false;
+    if (!jobDone(s, worktransfer::JobFlag::KamSumExport, &db))
+        return true;
+    frame.needWorkFile();
+    if (global::CancelFlg == 0) {
+        RunProgress& progress = host.progress();
+        progress.caption(QStringLiteral("計算処理"));
+        try {
+            const RunSettings rs = runSettings(project, 0);
+            auto work = Connection::open(kyotu::JetSettings(rs.workFile));
+            StepContext ctx{*work, *work, db, rs.workFile, rs.nameMasterPath, rs.errorTextPath, 0, rs.typeCoexist,
+                            true, progress, {}, SummaryScope::CostItems};
+            if (parts.steps.summaries && parts.steps.summaries->run(ctx) != StepStatus::Done)
+                global::CancelFlg = 2;
+            work->close();
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+            global::CancelFlg = 2;
+        }
+    }
+    frame.finishFiles(deleteWork);
+    if (global::CancelFlg == 0 && !jobDone(s, worktransfer::JobFlag::KamSumImport, &db))
+        return true;
+    if (global::CancelFlg == 1)
+        platform::msgBox(kind + QStringLiteral("を中止しました。帳票出力する場合､再度 ") + kind + QStringLiteral("処理を実行して下さい。"),
+                         mb::Information);
+    return true;
+}
+
+int CalcSum_Click(app::OpenProject& project, CommandHost& host, const CommandParts& parts)
+{
+    Connection* db = project.project();
+    if (!db)
+        return -1;
+    host.closeReferenceWindows();
+    if (!SumRunChk(*db))
+        return -1;
+    if (platform::msgBox(QStringLiteral("集計処理を開始します。"), mb::OKCancel, QStringLiteral("集計")) != mb::OK)
+        return -1;
+    return summaryCommand(project, host, parts, false, QStringLiteral("集計が終了しました。 印刷処理を開始しますか"));
+}
+
+int CalcKamSum_Click(app::OpenProject& project, CommandHost& host, const CommandParts& parts)
+{
+    Connection* db = project.project();
+    if (!db)
+        return -1;
+    const QString kind = KaiKamSumKindName(project.options().kaiKamSumKind);
+    host.closeReferenceWindows();
+    if (project.options().kaiKamSumSel == 0) {
+        platform::msgBox(QStringLiteral("概要３で") + kind + QStringLiteral("を選択していないので") + kind
+                             + QStringLiteral("できません。"),
+                         mb::Exclamation);
+        return -1;
+    }
+    if (!SumRunChk(*db))
+        return -1;
+    if (platform::msgBox(kind + QStringLiteral("を開始します。"), mb::Question | mb::YesNo, QStringLiteral("集計")) != mb::Yes)
+        return -1;
+    return summaryCommand(project, host, parts, true, kind + QStringLiteral("が終了しました。 印刷処理を開始しますか"));
 }
 
 } // namespace calc

@@ -42,6 +42,8 @@ public:
     // work file and its own lock).
     virtual bool openPrint() = 0;
     virtual RunProgress& progress() = 0;
+    // The whole shell window off (false) or on again, for the summary runs.
+    virtual void shellEnabled(bool on) { (void)on; }
 };
 
 // What the program hands the commands besides the host.
@@ -54,6 +56,28 @@ struct CommandParts {
 int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, int skip);
 // ﾁｪｯｸ: returns the check's result (0, 1, 2, 9) or -1.
 int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts);
+
+// 集計: the summary-only run over the project's calculated tables (job 4,
+// the run, the print copy, job 6). Returns 0 when summarised, 2 when stopped
+// or failed, -1 when the command ended before a run.
+int CalcSum_Click(app::OpenProject& project, CommandHost& host, const CommandParts& parts);
+// 階別科目別集計 (or its other kinds): the cost-item summary per floor or per
+// type (job 5, the summary, the print copy, job 20). Results as CalcSum_Click.
+int CalcKamSum_Click(app::OpenProject& project, CommandHost& host, const CommandParts& parts);
+
+// The runs of both commands, with the system-file lock of their transfers;
+// `deleteWork` deletes the local work file at the end. False only when the
+// system-file lock was busy (its message shown). global::CancelFlg says how
+// the run ended: 0 done, 1 stopped, 2 failed.
+bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork);
+bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork);
+
+// The check before both summary runs: the last calculation finished (flag 1
+// or no version row) and no input edited since; otherwise its message and false.
+bool SumRunChk(platform::db::Connection& project);
+
+// The name of the per-floor summary kind (10, 11, 20, 21).
+QString KaiKamSumKindName(int kind);
 
 // The rooms of GyoukeiZero_List: lines whose 行計 is "エラー" (with
 // `withZero` also "0"), ordered by kind, floor order and room number.

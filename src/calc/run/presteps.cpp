@@ -1,5 +1,6 @@
 #include "calc/run/presteps.h"
 
+#include "app/schema/builder.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
@@ -159,7 +160,57 @@ void renumberTimber(Connection& db)
     }
 }
 
+// The rows of `from` copied into its print twin `to` (emptied first),
+// column by column in the order of `from`.
+void refillTwin(Connection& db, const QString& from, const QString& to)
+{
+    auto rs = db.query(QStringLiteral("SELECT * FROM ") + from + QStringLiteral(" WHERE 1 = 0"));
+    QStringList cols;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        cols << rs->field(i).name;
+    rs.reset();
+    const QString list = cols.join(QStringLiteral(", "));
+    db.truncateTable(to);
+    db.execute(QStringLiteral("INSERT INTO ") + to + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list
+               + QStringLiteral(" FROM ") + from);
+}
+
 } // namespace
+
+QStringList SpecLineColumns()
+{
+    QStringList cols;
+    for (const char16_t* stem : {u"規格名称", u"規格コード"})
+        for (int n = 2; n <= 50; ++n)
+            cols << schema::numbered(stem, n);
+    return cols;
+}
+
+void CalcPre_KikakuSet(Connection& project)
+{
+    const QStringList cols = SpecLineColumns();
+    QStringList empty, blanked;
+    for (const QString& c : cols) {
+        empty << QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c);
+        blanked << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR RTRIM(%1) = '' THEN '' ELSE %1 END").arg(c);
+    }
+    project.beginTrans();
+    try {
+        for (const QString& table : {QStringLiteral("O_建具拾３"), QStringLiteral("O_建具拾3TYPE")}) {
+            project.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
+                            + empty.join(QStringLiteral(" AND ")));
+            project.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + blanked.join(QStringLiteral(", ")));
+        }
+        refillTwin(project, QStringLiteral("O_建具拾３"), QStringLiteral("P_建具拾３"));
+        refillTwin(project, QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2"));
+        refillTwin(project, QStringLiteral("O_木材拾E91"), QStringLiteral("P_木材拾E91"));
+        project.commitTrans();
+    } catch (...) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        throw;
+    }
+}
 
 bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
 {
@@ -188,6 +239,69 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
             project.rollbackTrans();
         throw;
     }
+}
+
+void B1_KeyRenum(Connection& work, RunProgress& progress)
+{
+    auto rs = work.query(QStringLiteral("SELECT キー１, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
+                                        "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, キー１"));
+    std::vector<Params> rows;
+    QString part, finish;
+    qint64 group = 0, branch = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        const Value p = rs->value(1), f = rs->value(2);
+        const bool starts = (!p.isNull() && text(p) != part) || (!f.isNull() && text(f) != finish);
+        if (starts) {
+            ++group;
+            branch = 1;
+        } else {
+            ++branch;
+        }
+        if (!p.isNull())
+            part = text(p);
+        if (!f.isNull())
+            finish = text(f);
+        rows.push_back({group, branch, rs->value(0)});
+    }
+    rs.reset();
+    if (!rows.empty()) {
+        progress.step(QStringLiteral("仕上表 キー作成中"));
+        progress.bar(0, static_cast<int>(rows.size()));
+    }
+    for (const Params& r : rows)
+        work.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = ?, 枝番 = ? WHERE キー１ = ?"), r);
+}
+
+void D1D9_KeyRenum(Connection& work, RunProgress& progress)
+{
+    std::vector<qint64> rooms;
+    auto rs = work.query(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ ORDER BY キー２, キー１"));
+    for (; !rs->eof(); rs->moveNext())
+        rooms.push_back(key(rs->value(0)));
+    struct Line {
+        qint64 k2, k3;
+    };
+    QHash<qint64, std::vector<Line>> lines;
+    rs = work.query(QStringLiteral("SELECT キー１, キー２, キー３ FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３"));
+    for (; !rs->eof(); rs->moveNext())
+        lines[key(rs->value(0))].push_back({key(rs->value(1)), key(rs->value(2))});
+    rs.reset();
+    if (!rooms.empty()) {
+        progress.step(QStringLiteral("仕上拾い キー作成中"));
+        progress.bar(0, static_cast<int>(rooms.size()));
+    }
+    qint64 n = 0, b = 0;
+    for (qint64 room : rooms) {
+        ++n;
+        ++b;
+        work.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = ?, 枝番 = ? WHERE キー１ = ?"), {n, b, room});
+        for (const Line& l : lines.value(room))
+            work.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 連番Ｄ１ = ?, 連番Ｄ９ = ?, 枝番 = ? "
+                                        "WHERE キー１ = ? AND キー２ = ? AND キー３ = ?"),
+                         {n, l.k2, ++b, room, l.k2, l.k3});
+    }
+    if (!rooms.empty())
+        progress.bar(static_cast<int>(rooms.size()), static_cast<int>(rooms.size()));
 }
 
 void SeqNoSet_C1(Connection& work)

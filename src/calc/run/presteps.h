@@ -12,11 +12,38 @@
 // The check-only preparation leaves out the first two.
 #include "calc/run/steps.h"
 
+#include <QStringList>
+
 namespace calc {
 
 // True when done; false when stopped (nothing changed). Throws
 // platform::Error on a failure (nothing changed).
 bool PrepareProject(platform::db::Connection& project, bool fullRun, RunProgress& progress);
+
+// 規格名称２..５０ then 規格コード２..５０: the further names and codes of the
+// specification-line tables (fittings, finish list, timber).
+QStringList SpecLineColumns();
+
+// CalcPre_KikakuSet: the fitting specification lines of both take-off kinds
+// (O_建具拾３, O_建具拾3TYPE) without any further name or code deleted, the
+// blank names and codes of the rest made empty texts, then the print twins
+// P_建具拾３, P_仕上ﾘｽﾄB2 and P_木材拾E91 refilled from their tables; one
+// transaction on the project. Throws platform::Error (nothing changed).
+void CalcPre_KikakuSet(platform::db::Connection& project);
+
+// The keys the summary-only run renumbers in the local work file before it
+// copies it, on the caller's transaction.
+// B1_KeyRenum: 連番 and 枝番 of the finish list: rows in 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ,
+// 枝番 order; a row whose part or finish code differs from the row before
+// (a Null code never does) starts the next group (連番 + 1, 枝番 1), any
+// other row counts on in its group.
+void B1_KeyRenum(platform::db::Connection& work, RunProgress& progress);
+
+// D1D9_KeyRenum: the rooms (O_仕上拾Ｄ１ by キー２) numbered 1, 2, ... in 連番; one running
+// 枝番 for rooms and their lines together, each room followed by its lines
+// (by キー２), which take the room's 連番 as 連番D1 and their own キー２ as
+// 連番D9. Three rooms of two lines each give the rooms 枝番 1, 4, 7.
+void D1D9_KeyRenum(platform::db::Connection& work, RunProgress& progress);
 
 // SEQNO of O_建具拾C1 in the work file: 1, 2, ... per タイプ区分 in 連番, 枝番 order.
 void SeqNoSet_C1(platform::db::Connection& work);

@@ -21,6 +21,11 @@ class RunProgress;
 
 enum class StepStatus { Done, Stopped, Failed };
 
+// How much of the summaries a run asks for: everything (a calculation), all
+// but the by-part summary's axes (the summary-only run), or the cost-item
+// summary alone (the per-floor summary command).
+enum class SummaryScope { Full, WithoutAxes, CostItems };
+
 // What a step sees of the run. The connections stay open for the whole run.
 struct StepContext {
     platform::db::Connection& copy;     // the calculation copy (Q80_TMPTEV.Q80)
@@ -35,6 +40,7 @@ struct StepContext {
     RunProgress& progress;              // step texts, bars and the stop test
     // Failure text a step leaves for the run's message (optional).
     QString failure;
+    SummaryScope summaryScope = SummaryScope::Full;
 };
 
 // The proof checks of a full run, in the run's order. open() opens what the

@@ -1,0 +1,194 @@
+// The preparation steps around a run worked by hand: the fitting
+// specification lines and the print twins of the project before a
+// calculation, the take-off lines rebuilt from the finish list in the work
+// file, and the keys the summary-only run renumbers.
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "calc/run/d9_recreate.h"
+#include "calc/run/presteps.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+struct NoProgress : calc::RunProgress {
+    void caption(const QString&) override {}
+    void step(const QString&) override {}
+    void bar(int, int) override {}
+    bool stopRequested() override { return false; }
+};
+
+class RunPrepareTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+        work_ = tempPath() + QStringLiteral("/WKQ80_準備.Q80");
+        auto cs = kyotu::JetSettings(work_);
+        cs.createIfMissing = true;
+        auto w = Connection::open(cs);
+        schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        DbTest::TearDown();
+    }
+    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+
+    static QStringList rows(Connection& c, const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    // The finish list of the rebuild: finish 001/0000000001 with three
+    // lines, 001/0000000002 with one, and a line without list codes.
+    static void finishList(Connection& w)
+    {
+        struct Line {
+            int key, renban, eda;
+            const char *finish, *listPart, *listFinish;
+            const char16_t* name;
+            const char *unit, *factor;
+            int gosei;
+        };
+        const Line lines[] = {
+            {1, 1, 1, "0000000001", "001", "0000000001", u"床A", "3", "1.5", 1},
+            {2, 1, 2, "0000000001", "   ", "          ", u"下地A", "3", "", 0},
+            {3, 1, 3, "0000000001", "   ", "          ", u"仕上A3", "4", "", 0},
+            {4, 2, 1, "0000000002", "001", "0000000002", u"壁B", "3", "", 0},
+            {5, 3, 1, "0000000003", "001", "          ", u"天井C", "3", "", 0},
+        };
+        for (const Line& l : lines)
+            w.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 連番, 枝番, SEQNO, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                     "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 変換係数, 合成ﾌﾗｸﾞ) "
+                                     "VALUES (?, ?, ?, ?, '001', ?, ?, ?, ?, ?, ?, ?)"),
+                      {l.key, l.renban, l.eda, l.key, l.finish, l.listPart, l.listFinish, QString::fromUtf16(l.name),
+                       l.unit, l.factor, l.gosei});
+    }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    QString work_;
+    NoProgress progress_;
+};
+
+TEST_P(RunPrepareTest, FittingSpecificationLinesAndThePrintTwinsBeforeACalculation)
+{
+    auto project = newDatabase(QStringLiteral("Q80_準備"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_準備")));
+    const QString spec = QStringLiteral("INSERT INTO %1 (キー１, キー２, %2) VALUES (?, ?, ?)");
+    project->execute(spec.arg(QStringLiteral("O_建具拾３"), QStringLiteral("規格名称２")), {1, 1, QStringLiteral("A")});
+    project->execute(spec.arg(QStringLiteral("O_建具拾３"), QStringLiteral("規格名称２")), {1, 2, Value::null()});
+    project->execute(spec.arg(QStringLiteral("O_建具拾３"), QStringLiteral("規格コード５０")), {1, 3, QStringLiteral("  ")});
+    project->execute(spec.arg(QStringLiteral("O_建具拾3TYPE"), QStringLiteral("規格コード３")), {2, 1, QStringLiteral("X")});
+    project->execute(QStringLiteral("UPDATE O_建具拾3TYPE SET 規格名称４ = '   '"));
+    project->execute(spec.arg(QStringLiteral("P_建具拾３"), QStringLiteral("規格名称２")), {9, 9, QStringLiteral("old")});
+    project->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES ('001', '0000000001', 2, 'B')"));
+    project->execute(spec.arg(QStringLiteral("O_木材拾E91"), QStringLiteral("規格名称２")), {3, 1, QStringLiteral("C")});
+
+    calc::CalcPre_KikakuSet(*project);
+
+    EXPECT_EQ(rows(*project, QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格名称３, 規格コード５０ FROM O_建具拾３")),
+              QStringList{"1|1|A||"});
+    EXPECT_EQ(rows(*project, QStringLiteral("SELECT キー１, キー２, 規格名称２, 規格名称３, 規格コード５０ FROM P_建具拾３")),
+              QStringList{"1|1|A||"});
+    EXPECT_EQ(rows(*project, QStringLiteral("SELECT 規格コード３, 規格名称４, 規格名称５ FROM O_建具拾3TYPE")), QStringList{"X||"});
+    EXPECT_EQ(rows(*project, QStringLiteral("SELECT 仕上コード, 枝番, 規格名称２ FROM P_仕上ﾘｽﾄB2")), QStringList{"0000000001|2|B"});
+    EXPECT_EQ(rows(*project, QStringLiteral("SELECT キー１, 規格名称２ FROM P_木材拾E91")), QStringList{"3|C"});
+}
+
+TEST_P(RunPrepareTest, TakeoffLinesRebuiltFromTheFinishListThroughTheRun)
+{
+    {
+        auto w = work();
+        finishList(*w);
+        w->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('', '1', '')"));
+        for (int room : {1, 2})
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, 枝番, キー１, キー２, 部屋ＮＯ, 階ｺｰﾄﾞ1) VALUES (?, ?, ?, ?, ?, ' 1')"),
+                       {room, room, room, room, QString::number(room).rightJustified(2)});
+        struct Line {
+            int k1, k2, k3, eda;
+            const char *listPart, *listFinish;
+            const char16_t* name;
+            const char *memo, *formula;
+        };
+        const Line lines[] = {
+            {1, 1, 1, 1, "001", "0000000001", u"古い名称", "memo1", "A*B"},
+            {1, 1, 2, 2, "   ", "          ", u"", "", "-1"},
+            {1, 2, 1, 3, "001", "0000000002", u"古", "", "1"},
+            {1, 2, 2, 4, "   ", "          ", u"", "", ""},
+            {1, 2, 3, 5, "   ", "          ", u"残り", "", "2*3"},
+            {2, 1, 1, 6, "001", "0000000009", u"古い", "", "1"},
+        };
+        for (const Line& l : lines)
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                      "仕上名称, 単位, メモ, 自動演算, 増減式, キー１, キー２, キー３) "
+                                      "VALUES ('D9', ?, ?, ?, ?, ?, ?, '9', ?, '', ?, ?, ?, ?)"),
+                       {l.k1, l.k2, l.eda, l.listPart, l.listFinish, QString::fromUtf16(l.name), l.memo, l.formula,
+                        l.k1, l.k2, l.k3});
+    }
+    auto project = newDatabase(QStringLiteral("Q80_準備"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_準備")));
+    calc::RunSettings s;
+    s.workFile = work_;
+    s.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+    s.rebuildLines = true;
+    ui_->answer(platform::mb::OK);
+    calc::CalcRun run(*project, s, {}, progress_);
+    run.Calc_Main();
+
+    auto w = work();
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 区分, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                      "RTRIM(仕上名称), 単位, 変換係数, 合成ﾌﾗｸﾞ, メモ, 増減式 FROM O_仕上拾Ｄ９ "
+                                      "ORDER BY キー１, キー２, キー３")),
+              (QStringList{
+                  "1|1|1|2|D9|<null>|<null>|0000000001|床A|3|1.5|1|memo1|A*B",
+                  "1|1|2|3|D9|<null>|<null>|          |下地A|3||0||-1",
+                  "1|1|3|4|D9|001|0000000001|          |仕上A3|4||0|" + QString(20, u' ') + "|" + QString(54, u' '),
+                  "1|2|1|5|D9|<null>|<null>|0000000002|壁B|3||0||1",
+                  "1|2|3|6|D9|<null>|<null>|          || |      |0||2*3",
+                  "2|1|1|8|D9|<null>|<null>|0000000009|古い|9|<null>|<null>||1",
+              }));
+    // Two rooms with their lines in one branch sequence.
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT 枝番 FROM O_仕上拾Ｄ１ ORDER BY 連番")), (QStringList{"1", "7"}));
+}
+
+TEST_P(RunPrepareTest, SummaryRunKeysOfTheFinishListAndTheTakeoff)
+{
+    auto w = work();
+    finishList(*w);
+    // Branches 1 and 3 of one finish become 1 and 2.
+    w->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 枝番 = 3 WHERE キー１ = 2"));
+    w->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE キー１ = 3"));
+    for (int room = 1; room <= 3; ++room) {
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２) VALUES (?, ?)"), {room * 10, room});
+        for (int line = 1; line <= 2; ++line)
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３) VALUES (?, ?, 1)"), {room * 10, line});
+    }
+    calc::B1_KeyRenum(*w, progress_);
+    calc::D1D9_KeyRenum(*w, progress_);
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
+              (QStringList{"1|1|1", "2|1|2", "4|2|1", "5|3|1"}));
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT 連番, 枝番 FROM O_仕上拾Ｄ１ ORDER BY キー１")),
+              (QStringList{"1|1", "2|4", "3|7"}));
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT 連番Ｄ１, 連番Ｄ９, 枝番 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２")),
+              (QStringList{"1|1|2", "1|2|3", "2|1|5", "2|2|6", "3|1|8", "3|2|9"}));
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(RunPrepareTest);

@@ -1,0 +1,123 @@
+// The transfer jobs of the summary runs on a small project, on both
+// backends: the print copy made from the template or refreshed from the
+// project with only the tables a summary run reads, and the results brought
+// back from it.
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "worktransfer/jobs.h"
+
+#include <QFileInfo>
+
+using platform::db::Connection;
+using worktransfer::JobOutcome;
+
+namespace {
+
+class SummaryJobsTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+        oldRoot_ = qgetenv("TEV_DATA_ROOT");
+        qputenv("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
+        const QString project = QStringLiteral("Q80_集計");
+        s_.shareRoot = tempPath() + QStringLiteral("/share");
+        s_.bukkenDBName = project;
+        s_.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
+        s_.openDatabase = [this](const QString& db) { return connect(db); };
+        for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster,
+                                  schema::kStructureMaster, schema::kNameMasterTemplate}) {
+            masters_.push_back(newDatabase(QString::fromUtf16(m)));
+            schema::createDatabase(*masters_.back(), schema::systemDatabase(m)->def);
+        }
+        project_ = newDatabase(project);
+        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, project));
+    }
+    void TearDown() override
+    {
+        qputenv("TEV_DATA_ROOT", oldRoot_);
+        platform::Messages::install(nullptr);
+        project_.reset();
+        masters_.clear();
+        DbTest::TearDown();
+    }
+    JobOutcome job(worktransfer::JobFlag flag)
+    {
+        return worktransfer::Convert_Main(s_, {static_cast<int>(flag), {}}, project_.get());
+    }
+    std::unique_ptr<Connection> print() { return Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_))); }
+    static int count(Connection& c, const QString& table)
+    {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+    QString boxes() const
+    {
+        QStringList t;
+        for (const auto& c : ui_->calls())
+            t << c.text;
+        return t.join(QLatin1Char('\n'));
+    }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    QByteArray oldRoot_;
+    app::AppState s_;
+    std::vector<std::unique_ptr<Connection>> masters_;
+    std::unique_ptr<Connection> project_;
+};
+
+TEST_P(SummaryJobsTest, PrintCopyMadeRefreshedAndReadBack)
+{
+    using worktransfer::JobFlag;
+    // Job 7 without a print copy makes one from the template with every table.
+    project_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (1, 'E', 'D9')"));
+    ASSERT_EQ(job(JobFlag::ProofErrExport), JobOutcome::Done) << boxes().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_)));
+    EXPECT_EQ(count(*print(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")), 1);
+
+    // Job 4 refreshes the tables of the summary run and keeps the others.
+    print()->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (1, ' 1', 1)"));
+    project_->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                     "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) "
+                                     "VALUES (0, 1, 11, ' 1', '  ', ' 1', '001', '0000000001', 2.5)"));
+    ASSERT_EQ(job(JobFlag::SumExport), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+    EXPECT_EQ(count(*print(), QStringLiteral("C_仕上拾D9")), 1);
+    EXPECT_EQ(count(*print(), QStringLiteral("階構成")), 1);
+    EXPECT_EQ(count(*Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(s_))), QStringLiteral("C_仕上拾D9")), 1);
+
+    // Job 20 brings back the per-floor summary only, job 6 the summaries.
+    print()->execute(QStringLiteral("INSERT INTO 科目別集計 (出力順, SEQ, 数量) VALUES (1, 1, 3.25)"));
+    print()->execute(QStringLiteral("INSERT INTO 科目別階別集計 (出力順, SEQ, 数量) VALUES (1, 2, 4)"));
+    ASSERT_EQ(job(JobFlag::KamSumImport), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_EQ(count(*project_, QStringLiteral("科目別階別集計")), 1);
+    EXPECT_EQ(count(*project_, QStringLiteral("科目別集計")), 0);
+    ASSERT_EQ(job(JobFlag::SumImport), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT 数量 FROM 科目別集計")).toDouble(), 3.25);
+
+    // Job 5 with the print copy; nothing was shown.
+    ASSERT_EQ(job(JobFlag::KamSumExport), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_TRUE(ui_->calls().empty()) << boxes().toStdString();
+}
+
+TEST_P(SummaryJobsTest, AFailedImportLeavesTheProjectAsItWas)
+{
+    using worktransfer::JobFlag;
+    ASSERT_EQ(job(JobFlag::ProofErrExport), JobOutcome::Done) << boxes().toStdString();
+    project_->execute(QStringLiteral("INSERT INTO 科目別集計 (出力順, SEQ, 数量) VALUES (1, 1, 9)"));
+    print()->execute(QStringLiteral("INSERT INTO 科目別集計 (出力順, SEQ, 数量) VALUES (1, 1, 3.25)"));
+    // A table of the list the print copy lacks fails the job after 科目別集計 was moved.
+    print()->dropTable(QStringLiteral("科目階鑑"));
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(job(JobFlag::SumImport), JobOutcome::Failed);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT 数量 FROM 科目別集計")).toDouble(), 9);
+    EXPECT_FALSE(ui_->calls().empty());
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(SummaryJobsTest);
