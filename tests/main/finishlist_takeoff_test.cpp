@@ -10,12 +10,15 @@
 #include "main/finishlist_screens.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/frm_js_info.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace filestest;
 using platform::Value;
@@ -81,6 +84,15 @@ protected:
 
 TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
 {
+    // The fixture's lines differ from the list: leaving the room asks
+    // Frm_JSInfo, answered はい (the list's lines replace the room's).
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* js = qobject_cast<takeoff::ui::Frm_JSInfo*>(w); js && js->isVisible())
+                js->yesButton()->click();
+    });
+    answer.start(10);
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     QPointer<Data_D9> takeoff = open(*shell, 3);
