@@ -78,21 +78,26 @@ protected:
     long long locks58() { return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '58'")).toInt(); }
 
     std::unique_ptr<Connection> db_, sys_;
+    // The fixture's lines differ from the list: leaving a room asks
+    // Frm_JSInfo, answered はい (the list's lines replace the room's).
+    struct JsInfoAnswer {
+        QTimer timer;
+        JsInfoAnswer()
+        {
+            QObject::connect(&timer, &QTimer::timeout, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* js = qobject_cast<takeoff::ui::Frm_JSInfo*>(w); js && js->isVisible())
+                        js->yesButton()->click();
+            });
+            timer.start(10);
+        }
+    } jsInfoAnswer_;
 };
 
 } // namespace
 
 TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
 {
-    // The fixture's lines differ from the list: leaving the room asks
-    // Frm_JSInfo, answered はい (the list's lines replace the room's).
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* js = qobject_cast<takeoff::ui::Frm_JSInfo*>(w); js && js->isVisible())
-                js->yesButton()->click();
-    });
-    answer.start(10);
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     QPointer<Data_D9> takeoff = open(*shell, 3);
