@@ -94,8 +94,9 @@ struct OpenRoom {
     EntryState entry;            // flags of the item grid's entry
 
     // ---- shot exchange -------------------------------------------------------
-    // An outline imported from the shot program, kept until the room save
-    // stores it (the save takes the code and replaces the outline's rows).
+    // An outline read from the shot program's exchange files, held here
+    // until the room save stores it (the save takes the code and replaces
+    // the outline's rows).
     std::optional<shot::ShotOutline> shotImport;
     // ---- room shape editor ---------------------------------------------------
     bool hashiraMarked = false;      // the pillar rows were loaded or registered: the save rewrites them
