@@ -395,6 +395,11 @@ QModelIndex GridView::indexAt(const QPoint& point) const
 
 void GridView::ensureVisible(int col, int row)
 {
+    // The cell's place is measured from the scroll position, not taken from
+    // cellRect of a header cell: a grid whose header row or row-header
+    // column is hidden (height or width 0) would otherwise always scroll the
+    // cell to the top-left corner.
+    const int vw = viewport()->width(), vh = viewport()->height();
     if (row > model_->frozenRows() && row >= 1) {
         if (row < model_->topRow()) {
             model_->setTopRow(row);
@@ -402,15 +407,19 @@ void GridView::ensureVisible(int col, int row)
             // Scroll until the row fits in the viewport.
             int guard = 0;
             while (guard++ < 100000) {
-                const QRect rc = cellRect(std::max(col, 0) <= model_->frozenCols() ? 0 : 0, row);
-                if (!rc.isEmpty() && rc.bottom() < viewport()->height())
+                int y = rowPx(0);
+                for (int r = 1; r <= model_->frozenRows(); ++r)
+                    y += rowPx(r);
+                for (int r = model_->topRow(); r < row && y < vh; ++r)
+                    y += rowPx(r);
+                if (y < vh && y + rowPx(row) <= vh)
                     break;
                 if (model_->topRow() >= row)
                     break;
                 // Jump close first, then step.
-                const auto rows = visibleRows(viewport()->height());
+                const auto rows = visibleRows(vh);
                 const int shown = std::max(1, int(rows.size()) - 1 - model_->frozenRows());
-                const int next = rc.isEmpty() ? std::max(model_->topRow() + 1, row - shown + 1) : model_->topRow() + 1;
+                const int next = y >= vh ? std::max(model_->topRow() + 1, row - shown + 1) : model_->topRow() + 1;
                 model_->setTopRow(std::min(next, row));
             }
         }
@@ -421,8 +430,12 @@ void GridView::ensureVisible(int col, int row)
         } else {
             int guard = 0;
             while (guard++ < 100000) {
-                const QRect rc = cellRect(col, 0);
-                if (!rc.isEmpty() && rc.right() < viewport()->width())
+                int x = colPx(0);
+                for (int c = 1; c <= model_->frozenCols(); ++c)
+                    x += colPx(c);
+                for (int c = model_->leftCol(); c < col && x < vw; ++c)
+                    x += colPx(c);
+                if (x < vw && x + colPx(col) <= vw)
                     break;
                 if (model_->leftCol() >= col)
                     break;

@@ -310,6 +310,29 @@ TEST_F(GridFixture, ScrollingFrozenPanesAndTwips)
     EXPECT_EQ(rc.left() * gridunits::kTwipsPerPixel, left);
 }
 
+// A grid drawn under its own header band hides its header row, and some
+// hide the row numbers: moving to a cell already in view must not scroll.
+TEST_F(GridFixture, HiddenHeadersDoNotScrollACellAlreadyInView)
+{
+    for (const auto& [hideHeaderRow, hideRowHeader] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        model.setRowHeight(0, hideHeaderRow ? 0 : kDefaultRowHeight);
+        model.setColWidth(0, hideRowHeader ? 0 : kDefaultRowHeaderWidth);
+        model.setTopRow(1);
+        model.setLeftCol(1);
+        view.moveActiveCell(1, 1);
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+        EXPECT_EQ(model.activeCol(), 2);
+        EXPECT_EQ(model.leftCol(), 1) << hideHeaderRow << hideRowHeader;
+        EXPECT_EQ(model.topRow(), 1) << hideHeaderRow << hideRowHeader;
+        // A cell out of view still scrolls in.
+        for (int i = 0; i < 25; ++i)
+            key(Qt::Key_Down);
+        EXPECT_GT(model.topRow(), 1);
+        EXPECT_FALSE(view.cellRect(2, model.activeRow()).isEmpty());
+    }
+}
+
 TEST_F(GridFixture, PermanentEditModeKeepsTheEditorOpen)
 {
     model.setEditModePermanent(true);
