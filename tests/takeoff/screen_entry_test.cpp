@@ -351,6 +351,37 @@ TEST(ScreenLeaveCell, CutsColoursRulesAndSnapshots)
     EXPECT_EQ(g.at(col::Memo, 8), U("ａｂｃｄｅｆｇｈｉｊk"));
 }
 
+// A part picked from its drop-down is the item "name (24 bytes) code": the
+// code goes into the code column, or the line is saved without its part.
+TEST(ScreenLeaveCell, DropDownChoicesBecomeCodes)
+{
+    Grid g;
+    const QString floor = U("床") + QString(22, u' ') + U(" 001");
+    const struct {
+        int nameCol, codeCol;
+    } parts[] = {{col::BuiName, col::BuiCode}, {col::SyukeiBuiName, col::SyukeiBuiCode}, {col::MinusBuiName, col::MinusBuiCode}};
+    for (const auto& p : parts) {
+        g.ss.setText(p.nameCol, 1, floor);
+        SS_LeaveCell(g.ss, p.nameCol, 1, p.nameCol + 1, 1, g.state, g.leave);
+        EXPECT_EQ(g.at(p.codeCol, 1).trimmed(), U("001")) << p.nameCol;
+        EXPECT_EQ(g.at(p.nameCol, 1).trimmed(), U("床")) << p.nameCol;
+    }
+    // A typed name of 24 bytes or less is left alone.
+    g.put(col::BuiCode, 2, "055");
+    g.type(col::BuiName, 2, "壁");
+    EXPECT_EQ(g.at(col::BuiCode, 2), U("055"));
+    // Units: blank first, then "0".."9", then letters from "A".
+    QStringList units{U(" ")};
+    for (int i = 1; i <= 12; ++i)
+        units << U("u%1").arg(i);
+    g.ss.setCellType(platform::CellRange::column(col::Tani), platform::CellType::comboBox(units.join(u'\t') + u'\t', false));
+    for (const auto& [index, code] : {std::pair{0, " "}, {1, "0"}, {10, "9"}, {11, "A"}, {12, "B"}}) {
+        g.ss.setComboIndex(col::Tani, 3, index);
+        SS_LeaveCell(g.ss, col::Tani, 3, col::Tani + 1, 3, g.state, g.leave);
+        EXPECT_EQ(g.at(col::TaniCode, 3), U(code)) << index;
+    }
+}
+
 TEST(ScreenLeaveCell, LinkedPartsBeforeTheNextItem)
 {
     Grid g;

@@ -46,6 +46,39 @@ void fitName(platform::GridModel& ss, int c, int r, const EntryOptions& o)
 
 } // namespace
 
+void ssCmb_Select_D9(platform::GridModel& ss, int c, int row)
+{
+    int codeCol = 0;
+    switch (c) {
+    case col::BuiName:
+        codeCol = col::BuiCode;
+        break;
+    case col::SyukeiBuiName:
+        codeCol = col::SyukeiBuiCode;
+        break;
+    case col::MinusBuiName:
+        codeCol = col::MinusBuiCode;
+        break;
+    case col::Tani: {
+        // The unit's place in its list (a blank first) is its code:
+        // "0" to "9", then "A" on.
+        const int i = ss.comboIndex(c, row);
+        setIfChanged(ss, col::TaniCode, row,
+                     i <= 0 ? QStringLiteral(" ") : i <= 10 ? QString::number(i - 1) : QString(QChar(i + 54)));
+        return;
+    }
+    default:
+        return;
+    }
+    // A part item is the name in bytes 1-24 and the code in bytes 26-28; a
+    // text of 24 bytes or less was typed or already split.
+    const QString t = text(ss, c, row);
+    if (kyotu::SjisLenB(t) <= 24)
+        return;
+    setIfChanged(ss, codeCol, row, kyotu::SjisMidB(t, 26, 3).trimmed());
+    setIfChanged(ss, c, row, kyotu::SjisMidB(t, 1, 24));
+}
+
 void LeaveCellHost::saveUndo(platform::GridModel& ss) { mdlUndoRedo::Save_Undo(ss, kUndoScreen, true); }
 
 void SS_LeaveCell(platform::GridModel& ss, int c, int row, int newCol, int newRow, EntryState& st, LeaveEnv& env)
@@ -61,7 +94,7 @@ void SS_LeaveCell(platform::GridModel& ss, int c, int row, int newCol, int newRo
     const EntryOptions& o = entry.options;
 
     if (row >= 1 && row <= ss.maxRows()) {
-        host.comboSelect(row);
+        ssCmb_Select_D9(ss, c, row);
         // Codes typed in full width are folded; a cell that still holds no
         // code stays as typed for the check before saving to point at.
         if (isCodeColumn(c)) {

@@ -22,8 +22,6 @@ public:
     // `HeyaCal_Auto`: recalculates the room when automatic recalculation is
     // on and the screen holds changes.
     virtual void heyaCalAuto() {}
-    // `ssCmb_Select_D9`: a choice made in a combo cell of the row into codes.
-    virtual void comboSelect(int /*row*/) {}
     // The floating spec window follows the grid to `newRow`.
     virtual void kikakuFollow(int /*newRow*/) {}
     // The row's colours: spec continuation row or line, and its 合成 flag.
@@ -47,6 +45,10 @@ struct LeaveEnv {
     LeaveCellHost* host = nullptr; // nullptr: nothing shown, no undo snapshot
     bool closing = false;          // F_QUnload: the row bookkeeping is skipped
 };
+
+// `ssCmb_Select_D9`: the choice made in drop-down cell (`col`, `row`) into
+// codes: a part item into its code and name columns, a unit into its code.
+void ssCmb_Select_D9(platform::GridModel& ss, int col, int row);
 
 // Leaving cell (`col`, `row`) for (`newCol`, `newRow`); a caller that only
 // wants a cell handled passes the same cell twice.
