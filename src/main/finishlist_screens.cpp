@@ -33,6 +33,8 @@ public:
         if (shell.mdiArea) {
             QMdiSubWindow* w = shell.mdiArea->addSubWindow(screen);
             w->setAttribute(Qt::WA_DeleteOnClose);
+            // 閉じる closes the screen itself; its frame goes with it.
+            QObject::connect(screen, &QObject::destroyed, w, &QObject::deleteLater);
             screen->Load();
             w->showMaximized();
         } else {

@@ -8,6 +8,7 @@
 #include "projects/new_project_fixture.h"
 
 #include "app/open_project.h"
+#include "finishlist/ui/data_b1new.h"
 #include "main/program.h"
 #include "masters/ui/small_master_forms.h"
 #include "outline/ui/data_a11.h"
@@ -186,6 +187,19 @@ TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLock
     EXPECT_EQ(sato.ask(QStringLiteral("lock 24")), QStringLiteral("busy 田中"));
 
     closeOutline1(*w);
+    // The finish list's 閉じる takes its frame in the shell away with it.
+    w->button(QStringLiteral("Com_H3"))->click();
+    QPointer<Data_B1New> list = w->findChild<Data_B1New*>();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    ASSERT_EQ(w->mdiArea->subWindowList().size(), 1);
+    messages_->answer(platform::mb::Yes);
+    for (QPushButton* b : list->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("閉じる"))
+            b->click();
+    for (int i = 0; i < 2; ++i)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty()) << boxes().toStdString();
     closeShell(w);
     EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0) << lockRows().join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(sato.ask(QStringLiteral("lock 24")), QStringLiteral("ok"));
