@@ -4,8 +4,11 @@
 #include "app/shared_connections.h"
 #include "masters/ui/frm_opt_code.h"
 #include "masters/ui/kamoku_com.h"
+#include "masters/ui/kankyo_set.h"
 #include "masters/ui/opt_switch_dialogs.h"
 #include "masters/ui/saimoku_set.h"
+#include "projects/ui/frm_mst_edit.h"
+#include "projects/ui/frm_tat_in.h"
 #include "reports/name_master_list.h"
 #include "shell/ui/mdi_data_main.h"
 
@@ -78,6 +81,33 @@ std::unique_ptr<shell::ScreenOpener> kamokuSetOpener()
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
         app::AppState& s = project.state();
         Kamoku_Com w(s, c, &c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
+        w.showModal();
+    });
+}
+
+MstKankyo::Choosers::NameMaster KankyoChoosers::chooseNameMaster(int kind, const QString& server, QWidget* parent)
+{
+    frmTatIn chooser(s_, parent);
+    NameMaster out;
+    out.kind = chooser.Display(kind, server);
+    out.server = chooser.server();
+    out.file = chooser.selMstFile();
+    return out;
+}
+
+QString KankyoChoosers::chooseFinishList(QWidget* parent)
+{
+    name_master_list list(s_, name_master_list::Mode::List, parent);
+    list.showModal();
+    return list.result();
+}
+
+std::unique_ptr<shell::ScreenOpener> kankyoSetOpener()
+{
+    return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
+        app::AppState& s = project.state();
+        KankyoChoosers choosers(s);
+        kankyo_set w(s, c, s.bukkenDBName, &project, &choosers, &shell);
         w.showModal();
     });
 }

@@ -3,6 +3,7 @@
 // the program in its screen registry. The shell has taken the command's
 // lock row before; each window gives back exactly that row.
 #include "app/appstate.h"
+#include "masters/settings/kankyo_set.h"
 #include "masters/ui/name_master.h"
 #include "reports/runtime/runtime.h"
 #include "shell/shell_links.h"
@@ -19,6 +20,21 @@ std::unique_ptr<shell::ScreenOpener> codeSettingsOpener();
 std::unique_ptr<shell::ScreenOpener> errorDisplayOpener();
 // "科目設定(&C)...": the open project's default cost items ("05").
 std::unique_ptr<shell::ScreenOpener> kamokuSetOpener();
+// "ﾏｽﾀｰ環境設定(&A)...": the open project's master environment ("51"),
+// switching the project's masters when saved.
+std::unique_ptr<shell::ScreenOpener> kankyoSetOpener();
+
+// The choosers of the master environment's boxes: `frmTatIn` in its
+// name-master modes and `name_master_list` over the finish-list files.
+class KankyoChoosers : public MstKankyo::Choosers {
+public:
+    explicit KankyoChoosers(app::AppState& s) : s_(s) {}
+    NameMaster chooseNameMaster(int kind, const QString& server, QWidget* parent) override;
+    QString chooseFinishList(QWidget* parent) override;
+
+private:
+    app::AppState& s_;
+};
 
 // The name-master list of the maintenance window through the report
 // runtime: each print is one run on the program's report services (its

@@ -14,6 +14,7 @@
 #include "masters/ui/frm_opt_code.h"
 #include "masters/ui/gakushu_master.h"
 #include "masters/ui/kamoku_com.h"
+#include "masters/ui/kankyo_set.h"
 #include "masters/ui/opt_switch_dialogs.h"
 #include "masters/ui/saimoku_set.h"
 #include "reports/name_master_list.h"
@@ -156,6 +157,12 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
         w.showModal();
         break;
     }
+    case projects::SettingsWindow::MasterEnvironment: {
+        KankyoChoosers choosers(s_);
+        kankyo_set w(s_, *s_.cnSystem, mdlChgSQL::kSysFile, nullptr, &choosers, parent);
+        w.showModal();
+        break;
+    }
     }
 }
 void MasterEditorScreens::showFinishListFile(QWidget* parent) { finishlist::ui::OpenLibraryMaintenance(s_, parent); }
@@ -181,6 +188,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::OpCdSet, codeSettingsOpener());
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());
     screens_.set(shell::Cmd::KamokuSSet, kamokuSetOpener());
+    screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));

@@ -129,7 +129,7 @@ SmallMasterLock smallMasterLock(SmallMaster which);
 // manager window: shows the editor of the master modally over `parent` and
 // returns when it has closed.
 // The settings windows of the options menu that edit the system defaults.
-enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu };
+enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu, MasterEnvironment };
 
 class MasterEditors {
 public:
@@ -302,14 +302,15 @@ void OpenNameMaster(Manager& m, MasterEditors& editors, QWidget* parent);
 void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent);
 // The lock row a settings window of the manager is opened under: code and
 // database ("14" on the system file; "15" without a database; "05" on
-// `Q80_科目設定`; "G1" on `Q80_学習ﾏｽﾀｰ`).
+// `Q80_科目設定`; "G1" on `Q80_学習ﾏｽﾀｰ`; "51" on the system file for the
+// master environment).
 struct SettingsLock {
     QString code, database;
     bool systemFile = true; // refused while the system file is open for editing
     bool otherOperations = false; // refused while another login works on the database
 };
 SettingsLock settingsLock(SettingsWindow which);
-// The options menu's ｺｰﾄﾞ設定, 名称ﾏｽﾀｰ設定 and ｴﾗｰ表示設定 and the
+// The options menu's ﾏｽﾀｰ環境設定, ｺｰﾄﾞ設定, 名称ﾏｽﾀｰ設定 and ｴﾗｰ表示設定 and the
 // maintenance menu's 科目設定ﾏｽﾀｰ and 学習ﾏｽﾀｰ: refused with "ｼｽﾃﾑﾌｧｲﾙが編集中です。
 // しばらくしてから再実行して下さい。" while the system file is open for
 // editing (the options) and with the busy message while another login

@@ -219,22 +219,27 @@ QString MstEditCaption(MasterKind kind, MasterAction action)
     return {};
 }
 
-std::vector<MasterFile> Mst_Read_Proc(const AppState& s, MasterKind kind)
+std::vector<MasterFile> MdfFiles(const QString& folder)
 {
     std::vector<MasterFile> out;
-    const QString folder = kindFolder(s, kindCode(kind));
     if (folder.isEmpty())
         return out;
     const auto entries = QDir(folder).entryInfoList(QDir::Files);
-    for (const QFileInfo& fi : entries) {
-        const QString file = fi.fileName();
-        if (!file.startsWith(kProjectPrefix, Qt::CaseInsensitive) || fi.suffix().compare(QLatin1String("MDF"), Qt::CaseInsensitive) != 0)
-            continue;
-        out.push_back({fi.completeBaseName().mid(4), fi.lastModified().date()});
-    }
+    for (const QFileInfo& fi : entries)
+        if (fi.suffix().compare(QLatin1String("MDF"), Qt::CaseInsensitive) == 0)
+            out.push_back({fi.completeBaseName(), fi.lastModified().date()});
     std::sort(out.begin(), out.end(), [](const MasterFile& a, const MasterFile& b) {
         return a.date != b.date ? a.date > b.date : a.name < b.name;
     });
+    return out;
+}
+
+std::vector<MasterFile> Mst_Read_Proc(const AppState& s, MasterKind kind)
+{
+    std::vector<MasterFile> out;
+    for (MasterFile& f : MdfFiles(kindFolder(s, kindCode(kind))))
+        if (f.name.startsWith(kProjectPrefix, Qt::CaseInsensitive))
+            out.push_back({f.name.mid(4), f.date});
     return out;
 }
 

@@ -30,6 +30,10 @@ struct MasterFile {
     QString name;  // without "Q80_" and extension
     QDate date;    // the file's date
 };
+// The database files (`*.MDF`, the extension in any case) of `folder`, each
+// named without its extension, newest first, then by name. An unreadable
+// folder gives none.
+std::vector<MasterFile> MdfFiles(const QString& folder);
 // The `Q80_*.MDF` files of the kind's folder (any case of the extension),
 // newest first, then by name. An unreadable folder gives none.
 std::vector<MasterFile> Mst_Read_Proc(const app::AppState& s, MasterKind kind);

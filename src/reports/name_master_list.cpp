@@ -1,5 +1,6 @@
 #include "reports/name_master_list.h"
 
+#include "app/name_master_tables.h"
 #include "app/serverconn.h"
 #include "common/sjis_text.h"
 #include "platform/messages.h"
@@ -324,9 +325,8 @@ std::unique_ptr<Connection> MeiM_Connect(const app::AppState& s, const QString& 
     rs.reset();
     if (db.isEmpty())
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("マスター環境に名称ﾏｽﾀｰが設定されていません。"));
-    const bool otherServer = db.startsWith(QLatin1String("T30_")) || db.startsWith(QLatin1String("T40_"));
-    if (otherServer && !masterServer.isEmpty())
-        return Connection::open(mdlChgSQL::serverDatabaseSettings(s, masterServer, db));
+    if (kyotu::IsOtherServerMaster(db) && !masterServer.isEmpty())
+        return kyotu::OpenMasterOnServer(s, masterServer, db);
     if (signedIn)
         return s.openDatabase(db);
     return Connection::open(mdlChgSQL::serverDatabaseSettings(s, server, db));

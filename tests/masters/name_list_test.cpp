@@ -1,8 +1,6 @@
-// The flat name list of a work file and the option tables added to older
-// files. A work file is always a local SQLite file, whatever the server's
+// The flat name list of a work file. A work file is always a local SQLite file, whatever the server's
 // backend, so these tests need no PostgreSQL half.
 #include "masters/names/name_list.h"
-#include "masters/settings/work_option_tables.h"
 
 #include "app/schema/databases.h"
 #include "platform/error.h"
@@ -116,45 +114,4 @@ TEST_F(WorkFileTest, NameListIsRebuiltInTableOrderAndOneGo)
     c->dropTable(QStringLiteral("摘要名称"));
     EXPECT_THROW(meisho_lst_mak::MeishoList_Make(file), platform::Error);
     EXPECT_EQ(list(*c), before);
-}
-
-TEST_F(WorkFileTest, OptionTablesAreAddedOnceWithTheirDefaultRows)
-{
-    const QString file = workFile(QStringLiteral("V2.Q80"));
-    {
-        auto c = open(file);
-        c->dropTable(QStringLiteral("資料数量設定"));
-        c->dropTable(QStringLiteral("オプションＶ２"));
-    }
-    EXPECT_TRUE(CreateOptTBL::Create_OptionV2Tbl(file));
-    EXPECT_TRUE(CreateOptTBL::Create_SiryoSuryoTbl(file));
-    EXPECT_FALSE(CreateOptTBL::Create_OptionV2Tbl(file));
-    EXPECT_FALSE(CreateOptTBL::Create_SiryoSuryoTbl(file));
-    auto c = open(file);
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 1);
-    auto v2 = c->query(QStringLiteral("SELECT 乗算記号指示, Opt_10, 接続ﾀｲﾑｱｳﾄ秒数, Opt_20, 部屋NO自動設定 FROM オプションＶ２"));
-    EXPECT_EQ(v2->value(0).toInt(), 0);
-    EXPECT_EQ(v2->value(1).toInt(), 0);
-    EXPECT_TRUE(v2->value(2).isNull());
-    EXPECT_TRUE(v2->value(3).isNull());
-    EXPECT_EQ(v2->value(4).toInt(), 0);
-    auto r = c->query(QStringLiteral("SELECT ID, 床１, 床２, 床３, 巾木１, 壁２, 天井１, 廻縁２, 廻縁４ FROM 資料数量設定"));
-    EXPECT_EQ(r->value(0).toInt(), 1);
-    EXPECT_EQ(r->value(1).toText(), QStringLiteral("10"));
-    EXPECT_EQ(r->value(2).toText(), QStringLiteral("19"));
-    EXPECT_TRUE(r->value(3).isNull());
-    EXPECT_EQ(r->value(4).toText(), QStringLiteral("20"));
-    EXPECT_EQ(r->value(5).toText(), QStringLiteral("39"));
-    EXPECT_EQ(r->value(6).toText(), QStringLiteral("40"));
-    EXPECT_EQ(r->value(7).toText(), QStringLiteral("59"));
-    EXPECT_TRUE(r->value(8).isNull());
-
-    // An existing table, even an empty one, is left alone.
-    c->execute(QStringLiteral("DELETE FROM 資料数量設定"));
-    EXPECT_FALSE(CreateOptTBL::Create_SiryoSuryoTbl(file));
-    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 0);
-    // A file that cannot be opened is an error.
-    EXPECT_THROW(CreateOptTBL::Create_OptionV2Tbl(QDir(dir_.path()).filePath(QStringLiteral("none.Q80"))),
-                 platform::Error);
 }

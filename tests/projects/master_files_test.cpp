@@ -9,8 +9,11 @@
 #include "app/schema/option_tables.h"
 #include "platform/paths.h"
 #include "projects/master_files.h"
+#include "projects/trash.h"
 #include "projects/ui/frm_mst_edit.h"
+#include "projects/ui/frm_tat_in.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -187,6 +190,70 @@ TEST_P(MasterFiles, TheCopyWindowThroughItsWidgets)
     QTest::mouseClick(chooser.Command1, Qt::LeftButton);
     EXPECT_EQ(chooser.result(), QStringLiteral("Q80_") + picked + QStringLiteral(".mdf"));
     EXPECT_EQ(chooser.chosenDatabase(), QStringLiteral("Q80_") + picked);
+}
+
+TEST_P(MasterFiles, TheNameMasterChooserListsTheFolderOfItsMode)
+{
+    makeMaster(QStringLiteral("AB"));
+    {
+        QFile older(meiFolder() + QStringLiteral("X.mdf"));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime);
+    }
+    frmTatIn w(s_);
+    w.prepare(4, QStringLiteral("other"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("名称ﾏｽﾀｰ選択"));
+    EXPECT_TRUE(w.cboServer->isHidden());
+    ASSERT_EQ(w.list().maxRows(), 2);
+    EXPECT_EQ(w.list().text(1, 1), QStringLiteral("Q80_AB")); // newest first, every *.MDF
+    EXPECT_EQ(w.list().text(1, 2), QStringLiteral("X"));
+    EXPECT_EQ(w.list().text(2, 2), QStringLiteral("2001/01/01"));
+    EXPECT_EQ(w.txtName->text(), QStringLiteral("Q80_AB"));
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(w.selMstFile(), QString());
+
+    // Modes 5 and 6: the estimating program's folder of the server in the box.
+    const QString t30 = share_ + QStringLiteral("/TEV3SVYW/YW/MEI/");
+    QDir().mkpath(t30);
+    {
+        QFile f(t30 + QStringLiteral("T30_積算.MDF"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    w.prepare(5, QStringLiteral("(local)"));
+    EXPECT_FALSE(w.cboServer->isHidden());
+    ASSERT_EQ(w.list().text(1, 1), QStringLiteral("T30_積算"));
+    QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(w.selMstFile(), QStringLiteral("T30_積算.mdf"));
+    EXPECT_EQ(w.server(), QStringLiteral("(local)"));
+    EXPECT_TRUE(messages_->calls().empty());
+
+    w.prepare(6, QStringLiteral("nohost.invalid"));
+    EXPECT_TRUE(w.list().text(1, 1).isEmpty());
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("'TEV4SVYW'"))) << lastBox().toStdString();
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("[nohost.invalid]"))) << lastBox().toStdString();
+}
+
+TEST_P(MasterFiles, TheRestoreModeRestoresTheChosenTrashedProject)
+{
+    makeProjectFile(QStringLiteral("現場"));
+    sys_->execute(QStringLiteral("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES ('現場', '2024/01/01', ?)"),
+                  {s_.bukkenFolder});
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(DeleteProject(s_, QStringLiteral("現場"), DeleteMode::Trash));
+    ASSERT_EQ(TrashEntries(s_).size(), 1u);
+
+    name_master_list w(s_, name_master_list::Mode::Restore);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("復元物件選択"));
+    ASSERT_EQ(w.list().text(1, 1), QStringLiteral("現場"));
+    messages_->clear();
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_TRUE(w.restored());
+    EXPECT_EQ(w.result(), QString());
+    EXPECT_EQ(w.closedBy(), dialogs::CloseReason::Button);
+    EXPECT_EQ(lastBox(), QStringLiteral("Q80_現場を元に戻しました。"));
+    EXPECT_EQ(jobName(QStringLiteral("現場")), QStringLiteral("現場"));
+    EXPECT_TRUE(TrashEntries(s_).empty());
 }
 
 TEV_DB_TEST_SUITE(MasterFiles);

@@ -1,5 +1,6 @@
 #include "masters/names/name_master_session.h"
 
+#include "app/name_master_tables.h"
 #include "app/locks.h"
 #include "app/serverconn.h"
 #include "common/grid_helpers.h"
@@ -66,9 +67,8 @@ void NameMasterSession::open()
     rs.reset();
     if (db.isEmpty())
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("マスター環境に名称ﾏｽﾀｰが設定されていません。"));
-    const bool otherServer = db.startsWith(QLatin1String("T30_")) || db.startsWith(QLatin1String("T40_"));
-    if (otherServer && !server.isEmpty())
-        openOn(Connection::open(mdlChgSQL::serverDatabaseSettings(s_, server, db)), db);
+    if (kyotu::IsOtherServerMaster(db) && !server.isEmpty())
+        openOn(kyotu::OpenMasterOnServer(s_, server, db), db);
     else
         openOn(s_.openDatabase(db), db);
 }

@@ -1,7 +1,9 @@
 #include "projects/ui/frm_mst_edit.h"
 
 #include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
 #include "platform/ui/gridview.h"
+#include "projects/trash.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,12 +14,10 @@
 using projects::MasterAction;
 using projects::MasterKind;
 
-namespace {
+namespace masterlist {
 
-// The masters of a kind into a two-column list: name, date.
-void fill(platform::GridModel& g, const app::AppState& s, MasterKind kind)
+void fill(platform::GridModel& g, const std::vector<projects::MasterFile>& files)
 {
-    const auto files = projects::Mst_Read_Proc(s, kind);
     g.clearAll();
     g.setMaxRows(std::max<int>(1, int(files.size())));
     for (int i = 0; i < int(files.size()); ++i) {
@@ -27,10 +27,10 @@ void fill(platform::GridModel& g, const app::AppState& s, MasterKind kind)
     g.setActiveCell(1, 1);
 }
 
-std::unique_ptr<platform::GridModel> listModel()
+std::unique_ptr<platform::GridModel> model(const QString& nameHeading)
 {
     auto g = std::make_unique<platform::GridModel>(2, 1);
-    g->setText(1, 0, QStringLiteral("ﾌｧｲﾙ名"));
+    g->setText(1, 0, nameHeading);
     g->setText(2, 0, QStringLiteral("日付"));
     g->setColWidth(1, 32.63);
     g->setColWidth(2, 10);
@@ -38,6 +38,17 @@ std::unique_ptr<platform::GridModel> listModel()
     g->setProtected(true);
     return g;
 }
+
+} // namespace masterlist
+
+namespace {
+
+void fill(platform::GridModel& g, const app::AppState& s, MasterKind kind)
+{
+    masterlist::fill(g, projects::Mst_Read_Proc(s, kind));
+}
+
+std::unique_ptr<platform::GridModel> listModel() { return masterlist::model(QStringLiteral("ﾌｧｲﾙ名")); }
 
 } // namespace
 
@@ -113,7 +124,9 @@ name_master_list::name_master_list(app::AppState& s, Mode mode, QWidget* parent)
     : ModalDialog(parent), s_(s), mode_(mode), grid_(listModel())
 {
     setObjectName(QStringLiteral("name_master_list"));
-    setWindowTitle(mode == Mode::Reference ? QStringLiteral("マスタ選択") : QStringLiteral("マスター選択"));
+    setWindowTitle(mode == Mode::Reference ? QStringLiteral("マスタ選択")
+                   : mode == Mode::Restore ? QStringLiteral("復元物件選択")
+                                           : QStringLiteral("マスター選択"));
     vaSpread1 = new platform::GridView(this);
     vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
     vaSpread1->setGridModel(grid_.get());
@@ -139,6 +152,15 @@ name_master_list::name_master_list(app::AppState& s, Mode mode, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(vaSpread1, 1);
     layout->addLayout(buttons);
+    if (mode == Mode::Restore) {
+        grid_->setColWidth(1, 75);
+        resize(11100 / 15, 7530 / 15);
+        std::vector<projects::MasterFile> files;
+        for (const auto& e : projects::TrashEntries(s_))
+            files.push_back({e.name, e.date});
+        masterlist::fill(*grid_, files);
+        return;
+    }
     resize(6015 / 15, 4350 / 15);
     fill(*grid_, s_, mode == Mode::List ? MasterKind::List : MasterKind::Mei);
 }
@@ -155,6 +177,16 @@ void name_master_list::choose()
     const QString name = grid_->text(1, grid_->activeRow()).trimmed();
     if (name.isEmpty())
         return;
+    if (mode_ == Mode::Restore) {
+        // The restore gives its own boxes; the window closes either way.
+        result_.clear();
+        restored_ = projects::RestoreFromTrash(s_, name);
+        if (restored_)
+            platform::msgBox(QStringLiteral("Q80_") + name + QStringLiteral("を元に戻しました。"), platform::mb::OKOnly,
+                             QStringLiteral("確認"));
+        closeByButton(restored_ ? QDialog::Accepted : QDialog::Rejected);
+        return;
+    }
     // The in-use mark of a reference master is the maintenance window's to take.
     result_ = QStringLiteral("Q80_") + name + QStringLiteral(".mdf");
     closeByButton(QDialog::Accepted);

@@ -2,7 +2,8 @@
 // The two small windows of the shared masters: `frm_MstEdit` ("マスタ複写"),
 // which copies, renames or deletes a name master or finish-list file, and
 // `name_master_list` ("マスター選択"), which lists the masters of a folder
-// and answers the one chosen. Both list through projects::Mst_Read_Proc;
+// and answers the one chosen (or, in its restore mode, restores the trashed
+// project chosen). Both list through projects::Mst_Read_Proc;
 // the work of the action button is projects::MstEditRun.
 #include "app/appstate.h"
 #include "common/ui/modal_dialog.h"
@@ -18,6 +19,14 @@ namespace platform {
 class GridModel;
 class GridView;
 } // namespace platform
+
+namespace masterlist {
+// A locked two-column list of master files: the name (headed `nameHeading`)
+// and the file date.
+std::unique_ptr<platform::GridModel> model(const QString& nameHeading);
+// The files into the list, "YYYY/MM/DD" dates, the first row active.
+void fill(platform::GridModel& g, const std::vector<projects::MasterFile>& files);
+} // namespace masterlist
 
 class frm_MstEdit : public dialogs::ModalDialog {
     Q_OBJECT
@@ -49,7 +58,9 @@ private:
 class name_master_list : public dialogs::ModalDialog {
     Q_OBJECT
 public:
-    enum class Mode { Plain, Reference, List };
+    // Restore: the trashed projects (TRASH); choosing one restores it into
+    // the manager's current folder and closes, nothing is answered.
+    enum class Mode { Plain, Reference, List, Restore };
     name_master_list(app::AppState& s, Mode mode, QWidget* parent = nullptr);
     ~name_master_list() override;
 
@@ -60,6 +71,8 @@ public:
     QString chosenDatabase() const;
     // Chooses the active row ("選択" or a double click).
     void choose();
+    // Restore mode: true once a project was restored.
+    bool restored() const { return restored_; }
 
     platform::GridView* vaSpread1 = nullptr;
     QPushButton* Command1 = nullptr; // 選択
@@ -70,4 +83,5 @@ private:
     Mode mode_;
     std::unique_ptr<platform::GridModel> grid_;
     QString result_;
+    bool restored_ = false;
 };

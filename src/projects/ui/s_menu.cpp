@@ -510,7 +510,8 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         {"mnu_NMIn", projects::SettingsWindow::NameMasterSettings},
         {"mnu_OptErrorList", projects::SettingsWindow::ErrorDisplay},
         {"dm_KamokuS", projects::SettingsWindow::KamokuSet},
-        {"dm_GakushuMaster", projects::SettingsWindow::Gakushu}};
+        {"dm_GakushuMaster", projects::SettingsWindow::Gakushu},
+        {"do_kan_set", projects::SettingsWindow::MasterEnvironment}};
     for (const auto& [key, which] : settings) {
         if (editors)
             setCommand(QLatin1String(key),
@@ -742,12 +743,9 @@ void s_menu::registerOwnCommands()
     setCommand(QStringLiteral("datarestore"), [this] {
         if (!folderCheck(m_))
             return;
-        QStringList names;
-        for (const auto& e : TrashEntries(s_))
-            names << e.name;
-        Frm_DSelect d(QStringLiteral("復元物件選択"), QStringLiteral("復元する物件を選択してください"), names, this);
-        d.exec();
-        if (d.result == 1 && RestoreFromTrash(s_, d.chosen))
+        name_master_list d(s_, name_master_list::Mode::Restore, this);
+        d.showModal();
+        if (d.restored())
             m_.refreshList();
     });
     setCommand(QStringLiteral("deltrash"), [this] {

@@ -1,4 +1,4 @@
-#include "masters/settings/work_option_tables.h"
+#include "worktransfer/work_option_tables.h"
 
 #include "app/schema/databases.h"
 #include "app/workfile.h"

@@ -1,0 +1,33 @@
+#include "worktransfer/v2_import.h"
+
+#include "app/workfile.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "worktransfer/work_option_tables.h"
+
+#include <QFile>
+
+namespace mdlConvert {
+
+QString V2WorkCopyPath(const QString& shareRoot, const QString& database)
+{
+    return shareRoot + QStringLiteral("/TEV8SVQZ/QZ/TEMP/WK") + database + QStringLiteral(".QD2");
+}
+
+std::unique_ptr<platform::db::Connection> OpenV2WorkCopy(const QString& file, const QString& workCopy)
+{
+    QFile::remove(workCopy);
+    if (!QFile::copy(file, workCopy))
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' を複写できません。").arg(file),
+                              QStringLiteral("OpenV2WorkCopy"));
+    try {
+        CreateOptTBL::Create_OptionV2Tbl(workCopy);
+        CreateOptTBL::Create_SiryoSuryoTbl(workCopy);
+        return platform::db::Connection::open(kyotu::JetSettings(workCopy));
+    } catch (...) {
+        QFile::remove(workCopy);
+        throw;
+    }
+}
+
+} // namespace mdlConvert

@@ -1,0 +1,22 @@
+#pragma once
+// The first step of importing a version-2 project file: the file is never
+// read in place; a work copy in the server's TEMP folder is made, the option
+// tables that older files lack are added to it (`オプションＶ２`, then
+// `資料数量設定`, each with its default row, CreateOptTBL), and the import
+// reads the copy.
+#include <QString>
+#include <memory>
+
+namespace platform::db { class Connection; }
+
+namespace mdlConvert {
+
+// <share root>/TEV8SVQZ/QZ/TEMP/WK<database>.QD2
+QString V2WorkCopyPath(const QString& shareRoot, const QString& database);
+
+// Copies version-2 file `file` to `workCopy` (an existing copy replaced),
+// adds the missing option tables to the copy and opens it. The old file is
+// never changed. A failure is thrown as platform::Error and leaves no copy.
+std::unique_ptr<platform::db::Connection> OpenV2WorkCopy(const QString& file, const QString& workCopy);
+
+} // namespace mdlConvert
