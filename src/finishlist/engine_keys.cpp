@@ -3,6 +3,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 
+#include <QColor>
 #include <QtGlobal>
 
 using platform::CellRange;
@@ -101,6 +102,18 @@ void B1L_ComboCodeSet(Engine& e, int c, int row)
         g.setText(col::Tani, row, QStringLiteral(" "));
     else
         g.setText(col::Tani, row, i > 9 ? QString(QChar(i + 55)) : QString::number(i));
+}
+
+void B1L_CommitCell(Engine& e, int c, int row)
+{
+    GridModel& g = e.grid();
+    if (c == col::MatName || c == col::SpecName) {
+        const QString t = g.text(c, row);
+        if (kyotu::SjisLenB(t) > 64)
+            g.setText(c, row, kyotu::SjisMidB(t, 1, 64));
+    } else if (c == col::Kamoku) {
+        g.setForeColor(CellRange(col::Kamoku, row), g.text(c, row) == u"999" ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
 }
 
 int B1L_KeyPress(Engine& e, int c, int row, int code, int lastKey)

@@ -21,6 +21,11 @@ namespace finishlist {
 // "9", entry 11 "A" …; a blank for the blank entry or a blank cell).
 void B1L_ComboCodeSet(Engine& e, int col, int row);
 
+// What leaving an edited cell commits beyond the names of its codes: a
+// material or spec name longer than 64 bytes is cut to 64, and the cost
+// item "999" shows red (any other black).
+void B1L_CommitCell(Engine& e, int col, int row);
+
 // ---- keys ------------------------------------------------------------------
 
 // The character filter of a typed character in (col, row) of the active

@@ -156,6 +156,20 @@ TEST(FinishListKeys, EnterWalksOverOpenCells)
     EXPECT_EQ(finishlist::B1L_EnterTarget(f.engine, col::OutOrder, 1, true), std::make_pair(int(col::OutOrder), 1));
 }
 
+TEST(FinishListKeys, CommitCutsLongNamesAndPaintsCostItem999)
+{
+    Fixture f;
+    f.grid.setText(col::MatName, 1, QString(35, QChar(0x3042))); // 70 bytes
+    finishlist::B1L_CommitCell(f.engine, col::MatName, 1);
+    EXPECT_EQ(f.grid.text(col::MatName, 1), QString(32, QChar(0x3042)));
+    f.grid.setText(col::Kamoku, 1, QStringLiteral("999"));
+    finishlist::B1L_CommitCell(f.engine, col::Kamoku, 1);
+    EXPECT_EQ(f.grid.foreColor(col::Kamoku, 1), QColor(255, 0, 0));
+    f.grid.setText(col::Kamoku, 1, QStringLiteral("123"));
+    finishlist::B1L_CommitCell(f.engine, col::Kamoku, 1);
+    EXPECT_EQ(f.grid.foreColor(col::Kamoku, 1), QColor(0, 0, 0));
+}
+
 TEST(FinishListKeys, HomeEndAndDeleteGuard)
 {
     Fixture f;

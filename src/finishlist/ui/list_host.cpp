@@ -313,6 +313,7 @@ void ListHost::codeEdited(int c, int r)
     case col::SumPart: engine_->B1L_CodeToName(r, c); break;
     default: break;
     }
+    B1L_CommitCell(*engine_, c, r);
     if (c == col::MatCode || c == col::MatName)
         B1L_GakushuSet(*engine_, r);
 }
