@@ -19,6 +19,7 @@
 #include "platform/grid/gridmodel.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -183,6 +184,13 @@ public:
     int loadedRows() const { return loadedRows_; }
     // The shared refusal of the unit check: set while the last check refused.
     bool taniRefused = false;
+    // Set while digits typed into a part-name drop-down go into its code
+    // column; every cell commit and every opening clears it.
+    bool keyCodeEntry = false;
+    // The learning master: normalised material name -> cost item, and
+    // whether the fill is on.
+    QHash<QString, QString> gakushuDic;
+    bool gakushuOn = false;
 
 private:
     void clearForLoad();

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -357,6 +358,81 @@ TEST_P(FinishListScreenTest, HeadingsShowTheCaptionsOfTheShownColumns)
     EXPECT_EQ(screen.grid().text(col::Border, 0), QStringLiteral("罫線指示"));
     EXPECT_LE(screen.sizeHint().width(), screen.screen()->availableGeometry().width());
     screen.close();
+}
+
+TEST_P(FinishListScreenTest, KeysThroughTheGrid)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    screen.view()->setFocus();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : screen.view();
+    };
+    // F9 and F8 switch the display mode (the list saved first).
+    QTest::keyClick(focus(), Qt::Key_F9);
+    EXPECT_EQ(screen.Lbl_DspMode->text(), QStringLiteral("ｺｰﾄﾞ表示"));
+    QTest::keyClick(focus(), Qt::Key_F8);
+    EXPECT_EQ(screen.Lbl_DspMode->text(), QStringLiteral("名称表示"));
+
+    // Enter walks right to the next open column of the row.
+    screen.grid().setActiveCell(col::LocName, 2);
+    screen.view()->setFocus();
+    for (char c : {'A', 'B'})
+        QTest::keyClick(focus(), c);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(screen.grid().text(col::LocName, 2), "AB");
+    EXPECT_EQ(screen.grid().activeRow(), 2);
+    EXPECT_GT(screen.grid().activeCol(), col::LocName);
+    EXPECT_FALSE(screen.grid().isColHidden(screen.grid().activeCol()));
+    // End and Home in the row.
+    QTest::keyClick(focus(), Qt::Key_End);
+    EXPECT_EQ(screen.grid().activeCol(), col::Ketsugo);
+    QTest::keyClick(focus(), Qt::Key_Home);
+    EXPECT_EQ(screen.grid().activeCol(), col::Finish);
+    // A small letter typed as a finish code comes out capital.
+    screen.grid().setActiveCell(col::Finish, 3);
+    screen.view()->setFocus();
+    QTest::keyClick(focus(), 'b');
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_TRUE(screen.grid().text(col::Finish, 3).contains(u'B')) << screen.grid().text(col::Finish, 3).toStdString();
+    EXPECT_FALSE(screen.grid().text(col::Finish, 3).contains(u'b'));
+
+    // The right button's menu: the cell's edit items by mode.
+    screen.grid().setActiveCell(col::MatName, 1);
+    screen.grid().setSelection(platform::CellRange(col::MatName, 1));
+    emit screen.view()->cellRightClicked(col::MatName, 1, QPoint(10, 10));
+    EXPECT_TRUE(screen.mnu_pop_Edit->isVisible());
+    EXPECT_TRUE(screen.mnu_Copy->isEnabled());
+    EXPECT_TRUE(screen.mnu_Replace->isEnabled());
+    screen.mnu_pop_Edit->close();
+
+    // Ctrl+Alt+S: the detail-item search of the dialog (its 細目 boxes open).
+    screen.view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    auto* detail = screen.findChild<kyotu::ReplaceDialog*>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_TRUE(detail->saimokuText()->isEnabled());
+    EXPECT_FALSE(detail->replaceAllButton()->isEnabled());
+    detail->close();
+}
+
+TEST_P(FinishListScreenTest, CellBlockCutKeepsTheColumnsTheModeDoesNotShow)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    ASSERT_TRUE(screen.grid().isColHidden(col::Kaigyo)); // 名称表示
+    screen.grid().setText(col::Kaigyo, 1, QStringLiteral("2"));
+    screen.grid().setSelection(platform::CellRange(col::Finish, 1, col::Ketsugo, 1));
+    screen.mnu_Cut->trigger();
+    EXPECT_EQ(screen.grid().text(col::MatName, 1), "");
+    EXPECT_EQ(screen.grid().text(col::Kaigyo, 1), "2");
+    EXPECT_EQ(screen.grid().text(col::CarriedFinish, 1), "0000000012");
+    EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
+    // One undo step brings the names back.
+    screen.mnu_Undo->trigger();
+    EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
 }
 
 TEV_DB_TEST_SUITE(FinishListScreenTest);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -263,3 +264,35 @@ TEST_P(S1NewTest, DoubleClickPastesInReferenceOnlyAndUndoIsPerWindow)
 }
 
 TEV_DB_TEST_SUITE(S1NewTest);
+
+TEST_P(S1NewTest, FilterBarOfReferenceKeepsTheFinishesThatHoldTheKey)
+{
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                "VALUES ('B1', 2, 0, 1, '001', '0000000013', '001', '0000000013', 'ｸﾛｽ', '1', '010', 1)"));
+    auto w = open();
+    ASSERT_EQ(w->grid().text(col::MatName, 2), "ｸﾛｽ");
+    EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("絞込"));
+    w->mnu_Serch->trigger();
+    EXPECT_TRUE(w->fraSearchTop->isVisible());
+    w->optSearchKind[1]->setChecked(true); // 材料
+    w->txtSearchKey->setText(QStringLiteral("クロス")); // full width finds the half-width name
+    QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+    EXPECT_TRUE(w->grid().isRowHidden(1));
+    EXPECT_FALSE(w->grid().isRowHidden(2));
+    w->optSearchKind[0]->setChecked(true); // 規格: no spec name holds it
+    QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+    EXPECT_TRUE(w->grid().isRowHidden(2));
+    QTest::mouseClick(w->cmdSearchCancel, Qt::LeftButton);
+    EXPECT_FALSE(w->fraSearchTop->isVisible());
+    EXPECT_FALSE(w->grid().isRowHidden(1));
+    EXPECT_FALSE(w->grid().isRowHidden(2));
+    // 編集 has no filter bar.
+    w->Option1_Click(1);
+    ASSERT_EQ(w->engine().optMode, 1);
+    EXPECT_FALSE(w->mnu_Serch->isEnabled());
+    EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
+    w->Option1_Click(0);
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}

@@ -42,8 +42,6 @@ namespace mb = platform::mb;
 namespace {
 
 constexpr int kUndoScreen = 1; // the finish-list snapshots
-// Name-cache kinds the load reads: master and project part names, units.
-constexpr int kNameKinds[] = {4, 14, 20};
 
 void trySnapshot(GridModel& g, bool discardNewer)
 {
@@ -57,11 +55,10 @@ void trySnapshot(GridModel& g, bool discardNewer)
 } // namespace
 
 Data_B1New::Data_B1New(app::OpenProject& project, QWidget* parent)
-    : QWidget(parent), project_(project), grid_(std::make_unique<GridModel>(col::kDesignCols, 500))
+    : QWidget(parent), ProjectListHost(*this, finishlist::HostList, project)
 {
     setObjectName(QStringLiteral("Data_B1New"));
     setWindowTitle(QStringLiteral("仕上表"));
-    engine_ = std::make_unique<finishlist::Engine>(finishlist::HostList, *grid_, *this);
     build();
 }
 
@@ -76,6 +73,7 @@ void Data_B1New::build()
     auto* top = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Edit = edit;
     mnu_Undo = edit->addAction(QStringLiteral("元に戻す(&U)"));
     mnu_Undo->setShortcut(QKeySequence::Undo);
     mnu_Redo = edit->addAction(QStringLiteral("やり直し(&R)"));
@@ -115,6 +113,16 @@ void Data_B1New::build()
     edit->addSeparator();
     mnu_Replace = edit->addAction(QStringLiteral("検索・置換(&F)"));
     connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(); });
+    connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
+    mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
+    for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
+        mnu_pop_Edit->addAction(a);
+    mnu_pop_Edit->addSeparator();
+    for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
+        mnu_pop_Edit->addAction(a);
+    mnu_pop_Edit->addSeparator();
+    mnu_pop_Edit->addAction(mnu_SaiCrear);
+    mnu_pop_Edit->addAction(mnu_Replace);
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     mnu_NameIn = view->addAction(QStringLiteral("名称表示"));
     mnu_CodeIn = view->addAction(QStringLiteral("ｺｰﾄﾞ表示"));
@@ -124,87 +132,30 @@ void Data_B1New::build()
     connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
     connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
     connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    setDisplayActions({{finishlist::ModeName, mnu_NameIn},
+                       {finishlist::ModeCode, mnu_CodeIn},
+                       {finishlist::ModeSaimoku, mnu_SaimokuIn},
+                       {finishlist::ModeTankaBiko, mnu_TankaBikoIn}});
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setMinimumContentsLength(14);
-    row->addWidget(Combo1);
-    Command2 = new QPushButton(QStringLiteral("部位追加"), this);
-    Command2->setEnabled(false);
+    addPartCombo(row);
+    addPartButton(row);
     connect(Command2, &QPushButton::clicked, this, &Data_B1New::Command2_Click);
-    row->addWidget(Command2);
-    auto* frame2 = new QGroupBox(this);
-    auto* f2 = new QHBoxLayout(frame2);
-    const char16_t* modes[] = {u"参照", u"編集", u"仕上ｺｰﾄﾞ振替", u"出力順変更"};
-    for (int i = 0; i < 4; ++i) {
-        Option1[size_t(i)] = new QRadioButton(QString::fromUtf16(modes[i]), frame2);
-        f2->addWidget(Option1[size_t(i)]);
-        connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-    }
+    addModeButtons(row);
     Option1[0]->hide();
     Option1[1]->setChecked(true);
     Option1[2]->setEnabled(false);
     Option1[3]->setEnabled(false);
-    row->addWidget(frame2);
-    Com_Update = new QPushButton(QStringLiteral("実行"), this);
-    Com_Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    Com_ReNum = new QPushButton(QStringLiteral("初期"), this);
-    Com_100 = new QPushButton(QStringLiteral("100"), this);
-    for (QPushButton* b : {Com_Update, Com_Cancel, Com_ReNum, Com_100}) {
-        b->hide();
-        row->addWidget(b);
-    }
-    connect(Com_Update, &QPushButton::clicked, this, &Data_B1New::Com_Update_Click);
-    connect(Com_Cancel, &QPushButton::clicked, this, &Data_B1New::Com_Cancel_Click);
-    connect(Com_ReNum, &QPushButton::clicked, this, &Data_B1New::Com_ReNum_Click);
-    connect(Com_100, &QPushButton::clicked, this, &Data_B1New::Com_100_Click);
-    auto* frame4 = new QGroupBox(QStringLiteral("仕上リスト表示順"), this);
-    auto* f4 = new QHBoxLayout(frame4);
-    const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
-    for (int i = 0; i < 3; ++i) {
-        Option2[size_t(i)] = new QRadioButton(QString::fromUtf16(orders[i]), frame4);
-        f4->addWidget(Option2[size_t(i)]);
-        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] { sortChosen(i); });
-    }
-    Option2[0]->setChecked(true);
-    row->addWidget(frame4);
-    FrameS = new QGroupBox(QStringLiteral("細目欄選択表示"), this);
-    auto* fs = new QHBoxLayout(FrameS);
-    SSKbn = new QComboBox(FrameS);
-    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), FrameS));
-    fs->addWidget(SSKbn);
-    const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
-    for (int i = 0; i < 4; ++i) {
-        ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), FrameS);
-        ChkS[size_t(i)]->setChecked(true);
-        fs->addWidget(ChkS[size_t(i)]);
-        connect(ChkS[size_t(i)], &QCheckBox::toggled, this, [this] { engine_->B1L_SaiColShow(); });
-    }
-    connect(SSKbn, &QComboBox::currentIndexChanged, this, [this] { engine_->B1L_SaiColShow(); });
-    FrameS->hide();
-    row->addWidget(FrameS);
-    Lbl_DspMode = new QLabel(QStringLiteral("表示モード"), this);
-    row->addWidget(Lbl_DspMode);
-    Lbl_IMode = new QLabel(QStringLiteral("N"), this);
-    Lbl_IMode->hide();
+    addListModeButtons(row);
+    addSortFrame(row, QStringLiteral("仕上リスト表示順"));
+    addDetailSelector(row);
+    addModeLabels(row, QStringLiteral("表示モード"));
     row->addStretch();
     top->addLayout(row);
 
     auto* buttons = new QHBoxLayout;
-    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), this);
-    cmdChildSaiOnOff->setProperty("tag", QStringLiteral("0"));
-    connect(cmdChildSaiOnOff, &QPushButton::clicked, this, [this] {
-        const bool hide = cmdChildSaiOnOff->property("tag").toString() == QStringLiteral("0");
-        cmdChildSaiOnOff->setProperty("tag", hide ? QStringLiteral("1") : QStringLiteral("0"));
-        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
-        if (hide)
-            engine_->B1L_ChildSaiHide();
-        else
-            engine_->Spd_ShowAllRows();
-    });
-    buttons->addWidget(cmdChildSaiOnOff);
+    addChildDetailButton(buttons);
     cmd_OtherDBS1 = new QPushButton(QStringLiteral("他物件参照"), this);
     combiningSetCmd = new QPushButton(QStringLiteral("結合セット"), this);
     integrityCmd = new QPushButton(QStringLiteral("拾い整合性"), this);
@@ -219,78 +170,34 @@ void Data_B1New::build()
     buttons->addWidget(d9n_end);
     top->addLayout(buttons);
 
-    SS_B1L = new platform::GridView(this);
-    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
-    SS_B1L->setGridModel(grid_.get());
-    top->addWidget(SS_B1L, 1);
+    addGridView(top);
     connect(SS_B1L, &platform::GridView::cellChanged, this, &Data_B1New::cellEdited);
     connect(SS_B1L, &platform::GridView::cellsChanged, this, &Data_B1New::blockEdited);
+    connect(SS_B1L, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        editMenuSet(true);
+        mnu_pop_Edit->popup(at);
+    });
     connect(SS_B1L, &platform::GridView::cellClicked, this, [this](int c, int r) {
         recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
         if (pickers_)
             pickers_->setCaller(this);
     });
     finishlist::ui::ConnectListTools(*this);
-    connect(Combo1, &QComboBox::activated, this, [this](int index) {
-        if (index == chosenIndex_ || loading_)
-            return;
-        const int old = chosenIndex_;
-        if (!Combo1_GotFocus()) {
-            Combo1->setCurrentIndex(old);
-            return;
-        }
-        chosenIndex_ = index;
-        Combo1_Click();
-        if (chosenIndex_ < 0)
-            Combo1->setCurrentIndex(old);
-    });
 }
 
 void Data_B1New::Load()
 {
-    app::AppState& s = project_.state();
     loading_ = true;
-    engine_->SaiColsAdd();
-    grid_->setRedraw(false);
-    Edit_C1S2::upd_HaitaLock(s, QStringLiteral("58"), false);
+    Edit_C1S2::upd_HaitaLock(project_.state(), QStringLiteral("58"), false);
     lockHeld_ = true;
-    engine_->updMode = finishlist::ListNone;
-    func::Read_SiageKbnArr(s, 1);
-    engine_->setFinishClasses(func::SiageKbnNameArr());
-    engine_->setEdition(s.kihonJohoOpt);
-    engine_->setColours(finishlist::ListColours::fromSettings());
+    prepareLoad();
     platform::db::Connection* c = project_.project();
-    for (int kind : kNameKinds) {
-        try {
-            project_.loadNames(kind);
-        } catch (const platform::Error&) {
-            // A name table that cannot be read leaves its names empty.
-        }
-    }
-    if (c) {
-        engine_->B1L_BuiComboSet(*c, &project_.names());
-        try {
-            engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
-        } catch (const platform::Error&) {
-            // The drop-downs stay empty; codes can still be typed.
-        }
-        engine_->readOptions(*c);
-    }
-    grid_->setMaxRows(500);
-    engine_->B1L_Display(finishlist::ModeName);
     grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
     grid_->setEditModePermanent(true);
     const bool empty = !c || c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt() == 0;
     engine_->optMode = 1;
     loading_ = false;
-    if (empty && Combo1->count() > 0) {
-        Combo1->setCurrentIndex(0);
-        chosenIndex_ = 0;
-        Combo1_Click();
-    } else {
-        Combo1->setCurrentIndex(-1);
-        SS_B1L->setEnabled(false);
-    }
+    openFirstPart(empty);
     grid_->setRedraw(true);
     setEditEnabled();
     // A window of its own opens wide enough for the columns of 名称表示.
@@ -321,62 +228,7 @@ QSize Data_B1New::sizeHint() const
 
 // ---------------------------------------------------------------------------
 
-void Data_B1New::setPartList(const QStringList& texts, const QStringList& codes)
-{
-    const bool was = loading_;
-    loading_ = true;
-    Combo1->clear();
-    Combo1->addItems(texts);
-    partCodes_ = codes;
-    chosenIndex_ = -1;
-    Combo1->setCurrentIndex(-1);
-    loading_ = was;
-}
-
-QString Data_B1New::chosenPartCode() const
-{
-    return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
-}
-
-void Data_B1New::showDisplayMode(int mode)
-{
-    Lbl_DspMode->setText(finishlist::modeCaption(mode));
-    Lbl_IMode->setText(QString(finishlist::modeLetter(mode)));
-    mnu_NameIn->setEnabled(mode != finishlist::ModeName);
-    mnu_CodeIn->setEnabled(mode != finishlist::ModeCode);
-    mnu_SaimokuIn->setEnabled(mode != finishlist::ModeSaimoku);
-    mnu_TankaBikoIn->setEnabled(mode != finishlist::ModeTankaBiko);
-}
-
 bool Data_B1New::editModeChosen() const { return Option1[1]->isChecked(); }
-
-void Data_B1New::showDetailSelector(bool on, const QStringList& classItems)
-{
-    if (on) {
-        const QSignalBlocker block(SSKbn);
-        SSKbn->clear();
-        SSKbn->addItems(classItems);
-        SSKbn->setCurrentIndex(0);
-    }
-    FrameS->setVisible(on);
-}
-
-int Data_B1New::detailClassChoice() const { return SSKbn->currentIndex(); }
-
-bool Data_B1New::detailKindTicked(int kind) const
-{
-    return kind >= 0 && kind < 4 && ChkS[size_t(kind)]->isChecked();
-}
-
-QString Data_B1New::codeName(int kind, const QString& code)
-{
-    QString c = code;
-    try {
-        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
-    } catch (const platform::Error&) {
-        return {};
-    }
-}
 
 // ---------------------------------------------------------------------------
 
@@ -415,30 +267,18 @@ void Data_B1New::cellEdited(int c, int r)
         return;
     }
     engine_->B1L_MarkChanged(r);
-    switch (c) {
-    case col::Part:
-    case col::Finish:
-    case col::LocCode:
-    case col::MatCode:
-    case col::SpecCode:
-    case col::Kamoku:
-    case col::Tani:
-    case col::SumPart: engine_->B1L_CodeToName(r, c); break;
-    default: break;
-    }
+    codeEdited(c, r);
     trySnapshot(*grid_, true);
 }
 
 void Data_B1New::blockEdited(const CellRange& block)
 {
+    if (inBlockOp())
+        return; // blockOp reports the change once its key columns are back
     B1UpdFlg = 1;
     if (engine_->optMode != 1)
         return;
-    const int r1 = block.allRows() ? 1 : std::min(block.row1, block.row2);
-    const int r2 = block.allRows() ? grid_->lastDataRow() : std::max(block.row1, block.row2);
-    // A row emptied as a whole leaves its finish to the rows around it.
-    for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
-        engine_->B1L_MarkChanged(r);
+    markBlockChanged(block);
     trySnapshot(*grid_, true);
 }
 
@@ -456,35 +296,17 @@ void Data_B1New::Combo1_Click()
 
 void Data_B1New::loadPart()
 {
-    platform::db::Connection* c = project_.project();
-    if (!c)
+    if (!loadRows())
         return;
-    grid_->setRedraw(false);
-    engine_->B1L_BorderSet();
-    engine_->B1L_Load(*c, &project_.names());
-    grid_->setTopRow(1);
-    grid_->setActiveCell(col::Finish, 1);
-    engine_->B1L_Display(std::max<int>(finishlist::ModeName, finishlist::modeOfLetter(Lbl_IMode->text().isEmpty() ? QChar() : Lbl_IMode->text().at(0))));
-    if (!engine_->allParts()) {
-        const int order = Option2[1]->isChecked() ? 1 : Option2[2]->isChecked() ? 2 : 0;
-        if (order != 2)
-            engine_->B1L_Sort(order);
-    }
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
     SS_B1L->setEnabled(chosenIndex_ >= 0);
-    mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
-    trySnapshot(*grid_, false);
+    restartUndo();
     setEditEnabled();
 }
 
-void Data_B1New::sortChosen(int index)
+void Data_B1New::restartUndo()
 {
-    if (engine_->allParts() || chosenIndex_ < 0)
-        return;
-    grid_->setRedraw(false);
-    engine_->B1L_Sort(index);
-    grid_->setRedraw(true);
     mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
     trySnapshot(*grid_, false);
 }
@@ -506,16 +328,26 @@ void Data_B1New::setEditEnabled()
         a->setEnabled(!listMode && !engine_->detailView());
 }
 
+void Data_B1New::editMenuSet(bool popup)
+{
+    if (!popup && engine_->updMode != finishlist::ListNone)
+        return; // a list mode leaves the main menu as the mode set it
+    const finishlist::EditMenuState m = editMenuState(popup);
+    for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
+        a->setEnabled(m.edit);
+    for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
+        a->setEnabled(m.edit && !engine_->detailView());
+    mnu_SaiCrear->setEnabled(m.saiClear);
+    mnu_Replace->setEnabled(m.replace);
+}
+
 void Data_B1New::listModeControls(bool begin)
 {
     const int mode = engine_->updMode;
     for (int i = 1; i < 4; ++i)
         Option1[size_t(i)]->setEnabled(!begin || i == mode + 1);
     Combo1->setEnabled(!begin);
-    Com_Update->setVisible(begin);
-    Com_Cancel->setVisible(begin);
-    Com_ReNum->setVisible(begin && mode == finishlist::ListOutputOrder);
-    Com_100->setVisible(begin && mode == finishlist::ListOutputOrder);
+    showListModeButtons(begin);
     setEditEnabled();
 }
 
@@ -531,25 +363,7 @@ void Data_B1New::endListMode()
 
 void Data_B1New::Com_Update_Click()
 {
-    const bool transfer = engine_->updMode == finishlist::ListTransfer;
-    if (platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
-                                  : QStringLiteral("出力順変更を実行します。よろしいですか？"),
-                         mb::YesNo | mb::Question,
-                         transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
-        != mb::Yes)
-        return;
-    SS_B1L->stopEdit();
-    platform::db::Connection* c = project_.project();
-    if (!c || !finishlist::B1L_ModeCheck(*engine_))
-        return;
-    const bool typeCoexist = finishlist::Is_TypeCoexist(*c);
-    setEnabled(false); // no user input while the list is written
-    const bool done = finishlist::RunUnderListLock(*engine_, *c, [&] {
-        finishlist::B1L_ModeWrite(*engine_, *c, typeCoexist);
-        return true;
-    });
-    setEnabled(true);
-    if (!done)
+    if (!runListMode())
         return;
     B1UpdFlg = 1;
     endListMode();
@@ -559,28 +373,7 @@ void Data_B1New::Command2_Click()
 {
     if (!Combo1_GotFocus())
         return;
-    QString items;
-    try {
-        items = func::Get_BuiCdList(project_.state());
-    } catch (const platform::Error&) {
-        items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
-    }
-    Add_Bui dialog(items, partCodes_, this);
-    Command2->setEnabled(false);
-    Combo1->setEnabled(false);
-    const bool added = dialog.exec() == QDialog::Accepted;
-    Combo1->setEnabled(true);
-    setEditEnabled();
-    if (!added)
-        return;
-    {
-        const QSignalBlocker block(Combo1);
-        Combo1->addItem(dialog.addedText());
-    }
-    partCodes_ << dialog.addedCode();
-    chosenIndex_ = Combo1->count() - 1;
-    Combo1->setCurrentIndex(chosenIndex_);
-    Combo1_Click();
+    addPart([this] { setEditEnabled(); });
 }
 
 kyotu::ReplaceDialog* Data_B1New::openReplace()
@@ -601,22 +394,25 @@ kyotu::ReplaceDialog* Data_B1New::openReplace()
     return replace_;
 }
 
+kyotu::ReplaceDialog* Data_B1New::openDetailSearch()
+{
+    if (!detailSearch_) {
+        detailSearch_ = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName},
+                                                 true, this);
+        detailSearch_->setAttribute(Qt::WA_DeleteOnClose);
+        detailSearch_->setWindowTitle(QStringLiteral("細目検索"));
+    }
+    detailSearch_->show();
+    detailSearch_->raise();
+    return detailSearch_;
+}
+
 void Data_B1New::blockCommand(int which)
 {
     if (!SS_B1L->isEnabled())
         return;
     SS_B1L->stopEdit();
-    const CellRange before = grid_->selection();
-    const CellRange widened = finishlist::WidenToPairs(before, which == 3);
-    grid_->setSelection(widened);
-    switch (which) {
-    case 0: SS_B1L->copyBlock(); break;
-    case 1: SS_B1L->cutBlock(); break;
-    case 2: SS_B1L->pasteBlock(); break;
-    default: SS_B1L->clearBlock(); break;
-    }
-    if (which == 0)
-        grid_->setSelection(before);
+    blockOp(which);
 }
 
 void Data_B1New::xlsPaste(int kind)
@@ -638,35 +434,14 @@ void Data_B1New::Com_Cancel_Click()
 
 void Data_B1New::renumber(int order)
 {
-    SS_B1L->stopEdit();
-    platform::db::Connection* c = project_.project();
-    if (!c)
-        return;
-    setEnabled(false);
-    const bool done =
-        finishlist::RunUnderListLock(*engine_, *c, [&] { return finishlist::B1L_OutOrderRenum(*engine_, *c, order); });
-    setEnabled(true);
-    if (!done)
+    if (!runRenumber(order))
         return;
     B1UpdFlg = 1;
     const int mode = engine_->updMode;
     loadPart();
     finishlist::B1L_ModeBegin(*engine_, mode);
-    mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
-    trySnapshot(*grid_, false);
+    restartUndo();
 }
-
-void Data_B1New::Com_ReNum_Click()
-{
-    // Asked before the table lock is taken: the lock is held only while writing.
-    if (platform::msgBox(QStringLiteral("出力順を仕上ｺｰﾄﾞ順にしますがよろしいですか\r (元に戻せなくなります)"),
-                         mb::OKCancel | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
-        != mb::OK)
-        return;
-    renumber(0);
-}
-
-void Data_B1New::Com_100_Click() { renumber(1); }
 
 bool Data_B1New::Combo1_GotFocus()
 {
@@ -680,13 +455,7 @@ bool Data_B1New::Combo1_GotFocus()
 bool Data_B1New::B1New_DataChk()
 {
     SS_B1L->stopEdit();
-    QString remedy;
-    if (project_.connections().open(project_.state(), modDBCommon::Shared::SiageError))
-        remedy = D9_Cal::Get_ErrTaisho(project_.connections().get(modDBCommon::Shared::SiageError),
-                                       QStringLiteral("B18170"));
-    else
-        remedy = D9_Cal::Get_ErrTaisho(nullptr, {});
-    const bool ok = finishlist::CheckBeforeSave(*engine_, remedy);
+    const bool ok = finishlist::CheckBeforeSave(*engine_, checkRemedy());
     if (!ok) {
         Option1[1]->setChecked(true);
         SS_B1L->setFocus();
@@ -697,22 +466,15 @@ bool Data_B1New::B1New_DataChk()
 bool Data_B1New::B1New_DataUpd()
 {
     SS_B1L->stopEdit();
-    platform::db::Connection* c = project_.project();
-    if (!c)
+    if (!project_.project())
         return false;
     if (kikaku_)
         kikaku_->hostClosing(this);
-    finishlist::SaveOptions o;
-    o.typeCoexist = finishlist::Is_TypeCoexist(*c);
-    setEnabled(false); // no user input while the list is written
-    const finishlist::SaveResult r = finishlist::SaveList(*engine_, *c, o);
-    setEnabled(true);
-    if (r == finishlist::SaveResult::Failed) {
+    if (runSave() == finishlist::SaveResult::Failed) {
         Option1[1]->setChecked(true);
         SS_B1L->setFocus();
         return false;
     }
-    grid_->setChangeMade(false);
     return true;
 }
 
@@ -746,8 +508,7 @@ void Data_B1New::Option1_Click(int index)
         engine_->optMode = index;
         Option1[size_t(index)]->setChecked(true);
         listModeControls(true);
-        mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
-        trySnapshot(*grid_, false);
+        restartUndo();
         SS_B1L->setFocus();
         return;
     }
@@ -780,18 +541,10 @@ void Data_B1New::setDisplayMode(int mode)
 bool Data_B1New::closeChecks()
 {
     app::AppState& s = project_.state();
-    if (engine_->updMode != finishlist::ListNone) {
-        const QString what = engine_->updMode == finishlist::ListTransfer ? QStringLiteral("仕上ｺｰﾄﾞ振替")
-                                                                          : QStringLiteral("出力順変更");
-        if (platform::msgBox(QStringLiteral("このまま仕上表を閉じると") + what + QStringLiteral("されませんがよろしいですか"),
-                             mb::YesNo | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
-            != mb::Yes)
-            return false;
-    }
+    if (!confirmLeaveListMode())
+        return false;
     if (engine_->optMode == 1 && chosenIndex_ >= 0) {
-        // What the active row holds is saved whether or not its edit was committed.
-        if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
-            engine_->B1L_MarkChanged(grid_->activeRow());
+        markActiveRow();
         if (!engine_->detailView() && !B1New_DataChk())
             return false;
         if (!B1New_DataUpd())
@@ -814,18 +567,19 @@ void Data_B1New::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
+    mergeLearning();
     app::AppState& s = project_.state();
     if (lockHeld_) {
         Edit_C1S2::upd_HaitaLock(s, QStringLiteral("58"), true);
         lockHeld_ = false;
     }
-    for (int kind : kNameKinds)
-        project_.names().clear(kind);
-    func::Read_SiageKbnArr(s, 0);
+    releaseNames();
     mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
     if (replace_)
         replace_->close();
+    if (detailSearch_)
+        detailSearch_->close();
     e->accept();
 }

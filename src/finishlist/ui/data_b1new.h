@@ -6,35 +6,22 @@
 // one save of the engine at the part change, the mode switch and closing.
 // While it is open its login holds the finish-list lock "58" on the
 // project.
-#include "finishlist/engine.h"
+#include "finishlist/ui/list_host.h"
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 
 #include <QPointer>
 #include <QWidget>
-#include <array>
-#include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 
-namespace app {
-class OpenProject;
-}
 namespace kyotu {
 class ReplaceDialog;
 }
-namespace platform {
-class GridView;
-}
 
 class Data_B1New : public QWidget,
-                   public finishlist::HostControls,
+                   public finishlist::ui::ProjectListHost,
                    public pickers::PickReceiver,
                    public pickers::KikakuHost {
     Q_OBJECT
@@ -49,20 +36,16 @@ public:
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
     void setKikakuCalls(pickers::KikakuCalls* calls) { kikaku_ = calls; }
 
-    finishlist::Engine& engine() { return *engine_; }
-    app::OpenProject& project() { return project_; }
     // Reloads and lays out the chosen part (the undo history restarts).
     void B1L_Redisplay() { loadPart(); }
-    platform::GridModel& grid() { return *grid_; }
-    platform::GridView* view() const { return SS_B1L; }
 
     // A part chosen in Combo1 (the list of the old part saved first).
-    void Combo1_Click();
+    void Combo1_Click() override;
     // Saves the shown list before another part is chosen: false when the
     // checks or the save refused (the part stays).
-    bool Combo1_GotFocus();
+    bool Combo1_GotFocus() override;
     // The mode buttons: 1 編集, 2 仕上ｺｰﾄﾞ振替, 3 出力順変更.
-    void Option1_Click(int index);
+    void Option1_Click(int index) override;
     // The checks and the save of the list.
     bool B1New_DataChk();
     bool B1New_DataUpd();
@@ -72,14 +55,15 @@ public:
     // 検索・置換: the find-and-replace dialog over the grid (non-modal);
     // each replacement is an undo step, replace-all one step for all.
     kyotu::ReplaceDialog* openReplace();
+    // Ctrl+Alt+S in the grid: the dialog's 細目検索 (a line by its 科目 and
+    // the 細目 code in one of its 細目 columns; non-modal).
+    kyotu::ReplaceDialog* openDetailSearch();
     // The list-mode buttons 実行, ｷｬﾝｾﾙ, 初期 and 100.
-    void Com_Update_Click();
-    void Com_Cancel_Click();
-    void Com_ReNum_Click();
-    void Com_100_Click();
+    void Com_Update_Click() override;
+    void Com_Cancel_Click() override;
     // A display mode from the menus (1 名称, 2 ｺｰﾄﾞ, 4 細目, 5 単価・備考):
     // the list is saved first when it leaves or enters 細目表示.
-    void setDisplayMode(int mode);
+    void setDisplayMode(int mode) override;
     // The closing checks and save; false keeps the screen open.
     bool closeChecks();
 
@@ -90,14 +74,7 @@ public:
     QSize sizeHint() const override;
 
     // ---- finishlist::HostControls ----
-    void setPartList(const QStringList& texts, const QStringList& codes) override;
-    QString chosenPartCode() const override;
-    void showDisplayMode(int mode) override;
     bool editModeChosen() const override;
-    void showDetailSelector(bool on, const QStringList& classItems) override;
-    int detailClassChoice() const override;
-    bool detailKindTicked(int kind) const override;
-    QString codeName(int kind, const QString& code) override;
 
     // ---- pickers::PickReceiver ----
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::FinishListByPart; }
@@ -114,26 +91,12 @@ public:
     bool kikakuEditable() const override { return editModeChosen(); }
     void kikakuWrittenBack(int row) override;
 
-    // Controls (named as the screen names them).
-    QComboBox* Combo1 = nullptr;
-    std::array<QRadioButton*, 4> Option1{};
-    std::array<QRadioButton*, 3> Option2{};
-    QLabel* Lbl_DspMode = nullptr;
-    QLabel* Lbl_IMode = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Com_Update = nullptr;
-    QPushButton* Com_Cancel = nullptr;
-    QPushButton* Com_ReNum = nullptr;
-    QPushButton* Com_100 = nullptr;
-    QPushButton* cmdChildSaiOnOff = nullptr;
+    // Controls (named as the screen names them) beside the shared ones.
     QPushButton* cmd_OtherDBS1 = nullptr;
     QPushButton* combiningSetCmd = nullptr;
     QPushButton* integrityCmd = nullptr;
     QPushButton* btn_Refresh = nullptr;
     QPushButton* d9n_end = nullptr;
-    QWidget* FrameS = nullptr;
-    QComboBox* SSKbn = nullptr;
-    std::array<QCheckBox*, 4> ChkS{};
     QAction* mnu_Undo = nullptr;
     QAction* mnu_Redo = nullptr;
     QAction* mnu_Copy = nullptr;
@@ -149,7 +112,8 @@ public:
     QAction* mnu_CodeIn = nullptr;
     QAction* mnu_SaimokuIn = nullptr;
     QAction* mnu_TankaBikoIn = nullptr;
-    platform::GridView* SS_B1L = nullptr;
+    QMenu* mnu_Edit = nullptr;
+    QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     int B1UpdFlg = 0;
 
 protected:
@@ -158,28 +122,25 @@ protected:
 private:
     void build();
     void cellEdited(int col, int row);
-    void blockEdited(const platform::CellRange& block);
+    void blockEdited(const platform::CellRange& block) override;
     void loadPart();
-    void sortChosen(int index);
+    void restartUndo() override;
     void setEditEnabled();
     // Shows or hides the controls of a list mode (begin) or brings 編集 back.
     void listModeControls(bool begin);
     void endListMode();
-    void renumber(int order);
+    void renumber(int order) override;
     // The edit menu's block commands with the code and name pairs kept together.
     void blockCommand(int which);
     void xlsPaste(int kind);
+    // The edit items enabled for the mode and the cell.
+    void editMenuSet(bool popup);
 
-    app::OpenProject& project_;
-    std::unique_ptr<platform::GridModel> grid_;
-    std::unique_ptr<finishlist::Engine> engine_;
-    QStringList partCodes_;
-    int chosenIndex_ = -1;
     pickers::RecordedCell recorded_;
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::KikakuCalls* kikaku_ = nullptr;
-    bool lockHeld_ = false;
     QPointer<kyotu::ReplaceDialog> replace_;
+    QPointer<kyotu::ReplaceDialog> detailSearch_;
+    void detailSearchKey() override { openDetailSearch(); }
     bool closing_ = false;
-    bool loading_ = false;
 };

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -35,19 +36,16 @@ namespace mb = platform::mb;
 
 namespace {
 
-// Name-cache kinds the load reads: master and project part names, units.
-constexpr int kNameKinds[] = {4, 14, 20};
 enum Mode : int { Sansyo = 0, Henshu = 1, Furikae = 2, ReNum = 3 };
 
 } // namespace
 
 Data_S1New::Data_S1New(app::OpenProject& project, finishlist::S1TakeoffSide& side, QWidget* parent)
-    : QWidget(parent), project_(project), side_(side), grid_(std::make_unique<GridModel>(col::kDesignCols, 500)),
+    : QWidget(parent), ProjectListHost(*this, finishlist::HostTakeoffList, project), side_(side),
       undo_(QStringLiteral("Data_S1New"), project.state().loginName)
 {
     setObjectName(QStringLiteral("Data_S1New"));
     setWindowTitle(QStringLiteral("仕上表"));
-    engine_ = std::make_unique<finishlist::Engine>(finishlist::HostTakeoffList, *grid_, *this);
     build();
 }
 
@@ -82,6 +80,16 @@ void Data_S1New::build()
         const int m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
     }
+    setDisplayActions({{modes[0], mnu_Disp[0]}, {modes[1], mnu_Disp[1]}, {modes[2], mnu_Disp[2]}, {modes[3], mnu_Disp[3]}});
+    mnu_Edit->addSeparator();
+    mnu_Serch = mnu_Edit->addAction(QStringLiteral("絞込"));
+    connect(mnu_Serch, &QAction::triggered, this, [this] {
+        // In 参照 the filter bar; the search dialog of 編集 is not offered here.
+        if (engine_->optMode == Sansyo && engine_->updMode == finishlist::ListNone) {
+            fraSearchTop->show();
+            txtSearchKey->setFocus();
+        }
+    });
     mnu_Edit->addSeparator();
     mnu_Edit_Undo = mnu_Edit->addAction(QStringLiteral("元に戻す"));
     mnu_Edit_Redo = mnu_Edit->addAction(QStringLiteral("やり直す"));
@@ -90,6 +98,11 @@ void Data_S1New::build()
     connect(mnu_Edit_Undo, &QAction::triggered, this, &Data_S1New::undo);
     connect(mnu_Edit_Redo, &QAction::triggered, this, &Data_S1New::redo);
     connect(mnu_Edit, &QMenu::aboutToShow, this, [this] {
+        // The main menu follows the mode (the pop-up may have narrowed it).
+        const bool listMode = engine_->updMode != finishlist::ListNone;
+        for (QAction* a : {mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete})
+            a->setEnabled(engine_->optMode == Henshu && !listMode);
+        mnu_Copy->setEnabled(!listMode);
         mnu_Edit_Undo->setEnabled(engine_->optMode != Sansyo && undo_.canUndo());
         mnu_Edit_Redo->setEnabled(engine_->optMode != Sansyo && undo_.canRedo());
     });
@@ -100,151 +113,73 @@ void Data_S1New::build()
     mnu_pop_Edit->addSeparator();
     for (QAction* a : mnu_Disp)
         mnu_pop_Edit->addAction(a);
+    mnu_pop_Edit->addSeparator();
+    mnu_pop_Edit->addAction(mnu_Serch);
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("部位"), this));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setMinimumContentsLength(14);
-    row->addWidget(Combo1);
-    Command2 = new QPushButton(QStringLiteral("部位追加"), this);
-    Command2->setEnabled(false);
+    addPartCombo(row);
+    addPartButton(row);
     connect(Command2, &QPushButton::clicked, this, &Data_S1New::Command2_Click);
-    row->addWidget(Command2);
-    auto* frame2 = new QGroupBox(this);
-    auto* f2 = new QHBoxLayout(frame2);
-    const char16_t* captions[] = {u"参照", u"編集", u"仕上ｺｰﾄﾞ振替", u"出力順変更"};
-    for (int i = 0; i < 4; ++i) {
-        Option1[size_t(i)] = new QRadioButton(QString::fromUtf16(captions[i]), frame2);
-        f2->addWidget(Option1[size_t(i)]);
-        connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-    }
+    addModeButtons(row);
     Option1[0]->setChecked(true);
-    row->addWidget(frame2);
-    Com_Update = new QPushButton(QStringLiteral("実行"), this);
-    Com_Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    Com_ReNum = new QPushButton(QStringLiteral("初期"), this);
-    Com_100 = new QPushButton(QStringLiteral("100"), this);
-    for (QPushButton* b : {Com_Update, Com_Cancel, Com_ReNum, Com_100}) {
-        b->hide();
-        row->addWidget(b);
-    }
-    connect(Com_Update, &QPushButton::clicked, this, &Data_S1New::Com_Update_Click);
-    connect(Com_Cancel, &QPushButton::clicked, this, &Data_S1New::Com_Cancel_Click);
-    connect(Com_ReNum, &QPushButton::clicked, this, &Data_S1New::Com_ReNum_Click);
-    connect(Com_100, &QPushButton::clicked, this, &Data_S1New::Com_100_Click);
-    auto* frame4 = new QGroupBox(QStringLiteral("仕上ﾘｽﾄ表示順"), this);
-    auto* f4 = new QHBoxLayout(frame4);
-    const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
-    for (int i = 0; i < 3; ++i) {
-        Option2[size_t(i)] = new QRadioButton(QString::fromUtf16(orders[i]), frame4);
-        f4->addWidget(Option2[size_t(i)]);
-        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] {
-            if (engine_->allParts() || chosenIndex_ < 0)
-                return;
-            grid_->setRedraw(false);
-            engine_->B1L_Sort(i);
-            grid_->setRedraw(true);
-            undo_.restart(*grid_);
-        });
-    }
-    Option2[0]->setChecked(true);
-    row->addWidget(frame4);
-    FrameS = new QGroupBox(QStringLiteral("細目欄選択表示"), this);
-    auto* fs = new QHBoxLayout(FrameS);
-    SSKbn = new QComboBox(FrameS);
-    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), FrameS));
-    fs->addWidget(SSKbn);
-    const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
-    for (int i = 0; i < 4; ++i) {
-        ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), FrameS);
-        ChkS[size_t(i)]->setChecked(true);
-        fs->addWidget(ChkS[size_t(i)]);
-        connect(ChkS[size_t(i)], &QCheckBox::toggled, this, [this] { engine_->B1L_SaiColShow(); });
-    }
-    connect(SSKbn, &QComboBox::currentIndexChanged, this, [this] { engine_->B1L_SaiColShow(); });
-    FrameS->hide();
-    row->addWidget(FrameS);
+    addListModeButtons(row);
+    addSortFrame(row, QStringLiteral("仕上ﾘｽﾄ表示順"));
+    addDetailSelector(row);
     cmdDataUpd = new QPushButton(QStringLiteral("最新の情報に更新"), this);
     connect(cmdDataUpd, &QPushButton::clicked, this, &Data_S1New::cmdDataUpd_Click);
     row->addWidget(cmdDataUpd);
-    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), this);
-    connect(cmdChildSaiOnOff, &QPushButton::clicked, this, [this] {
-        const bool hide = cmdChildSaiOnOff->text() == QStringLiteral("子細目非表示");
-        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
-        if (hide)
-            engine_->B1L_ChildSaiHide();
-        else
-            engine_->Spd_ShowAllRows();
-    });
-    row->addWidget(cmdChildSaiOnOff);
+    addChildDetailButton(row);
     // Another project's list opens through the project picker, which this
     // program does not offer yet.
     cmd_S1OtherDb = new QPushButton(QStringLiteral("他物件参照"), this);
     cmd_S1OtherDb->setEnabled(false);
     row->addWidget(cmd_S1OtherDb);
-    Lbl_DspMode = new QLabel(QStringLiteral("表示モード"), this);
-    row->addWidget(Lbl_DspMode);
-    Lbl_IMode = new QLabel(QStringLiteral("N"), this);
-    Lbl_IMode->hide();
+    addModeLabels(row, QStringLiteral("表示モード"));
     row->addStretch();
     top->addLayout(row);
 
-    SS_B1L = new platform::GridView(this);
-    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
-    SS_B1L->setGridModel(grid_.get());
-    top->addWidget(SS_B1L, 1);
+    auto* search = new QGroupBox(QStringLiteral("場所・材料・規格絞込"), this);
+    fraSearchTop = search;
+    auto* sr = new QHBoxLayout(search);
+    const char16_t* kinds[] = {u"規格", u"材料", u"場所"};
+    for (int i = 0; i < 3; ++i) {
+        optSearchKind[size_t(i)] = new QRadioButton(QString::fromUtf16(kinds[i]), search);
+        sr->addWidget(optSearchKind[size_t(i)]);
+    }
+    optSearchKind[1]->setChecked(true);
+    sr->addWidget(new QLabel(QStringLiteral("キー"), search));
+    txtSearchKey = new QLineEdit(search);
+    sr->addWidget(txtSearchKey, 1);
+    cmdSearch = new QPushButton(QStringLiteral("絞込"), search);
+    cmdSearchCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), search);
+    sr->addWidget(cmdSearch);
+    sr->addWidget(cmdSearchCancel);
+    connect(cmdSearch, &QPushButton::clicked, this, &Data_S1New::cmdSearch_Click);
+    connect(txtSearchKey, &QLineEdit::returnPressed, this, &Data_S1New::cmdSearch_Click);
+    connect(cmdSearchCancel, &QPushButton::clicked, this, &Data_S1New::cmdSearchCancel_Click);
+    search->hide();
+    top->addWidget(search);
+
+    addGridView(top);
     connect(SS_B1L, &platform::GridView::cellChanged, this, &Data_S1New::cellEdited);
     connect(SS_B1L, &platform::GridView::cellsChanged, this, &Data_S1New::blockEdited);
     connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_S1New::SS_B1L_DblClick);
     connect(SS_B1L, &platform::GridView::cellRightClicked, this,
-            [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
-    connect(Combo1, &QComboBox::activated, this, [this](int index) {
-        if (index == chosenIndex_ || loading_)
-            return;
-        const int old = chosenIndex_;
-        if (!Combo1_GotFocus()) {
-            Combo1->setCurrentIndex(old);
-            return;
-        }
-        chosenIndex_ = index;
-        Combo1_Click();
-        if (chosenIndex_ < 0)
-            Combo1->setCurrentIndex(-1);
-    });
+            [this](int, int, const QPoint& at) {
+                const finishlist::EditMenuState m = editMenuState(true);
+                for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
+                    a->setEnabled(m.edit);
+                mnu_Delete->setEnabled(m.insertCopyDelete);
+                mnu_pop_Edit->popup(at);
+            });
 }
 
 void Data_S1New::Load()
 {
-    app::AppState& s = project_.state();
     loading_ = true;
-    engine_->SaiColsAdd();
-    grid_->setRedraw(false);
-    engine_->updMode = finishlist::ListNone;
-    func::Read_SiageKbnArr(s, 1);
-    engine_->setFinishClasses(func::SiageKbnNameArr());
-    engine_->setEdition(s.kihonJohoOpt);
-    engine_->setColours(finishlist::ListColours::fromSettings());
-    platform::db::Connection* c = project_.project();
-    for (int kind : kNameKinds) {
-        try {
-            project_.loadNames(kind);
-        } catch (const platform::Error&) {
-            // A name table that cannot be read leaves its names empty.
-        }
-    }
-    if (c) {
-        engine_->B1L_BuiComboSet(*c, &project_.names());
-        try {
-            engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
-        } catch (const platform::Error&) {
-            // The drop-downs stay empty; codes can still be typed.
-        }
-        engine_->readOptions(*c);
-    }
-    grid_->setMaxRows(500);
-    engine_->B1L_Display(finishlist::ModeName);
+    prepareLoad();
     engine_->optMode = Sansyo;
     applyMode(Sansyo);
     loading_ = false;
@@ -278,62 +213,13 @@ void Data_S1New::preselectPart()
 
 // ---------------------------------------------------------------------------
 
-void Data_S1New::setPartList(const QStringList& texts, const QStringList& codes)
-{
-    const bool was = loading_;
-    loading_ = true;
-    Combo1->clear();
-    Combo1->addItems(texts);
-    partCodes_ = codes;
-    chosenIndex_ = -1;
-    Combo1->setCurrentIndex(-1);
-    loading_ = was;
-}
-
-QString Data_S1New::chosenPartCode() const
-{
-    return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
-}
-
-void Data_S1New::showDisplayMode(int mode)
-{
-    Lbl_DspMode->setText(finishlist::modeCaption(mode));
-    Lbl_IMode->setText(QString(finishlist::modeLetter(mode)));
-    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
-    for (int i = 0; i < 4; ++i)
-        mnu_Disp[size_t(i)]->setEnabled(mode != modes[i]);
-}
-
 bool Data_S1New::editModeChosen() const { return Option1[Henshu]->isChecked(); }
-
-void Data_S1New::showDetailSelector(bool on, const QStringList& classItems)
-{
-    if (on) {
-        const QSignalBlocker block(SSKbn);
-        SSKbn->clear();
-        SSKbn->addItems(classItems);
-        SSKbn->setCurrentIndex(0);
-    }
-    FrameS->setVisible(on);
-}
-
-int Data_S1New::detailClassChoice() const { return SSKbn->currentIndex(); }
-
-bool Data_S1New::detailKindTicked(int kind) const { return kind >= 0 && kind < 4 && ChkS[size_t(kind)]->isChecked(); }
-
-QString Data_S1New::codeName(int kind, const QString& code)
-{
-    QString c = code;
-    try {
-        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
-    } catch (const platform::Error&) {
-        return {};
-    }
-}
 
 // ---------------------------------------------------------------------------
 
 void Data_S1New::snapshot() { undo_.add(*grid_); }
+
+void Data_S1New::restartUndo() { undo_.restart(*grid_); }
 
 void Data_S1New::cellEdited(int c, int r)
 {
@@ -344,30 +230,18 @@ void Data_S1New::cellEdited(int c, int r)
         return;
     }
     engine_->B1L_MarkChanged(r);
-    switch (c) {
-    case col::Part:
-    case col::Finish:
-    case col::LocCode:
-    case col::MatCode:
-    case col::SpecCode:
-    case col::Kamoku:
-    case col::Tani:
-    case col::SumPart: engine_->B1L_CodeToName(r, c); break;
-    default: break;
-    }
+    codeEdited(c, r);
     snapshot();
 }
 
 void Data_S1New::blockEdited(const CellRange& block)
 {
+    if (inBlockOp())
+        return; // blockOp reports the change once its key columns are back
     changedSinceOpen_ = true;
     if (engine_->optMode != Henshu)
         return;
-    const int r1 = block.allRows() ? 1 : std::min(block.row1, block.row2);
-    const int r2 = block.allRows() ? grid_->lastDataRow() : std::max(block.row1, block.row2);
-    // A row emptied as a whole leaves its finish to the rows around it.
-    for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
-        engine_->B1L_MarkChanged(r);
+    markBlockChanged(block);
     snapshot();
 }
 
@@ -414,16 +288,7 @@ void Data_S1New::blockCommand(int which)
         undo_.restart(*grid_);
         return;
     }
-    const CellRange before = grid_->selection();
-    grid_->setSelection(finishlist::WidenToPairs(before, which == 3));
-    switch (which) {
-    case 0: SS_B1L->copyBlock(); break;
-    case 1: SS_B1L->cutBlock(); break;
-    case 2: SS_B1L->pasteBlock(); break;
-    default: SS_B1L->clearBlock(); break;
-    }
-    if (which == 0)
-        grid_->setSelection(before);
+    blockOp(which);
 }
 
 // ---------------------------------------------------------------------------
@@ -444,23 +309,8 @@ void Data_S1New::Combo1_Click()
 
 void Data_S1New::loadPart()
 {
-    platform::db::Connection* c = project_.project();
-    if (!c)
+    if (!loadRows(false))
         return;
-    grid_->setRedraw(false);
-    engine_->B1L_BorderSet();
-    engine_->B1L_Load(*c, &project_.names());
-    grid_->setTopRow(1);
-    grid_->setActiveCell(col::Finish, 1);
-    const QString letter = Lbl_IMode->text();
-    const int mode = finishlist::modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0));
-    if (mode != finishlist::ModeTankaBiko)
-        engine_->B1L_Display(std::max<int>(finishlist::ModeName, mode));
-    if (!engine_->allParts()) {
-        const int order = Option2[1]->isChecked() ? 1 : Option2[2]->isChecked() ? 2 : 0;
-        if (order != 2)
-            engine_->B1L_Sort(order);
-    }
     applyMode(engine_->optMode == Henshu ? Henshu : Sansyo);
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
@@ -507,6 +357,10 @@ void Data_S1New::applyMode(int index)
     mnu_Copy->setEnabled(!listMode);
     Command2->setEnabled(edit && onePart && !listMode);
     cmdDataUpd->setVisible(!edit && !listMode);
+    mnu_Serch->setText(edit ? QStringLiteral("検索") : QStringLiteral("絞込"));
+    mnu_Serch->setEnabled(!edit && !listMode);
+    if (edit || listMode)
+        fraSearchTop->hide();
     Option1[Henshu]->setEnabled(!listMode);
     Option1[Sansyo]->setEnabled(!listMode);
     Option1[Furikae]->setEnabled(listMode ? engine_->updMode == finishlist::ListTransfer : !edit && onePart);
@@ -515,10 +369,7 @@ void Data_S1New::applyMode(int index)
         b->setEnabled(onePart && !listMode);
     Option2[0]->parentWidget()->setVisible(onePart);
     Combo1->setEnabled(!listMode);
-    Com_Update->setVisible(listMode);
-    Com_Cancel->setVisible(listMode);
-    Com_ReNum->setVisible(listMode && engine_->updMode == finishlist::ListOutputOrder);
-    Com_100->setVisible(listMode && engine_->updMode == finishlist::ListOutputOrder);
+    showListModeButtons(listMode);
 }
 
 bool Data_S1New::enterLocked()
@@ -551,28 +402,14 @@ bool Data_S1New::checkList()
     SS_B1L->stopEdit();
     if (engine_->detailView())
         return true;
-    QString remedy;
-    if (project_.connections().open(project_.state(), modDBCommon::Shared::SiageError))
-        remedy = D9_Cal::Get_ErrTaisho(project_.connections().get(modDBCommon::Shared::SiageError), QStringLiteral("B18170"));
-    else
-        remedy = D9_Cal::Get_ErrTaisho(nullptr, {});
-    return finishlist::CheckBeforeSave(*engine_, remedy);
+    return finishlist::CheckBeforeSave(*engine_, checkRemedy());
 }
 
 bool Data_S1New::saveList()
 {
-    SS_B1L->stopEdit();
-    platform::db::Connection* c = project_.project();
-    if (!c)
-        return false;
-    finishlist::SaveOptions o;
-    o.typeCoexist = finishlist::Is_TypeCoexist(*c);
-    setEnabled(false); // no user input while the list is written
-    const finishlist::SaveResult r = finishlist::SaveList(*engine_, *c, o);
-    setEnabled(true);
+    const finishlist::SaveResult r = runSave();
     if (r == finishlist::SaveResult::Failed)
         return false;
-    grid_->setChangeMade(false);
     if (r == finishlist::SaveResult::Saved && !engine_->changed.empty())
         side_.redisplayRoom();
     return true;
@@ -681,24 +518,7 @@ void Data_S1New::endListMode()
 void Data_S1New::Com_Update_Click()
 {
     const bool transfer = engine_->updMode == finishlist::ListTransfer;
-    if (platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
-                                  : QStringLiteral("出力順変更を実行します。よろしいですか？"),
-                         mb::YesNo | mb::Question,
-                         transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
-        != mb::Yes)
-        return;
-    SS_B1L->stopEdit();
-    platform::db::Connection* c = project_.project();
-    if (!c || !finishlist::B1L_ModeCheck(*engine_))
-        return;
-    const bool typeCoexist = finishlist::Is_TypeCoexist(*c);
-    setEnabled(false);
-    const bool done = finishlist::RunUnderListLock(*engine_, *c, [&] {
-        finishlist::B1L_ModeWrite(*engine_, *c, typeCoexist);
-        return true;
-    });
-    setEnabled(true);
-    if (!done)
+    if (!runListMode())
         return;
     changedSinceOpen_ = true;
     mdlChgSQL::SetInputEditChk(project_.state(), 0, 1);
@@ -716,15 +536,7 @@ void Data_S1New::Com_Cancel_Click()
 
 void Data_S1New::renumber(int order)
 {
-    SS_B1L->stopEdit();
-    platform::db::Connection* c = project_.project();
-    if (!c)
-        return;
-    setEnabled(false);
-    const bool done =
-        finishlist::RunUnderListLock(*engine_, *c, [&] { return finishlist::B1L_OutOrderRenum(*engine_, *c, order); });
-    setEnabled(true);
-    if (done) {
+    if (runRenumber(order)) {
         changedSinceOpen_ = true;
         const int mode = engine_->updMode;
         loadPart();
@@ -734,46 +546,13 @@ void Data_S1New::renumber(int order)
     undo_.restart(*grid_);
 }
 
-void Data_S1New::Com_ReNum_Click()
-{
-    // Asked before the table lock is taken: the lock is held only while writing.
-    if (platform::msgBox(QStringLiteral("出力順を仕上ｺｰﾄﾞ順にしますがよろしいですか\r (元に戻せなくなります)"),
-                         mb::OKCancel | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
-        != mb::OK)
-        return;
-    renumber(0);
-}
-
-void Data_S1New::Com_100_Click() { renumber(1); }
-
 void Data_S1New::Command2_Click()
 {
     if (engine_->optMode != Henshu || chosenIndex_ < 0 || engine_->allParts())
         return;
     if (!Combo1_GotFocus())
         return;
-    QString items;
-    try {
-        items = func::Get_BuiCdList(project_.state());
-    } catch (const platform::Error&) {
-        items = QString(8, u' ') + u'\t';
-    }
-    Add_Bui dialog(items, partCodes_, this);
-    Command2->setEnabled(false);
-    Combo1->setEnabled(false);
-    const bool added = dialog.exec() == QDialog::Accepted;
-    Combo1->setEnabled(true);
-    applyMode(engine_->optMode);
-    if (!added)
-        return;
-    {
-        const QSignalBlocker block(Combo1);
-        Combo1->addItem(dialog.addedText());
-    }
-    partCodes_ << dialog.addedCode();
-    chosenIndex_ = Combo1->count() - 1;
-    Combo1->setCurrentIndex(chosenIndex_);
-    Combo1_Click();
+    addPart([this] { applyMode(engine_->optMode); });
 }
 
 void Data_S1New::setDisplayMode(int mode)
@@ -794,6 +573,26 @@ void Data_S1New::setDisplayMode(int mode)
     undo_.restart(*grid_);
 }
 
+void Data_S1New::cmdSearch_Click()
+{
+    if (engine_->optMode != Sansyo || engine_->updMode != finishlist::ListNone)
+        return;
+    // The buttons name the column searched: 規格, 材料, 場所.
+    const int kind = optSearchKind[0]->isChecked() ? 2 : optSearchKind[2]->isChecked() ? 0 : 1;
+    grid_->setRedraw(false);
+    finishlist::B1L_Search(*engine_, txtSearchKey->text(), kind);
+    grid_->setRedraw(true);
+}
+
+void Data_S1New::cmdSearchCancel_Click()
+{
+    fraSearchTop->hide();
+    cmdChildSaiOnOff->setProperty("tag", QStringLiteral("0"));
+    cmdChildSaiOnOff->setText(QStringLiteral("子細目非表示"));
+    engine_->Spd_ShowAllRows();
+    grid_->setTopRow(1);
+}
+
 void Data_S1New::SS_B1L_DblClick(int c, int r)
 {
     if (engine_->optMode != Sansyo || engine_->updMode != finishlist::ListNone)
@@ -811,18 +610,12 @@ void Data_S1New::SS_B1L_DblClick(int c, int r)
 bool Data_S1New::closeChecks()
 {
     if (engine_->updMode != finishlist::ListNone) {
-        const QString what = engine_->updMode == finishlist::ListTransfer ? QStringLiteral("仕上ｺｰﾄﾞ振替")
-                                                                          : QStringLiteral("出力順変更");
-        if (platform::msgBox(QStringLiteral("このまま仕上表を閉じると") + what + QStringLiteral("されませんがよろしいですか"),
-                             mb::YesNo | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
-            != mb::Yes)
+        if (!confirmLeaveListMode())
             return false;
         finishlist::B1L_ModeEnd(*engine_);
     }
     if (engine_->optMode == Henshu && chosenIndex_ >= 0) {
-        // What the active row holds is saved whether or not its edit was committed.
-        if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
-            engine_->B1L_MarkChanged(grid_->activeRow());
+        markActiveRow();
         if (!checkList() || !saveList())
             return false;
     }
@@ -845,9 +638,7 @@ void Data_S1New::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
-    for (int kind : kNameKinds)
-        project_.names().clear(kind);
-    func::Read_SiageKbnArr(project_.state(), 0);
+    releaseNames();
     undo_.clear();
     e->accept();
 }

@@ -14,27 +14,16 @@
 //
 // The take-off is reached through S1TakeoffSide, which the take-off screen
 // implements.
-#include "finishlist/engine.h"
 #include "finishlist/s1new_undo.h"
+#include "finishlist/ui/list_host.h"
 
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
+class QLineEdit;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 
-namespace app {
-class OpenProject;
-}
-namespace platform {
-class GridView;
-}
 namespace pickers {
 class PickerCalls;
 }
@@ -66,7 +55,7 @@ public:
 
 } // namespace finishlist
 
-class Data_S1New : public QWidget, public finishlist::HostControls {
+class Data_S1New : public QWidget, public finishlist::ui::ProjectListHost {
     Q_OBJECT
 public:
     Data_S1New(app::OpenProject& project, finishlist::S1TakeoffSide& side, QWidget* parent = nullptr);
@@ -77,31 +66,29 @@ public:
     void Load();
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
 
-    finishlist::Engine& engine() { return *engine_; }
-    platform::GridModel& grid() { return *grid_; }
-    platform::GridView* view() const { return SS_B1L; }
     finishlist::UndoSet& undoSet() { return undo_; }
     bool lockHeld() const { return lockHeld_; }
 
     // Reloads the part chosen in Combo1.
-    void Combo1_Click();
+    void Combo1_Click() override;
     // In 編集: the list saved before another part is chosen; false keeps the part.
-    bool Combo1_GotFocus();
+    bool Combo1_GotFocus() override;
     // 0 参照, 1 編集, 2 仕上ｺｰﾄﾞ振替, 3 出力順変更.
-    void Option1_Click(int index);
+    void Option1_Click(int index) override;
     // 最新の情報に更新.
     void cmdDataUpd_Click();
     // 部位追加.
     void Command2_Click();
     // The list-mode buttons.
-    void Com_Update_Click();
-    void Com_Cancel_Click();
-    void Com_ReNum_Click();
-    void Com_100_Click();
+    void Com_Update_Click() override;
+    void Com_Cancel_Click() override;
     // 名称表示 … 単価・備考表示.
-    void setDisplayMode(int mode);
+    void setDisplayMode(int mode) override;
     // The double click of the grid.
     void SS_B1L_DblClick(int col, int row);
+    // 絞込 (the filter bar of 参照) and its ｷｬﾝｾﾙ.
+    void cmdSearch_Click();
+    void cmdSearchCancel_Click();
     // 元に戻す / やり直す.
     void undo();
     void redo();
@@ -109,31 +96,10 @@ public:
     bool closeChecks();
 
     // ---- finishlist::HostControls ----
-    void setPartList(const QStringList& texts, const QStringList& codes) override;
-    QString chosenPartCode() const override;
-    void showDisplayMode(int mode) override;
     bool editModeChosen() const override;
-    void showDetailSelector(bool on, const QStringList& classItems) override;
-    int detailClassChoice() const override;
-    bool detailKindTicked(int kind) const override;
-    QString codeName(int kind, const QString& code) override;
 
-    QComboBox* Combo1 = nullptr;
-    std::array<QRadioButton*, 4> Option1{};
-    std::array<QRadioButton*, 3> Option2{};
-    QPushButton* Command2 = nullptr;
     QPushButton* cmdDataUpd = nullptr;
     QPushButton* cmd_S1OtherDb = nullptr;
-    QPushButton* Com_Update = nullptr;
-    QPushButton* Com_Cancel = nullptr;
-    QPushButton* Com_ReNum = nullptr;
-    QPushButton* Com_100 = nullptr;
-    QPushButton* cmdChildSaiOnOff = nullptr;
-    QWidget* FrameS = nullptr;
-    QComboBox* SSKbn = nullptr;
-    std::array<QCheckBox*, 4> ChkS{};
-    QLabel* Lbl_DspMode = nullptr;
-    QLabel* Lbl_IMode = nullptr;
     QMenu* mnu_Edit = nullptr;
     QMenu* mnu_pop_Edit = nullptr;
     QAction* mnu_Close = nullptr;
@@ -145,7 +111,12 @@ public:
     QAction* mnu_Clear = nullptr;
     QAction* mnu_Delete = nullptr;
     std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
-    platform::GridView* SS_B1L = nullptr;
+    QAction* mnu_Serch = nullptr;        // 検索, captioned 絞込 in 参照
+    QWidget* fraSearchTop = nullptr;     // the filter bar, shown by 絞込
+    std::array<QRadioButton*, 3> optSearchKind{}; // 規格, 材料, 場所
+    QLineEdit* txtSearchKey = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QPushButton* cmdSearchCancel = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -155,8 +126,9 @@ private:
     void loadPart();
     void preselectPart();
     void cellEdited(int col, int row);
-    void blockEdited(const platform::CellRange& block);
+    void blockEdited(const platform::CellRange& block) override;
     void snapshot();
+    void restartUndo() override;
     void setChecked(int index);
     // Grid, menus and buttons of the mode (参照 or 編集; list modes aside).
     void applyMode(int index);
@@ -167,19 +139,12 @@ private:
     bool enterLocked();
     void leaveLocked();
     void endListMode();
-    void renumber(int order);
+    void renumber(int order) override;
     void blockCommand(int which);
 
-    app::OpenProject& project_;
     finishlist::S1TakeoffSide& side_;
-    std::unique_ptr<platform::GridModel> grid_;
-    std::unique_ptr<finishlist::Engine> engine_;
     finishlist::UndoSet undo_;
     pickers::PickerCalls* pickers_ = nullptr;
-    QStringList partCodes_;
-    int chosenIndex_ = -1;
-    bool lockHeld_ = false;
-    bool loading_ = false;
     bool closing_ = false;
     bool changedSinceOpen_ = false; // B1UpdFlg
 };

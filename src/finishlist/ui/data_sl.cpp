@@ -24,14 +24,13 @@ namespace col = finishlist::col;
 namespace mb = platform::mb;
 
 Data_SL::Data_SL(finishlist::Library& library, int cdEditFlg, platform::db::Connection* options, QWidget* parent)
-    : dialogs::ModalDialog(parent), Cd_EditFlg(cdEditFlg == Maintenance ? Maintenance : Reference), lib_(library),
-      options_(options), grid_(std::make_unique<GridModel>(col::kDesignCols, 500))
+    : dialogs::ModalDialog(parent), ListHost(*this, finishlist::HostLibrary),
+      Cd_EditFlg(cdEditFlg == Maintenance ? Maintenance : Reference), lib_(library), options_(options)
 {
     setObjectName(QStringLiteral("Data_SL"));
     setWindowTitle(Cd_EditFlg == Maintenance ? QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙﾒﾝﾃﾅﾝｽ") : QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ参照"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setStyleSheet(QStringLiteral("#Data_SL { background-color: rgb(51, 204, 204); }"));
-    engine_ = std::make_unique<finishlist::Engine>(finishlist::HostLibrary, *grid_, *this);
     build();
 }
 
@@ -69,6 +68,7 @@ void Data_SL::build()
         const int m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
     }
+    setDisplayActions({{modes[0], mnu_Disp[0]}, {modes[1], mnu_Disp[1]}, {modes[2], mnu_Disp[2]}});
     if (maint) {
         mnu_Print = bar->addMenu(QStringLiteral("印刷(&P)"));
         mnu_PrintOut = mnu_Print->addAction(QStringLiteral("印刷..."));
@@ -77,46 +77,12 @@ void Data_SL::build()
     }
 
     auto* row = new QHBoxLayout;
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setMinimumContentsLength(14);
-    row->addWidget(Combo1);
-    Command2 = new QPushButton(QStringLiteral("部位追加"), this);
-    Command2->setEnabled(false);
+    addPartCombo(row);
+    addPartButton(row);
     Command2->setVisible(maint);
-    row->addWidget(Command2);
-    auto* frame4 = new QGroupBox(QStringLiteral("仕上リスト表示順"), this);
-    auto* f4 = new QHBoxLayout(frame4);
-    const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
-    for (int i = 0; i < 3; ++i) {
-        Option2[size_t(i)] = new QRadioButton(QString::fromUtf16(orders[i]), frame4);
-        f4->addWidget(Option2[size_t(i)]);
-        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] {
-            if (chosenIndex_ < 0 || engine_->allParts())
-                return;
-            grid_->setRedraw(false);
-            engine_->B1L_Sort(i);
-            grid_->setRedraw(true);
-        });
-    }
-    Option2[0]->setChecked(true);
-    row->addWidget(frame4);
-    Lbl_DspMode = new QLabel(this);
-    row->addWidget(Lbl_DspMode);
-    Lbl_IMode = new QLabel(QStringLiteral("N"), this);
-    Lbl_IMode->hide();
-    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), this);
-    cmdChildSaiOnOff->setProperty("tag", QStringLiteral("0"));
-    connect(cmdChildSaiOnOff, &QPushButton::clicked, this, [this] {
-        const bool hide = cmdChildSaiOnOff->property("tag").toString() == QStringLiteral("0");
-        cmdChildSaiOnOff->setProperty("tag", hide ? QStringLiteral("1") : QStringLiteral("0"));
-        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
-        if (hide)
-            engine_->B1L_ChildSaiHide();
-        else
-            engine_->Spd_ShowAllRows();
-    });
-    row->addWidget(cmdChildSaiOnOff);
+    addSortFrame(row, QStringLiteral("仕上リスト表示順"));
+    addModeLabels(row, QString());
+    addChildDetailButton(row);
     row->addStretch();
     d9n_end = new QPushButton(QStringLiteral("閉じる"), this);
     d9n_end->setVisible(!maint);
@@ -124,16 +90,9 @@ void Data_SL::build()
     row->addWidget(d9n_end);
     top->addLayout(row);
 
-    SS_B1L = new platform::GridView(this);
-    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
-    SS_B1L->setGridModel(grid_.get());
-    top->addWidget(SS_B1L, 1);
+    addGridView(top);
     connect(SS_B1L, &platform::GridView::cellChanged, this, &Data_SL::cellEdited);
     connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_SL::SS_B1L_DblClick);
-    connect(Combo1, &QComboBox::activated, this, [this](int index) {
-        if (!loading_)
-            choosePart(index);
-    });
     resize(900, 4905 / 15);
 }
 
@@ -170,58 +129,16 @@ void Data_SL::Load()
         grid_->setLocked(CellRange::all(), true);
     }
     loading_ = false;
-    if (empty && Combo1->count() > 0) {
-        Combo1->setCurrentIndex(0);
-        chosenIndex_ = 0;
-        Combo1_Click();
-    } else {
-        Combo1->setCurrentIndex(-1);
-        SS_B1L->setEnabled(false);
-    }
+    openFirstPart(empty);
     grid_->setRedraw(true);
-}
-
-void Data_SL::setPartList(const QStringList& texts, const QStringList& codes)
-{
-    const bool was = loading_;
-    loading_ = true;
-    Combo1->clear();
-    Combo1->addItems(texts);
-    partCodes_ = codes;
-    chosenIndex_ = -1;
-    Combo1->setCurrentIndex(-1);
-    loading_ = was;
-}
-
-QString Data_SL::chosenPartCode() const
-{
-    return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
-}
-
-void Data_SL::showDisplayMode(int mode)
-{
-    Lbl_DspMode->setText(finishlist::modeCaption(mode));
-    Lbl_IMode->setText(QString(finishlist::modeLetter(mode)));
-    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeTankaBiko};
-    for (int i = 0; i < 3; ++i)
-        mnu_Disp[size_t(i)]->setEnabled(mode != modes[i]);
 }
 
 QString Data_SL::codeName(int kind, const QString& code) { return lib_.codeName(kind, code); }
 
 bool Data_SL::choosePart(int index)
 {
-    if (index == chosenIndex_)
-        return true;
-    const int old = chosenIndex_;
-    if (!Combo1_GotFocus()) {
-        Combo1->setCurrentIndex(old);
-        return false;
-    }
-    chosenIndex_ = index;
-    Combo1->setCurrentIndex(index);
-    Combo1_Click();
-    return true;
+    partActivated(index);
+    return chosenIndex_ == index;
 }
 
 void Data_SL::Combo1_Click() { loadPart(); }
@@ -237,17 +154,8 @@ void Data_SL::loadPart()
         platform::msgBox(e.description(), mb::Critical);
     }
     grid_->setForeColor(CellRange(1, 1, col::Finish, grid_->maxRows()), Qt::black);
-    grid_->setTopRow(1);
-    grid_->setActiveCell(col::Finish, 1);
-    const QString letter = Lbl_IMode->text();
-    engine_->B1L_Display(std::max<int>(finishlist::ModeName, finishlist::modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0))));
+    layoutLoaded();
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
-    if (onePart) {
-        if (Option2[0]->isChecked())
-            engine_->B1L_Sort(0);
-        else if (Option2[1]->isChecked())
-            engine_->B1L_Sort(1);
-    }
     for (QRadioButton* b : Option2)
         b->setEnabled(onePart);
     if (Cd_EditFlg == Reference) {
@@ -264,17 +172,7 @@ void Data_SL::cellEdited(int c, int r)
     if (engine_->optMode != 1)
         return;
     grid_->setText(col::Changed, r, QStringLiteral("1"));
-    switch (c) {
-    case col::Part:
-    case col::Finish:
-    case col::LocCode:
-    case col::MatCode:
-    case col::SpecCode:
-    case col::Kamoku:
-    case col::Tani:
-    case col::SumPart: engine_->B1L_CodeToName(r, c); break;
-    default: break;
-    }
+    codeEdited(c, r);
 }
 
 bool Data_SL::Combo1_GotFocus()

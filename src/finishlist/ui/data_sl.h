@@ -10,28 +10,19 @@
 //   take-off screen, reached through finishlist::TakeoffPasteTarget.
 // The library object (connections and name caches) is the caller's.
 #include "common/ui/modal_dialog.h"
-#include "finishlist/engine.h"
+#include "finishlist/ui/list_host.h"
 
 #include <array>
-#include <memory>
 
 class QAction;
-class QComboBox;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QRadioButton;
-
-namespace platform {
-class GridView;
-}
 
 namespace finishlist {
 class Library;
 class TakeoffPasteTarget;
 } // namespace finishlist
 
-class Data_SL : public dialogs::ModalDialog, public finishlist::HostControls {
+class Data_SL : public dialogs::ModalDialog, public finishlist::ui::ListHost {
     Q_OBJECT
 public:
     enum Role : int { Reference = 0, Maintenance = 1 };
@@ -49,34 +40,21 @@ public:
     // Reference: where a double click pastes (none: nothing is pasted).
     void setPasteTarget(finishlist::TakeoffPasteTarget* target) { pasteTarget_ = target; }
 
-    finishlist::Engine& engine() { return *engine_; }
-    platform::GridModel& grid() { return *grid_; }
-    platform::GridView* view() const { return SS_B1L; }
-
     // Part chosen at `index` of Combo1 (the shown part saved first).
     bool choosePart(int index);
-    void Combo1_Click();
-    bool Combo1_GotFocus();
+    void Combo1_Click() override;
+    bool Combo1_GotFocus() override;
     bool B1New_DataChk();
     bool B1New_DataUpd();
     // The double click of the grid: a paste in the reference role.
     void SS_B1L_DblClick(int col, int row);
-    void setDisplayMode(int mode);
+    void setDisplayMode(int mode) override;
 
     // ---- finishlist::HostControls ----
-    void setPartList(const QStringList& texts, const QStringList& codes) override;
-    QString chosenPartCode() const override;
-    void showDisplayMode(int mode) override;
     bool editModeChosen() const override { return Cd_EditFlg == Maintenance; }
     QString codeName(int kind, const QString& code) override;
 
-    QComboBox* Combo1 = nullptr;
-    std::array<QRadioButton*, 3> Option2{};
-    QPushButton* Command2 = nullptr;
-    QPushButton* cmdChildSaiOnOff = nullptr;
     QPushButton* d9n_end = nullptr;
-    QLabel* Lbl_DspMode = nullptr;
-    QLabel* Lbl_IMode = nullptr;
     QMenu* mnu_File = nullptr;
     QMenu* mnu_Edit = nullptr;
     QMenu* mnu_Print = nullptr;
@@ -85,7 +63,6 @@ public:
     QAction* mnu_IR = nullptr;     // 行の追加(&R)
     QAction* mnu_PrintOut = nullptr;
     std::array<QAction*, 3> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 単価・備考
-    platform::GridView* SS_B1L = nullptr;
 
 protected:
     bool canClose(dialogs::CloseReason how) override;
@@ -97,11 +74,6 @@ private:
 
     finishlist::Library& lib_;
     platform::db::Connection* options_;
-    std::unique_ptr<platform::GridModel> grid_;
-    std::unique_ptr<finishlist::Engine> engine_;
     finishlist::TakeoffPasteTarget* pasteTarget_ = nullptr;
-    QStringList partCodes_;
-    int chosenIndex_ = -1;
     int edition_ = 0;
-    bool loading_ = false;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The learning master (`学習マスター` of the basic-information database):
+// the cost item learnt for a material name. The finish-list hosts read it
+// when they open and fill the cost item of a line whose material name it
+// knows; the finish list 仕上表 merges the project's names and cost items
+// back into it when it closes. The switch is key FLG of section
+// 学習マスター登録 of the settings file ("1" on).
+#include "finishlist/engine.h"
+
+#include <functional>
+
+namespace app {
+struct AppState;
+}
+
+namespace finishlist {
+
+bool LearningSwitchOn();
+
+// Reads the learning master into the engine (`on` false: the fill stays
+// off). A failed read keeps what was read so far.
+void Gakushu_Load(Engine& e, platform::db::Connection* basicInfo, bool on);
+
+// The fill of the row's cost item from its material name: only while the
+// cost item is empty or "999". True when it was filled (the row is marked
+// changed).
+bool B1L_GakushuSet(Engine& e, int row);
+
+// The merge of the project's pairs into the learning master, each
+// material name with its smallest cost item (a missing one first): known
+// names get it, new names are added, in one transaction under the lock
+// "G1" of the learning master. While another login holds "G1" (the
+// learning master being edited) `retry` is asked: true tries again, false
+// gives up. True when merged.
+inline const QString kLearningLockDb = QStringLiteral("Q80_学習ﾏｽﾀｰ");
+bool Gakushu_Update(app::AppState& s, platform::db::Connection& project, platform::db::Connection& basicInfo,
+                    const std::function<bool()>& retry);
+
+} // namespace finishlist

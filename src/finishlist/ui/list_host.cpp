@@ -1,0 +1,689 @@
+#include "finishlist/ui/list_host.h"
+
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+#include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "common/checklabel.h"
+#include "common/grid_state.h"
+#include "common/ui/inp_seqno.h"
+#include "common/grid_rowops.h"
+#include "finishlist/clipboard.h"
+#include "finishlist/engine_learning.h"
+#include "finishlist/list_modes.h"
+#include "finishlist/ui/add_bui.h"
+#include "finishlist/unit_check.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using platform::CellRange;
+using platform::GridModel;
+namespace mb = platform::mb;
+
+namespace finishlist::ui {
+
+namespace {
+
+// Name-cache kinds the load reads: master and project part names, units.
+constexpr int kNameKinds[] = {4, 14, 20};
+
+} // namespace
+
+ListHost::ListHost(QWidget& screen, int hostKind)
+    : screen_(screen), grid_(std::make_unique<GridModel>(col::kDesignCols, 500)),
+      engine_(std::make_unique<Engine>(hostKind, *grid_, *this))
+{
+}
+
+ListHost::~ListHost()
+{
+    // The grid view goes before its model: a screen deleted with a cell
+    // still in edit commits that cell while the model is alive.
+    delete SS_B1L;
+}
+
+void ListHost::addPartCombo(QBoxLayout* row)
+{
+    Combo1 = new QComboBox(&screen_);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(14);
+    row->addWidget(Combo1);
+    QObject::connect(Combo1, &QComboBox::activated, &screen_, [this](int index) { partActivated(index); });
+}
+
+void ListHost::addPartButton(QBoxLayout* row)
+{
+    Command2 = new QPushButton(QStringLiteral("部位追加"), &screen_);
+    Command2->setEnabled(false);
+    row->addWidget(Command2);
+}
+
+void ListHost::addSortFrame(QBoxLayout* row, const QString& caption)
+{
+    auto* frame = new QGroupBox(caption, &screen_);
+    auto* f = new QHBoxLayout(frame);
+    const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
+    for (int i = 0; i < 3; ++i) {
+        Option2[size_t(i)] = new QRadioButton(QString::fromUtf16(orders[i]), frame);
+        f->addWidget(Option2[size_t(i)]);
+        QObject::connect(Option2[size_t(i)], &QRadioButton::clicked, &screen_, [this, i] { sortChosen(i); });
+    }
+    Option2[0]->setChecked(true);
+    row->addWidget(frame);
+}
+
+void ListHost::addDetailSelector(QBoxLayout* row)
+{
+    auto* frame = new QGroupBox(QStringLiteral("細目欄選択表示"), &screen_);
+    FrameS = frame;
+    auto* fs = new QHBoxLayout(frame);
+    SSKbn = new QComboBox(frame);
+    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), frame));
+    fs->addWidget(SSKbn);
+    const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
+    for (int i = 0; i < 4; ++i) {
+        ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), frame);
+        ChkS[size_t(i)]->setChecked(true);
+        fs->addWidget(ChkS[size_t(i)]);
+        QObject::connect(ChkS[size_t(i)], &QCheckBox::toggled, &screen_, [this] { engine_->B1L_SaiColShow(); });
+    }
+    QObject::connect(SSKbn, &QComboBox::currentIndexChanged, &screen_, [this] { engine_->B1L_SaiColShow(); });
+    frame->hide();
+    row->addWidget(frame);
+}
+
+void ListHost::addModeLabels(QBoxLayout* row, const QString& caption)
+{
+    Lbl_DspMode = new QLabel(caption, &screen_);
+    row->addWidget(Lbl_DspMode);
+    Lbl_IMode = new QLabel(QStringLiteral("N"), &screen_);
+    Lbl_IMode->hide();
+}
+
+void ListHost::addChildDetailButton(QBoxLayout* row)
+{
+    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), &screen_);
+    cmdChildSaiOnOff->setProperty("tag", QStringLiteral("0"));
+    QObject::connect(cmdChildSaiOnOff, &QPushButton::clicked, &screen_, [this] {
+        const bool hide = cmdChildSaiOnOff->property("tag").toString() == QStringLiteral("0");
+        cmdChildSaiOnOff->setProperty("tag", hide ? QStringLiteral("1") : QStringLiteral("0"));
+        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
+        if (hide)
+            engine_->B1L_ChildSaiHide();
+        else
+            engine_->Spd_ShowAllRows();
+    });
+    row->addWidget(cmdChildSaiOnOff);
+}
+
+void ListHost::addGridView(QBoxLayout* top)
+{
+    SS_B1L = new platform::GridView(&screen_);
+    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
+    SS_B1L->setGridModel(grid_.get());
+    top->addWidget(SS_B1L, 1);
+    QObject::connect(SS_B1L, &platform::GridView::keyDown, &screen_, [this](platform::GridKeyEvent* e) { gridKeyDown(e); });
+    QObject::connect(SS_B1L, &platform::GridView::keyPress, &screen_, [this](platform::GridKeyEvent* e) { gridKeyPress(e); });
+    QObject::connect(SS_B1L, &platform::GridView::comboCloseUp, &screen_,
+                     [this](int c, int r, bool changed) { gridComboClosed(c, r, changed); });
+    QObject::connect(SS_B1L, &platform::GridView::leaveCell, &screen_,
+                     [this](int, int, int, int, bool*) { engine_->keyCodeEntry = false; });
+    QObject::connect(SS_B1L, &platform::GridView::blockSelected, &screen_,
+                     [this](const CellRange&) { B1L_SelBlockSet(*engine_, grid_->activeCol()); });
+}
+
+// ---------------------------------------------------------------------------
+
+void ListHost::gridKeyDown(platform::GridKeyEvent* e)
+{
+    const int key = e->key;
+    lastKey_ = key;
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    const bool editing = engine_->optMode == 1 && engine_->updMode == ListNone;
+    if (key == Qt::Key_Delete && B1L_DeleteRefused(c)) {
+        e->key = 0;
+        return;
+    }
+    int mode = 0;
+    switch (key) {
+    case Qt::Key_F6: mode = ModeTankaBiko; break;
+    case Qt::Key_F8: mode = ModeName; break;
+    case Qt::Key_F9: mode = ModeCode; break;
+    case Qt::Key_F11: mode = ModeSaimoku; break;
+    default: break;
+    }
+    if (mode != 0) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        displayKey(mode);
+        return;
+    }
+    if (key == Qt::Key_S && (e->modifiers & Qt::ControlModifier) && (e->modifiers & Qt::AltModifier)) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        detailSearchKey();
+        return;
+    }
+    if (key == Qt::Key_F7) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        seqJump();
+        return;
+    }
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && editing && !(e->modifiers & Qt::ControlModifier)) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        grid_->setActiveCell(B1L_HomeEndCol(*engine_, key == Qt::Key_Home), r);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (editing || engine_->updMode != ListNone)) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        const auto [nc, nr] = B1L_EnterTarget(*engine_, c, r, e->modifiers & Qt::ShiftModifier);
+        grid_->setActiveCell(nc, nr);
+        engine_->keyCodeEntry = false;
+        grid_->setEditModePermanent(true);
+    }
+}
+
+void ListHost::gridKeyPress(platform::GridKeyEvent* e)
+{
+    e->code = B1L_KeyPress(*engine_, grid_->activeCol(), grid_->activeRow(), e->code, lastKey_);
+}
+
+void ListHost::gridComboClosed(int c, int r, bool changed)
+{
+    if (!changed || engine_->optMode != 1 || engine_->updMode != ListNone)
+        return;
+    B1L_ComboCodeSet(*engine_, c, r);
+    if (c == col::PartName || c == col::SumPartName)
+        engine_->B1L_CodeToName(r, c == col::PartName ? col::Part : col::SumPart);
+}
+
+EditMenuState ListHost::editMenuState(bool popup) const
+{
+    const CellRange sel = grid_->selection();
+    return B1L_EditMenuState(*engine_, grid_->activeCol(), grid_->activeRow(), sel.allColumns() && !sel.allRows(), popup);
+}
+
+// ---------------------------------------------------------------------------
+
+void ListHost::setPartList(const QStringList& texts, const QStringList& codes)
+{
+    const bool was = loading_;
+    loading_ = true;
+    Combo1->clear();
+    Combo1->addItems(texts);
+    partCodes_ = codes;
+    chosenIndex_ = -1;
+    Combo1->setCurrentIndex(-1);
+    loading_ = was;
+}
+
+QString ListHost::chosenPartCode() const
+{
+    return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
+}
+
+void ListHost::showDisplayMode(int mode)
+{
+    Lbl_DspMode->setText(modeCaption(mode));
+    Lbl_IMode->setText(QString(modeLetter(mode)));
+    for (const auto& [m, action] : displayActions_)
+        action->setEnabled(mode != m);
+}
+
+void ListHost::showDetailSelector(bool on, const QStringList& classItems)
+{
+    if (!FrameS)
+        return;
+    if (on) {
+        const QSignalBlocker block(SSKbn);
+        SSKbn->clear();
+        SSKbn->addItems(classItems);
+        SSKbn->setCurrentIndex(0);
+    }
+    FrameS->setVisible(on);
+}
+
+int ListHost::detailClassChoice() const { return SSKbn ? SSKbn->currentIndex() : 0; }
+
+bool ListHost::detailKindTicked(int kind) const
+{
+    if (!ChkS[0])
+        return true;
+    return kind >= 0 && kind < 4 && ChkS[size_t(kind)]->isChecked();
+}
+
+// ---------------------------------------------------------------------------
+
+int ListHost::shownDisplayMode() const
+{
+    const QString letter = Lbl_IMode->text();
+    return modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0));
+}
+
+int ListHost::chosenSort() const { return Option2[1]->isChecked() ? 1 : Option2[2]->isChecked() ? 2 : 0; }
+
+void ListHost::sortChosen(int kind)
+{
+    if (engine_->allParts() || chosenIndex_ < 0)
+        return;
+    grid_->setRedraw(false);
+    engine_->B1L_Sort(kind);
+    grid_->setRedraw(true);
+    restartUndo();
+}
+
+void ListHost::layoutLoaded(bool tankaBiko)
+{
+    grid_->setTopRow(1);
+    grid_->setActiveCell(col::Finish, 1);
+    const int mode = shownDisplayMode();
+    if (tankaBiko || mode != ModeTankaBiko)
+        engine_->B1L_Display(std::max<int>(ModeName, mode));
+    if (!engine_->allParts()) {
+        const int order = chosenSort();
+        if (order != 2)
+            engine_->B1L_Sort(order);
+    }
+}
+
+void ListHost::codeEdited(int c, int r)
+{
+    switch (c) {
+    case col::Part:
+    case col::Finish:
+    case col::LocCode:
+    case col::MatCode:
+    case col::SpecCode:
+    case col::Kamoku:
+    case col::Tani:
+    case col::SumPart: engine_->B1L_CodeToName(r, c); break;
+    default: break;
+    }
+    B1L_CommitCell(*engine_, c, r);
+    if (c == col::MatCode || c == col::MatName)
+        B1L_GakushuSet(*engine_, r);
+}
+
+void ListHost::markBlockChanged(const CellRange& block)
+{
+    const int r1 = block.allRows() ? 1 : std::min(block.row1, block.row2);
+    const int r2 = block.allRows() ? grid_->lastDataRow() : std::max(block.row1, block.row2);
+    for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
+        engine_->B1L_MarkChanged(r);
+}
+
+void ListHost::partActivated(int index)
+{
+    if (index == chosenIndex_ || loading_)
+        return;
+    const int old = chosenIndex_;
+    if (!Combo1_GotFocus()) {
+        Combo1->setCurrentIndex(old);
+        return;
+    }
+    chosenIndex_ = index;
+    Combo1->setCurrentIndex(index);
+    Combo1_Click();
+    if (chosenIndex_ < 0) {
+        // The choice was refused (all parts not wanted): the shown part,
+        // already saved, stays chosen, so that its further edits are saved.
+        chosenIndex_ = old;
+        Combo1->setCurrentIndex(old);
+    }
+}
+
+void ListHost::blockOp(int which)
+{
+    const CellRange before = grid_->selection();
+    const CellRange widened = WidenToPairs(before, which == 3);
+    grid_->setSelection(widened);
+    if (which == 0) {
+        SS_B1L->copyBlock();
+        grid_->setSelection(before);
+        return;
+    }
+    const bool cells = !widened.allColumns() && !widened.allRows();
+    const int r1 = widened.allRows() ? 1 : std::min(widened.row1, widened.row2);
+    int r2 = widened.allRows() ? grid_->lastDataRow() : std::max(widened.row1, widened.row2);
+    if (which == 2 && cells) {
+        const auto rows = int(GridModel::parseTsv(QGuiApplication::clipboard()->text()).size());
+        r2 = std::max(r2, r1 + rows - 1);
+    }
+    Mod_SelEdit::SelEditBuffer keys;
+    if (cells)
+        keys.SelEdit_Save(*grid_, Mod_SelEdit::List, r1, r2);
+    inBlockOp_ = true;
+    switch (which) {
+    case 1: SS_B1L->cutBlock(); break;
+    case 2: SS_B1L->pasteBlock(); break;
+    default: SS_B1L->clearBlock(); break;
+    }
+    inBlockOp_ = false;
+    if (cells) {
+        // Tens: 0 cut, 1 paste, 2 clear; units: the display mode (N 0, C 1, S 3, T 4).
+        const int op = (which == 1 ? 0 : which == 2 ? 10 : 20) + (engine_->displayMode() - 1);
+        keys.SelEdit_Restore(*grid_, Mod_SelEdit::List, op, r1, r2, 1, col::kCols);
+    }
+    blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, r1, platform::kGridAll, r2));
+}
+
+void ListHost::openFirstPart(bool empty)
+{
+    if (empty && Combo1->count() > 0) {
+        Combo1->setCurrentIndex(0);
+        chosenIndex_ = 0;
+        Combo1_Click();
+    } else {
+        Combo1->setCurrentIndex(-1);
+        SS_B1L->setEnabled(false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+ProjectListHost::ProjectListHost(QWidget& screen, int hostKind, app::OpenProject& project)
+    : ListHost(screen, hostKind), project_(project)
+{
+}
+
+QString ProjectListHost::codeName(int kind, const QString& code)
+{
+    QString c = code;
+    try {
+        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
+    } catch (const platform::Error&) {
+        return {};
+    }
+}
+
+void ProjectListHost::addModeButtons(QBoxLayout* row)
+{
+    auto* frame = new QGroupBox(&screen_);
+    auto* f = new QHBoxLayout(frame);
+    const char16_t* captions[] = {u"参照", u"編集", u"仕上ｺｰﾄﾞ振替", u"出力順変更"};
+    for (int i = 0; i < 4; ++i) {
+        Option1[size_t(i)] = new QRadioButton(QString::fromUtf16(captions[i]), frame);
+        f->addWidget(Option1[size_t(i)]);
+        QObject::connect(Option1[size_t(i)], &QRadioButton::clicked, &screen_, [this, i] { Option1_Click(i); });
+    }
+    row->addWidget(frame);
+}
+
+void ProjectListHost::addListModeButtons(QBoxLayout* row)
+{
+    Com_Update = new QPushButton(QStringLiteral("実行"), &screen_);
+    Com_Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), &screen_);
+    Com_ReNum = new QPushButton(QStringLiteral("初期"), &screen_);
+    Com_100 = new QPushButton(QStringLiteral("100"), &screen_);
+    for (QPushButton* b : {Com_Update, Com_Cancel, Com_ReNum, Com_100}) {
+        b->hide();
+        row->addWidget(b);
+    }
+    QObject::connect(Com_Update, &QPushButton::clicked, &screen_, [this] { Com_Update_Click(); });
+    QObject::connect(Com_Cancel, &QPushButton::clicked, &screen_, [this] { Com_Cancel_Click(); });
+    QObject::connect(Com_ReNum, &QPushButton::clicked, &screen_, [this] { Com_ReNum_Click(); });
+    QObject::connect(Com_100, &QPushButton::clicked, &screen_, [this] { Com_100_Click(); });
+}
+
+void ProjectListHost::showListModeButtons(bool on)
+{
+    const bool order = on && engine_->updMode == ListOutputOrder;
+    Com_Update->setVisible(on);
+    Com_Cancel->setVisible(on);
+    Com_ReNum->setVisible(order);
+    Com_100->setVisible(order);
+}
+
+void ProjectListHost::prepareLoad()
+{
+    app::AppState& s = project_.state();
+    engine_->SaiColsAdd();
+    grid_->setRedraw(false);
+    engine_->updMode = ListNone;
+    func::Read_SiageKbnArr(s, 1);
+    engine_->setFinishClasses(func::SiageKbnNameArr());
+    engine_->setEdition(s.kihonJohoOpt);
+    engine_->setColours(ListColours::fromSettings());
+    for (int kind : kNameKinds) {
+        try {
+            project_.loadNames(kind);
+        } catch (const platform::Error&) {
+            // A name table that cannot be read leaves its names empty.
+        }
+    }
+    if (platform::db::Connection* c = project_.project()) {
+        engine_->B1L_BuiComboSet(*c, &project_.names());
+        try {
+            engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
+        } catch (const platform::Error&) {
+            // The drop-downs stay empty; codes can still be typed.
+        }
+        engine_->readOptions(*c);
+    }
+    loadLearning();
+    grid_->setMaxRows(500);
+    engine_->B1L_Display(ModeName);
+}
+
+void ProjectListHost::loadLearning()
+{
+    const bool on = LearningSwitchOn();
+    platform::db::Connection* basicInfo = nullptr;
+    if (on && project_.connections().open(project_.state(), modDBCommon::Shared::KihonJoho))
+        basicInfo = project_.connections().get(modDBCommon::Shared::KihonJoho);
+    Gakushu_Load(*engine_, basicInfo, on);
+}
+
+void ProjectListHost::mergeLearning()
+{
+    platform::db::Connection* c = project_.project();
+    if (!LearningSwitchOn() || !c || !project_.connections().open(project_.state(), modDBCommon::Shared::KihonJoho))
+        return;
+    try {
+        Gakushu_Update(project_.state(), *c, *project_.connections().get(modDBCommon::Shared::KihonJoho), [] {
+            return platform::msgBox(QStringLiteral("現在学習マスタ編集中です\r\n学習マスタ編集を閉じてください\r\n"
+                                                   "いいえを押すと学習マスタを更新しません"),
+                                    mb::YesNo | mb::DefaultButton2 | mb::Information, QStringLiteral("確認"))
+                == mb::Yes;
+        });
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+    }
+}
+
+void ProjectListHost::displayKey(int mode)
+{
+    if (!Combo1_GotFocus())
+        return;
+    setDisplayMode(mode);
+}
+
+void ProjectListHost::seqJump()
+{
+    if (!FindSeq::AskSeqNo(&screen_))
+        return;
+    const auto onGrid = [this] {
+        try {
+            return FindSeq::FindSeqRow(*grid_, col::Seq);
+        } catch (const platform::Error&) {
+            return false; // a number no cell can hold
+        }
+    };
+    if (onGrid())
+        return;
+    platform::db::Connection* c = project_.project();
+    bool ok = false;
+    const qint64 seq = global::JumpSeqNo.toLongLong(&ok);
+    if (!c || !ok)
+        return;
+    const QString part = B1L_SeqPart(*c, seq).trimmed();
+    if (part.isEmpty())
+        return;
+    // The line is on another part: the shown one is saved and that part chosen.
+    if (!Combo1_GotFocus() || engine_->taniRefused)
+        return;
+    int index = -1;
+    for (int i = 0; i < partCodes_.size() && index < 0; ++i)
+        if (partCodes_[i].trimmed() == part)
+            index = i;
+    if (index < 0)
+        return;
+    chosenIndex_ = index;
+    Combo1->setCurrentIndex(index);
+    Combo1_Click();
+    SS_B1L->setFocus();
+    if (onGrid())
+        grid_->setActiveCell(col::Part, grid_->activeRow());
+}
+
+void ProjectListHost::releaseNames()
+{
+    for (int kind : kNameKinds)
+        project_.names().clear(kind);
+    func::Read_SiageKbnArr(project_.state(), 0);
+}
+
+bool ProjectListHost::loadRows(bool tankaBiko)
+{
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return false;
+    grid_->setRedraw(false);
+    engine_->B1L_BorderSet();
+    engine_->B1L_Load(*c, &project_.names());
+    layoutLoaded(tankaBiko);
+    return true;
+}
+
+QString ProjectListHost::checkRemedy()
+{
+    auto& connections = project_.connections();
+    if (connections.open(project_.state(), modDBCommon::Shared::SiageError))
+        return D9_Cal::Get_ErrTaisho(connections.get(modDBCommon::Shared::SiageError), QStringLiteral("B18170"));
+    return D9_Cal::Get_ErrTaisho(nullptr, {});
+}
+
+bool ProjectListHost::runListMode()
+{
+    const bool transfer = engine_->updMode == ListTransfer;
+    if (platform::msgBox(transfer ? QStringLiteral("仕上コード振り替えを実行します。よろしいですか？")
+                                  : QStringLiteral("出力順変更を実行します。よろしいですか？"),
+                         mb::YesNo | mb::Question,
+                         transfer ? QStringLiteral("仕上コード振り替え確認") : QStringLiteral("出力順変更確認"))
+        != mb::Yes)
+        return false;
+    SS_B1L->stopEdit();
+    platform::db::Connection* c = project_.project();
+    if (!c || !B1L_ModeCheck(*engine_))
+        return false;
+    const bool typeCoexist = Is_TypeCoexist(*c);
+    screen_.setEnabled(false); // no user input while the list is written
+    const bool done = RunUnderListLock(*engine_, *c, [&] {
+        B1L_ModeWrite(*engine_, *c, typeCoexist);
+        return true;
+    });
+    screen_.setEnabled(true);
+    return done;
+}
+
+bool ProjectListHost::runRenumber(int order)
+{
+    SS_B1L->stopEdit();
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return false;
+    screen_.setEnabled(false);
+    const bool done = RunUnderListLock(*engine_, *c, [&] { return B1L_OutOrderRenum(*engine_, *c, order); });
+    screen_.setEnabled(true);
+    return done;
+}
+
+void ProjectListHost::Com_ReNum_Click()
+{
+    // Asked before the table lock is taken: the lock is held only while writing.
+    if (platform::msgBox(QStringLiteral("出力順を仕上ｺｰﾄﾞ順にしますがよろしいですか\r (元に戻せなくなります)"),
+                         mb::OKCancel | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
+        != mb::OK)
+        return;
+    renumber(0);
+}
+
+void ProjectListHost::Com_100_Click() { renumber(1); }
+
+bool ProjectListHost::confirmLeaveListMode()
+{
+    if (engine_->updMode == ListNone)
+        return true;
+    const QString what = engine_->updMode == ListTransfer ? QStringLiteral("仕上ｺｰﾄﾞ振替") : QStringLiteral("出力順変更");
+    return platform::msgBox(QStringLiteral("このまま仕上表を閉じると") + what + QStringLiteral("されませんがよろしいですか"),
+                            mb::YesNo | mb::DefaultButton2 | mb::Question, QStringLiteral("確認"))
+        == mb::Yes;
+}
+
+bool ProjectListHost::askPart(QString& text, QString& code)
+{
+    QString items;
+    try {
+        items = func::Get_BuiCdList(project_.state());
+    } catch (const platform::Error&) {
+        items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
+    }
+    Add_Bui dialog(items, partCodes_, &screen_);
+    Command2->setEnabled(false);
+    Combo1->setEnabled(false);
+    const bool added = dialog.exec() == QDialog::Accepted;
+    Combo1->setEnabled(true);
+    text = dialog.addedText();
+    code = dialog.addedCode();
+    return added;
+}
+
+void ProjectListHost::appendPart(const QString& text, const QString& code)
+{
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->addItem(text);
+    }
+    partCodes_ << code;
+    chosenIndex_ = Combo1->count() - 1;
+    Combo1->setCurrentIndex(chosenIndex_);
+    Combo1_Click();
+}
+
+SaveResult ProjectListHost::runSave()
+{
+    SS_B1L->stopEdit();
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return SaveResult::Failed;
+    SaveOptions o;
+    o.typeCoexist = Is_TypeCoexist(*c);
+    screen_.setEnabled(false); // no user input while the list is written
+    const SaveResult r = SaveList(*engine_, *c, o);
+    screen_.setEnabled(true);
+    if (r != SaveResult::Failed)
+        grid_->setChangeMade(false);
+    return r;
+}
+
+void ProjectListHost::markActiveRow()
+{
+    if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
+        engine_->B1L_MarkChanged(grid_->activeRow());
+}
+
+} // namespace finishlist::ui

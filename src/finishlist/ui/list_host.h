@@ -1,0 +1,242 @@
+#pragma once
+// What every finish-list host screen shares (仕上表 Data_B1New, the list
+// beside the take-off Data_S1New, the library Data_SL): the grid and its
+// engine, the part combo with its part codes, the sort buttons, the 細目
+// selector, the display-mode label with the menu items of the modes, the
+// child-row button, and the engine's HostControls over them.
+//
+// ListHost is no QObject: the screens derive from different widget classes
+// (a window, a modal dialog) and take it as a second base; the screen
+// widget it is given parents its controls and carries its connections.
+// ProjectListHost adds what the two hosts of the open project's list
+// share: the mode buttons, the list-mode buttons and their runs, the
+// checks' remedy text, 部位追加 and the names of codes.
+#include "finishlist/engine.h"
+#include "finishlist/engine_keys.h"
+#include "finishlist/save.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace app {
+class OpenProject;
+}
+namespace platform {
+class GridView;
+struct GridKeyEvent;
+}
+
+namespace finishlist::ui {
+
+class ListHost : public HostControls {
+public:
+    ListHost(QWidget& screen, int hostKind);
+    ~ListHost() override;
+    ListHost(const ListHost&) = delete;
+    ListHost& operator=(const ListHost&) = delete;
+
+    Engine& engine() { return *engine_; }
+    platform::GridModel& grid() { return *grid_; }
+    platform::GridView* view() const { return SS_B1L; }
+
+    // A part chosen in Combo1 (after the shown one was saved) and the save
+    // before another part is chosen (false keeps the part).
+    virtual void Combo1_Click() = 0;
+    virtual bool Combo1_GotFocus() = 0;
+    // A display mode from the menus or the function keys.
+    virtual void setDisplayMode(int mode) = 0;
+
+    // ---- HostControls ----
+    void setPartList(const QStringList& texts, const QStringList& codes) override;
+    QString chosenPartCode() const override;
+    void showDisplayMode(int mode) override;
+    void showDetailSelector(bool on, const QStringList& classItems) override;
+    int detailClassChoice() const override;
+    bool detailKindTicked(int kind) const override;
+
+    // Controls (named as the screens name them); those a host does not
+    // build stay null.
+    QComboBox* Combo1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    std::array<QRadioButton*, 3> Option2{};
+    QWidget* FrameS = nullptr;
+    QComboBox* SSKbn = nullptr;
+    std::array<QCheckBox*, 4> ChkS{};
+    QLabel* Lbl_DspMode = nullptr;
+    QLabel* Lbl_IMode = nullptr;
+    QPushButton* cmdChildSaiOnOff = nullptr;
+    platform::GridView* SS_B1L = nullptr;
+
+protected:
+    // ---- building (each adds its controls to `row`) ----
+    void addPartCombo(QBoxLayout* row);
+    void addPartButton(QBoxLayout* row);
+    // The sort buttons ｺｰﾄﾞ, 名称, 場所 in a frame captioned `caption`.
+    void addSortFrame(QBoxLayout* row, const QString& caption);
+    void addDetailSelector(QBoxLayout* row);
+    // Lbl_DspMode with `caption`, and the hidden mode letter.
+    void addModeLabels(QBoxLayout* row, const QString& caption);
+    void addChildDetailButton(QBoxLayout* row);
+    void addGridView(QBoxLayout* top);
+    // The menu items that choose a display mode, disabled while it is shown.
+    void setDisplayActions(std::vector<std::pair<int, QAction*>> actions) { displayActions_ = std::move(actions); }
+
+    // ---- shared routines ----
+    // The display mode the mode letter shows (0 none).
+    int shownDisplayMode() const;
+    // The sort button chosen: 0 code, 1 name, 2 location.
+    int chosenSort() const;
+    // The sort of the shown part by button `kind`; the undo history restarts.
+    void sortChosen(int kind);
+    // After the load of a part: the first row active, the display mode of
+    // the letter laid out (with `tankaBiko` false, 単価・備考表示 is left as
+    // the load left it) and one part sorted by the chosen button.
+    void layoutLoaded(bool tankaBiko = true);
+    // After an edit of (c, r): the names of a code column.
+    void codeEdited(int c, int r);
+    // After a block edit: the rows of the block and the rows around it
+    // marked changed (a row emptied as a whole leaves its finish to them).
+    void markBlockChanged(const platform::CellRange& block);
+    // The user's choice of Combo1 position `index`: the shown part saved
+    // first; a refused save or a refused choice keeps the shown part.
+    void partActivated(int index);
+    // The opening's choice: an empty list opens on 全件, a list with lines
+    // with no part chosen and the grid disabled.
+    void openFirstPart(bool empty);
+    // The edit menu's block commands (0 copy, 1 cut, 2 paste, 3 clear) on
+    // the selection with the code and name pairs kept together; a cut,
+    // paste or clear of a cell block puts the key columns of its rows back
+    // (those the display mode does not show, SEQ and the hidden state), and
+    // the host hears of the change once, after that.
+    void blockOp(int which);
+    // A block changed by the user (a paste, cut or clear).
+    virtual void blockEdited(const platform::CellRange& /*block*/) {}
+    // True while blockOp runs: the host leaves the change to it.
+    bool inBlockOp() const { return inBlockOp_; }
+
+    // The host's undo history starts again from the grid as it is.
+    virtual void restartUndo() {}
+    // F7: the jump to a line by its SEQ number (hosts without it: nothing).
+    virtual void seqJump() {}
+    // Ctrl+Alt+S: the detail-item search (hosts without it: nothing).
+    virtual void detailSearchKey() {}
+    // The display switch of F6, F8, F9 and F11 (the host saves first where
+    // it must).
+    virtual void displayKey(int mode) { setDisplayMode(mode); }
+
+    // ---- the grid's keys (connected by addGridView) ----
+    void gridKeyDown(platform::GridKeyEvent* e);
+    void gridKeyPress(platform::GridKeyEvent* e);
+    void gridComboClosed(int c, int r, bool changed);
+    // The edit menu states for the active cell and the selection.
+    EditMenuState editMenuState(bool popup) const;
+
+    QWidget& screen_;
+    std::unique_ptr<platform::GridModel> grid_;
+    std::unique_ptr<Engine> engine_;
+    QStringList partCodes_;
+    int chosenIndex_ = -1;
+    bool loading_ = false;
+
+private:
+    std::vector<std::pair<int, QAction*>> displayActions_;
+    int lastKey_ = 0;
+    bool inBlockOp_ = false;
+};
+
+class ProjectListHost : public ListHost {
+public:
+    ProjectListHost(QWidget& screen, int hostKind, app::OpenProject& project);
+
+    app::OpenProject& project() { return project_; }
+
+    // The mode buttons (参照, 編集, 仕上ｺｰﾄﾞ振替, 出力順変更) and the list-mode
+    // buttons (実行, ｷｬﾝｾﾙ, 初期, 100).
+    virtual void Option1_Click(int index) = 0;
+    virtual void Com_Update_Click() = 0;
+    virtual void Com_Cancel_Click() = 0;
+    void Com_ReNum_Click();
+    void Com_100_Click();
+
+    // ---- HostControls ----
+    QString codeName(int kind, const QString& code) override;
+
+    std::array<QRadioButton*, 4> Option1{};
+    QPushButton* Com_Update = nullptr;
+    QPushButton* Com_Cancel = nullptr;
+    QPushButton* Com_ReNum = nullptr;
+    QPushButton* Com_100 = nullptr;
+
+protected:
+    void addModeButtons(QBoxLayout* row);
+    void addListModeButtons(QBoxLayout* row);
+    // Shows the list-mode buttons of the engine's list mode (or hides them).
+    void showListModeButtons(bool on);
+
+    // The opening shared by the project's hosts: the 細目 columns, the
+    // finish classes, edition, colours, names, drop-downs and options.
+    // The grid's redraw is left off.
+    void prepareLoad();
+    // The chosen part loaded from the project and laid out (layoutLoaded);
+    // false without a project database.
+    bool loadRows(bool tankaBiko = true);
+    // The remedy text of the checks' unit message.
+    QString checkRemedy();
+    // The question of 実行 and the write of the list mode under the table
+    // lock; true when written.
+    bool runListMode();
+    // 初期 (order 0, after its question) and 100 (order 1).
+    virtual void renumber(int order) = 0;
+    // The renumbering under the table lock; true when done.
+    bool runRenumber(int order);
+    // Closing in a list mode: the question whether to leave it unwritten.
+    bool confirmLeaveListMode();
+    // 部位追加's dialog: true when a part was added and chosen (loaded).
+    // `refresh` runs after the dialog whether or not a part was added.
+    template <class Refresh> bool addPart(Refresh refresh)
+    {
+        QString text, code;
+        const bool added = askPart(text, code);
+        refresh();
+        if (added)
+            appendPart(text, code);
+        return added;
+    }
+    // The one save of the list with user input blocked; Failed keeps
+    // every edit.
+    SaveResult runSave();
+    // Marks the active row changed (what it holds is saved whether or not
+    // its edit was committed).
+    void markActiveRow();
+    void seqJump() override;
+    // F6, F8, F9, F11: the shown list saved first (in 編集).
+    void displayKey(int mode) override;
+    // The learning master read for the fill (when its switch is on), and
+    // the merge of the project's names into it (when its switch is on).
+    void loadLearning();
+    void mergeLearning();
+    // The names the load reads, and their release at closing.
+    void releaseNames();
+
+    app::OpenProject& project_;
+    bool lockHeld_ = false;
+
+private:
+    bool askPart(QString& text, QString& code);
+    void appendPart(const QString& text, const QString& code);
+};
+
+} // namespace finishlist::ui
