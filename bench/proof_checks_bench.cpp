@@ -1,13 +1,19 @@
-// The proof checks of a run on a calculation copy of 2,000 rooms x 60 lines
-// (SQLite, headless). Unit: one scan of the line table through the layer
-// (the columns the line check reads, in its walk order), measured in the same
-// run. Reported: the line check with the formula rules, the room check and
-// all check phases (outline, simplified and full checks of both take-off
-// kinds), each on clean data and with 5 % faulty lines, as ratios to the unit.
+// The proof checks of a run on a calculation copy of 2,000 rooms x 60 lines,
+// on SQLite and (with TEV_TEST_PG) PostgreSQL, headless. Unit: one scan of
+// the line table through the layer (the columns the line check reads, in its
+// walk order), measured in the same run on the same database. Reported: the
+// line check with the formula rules (the formula parser included), the room
+// check, and all check phases of a run as the run calls them (open, outline
+// and simplified checks, finish-list, full room, line and timber checks of
+// both take-off kinds, close), each on clean data and with 5 % faulty
+// lines, as ratios to the unit beside the bar each must stay under.
 #include "app/schema/databases.h"
 #include "app/workfile.h"
+#include "bench_pg.h"
 #include "calc/proof/a11a12_chk.h"
 #include "calc/proof/d1d9_checks.h"
+#include "calc/proof/formula_check.h"
+#include "calc/proof/run_checks.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
@@ -16,6 +22,7 @@
 #include <cstdio>
 
 using platform::Value;
+using platform::db::Backend;
 using platform::db::Connection;
 
 namespace {
@@ -94,40 +101,82 @@ double scan(Connection& c)
     });
 }
 
+class NoProgress : public calc::RunProgress {
+public:
+    void caption(const QString&) override {}
+    void step(const QString&) override {}
+    void bar(int, int) override {}
+    bool stopRequested() override { return false; }
+};
+
+void runOn(Backend backend, const QString& folder)
+{
+    const QString name = QStringLiteral("bench_proof_%1").arg(QCoreApplication::applicationPid());
+    const platform::db::ConnectionSettings cs = bench::benchDatabase(backend, folder, name);
+    platform::db::createDatabase(cs);
+    {
+        auto copy = Connection::open(cs);
+        schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+        const char* label = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+        for (bool faulty : {false, true}) {
+            fill(*copy, faulty);
+            // The first read after the load also settles the new rows on the
+            // server; the unit is the second, as every check reads them.
+            scan(*copy);
+            const double unit = scan(*copy);
+            proof::RunFormulaCheck formulas;
+            formulas.bind(nullptr, false);
+            proof::CheckRun run(*copy, {}, {}, nullptr);
+            run.formulaCheck = &formulas;
+            run.open();
+            const double room = seconds([&] { chksiaged1d9::checkMainD1(run, false); });
+            copy->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+            const double line = seconds([&] { chksiaged1d9::checkMainD9(run, false); });
+            const long long found = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt();
+            copy->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+
+            // Every check phase of a run, through the phases the run calls.
+            proof::RunChecks phases;
+            proof::RunChecks::Binding b;
+            b.formulaCheck = &formulas;
+            phases.bind(b);
+            NoProgress progress;
+            calc::StepContext ctx{*copy, *copy, *copy, QString(), QString(), QString(), 0, false, false, progress, QString(),
+                                  calc::SummaryScope::Full};
+            calc::StepStatus st = calc::StepStatus::Done;
+            const double all = seconds([&] {
+                st = phases.open(ctx);
+                if (st == calc::StepStatus::Done) {
+                    st = phases.simplified(ctx);
+                    if (st == calc::StepStatus::Done)
+                        st = phases.full(ctx);
+                    phases.close(ctx);
+                }
+            });
+            const long long allFound = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt();
+            const double extra = faulty ? 1 : 0;
+            std::printf("%s, %s lines (%lld rows from the line check, %lld from all phases%s):\n"
+                        "  unit scan %.3f s\n  line check with formula rules %.3f s = %.2fx (bar %.0fx)\n"
+                        "  room check %.3f s = %.2fx (bar %.0fx)\n  all check phases %.3f s = %.2fx (bar %.0fx)\n",
+                        label, faulty ? "5 % faulty" : "clean", found, allFound,
+                        st == calc::StepStatus::Done ? "" : ", phases did not finish", unit, line, line / unit, 3 + extra,
+                        room, room / unit, 2 + extra, all, all / unit, 10 + extra);
+            std::fflush(stdout);
+        }
+    }
+    platform::db::dropDatabase(cs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    auto cs = kyotu::JetSettings(dir.path() + QStringLiteral("/Q80_TMPTEV.Q80"));
-    cs.createIfMissing = true;
-    auto copy = Connection::open(cs);
-    schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);
-    for (bool faulty : {false, true}) {
-        fill(*copy, faulty);
-        const double unit = scan(*copy);
-        proof::CheckRun run(*copy, {}, {}, nullptr);
-        run.open();
-        const double room = seconds([&] { chksiaged1d9::checkMainD1(run, false); });
-        copy->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
-        const double line = seconds([&] { chksiaged1d9::checkMainD9(run, false); });
-        const long long found = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt();
-        copy->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
-        const double all = seconds([&] {
-            A11A12_CHK::Main(run);
-            for (bool type : {false, true}) {
-                D1D9_LiteChk::checkLiteMainD1(run, type);
-                D1D9_LiteChk::checkLiteMainD9(run, type);
-            }
-            for (bool type : {false, true}) {
-                chksiaged1d9::checkMainD1(run, type);
-                chksiaged1d9::checkMainD9(run, type);
-            }
-        });
-        std::printf("%s lines (%lld rows from the line check): unit scan %.3f s; room check %.3f s (%.2fx); line check "
-                    "%.3f s (%.2fx); all check phases %.3f s (%.2fx)\n",
-                    faulty ? "5 % faulty" : "clean", found, unit, room, room / unit, line, line / unit, all, all / unit);
-    }
+    runOn(Backend::Sqlite, dir.path());
+    if (qEnvironmentVariableIsSet("TEV_TEST_PG"))
+        runOn(Backend::Postgres, dir.path());
+    else
+        std::printf("PostgreSQL: TEV_TEST_PG not set, not measured\n");
     return 0;
 }

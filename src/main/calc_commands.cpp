@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
+#include "main/error_list_takeoff.h"
 #include "outline/cost_items.h"
 #include "masters/names/name_list.h"
 #include "platform/error.h"
@@ -66,15 +67,7 @@ public:
     std::optional<int> chooseMethod() override { return chooser_.choose(&shell_); }
     bool showZeroRooms(const std::vector<calc::ZeroRoom>& rooms) override
     {
-        // Until the take-off's room error list is in the program, the rooms
-        // are named in one box.
-        QStringList lines;
-        for (const calc::ZeroRoom& r : rooms)
-            lines << QStringLiteral("%1  %2  %3").arg(r.kind == 0 ? QStringLiteral("仕上") : QStringLiteral("ﾀｲﾌﾟ仕上"),
-                                                       r.floor, r.roomNo);
-        platform::msgBox(QStringLiteral("部屋を開いて閉じて下さい。\r\n") + lines.join(QStringLiteral("\r\n")),
-                         platform::mb::Exclamation, QStringLiteral("部屋エラー表示"));
-        return true;
+        return showRoomErrorList(shell_, rooms) != nullptr;
     }
     void menusOff(bool off) override { kyotu::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
     void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }

@@ -7,8 +7,10 @@
 #include "common/checklabel.h"
 #include "common/grid_state.h"
 #include "common/ui/pickers.h"
+#include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/data_b1new.h"
+#include "finishlist/ui/data_s1new.h"
 #include "main/error_list_takeoff.h"
 #include "outline/ui/char_grid_screen.h"
 #include "outline/ui/data_a2new.h"
@@ -19,6 +21,7 @@
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
 
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -42,6 +45,48 @@ int areaOfActiveScreen(MDI_data_main& shell)
         if (name == QLatin1String(n))
             return a;
     return 0;
+}
+
+// B1L_SeqSearch: the finish-list line whose SEQNO is global::JumpSeqNo,
+// looked up in the whole list; its part is chosen in the host's part list
+// (the host saves the part shown first, and keeps it when its checks
+// refuse), then the line is selected in column 1. False when no line has
+// that SEQNO; true when it was selected or the host kept its part (the host
+// said why).
+bool B1L_SeqSearch(QComboBox& parts, platform::GridModel& grid, platform::db::Connection& project)
+{
+    std::optional<QString> part;
+    try {
+        part = el::FinishListSeqPart(project, global::JumpSeqNo);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical);
+        return false;
+    }
+    if (!part)
+        return false;
+    // The list's entries read the shown code right-aligned in three places
+    // and its name; entry 0 is 全件.
+    const QString shown = Edit_S1::ShownCode(Edit_S1::StoredCode(*part, 3)).rightJustified(3, u' ');
+    int index = -1;
+    for (int i = 1; i < parts.count() && index < 0; ++i)
+        if (parts.itemText(i).left(3) == shown && parts.itemText(i).mid(3, 2) == QLatin1String("  "))
+            index = i;
+    if (index < 0)
+        return false;
+    if (parts.currentIndex() != index) {
+        parts.setCurrentIndex(index);
+        emit parts.activated(index);
+        if (parts.currentIndex() != index)
+            return true;
+    }
+    try {
+        if (!FindSeq::FindSeqRow(grid, finishlist::col::Seq))
+            return false;
+    } catch (const platform::Error&) {
+        return false; // a SEQNO that is not a number names no row
+    }
+    grid.setActiveCell(1, grid.activeRow());
+    return true;
 }
 
 // The jumps from the error list into the input screens of one shell.
@@ -103,20 +148,33 @@ private:
         }
         if (!toScreen) {
             func::SetPickersTopMost(1);
-            openTakeoffForFinishList(*shell_);
+            const bool refused = openTakeoffForFinishList(*shell_);
             func::SetPickersTopMost(0);
+            // The take-off's finish-list panel is opened for a line that exists.
+            d9 = shell_->findChild<takeoff::ui::Data_D9*>();
+            if (refused || !d9 || !d9->isVisible())
+                return true;
+            if (!finishLineExists())
+                return false;
+            if (!d9->finishListWindow())
+                d9->openFinishList();
+            if (Data_S1New* panel = d9->finishListWindow())
+                return B1L_SeqSearch(*panel->Combo1, panel->grid(), *project_.project());
             return true;
         }
         open(Cmd::SiageHyo);
-        if ((b1 = shell_->findChild<Data_B1New*>()) && !global::JumpSeqNo.trimmed().isEmpty()) {
-            try {
-                if (FindSeq::FindSeqRow(b1->grid(), finishlist::col::Seq))
-                    b1->grid().setActiveCell(1, b1->grid().activeRow());
-            } catch (const platform::Error&) {
-                // a SEQNO that is not a number names no row
-            }
-        }
+        if ((b1 = shell_->findChild<Data_B1New*>()) && !global::JumpSeqNo.trimmed().isEmpty())
+            return B1L_SeqSearch(*b1->Combo1, b1->grid(), *project_.project());
         return true;
+    }
+
+    bool finishLineExists()
+    {
+        try {
+            return el::FinishListSeqPart(*project_.project(), global::JumpSeqNo).has_value();
+        } catch (const platform::Error&) {
+            return false;
+        }
     }
 
     bool open(Cmd cmd)

@@ -2,6 +2,8 @@
 
 #include "app/locks.h"
 #include "app/open_project.h"
+#include "calc/proof/error_list.h"
+#include "calc/run/commands.h"
 #include "common/checklabel.h"
 #include "common/grid_state.h"
 #include "common/ui/pickers.h"
@@ -17,7 +19,10 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <memory>
 
 namespace wiring {
 
@@ -222,11 +227,56 @@ void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
 {
     if (!shell_)
         return;
+    app::AppState& s = shell_->project().state();
+    // A summary or the finish list edited on the project (by anybody) keeps
+    // every screen where it is.
+    const QString refusal = proof::errorlist::JumpRefusal(mdlChgSQL::GetSumHaitaKbn(s), QStringLiteral("仕上拾い"));
+    if (!refusal.isEmpty()) {
+        platform::msgBox(refusal, platform::mb::Exclamation);
+        return;
+    }
     bool ok = false;
     const long long key = room.key.trimmed().toLongLong(&ok);
     if (!ok || key == 0 || room.typeFlag != 1)
         return;
+    if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("D1"), QStringLiteral("D2")})) {
+        platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), platform::mb::Exclamation,
+                         QStringLiteral("確認"));
+        return;
+    }
     openTakeoffRoom(*shell_, key, rl::categoryOf(room.kai));
+}
+
+takeoff::ui::Frm_ErrorListHeya* showRoomErrorList(MDI_data_main& shell, const std::vector<calc::ZeroRoom>& rooms)
+{
+    using takeoff::ui::Frm_ErrorListHeya;
+    app::OpenProject& project = shell.project();
+    const QString name = QStringLiteral("Frm_ErrorListHeya");
+    auto* w = qobject_cast<Frm_ErrorListHeya*>(project.toolWindows().find(name));
+    if (w) {
+        w->list().clear(); // a list left open from an earlier run
+    } else {
+        auto jump = std::make_shared<TakeoffRoomJump>(shell);
+        w = new Frm_ErrorListHeya(jump.get(), &shell);
+        // The jump lives as long as the window.
+        QObject::connect(w, &QObject::destroyed, [jump] {});
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        project.toolWindows().add(name, w);
+        if (QScreen* screen = shell.screen() ? shell.screen() : QGuiApplication::primaryScreen())
+            w->move(screen->availableGeometry().center() - w->rect().center());
+    }
+    for (const calc::ZeroRoom& r : rooms) {
+        takeoff::screen::RoomErrorRow row;
+        row.kai = r.floor;
+        row.heya = r.roomNo;
+        row.key = QString::number(r.key1);
+        row.typeFlag = r.kind == 0 ? 1 : 2;
+        row.typeCd = r.kind == 0 ? QStringLiteral("0") : r.typeCode;
+        w->list().setErrorInfo(row);
+    }
+    w->show();
+    w->raise();
+    return w;
 }
 
 } // namespace wiring

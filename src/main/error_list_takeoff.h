@@ -9,8 +9,10 @@
 
 #include <QPointer>
 #include <QString>
+#include <vector>
 
 namespace platform::db { class Connection; }
+namespace calc { struct ZeroRoom; }
 
 class MDI_data_main;
 
@@ -51,5 +53,12 @@ public:
 private:
     QPointer<MDI_data_main> shell_;
 };
+
+// The room error list of the calculation (部屋エラー表示): the rooms with
+// failed (or zero) formula lines, in the order given, in the open project's
+// window of that name, made centred and topmost with its jump into the
+// take-off when there is none; a window left open is emptied first. The
+// window is shown; it belongs to the project's tool windows.
+takeoff::ui::Frm_ErrorListHeya* showRoomErrorList(MDI_data_main& shell, const std::vector<calc::ZeroRoom>& rooms);
 
 } // namespace wiring

@@ -9,9 +9,12 @@
 #include "calc/ui/frm_error_list.h"
 #include "main/program.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/formula/d9_cal.h"
+#include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/frm_error_lists.h"
 #include "worktransfer/jobs.h"
 
 #include <QAbstractButton>
@@ -286,6 +289,75 @@ TEST_P(CalcCommandTest, SummaryCommandsAfterACalculationThroughTheShell)
 
     c.reset();
     EXPECT_TRUE(w->close());
+}
+
+
+TEST_P(CalcCommandTest, RoomsWithFailedFormulasAreListedAndOpenInTheTakeoff)
+{
+    {
+        // Room 3 (floor 2) has a failed line, room 2 (floor 1) a zero line,
+        // which counts because the take-off was edited since the last run.
+        auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 行計 = 'エラー' WHERE キー１ = 3"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 行計 = '0' WHERE キー１ = 2"));
+        c->execute(QStringLiteral("DELETE FROM 入力編集ﾁｪｯｸ"));
+        c->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (仕上) VALUES (1)"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    const auto list = [&] {
+        return qobject_cast<takeoff::ui::Frm_ErrorListHeya*>(w->project().toolWindows().find(QStringLiteral("Frm_ErrorListHeya")));
+    };
+    const auto rows = [&] {
+        QStringList out;
+        platform::GridModel& g = list()->list().grid();
+        for (int r = 1; r <= list()->list().count(); ++r)
+            out << QStringList{g.text(1, r), g.text(2, r), g.text(3, r), g.text(7, r), g.text(8, r), g.text(9, r)}.join(u'|');
+        return out;
+    };
+    // 計算 lists both rooms, zero lines first, and starts no run; a second
+    // 計算 lists them again in the window left open.
+    for (int run = 0; run < 2; ++run) {
+        messages_->clear();
+        w->button(QStringLiteral("Com_H10"))->click();
+        EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+        ASSERT_TRUE(list());
+        EXPECT_TRUE(list()->isVisible());
+        EXPECT_EQ(rows(), (QStringList{"仕上拾い内部| 1| 2|2|1|0", "仕上拾い内部| 2| 3|3|1|0"}));
+    }
+    EXPECT_EQ(list()->windowTitle(), QStringLiteral("部屋エラー表示"));
+    EXPECT_EQ(kyotu::Version_Read(*s_.openDatabase(QStringLiteral("Q80_計算")))->outcome, 0);
+    EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10")));
+
+    // A double click on the second room opens it in the take-off.
+    messages_->clear();
+    emit list()->view().cellDoubleClicked(2, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<takeoff::ui::Data_D9> d9 = w->findChild<takeoff::ui::Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(d9->isVisible());
+    EXPECT_EQ(d9->openRoomKey(), 3);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    ASSERT_TRUE(list());
+    EXPECT_TRUE(list()->isVisible());
+
+    // Another login editing the finish list: the jump is refused.
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_計算', '58')"));
+    emit list()->view().cellDoubleClicked(2, 1);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("仕上表編集中は他の画面へ移動できません。"));
+    EXPECT_EQ(d9->openRoomKey(), 3);
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+
+    list()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list());
+    // Leaving the room: its lines without units are saved as they are.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_TRUE(w->close()) << boxes().toStdString();
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 // the room shown is selected in place; a room held by another login or a
 // list in another login's 編集 refuse with the holder's name; the finish
 // list's errors go where the error display setting says. The take-off's
-// room error list opens its room the same way.
+// room error list opens its room the same way; a finish-list error shows
+// the part of its line.
 #include "room_project_fixture.h"
 
 #include "calc/ui/frm_error_list.h"
 #include "common/grid_state.h"
+#include "finishlist/columns.h"
+#include "finishlist/ui/data_b1new.h"
 #include "main/error_list_takeoff.h"
 #include "platform/grid/gridmodel.h"
 #include "shell/shell_commands.h"
@@ -214,6 +217,49 @@ TEST_P(ErrorListJumpTest, TheRoomErrorListOpensItsRoomAndFinishListErrorsFollowT
     EXPECT_TRUE(d9->newRoomOpen());
     EXPECT_TRUE(roomList(*shell) == nullptr);
     d9->close();
+    EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
+}
+
+TEST_P(ErrorListJumpTest, AFinishListErrorShowsThePartOfItsLine)
+{
+    // Part 001 holds SEQNO 31, part 002 SEQNOs 32 and 33.
+    int key = 0;
+    for (const auto& [part, seq] : std::initializer_list<std::pair<const char*, int>>{{"001", 31}, {"002", 33}, {"002", 32}}) {
+        ++key;
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, SEQNO, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 罫線指示) VALUES ('B1', ?, ?, ?, 1, ?, ?, ?, ?, "
+                                    "'ﾋﾞﾆﾙ床ｼｰﾄ', 'C', 1)"),
+                     {Value(key), Value(key), Value(seq), Value(QString::fromUtf8(part)),
+                      Value(QString::number(key).rightJustified(10, u'0')), Value(QString::fromUtf8(part)),
+                      Value(QString::number(key).rightJustified(10, u'0'))});
+    }
+    for (int seq : {31, 32, 34})
+        db_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                    "VALUES (?, ?, 'E', 'C0', '仕上表', '項目', '対処', 0)"),
+                     {Value(seq), Value(QStringLiteral("C%1").arg(seq))});
+    db_->execute(QStringLiteral("INSERT INTO オプションＶ２ (ｴﾗｰ表示画面設定) VALUES (1)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    const auto shownSeq = [](Data_B1New& b1) {
+        return b1.grid().text(finishlist::col::Seq, b1.grid().activeRow()).trimmed();
+    };
+    messages_->clear();
+    jump(*shell, 32);
+    QPointer<Data_B1New> b1 = shell->findChild<Data_B1New*>();
+    ASSERT_FALSE(b1.isNull()) << boxes().toStdString();
+    EXPECT_EQ(b1->chosenPartCode(), QStringLiteral("002"));
+    EXPECT_EQ(shownSeq(*b1), QStringLiteral("32"));
+    EXPECT_EQ(b1->grid().activeCol(), 1);
+    // A line of another part: that part is shown.
+    jump(*shell, 31);
+    EXPECT_EQ(b1->chosenPartCode(), QStringLiteral("001"));
+    EXPECT_EQ(shownSeq(*b1), QStringLiteral("31"));
+    // A line that is gone: the part stays, the error list says so.
+    jump(*shell, 34);
+    EXPECT_EQ(b1->chosenPartCode(), QStringLiteral("001"));
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("移動先の SEQNOが見つかりません。"));
+    ASSERT_TRUE(b1->close()) << boxes().toStdString();
     EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
 }
 

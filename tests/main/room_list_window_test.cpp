@@ -1,6 +1,6 @@
 // The room list window through its real widgets: the Enter walk and the
 // typing rules of 編集, find-next, the header band over the grid, and the
-// window's size and place from the settings.
+// window's size and place from the settings; the hidden backup items.
 #include "room_project_fixture.h"
 
 #include "common/ui/zoom.h"
@@ -9,11 +9,19 @@
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_header.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTableWidget>
+#include <QTimer>
+
 #include <QAbstractButton>
 #include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+
+#include "shell/ui/restore_dialogs.h"
 
 using namespace filestest;
 using namespace takeoff::roomlist;
@@ -238,6 +246,104 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
     ASSERT_TRUE(list->close());
     EXPECT_EQ(func::Read_FormSizeS4(0).height, 430 * 15);
     EXPECT_EQ(func::Read_FormSizeS4(0).width, 740 * 15);
+}
+
+TEST_P(RoomListWindowTest, HiddenBackupItemsCopyRestoreAndMarkARoom)
+{
+    using platform::Value;
+    {
+        auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, 最大寸法Ｘ, "
+                                   "最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) VALUES ('D1', 1, 1, 1, ' 1', "
+                                   "'  ', '  10', '会議室', '  500', '  400', '  240', ' 60', ' ', 0, 0, 100)"));
+        for (int k3 = 1; k3 <= 2; ++k3)
+            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                       "仕上名称, 増減式, ＳＥＱＮＯ, 単位) VALUES ('D9', 1, 1, 1, ?, '001', '0000000001', "
+                                       "'ﾋﾞﾆﾙ床ｼｰﾄ', 'A*B', ?, 'C')"),
+                        {Value(k3), Value(100 + k3)});
+    }
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    const auto count = [&](const char* sql) { return db->scalar(QString::fromUtf8(sql)).toInt(); };
+    const auto item = [&](const char* name) {
+        auto* a = list->findChild<QAction*>(QString::fromUtf8(name));
+        EXPECT_TRUE(a && !a->isVisible()) << name;
+        return a;
+    };
+    platform::GridModel& g = list->grid();
+    const auto rowOf = [&](long long key) {
+        for (int r = 1; r <= g.maxRows(); ++r)
+            if (g.text(cKey1, r).trimmed().toLongLong() == key)
+                return r;
+        return 0;
+    };
+    ASSERT_EQ(rowOf(1), 1);
+    const QStringList locksBefore = lockRows();
+
+    // ﾊﾞｯｸｱｯﾌﾟ on the empty row below the rooms: refused.
+    g.setActiveCell(cName, 2);
+    messages_->clear();
+    item("mnu_Edit_Child2_0")->trigger();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("部屋を選択してからﾊﾞｯｸｱｯﾌﾟを実行してください。"));
+
+    // The room held by another login: refused with the holder, nothing copied.
+    db->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = '佐藤', 排他区分 = '1' WHERE キー１ = 1"));
+    g.setActiveCell(cName, 1);
+    messages_->clear();
+    item("mnu_Edit_Child2_0")->trigger();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_TRUE(messages_->calls()[0].text.contains(QStringLiteral("佐藤"))) << boxes().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上拾Ｄ１BK"), 0);
+    db->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = NULL, 排他区分 = NULL WHERE キー１ = 1"));
+
+    // The copy: the room and its two lines, the check mark in the grid and
+    // the room; the room's lock and "17" given back.
+    messages_->clear();
+    item("mnu_Edit_Child2_0")->trigger();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_TRUE(messages_->calls()[0].text.startsWith(QStringLiteral("ﾃﾞｰﾀのﾊﾞｯｸｱｯﾌﾟが終了しました。"))) << boxes().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上拾Ｄ１BK"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上拾Ｄ９BK"), 2);
+    EXPECT_EQ(g.text(cChk, 1).trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(count("SELECT D1_Chk FROM O_仕上拾Ｄ１ WHERE キー１ = 1"), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toDisplayText().trimmed(), QString());
+    EXPECT_EQ(lockRows(), locksBefore);
+
+    // ﾁｪｯｸ ｵﾌ and ｵﾝ store the mark.
+    item("mnu_Edit_Child3_1")->trigger();
+    EXPECT_EQ(g.text(cChk, 1).trimmed(), QStringLiteral("0"));
+    EXPECT_EQ(count("SELECT D1_Chk FROM O_仕上拾Ｄ１ WHERE キー１ = 1"), 0);
+    item("mnu_Edit_Child3_0")->trigger();
+    EXPECT_EQ(count("SELECT D1_Chk FROM O_仕上拾Ｄ１ WHERE キー１ = 1"), 1);
+
+    // 復旧 through the restore dialog: the copy comes back as a new room with
+    // its lines, shown in the list; "16" is held only while the dialog is.
+    QStringList whileOpen;
+    int copies = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<dlg_DataRestore*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        whileOpen = lockRows();
+        copies = d->SS->rowCount();
+        d->mnuEditRestore->trigger();
+        d->reject();
+    });
+    messages_->clear();
+    messages_->answer(platform::mb::Yes);
+    item("mnu_Edit_Child2_1")->trigger();
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(whileOpen.join(u',').contains(QStringLiteral(" 16"))) << whileOpen.join(u',').toStdString();
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("ﾃﾞｰﾀ復旧処理が終了しました。"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上拾Ｄ１"), 2);
+    const long long restored = db->scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上拾Ｄ１")).toInt();
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = ?"), {Value(restored)}).toInt(), 2);
+    EXPECT_GT(rowOf(restored), 0);
+    EXPECT_EQ(g.text(cName, rowOf(restored)).trimmed(), QStringLiteral("会議室"));
+    EXPECT_EQ(lockRows(), locksBefore);
 }
 
 TEV_DB_TEST_SUITE(RoomListWindowTest);

@@ -139,4 +139,18 @@ QString JumpRefusal(const QString& sumLockCode, const QString& kubunName)
     return {};
 }
 
+std::optional<QString> FinishListSeqPart(platform::db::Connection& project, const QString& seqNo)
+{
+    bool ok = false;
+    const long long seq = seqNo.trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    auto rs = project.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE SEQNO = ? "
+                                           "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番"),
+                            {Value(seq)});
+    if (rs->eof())
+        return std::nullopt;
+    return rs->value(0).toDisplayText();
+}
+
 } // namespace proof::errorlist

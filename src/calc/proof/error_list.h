@@ -7,6 +7,7 @@
 // (ErrorJumps).
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace platform::db {
@@ -78,5 +79,10 @@ public:
 // "28" refuse every area, "58" every area but 仕上表. Empty when the jump
 // may go on.
 QString JumpRefusal(const QString& sumLockCode, const QString& kubunName);
+
+// The part (`仕上表部位ｺｰﾄﾞ`, as stored) of the finish-list line whose SEQNO is
+// `seqNo`, the first in part, finish and branch order; empty optional when
+// there is none or `seqNo` is not a number.
+std::optional<QString> FinishListSeqPart(platform::db::Connection& project, const QString& seqNo);
 
 } // namespace proof::errorlist
