@@ -1,9 +1,13 @@
 #include "summaries/bui_siryou.h"
 
+#include "app/schema/databases.h"
+#include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_rules.h"
+
+#include "platform/error.h"
 
 #include <QHash>
 
@@ -424,6 +428,25 @@ void BuiSiryou_Main(Connection& work, const RunContext& ctx, const Masters& mast
         QStringList partCols = keyCols;
         partCols << nameList({u"仕上数量", u"延床当り", u"部位当り", u"建築面積当り"});
         work.bulkInsert(QStringLiteral("部位別資料WK"), partCols, parts);
+    }
+}
+
+bool BuiSiryouTbl_Create(const QString& file)
+{
+    const QString table = QStringLiteral("部位別資料");
+    try {
+        auto db = Connection::open(kyotu::JetSettings(file));
+        if (db->tableExists(table))
+            return false;
+        const platform::db::DatabaseDef work = schema::databaseLike(schema::kWorkFileTemplate, QString());
+        const platform::db::TableDef* def = work.table(table);
+        if (!def)
+            return false;
+        db->createTable(*def);
+        db->close();
+        return true;
+    } catch (const platform::Error&) {
+        return false;
     }
 }
 

@@ -31,4 +31,9 @@ platform::Currency PerArea(platform::Currency quantity, platform::Currency area)
 QString AreaText(platform::Currency hundredths);
 QString TsuboText(platform::Currency hundredths, int width);
 
+// Creates `部位別資料` (the work file's layout) in the file `file` when the
+// file has no such table; an older file lacks it. A failure is passed over:
+// the table stays absent. True when the table was created.
+bool BuiSiryouTbl_Create(const QString& file);
+
 } // namespace BuiSiryou

@@ -314,7 +314,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
             o << specs.name(s, n);
         }
         if (sizeTerms) {
-            const bool linked = ctx.names.unitLink(text(items, mUnit, r)) == u"0";
+            const bool linked = ctx.names.linkedUnit(text(items, mUnit, r));
             o << (linked ? numberKey(number(items, mLength, r)) : QString())
               << (linked ? numberKey(number(items, mHeight, r)) : QString());
         }
@@ -356,7 +356,7 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         w[W_TaniCode] = unit;
         w[W_TaniName] = ctx.names.unitName(unit);
         w[W_TateguKigo] = QStringLiteral(" ");
-        const bool sized = ctx.names.unitLink(unit) == u"0" && itemSizes && cls != u"5";
+        const bool sized = ctx.names.linkedUnit(unit) && itemSizes && cls != u"5";
         const auto body = bodyOf.constFind(text(items, mKey1, r));
         w[W_SunpoMae] = sized ? TateguItemSizeText(body == bodyOf.cend() ? QString() : body->second,
                                                    number(items, mLength, r), number(items, mHeight, r))

@@ -6,25 +6,12 @@ namespace summaries {
 
 namespace {
 
-QString codeColumn(const QString& table)
+std::optional<meisho::NameTable> nameTable(const QString& table)
 {
-    if (table == u"種目名称")
-        return QStringLiteral("分類1");
-    if (table == u"科目名称")
-        return QStringLiteral("分類2");
-    return QStringLiteral("分類3");
-}
-
-void loadBook(Connection* db, const QString& table, QHash<QString, QString>& book)
-{
-    if (!db || !db->tableExists(table))
-        return;
-    const platform::db::RowArray rows = allRows(*db, QStringLiteral("SELECT %1, 分類名称 FROM %2").arg(codeColumn(table), table));
-    for (int r = 0; r < rows.rowCount; ++r) {
-        const QString code = rows.at(0, r).toDisplayText().trimmed();
-        if (!book.contains(code))
-            book.insert(code, rows.at(1, r).toDisplayText());
-    }
+    for (const meisho::NameTable t : meisho::allTables())
+        if (meisho::tableName(t) == table)
+            return t;
+    return std::nullopt;
 }
 
 int intOr(const Value& v, int fallback)
@@ -45,49 +32,33 @@ int intOr(const Value& v, int fallback)
 void NameBook::load(const NameSources& from, const QStringList& tables)
 {
     for (const QString& t : tables) {
-        loadBook(from.project, t, project_[t]);
-        if (from.master != from.project)
-            loadBook(from.master, t, master_[t]);
+        const auto table = nameTable(t);
+        const auto master = table ? meisho::masterCacheKind(*table) : std::nullopt;
+        if (!master)
+            continue;
+        kinds_.insert(t, *meisho::projectCacheKind(*table));
+        if (from.project && from.project->tableExists(t))
+            cache_.load(*meisho::projectCacheKind(*table), *from.project);
+        if (from.master && from.master != from.project && from.master->tableExists(t))
+            cache_.load(*master, *from.master);
     }
     loadUnits(from.units);
 }
 
 void NameBook::loadUnits(Connection* units)
 {
-    units_.clear();
-    unitLinks_.clear();
-    anyLinked_ = false;
+    linkedUnits_.clear();
     if (!units || !units->tableExists(QStringLiteral("単位ﾏｽﾀｰ")))
         return;
-    const platform::db::RowArray rows =
-        allRows(*units, QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ"));
-    for (int r = 0; r < rows.rowCount; ++r) {
-        const QString code = rows.at(0, r).toDisplayText();
-        if (units_.contains(code))
-            continue;
-        units_.insert(code, rows.at(1, r).toDisplayText());
-        const QString link = rows.at(2, r).isNull() ? QString() : rows.at(2, r).toDisplayText();
-        unitLinks_.insert(code, link);
-        anyLinked_ = anyLinked_ || link == u"0";
-    }
+    cache_.load(meisho::kCacheKindUnit, *units);
+    for (const QString& code : modMstBuf::Get_TaniRendoWhere(*units).codes)
+        linkedUnits_.insert(code);
 }
 
 QString NameBook::name(const QString& table, const QString& code) const
 {
-    const QString key = code.trimmed();
-    auto p = project_.constFind(table);
-    if (p != project_.cend()) {
-        auto it = p->constFind(key);
-        if (it != p->cend())
-            return *it;
-    }
-    auto m = master_.constFind(table);
-    if (m != master_.cend()) {
-        auto it = m->constFind(key);
-        if (it != m->cend())
-            return *it;
-    }
-    return {};
+    const int kind = kinds_.value(table);
+    return kind ? cache_.getName(kind, code.trimmed()) : QString();
 }
 
 SummaryOptions readSummaryOptions(Connection& work, const QString& kaibetuSiji)

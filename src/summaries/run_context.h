@@ -6,11 +6,14 @@
 // codes. A run makes one context and drops it at its end; nothing outlives
 // a run.
 #include "app/caches.h"
+#include "app/name_caches.h"
+#include "app/name_kinds.h"
 #include "summaries/kamoku_work.h"
 #include "platform/db/connection.h"
 #include "platform/value.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,27 +34,29 @@ struct NameSources {
     Connection* units = nullptr;
 };
 
-// Code-to-name books of the name tables, loaded once per run: the project's
-// names first, then the name master's. `種目名称` is keyed by `分類1`,
-// `科目名称` by `分類2`, every other table by `分類3`; the unit book by
-// `単位ｺｰﾄﾞ` of `単位ﾏｽﾀｰ`. A table a database lacks is passed over.
+// The names a summary run looks up, held in the program's name cache
+// (modMstBuf::MstBuf) for the run: the project's names, then the name
+// master's, then the unit master, each read once. A name table is known here
+// by its table name; `種目名称` is keyed by `分類1`, `科目名称` by `分類2`,
+// every other table by `分類3`. A table a database lacks is passed over.
 class NameBook {
 public:
     void load(const NameSources& from, const QStringList& tables);
     void loadUnits(Connection* units);
-    // The name of `code` (as stored, Null as ""), "" when neither book has it.
+    // The name of `code` (trimmed; the project's names first), "" when
+    // neither has it.
     QString name(const QString& table, const QString& code) const;
-    QString unitName(const QString& code) const { return units_.value(code); }
-    bool hasUnit(const QString& code) const { return units_.contains(code); }
-    // `内訳数量連動区分` of a unit, "" for a unit the master lacks; whether any
-    // unit has "0" (quantities that follow their dimensions).
-    QString unitLink(const QString& code) const { return unitLinks_.value(code); }
-    bool anyLinkedUnit() const { return anyLinked_; }
+    QString unitName(const QString& code) const { return cache_.getName(meisho::kCacheKindUnit, code); }
+    bool hasUnit(const QString& code) const { return cache_.find(meisho::kCacheKindUnit, code) != nullptr; }
+    // Whether `内訳数量連動区分` of a unit is "0" (its quantity follows its
+    // dimensions), and whether any unit has it.
+    bool linkedUnit(const QString& code) const { return linkedUnits_.contains(code); }
+    bool anyLinkedUnit() const { return !linkedUnits_.isEmpty(); }
 
 private:
-    QHash<QString, QHash<QString, QString>> project_, master_;
-    QHash<QString, QString> units_, unitLinks_;
-    bool anyLinked_ = false;
+    modMstBuf::MstBuf cache_;
+    QHash<QString, int> kinds_; // table name -> the project's cache kind
+    QSet<QString> linkedUnits_;
 };
 
 // The options that shape the summaries.

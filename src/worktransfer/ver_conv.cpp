@@ -1,6 +1,8 @@
 #include "worktransfer/ver_conv.h"
 
 #include "common/sjis_text.h"
+#include "masters/settings/work_option_tables.h"
+#include "summaries/bui_siryou.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -309,6 +311,13 @@ private:
 };
 
 } // namespace
+
+void OldFile_AddTables(const QString& file)
+{
+    BuiSiryou::BuiSiryouTbl_Create(file);
+    CreateOptTBL::Create_OptionV2Tbl(file);
+    CreateOptTBL::Create_SiryoSuryoTbl(file);
+}
 
 int SaimokuSetting_Conv(const QString& value)
 {

@@ -34,6 +34,14 @@ enum class VerConvOutcome { Done, Stopped, Failed };
 VerConvOutcome Bukken_VerConv(platform::db::Connection& source, platform::db::Connection& target,
                               const VerConvRequest& request, VerConvProgress* progress = nullptr);
 
+// Adds to `file`, the working copy of an older project file, the tables such
+// a file may lack, before anything reads it: `部位別資料`, then
+// `オプションＶ２` and `資料数量設定` with their default rows. A table the
+// file holds is left as it is. Throws platform::Error when `オプションＶ２`
+// or `資料数量設定` cannot be added; a failure to add `部位別資料` is passed
+// over (the conversion reads nothing from it).
+void OldFile_AddTables(const QString& file);
+
 // The detail-code setting of the older option row: Null 1; by the first of
 // three digits, 0 or 1 unchanged, 2 or 3 the last two digits, 4 or 5 100 plus
 // them, any other 1.

@@ -111,6 +111,35 @@ TEST_P(RunPrepareTest, FittingSpecificationLinesAndThePrintTwinsBeforeACalculati
     EXPECT_EQ(rows(*project, QStringLiteral("SELECT キー１, 規格名称２ FROM P_木材拾E91")), QStringList{"3|C"});
 }
 
+TEST_P(RunPrepareTest, OutlineAndFittingNumbersBeforeARun)
+{
+    auto project = newDatabase(QStringLiteral("Q80_番号"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_番号")));
+    Connection& p = *project;
+    // Classes of two 区分 values interleaved; outline-3 rows out of order;
+    // parts and types by 連番, 枝番; stale numbers everywhere.
+    p.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, SEQNO) VALUES ('A2', 12, 7), ('A1', 13, 7), ('A1', 11, 9)"));
+    p.execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, SEQNO) VALUES ('A3', 5, 1), ('A3', 2, 1), ('A3', 9, 1)"));
+    p.execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, SEQNO) VALUES (2, 1, 0), (1, 2, 0), (1, 1, 0)"));
+    p.execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (連番, 枝番, SEQNO) VALUES (3, 1, 5), (1, 1, 5)"));
+    // Two fitting bodies (キー２ 2 then 1), the first with two items.
+    p.execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２, SEQNO) VALUES (10, 2, 0), (20, 1, 0)"));
+    p.execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２, SEQNO) VALUES (20, 1, 0), (20, 2, 0)"));
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT 区分, 仕上区分コード, SEQNO FROM O_概要２ ORDER BY SEQNO")),
+              (QStringList{"A1|11|1", "A1|13|2", "A2|12|3"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT 連番, SEQNO FROM O_概要３ ORDER BY SEQNO")), (QStringList{"2|1", "5|2", "9|3"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT 連番, 枝番, SEQNO FROM O_建物部分別A3 ORDER BY SEQNO")),
+              (QStringList{"1|1|1", "1|2|2", "2|1|3"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT 連番, SEQNO FROM O_建物ﾀｲﾌﾟA4 ORDER BY SEQNO")), (QStringList{"1|1", "3|2"}));
+    // The bodies come in キー２ order and are numbered before their items.
+    const QStringList bodies = rows(p, QStringLiteral("SELECT キー１, SEQNO FROM O_建具拾１ ORDER BY SEQNO"));
+    ASSERT_EQ(bodies.size(), 2);
+    EXPECT_TRUE(bodies[0].startsWith(QStringLiteral("20|")));
+    EXPECT_TRUE(bodies[1].startsWith(QStringLiteral("10|")));
+    EXPECT_FALSE(bodies.contains(QStringLiteral("20|0")));
+}
+
 TEST_P(RunPrepareTest, TakeoffLinesRebuiltFromTheFinishListThroughTheRun)
 {
     {

@@ -602,6 +602,33 @@ TEST_P(CostItemSummary, ByPartDocumentsOfTheWholeBuilding)
               QStringLiteral("    4"));
 }
 
+TEST_P(CostItemSummary, ByPartDocumentsSplitByFinishClass)
+{
+    workedExample();
+    // A third line of class 12 on floor 1; the whole building and each class
+    // of outline 2 get their own head and part rows.
+    room(0, "1", "0002", 1, 12);
+    item(0, 3, "1", "0002", "010", "1", 4, 3, 1, 12);
+    db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_内部仕上区分集計 = '1'"));
+    db->execute(QStringLiteral("INSERT INTO O_共通概要A11 (連番, 資料建築面積, 資料延床面積, 資料延容積) "
+                               "VALUES (1, '12345', '50000', '150000')"));
+    db->execute(QStringLiteral("INSERT INTO O_概要２ (SEQNO, 仕上区分コード, 資料延床面積, 資料建築面積, 資料延容積) "
+                               "VALUES (1, 12, '20000', '4000', '80000'), (2, 11, '10000', '5000', '30000')"));
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = キー１, 資料有無 = '1'"));
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+    // Tsubo: 50 m² is 15.125, 40 m² 12.1, 100 m² 30.25 and 200 m² 60.5 (halves to even).
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分, 仕上区分ｺｰﾄﾞ, 建築面積m2, 建築面積坪, 延床面積m2, 延床面積坪, 延容積, 部屋数 "
+                                  "FROM 部位別資料WK WHERE キー = 0 ORDER BY 仕上区分ｺｰﾄﾞ")),
+              (QStringList{"0|0|123.45|   37|500|   151|1500|3", "1|11|50|   15|100|    30|300|2",
+                           "1|12|40|   12|200|    60|800|1"}));
+    // The whole building sums 1.125 + 2.125 + 4; each class its own lines,
+    // per its own floor area, volume and building area.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 区分, 仕上区分ｺｰﾄﾞ, 内外区分, 部位ｺｰﾄﾞ, 仕上数量, 延床当り, 部位当り, 建築面積当り "
+                                  "FROM 部位別資料WK WHERE キー = 1 ORDER BY 仕上区分ｺｰﾄﾞ")),
+              (QStringList{"0|0|0|010|7.25|0.0145|0.0048|0.0587", "1|11|0|010|3.25|0.0325|0.0108|0.065",
+                           "1|12|0|010|4|0.02|0.005|0.1"}));
+}
+
 TEST(PortionRules, LookupsAndSums)
 {
     using platform::Currency;

@@ -3,10 +3,14 @@
 // cost-item table rebuilt, the option row converted, empty source tables,
 // and a source that cannot be read leaving the target as it was.
 #include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "summaries/bui_siryou.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "worktransfer/ver_conv.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using platform::Value;
@@ -134,5 +138,51 @@ TEST_P(VerConvTest, UnreadableSourceChangesNothing)
 }
 
 TEV_DB_TEST_SUITE(VerConvTest);
+
+// The working copy of an older file gains the tables it lacks, once; the
+// tables it holds keep their rows. (A local file: no server involved.)
+TEST(OlderFileTables, AddedWhenMissingAndLeftWhenPresent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("WKold.QD2"));
+    {
+        auto cs = kyotu::JetSettings(file);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        c->createTable(*schema::databaseLike(schema::kWorkFileTemplate, QString()).table(QStringLiteral("O_共通概要A11")));
+    }
+    mdlConvert::OldFile_AddTables(file);
+    auto c = Connection::open(kyotu::JetSettings(file));
+    ASSERT_TRUE(c->tableExists(QStringLiteral("部位別資料")));
+    QStringList columns;
+    for (const auto& col : c->tableColumns(QStringLiteral("部位別資料")))
+        columns << col.name;
+    EXPECT_EQ(columns.size(), 41);
+    EXPECT_EQ(columns.mid(0, 6).join(u','), QStringLiteral("区分,キー,内外区分,仕上区分ｺｰﾄﾞ,部位ｺｰﾄﾞ,仕上数量"));
+    EXPECT_TRUE(columns.contains(QStringLiteral("外部ｺｰｷﾝｸﾞ数量")));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 床１ FROM 資料数量設定")).toText(), QStringLiteral("10"));
+
+    // The key holds and a second pass changes nothing.
+    c->execute(QStringLiteral("INSERT INTO 部位別資料 (区分, キー, 内外区分, 仕上区分ｺｰﾄﾞ, 部位ｺｰﾄﾞ, 仕上数量) "
+                              "VALUES (0, 1, 0, 0, '010', 12.5)"));
+    EXPECT_ANY_THROW(c->execute(QStringLiteral("INSERT INTO 部位別資料 (区分, キー, 内外区分, 仕上区分ｺｰﾄﾞ, 部位ｺｰﾄﾞ) "
+                                               "VALUES (0, 1, 0, 0, '010')")));
+    c->close();
+    mdlConvert::OldFile_AddTables(file);
+    EXPECT_FALSE(BuiSiryou::BuiSiryouTbl_Create(file));
+    c = Connection::open(kyotu::JetSettings(file));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別資料")).toInt(), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 1);
+    c->close();
+
+    // A file that cannot be opened: the by-part table is passed over, the
+    // option tables are an error.
+    const QString none = QDir(dir.path()).filePath(QStringLiteral("missing/none.QD2"));
+    EXPECT_FALSE(BuiSiryou::BuiSiryouTbl_Create(none));
+    EXPECT_ANY_THROW(mdlConvert::OldFile_AddTables(none));
+}
 
 } // namespace

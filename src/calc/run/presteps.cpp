@@ -108,6 +108,29 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
     return true;
 }
 
+// SEQNO 1, 2, ... of an outline table in the order of `keys`; a row is
+// found again by the same keys.
+void renumberOutline(Connection& db, const QString& table, const QStringList& keys)
+{
+    const QString list = keys.join(QStringLiteral(", "));
+    auto rs = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(list, table));
+    std::vector<Params> rows;
+    qint64 seq = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        Params p{Value(++seq)};
+        for (int i = 0; i < static_cast<int>(keys.size()); ++i)
+            p.push_back(rs->value(i));
+        rows.push_back(std::move(p));
+    }
+    rs.reset();
+    QStringList where;
+    for (const QString& k : keys)
+        where << k + QStringLiteral(" = ?");
+    const QString update = QStringLiteral("UPDATE %1 SET SEQNO = ? WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
+    for (const Params& p : rows)
+        db.execute(update, p);
+}
+
 // 連番 (group of equal codes), 枝番 (row in the group) and SEQNO of the finish list.
 void renumberFinishList(Connection& db)
 {
@@ -221,8 +244,25 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
             deleteLinesWithoutRoom(project);
             fillBlankCodes(project);
         }
+        const struct {
+            const char16_t *label, *table;
+            QStringList keys;
+        } outlines[] = {
+            {u"概要２ ＳＥＱＮＯセット中", u"O_概要２", {QStringLiteral("区分"), QStringLiteral("仕上区分コード")}},
+            {u"概要３ ＳＥＱＮＯセット中", u"O_概要３", {QStringLiteral("区分"), QStringLiteral("連番")}},
+            {u"建物概要部分 ＳＥＱＮＯセット中", u"O_建物部分別A3", {QStringLiteral("連番"), QStringLiteral("枝番")}},
+            {u"建物概要ﾀｲﾌﾟ ＳＥＱＮＯセット中", u"O_建物ﾀｲﾌﾟA4", {QStringLiteral("連番"), QStringLiteral("枝番")}},
+        };
+        for (const auto& o : outlines) {
+            progress.step(QString::fromUtf16(o.label));
+            renumberOutline(project, QString::fromUtf16(o.table), o.keys);
+        }
         progress.step(QStringLiteral("仕上リスト ＳＥＱＮＯセット中"));
         renumberFinishList(project);
+        progress.step(QStringLiteral("建具拾い ＳＥＱＮＯセット中"));
+        for (const QString& proc : {QStringLiteral("sp_T1T2SEQ_Set"), QStringLiteral("sp_T1T2TypeSEQ_Set")})
+            if (project.objectExists(proc))
+                project.callProcedure(proc);
         progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
         renumberTimber(project);
         progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));

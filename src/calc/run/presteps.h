@@ -7,6 +7,9 @@
 // - SeqNoSet_D19: rooms and lines of both take-off kinds renumbered
 //   (連番/枝番 from the keys, the exterior and miscellaneous rooms moved
 //   behind the others once, one SEQNO sequence of rooms and their lines);
+// - SeqNoSet_All: SEQNO of the outline tables (finish classes, cost-item
+//   structure, building parts and types) 1, 2, ... in their screens' order,
+//   and of the fitting bodies and their items by the project's procedures;
 // - KeyCreate: the finish list's 連番, 枝番 and SEQNO, the timber rooms'
 //   and lines' 連番, 枝番 and SEQNO, the specification columns trimmed.
 // The check-only preparation leaves out the first two.
