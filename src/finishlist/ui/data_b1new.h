@@ -152,6 +152,9 @@ public:
     platform::GridView* SS_B1L = nullptr;
     int B1UpdFlg = 0;
 
+    // ﾏｽﾀ出力: the list was saved; the program writes the CAD master file.
+    Q_SIGNAL void masterOutRequested();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
