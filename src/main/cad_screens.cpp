@@ -115,6 +115,13 @@ bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter&
     return true;
 }
 
+bool CadMasterList(app::OpenProject& project)
+{
+    platform::DetachedStarter none; // mode 1 starts nothing
+    HiddenTools hide(project);
+    return CadMasterOut(project, 1, none);
+}
+
 void RegisterCadScreens(shell::ScreenRegistry& screens, platform::ProgramStarter& starter)
 {
     screens.set(shell::Cmd::Digitaiza, std::make_unique<MasterOpener>(0, starter));

@@ -15,6 +15,9 @@ namespace wiring {
 // it; mode 0 writes it and starts the CAD program. False when nothing was
 // written (its message shown).
 bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter& starter);
+// `CadMst_Out` mode 1 (the master file written and reported, no program
+// started): ﾘｽﾄ of the shell and ﾏｽﾀ出力 of the finish list.
+bool CadMasterList(app::OpenProject& project);
 
 // Gives the shell's 図面, ﾘｽﾄ and 取込 their openers; `starter` starts the
 // CAD program and must outlive the registry.

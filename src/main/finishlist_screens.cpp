@@ -3,6 +3,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "finishlist/ui/data_b1new.h"
+#include "main/cad_screens.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
@@ -28,6 +29,7 @@ public:
         }
         auto* screen = new Data_B1New(project);
         screen->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(screen, &Data_B1New::masterOutRequested, screen, [&project] { CadMasterList(project); });
         screen->setPickerCalls(pickers_);
         screen->setKikakuCalls(kikaku_);
         if (shell.mdiArea) {

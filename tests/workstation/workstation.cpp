@@ -23,13 +23,17 @@
 //   ungroup <01|22> <table> <db>   give it up
 //   mark <db> <zai|kik> <work kind> <cost item>    take a cost item's mark
 //   unmark <db> <zai|kik> <work kind> <cost item>  give it up
+//   shotcodes <n>    stores n imported shot outlines under new codes, each in
+//                    its own transaction as the room save does
 //   quit
 #include "app/locks.h"
 #include "app/recordlocks.h"
 #include "app/signin.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "platform/db/transaction.h"
 #include "takeoff/roomlist/room_locks.h"
+#include "takeoff/shot/shot_store.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -128,6 +132,14 @@ int main(int argc, char** argv)
                 answer = busy(m != takeoff::roomlist::RoomLocks::Move::Moved);
             } else if (verb == QLatin1String("room")) {
                 answer = busy(!mdlChgSQL::setLockD1(s, s.loginName, arg.toLongLong(), 1, 1));
+            } else if (verb == QLatin1String("shotcodes")) {
+                takeoff::shot::ShotOutline outline;
+                outline.header.area = QStringLiteral("20");
+                outline.sides.push_back({1, QStringLiteral("aa"), 5, 0, 0, 0, 5000, 0, 0, 0, 0, 0, 0});
+                for (int i = 0; i < arg.toInt(); ++i)
+                    platform::db::inLockedTransaction(*s.cnBukken, QStringLiteral("O_仕上拾Ｄ１"),
+                                                      [&] { takeoff::shot::storeOutlineUnder(*s.cnBukken, 0, outline); });
+                answer = QStringLiteral("ok");
             } else {
                 answer = QStringLiteral("error unknown command");
             }

@@ -164,6 +164,11 @@ void Data_B1New::build()
         b->setEnabled(false);
         buttons->addWidget(b);
     }
+    btn_Refresh->setEnabled(true);
+    connect(btn_Refresh, &QPushButton::clicked, this, [this] {
+        if (Combo1_GotFocus())
+            emit masterOutRequested();
+    });
     buttons->addStretch();
     d9n_end = new QPushButton(QStringLiteral("閉じる"), this);
     connect(d9n_end, &QPushButton::clicked, this, &QWidget::close);

@@ -116,6 +116,9 @@ public:
     QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     int B1UpdFlg = 0;
 
+    // ﾏｽﾀ出力: the list was saved; the program writes the CAD master file.
+    Q_SIGNAL void masterOutRequested();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 

@@ -59,14 +59,20 @@ void storeOutline(platform::db::Connection& c, long long code, const ShotOutline
     }
 }
 
+long long storeOutlineUnder(platform::db::Connection& c, long long code, const ShotOutline& outline)
+{
+    c.lockTableForUpdate(QStringLiteral("O_ショット"));
+    if (code == 0)
+        code = nextCode(c);
+    storeOutline(c, code, outline);
+    return code;
+}
+
 void storePendingOutline(screen::OpenRoom& room, platform::db::Connection& c)
 {
     if (!room.shotImport)
         return;
-    c.lockTableForUpdate(QStringLiteral("O_ショット"));
-    const long long code = room.shotCode != 0 ? room.shotCode : nextCode(c);
-    storeOutline(c, code, *room.shotImport);
-    room.shotCode = code;
+    room.shotCode = storeOutlineUnder(c, room.shotCode, *room.shotImport);
     if (room.heyaKey1 != 0)
         screen::Del_Hashiragata(c, room.hiroiKbn, room.heyaKey1);
 }

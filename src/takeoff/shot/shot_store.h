@@ -17,6 +17,12 @@ namespace takeoff::shot {
 // (inside the caller's transaction).
 void storeOutline(platform::db::Connection& c, long long code, const ShotOutline& outline);
 
+// Stores `outline` under `code`, or under a new code (the largest + 1) when
+// `code` is 0, taken under the update lock of O_ショット inside the caller's
+// transaction, so that savers at the same time get codes of their own.
+// Returns the code.
+long long storeOutlineUnder(platform::db::Connection& c, long long code, const ShotOutline& outline);
+
 // The save's step: when the open room holds an imported outline, takes its
 // code (the room's, or a new one under the update lock of O_ショット),
 // stores the outline, removes the room's pillar rows and sets the room's

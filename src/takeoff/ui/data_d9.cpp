@@ -960,6 +960,7 @@ void Data_D9::cancelled()
 // the leave sequence validates and saves it.
 bool Data_D9::readRoom()
 {
+    closeShotWindows();
     platform::db::Connection* c = project_.project();
     if (!c)
         return false;

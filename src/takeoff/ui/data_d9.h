@@ -21,6 +21,8 @@
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/screen_layout.h"
 #include "takeoff/ui/data_d9_heyashape.h"
+#include "takeoff/ui/data_d9_roomshapezoom.h"
+#include "takeoff/ui/data_d9_shotsub.h"
 #include "takeoff/screen/keys.h"
 #include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
@@ -456,6 +458,25 @@ private:
     QPointer<QLabel> dispCheckLabel_;
     bool dispCheck_ = false;
     int seqJumpCol_ = 0, seqJumpRow_ = 0;
+
+    // ---- shot settings, zoom and side lengths (data_d9_shotset.cpp) ----
+public:
+    // ｾｯﾄ (buttons 19 and 21, a double click on an outline view): the room
+    // checked and saved, then the shot settings screen opened on it.
+    void ShotSub_Open();
+    Data_D9_ShotSub* shotSubScreen() const { return shotSub_; }
+    Data_D9_RoomShapeZoom* shotZoomWindow() const { return shotZoom_; }
+    // Highlights the sides whose symbol is `symbol` in every outline drawing.
+    void highlightShotSide(const QString& symbol);
+
+private:
+    class ShotSubLink;
+    void connectShotButtons();
+    void showShotButtons(bool interior, bool exterior);
+    void closeShotWindows();
+    ShotSubLink* shotSubLink_ = nullptr; // a child object
+    QPointer<Data_D9_ShotSub> shotSub_;
+    QPointer<Data_D9_RoomShapeZoom> shotZoom_;
 };
 
 } // namespace takeoff::ui

@@ -16,6 +16,20 @@ namespace takeoff::ui {
 
 namespace mb = platform::mb;
 
+namespace {
+
+// An outline read from the shot program's files, as the drawings take it.
+shot::Outline outlineOf(const shot::ShotOutline& o)
+{
+    shot::Outline out;
+    out.charSize = int(o.header.textSize.trimmed().toDouble());
+    for (const shot::ShotSide& s : o.sides)
+        out.sides.push_back({s.symbol, s.length, s.arc != 0, s.sx, s.sy, s.ex, s.ey, s.cx, s.cy, s.radius, s.startAngle, s.endAngle});
+    return out;
+}
+
+} // namespace
+
 void Data_D9::connectShapeViews()
 {
     connect(buttons_[1], &QPushButton::clicked, this, &Data_D9::Open_HeyaShape);
@@ -24,27 +38,48 @@ void Data_D9::connectShapeViews()
     cbView_->setObjectName(QStringLiteral("CBView"));
     cadView_ = new platform::DrawingView(shapePanel_);
     cadView_->setObjectName(QStringLiteral("CADView"));
+    int zoom = 18;
     for (platform::DrawingView* v : {cbView_, cadView_}) {
         v->setMinimumSize(180, 140);
         v->setNavigation(false);
         v->hide();
-        row->addWidget(v);
+        auto* column = new QVBoxLayout;
+        column->addWidget(v, 1);
+        // ｽﾞｰﾑ and ｾｯﾄ of the view stand below it.
+        auto* pair = new QHBoxLayout;
+        pair->addWidget(buttons_[size_t(zoom)]);
+        pair->addWidget(buttons_[size_t(zoom + 1)]);
+        column->addLayout(pair);
+        row->addLayout(column);
+        zoom += 2;
     }
     if (auto* col = qobject_cast<QBoxLayout*>(shapePanel_->layout()))
         col->addLayout(row);
+    connectShotButtons();
 }
 
 void Data_D9::showShotViews()
 {
     if (!cbView_)
         return;
-    if (room_.shotCode == 0 || room_.category == screen::Misc || room_.siryoHidden) {
+    const bool outline = room_.shotCode != 0 || room_.shotImport.has_value();
+    if (!outline || room_.category == screen::Misc) {
         shotHeyaShapeVisibleFalse();
         return;
     }
+    showShotButtons(room_.category == screen::Interior, room_.category != screen::Interior);
+    if (room_.siryoHidden) {
+        cbView_->hide();
+        cadView_->hide();
+        return;
+    }
+    if (room_.shotImport) {
+        drawShotOutline(outlineOf(*room_.shotImport)); // not stored until the room save
+        return;
+    }
     platform::db::Connection* c = project_.project();
-    if (!c || room_.shotPending)
-        return;  // an outline not stored yet is drawn by its importer
+    if (!c)
+        return;
     try {
         drawShotOutline(shot::readOutline(*c, room_.shotCode));
     } catch (const platform::Error& e) {
@@ -68,16 +103,21 @@ void Data_D9::shotHeyaShapeVisibleFalse()
         cbView_->hide();
     if (cadView_)
         cadView_->hide();
+    showShotButtons(false, false);
 }
 
 void Data_D9::ShotZoom_Open()
 {
     platform::db::Connection* c = project_.project();
-    if (!c || room_.shotCode == 0)
+    if (!c || (room_.shotCode == 0 && !room_.shotImport))
         return;
     try {
-        auto* zoom = new Data_D9_RoomShapeZoom(this);
-        zoom->Display(room_.shotCode, shot::readOutline(*c, room_.shotCode));
+        // An imported outline is shown as read; it is stored by the room save.
+        const shot::Outline outline = room_.shotImport ? outlineOf(*room_.shotImport) : shot::readOutline(*c, room_.shotCode);
+        if (!shotZoom_)
+            shotZoom_ = new Data_D9_RoomShapeZoom(this);
+        shotZoom_->setProperty("heyaKey1", room_.newRoom ? -1 : room_.heyaKey1);
+        shotZoom_->Display(room_.shotCode, outline);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical);
     }
@@ -123,6 +163,7 @@ void Data_D9::ShapeHost::takeShape(const HeyaShapeResult& r)
         room.shotCodeRemoved = room.shotCode;
         room.shotCode = 0;
         room.shotPending = false;
+        room.shotImport.reset();
         room.shotSides.clear();
         d.shotHeyaShapeVisibleFalse();
     }

@@ -1,0 +1,88 @@
+#include "takeoff/shot/shot_settings.h"
+
+#include "common/rounding.h"
+#include "platform/error.h"
+#include "takeoff/screen/record.h"
+
+namespace takeoff::shot {
+
+using platform::Value;
+
+namespace {
+
+QString text(const Value& v)
+{
+    return v.isNull() ? QString() : v.toDisplayText();
+}
+
+QString fixed2(const Value& v)
+{
+    return v.isNull() ? QStringLiteral("0.00") : QString::number(v.toDouble(), 'f', 2);
+}
+
+} // namespace
+
+QString ceilingLabel(const QString& stored)
+{
+    QString t = stored;
+    if (t.trimmed().isEmpty())
+        return QStringLiteral("0");
+    t = t.right(5);
+    if (t.size() < 5)
+        t = QString(5 - t.size(), QLatin1Char(' ')) + t;
+    t.replace(QLatin1Char(' '), QLatin1Char('0'));
+    const double metres = t.left(3).toDouble() + t.right(2).toDouble() / 100;
+    return QString::number(kyotu::RoundCur(Value(metres), 2, 0).toDouble(), 'f', 2);
+}
+
+ShotSettings loadShotSettings(platform::db::Connection& c, int hiroiKbn, long long heyaKey1, bool exterior)
+{
+    const screen::Tables t = screen::tablesOf(hiroiKbn);
+    ShotSettings s;
+    auto room = c.query(QStringLiteral("SELECT s.ショットコード, s.面積, s.周長, s.変更フラグ, r.天井, r.巾木 FROM %1 r "
+                                       "INNER JOIN O_ショット s ON s.ショットコード = r.ショットコード WHERE r.キー１ = ?")
+                            .arg(t.rooms),
+                        {Value(heyaKey1)});
+    if (room->eof())
+        throw platform::Error(0, QStringLiteral("ショットデータが見つかりません。"));
+    s.shotCode = room->value(0).toInt();
+    s.area = fixed2(room->value(1));
+    s.perimeter = fixed2(room->value(2));
+    s.outlineChanged = !room->value(3).isNull() && room->value(3).toInt() == 1;
+    s.ceiling = ceilingLabel(text(room->value(4)));
+    s.skirting = text(room->value(5)).trimmed().isEmpty() ? QStringLiteral("0") : text(room->value(5)).trimmed();
+
+    auto parts = c.query(QStringLiteral("SELECT 床部位ｺｰﾄﾞ, 巾木部位ｺｰﾄﾞ, 壁部位ｺｰﾄﾞ, 天井部位ｺｰﾄﾞ, 廻縁部位ｺｰﾄﾞ FROM 部位ｺｰﾄﾞ設定 "
+                                        "WHERE 内外ﾌﾗｸﾞ = ?"),
+                         {Value(exterior ? 1 : 0)});
+    if (!parts->eof()) {
+        for (int e = 0; e < 5; ++e) {
+            QString part = text(parts->value(e)).trimmed();
+            if (part.isEmpty())
+                continue;
+            part = sideKey(part, {}).left(3);
+            auto line = c.query(QStringLiteral("SELECT 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM %1 WHERE キー１ = ? AND 仕上部位ｺｰﾄﾞ = ? "
+                                               "ORDER BY キー２")
+                                    .arg(t.lines),
+                                {Value(heyaKey1), Value(part)});
+            if (!line->eof())
+                s.standard[size_t(e)] = {unzero(text(line->value(0))), unzero(text(line->value(1)))};
+        }
+    }
+    for (auto rs = c.query(QStringLiteral("SELECT 枝番, 記号, 長さ, 変更フラグ FROM O_ショット座標 WHERE ショットコード = ? ORDER BY 枝番"),
+                           {Value(s.shotCode)});
+         !rs->eof(); rs->moveNext()) {
+        const int no = rs->value(0).toInt();
+        if (no < 1)
+            continue;
+        if (int(s.sides.size()) < no)
+            s.sides.resize(size_t(no));
+        SettingsSide& side = s.sides[size_t(no - 1)];
+        side.symbol = text(rs->value(1)).trimmed();
+        side.length = fixed2(rs->value(2));
+        side.changed = !rs->value(3).isNull() && rs->value(3).toInt() == 1;
+    }
+    return s;
+}
+
+} // namespace takeoff::shot

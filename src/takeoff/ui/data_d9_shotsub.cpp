@@ -1,0 +1,462 @@
+#include "takeoff/ui/data_d9_shotsub.h"
+
+#include "platform/cp932.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/ui/data_d9_shotlength.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace takeoff::ui {
+
+namespace mb = platform::mb;
+using platform::CellRange;
+
+namespace {
+
+const QString kTitle = QStringLiteral("ショット設定");
+const QString kInputTitle = QStringLiteral("ショット設定　入力エラー");
+const int kBoxElement[4] = {shot::Floor, shot::Skirting, shot::Ceiling, shot::Cornice};
+
+int boxIndex(int element)
+{
+    for (int i = 0; i < 4; ++i)
+        if (kBoxElement[i] == element)
+            return i;
+    return 0;
+}
+
+// Typed characters of the fitting columns: single-byte marks, digits and
+// letters without the formula's operators and X, and half-width katakana.
+bool fittingChar(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= 0xFF61 && u <= 0xFF9F)
+        return true;
+    if (u < 0x21 || u > 0x7A)
+        return false;
+    return !QStringLiteral("()*+-./Xx").contains(c);
+}
+
+} // namespace
+
+Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), host_(host), db_(db)
+{
+    setObjectName(QStringLiteral("Data_D9_ShotSub"));
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* root = new QVBoxLayout(this);
+
+    const char16_t* headers[ColCount] = {u"記号", u"部位ｺｰﾄﾞ", u"部位", u"仕上C", u"辺長さ(m)"};
+    for (int c = 1; c <= ColCount; ++c)
+        grid_.setText(c, 0, c <= Length ? QString::fromUtf16(headers[c - 1]) : QStringLiteral("建具記号%1").arg(c - Length));
+    view_ = new platform::GridView(this);
+    view_->setObjectName(QStringLiteral("fpSpread1_ShotSub"));
+    view_->setGridModel(&grid_);
+    root->addWidget(view_, 1);
+    view_->setKeyFilter(BuiCode, [](int code) { return code >= '0' && code <= '9' ? code : 0; });
+    view_->setKeyFilter(BuiName, [this](int code) {
+        if (code < '0' || code > '9')
+            return 0;
+        const int row = grid_.activeRow();
+        grid_.setText(BuiCode, row, (typing_ ? grid_.text(BuiCode, row) : QString()) + QChar(code));
+        typing_ = true;
+        return 0;
+    });
+    view_->setKeyFilter(SiageCode, [](int code) {
+        if (code >= 'a' && code <= 'z')
+            return code - 'a' + 'A';
+        return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ? code : 0;
+    });
+    for (int c = Tategu1; c <= Tategu10; ++c)
+        view_->setKeyFilter(c, [](int code) { return fittingChar(QChar(code)) ? code : 0; });
+    connect(view_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) { leaveCell(col, row); });
+    connect(view_, &platform::GridView::comboCloseUp, this, [this](int col, int row, bool changed) {
+        if (col == BuiName && changed)
+            choosePart(row, grid_.comboIndex(col, row));
+    });
+    connect(view_, &platform::GridView::keyUp, this, [this](platform::GridKeyEvent*) { highlightRow(grid_.activeRow()); });
+    connect(view_, &platform::GridView::cellClicked, this, [this](int, int row) { highlightRow(row); });
+
+    // The boxes of floor, skirting, ceiling and cornice.
+    auto* boxes = new QGridLayout;
+    const char16_t* names[4] = {u"床", u"巾木", u"天井", u"廻縁"};
+    const char* partNames[4] = {"im_yukaBui", "im_habakiBui", "im_tenjoBui", "im_mawariBui"};
+    const char* finishNames[4] = {"im_yukaShiage", "im_habakiShiage", "im_tenjoShiage", "im_mawariShiage"};
+    for (int i = 0; i < 4; ++i) {
+        boxes->addWidget(new QLabel(QString::fromUtf16(names[i]), this), i, 0);
+        auto* part = new QLineEdit(this);
+        part->setObjectName(QLatin1String(partNames[i]));
+        part->setMaxLength(3);
+        part->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), part));
+        auto* finish = new QLineEdit(this);
+        finish->setObjectName(QLatin1String(finishNames[i]));
+        finish->setMaxLength(10);
+        finish->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Z0-9]*")), finish));
+        connect(finish, &QLineEdit::textEdited, finish, [finish](const QString& t) {
+            if (t != t.toUpper())
+                finish->setText(t.toUpper());
+        });
+        for (QLineEdit* e : {part, finish})
+            connect(e, &QLineEdit::editingFinished, e, [e] {
+                if (!e->text().trimmed().isEmpty())
+                    e->setText(shot::unzero(e->text()));
+            });
+        boxes_[size_t(2 * i)] = part;
+        boxes_[size_t(2 * i + 1)] = finish;
+        boxes->addWidget(part, i, 1);
+        boxes->addWidget(finish, i, 2);
+    }
+    auto* values = new QGridLayout;
+    const auto value = [&](int row, const QString& caption, const char* name) {
+        values->addWidget(new QLabel(caption, this), row, 0);
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        values->addWidget(l, row, 1);
+        return l;
+    };
+    area_ = value(0, QStringLiteral("面積"), "lbl_menseki");
+    perimeter_ = value(1, QStringLiteral("周長"), "lbl_shucho");
+    ceiling_ = value(2, QStringLiteral("天井H"), "lbl_takasa");
+    skirting_ = value(3, QStringLiteral("巾木H"), "lbl_habaki");
+    auto* opts = new QVBoxLayout;
+    auto* kind = new QGroupBox(this);
+    auto* kindLayout = new QVBoxLayout(kind);
+    auto* height = new QGroupBox(this);
+    auto* heightLayout = new QVBoxLayout(height);
+    const char16_t* captions[4] = {u"天井H-巾木H", u"天井H", u"増減式を数値でセット", u"増減式を記号でセット"};
+    for (int i = 0; i < 4; ++i) {
+        options_[size_t(i)] = new QRadioButton(QString::fromUtf16(captions[i]), i < 2 ? height : kind);
+        options_[size_t(i)]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+        (i < 2 ? heightLayout : kindLayout)->addWidget(options_[size_t(i)]);
+    }
+    options_[0]->setChecked(true);
+    options_[3]->setChecked(true);
+    opts->addWidget(kind);
+    opts->addWidget(height);
+    useOverview_ = new QCheckBox(QStringLiteral("仕上一覧表を使用する"), this);
+    useOverview_->setObjectName(QStringLiteral("SSCheck1"));
+    useOverview_->setEnabled(false); // the finish overview table is not part of this program yet
+    opts->addWidget(useOverview_);
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(boxes);
+    middle->addLayout(values);
+    middle->addLayout(opts);
+    root->addLayout(middle);
+
+    auto* bar = new QHBoxLayout;
+    const auto addButton = [&](const char* name, const QString& caption, void (Data_D9_ShotSub::*slot)()) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    addButton("cmd_Ikkatsu", QStringLiteral("新規一括ｾｯﾄ"), &Data_D9_ShotSub::bulkSet);
+    addButton("cmd_Kobetsu", QStringLiteral("個別ｾｯﾄ"), &Data_D9_ShotSub::individualSet);
+    addButton("cmd_Init", QStringLiteral("初期化"), &Data_D9_ShotSub::reset);
+    addButton("d9nCmdBuiCopy", QStringLiteral("複写"), &Data_D9_ShotSub::copyFirstSide);
+    auto* picker = new QPushButton(QStringLiteral("仕上表参照"), this);
+    picker->setObjectName(QStringLiteral("d9nCmdReferenceB1"));
+    picker->setEnabled(false); // the outline's finish picker comes with the finish-list host
+    bar->addWidget(picker);
+    addButton("d9nCmdChangeSideLength", QStringLiteral("辺長変更"), &Data_D9_ShotSub::openSideLengths);
+    bar->addStretch();
+    auto* close = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    close->setObjectName(QStringLiteral("d9nCmdShotSubClose"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    bar->addWidget(close);
+    root->addLayout(bar);
+    resize(900, 560);
+}
+
+Data_D9_ShotSub::~Data_D9_ShotSub() = default;
+
+QLineEdit& Data_D9_ShotSub::box(int element, bool finish)
+{
+    return *boxes_[size_t(2 * boxIndex(element) + (finish ? 1 : 0))];
+}
+
+QPushButton& Data_D9_ShotSub::button(const QString& name)
+{
+    return *findChild<QPushButton*>(name);
+}
+
+bool Data_D9_ShotSub::Display(int hiroiKbn, long long heyaKey1, bool exterior)
+{
+    hiroiKbn_ = hiroiKbn;
+    heyaKey1_ = heyaKey1;
+    try {
+        settings_ = shot::loadShotSettings(db_, hiroiKbn, heyaKey1, exterior);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return false;
+    }
+    const int rows = std::max<int>(1, int(settings_.sides.size()));
+    grid_.setMaxRows(rows);
+    grid_.setColHidden(BuiCode, true);
+    grid_.setLocked(CellRange::column(Kigo), true);
+    grid_.setLocked(CellRange::column(Length), true);
+    grid_.setCellType(CellRange::column(BuiName), platform::CellType::comboBox(host_.partItems().join(QLatin1Char('\t')), false));
+    ceiling_->setText(settings_.ceiling);
+    skirting_->setText(settings_.skirting);
+    showOutline();
+    fillStandard();
+    typing_ = false;
+    grid_.setActiveCell(BuiName, 1);
+    highlightRow(1);
+    show();
+    view_->setFocus();
+    return true;
+}
+
+void Data_D9_ShotSub::showOutline()
+{
+    for (QLabel* l : {area_, perimeter_})
+        l->setStyleSheet(settings_.outlineChanged ? QStringLiteral("color: red") : QString());
+    area_->setText(settings_.area);
+    perimeter_->setText(settings_.perimeter);
+    for (size_t i = 0; i < settings_.sides.size(); ++i) {
+        const int row = int(i) + 1;
+        const shot::SettingsSide& s = settings_.sides[i];
+        grid_.setText(Kigo, row, s.symbol);
+        grid_.setText(Length, row, s.symbol.isEmpty() ? QString() : s.length);
+        grid_.setForeColor(CellRange(Kigo, row, Kigo, row), s.changed ? QColor(Qt::red) : QColor(Qt::black));
+        grid_.setForeColor(CellRange(Length, row, Length, row), s.changed ? QColor(Qt::red) : QColor(Qt::black));
+    }
+}
+
+void Data_D9_ShotSub::fillStandard()
+{
+    const shot::PartFinish& wall = settings_.standard[shot::Wall];
+    for (int row = 1; row <= grid_.maxRows(); ++row) {
+        grid_.setText(BuiCode, row, wall.part);
+        grid_.setText(BuiName, row, wall.part.isEmpty() ? QString() : host_.partName(shot::sideKey(wall.part, {}).left(3)));
+        grid_.setText(SiageCode, row, wall.finish);
+        for (int c = Tategu1; c <= Tategu10; ++c)
+            grid_.setText(c, row, QString());
+    }
+    for (int i = 0; i < 4; ++i) {
+        const shot::PartFinish& s = settings_.standard[size_t(kBoxElement[i])];
+        boxes_[size_t(2 * i)]->setText(s.part);
+        boxes_[size_t(2 * i + 1)]->setText(s.finish);
+    }
+}
+
+void Data_D9_ShotSub::changeCodeName(int col, int row)
+{
+    if (col != BuiCode && col != BuiName)
+        return;
+    const QString code = grid_.text(BuiCode, row).trimmed();
+    grid_.setText(BuiName, row, code.isEmpty() ? QString() : host_.partName(shot::sideKey(code, {}).left(3)));
+}
+
+void Data_D9_ShotSub::leaveCell(int col, int row)
+{
+    if (col == BuiCode || col == BuiName)
+        changeCodeName(col, row);
+    else if (col == SiageCode)
+        grid_.setText(SiageCode, row, shot::unzero(grid_.text(SiageCode, row)));
+    typing_ = false;
+}
+
+void Data_D9_ShotSub::choosePart(int row, int index)
+{
+    const QStringList items = host_.partItems();
+    if (index <= 0 || index >= items.size()) {
+        grid_.setText(BuiCode, row, QString());
+        grid_.setText(BuiName, row, QString());
+        return;
+    }
+    const QByteArray item = platform::cp932::encode(items[index]);
+    if (item.size() > 24) {
+        grid_.setText(BuiCode, row, platform::cp932::decode(item.mid(25, 3)).trimmed());
+        grid_.setText(BuiName, row, platform::cp932::decode(item.left(24)).trimmed());
+    }
+    changeCodeName(BuiCode, row);
+}
+
+void Data_D9_ShotSub::highlightRow(int row)
+{
+    const QString symbol = row >= 1 && row <= grid_.maxRows() ? grid_.text(Kigo, row) : grid_.text(Kigo, 0);
+    if (symbol.isEmpty())
+        return;
+    host_.highlightSide(symbol);
+}
+
+shot::ShotSetInput Data_D9_ShotSub::input() const
+{
+    shot::ShotSetInput in;
+    for (int row = 1; row <= grid_.maxRows(); ++row) {
+        shot::SideSetting s;
+        s.symbol = grid_.text(Kigo, row);
+        s.length = grid_.text(Length, row);
+        s.part = grid_.text(BuiCode, row).trimmed();
+        s.finish = grid_.text(SiageCode, row).trimmed();
+        for (int c = Tategu1; c <= Tategu10; ++c)
+            s.fittings[size_t(c - Tategu1)] = grid_.text(c, row);
+        in.rows.push_back(s);
+    }
+    for (int i = 0; i < 4; ++i)
+        in.boxes[size_t(kBoxElement[i])] = {boxes_[size_t(2 * i)]->text().trimmed(), boxes_[size_t(2 * i + 1)]->text().trimmed()};
+    in.standard = settings_.standard;
+    in.ceilingHeight = ceiling_->text();
+    in.skirtingHeight = skirting_->text();
+    in.perimeter = perimeter_->text();
+    in.symbols = options_[3]->isChecked();
+    in.ceilingOnly = options_[1]->isChecked();
+    return in;
+}
+
+bool Data_D9_ShotSub::inputCheck(const shot::ShotSetInput& in)
+{
+    const std::optional<shot::ShotInputError> err = shot::checkShotInput(in);
+    if (!err)
+        return true;
+    platform::msgBox(err->message, mb::Exclamation, kInputTitle);
+    if (err->element >= 0) {
+        box(err->element, !err->partBox).setFocus();
+    } else {
+        grid_.setActiveCell(err->col, err->row);
+        grid_.setTopRow(err->row);
+        view_->setFocus();
+    }
+    return false;
+}
+
+void Data_D9_ShotSub::write(const std::vector<shot::ShotLine>& lines)
+{
+    for (const shot::ShotLine& l : lines)
+        host_.writeLine(l, l.reduces == shot::Reduces::None ? shot::PartFinish{} : settings_.standard[size_t(l.reduces)]);
+    host_.setFinished();
+}
+
+bool Data_D9_ShotSub::anyTyped() const
+{
+    for (QLineEdit* b : boxes_)
+        if (!b->text().trimmed().isEmpty())
+            return true;
+    for (int row = 1; row <= grid_.maxRows(); ++row)
+        for (int c = BuiName; c <= Tategu10; ++c)
+            if (c != Length && !grid_.text(c, row).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
+void Data_D9_ShotSub::bulkSet()
+{
+    typing_ = false;
+    const shot::ShotSetInput in = input();
+    if (!inputCheck(in))
+        return;
+    if (host_.takeoffHasData()
+        && platform::msgBox(QStringLiteral("仕上拾いにデータが存在します。\r\n最終行に挿入されますがよろしいですか？"), mb::YesNo | mb::Question,
+                            kTitle)
+               != mb::Yes)
+        return;
+    write(shot::bulkLines(in));
+}
+
+void Data_D9_ShotSub::individualSet()
+{
+    typing_ = false;
+    const shot::ShotSetInput in = input();
+    if (std::all_of(in.standard.begin(), in.standard.end(), [](const shot::PartFinish& p) { return p.empty(); })) {
+        bulkSet();
+        return;
+    }
+    if (!inputCheck(in))
+        return;
+    write(shot::individualLines(in));
+}
+
+void Data_D9_ShotSub::reset()
+{
+    bool differs = false;
+    for (int i = 0; i < 4 && !differs; ++i) {
+        const shot::PartFinish& s = settings_.standard[size_t(kBoxElement[i])];
+        differs = boxes_[size_t(2 * i)]->text().trimmed() != s.part || boxes_[size_t(2 * i + 1)]->text().trimmed() != s.finish;
+    }
+    const shot::PartFinish& wall = settings_.standard[shot::Wall];
+    for (int row = 1; row <= grid_.maxRows() && !differs; ++row) {
+        differs = shot::sideKey(grid_.text(BuiCode, row), {}).left(3) != shot::sideKey(wall.part, {}).left(3)
+                  || grid_.text(SiageCode, row).trimmed() != wall.finish;
+        for (int c = Tategu1; c <= Tategu10 && !differs; ++c)
+            differs = !grid_.text(c, row).trimmed().isEmpty();
+    }
+    if (differs
+        && platform::msgBox(QStringLiteral("データが設定されておりますが、初期化してもよろしいですか？"), mb::YesNo | mb::Question, kTitle)
+               != mb::Yes)
+        return;
+    fillStandard();
+}
+
+void Data_D9_ShotSub::copyFirstSide()
+{
+    const QString part = shot::unzero(grid_.text(BuiCode, 1));
+    const QString finish = grid_.text(SiageCode, 1);
+    for (int row = 2; row <= grid_.maxRows(); ++row) {
+        if (grid_.text(Kigo, row).isEmpty())
+            continue;
+        grid_.setText(BuiCode, row, part);
+        grid_.setText(SiageCode, row, finish);
+        changeCodeName(BuiCode, row);
+    }
+    grid_.setActiveCell(BuiName, 1);
+    view_->setFocus();
+}
+
+void Data_D9_ShotSub::openSideLengths()
+{
+    if (sideLength_) {
+        sideLength_->raise();
+        return;
+    }
+    sideLength_ = new Data_D9_ShotChangeSideLength(db_, this);
+    connect(sideLength_, &Data_D9_ShotChangeSideLength::saved, this, [this](const SideLengthSaved& s) {
+        shotSubRefresh();
+        host_.sideLengthsSaved(s);
+    });
+    sideLength_->Display(settings_.shotCode);
+}
+
+void Data_D9_ShotSub::shotSubRefresh()
+{
+    try {
+        const shot::ShotSettings fresh = shot::loadShotSettings(db_, hiroiKbn_, heyaKey1_, false);
+        settings_.area = fresh.area;
+        settings_.perimeter = fresh.perimeter;
+        settings_.outlineChanged = fresh.outlineChanged;
+        settings_.sides = fresh.sides;
+        showOutline();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+    }
+}
+
+void Data_D9_ShotSub::closeEvent(QCloseEvent* e)
+{
+    if (sideLength_ && !sideLength_->close()) {
+        e->ignore();
+        return;
+    }
+    host_.highlightSide(QStringLiteral("記号"));
+    host_.shotSubClosed();
+    QWidget::closeEvent(e);
+}
+
+} // namespace takeoff::ui

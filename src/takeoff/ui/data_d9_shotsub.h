@@ -1,0 +1,124 @@
+#pragma once
+// The shot settings screen `Data_D9_ShotSub` (ショット設定) over the take-off
+// screen: the sides of the open room's outline with their lengths, for each
+// side the part and finish of its wall and up to ten fitting symbols, and a
+// part and finish for floor, skirting, ceiling and cornice. 新規一括ｾｯﾄ and
+// 個別ｾｯﾄ turn them into lines of the take-off grid (takeoff/shot/shot_set.h);
+// the screen writes nothing to the database itself. 辺長変更 opens the
+// side-length window; the side of the active row is highlighted in every
+// drawing of the outline.
+#include "platform/grid/gridmodel.h"
+#include "takeoff/shot/shot_settings.h"
+#include "takeoff/ui/data_d9_shotlength.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace platform { class GridView; }
+namespace platform::db { class Connection; }
+
+namespace takeoff::ui {
+
+
+// The take-off screen as the shot settings see it.
+class ShotSubHost {
+public:
+    virtual ~ShotSubHost() = default;
+    // The name of part `code` (right-aligned, zero-filled to three).
+    virtual QString partName(const QString& code) = 0;
+    // The entries of the part drop-down (name padded to 24 bytes, a blank, the code).
+    virtual QStringList partItems() = 0;
+    // True when the take-off grid holds lines.
+    virtual bool takeoffHasData() = 0;
+    // Writes one line into the take-off grid (its leave-cell processing
+    // runs); `reduced` is the standard finish the line reduces (empty: none).
+    virtual void writeLine(const shot::ShotLine& line, const shot::PartFinish& reduced) = 0;
+    // After a set: the room recalculated, the linked-part flag cleared.
+    virtual void setFinished() = 0;
+    // Highlights the sides with this symbol in every drawing of the outline.
+    virtual void highlightSide(const QString& symbol) = 0;
+    // The side-length window saved: area and perimeter shown, the outline
+    // redrawn and the room recalculated.
+    virtual void sideLengthsSaved(const SideLengthSaved& saved) = 0;
+    virtual void shotSubClosed() = 0;
+};
+
+class Data_D9_ShotSub : public QWidget {
+    Q_OBJECT
+public:
+    // Grid columns.
+    enum Col { Kigo = 1, BuiCode = 2, BuiName = 3, SiageCode = 4, Length = 5, Tategu1 = 6, Tategu10 = 15, ColCount = 15 };
+
+    Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db, QWidget* parent = nullptr);
+    ~Data_D9_ShotSub() override;
+
+    // Opens the screen on stored room `heyaKey1` of take-off kind `hiroiKbn`.
+    // False (the error shown) when the outline cannot be read.
+    bool Display(int hiroiKbn, long long heyaKey1, bool exterior);
+
+    // `changeCodeName`: the part name of the row's code into column 3.
+    void changeCodeName(int col, int row);
+    // `shotSubRefresh`: the outline read again after the side lengths were saved.
+    void shotSubRefresh();
+    // 新規一括ｾｯﾄ, 個別ｾｯﾄ, 初期化 and 複写.
+    void bulkSet();
+    void individualSet();
+    void reset();
+    void copyFirstSide();
+    // 辺長変更: the side-length window of the outline.
+    void openSideLengths();
+    // Highlights the side of `row` (every side back to normal for none).
+    void highlightRow(int row);
+    // A drop-down entry chosen in column 3 of `row` (`index` into the part items).
+    void choosePart(int row, int index);
+
+    // The controls (tests).
+    platform::GridModel& grid() { return grid_; }
+    platform::GridView& gridView() { return *view_; }
+    // 0 floor, 1 skirting, 3 ceiling, 4 cornice; `finish` the finish box.
+    QLineEdit& box(int element, bool finish);
+    QLabel& areaLabel() { return *area_; }
+    QLabel& perimeterLabel() { return *perimeter_; }
+    QLabel& ceilingLabel() { return *ceiling_; }
+    QLabel& skirtingLabel() { return *skirting_; }
+    QRadioButton& option(int i) { return *options_[size_t(i - 1)]; } // Option1 .. Option4
+    QCheckBox& overviewCheck() { return *useOverview_; }
+    QPushButton& button(const QString& name);
+    Data_D9_ShotChangeSideLength* sideLengthWindow() const { return sideLength_; }
+    long long shotCode() const { return settings_.shotCode; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    shot::ShotSetInput input() const;
+    bool inputCheck(const shot::ShotSetInput& in);
+    void write(const std::vector<shot::ShotLine>& lines);
+    void leaveCell(int col, int row);
+    bool anyTyped() const;
+    void fillStandard();
+    void showOutline();
+
+    ShotSubHost& host_;
+    platform::db::Connection& db_;
+    shot::ShotSettings settings_;
+    int hiroiKbn_ = 1;
+    long long heyaKey1_ = 0;
+    bool typing_ = false;
+    platform::GridModel grid_{ColCount, 1};
+    platform::GridView* view_ = nullptr;
+    std::array<QLineEdit*, 8> boxes_{}; // part, finish of floor, skirting, ceiling, cornice
+    QLabel *area_ = nullptr, *perimeter_ = nullptr, *ceiling_ = nullptr, *skirting_ = nullptr;
+    std::array<QRadioButton*, 4> options_{};
+    QCheckBox* useOverview_ = nullptr;
+    QPointer<Data_D9_ShotChangeSideLength> sideLength_;
+};
+
+} // namespace takeoff::ui

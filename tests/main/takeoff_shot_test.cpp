@@ -1,0 +1,249 @@
+// The shot outline of a room through the take-off screen's widgets: the
+// dimension boxes A to D locked while the room has an outline, ｽﾞｰﾑ opening
+// the enlarged viewer, ｾｯﾄ saving the room and opening the shot settings,
+// whose 新規一括ｾｯﾄ and 個別ｾｯﾄ write take-off lines and whose 辺長変更
+// corrects side lengths in one transaction.
+#include "room_project_fixture.h"
+
+#include "platform/ui/drawingview.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/data_d9_roomshapezoom.h"
+#include "takeoff/ui/data_d9_shotlength.h"
+#include "takeoff/ui/data_d9_shotsub.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace filestest;
+using platform::Value;
+using takeoff::ui::Data_D9;
+using takeoff::ui::Data_D9_ShotChangeSideLength;
+using takeoff::ui::Data_D9_ShotSub;
+namespace mb = platform::mb;
+namespace ss = takeoff::layout::ss;
+
+namespace {
+
+class TakeoffShotTest : public RoomProject {
+protected:
+    void SetUp() override
+    {
+        RoomProject::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        db_->execute(QStringLiteral("DELETE FROM 部位ｺｰﾄﾞ設定"));
+        db_->execute(QStringLiteral("INSERT INTO 部位ｺｰﾄﾞ設定 (内外ﾌﾗｸﾞ, 床部位ｺｰﾄﾞ, 巾木部位ｺｰﾄﾞ, 壁部位ｺｰﾄﾞ, 天井部位ｺｰﾄﾞ, 廻縁部位ｺｰﾄﾞ) "
+                                    "VALUES (0, '001', '002', '003', '004', '005')"));
+    }
+    void TearDown() override
+    {
+        db_.reset();
+        RoomProject::TearDown();
+    }
+    // Stored interior room 3 (5 × 4, ceiling 2.40, skirting 60) with outline
+    // 7 of sides aa 5, ab 4, ac 5, ad 4 and a standard wall line 003/W1.
+    void shotRoom()
+    {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, "
+                                    "最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ, 床面積, 周長) "
+                                    "VALUES ('D1', 3, 3, 3, ' 1', '  ', ' 101', '会議室', '  500', '  400', '  240', ' 60', ' ', 7, 0, 0, "
+                                    "20, 18)"));
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, ＳＥＱＮＯ, 単位) "
+                                    "VALUES ('D9', 3, 3, 1, 1, '003', 'W1', '003', 'W1', 'ｸﾛｽ', 'M', 1, 'C')"));
+        db_->execute(QStringLiteral("INSERT INTO O_ショット (ショットコード, 面積, 周長, 文字サイズ, 変更フラグ) VALUES (7, 20, 18, 200, 0)"));
+        const double pts[5][2] = {{0, 0}, {5000, 0}, {5000, 4000}, {0, 4000}, {0, 0}};
+        for (int i = 0; i < 4; ++i)
+            db_->execute(QStringLiteral("INSERT INTO O_ショット座標 (ショットコード, 枝番, 記号, 長さ, 円弧ﾌﾗｸﾞ, 始点X座標, 始点Y座標, "
+                                        "終点X座標, 終点Y座標, 変更フラグ) VALUES (7, ?, ?, ?, 0, ?, ?, ?, ?, 0)"),
+                         {Value(i + 1), Value(QStringLiteral("a") + QChar(u'a' + i)), Value(i % 2 ? 4.0 : 5.0), Value(pts[i][0]),
+                          Value(pts[i][1]), Value(pts[i + 1][0]), Value(pts[i + 1][1])});
+    }
+    Data_D9* open(MDI_data_main& shell)
+    {
+        auto* screen = new Data_D9(shell.project(), &shell);
+        screen->setWindowFlag(Qt::Window);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->setCategory(0);
+        screen->setTakenRoom(3, false);
+        screen->DataS4_After(1);
+        screen->Display();
+        return screen;
+    }
+    // ｾｯﾄ: the room saved, the shot settings opened.
+    Data_D9_ShotSub* settings(Data_D9& d9)
+    {
+        d9.commandButton(19).click();
+        return d9.shotSubScreen();
+    }
+    QStringList lines(Data_D9& d9)
+    {
+        QStringList out;
+        const platform::GridModel& g = d9.room().ss;
+        for (int r = 1; r <= g.lastDataRow(); ++r)
+            if (!g.text(ss::SiageCode, r).trimmed().isEmpty())
+                out << g.text(ss::BuiCode, r).trimmed() + QLatin1Char('/') + g.text(ss::SiageCode, r).trimmed() + QLatin1Char('=') +
+                           g.text(ss::Zogensiki, r) + QLatin1Char('|') + g.text(ss::MinusSiage, r).trimmed();
+        return out;
+    }
+    Value cell(const QString& sql) { return db_->scalar(sql); }
+
+    std::unique_ptr<Connection> db_;
+};
+
+} // namespace
+
+TEST_P(TakeoffShotTest, OutlineRoomLocksTheDimensionsAndZoomsAndHighlightsItsSides)
+{
+    shotRoom();
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(d9->dimensionBox(i).isEnabled()) << i;
+    EXPECT_TRUE(d9->dimensionBox(4).isEnabled());
+    EXPECT_FALSE(d9->commandButton(18).isHidden());
+    EXPECT_FALSE(d9->commandButton(19).isHidden());
+    EXPECT_TRUE(d9->commandButton(20).isHidden());
+
+    d9->commandButton(18).click();  // ｽﾞｰﾑ
+    ASSERT_NE(d9->shotZoomWindow(), nullptr);
+    const auto& zoomed = d9->shotZoomWindow()->view().scene();
+    ASSERT_NE(zoomed.findBySymbol(QStringLiteral("ac")), 0);
+
+    QPointer<Data_D9_ShotSub> sub = settings(*d9);
+    ASSERT_FALSE(sub.isNull()) << boxes().toStdString();
+    sub->highlightRow(3);
+    const platform::drawing::Scene& small = d9->shotView(0).scene();
+    for (const platform::drawing::Scene* scene : {&zoomed, &small}) {
+        EXPECT_TRUE(scene->entity(scene->findBySymbol(QStringLiteral("ac")))->highlighted);
+        EXPECT_FALSE(scene->entity(scene->findBySymbol(QStringLiteral("aa")))->highlighted);
+    }
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_FALSE(zoomed.entity(zoomed.findBySymbol(QStringLiteral("ac")))->highlighted);
+    messages_->clear();
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffShotTest, BulkAndIndividualSetWriteTakeoffLinesKeptByTheRoomSave)
+{
+    shotRoom();
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell);
+    QPointer<Data_D9_ShotSub> sub = settings(*d9);
+    ASSERT_FALSE(sub.isNull()) << boxes().toStdString();
+    // the sides with their lengths, every side on the standard wall
+    EXPECT_EQ(sub->grid().maxRows(), 4);
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::Kigo, 2), QStringLiteral("ab"));
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::Length, 2), QStringLiteral("4.00"));
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::SiageCode, 4), QStringLiteral("W1"));
+    EXPECT_EQ(sub->ceilingLabel().text(), QStringLiteral("2.40"));
+    EXPECT_EQ(sub->perimeterLabel().text(), QStringLiteral("18.00"));
+    EXPECT_FALSE(sub->overviewCheck().isEnabled());
+
+    // 個別ｾｯﾄ: side ac takes another finish and a window
+    sub->grid().setText(Data_D9_ShotSub::SiageCode, 3, QStringLiteral("W2"));
+    sub->grid().setText(Data_D9_ShotSub::Tategu1, 3, QStringLiteral("AW1"));
+    d9->room().ss.setActiveCell(ss::SiageCode, 1);
+    messages_->clear();
+    sub->button(QStringLiteral("cmd_Kobetsu")).click();
+    EXPECT_EQ(lines(*d9), QStringList({"3/W1=M|", "3/W2=ac*(E-F)-AW1|W1"})) << boxes().toStdString();
+
+    // 新規一括ｾｯﾄ on the data: asked first; floor boxes give an S line
+    sub->box(0, false).setText(QStringLiteral("1"));
+    sub->box(0, true).setText(QStringLiteral("F1"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    sub->button(QStringLiteral("cmd_Ikkatsu")).click();
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("仕上拾いにデータが存在します。\r\n最終行に挿入されますがよろしいですか？"));
+    EXPECT_EQ(lines(*d9).mid(2), QStringList({"1/F1=S|", "3/W1=(aa+ab+ad)*(E-F)|", "3/W2=ac*(E-F)-AW1|"}));
+
+    // a reserved finish stops the set with its row
+    sub->grid().setText(Data_D9_ShotSub::SiageCode, 3, QStringLiteral("ZZZZZZZZZZ"));
+    messages_->clear();
+    sub->button(QStringLiteral("cmd_Ikkatsu")).click();
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("3行目仕上ｺｰﾄﾞにZZZZZZZZZZは使用できません。"));
+    EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("ショット設定　入力エラー"));
+    EXPECT_EQ(lines(*d9).size(), 5);
+
+    sub->close();
+    messages_->clear();
+    messages_->answer(mb::Yes); // the new lines carry no unit yet: stored as they are
+    ASSERT_TRUE(d9->close()) << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(cell(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE キー１ = 3 AND 増減式 = 'ac*(E-F)-AW1'")).toInt(), 2);
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffShotTest, SideLengthChangeSavesTheMarkedSidesAndThePerimeter)
+{
+    shotRoom();
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell);
+    QPointer<Data_D9_ShotSub> sub = settings(*d9);
+    ASSERT_FALSE(sub.isNull()) << boxes().toStdString();
+    const QString length = QStringLiteral("SELECT 長さ FROM O_ショット座標 WHERE ショットコード = 7 AND 記号 = 'ab'");
+
+    // ｷｬﾝｾﾙ after a change, answered Yes: nothing written
+    sub->button(QStringLiteral("d9nCmdChangeSideLength")).click();
+    QPointer<Data_D9_ShotChangeSideLength> w = sub->sideLengthWindow();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->lengths().text(2, 2), QStringLiteral("4.00"));
+    w->typeInto(2, QStringLiteral("4.5"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    w->button(QStringLiteral("d9nCmdCancel")).click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_DOUBLE_EQ(cell(length).toDouble(), 4.0);
+
+    // an emptied length keeps the window open with its message
+    sub->button(QStringLiteral("d9nCmdChangeSideLength")).click();
+    w = sub->sideLengthWindow();
+    ASSERT_FALSE(w.isNull());
+    w->typeInto(2, QStringLiteral("4.5"));
+    w->leaveTyped();
+    EXPECT_EQ(w->lengths().text(2, 2), QStringLiteral("4.50"));
+    w->lengths().setText(2, 3, QString());
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    w->button(QStringLiteral("d9nCmdClose")).click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(messages_->calls().size(), 2u);
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("3行目の辺長さが入力されていません。"));
+
+    // closed with the frame after the change: saved without a question
+    w->lengths().setText(2, 3, QStringLiteral("5.00"));
+    messages_->clear();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    EXPECT_DOUBLE_EQ(cell(length).toDouble(), 4.5);
+    EXPECT_EQ(cell(QStringLiteral("SELECT 変更フラグ FROM O_ショット座標 WHERE ショットコード = 7 AND 記号 = 'ab'")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(cell(QStringLiteral("SELECT 周長 FROM O_ショット WHERE ショットコード = 7")).toDouble(), 18.5);
+    EXPECT_EQ(cell(QStringLiteral("SELECT 変更フラグ FROM O_ショット座標 WHERE ショットコード = 7 AND 記号 = 'ad'")).toInt(), 0);
+    // the settings and the take-off show the new values
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::Length, 2), QStringLiteral("4.50"));
+    EXPECT_EQ(sub->grid().foreColor(Data_D9_ShotSub::Length, 2), QColor(Qt::red));
+    EXPECT_EQ(d9->areaBox(1).text().trimmed(), QStringLiteral("18.50"));
+
+    sub->close();
+    messages_->clear();
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_TRUE(shell->close());
+}
+
+TEV_DB_TEST_SUITE(TakeoffShotTest);
