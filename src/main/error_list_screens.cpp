@@ -5,7 +5,6 @@
 #include "calc/proof/error_list.h"
 #include "calc/ui/frm_error_list.h"
 #include "common/checklabel.h"
-#include "common/grid_state.h"
 #include "common/ui/pickers.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/data_b1new.h"
@@ -64,8 +63,7 @@ public:
             platform::msgBox(refusal, platform::mb::Exclamation);
             return true;
         }
-        global::JumpFound = 0;
-        global::JumpSeqNo = seqNo;
+        seqNo_ = seqNo;
         // Opening a screen from here is opening it from the shell: the
         // command takes the screen's lock and refuses with its own message.
         if (kubun == QStringLiteral("共通概要"))
@@ -81,7 +79,7 @@ public:
         if (kubun == QStringLiteral("仕上表"))
             return finishList();
         if (kubun == QStringLiteral("仕上部屋") || kubun == QStringLiteral("仕上拾い"))
-            return jumpToTakeoff(*shell_, kubun);
+            return jumpToTakeoff(*shell_, kubun, seqNo);
         // The fittings, type and timber screens search their own rows.
         return false;
     }
@@ -108,9 +106,9 @@ private:
             return true;
         }
         open(Cmd::SiageHyo);
-        if ((b1 = shell_->findChild<Data_B1New*>()) && !global::JumpSeqNo.trimmed().isEmpty()) {
+        if ((b1 = shell_->findChild<Data_B1New*>()) && !seqNo_.trimmed().isEmpty()) {
             try {
-                if (FindSeq::FindSeqRow(b1->grid(), finishlist::col::Seq))
+                if (FindSeq::FindSeqRow(b1->grid(), finishlist::col::Seq, seqNo_))
                     b1->grid().setActiveCell(1, b1->grid().activeRow());
             } catch (const platform::Error&) {
                 // a SEQNO that is not a number names no row
@@ -179,14 +177,15 @@ private:
         }
         if (seqCol == 0 || !screen)
             return true;
-        if (global::JumpSeqNo.trimmed().isEmpty())
+        if (seqNo_.trimmed().isEmpty())
             return false;
-        return FindSeq::FindSeqRow(screen->grid(), seqCol);
+        return FindSeq::FindSeqRow(screen->grid(), seqCol, seqNo_);
     }
 
     QPointer<MDI_data_main> shell_;
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_;
+    QString seqNo_; // the SEQNO of the jump under way
 };
 
 class ErrorListOpener : public shell::ScreenOpener {

@@ -7,7 +7,6 @@
 #include "room_project_fixture.h"
 
 #include "calc/ui/frm_error_list.h"
-#include "common/grid_state.h"
 #include "main/error_list_takeoff.h"
 #include "platform/grid/gridmodel.h"
 #include "shell/shell_commands.h"

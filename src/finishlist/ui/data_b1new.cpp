@@ -255,7 +255,7 @@ void Data_B1New::Load()
     Edit_C1S2::upd_HaitaLock(s, QStringLiteral("58"), false);
     lockHeld_ = true;
     engine_->updMode = finishlist::ListNone;
-    func::Read_SiageKbnArr(s, 1);
+    func::Read_SiageKbnArr(project_, 1);
     engine_->setFinishClasses(func::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     engine_->setColours(finishlist::ListColours::fromSettings());
@@ -270,7 +270,7 @@ void Data_B1New::Load()
     if (c) {
         engine_->B1L_BuiComboSet(*c, &project_.names());
         try {
-            engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
+            engine_->B1L_ComboListSet(func::Get_BuiList(project_), func::Get_TaniList(project_));
         } catch (const platform::Error&) {
             // The drop-downs stay empty; codes can still be typed.
         }
@@ -372,7 +372,7 @@ QString Data_B1New::codeName(int kind, const QString& code)
 {
     QString c = code;
     try {
-        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
+        return kyotu::Code_To_Name(project_, c, kind).value_or(QString());
     } catch (const platform::Error&) {
         return {};
     }
@@ -561,7 +561,7 @@ void Data_B1New::Command2_Click()
         return;
     QString items;
     try {
-        items = func::Get_BuiCdList(project_.state());
+        items = func::Get_BuiCdList(project_);
     } catch (const platform::Error&) {
         items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
     }
@@ -821,7 +821,7 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     }
     for (int kind : kNameKinds)
         project_.names().clear(kind);
-    func::Read_SiageKbnArr(s, 0);
+    func::Read_SiageKbnArr(project_, 0);
     mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);

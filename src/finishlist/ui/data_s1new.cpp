@@ -222,7 +222,7 @@ void Data_S1New::Load()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = finishlist::ListNone;
-    func::Read_SiageKbnArr(s, 1);
+    func::Read_SiageKbnArr(project_, 1);
     engine_->setFinishClasses(func::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     engine_->setColours(finishlist::ListColours::fromSettings());
@@ -237,7 +237,7 @@ void Data_S1New::Load()
     if (c) {
         engine_->B1L_BuiComboSet(*c, &project_.names());
         try {
-            engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
+            engine_->B1L_ComboListSet(func::Get_BuiList(project_), func::Get_TaniList(project_));
         } catch (const platform::Error&) {
             // The drop-downs stay empty; codes can still be typed.
         }
@@ -325,7 +325,7 @@ QString Data_S1New::codeName(int kind, const QString& code)
 {
     QString c = code;
     try {
-        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
+        return kyotu::Code_To_Name(project_, c, kind).value_or(QString());
     } catch (const platform::Error&) {
         return {};
     }
@@ -754,7 +754,7 @@ void Data_S1New::Command2_Click()
         return;
     QString items;
     try {
-        items = func::Get_BuiCdList(project_.state());
+        items = func::Get_BuiCdList(project_);
     } catch (const platform::Error&) {
         items = QString(8, u' ') + u'\t';
     }
@@ -847,7 +847,7 @@ void Data_S1New::closeEvent(QCloseEvent* e)
     closing_ = true;
     for (int kind : kNameKinds)
         project_.names().clear(kind);
-    func::Read_SiageKbnArr(project_.state(), 0);
+    func::Read_SiageKbnArr(project_, 0);
     undo_.clear();
     e->accept();
 }
