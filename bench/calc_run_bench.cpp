@@ -193,7 +193,6 @@ void runOne(Backend backend, const QString& root)
     app::AppState s;
     s.shareRoot = root + QStringLiteral("/share");
     s.bukkenDBName = project;
-    s.bukkenName = QStringLiteral("BENCH");
     s.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
     s.openDatabase = [&](const QString& db) { return Connection::open(settings(db)); };
     const auto make = [&](const QString& db, const platform::db::DatabaseDef& def) {

@@ -82,18 +82,12 @@ struct AppState {
     NameMarks nameMarks;      // export name marks (edition 9 only)
     Module2::CopyState gridCopy; // what the last copy of any grid took (the grids' edit commands)
     int sanshoKind = 0;       // which master reference window opens first
-    QString bukkenName;       // the open project's name
     // The master choice of the open project (kyotu::SetBukkenMstConn): the
     // names last applied and the databases in use; the name master's and the
     // finish-list file's databases are bukkenMeishoMst and bukkenSiageList.
     QString meishoMstName, taniMstName, yotoMstName, kozoMstName, siageListName;
     QString taniMstDB, yotoMstDB, kozoMstDB;
     QString meishoMstServer;  // server of a name master kept on another server; empty: the chosen one
-    // Where the next code-to-name lookup looks (kyotu::Code_To_Name, which
-    // sets it back to 0): 0 the project then the name master, 1 the project
-    // only, 2 the name master only.
-    int nameLookupSrc = 0;
-    QString workConnStr;      // the work file of the running calculation, summary or print step
     // The shared connections used outside an open project (sign-in and
     // manager level, and the project while it is created or upgraded); an
     // open project keeps its own (app::OpenProject).

@@ -96,25 +96,18 @@ std::optional<QString> nameIn(Connection& c, const QString& table, const QString
     return rtrim(rs->value(0).toDisplayText());
 }
 
-bool projectOpen(const app::AppState& s)
-{
-    return s.cnBukken != nullptr;
-}
-
 } // namespace
 
 namespace kyotu {
 
-std::optional<QString> Code_To_Name(app::AppState& s, QString& code, int kind)
+std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind, int source)
 {
-    int& source = s.nameLookupSrc;
     if (kind == NameTani) {
         QString name;
-        auto rs = func::SharedConnection(s, Shared::TaniMst)
+        auto rs = s.shared(Shared::TaniMst)
                       .query(QStringLiteral("SELECT 単位ﾏｽﾀｰ.単位名称 FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = ?"), {Value(code)});
         if (!rs->eof())
             name = rtrim(rs->value(0).toDisplayText());
-        source = 0;
         return name;
     }
     const auto info = kindInfo(kind);
@@ -128,36 +121,35 @@ std::optional<QString> Code_To_Name(app::AppState& s, QString& code, int kind)
     const QString cond = condition(kind, code, p);
     QString name;
     const bool material = kind == NameZairyo || kind == NameTekiyo;
-    if (!material || projectOpen(s)) {
-        Connection& project = func::ProjectConnection(s);
+    if (!material || s.projectOpen()) {
+        Connection& project = s.project();
         std::optional<QString> found;
         if (source != 2 && project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() > 0)
             found = nameIn(project, table, cond, p);
         if (found)
             name = *found;
         else if (source != 1)
-            name = nameIn(func::SharedConnection(s, Shared::MeishoMst), table, cond, p).value_or(QString());
+            name = nameIn(s.shared(Shared::MeishoMst), table, cond, p).value_or(QString());
     } else if (source != 1) {
-        const bool wasOpen = modDBCommon::IsOpen(s, Shared::MeishoMst);
-        Connection& master = func::SharedConnection(s, Shared::MeishoMst);
+        const bool wasOpen = s.connections().isOpen(Shared::MeishoMst);
+        Connection& master = s.shared(Shared::MeishoMst);
         name = nameIn(master, table, cond, p).value_or(QString());
         if (!wasOpen)
-            modDBCommon::MeishoMst_Close(s);
+            s.connections().close(Shared::MeishoMst);
     }
-    source = 0;
     return name;
 }
 
-QString Get_KamokuShumoku(app::AppState& s, const QString& costItemCode)
+QString Get_KamokuShumoku(const NameSources& s, const QString& costItemCode)
 {
     const QString fallback = QStringLiteral(" 20");
     const QString code = normalisedCode(costItemCode, 3);
     if (LeadingNumber(code) == 0)
         return fallback;
     const QString sql = QStringLiteral("SELECT 分類1 FROM 科目名称 WHERE 分類2 = ?");
-    auto rs = func::ProjectConnection(s).query(sql, {Value(code)});
+    auto rs = s.project().query(sql, {Value(code)});
     if (rs->eof())
-        rs = func::SharedConnection(s, Shared::MeishoMst).query(sql, {Value(code)});
+        rs = s.shared(Shared::MeishoMst).query(sql, {Value(code)});
     if (rs->eof())
         return fallback;
     const QString kind = rs->value(0).toDisplayText().trimmed();
@@ -194,7 +186,7 @@ std::vector<SiageKbnName>& SiageKbnNameArr()
     return arr;
 }
 
-void Read_SiageKbnArr(app::AppState& s, int mode)
+void Read_SiageKbnArr(const kyotu::NameSources& s, int mode)
 {
     if (mode != 0 && mode != 1)
         return;
@@ -202,7 +194,7 @@ void Read_SiageKbnArr(app::AppState& s, int mode)
     arr.clear();
     if (mode == 0)
         return;
-    Connection& project = ProjectConnection(s);
+    Connection& project = s.project();
     std::vector<QString> codes;
     {
         auto rs = project.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY 仕上区分コード"));
@@ -216,7 +208,7 @@ void Read_SiageKbnArr(app::AppState& s, int mode)
             key = QString(3 - key.size(), QLatin1Char('0')) + key;
         auto rs = project.query(sql, {Value(key)});
         if (rs->eof())
-            rs = SharedConnection(s, Shared::MeishoMst).query(sql, {Value(key)});
+            rs = s.shared(Shared::MeishoMst).query(sql, {Value(key)});
         QString name = rs->eof() ? QString(10, QLatin1Char(' ')) : rs->value(0).toDisplayText();
         const int bytes = kyotu::SjisLenB(name);
         if (bytes < 10)
@@ -225,11 +217,11 @@ void Read_SiageKbnArr(app::AppState& s, int mode)
     }
 }
 
-void Set_SiageKbnCombo(app::AppState& s, QMap<QString, QString>& dict, int workKind)
+void Set_SiageKbnCombo(const kyotu::NameSources& s, QMap<QString, QString>& dict, int workKind)
 {
     if (!SiageKbnSummingOn(s, workKind))
         return;
-    auto rs = ProjectConnection(s).query(
+    auto rs = s.project().query(
         QStringLiteral("SELECT 仕上区分コード, 仕上区分名称 FROM O_概要２ ORDER BY 仕上区分コード"));
     for (; !rs->eof(); rs->moveNext()) {
         QString key = rs->value(0).toDisplayText();
@@ -241,7 +233,7 @@ void Set_SiageKbnCombo(app::AppState& s, QMap<QString, QString>& dict, int workK
     }
 }
 
-QString Get_AutoShiki(app::AppState& s, const Value& formulaType, int code)
+QString Get_AutoShiki(const kyotu::NameSources& s, const Value& formulaType, int code)
 {
     qint32 type = 0;
     if (formulaType.isNumeric()) {
@@ -252,7 +244,7 @@ QString Get_AutoShiki(app::AppState& s, const Value& formulaType, int code)
         if (ok)
             type = static_cast<qint32>(d);
     }
-    auto rs = ProjectConnection(s).query(QStringLiteral("SELECT 演算式 FROM 自動演算式 WHERE ﾀｲﾌﾟ = ? AND コード = ?"),
+    auto rs = s.project().query(QStringLiteral("SELECT 演算式 FROM 自動演算式 WHERE ﾀｲﾌﾟ = ? AND コード = ?"),
                                          {Value(type), Value(code)});
     if (rs->eof())
         return {};

@@ -8,6 +8,7 @@
 // master and the unit master. None of them shows a message; a failing query
 // is thrown (platform::Error).
 #include "app/appstate.h"
+#include "app/name_sources.h"
 #include "app/project_options.h"
 #include "platform/value.h"
 
@@ -37,18 +38,17 @@ enum CodeNameKind : int {
 // none is found. Except for kind 10 the code is first normalised
 // (right-aligned in the kind's width, blanks as "0") and `code` receives
 // that form; a code whose leading number is 0 finds nothing and reads
-// nothing. The source s.nameLookupSrc (0 project then name master, 1
-// project only, 2 name master only) is set back to 0 after a lookup. An
-// unknown kind gives nothing at all (the caller's box stays as it is).
+// nothing. `source` says where to look: 0 the project then the name
+// master, 1 the project only, 2 the name master only. An unknown kind gives nothing at all (the caller's box stays as it is).
 // A project whose table holds no row is not searched. Materials and
 // remarks (8, 9) are looked up in the name master alone when no project
 // is open.
-std::optional<QString> Code_To_Name(app::AppState& s, QString& code, int kind);
+std::optional<QString> Code_To_Name(const NameSources& s, QString& code, int kind, int source = 0);
 
 // The work type (`分類1`) of a cost item, right-aligned in 3 characters;
 // " 20" for a code that is 0 or blank, an unknown cost item and a work type
 // that is 0 or blank.
-QString Get_KamokuShumoku(app::AppState& s, const QString& costItemCode);
+QString Get_KamokuShumoku(const NameSources& s, const QString& costItemCode);
 
 } // namespace kyotu
 
@@ -74,16 +74,16 @@ std::vector<SiageKbnName>& SiageKbnNameArr();
 // Mode 1 loads the array (names from the project's `区分名称`, else the
 // name master's; 10 blanks when neither has one), mode 0 empties it; other
 // modes do nothing.
-void Read_SiageKbnArr(app::AppState& s, int mode);
+void Read_SiageKbnArr(const kyotu::NameSources& s, int mode);
 
 // Adds the project's finish classes (key: the code right-aligned in 3
 // characters, item: `仕上区分名称`) when the finish-class summing of the
 // work kind is on; otherwise `dict` is left as it is. A code that the
 // dictionary or `O_概要２` holds twice is error 457.
-void Set_SiageKbnCombo(app::AppState& s, QMap<QString, QString>& dict, int workKind);
+void Set_SiageKbnCombo(const kyotu::NameSources& s, QMap<QString, QString>& dict, int workKind);
 
 // `演算式` of the automatic formula of a type (a number cut to a whole
 // number; anything else type 0) and code; "" when none.
-QString Get_AutoShiki(app::AppState& s, const platform::Value& formulaType, int code);
+QString Get_AutoShiki(const kyotu::NameSources& s, const platform::Value& formulaType, int code);
 
 } // namespace func

@@ -44,10 +44,10 @@ struct PartName {
     bool fromMaster = false;
 };
 
-std::vector<PartName> partNames(app::AppState& s)
+std::vector<PartName> partNames(const kyotu::NameSources& s)
 {
-    const auto project = nameMap(ProjectConnection(s), meisho::tableName(meisho::NameTable::Bui));
-    const auto master = nameMap(SharedConnection(s, Shared::MeishoMst), meisho::tableName(meisho::NameTable::Bui));
+    const auto project = nameMap(s.project(), meisho::tableName(meisho::NameTable::Bui));
+    const auto master = nameMap(s.shared(Shared::MeishoMst), meisho::tableName(meisho::NameTable::Bui));
     std::vector<PartName> out;
     for (int n = 1; n <= 999; ++n) {
         const QString code = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -83,11 +83,11 @@ struct TypeRow {
 
 // The building types of the project whose name code has a name in the
 // project's `ﾀｲﾌﾟ名称` or, failing that, the name master's.
-std::vector<TypeRow> typeRows(app::AppState& s)
+std::vector<TypeRow> typeRows(const kyotu::NameSources& s)
 {
-    Connection& project = ProjectConnection(s);
+    Connection& project = s.project();
     const auto own = nameMap(project, meisho::tableName(meisho::NameTable::Type));
-    const auto master = nameMap(SharedConnection(s, Shared::MeishoMst), meisho::tableName(meisho::NameTable::Type));
+    const auto master = nameMap(s.shared(Shared::MeishoMst), meisho::tableName(meisho::NameTable::Type));
     std::vector<TypeRow> out;
     auto rs = project.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番, 枝番"));
     for (; !rs->eof(); rs->moveNext()) {
@@ -129,18 +129,18 @@ QStringList floorItems(Connection& project)
 
 } // namespace
 
-QString Get_UserList(app::AppState& s)
+QString Get_UserList(const kyotu::NameSources& s)
 {
-    if (!s.cnSystem)
+    if (!s.state().cnSystem)
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ＱＺ基本情報"));
     QString out;
-    auto rs = s.cnSystem->query(QStringLiteral("SELECT ユーザー名 FROM ログイン"));
+    auto rs = s.state().cnSystem->query(QStringLiteral("SELECT ユーザー名 FROM ログイン"));
     for (; !rs->eof(); rs->moveNext())
         out += kTab + rs->value(0).toDisplayText();
     return out;
 }
 
-QString Get_BuiCdList(app::AppState& s)
+QString Get_BuiCdList(const kyotu::NameSources& s)
 {
     QString out = blanks(8) + kTab;
     for (const PartName& p : partNames(s))
@@ -148,7 +148,7 @@ QString Get_BuiCdList(app::AppState& s)
     return out;
 }
 
-QString Get_BuiList(app::AppState& s)
+QString Get_BuiList(const kyotu::NameSources& s)
 {
     QString out = blanks(26) + kTab;
     for (const PartName& p : partNames(s))
@@ -156,10 +156,10 @@ QString Get_BuiList(app::AppState& s)
     return out;
 }
 
-QString Get_TaniList(app::AppState& s)
+QString Get_TaniList(const kyotu::NameSources& s)
 {
     QStringList names;
-    auto rs = SharedConnection(s, Shared::TaniMst).query(QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
+    auto rs = s.shared(Shared::TaniMst).query(QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
     qsizetype last = -1;
     for (; !rs->eof(); rs->moveNext()) {
         names << rs->value(0).toDisplayText();
@@ -172,10 +172,10 @@ QString Get_TaniList(app::AppState& s)
     return out;
 }
 
-QString Get_BubunCdList(app::AppState& s)
+QString Get_BubunCdList(const kyotu::NameSources& s)
 {
     QString out;
-    auto rs = ProjectConnection(s).query(
+    auto rs = s.project().query(
         QStringLiteral("SELECT 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2 FROM O_建物部分別A3 ORDER BY 連番, 枝番"));
     for (; !rs->eof(); rs->moveNext())
         for (int i = 0; i < 2; ++i) {
@@ -186,7 +186,7 @@ QString Get_BubunCdList(app::AppState& s)
     return out;
 }
 
-QString Get_TypeList(app::AppState& s)
+QString Get_TypeList(const kyotu::NameSources& s)
 {
     QString out = blanks(2) + kTab;
     for (const TypeRow& t : typeRows(s))
@@ -195,13 +195,13 @@ QString Get_TypeList(app::AppState& s)
     return out;
 }
 
-QString Get_FloorTypeList(app::AppState& s, const QString& divisionOption, int kind)
+QString Get_FloorTypeList(const kyotu::NameSources& s, const QString& divisionOption, int kind)
 {
     QString out = blanks(2) + kTab;
     const QString division = divisionOption.trimmed();
     if (division.isEmpty()) {
         if (kind > 9)
-            for (const QString& f : floorItems(ProjectConnection(s)))
+            for (const QString& f : floorItems(s.project()))
                 out += f + kTab;
     } else if (division == QLatin1String("2")) {
         for (const TypeRow& t : typeRows(s))
@@ -212,7 +212,7 @@ QString Get_FloorTypeList(app::AppState& s, const QString& divisionOption, int k
     return out;
 }
 
-bool SiageKbnSummingOn(app::AppState& s, int workKind)
+bool SiageKbnSummingOn(const kyotu::NameSources& s, int workKind)
 {
     QString column;
     switch (workKind) {
@@ -222,23 +222,23 @@ bool SiageKbnSummingOn(app::AppState& s, int workKind)
     case 2: column = QStringLiteral("V4_Opt_雑仕上区分集計"); break;
     default: return false;
     }
-    const Value v = ProjectConnection(s).scalar(QStringLiteral("SELECT ") + column
+    const Value v = s.project().scalar(QStringLiteral("SELECT ") + column
                                                 + QStringLiteral(" FROM オプションＶ４ WHERE キー = 1"));
     return v.toDisplayText().trimmed() == QStringLiteral("1");
 }
 
-QString Get_SiageKbnList(app::AppState& s, int workKind, int mode, int width)
+QString Get_SiageKbnList(const kyotu::NameSources& s, int workKind, int mode, int width)
 {
     if (mode != 0 && mode != 1)
         return {};
     QString out = mode == 0 ? blanks(width) : QString();
     if (!SiageKbnSummingOn(s, workKind))
         return out;
-    Connection& project = ProjectConnection(s);
+    Connection& project = s.project();
     QHash<QString, QString> own, master;
     if (mode == 0) {
         own = nameMap(project, meisho::tableName(meisho::NameTable::Kubun));
-        master = nameMap(SharedConnection(s, Shared::MeishoMst), meisho::tableName(meisho::NameTable::Kubun));
+        master = nameMap(s.shared(Shared::MeishoMst), meisho::tableName(meisho::NameTable::Kubun));
     }
     auto rs = project.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY 仕上区分コード"));
     for (; !rs->eof(); rs->moveNext()) {
@@ -253,11 +253,11 @@ QString Get_SiageKbnList(app::AppState& s, int workKind, int mode, int width)
     return out;
 }
 
-QString Get_AutoShikiList(app::AppState& s, const QString& formulaType)
+QString Get_AutoShikiList(const kyotu::NameSources& s, const QString& formulaType)
 {
     const qint32 type = formulaType.trimmed().isEmpty() ? 0 : qint32(Value(formulaType).toInt());
     QString out = blanks(17);
-    auto rs = ProjectConnection(s).query(QStringLiteral("SELECT コード, 演算式 FROM 自動演算式 WHERE ﾀｲﾌﾟ = ? ORDER BY コード"),
+    auto rs = s.project().query(QStringLiteral("SELECT コード, 演算式 FROM 自動演算式 WHERE ﾀｲﾌﾟ = ? ORDER BY コード"),
                                          {Value(type)});
     for (; !rs->eof(); rs->moveNext())
         out += kTab + rs->value(0).toDisplayText() + QStringLiteral("　　") + rs->value(1).toDisplayText() + blanks(12);

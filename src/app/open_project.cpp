@@ -104,7 +104,6 @@ OpenProject::~OpenProject() { close(); }
 bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 {
     s_.bukkenDBName = database_;
-    s_.bukkenName = name_;
     const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_) : mdlChgSQL::BukkenOpenLock(s_);
     if (!taken)
         return false;
@@ -116,7 +115,6 @@ bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 void OpenProject::adoptLocks(const QStringList& heldCodes)
 {
     s_.bukkenDBName = database_;
-    s_.bukkenName = name_;
     lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_);
     locked_ = true;
     for (const QString& c : heldCodes)
@@ -175,13 +173,10 @@ void OpenProject::closeConnections()
         return;
     // The project's own connection goes first, so that nothing of this
     // project keeps its file or schema open once the shell is gone; the
-    // state's own connection to the same database goes too, and the work
-    // file of the last run is no longer the project's.
+    // state's own connection to the same database goes too.
     platform::db::Connection* own = connections_.get(Shared::Bukken);
-    if (s_.cnBukken && s_.cnBukken == own) {
+    if (s_.cnBukken && s_.cnBukken == own)
         s_.cnBukken = nullptr;
-        s_.workConnStr.clear();
-    }
     connections_.closeAll();
     if (modDBCommon::IsOpen(s_, Shared::Bukken)
         && platform::textfold::identifierFold(modDBCommon::databaseOf(s_, Shared::Bukken))

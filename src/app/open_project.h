@@ -17,6 +17,8 @@
 #include "app/project_masters.h"
 #include "app/project_options.h"
 #include "app/shared_connections.h"
+#include "common/pickers.h"
+#include "common/zoom.h"
 
 #include <QList>
 #include <QObject>
@@ -29,12 +31,12 @@ namespace app {
 // The tool windows of one open project by name: the screens register the
 // windows they open beside them and find them again here; closing the
 // project closes every one still there.
-class ToolWindows {
+class ToolWindows : public func::WindowSet {
 public:
     // Keeps `window` under `name` (an earlier one of that name is replaced).
     void add(const QString& name, QObject* window);
     // The window of that name still alive, or nullptr.
-    QObject* find(const QString& name) const;
+    QObject* find(const QString& name) const override;
     QList<QObject*> all() const;
     // Deletes every window still alive (later, through the event loop) and
     // forgets them.
@@ -121,6 +123,7 @@ public:
 
     // ---- run state kept while the project is open ----
     int zoomPrevIndex = 99;  // the zoom a screen remembered; 99 none
+    func::ZoomFactor zoom;   // the zoom the shell's view menu chose for the project's grids
     int d9ReCreateFlg = 0;   // 1: the next run rebuilds the take-off lines
     int d9CurRenban = 0;     // the take-off line the type take-off starts from
 

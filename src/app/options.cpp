@@ -111,7 +111,7 @@ Connection& SharedConnection(modDBCommon::Connections& set, app::AppState& s, mo
     throw platform::Error(platform::err::CannotOpen, set.openFailureMessage(s, which));
 }
 
-QString Get_OptValue(app::AppState& s, int table, const QString& column, int source)
+QString Get_OptValue(app::AppState& s, int table, const QString& column, int source, const QString& workFile)
 {
     QString name;
     if (table == 1)
@@ -123,7 +123,7 @@ QString Get_OptValue(app::AppState& s, int table, const QString& column, int sou
     if (source == 0)
         return firstRowText(ProjectConnection(s), name, column);
     if (source == 1) {
-        auto work = Connection::open(kyotu::JetSettings(s.workConnStr));
+        auto work = Connection::open(kyotu::JetSettings(workFile));
         const QString v = firstRowText(*work, name, column);
         work->close();
         return v;

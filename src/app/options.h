@@ -43,9 +43,9 @@ QString DatabaseOfPath(const QString& databaseOrPath);
 // One column of the first row of `オプション` (table 1) or `オプションＶ２`
 // (table 2), as text; "0" when the table has no row or the value is Null,
 // and for any other table. Source 0 reads the open project, 1 the work file
-// of the running step (s.workConnStr, on a connection made for this call);
+// of the running step (`workFile`, on a connection made for this call);
 // any other source gives "". A failing connection or query is thrown.
-QString Get_OptValue(app::AppState& s, int table, const QString& column, int source);
+QString Get_OptValue(app::AppState& s, int table, const QString& column, int source, const QString& workFile = {});
 
 // `オプション値` of `key` in `オプションＶ５` of the database of `c`: 0 when
 // the key has no row; -1 when the table cannot be read, after the box

@@ -187,10 +187,9 @@ void DB_AutoClose(AppState& s)
 {
     // The project's own connection goes first, so that nothing of this
     // program keeps the project's file or schema open once the shell is
-    // gone; the work file of the last run is no longer the project's.
+    // gone.
     modDBCommon::Close(s, modDBCommon::Shared::Bukken);
     s.cnBukken = nullptr;
-    s.workConnStr.clear();
 }
 
 DataTblRows DataTbl_Read(AppState& s, const QString& project, int order)

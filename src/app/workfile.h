@@ -72,8 +72,8 @@ void WorkMst_Set(AppState& s, const QString& workFile);
 
 // Lets the project database close when the editing shell closes: the
 // shared project connection is closed (an embedded data file is released
-// with its last connection, a server schema holds nothing open) and the
-// work file of the last run is forgotten. Never fails.
+// with its last connection, a server schema holds nothing open). Never
+// fails.
 void DB_AutoClose(AppState& s);
 
 // The rows of the project register, element 0 of each list empty and the

@@ -1,6 +1,5 @@
 #include "common/checklabel.h"
 
-#include "common/grid_state.h"
 #include "common/sjis_text.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/value.h"
@@ -83,18 +82,17 @@ void Set_AutoShikiCell(platform::GridModel& SS, int row, const QString& shapeTyp
 
 namespace FindSeq {
 
-bool FindSeqRow(platform::GridModel& grid, int col)
+bool FindSeqRow(platform::GridModel& grid, int col, const QString& seqNo)
 {
     const int last = grid.lastDataRow() + 1;
     for (int row = 1; row <= last; ++row) {
         const platform::Value v = grid.value(col, row);
         if (v.isEmpty() || v.toDisplayText().trimmed().isEmpty())
             continue;
-        if (v.toInt() != platform::Value(global::JumpSeqNo).toInt())
+        if (v.toInt() != platform::Value(seqNo).toInt())
             continue;
         grid.setTopRow(std::max(1, std::min(row, grid.maxRows() - 19)));
         grid.setActiveCell(1, row);
-        global::JumpFound = 1;
         return true;
     }
     return false;

@@ -55,10 +55,9 @@ void Set_AutoShikiCell(platform::GridModel& SS, int row, const QString& shapeTyp
 namespace FindSeq {
 
 // Searches the column (rows 1 to one past the last data row) for the
-// sequence number global::JumpSeqNo; the first match becomes the first
-// visible row (at most row count - 19) with column 1 active, and
-// global::JumpFound 1. A cell or target that is not a number raises
-// platform::Error 13.
-bool FindSeqRow(platform::GridModel& grid, int col);
+// sequence number `seqNo`; the first match becomes the first visible row
+// (at most row count - 19) with column 1 active, and true is returned. A
+// cell or target that is not a number raises platform::Error 13.
+bool FindSeqRow(platform::GridModel& grid, int col, const QString& seqNo);
 
 } // namespace FindSeq

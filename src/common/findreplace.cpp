@@ -1,7 +1,6 @@
 #include "common/findreplace.h"
 
 #include "common/code_text.h"
-#include "common/grid_state.h"
 #include "platform/grid/grideditor.h"
 #include "platform/grid/gridmodel.h"
 
@@ -32,11 +31,11 @@ struct WaitCursor {
 
 } // namespace
 
-int Spd_Replace(platform::GridModel& grid, int mode, int host, const ReplaceTexts& texts, platform::GridEditor* view,
+int Spd_Replace(platform::GridModel& grid, ReplacePosition& at, int mode, int host, const ReplaceTexts& texts, platform::GridEditor* view,
                 const std::function<void(int, int)>& changed)
 {
     const QString search = mode == 3 ? texts.saimoku : texts.search;
-    const int col = global::ReplCol;
+    const int col = at.col;
     // An empty search text would match every cell (and a replacement would
     // insert the new text between all characters): nothing to find.
     if (col < 1 || col > grid.maxCols() || (mode != 3 && search.isEmpty()))
@@ -47,7 +46,7 @@ int Spd_Replace(platform::GridModel& grid, int mode, int host, const ReplaceText
     WaitCursor wait;
     int hits = 0;
     const int last = grid.lastDataRow();
-    for (int row = std::max(global::ReplNextRow, 1); row <= last; ++row) {
+    for (int row = std::max(at.nextRow, 1); row <= last; ++row) {
         if (mode == 3 && normalisedKamoku(grid.text(kReplKamokuCol, row)) != kamoku)
             continue;
         QString text = grid.text(col, row);
@@ -56,7 +55,7 @@ int Spd_Replace(platform::GridModel& grid, int mode, int host, const ReplaceText
             continue;
         ++hits;
         wait.restore();
-        global::ReplNextRow = row + 1;
+        at.nextRow = row + 1;
         if (mode == 1 || mode == 2) {
             text.replace(search, texts.replace, Qt::CaseSensitive);
             grid.setText(col, row, text);

@@ -1,12 +1,13 @@
 #pragma once
 // Find and replace over the finish-list grid (and the cost-item summary
-// grid): the walk of kyotu::Spd_Replace from global::ReplNextRow. The
-// dialog dlgReplase that drives it is in common/ui/findreplace.h.
+// grid): the walk of kyotu::Spd_Replace from the dialog's next row. The
+// dialog dlgReplase that drives it (and keeps the position) is in
+// common/ui/findreplace.h.
 //
-// Modes: 0 find the next cell of global::ReplCol containing the search text;
+// Modes: 0 find the next cell of the column searched containing the search text;
 // 1 find it and replace there; 2 replace in every such cell to the last data
 // row; 3 find the next row whose cost-item code (column 11) equals the
-// dialog's cost-item code and whose cell in global::ReplCol equals the
+// dialog's cost-item code and whose cell in the column searched equals the
 // detail code. Matches are exact as to case and width.
 #include <QString>
 #include <functional>
@@ -29,12 +30,19 @@ struct ReplaceTexts {
     QString kamoku{};  // Txt_Kamoku (mode 3)
 };
 
+// Where a search stands: the grid column searched and the row the next
+// search starts at (0 or 1: the first row); each hit moves it past the hit.
+struct ReplacePosition {
+    int col = 0;
+    int nextRow = 0;
+};
+
 // host 0: the finish list (a replaced row gets "1" in column 747);
 // host 1: the cost-item summary editor (changed(col, row) after each
 // replacement); other hosts: nothing more. Each hit is scrolled to the
 // top and made active; with the grid's editor (the grid on screen) it is
 // opened for editing. Returns the number of hits.
-int Spd_Replace(platform::GridModel& grid, int mode, int host, const ReplaceTexts& texts,
+int Spd_Replace(platform::GridModel& grid, ReplacePosition& at, int mode, int host, const ReplaceTexts& texts,
                 platform::GridEditor* view = nullptr, const std::function<void(int col, int row)>& changed = {});
 
 // The column searched for a name option (0 部位, 1 場所, 2 材料, 3 規格) in the

@@ -1,6 +1,5 @@
 #include "common/grid_helpers.h"
 
-#include "common/grid_state.h"
 #include "common/settings_files.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -221,10 +220,10 @@ QString Get_TabField(const QString& text, int n)
     }
 }
 
-void ClearCopyBuf()
+void ClearCopyBuf(Module2::CopyState& copy)
 {
-    global::CopyRows = 0;
-    global::CopyCols = 0;
+    copy.CopyRows = 0;
+    copy.CopyCols = 0;
     if (auto* cb = QGuiApplication::clipboard())
         cb->clear();
 }

@@ -7,6 +7,7 @@
 // screen: common/ui/grid_helpers.h).
 //
 // Coordinates are (column, row) from 1; 0 the headers, -1 all.
+#include "common/grid_rowops.h"
 #include "platform/grid/gridtypes.h"
 
 #include <QColor>
@@ -100,8 +101,8 @@ void Spd_PackColumn(int firstCol, int row, int count, platform::GridModel& SS);
 void Spd_CodeToName(platform::GridModel& grid, const CodeDictionary& dic, int col, int row);
 // The n-th (from 1) of the TAB-terminated fields of the text; "" when fewer.
 QString Get_TabField(const QString& text, int n);
-// Forgets the copied block (global::CopyRows/CopyCols 0) and clears the clipboard.
-void ClearCopyBuf();
+// Forgets the copied block (its CopyRows/CopyCols 0) and clears the clipboard.
+void ClearCopyBuf(Module2::CopyState& copy);
 
 } // namespace func
 

@@ -7,7 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 namespace func {
+
+// The windows kept beside the screens of one owner (an open project's tool
+// windows), found by name.
+class WindowSet {
+public:
+    virtual ~WindowSet() = default;
+    // The window of that name still alive, or nullptr.
+    virtual QObject* find(const QString& name) const = 0;
+};
 
 // The name pickers in the order CtlPickerForms handles them.
 const QStringList& PickerFormNames();

@@ -1,6 +1,5 @@
 #include "common/zoom.h"
 
-#include "common/grid_state.h"
 #include "common/settings_files.h"
 #include "platform/grid/gridmodel.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 QString appIni() { return SystemIni(QStringLiteral("TevQzApp.ini")); }
 
-double headerHeight() { return global::B1DispMode == 4 ? kDetailHeaderHeight : kRowHeight; }
+double headerHeight(int dispMode) { return dispMode == 4 ? kDetailHeaderHeight : kRowHeight; }
 
 // Widths as text: single precision, shortest form ("5.5", "10", "20.375").
 QString widthText(double w) { return QString::number(float(w), 'g', 7); }
@@ -70,51 +69,51 @@ constexpr double kD9Zz[31][4] = {
 
 } // namespace
 
-void Set_ZoomRate(int zoomIndex)
+void Set_ZoomRate(int zoomIndex, ZoomFactor& zoom)
 {
     platform::ZoomStep step;
     if (!platform::zoomStep(zoomIndex, step))
         return;
-    global::ZoomRate = step.rate;
-    global::ZoomFontSize = step.fontSize;
+    zoom.rate = step.rate;
+    zoom.fontSize = step.fontSize;
 }
 
-void Spd_ApplyZoom(GridModel& grid, int scaleRows, int scaleCols)
+void Spd_ApplyZoom(GridModel& grid, const ZoomFactor& zoom, int scaleRows, int scaleCols, int dispMode)
 {
-    const double r = global::ZoomRate;
+    const double r = zoom.rate;
     grid.setRedraw(false);
     grid.setColWidth(0, kRowHeaderWidth * r);
-    grid.setRowHeight(0, headerHeight() * r);
+    grid.setRowHeight(0, headerHeight(dispMode) * r);
     if (scaleCols == 1)
         for (int c = 1; c <= grid.maxCols(); ++c)
             grid.setColWidth(c, grid.colWidth(c) * r);
     if (scaleRows == 1)
         grid.setRowHeight(platform::kGridAll, kRowHeight * r);
-    grid.setFontSize(CellRange::all(), global::ZoomFontSize);
+    grid.setFontSize(CellRange::all(), zoom.fontSize);
     grid.setRedraw(true);
 }
 
-void Spd_ResetZoom(GridModel& grid)
+void Spd_ResetZoom(GridModel& grid, const ZoomFactor& zoom, int dispMode)
 {
-    const double r = global::ZoomRate;
+    const double r = zoom.rate;
     if (r <= 0)
         return;
     // Back to the 100 % sizes: the fixed sizes as they are unzoomed, the
     // column widths divided by the factor they were multiplied by.
     grid.setRedraw(false);
     grid.setColWidth(0, kRowHeaderWidth);
-    grid.setRowHeight(0, headerHeight());
+    grid.setRowHeight(0, headerHeight(dispMode));
     for (int c = 1; c <= grid.maxCols(); ++c)
         grid.setColWidth(c, grid.colWidth(c) / r);
     grid.setRowHeight(platform::kGridAll, kRowHeight);
     grid.setRedraw(true);
 }
 
-void Spd_ResetZoomBatch(GridModel& grid, int layout)
+void Spd_ResetZoomBatch(GridModel& grid, int layout, int dispMode)
 {
     grid.setRedraw(false);
     grid.setColWidth(0, layout == 1 ? kBatchRowHeaderWidth : kRowHeaderWidth);
-    grid.setRowHeight(0, headerHeight());
+    grid.setRowHeight(0, headerHeight(dispMode));
     grid.setRowHeight(platform::kGridAll, kRowHeight);
     grid.setFontSize(CellRange::all(), kGridFontSize);
     grid.setRedraw(true);

@@ -28,18 +28,26 @@ inline constexpr double kDetailHeaderHeight = 27.4;
 inline constexpr double kBatchRowHeaderWidth = 4.0;
 inline constexpr double kGridFontSize = 9.0;
 
-// Sets global::ZoomRate and global::ZoomFontSize for index 0..6; any other
-// index changes nothing.
-void Set_ZoomRate(int zoomIndex);
-// Scales the grid by global::ZoomRate (a flag is on when it is 1): header
+// The zoom in use by a window's grids: factor and font size. Kept by the
+// window (the shell keeps its open project's) that applies it.
+struct ZoomFactor {
+    double rate = 1.0;
+    double fontSize = kGridFontSize;
+};
+
+// Sets `zoom` to the factor and font size of index 0..6; any other index
+// changes nothing.
+void Set_ZoomRate(int zoomIndex, ZoomFactor& zoom);
+// Scales the grid by zoom.rate (a flag is on when it is 1): header
 // sizes, every column width (scaleCols), every row height (scaleRows) and
-// the font of all cells.
-void Spd_ApplyZoom(platform::GridModel& grid, int scaleRows, int scaleCols);
-// Undoes Spd_ApplyZoom at the current factor: header sizes and row heights
+// the font of all cells. `dispMode` is the finish list's display mode
+// (4: the detail items' tall header row; 0 for the other grids).
+void Spd_ApplyZoom(platform::GridModel& grid, const ZoomFactor& zoom, int scaleRows, int scaleCols, int dispMode = 0);
+// Undoes Spd_ApplyZoom at the factor `zoom`: header sizes and row heights
 // back at 100 %, column widths divided by the factor; the font stays.
-void Spd_ResetZoom(platform::GridModel& grid);
+void Spd_ResetZoom(platform::GridModel& grid, const ZoomFactor& zoom, int dispMode = 0);
 // The bulk fittings grid back at 100 % (layout 1: row-header width 4.0).
-void Spd_ResetZoomBatch(platform::GridModel& grid, int layout);
+void Spd_ResetZoomBatch(platform::GridModel& grid, int layout, int dispMode = 0);
 
 // The TevQzApp.ini section of a screen code ("D9" finish take-off, "B1"
 // finish list, others the cost-item summary editor), display mode and room

@@ -68,7 +68,7 @@ public:
         if (!c)
             return;
         HiddenTools hide(project);
-        takeoff::ui::Frm_Digitaiza screen(*c, takeoff::cadlink::drawingFolder(project.state()), project.state().loginName, nullptr,
+        takeoff::ui::Frm_Digitaiza screen(*c, takeoff::cadlink::drawingFolder(project.state(), project.name()), project.state().loginName, nullptr,
                                           &shell);
         screen.exec();
     }
@@ -82,8 +82,8 @@ bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter&
     platform::db::Connection* db = project.project();
     if (!db)
         return false;
-    const QString folder = takeoff::cadlink::drawingFolder(s);
-    if (!takeoff::cadlink::makeDrawingFolder(s)) {
+    const QString folder = takeoff::cadlink::drawingFolder(s, project.name());
+    if (!takeoff::cadlink::makeDrawingFolder(s, project.name())) {
         platform::msgBox(QStringLiteral("図面フォルダを作成できません。\r\n") + platform::paths::shown(folder, true), mb::Critical);
         return false;
     }
@@ -92,7 +92,7 @@ bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter&
         project.connections().open(s, Shared::MeishoMst);
         const Digitaiza::MasterSources sources{*db, project.connections().get(Shared::TaniMst),
                                                project.connections().get(Shared::MeishoMst)};
-        const Digitaiza::MasterContext context{s.bukkenName, s.serverName, s.serverDrive, project.options().kaibetuSiji,
+        const Digitaiza::MasterContext context{project.name(), s.serverName, s.serverDrive, project.options().kaibetuSiji,
                                                takeoff::cadlink::plainCadInstalled()};
         const std::optional<QStringList> records = Digitaiza::CadMst_Records(sources, context);
         if (!records) {
@@ -111,7 +111,7 @@ bool CadMasterOut(app::OpenProject& project, int mode, platform::ProgramStarter&
     if (mode == 1)
         platform::msgBox(QStringLiteral("仕上ﾘｽﾄ、建具を出力しました。"), mb::Information);
     else
-        takeoff::cadlink::StartDrawing(starter, {s.bukkenName, folder});
+        takeoff::cadlink::StartDrawing(starter, {project.name(), folder});
     return true;
 }
 

@@ -5,7 +5,6 @@
 #include "calc/proof/error_list.h"
 #include "calc/ui/frm_error_list.h"
 #include "common/checklabel.h"
-#include "common/grid_state.h"
 #include "common/ui/pickers.h"
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
@@ -47,17 +46,17 @@ int areaOfActiveScreen(MDI_data_main& shell)
     return 0;
 }
 
-// B1L_SeqSearch: the finish-list line whose SEQNO is global::JumpSeqNo,
+// B1L_SeqSearch: the finish-list line whose SEQNO is `seqNo`,
 // looked up in the whole list; its part is chosen in the host's part list
 // (the host saves the part shown first, and keeps it when its checks
 // refuse), then the line is selected in column 1. False when no line has
 // that SEQNO; true when it was selected or the host kept its part (the host
 // said why).
-bool B1L_SeqSearch(QComboBox& parts, platform::GridModel& grid, platform::db::Connection& project)
+bool B1L_SeqSearch(QComboBox& parts, platform::GridModel& grid, platform::db::Connection& project, const QString& seqNo)
 {
     std::optional<QString> part;
     try {
-        part = el::FinishListSeqPart(project, global::JumpSeqNo);
+        part = el::FinishListSeqPart(project, seqNo);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical);
         return false;
@@ -80,7 +79,7 @@ bool B1L_SeqSearch(QComboBox& parts, platform::GridModel& grid, platform::db::Co
             return true;
     }
     try {
-        if (!FindSeq::FindSeqRow(grid, finishlist::col::Seq))
+        if (!FindSeq::FindSeqRow(grid, finishlist::col::Seq, seqNo))
             return false;
     } catch (const platform::Error&) {
         return false; // a SEQNO that is not a number names no row
@@ -109,8 +108,7 @@ public:
             platform::msgBox(refusal, platform::mb::Exclamation);
             return true;
         }
-        global::JumpFound = 0;
-        global::JumpSeqNo = seqNo;
+        seqNo_ = seqNo;
         // Opening a screen from here is opening it from the shell: the
         // command takes the screen's lock and refuses with its own message.
         if (kubun == QStringLiteral("共通概要"))
@@ -126,7 +124,7 @@ public:
         if (kubun == QStringLiteral("仕上表"))
             return finishList();
         if (kubun == QStringLiteral("仕上部屋") || kubun == QStringLiteral("仕上拾い"))
-            return jumpToTakeoff(*shell_, kubun);
+            return jumpToTakeoff(*shell_, kubun, seqNo);
         // The fittings, type and timber screens search their own rows.
         return false;
     }
@@ -159,19 +157,19 @@ private:
             if (!d9->finishListWindow())
                 d9->openFinishList();
             if (Data_S1New* panel = d9->finishListWindow())
-                return B1L_SeqSearch(*panel->Combo1, panel->grid(), *project_.project());
+                return B1L_SeqSearch(*panel->Combo1, panel->grid(), *project_.project(), seqNo_);
             return true;
         }
         open(Cmd::SiageHyo);
-        if ((b1 = shell_->findChild<Data_B1New*>()) && !global::JumpSeqNo.trimmed().isEmpty())
-            return B1L_SeqSearch(*b1->Combo1, b1->grid(), *project_.project());
+        if ((b1 = shell_->findChild<Data_B1New*>()) && !seqNo_.trimmed().isEmpty())
+            return B1L_SeqSearch(*b1->Combo1, b1->grid(), *project_.project(), seqNo_);
         return true;
     }
 
     bool finishLineExists()
     {
         try {
-            return el::FinishListSeqPart(*project_.project(), global::JumpSeqNo).has_value();
+            return el::FinishListSeqPart(*project_.project(), seqNo_).has_value();
         } catch (const platform::Error&) {
             return false;
         }
@@ -237,14 +235,15 @@ private:
         }
         if (seqCol == 0 || !screen)
             return true;
-        if (global::JumpSeqNo.trimmed().isEmpty())
+        if (seqNo_.trimmed().isEmpty())
             return false;
-        return FindSeq::FindSeqRow(screen->grid(), seqCol);
+        return FindSeq::FindSeqRow(screen->grid(), seqCol, seqNo_);
     }
 
     QPointer<MDI_data_main> shell_;
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_;
+    QString seqNo_; // the SEQNO of the jump under way
 };
 
 class ErrorListOpener : public shell::ScreenOpener {

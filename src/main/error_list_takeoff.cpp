@@ -5,7 +5,6 @@
 #include "calc/proof/error_list.h"
 #include "calc/run/commands.h"
 #include "common/checklabel.h"
-#include "common/grid_state.h"
 #include "common/ui/pickers.h"
 #include "finishlist/takeoff_grid.h"
 #include "platform/db/connection.h"
@@ -54,13 +53,13 @@ int inputColumn(Data_D9& d9)
     return d9.inputModeLabel().text().startsWith(QLatin1Char('C')) ? 1 : 2;
 }
 
-// Selects the line of global::JumpSeqNo in the take-off grid.
-bool findLine(Data_D9& d9)
+// Selects the line of SEQNO `seqNo` in the take-off grid.
+bool findLine(Data_D9& d9, const QString& seqNo)
 {
     platform::GridModel& ss = d9.room().ss;
     bool found = false;
     try {
-        found = FindSeq::FindSeqRow(ss, takeoff::layout::ss::Seq);
+        found = FindSeq::FindSeqRow(ss, takeoff::layout::ss::Seq, seqNo);
     } catch (const platform::Error&) {
         found = false; // a SEQNO that is not a number names no line
     }
@@ -143,7 +142,7 @@ Data_D9* openTakeoffRoom(MDI_data_main& shell, long long key, int category, bool
     return d9 && d9->openRoomKey() == key ? d9 : nullptr;
 }
 
-bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName)
+bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString& seqNo)
 {
     app::AppState& s = shell.project().state();
     platform::db::Connection* db = shell.project().project();
@@ -156,7 +155,7 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName)
             return true;
         }
         // A line of the room shown is selected in place.
-        if (!global::JumpSeqNo.trimmed().isEmpty() && findLine(*d9))
+        if (!seqNo.trimmed().isEmpty() && findLine(*d9, seqNo))
             return true;
     } else {
         rl::RoomLocks locks(s);
@@ -171,12 +170,12 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName)
             platform::msgBox(rl::listBusyMessage(s.haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
             return true;
         }
-        if (global::JumpSeqNo.trimmed().isEmpty())
+        if (seqNo.trimmed().isEmpty())
             return false;
     }
     SeqTarget t;
     try {
-        t = findSeqTarget(*db, global::JumpSeqNo);
+        t = findSeqTarget(*db, seqNo);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical);
         return true;
@@ -190,12 +189,11 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName)
     if (!d9)
         return refused;
     if (!t.line) {
-        global::JumpFound = 1;
         d9->room().ss.setTopRow(1);
         d9->room().ss.setActiveCell(inputColumn(*d9), 1);
         return true;
     }
-    return findLine(*d9);
+    return findLine(*d9, seqNo);
 }
 
 bool openTakeoffForFinishList(MDI_data_main& shell)

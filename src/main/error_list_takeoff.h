@@ -35,9 +35,9 @@ SeqTarget findSeqTarget(platform::db::Connection& project, const QString& seqNo)
 // the message has been shown) or the room does not exist.
 takeoff::ui::Data_D9* openTakeoffRoom(MDI_data_main& shell, long long key, int category, bool* refused = nullptr);
 
-// The jump of an error row of 仕上部屋 / 仕上拾い (global::JumpSeqNo holds
-// the SEQNO): true when the room or line was found or a refusal was shown.
-bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName);
+// The jump of an error row of 仕上部屋 / 仕上拾い to SEQNO `seqNo`: true
+// when the room or line was found or a refusal was shown.
+bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString& seqNo);
 
 // The jump of an error row of 仕上表 when the error display setting sends
 // finish-list errors to the take-off: the take-off opens on a new room

@@ -314,7 +314,6 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, std::nullopt, {}, fields);
 
     s.bukkenDBName = db;
-    s.bukkenName = name;
     try {
         mdlChgSQL::Opt_SetDefault(s, db);
         kyotu::BukkenDB_Upgrade2(s);

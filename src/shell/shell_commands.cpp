@@ -144,11 +144,11 @@ int KdImportVersion()
     return 0;
 }
 
-bool HasDrawingFiles(const app::AppState& s)
+bool HasDrawingFiles(const app::AppState& s, const QString& projectName)
 {
-    if (s.shareRoot.isEmpty() || s.bukkenName.isEmpty())
+    if (s.shareRoot.isEmpty() || projectName.isEmpty())
         return false;
-    const QString folder = s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/QZDRW/") + s.bukkenName;
+    const QString folder = s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/QZDRW/") + projectName;
     if (!platform::paths::insideRoot(s.shareRoot, folder))
         return false;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);

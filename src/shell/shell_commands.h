@@ -43,7 +43,7 @@ int KdImportVersion();
 
 // Whether the project's drawing folder (QZDRW\<project> of the share)
 // holds a drawing exchange file "TEVData*.DAT".
-bool HasDrawingFiles(const app::AppState& s);
+bool HasDrawingFiles(const app::AppState& s, const QString& projectName);
 
 // The room list's rule for the restore of room copies: nobody in the room
 // list (16) and no other login in the finish take-off (17). A database

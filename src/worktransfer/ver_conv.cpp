@@ -1,7 +1,7 @@
 #include "worktransfer/ver_conv.h"
 
 #include "common/sjis_text.h"
-#include "masters/settings/work_option_tables.h"
+#include "worktransfer/work_option_tables.h"
 #include "summaries/bui_siryou.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"

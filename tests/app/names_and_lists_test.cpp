@@ -91,25 +91,18 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     code = QStringLiteral("6");
     EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("壁")) << "missing in the project";
 
-    // Source 1: the project only; 2: the master only; both reset afterwards.
-    s_.nameLookupSrc = 1;
-    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QString());
-    EXPECT_EQ(s_.nameLookupSrc, 0);
-    s_.nameLookupSrc = 2;
+    // Source 1: the project only; 2: the master only.
+    EXPECT_EQ(Code_To_Name(s_, code, NameBui, 1), QString());
     code = QStringLiteral("5");
-    EXPECT_EQ(Code_To_Name(s_, code, NameBui), QStringLiteral("床"));
-    EXPECT_EQ(s_.nameLookupSrc, 0);
+    EXPECT_EQ(Code_To_Name(s_, code, NameBui, 2), QStringLiteral("床"));
 
-    // Zero codes and unknown kinds read nothing and keep the source.
-    s_.nameLookupSrc = 2;
+    // Zero codes and unknown kinds read nothing.
     for (const char* zero : {"0", "", "  "}) {
         code = QString::fromUtf8(zero);
-        EXPECT_EQ(Code_To_Name(s_, code, NameBui), QString());
+        EXPECT_EQ(Code_To_Name(s_, code, NameBui, 2), QString());
         EXPECT_EQ(code, QStringLiteral("000"));
     }
     EXPECT_EQ(Code_To_Name(s_, code, 12), std::nullopt);
-    EXPECT_EQ(s_.nameLookupSrc, 2);
-    s_.nameLookupSrc = 0;
 
     // Summary codes match the end of 分類3; materials split their six digits.
     name(*master_, QStringLiteral("集計名称"), QStringLiteral("000"), QStringLiteral("101"), QStringLiteral("集計一"));

@@ -3,6 +3,7 @@
 // and closing one leaves the other working.
 #include "app/open_project.h"
 
+#include "app/code_names.h"
 #include "app/options.h"
 #include "app/serverconn.h"
 #include "app/schema/databases.h"
@@ -39,11 +40,13 @@ protected:
         auto m = newDatabase(nameMaster);
         const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
         for (Connection* c : {p.get(), m.get()})
-            testsupport::createTables(*c, tables, {u"オプション"});
+            testsupport::createTables(*c, tables, {u"オプション", u"部位名称"});
         p->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES (?, ?, ?, ?, ?)"),
                    {Value(nameMaster), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
                     Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
         m->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES (?)"), {Value(QStringLiteral("名称:") + name)});
+        m->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '005', ?)"),
+                   {Value(QStringLiteral("床") + name)});
         keep_.push_back(std::move(p));
         keep_.push_back(std::move(m));
     }
@@ -72,6 +75,11 @@ TEST_P(OpenProjectTest, TwoProjectsHoldTheirOwnConnectionsAtOnce)
     EXPECT_EQ(marker(a.connections().get(Shared::MeishoMst)), QStringLiteral("名称:甲"));
     EXPECT_EQ(marker(&func::SharedConnection(b.connections(), s_, Shared::MeishoMst)), QStringLiteral("名称:乙"));
     EXPECT_NE(a.connections().get(Shared::TaniMst), b.connections().get(Shared::TaniMst));
+    // Each project's name lookups read its own name master, whichever
+    // project the state's connection names.
+    QString code = QStringLiteral("5");
+    EXPECT_EQ(kyotu::Code_To_Name(a, code, kyotu::NameBui), QStringLiteral("床甲"));
+    EXPECT_EQ(kyotu::Code_To_Name(b, code, kyotu::NameBui), QStringLiteral("床乙"));
     // Nothing of either lies in the state's own set.
     for (int i = 0; i < modDBCommon::kSharedCount; ++i)
         EXPECT_FALSE(modDBCommon::IsOpen(s_, static_cast<Shared>(i))) << i;

@@ -70,8 +70,7 @@ TEST_P(OptionsTest, OptionColumnsReadAsTextWithZeroForNothing)
         testsupport::createTables(*work, tables(), {u"オプションＶ２"});
         work->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (0)"));
     }
-    s_.workConnStr = ws.file;
-    EXPECT_EQ(Get_OptValue(s_, 2, QStringLiteral("行計指示"), 1), QStringLiteral("0"));
+    EXPECT_EQ(Get_OptValue(s_, 2, QStringLiteral("行計指示"), 1, ws.file), QStringLiteral("0"));
 }
 
 TEST_P(OptionsTest, EachSwitchIsSetOnlyByItsOwnValue)

@@ -1,5 +1,4 @@
 #include "common/ui/checklabel.h"
-#include "common/grid_state.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -94,24 +93,16 @@ TEST(RowSearch, JumpsToTheSequenceNumber)
     grid.setText(3, 50, "");
     const struct { const char* seq; int top, active; } cases[] = {{"50", 5, 5}, {"950", 81, 95}, {"1000", 81, 100}};
     for (const auto& c : cases) {
-        global::JumpSeqNo = c.seq;
-        global::JumpFound = 0;
-        ASSERT_TRUE(FindSeq::FindSeqRow(grid, 3)) << c.seq;
+        ASSERT_TRUE(FindSeq::FindSeqRow(grid, 3, c.seq)) << c.seq;
         EXPECT_EQ(grid.topRow(), c.top);
         EXPECT_EQ(grid.activeRow(), c.active);
         EXPECT_EQ(grid.activeCol(), 1);
-        EXPECT_EQ(global::JumpFound, 1);
     }
-    global::JumpSeqNo = "500"; // its row is blank
-    global::JumpFound = 0;
-    EXPECT_FALSE(FindSeq::FindSeqRow(grid, 3));
-    EXPECT_EQ(global::JumpFound, 0);
+    EXPECT_FALSE(FindSeq::FindSeqRow(grid, 3, "500")); // its row is blank
 
-    global::JumpSeqNo = "x";
-    EXPECT_THROW(FindSeq::FindSeqRow(grid, 3), platform::Error);
-    global::JumpSeqNo = "20";
+    EXPECT_THROW(FindSeq::FindSeqRow(grid, 3, "x"), platform::Error);
     grid.setText(3, 1, "abc");
-    EXPECT_THROW(FindSeq::FindSeqRow(grid, 3), platform::Error);
+    EXPECT_THROW(FindSeq::FindSeqRow(grid, 3, "20"), platform::Error);
 }
 
 TEST_F(TakeoffFormulas, ChoiceKeepsTypedFormulaOnNewLine)

@@ -1,5 +1,4 @@
 #include "common/ui/findreplace.h"
-#include "common/grid_state.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 
@@ -20,13 +19,14 @@ namespace {
 // cost-item codes in 11, the changed mark in 747.
 struct FinishListReplace : ::testing::Test {
     GridModel grid{756, 40};
+    ReplacePosition at;
     FinishListReplace()
     {
         const char* names[] = {"モルタルA", "a", "ボードAxA", "", "塗装A"};
         for (int r = 1; r <= 5; ++r)
             grid.setText(8, r, QString::fromUtf8(names[r - 1]));
-        global::ReplCol = 8;
-        global::ReplNextRow = 1;
+        at.col = 8;
+        at.nextRow = 1;
     }
 };
 
@@ -55,60 +55,60 @@ TEST_F(FinishListReplace, FindStepsThroughHitsExactCase)
     platform::GridView view;
     view.setGridModel(&grid);
     view.resize(600, 300);
-    EXPECT_EQ(Spd_Replace(grid, 0, 0, {"A", "B"}, &view), 1);
-    EXPECT_EQ(global::ReplNextRow, 2);
+    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"A", "B"}, &view), 1);
+    EXPECT_EQ(at.nextRow, 2);
     EXPECT_EQ(grid.activeRow(), 1);
     EXPECT_EQ(grid.activeCol(), 8);
     EXPECT_TRUE(view.isEditing());
     EXPECT_EQ(grid.text(8, 1), "モルタルA"); // find only
 
-    EXPECT_EQ(Spd_Replace(grid, 0, 0, {"A", "B"}, &view), 1); // "a" in row 2 is no hit
-    EXPECT_EQ(global::ReplNextRow, 4);
+    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"A", "B"}, &view), 1); // "a" in row 2 is no hit
+    EXPECT_EQ(at.nextRow, 4);
     EXPECT_EQ(grid.topRow(), 3);
     EXPECT_EQ(view.editorText(), "ボードAxA");
     view.stopEdit(true);
 
-    global::ReplNextRow = 6; // beyond the last data row
-    EXPECT_EQ(Spd_Replace(grid, 0, 0, {"A", "B"}), 0);
-    EXPECT_EQ(global::ReplNextRow, 6);
+    at.nextRow = 6; // beyond the last data row
+    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"A", "B"}), 0);
+    EXPECT_EQ(at.nextRow, 6);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    global::ReplNextRow = 1;
-    EXPECT_EQ(Spd_Replace(grid, 0, 0, {"", "B"}), 0); // an empty search finds nothing
+    at.nextRow = 1;
+    EXPECT_EQ(Spd_Replace(grid, at, 0, 0, {"", "B"}), 0); // an empty search finds nothing
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FinishListReplace, ReplaceMarksChangedRows)
 {
-    EXPECT_EQ(Spd_Replace(grid, 1, 0, {"A", "B"}), 1);
+    EXPECT_EQ(Spd_Replace(grid, at, 1, 0, {"A", "B"}), 1);
     EXPECT_EQ(grid.text(8, 1), "モルタルB");
     EXPECT_EQ(grid.text(8, 3), "ボードAxA");
     EXPECT_EQ(grid.text(747, 1), "1");
 
-    EXPECT_EQ(Spd_Replace(grid, 2, 0, {"A", "BB"}), 2);
+    EXPECT_EQ(Spd_Replace(grid, at, 2, 0, {"A", "BB"}), 2);
     EXPECT_EQ(grid.text(8, 3), "ボードBBxBB"); // both occurrences
     EXPECT_EQ(grid.text(8, 5), "塗装BB");
     EXPECT_EQ(grid.text(8, 2), "a");
     EXPECT_EQ(grid.text(747, 2), "");
     EXPECT_EQ(grid.text(747, 5), "1");
-    EXPECT_EQ(global::ReplNextRow, 6);
+    EXPECT_EQ(at.nextRow, 6);
 }
 
 TEST_F(FinishListReplace, SummaryHostGetsChangeEvents)
 {
     std::vector<std::pair<int, int>> changes;
-    Spd_Replace(grid, 2, 1, {"A", "Z"}, nullptr, [&](int c, int r) { changes.emplace_back(c, r); });
+    Spd_Replace(grid, at, 2, 1, {"A", "Z"}, nullptr, [&](int c, int r) { changes.emplace_back(c, r); });
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{8, 1}, {8, 3}, {8, 5}}));
     EXPECT_EQ(grid.text(747, 1), "");
-    global::ReplNextRow = 1;
-    Spd_Replace(grid, 2, 5, {"Z", "Y"}); // another host: only the text
+    at.nextRow = 1;
+    Spd_Replace(grid, at, 2, 5, {"Z", "Y"}); // another host: only the text
     EXPECT_EQ(grid.text(8, 5), "塗装Y");
 }
 
 TEST_F(FinishListReplace, DetailSearchByCostItemCode)
 {
-    global::ReplCol = DetailReplCol(0, 2);
-    EXPECT_EQ(global::ReplCol, 33);
+    at.col = DetailReplCol(0, 2);
+    EXPECT_EQ(at.col, 33);
     const char* codes[] = {"5", " 5", "05", "005", "15", "5"};
     const char* details[] = {" D1 ", "D1", "D1", "D1", "D1", "D2"};
     for (int r = 1; r <= 6; ++r) {
@@ -116,7 +116,7 @@ TEST_F(FinishListReplace, DetailSearchByCostItemCode)
         grid.setText(33, r, details[r - 1]);
     }
     std::vector<int> found;
-    while (Spd_Replace(grid, 3, 0, {"", "", "D1", "5"}) == 1)
+    while (Spd_Replace(grid, at, 3, 0, {"", "", "D1", "5"}) == 1)
         found.push_back(grid.activeRow());
     EXPECT_EQ(found, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(grid.text(747, 1), ""); // finding changes nothing
@@ -130,8 +130,8 @@ TEST_F(FinishListReplace, DialogDrivesTheSearch)
     EXPECT_EQ(dlg.objectName(), "dlgReplase");
     EXPECT_FALSE(dlg.kamokuText()->isEnabled());
     click(dlg.option(1));
-    EXPECT_EQ(global::ReplCol, 10);
-    EXPECT_EQ(global::ReplNextRow, 0);
+    EXPECT_EQ(dlg.position().col, 10);
+    EXPECT_EQ(dlg.position().nextRow, 0);
     typeInto(dlg.searchText(), "a");
     typeInto(dlg.replaceText(), "b");
     click(dlg.replaceButton());
@@ -144,12 +144,12 @@ TEST_F(FinishListReplace, DialogDrivesTheSearch)
     click(dlg.replaceAllButton());
     EXPECT_EQ(grid.text(8, 5), "塗装b");
     dlg.reject();
-    EXPECT_EQ(global::ReplNextRow, 0);
+    EXPECT_EQ(dlg.position().nextRow, 0);
 
     ReplaceDialog detail(grid, nullptr, 0, {8, 10, 12, 14}, true);
     detail.show();
     typeInto(detail.kubunText(), "1");
     click(detail.option(3));
-    EXPECT_EQ(global::ReplCol, 30);
+    EXPECT_EQ(detail.position().col, 30);
     EXPECT_FALSE(detail.replaceButton()->isEnabled());
 }

@@ -1,5 +1,4 @@
 #include "common/ui/grid_helpers.h"
-#include "common/grid_state.h"
 #include "common/settings_files.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
@@ -220,7 +219,6 @@ TEST(GridHelpers, AddRows100ReappliesSavedZoom)
 
 TEST_F(BulkGrid, CopyRowsGoToBufferOnlyColumns1To26)
 {
-    global::CopyRows = 3;
     selectRows(2, 3);
     bool rows = false, cells = true;
     mdlActiveAndBuffSheetSpd::Spd_Copy(view, rows, cells);
@@ -302,11 +300,12 @@ TEST_F(BulkGrid, BlockAndEditorCases)
     EXPECT_EQ(model.text(2, 1), "");
     EXPECT_EQ(model.text(3, 1), "r1c3");
 
-    global::CopyRows = 4;
-    global::CopyCols = 2;
-    ClearCopyBuf();
-    EXPECT_EQ(global::CopyRows, 0);
-    EXPECT_EQ(global::CopyCols, 0);
+    Module2::CopyState copy;
+    copy.CopyRows = 4;
+    copy.CopyCols = 2;
+    ClearCopyBuf(copy);
+    EXPECT_EQ(copy.CopyRows, 0);
+    EXPECT_EQ(copy.CopyCols, 0);
     EXPECT_EQ(QApplication::clipboard()->text(), "");
 }
 

@@ -1,5 +1,4 @@
 #include "common/ui/zoom.h"
-#include "common/grid_state.h"
 #include "common/settings_files.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/inifile.h"
@@ -22,11 +21,7 @@ struct Zoom : ::testing::Test {
     Zoom()
     {
         QDir().mkpath(root.root() + "/TEV8/QZ/SYSTEM");
-        global::ZoomRate = 1;
-        global::ZoomFontSize = 9;
-        global::B1DispMode = 0;
     }
-    ~Zoom() override { global::B1DispMode = 0; }
     QString app() const { return SystemIni("TevQzApp.ini"); }
     QStringList keys(const QString& section) const
     {
@@ -41,14 +36,15 @@ struct Zoom : ::testing::Test {
 TEST_F(Zoom, RateTableAndMenu)
 {
     const struct { int index; double rate, font; } cases[] = {{0, 0.5, 4.5}, {2, 1, 9}, {5, 1.75, 15.75}, {6, 2, 18}};
+    ZoomFactor zoom;
     for (const auto& c : cases) {
-        Set_ZoomRate(c.index);
-        EXPECT_DOUBLE_EQ(global::ZoomRate, c.rate);
-        EXPECT_DOUBLE_EQ(global::ZoomFontSize, c.font);
+        Set_ZoomRate(c.index, zoom);
+        EXPECT_DOUBLE_EQ(zoom.rate, c.rate);
+        EXPECT_DOUBLE_EQ(zoom.fontSize, c.font);
     }
-    Set_ZoomRate(7);
-    Set_ZoomRate(-1);
-    EXPECT_DOUBLE_EQ(global::ZoomRate, 2);
+    Set_ZoomRate(7, zoom);
+    Set_ZoomRate(-1, zoom);
+    EXPECT_DOUBLE_EQ(zoom.rate, 2);
 
     QWidget form;
     std::vector<QAction*> items;
@@ -70,8 +66,9 @@ TEST_F(Zoom, ApplyAndResetScaleTheGrid)
     g.setColWidth(1, 10);
     g.setColWidth(2, 20.375);
     g.setFontSize({1, 1}, 11);
-    Set_ZoomRate(4);
-    Spd_ApplyZoom(g, 1, 1);
+    ZoomFactor zoom;
+    Set_ZoomRate(4, zoom);
+    Spd_ApplyZoom(g, zoom, 1, 1);
     EXPECT_NEAR(g.rowHeight(3), 15.33, 1e-4);
     EXPECT_NEAR(g.colWidth(0), 8.25, 1e-4);
     EXPECT_NEAR(g.rowHeight(0), 15.33, 1e-4);
@@ -80,20 +77,19 @@ TEST_F(Zoom, ApplyAndResetScaleTheGrid)
     EXPECT_DOUBLE_EQ(g.font(3, 4).pointSizeF(), 13.5);
     EXPECT_TRUE(g.redraw());
 
-    Spd_ResetZoom(g);
+    Spd_ResetZoom(g, zoom);
     EXPECT_NEAR(g.colWidth(1), 10, 1e-4);
     EXPECT_NEAR(g.colWidth(2), 20.375, 1e-4);
     EXPECT_NEAR(g.rowHeight(2), 10.22, 1e-4);
     EXPECT_NEAR(g.colWidth(0), 5.5, 1e-4);
 
     // Rows and columns only by their flags; the detail-item mode has a tall header.
-    global::B1DispMode = 4;
-    Spd_ApplyZoom(g, 0, 0);
+    Spd_ApplyZoom(g, zoom, 0, 0, 4);
     EXPECT_NEAR(g.rowHeight(0), 27.4 * 1.5, 1e-4);
     EXPECT_NEAR(g.colWidth(1), 10, 1e-4);
     EXPECT_NEAR(g.rowHeight(2), 10.22, 1e-4);
 
-    Spd_ResetZoomBatch(g, 1);
+    Spd_ResetZoomBatch(g, 1, 4);
     EXPECT_NEAR(g.colWidth(0), 4.0, 1e-4);
     EXPECT_NEAR(g.rowHeight(0), 27.4, 1e-4);
     EXPECT_DOUBLE_EQ(g.font(2, 2).pointSizeF(), 9);

@@ -29,7 +29,7 @@ TEST_P(CadMasterOutTest, FinishListMasterOutWritesTheMasterFile)
     ASSERT_TRUE(list->btn_Refresh->isEnabled());
     messages_->clear();
     list->btn_Refresh->click();
-    const QString file = takeoff::cadlink::drawingFolder(shell->project().state()) + QStringLiteral("/TEVMst.DAT");
+    const QString file = takeoff::cadlink::drawingFolder(shell->project().state(), shell->project().name()) + QStringLiteral("/TEVMst.DAT");
     EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString() << boxes().toStdString();
     ASSERT_FALSE(messages_->calls().empty());
     EXPECT_EQ(messages_->calls().back().text, QStringLiteral("仕上ﾘｽﾄ、建具を出力しました。"));

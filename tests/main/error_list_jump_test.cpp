@@ -8,7 +8,6 @@
 #include "room_project_fixture.h"
 
 #include "calc/ui/frm_error_list.h"
-#include "common/grid_state.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/data_b1new.h"
 #include "main/error_list_takeoff.h"

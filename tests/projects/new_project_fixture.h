@@ -93,7 +93,6 @@ protected:
     {
         messages_->clear();
         s_.bukkenDBName = kProjectPrefix + name;
-        s_.bukkenName = name;
         EXPECT_TRUE(mdlChgSQL::BukkenOpenLock2(s_)) << name.toStdString();
         kyotu::SetBukkenMstConn(s_);
         kyotu::BukkenDB_Upgrade(s_);

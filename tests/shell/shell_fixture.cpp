@@ -40,7 +40,6 @@ void ShellTest::SetUp()
     s_.cnSystem = sys_.get();
     s_.cnBukken = project_.get();
     s_.loginName = kMe;
-    s_.bukkenName = kProjectName;
     s_.bukkenDBName = kProject;
     s_.openDatabase = [this](const QString& name) { return connect(name); };
     s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };

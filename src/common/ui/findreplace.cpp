@@ -1,6 +1,5 @@
 #include "common/ui/findreplace.h"
 
-#include "common/grid_state.h"
 #include "platform/ui/gridview.h"
 
 #include <QButtonGroup>
@@ -60,7 +59,7 @@ ReplaceDialog::ReplaceDialog(platform::GridModel& grid, platform::GridView* view
     layout->addLayout(buttons);
 
     connect(group, &QButtonGroup::idClicked, this, [this] {
-        global::ReplNextRow = 0;
+        at_.nextRow = 0;
         chooseColumn();
     });
     connect(kubun_, &QLineEdit::textChanged, this, [this] { chooseColumn(); });
@@ -80,22 +79,22 @@ void ReplaceDialog::chooseColumn()
     if (detail_) {
         bool ok = false;
         const int kubun = kubun_->text().trimmed().toInt(&ok);
-        global::ReplCol = DetailReplCol(option, ok ? kubun : 0);
+        at_.col = DetailReplCol(option, ok ? kubun : 0);
     } else {
-        global::ReplCol = nameCols_[option];
+        at_.col = nameCols_[option];
     }
 }
 
 void ReplaceDialog::run(int mode)
 {
     chooseColumn();
-    Spd_Replace(grid_, mode, host_, {search_->text(), replace_->text(), saimoku_->text(), kamoku_->text()}, view_,
+    Spd_Replace(grid_, at_, mode, host_, {search_->text(), replace_->text(), saimoku_->text(), kamoku_->text()}, view_,
                 changed_);
 }
 
 void ReplaceDialog::done(int r)
 {
-    global::ReplNextRow = 0;
+    at_.nextRow = 0;
     QDialog::done(r);
 }
 

@@ -36,6 +36,8 @@ public:
     QPushButton* findButton() const { return find_; }
     QPushButton* replaceButton() const { return replaceOne_; }
     QPushButton* replaceAllButton() const { return replaceAll_; }
+    // Where the search stands (column searched, next row).
+    const ReplacePosition& position() const { return at_; }
 
 protected:
     void done(int r) override;
@@ -50,6 +52,7 @@ private:
     std::array<int, 4> nameCols_;
     bool detail_;
     std::function<void(int, int)> changed_;
+    ReplacePosition at_;
     QLineEdit *search_, *replace_, *kubun_, *saimoku_, *kamoku_;
     std::array<QRadioButton*, 4> options_{};
     QPushButton *find_, *replaceOne_, *replaceAll_;

@@ -1,7 +1,6 @@
 #include "common/ui/inp_seqno.h"
 
 #include "common/checklabel.h"
-#include "common/grid_state.h"
 #include "common/ui/pickers.h"
 #include "platform/error.h"
 
@@ -71,36 +70,37 @@ bool Inp_SeqNo::eventFilter(QObject* watched, QEvent* e)
 void Inp_SeqNo::done(int result)
 {
     // Enter and the close box both hand the number over.
-    global::JumpSeqNo = Text1->text().trimmed();
+    seqNo_ = Text1->text().trimmed();
     QDialog::done(result);
 }
 
 namespace FindSeq {
 
-bool AskSeqNo(QWidget* owner)
+bool AskSeqNo(QWidget* owner, const func::WindowSet& windows, QString& seqNo)
 {
     func::SetPickersTopMost(1);
-    global::JumpSeqNo.clear();
+    seqNo.clear();
     int unused = 0;
     for (const char* f : kHiddenWhileAsking)
-        func::CtlLoadedForm(QLatin1String(f), nullptr, 3, {}, unused);
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 3, {}, unused);
     {
         Inp_SeqNo dialog(owner);
         dialog.exec();
+        seqNo = dialog.seqNo();
     }
     for (const char* f : kHiddenWhileAsking)
-        func::CtlLoadedForm(QLatin1String(f), nullptr, 4, {}, unused);
+        func::CtlLoadedForm(windows, QLatin1String(f), nullptr, 4, {}, unused);
     func::SetPickersTopMost(0);
-    return !global::JumpSeqNo.trimmed().isEmpty();
+    return !seqNo.trimmed().isEmpty();
 }
 
-bool SeqSearch(QWidget* owner, platform::GridModel& grid, int col)
+bool SeqSearch(QWidget* owner, const func::WindowSet& windows, platform::GridModel& grid, int col)
 {
-    if (!AskSeqNo(owner))
+    QString seqNo;
+    if (!AskSeqNo(owner, windows, seqNo))
         return false;
-    global::JumpFound = 0;
     try {
-        return FindSeqRow(grid, col);
+        return FindSeqRow(grid, col, seqNo);
     } catch (const platform::Error&) {
         // A SEQ cell that is no number ends the search like a miss.
         return false;

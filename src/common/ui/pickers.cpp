@@ -41,10 +41,11 @@ QWidget* LoadedForm(const QString& name)
     return nullptr;
 }
 
-void CtlLoadedForm(const QString& formName, QWidget* form, int mode, const QString& prompt, int& result)
+void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* form, int mode, const QString& prompt,
+                   int& result)
 {
-    QWidget* loaded = LoadedForm(formName);
-    if (!loaded)
+    QWidget* loaded = formName.isEmpty() ? nullptr : qobject_cast<QWidget*>(windows.find(formName));
+    if (!loaded || loaded->property(kUnloaded).toBool())
         return;
     QWidget* target = form ? form : loaded;
     switch (mode) {
@@ -75,11 +76,11 @@ void CtlLoadedForm(const QString& formName, QWidget* form, int mode, const QStri
     }
 }
 
-void CtlPickerForms(int mode)
+void CtlPickerForms(const WindowSet& windows, int mode)
 {
     for (const QString& name : PickerFormNames()) {
         int flag = 0;
-        CtlLoadedForm(name, nullptr, mode, QString(), flag);
+        CtlLoadedForm(windows, name, nullptr, mode, QString(), flag);
     }
 }
 

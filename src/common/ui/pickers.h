@@ -5,8 +5,9 @@
 // editing shell's type take-off commands.
 //
 // A form is loaded while a top-level widget with its objectName exists
-// (shown or hidden); unloading closes and deletes it. Nothing here ever
-// creates a form.
+// (shown or hidden); the reference windows of a screen are those its owner
+// keeps (func::WindowSet, an open project's tool windows). Unloading closes
+// and deletes a form. Nothing here ever creates a form.
 #include "common/pickers.h"
 
 #include <QString>
@@ -19,13 +20,14 @@ namespace func {
 // The loaded top-level form of exactly that name, or nullptr.
 QWidget* LoadedForm(const QString& name);
 
-// When a form named formName is loaded, acts on `form` (nullptr: on that
-// loaded form): 0 unload; 1 warning box with the prompt, result 1; 2 Yes/No
+// When `windows` holds a form named formName, acts on `form` (nullptr: on
+// that form): 0 unload; 1 warning box with the prompt, result 1; 2 Yes/No
 // warning (No the default): No sets result 1, Yes unloads; 3 hide; 4 show.
-// Not loaded: nothing, result untouched.
-void CtlLoadedForm(const QString& formName, QWidget* form, int mode, const QString& prompt, int& result);
-// CtlLoadedForm with the mode on every loaded name picker.
-void CtlPickerForms(int mode);
+// Not there: nothing, result untouched.
+void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* form, int mode, const QString& prompt,
+                   int& result);
+// CtlLoadedForm with the mode on every name picker of `windows`.
+void CtlPickerForms(const WindowSet& windows, int mode);
 // 0 (2 with "Data_S4"): the loaded reference windows become topmost;
 // 1 (3 with "Data_S4"): those not minimised leave the topmost layer. Names
 // match without letter case. On release, an open "Frm_Kikaku" is released

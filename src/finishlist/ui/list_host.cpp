@@ -5,7 +5,6 @@
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "common/checklabel.h"
-#include "common/grid_state.h"
 #include "common/ui/inp_seqno.h"
 #include "common/grid_rowops.h"
 #include "finishlist/clipboard.h"
@@ -514,11 +513,12 @@ void ProjectListHost::displayKey(int mode)
 
 void ProjectListHost::seqJump()
 {
-    if (!FindSeq::AskSeqNo(&screen_))
+    QString seqNo;
+    if (!FindSeq::AskSeqNo(&screen_, project_.toolWindows(), seqNo))
         return;
-    const auto onGrid = [this] {
+    const auto onGrid = [this, &seqNo] {
         try {
-            return FindSeq::FindSeqRow(*grid_, col::Seq);
+            return FindSeq::FindSeqRow(*grid_, col::Seq, seqNo);
         } catch (const platform::Error&) {
             return false; // a number no cell can hold
         }
@@ -527,7 +527,7 @@ void ProjectListHost::seqJump()
         return;
     platform::db::Connection* c = project_.project();
     bool ok = false;
-    const qint64 seq = global::JumpSeqNo.toLongLong(&ok);
+    const qint64 seq = seqNo.toLongLong(&ok);
     if (!c || !ok)
         return;
     const QString part = B1L_SeqPart(*c, seq).trimmed();

@@ -148,7 +148,7 @@ bool CharGridScreen::takes(int col, QChar c) const { return col >= 1 && col <= l
 
 void CharGridScreen::moveTo(cells::Pos p) { SS->moveActiveCell(p.col, p.row); }
 
-void CharGridScreen::seqSearch() { FindSeq::SeqSearch(this, grid(), seqCol_); }
+void CharGridScreen::seqSearch() { FindSeq::SeqSearch(this, project_.toolWindows(), grid(), seqCol_); }
 
 void CharGridScreen::onKeyPress(platform::GridKeyEvent* e)
 {

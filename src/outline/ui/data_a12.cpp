@@ -273,7 +273,7 @@ void Data_A12::rowCommand(int which)
         RE_Mei_Disp(0);
 }
 
-void Data_A12::seqSearch() { FindSeq::SeqSearch(this, *grid_, a12::kSeq); }
+void Data_A12::seqSearch() { FindSeq::SeqSearch(this, project_.toolWindows(), *grid_, a12::kSeq); }
 
 void Data_A12::beforePick()
 {

@@ -431,7 +431,7 @@ void Data_A2New::rowCommand(int which)
     showNames(0);
 }
 
-void Data_A2New::seqSearch() { FindSeq::SeqSearch(this, grid(), kSeqCol); }
+void Data_A2New::seqSearch() { FindSeq::SeqSearch(this, project_.toolWindows(), grid(), kSeqCol); }
 
 void Data_A2New::onKeyDown(platform::GridKeyEvent* e)
 {

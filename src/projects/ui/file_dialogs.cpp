@@ -221,11 +221,13 @@ void frmNew::Form_Load()
 
 void frmNew::cmdOk_Click()
 {
-    const auto r = projects::CreateProject(s_, txtName->text().trimmed(), txtNumber->text());
+    const QString name = txtName->text().trimmed();
+    const auto r = projects::CreateProject(s_, name, txtNumber->text());
     if (r.outcome == projects::NewProjectOutcome::Stopped)
         return;
     created = r.outcome == projects::NewProjectOutcome::Created;
     outlineLocked = created && r.outlineLocked;
+    createdName = created ? name : QString();
     if (!created)
         mdlChgSQL::BukkenList_Refresh(listRefresh);
     accept();

@@ -84,6 +84,7 @@ public:
     void cmdOk_Click();
     bool created = false; // the new project is made and open
     bool outlineLocked = false; // created: this login holds the outline's "23"
+    QString createdName;        // created: the new project's name
     // Set by the opener before the dialog shows: the project of a
     // building-model import, whose name the load proposes from BIM.ini.
     bool IFCFLG = false;

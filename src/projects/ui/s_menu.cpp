@@ -640,7 +640,7 @@ void s_menu::registerOwnCommands()
         d.exec();
         if (!d.created)
             return;
-        const QString name = s_.bukkenName;
+        const QString name = d.createdName;
         AppSaveRecent(name.toUpper(), name);
         AppSetRecent();
         const projects::OpenRequest r = projects::createdProjectRequest(name, d.outlineLocked);

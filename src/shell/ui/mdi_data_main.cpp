@@ -477,7 +477,7 @@ void MDI_data_main::mnu_ViewZoom_Click(int index)
     if (index < 0 || index > 6)
         return;
     func::Set_ZoomMenu(this, index);
-    func::Set_ZoomRate(index);
+    func::Set_ZoomRate(index, project_->zoom);
     func::Put_IniZoom(index, QStringLiteral("ズーム"));
 }
 
@@ -540,7 +540,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
             if (auto* w = qobject_cast<QWidget*>(project_->toolWindows().find(QLatin1String(f))))
                 w->hide();
 
-    const bool drawingsMissing = cmd == Cmd::DigitaizaIn && !shell::HasDrawingFiles(s_);
+    const bool drawingsMissing = cmd == Cmd::DigitaizaIn && !shell::HasDrawingFiles(s_, project_->name());
     if (drawingsMissing) {
         platform::msgBox(QStringLiteral("図面ﾌｧｲﾙが見つかりません"), mb::Critical);
     } else if (cmd == Cmd::FileInfo) {

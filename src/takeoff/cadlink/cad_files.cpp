@@ -100,10 +100,10 @@ QString drawingRoot(const app::AppState& s)
     return QDir::cleanPath(s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/QZDRW"));
 }
 
-QString drawingFolder(const app::AppState& s)
+QString drawingFolder(const app::AppState& s, const QString& projectName)
 {
     const QString root = drawingRoot(s);
-    const QString name = s.bukkenName.trimmed();
+    const QString name = projectName.trimmed();
     if (root.isEmpty() || name.isEmpty())
         return {};
     const QString folder = root + QLatin1Char('/') + name;
@@ -112,9 +112,9 @@ QString drawingFolder(const app::AppState& s)
     return folder;
 }
 
-bool makeDrawingFolder(const app::AppState& s)
+bool makeDrawingFolder(const app::AppState& s, const QString& projectName)
 {
-    const QString folder = drawingFolder(s);
+    const QString folder = drawingFolder(s, projectName);
     return !folder.isEmpty() && QDir().mkpath(folder);
 }
 

@@ -53,10 +53,10 @@ QString formCloseFlag();
 QString drawingRoot(const app::AppState& s);
 // The project's drawing folder below it; empty when the share is unknown or
 // the project name would lead outside the drawing root.
-QString drawingFolder(const app::AppState& s);
+QString drawingFolder(const app::AppState& s, const QString& projectName);
 // Creates the drawing root and the project's folder when missing; false when
 // either cannot be made.
-bool makeDrawingFolder(const app::AppState& s);
+bool makeDrawingFolder(const app::AppState& s, const QString& projectName);
 
 // The items of a text written for sequential input: items are separated by
 // commas and line ends, a quoted item loses its quotes, blanks around an

@@ -208,7 +208,6 @@ Data_D9::~Data_D9()
 
 void Data_D9::loadLists()
 {
-    app::AppState& s = project_.state();
     const auto read = [](auto f) {
         try {
             return f();
@@ -216,13 +215,13 @@ void Data_D9::loadLists()
             return QString(); // an unreadable list leaves its cells without items
         }
     };
-    lists_.parts = read([&] { return func::Get_BuiList(s); });
-    lists_.units = read([&] { return func::Get_TaniList(s); });
-    lists_.autoFormulas = read([&] { return func::Get_AutoShikiList(s, QString()); });
-    lists_.floors = read([&] { return func::Get_FloorTypeList(s, project_.options().kaibetuSiji, 1); });
-    lists_.portions = read([&] { return func::Get_BubunCdList(s); });
-    lists_.users = read([&] { return func::Get_UserList(s); });
-    lists_.siageKbn = read([&] { return func::Get_SiageKbnList(s, room_.category, 0, 12); });
+    lists_.parts = read([&] { return func::Get_BuiList(project_); });
+    lists_.units = read([&] { return func::Get_TaniList(project_); });
+    lists_.autoFormulas = read([&] { return func::Get_AutoShikiList(project_, QString()); });
+    lists_.floors = read([&] { return func::Get_FloorTypeList(project_, project_.options().kaibetuSiji, 1); });
+    lists_.portions = read([&] { return func::Get_BubunCdList(project_); });
+    lists_.users = read([&] { return func::Get_UserList(project_); });
+    lists_.siageKbn = read([&] { return func::Get_SiageKbnList(project_, room_.category, 0, 12); });
 }
 
 void Data_D9::buildControls()
@@ -469,7 +468,7 @@ void Data_D9::buildControls()
         });
     const screen::HeaderNames names = [this](int kind, const QString& code) {
         QString c = code;
-        return kyotu::Code_To_Name(project_.state(), c, kind);
+        return kyotu::Code_To_Name(project_, c, kind);
     };
     connect(headerViews_[0], &GridView::leaveCell, this,
             [this, names](int col, int, int, int, bool*) { screen::SpD11_LeaveCell(room_, col, names); });
@@ -772,7 +771,7 @@ void Data_D9::chooseShapeType(int listIndex)
     screen::workOutAreas(room_, project_.options().kobaiKeta);
     try {
         screen::setAutoFormulaList(
-            room_, func::Get_AutoShikiList(project_.state(), listIndex == 0 ? QString() : QString::number(room_.shapeCode)));
+            room_, func::Get_AutoShikiList(project_, listIndex == 0 ? QString() : QString::number(room_.shapeCode)));
     } catch (const platform::Error&) {
         // The list stays as it was.
     }

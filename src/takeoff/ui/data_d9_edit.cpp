@@ -85,7 +85,7 @@ void Data_D9::setRoomSteps(std::unique_ptr<screen::ProjectRoomSteps> steps)
 void Data_D9::rebuildPartList()
 {
     try {
-        lists_.parts = func::Get_BuiList(project_.state());
+        lists_.parts = func::Get_BuiList(project_);
     } catch (const platform::Error&) {
         return; // the lists stay as they were
     }

@@ -260,7 +260,7 @@ void Data_D9::leaveHeaderCell(int grid, int col)
 {
     const screen::HeaderNames names = [this](int kind, const QString& code) {
         QString c = code;
-        return kyotu::Code_To_Name(project_.state(), c, kind);
+        return kyotu::Code_To_Name(project_, c, kind);
     };
     switch (grid) {
     case 11: screen::SpD11_LeaveCell(room_, col, names); break;

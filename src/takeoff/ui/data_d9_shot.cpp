@@ -75,9 +75,9 @@ void Data_D9::Digitize_Start()
 {
     app::AppState& s = project_.state();
     digitiseTimer_->start();
-    cadlink::makeDrawingFolder(s);
+    cadlink::makeDrawingFolder(s, project_.name());
     platform::ProgramStarter& starter = cadStarter_ ? *cadStarter_ : detachedStarter_;
-    cadlink::StartDigitising(starter, {s.bukkenName, cadlink::drawingFolder(s)});
+    cadlink::StartDigitising(starter, {project_.name(), cadlink::drawingFolder(s, project_.name())});
     ssView_->setFocus();
 }
 
@@ -104,9 +104,9 @@ void Data_D9::digitisingTick()
 void Data_D9::Shot_Start()
 {
     app::AppState& s = project_.state();
-    const QString folder = s.shareRoot.isEmpty() || s.bukkenName.trimmed().isEmpty()
+    const QString folder = s.shareRoot.isEmpty() || project_.name().trimmed().isEmpty()
                                ? QString()
-                               : s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/QZSHOT/") + s.bukkenName.trimmed();
+                               : s.shareRoot + QStringLiteral("/TEV8SVQZ/QZ/QZSHOT/") + project_.name().trimmed();
     platform::ProgramStarter& starter = cadStarter_ ? *cadStarter_ : detachedStarter_;
     shotTimer_->start();
     shot::startShotProgram(starter, folder);
@@ -156,7 +156,7 @@ void Data_D9::shotTick()
 
 void Data_D9::Digitaiza_Open()
 {
-    const QString folder = cadlink::drawingFolder(project_.state());
+    const QString folder = cadlink::drawingFolder(project_.state(), project_.name());
     if (folder.isEmpty() || !QDir(folder).exists()) {
         platform::msgBox(QStringLiteral("ﾃﾞｼﾞﾀｲｻﾞﾌｧｲﾙが見つかりません"), platform::mb::Critical);
         return;

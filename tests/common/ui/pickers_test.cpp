@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,7 +13,14 @@ using namespace func;
 
 namespace {
 
+// The windows a screen's owner keeps, by name.
+struct Windows : WindowSet {
+    QHash<QString, QPointer<QObject>> kept;
+    QObject* find(const QString& name) const override { return kept.value(name).data(); }
+};
+
 struct Pickers : ::testing::Test {
+    Windows windows;
     std::shared_ptr<platform::ScriptedMessages> messages = std::make_shared<platform::ScriptedMessages>();
     std::vector<QPointer<QWidget>> forms;
     Pickers() { platform::Messages::install(messages); }
@@ -31,6 +39,7 @@ struct Pickers : ::testing::Test {
         if (visible)
             w->show();
         forms.emplace_back(w);
+        windows.kept.insert(name, w);
         return w;
     }
     // Runs an event loop once, so that pending deletions happen.
@@ -48,17 +57,21 @@ struct Pickers : ::testing::Test {
 TEST_F(Pickers, ActsOnlyOnLoadedForms)
 {
     int flag = 5;
-    CtlLoadedForm("nm_bui_s", nullptr, 2, "閉じますか？", flag);
+    CtlLoadedForm(windows, "nm_bui_s", nullptr, 2, "閉じますか？", flag);
     EXPECT_TRUE(messages->calls().empty());
     EXPECT_EQ(flag, 5);
     EXPECT_EQ(LoadedForm("nm_bui_s"), nullptr);
 
     QWidget* bui = load("nm_bui_s");
     EXPECT_EQ(LoadedForm("NM_BUI_S"), nullptr); // exact name
+    // Only the owner's windows count: a window of that name elsewhere is not acted on.
+    Windows none;
+    CtlLoadedForm(none, "nm_bui_s", nullptr, 3, {}, flag);
+    EXPECT_TRUE(bui->isVisible());
 
     flag = 0;
     messages->answer(platform::mb::OK);
-    CtlLoadedForm("nm_bui_s", bui, 1, "入力中です。", flag);
+    CtlLoadedForm(windows, "nm_bui_s", bui, 1, "入力中です。", flag);
     ASSERT_EQ(messages->calls().size(), 1u);
     EXPECT_EQ(messages->calls()[0].text, "入力中です。");
     EXPECT_EQ(messages->calls()[0].icon, platform::mb::Exclamation);
@@ -66,7 +79,7 @@ TEST_F(Pickers, ActsOnlyOnLoadedForms)
 
     messages->answer(platform::mb::No);
     flag = 0;
-    CtlLoadedForm("nm_bui_s", bui, 2, "閉じますか？", flag);
+    CtlLoadedForm(windows, "nm_bui_s", bui, 2, "閉じますか？", flag);
     EXPECT_EQ(messages->calls().back().buttons, platform::mb::YesNo);
     EXPECT_EQ(messages->calls().back().defaultButton, platform::mb::No);
     EXPECT_EQ(flag, 1);
@@ -75,7 +88,7 @@ TEST_F(Pickers, ActsOnlyOnLoadedForms)
     messages->answer(platform::mb::Yes);
     flag = 0;
     QPointer<QWidget> watch(bui);
-    CtlLoadedForm("nm_bui_s", bui, 2, "閉じますか？", flag);
+    CtlLoadedForm(windows, "nm_bui_s", bui, 2, "閉じますか？", flag);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(LoadedForm("nm_bui_s"), nullptr);
     flushDeletes();
@@ -89,15 +102,15 @@ TEST_F(Pickers, HideAndShowOnlyTheLoadedPickers)
     QWidget* tani = load("tani");
     QWidget* other = load("Data_D9");
     const int before = int(QApplication::topLevelWidgets().size());
-    CtlPickerForms(3);
+    CtlPickerForms(windows, 3);
     EXPECT_FALSE(heya->isVisible());
     EXPECT_FALSE(tani->isVisible());
     EXPECT_TRUE(other->isVisible());
-    CtlPickerForms(4);
+    CtlPickerForms(windows, 4);
     EXPECT_TRUE(heya->isVisible());
     EXPECT_TRUE(tani->isVisible());
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before); // nothing loaded by these calls
-    CtlPickerForms(0);
+    CtlPickerForms(windows, 0);
     flushDeletes();
     EXPECT_EQ(LoadedForm("tani"), nullptr);
     EXPECT_NE(LoadedForm("Data_D9"), nullptr);

@@ -1,0 +1,30 @@
+#include "app/name_sources.h"
+
+#include "app/open_project.h"
+#include "app/options.h"
+
+namespace kyotu {
+
+NameSources::NameSources(app::OpenProject& project)
+    : s_(project.state()), set_(project.project() ? project.connections() : modDBCommon::StateConnections(project.state())),
+      project_(project.project())
+{
+}
+
+NameSources::NameSources(app::AppState& s) : s_(s), set_(modDBCommon::StateConnections(s)) {}
+
+platform::db::Connection& NameSources::project() const
+{
+    return project_ ? *project_ : func::ProjectConnection(s_);
+}
+
+bool NameSources::projectOpen() const { return project_ || s_.cnBukken; }
+
+platform::db::Connection& NameSources::shared(modDBCommon::Shared which) const
+{
+    if (which == modDBCommon::Shared::Bukken)
+        return project();
+    return func::SharedConnection(set_, s_, which);
+}
+
+} // namespace kyotu
