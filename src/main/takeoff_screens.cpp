@@ -9,6 +9,7 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_sansyo.h"
+#include "shell/edit_commands.h"
 #include "shell/shell_commands.h"
 #include "takeoff/ui/room_list_opener.h"
 
@@ -28,7 +29,47 @@ void giveRoomBackups(takeoff::ui::Data_S4* list, app::OpenProject& project)
     list->setRoomBackups(backups.get());
     QObject::connect(list, &QObject::destroyed, [backups] {});
 }
+
+// The take-off screen's commands behind the shell's 編集 menu; a child of
+// the screen, gone with it.
+class TakeoffEditCommands : public QObject, public shell::EditCommands {
+public:
+    explicit TakeoffEditCommands(takeoff::ui::Data_D9& screen) : QObject(&screen), screen_(screen) {}
+    bool editEnabled(shell::EditCmd cmd) override
+    {
+        if (!screen_.isEnabled())
+            return false;
+        const takeoff::screen::EditMenuState s = screen_.Edit_Lock(screen_.editPosition());
+        switch (cmd) {
+        case shell::EditCmd::InsertBlank: return s.insertBlank;
+        case shell::EditCmd::InsertCopy: return s.insertCopy;
+        case shell::EditCmd::Delete: return s.deleteRows;
+        default: return true;
+        }
+    }
+    void runEdit(shell::EditCmd cmd) override
+    {
+        switch (cmd) {
+        case shell::EditCmd::Undo: screen_.undoGrid(); break;
+        case shell::EditCmd::Cut: screen_.editCut(); break;
+        case shell::EditCmd::Copy: screen_.editCopy(); break;
+        case shell::EditCmd::Paste: screen_.editPaste(); break;
+        case shell::EditCmd::InsertBlank: screen_.insertBlankRows(); break;
+        case shell::EditCmd::InsertCopy: screen_.insertCopiedRows(); break;
+        case shell::EditCmd::Clear: screen_.editClear(); break;
+        case shell::EditCmd::Delete: screen_.deleteRows(); break;
+        }
+    }
+
+private:
+    takeoff::ui::Data_D9& screen_;
+};
 } // namespace
+
+void connectTakeoffEdit(MDI_data_main& shell, takeoff::ui::Data_D9& screen)
+{
+    shell.setEditScreen(&screen, new TakeoffEditCommands(screen));
+}
 
 // 部屋一覧 of the take-off screen: the room list shown over it again.
 class TakeoffScreens::Links : public takeoff::ui::TakeoffLinks {
@@ -45,6 +86,29 @@ public:
     {
         if (auto* main = qobject_cast<MDI_data_main*>(screen.window()))
             main->runCommand(shell::Cmd::SiageHyo);
+    }
+    // The screen's 拾い menu: the shell's commands of the same captions.
+    void runShellCommand(takeoff::ui::Data_D9& screen, ShellCommand cmd) override
+    {
+        auto* main = qobject_cast<MDI_data_main*>(screen.window());
+        if (!main)
+            return;
+        switch (cmd) {
+        case ShellCommand::Gaiyou1: main->runCommand(shell::Cmd::Gaiyou1); break;
+        case ShellCommand::Gaiyou3: main->runCommand(shell::Cmd::Gaiyou3); break;
+        case ShellCommand::TateguHiroi: main->runCommand(shell::Cmd::TateguHiroi); break;
+        case ShellCommand::MokuzaiHiroi: main->runCommand(shell::Cmd::MokuzaiHiroi); break;
+        case ShellCommand::NameAdd: main->runCommand(shell::Cmd::NameAdd); break;
+        case ShellCommand::TypeTategu: main->runCommand(shell::Cmd::TypeTategu); break;
+        case ShellCommand::TypeHiroi: main->runCommand(shell::Cmd::TypeHiroi); break;
+        }
+    }
+    void arrangeWindows(takeoff::ui::Data_D9& screen, int how) override
+    {
+        if (auto* main = qobject_cast<MDI_data_main*>(screen.window()))
+            main->arrangeWindows(how == 0   ? MDI_data_main::Arrange::Cascade
+                                 : how == 1 ? MDI_data_main::Arrange::Vertical
+                                            : MDI_data_main::Arrange::Horizontal);
     }
     // 他部屋参照: the rooms of the open project, read only, over the take-off.
     void showOtherRooms(takeoff::ui::Data_D9& screen) override
@@ -88,6 +152,7 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
         screen->setRecalcLinks(
             std::make_unique<TakeoffRecalcLinks>(project.project(), project.options().siageListKbn));
         screen->setRoomSteps(std::make_unique<TakeoffRoomSteps>(project));
+        connectTakeoffEdit(shell, *screen);
         if (shell.mdiArea) {
             QMdiSubWindow* w = shell.mdiArea->addSubWindow(screen);
             w->setAttribute(Qt::WA_DeleteOnClose);

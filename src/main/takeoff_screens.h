@@ -15,6 +15,10 @@ namespace takeoff::ui { class Data_D9; }
 
 namespace wiring {
 
+// The shell's 編集(&E) menu runs the take-off screen's editing commands on
+// the control that has its focus while the screen lives.
+void connectTakeoffEdit(MDI_data_main& shell, takeoff::ui::Data_D9& screen);
+
 class TakeoffScreens {
 public:
     TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup);

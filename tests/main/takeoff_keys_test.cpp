@@ -6,18 +6,21 @@
 // commands and the names pasted from a spreadsheet.
 #include "room_project_fixture.h"
 
+#include "main/takeoff_screens.h"
 #include "masters/ui/picker_window.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/ui/data_d9.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -33,15 +36,12 @@ class TakeoffKeysTest : public RoomProject {
 protected:
     void SetUp() override
     {
-        // The key walks, key filters and the pick through F1 do not yet do
-        // what these tests expect through the real widget (and a question
-        // left open blocks the run): skipped until they are mended.
-        GTEST_SKIP() << "the take-off's key handling through the widget is being finished";
         RoomProject::SetUp();
         if (IsSkipped())
             return;
         db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
         db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '012', '床材')"));
+        db_->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '00', '012', '000', '内装')"));
         room(3, QStringLiteral(" 1"), QStringLiteral("101"));
         room(4, QStringLiteral("GG"), QStringLiteral("1"));
         room(5, QStringLiteral("ZZ"), QStringLiteral("1"));
@@ -97,12 +97,25 @@ protected:
         return out;
     }
     static QStringList split(const char* s) { return QString::fromLatin1(s).split(u' '); }
+    // Typed keys go where the keyboard sends them: to the cell editor once
+    // the first key opened it, else to the grid.
+    static void keys(platform::GridView& v, const QString& text)
+    {
+        for (QChar ch : text) {
+            QWidget* target = v.isEditing() && v.editorWidget() ? v.editorWidget() : &v;
+            const int key = ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &release);
+        }
+    }
     void typeInto(int col, int row, const QString& text)
     {
         platform::GridView& v = d9_->itemView();
         d9_->room().ss.setActiveCell(col, row);
         focus(v);
-        QTest::keyClicks(&v, text);
+        keys(v, text);
         if (v.isEditing())
             v.stopEdit();
     }
@@ -153,9 +166,9 @@ TEST_P(TakeoffKeysTest, EnterWalksTheItemGridByInputModeAndCategory)
     }
     // The first row and the last row stop the walk.
     Data_D9& d9 = open(3, 0, 1);
-    EXPECT_EQ(walk(2, 1, 1, true), QStringList{QStringLiteral("2@1")});
+    EXPECT_EQ(walk(2, 1, 1, true), QStringList{QStringLiteral("2")});
     const int last = d9.room().ss.maxRows();
-    EXPECT_EQ(walk(27, last, 1), QStringList{QStringLiteral("27@%1").arg(last)});
+    EXPECT_EQ(walk(27, last, 1), QStringList{QStringLiteral("27")});
 }
 
 TEST_P(TakeoffKeysTest, ItemGridKeysRefuseWhatAColumnDoesNotTakeAndTurnDigitsIntoCodes)
@@ -216,7 +229,7 @@ TEST_P(TakeoffKeysTest, HeaderEnterWalksThroughGridsAndBoxes)
 
     // Floors take B and P (lower case raised), not other letters.
     d9.room().spD11.setActiveCell(2, 1);
-    QTest::keyClicks(&spd11, QStringLiteral("bx"));
+    keys(spd11, QStringLiteral("bx"));
     spd11.stopEdit();
     EXPECT_EQ(d9.room().spD11.text(2, 1).trimmed(), QStringLiteral("B"));
 
@@ -266,7 +279,8 @@ TEST_P(TakeoffKeysTest, F1OpensThePickerOfTheColumnAndThePickComesBack)
     QTest::keyClick(&v, Qt::Key_F1);
     EXPECT_FALSE(desk.window(QStringLiteral("nt_bui_s")));
 
-    // The part picked lands in the cell F1 was pressed on, with its name.
+    // The part picked lands in the cell F1 was pressed on, with its name;
+    // the picker stays open and serves the cell entered next.
     d9.room().ss.setActiveCell(ss::BuiName, 6);
     QTest::keyClick(&v, Qt::Key_F1);
     PickerWindow* picker = desk.window(QStringLiteral("nt_bui_s"));
@@ -276,10 +290,13 @@ TEST_P(TakeoffKeysTest, F1OpensThePickerOfTheColumnAndThePickComesBack)
         if (picker->list().text(picker->kind().nameCell(), r) == u"床材")
             row = r;
     ASSERT_GT(row, 0);
-    d9.room().ss.setActiveCell(ss::Zogensiki, 9); // the pick does not follow the active cell
     picker->pickRow(row);
     EXPECT_EQ(d9.room().ss.text(ss::BuiCode, 6), QStringLiteral("12"));
     EXPECT_EQ(d9.room().ss.text(ss::BuiName, 6), QStringLiteral("床材"));
+    v.moveActiveCell(ss::BuiName, 9);
+    picker->pickRow(row);
+    EXPECT_EQ(d9.room().ss.text(ss::BuiCode, 9), QStringLiteral("12"));
+    d9.room().ss.clearBlock(platform::CellRange::rows(6, 12));
     EXPECT_TRUE(d9.room().changed);
     d9.room().changed = false;
     desk.unload(QStringLiteral("nt_bui_s"));
@@ -408,6 +425,16 @@ TEST_P(TakeoffKeysTest, PreviousAndNextFollowTheRoomsOfTheCategory)
     Data_D9& d9 = open(3, 0, 1);
     EXPECT_FALSE(d9.commandButton(4).isEnabled()); // the first interior room
     EXPECT_TRUE(d9.commandButton(5).isEnabled());
+    // A move closes the memory-formula copy, whose list leaves out the room
+    // it was opened on, and sets the buttons for the room reached.
+    d9.showMemoryCopy();
+    QPointer<QWidget> copy = d9.aidWindow(QStringLiteral("Data_D9_MemoryCopy"));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(d9.moveRoom(false)) << boxes().toStdString();
+    EXPECT_EQ(d9.openRoomKey(), 6);
+    EXPECT_TRUE(copy.isNull() || !copy->isVisible());
+    EXPECT_TRUE(d9.commandButton(4).isEnabled());
+    EXPECT_FALSE(d9.commandButton(5).isEnabled());
     d9.close();
     Data_D9& ext = open(4, 1, 1); // the only exterior room
     EXPECT_FALSE(ext.commandButton(4).isEnabled());
@@ -441,6 +468,71 @@ TEST_P(TakeoffKeysTest, F7JumpsToTheHeaderOrALineOfTheRoom)
     EXPECT_EQ(g.activeRow(), 3);
     g.setText(ss::Seq, 7, QString());
     d9.room().changed = false;
+}
+
+TEST_P(TakeoffKeysTest, TheShellsEditMenuRunsTheScreensCommands)
+{
+    ASSERT_FALSE(shell_.isNull());
+    QMenu* edit = shell_->menu(QStringLiteral("mnu_HENSYUU"));
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->menuAction()->isEnabled()); // nothing to edit yet
+    Data_D9& d9 = open(3, 0, 1);
+    wiring::connectTakeoffEdit(*shell_, d9);
+    EXPECT_TRUE(edit->menuAction()->isEnabled());
+    auto run = [&](const char* item) {
+        emit edit->aboutToShow();
+        QAction* a = shell_->action(QString::fromLatin1(item));
+        EXPECT_TRUE(a && a->isEnabled()) << item;
+        if (a && a->isEnabled())
+            a->trigger();
+    };
+    platform::GridModel& g = d9.room().ss;
+    focus(d9.itemView());
+    g.setText(ss::ZairyoName, 10, QStringLiteral("石膏ﾎﾞｰﾄﾞ"));
+    g.setActiveCell(ss::ZairyoName, 10);
+    g.setSelection(platform::CellRange(ss::ZairyoName, 10, ss::ZairyoName, 10));
+    run("mnu_COPY");
+    EXPECT_EQ(d9.copyState().CopyCols, 1); // the name with its code, as the screen copies
+    g.setActiveCell(ss::ZairyoName, 11);
+    g.setSelection(platform::CellRange(ss::ZairyoName, 11));
+    run("mnu_PASTE");
+    EXPECT_EQ(g.text(ss::ZairyoName, 11), QStringLiteral("石膏ﾎﾞｰﾄﾞ"));
+    run("mnu_CLEAR");
+    EXPECT_EQ(g.text(ss::ZairyoName, 11), QString());
+
+    // The row items follow the selection: whole rows only.
+    emit edit->aboutToShow();
+    EXPECT_FALSE(shell_->action(QStringLiteral("mnu_DELETE"))->isEnabled());
+    g.setSelection(platform::CellRange::rows(10, 10));
+    run("mnu_INSERT_SPC");
+    EXPECT_EQ(g.text(ss::ZairyoName, 11), QStringLiteral("石膏ﾎﾞｰﾄﾞ"));
+    g.setSelection(platform::CellRange::rows(10, 10));
+    messages_->answer(mb::OK);
+    run("mnu_DELETE");
+    EXPECT_EQ(g.text(ss::ZairyoName, 10), QStringLiteral("石膏ﾎﾞｰﾄﾞ"));
+    g.clearBlock(platform::CellRange::rows(9, 12));
+    d9.room().changed = false;
+
+    // The screen's own 編集 menu and its pop-up twin switch their row items alike.
+    QMenu* own = d9.findChild<QMenu*>(QStringLiteral("mnu_Edit"));
+    ASSERT_TRUE(own);
+    g.setActiveCell(ss::Zogensiki, 5);
+    g.setSelection(platform::CellRange(ss::Zogensiki, 5));
+    emit own->aboutToShow();
+    for (QMenu* m : {own, &d9.popupMenu()}) {
+        for (QAction* a : m->actions()) {
+            const QString n = a->objectName();
+            if (n.endsWith(QStringLiteral("_Delete")) || n.endsWith(QStringLiteral("_AddRow"))) {
+                EXPECT_EQ(a->isEnabled(), n.endsWith(QStringLiteral("_AddRow"))) << n.toStdString();
+            }
+        }
+    }
+
+    // Gone with the screen.
+    d9.room().changed = false;
+    EXPECT_TRUE(d9.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(edit->menuAction()->isEnabled());
 }
 
 TEV_DB_TEST_SUITE(TakeoffKeysTest);

@@ -522,7 +522,8 @@ TEST_P(TakeoffScreenTest, ListMismatchAsksThroughTheMismatchWindow)
             }
     });
     answer.start(10);
-    EXPECT_TRUE(d9->saveAndShowFinishList()) << boxes().toStdString();
+    EXPECT_TRUE(d9->leaveRoomForMove()) << boxes().toStdString();
+    d9->DataS4_After(1); // the saved room as stored
     ASSERT_EQ(shown.size(), 1); // asked once: after はい the room holds the list's lines
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("が一致しません")));
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上拾Ｄ９ WHERE キー１ = 3 AND キー３ = 1")).toDisplayText().trimmed(),

@@ -105,6 +105,8 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
 
 MDI_data_main::~MDI_data_main()
 {
+    disconnect(editGone_); // the screens go after this window's own parts
+    editCommands_ = nullptr;
     if (links_.pickers)
         links_.pickers->projectClosed(*project_);
     project_->close();
@@ -165,6 +167,7 @@ void MDI_data_main::buildMenus()
     for (const char* n : {"mnu_BACK", "mnu_CUT", "mnu_COPY", "mnu_PASTE", "mnu_INSERT_SPC", "mnu_INSERT_COPY", "mnu_CLEAR", "mnu_DELETE"})
         logical_[n] = false;
     logical_["mnu_HENSYUU"] = false;
+    connectEditMenu(edit);
 
     QMenu* view = addMenu(nullptr, "mnu_Display", "表示(&V)");
     QMenu* zoom = addMenu(view, "mnu_Zoom", "ズーム");
@@ -348,6 +351,8 @@ bool MDI_data_main::isAvailable(Cmd cmd) const
 void MDI_data_main::applyControl(const QString& name)
 {
     bool on = logical_.value(name, true);
+    if (editScreen_ && editCommands_ && name == QLatin1String("mnu_HENSYUU"))
+        on = true; // a screen's editing commands hold the menu on
     const auto c = commandOf_.find(name);
     if (c != commandOf_.end() && !isAvailable(c.value()))
         on = false;

@@ -12,12 +12,14 @@
 // screens of its commands come from the registry; until a command has one,
 // its menu item and button are shown disabled.
 #include "app/open_project.h"
+#include "shell/edit_commands.h"
 #include "shell/shell_commands.h"
 #include "shell/shell_links.h"
 #include "common/ui/pickers.h"
 #include "shell/ui/menu_state.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QMainWindow>
 #include <QSet>
 #include <memory>
@@ -85,6 +87,12 @@ public:
     QMenu* menu(const QString& name) const { return menus_.value(name); }
     QLabel* panel(int i) const; // status-bar panels 1..15
 
+    // ---- the 編集(&E) menu over a screen's editing commands ----
+    // `screen` offers `commands` (owned by the caller, alive as long as the
+    // screen) to the 編集 menu, which is on while the screen lives; nullptr
+    // commands take them back.
+    void setEditScreen(QWidget* screen, shell::EditCommands* commands);
+
     int EndFlg = 0;
     int CadMode = 0;
     QMdiArea* mdiArea = nullptr;
@@ -136,4 +144,10 @@ private:
     QHash<QString, shell::Cmd> commandOf_;      // control -> command
     QList<QLabel*> panels_;
     bool closing_ = false;
+    // ---- the 編集(&E) menu over a screen's editing commands ----
+    void connectEditMenu(QMenu* edit);
+    void applyEditMenu();
+    QPointer<QWidget> editScreen_;
+    shell::EditCommands* editCommands_ = nullptr;
+    QMetaObject::Connection editGone_;
 };

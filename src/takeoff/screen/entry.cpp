@@ -414,6 +414,8 @@ bool SCode_AutoSet(platform::GridModel& ss, QString& part, int targetRow, int ac
     const bool autoNum = env.options.siageCodeAutoNum;
     const std::optional<QString> start = env.list ? env.list->startValue() : std::nullopt;
     QString k = start ? shown(*start) : QStringLiteral("1");
+    if (k.isEmpty())
+        k = QStringLiteral("1"); // a blank start value numbers from 1, never an empty code
     if (env.list) {
         if (const std::optional<QString> c = env.list->lastListFinishCode(part.trimmed().isEmpty() ? QStringLiteral("   ")
                                                                                                      : part)) {

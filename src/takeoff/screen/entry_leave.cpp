@@ -108,7 +108,8 @@ void SS_LeaveCell(platform::GridModel& ss, int c, int row, int newCol, int newRo
         case col::BuiName:
             if (c == col::BuiCode)
                 trim();
-            Code_To_Name_D9(ss, row, c, st, entry);
+            // The name column looks up its code too (a code typed there as digits).
+            Code_To_Name_D9(ss, row, col::BuiCode, st, entry);
             if (st.g_MosAutoBuiFlag && (c == col::BuiCode || st.F_BuiKey)) {
                 steps.autoBuiSet(ss, text(ss, col::BuiCode, row), row);
                 st.F_BuiKey = false;

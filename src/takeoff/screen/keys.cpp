@@ -590,42 +590,4 @@ EditMenuState editLock(int position, bool wholeRows)
     return s;
 }
 
-MoveButtons moveButtons(platform::db::Connection& project, int hiroiKbn, int category, const QString& typeCode,
-                        long long openKey, bool newRoom)
-{
-    const QString table = hiroiKbn == 2 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１");
-    QString where;
-    platform::db::Params p;
-    if (hiroiKbn == 2) {
-        where = QStringLiteral("階ｺｰﾄﾞ1 = ?");
-        p.push_back(platform::Value(typeCode.trimmed().rightJustified(2, u' ')));
-    } else if (category == kExterior) {
-        where = QStringLiteral("階ｺｰﾄﾞ1 = 'GG'");
-    } else if (category == kMisc) {
-        where = QStringLiteral("階ｺｰﾄﾞ1 = 'ZZ'");
-    } else {
-        where = QStringLiteral("(階ｺｰﾄﾞ1 IS NULL OR 階ｺｰﾄﾞ1 NOT IN ('GG', 'ZZ'))");
-    }
-    auto rs = project.query(QStringLiteral("SELECT COUNT(*), MIN(キー２), MAX(キー２) FROM ") + table
-                                + QStringLiteral(" WHERE ") + where,
-                            p);
-    MoveButtons b;
-    if (rs->eof() || rs->value(0).toInt() == 0)
-        return b;
-    if (newRoom) {
-        b.previous = true;
-        return b;
-    }
-    const long long first = rs->value(1).toInt(), last = rs->value(2).toInt();
-    if (first == last)
-        return b;
-    const platform::Value cur =
-        project.scalar(QStringLiteral("SELECT キー２ FROM ") + table + QStringLiteral(" WHERE キー１ = ?"),
-                       {platform::Value(openKey)});
-    const long long current = cur.isNull() || cur.isEmpty() ? 1 : cur.toInt();
-    b.previous = current > first;
-    b.next = current < last;
-    return b;
-}
-
 } // namespace takeoff::screen

@@ -121,13 +121,4 @@ struct EditMenuState {
 // without, 4 the memory grid; `wholeRows` the item grid's selection.
 EditMenuState editLock(int position, bool wholeRows);
 
-// ---- previous and next room -------------------------------------------------
-struct MoveButtons {
-    bool previous = false, next = false;
-};
-// `PN_B_Control`: the rooms of the open room's group (the category in the
-// finish take-off, the building type `typeCode` in the type take-off).
-MoveButtons moveButtons(platform::db::Connection& project, int hiroiKbn, int category, const QString& typeCode,
-                        long long openKey, bool newRoom);
-
 } // namespace takeoff::screen

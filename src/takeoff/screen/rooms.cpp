@@ -77,6 +77,30 @@ long long lastRoomOf(Connection& c, const Tables& t, int category, const QString
     return rs->eof() ? 0 : rs->value(0).toInt();
 }
 
+MoveButtons moveButtons(Connection& c, const Tables& t, int category, const QString& typeCode, long long openKey,
+                        bool newRoom)
+{
+    Params p;
+    const QString where = roomFilter(t, category, typeCode, p);
+    auto rs = c.query(QStringLiteral("SELECT COUNT(*), MIN(キー２), MAX(キー２) FROM ") + t.rooms + QStringLiteral(" WHERE ") + where,
+                      p);
+    MoveButtons b;
+    if (rs->eof() || rs->value(0).toInt() == 0)
+        return b;
+    if (newRoom || openKey == 0) {
+        b.previous = true;
+        return b;
+    }
+    const long long first = rs->value(1).toInt(), last = rs->value(2).toInt();
+    if (first == last)
+        return b;
+    const Value cur = c.scalar(QStringLiteral("SELECT キー２ FROM ") + t.rooms + QStringLiteral(" WHERE キー１ = ?"), {Value(openKey)});
+    const long long current = cur.isNumeric() ? cur.toInt() : 1;
+    b.previous = current > first;
+    b.next = current < last;
+    return b;
+}
+
 std::optional<SeqTarget> findSeq(Connection& c, const Tables& t, const QString& seq)
 {
     const QString s = seq.trimmed();

@@ -32,6 +32,15 @@ std::vector<long long> roomsBeside(platform::db::Connection& c, const Tables& t,
                                    int category, const QString& typeCode = {});
 // The last room of the category (highest `キー２`), 0 when none.
 long long lastRoomOf(platform::db::Connection& c, const Tables& t, int category, const QString& typeCode = {});
+// `PN_B_Control`: whether the previous-room and next-room buttons are on,
+// over the rooms of the open room's group as the moves find them. None in
+// the group: both off; a new room: previous only; otherwise by the open
+// room's `キー２` (1 when its row is gone) against the group's first and last.
+struct MoveButtons {
+    bool previous = false, next = false;
+};
+MoveButtons moveButtons(platform::db::Connection& c, const Tables& t, int category, const QString& typeCode,
+                        long long openKey, bool newRoom);
 
 // ---- SEQ numbers ----
 struct SeqTarget {

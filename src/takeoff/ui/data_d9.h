@@ -60,14 +60,17 @@ public:
     virtual ~TakeoffLinks() = default;
     // 部屋一覧: the room list shown over the take-off screen.
     virtual void showRoomList(Data_D9& screen) = 0;
-    // 仕上表: the finish list shown beside the take-off (the room is saved).
+    // 仕上表 of the mismatch question: the shell's finish list.
     virtual void showFinishList(Data_D9& screen) { (void)screen; }
-    // 一室集計: the totals of the saved open room.
-    virtual void showRoomTotals(Data_D9& screen) { (void)screen; }
     // 他部屋参照: the rooms of the open project for reference.
     virtual void showOtherRooms(Data_D9& screen) { (void)screen; }
     // True while the finish list is open in its edit mode.
     virtual bool finishListEditing(Data_D9& screen) { (void)screen; return false; }
+    // The shell's commands the screen's 拾い menu runs, and the arrangement
+    // of the shell's windows (0 cascade, 1 side by side, 2 one above the other).
+    enum class ShellCommand { Gaiyou1, Gaiyou3, TateguHiroi, MokuzaiHiroi, NameAdd, TypeTategu, TypeHiroi };
+    virtual void runShellCommand(Data_D9& screen, ShellCommand cmd) { (void)screen, (void)cmd; }
+    virtual void arrangeWindows(Data_D9& screen, int how) { (void)screen, (void)how; }
 };
 
 // The program's finish-list tools the take-off opens.
@@ -240,11 +243,6 @@ public:
     bool deleteRoom();
     // 上書 (`Room_Save`): the room saved in place.
     bool saveInPlace();
-    // The room saved, then the shell's finish list (saveAndShowFinishList)
-    // or the totals through the links (openRoomTotals). The 仕上表 button
-    // opens the list beside the take-off and 一室集計 its totals window.
-    bool saveAndShowFinishList();
-    bool openRoomTotals();
     // 他部屋参照: the room stays as it is; the reference list opens.
     void openOtherRooms();
     // 仕上表追加 (`Edit_ListB1`) on the active row of the item grid.
@@ -290,8 +288,15 @@ public:
     void openNamePicker(int kind, bool additions);
     // `Edit_Lock`: the menu items for the kind of cell that holds the focus.
     screen::EditMenuState Edit_Lock(int position);
+    // Its position for the control last active: 4 the memory grid, 1 a cell
+    // with a master reference, 2 another cell of the item grid, else 0.
+    int editPosition() const;
     // The pop-up menu of the grids (its actions named mnu_pop_*).
     QMenu& popupMenu();
+    // The screen's own menus beside its 参照 menu: 編集(&E) (the pop-up's
+    // commands, named without "pop_"), ﾏｽﾀｰ(&M), 拾い(&H) and ｳｨﾝﾄﾞｳ(&W); 参照
+    // gets 仕上表, 仕上一覧表選択 and 建具参照(&T).
+    void buildScreenMenus();
     // The control last focused among the grids and boxes ("SS", "SpD11", ...).
     QString activeControl() const;
     // The last copy's extent as the paste of the item grid reads it.
@@ -427,11 +432,11 @@ private:
     // ---- rooms and finish-list registration ----
     void connectRoomButtons();
     // The leave checks and the save of a move: true when the room may be left.
+    // The memory-formula copy window closes first.
     bool leaveForMove(bool* nothingSaved);
+    void closeMemoryCopy();
     // Shows stored room `key` (0 with `newRoom`: a new room) after its lock moved.
     void showRoom(long long key, bool newRoom);
-    // `PN_B_Control`: 前の部屋 and 次の部屋 by the open room's position.
-    void setMoveButtons();
     QString typeCode() const;
     // `Frm_JSInfo` over the screen: true when the list's lines replace the room's.
     bool askMismatch(const std::vector<screen::JSInfoRow>& rows);
@@ -452,8 +457,10 @@ private:
     platform::GridView* focusedGrid() const;
     void afterItemBlock(bool wholeRows);
     void pasteItemGrid();
+    void addEditItems(QMenu& menu, const QString& prefix);
+    void addPickerItems(QMenu& menu, const QString& prefix);
     std::unique_ptr<screen::ProjectRoomSteps> roomSteps_;
-    QPointer<QMenu> popup_;
+    QPointer<QMenu> popup_, editMenu_;
     QPointer<QWidget> lastControl_;
     QPointer<QLabel> dispCheckLabel_;
     bool dispCheck_ = false;

@@ -24,6 +24,10 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QLayout>
+#include <QMenuBar>
+
+#include <tuple>
 
 namespace takeoff::ui {
 
@@ -176,57 +180,67 @@ void Data_D9::openNamePicker(int kind, bool additions)
 screen::EditMenuState Data_D9::Edit_Lock(int position)
 {
     const screen::EditMenuState s = screen::editLock(position, room_.ss.isWholeRowsSelected());
-    QMenu& m = popupMenu();
-    const std::pair<const char*, bool> items[] = {{"mnu_pop_Select_In", s.masterRef}, {"mnu_pop_ListAdd", s.finishAdd},
-                                                  {"mnu_pop_AddRow", s.addRows},      {"mnu_pop_Insert_Spc", s.insertBlank},
-                                                  {"mnu_pop_Insert_Copy", s.insertCopy}, {"mnu_pop_Delete", s.deleteRows}};
+    popupMenu();
+    // 規格複数入力 follows the others outside input mode C (on the item grid only from a picking cell).
+    const bool kikaku = room_.inputMode != 'C' && (position == 2 || (position == 1 && lastControl_ == ssView_));
+    const std::pair<const char*, bool> items[] = {{"Select_In", s.masterRef},     {"ListAdd", s.finishAdd},
+                                                  {"AddRow", s.addRows},          {"Insert_Spc", s.insertBlank},
+                                                  {"Insert_Copy", s.insertCopy},  {"Delete", s.deleteRows},
+                                                  {"KikakuIn", kikaku}};
     for (const auto& [name, on] : items)
-        if (QAction* a = m.findChild<QAction*>(QString::fromLatin1(name)))
-            a->setEnabled(on);
+        for (QMenu* m : {popup_.data(), editMenu_.data()})
+            if (m)
+                for (QAction* a : m->actions())
+                    if (a->objectName().endsWith(QLatin1Char('_') + QLatin1String(name)))
+                        a->setEnabled(on);
     return s;
 }
 
-QMenu& Data_D9::popupMenu()
+void Data_D9::addEditItems(QMenu& menu, const QString& prefix)
 {
-    if (popup_)
-        return *popup_;
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
-    auto add = [this](const char* name, const QString& caption, auto slot) {
-        QAction* a = popup_->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
+    auto add = [this, &menu, &prefix](const char* name, const QString& caption, auto slot) {
+        QAction* a = menu.addAction(caption);
+        a->setObjectName(prefix + QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add("mnu_pop_Cut", QStringLiteral("切り取り(&T)"), [this] { editCut(); });
-    add("mnu_pop_Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this] { editCopy(); });
-    add("mnu_pop_Paste", QStringLiteral("貼り付け(&P)"), [this] { editPaste(); });
-    add("mnu_pop_Clear", QStringLiteral("ｸﾘｱ(&K)"), [this] { editClear(); });
-    popup_->addSeparator();
-    add("mnu_pop_Undo", QStringLiteral("元に戻す"), [this] { undoGrid(); });
-    add("mnu_pop_Redo", QStringLiteral("やり直す"), [this] { redoGrid(); });
-    popup_->addSeparator();
-    add("mnu_pop_Select_In", QStringLiteral("マスタ参照(&A)"), [this] { mnu_Select_In(); });
-    add("mnu_pop_ListAdd", QStringLiteral("仕上表追加(&S)"), [] {});
-    popup_->addSeparator();
-    add("mnu_pop_AddRow", QStringLiteral("行の追加(&R)"), [this] { addRows(); });
-    add("mnu_pop_Insert_Spc", QStringLiteral("行挿入（空白）(&H)"), [this] { insertBlankRows(); });
-    add("mnu_pop_Insert_Copy", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), [this] { insertCopiedRows(); });
-    add("mnu_pop_Delete", QStringLiteral("行削除(&D)"), [this] { deleteRows(); });
-    popup_->addSeparator();
-    add("mnu_pop_BasyoSet", QStringLiteral("場所名称ｾｯﾄ(&B)"), [this] { placeNameSet(); });
-    add("mnu_pop_ExcelZairyo", QStringLiteral("EXCEL材料名称貼り付け"), [this] { excelNamePaste(0); });
-    add("mnu_pop_ExcelKikaku", QStringLiteral("EXCEL規格名称貼り付け"), [this] { excelNamePaste(1); });
-    add("mnu_pop_ExcelBoth", QStringLiteral("EXCEL材料・規格名称貼り付け"), [this] { excelNamePaste(2); });
-    add("mnu_pop_HeyaCal", QStringLiteral("部屋計算"), [this] {
+    add("Cut", QStringLiteral("切り取り(&T)"), [this] { editCut(); });
+    add("Copy", QStringLiteral("ｺﾋﾟｰ(&C)"), [this] { editCopy(); });
+    add("Paste", QStringLiteral("貼り付け(&P)"), [this] { editPaste(); });
+    add("Clear", QStringLiteral("ｸﾘｱ(&K)"), [this] { editClear(); });
+    menu.addSeparator();
+    add("Undo", QStringLiteral("元に戻す"), [this] { undoGrid(); });
+    add("Redo", QStringLiteral("やり直す"), [this] { redoGrid(); });
+    menu.addSeparator();
+    add("Select_In", QStringLiteral("マスタ参照(&A)"), [this] { mnu_Select_In(); });
+    add("ListAdd", QStringLiteral("仕上表追加(&S)"), [this] {
+        if (isEnabled())
+            registerFinish();
+    });
+    menu.addSeparator();
+    add("AddRow", QStringLiteral("行の追加(&R)"), [this] { addRows(); });
+    add("Insert_Spc", QStringLiteral("行挿入（空白）(&H)"), [this] { insertBlankRows(); });
+    add("Insert_Copy", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), [this] { insertCopiedRows(); });
+    add("Delete", QStringLiteral("行削除(&D)"), [this] { deleteRows(); });
+    menu.addSeparator();
+    add("BasyoSet", QStringLiteral("場所名称ｾｯﾄ(&B)"), [this] { placeNameSet(); });
+    add("ExcelZairyo", QStringLiteral("EXCEL材料名称貼り付け"), [this] { excelNamePaste(0); });
+    add("ExcelKikaku", QStringLiteral("EXCEL規格名称貼り付け"), [this] { excelNamePaste(1); });
+    add("ExcelBoth", QStringLiteral("EXCEL材料・規格名称貼り付け"), [this] { excelNamePaste(2); });
+    // Kept in step with the others; it has no command of its own.
+    add("KikakuIn", QStringLiteral("規格複数入力(&M)"), [] {});
+    add("HeyaCal", QStringLiteral("部屋計算"), [this] {
         if (!room_.loading)
             recalculate();
     });
-    popup_->addSeparator();
+}
+
+void Data_D9::addPickerItems(QMenu& menu, const QString& prefix)
+{
     const char16_t* const kinds[] = {u"種目", u"部分", u"科目", u"部位", u"集計", u"ﾀｲﾌﾟ", u"部屋", u"材料", u"規格", nullptr, u"場所"};
     for (bool additions : {false, true}) {
-        QMenu* sub = popup_->addMenu(additions ? QStringLiteral("名称追加") : QStringLiteral("名称ﾏｽﾀｰ"));
-        sub->setObjectName(additions ? QStringLiteral("mnu_pop_Tsuika") : QStringLiteral("mnu_pop_Master"));
+        QMenu* sub = menu.addMenu(additions ? QStringLiteral("名称追加") : QStringLiteral("名称ﾏｽﾀｰ"));
+        sub->setObjectName(prefix + (additions ? QStringLiteral("Tsuika") : QStringLiteral("Master")));
         for (int k = 1; k <= 11; ++k) {
             if (!kinds[k - 1])
                 continue;
@@ -235,10 +249,96 @@ QMenu& Data_D9::popupMenu()
             connect(a, &QAction::triggered, this, [this, k, additions] { openNamePicker(k, additions); });
         }
     }
-    QAction* unit = popup_->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"));
-    unit->setObjectName(QStringLiteral("mnu_pop_Tani"));
+    QAction* unit = menu.addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)"));
+    unit->setObjectName(prefix + QStringLiteral("Tani"));
     connect(unit, &QAction::triggered, this, [this] { openNamePicker(10, false); });
+}
+
+QMenu& Data_D9::popupMenu()
+{
+    if (popup_)
+        return *popup_;
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+    addEditItems(*popup_, QStringLiteral("mnu_pop_"));
+    popup_->addSeparator();
+    addPickerItems(*popup_, QStringLiteral("mnu_pop_"));
     return *popup_;
+}
+
+void Data_D9::buildScreenMenus()
+{
+    auto* bar = layout() ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr;
+    if (!bar) {
+        bar = new QMenuBar(this);
+        if (layout())
+            layout()->setMenuBar(bar);
+    }
+    QAction* first = bar->actions().isEmpty() ? nullptr : bar->actions().constFirst();
+    auto menuBefore = [&](const QString& caption, const char* name) {
+        auto* m = new QMenu(caption, bar);
+        m->setObjectName(QLatin1String(name));
+        bar->insertMenu(first, m);
+        return m;
+    };
+    QMenu* edit = menuBefore(QStringLiteral("編集(&E)"), "mnu_Edit");
+    editMenu_ = edit;
+    addEditItems(*edit, QStringLiteral("mnu_"));
+    connect(edit, &QMenu::aboutToShow, this, [this] { Edit_Lock(editPosition()); });
+    QMenu* master = menuBefore(QStringLiteral("ﾏｽﾀｰ(&M)"), "mnu_Mst");
+    addPickerItems(*master, QStringLiteral("mnu_"));
+
+    // 参照: the finish list, the standard room finishes and the fittings.
+    QMenu* ref = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->text() == QStringLiteral("参照(&R)"))
+            ref = a->menu();
+    if (!ref)
+        ref = bar->addMenu(QStringLiteral("参照(&R)"));
+    ref->addSeparator();
+    QAction* list = ref->addAction(QStringLiteral("仕上表"));
+    list->setObjectName(QStringLiteral("mnu_D9SiageHyo"));
+    connect(list, &QAction::triggered, this, [this] {
+        if (links_)
+            links_->showFinishList(*this);
+    });
+    QAction* standard = ref->addAction(QStringLiteral("仕上一覧表選択"));
+    standard->setObjectName(QStringLiteral("mnu_SiageTableSelect"));
+    standard->setEnabled(false); // the standard room finishes are not kept yet
+    QAction* fittings = ref->addAction(QStringLiteral("建具参照(&T)"));
+    fittings->setObjectName(QStringLiteral("mnu_TateguS"));
+    connect(fittings, &QAction::triggered, this, &Data_D9::showTateguS);
+
+    // 拾い: the shell's commands, under the shell's names so that the
+    // shell's menu state reaches them.
+    QMenu* hiroi = bar->addMenu(QStringLiteral("拾い(&H)"));
+    hiroi->setObjectName(QStringLiteral("mnu_D9Hiroi"));
+    using SC = TakeoffLinks::ShellCommand;
+    const std::tuple<const char*, const char16_t*, SC> commands[] = {
+        {"mnu_KYOUTUU_GAIYOU", u"概要１", SC::Gaiyou1},     {"mnu_TATEMONO_GAIYOU", u"概要３", SC::Gaiyou3},
+        {"mnu_TATEGU_HIROI", u"建具拾い", SC::TateguHiroi}, {"mnu_MOKUZAI_HIROI", u"木材拾い", SC::MokuzaiHiroi},
+        {"mnu_NAME_ADD", u"名称追加", SC::NameAdd},         {"mnu_TYPE_TATEGU", u"ﾀｲﾌﾟ建具", SC::TypeTategu},
+        {"mnu_TYPE_HIROI", u"ﾀｲﾌﾟ拾い", SC::TypeHiroi}};
+    for (const auto& [name, caption, cmd] : commands) {
+        QAction* a = hiroi->addAction(QString::fromUtf16(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, [this, cmd = cmd] {
+            if (links_)
+                links_->runShellCommand(*this, cmd);
+        });
+    }
+    QMenu* window = bar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    window->setObjectName(QStringLiteral("mnu_D9Window"));
+    const std::pair<const char16_t*, int> arrangements[] = {
+        {u"重ねて表示(&C)", 0}, {u"左右に並べて表示(&V)", 1}, {u"上下に並べて表示(&O)", 2}};
+    for (const auto& [caption, how] : arrangements) {
+        QAction* a = window->addAction(QString::fromUtf16(caption));
+        a->setObjectName(QStringLiteral("mnu_Arrange%1").arg(how));
+        connect(a, &QAction::triggered, this, [this, how = how] {
+            if (links_)
+                links_->arrangeWindows(*this, how);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------

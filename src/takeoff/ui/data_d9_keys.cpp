@@ -15,6 +15,7 @@
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/screen/entry.h"
 #include "takeoff/screen/header_cells.h"
+#include "takeoff/screen/rooms.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -35,6 +36,12 @@ namespace {
 constexpr int kMisc = 2;
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The header cells with a master reference.
+bool headerPicks(int grid, int col)
+{
+    return (grid == 11 && (col == 5 || col == 6)) || (grid == 12 && (col == 1 || col == 2)) || (grid == 13 && col == 3);
+}
 
 Ctl gridCtl(int grid) { return static_cast<Ctl>(int(Ctl::SpD11) + (grid - 11)); }
 
@@ -61,6 +68,7 @@ screen::WalkContext Data_D9::walkContext() const
 
 void Data_D9::connectKeys()
 {
+    buildScreenMenus();
     ssView_->setClipboardKeysEnabled(false);
     connect(ssView_, &GridView::keyDown, this, &Data_D9::itemKeyDown);
     connect(ssView_, &GridView::keyPress, this, &Data_D9::itemKeyPress);
@@ -86,13 +94,21 @@ void Data_D9::connectKeys()
                         headerViews_[4], headerViews_[5]})
         connect(v, &GridView::cellRightClicked, this, [this, v](int, int, const QPoint& pos) {
             lastControl_ = v;
-            const bool item = v == ssView_;
-            const int posi = v == memoryView_ ? 4
-                             : item           ? (screen::itemPickColumn(room_.ss.activeCol()) ? 1 : 2)
-                                              : 1;
-            Edit_Lock(posi);
+            Edit_Lock(editPosition());
             popupMenu().popup(pos);
         });
+}
+
+int Data_D9::editPosition() const
+{
+    if (lastControl_ == memoryView_)
+        return 4;
+    if (lastControl_ == ssView_)
+        return screen::itemPickColumn(room_.ss.activeCol()) ? 1 : 2;
+    for (int i = 0; i < 3; ++i)
+        if (lastControl_ == headerViews_[size_t(i)])
+            return headerPicks(11 + i, headerViews_[size_t(i)]->gridModel()->activeCol()) ? 1 : 0;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -349,9 +365,7 @@ void Data_D9::headerKeyDown(int grid, platform::GridKeyEvent* e)
     switch (e->key) {
     case Qt::Key_F1: {
         e->key = 0;
-        const bool picks = (grid == 11 && (col == 5 || col == 6)) || (grid == 12 && (col == 1 || col == 2))
-                           || (grid == 13 && col == 3);
-        if (picks) {
+        if (headerPicks(grid, col)) {
             if (v->isEditing())
                 v->stopEdit();
             recordCell(QStringLiteral("SpD%1").arg(grid), col, 1);
@@ -525,7 +539,7 @@ void Data_D9::PN_B_Control()
     screen::MoveButtons b;
     if (c) {
         try {
-            b = screen::moveButtons(*c, room_.hiroiKbn, room_.category, room_.spD11.text(2, 1), room_.heyaKey1,
+            b = screen::moveButtons(*c, screen::tablesOf(room_.hiroiKbn), room_.category, typeCode(), room_.heyaKey1,
                                     room_.newRoom);
         } catch (const platform::Error&) {
             b = {}; // an unreadable room table: no stepping

@@ -46,12 +46,6 @@ public:
     }
 };
 
-// A total cell that reads エラー, in any width or case.
-bool errorCell(const QString& s)
-{
-    return s.normalized(QString::NormalizationForm_KC).toUpper().contains(QStringLiteral("エラー"));
-}
-
 } // namespace
 
 void Data_D9::connectRoomButtons()
@@ -126,30 +120,18 @@ bool Data_D9::minusFinishConfirmed()
            == mb::Yes;
 }
 
-void Data_D9::setMoveButtons()
+void Data_D9::closeMemoryCopy()
 {
-    platform::db::Connection* c = project_.project();
-    if (!c)
-        return;
-    const screen::Tables t = screen::tablesOf(room_.hiroiKbn);
-    bool prev = false, next = false;
-    try {
-        if (room_.newRoom || room_.heyaKey1 == 0) {
-            prev = screen::lastRoomOf(*c, t, room_.category, typeCode()) != 0;
-        } else {
-            const long long pos = screen::roomPosition(*c, t, room_.heyaKey1);
-            prev = !screen::roomsBeside(*c, t, pos, true, room_.category, typeCode()).empty();
-            next = !screen::roomsBeside(*c, t, pos, false, room_.category, typeCode()).empty();
-        }
-    } catch (const platform::Error&) {
-        prev = next = true; // the move itself reports what it cannot read
+    // Its list leaves out the open room: it does not outlive a room change.
+    if (QWidget* w = memoryCopy_) {
+        w->close();
+        w->deleteLater();
     }
-    buttons_[4]->setEnabled(prev);
-    buttons_[5]->setEnabled(next);
 }
 
 bool Data_D9::leaveForMove(bool* nothingSaved)
 {
+    closeMemoryCopy();
     if (ssView_->isEditing())
         ssView_->stopEdit();
     collectHeader();
@@ -175,7 +157,7 @@ void Data_D9::showRoom(long long key, bool newRoom)
     room_.ss.setTopRow(1);
     room_.ss.setActiveCell(room_.inputMode == 'C' ? 1 : 2, 1);
     ssView_->setFocus();
-    setMoveButtons();
+    PN_B_Control();
 }
 
 bool Data_D9::moveRoom(bool previous)
@@ -189,7 +171,7 @@ bool Data_D9::moveRoom(bool previous)
         for (int i = 0; i < 25; ++i)
             if (i != 4 && i != 5)
                 buttons_[size_t(i)]->setEnabled(true);
-        setMoveButtons();
+        PN_B_Control();
         return moved;
     };
     bool nothing = false;
@@ -324,6 +306,7 @@ bool Data_D9::deleteRoom()
                          kConfirm)
         != mb::Yes)
         return false;
+    closeMemoryCopy();
     long long next = 0;
     if (!room_.newRoom && room_.heyaKey1 != 0) {
         try {
@@ -356,59 +339,6 @@ bool Data_D9::saveInPlace()
     const int r = leaveRoom(1);
     ssView_->setFocus();
     return r == 0 || r == 1;
-}
-
-bool Data_D9::saveAndShowFinishList()
-{
-    if (ssView_->isEditing())
-        ssView_->stopEdit();
-    collectHeader();
-    const int r = leaveRoom(0);
-    if (r == 2) {
-        headerViews_[0]->setFocus();
-        return false;
-    }
-    if (r == 3)
-        return false;
-    if (r == 0)
-        showRoom(room_.heyaKey1, false); // the saved room as stored (replaced lines included)
-    if (links_)
-        links_->showFinishList(*this);
-    return true;
-}
-
-bool Data_D9::openRoomTotals()
-{
-    if (QWidget* shell = window(); shell && shell != this) {
-        for (QWidget* w : shell->findChildren<QWidget*>(QStringLiteral("Data_S1New")))
-            if (w->isVisible()) {
-                platform::msgBox(QStringLiteral("先に仕上表画面を閉じてください"), mb::Exclamation);
-                return false;
-            }
-    }
-    if (ssView_->isEditing())
-        ssView_->stopEdit();
-    recalculate();
-    const int r = leaveRoom(0);
-    if (r == 2 || r == 3) {
-        if (r == 2)
-            ssView_->setFocus();
-        return false;
-    }
-    if (r == 0)
-        showRoom(room_.heyaKey1, false);
-    const std::pair<int, const char16_t*> totals[] = {{ss::Gyokei, u"行計"}, {ss::MinusKei, u"－仕上計"}, {ss::Kei, u"計"}};
-    for (int row = 1; row <= room_.ss.lastDataRow(); ++row)
-        for (const auto& [col, name] : totals)
-            if (errorCell(room_.ss.text(col, row))) {
-                platform::msgBox(QString::number(row) + QStringLiteral("行目の") + QString::fromUtf16(name)
-                                     + QStringLiteral("にエラーがあります。\r\nエラーを解消して下さい。"),
-                                 mb::Exclamation, QStringLiteral("エラー"));
-                return false;
-            }
-    if (links_)
-        links_->showRoomTotals(*this);
-    return true;
 }
 
 void Data_D9::openOtherRooms()
