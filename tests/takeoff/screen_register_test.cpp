@@ -123,6 +123,30 @@ TEST_P(RegisterTest, FirstRegistrationWritesTheItemAndNeverAdoptsStaleSpecRows)
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ﾘｽﾄ FROM 入力編集ﾁｪｯｸ")).toInt(), 1);
 }
 
+TEST_P(RegisterTest, DetailCodesOfTheRowsGoToTheSlotColumnsOfTheirLines)
+{
+    OpenRoom r;
+    typeItem(r);
+    // Slot 1 (細目内１) and slot 36 (細目無９) of the main line, slot 6
+    // (細目外２) of the underlay line; the spec row's slots are no line's.
+    r.ss.setText(ss::SaimokuFirst, 1, QStringLiteral("00012"));
+    r.ss.setText(ss::SaimokuLast, 1, QStringLiteral("00099"));
+    r.ss.setText(ss::SaimokuFirst + 5, 3, QStringLiteral("00034"));
+    r.ss.setText(ss::SaimokuFirst + 1, 2, QStringLiteral("00077"));
+    Answers calls;
+    ASSERT_EQ(Edit_ListB1(r, *db_, calls, options()).kind, RegisterOutcome::Registered);
+    QStringList got;
+    auto rs = db_->query(QStringLiteral("SELECT 枝番, 細目内１, 細目内１枝番, 細目外１, 細目外２, 細目無９, 細目無９枝番 "
+                                        "FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000005' ORDER BY 枝番"));
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList row;
+        for (int i = 0; i < 7; ++i)
+            row << u'[' + rs->value(i).toDisplayText() + u']';
+        got << row.join(QString());
+    }
+    EXPECT_EQ(got, (QStringList{QStringLiteral("[1][00012][0][ ][ ][00099][0]"), QStringLiteral("[2][ ][0][ ][00034][ ][0]")}));
+}
+
 TEST_P(RegisterTest, ReRegistrationRebuildsTheRoomsUsingTheFinishButThoseHeldElsewhere)
 {
     listFinish(QStringLiteral("001"), QStringLiteral("0000000005"), {QStringLiteral("古い名称")});

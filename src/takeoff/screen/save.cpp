@@ -4,6 +4,7 @@
 #include "common/sjis_text.h"
 #include "finishlist/checks.h"
 #include "finishlist/codes.h"
+#include "finishlist/engine.h"
 #include "finishlist/columns.h"
 #include "finishlist/propagation.h"
 #include "finishlist/save.h"
@@ -379,6 +380,22 @@ int registerOccurrence(Connection& c, const GridCopy& copy, const Occurrence& oc
     return registerRows(c, copy, occurrenceRows(copy, occ.start, spanEnd(copy, occ.start)), part, finish, key);
 }
 
+// The detail-code slots a take-off row carries.
+constexpr int kTakeoffSlots = ss::SaimokuLast - ss::SaimokuFirst + 1;
+
+// Sets the 36 slot columns and their branches of one list line by its key.
+const QString& slotUpdateSql()
+{
+    static const QString sql = [] {
+        QStringList sets;
+        for (int n = 1; n <= kTakeoffSlots; ++n)
+            sets << finishlist::SlotName(n) + QStringLiteral(" = ?") << finishlist::SlotBranchName(n) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET ") + sets.join(QStringLiteral(", "))
+               + QStringLiteral(" WHERE キー１ = ?");
+    }();
+    return sql;
+}
+
 void showFailure(const platform::Error& e)
 {
     if (e.number() == platform::err::Timeout)
@@ -398,7 +415,26 @@ int registerRows(Connection& c, const GridCopy& copy, const std::vector<int>& ro
         return key;
     GridModel g(finishlist::col::kCols, int(rows.size()));
     fillListGrid(g, copy, rows);
-    return finishlist::B1L_AddFinish(c, g, 1, int(rows.size()), part, finish, key);
+    const int next = finishlist::B1L_AddFinish(c, g, 1, int(rows.size()), part, finish, key);
+    // The detail codes of the take-off rows (slots 1 to 36 in columns 36 to
+    // 71; finish classes 1 to 9) go to the line's slot columns, each with
+    // branch 0; an empty slot is stored as one blank. The writer above gave
+    // the line rows the keys key, key + 1, ... in order.
+    int lineKey = key;
+    for (int r : rows) {
+        if (specRow(copy, r))
+            continue;
+        Params values;
+        values.reserve(2 * kTakeoffSlots + 1);
+        for (int n = 1; n <= kTakeoffSlots; ++n) {
+            const QString code = copy.at(ss::SaimokuFirst + n - 1, r);
+            values.push_back(Value(blank(code) ? QStringLiteral(" ") : code));
+            values.push_back(Value(0));
+        }
+        values.push_back(Value(lineKey++));
+        c.execute(slotUpdateSql(), values);
+    }
+    return next;
 }
 
 QString listPartKey(const QString& part, bool misc)
@@ -539,6 +575,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
             // 2. The dialog, with no lock held.
             int choice = 0;
             if (!plan.diffs.empty()) {
+                calls.mismatchLines(plan.copy, plan.index);
                 if (calls.askReplace(jsInfoRows(plan.diffs)))
                     choice = 1;
                 else if (platform::msgBox(QStringLiteral("新しい仕上ｺｰﾄﾞで登録しますか？"),

@@ -42,6 +42,8 @@ enum class SaveMode : int {
 // The steps of the write transaction, in order.
 enum class WriteStep : int { Register, NewCodes, Header, Memory, Lines, Replace, Cleanup };
 
+struct FinishKey;
+
 // What the save needs of the screen.
 class SaveCalls {
 public:
@@ -49,6 +51,13 @@ public:
     // `Frm_JSInfo`: the rows of the difference list; true for "はい" (replace
     // the room's lines by the list), false for "いいえ" or a closed window.
     virtual bool askReplace(const std::vector<JSInfoRow>& rows) = 0;
+    // Before askReplace: the normalised grid copy and the finish index whose
+    // occurrences of state 2 are the differing ones (for the check view).
+    virtual void mismatchLines(const GridCopy& copy, const std::vector<FinishKey>& index)
+    {
+        (void)copy;
+        (void)index;
+    }
     // The recalculation of the open room before a save that leaves it while
     // minus lines exist (when `SaveOptions::recalcMinus` is set).
     virtual void recalc() {}

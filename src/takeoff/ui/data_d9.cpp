@@ -1068,6 +1068,7 @@ public:
     // The finish list's lines differ from the room's: the differences and
     // the question whether the list's lines replace the room's.
     bool askReplace(const std::vector<screen::JSInfoRow>& rows) override { return screen_.askMismatch(rows); }
+    void mismatchLines(const screen::GridCopy& c, const std::vector<screen::FinishKey>& k) override { screen_.keepMismatchLines(c, k); }
     void recalc() override { screen_.recalculate(); }
 
 private:

@@ -26,6 +26,7 @@
 #include "takeoff/screen/keys.h"
 #include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
+#include "finishlist/check_view.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -46,6 +47,7 @@ class Data_S1New;
 namespace platform { class DrawingView; class GridView; }
 namespace takeoff::shot { struct Outline; }
 namespace platform { class GridView; struct GridKeyEvent; }
+namespace takeoff::screen { struct GridCopy; struct FinishKey; }
 
 namespace takeoff::ui {
 
@@ -484,6 +486,18 @@ private:
     ShotSubLink* shotSubLink_ = nullptr; // a child object
     QPointer<Data_D9_ShotSub> shotSub_;
     QPointer<Data_D9_RoomShapeZoom> shotZoom_;
+
+    // ---- the finish-list check view (data_d9_finishlist.cpp) ----
+public:
+    // The save's copy and the occurrences that differ, kept for 仕上表参照
+    // of the mismatch dialog.
+    void keepMismatchLines(const screen::GridCopy& copy, const std::vector<screen::FinishKey>& index);
+    // 仕上表参照: `Data_D9S1View` over the kept lines, modal.
+    void showCheckView();
+
+private:
+    std::vector<finishlist::checkview::Line> mismatchLines_;
+    std::vector<finishlist::checkview::Span> mismatchSpans_;
 };
 
 } // namespace takeoff::ui

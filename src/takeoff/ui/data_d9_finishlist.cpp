@@ -6,9 +6,12 @@
 #include "app/open_project.h"
 #include "common/sjis_text.h"
 #include "finishlist/library_paste.h"
+#include "finishlist/ui/data_d9s1_sansyo.h"
+#include "finishlist/ui/data_d9s1view.h"
 #include "finishlist/ui/data_s1new.h"
 #include "finishlist/ui/library_open.h"
 #include "platform/ui/gridview.h"
+#include "takeoff/screen/save.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -96,6 +99,9 @@ Data_S1New* Data_D9::finishListWindow() const { return finishListWindow_; }
 
 void Data_D9::openFinishList()
 {
+    // Another project's finish list gives way to the project's own.
+    for (Data_D9S1_Sansyo* other : window()->findChildren<Data_D9S1_Sansyo*>())
+        other->close();
     if (finishListWindow_) {
         // A loaded window is shown again as it was; the room is left first.
         if (!finishListWindow_->isVisible() && !finishListSide_->leaveRoomForList())
@@ -138,6 +144,25 @@ void Data_D9::openCodeSearch()
 {
     if (finishListLinks_)
         finishListLinks_->openCodeSearch(*this);
+}
+
+void Data_D9::keepMismatchLines(const screen::GridCopy& copy, const std::vector<screen::FinishKey>& index)
+{
+    mismatchLines_.clear();
+    mismatchSpans_.clear();
+    mismatchLines_.reserve(size_t(copy.rowCount()));
+    for (const screen::CopyRow& row : copy.rows)
+        mismatchLines_.emplace_back(row.begin(), row.begin() + std::min<size_t>(row.size(), 33));
+    for (const screen::FinishKey& k : index)
+        for (const screen::Occurrence& o : k.occurrences)
+            if (o.state == 2)
+                mismatchSpans_.push_back({o.start, o.rows});
+}
+
+void Data_D9::showCheckView()
+{
+    Data_D9S1View view(project_, this);
+    view.Display(mismatchLines_, mismatchSpans_, room_.category == 2);
 }
 
 } // namespace takeoff::ui

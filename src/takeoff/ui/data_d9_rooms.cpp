@@ -104,10 +104,7 @@ QString Data_D9::typeCode() const
 bool Data_D9::askMismatch(const std::vector<screen::JSInfoRow>& rows)
 {
     Frm_JSInfo dialog(rows, 1, this);
-    connect(&dialog, &Frm_JSInfo::finishListRequested, this, [this] {
-        if (links_)
-            links_->showFinishList(*this);
-    });
+    connect(&dialog, &Frm_JSInfo::finishListRequested, this, &Data_D9::showCheckView);
     dialog.exec();
     return dialog.result() == 0;
 }

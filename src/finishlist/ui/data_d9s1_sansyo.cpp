@@ -1,0 +1,416 @@
+#include "finishlist/ui/data_d9s1_sansyo.h"
+
+#include "app/code_names.h"
+#include "app/dropdown_lists.h"
+#include "app/open_project.h"
+#include "app/options.h"
+#include "finishlist/clipboard.h"
+#include "finishlist/library_paste.h"
+#include "finishlist/ui/data_s1new.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using platform::CellRange;
+using platform::GridModel;
+namespace col = finishlist::col;
+namespace mb = platform::mb;
+
+namespace {
+// Name kinds of the window's own names: project part names (from the other
+// project) over the master's part names, and the units.
+constexpr int kOwnKind = 14;
+constexpr int kMasterKinds[] = {4, 20};
+} // namespace
+
+Data_D9S1_Sansyo::Data_D9S1_Sansyo(app::OpenProject& project, finishlist::S1TakeoffSide* side, QWidget* parent)
+    : QWidget(parent, Qt::Window), project_(project), side_(side),
+      grid_(std::make_unique<GridModel>(col::kDesignCols, 500))
+{
+    setObjectName(QStringLiteral("Data_D9S1_Sansyo"));
+    setWindowTitle(QStringLiteral("仕上表"));
+    engine_ = std::make_unique<finishlist::Engine>(finishlist::HostReference, *grid_, *this);
+    build();
+}
+
+Data_D9S1_Sansyo::~Data_D9S1_Sansyo() = default;
+
+void Data_D9S1_Sansyo::build()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    mnu_Close = bar->addAction(QStringLiteral("閉じる(&X)"));
+    connect(mnu_Close, &QAction::triggered, this, &QWidget::close);
+    QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    connect(mnu_Copy, &QAction::triggered, this, [this] {
+        if (!mnu_Copy->isEnabled())
+            return;
+        const CellRange before = grid_->selection();
+        grid_->setSelection(finishlist::WidenToPairs(before, false));
+        SS_B1L->copyBlock();
+        grid_->setSelection(before);
+    });
+    edit->addSeparator();
+    const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"細目表示(&S)", u"単価・備考表示(&T)"};
+    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
+    for (int i = 0; i < 4; ++i) {
+        mnu_Disp[size_t(i)] = edit->addAction(QString::fromUtf16(disp[i]));
+        const int m = modes[i];
+        connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
+    }
+    mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
+    mnu_pop_Edit->addActions(edit->actions());
+    top->setMenuBar(bar);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("部位"), this));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setMinimumContentsLength(14);
+    row->addWidget(Combo1);
+    auto* frame2 = new QGroupBox(this);
+    auto* f2 = new QHBoxLayout(frame2);
+    Option1 = new QRadioButton(QStringLiteral("参照"), frame2);
+    Option1->setChecked(true);
+    f2->addWidget(Option1);
+    connect(Option1, &QRadioButton::clicked, this, &Data_D9S1_Sansyo::cmdDataUpd_Click);
+    row->addWidget(frame2);
+    auto* frame4 = new QGroupBox(QStringLiteral("仕上ﾘｽﾄ表示順"), this);
+    auto* f4 = new QHBoxLayout(frame4);
+    const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
+    for (int i = 0; i < 3; ++i) {
+        Option2[size_t(i)] = new QRadioButton(QString::fromUtf16(orders[i]), frame4);
+        f4->addWidget(Option2[size_t(i)]);
+        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            if (engine_->allParts() || chosenIndex_ < 0)
+                return;
+            grid_->setRedraw(false);
+            engine_->B1L_Sort(i);
+            grid_->setRedraw(true);
+        });
+    }
+    Option2[0]->setChecked(true);
+    row->addWidget(frame4);
+    FrameS = new QGroupBox(QStringLiteral("細目欄選択表示"), this);
+    auto* fs = new QHBoxLayout(FrameS);
+    SSKbn = new QComboBox(FrameS);
+    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), FrameS));
+    fs->addWidget(SSKbn);
+    const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
+    for (int i = 0; i < 4; ++i) {
+        ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), FrameS);
+        ChkS[size_t(i)]->setChecked(true);
+        fs->addWidget(ChkS[size_t(i)]);
+        connect(ChkS[size_t(i)], &QCheckBox::toggled, this, [this] { engine_->B1L_SaiColShow(); });
+    }
+    connect(SSKbn, &QComboBox::currentIndexChanged, this, [this] { engine_->B1L_SaiColShow(); });
+    FrameS->hide();
+    row->addWidget(FrameS);
+    cmdDataUpd = new QPushButton(QStringLiteral("最新の情報に更新"), this);
+    connect(cmdDataUpd, &QPushButton::clicked, this, &Data_D9S1_Sansyo::cmdDataUpd_Click);
+    row->addWidget(cmdDataUpd);
+    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), this);
+    connect(cmdChildSaiOnOff, &QPushButton::clicked, this, [this] {
+        const bool hide = cmdChildSaiOnOff->text() == QStringLiteral("子細目非表示");
+        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
+        if (hide)
+            engine_->B1L_ChildSaiHide();
+        else
+            engine_->Spd_ShowAllRows();
+    });
+    row->addWidget(cmdChildSaiOnOff);
+    Lbl_DspMode = new QLabel(QStringLiteral("表示モード"), this);
+    row->addWidget(Lbl_DspMode);
+    Lbl_IMode = new QLabel(QStringLiteral("N"), this);
+    Lbl_IMode->hide();
+    row->addStretch();
+    top->addLayout(row);
+
+    SS_B1L = new platform::GridView(this);
+    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
+    SS_B1L->setGridModel(grid_.get());
+    top->addWidget(SS_B1L, 1);
+    connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_D9S1_Sansyo::SS_B1L_DblClick);
+    connect(SS_B1L, &platform::GridView::cellRightClicked, this,
+            [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
+    connect(Combo1, &QComboBox::activated, this, [this](int index) {
+        if (loading_)
+            return;
+        chosenIndex_ = index;
+        Combo1_Click();
+        if (chosenIndex_ < 0)
+            Combo1->setCurrentIndex(-1);
+    });
+}
+
+bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, int frmFlg)
+{
+    s4Flag_ = s4Flag;
+    B1_SanshoFlg = frmFlg == 1;
+    dbName_ = dbName;
+    other_.reset();
+    const app::AppState& s = project_.state();
+    try {
+        // A connection of its own, as the signed-in login; the window only
+        // reads through it.
+        if (s.openDatabase)
+            other_ = s.openDatabase(dbName);
+    } catch (const platform::Error&) {
+        other_.reset();
+    }
+    if (!other_) {
+        platform::msgBox(QStringLiteral("｢") + dbName + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
+        return false;
+    }
+    try {
+        load();
+    } catch (const platform::Error& e) {
+        loading_ = false;
+        grid_->setRedraw(true);
+        platform::msgBox(e.description(), mb::Critical, windowTitle());
+        other_.reset();
+        return false;
+    }
+    if (!dbName.trimmed().isEmpty())
+        setWindowTitle(QStringLiteral("他物件仕上表参照 [ ") + dbName.mid(4) + QStringLiteral(" ] "));
+    applyStyling();
+    show();
+    return true;
+}
+
+void Data_D9S1_Sansyo::load()
+{
+    app::AppState& s = project_.state();
+    loading_ = true;
+    engine_->SaiColsAdd();
+    grid_->setRedraw(false);
+    engine_->updMode = finishlist::ListNone;
+    func::Read_SiageKbnArr(s, 1);
+    engine_->setFinishClasses(func::SiageKbnNameArr());
+    engine_->setEdition(s.kihonJohoOpt);
+    try {
+        names_.load(kOwnKind, *other_);
+    } catch (const platform::Error&) {
+        // Part names of the other project stay empty; the master's remain.
+    }
+    const modDBCommon::Shared sources[] = {modDBCommon::Shared::MeishoMst, modDBCommon::Shared::TaniMst};
+    for (int i = 0; i < 2; ++i) {
+        try {
+            names_.load(kMasterKinds[i], func::SharedConnection(project_.connections(), s, sources[i]));
+        } catch (const platform::Error&) {
+            // A name table that cannot be read leaves its names empty.
+        }
+    }
+    engine_->B1L_BuiComboSet(*other_, &names_);
+    try {
+        engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
+    } catch (const platform::Error&) {
+        // The drop-downs stay empty; the grid is read-only anyway.
+    }
+    // The numeric-code flag and the name length are the other project's.
+    engine_->readOptions(*other_);
+    grid_->setMaxRows(500);
+    engine_->B1L_Display(finishlist::ModeName);
+    engine_->optMode = 0;
+    if (B1_SanshoFlg) {
+        grid_->setOperationMode(GridModel::OperationMode::Normal);
+    } else {
+        grid_->setOperationMode(GridModel::OperationMode::SingleSelection);
+    }
+    grid_->setProtected(true);
+    grid_->setLocked(CellRange::all(), true);
+    loading_ = false;
+    Combo1->setCurrentIndex(-1);
+    if (!B1_SanshoFlg && side_ && Combo1->count() >= 3)
+        preselectPart();
+    grid_->setRedraw(true);
+}
+
+void Data_D9S1_Sansyo::preselectPart()
+{
+    int index = -1;
+    if (side_->roomCategory() == 2) {
+        index = Combo1->count() - 1;
+    } else {
+        const QString code = side_->currentPartCode();
+        if (!code.trimmed().isEmpty())
+            for (int i = 0; i < Combo1->count(); ++i)
+                if (Combo1->itemText(i).contains(code)) {
+                    index = i;
+                    break;
+                }
+    }
+    if (index < 0)
+        return;
+    Combo1->setCurrentIndex(index);
+    chosenIndex_ = index;
+    Combo1_Click();
+}
+
+void Data_D9S1_Sansyo::applyStyling()
+{
+    // Nothing of the other project is edited here.
+    grid_->setLocked(CellRange::all(), true);
+    grid_->setProtected(true);
+    if (B1_SanshoFlg) {
+        grid_->setBackColor(CellRange::all(), QColor(0xE0, 0xE0, 0xE0));
+        mnu_Copy->setEnabled(true);
+    } else {
+        mnu_Copy->setEnabled(false);
+    }
+}
+
+void Data_D9S1_Sansyo::Combo1_Click()
+{
+    if (!other_)
+        return;
+    if (chosenIndex_ == 0 && engine_->B1L_AllDspConfirm(*other_) == 2) {
+        chosenIndex_ = -1;
+        return;
+    }
+    loadPart();
+}
+
+void Data_D9S1_Sansyo::loadPart()
+{
+    if (!other_ || chosenIndex_ < 0)
+        return;
+    grid_->setRedraw(false);
+    try {
+        engine_->B1L_BorderSet();
+        engine_->B1L_Load(*other_, &names_);
+    } catch (const platform::Error& e) {
+        grid_->setRedraw(true);
+        platform::msgBox(e.description(), mb::Critical, windowTitle());
+        return;
+    }
+    grid_->setTopRow(1);
+    grid_->setActiveCell(col::Finish, 1);
+    const QString letter = Lbl_IMode->text();
+    const int mode = finishlist::modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0));
+    if (mode != finishlist::ModeTankaBiko)
+        engine_->B1L_Display(std::max<int>(finishlist::ModeName, mode));
+    if (!engine_->allParts()) {
+        const int order = Option2[1]->isChecked() ? 1 : Option2[2]->isChecked() ? 2 : 0;
+        if (order != 2)
+            engine_->B1L_Sort(order);
+    }
+    applyStyling();
+    grid_->setRedraw(true);
+    grid_->setChangeMade(false);
+}
+
+void Data_D9S1_Sansyo::cmdDataUpd_Click()
+{
+    loadPart();
+    SS_B1L->setFocus();
+}
+
+void Data_D9S1_Sansyo::setDisplayMode(int mode)
+{
+    if (mode == engine_->displayMode())
+        return;
+    grid_->setRedraw(false);
+    engine_->B1L_Display(mode);
+    if (mode == finishlist::ModeSaimoku && other_ && chosenIndex_ >= 0) {
+        try {
+            engine_->B1L_SaiLoad(*other_);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical, windowTitle());
+        }
+    }
+    applyStyling();
+    grid_->setRedraw(true);
+}
+
+void Data_D9S1_Sansyo::SS_B1L_DblClick(int c, int r)
+{
+    if (B1_SanshoFlg || !side_ || !other_)
+        return;
+    try {
+        finishlist::B1L_D9Paste(*engine_, *other_, c, r, side_->pasteTarget(), project_.state().kihonJohoOpt);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void Data_D9S1_Sansyo::setPartList(const QStringList& texts, const QStringList& codes)
+{
+    const bool was = loading_;
+    loading_ = true;
+    Combo1->clear();
+    Combo1->addItems(texts);
+    partCodes_ = codes;
+    chosenIndex_ = -1;
+    Combo1->setCurrentIndex(-1);
+    loading_ = was;
+}
+
+QString Data_D9S1_Sansyo::chosenPartCode() const
+{
+    return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
+}
+
+void Data_D9S1_Sansyo::showDisplayMode(int mode)
+{
+    Lbl_DspMode->setText(finishlist::modeCaption(mode));
+    Lbl_IMode->setText(QString(finishlist::modeLetter(mode)));
+    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
+    for (int i = 0; i < 4; ++i)
+        mnu_Disp[size_t(i)]->setEnabled(mode != modes[i]);
+}
+
+void Data_D9S1_Sansyo::showDetailSelector(bool on, const QStringList& classItems)
+{
+    if (on) {
+        const QSignalBlocker block(SSKbn);
+        SSKbn->clear();
+        SSKbn->addItems(classItems);
+        SSKbn->setCurrentIndex(0);
+    }
+    FrameS->setVisible(on);
+}
+
+int Data_D9S1_Sansyo::detailClassChoice() const { return SSKbn->currentIndex(); }
+
+bool Data_D9S1_Sansyo::detailKindTicked(int kind) const
+{
+    return kind >= 0 && kind < 4 && ChkS[size_t(kind)]->isChecked();
+}
+
+QString Data_D9S1_Sansyo::codeName(int kind, const QString& code)
+{
+    QString c = code;
+    try {
+        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
+    } catch (const platform::Error&) {
+        return {};
+    }
+}
+
+void Data_D9S1_Sansyo::closeEvent(QCloseEvent* e)
+{
+    names_.clear(kOwnKind);
+    for (int k : kMasterKinds)
+        names_.clear(k);
+    other_.reset();
+    e->accept();
+    emit closed(!B1_SanshoFlg);
+}

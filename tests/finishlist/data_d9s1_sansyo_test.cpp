@@ -1,0 +1,169 @@
+// Another project's finish list through its real widgets, headless: it
+// reads the other database on its own connection (its numeric-code option,
+// its part names), shows 参照 only, pastes a double-clicked finish into
+// the take-off and writes nothing; opened from the finish-list screen it is
+// grey and locked and a double click does nothing; a database that cannot
+// be opened gives the message naming it and no window.
+#include "finishlist/ui/data_d9s1_sansyo.h"
+
+#include "app/open_project.h"
+#include "app/schema/databases.h"
+#include "app/schema/system_tables.h"
+#include "app/serverconn.h"
+#include "finishlist/columns.h"
+#include "finishlist/library_paste.h"
+#include "finishlist/ui/data_s1new.h"
+#include "platform/ui/gridview.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
+#include "support/scripted_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using platform::Value;
+using platform::db::Connection;
+namespace col = finishlist::col;
+
+namespace {
+
+class FakeTakeoff : public finishlist::S1TakeoffSide, public finishlist::TakeoffPasteTarget {
+public:
+    platform::GridModel ss{71, 40};
+    int pastes = 0;
+    finishlist::TakeoffPasteTarget& pasteTarget() override { return *this; }
+    int roomCategory() const override { return 0; }
+    QString currentPartCode() const override { return QStringLiteral("  2"); }
+    bool leaveRoomForList() override { return true; }
+    void setTakeoffEnabled(bool) override {}
+    void redisplayRoom() override {}
+    platform::GridModel& takeoffGrid() override { return ss; }
+    void firstRowPasted(int) override {}
+    void pasteFinished() override { ++pastes; }
+};
+
+class SansyoTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+        s_.openDatabase = [this](const QString& db) { return Connection::open(settingsFor(db)); };
+        for (const QString& db : {mdlChgSQL::kYotoMstDB, mdlChgSQL::kTaniMstDB, mdlChgSQL::kKozoMstDB,
+                                  mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
+                                  QStringLiteral("Q80_名称")})
+            keep_.push_back(newDatabase(db));
+        sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+        sys_->createTable(schema::lockTable());
+        const auto& tables = schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables;
+        db_ = newDatabase(QStringLiteral("Q80_自物件"));
+        testsupport::createTables(*db_, tables, {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"細目", u"オプションＶ５", u"O_概要２"});
+        db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
+                      Value(mdlChgSQL::kKozoMstDB), Value(mdlChgSQL::kSiageListDB)});
+        other_ = newDatabase(QStringLiteral("Q80_他物件"));
+        testsupport::createTables(*other_, tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"細目", u"オプションＶ５", u"部位名称"});
+        // Character finish codes in the other project, numeric ones (the
+        // default) in the open one.
+        other_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('SIAGE_SIAGECODE_SORT', 1)"));
+        // Two parts; part 002 with finishes "B" and "A" (character codes).
+        other_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', '他の壁')"));
+        int key = 0;
+        for (const auto& [part, finish, name] : std::vector<std::tuple<QString, QString, QString>>{
+                 {"001", "000000000A", "床"}, {"002", "000000000B", "壁B"}, {"002", "000000000A", "壁A"}})
+            other_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                           "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                           "VALUES ('B1', ?, 0, 1, ?, ?, ?, ?, ?, '1', '010', 1)"),
+                            {Value(++key), Value(part), Value(finish), Value(part), Value(finish), Value(name)});
+        s_.cnSystem = sys_.get();
+        s_.loginName = QStringLiteral("me");
+        s_.bukkenDBName = QStringLiteral("Q80_自物件");
+        project_ = std::make_unique<app::OpenProject>(s_, QStringLiteral("自物件"));
+        project_->loadMasters();
+        ASSERT_TRUE(project_->openConnections());
+    }
+    void TearDown() override
+    {
+        if (project_)
+            project_->close();
+        DbTest::TearDown();
+    }
+    long long otherRows() { return other_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(); }
+
+    testsupport::ScriptedMessagesScope msgs_;
+    app::AppState s_;
+    std::vector<std::unique_ptr<Connection>> keep_;
+    std::unique_ptr<Connection> sys_, db_, other_;
+    std::unique_ptr<app::OpenProject> project_;
+    FakeTakeoff side_;
+};
+
+} // namespace
+
+TEST_P(SansyoTest, FromTheTakeoffListItReadsTheOtherProjectAndPastesIntoTheRoom)
+{
+    auto w = std::make_unique<Data_D9S1_Sansyo>(*project_, &side_);
+    QSignalSpy closed(w.get(), &Data_D9S1_Sansyo::closed);
+    ASSERT_TRUE(w->Display(QStringLiteral("Q80_他物件"), 1, 0));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("他物件仕上表参照 [ 他物件 ] "));
+    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_FALSE(w->mnu_Copy->isEnabled());
+    // The part of the take-off's line was chosen and loaded from the other
+    // database, named by the other project, in character-code order.
+    ASSERT_EQ(w->engine().listBuiCode(), QStringLiteral("002"));
+    EXPECT_TRUE(w->Combo1->currentText().contains(QStringLiteral("他の壁")));
+    EXPECT_FALSE(w->engine().numericCodes());
+    EXPECT_EQ(w->grid().text(col::MatName, 1), QStringLiteral("壁A"));
+    EXPECT_EQ(w->grid().text(col::MatName, 2), QStringLiteral("壁B"));
+    EXPECT_TRUE(w->grid().isProtectedCell(col::MatName, 1));
+
+    w->SS_B1L_DblClick(col::MatName, 2);
+    EXPECT_EQ(side_.pastes, 1);
+    EXPECT_EQ(side_.ss.text(8, 1), QStringLiteral("壁B"));
+    EXPECT_EQ(otherRows(), 3); // nothing written to either project
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 0);
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+
+    // The refresh reads what the other project holds now.
+    other_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '壁A2' WHERE 仕上名称 = '壁A'"));
+    w->cmdDataUpd->click();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), QStringLiteral("壁A2"));
+    w->close();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_TRUE(closed.at(0).at(0).toBool()); // the take-off's list is shown again
+    EXPECT_TRUE(msgs_->calls().empty());
+}
+
+TEST_P(SansyoTest, FromTheListScreenItIsLockedAndTheDoubleClickPastesNothing)
+{
+    auto w = std::make_unique<Data_D9S1_Sansyo>(*project_, &side_);
+    ASSERT_TRUE(w->Display(QStringLiteral("Q80_他物件"), 1, 1));
+    EXPECT_TRUE(w->B1_SanshoFlg);
+    EXPECT_TRUE(w->mnu_Copy->isEnabled());
+    EXPECT_EQ(w->Combo1->currentIndex(), -1); // no preselection
+    w->Combo1->setCurrentIndex(2);
+    emit w->Combo1->activated(2);
+    EXPECT_EQ(w->engine().listBuiCode(), QStringLiteral("002"));
+    EXPECT_EQ(w->grid().backColor(col::MatName, 1), QColor(0xE0, 0xE0, 0xE0));
+    w->SS_B1L_DblClick(col::MatName, 1);
+    EXPECT_EQ(side_.pastes, 0);
+}
+
+TEST_P(SansyoTest, ADatabaseThatCannotBeOpenedIsNamedAndNoWindowShows)
+{
+    auto w = std::make_unique<Data_D9S1_Sansyo>(*project_, &side_);
+    EXPECT_FALSE(w->Display(QStringLiteral("Q80_無い物件"), 1, 0));
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+}
+
+TEV_DB_TEST_SUITE(SansyoTest);
