@@ -44,11 +44,19 @@ public:
         openedAt = currentIndex();
         QComboBox::showPopup();
     }
+    // A choice made in the list (a click or Enter) becomes the current item
+    // only after the list has hidden, so the close is reported once the
+    // event that hid it is done; a combo deleted meanwhile reports nothing.
     void hidePopup() override
     {
         QComboBox::hidePopup();
-        if (onClosed)
-            onClosed(currentIndex() != openedAt);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (onClosed)
+                    onClosed(currentIndex() != openedAt);
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -57,6 +65,34 @@ public:
 // ---------------------------------------------------------------------------
 // Editors of the cell types. The view keeps the rules (filters, events); the
 // delegate makes and fills the widgets.
+
+namespace {
+
+// The property of a list editor holding the item it opened on.
+constexpr const char* kShownIndex = "tevShownIndex";
+
+// The item a cell's text stands for: the item itself or, for a list whose
+// items carry a code after the name, the item the name begins (the name
+// followed by blanks), so a cell showing only the name opens on its item.
+int comboItemOf(const QStringList& items, const QString& text)
+{
+    const int exact = int(items.indexOf(text));
+    if (exact >= 0)
+        return exact;
+    QString name = text;
+    while (!name.isEmpty() && name.back() == QLatin1Char(' '))
+        name.chop(1);
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString& item = items.at(i);
+        if (item.size() > name.size() && item.startsWith(name) && item.at(name.size()) == QLatin1Char(' '))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
 
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -110,8 +146,9 @@ public:
                 text = t.kind == CellKind::Currency ? v.toCurrency().toString() : Value::doubleText(v.toDouble());
         }
         if (auto* cb = qobject_cast<QComboBox*>(editor)) {
-            const int i = int(t.items.indexOf(text));
+            const int i = comboItemOf(t.items, text);
             cb->setCurrentIndex(i);
+            cb->setProperty(kShownIndex, i);
             if (cb->isEditable())
                 cb->setEditText(text);
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
@@ -125,8 +162,14 @@ public:
         const int col = index.column() + 1, row = index.row() + 1;
         const CellType& t = m->cellType(col, row);
         QString text;
-        if (auto* cb = qobject_cast<QComboBox*>(editor))
+        if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+            // A list the user left on the item the cell showed writes nothing:
+            // the cell may hold a shorter form of that item (a name whose code
+            // the screen moved to a column of its own).
+            if (!cb->isEditable() && cb->currentIndex() == cb->property(kShownIndex).toInt())
+                return;
             text = cb->isEditable() ? cb->currentText() : (cb->currentIndex() >= 0 ? cb->currentText() : QString());
+        }
         else if (auto* le = qobject_cast<QLineEdit*>(editor))
             text = le->text();
         text = cp932::roundTrip(text);
@@ -836,8 +879,11 @@ void GridView::onComboClosed(QWidget* editor, bool chosen)
     if (editor != editor_)
         return;
     const int col = editCol_, row = editRow_;
-    if (chosen)
+    if (chosen) {
         commitData(editor);
+        if (auto* cb = qobject_cast<QComboBox*>(editor))
+            cb->setProperty(kShownIndex, cb->currentIndex());
+    }
     emit comboCloseUp(col, row, chosen);
 }
 

@@ -2,6 +2,7 @@
 // events on the offscreen platform, and one rendering check.
 #include "platform/ui/gridview.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -248,10 +249,16 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(4, 2));
     auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
     ASSERT_TRUE(cb);
+    // A click in the list hides it before the item becomes current: the
+    // close is reported with the chosen item, and the cell takes it.
     cb->showPopup();
-    cb->setCurrentIndex(2);
-    cb->hidePopup();
-    ASSERT_EQ(closed.count(), 1);
+    QAbstractItemView* list = cb->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QPoint item = list->visualRect(cb->model()->index(2, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 2000));
     EXPECT_TRUE(closed.at(0).at(2).toBool());
     EXPECT_EQ(model.text(4, 2), QStringLiteral("外部"));
     EXPECT_EQ(model.comboIndex(4, 2), 2);
@@ -285,6 +292,39 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, edge + QPoint(35, 0));
     ASSERT_EQ(widths.count(), 1);
     EXPECT_NEAR(model.colWidth(1), kDefaultColWidth + 5, 0.01);
+}
+
+// A list whose items carry a code after the name: the screen keeps the code
+// in a column of its own and shows only the name once the list closes. The
+// name stays when the editor closes, and the editor opens on its item again.
+TEST_F(GridFixture, AListItemShortenedByTheScreenStaysShortened)
+{
+    model.setCellType(CellRange::column(6), CellType::comboBox(QStringLiteral("\tFLOOR    001\tWALL     055\t")));
+    QObject::connect(&view, &GridView::comboCloseUp, &view, [&](int col, int row, bool chosen) {
+        if (chosen && col == 6)
+            model.setText(col, row, model.text(col, row).left(5));
+    });
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(6, 3));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(6, 3));
+    auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_TRUE(cb);
+    cb->showPopup();
+    QAbstractItemView* list = cb->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QPoint item = list->visualRect(cb->model()->index(2, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.text(6, 3) == QStringLiteral("WALL "); }, 2000));
+    EXPECT_EQ(cb->currentIndex(), 2);
+    // Leaving the cell closes the editor without writing the whole item back.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(1, 5));
+    EXPECT_EQ(model.text(6, 3), QStringLiteral("WALL "));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(6, 3));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(6, 3));
+    cb = qobject_cast<QComboBox*>(view.editorWidget());
+    ASSERT_TRUE(cb);
+    EXPECT_EQ(cb->currentIndex(), 2);
 }
 
 TEST_F(GridFixture, ScrollingFrozenPanesAndTwips)
