@@ -7,6 +7,7 @@
 // the screen writes nothing to the database itself. 辺長変更 opens the
 // side-length window; the side of the active row is highlighted in every
 // drawing of the outline.
+#include "finishlist/library_paste.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/shot/shot_settings.h"
 #include "takeoff/ui/data_d9_shotlength.h"
@@ -15,8 +16,10 @@
 #include <QWidget>
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -48,9 +51,13 @@ public:
     // redrawn and the room recalculated.
     virtual void sideLengthsSaved(const SideLengthSaved& saved) = 0;
     virtual void shotSubClosed() = 0;
+    // 仕上表参照: the finish picker shown beside `owner` (a window of its
+    // own, closed with the owner), pasting into `target`; nullptr when the
+    // take-off offers none.
+    virtual QWidget* openFinishPicker(finishlist::ShotPasteTarget& /*target*/, QWidget* /*owner*/) { return nullptr; }
 };
 
-class Data_D9_ShotSub : public QWidget {
+class Data_D9_ShotSub : public QWidget, public finishlist::ShotPasteTarget {
     Q_OBJECT
 public:
     // Grid columns.
@@ -74,10 +81,26 @@ public:
     void copyFirstSide();
     // 辺長変更: the side-length window of the outline.
     void openSideLengths();
+    // 仕上表参照: the finish picker (raised when it is open).
+    void openFinishPicker();
+    QWidget* finishPicker() const { return picker_; }
+
+    // ---- finishlist::ShotPasteTarget (the picker's pastes) ----
+    platform::GridModel& shotGrid() override { return grid_; }
+    bool canPaste() const override { return !isMinimized(); }
+    void setBoxCodes(finishlist::ShotBox box, const QString& part, const QString& finish) override;
     // Highlights the side of `row` (every side back to normal for none).
     void highlightRow(int row);
     // A drop-down entry chosen in column 3 of `row` (`index` into the part items).
     void choosePart(int row, int index);
+    // Enter (Shift+Enter: `back`) in the grid: the walk over the columns
+    // that take input, the left cell processed, the new one in editing.
+    void enterKey(bool back);
+    // The edit menu: コピー, 貼り付け, ｸﾘｱ, 列幅を標準に戻す.
+    void copy();
+    void paste();
+    void clear();
+    void resetWidths();
 
     // The controls (tests).
     platform::GridModel& grid() { return grid_; }
@@ -91,6 +114,8 @@ public:
     QRadioButton& option(int i) { return *options_[size_t(i - 1)]; } // Option1 .. Option4
     QCheckBox& overviewCheck() { return *useOverview_; }
     QPushButton& button(const QString& name);
+    QMenu& editMenu() { return *mnu_Edit_; }
+    QMenu& popupMenu() { return *mnu_pop_Edit_; }
     Data_D9_ShotChangeSideLength* sideLengthWindow() const { return sideLength_; }
     long long shotCode() const { return settings_.shotCode; }
 
@@ -105,6 +130,10 @@ private:
     bool anyTyped() const;
     void fillStandard();
     void showOutline();
+    void loadWidths();
+    void saveWidths();
+    void buildMenus();
+    void afterClipboard();
 
     ShotSubHost& host_;
     platform::db::Connection& db_;
@@ -119,6 +148,13 @@ private:
     std::array<QRadioButton*, 4> options_{};
     QCheckBox* useOverview_ = nullptr;
     QPointer<Data_D9_ShotChangeSideLength> sideLength_;
+    QPointer<QWidget> picker_;
+    QMenu* mnu_Edit_ = nullptr;
+    QMenu* mnu_pop_Edit_ = nullptr;
+    // The block last copied from the grid: columns and rows minus one
+    // (columns -1 for whole rows); both 0 after a text copy.
+    int copiedCols_ = 0, copiedRows_ = 0;
+    bool blockCopied_ = false;
 };
 
 } // namespace takeoff::ui
