@@ -101,8 +101,8 @@ protected:
         return out;
     }
     Value cell(const QString& sql) { return db_->scalar(sql); }
-    // Finish list: part 004 finish 5 with a spec line below it (枝番 2),
-    // part 003 finish 7.
+    // Finish list: part 004 finish 5 with a further line below it (枝番 2,
+    // shown without codes), part 003 finish 7.
     void finishList()
     {
         int key = 0;
@@ -111,7 +111,8 @@ protected:
             db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
                                         "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
                                         "VALUES ('B1', ?, 0, ?, ?, ?, ?, ?, ?, '1', '010', 1)"),
-                         {Value(++key), Value(eda), Value(part), Value(finish), Value(part), Value(finish), Value(name)});
+                         {Value(++key), Value(eda), Value(part), Value(finish), Value(eda == 1 ? part : QStringLiteral("   ")),
+                          Value(eda == 1 ? finish : QStringLiteral("          ")), Value(name)});
     }
     // Chooses the part in the picker's Combo1 as the user does.
     static bool choose(Data_B1Shot& picker, const QString& part)
@@ -306,6 +307,7 @@ TEST_P(TakeoffShotTest, FinishPickerSetsTheBoxesAndPastesIntoTheActiveSideInRefe
     EXPECT_TRUE(picker->grid().isProtectedCell(finishlist::col::MatName, 1));
     ASSERT_TRUE(choose(*picker, QStringLiteral("004")));
     ASSERT_EQ(picker->grid().text(finishlist::col::MatName, 2).trimmed(), QStringLiteral("下地"));
+    ASSERT_EQ(picker->grid().text(finishlist::col::Finish, 2).trimmed(), QString());
 
     // 天井ｾｯﾄ on the spec line takes the finish above it
     picker->grid().setActiveCell(finishlist::col::MatName, 2);
