@@ -373,7 +373,7 @@ TEST_P(TakeoffShotTest, FinishPickerForATypeTakeoffHasNoSetButtonsAndHonoursTheB
     EXPECT_TRUE(shell->close());
 }
 
-TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndCopiesPastesAndClearsThroughItsMenu)
+TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndClicksAndCopiesPastesAndClearsThroughItsMenu)
 {
     shotRoom();
     QPointer<MDI_data_main> shell = openShell();
@@ -403,6 +403,25 @@ TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndCopiesPastesAndClearsThroug
     QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::BuiName), 1));
     view.stopEdit(true);
+    // a click on a symbol or a length edits the name or the finish of its row
+    g.setActiveCell(Data_D9_ShotSub::Kigo, 2);
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::Kigo, 2));
+    emit view.cellMouseReleased(Data_D9_ShotSub::Kigo, 2, Qt::LeftButton);
+    EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::BuiName), 2));
+    view.stopEdit(true);
+    g.setActiveCell(Data_D9_ShotSub::Length, 3);
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::Length, 3));
+    emit view.cellMouseReleased(Data_D9_ShotSub::Length, 3, Qt::LeftButton);
+    EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::SiageCode), 3));
+    EXPECT_TRUE(view.isEditing());
+    view.stopEdit(true);
+    // Enter in the boxes: floor part -> floor finish; the cornice finish -> the grid; Shift+Enter back
+    QTest::keyClick(&sub->box(takeoff::shot::Floor, false), Qt::Key_Return);
+    EXPECT_EQ(sub->focusWidget(), &sub->box(takeoff::shot::Floor, true));
+    QTest::keyClick(&sub->box(takeoff::shot::Cornice, true), Qt::Key_Return);
+    EXPECT_EQ(sub->focusWidget(), &view);
+    QTest::keyClick(&sub->box(takeoff::shot::Ceiling, false), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(sub->focusWidget(), &sub->box(takeoff::shot::Skirting, true));
 
     // copy of part name and finish of row 1 takes the hidden code along
     g.setText(Data_D9_ShotSub::BuiCode, 1, QStringLiteral("4"));

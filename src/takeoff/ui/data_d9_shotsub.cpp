@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QCloseEvent>
@@ -106,6 +107,10 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
     connect(view_, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { mnu_pop_Edit_->popup(at); });
     view_->setClipboardKeysEnabled(false);
+    connect(view_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            mouseReleased();
+    });
     connect(view_, &platform::GridView::cellClicked, this, [this](int, int row) { highlightRow(row); });
 
     // The boxes of floor, skirting, ceiling and cornice.
@@ -132,6 +137,8 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
                 if (!e->text().trimmed().isEmpty())
                     e->setText(shot::unzero(e->text()));
             });
+        part->installEventFilter(this);
+        finish->installEventFilter(this);
         boxes_[size_t(2 * i)] = part;
         boxes_[size_t(2 * i + 1)] = finish;
         boxes->addWidget(part, i, 1);
@@ -259,6 +266,41 @@ void Data_D9_ShotSub::enterKey(bool back)
         return;
     view_->moveActiveCell(to.col, to.row);
     view_->startEdit();
+}
+
+bool Data_D9_ShotSub::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, e);
+    const auto at = std::find(boxes_.begin(), boxes_.end(), watched);
+    if (at == boxes_.end())
+        return QWidget::eventFilter(watched, e);
+    // floor part, floor finish, … cornice finish, then the grid; back the same way
+    const int i = int(at - boxes_.begin()) + ((k->modifiers() & Qt::ShiftModifier) ? -1 : 1);
+    if (i < 0 || i >= int(boxes_.size()))
+        view_->setFocus();
+    else
+        boxes_[size_t(i)]->setFocus();
+    return true;
+}
+
+void Data_D9_ShotSub::mouseReleased()
+{
+    const CellRange sel = grid_.selection();
+    const int row = std::max(1, grid_.activeRow());
+    const auto touches = [&sel](int col) {
+        return sel.allColumns() || (std::min(sel.col1, sel.col2) <= col && col <= std::max(sel.col1, sel.col2));
+    };
+    const int to = touches(Kigo) ? BuiName : touches(Length) ? SiageCode : 0;
+    if (to != 0) {
+        view_->moveActiveCell(to, row);
+        view_->startEdit();
+    } else if (sel.isSingleCell()) {
+        view_->startEdit();
+    }
 }
 
 void Data_D9_ShotSub::afterClipboard()

@@ -121,6 +121,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Enter and Shift+Enter in the eight boxes.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     shot::ShotSetInput input() const;
@@ -134,6 +136,9 @@ private:
     void saveWidths();
     void buildMenus();
     void afterClipboard();
+    // The mouse released on the grid: a single cell into editing; a
+    // selection over the symbol or the length moved to the name or finish.
+    void mouseReleased();
 
     ShotSubHost& host_;
     platform::db::Connection& db_;
