@@ -175,17 +175,26 @@ void BM_Digitiser_Import_Postgres(benchmark::State& state)
     runImport(state, Backend::Postgres);
 }
 
-void BM_Digitiser_Import_Bare(benchmark::State& state)
+// A new raw SQLite file in WAL mode; nullptr (the run skipped) when it cannot be opened.
+sqlite3* openBare(benchmark::State& state)
 {
-    // A plain SQLite file with the columns the import writes (no collations, no triggers).
     const QByteArray file = (g_dir->path() + QStringLiteral("/bare_%1.db").arg(++g_seq)).toUtf8();
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         state.SkipWithError("open failed");
         sqlite3_close(raw);
-        return;
+        return nullptr;
     }
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    return raw;
+}
+
+void BM_Digitiser_Import_Bare(benchmark::State& state)
+{
+    // A plain SQLite file with the columns the import writes (no collations, no triggers).
+    sqlite3* raw = openBare(state);
+    if (!raw)
+        return;
     const QByteArray create = QStringLiteral(
         "CREATE TABLE \"O_仕上拾Ｄ１\" (\"区分\" TEXT, \"連番\" INTEGER, \"枝番\" INTEGER, \"仕上区分ｺｰﾄﾞ\" INTEGER, \"階ｺｰﾄﾞ1\" TEXT, "
         "\"部屋ＮＯ\" TEXT, \"部屋名称\" TEXT, \"最大寸法Ｘ\" TEXT, \"最大寸法Ｙ\" TEXT, \"天井\" TEXT, \"巾木\" TEXT, \"床面積\" INTEGER, "
@@ -302,14 +311,9 @@ void BM_ShotFiles_ToRows(benchmark::State& state)
 void BM_ShotFiles_ToRows_Bare(benchmark::State& state)
 {
     const ShotFiles files;
-    const QByteArray file = (g_dir->path() + QStringLiteral("/bare_shot_%1.db").arg(++g_seq)).toUtf8();
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        state.SkipWithError("open failed");
-        sqlite3_close(raw);
+    sqlite3* raw = openBare(state);
+    if (!raw)
         return;
-    }
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(raw,
                  "CREATE TABLE s (code INTEGER PRIMARY KEY, area REAL, perimeter REAL, size REAL);"
                  "CREATE TABLE c (code INTEGER, no INTEGER, sym TEXT, len REAL, arc INTEGER, sx REAL, sy REAL, ex REAL, ey REAL, "

@@ -84,6 +84,17 @@ protected:
         screen->Display();
         return screen;
     }
+    // The shell, the take-off on the outline room and its shot settings
+    // (false, with the reason recorded, when one of them did not open).
+    bool openSettings(QPointer<MDI_data_main>& shell, QPointer<Data_D9>& d9, QPointer<Data_D9_ShotSub>& sub)
+    {
+        shell = openShell();
+        if (shell.isNull())
+            return false;
+        d9 = open(*shell);
+        sub = settings(*d9);
+        return !sub.isNull();
+    }
     // ｾｯﾄ: the room saved, the shot settings opened.
     Data_D9_ShotSub* settings(Data_D9& d9)
     {
@@ -291,11 +302,10 @@ TEST_P(TakeoffShotTest, FinishPickerSetsTheBoxesAndPastesIntoTheActiveSideInRefe
 {
     shotRoom();
     finishList();
-    QPointer<MDI_data_main> shell = openShell();
-    ASSERT_FALSE(shell.isNull());
-    QPointer<Data_D9> d9 = open(*shell);
-    QPointer<Data_D9_ShotSub> sub = settings(*d9);
-    ASSERT_FALSE(sub.isNull()) << boxes().toStdString();
+    QPointer<MDI_data_main> shell;
+    QPointer<Data_D9> d9;
+    QPointer<Data_D9_ShotSub> sub;
+    ASSERT_TRUE(openSettings(shell, d9, sub)) << boxes().toStdString();
 
     sub->button(QStringLiteral("d9nCmdReferenceB1")).click();
     QPointer<Data_B1Shot> picker = qobject_cast<Data_B1Shot*>(sub->finishPicker());
@@ -376,11 +386,10 @@ TEST_P(TakeoffShotTest, FinishPickerForATypeTakeoffHasNoSetButtonsAndHonoursTheB
 TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndClicksAndCopiesPastesAndClearsThroughItsMenu)
 {
     shotRoom();
-    QPointer<MDI_data_main> shell = openShell();
-    ASSERT_FALSE(shell.isNull());
-    QPointer<Data_D9> d9 = open(*shell);
-    QPointer<Data_D9_ShotSub> sub = settings(*d9);
-    ASSERT_FALSE(sub.isNull()) << boxes().toStdString();
+    QPointer<MDI_data_main> shell;
+    QPointer<Data_D9> d9;
+    QPointer<Data_D9_ShotSub> sub;
+    ASSERT_TRUE(openSettings(shell, d9, sub)) << boxes().toStdString();
     platform::GridModel& g = sub->grid();
     platform::GridView& view = sub->gridView();
     EXPECT_DOUBLE_EQ(g.colWidth(Data_D9_ShotSub::Kigo), 4.0);
