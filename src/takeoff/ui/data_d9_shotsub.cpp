@@ -99,10 +99,21 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
     });
     connect(view_, &platform::GridView::keyUp, this, [this](platform::GridKeyEvent*) { highlightRow(grid_.activeRow()); });
     connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
-        if (e->key != Qt::Key_Return && e->key != Qt::Key_Enter)
+        if (e->key == Qt::Key_Return || e->key == Qt::Key_Enter) {
+            e->key = 0;
+            enterKey(e->modifiers & Qt::ShiftModifier);
             return;
-        e->key = 0;
-        enterKey(e->modifiers & Qt::ShiftModifier);
+        }
+        // outside editing the grid's copy and paste keys run the menu's rules
+        if (view_->isEditing() || !(e->modifiers & Qt::ControlModifier))
+            return;
+        if (e->key == Qt::Key_C) {
+            e->key = 0;
+            copy();
+        } else if (e->key == Qt::Key_V) {
+            e->key = 0;
+            paste();
+        }
     });
     connect(view_, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { mnu_pop_Edit_->popup(at); });
