@@ -5,8 +5,11 @@
 // part and finish for floor, skirting, ceiling and cornice. 新規一括ｾｯﾄ and
 // 個別ｾｯﾄ turn them into lines of the take-off grid (takeoff/shot/shot_set.h);
 // the screen writes nothing to the database itself. 辺長変更 opens the
-// side-length window; the side of the active row is highlighted in every
-// drawing of the outline.
+// side-length window and 仕上表参照 the finish picker; the side of the active
+// row is highlighted in every drawing of the outline. The grid walks with
+// Enter over the columns that take input, its edit menu copies, pastes and
+// clears with the part code kept beside its name, and its column widths are
+// kept on the machine.
 #include "finishlist/library_paste.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/shot/shot_settings.h"
@@ -16,7 +19,6 @@
 #include <QWidget>
 #include <array>
 
-class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -61,7 +63,16 @@ class Data_D9_ShotSub : public QWidget, public finishlist::ShotPasteTarget {
     Q_OBJECT
 public:
     // Grid columns.
-    enum Col { Kigo = 1, BuiCode = 2, BuiName = 3, SiageCode = 4, Length = 5, Tategu1 = 6, Tategu10 = 15, ColCount = 15 };
+    enum Col {
+        Kigo = shot::sidecol::Kigo,
+        BuiCode = shot::sidecol::BuiCode,
+        BuiName = shot::sidecol::BuiName,
+        SiageCode = shot::sidecol::SiageCode,
+        Length = shot::sidecol::Length,
+        Tategu1 = shot::sidecol::Tategu1,
+        Tategu10 = shot::sidecol::Tategu10,
+        ColCount = shot::sidecol::Tategu10
+    };
 
     Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db, QWidget* parent = nullptr);
     ~Data_D9_ShotSub() override;
