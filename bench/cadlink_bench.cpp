@@ -10,6 +10,11 @@
 //   BM_Digitiser_Import_Postgres the same on the PostgreSQL server of TEV_TEST_PG
 //   BM_Digitiser_Import_Bare    raw sqlite3 INSERTs of the same 500 room rows
 //                               and 10,000 line rows, one transaction
+//   BM_ShotFiles_ToRows         a 200-side outline with 500 area pieces: its two
+//                               Shift-JIS exchange files read and its rows
+//                               stored under a new outline code, one transaction
+//   BM_ShotFiles_ToRows_Bare    the same two files read with QFile and the same
+//                               1 + 200 + 500 rows inserted with raw sqlite3
 //
 // After the runs the program prints each command's ratio to its bare
 // operation.
@@ -20,6 +25,8 @@
 #include "platform/db/connection.h"
 #include "takeoff/cadlink/cad_master.h"
 #include "takeoff/cadlink/digitiser.h"
+#include "takeoff/shot/shot_files.h"
+#include "takeoff/shot/shot_store.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -168,17 +175,26 @@ void BM_Digitiser_Import_Postgres(benchmark::State& state)
     runImport(state, Backend::Postgres);
 }
 
-void BM_Digitiser_Import_Bare(benchmark::State& state)
+// A new raw SQLite file in WAL mode; nullptr (the run skipped) when it cannot be opened.
+sqlite3* openBare(benchmark::State& state)
 {
-    // A plain SQLite file with the columns the import writes (no collations, no triggers).
     const QByteArray file = (g_dir->path() + QStringLiteral("/bare_%1.db").arg(++g_seq)).toUtf8();
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         state.SkipWithError("open failed");
         sqlite3_close(raw);
-        return;
+        return nullptr;
     }
     sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    return raw;
+}
+
+void BM_Digitiser_Import_Bare(benchmark::State& state)
+{
+    // A plain SQLite file with the columns the import writes (no collations, no triggers).
+    sqlite3* raw = openBare(state);
+    if (!raw)
+        return;
     const QByteArray create = QStringLiteral(
         "CREATE TABLE \"O_仕上拾Ｄ１\" (\"区分\" TEXT, \"連番\" INTEGER, \"枝番\" INTEGER, \"仕上区分ｺｰﾄﾞ\" INTEGER, \"階ｺｰﾄﾞ1\" TEXT, "
         "\"部屋ＮＯ\" TEXT, \"部屋名称\" TEXT, \"最大寸法Ｘ\" TEXT, \"最大寸法Ｙ\" TEXT, \"天井\" TEXT, \"巾木\" TEXT, \"床面積\" INTEGER, "
@@ -240,11 +256,122 @@ void BM_Digitiser_Import_Bare(benchmark::State& state)
     sqlite3_close(raw);
 }
 
+// The two exchange files of a 200-side outline with 500 triangles.
+constexpr int kSides = 200, kPieces = 500;
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (const QString& l : lines)
+        f.write(platform::cp932::encode(l) + "\r\n");
+}
+
+struct ShotFiles {
+    QString outline, pieces;
+    ShotFiles()
+    {
+        outline = g_dir->path() + QStringLiteral("/QZSHOT.txt");
+        pieces = g_dir->path() + QStringLiteral("/QZSHOT3.txt");
+        QStringList l{QStringLiteral("250"), QStringLiteral("x\t 1\t101\t事務室\t1250.5\t250.0\t2400\t60")};
+        for (int n = 1; n <= kSides; ++n)
+            l << QStringLiteral("%1\t1.25\t0\t%2\t0\t%3\t0\t0\t0\t0\t0\t0").arg(n).arg((n - 1) * 1250).arg(n * 1250);
+        writeLines(outline, l);
+        QStringList p;
+        for (int i = 1; i <= kPieces; ++i)
+            p << QStringLiteral("P%1\t0\t0\t0\t3\t0\t0\t4\t0\t0\t3\t4\t5").arg(i);
+        writeLines(pieces, p);
+    }
+};
+
+void BM_ShotFiles_ToRows(benchmark::State& state)
+{
+    Project p(Backend::Sqlite, 1);
+    const ShotFiles files;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.db->execute(QStringLiteral("DELETE FROM O_ショット"));
+        p.db->execute(QStringLiteral("DELETE FROM O_ショット座標"));
+        p.db->execute(QStringLiteral("DELETE FROM O_ショット三角形"));
+        state.ResumeTiming();
+        takeoff::shot::ShotOutline o;
+        if (takeoff::shot::readOutlineFile(files.outline, o) != takeoff::shot::ReadStatus::Ok
+            || takeoff::shot::readPieceFile(files.pieces, o.pieces) != takeoff::shot::ReadStatus::Ok
+            || o.sides.size() != size_t(kSides) || o.pieces.size() != size_t(kPieces)) {
+            state.SkipWithError("files not read");
+            return;
+        }
+        p.db->beginTrans();
+        takeoff::shot::storeOutlineUnder(*p.db, 0, o);
+        p.db->commitTrans();
+    }
+}
+
+void BM_ShotFiles_ToRows_Bare(benchmark::State& state)
+{
+    const ShotFiles files;
+    sqlite3* raw = openBare(state);
+    if (!raw)
+        return;
+    sqlite3_exec(raw,
+                 "CREATE TABLE s (code INTEGER PRIMARY KEY, area REAL, perimeter REAL, size REAL);"
+                 "CREATE TABLE c (code INTEGER, no INTEGER, sym TEXT, len REAL, arc INTEGER, sx REAL, sy REAL, ex REAL, ey REAL, "
+                 "cx REAL, cy REAL, r REAL, a1 REAL, a2 REAL, PRIMARY KEY (code, no));"
+                 "CREATE TABLE t (code INTEGER, no INTEGER, area REAL, id TEXT, arc INTEGER, x1 REAL, y1 REAL, x2 REAL, y2 REAL, "
+                 "x3 REAL, y3 REAL, x4 REAL, y4 REAL, s1 REAL, s2 REAL, s3 REAL, PRIMARY KEY (code, no));",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* head = nullptr;
+    sqlite3_stmt* side = nullptr;
+    sqlite3_stmt* piece = nullptr;
+    sqlite3_prepare_v2(raw, "INSERT INTO s VALUES (1, 1250.5, 250.0, 250)", -1, &head, nullptr);
+    sqlite3_prepare_v2(raw, "INSERT INTO c VALUES (1, ?1, ?2, 1.25, 0, ?3, 0, ?4, 0, 0, 0, 0, 0, 0)", -1, &side, nullptr);
+    sqlite3_prepare_v2(raw, "INSERT INTO t VALUES (1, ?1, 6, ?2, 0, 0, 0, 3, 0, 0, 4, 0, 0, 3, 4, 5)", -1, &piece, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(raw, "DELETE FROM s; DELETE FROM c; DELETE FROM t;", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        QByteArray bytes;
+        for (const QString& path : {files.outline, files.pieces}) {
+            QFile f(path);
+            if (f.open(QIODevice::ReadOnly))
+                bytes += f.readAll();
+        }
+        benchmark::DoNotOptimize(bytes.data());
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_step(head);
+        sqlite3_reset(head);
+        for (int n = 1; n <= kSides; ++n) {
+            const char sym[3] = {char('a' + (n - 1) / 26), char('a' + (n - 1) % 26), 0};
+            sqlite3_bind_int(side, 1, n);
+            sqlite3_bind_text(side, 2, sym, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(side, 3, (n - 1) * 1250);
+            sqlite3_bind_int(side, 4, n * 1250);
+            sqlite3_step(side);
+            sqlite3_reset(side);
+        }
+        for (int i = 1; i <= kPieces; ++i) {
+            const QByteArray id = QStringLiteral("P%1").arg(i).toUtf8();
+            sqlite3_bind_int(piece, 1, i);
+            sqlite3_bind_text(piece, 2, id.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(piece);
+            sqlite3_reset(piece);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(head);
+    sqlite3_finalize(side);
+    sqlite3_finalize(piece);
+    sqlite3_close(raw);
+}
+
 BENCHMARK(BM_CadMaster_10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CadMaster_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Digitiser_Import)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Digitiser_Import_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Digitiser_Import_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShotFiles_ToRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShotFiles_ToRows_Bare)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -266,6 +393,7 @@ int main(int argc, char** argv)
     ratio("BM_CadMaster_10000", "BM_CadMaster_Bare");
     ratio("BM_Digitiser_Import", "BM_Digitiser_Import_Bare");
     ratio("BM_Digitiser_Import_Postgres", "BM_Digitiser_Import_Bare");
+    ratio("BM_ShotFiles_ToRows", "BM_ShotFiles_ToRows_Bare");
     benchmark::Shutdown();
     return 0;
 }

@@ -166,6 +166,17 @@ ChosenFinish ChosenInPicker(Engine& source, int row)
     return f;
 }
 
+SetCodes ChosenForSet(const GridModel& g, int row)
+{
+    const auto nearest = [&g, row](int c) {
+        for (int r = std::min(row, g.maxRows()); r >= 1; --r)
+            if (const QString t = g.text(c, r).trimmed(); !t.isEmpty())
+                return t;
+        return QString();
+    };
+    return {nearest(col::Part), nearest(col::Finish)};
+}
+
 PasteResult B1L_D9Paste(Engine& source, Connection& c, int /*col*/, int row, TakeoffPasteTarget& target, int edition)
 {
     const int host = source.host();

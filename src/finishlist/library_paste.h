@@ -90,14 +90,29 @@ struct PasteResult {
 PasteResult B1L_D9Paste(Engine& source, platform::db::Connection& c, int col, int row, TakeoffPasteTarget& target,
                         int edition = 0);
 
+// The boxes of the shot settings that the picker's set buttons fill.
+enum class ShotBox : int { Floor = 0, Skirting = 1, Ceiling = 2, Cornice = 3 };
+
 // The shot settings window: its grid (columns 2 part code, 3 part name,
-// 4 finish code) and whether it takes a paste now.
+// 4 finish code), whether it takes a paste now, and its four part and
+// finish boxes.
 class ShotPasteTarget {
 public:
     virtual ~ShotPasteTarget() = default;
     virtual platform::GridModel& shotGrid() = 0;
     virtual bool canPaste() const { return true; }
+    // Part and finish code (as the picker shows them) into the boxes of `box`.
+    virtual void setBoxCodes(ShotBox /*box*/, const QString& /*part*/, const QString& /*finish*/) {}
 };
+
+// The codes a set button of the shot picker takes from row `row`: the part
+// code of column 1 and the finish code of column 3, each from that row or,
+// when blank there, from the nearest row above that has one (a finish's
+// spec lines stand below it with blank codes). Trimmed; empty when none.
+struct SetCodes {
+    QString part, finish;
+};
+SetCodes ChosenForSet(const platform::GridModel& picker, int row);
 // Writes the first line's codes into the active row of the shot grid and
 // moves the cursor one row down.
 PasteResult B1Shot_Paste(Engine& picker, platform::db::Connection& c, int col, int row, ShotPasteTarget& target);

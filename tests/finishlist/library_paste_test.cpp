@@ -304,3 +304,23 @@ TEST_P(PasteTest, TypeAndShotPastes)
 }
 
 TEV_DB_TEST_SUITE(PasteTest);
+
+TEST(ShotPickerSet, ASpecLineTakesTheCodesOfTheFinishAboveIt)
+{
+    // rows: 1 part 4 / finish 5, 2 its spec line, 3 finish 6 of no part, 4 empty
+    GridModel g(col::kDesignCols, 6);
+    g.setText(col::Part, 1, QStringLiteral("4"));
+    g.setText(col::Finish, 1, QStringLiteral("5"));
+    g.setText(col::Finish, 3, QStringLiteral(" 6 "));
+    struct Case {
+        int row;
+        const char* part;
+        const char* finish;
+    };
+    for (const Case& c : {Case{1, "4", "5"}, Case{2, "4", "5"}, Case{3, "4", "6"}, Case{4, "4", "6"}}) {
+        const finishlist::SetCodes got = finishlist::ChosenForSet(g, c.row);
+        EXPECT_EQ(got.part, QLatin1String(c.part)) << c.row;
+        EXPECT_EQ(got.finish, QLatin1String(c.finish)) << c.row;
+    }
+    EXPECT_TRUE(finishlist::ChosenForSet(GridModel(col::kDesignCols, 3), 2).part.isEmpty());
+}

@@ -2,9 +2,14 @@
 // dimension boxes A to D locked while the room has an outline, ｽﾞｰﾑ opening
 // the enlarged viewer, ｾｯﾄ saving the room and opening the shot settings,
 // whose 新規一括ｾｯﾄ and 個別ｾｯﾄ write take-off lines and whose 辺長変更
-// corrects side lengths in one transaction.
+// corrects side lengths in one transaction, whose 仕上表参照 opens the finish
+// picker, and whose grid walks with Enter, copies, pastes and clears through
+// its edit menu and keeps its column widths.
 #include "room_project_fixture.h"
 
+#include "finishlist/columns.h"
+#include "finishlist/library_paste.h"
+#include "finishlist/ui/data_b1shot.h"
 #include "platform/ui/drawingview.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/ui/data_d9.h"
@@ -12,7 +17,12 @@
 #include "takeoff/ui/data_d9_shotlength.h"
 #include "takeoff/ui/data_d9_shotsub.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +84,17 @@ protected:
         screen->Display();
         return screen;
     }
+    // The shell, the take-off on the outline room and its shot settings
+    // (false, with the reason recorded, when one of them did not open).
+    bool openSettings(QPointer<MDI_data_main>& shell, QPointer<Data_D9>& d9, QPointer<Data_D9_ShotSub>& sub)
+    {
+        shell = openShell();
+        if (shell.isNull())
+            return false;
+        d9 = open(*shell);
+        sub = settings(*d9);
+        return !sub.isNull();
+    }
     // ｾｯﾄ: the room saved, the shot settings opened.
     Data_D9_ShotSub* settings(Data_D9& d9)
     {
@@ -91,6 +112,37 @@ protected:
         return out;
     }
     Value cell(const QString& sql) { return db_->scalar(sql); }
+    // Finish list: part 004 finish 5 with a further line below it (枝番 2,
+    // shown without codes), part 003 finish 7.
+    void finishList()
+    {
+        int key = 0;
+        for (const auto& [part, finish, eda, name] : std::vector<std::tuple<QString, QString, int, QString>>{
+                 {"004", "0000000005", 1, "天井ﾎﾞｰﾄﾞ"}, {"004", "0000000005", 2, "下地"}, {"003", "0000000007", 1, "ｸﾛｽ"}})
+            db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                        "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                        "VALUES ('B1', ?, 0, ?, ?, ?, ?, ?, ?, '1', '010', 1)"),
+                         {Value(++key), Value(eda), Value(part), Value(finish), Value(eda == 1 ? part : QStringLiteral("   ")),
+                          Value(eda == 1 ? finish : QStringLiteral("          ")), Value(name)});
+    }
+    // Chooses the part in the picker's Combo1 as the user does.
+    static bool choose(Data_B1Shot& picker, const QString& part)
+    {
+        for (int i = 1; i < picker.Combo1->count(); ++i) {
+            picker.Combo1->setCurrentIndex(i);
+            picker.choosePart(i);
+            if (picker.engine().listBuiCode() == part)
+                return true;
+        }
+        return false;
+    }
+    static QAction* action(QMenu& menu, const char* name)
+    {
+        for (QAction* a : menu.actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return nullptr;
+    }
 
     std::unique_ptr<Connection> db_;
 };
@@ -242,6 +294,182 @@ TEST_P(TakeoffShotTest, SideLengthChangeSavesTheMarkedSidesAndThePerimeter)
 
     sub->close();
     messages_->clear();
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffShotTest, FinishPickerSetsTheBoxesAndPastesIntoTheActiveSideInReferenceOnly)
+{
+    shotRoom();
+    finishList();
+    QPointer<MDI_data_main> shell;
+    QPointer<Data_D9> d9;
+    QPointer<Data_D9_ShotSub> sub;
+    ASSERT_TRUE(openSettings(shell, d9, sub)) << boxes().toStdString();
+
+    sub->button(QStringLiteral("d9nCmdReferenceB1")).click();
+    QPointer<Data_B1Shot> picker = qobject_cast<Data_B1Shot*>(sub->finishPicker());
+    ASSERT_FALSE(picker.isNull());
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->windowTitle(), QStringLiteral("仕上表"));
+    for (QPushButton* b : picker->setButtons)
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+    EXPECT_TRUE(picker->grid().isProtectedCell(finishlist::col::MatName, 1));
+    ASSERT_TRUE(choose(*picker, QStringLiteral("004")));
+    ASSERT_EQ(picker->grid().text(finishlist::col::MatName, 2).trimmed(), QStringLiteral("下地"));
+    ASSERT_EQ(picker->grid().text(finishlist::col::Finish, 2).trimmed(), QString());
+
+    // 天井ｾｯﾄ on the spec line takes the finish above it
+    picker->grid().setActiveCell(finishlist::col::MatName, 2);
+    picker->findChild<QPushButton*>(QStringLiteral("SetTnzyo"))->click();
+    EXPECT_EQ(sub->box(takeoff::shot::Ceiling, false).text(), QStringLiteral("4"));
+    EXPECT_EQ(sub->box(takeoff::shot::Ceiling, true).text(), QStringLiteral("5"));
+    EXPECT_EQ(sub->box(takeoff::shot::Floor, true).text(), QString()); // the room has no floor line
+
+    // a double click in 編集 pastes nothing; in 参照 into the active side, one row down
+    sub->grid().setActiveCell(Data_D9_ShotSub::BuiName, 2);
+    picker->Option1[1]->click();
+    picker->SS_B1L_DblClick(finishlist::col::MatName, 1);
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::SiageCode, 2), QStringLiteral("W1"));
+    picker->Option1[0]->click();
+    picker->SS_B1L_DblClick(finishlist::col::MatName, 2);
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::BuiCode, 2).trimmed(), QStringLiteral("4"));
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::SiageCode, 2), QStringLiteral("5"));
+    EXPECT_EQ(sub->grid().activeRow(), 3);
+    EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::SiageCode, 3), QStringLiteral("W1"));
+
+    // the picker closes with the settings
+    messages_->clear();
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(picker.isNull());
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_TRUE(shell->close());
+}
+
+namespace {
+class TypeRoom : public finishlist::TypePasteTarget {
+public:
+    platform::GridModel grid{7, 3};
+    int saves = 0;
+    bool roomChosen() const override { return true; }
+    platform::GridModel& typeFinishGrid() override { return grid; }
+    void UpdSpread_spdTypeFinish() override { ++saves; }
+};
+} // namespace
+
+TEST_P(TakeoffShotTest, FinishPickerForATypeTakeoffHasNoSetButtonsAndHonoursTheBlock)
+{
+    finishList();
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    TypeRoom room;
+    {
+        Data_B1Shot picker(shell->project());
+        picker.setTypeTarget(&room);
+        picker.Display(true, Data_B1Shot::TypeTakeoff);
+        for (QPushButton* b : picker.setButtons)
+            EXPECT_TRUE(b->isHidden());
+        ASSERT_TRUE(choose(picker, QStringLiteral("003")));
+        picker.SS_B1L_DblClick(finishlist::col::MatName, 1); // paste blocked
+        EXPECT_EQ(room.saves, 0);
+        picker.Display(false, Data_B1Shot::TypeTakeoff);
+        picker.SS_B1L_DblClick(finishlist::col::MatName, 1);
+        EXPECT_EQ(room.saves, 1);
+        EXPECT_EQ(room.grid.text(2, 1), QStringLiteral("7"));
+    }
+    EXPECT_TRUE(shell->close());
+}
+
+TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndClicksAndCopiesPastesAndClearsThroughItsMenu)
+{
+    shotRoom();
+    QPointer<MDI_data_main> shell;
+    QPointer<Data_D9> d9;
+    QPointer<Data_D9_ShotSub> sub;
+    ASSERT_TRUE(openSettings(shell, d9, sub)) << boxes().toStdString();
+    platform::GridModel& g = sub->grid();
+    platform::GridView& view = sub->gridView();
+    EXPECT_DOUBLE_EQ(g.colWidth(Data_D9_ShotSub::Kigo), 4.0);
+
+    // Enter: 3 -> 4 -> 6; 15 -> next row's 3; Shift+Enter back; row 1's 3 stays
+    g.setActiveCell(Data_D9_ShotSub::BuiName, 1);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(g.activeCol(), Data_D9_ShotSub::SiageCode);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(g.activeCol(), Data_D9_ShotSub::Tategu1);
+    EXPECT_TRUE(view.isEditing());
+    view.stopEdit(true);
+    g.setActiveCell(Data_D9_ShotSub::Tategu10, 1);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::BuiName), 2));
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::Tategu10), 1));
+    view.stopEdit(true);
+    g.setActiveCell(Data_D9_ShotSub::BuiName, 1);
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::BuiName), 1));
+    view.stopEdit(true);
+    // a click on a symbol or a length edits the name or the finish of its row
+    g.setActiveCell(Data_D9_ShotSub::Kigo, 2);
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::Kigo, 2));
+    emit view.cellMouseReleased(Data_D9_ShotSub::Kigo, 2, Qt::LeftButton);
+    EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::BuiName), 2));
+    view.stopEdit(true);
+    g.setActiveCell(Data_D9_ShotSub::Length, 3);
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::Length, 3));
+    emit view.cellMouseReleased(Data_D9_ShotSub::Length, 3, Qt::LeftButton);
+    EXPECT_EQ(std::make_pair(g.activeCol(), g.activeRow()), std::make_pair(int(Data_D9_ShotSub::SiageCode), 3));
+    EXPECT_TRUE(view.isEditing());
+    view.stopEdit(true);
+    // Enter in the boxes: floor part -> floor finish; the cornice finish -> the grid; Shift+Enter back
+    QTest::keyClick(&sub->box(takeoff::shot::Floor, false), Qt::Key_Return);
+    EXPECT_EQ(sub->focusWidget(), &sub->box(takeoff::shot::Floor, true));
+    QTest::keyClick(&sub->box(takeoff::shot::Cornice, true), Qt::Key_Return);
+    EXPECT_EQ(sub->focusWidget(), &view);
+    QTest::keyClick(&sub->box(takeoff::shot::Ceiling, false), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(sub->focusWidget(), &sub->box(takeoff::shot::Skirting, true));
+
+    // copy of part name and finish of row 1 takes the hidden code along
+    g.setText(Data_D9_ShotSub::BuiCode, 1, QStringLiteral("4"));
+    g.setText(Data_D9_ShotSub::SiageCode, 1, QStringLiteral("C2"));
+    g.setActiveCell(Data_D9_ShotSub::BuiName, 1);
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::BuiName, 1, Data_D9_ShotSub::SiageCode, 1));
+    action(sub->editMenu(), "mnu_Copy")->trigger();
+    g.setActiveCell(Data_D9_ShotSub::BuiName, 3);
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::BuiName, 3));
+    action(sub->popupMenu(), "mnu_Paste")->trigger();
+    EXPECT_EQ(g.text(Data_D9_ShotSub::BuiCode, 3), QStringLiteral("4"));
+    EXPECT_EQ(g.text(Data_D9_ShotSub::SiageCode, 3), QStringLiteral("C2"));
+    EXPECT_EQ(g.text(Data_D9_ShotSub::SiageCode, 2), QStringLiteral("W1"));
+    // a paste or clear over the length column does nothing
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::SiageCode, 2, Data_D9_ShotSub::Length, 2));
+    action(sub->editMenu(), "mnu_Paste")->trigger();
+    action(sub->editMenu(), "mnu_Clear")->trigger();
+    EXPECT_EQ(g.text(Data_D9_ShotSub::SiageCode, 2), QStringLiteral("W1"));
+    EXPECT_EQ(g.text(Data_D9_ShotSub::Length, 2), QStringLiteral("4.00"));
+    // a clear starting at the name empties the code with it
+    g.setSelection(platform::CellRange(Data_D9_ShotSub::BuiName, 3, Data_D9_ShotSub::SiageCode, 3));
+    action(sub->editMenu(), "mnu_Clear")->trigger();
+    EXPECT_EQ(g.text(Data_D9_ShotSub::BuiCode, 3), QString());
+    EXPECT_EQ(g.text(Data_D9_ShotSub::SiageCode, 3), QString());
+
+    // widths are kept over a closing; 列幅を標準に戻す restores the defaults
+    g.setColWidth(Data_D9_ShotSub::SiageCode, 12.5);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sub = settings(*d9);
+    ASSERT_FALSE(sub.isNull()) << boxes().toStdString();
+    EXPECT_DOUBLE_EQ(sub->grid().colWidth(Data_D9_ShotSub::SiageCode), 12.5);
+    EXPECT_DOUBLE_EQ(sub->grid().colWidth(Data_D9_ShotSub::BuiCode), 0.0);
+    action(sub->editMenu(), "mnu_Reset")->trigger();
+    EXPECT_DOUBLE_EQ(sub->grid().colWidth(Data_D9_ShotSub::SiageCode), 8.0);
+
+    sub->close();
+    messages_->clear();
+    messages_->answer(mb::Yes);
     EXPECT_TRUE(d9->close()) << boxes().toStdString();
     EXPECT_TRUE(shell->close());
 }

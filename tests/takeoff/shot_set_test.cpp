@@ -1,7 +1,8 @@
 // Take-off lines from a shot outline's settings: the wall formulas by
 // symbols and by numbers, the bulk and the individual set, and the input
-// check's order.
+// check's order; the settings grid's Enter walk and its clipboard blocks.
 #include "takeoff/shot/shot_set.h"
+#include "takeoff/shot/shot_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -143,4 +144,37 @@ TEST(ShotSet, InputCheckStopsAtTheFirstFault)
         EXPECT_EQ(err->row, c.row) << c.what;
         EXPECT_EQ(err->col, c.col) << c.what;
     }
+}
+
+TEST(ShotSettingsGrid, EnterWalksTheInputColumnsRowByRow)
+{
+    // (from col, row) -> (to col, row) in a grid of 4 rows; back = Shift+Enter
+    struct Case {
+        int col, row;
+        bool back;
+        SideCell to;
+    };
+    const Case cases[] = {
+        {3, 1, false, {4, 1}},  {4, 1, false, {6, 1}},  {6, 2, false, {7, 2}},  {14, 2, false, {15, 2}},
+        {15, 2, false, {3, 3}}, {15, 4, false, {15, 4}}, // the last row's last column stays
+        {1, 2, false, {1, 2}},  {2, 2, false, {2, 2}},  {5, 2, false, {5, 2}},  // symbol, code, length stay
+        {15, 2, true, {14, 2}}, {6, 2, true, {4, 2}},   {4, 2, true, {3, 2}},   {3, 2, true, {15, 1}},
+        {3, 1, true, {3, 1}},   {5, 3, true, {5, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(enterMove(c.col, c.row, 4, c.back), c.to) << c.col << "," << c.row << (c.back ? " back" : "");
+}
+
+TEST(ShotSettingsGrid, ClipboardBlocksKeepThePartCodeWithItsNameAndSpareSymbolAndLength)
+{
+    using platform::CellRange;
+    // the symbol or the length column in the selection: nothing
+    EXPECT_FALSE(clipBlock(CellRange(1, 1, 3, 2), true));
+    EXPECT_FALSE(clipBlock(CellRange(4, 1, 6, 2), false));
+    EXPECT_FALSE(clipBlock(CellRange::rows(1, 2), true)); // whole rows touch both
+    // the name starts at its hidden code; a copy ending in the code takes the name
+    EXPECT_EQ(clipBlock(CellRange(3, 2, 4, 1), true), CellRange(2, 1, 4, 2));
+    EXPECT_EQ(clipBlock(CellRange(2, 1, 2, 1), true), CellRange(2, 1, 3, 1));
+    EXPECT_EQ(clipBlock(CellRange(2, 1, 2, 1), false), CellRange(2, 1, 2, 1));
+    EXPECT_EQ(clipBlock(CellRange(6, 3, 9, 3), false), CellRange(6, 3, 9, 3));
 }

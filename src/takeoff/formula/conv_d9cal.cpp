@@ -205,24 +205,59 @@ bool numeric(const QString& s, double* out = nullptr)
     return ok;
 }
 
+void fail(Work& w, const QString& status)
+{
+    w.status = status;
+    w.value = QStringLiteral("0");
+}
+
 // Checks and evaluates a substituted text without references.
 void evaluate(Work& w, bool roundValue)
 {
     if (MemChk_Malformed(w.sub)) {
-        w.status = QStringLiteral("3");
-        w.value = QStringLiteral("0");
+        fail(w, QStringLiteral("3"));
         return;
     }
     if (w.sub.trimmed().isEmpty())
         return; // nothing to evaluate yet
     const std::optional<Currency> v = Script_Eval(w.sub);
     if (!v) {
-        w.status = QStringLiteral("3");
-        w.value = QStringLiteral("0");
+        fail(w, QStringLiteral("3"));
         return;
     }
     w.status = QStringLiteral("1");
     w.value = roundValue ? numberText(kyotu::RoundCur(Value(*v), 2, 0).toCurrency()) : numberText(*v);
+}
+
+// The scan both passes make of a formula into `sub`: digits and operators
+// are copied; a digit straight after a symbol is refused (3), a symbol
+// straight after one too (6), and any other character (3). A symbol is an
+// upper-case letter, and with `lower` a lower-case one; `symbol(ch, sub)`
+// appends its text and returns "", or returns the status that refuses it.
+// Returns the status of the scan ("" when the formula was read whole).
+template <class Symbol> QString scanFormula(const QString& formula, bool lower, QString& sub, Symbol symbol)
+{
+    bool afterSymbol = false;
+    for (QChar ch : formula) {
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (afterSymbol)
+                return QStringLiteral("3");
+            sub += ch;
+        } else if ((c >= u'A' && c <= u'Z') || (lower && c >= u'a' && c <= u'z')) {
+            if (afterSymbol)
+                return QStringLiteral("6");
+            afterSymbol = true;
+            if (QString status = symbol(ch, sub); !status.isEmpty())
+                return status;
+        } else if (isOperator(ch)) {
+            sub += ch;
+            afterSymbol = false;
+        } else {
+            return QStringLiteral("3");
+        }
+    }
+    return {};
 }
 
 void firstPass(const Context& ctx, Work& w)
@@ -234,67 +269,30 @@ void firstPass(const Context& ctx, Work& w)
     QString f = w.formula;
     f.replace(QLatin1Char('X'), QLatin1Char('*')).replace(QLatin1Char('x'), QLatin1Char('*'));
     QString sub;
-    bool afterSymbol = false;
-    QString status;
-    for (QChar ch : f) {
+    // a value that is zero refuses its symbol with `status`
+    const auto nonZero = [&sub](const Currency& v, const char* status) {
+        if (v.scaled == 0)
+            return QString::fromLatin1(status);
+        sub += numberText(v);
+        return QString();
+    };
+    const QString status = scanFormula(f, true, sub, [&](QChar ch, QString& out) {
         const char16_t c = ch.unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (afterSymbol) {
-                status = QStringLiteral("3");
-                break;
-            }
-            sub += ch;
-        } else if (c >= u'A' && c <= u'Z') {
-            if (afterSymbol) {
-                status = QStringLiteral("6");
-                break;
-            }
-            afterSymbol = true;
-            if (c <= u'F') {
-                const Currency v = ctx.Heya_Sunpo[c - u'A'];
-                if (v.scaled == 0) {
-                    status = QStringLiteral("5");
-                    break;
-                }
-                sub += numberText(v);
-            } else if (QStringView(u"SLMN").contains(ch)) {
-                const Currency v = ctx.Heya_Menseki[QStringView(u"SLMN").indexOf(ch)];
-                if (v.scaled == 0) {
-                    status = QStringLiteral("5");
-                    break;
-                }
-                sub += numberText(v);
-            } else {
-                sub += ch;
-                w.pending = true;
-            }
-        } else if (c >= u'a' && c <= u'z') {
-            if (afterSymbol) {
-                status = QStringLiteral("6");
-                break;
-            }
-            afterSymbol = true;
-            if (c > u't') {
-                status = QStringLiteral("8");
-                break;
-            }
-            const Currency v = ctx.Heya_Hen[c - u'a'];
-            if (v.scaled == 0) {
-                status = QStringLiteral("7");
-                break;
-            }
-            sub += numberText(v);
-        } else if (isOperator(ch)) {
-            sub += ch;
-            afterSymbol = false;
-        } else {
-            status = QStringLiteral("3");
-            break;
+        if (c >= u'a') {
+            if (c > u't')
+                return QStringLiteral("8");
+            return nonZero(ctx.Heya_Hen[c - u'a'], "7");
         }
-    }
+        if (c <= u'F')
+            return nonZero(ctx.Heya_Sunpo[c - u'A'], "5");
+        if (QStringView(u"SLMN").contains(ch))
+            return nonZero(ctx.Heya_Menseki[QStringView(u"SLMN").indexOf(ch)], "5");
+        out += ch;
+        w.pending = true;
+        return QString();
+    });
     if (!status.isEmpty()) {
-        w.status = status;
-        w.value = QStringLiteral("0");
+        fail(w, status);
         return;
     }
     w.sub = sub;
@@ -310,63 +308,35 @@ bool laterPass(std::vector<Work>& all, Work& w)
         return false;
     }
     QString sub;
-    bool afterSymbol = false, progress = false, references = false;
-    QString status;
-    for (QChar ch : w.sub) {
-        const char16_t c = ch.unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (afterSymbol) {
-                status = QStringLiteral("3");
-                break;
-            }
-            sub += ch;
-        } else if (c >= u'A' && c <= u'Z') {
-            if (afterSymbol) {
-                status = QStringLiteral("6");
-                break;
-            }
-            afterSymbol = true;
-            if (c <= u'F' || ch == QLatin1Char('L') || ch == QLatin1Char('M') || ch == QLatin1Char('S')) {
-                status = QStringLiteral("3");
-                break;
-            }
-            const Work* found = nullptr;
-            for (const Work& o : all)
-                if (&o != &w && o.symbol == QString(ch) && o.status == QLatin1String("1"))
-                    found = &o;
-            if (!found) {
-                status = QStringLiteral("2");
-                break;
-            }
-            double v = 0;
-            if (!numeric(found->value, &v) || v == 0) {
-                status = QStringLiteral("3");
-                break;
-            }
-            sub += found->value.trimmed();
-            progress = true;
-        } else if (isOperator(ch)) {
-            sub += ch;
-            afterSymbol = false;
-        } else {
-            status = QStringLiteral("3");
-            break;
-        }
-    }
+    bool progress = false;
+    const QString status = scanFormula(w.sub, false, sub, [&](QChar ch, QString& out) {
+        if (ch <= QLatin1Char('F') || ch == QLatin1Char('L') || ch == QLatin1Char('M') || ch == QLatin1Char('S'))
+            return QStringLiteral("3");
+        const Work* found = nullptr;
+        for (const Work& o : all)
+            if (&o != &w && o.symbol == QString(ch) && o.status == QLatin1String("1"))
+                found = &o;
+        if (!found)
+            return QStringLiteral("2");
+        double v = 0;
+        if (!numeric(found->value, &v) || v == 0)
+            return QStringLiteral("3");
+        out += found->value.trimmed();
+        progress = true;
+        return QString();
+    });
     if (!status.isEmpty()) {
-        w.status = status;
-        w.value = QStringLiteral("0");
+        fail(w, status);
         return progress;
     }
     w.sub = sub;
+    bool references = false;
     for (QChar ch : sub)
         references = references || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'));
     if (!references) {
         evaluate(w, false);
-        if (w.status.isEmpty()) {
-            w.status = QStringLiteral("3");
-            w.value = QStringLiteral("0");
-        }
+        if (w.status.isEmpty())
+            fail(w, QStringLiteral("3"));
     }
     return progress;
 }

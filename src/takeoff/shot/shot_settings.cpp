@@ -4,6 +4,8 @@
 #include "platform/error.h"
 #include "takeoff/screen/record.h"
 
+#include <algorithm>
+
 namespace takeoff::shot {
 
 using platform::Value;
@@ -83,6 +85,50 @@ ShotSettings loadShotSettings(platform::db::Connection& c, int hiroiKbn, long lo
         side.changed = !rs->value(3).isNull() && rs->value(3).toInt() == 1;
     }
     return s;
+}
+
+SideCell enterMove(int col, int row, int lastRow, bool back)
+{
+    using namespace sidecol;
+    if (col == Kigo || col == BuiCode || col == Length || col < Kigo || col > Tategu10)
+        return {col, row};
+    if (!back) {
+        if (col == Tategu10)
+            return row < lastRow ? SideCell{BuiName, row + 1} : SideCell{col, row};
+        return {col == SiageCode ? Tategu1 : col + 1, row};
+    }
+    if (col == BuiName)
+        return row > 1 ? SideCell{Tategu10, row - 1} : SideCell{col, row};
+    return {col == Tategu1 ? SiageCode : col - 1, row};
+}
+
+std::optional<platform::CellRange> clipBlock(const platform::CellRange& sel, bool copy)
+{
+    using namespace sidecol;
+    if (sel.allColumns())
+        return std::nullopt;
+    int c1 = std::min(sel.col1, sel.col2), c2 = std::max(sel.col1, sel.col2);
+    if ((c1 <= Kigo && Kigo <= c2) || (c1 <= Length && Length <= c2))
+        return std::nullopt;
+    if (c1 == BuiName)
+        c1 = BuiCode;
+    if (copy && c2 == BuiCode)
+        c2 = BuiName;
+    platform::CellRange r = sel;
+    r.col1 = c1;
+    r.col2 = c2;
+    if (!sel.allRows()) {
+        r.row1 = std::min(sel.row1, sel.row2);
+        r.row2 = std::max(sel.row1, sel.row2);
+    }
+    return r;
+}
+
+double defaultSideWidth(int col)
+{
+    if (col == sidecol::BuiCode)
+        return 0.0;
+    return col == sidecol::Kigo ? 4.0 : 8.0;
 }
 
 } // namespace takeoff::shot

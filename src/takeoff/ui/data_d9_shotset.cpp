@@ -2,6 +2,7 @@
 // side-length window of the open room's outline (ｽﾞｰﾑ and ｾｯﾄ).
 #include "app/open_project.h"
 #include "finishlist/takeoff_grid.h"
+#include "finishlist/ui/data_b1shot.h"
 #include "platform/messages.h"
 #include "platform/ui/drawingview.h"
 #include "platform/ui/gridview.h"
@@ -85,6 +86,14 @@ public:
         }
         d.showShotViews();
         d.recalculate();
+    }
+    QWidget* openFinishPicker(finishlist::ShotPasteTarget& target, QWidget* owner) override
+    {
+        auto* picker = new Data_B1Shot(screen_.project_, owner);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        picker->setShotTarget(&target);
+        picker->Display(false, Data_B1Shot::ShotSettings);
+        return picker;
     }
     void shotSubClosed() override
     {

@@ -1,12 +1,19 @@
 #include "takeoff/ui/data_d9_shotsub.h"
 
+#include "common/zoom.h"
 #include "platform/cp932.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/ui/data_d9_shotlength.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,6 +36,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("ショット設定");
 const QString kInputTitle = QStringLiteral("ショット設定　入力エラー");
+const QString kWidthSection = QStringLiteral("ショット設定画面");
 const int kBoxElement[4] = {shot::Floor, shot::Skirting, shot::Ceiling, shot::Cornice};
 
 int boxIndex(int element)
@@ -90,6 +98,30 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
             choosePart(row, grid_.comboIndex(col, row));
     });
     connect(view_, &platform::GridView::keyUp, this, [this](platform::GridKeyEvent*) { highlightRow(grid_.activeRow()); });
+    connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key == Qt::Key_Return || e->key == Qt::Key_Enter) {
+            e->key = 0;
+            enterKey(e->modifiers & Qt::ShiftModifier);
+            return;
+        }
+        // outside editing the grid's copy and paste keys run the menu's rules
+        if (view_->isEditing() || !(e->modifiers & Qt::ControlModifier))
+            return;
+        if (e->key == Qt::Key_C) {
+            e->key = 0;
+            copy();
+        } else if (e->key == Qt::Key_V) {
+            e->key = 0;
+            paste();
+        }
+    });
+    connect(view_, &platform::GridView::cellRightClicked, this,
+            [this](int, int, const QPoint& at) { mnu_pop_Edit_->popup(at); });
+    view_->setClipboardKeysEnabled(false);
+    connect(view_, &platform::GridView::cellMouseReleased, this, [this](int, int, Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            mouseReleased();
+    });
     connect(view_, &platform::GridView::cellClicked, this, [this](int, int row) { highlightRow(row); });
 
     // The boxes of floor, skirting, ceiling and cornice.
@@ -116,6 +148,8 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
                 if (!e->text().trimmed().isEmpty())
                     e->setText(shot::unzero(e->text()));
             });
+        part->installEventFilter(this);
+        finish->installEventFilter(this);
         boxes_[size_t(2 * i)] = part;
         boxes_[size_t(2 * i + 1)] = finish;
         boxes->addWidget(part, i, 1);
@@ -170,10 +204,7 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
     addButton("cmd_Kobetsu", QStringLiteral("個別ｾｯﾄ"), &Data_D9_ShotSub::individualSet);
     addButton("cmd_Init", QStringLiteral("初期化"), &Data_D9_ShotSub::reset);
     addButton("d9nCmdBuiCopy", QStringLiteral("複写"), &Data_D9_ShotSub::copyFirstSide);
-    auto* picker = new QPushButton(QStringLiteral("仕上表参照"), this);
-    picker->setObjectName(QStringLiteral("d9nCmdReferenceB1"));
-    picker->setEnabled(false); // the outline's finish picker comes with the finish-list host
-    bar->addWidget(picker);
+    addButton("d9nCmdReferenceB1", QStringLiteral("仕上表参照"), &Data_D9_ShotSub::openFinishPicker);
     addButton("d9nCmdChangeSideLength", QStringLiteral("辺長変更"), &Data_D9_ShotSub::openSideLengths);
     bar->addStretch();
     auto* close = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
@@ -181,7 +212,213 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bar->addWidget(close);
     root->addLayout(bar);
+    buildMenus();
+    for (int c = 1; c <= ColCount; ++c)
+        grid_.setColWidth(c, shot::defaultSideWidth(c));
     resize(900, 560);
+}
+
+void Data_D9_ShotSub::buildMenus()
+{
+    auto* menuBar = new QMenuBar(this);
+    mnu_Edit_ = menuBar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Edit_->setObjectName(QStringLiteral("mnu_Edit"));
+    mnu_pop_Edit_ = new QMenu(QStringLiteral("編集"), this);
+    mnu_pop_Edit_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+    struct Item {
+        const char* name;
+        const char16_t* caption;
+        void (Data_D9_ShotSub::*slot)();
+    };
+    const Item items[] = {{"mnu_Copy", u"コピー(&C)", &Data_D9_ShotSub::copy},
+                          {"mnu_Paste", u"貼り付け(&V)", &Data_D9_ShotSub::paste},
+                          {"mnu_Clear", u"ｸﾘｱ(&K)", &Data_D9_ShotSub::clear},
+                          {"mnu_Reset", u"列幅を標準に戻す(&U)", &Data_D9_ShotSub::resetWidths}};
+    for (const Item& i : items) {
+        for (QMenu* m : {mnu_Edit_, mnu_pop_Edit_}) {
+            QAction* a = m->addAction(QString::fromUtf16(i.caption));
+            a->setObjectName(QLatin1String(i.name));
+            connect(a, &QAction::triggered, this, i.slot);
+        }
+    }
+    layout()->setMenuBar(menuBar);
+}
+
+void Data_D9_ShotSub::loadWidths()
+{
+    QStringList stored;
+    func::Load_SpdColWidth(grid_, kWidthSection, stored);
+    bool any = false;
+    for (int c = 1; c <= ColCount && c < stored.size(); ++c)
+        any = any || !stored[c].trimmed().isEmpty();
+    for (int c = 1; c <= ColCount; ++c) {
+        bool ok = false;
+        const double w = any && c < stored.size() ? stored[c].trimmed().toDouble(&ok) : 0.0;
+        grid_.setColWidth(c, ok ? w : shot::defaultSideWidth(c));
+    }
+}
+
+void Data_D9_ShotSub::saveWidths()
+{
+    func::Save_SpdColWidth(grid_, kWidthSection);
+}
+
+void Data_D9_ShotSub::resetWidths()
+{
+    for (int c = 1; c <= ColCount; ++c)
+        grid_.setColWidth(c, shot::defaultSideWidth(c));
+}
+
+void Data_D9_ShotSub::enterKey(bool back)
+{
+    const int col = grid_.activeCol(), row = grid_.activeRow();
+    const shot::SideCell to = shot::enterMove(col, row, grid_.maxRows(), back);
+    if (to.col == col && to.row == row)
+        return;
+    view_->moveActiveCell(to.col, to.row);
+    view_->startEdit();
+}
+
+bool Data_D9_ShotSub::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, e);
+    const auto at = std::find(boxes_.begin(), boxes_.end(), watched);
+    if (at == boxes_.end())
+        return QWidget::eventFilter(watched, e);
+    // floor part, floor finish, … cornice finish, then the grid; back the same way
+    const int i = int(at - boxes_.begin()) + ((k->modifiers() & Qt::ShiftModifier) ? -1 : 1);
+    if (i < 0 || i >= int(boxes_.size()))
+        view_->setFocus();
+    else
+        boxes_[size_t(i)]->setFocus();
+    return true;
+}
+
+void Data_D9_ShotSub::mouseReleased()
+{
+    const CellRange sel = grid_.selection();
+    const int row = std::max(1, grid_.activeRow());
+    const auto touches = [&sel](int col) {
+        return sel.allColumns() || (std::min(sel.col1, sel.col2) <= col && col <= std::max(sel.col1, sel.col2));
+    };
+    const int to = touches(Kigo) ? BuiName : touches(Length) ? SiageCode : 0;
+    if (to != 0) {
+        view_->moveActiveCell(to, row);
+        view_->startEdit();
+    } else if (sel.isSingleCell()) {
+        view_->startEdit();
+    }
+}
+
+void Data_D9_ShotSub::afterClipboard()
+{
+    const int row = std::max(1, grid_.activeRow());
+    const int col = grid_.activeCol() == BuiCode ? BuiName : grid_.activeCol();
+    grid_.setActiveCell(std::max(1, col), row);
+    view_->viewport()->update();
+    view_->setFocus();
+}
+
+void Data_D9_ShotSub::copy()
+{
+    const int col = grid_.activeCol(), row = grid_.activeRow();
+    if (view_->isEditing()) {
+        if (col != BuiName) {
+            view_->editorCopy();
+            copiedCols_ = copiedRows_ = 0;
+            blockCopied_ = false;
+            afterClipboard();
+            return;
+        }
+        view_->stopEdit();
+        const CellRange before = grid_.selection();
+        grid_.setSelection(CellRange(BuiCode, row, BuiName, row));
+        view_->copyBlock();
+        grid_.setSelection(before);
+        copiedCols_ = 1;
+        copiedRows_ = 0;
+        blockCopied_ = true;
+        afterClipboard();
+        return;
+    }
+    const CellRange before = grid_.selection();
+    const std::optional<CellRange> block = shot::clipBlock(before, true);
+    if (!block)
+        return;
+    grid_.setSelection(*block);
+    view_->copyBlock();
+    grid_.setSelection(before);
+    copiedCols_ = block->allColumns() ? -1 : block->col2 - block->col1;
+    copiedRows_ = block->allRows() ? grid_.maxRows() - 1 : block->row2 - block->row1;
+    blockCopied_ = true;
+    afterClipboard();
+}
+
+void Data_D9_ShotSub::paste()
+{
+    const CellRange sel = grid_.selection();
+    const std::optional<CellRange> block = shot::clipBlock(sel, false);
+    if (!block)
+        return;
+    if (view_->isEditing() && !blockCopied_) {
+        view_->editorPaste();
+        afterClipboard();
+        return;
+    }
+    if (view_->isEditing())
+        view_->stopEdit();
+    if (blockCopied_) {
+        const int c1 = block->col1, r1 = block->allRows() ? 1 : block->row1;
+        const int c2 = std::min<int>(ColCount, c1 + copiedCols_);
+        const int r2 = std::min(grid_.maxRows(), r1 + copiedRows_);
+        // the length column is never written, whatever was copied
+        if (c1 <= Length && Length <= c2)
+            return;
+        const std::vector<QStringList> rows = platform::GridModel::parseTsv(QGuiApplication::clipboard()->text());
+        for (int i = 0; i <= r2 - r1 && i < int(rows.size()); ++i) {
+            for (int j = 0; j <= c2 - c1 && j < int(rows[size_t(i)].size()); ++j)
+                grid_.setText(c1 + j, r1 + i, rows[size_t(i)][j]);
+            if (c1 <= BuiName && BuiCode <= c2)
+                changeCodeName(BuiCode, r1 + i);
+        }
+    } else {
+        // a text copied from a cell goes into the active cell
+        const int col = grid_.activeCol(), row = grid_.activeRow();
+        if (col == Kigo || col == Length)
+            return;
+        QString text = QGuiApplication::clipboard()->text();
+        text.remove(QLatin1Char('\r'));
+        grid_.setText(col, row, text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\t'), 0, 0));
+    }
+    afterClipboard();
+}
+
+void Data_D9_ShotSub::clear()
+{
+    const int row = grid_.activeRow();
+    if (view_->isEditing()) {
+        if (grid_.activeCol() == BuiName) {
+            view_->stopEdit(true);
+            grid_.setText(BuiCode, row, QString());
+            grid_.setText(BuiName, row, QString());
+        } else {
+            view_->editorDeleteSelection();
+        }
+        afterClipboard();
+        return;
+    }
+    const std::optional<CellRange> block = shot::clipBlock(grid_.selection(), false);
+    if (!block)
+        return;
+    const CellRange before = grid_.selection();
+    grid_.setSelection(*block);
+    view_->clearBlock();
+    grid_.setSelection(before);
+    afterClipboard();
 }
 
 Data_D9_ShotSub::~Data_D9_ShotSub() = default;
@@ -211,6 +448,8 @@ bool Data_D9_ShotSub::Display(int hiroiKbn, long long heyaKey1, bool exterior)
     grid_.setColHidden(BuiCode, true);
     grid_.setLocked(CellRange::column(Kigo), true);
     grid_.setLocked(CellRange::column(Length), true);
+    grid_.setProtected(true);
+    loadWidths();
     grid_.setCellType(CellRange::column(BuiName), platform::CellType::comboBox(host_.partItems().join(QLatin1Char('\t')), false));
     ceiling_->setText(settings_.ceiling);
     skirting_->setText(settings_.skirting);
@@ -434,6 +673,23 @@ void Data_D9_ShotSub::openSideLengths()
     sideLength_->Display(settings_.shotCode);
 }
 
+void Data_D9_ShotSub::openFinishPicker()
+{
+    if (picker_) {
+        picker_->show();
+        picker_->raise();
+        return;
+    }
+    picker_ = host_.openFinishPicker(*this, this);
+}
+
+void Data_D9_ShotSub::setBoxCodes(finishlist::ShotBox which, const QString& part, const QString& finish)
+{
+    const int element = kBoxElement[std::clamp(int(which), 0, 3)];
+    box(element, false).setText(part.trimmed().isEmpty() ? QString() : shot::unzero(part));
+    box(element, true).setText(finish.trimmed().isEmpty() ? QString() : shot::unzero(finish));
+}
+
 void Data_D9_ShotSub::shotSubRefresh()
 {
     try {
@@ -454,6 +710,9 @@ void Data_D9_ShotSub::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    if (picker_)
+        picker_->close();
+    saveWidths();
     host_.highlightSide(QStringLiteral("記号"));
     host_.shotSubClosed();
     QWidget::closeEvent(e);

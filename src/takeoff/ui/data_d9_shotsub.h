@@ -5,8 +5,12 @@
 // part and finish for floor, skirting, ceiling and cornice. 新規一括ｾｯﾄ and
 // 個別ｾｯﾄ turn them into lines of the take-off grid (takeoff/shot/shot_set.h);
 // the screen writes nothing to the database itself. 辺長変更 opens the
-// side-length window; the side of the active row is highlighted in every
-// drawing of the outline.
+// side-length window and 仕上表参照 the finish picker; the side of the active
+// row is highlighted in every drawing of the outline. The grid walks with
+// Enter over the columns that take input, its edit menu copies, pastes and
+// clears with the part code kept beside its name, and its column widths are
+// kept on the machine.
+#include "finishlist/library_paste.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/shot/shot_settings.h"
 #include "takeoff/ui/data_d9_shotlength.h"
@@ -17,6 +21,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -48,13 +53,26 @@ public:
     // redrawn and the room recalculated.
     virtual void sideLengthsSaved(const SideLengthSaved& saved) = 0;
     virtual void shotSubClosed() = 0;
+    // 仕上表参照: the finish picker shown beside `owner` (a window of its
+    // own, closed with the owner), pasting into `target`; nullptr when the
+    // take-off offers none.
+    virtual QWidget* openFinishPicker(finishlist::ShotPasteTarget& /*target*/, QWidget* /*owner*/) { return nullptr; }
 };
 
-class Data_D9_ShotSub : public QWidget {
+class Data_D9_ShotSub : public QWidget, public finishlist::ShotPasteTarget {
     Q_OBJECT
 public:
     // Grid columns.
-    enum Col { Kigo = 1, BuiCode = 2, BuiName = 3, SiageCode = 4, Length = 5, Tategu1 = 6, Tategu10 = 15, ColCount = 15 };
+    enum Col {
+        Kigo = shot::sidecol::Kigo,
+        BuiCode = shot::sidecol::BuiCode,
+        BuiName = shot::sidecol::BuiName,
+        SiageCode = shot::sidecol::SiageCode,
+        Length = shot::sidecol::Length,
+        Tategu1 = shot::sidecol::Tategu1,
+        Tategu10 = shot::sidecol::Tategu10,
+        ColCount = shot::sidecol::Tategu10
+    };
 
     Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db, QWidget* parent = nullptr);
     ~Data_D9_ShotSub() override;
@@ -74,10 +92,26 @@ public:
     void copyFirstSide();
     // 辺長変更: the side-length window of the outline.
     void openSideLengths();
+    // 仕上表参照: the finish picker (raised when it is open).
+    void openFinishPicker();
+    QWidget* finishPicker() const { return picker_; }
+
+    // ---- finishlist::ShotPasteTarget (the picker's pastes) ----
+    platform::GridModel& shotGrid() override { return grid_; }
+    bool canPaste() const override { return !isMinimized(); }
+    void setBoxCodes(finishlist::ShotBox box, const QString& part, const QString& finish) override;
     // Highlights the side of `row` (every side back to normal for none).
     void highlightRow(int row);
     // A drop-down entry chosen in column 3 of `row` (`index` into the part items).
     void choosePart(int row, int index);
+    // Enter (Shift+Enter: `back`) in the grid: the walk over the columns
+    // that take input, the left cell processed, the new one in editing.
+    void enterKey(bool back);
+    // The edit menu: コピー, 貼り付け, ｸﾘｱ, 列幅を標準に戻す.
+    void copy();
+    void paste();
+    void clear();
+    void resetWidths();
 
     // The controls (tests).
     platform::GridModel& grid() { return grid_; }
@@ -91,11 +125,15 @@ public:
     QRadioButton& option(int i) { return *options_[size_t(i - 1)]; } // Option1 .. Option4
     QCheckBox& overviewCheck() { return *useOverview_; }
     QPushButton& button(const QString& name);
+    QMenu& editMenu() { return *mnu_Edit_; }
+    QMenu& popupMenu() { return *mnu_pop_Edit_; }
     Data_D9_ShotChangeSideLength* sideLengthWindow() const { return sideLength_; }
     long long shotCode() const { return settings_.shotCode; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Enter and Shift+Enter in the eight boxes.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     shot::ShotSetInput input() const;
@@ -105,6 +143,13 @@ private:
     bool anyTyped() const;
     void fillStandard();
     void showOutline();
+    void loadWidths();
+    void saveWidths();
+    void buildMenus();
+    void afterClipboard();
+    // The mouse released on the grid: a single cell into editing; a
+    // selection over the symbol or the length moved to the name or finish.
+    void mouseReleased();
 
     ShotSubHost& host_;
     platform::db::Connection& db_;
@@ -119,6 +164,13 @@ private:
     std::array<QRadioButton*, 4> options_{};
     QCheckBox* useOverview_ = nullptr;
     QPointer<Data_D9_ShotChangeSideLength> sideLength_;
+    QPointer<QWidget> picker_;
+    QMenu* mnu_Edit_ = nullptr;
+    QMenu* mnu_pop_Edit_ = nullptr;
+    // The block last copied from the grid: columns and rows minus one
+    // (columns -1 for whole rows); both 0 after a text copy.
+    int copiedCols_ = 0, copiedRows_ = 0;
+    bool blockCopied_ = false;
 };
 
 } // namespace takeoff::ui
