@@ -31,8 +31,8 @@ protected:
         for (auto* c : {&work_, &second_}) {
             (*c)->execute(QStringLiteral("INSERT INTO オプション (細目設定) VALUES (?)"), {Value(setting)});
             for (int i = 0; i < classes; ++i)
-                (*c)->execute(QStringLiteral("INSERT INTO O_概要２ (連番, 仕上区分コード) VALUES (?, ?)"),
-                              {Value(i + 1), Value(11 + i)});
+                (*c)->execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード) VALUES ('A5', ?)"),
+                              {Value(11 + i)});
         }
     }
     void line(Connection& c, int key, const QString& finish, int eda, const QString& kamoku, const QString& name,

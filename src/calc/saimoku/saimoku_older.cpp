@@ -88,7 +88,7 @@ std::vector<SrcLine> SaimokuSrc_Gather(Connection& work)
         ++i;
         l.part = next();
         l.finish = next();
-        l.eda = int(rs->value(i++).toInt());
+        l.eda = Frm_SaimokuSet::intOf(rs->value(i++));
         l.placeCode = next();
         l.place = next();
         const QString mc = next(), mm = next();
@@ -102,7 +102,7 @@ std::vector<SrcLine> SaimokuSrc_Gather(Connection& work)
         l.unit = next().trimmed();
         for (int j = 0; j < kCols; ++j) {
             l.codes[size_t(j)] = next();
-            l.branches[size_t(j)] = int(rs->value(i++).toInt());
+            l.branches[size_t(j)] = Frm_SaimokuSet::intOf(rs->value(i++));
         }
         const bool hasSpec = !rs->value(i++).isNull();
         for (int n = 2; n <= kSpecLines; ++n) {
@@ -335,7 +335,7 @@ bool SaimokuJoin_Copy(Connection& project, Connection& work, Connection& calcCop
             "s.拾い区分 = 1 ORDER BY b.仕上表部位ｺｰﾄﾞ, b.仕上表仕上ｺｰﾄﾞ, s.仕上区分, s.内外"));
         for (; !rs->eof(); rs->moveNext())
             rows.push_back({text(rs->value(0)), text(rs->value(1)), text(rs->value(2)), text(rs->value(3)),
-                            text(rs->value(6)), text(rs->value(7)), text(rs->value(8)), int(rs->value(4).toInt()),
+                            text(rs->value(6)), text(rs->value(7)), text(rs->value(8)), Frm_SaimokuSet::intOf(rs->value(4)),
                             text(rs->value(5)), rs->value(9)});
         rs->close();
         for (Connection* c : all)
