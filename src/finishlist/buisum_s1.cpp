@@ -316,7 +316,7 @@ std::optional<QString> otherDetailUnit(Connection& c, int slot, const QString& c
 {
     const QString sql =
         QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 単位 FROM O_仕上ﾘｽﾄB1 WHERE 振替科目 = ? AND "
-                       "COALESCE(集計ｺｰﾄﾞ, '  ') = ? AND TRIM(%1) = ? AND (仕上表部位ｺｰﾄﾞ <> ? OR "
+                       "COALESCE(集計ｺｰﾄﾞ, '  ') = ? AND LTRIM(RTRIM(%1)) = ? AND (仕上表部位ｺｰﾄﾞ <> ? OR "
                        "RTRIM(COALESCE(仕上名称, '')) <> ? OR RTRIM(COALESCE(規格名称, '')) <> ?) ORDER BY キー１")
             .arg(SlotName(slot));
     auto rs = c.query(sql, {Value(kamoku), Value(shukei), Value(code), Value(part), Value(rtrim(matName)),

@@ -285,7 +285,16 @@ TEST_P(BuiSumS1Test, FailureAfterTheDeleteLeavesTheFinishAsItWas)
     set(col::MatName, 1, "changed");
     // The inserts into the print copy fail after every delete ran.
     db_->dropTable(QStringLiteral("P_仕上ﾘｽﾄB2"));
-    db_->execute(QStringLiteral("CREATE TABLE P_仕上ﾘｽﾄB2 (部位コード VARCHAR(3), 仕上コード VARCHAR(10))"));
+    platform::db::TableDef keysOnly;
+    keysOnly.name = QStringLiteral("P_仕上ﾘｽﾄB2");
+    for (const char* c : {"部位コード", "仕上コード"}) {
+        platform::db::ColumnDef col;
+        col.name = QString::fromUtf8(c);
+        col.type = platform::db::SqlType::VarChar;
+        col.size = 10;
+        keysOnly.columns.push_back(col);
+    }
+    db_->createTable(keysOnly);
     EXPECT_FALSE(finishlist::BuiSumS1_Save(dlg_, *db_));
     EXPECT_EQ(count("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1"), 2);
     EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 枝番 = 1")).toDisplayText().trimmed(),
