@@ -98,6 +98,17 @@ std::map<int, LineExtras> readExtras(Connection& c, const QString& part, const Q
     return out;
 }
 
+// Summary code, unit, factor and summary part of a line with their names.
+void putUnitCells(GridModel& g, int r, const FinishLine& l, const BuiSumS1Sources& src)
+{
+    g.setText(col::Shukei, r, shown(l.shukei));
+    g.setText(col::Tani, r, l.tani.trimmed());
+    g.setText(col::TaniName, r, unitName(src, l.tani));
+    g.setText(col::Factor, r, FactorShown(l.factor));
+    g.setText(col::SumPart, r, shown(l.sumPart));
+    g.setText(col::SumPartName, r, partName(src, l.sumPart));
+}
+
 // The combined and joined marks of a line.
 void putFlags(GridModel& g, int r, const FinishLine& l)
 {
@@ -171,12 +182,7 @@ int loadFromProject(BuiSumS1Dialog& d, const BuiSumS1Sources& src, const std::ve
         for (int s = 0; s < 36; ++s)
             g.setText(col::slotCode(s + 1), r, l.details[size_t(s)].trimmed());
         g.setText(col::Shiryo, r, l.shiryo.trimmed());
-        g.setText(col::Shukei, r, shown(l.shukei));
-        g.setText(col::Tani, r, l.tani.trimmed());
-        g.setText(col::TaniName, r, unitName(src, l.tani));
-        g.setText(col::Factor, r, FactorShown(l.factor));
-        g.setText(col::SumPart, r, shown(l.sumPart));
-        g.setText(col::SumPartName, r, partName(src, l.sumPart));
+        putUnitCells(g, r, l, src);
         if (const auto x = extras.find(l.edaban); x != extras.end()) {
             if (!x->second.kaigyo.isNull())
                 g.setText(col::Kaigyo, r, x->second.kaigyo.toDisplayText());
@@ -242,12 +248,7 @@ int loadFromLibrary(BuiSumS1Dialog& d, const BuiSumS1Sources& src, const std::ve
         g.setText(col::SpecName, r, rtrim(l.specName));
         g.setText(col::Kamoku, r, blank(l.kamoku) ? shown(matCls) : shown(resolveSymbol(l.kamoku, symbols)));
         g.setText(col::Shiryo, r, blank(l.shiryo) ? QStringLiteral(" ") : l.shiryo.trimmed());
-        g.setText(col::Shukei, r, shown(l.shukei));
-        g.setText(col::Tani, r, l.tani.trimmed());
-        g.setText(col::TaniName, r, unitName(src, l.tani));
-        g.setText(col::Factor, r, FactorShown(l.factor));
-        g.setText(col::SumPart, r, shown(l.sumPart));
-        g.setText(col::SumPartName, r, partName(src, l.sumPart));
+        putUnitCells(g, r, l, src);
         g.setText(col::Border, r, l.edaban == 1 ? QStringLiteral("1") : QString());
         if (l.edaban == 1)
             g.setBorder(CellRange::row(r), platform::BorderLeft | platform::BorderTop, line);
