@@ -356,16 +356,27 @@ void B1L_SaiWrite(Engine& e, Connection& c)
 }
 
 int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const QString& part,
-                  const QString& finish, int key)
+                  const QString& finish, int key, const AddFinishOptions& o)
 {
     KikakuBuf buf;
     bool pending = false;
     int eda = 0, next = 2;
     const auto flush = [&] {
-        if (pending && next > 2)
+        if (pending && (next > 2 || o.oneFinish)) {
             B2_BufWrite(c, buf, 1, 0);
+            if (o.printCopy)
+                B2_BufWrite(c, buf, 1, 1);
+        }
+    };
+    const auto blankLine = [&](int r) {
+        for (int k = 1; k <= 17; ++k)
+            if (!blank(g.text(k, r)))
+                return false;
+        return true;
     };
     for (int r = first; r <= last; ++r) {
+        if (o.oneFinish && blankLine(r))
+            continue;
         if (g.text(col::SpecFlag, r) == QStringLiteral("1")) {
             if (pending)
                 bufferSpecRow(g, r, buf, next);
@@ -378,9 +389,20 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
         buf.edaban = ++eda;
         pending = false;
         next = 2;
-        c.execute(insertLineSql(), lineValues(g, r, false, part, finish, key++, eda));
+        Params v = lineValues(g, r, false, part, finish, key++, eda);
+        if (o.oneFinish) {
+            // Indexes as in lineColumns().
+            v[6] = Value(eda == 1 ? part : QStringLiteral("   "));
+            v[7] = Value(eda == 1 ? finish : QString(10, u' '));
+            if (eda == 1 && v[13].toDisplayText().isEmpty())
+                v[13] = Value(o.emptyShiryo);
+            v[25] = Value(eda == 1 ? 1 : 0);
+        }
+        c.execute(insertLineSql(), v);
         // A spec row left under this line must not attach itself to it.
         B2_BufWrite(c, buf, 2, 0);
+        if (o.printCopy)
+            B2_BufWrite(c, buf, 2, 1);
         pending = true;
     }
     flush();

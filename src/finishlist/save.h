@@ -33,8 +33,19 @@ void B1L_SaiWrite(Engine& e, platform::db::Connection& c);
 // `O_仕上ﾘｽﾄB2` row under the same line is replaced. For screens that
 // register a finish they hold outside a list grid (the take-off's save).
 // Inside the caller's transaction; returns the next free key.
+//
+// A screen that shows exactly one finish (the summary editor's finish
+// dialog) writes it with `AddFinishOptions`: rows blank in columns 1 to 17
+// skipped, the list codes and the rule on the first line only, an empty
+// document flag of the first line filled, and the spec rows kept in the
+// print copy `P_仕上ﾘｽﾄB2` as well.
+struct AddFinishOptions {
+    bool oneFinish = false;
+    QString emptyShiryo; // document flag of 枝番 1 when its cell is empty
+    bool printCopy = false;
+};
 int B1L_AddFinish(platform::db::Connection& c, const platform::GridModel& g, int first, int last,
-                  const QString& part, const QString& finish, int key);
+                  const QString& part, const QString& finish, int key, const AddFinishOptions& o = {});
 
 // The checks before a save (skipped in a list mode): code cells, finish
 // codes, units and factors, spec lines. True when the save may go on.

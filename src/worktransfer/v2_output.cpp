@@ -1,6 +1,8 @@
 #include "worktransfer/v2_output.h"
 
 #include "app/schema/databases.h"
+#include "app/schema/finishlist_tables.h"
+#include "app/schema/master_tables.h"
 #include "app/version.h"
 #include "app/workfile.h"
 #include "common/sjis_text.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace mdlConvert {
 
@@ -168,10 +171,17 @@ QString V2_FormatNotice()
                           "旧バージョンのインストールでは開けません。");
 }
 
-QString Job_V2DataOut(Connection& project, const QString& dbName, const QString& folder)
+namespace {
+
+// Writes <folder>/<fileName> from `def` and `fill` under a temporary name,
+// renamed when complete; the notice at the end. Empty after the failure's
+// message, with nothing left behind.
+QString writeV2File(Connection& source, const QString& folder, const QString& fileName,
+                    const platform::db::DatabaseDef& def,
+                    const std::function<void(Connection&, worktransfer::TableMover&)>& fill)
 {
     QDir().mkpath(folder);
-    const QString file = folder + u'/' + dbName + QStringLiteral(".QD2");
+    const QString file = folder + u'/' + fileName;
     const QString part = file + QStringLiteral(".part");
     worktransfer::RemoveDatabaseFile(part);
     try {
@@ -179,24 +189,12 @@ QString Job_V2DataOut(Connection& project, const QString& dbName, const QString&
             auto cs = kyotu::JetSettings(part);
             cs.createIfMissing = true;
             auto out = Connection::open(cs);
-            out->createDatabaseObjects(v2ProjectDef());
+            out->createDatabaseObjects(def);
             {
-                worktransfer::TableMover mover(project, *out);
+                // The mover attaches its source before the transaction.
+                worktransfer::TableMover mover(source, *out);
                 out->beginTrans();
-                for (const char16_t* t : {u"O_共通概要A11", u"O_共通概要A12"})
-                    mover.move(QString::fromUtf16(t));
-                out->execute(QStringLiteral("DELETE FROM O_建物科目A2"));
-                A2_Rebuild(project, *out, true);
-                for (const char16_t* t : {u"O_建物部分別A3", u"O_建物ﾀｲﾌﾟA4", u"O_仕上ﾘｽﾄB1", u"O_建具拾C1", u"O_仕上拾Ｄ１"})
-                    mover.move(QString::fromUtf16(t));
-                outD9(project, *out);
-                for (const char16_t* t : {u"O_木材拾E1", u"O_木材拾E9"})
-                    mover.move(QString::fromUtf16(t));
-                for (const char16_t* t : kNameTables)
-                    outNameTable(project, *out, QString::fromUtf16(t));
-                for (const char16_t* t : {u"ロス率", u"科目設定", u"資料数量設定"})
-                    mover.move(QString::fromUtf16(t));
-                outOption(project, *out);
+                fill(*out, mover);
                 out->commitTrans();
             }
             out->close();
@@ -211,6 +209,93 @@ QString Job_V2DataOut(Connection& project, const QString& dbName, const QString&
     }
     platform::msgBox(V2_FormatNotice(), platform::mb::Information);
     return file;
+}
+
+platform::db::DatabaseDef defOf(const std::vector<platform::db::TableDef>& all, std::initializer_list<QString> names)
+{
+    platform::db::DatabaseDef def;
+    def.name = QStringLiteral("V2");
+    for (const QString& n : names)
+        for (const auto& t : all)
+            if (t.name == n)
+                def.tables.push_back(t);
+    return def;
+}
+
+} // namespace
+
+QString Job_V2DataOut(Connection& project, const QString& dbName, const QString& folder)
+{
+    return writeV2File(project, folder, dbName + QStringLiteral(".QD2"), v2ProjectDef(),
+                       [&](Connection& out, worktransfer::TableMover& mover) {
+        for (const char16_t* t : {u"O_共通概要A11", u"O_共通概要A12"})
+            mover.move(QString::fromUtf16(t));
+        out.execute(QStringLiteral("DELETE FROM O_建物科目A2"));
+        A2_Rebuild(project, out, true);
+        for (const char16_t* t : {u"O_建物部分別A3", u"O_建物ﾀｲﾌﾟA4", u"O_仕上ﾘｽﾄB1", u"O_建具拾C1", u"O_仕上拾Ｄ１"})
+            mover.move(QString::fromUtf16(t));
+        outD9(project, out);
+        for (const char16_t* t : {u"O_木材拾E1", u"O_木材拾E9"})
+            mover.move(QString::fromUtf16(t));
+        for (const char16_t* t : kNameTables)
+            outNameTable(project, out, QString::fromUtf16(t));
+        for (const char16_t* t : {u"ロス率", u"科目設定", u"資料数量設定"})
+            mover.move(QString::fromUtf16(t));
+        outOption(project, out);
+    });
+}
+
+QString Job_V2MeishoOut(Connection& names, const QString& dbName, const QString& folder)
+{
+    const platform::db::DatabaseDef& work = schema::systemDatabase(schema::kWorkFileTemplate)->def;
+    platform::db::DatabaseDef def;
+    def.name = QStringLiteral("V2");
+    for (const char16_t* t : kNameTables)
+        if (const auto* td = work.table(t))
+            def.tables.push_back(*td);
+    return writeV2File(names, folder, dbName + QStringLiteral(".QD2"), def,
+                       [&](Connection& out, worktransfer::TableMover&) {
+        for (const char16_t* t : kNameTables)
+            outNameTable(names, out, QString::fromUtf16(t));
+    });
+}
+
+QString Job_V2MstOut(Connection& master, int kind, const QString& folder)
+{
+    struct Kind {
+        std::vector<platform::db::TableDef> (*tables)();
+        const char16_t* table;
+        const char16_t* file;
+    };
+    static const Kind kinds[] = {{schema::unitMasterTables, u"単位ﾏｽﾀｰ", u"Q80_単位ﾏｽﾀｰ.QD2"},
+                                 {schema::useMasterTables, u"用途ﾏｽﾀｰ", u"Q80_用途ﾏｽﾀｰ.QD2"},
+                                 {schema::structureMasterTables, u"構造ﾏｽﾀｰ", u"Q80_構造ﾏｽﾀｰ.QD2"},
+                                 {schema::costItemSettingTables, u"科目設定", u"Q80_科目設定.QD2"}};
+    if (kind < 0 || kind > 3) {
+        platform::msgBox(QStringLiteral("変換処理に失敗しました。"), platform::mb::Critical);
+        return {};
+    }
+    const Kind& k = kinds[kind];
+    const QString table = QString::fromUtf16(k.table);
+    return writeV2File(master, folder, QString::fromUtf16(k.file), defOf(k.tables(), {table}),
+                       [&](Connection&, worktransfer::TableMover& mover) { mover.move(table); });
+}
+
+QString Job_V2SListOut(Connection& library, const QString& dbName, const QString& folder)
+{
+    const QStringList tables{QStringLiteral("仕上ｺｰﾄﾞF上位"), QStringLiteral("仕上ﾘｽﾄF下位"), QStringLiteral("仕上ﾘｽﾄF下位参照用"),
+                             QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2")};
+    platform::db::DatabaseDef def;
+    def.name = QStringLiteral("V2");
+    for (const auto& t : schema::finishListFileTables())
+        if (tables.contains(t.name))
+            def.tables.push_back(t);
+    return writeV2File(library, folder, dbName + QStringLiteral(".QD2"), def,
+                       [&](Connection&, worktransfer::TableMover& mover) {
+        for (const QString& t : tables)
+            if (library.tableExists(t))
+                mover.move(t);
+    });
 }
 
 std::unique_ptr<Connection> OpenV2File(const QString& file) { return Connection::open(kyotu::JetSettings(file)); }

@@ -21,6 +21,20 @@ QString V2_FormatNotice();
 // message "変換処理に失敗しました。" with the cause (nothing left behind).
 QString Job_V2DataOut(platform::db::Connection& project, const QString& dbName, const QString& folder);
 
+// Flag 14: the nine name tables of the name master behind `names` into
+// <folder>/<dbName>.QD2.
+QString Job_V2MeishoOut(platform::db::Connection& names, const QString& dbName, const QString& folder);
+// Flags 15, 16, 17 and 19 (kinds 0 to 3): the unit, use and structure
+// masters and the cost-item settings into <folder>/Q80_単位ﾏｽﾀｰ.QD2,
+// Q80_用途ﾏｽﾀｰ.QD2, Q80_構造ﾏｽﾀｰ.QD2 and Q80_科目設定.QD2.
+QString Job_V2MstOut(platform::db::Connection& master, int kind, const QString& folder);
+// Flag 18: a finish-list file into <folder>/<dbName>.QD2: the finishes and
+// lines of the older layout and the finish-list lines, each table the file
+// holds.
+QString Job_V2SListOut(platform::db::Connection& library, const QString& dbName, const QString& folder);
+// Every job returns the file, or an empty text after "変換処理に失敗しました。"
+// with the cause; a file is written whole or not at all.
+
 // A version-2 file opened for reading; throws platform::Error.
 std::unique_ptr<platform::db::Connection> OpenV2File(const QString& file);
 

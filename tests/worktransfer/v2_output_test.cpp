@@ -1,6 +1,9 @@
 // The version-2 project file: written from a project with its tables
 // reshaped, read back by this system, and never left half-filled.
 #include "app/schema/databases.h"
+#include "app/schema/finishlist_tables.h"
+#include "app/schema/master_tables.h"
+#include "support/schema_check.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "worktransfer/v2_output.h"
@@ -73,6 +76,42 @@ TEST_P(V2OutputTest, FailureDeliversNoFile)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Q80_V2.QD2.part")));
     ASSERT_EQ(ui->calls().size(), 1u);
     EXPECT_TRUE(ui->calls()[0].text.startsWith(QStringLiteral("変換処理に失敗しました。")));
+}
+
+TEST_P(V2OutputTest, MastersAndFinishListFilesWrittenAndReadBack)
+{
+    const QString folder = tempPath() + QStringLiteral("/stage");
+    // Flag 14: the name tables (here those of the project's own names).
+    db->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', "
+                               "'O''Brien')"));
+    const QString names = mdlConvert::Job_V2MeishoOut(*db, QStringLiteral("Q80_名称ﾏｽﾀｰ"), folder);
+    ASSERT_EQ(names, folder + QStringLiteral("/Q80_名称ﾏｽﾀｰ.QD2"));
+    {
+        auto v2 = mdlConvert::OpenV2File(names);
+        EXPECT_EQ(v2->scalar(QStringLiteral("SELECT 分類名称 FROM 部位名称")).toDisplayText(), "O'Brien");
+        EXPECT_EQ(v2->scalar(QStringLiteral("SELECT 分類名称 FROM 部屋名称")).toDisplayText(), " ");
+    }
+    // Flags 15 and 19.
+    auto units = newDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+    testsupport::createTables(*units, schema::unitMasterTables(), {u"単位ﾏｽﾀｰ"});
+    units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm2', '0')"));
+    const QString unitFile = mdlConvert::Job_V2MstOut(*units, 0, folder);
+    ASSERT_EQ(unitFile, folder + QStringLiteral("/Q80_単位ﾏｽﾀｰ.QD2"));
+    EXPECT_EQ(mdlConvert::OpenV2File(unitFile)->scalar(QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ")).toDisplayText(), "m2");
+    // A master without its table: no file.
+    EXPECT_TRUE(mdlConvert::Job_V2MstOut(*units, 3, folder).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Q80_科目設定.QD2")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Q80_科目設定.QD2.part")));
+    // Flag 18.
+    auto lib = newDatabase(QStringLiteral("Q80_仕上ﾘｽﾄ"));
+    testsupport::createTables(*lib, schema::finishListFileTables(), {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2"});
+    lib->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 仕上名称) VALUES ('B1', 1, 'line')"));
+    const QString listFile = mdlConvert::Job_V2SListOut(*lib, QStringLiteral("Q80_仕上ﾘｽﾄ"), folder);
+    ASSERT_EQ(listFile, folder + QStringLiteral("/Q80_仕上ﾘｽﾄ.QD2"));
+    auto v2 = mdlConvert::OpenV2File(listFile);
+    EXPECT_EQ(v2->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1")).toDisplayText().trimmed(), "line");
+    EXPECT_TRUE(v2->tableExists(QStringLiteral("仕上ｺｰﾄﾞF上位")));
+    EXPECT_EQ(ui->calls().back().text, mdlConvert::V2_FormatNotice());
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);
