@@ -133,6 +133,7 @@ public:
     void setFinishClasses(std::vector<func::SiageKbnName> classes);
     const std::vector<func::SiageKbnName>& finishClasses() const { return classes_; }
     void setEdition(int edition) { edition_ = edition; }
+    int edition() const { return edition_; }
     void setColours(const ListColours& c) { colours_ = c; }
 
     // ---- the part combo and the load -----------------------------------
@@ -191,6 +192,9 @@ public:
     // whether the fill is on.
     QHash<QString, QString> gakushuDic;
     bool gakushuOn = false;
+    // The project's export version: 2 fits names into lines of 20 bytes,
+    // any other 32.
+    int trelvanOutVer = 3;
 
 private:
     void clearForLoad();

@@ -10,6 +10,7 @@
 #include "finishlist/columns.h"
 #include "finishlist/ui/add_bui.h"
 #include "common/grid_undo.h"
+#include "common/ui/checklabel.h"
 #include "common/ui/findreplace.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
@@ -33,6 +34,23 @@ using platform::db::Connection;
 namespace col = finishlist::col;
 
 namespace {
+
+// The pickers as the screen calls them: what was opened, with which 科目
+// and search text.
+struct FakePickers : pickers::PickerCalls {
+    std::vector<std::pair<int, int>> opened; // kind, source
+    pickers::PickSource source = pickers::PickSource::None;
+    QString kamoku, searchKey;
+    void setCallingScreen(QObject*, pickers::PickReceiver*) override {}
+    void setPickContext(pickers::PickSource s, const QString&, const QString& k) override
+    {
+        source = s;
+        kamoku = k;
+    }
+    void setSearch(const QString& key, int) override { searchKey = key; }
+    void open(int kind, int src) override { opened.emplace_back(kind, src); }
+    void unload(const QString&) override {}
+};
 
 const QString kProject = QStringLiteral("仕上画面");
 const QString kDb = QStringLiteral("Q80_仕上画面");
@@ -433,6 +451,71 @@ TEST_P(FinishListScreenTest, CellBlockCutKeepsTheColumnsTheModeDoesNotShow)
     // One undo step brings the names back.
     screen.mnu_Undo->trigger();
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
+}
+
+// F1 and マスタ参照 open the picker of the cell's column with the row's 科目
+// (Shift+F1 searching for the cell's text); F4 on a name shows where it
+// breaks into its printed lines, and a click on the label hides it.
+TEST_P(FinishListScreenTest, MasterReferenceAndNameCheckFromTheGrid)
+{
+    FakePickers pick;
+    Data_B1New screen(*project_);
+    screen.setPickerCalls(&pick);
+    openOnPart001(screen);
+    screen.grid().setActiveCell(col::MatName, 1);
+    screen.view()->setFocus();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : screen.view();
+    };
+    QTest::keyClick(focus(), Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_EQ(pick.opened.size(), 1u);
+    EXPECT_EQ(pick.opened[0], std::make_pair(8, pickers::kOpenAdditions));
+    EXPECT_EQ(pick.source, pickers::PickSource::Additions);
+    EXPECT_EQ(pick.kamoku, "010"); // the line's cost item
+    EXPECT_EQ(pick.searchKey, "FLOOR");
+    EXPECT_EQ(screen.recordedCell().col, col::MatName);
+    EXPECT_EQ(screen.recordedCell().row, 1);
+    // The unit always from the master; a column without a picker opens none.
+    screen.grid().setActiveCell(col::TaniName, 2);
+    QTest::keyClick(focus(), Qt::Key_F1);
+    EXPECT_EQ(pick.opened.back(), std::make_pair(10, pickers::kOpenMaster));
+    EXPECT_EQ(pick.searchKey, "");
+    screen.grid().setActiveCell(col::Biko, 2);
+    QTest::keyClick(focus(), Qt::Key_F1);
+    EXPECT_EQ(pick.opened.size(), 2u);
+    // The menu item, enabled by the cell.
+    screen.grid().setActiveCell(col::LocName, 2);
+    screen.grid().setSelection(platform::CellRange(col::LocName, 2));
+    emit screen.view()->cellRightClicked(col::LocName, 2, QPoint(10, 10));
+    EXPECT_TRUE(screen.mnu_Select_In->isEnabled());
+    screen.mnu_pop_Edit->close();
+    screen.mnu_Select_In->trigger();
+    EXPECT_EQ(pick.opened.back(), std::make_pair(11, pickers::kOpenAdditions));
+    // 参照 of the pickers is refused outside 編集.
+    screen.Option1[0]->setChecked(true);
+    screen.mnu_Select_In->trigger();
+    EXPECT_EQ(pick.opened.size(), 3u);
+    screen.Option1[1]->setChecked(true);
+
+    // F4 on a material name: the label over the cell, a click hides it.
+    screen.grid().setActiveCell(col::MatName, 1);
+    screen.view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_F4);
+    ASSERT_TRUE(screen.blnDispCheck);
+    EXPECT_TRUE(screen.fraDispCheck->isVisible());
+    EXPECT_TRUE(screen.fraDispCheck->label()->text().startsWith(QStringLiteral("FLOOR")));
+    QTest::mouseClick(screen.fraDispCheck->label(), Qt::LeftButton);
+    EXPECT_FALSE(screen.fraDispCheck->isVisible());
+    // F4 elsewhere does nothing; on a name again turns the label off.
+    screen.grid().setActiveCell(col::Biko, 1);
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_TRUE(screen.blnDispCheck);
+    screen.grid().setActiveCell(col::SpecName, 1);
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_FALSE(screen.blnDispCheck);
+    EXPECT_FALSE(screen.fraDispCheck->isVisible());
+    screen.close();
 }
 
 TEV_DB_TEST_SUITE(FinishListScreenTest);

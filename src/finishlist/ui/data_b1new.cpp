@@ -8,6 +8,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "common/grid_undo.h"
+#include "common/ui/checklabel.h"
 #include "common/ui/findreplace.h"
 #include "finishlist/clipboard.h"
 #include "finishlist/list_modes.h"
@@ -26,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -74,6 +76,9 @@ void Data_B1New::build()
     auto* bar = new QMenuBar(this);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnu_Edit = edit;
+    mnu_Select_In = edit->addAction(QStringLiteral("マスタ参照(&A)"));
+    connect(mnu_Select_In, &QAction::triggered, this, &Data_B1New::B1L_MstSansyo);
+    edit->addSeparator();
     mnu_Undo = edit->addAction(QStringLiteral("元に戻す(&U)"));
     mnu_Undo->setShortcut(QKeySequence::Undo);
     mnu_Redo = edit->addAction(QStringLiteral("やり直し(&R)"));
@@ -115,6 +120,8 @@ void Data_B1New::build()
     connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(); });
     connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
+    mnu_pop_Edit->addAction(mnu_Select_In);
+    mnu_pop_Edit->addSeparator();
     for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
         mnu_pop_Edit->addAction(a);
     mnu_pop_Edit->addSeparator();
@@ -187,6 +194,15 @@ void Data_B1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
+    connect(SS_B1L, &platform::GridView::editModeChanged, this,
+            [this](int c, int r, bool on, bool) { editModeChanged(c, r, on); });
+    connect(SS_B1L, &platform::GridView::leaveCell, this, [this](int, int r, int, int newRow, bool*) {
+        // The specification window follows the active row.
+        if (kikaku_ && kikaku_->isOpen() && newRow >= 1 && newRow != r)
+            kikaku_->move(this, newRow, 1);
+    });
+    fraDispCheck = new func::DispCheckFrame(this);
+    fraDispCheck->label()->installEventFilter(this);
     finishlist::ui::ConnectListTools(*this);
 }
 
@@ -254,6 +270,79 @@ void Data_B1New::followUp(pickers::FollowUp what, const QString& control, int co
 }
 
 int Data_B1New::editionCode() const { return project_.state().kihonJohoOpt; }
+
+void Data_B1New::B1L_MstSansyo()
+{
+    if (!pickers_ || !takesPicks())
+        return;
+    SS_B1L->stopEdit();
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    if (r < 1)
+        return;
+    const finishlist::MasterRefTarget t =
+        finishlist::B1L_MstSansyoTarget(*engine_, c, r, project_.state().sanshoKind, lastKamoku_);
+    if (t.kind == 0)
+        return;
+    recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    if (t.withKamoku)
+        pickers_->setPickContext(t.additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
+                                 t.kamoku);
+    pickers_->setCaller(this);
+    pickers_->open(t.kind, t.additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+}
+
+void Data_B1New::masterRefKey(bool withText)
+{
+    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText()
+                                             : grid_->text(grid_->activeCol(), grid_->activeRow());
+    if (pickers_)
+        pickers_->setSearch(withText ? text : QString(), 0);
+    if (finishlist::B1L_PickerColumn(grid_->activeCol()))
+        B1L_MstSansyo();
+}
+
+void Data_B1New::ps_ShowDispCheck()
+{
+    blnDispCheck = !blnDispCheck;
+    const int c = grid_->activeCol();
+    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
+    placeDispCheck(text, blnDispCheck && (c == col::MatName || c == col::SpecName));
+}
+
+void Data_B1New::placeDispCheck(const QString& text, bool show)
+{
+    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
+    fraDispCheck->setCheckText(text);
+    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
+    const QPoint at = SS_B1L->viewport()->mapTo(this, cell.topLeft());
+    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
+    fraDispCheck->setVisible(show);
+}
+
+void Data_B1New::editModeChanged(int c, int, bool on)
+{
+    disconnect(checkFollow_);
+    const bool nameCell = c == col::MatName || c == col::SpecName;
+    if (!blnDispCheck || !on || !nameCell) {
+        fraDispCheck->hide();
+        return;
+    }
+    placeDispCheck(SS_B1L->editorText(), true);
+    // While the name is typed the label follows it.
+    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
+        checkFollow_ = connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (fraDispCheck->isVisible())
+                fraDispCheck->setCheckText(t);
+        });
+}
+
+bool Data_B1New::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click on the name-check label hides it.
+    if (watched == fraDispCheck->label() && e->type() == QEvent::MouseButtonPress)
+        fraDispCheck->hide();
+    return QWidget::eventFilter(watched, e);
+}
 
 void Data_B1New::kikakuWrittenBack(int row)
 {
@@ -344,6 +433,7 @@ void Data_B1New::editMenuSet(bool popup)
         a->setEnabled(m.edit && !engine_->detailView());
     mnu_SaiCrear->setEnabled(m.saiClear);
     mnu_Replace->setEnabled(m.replace);
+    mnu_Select_In->setEnabled(m.masterRef);
 }
 
 void Data_B1New::listModeControls(bool begin)

@@ -16,6 +16,10 @@
 class QAction;
 class QMenu;
 
+namespace func {
+class DispCheckFrame;
+}
+
 namespace kyotu {
 class ReplaceDialog;
 }
@@ -66,6 +70,13 @@ public:
     void setDisplayMode(int mode) override;
     // The closing checks and save; false keeps the screen open.
     bool closeChecks();
+    // マスタ参照: the picker of the active cell's column (name additions or
+    // the name master, the 科目 from the row), its pick written back into
+    // that cell.
+    void B1L_MstSansyo();
+    // The name-check label over a material or spec name cell on or off: it
+    // shows where the printed name breaks into its two lines.
+    void ps_ShowDispCheck();
 
     // The width in pixels that shows every column of the current layout
     // (row headers, frame and scroll bar included); sizeHint() is it,
@@ -84,6 +95,7 @@ public:
     void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
     void markChanged() override { B1UpdFlg = 1; }
     int editionCode() const override;
+    void setKamokuContext(const QString& kamoku) override { lastKamoku_ = kamoku; }
 
     // ---- pickers::KikakuHost ----
     pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::FinishListByPart; }
@@ -97,6 +109,7 @@ public:
     QPushButton* integrityCmd = nullptr;
     QPushButton* btn_Refresh = nullptr;
     QPushButton* d9n_end = nullptr;
+    QAction* mnu_Select_In = nullptr;
     QAction* mnu_Undo = nullptr;
     QAction* mnu_Redo = nullptr;
     QAction* mnu_Copy = nullptr;
@@ -115,12 +128,15 @@ public:
     QMenu* mnu_Edit = nullptr;
     QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     int B1UpdFlg = 0;
+    func::DispCheckFrame* fraDispCheck = nullptr;
+    bool blnDispCheck = false;
 
     // ﾏｽﾀ出力: the list was saved; the program writes the CAD master file.
     Q_SIGNAL void masterOutRequested();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();
@@ -145,5 +161,13 @@ private:
     QPointer<kyotu::ReplaceDialog> replace_;
     QPointer<kyotu::ReplaceDialog> detailSearch_;
     void detailSearchKey() override { openDetailSearch(); }
+    void masterRefKey(bool withText) override;
+    void nameCheckKey() override { ps_ShowDispCheck(); }
+    // The name-check label placed over the active cell with `text`, shown
+    // while it is on and the cell is a material or spec name.
+    void placeDispCheck(const QString& text, bool show);
+    void editModeChanged(int col, int row, bool on);
+    QString lastKamoku_;
+    QMetaObject::Connection checkFollow_;
     bool closing_ = false;
 };

@@ -137,7 +137,14 @@ void ListHost::addGridView(QBoxLayout* top)
     QObject::connect(SS_B1L, &platform::GridView::comboCloseUp, &screen_,
                      [this](int c, int r, bool changed) { gridComboClosed(c, r, changed); });
     QObject::connect(SS_B1L, &platform::GridView::leaveCell, &screen_,
-                     [this](int, int, int, int, bool*) { engine_->keyCodeEntry = false; });
+                     [this](int, int r, int, int newRow, bool*) {
+                         engine_->keyCodeEntry = false;
+                         // The row left shows its name and spec colours again.
+                         if (r >= 1 && r != newRow && r <= grid_->maxRows()) {
+                             engine_->B1L_KikakuColor(r);
+                             engine_->B1L_RowColor(r);
+                         }
+                     });
     QObject::connect(SS_B1L, &platform::GridView::blockSelected, &screen_,
                      [this](const CellRange&) { B1L_SelBlockSet(*engine_, grid_->activeCol()); });
 }
@@ -172,6 +179,16 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         e->key = 0;
         SS_B1L->stopEdit();
         detailSearchKey();
+        return;
+    }
+    if (key == Qt::Key_F1 && editing) {
+        e->key = 0;
+        masterRefKey(e->modifiers & Qt::ShiftModifier);
+        return;
+    }
+    if (key == Qt::Key_F4 && editing && (c == col::MatName || c == col::SpecName)) {
+        e->key = 0;
+        nameCheckKey();
         return;
     }
     if (key == Qt::Key_F7) {
@@ -299,23 +316,7 @@ void ListHost::layoutLoaded(bool tankaBiko)
     }
 }
 
-void ListHost::codeEdited(int c, int r)
-{
-    switch (c) {
-    case col::Part:
-    case col::Finish:
-    case col::LocCode:
-    case col::MatCode:
-    case col::SpecCode:
-    case col::Kamoku:
-    case col::Tani:
-    case col::SumPart: engine_->B1L_CodeToName(r, c); break;
-    default: break;
-    }
-    B1L_CommitCell(*engine_, c, r);
-    if (c == col::MatCode || c == col::MatName)
-        B1L_GakushuSet(*engine_, r);
-}
+void ListHost::codeEdited(int c, int r) { B1L_LeaveCell(*engine_, c, r); }
 
 void ListHost::markBlockChanged(const CellRange& block)
 {
@@ -358,8 +359,9 @@ void ListHost::blockOp(int which)
     const bool cells = !widened.allColumns() && !widened.allRows();
     const int r1 = widened.allRows() ? 1 : std::min(widened.row1, widened.row2);
     int r2 = widened.allRows() ? grid_->lastDataRow() : std::max(widened.row1, widened.row2);
+    const QString pasted = which == 2 ? QGuiApplication::clipboard()->text() : QString();
     if (which == 2 && cells) {
-        const auto rows = int(GridModel::parseTsv(QGuiApplication::clipboard()->text()).size());
+        const auto rows = int(GridModel::parseTsv(pasted).size());
         r2 = std::max(r2, r1 + rows - 1);
     }
     Mod_SelEdit::SelEditBuffer keys;
@@ -377,6 +379,8 @@ void ListHost::blockOp(int which)
         const int op = (which == 1 ? 0 : which == 2 ? 10 : 20) + (engine_->displayMode() - 1);
         keys.SelEdit_Restore(*grid_, Mod_SelEdit::List, op, r1, r2, 1, col::kCols);
     }
+    if (which == 2)
+        B1L_PasteGakushu(*engine_, pasted, widened.allColumns() ? -1 : std::min(widened.col1, widened.col2), r1);
     blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, r1, platform::kGridAll, r2));
 }
 
@@ -473,6 +477,7 @@ void ProjectListHost::prepareLoad()
         }
         engine_->readOptions(*c);
     }
+    engine_->trelvanOutVer = project_.options().trelvanOutVer;
     loadLearning();
     grid_->setMaxRows(500);
     engine_->B1L_Display(ModeName);

@@ -105,7 +105,7 @@ protected:
     // the letter laid out (with `tankaBiko` false, 単価・備考表示 is left as
     // the load left it) and one part sorted by the chosen button.
     void layoutLoaded(bool tankaBiko = true);
-    // After an edit of (c, r): the names of a code column.
+    // After an edit of (c, r): what leaving the cell commits (B1L_LeaveCell).
     void codeEdited(int c, int r);
     // After a block edit: the rows of the block and the rows around it
     // marked changed (a row emptied as a whole leaves its finish to them).
@@ -129,6 +129,11 @@ protected:
 
     // The host's undo history starts again from the grid as it is.
     virtual void restartUndo() {}
+    // F1 in 編集: マスタ参照 of the active cell, its picker searching for the
+    // cell's text with Shift (hosts without pickers: nothing).
+    virtual void masterRefKey(bool withText) { (void)withText; }
+    // F4 in 編集 on a material or spec name: the name-check label on or off.
+    virtual void nameCheckKey() {}
     // F7: the jump to a line by its SEQ number (hosts without it: nothing).
     virtual void seqJump() {}
     // Ctrl+Alt+S: the detail-item search (hosts without it: nothing).

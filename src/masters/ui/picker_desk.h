@@ -48,6 +48,7 @@ public:
     // ---- PickerCalls ----
     void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override;
     void setPickContext(pickers::PickSource source, const QString& shumoku, const QString& kamoku) override;
+    void setSearch(const QString& key, int type) override;
     void open(int openKind, int source) override;
     void unload(const QString& formName) override;
 
