@@ -101,4 +101,36 @@ int B1L_XlsPaste(Engine& e, const QString& text, int kind)
     return written;
 }
 
+void B1L_PastedRowBorder(Engine& e, int row)
+{
+    if (e.host() != HostTakeoffList && e.host() != HostList && e.host() != HostLibrary)
+        return;
+    GridModel& g = e.grid();
+    if (g.text(col::Finish, row).trimmed().isEmpty()) {
+        g.setText(col::Border, row, QString());
+        g.setBorder(CellRange::row(row), platform::BorderAll, platform::BorderLine{});
+    } else {
+        g.setText(col::Border, row, QStringLiteral("1"));
+        g.setBorder(CellRange::row(row), platform::BorderLeft | platform::BorderTop,
+                    platform::BorderLine{Qt::SolidLine, Qt::black});
+    }
+}
+
+void B1L_InsertCopyRows(Engine& e, int first, int count)
+{
+    GridModel& g = e.grid();
+    const int last = std::min(first + count - 1, g.maxRows());
+    if (first < 1 || last < first)
+        return;
+    for (int r = std::max(1, first - 1); r <= last; ++r)
+        e.B1L_MarkChanged(r);
+    for (int r = first; r <= last; ++r) {
+        if (e.host() == HostTakeoffList || e.host() == HostList || e.host() == HostLibrary) {
+            B1L_PastedRowBorder(e, r);
+            g.setText(col::Edaban, r, QString());
+        }
+        B1L_LeaveCell(e, col::Kamoku, r);
+    }
+}
+
 } // namespace finishlist

@@ -12,6 +12,10 @@
 #include "common/grid_undo.h"
 #include "common/ui/checklabel.h"
 #include "common/ui/findreplace.h"
+#include "common/settings_files.h"
+#include "common/zoom.h"
+#include "finishlist/screen_colours.h"
+#include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -29,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 
+using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -128,6 +133,7 @@ protected:
         ASSERT_EQ(screen.engine().listBuiCode(), "001");
     }
 
+    TestDataRoot root_; // the settings files of the tests' own
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
     std::vector<std::unique_ptr<Connection>> keep_;
@@ -515,6 +521,106 @@ TEST_P(FinishListScreenTest, MasterReferenceAndNameCheckFromTheGrid)
     QTest::keyClick(focus(), Qt::Key_F4);
     EXPECT_FALSE(screen.blnDispCheck);
     EXPECT_FALSE(screen.fraDispCheck->isVisible());
+    screen.close();
+}
+
+// 行挿入（ｺﾋﾟｰ）: a whole line copied and inserted above another becomes a
+// line of its own (its stored branch number dropped), the rows around are
+// marked, and the save numbers the finish's lines anew.
+TEST_P(FinishListScreenTest, InsertCopiedRowsAndSave)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    const int rowsBefore = g.maxRows();
+    ASSERT_EQ(g.text(col::MatName, 2), "BASE");
+    ASSERT_FALSE(g.text(col::Edaban, 2).isEmpty());
+    // A cell selected: no insert of copied rows.
+    g.setActiveCell(col::MatName, 2);
+    g.setSelection(platform::CellRange(col::MatName, 2));
+    emit screen.view()->cellRightClicked(col::MatName, 2, QPoint(10, 10));
+    EXPECT_FALSE(screen.mnu_pop_Insert_Copy->isEnabled());
+    screen.mnu_pop_Edit->close();
+
+    // Line 2 copied as a whole row, inserted above itself.
+    g.setSelection(platform::CellRange::rows(2, 2));
+    screen.mnu_Copy->trigger();
+    EXPECT_TRUE(project_->state().gridCopy.SpdCopyRowMode);
+    EXPECT_EQ(project_->state().gridCopy.SpdCopyWholeRows, 1);
+    emit screen.view()->cellRightClicked(1, 2, QPoint(10, 10));
+    EXPECT_TRUE(screen.mnu_pop_Insert_Copy->isEnabled());
+    screen.mnu_pop_Edit->close();
+    screen.mnu_Insert_Copy->trigger();
+    EXPECT_EQ(g.maxRows(), rowsBefore + 1);
+    EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
+    EXPECT_EQ(g.text(col::MatName, 2), "BASE");
+    EXPECT_EQ(g.text(col::MatName, 3), "BASE");
+    EXPECT_EQ(g.text(col::Factor, 2), g.text(col::Factor, 3));
+    EXPECT_EQ(g.text(col::Edaban, 2), "");
+    EXPECT_EQ(g.text(col::Border, 2), "");
+    EXPECT_EQ(g.text(col::Changed, 1), "1");
+    EXPECT_EQ(g.text(col::Changed, 2), "1");
+
+    // A cell-block copy inserts nothing.
+    g.setSelection(platform::CellRange(col::MatName, 1));
+    screen.mnu_Copy->trigger();
+    g.setSelection(platform::CellRange::rows(1, 1));
+    screen.mnu_Insert_Copy->trigger();
+    EXPECT_EQ(g.maxRows(), rowsBefore + 1);
+
+    EXPECT_TRUE(screen.close());
+    const auto eda = [&](int n) {
+        return db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = ?"),
+                           {Value(n)})
+            .toDisplayText()
+            .trimmed();
+    };
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001'")).toInt(), 3);
+    EXPECT_EQ(eda(1), "FLOOR");
+    EXPECT_EQ(eda(2), "BASE");
+    EXPECT_EQ(eda(3), "BASE");
+}
+
+// The zoom from the menu scales the rows and keeps the column widths; the
+// re-application after a row insert leaves the widths as they were and
+// sizes the new rows. The colours come from the settings, an unreadable key
+// is rewritten with its default, and spec lines are found by their mark.
+TEST_P(FinishListScreenTest, ZoomAndColours)
+{
+    const QString section = QStringLiteral("仕上拾い仕上表色");
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("2"), QStringLiteral("255"));
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("3"), QStringLiteral("警告：読めません"));
+    func::Put_IniZoom(2, QStringLiteral("ズーム"));
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(section, QStringLiteral("3")), "12910591");
+    EXPECT_EQ(g.backColor(col::MatName, 1), QColor(255, 0, 0));
+    EXPECT_EQ(g.backColor(col::TaniName, 1), finishlist::ColourOfValue(12910591));
+    EXPECT_EQ(g.backColor(col::Seq, 1), finishlist::ColourOfValue(14211288));
+    g.setText(col::SpecFlag, 2, QStringLiteral("1"));
+    g.setText(col::Gousei, 1, QStringLiteral("1"));
+    screen.Color_Set();
+    EXPECT_EQ(g.backColor(col::SpecName, 2), finishlist::ColourOfValue(16777088));
+    EXPECT_EQ(g.backColor(col::SpecName, 3), QColor(255, 0, 0));
+    EXPECT_EQ(g.backColor(col::MatName, 1), finishlist::ColourOfValue(16761087));
+
+    const double width = g.colWidth(col::MatName);
+    auto* zoom150 = screen.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_4"));
+    ASSERT_NE(zoom150, nullptr);
+    zoom150->trigger();
+    EXPECT_TRUE(zoom150->isChecked());
+    EXPECT_FALSE(screen.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_2"))->isChecked());
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 4);
+    EXPECT_NEAR(g.rowHeight(1), func::kRowHeight * 1.5, 1e-6);
+    EXPECT_NEAR(g.colWidth(col::MatName), width, 1e-6);
+    // A row insert re-applies the zoom: the widths stay, the new row is sized.
+    g.setSelection(platform::CellRange::rows(1, 1));
+    screen.mnu_Copy->trigger();
+    screen.mnu_Insert_Copy->trigger();
+    EXPECT_NEAR(g.colWidth(col::MatName), width, 1e-6);
+    EXPECT_NEAR(g.rowHeight(1), func::kRowHeight * 1.5, 1e-6);
+    EXPECT_NEAR(g.rowHeight(g.maxRows()), func::kRowHeight * 1.5, 1e-6);
     screen.close();
 }
 

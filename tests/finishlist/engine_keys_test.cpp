@@ -3,6 +3,7 @@
 // walk over open cells, Home and End, the edit menus by mode, the search in
 // 参照, the line of a SEQ number, and the learning master (its fill and
 // its merge under "G1").
+#include "finishlist/clipboard.h"
 #include "finishlist/engine_keys.h"
 #include "finishlist/engine_learning.h"
 
@@ -284,6 +285,51 @@ TEST(FinishListKeys, MasterReferenceByColumn)
         EXPECT_EQ(t.kamoku, c.expected) << c.kind << " " << c.mat.toStdString();
     }
     EXPECT_FALSE(finishlist::B1L_MstSansyoTarget(f.engine, col::LocName, 2, 0, {}).withKamoku);
+}
+
+// After a paste, the pasted material names let the learning master fill
+// the cost item as typed names do: a cell block from its first column, whole
+// rows row by row, names from a spreadsheet; a cost item of its own stays,
+// and the other project's list is never filled.
+TEST(FinishListKeys, PastedNamesTakeTheLearntCostItem)
+{
+    Fixture f;
+    f.engine.gakushuOn = true;
+    QString floor = QStringLiteral("FLOOR"), wall = QStringLiteral("WALL");
+    f.engine.gakushuDic.insert(func::NormalizeText(floor), QStringLiteral("010"));
+    f.engine.gakushuDic.insert(func::NormalizeText(wall), QStringLiteral("999"));
+    // A block of names and spec names pasted at column 8 of rows 1 to 3.
+    const QString block = QStringLiteral("FLOOR\tS1\r\nWALL\tS2\r\nFLOOR\tS3\r\n");
+    f.grid.setText(col::MatName, 1, floor);
+    f.grid.setText(col::MatName, 2, wall);
+    f.grid.setText(col::MatName, 3, floor);
+    f.grid.setText(col::Kamoku, 3, QStringLiteral("123"));
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(f.engine, block, col::MatName, 1), 2);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 1), "10");
+    EXPECT_EQ(f.grid.text(col::Kamoku, 2), "999");
+    EXPECT_EQ(f.grid.foreColor(col::Kamoku, 2), QColor(255, 0, 0));
+    EXPECT_EQ(f.grid.text(col::Kamoku, 3), "123");
+    EXPECT_EQ(f.grid.text(col::Changed, 1), "1");
+    // A block that starts right of the material columns fills nothing.
+    f.grid.setText(col::MatName, 4, floor);
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(f.engine, QStringLiteral("x\r\n"), col::SpecName, 4), 0);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 4), "");
+    // Whole rows: each pasted row.
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(f.engine, QStringLiteral("a\r\n"), -1, 4), 1);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 4), "10");
+    // Names from a spreadsheet.
+    f.grid.setActiveCell(col::MatName, 6);
+    EXPECT_EQ(finishlist::B1L_XlsPaste(f.engine, QStringLiteral("WALL\r\nFLOOR"), 0), 2);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 6), "999");
+    EXPECT_EQ(f.grid.text(col::Kamoku, 7), "10");
+    // The other project's list is only read.
+    GridModel rg{col::kDesignCols, 5};
+    finishlist::Engine ref{finishlist::HostReference, rg, f.host};
+    ref.gakushuOn = true;
+    ref.gakushuDic = f.engine.gakushuDic;
+    rg.setText(col::MatName, 1, floor);
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(ref, QStringLiteral("FLOOR\r\n"), col::MatName, 1), 0);
+    EXPECT_EQ(rg.text(col::Kamoku, 1), "");
 }
 
 TEST(FinishListKeys, HomeEndAndDeleteGuard)

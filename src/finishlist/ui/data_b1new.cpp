@@ -6,13 +6,18 @@
 #include "app/dropdown_lists.h"
 #include "app/editflags.h"
 #include "app/locks.h"
+#include "app/appstate.h"
 #include "app/open_project.h"
+#include "common/grid_rowops.h"
 #include "common/grid_undo.h"
 #include "common/ui/checklabel.h"
 #include "common/ui/findreplace.h"
+#include "common/ui/zoom.h"
+#include "common/settings_files.h"
 #include "finishlist/clipboard.h"
 #include "finishlist/list_modes.h"
 #include "finishlist/save.h"
+#include "finishlist/screen_colours.h"
 #include "finishlist/ui/add_bui.h"
 #include "finishlist/unit_check.h"
 #include "platform/messages.h"
@@ -96,6 +101,9 @@ void Data_B1New::build()
     mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
     mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
     mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    mnu_Insert_Copy = edit->addAction(QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"));
+    mnu_Insert_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(mnu_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
     edit->addSeparator();
     mnu_Xls_PasteZai = edit->addAction(QStringLiteral("EXCEL材料名称貼り付け"));
     mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
@@ -124,6 +132,8 @@ void Data_B1New::build()
     mnu_pop_Edit->addSeparator();
     for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
         mnu_pop_Edit->addAction(a);
+    mnu_pop_Insert_Copy = mnu_pop_Edit->addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
+    connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
     mnu_pop_Edit->addSeparator();
     for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
         mnu_pop_Edit->addAction(a);
@@ -139,6 +149,15 @@ void Data_B1New::build()
     connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
     connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
     connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    view->addSeparator();
+    mnu_Zoom = view->addMenu(QStringLiteral("ズーム"));
+    const char* rates[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = mnu_Zoom->addAction(QString::fromLatin1(rates[i]));
+        a->setObjectName(QStringLiteral("mnu_ViewZoom_%1").arg(i));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] { mnu_ViewZoom_Click(i); });
+    }
     setDisplayActions({{finishlist::ModeName, mnu_NameIn},
                        {finishlist::ModeCode, mnu_CodeIn},
                        {finishlist::ModeSaimoku, mnu_SaimokuIn},
@@ -212,6 +231,14 @@ void Data_B1New::Load()
     Edit_C1S2::upd_HaitaLock(project_.state(), QStringLiteral("58"), false);
     lockHeld_ = true;
     prepareLoad();
+    finishlist::ColorIni_Init();
+    int zoomIndex = 2;
+    try {
+        zoomIndex = func::Get_IniZoom(QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+        // No stored zoom: 100 %.
+    }
+    mnu_ViewZoom_Click(zoomIndex);
     platform::db::Connection* c = project_.project();
     grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
     grid_->setEditModePermanent(true);
@@ -392,6 +419,7 @@ void Data_B1New::loadPart()
 {
     if (!loadRows())
         return;
+    Color_Set();
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
     SS_B1L->setEnabled(chosenIndex_ >= 0);
@@ -434,6 +462,8 @@ void Data_B1New::editMenuSet(bool popup)
     mnu_SaiCrear->setEnabled(m.saiClear);
     mnu_Replace->setEnabled(m.replace);
     mnu_Select_In->setEnabled(m.masterRef);
+    mnu_Insert_Copy->setEnabled(m.insertCopyDelete);
+    mnu_pop_Insert_Copy->setEnabled(m.insertCopyDelete);
 }
 
 void Data_B1New::listModeControls(bool begin)
@@ -508,6 +538,87 @@ void Data_B1New::blockCommand(int which)
         return;
     SS_B1L->stopEdit();
     blockOp(which);
+}
+
+void Data_B1New::mnu_ViewZoom_Click(int index)
+{
+    if (index < 0 || index > 6)
+        return;
+    const func::ZoomFactor before = zoom_;
+    func::Set_ZoomMenu(this, index);
+    func::Set_ZoomRate(index, zoom_);
+    try {
+        func::Put_IniZoom(index, QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+        // The zoom applies; only its keeping for the next opening is lost.
+    }
+    const int dispMode = engine_->detailView() ? finishlist::ModeSaimoku : 0;
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    const bool hadFocus = SS_B1L->hasFocus();
+    if (!loading_) {
+        SS_B1L->stopEdit();
+        SS_B1L->hide();
+    }
+    if (!blnZoomRowsOnly && blnZoomReset)
+        func::Spd_ResetZoom(*grid_, before, dispMode);
+    func::Spd_ApplyZoom(*grid_, zoom_, 1, blnZoomRowsOnly ? 0 : 1, dispMode);
+    if (!loading_) {
+        SS_B1L->show();
+        if (r >= 1 && c >= 1)
+            grid_->setActiveCell(c, r);
+        if (hadFocus)
+            SS_B1L->setFocus();
+    }
+}
+
+void Data_B1New::reapplyZoom(int)
+{
+    int index = 2;
+    try {
+        index = func::Get_IniZoom(QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+    }
+    const bool reset = blnZoomReset, rowsOnly = blnZoomRowsOnly;
+    blnZoomReset = true;
+    blnZoomRowsOnly = false;
+    mnu_ViewZoom_Click(index);
+    blnZoomReset = reset;
+    blnZoomRowsOnly = rowsOnly;
+}
+
+void Data_B1New::Color_Set()
+{
+    const bool was = grid_->redraw();
+    finishlist::Color_Set(*engine_, finishlist::ScreenColours::fromSettings());
+    grid_->setRedraw(was);
+}
+
+void Data_B1New::B1L_InsertCopy()
+{
+    if (!SS_B1L->isEnabled() || engine_->optMode != 1 || engine_->updMode != finishlist::ListNone)
+        return;
+    SS_B1L->stopEdit();
+    const Module2::CopyState& copy = project_.state().gridCopy;
+    if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
+        return;
+    const bool kikakuOpen = kikaku_ && kikaku_->isOpen();
+    if (kikakuOpen)
+        kikaku_->move(this, grid_->activeRow(), 2);
+    const int first = std::max(1, grid_->selRow1());
+    // In 単価・備考表示 the locked cells take the copied rows too.
+    const bool unlock = engine_->displayMode() == finishlist::ModeTankaBiko && grid_->isProtected();
+    if (unlock)
+        grid_->setProtected(false);
+    Module2::Spd_InsertCopy(*grid_, 0, copy, this);
+    if (unlock)
+        grid_->setProtected(true);
+    grid_->setRedraw(false);
+    finishlist::B1L_InsertCopyRows(*engine_, first, copy.SpdCopyWholeRows);
+    grid_->setRedraw(true);
+    B1UpdFlg = 1;
+    restartUndo();
+    if (kikakuOpen)
+        kikaku_->move(this, grid_->activeRow(), 0);
 }
 
 void Data_B1New::xlsPaste(int kind)
@@ -629,6 +740,7 @@ void Data_B1New::setDisplayMode(int mode)
     engine_->B1L_Display(mode);
     if (mode == finishlist::ModeSaimoku && c && chosenIndex_ >= 0)
         engine_->B1L_SaiLoad(*c);
+    Color_Set();
     grid_->setRedraw(true);
     setEditEnabled();
 }

@@ -8,6 +8,8 @@
 // project.
 #include "finishlist/ui/list_host.h"
 #include "masters/pickers/kikaku_host.h"
+#include "common/grid_rowops.h"
+#include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
 
 #include <QPointer>
@@ -27,7 +29,8 @@ class ReplaceDialog;
 class Data_B1New : public QWidget,
                    public finishlist::ui::ProjectListHost,
                    public pickers::PickReceiver,
-                   public pickers::KikakuHost {
+                   public pickers::KikakuHost,
+                   public Module2::GridRowHost {
     Q_OBJECT
 public:
     Data_B1New(app::OpenProject& project, QWidget* parent = nullptr);
@@ -68,6 +71,18 @@ public:
     // A display mode from the menus (1 名称, 2 ｺｰﾄﾞ, 4 細目, 5 単価・備考):
     // the list is saved first when it leaves or enters 細目表示.
     void setDisplayMode(int mode) override;
+    // 行挿入（ｺﾋﾟｰ）: the rows of the last whole-row copy inserted above the
+    // selection, each a line of its own; the undo history restarts.
+    void B1L_InsertCopy();
+    // ズーム (index 0..6: 50 % to 200 %): the zoom is stored and applied to
+    // the row heights (the column widths too in a re-application after a
+    // row operation, which first undoes the zoom in use).
+    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    // Repaints the grid's colours from the settings.
+    void Color_Set();
+    // ---- Module2::GridRowHost ----
+    void reapplyZoom(int mode) override;
+    const func::ZoomFactor& zoom() const { return zoom_; }
     // The closing checks and save; false keeps the screen open.
     bool closeChecks();
     // マスタ参照: the picker of the active cell's column (name additions or
@@ -116,6 +131,8 @@ public:
     QAction* mnu_Cut = nullptr;
     QAction* mnu_Paste = nullptr;
     QAction* mnu_Clear = nullptr;
+    QAction* mnu_Insert_Copy = nullptr;
+    QAction* mnu_pop_Insert_Copy = nullptr;
     QAction* mnu_Xls_PasteZai = nullptr;
     QAction* mnu_Xls_PasteKikaku = nullptr;
     QAction* mnu_Xls_PasteZaiKikaku = nullptr;
@@ -126,10 +143,13 @@ public:
     QAction* mnu_SaimokuIn = nullptr;
     QAction* mnu_TankaBikoIn = nullptr;
     QMenu* mnu_Edit = nullptr;
+    QMenu* mnu_Zoom = nullptr;
     QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     int B1UpdFlg = 0;
     func::DispCheckFrame* fraDispCheck = nullptr;
     bool blnDispCheck = false;
+    bool blnZoomReset = false;
+    bool blnZoomRowsOnly = true;
 
     // ﾏｽﾀ出力: the list was saved; the program writes the CAD master file.
     Q_SIGNAL void masterOutRequested();
@@ -168,6 +188,7 @@ private:
     void placeDispCheck(const QString& text, bool show);
     void editModeChanged(int col, int row, bool on);
     QString lastKamoku_;
+    func::ZoomFactor zoom_;
     QMetaObject::Connection checkFollow_;
     bool closing_ = false;
 };

@@ -1,5 +1,6 @@
 #include "finishlist/ui/list_host.h"
 
+#include "app/appstate.h"
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
@@ -351,6 +352,18 @@ void ListHost::blockOp(int which)
     const CellRange before = grid_->selection();
     const CellRange widened = WidenToPairs(before, which == 3);
     grid_->setSelection(widened);
+    if ((which == 0 || which == 1) && copyState()) {
+        // The extent of the copy: the insert of copied rows and the take-off's
+        // paste decide by it.
+        Module2::CopyState& cs = *copyState();
+        const bool whole = widened.allColumns() && !widened.allRows();
+        const int rows = widened.allRows() ? grid_->lastDataRow() : std::abs(widened.row2 - widened.row1) + 1;
+        cs.SpdCopyRowMode = whole;
+        cs.SpdCopyWholeRows = whole ? rows : 0;
+        cs.SpdCopyRowCnt = rows;
+        cs.CopyCols = widened.allColumns() ? -1 : std::abs(widened.col2 - widened.col1);
+        cs.CopyRows = rows - 1;
+    }
     if (which == 0) {
         SS_B1L->copyBlock();
         grid_->setSelection(before);
@@ -684,6 +697,8 @@ SaveResult ProjectListHost::runSave()
         grid_->setChangeMade(false);
     return r;
 }
+
+Module2::CopyState* ProjectListHost::copyState() { return &project_.state().gridCopy; }
 
 void ProjectListHost::markActiveRow()
 {

@@ -34,6 +34,9 @@ class QWidget;
 namespace app {
 class OpenProject;
 }
+namespace Module2 {
+struct CopyState;
+}
 namespace platform {
 class GridView;
 struct GridKeyEvent;
@@ -122,6 +125,9 @@ protected:
     // (those the display mode does not show, SEQ and the hidden state), and
     // the host hears of the change once, after that.
     void blockOp(int which);
+    // What the last copy took, shared with the other grids of the program
+    // (null: the host keeps no copy state).
+    virtual Module2::CopyState* copyState() { return nullptr; }
     // A block changed by the user (a paste, cut or clear).
     virtual void blockEdited(const platform::CellRange& /*block*/) {}
     // True while blockOp runs: the host leaves the change to it.
@@ -223,6 +229,7 @@ protected:
     // The one save of the list with user input blocked; Failed keeps
     // every edit.
     SaveResult runSave();
+    Module2::CopyState* copyState() override;
     // Marks the active row changed (what it holds is saved whether or not
     // its edit was committed).
     void markActiveRow();
