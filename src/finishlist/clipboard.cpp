@@ -101,21 +101,6 @@ int B1L_XlsPaste(Engine& e, const QString& text, int kind)
     return written;
 }
 
-void B1L_PastedRowBorder(Engine& e, int row)
-{
-    if (e.host() != HostTakeoffList && e.host() != HostList && e.host() != HostLibrary)
-        return;
-    GridModel& g = e.grid();
-    if (g.text(col::Finish, row).trimmed().isEmpty()) {
-        g.setText(col::Border, row, QString());
-        g.setBorder(CellRange::row(row), platform::BorderAll, platform::BorderLine{});
-    } else {
-        g.setText(col::Border, row, QStringLiteral("1"));
-        g.setBorder(CellRange::row(row), platform::BorderLeft | platform::BorderTop,
-                    platform::BorderLine{Qt::SolidLine, Qt::black});
-    }
-}
-
 void B1L_InsertCopyRows(Engine& e, int first, int count)
 {
     GridModel& g = e.grid();
@@ -126,7 +111,7 @@ void B1L_InsertCopyRows(Engine& e, int first, int count)
         e.B1L_MarkChanged(r);
     for (int r = first; r <= last; ++r) {
         if (e.host() == HostTakeoffList || e.host() == HostList || e.host() == HostLibrary) {
-            B1L_PastedRowBorder(e, r);
+            e.B1L_FinishBorder(r);
             g.setText(col::Edaban, r, QString());
         }
         B1L_LeaveCell(e, col::Kamoku, r);

@@ -29,12 +29,6 @@ bool B1L_SaiClear(Engine& e);
 // written.
 int B1L_XlsPaste(Engine& e, const QString& text, int kind);
 
-// The border of a pasted or inserted line on the hosts with finish borders
-// (0, 2, 4): a line with a finish code is the first line of its finish
-// (border mark "1", left and top edges), any other continues the finish
-// above (no mark, no lines).
-void B1L_PastedRowBorder(Engine& e, int row);
-
 // After `count` copied rows were inserted from row `first` on (行挿入
 // （ｺﾋﾟｰ）): each row becomes a line of its own (its border, its stored
 // branch number emptied so that the save numbers it anew), its cost item

@@ -158,6 +158,11 @@ public:
     void B1L_SaiColShow();
     void B1L_SaiRowLock(int row, bool lock);
 
+    // The border of a line on the hosts with finish borders (0, 2, 4): a
+    // line with a finish code starts its finish (border mark "1", left and
+    // top edges), any other continues the finish above (no mark, no lines).
+    void B1L_FinishBorder(int row);
+
     // Marks the row changed ("1"), keeping the mark "2" of a row whose 細目
     // codes were cleared (the save empties them in table `細目`).
     void B1L_MarkChanged(int row);

@@ -226,12 +226,15 @@ TEST(FinishListKeys, LeaveCommitsByColumn)
     grid.setText(col::Biko, 2, QStringLiteral(" x "));
     finishlist::B1L_LeaveCell(e, col::Biko, 2);
     EXPECT_EQ(grid.text(col::Biko, 2), " x ");
-    // The material code lets the learning master fill an empty cost item.
+    // The material code lets the learning master fill an empty cost item
+    // from the name it brings.
+    grid.setText(col::MatCode, 3, QStringLiteral("12001"));
+    finishlist::B1L_LeaveCell(e, col::MatCode, 3);
+    QString named = grid.text(col::MatName, 3);
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_EQ(grid.text(col::Kamoku, 3), ""); // the fill is off
     e.gakushuOn = true;
-    QString floor = QStringLiteral("FLOOR");
-    e.gakushuDic.insert(func::NormalizeText(floor), QStringLiteral("010"));
-    grid.setText(col::MatName, 3, QStringLiteral("FLOOR"));
-    grid.setText(col::MatCode, 3, QStringLiteral("1"));
+    e.gakushuDic.insert(func::NormalizeText(named), QStringLiteral("010"));
     finishlist::B1L_LeaveCell(e, col::MatCode, 3);
     EXPECT_EQ(grid.text(col::Kamoku, 3), "10");
     EXPECT_EQ(grid.text(col::Changed, 3), "1");

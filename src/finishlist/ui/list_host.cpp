@@ -132,6 +132,10 @@ void ListHost::addGridView(QBoxLayout* top)
     SS_B1L = new platform::GridView(&screen_);
     SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
     SS_B1L->setGridModel(grid_.get());
+    // Japanese input in the location, material and spec names only.
+    SS_B1L->setImeEnabled(-1, false);
+    for (int c : {col::LocName, col::MatName, col::SpecName})
+        SS_B1L->setImeEnabled(c, true);
     top->addWidget(SS_B1L, 1);
     QObject::connect(SS_B1L, &platform::GridView::keyDown, &screen_, [this](platform::GridKeyEvent* e) { gridKeyDown(e); });
     QObject::connect(SS_B1L, &platform::GridView::keyPress, &screen_, [this](platform::GridKeyEvent* e) { gridKeyPress(e); });

@@ -142,15 +142,15 @@ public:
     // The 種目 and 科目 codes the cost-item, material and specification
     // pickers of that source open on.
     virtual void setPickContext(PickSource source, const QString& shumoku, const QString& kamoku) = 0;
-    // The text put into the search box of the next picker that opens and
-    // its search type (0 前方一致, other あいまい).
-    virtual void setSearch(const QString& key, int type) { (void)key, (void)type; }
     // Opens or brings forward the picker of an open kind (1..14);
     // `source` kOpenMaster or kOpenAdditions.
     virtual void open(int openKind, int source) = 0;
     // Closes the reference window of that form name (matched without case);
     // other names do nothing.
     virtual void unload(const QString& formName) = 0;
+    // The text put into the search box of the next picker that opens and
+    // its search type (0 前方一致, other あいまい).
+    virtual void setSearch(const QString& key, int type) { (void)key, (void)type; }
 
     // Helper for a screen that is both the QObject and the receiver.
     template <class Screen>

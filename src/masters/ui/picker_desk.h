@@ -48,7 +48,6 @@ public:
     // ---- PickerCalls ----
     void setCallingScreen(QObject* screen, pickers::PickReceiver* receiver) override;
     void setPickContext(pickers::PickSource source, const QString& shumoku, const QString& kamoku) override;
-    void setSearch(const QString& key, int type) override;
     void open(int openKind, int source) override;
     void unload(const QString& formName) override;
 
@@ -82,6 +81,8 @@ public:
     virtual platform::db::Connection* unitMaster();
     // The database name of that name master (its edit locks name it).
     virtual QString nameMasterDatabase();
+    // ---- PickerCalls: the search text of the next picker ----
+    void setSearch(const QString& key, int type) override;
     // A window closes: it is forgotten at once.
     void windowClosed(PickerWindow* window);
     void linkedClosed(LinkedPicker* window);
