@@ -57,6 +57,16 @@ struct FakePickers : pickers::PickerCalls {
     void unload(const QString&) override {}
 };
 
+// The specification window as the screen calls it: open, and the rows it
+// was moved to with their write-back flag.
+struct FakeKikaku : pickers::KikakuCalls {
+    std::vector<std::pair<int, int>> moves; // row, fPre
+    void display(QObject*, pickers::KikakuHost*, int) override {}
+    void move(QObject*, pickers::KikakuHost*, int row, int fPre) override { moves.emplace_back(row, fPre); }
+    void hostClosing(QObject*) override {}
+    bool isOpen() const override { return true; }
+};
+
 const QString kProject = QStringLiteral("仕上画面");
 const QString kDb = QStringLiteral("Q80_仕上画面");
 
@@ -550,7 +560,13 @@ TEST_P(FinishListScreenTest, InsertCopiedRowsAndSave)
     emit screen.view()->cellRightClicked(1, 2, QPoint(10, 10));
     EXPECT_TRUE(screen.mnu_pop_Insert_Copy->isEnabled());
     screen.mnu_pop_Edit->close();
+    FakeKikaku kikaku;
+    screen.setKikakuCalls(&kikaku);
     screen.mnu_Insert_Copy->trigger();
+    // The specification window wrote its lines back first and follows after.
+    ASSERT_EQ(kikaku.moves.size(), 2u);
+    EXPECT_EQ(kikaku.moves[0].second, 2);
+    EXPECT_EQ(kikaku.moves[1].second, 0);
     EXPECT_EQ(g.maxRows(), rowsBefore + 1);
     EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
     EXPECT_EQ(g.text(col::MatName, 2), "BASE");
@@ -560,6 +576,15 @@ TEST_P(FinishListScreenTest, InsertCopiedRowsAndSave)
     EXPECT_EQ(g.text(col::Border, 2), "");
     EXPECT_EQ(g.text(col::Changed, 1), "1");
     EXPECT_EQ(g.text(col::Changed, 2), "1");
+
+    // Moving to another row takes the window along (the old row written back).
+    kikaku.moves.clear();
+    g.setActiveCell(col::MatName, 1);
+    screen.view()->moveActiveCell(col::MatName, 3);
+    EXPECT_EQ(kikaku.moves, (std::vector<std::pair<int, int>>{{3, 1}}));
+    screen.view()->moveActiveCell(col::SpecName, 3); // same row: stays
+    EXPECT_EQ(kikaku.moves.size(), 1u);
+    screen.setKikakuCalls(nullptr);
 
     // A cell-block copy inserts nothing.
     g.setSelection(platform::CellRange(col::MatName, 1));
