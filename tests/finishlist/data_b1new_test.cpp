@@ -514,6 +514,21 @@ TEST_P(FinishListScreenTest, MasterReferenceAndNameCheckFromTheGrid)
     EXPECT_EQ(pick.opened.size(), 3u);
     screen.Option1[1]->setChecked(true);
 
+    // The name menus: 規格 from the name master on the row's 科目, 部位 from
+    // the additions, the unit master.
+    screen.grid().setActiveCell(col::SpecName, 2);
+    screen.grid().setText(col::Kamoku, 2, QString());
+    screen.grid().setText(col::SpecCode, 2, QStringLiteral("14002"));
+    screen.B1L_SansyoCodeSet(9, false);
+    EXPECT_EQ(pick.opened.back(), std::make_pair(9, pickers::kOpenMaster));
+    EXPECT_EQ(pick.source, pickers::PickSource::Master);
+    EXPECT_EQ(pick.kamoku, "014");
+    EXPECT_EQ(screen.recordedCell().col, col::SpecName);
+    auto* additions = screen.findChild<QMenu*>(QStringLiteral("mnu_ADD_MST"));
+    ASSERT_NE(additions, nullptr);
+    additions->actions().at(3)->trigger(); // 部位
+    EXPECT_EQ(pick.opened.back(), std::make_pair(4, pickers::kOpenAdditions));
+
     // F4 on a material name: the label over the cell, a click hides it.
     screen.grid().setActiveCell(col::MatName, 1);
     screen.view()->setFocus();

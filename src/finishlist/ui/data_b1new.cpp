@@ -162,6 +162,20 @@ void Data_B1New::build()
                        {finishlist::ModeCode, mnu_CodeIn},
                        {finishlist::ModeSaimoku, mnu_SaimokuIn},
                        {finishlist::ModeTankaBiko, mnu_TankaBikoIn}});
+    mnu_MASTER = bar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    const char16_t* names[] = {u"種目", u"部分", u"科目", u"部位", u"集計", u"ﾀｲﾌﾟ", u"部屋", u"材料", u"規格", u"場所"};
+    const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+    for (int m = 0; m < 2; ++m) {
+        QMenu* sub = mnu_MASTER->addMenu(m == 0 ? QStringLiteral("名称ﾏｽﾀｰ(&A)") : QStringLiteral("名称追加(&B)"));
+        sub->setObjectName(m == 0 ? QStringLiteral("mnu_MEISYOU_MST") : QStringLiteral("mnu_ADD_MST"));
+        for (int i = 0; i < 10; ++i) {
+            const int kind = kinds[i];
+            connect(sub->addAction(QString::fromUtf16(names[i])), &QAction::triggered, this,
+                    [this, kind, m] { B1L_SansyoCodeSet(kind, m == 1); });
+        }
+    }
+    connect(mnu_MASTER->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)")), &QAction::triggered, this,
+            [this] { B1L_SansyoCodeSet(10, false); });
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
@@ -316,6 +330,22 @@ void Data_B1New::B1L_MstSansyo()
                                  t.kamoku);
     pickers_->setCaller(this);
     pickers_->open(t.kind, t.additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+}
+
+void Data_B1New::B1L_SansyoCodeSet(int kind, bool additions)
+{
+    if (!pickers_)
+        return;
+    if (kind == 3 || kind == 8 || kind == 9) {
+        const int c = grid_->activeCol(), r = grid_->activeRow();
+        if (r >= 1) {
+            recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+            pickers_->setPickContext(additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
+                                     finishlist::B1L_KamokuContext(*grid_, r, kind, lastKamoku_));
+        }
+    }
+    pickers_->setCaller(this);
+    pickers_->open(kind, additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
 }
 
 void Data_B1New::masterRefKey(bool withText)

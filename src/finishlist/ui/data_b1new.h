@@ -89,6 +89,10 @@ public:
     // the name master, the 科目 from the row), its pick written back into
     // that cell.
     void B1L_MstSansyo();
+    // The name menus ﾏｽﾀｰ › 名称ﾏｽﾀｰ / 名称追加 / 単位ﾏｽﾀｰ: the picker of name
+    // kind `kind` from the name master or the name additions; 科目, 材料
+    // and 規格 open on the 科目 of the active row and pick into its cell.
+    void B1L_SansyoCodeSet(int kind, bool additions);
     // The name-check label over a material or spec name cell on or off: it
     // shows where the printed name breaks into its two lines.
     void ps_ShowDispCheck();
@@ -144,6 +148,7 @@ public:
     QAction* mnu_TankaBikoIn = nullptr;
     QMenu* mnu_Edit = nullptr;
     QMenu* mnu_Zoom = nullptr;
+    QMenu* mnu_MASTER = nullptr;
     QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     int B1UpdFlg = 0;
     func::DispCheckFrame* fraDispCheck = nullptr;
