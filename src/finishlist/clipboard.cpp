@@ -1,5 +1,7 @@
 #include "finishlist/clipboard.h"
 
+#include "finishlist/engine_keys.h"
+
 #include "finishlist/codes.h"
 #include "platform/messages.h"
 
@@ -77,12 +79,19 @@ int B1L_XlsPaste(Engine& e, const QString& text, int kind)
             break;
         if (!line.isEmpty()) {
             const QStringList cells = line.split(u'\t');
+            // Each name is committed as if typed: fitted for its printed
+            // lines, and a material name lets the learning master fill the
+            // cost item.
+            const auto put = [&](int c, const QString& s) {
+                g.setText(c, row, name(s));
+                B1L_LeaveCell(e, c, row);
+            };
             if (kind == 0 || kind == 2)
-                g.setText(col::MatName, row, name(cells.value(0)));
+                put(col::MatName, cells.value(0));
             if (kind == 1)
-                g.setText(col::SpecName, row, name(cells.value(0)));
+                put(col::SpecName, cells.value(0));
             if (kind == 2 && cells.size() > 1)
-                g.setText(col::SpecName, row, name(cells.value(1)));
+                put(col::SpecName, cells.value(1));
             e.B1L_MarkChanged(row);
             e.B1L_RowColor(row);
             ++written;
@@ -90,6 +99,23 @@ int B1L_XlsPaste(Engine& e, const QString& text, int kind)
         ++row;
     }
     return written;
+}
+
+void B1L_InsertCopyRows(Engine& e, int first, int count)
+{
+    GridModel& g = e.grid();
+    const int last = std::min(first + count - 1, g.maxRows());
+    if (first < 1 || last < first)
+        return;
+    for (int r = std::max(1, first - 1); r <= last; ++r)
+        e.B1L_MarkChanged(r);
+    for (int r = first; r <= last; ++r) {
+        if (e.host() == HostTakeoffList || e.host() == HostList || e.host() == HostLibrary) {
+            e.B1L_FinishBorder(r);
+            g.setText(col::Edaban, r, QString());
+        }
+        B1L_LeaveCell(e, col::Kamoku, r);
+    }
 }
 
 } // namespace finishlist

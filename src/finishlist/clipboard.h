@@ -29,4 +29,11 @@ bool B1L_SaiClear(Engine& e);
 // written.
 int B1L_XlsPaste(Engine& e, const QString& text, int kind);
 
+// After `count` copied rows were inserted from row `first` on (行挿入
+// （ｺﾋﾟｰ）): each row becomes a line of its own (its border, its stored
+// branch number emptied so that the save numbers it anew), its cost item
+// is committed, it is coloured and marked changed; so is the row above,
+// whose finish may now end earlier.
+void B1L_InsertCopyRows(Engine& e, int first, int count);
+
 } // namespace finishlist

@@ -754,19 +754,24 @@ void Engine::B1L_CodeToName(int row, int c)
         }
         if (row > 1)
             grid_.setText(col::Changed, row - 1, QStringLiteral("1"));
-        if (host_ == HostTakeoffList || host_ == HostList || host_ == HostLibrary) {
-            if (blank(typed)) {
-                grid_.setText(col::Border, row, QString());
-                grid_.setBorder(CellRange::row(row), platform::BorderAll, platform::BorderLine{});
-            } else {
-                grid_.setText(col::Border, row, QStringLiteral("1"));
-                grid_.setBorder(CellRange::row(row), platform::BorderLeft | platform::BorderTop,
-                                platform::BorderLine{Qt::SolidLine, Qt::black});
-            }
-        }
+        B1L_FinishBorder(row);
         break;
     }
     default: break;
+    }
+}
+
+void Engine::B1L_FinishBorder(int row)
+{
+    if (host_ != HostTakeoffList && host_ != HostList && host_ != HostLibrary)
+        return;
+    if (blank(grid_.text(col::Finish, row))) {
+        grid_.setText(col::Border, row, QString());
+        grid_.setBorder(CellRange::row(row), platform::BorderAll, platform::BorderLine{});
+    } else {
+        grid_.setText(col::Border, row, QStringLiteral("1"));
+        grid_.setBorder(CellRange::row(row), platform::BorderLeft | platform::BorderTop,
+                        platform::BorderLine{Qt::SolidLine, Qt::black});
     }
 }
 

@@ -133,6 +133,7 @@ public:
     void setFinishClasses(std::vector<func::SiageKbnName> classes);
     const std::vector<func::SiageKbnName>& finishClasses() const { return classes_; }
     void setEdition(int edition) { edition_ = edition; }
+    int edition() const { return edition_; }
     void setColours(const ListColours& c) { colours_ = c; }
 
     // ---- the part combo and the load -----------------------------------
@@ -156,6 +157,11 @@ public:
     bool detailView() const { return mode_ == ModeSaimoku; }
     void B1L_SaiColShow();
     void B1L_SaiRowLock(int row, bool lock);
+
+    // The border of a line on the hosts with finish borders (0, 2, 4): a
+    // line with a finish code starts its finish (border mark "1", left and
+    // top edges), any other continues the finish above (no mark, no lines).
+    void B1L_FinishBorder(int row);
 
     // Marks the row changed ("1"), keeping the mark "2" of a row whose 細目
     // codes were cleared (the save empties them in table `細目`).
@@ -191,6 +197,9 @@ public:
     // whether the fill is on.
     QHash<QString, QString> gakushuDic;
     bool gakushuOn = false;
+    // The project's export version: 2 fits names into lines of 20 bytes,
+    // any other 32.
+    int trelvanOutVer = 3;
 
 private:
     void clearForLoad();

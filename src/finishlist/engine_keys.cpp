@@ -1,6 +1,9 @@
 #include "finishlist/engine_keys.h"
 
 #include "common/code_text.h"
+#include "common/name_text.h"
+#include "common/rounding.h"
+#include "finishlist/engine_learning.h"
 #include "common/sjis_text.h"
 
 #include <QColor>
@@ -104,16 +107,65 @@ void B1L_ComboCodeSet(Engine& e, int c, int row)
         g.setText(col::Tani, row, i > 9 ? QString(QChar(i + 55)) : QString::number(i));
 }
 
-void B1L_CommitCell(Engine& e, int c, int row)
+void B1L_LeaveCell(Engine& e, int c, int row)
 {
     GridModel& g = e.grid();
-    if (c == col::MatName || c == col::SpecName) {
-        const QString t = g.text(c, row);
+    // A code column keeps its code without the blanks around it.
+    const auto trim = [&](int cc) {
+        const QString t = g.text(cc, row);
+        const QString trimmed = t.trimmed();
+        if (trimmed != t)
+            g.setText(cc, row, trimmed);
+    };
+    const auto fitName = [&] {
+        QString t = g.text(c, row);
         if (kyotu::SjisLenB(t) > 64)
-            g.setText(c, row, kyotu::SjisMidB(t, 1, 64));
-    } else if (c == col::Kamoku) {
+            t = kyotu::SjisMidB(t, 1, 64);
+        t = TK_ZAI_NM_EDIT::ZaiNm_Edit(t, e.trelvanOutVer == 2 ? 20 : 32);
+        if (t != g.text(c, row))
+            g.setText(c, row, t);
+    };
+    switch (c) {
+    case col::Part:
+    case col::Finish:
+    case col::MatCode:
+    case col::SpecCode:
+    case col::SumPart:
+        trim(c);
+        e.B1L_CodeToName(row, c);
+        break;
+    case col::PartName: e.B1L_CodeToName(row, col::Part); break;
+    case col::SumPartName: e.B1L_CodeToName(row, col::SumPart); break;
+    case col::LocCode:
+    case col::Tani: e.B1L_CodeToName(row, c); break;
+    case col::MatName:
+    case col::SpecName: fitName(); break;
+    case col::Kamoku:
+        if (e.edition() == 7) {
+            trim(c);
+            e.B1L_CodeToName(row, c);
+        }
         g.setForeColor(CellRange(col::Kamoku, row), g.text(c, row) == u"999" ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        break;
+    case col::TaniName: g.setText(col::Changed, row, QStringLiteral("1")); break;
+    case col::Factor: {
+        const QString t = g.text(c, row);
+        if (t.trimmed().isEmpty())
+            break;
+        try {
+            const Value laid = func::Fmt_NumFixed(Value(t.trimmed()), 3, 3);
+            g.setText(c, row, func::Fmt_NumDisp(laid.toText(), 3, 3, 1, t.trimmed()));
+        } catch (const platform::Error&) {
+            // A text no layout takes stays as typed; the check before the save refuses it.
+        }
+        break;
     }
+    default: break;
+    }
+    if (c == col::MatCode || c == col::MatName)
+        B1L_GakushuSet(e, row);
+    e.B1L_KikakuColor(row);
+    e.B1L_RowColor(row);
 }
 
 int B1L_KeyPress(Engine& e, int c, int row, int code, int lastKey)
@@ -209,6 +261,55 @@ bool B1L_PickerColumn(int c)
 {
     return c == col::Part || c == col::PartName || (c >= col::LocCode && c <= col::Kamoku)
         || (c >= col::Shukei && c <= col::TaniName) || c == col::SumPart || c == col::SumPartName;
+}
+
+QString B1L_KamokuContext(const GridModel& g, int row, int kind, const QString& lastKamoku)
+{
+    const QString kamoku = g.text(col::Kamoku, row).trimmed();
+    if (!kamoku.isEmpty())
+        return kyotu::LSpaceToZero(kamoku.right(3).rightJustified(3, u' ')).toDisplayText();
+    const auto classOf = [&](int c) -> QString {
+        const QString six = g.text(c, row).trimmed().right(6).rightJustified(6, u' ');
+        if (six.left(3).trimmed().isEmpty())
+            return {};
+        return kyotu::LSpaceToZero(six).toDisplayText().left(3);
+    };
+    const int first = kind == 9 ? col::SpecCode : col::MatCode;
+    const int second = kind == 9 ? col::MatCode : col::SpecCode;
+    for (int c : {first, second}) {
+        const QString cls = classOf(c);
+        if (!cls.isEmpty())
+            return cls;
+    }
+    return lastKamoku;
+}
+
+MasterRefTarget B1L_MstSansyoTarget(const Engine& e, int c, int row, int sanshoKind, const QString& lastKamoku)
+{
+    MasterRefTarget t;
+    switch (c) {
+    case col::Part:
+    case col::PartName:
+    case col::SumPart:
+    case col::SumPartName: t.kind = 4; break;
+    case col::LocCode:
+    case col::LocName: t.kind = 11; break;
+    case col::MatCode:
+    case col::MatName: t.kind = 8; break;
+    case col::SpecCode:
+    case col::SpecName: t.kind = 9; break;
+    case col::Kamoku: t.kind = 3; break;
+    case col::Shukei: t.kind = 5; break;
+    case col::Tani:
+    case col::TaniName: t.kind = 10; break;
+    default: return t;
+    }
+    t.additions = t.kind != 10 && e.host() != HostLibrary && sanshoKind != 1;
+    if (t.kind == 3 || t.kind == 8 || t.kind == 9) {
+        t.withKamoku = true;
+        t.kamoku = B1L_KamokuContext(e.grid(), row, t.kind, lastKamoku);
+    }
+    return t;
 }
 
 void B1L_SelBlockSet(Engine& e, int activeCol)

@@ -21,10 +21,16 @@ namespace finishlist {
 // "9", entry 11 "A" …; a blank for the blank entry or a blank cell).
 void B1L_ComboCodeSet(Engine& e, int col, int row);
 
-// What leaving an edited cell commits beyond the names of its codes: a
-// material or spec name longer than 64 bytes is cut to 64, and the cost
-// item "999" shows red (any other black).
-void B1L_CommitCell(Engine& e, int col, int row);
+// What leaving an edited cell of (col, row) in 編集 commits, by column:
+// code columns trimmed and their names looked up (a part name or a
+// summary part name through its code beside it); a material or spec name
+// cut to 64 bytes and fitted for two printed lines (20 bytes a line with
+// export version 2, else 32); the material's code or name then lets the
+// learning master fill the cost item; the cost item "999" red (any other
+// black; edition 7 also shows its name); a unit chosen by name marks the
+// row changed; the conversion factor shown with three decimals. The row's
+// name and spec colours are set again afterwards.
+void B1L_LeaveCell(Engine& e, int col, int row);
 
 // ---- keys ------------------------------------------------------------------
 
@@ -52,6 +58,22 @@ bool B1L_DeleteRefused(int col);
 
 // Columns whose cell opens a picker (マスタ参照).
 bool B1L_PickerColumn(int col);
+
+// マスタ参照 from a cell: the name kind of the picker (0 none), whether it
+// is the project's name additions (else the name master: always for the
+// unit, on the library or when `sanshoKind` is 1), and the 科目 the
+// cost-item, material and spec pickers open on (`withKamoku`).
+struct MasterRefTarget {
+    int kind = 0;
+    bool additions = false;
+    bool withKamoku = false;
+    QString kamoku;
+};
+MasterRefTarget B1L_MstSansyoTarget(const Engine& e, int col, int row, int sanshoKind, const QString& lastKamoku);
+// The 科目 a picker of name kind 3, 8 or 9 opens on from the row: its cost
+// item (three digits), else the class of its material or spec code (the
+// spec's first for kind 9), else `lastKamoku`.
+QString B1L_KamokuContext(const platform::GridModel& g, int row, int kind, const QString& lastKamoku);
 
 // After a block selection (`block` the selection, `activeCol` the column
 // the selection started from): the grid's block options and permanent

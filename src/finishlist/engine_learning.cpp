@@ -1,5 +1,7 @@
 #include "finishlist/engine_learning.h"
 
+#include "finishlist/engine_keys.h"
+
 #include "app/appstate.h"
 #include "app/locks.h"
 #include "common/code_text.h"
@@ -56,6 +58,39 @@ bool B1L_GakushuSet(Engine& e, int row)
     g.setText(col::Kamoku, row, code);
     g.setForeColor(CellRange(col::Kamoku, row), code == u"999" ? QColor(255, 0, 0) : QColor(0, 0, 0));
     return true;
+}
+
+int B1L_PasteGakushu(Engine& e, const QString& text, int startCol, int row)
+{
+    if (!e.gakushuOn || e.host() == HostReference)
+        return 0;
+    platform::GridModel& g = e.grid();
+    QString t = text;
+    if (t.endsWith(QStringLiteral("\r\n")))
+        t.chop(2);
+    else if (t.endsWith(u'\n'))
+        t.chop(1);
+    int filled = 0;
+    for (const QString& line : t.split(u'\n')) {
+        if (row > g.maxRows())
+            break;
+        const QString before = g.text(col::Kamoku, row);
+        if (startCol < 1) {
+            B1L_GakushuSet(e, row);
+        } else {
+            int c = startCol;
+            for (const QString& cell : QString(line).remove(u'\r').split(u'\t')) {
+                (void)cell;
+                if (c == col::MatCode || c == col::MatName)
+                    B1L_LeaveCell(e, c, row);
+                ++c;
+            }
+        }
+        if (g.text(col::Kamoku, row) != before)
+            ++filled;
+        ++row;
+    }
+    return filled;
 }
 
 namespace {

@@ -26,6 +26,13 @@ void Gakushu_Load(Engine& e, platform::db::Connection* basicInfo, bool on);
 // changed).
 bool B1L_GakushuSet(Engine& e, int row);
 
+// After a paste of `text` (lines at CR LF, cells at TAB) whose first cell
+// went to (startCol, row): each pasted material code or name is committed
+// as if typed (its learning fill included); with startCol -1 (whole rows)
+// each pasted row gets the learning fill. Nothing while the fill is off or
+// on the other project's list. Answers the cost items filled.
+int B1L_PasteGakushu(Engine& e, const QString& text, int startCol, int row);
+
 // The merge of the project's pairs into the learning master, each
 // material name with its smallest cost item (a missing one first): known
 // names get it, new names are added, in one transaction under the lock

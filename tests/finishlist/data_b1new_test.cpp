@@ -10,7 +10,12 @@
 #include "finishlist/columns.h"
 #include "finishlist/ui/add_bui.h"
 #include "common/grid_undo.h"
+#include "common/ui/checklabel.h"
 #include "common/ui/findreplace.h"
+#include "common/settings_files.h"
+#include "common/zoom.h"
+#include "finishlist/screen_colours.h"
+#include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -28,11 +33,39 @@
 #include <QTest>
 #include <QTimer>
 
+using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
 
 namespace {
+
+// The pickers as the screen calls them: what was opened, with which 科目
+// and search text.
+struct FakePickers : pickers::PickerCalls {
+    std::vector<std::pair<int, int>> opened; // kind, source
+    pickers::PickSource source = pickers::PickSource::None;
+    QString kamoku, searchKey;
+    void setCallingScreen(QObject*, pickers::PickReceiver*) override {}
+    void setPickContext(pickers::PickSource s, const QString&, const QString& k) override
+    {
+        source = s;
+        kamoku = k;
+    }
+    void setSearch(const QString& key, int) override { searchKey = key; }
+    void open(int kind, int src) override { opened.emplace_back(kind, src); }
+    void unload(const QString&) override {}
+};
+
+// The specification window as the screen calls it: open, and the rows it
+// was moved to with their write-back flag.
+struct FakeKikaku : pickers::KikakuCalls {
+    std::vector<std::pair<int, int>> moves; // row, fPre
+    void display(QObject*, pickers::KikakuHost*, int) override {}
+    void move(QObject*, pickers::KikakuHost*, int row, int fPre) override { moves.emplace_back(row, fPre); }
+    void hostClosing(QObject*) override {}
+    bool isOpen() const override { return true; }
+};
 
 const QString kProject = QStringLiteral("仕上画面");
 const QString kDb = QStringLiteral("Q80_仕上画面");
@@ -110,6 +143,7 @@ protected:
         ASSERT_EQ(screen.engine().listBuiCode(), "001");
     }
 
+    TestDataRoot root_; // the settings files of the tests' own
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
     std::vector<std::unique_ptr<Connection>> keep_;
@@ -433,6 +467,201 @@ TEST_P(FinishListScreenTest, CellBlockCutKeepsTheColumnsTheModeDoesNotShow)
     // One undo step brings the names back.
     screen.mnu_Undo->trigger();
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
+}
+
+// F1 and マスタ参照 open the picker of the cell's column with the row's 科目
+// (Shift+F1 searching for the cell's text); F4 on a name shows where it
+// breaks into its printed lines, and a click on the label hides it.
+TEST_P(FinishListScreenTest, MasterReferenceAndNameCheckFromTheGrid)
+{
+    FakePickers pick;
+    Data_B1New screen(*project_);
+    screen.setPickerCalls(&pick);
+    openOnPart001(screen);
+    screen.grid().setActiveCell(col::MatName, 1);
+    screen.view()->setFocus();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w : screen.view();
+    };
+    QTest::keyClick(focus(), Qt::Key_F1, Qt::ShiftModifier);
+    ASSERT_EQ(pick.opened.size(), 1u);
+    EXPECT_EQ(pick.opened[0], std::make_pair(8, pickers::kOpenAdditions));
+    EXPECT_EQ(pick.source, pickers::PickSource::Additions);
+    EXPECT_EQ(pick.kamoku, "010"); // the line's cost item
+    EXPECT_EQ(pick.searchKey, "FLOOR");
+    EXPECT_EQ(screen.recordedCell().col, col::MatName);
+    EXPECT_EQ(screen.recordedCell().row, 1);
+    // The unit always from the master; a column without a picker opens none.
+    screen.grid().setActiveCell(col::TaniName, 2);
+    QTest::keyClick(focus(), Qt::Key_F1);
+    EXPECT_EQ(pick.opened.back(), std::make_pair(10, pickers::kOpenMaster));
+    EXPECT_EQ(pick.searchKey, "");
+    screen.grid().setActiveCell(col::Biko, 2);
+    QTest::keyClick(focus(), Qt::Key_F1);
+    EXPECT_EQ(pick.opened.size(), 2u);
+    // The menu item, enabled by the cell.
+    screen.grid().setActiveCell(col::LocName, 2);
+    screen.grid().setSelection(platform::CellRange(col::LocName, 2));
+    emit screen.view()->cellRightClicked(col::LocName, 2, QPoint(10, 10));
+    EXPECT_TRUE(screen.mnu_Select_In->isEnabled());
+    screen.mnu_pop_Edit->close();
+    screen.mnu_Select_In->trigger();
+    EXPECT_EQ(pick.opened.back(), std::make_pair(11, pickers::kOpenAdditions));
+    // 参照 of the pickers is refused outside 編集.
+    screen.Option1[0]->setChecked(true);
+    screen.mnu_Select_In->trigger();
+    EXPECT_EQ(pick.opened.size(), 3u);
+    screen.Option1[1]->setChecked(true);
+
+    // The name menus: 規格 from the name master on the row's 科目, 部位 from
+    // the additions, the unit master.
+    screen.grid().setActiveCell(col::SpecName, 2);
+    screen.grid().setText(col::Kamoku, 2, QString());
+    screen.grid().setText(col::SpecCode, 2, QStringLiteral("14002"));
+    screen.B1L_SansyoCodeSet(9, false);
+    EXPECT_EQ(pick.opened.back(), std::make_pair(9, pickers::kOpenMaster));
+    EXPECT_EQ(pick.source, pickers::PickSource::Master);
+    EXPECT_EQ(pick.kamoku, "014");
+    EXPECT_EQ(screen.recordedCell().col, col::SpecName);
+    auto* additions = screen.findChild<QMenu*>(QStringLiteral("mnu_ADD_MST"));
+    ASSERT_NE(additions, nullptr);
+    additions->actions().at(3)->trigger(); // 部位
+    EXPECT_EQ(pick.opened.back(), std::make_pair(4, pickers::kOpenAdditions));
+
+    // F4 on a material name: the label over the cell, a click hides it.
+    screen.grid().setActiveCell(col::MatName, 1);
+    screen.view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_F4);
+    ASSERT_TRUE(screen.blnDispCheck);
+    EXPECT_TRUE(screen.fraDispCheck->isVisible());
+    EXPECT_TRUE(screen.fraDispCheck->label()->text().startsWith(QStringLiteral("FLOOR")));
+    QTest::mouseClick(screen.fraDispCheck->label(), Qt::LeftButton);
+    EXPECT_FALSE(screen.fraDispCheck->isVisible());
+    // F4 elsewhere does nothing; on a name again turns the label off.
+    screen.grid().setActiveCell(col::Biko, 1);
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_TRUE(screen.blnDispCheck);
+    screen.grid().setActiveCell(col::SpecName, 1);
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_FALSE(screen.blnDispCheck);
+    EXPECT_FALSE(screen.fraDispCheck->isVisible());
+    screen.close();
+}
+
+// 行挿入（ｺﾋﾟｰ）: a whole line copied and inserted above another becomes a
+// line of its own (its stored branch number dropped), the rows around are
+// marked, and the save numbers the finish's lines anew.
+TEST_P(FinishListScreenTest, InsertCopiedRowsAndSave)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    const int rowsBefore = g.maxRows();
+    ASSERT_EQ(g.text(col::MatName, 2), "BASE");
+    ASSERT_FALSE(g.text(col::Edaban, 2).isEmpty());
+    // A cell selected: no insert of copied rows.
+    g.setActiveCell(col::MatName, 2);
+    g.setSelection(platform::CellRange(col::MatName, 2));
+    emit screen.view()->cellRightClicked(col::MatName, 2, QPoint(10, 10));
+    EXPECT_FALSE(screen.mnu_pop_Insert_Copy->isEnabled());
+    screen.mnu_pop_Edit->close();
+
+    // Line 2 copied as a whole row, inserted above itself.
+    g.setSelection(platform::CellRange::rows(2, 2));
+    screen.mnu_Copy->trigger();
+    EXPECT_TRUE(project_->state().gridCopy.SpdCopyRowMode);
+    EXPECT_EQ(project_->state().gridCopy.SpdCopyWholeRows, 1);
+    emit screen.view()->cellRightClicked(1, 2, QPoint(10, 10));
+    EXPECT_TRUE(screen.mnu_pop_Insert_Copy->isEnabled());
+    screen.mnu_pop_Edit->close();
+    FakeKikaku kikaku;
+    screen.setKikakuCalls(&kikaku);
+    screen.mnu_Insert_Copy->trigger();
+    // The specification window wrote its lines back first and follows after.
+    ASSERT_EQ(kikaku.moves.size(), 2u);
+    EXPECT_EQ(kikaku.moves[0].second, 2);
+    EXPECT_EQ(kikaku.moves[1].second, 0);
+    EXPECT_EQ(g.maxRows(), rowsBefore + 1);
+    EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
+    EXPECT_EQ(g.text(col::MatName, 2), "BASE");
+    EXPECT_EQ(g.text(col::MatName, 3), "BASE");
+    EXPECT_EQ(g.text(col::Factor, 2), g.text(col::Factor, 3));
+    EXPECT_EQ(g.text(col::Edaban, 2), "");
+    EXPECT_EQ(g.text(col::Border, 2), "");
+    EXPECT_EQ(g.text(col::Changed, 1), "1");
+    EXPECT_EQ(g.text(col::Changed, 2), "1");
+
+    // Moving to another row takes the window along (the old row written back).
+    kikaku.moves.clear();
+    g.setActiveCell(col::MatName, 1);
+    screen.view()->moveActiveCell(col::MatName, 3);
+    EXPECT_EQ(kikaku.moves, (std::vector<std::pair<int, int>>{{3, 1}}));
+    screen.view()->moveActiveCell(col::SpecName, 3); // same row: stays
+    EXPECT_EQ(kikaku.moves.size(), 1u);
+    screen.setKikakuCalls(nullptr);
+
+    // A cell-block copy inserts nothing.
+    g.setSelection(platform::CellRange(col::MatName, 1));
+    screen.mnu_Copy->trigger();
+    g.setSelection(platform::CellRange::rows(1, 1));
+    screen.mnu_Insert_Copy->trigger();
+    EXPECT_EQ(g.maxRows(), rowsBefore + 1);
+
+    EXPECT_TRUE(screen.close());
+    const auto eda = [&](int n) {
+        return db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = ?"),
+                           {Value(n)})
+            .toDisplayText()
+            .trimmed();
+    };
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001'")).toInt(), 3);
+    EXPECT_EQ(eda(1), "FLOOR");
+    EXPECT_EQ(eda(2), "BASE");
+    EXPECT_EQ(eda(3), "BASE");
+}
+
+// The zoom from the menu scales the rows and keeps the column widths; the
+// re-application after a row insert leaves the widths as they were and
+// sizes the new rows. The colours come from the settings, an unreadable key
+// is rewritten with its default, and spec lines are found by their mark.
+TEST_P(FinishListScreenTest, ZoomAndColours)
+{
+    const QString section = QStringLiteral("仕上拾い仕上表色");
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("2"), QStringLiteral("255"));
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("3"), QStringLiteral("警告：読めません"));
+    func::Put_IniZoom(2, QStringLiteral("ズーム"));
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(section, QStringLiteral("3")), "12910591");
+    EXPECT_EQ(g.backColor(col::MatName, 1), QColor(255, 0, 0));
+    EXPECT_EQ(g.backColor(col::TaniName, 1), finishlist::ColourOfValue(12910591));
+    EXPECT_EQ(g.backColor(col::Seq, 1), finishlist::ColourOfValue(14211288));
+    g.setText(col::SpecFlag, 2, QStringLiteral("1"));
+    g.setText(col::Gousei, 1, QStringLiteral("1"));
+    screen.Color_Set();
+    EXPECT_EQ(g.backColor(col::SpecName, 2), finishlist::ColourOfValue(16777088));
+    EXPECT_EQ(g.backColor(col::SpecName, 3), QColor(255, 0, 0));
+    EXPECT_EQ(g.backColor(col::MatName, 1), finishlist::ColourOfValue(16761087));
+
+    const double width = g.colWidth(col::MatName);
+    auto* zoom150 = screen.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_4"));
+    ASSERT_NE(zoom150, nullptr);
+    zoom150->trigger();
+    EXPECT_TRUE(zoom150->isChecked());
+    EXPECT_FALSE(screen.findChild<QAction*>(QStringLiteral("mnu_ViewZoom_2"))->isChecked());
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 4);
+    EXPECT_NEAR(g.rowHeight(1), func::kRowHeight * 1.5, 1e-6);
+    EXPECT_NEAR(g.colWidth(col::MatName), width, 1e-6);
+    // A row insert re-applies the zoom: the widths stay, the new row is sized.
+    g.setSelection(platform::CellRange::rows(1, 1));
+    screen.mnu_Copy->trigger();
+    screen.mnu_Insert_Copy->trigger();
+    EXPECT_NEAR(g.colWidth(col::MatName), width, 1e-6);
+    EXPECT_NEAR(g.rowHeight(1), func::kRowHeight * 1.5, 1e-6);
+    EXPECT_NEAR(g.rowHeight(g.maxRows()), func::kRowHeight * 1.5, 1e-6);
+    screen.close();
 }
 
 TEV_DB_TEST_SUITE(FinishListScreenTest);

@@ -3,10 +3,12 @@
 // walk over open cells, Home and End, the edit menus by mode, the search in
 // 参照, the line of a SEQ number, and the learning master (its fill and
 // its merge under "G1").
+#include "finishlist/clipboard.h"
 #include "finishlist/engine_keys.h"
 #include "finishlist/engine_learning.h"
 
 #include "app/appstate.h"
+#include "common/code_text.h"
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
 #include "support/dbtest.h"
@@ -160,14 +162,177 @@ TEST(FinishListKeys, CommitCutsLongNamesAndPaintsCostItem999)
 {
     Fixture f;
     f.grid.setText(col::MatName, 1, QString(35, QChar(0x3042))); // 70 bytes
-    finishlist::B1L_CommitCell(f.engine, col::MatName, 1);
+    finishlist::B1L_LeaveCell(f.engine, col::MatName, 1);
     EXPECT_EQ(f.grid.text(col::MatName, 1), QString(32, QChar(0x3042)));
     f.grid.setText(col::Kamoku, 1, QStringLiteral("999"));
-    finishlist::B1L_CommitCell(f.engine, col::Kamoku, 1);
+    finishlist::B1L_LeaveCell(f.engine, col::Kamoku, 1);
     EXPECT_EQ(f.grid.foreColor(col::Kamoku, 1), QColor(255, 0, 0));
     f.grid.setText(col::Kamoku, 1, QStringLiteral("123"));
-    finishlist::B1L_CommitCell(f.engine, col::Kamoku, 1);
+    finishlist::B1L_LeaveCell(f.engine, col::Kamoku, 1);
     EXPECT_EQ(f.grid.foreColor(col::Kamoku, 1), QColor(0, 0, 0));
+}
+
+// Leaving a cell in 編集, column by column: codes trimmed and named, names
+// fitted for two printed lines, the factor shown with three decimals, a
+// unit chosen by name marks the row, the material lets the learning
+// master fill the cost item.
+TEST(FinishListKeys, LeaveCommitsByColumn)
+{
+    struct Named : Host {
+        QString codeName(int kind, const QString& code) override
+        {
+            return QStringLiteral("N%1:%2").arg(kind).arg(code.trimmed());
+        }
+    };
+    Named host;
+    GridModel grid{col::kDesignCols, 20};
+    finishlist::Engine e{finishlist::HostList, grid, host};
+    e.SaiColsAdd();
+    e.optMode = 1;
+    const QString a = QString(QChar(0x3042)); // two bytes
+    const QString name33 = u'A' + a.repeated(16); // the 16th あ would take bytes 32 and 33
+    struct Case {
+        int version, col;
+        QString typed, shown;
+        int nameCol;
+        QString name;
+    };
+    const Case cases[] = {
+        {3, col::Part, QStringLiteral(" 12 "), QStringLiteral("12"), col::PartName, QStringLiteral("N4:012")},
+        {3, col::SumPart, QStringLiteral("5 "), QStringLiteral("5"), col::SumPartName, QStringLiteral("N4:005")},
+        {3, col::MatCode, QStringLiteral(" 12005"), QStringLiteral("12005"), col::MatName, QStringLiteral("N8:012005")},
+        {3, col::Tani, QStringLiteral("3"), QStringLiteral("3"), col::TaniName, QStringLiteral("N10:3")},
+        {3, col::Factor, QStringLiteral("1.5"), QStringLiteral("1.500"), 0, {}},
+        {3, col::Factor, QStringLiteral("-2"), QStringLiteral("-2.000"), 0, {}},
+        {3, col::Factor, QStringLiteral("  "), QStringLiteral("  "), 0, {}},
+        {3, col::MatName, name33, u'A' + a.repeated(15) + u' ' + a, 0, {}},
+        {2, col::MatName, name33, u'A' + a.repeated(9) + u' ' + a.repeated(7), 0, {}},
+        {3, col::SpecName, QStringLiteral("SHORT"), QStringLiteral("SHORT"), 0, {}},
+    };
+    for (const Case& c : cases) {
+        e.trelvanOutVer = c.version;
+        grid.setText(c.col, 1, c.typed);
+        finishlist::B1L_LeaveCell(e, c.col, 1);
+        EXPECT_EQ(grid.text(c.col, 1), c.shown) << c.col << " " << c.typed.toStdString();
+        if (c.nameCol) {
+            EXPECT_EQ(grid.text(c.nameCol, 1), c.name) << c.col;
+        }
+    }
+    // A unit chosen by its name marks the row changed.
+    EXPECT_EQ(grid.text(col::Changed, 2), "");
+    finishlist::B1L_LeaveCell(e, col::TaniName, 2);
+    EXPECT_EQ(grid.text(col::Changed, 2), "1");
+    // Columns without a rule stay as typed.
+    grid.setText(col::Biko, 2, QStringLiteral(" x "));
+    finishlist::B1L_LeaveCell(e, col::Biko, 2);
+    EXPECT_EQ(grid.text(col::Biko, 2), " x ");
+    // The material code lets the learning master fill an empty cost item
+    // from the name it brings.
+    grid.setText(col::MatCode, 3, QStringLiteral("12001"));
+    finishlist::B1L_LeaveCell(e, col::MatCode, 3);
+    QString named = grid.text(col::MatName, 3);
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_EQ(grid.text(col::Kamoku, 3), ""); // the fill is off
+    e.gakushuOn = true;
+    e.gakushuDic.insert(func::NormalizeText(named), QStringLiteral("010"));
+    finishlist::B1L_LeaveCell(e, col::MatCode, 3);
+    EXPECT_EQ(grid.text(col::Kamoku, 3), "10");
+    EXPECT_EQ(grid.text(col::Changed, 3), "1");
+}
+
+// マスタ参照 from a cell: the picker of each column, name additions or the
+// name master, and the 科目 the cost-item, material and spec pickers open on.
+TEST(FinishListKeys, MasterReferenceByColumn)
+{
+    Fixture f;
+    struct Case {
+        int col, kind;
+        bool additions;
+    };
+    const Case cases[] = {
+        {col::Part, 4, true},     {col::SumPartName, 4, true}, {col::LocName, 11, true}, {col::MatCode, 8, true},
+        {col::SpecName, 9, true}, {col::Kamoku, 3, true},      {col::Shukei, 5, true},   {col::TaniName, 10, false},
+        {col::Tani, 10, false},   {col::Finish, 0, false},     {col::Biko, 0, false},    {col::Factor, 0, false},
+    };
+    for (const Case& c : cases) {
+        const finishlist::MasterRefTarget t = finishlist::B1L_MstSansyoTarget(f.engine, c.col, 1, 0, {});
+        EXPECT_EQ(t.kind, c.kind) << c.col;
+        EXPECT_EQ(t.additions, c.additions) << c.col;
+        // SANSHO_KIND 1 always opens the name master.
+        EXPECT_FALSE(finishlist::B1L_MstSansyoTarget(f.engine, c.col, 1, 1, {}).additions) << c.col;
+    }
+    // The library opens the name master too.
+    GridModel lg{col::kDesignCols, 5};
+    finishlist::Engine lib{finishlist::HostLibrary, lg, f.host};
+    EXPECT_FALSE(finishlist::B1L_MstSansyoTarget(lib, col::MatName, 1, 0, {}).additions);
+
+    // The 科目: the row's cost item, else the class of its material (spec
+    // first for the spec picker), else the one last taken.
+    struct Ctx {
+        QString kamoku, mat, spec;
+        int kind;
+        QString expected;
+    };
+    const Ctx ctx[] = {
+        {"10", "12005", "13001", 8, "010"}, {"", "12005", "13001", 8, "012"}, {"", "12005", "13001", 9, "013"},
+        {"", "12005", "13001", 3, "012"},   {"", "5", "13001", 8, "013"},     {"", "5", "7", 9, "LST"},
+        {"", "", "", 3, "LST"},
+    };
+    for (const Ctx& c : ctx) {
+        f.grid.setText(col::Kamoku, 2, c.kamoku);
+        f.grid.setText(col::MatCode, 2, c.mat);
+        f.grid.setText(col::SpecCode, 2, c.spec);
+        const int at = c.kind == 3 ? col::Kamoku : c.kind == 8 ? col::MatName : col::SpecName;
+        const finishlist::MasterRefTarget t = finishlist::B1L_MstSansyoTarget(f.engine, at, 2, 0, QStringLiteral("LST"));
+        EXPECT_TRUE(t.withKamoku);
+        EXPECT_EQ(t.kamoku, c.expected) << c.kind << " " << c.mat.toStdString();
+    }
+    EXPECT_FALSE(finishlist::B1L_MstSansyoTarget(f.engine, col::LocName, 2, 0, {}).withKamoku);
+}
+
+// After a paste, the pasted material names let the learning master fill
+// the cost item as typed names do: a cell block from its first column, whole
+// rows row by row, names from a spreadsheet; a cost item of its own stays,
+// and the other project's list is never filled.
+TEST(FinishListKeys, PastedNamesTakeTheLearntCostItem)
+{
+    Fixture f;
+    f.engine.gakushuOn = true;
+    QString floor = QStringLiteral("FLOOR"), wall = QStringLiteral("WALL");
+    f.engine.gakushuDic.insert(func::NormalizeText(floor), QStringLiteral("010"));
+    f.engine.gakushuDic.insert(func::NormalizeText(wall), QStringLiteral("999"));
+    // A block of names and spec names pasted at column 8 of rows 1 to 3.
+    const QString block = QStringLiteral("FLOOR\tS1\r\nWALL\tS2\r\nFLOOR\tS3\r\n");
+    f.grid.setText(col::MatName, 1, floor);
+    f.grid.setText(col::MatName, 2, wall);
+    f.grid.setText(col::MatName, 3, floor);
+    f.grid.setText(col::Kamoku, 3, QStringLiteral("123"));
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(f.engine, block, col::MatName, 1), 2);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 1), "10");
+    EXPECT_EQ(f.grid.text(col::Kamoku, 2), "999");
+    EXPECT_EQ(f.grid.foreColor(col::Kamoku, 2), QColor(255, 0, 0));
+    EXPECT_EQ(f.grid.text(col::Kamoku, 3), "123");
+    EXPECT_EQ(f.grid.text(col::Changed, 1), "1");
+    // A block that starts right of the material columns fills nothing.
+    f.grid.setText(col::MatName, 4, floor);
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(f.engine, QStringLiteral("x\r\n"), col::SpecName, 4), 0);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 4), "");
+    // Whole rows: each pasted row.
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(f.engine, QStringLiteral("a\r\n"), -1, 4), 1);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 4), "10");
+    // Names from a spreadsheet.
+    f.grid.setActiveCell(col::MatName, 6);
+    EXPECT_EQ(finishlist::B1L_XlsPaste(f.engine, QStringLiteral("WALL\r\nFLOOR"), 0), 2);
+    EXPECT_EQ(f.grid.text(col::Kamoku, 6), "999");
+    EXPECT_EQ(f.grid.text(col::Kamoku, 7), "10");
+    // The other project's list is only read.
+    GridModel rg{col::kDesignCols, 5};
+    finishlist::Engine ref{finishlist::HostReference, rg, f.host};
+    ref.gakushuOn = true;
+    ref.gakushuDic = f.engine.gakushuDic;
+    rg.setText(col::MatName, 1, floor);
+    EXPECT_EQ(finishlist::B1L_PasteGakushu(ref, QStringLiteral("FLOOR\r\n"), col::MatName, 1), 0);
+    EXPECT_EQ(rg.text(col::Kamoku, 1), "");
 }
 
 TEST(FinishListKeys, HomeEndAndDeleteGuard)

@@ -6,12 +6,18 @@
 #include "app/dropdown_lists.h"
 #include "app/editflags.h"
 #include "app/locks.h"
+#include "app/appstate.h"
 #include "app/open_project.h"
+#include "common/grid_rowops.h"
 #include "common/grid_undo.h"
+#include "common/ui/checklabel.h"
 #include "common/ui/findreplace.h"
+#include "common/ui/zoom.h"
+#include "common/settings_files.h"
 #include "finishlist/clipboard.h"
 #include "finishlist/list_modes.h"
 #include "finishlist/save.h"
+#include "finishlist/screen_colours.h"
 #include "finishlist/ui/add_bui.h"
 #include "finishlist/unit_check.h"
 #include "platform/messages.h"
@@ -26,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -74,6 +81,9 @@ void Data_B1New::build()
     auto* bar = new QMenuBar(this);
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnu_Edit = edit;
+    mnu_Select_In = edit->addAction(QStringLiteral("マスタ参照(&A)"));
+    connect(mnu_Select_In, &QAction::triggered, this, &Data_B1New::B1L_MstSansyo);
+    edit->addSeparator();
     mnu_Undo = edit->addAction(QStringLiteral("元に戻す(&U)"));
     mnu_Undo->setShortcut(QKeySequence::Undo);
     mnu_Redo = edit->addAction(QStringLiteral("やり直し(&R)"));
@@ -91,6 +101,9 @@ void Data_B1New::build()
     mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
     mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
     mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    mnu_Insert_Copy = edit->addAction(QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"));
+    mnu_Insert_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    connect(mnu_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
     edit->addSeparator();
     mnu_Xls_PasteZai = edit->addAction(QStringLiteral("EXCEL材料名称貼り付け"));
     mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
@@ -115,8 +128,12 @@ void Data_B1New::build()
     connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(); });
     connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
+    mnu_pop_Edit->addAction(mnu_Select_In);
+    mnu_pop_Edit->addSeparator();
     for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
         mnu_pop_Edit->addAction(a);
+    mnu_pop_Insert_Copy = mnu_pop_Edit->addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
+    connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
     mnu_pop_Edit->addSeparator();
     for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
         mnu_pop_Edit->addAction(a);
@@ -132,10 +149,33 @@ void Data_B1New::build()
     connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
     connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
     connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    view->addSeparator();
+    mnu_Zoom = view->addMenu(QStringLiteral("ズーム"));
+    const char* rates[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = mnu_Zoom->addAction(QString::fromLatin1(rates[i]));
+        a->setObjectName(QStringLiteral("mnu_ViewZoom_%1").arg(i));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] { mnu_ViewZoom_Click(i); });
+    }
     setDisplayActions({{finishlist::ModeName, mnu_NameIn},
                        {finishlist::ModeCode, mnu_CodeIn},
                        {finishlist::ModeSaimoku, mnu_SaimokuIn},
                        {finishlist::ModeTankaBiko, mnu_TankaBikoIn}});
+    mnu_MASTER = bar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    const char16_t* names[] = {u"種目", u"部分", u"科目", u"部位", u"集計", u"ﾀｲﾌﾟ", u"部屋", u"材料", u"規格", u"場所"};
+    const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+    for (int m = 0; m < 2; ++m) {
+        QMenu* sub = mnu_MASTER->addMenu(m == 0 ? QStringLiteral("名称ﾏｽﾀｰ(&A)") : QStringLiteral("名称追加(&B)"));
+        sub->setObjectName(m == 0 ? QStringLiteral("mnu_MEISYOU_MST") : QStringLiteral("mnu_ADD_MST"));
+        for (int i = 0; i < 10; ++i) {
+            const int kind = kinds[i];
+            connect(sub->addAction(QString::fromUtf16(names[i])), &QAction::triggered, this,
+                    [this, kind, m] { B1L_SansyoCodeSet(kind, m == 1); });
+        }
+    }
+    connect(mnu_MASTER->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)")), &QAction::triggered, this,
+            [this] { B1L_SansyoCodeSet(10, false); });
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
@@ -187,6 +227,15 @@ void Data_B1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
+    connect(SS_B1L, &platform::GridView::editModeChanged, this,
+            [this](int c, int r, bool on, bool) { editModeChanged(c, r, on); });
+    connect(SS_B1L, &platform::GridView::leaveCell, this, [this](int, int r, int, int newRow, bool*) {
+        // The specification window follows the active row.
+        if (kikaku_ && kikaku_->isOpen() && newRow >= 1 && newRow != r)
+            kikaku_->move(this, newRow, 1);
+    });
+    fraDispCheck = new func::DispCheckFrame(this);
+    fraDispCheck->label()->installEventFilter(this);
     finishlist::ui::ConnectListTools(*this);
 }
 
@@ -196,6 +245,14 @@ void Data_B1New::Load()
     Edit_C1S2::upd_HaitaLock(project_.state(), QStringLiteral("58"), false);
     lockHeld_ = true;
     prepareLoad();
+    finishlist::ColorIni_Init();
+    int zoomIndex = 2;
+    try {
+        zoomIndex = func::Get_IniZoom(QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+        // No stored zoom: 100 %.
+    }
+    mnu_ViewZoom_Click(zoomIndex);
     platform::db::Connection* c = project_.project();
     grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
     grid_->setEditModePermanent(true);
@@ -255,6 +312,95 @@ void Data_B1New::followUp(pickers::FollowUp what, const QString& control, int co
 
 int Data_B1New::editionCode() const { return project_.state().kihonJohoOpt; }
 
+void Data_B1New::B1L_MstSansyo()
+{
+    if (!pickers_ || !takesPicks())
+        return;
+    SS_B1L->stopEdit();
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    if (r < 1)
+        return;
+    const finishlist::MasterRefTarget t =
+        finishlist::B1L_MstSansyoTarget(*engine_, c, r, project_.state().sanshoKind, lastKamoku_);
+    if (t.kind == 0)
+        return;
+    recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    if (t.withKamoku)
+        pickers_->setPickContext(t.additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
+                                 t.kamoku);
+    pickers_->setCaller(this);
+    pickers_->open(t.kind, t.additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+}
+
+void Data_B1New::B1L_SansyoCodeSet(int kind, bool additions)
+{
+    if (!pickers_)
+        return;
+    if (kind == 3 || kind == 8 || kind == 9) {
+        const int c = grid_->activeCol(), r = grid_->activeRow();
+        if (r >= 1) {
+            recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+            pickers_->setPickContext(additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
+                                     finishlist::B1L_KamokuContext(*grid_, r, kind, lastKamoku_));
+        }
+    }
+    pickers_->setCaller(this);
+    pickers_->open(kind, additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+}
+
+void Data_B1New::masterRefKey(bool withText)
+{
+    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText()
+                                             : grid_->text(grid_->activeCol(), grid_->activeRow());
+    if (pickers_)
+        pickers_->setSearch(withText ? text : QString(), 0);
+    if (finishlist::B1L_PickerColumn(grid_->activeCol()))
+        B1L_MstSansyo();
+}
+
+void Data_B1New::ps_ShowDispCheck()
+{
+    blnDispCheck = !blnDispCheck;
+    const int c = grid_->activeCol();
+    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
+    placeDispCheck(text, blnDispCheck && (c == col::MatName || c == col::SpecName));
+}
+
+void Data_B1New::placeDispCheck(const QString& text, bool show)
+{
+    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
+    fraDispCheck->setCheckText(text);
+    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
+    const QPoint at = SS_B1L->viewport()->mapTo(this, cell.topLeft());
+    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
+    fraDispCheck->setVisible(show);
+}
+
+void Data_B1New::editModeChanged(int c, int, bool on)
+{
+    disconnect(checkFollow_);
+    const bool nameCell = c == col::MatName || c == col::SpecName;
+    if (!blnDispCheck || !on || !nameCell) {
+        fraDispCheck->hide();
+        return;
+    }
+    placeDispCheck(SS_B1L->editorText(), true);
+    // While the name is typed the label follows it.
+    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
+        checkFollow_ = connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
+            if (fraDispCheck->isVisible())
+                fraDispCheck->setCheckText(t);
+        });
+}
+
+bool Data_B1New::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click on the name-check label hides it.
+    if (watched == fraDispCheck->label() && e->type() == QEvent::MouseButtonPress)
+        fraDispCheck->hide();
+    return QWidget::eventFilter(watched, e);
+}
+
 void Data_B1New::kikakuWrittenBack(int row)
 {
     engine_->B1L_MarkChanged(row);
@@ -303,6 +449,7 @@ void Data_B1New::loadPart()
 {
     if (!loadRows())
         return;
+    Color_Set();
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
     SS_B1L->setEnabled(chosenIndex_ >= 0);
@@ -344,6 +491,9 @@ void Data_B1New::editMenuSet(bool popup)
         a->setEnabled(m.edit && !engine_->detailView());
     mnu_SaiCrear->setEnabled(m.saiClear);
     mnu_Replace->setEnabled(m.replace);
+    mnu_Select_In->setEnabled(m.masterRef);
+    mnu_Insert_Copy->setEnabled(m.insertCopyDelete);
+    mnu_pop_Insert_Copy->setEnabled(m.insertCopyDelete);
 }
 
 void Data_B1New::listModeControls(bool begin)
@@ -418,6 +568,87 @@ void Data_B1New::blockCommand(int which)
         return;
     SS_B1L->stopEdit();
     blockOp(which);
+}
+
+void Data_B1New::mnu_ViewZoom_Click(int index)
+{
+    if (index < 0 || index > 6)
+        return;
+    const func::ZoomFactor before = zoom_;
+    func::Set_ZoomMenu(this, index);
+    func::Set_ZoomRate(index, zoom_);
+    try {
+        func::Put_IniZoom(index, QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+        // The zoom applies; only its keeping for the next opening is lost.
+    }
+    const int dispMode = engine_->detailView() ? finishlist::ModeSaimoku : 0;
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    const bool hadFocus = SS_B1L->hasFocus();
+    if (!loading_) {
+        SS_B1L->stopEdit();
+        SS_B1L->hide();
+    }
+    if (!blnZoomRowsOnly && blnZoomReset)
+        func::Spd_ResetZoom(*grid_, before, dispMode);
+    func::Spd_ApplyZoom(*grid_, zoom_, 1, blnZoomRowsOnly ? 0 : 1, dispMode);
+    if (!loading_) {
+        SS_B1L->show();
+        if (r >= 1 && c >= 1)
+            grid_->setActiveCell(c, r);
+        if (hadFocus)
+            SS_B1L->setFocus();
+    }
+}
+
+void Data_B1New::reapplyZoom(int)
+{
+    int index = 2;
+    try {
+        index = func::Get_IniZoom(QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+    }
+    const bool reset = blnZoomReset, rowsOnly = blnZoomRowsOnly;
+    blnZoomReset = true;
+    blnZoomRowsOnly = false;
+    mnu_ViewZoom_Click(index);
+    blnZoomReset = reset;
+    blnZoomRowsOnly = rowsOnly;
+}
+
+void Data_B1New::Color_Set()
+{
+    const bool was = grid_->redraw();
+    finishlist::Color_Set(*engine_, finishlist::ScreenColours::fromSettings());
+    grid_->setRedraw(was);
+}
+
+void Data_B1New::B1L_InsertCopy()
+{
+    if (!SS_B1L->isEnabled() || engine_->optMode != 1 || engine_->updMode != finishlist::ListNone)
+        return;
+    SS_B1L->stopEdit();
+    const Module2::CopyState& copy = project_.state().gridCopy;
+    if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
+        return;
+    const bool kikakuOpen = kikaku_ && kikaku_->isOpen();
+    if (kikakuOpen)
+        kikaku_->move(this, grid_->activeRow(), 2);
+    const int first = std::max(1, grid_->selRow1());
+    // In 単価・備考表示 the locked cells take the copied rows too.
+    const bool unlock = engine_->displayMode() == finishlist::ModeTankaBiko && grid_->isProtected();
+    if (unlock)
+        grid_->setProtected(false);
+    Module2::Spd_InsertCopy(*grid_, 0, copy, this);
+    if (unlock)
+        grid_->setProtected(true);
+    grid_->setRedraw(false);
+    finishlist::B1L_InsertCopyRows(*engine_, first, copy.SpdCopyWholeRows);
+    grid_->setRedraw(true);
+    B1UpdFlg = 1;
+    restartUndo();
+    if (kikakuOpen)
+        kikaku_->move(this, grid_->activeRow(), 0);
 }
 
 void Data_B1New::xlsPaste(int kind)
@@ -539,6 +770,7 @@ void Data_B1New::setDisplayMode(int mode)
     engine_->B1L_Display(mode);
     if (mode == finishlist::ModeSaimoku && c && chosenIndex_ >= 0)
         engine_->B1L_SaiLoad(*c);
+    Color_Set();
     grid_->setRedraw(true);
     setEditEnabled();
 }

@@ -8,6 +8,8 @@
 // project.
 #include "finishlist/ui/list_host.h"
 #include "masters/pickers/kikaku_host.h"
+#include "common/grid_rowops.h"
+#include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
 
 #include <QPointer>
@@ -16,6 +18,10 @@
 class QAction;
 class QMenu;
 
+namespace func {
+class DispCheckFrame;
+}
+
 namespace kyotu {
 class ReplaceDialog;
 }
@@ -23,7 +29,8 @@ class ReplaceDialog;
 class Data_B1New : public QWidget,
                    public finishlist::ui::ProjectListHost,
                    public pickers::PickReceiver,
-                   public pickers::KikakuHost {
+                   public pickers::KikakuHost,
+                   public Module2::GridRowHost {
     Q_OBJECT
 public:
     Data_B1New(app::OpenProject& project, QWidget* parent = nullptr);
@@ -64,8 +71,31 @@ public:
     // A display mode from the menus (1 名称, 2 ｺｰﾄﾞ, 4 細目, 5 単価・備考):
     // the list is saved first when it leaves or enters 細目表示.
     void setDisplayMode(int mode) override;
+    // 行挿入（ｺﾋﾟｰ）: the rows of the last whole-row copy inserted above the
+    // selection, each a line of its own; the undo history restarts.
+    void B1L_InsertCopy();
+    // ズーム (index 0..6: 50 % to 200 %): the zoom is stored and applied to
+    // the row heights (the column widths too in a re-application after a
+    // row operation, which first undoes the zoom in use).
+    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    // Repaints the grid's colours from the settings.
+    void Color_Set();
+    // ---- Module2::GridRowHost ----
+    void reapplyZoom(int mode) override;
+    const func::ZoomFactor& zoom() const { return zoom_; }
     // The closing checks and save; false keeps the screen open.
     bool closeChecks();
+    // マスタ参照: the picker of the active cell's column (name additions or
+    // the name master, the 科目 from the row), its pick written back into
+    // that cell.
+    void B1L_MstSansyo();
+    // The name menus ﾏｽﾀｰ › 名称ﾏｽﾀｰ / 名称追加 / 単位ﾏｽﾀｰ: the picker of name
+    // kind `kind` from the name master or the name additions; 科目, 材料
+    // and 規格 open on the 科目 of the active row and pick into its cell.
+    void B1L_SansyoCodeSet(int kind, bool additions);
+    // The name-check label over a material or spec name cell on or off: it
+    // shows where the printed name breaks into its two lines.
+    void ps_ShowDispCheck();
 
     // The width in pixels that shows every column of the current layout
     // (row headers, frame and scroll bar included); sizeHint() is it,
@@ -84,6 +114,7 @@ public:
     void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
     void markChanged() override { B1UpdFlg = 1; }
     int editionCode() const override;
+    void setKamokuContext(const QString& kamoku) override { lastKamoku_ = kamoku; }
 
     // ---- pickers::KikakuHost ----
     pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::FinishListByPart; }
@@ -97,12 +128,15 @@ public:
     QPushButton* integrityCmd = nullptr;
     QPushButton* btn_Refresh = nullptr;
     QPushButton* d9n_end = nullptr;
+    QAction* mnu_Select_In = nullptr;
     QAction* mnu_Undo = nullptr;
     QAction* mnu_Redo = nullptr;
     QAction* mnu_Copy = nullptr;
     QAction* mnu_Cut = nullptr;
     QAction* mnu_Paste = nullptr;
     QAction* mnu_Clear = nullptr;
+    QAction* mnu_Insert_Copy = nullptr;
+    QAction* mnu_pop_Insert_Copy = nullptr;
     QAction* mnu_Xls_PasteZai = nullptr;
     QAction* mnu_Xls_PasteKikaku = nullptr;
     QAction* mnu_Xls_PasteZaiKikaku = nullptr;
@@ -113,14 +147,21 @@ public:
     QAction* mnu_SaimokuIn = nullptr;
     QAction* mnu_TankaBikoIn = nullptr;
     QMenu* mnu_Edit = nullptr;
+    QMenu* mnu_Zoom = nullptr;
+    QMenu* mnu_MASTER = nullptr;
     QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     int B1UpdFlg = 0;
+    func::DispCheckFrame* fraDispCheck = nullptr;
+    bool blnDispCheck = false;
+    bool blnZoomReset = false;
+    bool blnZoomRowsOnly = true;
 
     // ﾏｽﾀ出力: the list was saved; the program writes the CAD master file.
     Q_SIGNAL void masterOutRequested();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();
@@ -145,5 +186,14 @@ private:
     QPointer<kyotu::ReplaceDialog> replace_;
     QPointer<kyotu::ReplaceDialog> detailSearch_;
     void detailSearchKey() override { openDetailSearch(); }
+    void masterRefKey(bool withText) override;
+    void nameCheckKey() override { ps_ShowDispCheck(); }
+    // The name-check label placed over the active cell with `text`, shown
+    // while it is on and the cell is a material or spec name.
+    void placeDispCheck(const QString& text, bool show);
+    void editModeChanged(int col, int row, bool on);
+    QString lastKamoku_;
+    func::ZoomFactor zoom_;
+    QMetaObject::Connection checkFollow_;
     bool closing_ = false;
 };

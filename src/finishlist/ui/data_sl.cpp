@@ -1,5 +1,7 @@
 #include "finishlist/ui/data_sl.h"
 
+#include "finishlist/engine_learning.h"
+
 #include "finishlist/library.h"
 #include "finishlist/library_paste.h"
 #include "finishlist/save.h"
@@ -118,6 +120,7 @@ void Data_SL::Load()
     if (options_)
         engine_->readOptions(*options_);
     grid_->setMaxRows(500);
+    finishlist::Gakushu_Load(*engine_, basicInfo_, finishlist::LearningSwitchOn());
     if (Cd_EditFlg == Maintenance) {
         engine_->optMode = 1;
         grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);

@@ -37,6 +37,9 @@ public:
     // no part chosen and the grid disabled, an empty one on 全件.
     void Load();
     void setEdition(int edition) { edition_ = edition; }
+    // The basic information whose learning master fills the cost item of
+    // a typed material name (when its switch is on); read by Load.
+    void setBasicInfo(platform::db::Connection* basicInfo) { basicInfo_ = basicInfo; }
     // Reference: where a double click pastes (none: nothing is pasted).
     void setPasteTarget(finishlist::TakeoffPasteTarget* target) { pasteTarget_ = target; }
 
@@ -74,6 +77,7 @@ private:
 
     finishlist::Library& lib_;
     platform::db::Connection* options_;
+    platform::db::Connection* basicInfo_ = nullptr;
     finishlist::TakeoffPasteTarget* pasteTarget_ = nullptr;
     int edition_ = 0;
 };

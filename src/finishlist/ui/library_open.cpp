@@ -59,6 +59,7 @@ void OpenLibraryMaintenance(app::AppState& s, QWidget* parent)
         return;
     Data_SL screen(*lib, Data_SL::Maintenance, s.cnSystem, parent);
     screen.setEdition(s.kihonJohoOpt);
+    screen.setBasicInfo(s.cnSystem);
     screen.Load();
     screen.showModal();
 }
@@ -88,6 +89,8 @@ QWidget* OpenLibraryReference(app::OpenProject& project, TakeoffPasteTarget* tar
     w->setWindowFlag(Qt::Window, true);
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     w->setEdition(s.kihonJohoOpt);
+    if (cn.open(s, Shared::KihonJoho))
+        w->setBasicInfo(cn.get(Shared::KihonJoho));
     w->setPasteTarget(target);
     w->Load();
     w->move(10 / 15, 20 / 15);

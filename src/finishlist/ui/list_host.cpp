@@ -1,5 +1,6 @@
 #include "finishlist/ui/list_host.h"
 
+#include "app/appstate.h"
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
@@ -131,13 +132,24 @@ void ListHost::addGridView(QBoxLayout* top)
     SS_B1L = new platform::GridView(&screen_);
     SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
     SS_B1L->setGridModel(grid_.get());
+    // Japanese input in the location, material and spec names only.
+    SS_B1L->setImeEnabled(-1, false);
+    for (int c : {col::LocName, col::MatName, col::SpecName})
+        SS_B1L->setImeEnabled(c, true);
     top->addWidget(SS_B1L, 1);
     QObject::connect(SS_B1L, &platform::GridView::keyDown, &screen_, [this](platform::GridKeyEvent* e) { gridKeyDown(e); });
     QObject::connect(SS_B1L, &platform::GridView::keyPress, &screen_, [this](platform::GridKeyEvent* e) { gridKeyPress(e); });
     QObject::connect(SS_B1L, &platform::GridView::comboCloseUp, &screen_,
                      [this](int c, int r, bool changed) { gridComboClosed(c, r, changed); });
     QObject::connect(SS_B1L, &platform::GridView::leaveCell, &screen_,
-                     [this](int, int, int, int, bool*) { engine_->keyCodeEntry = false; });
+                     [this](int, int r, int, int newRow, bool*) {
+                         engine_->keyCodeEntry = false;
+                         // The row left shows its name and spec colours again.
+                         if (r >= 1 && r != newRow && r <= grid_->maxRows()) {
+                             engine_->B1L_KikakuColor(r);
+                             engine_->B1L_RowColor(r);
+                         }
+                     });
     QObject::connect(SS_B1L, &platform::GridView::blockSelected, &screen_,
                      [this](const CellRange&) { B1L_SelBlockSet(*engine_, grid_->activeCol()); });
 }
@@ -172,6 +184,16 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         e->key = 0;
         SS_B1L->stopEdit();
         detailSearchKey();
+        return;
+    }
+    if (key == Qt::Key_F1 && editing) {
+        e->key = 0;
+        masterRefKey(e->modifiers & Qt::ShiftModifier);
+        return;
+    }
+    if (key == Qt::Key_F4 && editing && (c == col::MatName || c == col::SpecName)) {
+        e->key = 0;
+        nameCheckKey();
         return;
     }
     if (key == Qt::Key_F7) {
@@ -299,23 +321,7 @@ void ListHost::layoutLoaded(bool tankaBiko)
     }
 }
 
-void ListHost::codeEdited(int c, int r)
-{
-    switch (c) {
-    case col::Part:
-    case col::Finish:
-    case col::LocCode:
-    case col::MatCode:
-    case col::SpecCode:
-    case col::Kamoku:
-    case col::Tani:
-    case col::SumPart: engine_->B1L_CodeToName(r, c); break;
-    default: break;
-    }
-    B1L_CommitCell(*engine_, c, r);
-    if (c == col::MatCode || c == col::MatName)
-        B1L_GakushuSet(*engine_, r);
-}
+void ListHost::codeEdited(int c, int r) { B1L_LeaveCell(*engine_, c, r); }
 
 void ListHost::markBlockChanged(const CellRange& block)
 {
@@ -350,6 +356,18 @@ void ListHost::blockOp(int which)
     const CellRange before = grid_->selection();
     const CellRange widened = WidenToPairs(before, which == 3);
     grid_->setSelection(widened);
+    if ((which == 0 || which == 1) && copyState()) {
+        // The extent of the copy: the insert of copied rows and the take-off's
+        // paste decide by it.
+        Module2::CopyState& cs = *copyState();
+        const bool whole = widened.allColumns() && !widened.allRows();
+        const int rows = widened.allRows() ? grid_->lastDataRow() : std::abs(widened.row2 - widened.row1) + 1;
+        cs.SpdCopyRowMode = whole;
+        cs.SpdCopyWholeRows = whole ? rows : 0;
+        cs.SpdCopyRowCnt = rows;
+        cs.CopyCols = widened.allColumns() ? -1 : std::abs(widened.col2 - widened.col1);
+        cs.CopyRows = rows - 1;
+    }
     if (which == 0) {
         SS_B1L->copyBlock();
         grid_->setSelection(before);
@@ -358,8 +376,9 @@ void ListHost::blockOp(int which)
     const bool cells = !widened.allColumns() && !widened.allRows();
     const int r1 = widened.allRows() ? 1 : std::min(widened.row1, widened.row2);
     int r2 = widened.allRows() ? grid_->lastDataRow() : std::max(widened.row1, widened.row2);
+    const QString pasted = which == 2 ? QGuiApplication::clipboard()->text() : QString();
     if (which == 2 && cells) {
-        const auto rows = int(GridModel::parseTsv(QGuiApplication::clipboard()->text()).size());
+        const auto rows = int(GridModel::parseTsv(pasted).size());
         r2 = std::max(r2, r1 + rows - 1);
     }
     Mod_SelEdit::SelEditBuffer keys;
@@ -377,6 +396,8 @@ void ListHost::blockOp(int which)
         const int op = (which == 1 ? 0 : which == 2 ? 10 : 20) + (engine_->displayMode() - 1);
         keys.SelEdit_Restore(*grid_, Mod_SelEdit::List, op, r1, r2, 1, col::kCols);
     }
+    if (which == 2)
+        B1L_PasteGakushu(*engine_, pasted, widened.allColumns() ? -1 : std::min(widened.col1, widened.col2), r1);
     blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, r1, platform::kGridAll, r2));
 }
 
@@ -473,6 +494,7 @@ void ProjectListHost::prepareLoad()
         }
         engine_->readOptions(*c);
     }
+    engine_->trelvanOutVer = project_.options().trelvanOutVer;
     loadLearning();
     grid_->setMaxRows(500);
     engine_->B1L_Display(ModeName);
@@ -679,6 +701,8 @@ SaveResult ProjectListHost::runSave()
         grid_->setChangeMade(false);
     return r;
 }
+
+Module2::CopyState* ProjectListHost::copyState() { return &project_.state().gridCopy; }
 
 void ProjectListHost::markActiveRow()
 {

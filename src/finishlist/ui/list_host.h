@@ -34,6 +34,9 @@ class QWidget;
 namespace app {
 class OpenProject;
 }
+namespace Module2 {
+struct CopyState;
+}
 namespace platform {
 class GridView;
 struct GridKeyEvent;
@@ -105,7 +108,7 @@ protected:
     // the letter laid out (with `tankaBiko` false, 単価・備考表示 is left as
     // the load left it) and one part sorted by the chosen button.
     void layoutLoaded(bool tankaBiko = true);
-    // After an edit of (c, r): the names of a code column.
+    // After an edit of (c, r): what leaving the cell commits (B1L_LeaveCell).
     void codeEdited(int c, int r);
     // After a block edit: the rows of the block and the rows around it
     // marked changed (a row emptied as a whole leaves its finish to them).
@@ -122,6 +125,9 @@ protected:
     // (those the display mode does not show, SEQ and the hidden state), and
     // the host hears of the change once, after that.
     void blockOp(int which);
+    // What the last copy took, shared with the other grids of the program
+    // (null: the host keeps no copy state).
+    virtual Module2::CopyState* copyState() { return nullptr; }
     // A block changed by the user (a paste, cut or clear).
     virtual void blockEdited(const platform::CellRange& /*block*/) {}
     // True while blockOp runs: the host leaves the change to it.
@@ -129,6 +135,11 @@ protected:
 
     // The host's undo history starts again from the grid as it is.
     virtual void restartUndo() {}
+    // F1 in 編集: マスタ参照 of the active cell, its picker searching for the
+    // cell's text with Shift (hosts without pickers: nothing).
+    virtual void masterRefKey(bool withText) { (void)withText; }
+    // F4 in 編集 on a material or spec name: the name-check label on or off.
+    virtual void nameCheckKey() {}
     // F7: the jump to a line by its SEQ number (hosts without it: nothing).
     virtual void seqJump() {}
     // Ctrl+Alt+S: the detail-item search (hosts without it: nothing).
@@ -218,6 +229,7 @@ protected:
     // The one save of the list with user input blocked; Failed keeps
     // every edit.
     SaveResult runSave();
+    Module2::CopyState* copyState() override;
     // Marks the active row changed (what it holds is saved whether or not
     // its edit was committed).
     void markActiveRow();

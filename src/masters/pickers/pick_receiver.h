@@ -148,6 +148,9 @@ public:
     // Closes the reference window of that form name (matched without case);
     // other names do nothing.
     virtual void unload(const QString& formName) = 0;
+    // The text put into the search box of the next picker that opens and
+    // its search type (0 前方一致, other あいまい).
+    virtual void setSearch(const QString& key, int type) { (void)key, (void)type; }
 
     // Helper for a screen that is both the QObject and the receiver.
     template <class Screen>

@@ -35,6 +35,12 @@ void PickerDesk::setCallingScreen(QObject* screen, pickers::PickReceiver* receiv
     state_.setCaller(screen, receiver);
 }
 
+void PickerDesk::setSearch(const QString& key, int type)
+{
+    state_.searchKey = key;
+    state_.searchType = type;
+}
+
 void PickerDesk::setPickContext(pickers::PickSource source, const QString& shumoku, const QString& kamoku)
 {
     state_.context(source) = {shumoku, kamoku};

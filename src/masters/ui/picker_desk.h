@@ -81,6 +81,8 @@ public:
     virtual platform::db::Connection* unitMaster();
     // The database name of that name master (its edit locks name it).
     virtual QString nameMasterDatabase();
+    // ---- PickerCalls: the search text of the next picker ----
+    void setSearch(const QString& key, int type) override;
     // A window closes: it is forgotten at once.
     void windowClosed(PickerWindow* window);
     void linkedClosed(LinkedPicker* window);
