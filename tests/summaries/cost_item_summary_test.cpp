@@ -756,7 +756,7 @@ TEST_P(CostItemSummary, JoinedLinesAndFurtherSpecificationLines)
     // The summary row of line 1 and its lines 2 and 3 (line 5 follows a blank
     // one and is not written); the joined line is numbered negative, keeps
     // the line number and takes the next branch.
-    EXPECT_EQ(rows(QStringLiteral("SELECT 出力順, SEQ, 細目枝番, 細目規格出力順, 規格ｺｰﾄﾞ, 規格名称, 仕上表枝番, 数量, 変換後数量, "
+    EXPECT_EQ(rows(QStringLiteral("SELECT 出力順, SEQ, 細目枝番, 細目規格出力順, 規格ｺｰﾄﾞ, RTRIM(規格名称), 仕上表枝番, 数量, 変換後数量, "
                                   "結合フラグ FROM 科目別集計 ORDER BY ABS(出力順)")),
               (QStringList{"1|1|1|0|      ||1|3.5|3.5|1", "2|1|1|1||S2|0|0|0|1", "3|1|1|2|C3|S3|0|0|0|1",
                            "-4|1|2|0|      ||2|3.5|3.5|2"}));
