@@ -3,11 +3,8 @@
 // (0) or of a check (9) back into the project in one transaction, and the
 // take-off lines of the calculation copy into the detail-item work tables
 // (50).
-#include "app/schema/databases.h"
 #include "app/workfile.h"
-#include "platform/messages.h"
-#include "support/dbtest.h"
-#include "worktransfer/jobs.h"
+#include "jobs_fixture.h"
 
 #include <QFileInfo>
 
@@ -18,41 +15,9 @@ using worktransfer::JobOutcome;
 
 namespace {
 
-class CalcJobsTest : public testsupport::DbTest {
+class CalcJobsTest : public testsupport::TransferJobsTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        platform::Messages::install(ui_);
-        oldRoot_ = qgetenv("TEV_DATA_ROOT");
-        qputenv("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
-        const QString project = QStringLiteral("Q80_計算");
-        s_.shareRoot = tempPath() + QStringLiteral("/share");
-        s_.bukkenDBName = project;
-        s_.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
-        s_.openDatabase = [this](const QString& db) { return connect(db); };
-        for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster,
-                                  schema::kStructureMaster, schema::kNameMasterTemplate}) {
-            masters_.push_back(newDatabase(QString::fromUtf16(m)));
-            schema::createDatabase(*masters_.back(), schema::systemDatabase(m)->def);
-        }
-        project_ = newDatabase(project);
-        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, project));
-    }
-    void TearDown() override
-    {
-        qputenv("TEV_DATA_ROOT", oldRoot_);
-        platform::Messages::install(nullptr);
-        project_.reset();
-        masters_.clear();
-        DbTest::TearDown();
-    }
-    JobOutcome job(JobFlag flag, const QString& calcCopy = {})
-    {
-        return worktransfer::Convert_Main(s_, {static_cast<int>(flag), calcCopy}, project_.get());
-    }
+    CalcJobsTest() : TransferJobsTest(QStringLiteral("Q80_計算")) {}
     std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(s_))); }
     static QStringList rows(Connection& c, const QString& sql)
     {
@@ -64,13 +29,6 @@ protected:
             out << cells.join(u'|');
         }
         return out;
-    }
-    QString boxes() const
-    {
-        QStringList t;
-        for (const auto& c : ui_->calls())
-            t << c.text;
-        return t.join(QLatin1Char('\n'));
     }
     // The project's finish list, outline and an old result of each kind.
     void fixture()
@@ -96,12 +54,6 @@ protected:
         w.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
         w.execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (1, 'E', 'D9'), (2, 'W', 'D1')"));
     }
-
-    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
-    QByteArray oldRoot_;
-    app::AppState s_;
-    std::vector<std::unique_ptr<Connection>> masters_;
-    std::unique_ptr<Connection> project_;
 };
 
 TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
