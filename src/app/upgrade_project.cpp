@@ -58,6 +58,8 @@ void BukkenDB_Upgrade(Connection& c)
     st.addColumns(QStringLiteral("部位別資料"), names({u"建築面積当り", u"内部建築面積当り", u"外部建築面積当り"}));
     for (const QString& t : names({u"O_柱型", u"O_柱型TYPE", u"O_ショット三角形"}))
         st.createTable(t);
+    // The level elements hold "AB": two characters.
+    upgrade::WidenLevelElements(st);
     // The finish-code indexes of the line tables.
     for (const QString& t : names({u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"}))
         for (const QString& ix : names({u"_仕上", u"_ﾘｽﾄ"}))

@@ -271,4 +271,12 @@ bool Steps::execute(const QString& sql, const platform::db::Params& params)
     return ignoreErrors([&] { c_.execute(sql, params); });
 }
 
+void WidenLevelElements(Steps& st)
+{
+    for (int n = 1; n <= 6; ++n) {
+        st.alterColumn(QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_科目別集計要素%1").arg(n));
+        st.alterColumn(QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(n));
+    }
+}
+
 } // namespace upgrade

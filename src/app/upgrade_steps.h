@@ -109,4 +109,8 @@ private:
     bool collected_ = false; // the connection's error collecting, restored at the end
 };
 
+// The level elements of the cost-item and per-floor summaries in
+// `オプションＶ４` widened to two characters (the element "AB").
+void WidenLevelElements(Steps& st);
+
 } // namespace upgrade

@@ -30,6 +30,7 @@ void WorkDB_Upgrade(const platform::db::ConnectionSettings& settings)
         upgrade::Steps st(*c, QString::fromUtf16(schema::kWorkFileTemplate));
         st.setReportChecks(false);
         Upgrade_BuiSummaryColumns(st);
+        upgrade::WidenLevelElements(st);
         st.createIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
         c->close();
     });

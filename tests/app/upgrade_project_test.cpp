@@ -74,6 +74,13 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
     old->alterColumn(q(u"C_木材拾E9"), resized(u"C_木材拾E9", u"木材ﾒﾓ", 10));
     old->alterColumn(q(u"O_木材拾E9"), resized(u"O_木材拾E9", u"ﾒﾓ", 10));
     old->addColumn(q(u"O_木材拾E9"), resized(u"C_木材拾E9", u"木材ﾒﾓ", 20));
+    // Summary level elements of one character (too narrow for "AB").
+    for (int n = 1; n <= 6; ++n)
+        for (const QString& stem : {QStringLiteral("V4_Opt_科目別集計要素"), QStringLiteral("V4_Opt_科目別階別集計要素")}) {
+            platform::db::ColumnDef c = *templ().table(q(u"オプションＶ４"))->column(stem + QString::number(n));
+            c.size = 1;
+            old->alterColumn(q(u"オプションＶ４"), c);
+        }
     for (const auto& [t, col] : {std::pair{u"O_仕上拾Ｄ１", u"控除区分"}, {u"O_仕上拾D1TYPE", u"控除区分"},
                                  {u"印刷情報", u"部位別集計表頁"}, {u"印刷情報", u"ﾀｲﾌﾟ積算_部位別集計表頁"},
                                  {u"部位別資料", u"建築面積当り"}, {u"部位別資料", u"内部建築面積当り"},
@@ -89,6 +96,8 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
     expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade(c); });
     // A room that was there takes the new column's default.
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT 控除区分 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toInt(), 0);
+    old->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計要素4) VALUES (1, 'AB')"));
+    EXPECT_EQ(cell(*old, QStringLiteral("SELECT V4_Opt_科目別集計要素4 FROM オプションＶ４")).toText(), QStringLiteral("AB"));
 }
 
 TEST_P(ProjectUpgrade, OnlyTheMissingTableOfAPairIsMade)

@@ -107,6 +107,21 @@ TEST_P(CostStructureDb, TheCloseWritesOptionsRowsAndFlagAndWithoutATypeKeepsTheR
     EXPECT_EQ(grid[1][0], QString());
 }
 
+TEST_P(CostStructureDb, LayoutsWithTheCombinedLevelStoreTheirElements)
+{
+    // Layouts 3 and 5 name one level "AB" (inside/outside or finish class).
+    for (int type : {3, 5}) {
+        A2Options o;
+        o.type = type;
+        o.elements = Elements(type);
+        o.floorElements = FloorElements(type, 0);
+        o.kaibetuEntry = 0;
+        SaveCostStructure(*project_, o, {}, false);
+        EXPECT_EQ(rows(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_科目別集計要素2, V4_Opt_科目別集計要素4 FROM オプションＶ４")),
+                  QStringList{type == 3 ? QStringLiteral("3|3|AB") : QStringLiteral("5|AB|5")});
+    }
+}
+
 class CostStructureFailingSave : public outlinetest::OutlineDb {
 protected:
     void SetUp() override

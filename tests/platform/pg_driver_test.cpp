@@ -256,6 +256,9 @@ TEST_P(PgTest, WidthsCountShiftJisBytesAndCharacters)
     const QString ins = QStringLiteral("INSERT INTO w (vc, nv, ti) VALUES ($1, $2, $3)");
     for (const char* fits : {"ｱｲｳｴ", "あい", "ab漢", "abcd"})
         EXPECT_NO_THROW(run(*d, ins, {Value(fits), Value("あいう"), Value(0)})) << fits;
+    // Null has no width: it passes the check, and its byte count is Null.
+    EXPECT_NO_THROW(run(*d, ins, {Value::null(), Value::null(), Value(0)}));
+    EXPECT_TRUE(scalar(*d, QStringLiteral("SELECT public.tev_sjislen($1)"), {Value::null()}).isNull());
     struct Case { Value vc, nv, ti; };
     for (const Case& c : {Case{Value("あいう"), Value(""), Value(0)}, Case{Value("abcde"), Value(""), Value(0)},
                           Case{Value(""), Value("あいうえ"), Value(0)}, Case{Value(""), Value(""), Value(256)}})

@@ -629,6 +629,142 @@ TEST_P(CostItemSummary, ByPartDocumentsSplitByFinishClass)
                            "1|12|0|010|4|0.02|0.005|0.1"}));
 }
 
+namespace {
+
+// One layout of the cost-item tree: its outline rows (codes of levels 1 to
+// 6, blank where the row leaves a level), the leaf nodes it gives, the key
+// columns of the three work rows and the summary rows.
+struct LayoutCase {
+    int type;
+    std::vector<const char*> elements;
+    std::vector<std::array<const char*, 6>> outline;
+    QStringList leaves;     // 集計ｺｰﾄﾞ1..6 and 出力順 of the 明細区分 1 nodes
+    QStringList workKeys;   // 集計_内外, 集計_仕上区分, 種目, 階別集計_仕上区分, 階別集計_階, SEQ by キー１
+    QStringList summary;    // node codes, 出力順, SEQ, 細目枝番, 仕上区分ｺｰﾄﾞ集計用, 数量, 変換後数量
+};
+
+} // namespace
+
+TEST_P(CostItemSummary, LayoutsWithInsideOutsideAndClassLevels)
+{
+    // Three lines of one finish: floor 1 class 11 (1.125), floor 2 class 12
+    // (2.125), both interior, and an exterior line on GG class 11 (4).
+    const std::vector<LayoutCase> cases = {
+        // 種目 - 科目 - 集計 - 内外･仕上区分: the pair's first entry is divided
+        // further, so every row keeps its codes; the exterior floor key is GG's.
+        {3,
+         {"1", "3", "5", "AB"},
+         {{{"01", "", "", "", "", ""}}, {{"", "20", "", "", "", ""}}, {{"", "", "1", "2", "", ""}},
+          {{"", "", "", "1", "", ""}}},
+         {"001|020|001|002|000|000|4", "001|020|001|001|000|000|5"},
+         {"002|011|01|011|001|1", "002|012|01|012|002|2", "001|011|01|011|003|1"},
+         {"001|020|001|002|000|000|1|1|1|11|1.125|1.13", "001|020|001|002|000|000|2|2|1|12|2.125|2.13",
+          "001|020|001|001|000|000|1|3|1|11|4|4"}},
+        // 種目 - 科目 - 集計 - 内外 - 仕上区分: one leaf per kind and class.
+        {4,
+         {"1", "3", "5", "A", "B"},
+         {{{"01", "", "", "", "", ""}}, {{"", "20", "", "", "", ""}}, {{"", "", "1", "2", "11", ""}},
+          {{"", "", "", "", "12", ""}}, {{"", "", "", "1", "11", ""}}},
+         {"001|020|001|002|011|000|5", "001|020|001|002|012|000|6", "001|020|001|001|011|000|8"},
+         {"002|011|01|011|001|1", "002|012|01|012|002|1", "001|011|01|011|000|1"},
+         {"001|020|001|002|011|000|1|1|1|11|1.125|1.13", "001|020|001|002|012|000|1|2|1|12|2.125|2.13",
+          "001|020|001|001|011|000|1|3|1|11|4|4"}},
+        // 種目 - 内外･仕上区分 - 科目 - 集計: the level matches either code, so
+        // the class-12 line is summed under interior and under class 12 (its
+        // work row keeps the first stamp).
+        {5,
+         {"1", "AB", "3", "5"},
+         {{{"01", "", "", "", "", ""}}, {{"", "2", "20", "1", "", ""}}, {{"", "12", "20", "1", "", ""}},
+          {{"", "1", "20", "1", "", ""}}},
+         {"001|002|020|001|000|000|4", "001|012|020|001|000|000|7", "001|001|020|001|000|000|10"},
+         {"002|011|01|011|001|1", "002|012|01|012|002|2", "001|011|01|011|003|1"},
+         {"001|002|020|001|000|000|1|1|1|11|1.125|1.13", "001|002|020|001|000|000|2|2|1|12|2.125|2.13",
+          "001|012|020|001|000|000|1|3|1|12|2.125|2.13", "001|001|020|001|000|000|1|4|1|11|4|4"}},
+        // 種目 - 内外 - 仕上区分 - 科目 - 集計: a row carries its kind down.
+        {6,
+         {"1", "A", "B", "3", "5"},
+         {{{"01", "", "", "", "", ""}}, {{"", "2", "11", "20", "1", ""}}, {{"", "", "12", "20", "1", ""}},
+          {{"", "1", "11", "20", "1", ""}}},
+         {"001|002|011|020|001|000|5", "001|002|012|020|001|000|8", "001|001|011|020|001|000|12"},
+         {"002|011|01|011|001|1", "002|012|01|012|002|1", "001|011|01|011|000|1"},
+         {"001|002|011|020|001|000|1|1|1|11|1.125|1.13", "001|002|012|020|001|000|1|2|1|12|2.125|2.13",
+          "001|001|011|020|001|000|1|3|1|11|4|4"}},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        for (const char* t : {"O_概要３", "階構成", "O_仕上ﾘｽﾄB1", "C_仕上拾D1", "C_仕上拾D9"})
+            db->execute(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(t)));
+        db->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+        db->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, ?)"), {Value(c.type)});
+        for (size_t n = 0; n < c.elements.size(); ++n)
+            db->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計要素%1 = ?").arg(n + 1), {Value(c.elements[n])});
+        int seq = 0;
+        for (const auto& codes : c.outline) {
+            db->execute(QStringLiteral("INSERT INTO O_概要３ (連番) VALUES (?)"), {Value(++seq)});
+            for (int k = 0; k < 6; ++k)
+                if (*codes[static_cast<size_t>(k)])
+                    db->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ%1 = ? WHERE 連番 = ?").arg(k + 1),
+                                {Value(codes[static_cast<size_t>(k)]), Value(seq)});
+        }
+        floors({"1", "2"});
+        db->execute(QStringLiteral("INSERT INTO 階構成 (キー, 階ｺｰﾄﾞ, 内外) VALUES (3, 'GG', 1)"));
+        finishLine(1, "010", "1", 1, " 20", "1");
+        room(0, "1", "0001", 1, 11);
+        room(0, "2", "0001", 1, 12);
+        room(0, "GG", "0001", 1, 11);
+        item(0, 1, "1", "0001", "010", "1", 1.125, 1, 1, 11);
+        item(0, 2, "2", "0001", "010", "1", 2.125, 2, 1, 12);
+        item(0, 3, "GG", "0001", "010", "1", 4, 3, 1, 11);
+        {
+            const summaries::StepResult r = summaries::RunSummaryStep(*db, req);
+            ASSERT_TRUE(r.ok) << r.message.toStdString();
+        }
+        EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 出力順 FROM 科目鑑 "
+                                      "WHERE 明細区分 = 1 ORDER BY 出力順")),
+                  c.leaves);
+        EXPECT_EQ(rows(QStringLiteral("SELECT 集計_内外ｺｰﾄﾞ, 集計_仕上区分ｺｰﾄﾞ, 種目ｺｰﾄﾞ, 階別集計_仕上区分ｺｰﾄﾞ, 階別集計_階ｺｰﾄﾞ, SEQ "
+                                      "FROM 科目別集計ワーク ORDER BY キー１")),
+                  c.workKeys);
+        EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 出力順, SEQ, 細目枝番, "
+                                      "仕上区分ｺｰﾄﾞ集計用, 数量, 変換後数量 FROM 科目別集計 ORDER BY SEQ, 出力順")),
+                  c.summary);
+    }
+}
+
+TEST_P(CostItemSummary, JoinedLinesAndFurtherSpecificationLines)
+{
+    // One finish of two lines, the first joined to the second (結合ﾌﾗｸﾞ 1 on
+    // the first line makes the second a joined line, 2). The first line has
+    // specification lines 2 and 3, a blank 4 and a 5.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, "20"}, {3, "1"}});
+    floors({"1"});
+    finishLine(1, "010", "1", 1, " 20", "1");
+    finishLine(2, "010", "1", 2, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 結合ﾌﾗｸﾞ = 1 WHERE キー１ = 1"));
+    db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, %1, %2, %3, %4, %5) "
+                               "VALUES ('010', '1', 1, 'S2', 'S3', '', 'S5', 'C3')")
+                    .arg(summaries::extraColumn(u"規格名称", 2), summaries::extraColumn(u"規格名称", 3),
+                         summaries::extraColumn(u"規格名称", 4), summaries::extraColumn(u"規格名称", 5),
+                         summaries::extraColumn(u"規格コード", 3)));
+    room(0, "1", "0001", 1);
+    item(0, 1, "1", "0001", "010", "1", 3.5, 1, 1);
+    {
+        const summaries::StepResult r = summaries::RunSummaryStep(*db, req);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+    }
+    // The summary row of line 1 and its lines 2 and 3 (line 5 follows a blank
+    // one and is not written); the joined line is numbered negative, keeps
+    // the line number and takes the next branch.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 出力順, SEQ, 細目枝番, 細目規格出力順, 規格ｺｰﾄﾞ, RTRIM(規格名称), 仕上表枝番, 数量, 変換後数量, "
+                                  "結合フラグ FROM 科目別集計 ORDER BY ABS(出力順)")),
+              (QStringList{"1|1|1|0|      ||1|3.5|3.5|1", "2|1|1|1||S2|0|0|0|1", "3|1|1|2|C3|S3|0|0|0|1",
+                           "-4|1|2|0|      ||2|3.5|3.5|2"}));
+    // The stamp after the first summary row takes both lines: the line
+    // number is not among its keys.
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー３, SEQ FROM 科目別集計ワーク ORDER BY キー３")), (QStringList{"1|1", "2|1"}));
+}
+
 TEST(PortionRules, LookupsAndSums)
 {
     using platform::Currency;

@@ -2,11 +2,8 @@
 // backends: the print copy made from the template or refreshed from the
 // project with only the tables a summary run reads, and the results brought
 // back from it.
-#include "app/schema/databases.h"
 #include "app/workfile.h"
-#include "platform/messages.h"
-#include "support/dbtest.h"
-#include "worktransfer/jobs.h"
+#include "jobs_fixture.h"
 
 #include <QFileInfo>
 
@@ -15,59 +12,14 @@ using worktransfer::JobOutcome;
 
 namespace {
 
-class SummaryJobsTest : public testsupport::DbTest {
+class SummaryJobsTest : public testsupport::TransferJobsTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        platform::Messages::install(ui_);
-        oldRoot_ = qgetenv("TEV_DATA_ROOT");
-        qputenv("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
-        const QString project = QStringLiteral("Q80_集計");
-        s_.shareRoot = tempPath() + QStringLiteral("/share");
-        s_.bukkenDBName = project;
-        s_.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
-        s_.openDatabase = [this](const QString& db) { return connect(db); };
-        for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster,
-                                  schema::kStructureMaster, schema::kNameMasterTemplate}) {
-            masters_.push_back(newDatabase(QString::fromUtf16(m)));
-            schema::createDatabase(*masters_.back(), schema::systemDatabase(m)->def);
-        }
-        project_ = newDatabase(project);
-        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, project));
-    }
-    void TearDown() override
-    {
-        qputenv("TEV_DATA_ROOT", oldRoot_);
-        platform::Messages::install(nullptr);
-        project_.reset();
-        masters_.clear();
-        DbTest::TearDown();
-    }
-    JobOutcome job(worktransfer::JobFlag flag)
-    {
-        return worktransfer::Convert_Main(s_, {static_cast<int>(flag), {}}, project_.get());
-    }
+    SummaryJobsTest() : TransferJobsTest(QStringLiteral("Q80_集計")) {}
     std::unique_ptr<Connection> print() { return Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_))); }
     static int count(Connection& c, const QString& table)
     {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
-    QString boxes() const
-    {
-        QStringList t;
-        for (const auto& c : ui_->calls())
-            t << c.text;
-        return t.join(QLatin1Char('\n'));
-    }
-
-    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
-    QByteArray oldRoot_;
-    app::AppState s_;
-    std::vector<std::unique_ptr<Connection>> masters_;
-    std::unique_ptr<Connection> project_;
 };
 
 TEST_P(SummaryJobsTest, PrintCopyMadeRefreshedAndReadBack)

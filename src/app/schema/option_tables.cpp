@@ -105,10 +105,12 @@ TableDef optionsV4()
         .varchar(u"V4_Opt_雑仕上区分集計", 1)
         .varchar(u"V4_Opt_階別指示", 1)
         .tinyint(u"V4_Opt_科目別集計ﾀｲﾌﾟ").def(0);
+    // The level elements: "1", "3", "5", "A", "B", "K" or the combined
+    // inside/outside-or-class level "AB", two characters.
     for (int n = 1; n <= 6; ++n)
-        t.col(QStringLiteral("V4_Opt_科目別集計要素%1").arg(n), SqlType::VarChar, 1);
+        t.col(QStringLiteral("V4_Opt_科目別集計要素%1").arg(n), SqlType::VarChar, 2);
     for (int n = 1; n <= 6; ++n)
-        t.col(QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(n), SqlType::VarChar, 1);
+        t.col(QStringLiteral("V4_Opt_科目別階別集計要素%1").arg(n), SqlType::VarChar, 2);
     for (const char16_t* c : {u"V4_Opt_階別科目別集計選択", u"V4_Opt_階別科目別集計ﾀｲﾌﾟ", u"V4_Opt_階別科目別集計建具",
                               u"V4_Opt_仕上表下地材場所設定", u"V4_Opt_場所印刷_仕上ﾘｽﾄ",
                               u"V4_Opt_場所印刷_部位別集計表", u"V4_Opt_場所印刷_仕上計算書"})

@@ -527,9 +527,12 @@ const QString& setupScript()
                             "WHEN 1 THEN %2 ELSE s COLLATE \"C\" END $tevfold$;\n")
                  .arg(foldExpression(textfold::Collation::Default), foldExpression(textfold::Collation::CaseSensitive));
         // Shift-JIS bytes: one for ASCII and half-width katakana, two for
-        // everything else (a character outside the BMP is two '?').
+        // everything else (a character outside the BMP is two '?'). Not
+        // STRICT: its body gives Null for Null by itself, and a function that
+        // is not strict is inlined into the width checks of the text columns,
+        // so a bulk insert does not call it once per column and row.
         s += QStringLiteral(
-            "CREATE OR REPLACE FUNCTION public.tev_sjislen(s text) RETURNS integer LANGUAGE sql IMMUTABLE STRICT "
+            "CREATE OR REPLACE FUNCTION public.tev_sjislen(s text) RETURNS integer LANGUAGE sql IMMUTABLE "
             "PARALLEL SAFE AS $tevf$ SELECT CASE WHEN octet_length(s) = length(s) THEN octet_length(s) "
             "ELSE length(s COLLATE \"C\") + length(regexp_replace(s COLLATE \"C\", "
             "'[\\u0001-\\u007f\\uff61-\\uff9f]+', '', 'g')) END $tevf$;\n");

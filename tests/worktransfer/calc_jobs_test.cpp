@@ -1,0 +1,142 @@
+// The transfer jobs of a calculation on a small project, on both backends:
+// the project into a new local work file (2), the results of a calculation
+// (0) or of a check (9) back into the project in one transaction, and the
+// take-off lines of the calculation copy into the detail-item work tables
+// (50).
+#include "app/workfile.h"
+#include "jobs_fixture.h"
+
+#include <QFileInfo>
+
+using platform::Value;
+using platform::db::Connection;
+using worktransfer::JobFlag;
+using worktransfer::JobOutcome;
+
+namespace {
+
+class CalcJobsTest : public testsupport::TransferJobsTest {
+protected:
+    CalcJobsTest() : TransferJobsTest(QStringLiteral("Q80_計算")) {}
+    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(s_))); }
+    static QStringList rows(Connection& c, const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    // The project's finish list, outline and an old result of each kind.
+    void fixture()
+    {
+        project_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, SEQNO, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上名称) "
+                                         "VALUES (1, 1, 1, '010', '1', ?), (2, 2, 2, '010', '1', 'ﾓﾙﾀﾙ')"),
+                          {Value(u"ビニル床シート")});
+        project_->execute(QStringLiteral("INSERT INTO O_共通概要A12 (連番, 階構成地下, 階構成一般, 階構成PH) "
+                                         "VALUES (1, 'B1', '3', 'P1')"));
+        project_->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                         "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) VALUES (0, 1, 11, ' 1', '  ', ' 1', '010', '1', 9)"));
+        project_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (1, 'W', '古')"));
+    }
+    // What a calculation leaves in the local work file.
+    void calculated(Connection& w)
+    {
+        w.execute(QStringLiteral("DELETE FROM C_仕上拾D9"));
+        w.execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                 "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) VALUES "
+                                 "(0, 1, 11, ' 1', '  ', ' 1', '010', '1', 16.47), (0, 2, 11, ' 1', '  ', ' 1', '010', '1', 82.8)"));
+        w.execute(QStringLiteral("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所) "
+                                 "VALUES (0, 11, ' 1', '  ', ' 1', 1)"));
+        w.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        w.execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (1, 'E', 'D9'), (2, 'W', 'D1')"));
+    }
+};
+
+TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
+{
+    fixture();
+    // Job 2: a new local work file with the project's input tables.
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+    const QString listSql = QStringLiteral("SELECT キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１");
+    EXPECT_EQ(rows(*work(), listSql), rows(*project_, listSql));
+    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12")),
+              QStringList{"B1|3|P1"});
+    // No results travel out: the work file's result tables are the template's.
+    EXPECT_EQ(rows(*work(), QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")), QStringList{"0"});
+
+    // Job 0: the calculated tables replace the project's, the print copy
+    // gets the calculated work file.
+    calculated(*work());
+    ASSERT_EQ(job(JobFlag::CalcImport), JobOutcome::Done) << boxes().toStdString();
+    const QString d9 = QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq");
+    EXPECT_EQ(rows(*project_, d9), (QStringList{"1|16.47", "2|82.8"}));
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT 個所 FROM C_仕上拾D1")), QStringList{"1"});
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO")),
+              (QStringList{"1|E|D9", "2|W|D1"}));
+    EXPECT_EQ(rows(*Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_))), d9),
+              (QStringList{"1|16.47", "2|82.8"}));
+
+    // Job 9: a check brings back its errors and names, not the quantities.
+    work()->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+    work()->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (7, 'E', 'B1')"));
+    work()->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 数量 = 1"));
+    ASSERT_EQ(job(JobFlag::CheckImport), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{"7|E|B1"});
+    EXPECT_EQ(rows(*project_, d9), (QStringList{"1|16.47", "2|82.8"}));
+    EXPECT_EQ(rows(*project_, listSql).size(), 2);
+    EXPECT_TRUE(ui_->calls().empty()) << boxes().toStdString();
+}
+
+TEST_P(CalcJobsTest, AFailedImportLeavesEveryResultAsItWas)
+{
+    fixture();
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    calculated(*work());
+    // A result table the work file lacks, after C_仕上拾D9 and ﾌﾟﾙｰﾌｴﾗｰ were moved.
+    work()->dropTable(QStringLiteral("増減式"));
+    ui_->answer(platform::mb::OK);
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(job(JobFlag::CalcImport), JobOutcome::Failed);
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9")), QStringList{"1|9"});
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ")), QStringList{"1|古"});
+    EXPECT_FALSE(ui_->calls().empty());
+    EXPECT_FALSE(project_->inTransaction());
+}
+
+TEST_P(CalcJobsTest, DetailItemLinesFromTheCalculationCopy)
+{
+    fixture();
+    ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
+    const QString copy = tempPath() + QStringLiteral("/calc-copy.Q80");
+    worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(s_), copy);
+    {
+        auto c = Connection::open(kyotu::JetSettings(copy));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 増減式, 行計) "
+                                  "VALUES (1, 1, 1, '010', '1', 'A*B', '17.28'), (1, 1, 2, '010', '1', '-0.9*0.9', '-0.81')"));
+        c->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 行計) "
+                                  "VALUES (5, 1, 1, '020', '2', '3')"));
+    }
+    project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ワーク (キー１, キー２, キー３, 行計) VALUES (9, 9, 9, '1')"));
+    ASSERT_EQ(job(JobFlag::SaimokuConv, copy), JobOutcome::Done) << boxes().toStdString();
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT キー３, 仕上部位ｺｰﾄﾞ, 増減式, 行計 FROM O_仕上拾Ｄ９ワーク ORDER BY キー３")),
+              (QStringList{"1|010|A*B|17.28", "2|010|-0.9*0.9|-0.81"}));
+    EXPECT_EQ(rows(*project_, QStringLiteral("SELECT キー１, 仕上仕上ｺｰﾄﾞ, 行計 FROM O_仕上拾Ｄ９TYPEワーク")),
+              QStringList{"5|2|3"});
+
+    // A copy without the take-off lines fails the job.
+    auto c = Connection::open(kyotu::JetSettings(copy));
+    c->dropTable(QStringLiteral("O_仕上拾Ｄ９"));
+    c.reset();
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(job(JobFlag::SaimokuConv, copy), JobOutcome::Failed);
+    EXPECT_FALSE(ui_->calls().empty());
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(CalcJobsTest);
