@@ -11,6 +11,11 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+
 using platform::Value;
 using platform::db::Connection;
 using modDBCommon::Shared;
