@@ -82,7 +82,7 @@ constexpr int kNone = -1;
 
 } // namespace
 
-QObject* shell::ui::ShellWindows::find(const QString& name) const
+QObject* shell::ShellWindows::find(const QString& name) const
 {
     if (name.isEmpty())
         return nullptr;

@@ -34,7 +34,7 @@ class QProgressBar;
 class QToolButton;
 class MDI_data_main;
 
-namespace shell::ui {
+namespace shell {
 // The shell's own windows as the project's tool windows find them: the
 // shell by its name ("MDI_data_main") and the screens it shows by theirs.
 class ShellWindows : public func::WindowSet {
@@ -45,7 +45,7 @@ public:
 private:
     MDI_data_main& shell_;
 };
-} // namespace shell::ui
+} // namespace shell
 
 class MDI_data_main : public QMainWindow, public kyotu::ShellControls, public kyotu::TypeMenuHost {
     Q_OBJECT
@@ -147,7 +147,7 @@ private:
     void applyControl(const QString& name);
 
     std::unique_ptr<app::OpenProject> project_;
-    shell::ui::ShellWindows ownWindows_{*this};
+    shell::ShellWindows ownWindows_{*this};
     app::AppState& s_;
     shell::ShellLinks links_;
     QWidget* manager_ = nullptr;
