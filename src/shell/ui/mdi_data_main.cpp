@@ -538,7 +538,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     }
     if (fromButton && (cmd == Cmd::TypeHiroi || cmd == Cmd::SiageHiroi))
         deleteShotFiles();
-    if (!shell::CommandChecks(s_, cmd))
+    if (!shell::CommandChecks(s_, project_->database(), cmd))
         return;
     if (cmd == Cmd::ErrorList) {
         errorList();
