@@ -73,7 +73,7 @@ class Job {
 public:
     Job(const QString& caption, bool stoppable)
     {
-        global::CancelFlg = 0;
+        progress::runWindow().setCancelFlg(0);
         progress::RunWindow& w = progress::runWindow();
         w.open(caption, stoppable);
         w.setStep(QStringLiteral("データ変換中"));
@@ -87,7 +87,7 @@ public:
     {
         progress::runWindow().setBar1(static_cast<int>(std::lround(percent)));
         progress::DoEvents();
-        return global::CancelFlg == 0;
+        return progress::runWindow().cancelFlg() == 0;
     }
 };
 

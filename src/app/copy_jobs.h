@@ -8,7 +8,7 @@
 // Each shows the run window (progress::runWindow) with the step text "データ変換中"
 // and a bar from 0 to 100, copies table by table with kyotu::CopyTable
 // (which reports its own failures), and stops when a copy fails or the stop
-// flag global::CancelFlg is set. A file copy or a connection that fails is
+// flag of the run window is set. A file copy or a connection that fails is
 // told in a box with the job's failure title. Work files are copied through
 // SQLite's backup interface, never as raw files.
 #include "app/appstate.h"

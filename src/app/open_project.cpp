@@ -30,10 +30,21 @@ void ToolWindows::add(const QString& name, QObject* window)
 QObject* ToolWindows::find(const QString& name) const
 {
     for (const auto& w : windows_)
-        if (w.first == name)
+        if (w.first == name && w.second)
             return w.second.data();
+    for (const func::WindowSet* other : attached_)
+        if (QObject* w = other->find(name))
+            return w;
     return nullptr;
 }
+
+void ToolWindows::attach(const func::WindowSet* other)
+{
+    if (other && other != this && !attached_.contains(other))
+        attached_.append(other);
+}
+
+void ToolWindows::detach(const func::WindowSet* other) { attached_.removeAll(other); }
 
 QList<QObject*> ToolWindows::all() const
 {

@@ -30,13 +30,20 @@ namespace app {
 
 // The tool windows of one open project by name: the screens register the
 // windows they open beside them and find them again here; closing the
-// project closes every one still there.
+// project closes every one still there. The windows other owners keep for
+// the project (the name pickers' desk, the shell's screens) are found
+// through their sets, attached while the project is open.
 class ToolWindows : public func::WindowSet {
 public:
     // Keeps `window` under `name` (an earlier one of that name is replaced).
     void add(const QString& name, QObject* window);
-    // The window of that name still alive, or nullptr.
+    // The window of that name still alive: this set's own first, then the
+    // attached sets' in the order they were attached; else nullptr.
     QObject* find(const QString& name) const override;
+    // Finds the windows of `other` as well, until detached (attaching twice
+    // keeps one entry). Closing the project leaves them to their owner.
+    void attach(const func::WindowSet* other);
+    void detach(const func::WindowSet* other);
     QList<QObject*> all() const;
     // Deletes every window still alive (later, through the event loop) and
     // forgets them.
@@ -44,6 +51,7 @@ public:
 
 private:
     QList<QPair<QString, QPointer<QObject>>> windows_;
+    QList<const func::WindowSet*> attached_;
 };
 
 class OpenProject {

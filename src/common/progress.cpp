@@ -96,7 +96,7 @@ FileJob::FileJob(const QString& caption)
     JobState& j = job();
     if (j.depth++ > 0)
         return;
-    global::CancelFlg = 0;
+    runWindow().setCancelFlg(0);
     j.total = j.done = 0;
     j.shown = -1;
     j.tick.start();
@@ -113,8 +113,8 @@ FileJob::~FileJob()
     lha_.reset();
     runWindow().close();
     // A stop ends with its job.
-    if (global::CancelFlg == 1)
-        global::CancelFlg = 0;
+    if (runWindow().cancelFlg() == 1)
+        runWindow().setCancelFlg(0);
 }
 
 void step(const QString& text, qint64 total)
@@ -140,25 +140,27 @@ bool advance(qint64 bytes)
         showBar(j);
         DoEvents();
     }
-    return global::CancelFlg != 1;
+    return runWindow().cancelFlg() != 1;
 }
 
-bool stopped() { return job().depth > 0 && global::CancelFlg == 1; }
+bool stopped() { return job().depth > 0 && runWindow().cancelFlg() == 1; }
 
 bool jobRunning() { return job().depth > 0; }
 
-void ReadFormPosition()
+FormPosition ReadFormPosition()
 {
     const QString file = func::SystemIni(kAppIni);
-    global::ShoriFormTop = func::ReadIni(file, kPositionSection, QStringLiteral("FormTop")).toInt();
-    global::ShoriFormLeft = func::ReadIni(file, kPositionSection, QStringLiteral("FormLeft")).toInt();
+    FormPosition p;
+    p.top = func::ReadIni(file, kPositionSection, QStringLiteral("FormTop")).toInt();
+    p.left = func::ReadIni(file, kPositionSection, QStringLiteral("FormLeft")).toInt();
+    return p;
 }
 
-void WriteFormPosition()
+void WriteFormPosition(const FormPosition& position)
 {
     const QString file = func::SystemIni(kAppIni);
-    func::WriteIni(file, kPositionSection, QStringLiteral("FormTop"), QString::number(global::ShoriFormTop));
-    func::WriteIni(file, kPositionSection, QStringLiteral("FormLeft"), QString::number(global::ShoriFormLeft));
+    func::WriteIni(file, kPositionSection, QStringLiteral("FormTop"), QString::number(position.top));
+    func::WriteIni(file, kPositionSection, QStringLiteral("FormLeft"), QString::number(position.left));
 }
 
 bool AskStop()

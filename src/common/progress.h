@@ -1,9 +1,9 @@
 #pragma once
 // What long jobs show while they run on the user-interface thread, and the
-// process-wide stop flags their windows set:
+// stop flags their windows keep:
 //
 // - the run window (sak_jyoho, "作表情報"): two bars, a step text and the
-//   stop button "中 止" that sets global::CancelFlg. Used by the
+//   stop button "中 止" that sets the run window's stop flag. Used by the
 //   calculation, check and summary runs, the transfer and copy jobs.
 // - the print window (P_Prn, "メッセージ"): a report being printed; its
 //   "中止" marks the window stopped, and the run that shows the window reads
@@ -19,15 +19,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace global {
-// Stop flag of sak_jyoho: 0 running, 1 stopped by the user, 2 stopped by an error.
-inline std::int16_t CancelFlg = 0;
-// Last position of sak_jyoho, in twips (mirrored in TevQzApp.ini
-// [処理中フォーム表示位置] FormTop / FormLeft).
-inline int ShoriFormTop = 0;
-inline int ShoriFormLeft = 0;
-} // namespace global
-
 namespace progress {
 
 // Lets the event loop run once (the windows repaint, a stop button is heard).
@@ -35,10 +26,17 @@ void DoEvents();
 
 // The section and keys of the stored position of sak_jyoho in TevQzApp.ini.
 inline const QString kPositionSection = QStringLiteral("処理中フォーム表示位置");
-// Reads FormTop / FormLeft of TevQzApp.ini into global::ShoriFormTop / Left
-// (a missing or non-numeric value reads as 0), and writes them back.
-void ReadFormPosition();
-void WriteFormPosition();
+// The position of sak_jyoho, in twips.
+struct FormPosition {
+    int top = 0;
+    int left = 0;
+    bool operator==(const FormPosition&) const = default;
+};
+// FormTop / FormLeft of TevQzApp.ini (a missing or non-numeric value reads
+// as 0); the window writes its own place when it is placed and when it
+// closes.
+FormPosition ReadFormPosition();
+void WriteFormPosition(const FormPosition& position);
 
 // The question of both live stop buttons ("処理を中止しますか", Yes/No, "確認"):
 // true when the user answers Yes.
@@ -64,6 +62,15 @@ public:
     virtual void setBar2(int value, int max = 100) = 0;
     // Stores the window's place and closes it; nothing when it is not open.
     virtual void close() = 0;
+
+    // The stop flag of the job the window shows: 0 running, 1 stopped by
+    // the user (the stop button), 2 stopped by an error. The job sets 0 when
+    // it starts and 2 on an error, and tests it after each step.
+    std::int16_t cancelFlg() const { return cancelFlg_; }
+    void setCancelFlg(std::int16_t flag) { cancelFlg_ = flag; }
+
+private:
+    std::int16_t cancelFlg_ = 0;
 };
 
 // The print window as a report run drives it.
@@ -99,7 +106,7 @@ public:
 // stop button. The job reports its bytes with advance(), which repaints the
 // window and lets the event loop run at most every few tenths of a second,
 // so that the screen stays alive and a stop is heard; advance() answers
-// false once the user has stopped the job (global::CancelFlg 1). The
+// false once the user has stopped the job (its run window's stop flag 1). The
 // archive operations of platform/lha report to the running job by
 // themselves. Jobs nest: an inner job (a save of a batch save) shares the
 // window of the outer one, which closes it.

@@ -178,21 +178,17 @@ std::vector<SearchResultRow> ShiageCd_Search(Connection& c, const CodeSearchCond
     return rows;
 }
 
-QStringList PartItems(Connection& c, Connection* nameMaster)
+QStringList PartItems(Connection& c, const modMstBuf::MstBuf& names)
 {
     QStringList items{QStringLiteral("     　　　")};
     auto rs = c.query(QStringLiteral("SELECT DISTINCT 仕上ﾘｽﾄ部位ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 WHERE 仕上ﾘｽﾄ部位ｺｰﾄﾞ <> ? "
                                      "ORDER BY 仕上ﾘｽﾄ部位ｺｰﾄﾞ"),
                       {Value(QString())});
-    const QString lookup = QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = ?");
     for (; !rs->eof(); rs->moveNext()) {
         const QString code = text(rs->value(0));
         if (code.trimmed().isEmpty())
             continue;
-        const Value key(kyotu::LSpaceToZero(code).toText());
-        QString name = text(c.scalar(lookup, {key}));
-        if (name.isEmpty() && nameMaster)
-            name = text(nameMaster->scalar(lookup, {key}));
+        QString name = names.getName(14, kyotu::LSpaceToZero(code).toText());
         if (name.isEmpty())
             name = QStringLiteral("　　　");
         items << zerosAsBlanks(kyotu::PadSpaceLB(code, 3)) + QStringLiteral("  ") + name;

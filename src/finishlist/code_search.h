@@ -9,6 +9,7 @@
 // without a class (class 0) counts as carrying its category's default
 // class, with a category chosen always, without one only where that
 // category's switch is on.
+#include "app/name_caches.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -65,9 +66,10 @@ std::vector<SearchResultRow> ShiageCd_Search(platform::db::Connection& c, const 
 
 // The part drop-down: "     　　　" then, per part code of the list in
 // ascending order, the code with leading zeros as blanks, two blanks and
-// the part name (project names, then `nameMaster`, else three full-width
-// blanks). `nameMaster` may be null.
-QStringList PartItems(platform::db::Connection& c, platform::db::Connection* nameMaster);
+// the part name from the name caches (kind 14: the project's names, then
+// its name master's as far as kind 4 is loaded; else three full-width
+// blanks).
+QStringList PartItems(platform::db::Connection& c, const modMstBuf::MstBuf& names);
 // The part code and name of a part item (first 3 bytes, 10 bytes from the 4th).
 QString PartCodeOfItem(const QString& item);
 QString PartNameOfItem(const QString& item);

@@ -88,8 +88,10 @@ const modMstBuf::MstBuf& Library::caches()
     if (!cachesLoaded_) {
         cachesLoaded_ = true;
         try {
-            if (names_)
+            if (names_) {
+                caches_.load(3, *names_);
                 caches_.load(4, *names_);
+            }
             if (units_)
                 caches_.load(20, *units_);
         } catch (const platform::Error&) {
@@ -106,13 +108,9 @@ QString Library::codeName(int kind, const QString& code)
         return {};
     try {
         switch (kind) {
+        case 3: return rtrim(caches().getName(3, Edit_S1::StoredCode(c, 3)));
         case 4: return rtrim(caches().getName(4, Edit_S1::StoredCode(c, 3)));
         case 10: return rtrim(caches().getName(20, c));
-        case 3:
-            if (!names_)
-                return {};
-            return rtrim(text(names_->scalar(QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE 分類2 = ?"),
-                                             {Value(Edit_S1::StoredCode(c, 3))})));
         default: return {};
         }
     } catch (const platform::Error&) {

@@ -44,8 +44,8 @@ public:
     const QString& database() const { return database_; }
     platform::db::Connection& lines() { return *lines_; }
     platform::db::Connection* nameMaster() { return names_; }
-    // Part names (kind 4, as 14 too) and units (20) of the masters, loaded
-    // on first use.
+    // Cost-item and part names (kinds 3 and 4) and units (20) of the
+    // masters, loaded on first use.
     const modMstBuf::MstBuf& caches();
     // A name by Code_To_Name kind (3 cost item, 4 part, 10 unit) from the
     // masters only; "" when none.

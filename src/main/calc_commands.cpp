@@ -41,7 +41,7 @@ public:
     bool stopRequested() override
     {
         progress::DoEvents();
-        return global::CancelFlg == 1;
+        return progress::runWindow().cancelFlg() == 1;
     }
 };
 

@@ -145,9 +145,9 @@ private:
             return true;
         }
         if (!toScreen) {
-            func::SetPickersTopMost(1);
+            func::SetPickersTopMost(project_.toolWindows(), 1);
             const bool refused = openTakeoffForFinishList(*shell_);
-            func::SetPickersTopMost(0);
+            func::SetPickersTopMost(project_.toolWindows(), 0);
             // The take-off's finish-list panel is opened for a line that exists.
             d9 = shell_->findChild<takeoff::ui::Data_D9*>();
             if (refused || !d9 || !d9->isVisible())
@@ -177,9 +177,9 @@ private:
 
     bool open(Cmd cmd)
     {
-        func::SetPickersTopMost(1);
+        func::SetPickersTopMost(project_.toolWindows(), 1);
         shell_->runCommand(cmd);
-        func::SetPickersTopMost(0);
+        func::SetPickersTopMost(project_.toolWindows(), 0);
         return true;
     }
     // Whether the outline-3 screens may be opened: no type or summary edit
@@ -207,9 +207,9 @@ private:
                 if (held == QLatin1String(code))
                     text = QStringLiteral("「 ") + s.haitaUser + QString::fromUtf8(ending);
         }
-        func::SetPickersTopMost(1);
+        func::SetPickersTopMost(project_.toolWindows(), 1);
         platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認"));
-        func::SetPickersTopMost(0);
+        func::SetPickersTopMost(project_.toolWindows(), 0);
         return false;
     }
 
@@ -223,15 +223,15 @@ private:
             if (!gaiyo3MoveChk())
                 return true;
             app::AppState& s = project_.state();
-            if (mdlChgSQL::HaitaLockKbn(s, outline::LockCodeOf(which), s.bukkenDBName)) {
+            if (mdlChgSQL::HaitaLockKbn(s, outline::LockCodeOf(which), project_.database())) {
                 if (!s.haitaUser.isEmpty())
                     platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser),
                                      platform::mb::Exclamation, QStringLiteral("確認"));
                 return true;
             }
-            func::SetPickersTopMost(1);
+            func::SetPickersTopMost(project_.toolWindows(), 1);
             screen = dynamic_cast<Screen*>(outline::OpenOutline3(which, *shell_, project_, pickers_));
-            func::SetPickersTopMost(0);
+            func::SetPickersTopMost(project_.toolWindows(), 0);
         }
         if (seqCol == 0 || !screen)
             return true;
@@ -259,6 +259,7 @@ public:
                 return;
             auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_);
             w = new Frm_ErrorList(*db, jumps.get(), &shell);
+            w->setReferenceWindows(&project.toolWindows());
             // The jumps live as long as the window.
             QObject::connect(w, &QObject::destroyed, [jumps] {});
             project.toolWindows().add(name, w);

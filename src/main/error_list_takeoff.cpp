@@ -183,9 +183,9 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
     if (t.key == 0)
         return false;
     bool refused = false;
-    func::SetPickersTopMost(1);
+    func::SetPickersTopMost(shell.project().toolWindows(), 1);
     Data_D9* d9 = openTakeoffRoom(shell, t.key, t.category, &refused);
-    func::SetPickersTopMost(0);
+    func::SetPickersTopMost(shell.project().toolWindows(), 0);
     if (!d9)
         return refused;
     if (!t.line) {

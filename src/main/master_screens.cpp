@@ -54,7 +54,7 @@ void NameListPrint::MeiM_Print(const QStringList& fields, QWidget*)
 std::unique_ptr<shell::ScreenOpener> saimokuOpener()
 {
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
-        Saimoku_Set w(project.state(), c, project.state().bukkenDBName, &shell);
+        Saimoku_Set w(project.state(), c, project.database(), &shell);
         w.showModal();
     });
 }
@@ -63,7 +63,7 @@ std::unique_ptr<shell::ScreenOpener> codeSettingsOpener()
 {
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
         app::AppState& s = project.state();
-        Frm_Opt_Code w(s, c, &c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
+        Frm_Opt_Code w(s, c, &c, projectNameMaster(project), project.database(), &project.options(), &shell);
         w.showModal();
     });
 }
@@ -71,7 +71,7 @@ std::unique_ptr<shell::ScreenOpener> codeSettingsOpener()
 std::unique_ptr<shell::ScreenOpener> errorDisplayOpener()
 {
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
-        Frm_Opt_ErrSListDsp w(project.state(), c, project.state().bukkenDBName, &shell);
+        Frm_Opt_ErrSListDsp w(project.state(), c, project.database(), &shell);
         w.showModal();
     });
 }
@@ -80,7 +80,7 @@ std::unique_ptr<shell::ScreenOpener> kamokuSetOpener()
 {
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
         app::AppState& s = project.state();
-        Kamoku_Com w(s, c, &c, projectNameMaster(project), s.bukkenDBName, &project.options(), &shell);
+        Kamoku_Com w(s, c, &c, projectNameMaster(project), project.database(), &project.options(), &shell);
         w.showModal();
     });
 }
@@ -107,7 +107,7 @@ std::unique_ptr<shell::ScreenOpener> kankyoSetOpener()
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
         app::AppState& s = project.state();
         KankyoChoosers choosers(s);
-        kankyo_set w(s, c, s.bukkenDBName, &project, &choosers, &shell);
+        kankyo_set w(s, c, project.database(), &project, &choosers, &shell);
         w.showModal();
     });
 }

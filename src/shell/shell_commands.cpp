@@ -71,27 +71,27 @@ bool codesFree(app::AppState& s, const QMap<QString, QString>& whatByCode, const
     return false;
 }
 
-// Takes `code` unless another login holds it.
-bool takeKbn(app::AppState& s, const QString& code)
+// Takes `code` on the project `db` unless another login holds it.
+bool takeKbn(app::AppState& s, const QString& db, const QString& code)
 {
-    if (!mdlChgSQL::HaitaLockKbn(s, code, s.bukkenDBName))
+    if (!mdlChgSQL::HaitaLockKbn(s, code, db))
         return true;
     Refuse(s.haitaUser, kEdit);
     return false;
 }
 
-bool optLock(app::AppState& s, const QString& code)
+bool optLock(app::AppState& s, const QString& db, const QString& code)
 {
-    if (!MDI_data_main_logic::HaitaLockKbn(s, code, s.bukkenDBName))
+    if (!MDI_data_main_logic::HaitaLockKbn(s, code, db))
         return true;
     Refuse(s.haitaUser, kEdit);
     return false;
 }
 
 // Docking and the structural fittings import need the project to themselves.
-bool soleUser(app::AppState& s, const QString& code)
+bool soleUser(app::AppState& s, const QString& db, const QString& code)
 {
-    if (!mdlChgSQL::HaitaLockSolo(s, code, s.bukkenDBName))
+    if (!mdlChgSQL::HaitaLockSolo(s, code, db))
         return true;
     Refuse(s.haitaUser, kEdit);
     return false;
@@ -156,14 +156,14 @@ bool HasDrawingFiles(const app::AppState& s, const QString& projectName)
                        [](const QString& n) { return kyotu::WildcardMatch(n, u"TEVData*.DAT", {.foldCase = true}); });
 }
 
-bool RoomRestoreChecks(app::AppState& s)
+bool RoomRestoreChecks(app::AppState& s, const QString& database)
 {
     if (!codeFree(s, QStringLiteral("16"), kEdit))
         return false;
     try {
         const Value other = s.cnSystem->scalar(
             QStringLiteral("SELECT TOP 1 ユーザー名 FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 = '17' AND ユーザー名 <> ? ORDER BY 登録順"),
-            {Value(s.bukkenDBName), Value(s.loginName)});
+            {Value(database), Value(s.loginName)});
         if (!other.isEmpty()) {
             Refuse(other.toDisplayText().trimmed(), QStringLiteral("仕上拾い編集"));
             return false;
@@ -175,20 +175,21 @@ bool RoomRestoreChecks(app::AppState& s)
     return true;
 }
 
-bool CommandChecks(app::AppState& s, Cmd cmd)
+bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
 {
+    const QString& db = database;
     switch (cmd) {
     case Cmd::Gaiyou1:
-        return takeKbn(s, QStringLiteral("23")) && kamSumFree(s);
+        return takeKbn(s, db, QStringLiteral("23")) && kamSumFree(s);
     case Cmd::Gaiyou2:
-        return masters(s) && takeKbn(s, QStringLiteral("A0")) && kamSumFree(s);
+        return masters(s) && takeKbn(s, db, QStringLiteral("A0")) && kamSumFree(s);
     case Cmd::Gaiyou3:
         return masters(s) &&
                codesFree(s,
                          {{"28", kKamSum}, {"T1", "ﾀｲﾌﾟ建具編集"}, {"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"},
                           {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"D1", "ﾀｲﾌﾟ一覧編集"}, {"D2", "ﾀｲﾌﾟ拾い編集"}},
                          {"28", "T1", "T2", "T3", "T4", "D1", "D2"}) &&
-               takeKbn(s, QStringLiteral("24"));
+               takeKbn(s, db, QStringLiteral("24"));
     case Cmd::TateguHiroi:
         return masters(s) && codeFree(s, "54", kList) && codeFree(s, "C3", "建具記号入力") &&
                codeFree(s, "C4", "建具廻一括変更") && codeFree(s, "C5", "建具廻一括入力") && kamSumFree(s);
@@ -224,21 +225,21 @@ bool CommandChecks(app::AppState& s, Cmd cmd)
         return codesFree(s,
                          {{"24", "概要３科目別編集"}, {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"G2", kReplace}},
                          {"24", "25", "26", "G2"});
-    case Cmd::Saimoku: return optLock(s, "11");
-    case Cmd::Loss: return optLock(s, "12");
-    case Cmd::CalJ: return masters(s) && optLock(s, "13");
-    case Cmd::KankyoSet: return optLock(s, "51");
+    case Cmd::Saimoku: return optLock(s, db, "11");
+    case Cmd::Loss: return optLock(s, db, "12");
+    case Cmd::CalJ: return masters(s) && optLock(s, db, "13");
+    case Cmd::KankyoSet: return optLock(s, db, "51");
     case Cmd::OpCdSet:
     case Cmd::D9ZSuuInp:
-    case Cmd::OptErrorList: return masters(s) && optLock(s, "14");
-    case Cmd::KamokuSSet: return masters(s) && optLock(s, "05");
-    case Cmd::TateguMst: return optLock(s, "08");
+    case Cmd::OptErrorList: return masters(s) && optLock(s, db, "14");
+    case Cmd::KamokuSSet: return masters(s) && optLock(s, db, "05");
+    case Cmd::TateguMst: return optLock(s, db, "08");
     case Cmd::TateguAllDelete:
         return codesFree(s, {{"55", "建具編集"}, {"T1", "ﾀｲﾌﾟ建具編集"}}, {"55", "T1"}) && kamSumFree(s);
     case Cmd::TateguAllReplace:
         return codesFree(s, {{"17", "仕上拾い編集"}, {"D2", "ﾀｲﾌﾟ仕上拾い編集"}}, {"17", "D2"});
-    case Cmd::Dokkingu: return soleUser(s, "90");
-    case Cmd::KdTategu: return soleUser(s, "91");
+    case Cmd::Dokkingu: return soleUser(s, db, "90");
+    case Cmd::KdTategu: return soleUser(s, db, "91");
     default:
         return true;
     }

@@ -6,7 +6,7 @@
 // warning "「 holder 」 が … 中です。" titled "確認" and opens nothing.
 //
 // Lock-table statements run on the sign-in connection (AppState::cnSystem),
-// as the signed-in login, on the open project `AppState::bukkenDBName`.
+// as the signed-in login, on the open project's database `database`.
 #include "app/appstate.h"
 
 #include <QString>
@@ -48,10 +48,10 @@ bool HasDrawingFiles(const app::AppState& s, const QString& projectName);
 // The room list's rule for the restore of room copies: nobody in the room
 // list (16) and no other login in the finish take-off (17). A database
 // error shows its box titled "排他制御". True when the dialog may open.
-bool RoomRestoreChecks(app::AppState& s);
+bool RoomRestoreChecks(app::AppState& s, const QString& database);
 
 // Runs the checks of `cmd` in order, taking the codes that the command
 // takes; true when its screen may open. Commands without checks answer true.
-bool CommandChecks(app::AppState& s, Cmd cmd);
+bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd);
 
 } // namespace shell

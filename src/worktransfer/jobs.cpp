@@ -84,7 +84,7 @@ public:
     {
         progress::runWindow().setBar1(static_cast<int>(std::lround(percent)));
         progress::DoEvents();
-        return global::CancelFlg != 1;
+        return progress::runWindow().cancelFlg() != 1;
     }
 };
 
@@ -483,9 +483,6 @@ QString LocalMasterFolder() { return platform::paths::workstationPath(QStringLit
 
 JobOutcome Convert_Main(app::AppState& s, const TransferJob& job, Connection* project)
 {
-    const bool keepsPosition = (job.flag >= 0 && job.flag <= 11) || job.flag == 20;
-    if (keepsPosition)
-        progress::ReadFormPosition();
     JobOutcome out = JobOutcome::Failed;
     try {
         switch (job.flag) {
@@ -509,8 +506,6 @@ JobOutcome Convert_Main(app::AppState& s, const TransferJob& job, Connection* pr
     // The jobs that show their own window close it however they end.
     if (ownsWindow(job.flag))
         progress::runWindow().close();
-    if (keepsPosition)
-        progress::WriteFormPosition();
     return out;
 }
 

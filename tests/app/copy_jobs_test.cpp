@@ -39,7 +39,7 @@ struct RecordedRunWindow : progress::RunWindow {
     {
         bar = value;
         if (stopAt >= 0 && value >= stopAt)
-            global::CancelFlg = 1;
+            progress::runWindow().setCancelFlg(1);
     }
     void setBar2(int, int) override {}
     void close() override
@@ -183,7 +183,7 @@ TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
     // Stopped at the first step.
     run_->stopAt = 0;
     EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_));
-    EXPECT_EQ(global::CancelFlg, 1);
+    EXPECT_EQ(progress::runWindow().cancelFlg(), 1);
     EXPECT_FALSE(run_->isOpen);
     EXPECT_LT(run_->bar, 100);
     run_->stopAt = -1;

@@ -11,6 +11,11 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+
 using platform::Value;
 using platform::db::Connection;
 using modDBCommon::Shared;
@@ -118,3 +123,43 @@ TEST_P(OpenProjectTest, AFailedOpenClosesWhatItOpened)
 TEV_DB_TEST_SUITE(OpenProjectTest);
 
 } // namespace
+
+// The project's tool windows find their own windows first, then those of the
+// sets attached to them (the pickers' desk, the shell's screens), in the order
+// attached; closing the project closes only its own.
+TEST(ToolWindows, FindOwnFirstThenAttachedSetsUntilDetached)
+{
+    struct Set : func::WindowSet {
+        QHash<QString, QObject*> kept;
+        QObject* find(const QString& name) const override { return kept.value(name); }
+    };
+    QObject deskPicker, deskScreen, shellPicker;
+    Set desk, shell;
+    desk.kept = {{"nm_bui_s", &deskPicker}, {"Data_S1New", &deskScreen}};
+    shell.kept = {{"nm_bui_s", &shellPicker}};
+
+    app::ToolWindows tools;
+    EXPECT_EQ(tools.find("nm_bui_s"), nullptr);
+    tools.attach(&desk);
+    tools.attach(&shell);
+    tools.attach(&desk); // kept once
+    tools.attach(&tools); // never itself
+    auto* own = new QObject;
+    tools.add("nm_bui_s", own);
+    EXPECT_EQ(tools.find("nm_bui_s"), own);
+    delete own; // a window gone no longer hides the others of its name
+    EXPECT_EQ(tools.find("nm_bui_s"), &deskPicker);
+    EXPECT_EQ(tools.find("Data_S1New"), &deskScreen);
+    EXPECT_TRUE(tools.all().isEmpty()); // only its own are its windows
+
+    tools.detach(&desk);
+    EXPECT_EQ(tools.find("nm_bui_s"), &shellPicker);
+    EXPECT_EQ(tools.find("Data_S1New"), nullptr);
+
+    QPointer<QObject> mine = new QObject;
+    tools.add("tani", mine);
+    tools.closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(mine.isNull());
+    EXPECT_EQ(tools.find("nm_bui_s"), &shellPicker); // the attached set's window stays
+}

@@ -154,8 +154,21 @@ TEST_P(CodeSearchTest, PartItemsShowCodesWithBlanksAndNames)
     db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ) VALUES (2, '   ', '          ')"));
     db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ) VALUES (3, '020', '0000000001')"));
     db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '001', '床')"));
-    const QStringList items = finishlist::PartItems(*db_, nullptr);
+    modMstBuf::MstBuf names;
+    names.load(14, *db_);
+    const QStringList items = finishlist::PartItems(*db_, names);
     EXPECT_EQ(items, (QStringList{QStringLiteral("     　　　"), QStringLiteral("  1  床"), QStringLiteral(" 20  　　　")}));
+    // A part the project does not name takes its name master's name; the
+    // project's own name comes first.
+    auto master = newDatabase(QStringLiteral("Q80_部位ﾏｽﾀｰ"));
+    testsupport::createTables(*master, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                              {u"部位名称"});
+    for (const auto& [code, name] : {std::pair{"020", "壁"}, std::pair{"001", "天井"}})
+        master->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', ?, ?)"),
+                        {Value(QString::fromUtf8(code)), Value(QString::fromUtf8(name))});
+    names.load(4, *master);
+    EXPECT_EQ(finishlist::PartItems(*db_, names),
+              (QStringList{QStringLiteral("     　　　"), QStringLiteral("  1  床"), QStringLiteral(" 20  壁")}));
     EXPECT_EQ(finishlist::SearchPartCode(finishlist::PartCodeOfItem(items[1])), QStringLiteral("001"));
 }
 

@@ -379,7 +379,7 @@ TEST_P(Archives, StoppedReadAndSaveLeaveEverythingAsItWas)
     EXPECT_EQ(texts(), QStringList{QStringLiteral("処理を中止しますか")});
     EXPECT_EQ(tree(share), before);
     EXPECT_FALSE(sak_jyoho::isLoaded());
-    EXPECT_EQ(global::CancelFlg, 0);
+    EXPECT_EQ(progress::runWindow().cancelFlg(), 0);
 
     Seen saved;
     QFile::remove(usb + QStringLiteral("Q80_B.001"));

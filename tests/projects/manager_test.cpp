@@ -920,16 +920,22 @@ TEST(FileCoverSave, ReplacesOnlyWhenAskedAndNeverLosesTheTarget)
         File_cover_save d(source, target);
         EXPECT_EQ(d.FileName->text(), QStringLiteral("old.lzh"));
         d.Command2_Click();
+        EXPECT_FALSE(d.replaced());
     }
-    EXPECT_EQ(global::CancelFlg, 1);
     EXPECT_EQ(read(target), "old");
-    File_cover_save(source, target).Command1_Click();
-    EXPECT_EQ(global::CancelFlg, 0);
+    {
+        File_cover_save d(source, target);
+        d.Command1_Click();
+        EXPECT_TRUE(d.replaced());
+    }
     EXPECT_EQ(read(target), "new");
     EXPECT_FALSE(QFile::exists(source));
     // The source is gone now: the replacement fails, the target stays.
-    File_cover_save(source, target).Command1_Click();
-    EXPECT_EQ(global::CancelFlg, 1);
+    {
+        File_cover_save d(source, target);
+        d.Command1_Click();
+        EXPECT_FALSE(d.replaced());
+    }
     EXPECT_EQ(read(target), "new");
     ASSERT_EQ(ui->calls().size(), 1u);
     EXPECT_EQ(ui->calls()[0].text, QStringLiteral("上書きに失敗しました。"));

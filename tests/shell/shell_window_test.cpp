@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTableWidget>
@@ -510,6 +512,38 @@ TEST_P(ShellWindowTest, ToolWindowsOfTheProjectFollowItsCommandsAndCloseWithIt)
     EXPECT_TRUE(shell_->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(replace.isNull());
+}
+
+// The project's tool windows reach the shell and the screens it shows, so that
+// the reference windows' topmost release sees the finish list open in this
+// shell and not a window of that name elsewhere.
+TEST_P(ShellWindowTest, ProjectToolWindowsReachTheShellAndItsScreens)
+{
+    load();
+    app::ToolWindows& tools = shell_->project().toolWindows();
+    EXPECT_EQ(tools.find("MDI_data_main"), shell_.get());
+
+    QWidget stray; // a window of the finish list's name outside the shell
+    stray.setObjectName("Data_S1New");
+    stray.show();
+    EXPECT_EQ(tools.find("Data_S1New"), nullptr);
+    QPointer<QWidget> kikaku = new QWidget;
+    kikaku->setObjectName("Frm_Kikaku");
+    tools.add(kikaku->objectName(), kikaku);
+    kikaku->show();
+    func::SetPickersTopMost(tools, 0);
+    EXPECT_TRUE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    kikaku->showMinimized();
+    func::SetPickersTopMost(tools, 1);
+    EXPECT_TRUE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // minimised, no finish list here
+
+    auto* list = new QWidget;
+    list->setObjectName("Data_S1New");
+    shell_->mdiArea->addSubWindow(list)->show();
+    EXPECT_EQ(tools.find("Data_S1New"), list);
+    func::SetPickersTopMost(tools, 1);
+    EXPECT_FALSE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    delete kikaku.data();
 }
 
 TEST_P(ShellWindowTest, EndingFromTheShellEndsTheProgramWithoutTheManager)

@@ -376,7 +376,7 @@ int CalcRun::calculate(StepContext& ctx)
 
 int CalcRun::CheckCalc_Main(int mode)
 {
-    global::CancelFlg = 0;
+    progress::runWindow().setCancelFlg(0);
     progress_.caption(QStringLiteral("計算処理"));
     progress_.step(QStringLiteral("チェック計算処理開始 "));
     int result = 2;
@@ -480,7 +480,7 @@ int CalcRun::CheckCalc_Main(int mode)
 
 int CalcRun::Check_Main()
 {
-    global::CancelFlg = 0;
+    progress::runWindow().setCancelFlg(0);
     progress_.caption(QStringLiteral("計算処理"));
     progress_.step(QStringLiteral("チェック計算処理開始 "));
     int result = 1;

@@ -153,7 +153,7 @@ public:
     bool buildWorkFile(bool fullRun, const RunSteps& steps)
     {
         Connection& project = *p_.project();
-        global::CancelFlg = 0;
+        progress::runWindow().setCancelFlg(0);
         bool ok = false;
         try {
             if (fullRun)
@@ -364,7 +364,7 @@ class SumRunFrame {
 public:
     SumRunFrame(app::AppState& s, CommandHost& host) : s_(s), host_(host)
     {
-        global::CancelFlg = 0;
+        progress::runWindow().setCancelFlg(0);
         host_.shellEnabled(false);
     }
     ~SumRunFrame()
@@ -387,17 +387,17 @@ public:
     void needWorkFile()
     {
         if (!QFileInfo::exists(worktransfer::LocalWorkFile(s_)))
-            global::CancelFlg = 1;
+            progress::runWindow().setCancelFlg(1);
     }
     // The work file becomes the print copy; the temporary files go.
     void finishFiles(bool deleteWork)
     {
-        if (global::CancelFlg == 0) {
+        if (progress::runWindow().cancelFlg() == 0) {
             try {
                 worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(s_), worktransfer::PrintWorkFile(s_));
             } catch (const platform::Error& e) {
                 platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
-                global::CancelFlg = 2;
+                progress::runWindow().setCancelFlg(2);
             }
         }
         if (deleteWork)
@@ -457,13 +457,12 @@ int summaryCommand(app::OpenProject& project, CommandHost& host, const CommandPa
         host.menusOff(false);
         return -1;
     }
-    progress::WriteFormPosition();
     const bool ran = floorSummary ? CalcKamSumMain(project, host, parts, false) : CalcSumMain(project, host, parts, false);
     if (!ran) {
         mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
         return -1;
     }
-    if (global::CancelFlg != 0) {
+    if (progress::runWindow().cancelFlg() != 0) {
         mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
         worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s));
         return 2;
@@ -532,7 +531,7 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
         finishListPreSteps(db);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
-        global::CancelFlg = 2;
+        progress::runWindow().setCancelFlg(2);
         return true;
     }
     if (progress.stopRequested())
@@ -540,20 +539,20 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
     if (!jobDone(s, worktransfer::JobFlag::SumExport, &db))
         return true;
     frame.needWorkFile();
-    if (global::CancelFlg == 0) {
+    if (progress::runWindow().cancelFlg() == 0) {
         RunSettings settings = runSettings(project, 0);
         settings.rebuildLines = false; // the summaries read the calculated tables only
         CalcRun run(db, settings, parts.steps, progress, [&s, &db](const QString& copy) {
             return worktransfer::Convert_Main(s, {static_cast<int>(worktransfer::JobFlag::SaimokuConv), copy}, &db)
                    == worktransfer::JobOutcome::Done;
         });
-        if (run.Summary_Main() != 0 && global::CancelFlg == 0)
-            global::CancelFlg = 2;
+        if (run.Summary_Main() != 0 && progress::runWindow().cancelFlg() == 0)
+            progress::runWindow().setCancelFlg(2);
     }
     frame.finishFiles(deleteWork);
-    if (global::CancelFlg == 0 && !jobDone(s, worktransfer::JobFlag::SumImport, &db))
+    if (progress::runWindow().cancelFlg() == 0 && !jobDone(s, worktransfer::JobFlag::SumImport, &db))
         return true;
-    if (global::CancelFlg == 1)
+    if (progress::runWindow().cancelFlg() == 1)
         platform::msgBox(QStringLiteral("集計処理を中止しました。帳票出力する場合､再集計して下さい。"), mb::Information);
     return true;
 }
@@ -569,7 +568,7 @@ bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandP
     if (!jobDone(s, worktransfer::JobFlag::KamSumExport, &db))
         return true;
     frame.needWorkFile();
-    if (global::CancelFlg == 0) {
+    if (progress::runWindow().cancelFlg() == 0) {
         RunProgress& progress = host.progress();
         progress.caption(QStringLiteral("計算処理"));
         try {
@@ -578,17 +577,17 @@ bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandP
             StepContext ctx{*work, *work, db, rs.workFile, rs.nameMasterPath, rs.errorTextPath, 0, rs.typeCoexist,
                             true, progress, {}, SummaryScope::CostItems};
             if (parts.steps.summaries && parts.steps.summaries->run(ctx) != StepStatus::Done)
-                global::CancelFlg = 2;
+                progress::runWindow().setCancelFlg(2);
             work->close();
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
-            global::CancelFlg = 2;
+            progress::runWindow().setCancelFlg(2);
         }
     }
     frame.finishFiles(deleteWork);
-    if (global::CancelFlg == 0 && !jobDone(s, worktransfer::JobFlag::KamSumImport, &db))
+    if (progress::runWindow().cancelFlg() == 0 && !jobDone(s, worktransfer::JobFlag::KamSumImport, &db))
         return true;
-    if (global::CancelFlg == 1)
+    if (progress::runWindow().cancelFlg() == 1)
         platform::msgBox(kind + QStringLiteral("を中止しました。帳票出力する場合､再度 ") + kind + QStringLiteral("処理を実行して下さい。"),
                          mb::Information);
     return true;

@@ -67,7 +67,7 @@ int CalcKamSum_Click(app::OpenProject& project, CommandHost& host, const Command
 
 // The runs of both commands, with the system-file lock of their transfers;
 // `deleteWork` deletes the local work file at the end. False only when the
-// system-file lock was busy (its message shown). global::CancelFlg says how
+// system-file lock was busy (its message shown). The run window's stop flag says how
 // the run ended: 0 done, 1 stopped, 2 failed.
 bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork);
 bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork);

@@ -246,9 +246,9 @@ void Frm_ErrorList::SS_DblClick(int row)
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!found) {
-        func::SetPickersTopMost(1);
+        func::SetPickersTopMost(windows_, 1);
         platform::msgBox(QStringLiteral("移動先の SEQNOが見つかりません。"), platform::mb::Critical);
-        func::SetPickersTopMost(0);
+        func::SetPickersTopMost(windows_, 0);
     }
 }
 

@@ -4,6 +4,7 @@
 // one by one (saved at once), counted per input area, and opened in their
 // input screen by a double click (through the program's ErrorJumps).
 #include "calc/proof/error_list.h"
+#include "common/pickers.h"
 
 #include <QWidget>
 #include <array>
@@ -36,6 +37,9 @@ public:
     void SS_DblClick(int row);
     // A header click: the rows sorted by the column, column 8 second.
     void sortBy(int col);
+    // The reference windows kept beside this list (the open project's tool
+    // windows): they leave the topmost layer while this list shows a box.
+    void setReferenceWindows(const func::WindowSet* windows) { windows_ = windows; }
 
     platform::GridModel& grid() { return *grid_; }
     int openCount(int index) const { return list_.openCount[size_t(index)]; }
@@ -62,6 +66,7 @@ private:
 
     platform::db::Connection& project_;
     proof::errorlist::ErrorJumps* jumps_;
+    const func::WindowSet* windows_ = nullptr;
     std::unique_ptr<platform::GridModel> grid_;
     proof::errorlist::ErrorList list_;
     bool loading_ = false;

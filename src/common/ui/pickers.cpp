@@ -3,7 +3,6 @@
 #include "common/ui/window_helpers.h"
 #include "platform/messages.h"
 
-#include <QApplication>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,31 +20,21 @@ void unload(QWidget* form)
     form->deleteLater();
 }
 
-QWidget* loadedFormNoCase(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->property(kUnloaded).toBool() && w->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
-QWidget* LoadedForm(const QString& name)
+QWidget* LoadedForm(const WindowSet& windows, const QString& name)
 {
     if (name.isEmpty())
         return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!w->property(kUnloaded).toBool() && w->objectName() == name)
-            return w;
-    return nullptr;
+    auto* w = qobject_cast<QWidget*>(windows.find(name));
+    return w && !w->property(kUnloaded).toBool() ? w : nullptr;
 }
 
 void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* form, int mode, const QString& prompt,
                    int& result)
 {
-    QWidget* loaded = formName.isEmpty() ? nullptr : qobject_cast<QWidget*>(windows.find(formName));
-    if (!loaded || loaded->property(kUnloaded).toBool())
+    QWidget* loaded = LoadedForm(windows, formName);
+    if (!loaded)
         return;
     QWidget* target = form ? form : loaded;
     switch (mode) {
@@ -84,7 +73,13 @@ void CtlPickerForms(const WindowSet& windows, int mode)
     }
 }
 
-void SetPickersTopMost(int mode)
+void SetPickersTopMost(const WindowSet* windows, int mode)
+{
+    if (windows)
+        SetPickersTopMost(*windows, mode);
+}
+
+void SetPickersTopMost(const WindowSet& windows, int mode)
 {
     if (mode < 0 || mode > 3)
         return;
@@ -93,7 +88,7 @@ void SetPickersTopMost(int mode)
     for (const QString& name : TopMostFormNames()) {
         if (name == QLatin1String("Data_S4") && !withRoomList)
             continue;
-        QWidget* w = loadedFormNoCase(name);
+        QWidget* w = LoadedForm(windows, name);
         if (!w)
             continue;
         if (!release)
@@ -101,8 +96,8 @@ void SetPickersTopMost(int mode)
         else if (!w->isMinimized())
             SetTopMost(w, 0, 0, 0);
     }
-    if (release && loadedFormNoCase(QStringLiteral("Data_S1New")))
-        if (QWidget* kikaku = loadedFormNoCase(QStringLiteral("Frm_Kikaku")))
+    if (release && LoadedForm(windows, QStringLiteral("Data_S1New")))
+        if (QWidget* kikaku = LoadedForm(windows, QStringLiteral("Frm_Kikaku")))
             SetTopMost(kikaku, 0, 0, 0);
 }
 

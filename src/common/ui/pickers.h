@@ -4,10 +4,11 @@
 // their topmost state around modal dialogs. Also the enabling of the
 // editing shell's type take-off commands.
 //
-// A form is loaded while a top-level widget with its objectName exists
-// (shown or hidden); the reference windows of a screen are those its owner
-// keeps (func::WindowSet, an open project's tool windows). Unloading closes
-// and deletes a form. Nothing here ever creates a form.
+// The reference windows of a screen are those its owner keeps
+// (func::WindowSet, an open project's tool windows with the windows of the
+// name pickers' desk and the shell's screens), found there by name; a window
+// of the same name that another owner keeps is never touched. Unloading
+// closes and deletes a form. Nothing here ever creates a form.
 #include "common/pickers.h"
 
 #include <QString>
@@ -17,8 +18,9 @@ class QWidget;
 
 namespace func {
 
-// The loaded top-level form of exactly that name, or nullptr.
-QWidget* LoadedForm(const QString& name);
+// The form of exactly that name that `windows` holds and that is not being
+// unloaded, or nullptr.
+QWidget* LoadedForm(const WindowSet& windows, const QString& name);
 
 // When `windows` holds a form named formName, acts on `form` (nullptr: on
 // that form): 0 unload; 1 warning box with the prompt, result 1; 2 Yes/No
@@ -28,11 +30,12 @@ void CtlLoadedForm(const WindowSet& windows, const QString& formName, QWidget* f
                    int& result);
 // CtlLoadedForm with the mode on every name picker of `windows`.
 void CtlPickerForms(const WindowSet& windows, int mode);
-// 0 (2 with "Data_S4"): the loaded reference windows become topmost;
-// 1 (3 with "Data_S4"): those not minimised leave the topmost layer. Names
-// match without letter case. On release, an open "Frm_Kikaku" is released
-// as well while "Data_S1New" is loaded.
-void SetPickersTopMost(int mode);
+// 0 (2 with "Data_S4"): the reference windows of `windows` become topmost;
+// 1 (3 with "Data_S4"): those not minimised leave the topmost layer. On
+// release, an open "Frm_Kikaku" is released as well while "Data_S1New" is
+// loaded. Without windows (nullptr) nothing changes.
+void SetPickersTopMost(const WindowSet& windows, int mode);
+void SetPickersTopMost(const WindowSet* windows, int mode);
 
 } // namespace func
 

@@ -110,7 +110,8 @@ bool sak_jyoho::isLoaded() { return !slot<sak_jyoho>().isNull(); }
 void sak_jyoho::Unload()
 {
     if (auto& w = slot<sak_jyoho>()) {
-        w->storePosition();
+        if (w->placed_)
+            w->storePosition();
         w->unloading_ = true;
     }
     unloadSlot<sak_jyoho>();
@@ -151,16 +152,14 @@ void sak_jyoho::place()
 {
     // Over the editing shell when it is loaded, else over the project manager.
     func::CenterForm(this, QStringLiteral("MDI_data_main"));
-    global::ShoriFormTop = toTwips(y());
-    global::ShoriFormLeft = toTwips(x());
-    progress::WriteFormPosition();
     placed_ = true;
+    storePosition();
 }
 
 void sak_jyoho::storePosition()
 {
-    global::ShoriFormTop = toTwips(y());
-    global::ShoriFormLeft = toTwips(x());
+    position_ = {toTwips(y()), toTwips(x())};
+    progress::WriteFormPosition(position_);
 }
 
 void sak_jyoho::Show()
@@ -195,7 +194,7 @@ void sak_jyoho::ComCancel_Click()
 {
     kyotu::SetMousePos(0, 0);
     const bool stop = progress::AskStop();
-    global::CancelFlg = stop ? 1 : 0;
+    progress::runWindow().setCancelFlg(stop ? 1 : 0);
     ComCancel->setEnabled(!stop);
     unsetCursor();
 }

@@ -35,7 +35,8 @@ void installWindows();
 // The progress window of the runs. Size and place are fixed (5115 x 2880
 // twips, centred over the editing shell MDI_data_main, else over the
 // project manager s_menu); it has no close command and goes away only by
-// Unload. Jobs that must not be interrupted hide ComCancel.
+// Unload. Jobs that must not be interrupted hide ComCancel. Its place is
+// written to TevQzApp.ini when it is first placed and when it unloads.
 class sak_jyoho : public QDialog {
     Q_OBJECT
 public:
@@ -53,9 +54,12 @@ public:
     void setBar1(int value, int max = 100);
     void setBar2(int value, int max = 100);
 
-    // "中 止": asks, then Yes sets global::CancelFlg to 1 and disables the
-    // button, No sets it to 0 (also over a 2 a step has set) and enables it.
+    // "中 止": asks, then Yes sets the run window's stop flag to 1 and
+    // disables the button, No sets it to 0 (also over a 2 a step has set)
+    // and enables it.
     void ComCancel_Click();
+    // Where the window stands, in twips (as last placed or stored).
+    progress::FormPosition position() const { return position_; }
 
     QGroupBox* Frame1 = nullptr;
     QProgressBar* Bar1 = nullptr;
@@ -74,6 +78,7 @@ private:
     void storePosition();
     bool placed_ = false;
     bool unloading_ = false;
+    progress::FormPosition position_;
 };
 
 // The controls and the stop button shared by P_Prn and Frm_M.

@@ -106,9 +106,9 @@ void Data_D9S1View::load(const std::vector<cv::Line>& lines, const std::vector<c
     cv::Set_VD9Data(*vd9_, lines, differing);
     try {
         if (platform::db::Connection* c = project_.project()) {
-            const app::AppState& s = project_.state();
-            cv::Set_VS1Data(*vs1_, *c, project_.database(), s.bukkenMeishoMst,
-                            s.taniMstDB.trimmed().isEmpty() ? mdlChgSQL::kTaniMstDB : s.taniMstDB);
+            const kyotu::MasterChoice& m = project_.masters();
+            cv::Set_VS1Data(*vs1_, *c, project_.database(), m.meishoMst,
+                            m.taniMst.trimmed().isEmpty() ? mdlChgSQL::kTaniMstDB : m.taniMst);
         }
     } catch (const platform::Error& e) {
         // The list stays empty; the take-off lines are still shown.

@@ -378,7 +378,7 @@ bool Data_S1New::enterLocked()
         if (!side_.leaveRoomForList())
             return false;
         app::AppState& s = project_.state();
-        if (mdlChgSQL::HaitaLockKbn(s, QStringLiteral("58"), s.bukkenDBName)) {
+        if (mdlChgSQL::HaitaLockKbn(s, QStringLiteral("58"), project_.database())) {
             platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が一覧編集中です。"), mb::Exclamation,
                              QStringLiteral("確認"));
             return false;

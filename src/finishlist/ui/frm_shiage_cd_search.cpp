@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -74,11 +75,22 @@ void Frm_ShiageCdSearch::fill()
     cmbShiage->addItem(QString(), -1);
     if (!c)
         return;
+    // The part names are read afresh for this fill, and the holds on them
+    // go back at once.
+    modMstBuf::MstBuf& names = project_.names();
+    bool masterHeld = false;
+    const auto release = qScopeGuard([&names, &masterHeld] {
+        names.clear(14);
+        if (masterHeld)
+            names.clear(4);
+    });
     try {
-        platform::db::Connection* master = nullptr;
-        if (project_.connections().open(project_.state(), modDBCommon::Shared::MeishoMst))
-            master = project_.connections().get(modDBCommon::Shared::MeishoMst);
-        cmbBuiCd->addItems(finishlist::PartItems(*c, master));
+        names.load(14, *c);
+        if (project_.connections().open(project_.state(), modDBCommon::Shared::MeishoMst)) {
+            masterHeld = true;
+            names.load(4, *project_.connections().get(modDBCommon::Shared::MeishoMst));
+        }
+        cmbBuiCd->addItems(finishlist::PartItems(*c, names));
         for (const auto& [code, text] : finishlist::ClassItems(*c))
             cmbShiage->addItem(text, code);
     } catch (const platform::Error& e) {

@@ -13,11 +13,19 @@ using modDBCommon::Shared;
 
 PickerDesk::PickerDesk(app::AppState& s) : s_(s) {}
 
-PickerDesk::~PickerDesk() { closeAll(); }
+PickerDesk::~PickerDesk()
+{
+    closeAll();
+    if (project_)
+        project_->toolWindows().detach(this);
+}
 
 void PickerDesk::projectOpened(app::OpenProject& project)
 {
+    if (project_ && project_ != &project)
+        project_->toolWindows().detach(this);
     project_ = &project;
+    project.toolWindows().attach(this);
     state_.projectOpened();
 }
 
@@ -27,7 +35,25 @@ void PickerDesk::projectClosed(app::OpenProject& project)
         return;
     // The windows read that project; they go with it.
     closeAll();
+    project.toolWindows().detach(this);
     project_ = nullptr;
+}
+
+QObject* PickerDesk::find(const QString& name) const
+{
+    if (name == QLatin1String("Frm_Kikaku"))
+        return kikaku_.data();
+    for (const auto& l : linked_)
+        if (l && l->objectName() == name)
+            return l.data();
+    return window(name);
+}
+
+const func::WindowSet& PickerDesk::referenceWindows() const
+{
+    if (project_)
+        return project_->toolWindows();
+    return *this;
 }
 
 void PickerDesk::setCallingScreen(QObject* screen, pickers::PickReceiver* receiver)

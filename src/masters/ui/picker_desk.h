@@ -4,6 +4,7 @@
 // their picks to the calling screen and gives them their data: the name
 // master of the open project (else the defaults' name master), the open
 // project's own names, and the unit master.
+#include "common/pickers.h"
 #include "masters/pickers/dispatch.h"
 #include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
@@ -30,7 +31,8 @@ class PickerWindow;
 class PickerDesk : public QObject,
                    public pickers::PickerCalls,
                    public pickers::PickerWindows,
-                   public pickers::KikakuCalls {
+                   public pickers::KikakuCalls,
+                   public func::WindowSet {
     Q_OBJECT
 public:
     explicit PickerDesk(app::AppState& s);
@@ -69,6 +71,13 @@ public:
 
     // The loaded window of that form name, or nullptr.
     PickerWindow* window(const QString& name) const;
+    // ---- WindowSet: the desk's windows by form name ----
+    // A picker window, a linked picker or "Frm_Kikaku" while it exists.
+    QObject* find(const QString& name) const override;
+    // The reference windows the desk's windows stand among: the open
+    // project's tool windows (the desk's own attached to them), else the
+    // desk's own.
+    const func::WindowSet& referenceWindows() const;
     // Closes every picker window.
     void closeAll();
 

@@ -276,7 +276,7 @@ void PickerWindow::place()
     if (kind_.family == Family::Unit) {
         // Against the editing shell, else against the calling screen.
         const int h = toPx(kind_.defaultHeight);
-        QWidget* ref = func::LoadedForm(QStringLiteral("MDI_data_main"));
+        QWidget* ref = func::LoadedForm(desk_.referenceWindows(), QStringLiteral("MDI_data_main"));
         if (!ref)
             ref = qobject_cast<QWidget*>(desk_.state().callerScreen());
         const QRect r = ref ? ref->window()->frameGeometry() : avail;

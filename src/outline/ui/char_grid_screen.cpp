@@ -44,14 +44,14 @@ bool SwitchOutline3(OutlineScreen& from, Outline3 to, MDI_data_main& shell, app:
 {
     app::AppState& st = project.state();
     const QString code = LockCodeOf(to);
-    if (mdlChgSQL::HaitaLockKbn(st, code, st.bukkenDBName)) {
+    if (mdlChgSQL::HaitaLockKbn(st, code, project.database())) {
         if (!st.haitaUser.isEmpty())
             platform::msgBox(mdlChgSQL::HaitaMessage(st.haitaUser), platform::mb::Exclamation, QStringLiteral("確認"));
         return false;
     }
     if (!from.closeScreen()) {
         // The save refused: the target's lock goes back, this screen stays.
-        mdlChgSQL::HaitaUnlock2(st, code, st.bukkenDBName);
+        mdlChgSQL::HaitaUnlock2(st, code, project.database());
         return false;
     }
     from.closeFromButton();

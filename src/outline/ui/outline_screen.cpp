@@ -227,7 +227,7 @@ void OutlineScreen::releaseAfterSave(const QString& lockCode)
     shell_.setEnabled(QStringLiteral("Zoom_0"), true);
     shell_.setEnabled(QStringLiteral("Zoom_1"), true);
     shell_.Status_Info_Ctl(0);
-    mdlChgSQL::HaitaUnlock2(project_.state(), lockCode, project_.state().bukkenDBName);
+    mdlChgSQL::HaitaUnlock2(project_.state(), lockCode, project_.database());
 }
 
 void OutlineScreen::showInShell()

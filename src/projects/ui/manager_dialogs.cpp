@@ -374,10 +374,11 @@ File_cover_save::File_cover_save(const QString& source, const QString& target, Q
     func::CenterForm(this, QString());
 }
 
-void File_cover_save::Display(const QString& source, const QString& target, QWidget* parent)
+bool File_cover_save::Display(const QString& source, const QString& target, QWidget* parent)
 {
     File_cover_save d(source, target, parent);
     d.exec();
+    return d.replaced();
 }
 
 void File_cover_save::Command1_Click()
@@ -392,17 +393,17 @@ void File_cover_save::Command1_Click()
     if (!ok) {
         QFile::remove(temp);
         platform::msgBox(QStringLiteral("上書きに失敗しました。"), platform::mb::Critical, windowTitle());
-        global::CancelFlg = 1;
+        replaced_ = false;
         close();
         return;
     }
     QFile::remove(source_);
-    global::CancelFlg = 0;
+    replaced_ = true;
     close();
 }
 
 void File_cover_save::Command2_Click()
 {
-    global::CancelFlg = 1;
+    replaced_ = false;
     close();
 }

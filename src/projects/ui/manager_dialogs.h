@@ -119,17 +119,19 @@ private:
 };
 
 // "上書き保存": asks whether the target file is to be replaced by the
-// source file. OK replaces it (the source file goes) and sets
-// global::CancelFlg to 0; Cancel sets it to 1. A replacement that fails says
-// so, leaves both files as they were and counts as Cancel.
+// source file. OK replaces it (the source file goes); Cancel leaves both. A
+// replacement that fails says so, leaves both files as they were and counts
+// as Cancel. replaced() tells the caller how it ended.
 class File_cover_save : public QDialog {
     Q_OBJECT
 public:
     File_cover_save(const QString& source, const QString& target, QWidget* parent = nullptr);
-    static void Display(const QString& source, const QString& target, QWidget* parent = nullptr);
+    // Shows the dialog; true when the target was replaced.
+    static bool Display(const QString& source, const QString& target, QWidget* parent = nullptr);
 
     void Command1_Click();
     void Command2_Click();
+    bool replaced() const { return replaced_; }
 
     QLabel* FileName = nullptr;
     QPushButton* Command1 = nullptr; // "ＯＫ"
@@ -137,4 +139,5 @@ public:
 
 private:
     QString source_, target_;
+    bool replaced_ = false;
 };

@@ -82,6 +82,19 @@ constexpr int kNone = -1;
 
 } // namespace
 
+QObject* shell::ShellWindows::find(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (shell_.objectName() == name)
+        return &shell_;
+    if (shell_.mdiArea)
+        for (QMdiSubWindow* w : shell_.mdiArea->subWindowList())
+            if (w->widget() && w->widget()->objectName() == name)
+                return w->widget();
+    return nullptr;
+}
+
 MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::ShellLinks links, QWidget* manager)
     : QMainWindow(nullptr), project_(std::move(project)), s_(project_->state()), links_(links), manager_(manager)
 {
@@ -101,6 +114,7 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
     statusBar()->addWidget(picPrg);
     picPrg->hide();
     resize(1024, 720);
+    project_->toolWindows().attach(&ownWindows_);
 }
 
 MDI_data_main::~MDI_data_main()
@@ -109,6 +123,7 @@ MDI_data_main::~MDI_data_main()
     editCommands_ = nullptr;
     if (links_.pickers)
         links_.pickers->projectClosed(*project_);
+    project_->toolWindows().detach(&ownWindows_);
     project_->close();
 }
 
@@ -523,7 +538,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     }
     if (fromButton && (cmd == Cmd::TypeHiroi || cmd == Cmd::SiageHiroi))
         deleteShotFiles();
-    if (!shell::CommandChecks(s_, cmd))
+    if (!shell::CommandChecks(s_, project_->database(), cmd))
         return;
     if (cmd == Cmd::ErrorList) {
         errorList();
@@ -533,7 +548,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
         project_->d9CurRenban = 0;
     const shell::Frame frame = shell::frameOf(cmd);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
-        func::SetPickersTopMost(1);
+        func::SetPickersTopMost(project_->toolWindows(), 1);
     if (frame != shell::Frame::None)
         closeToolWindows(3);
     static const QStringList allDeleteCodes{"55", "54", "T1", "T2"};
@@ -559,7 +574,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
         for (const QString& c : allDeleteCodes)
             Edit_C1S2::upd_HaitaLock(s_, c, true);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
-        func::SetPickersTopMost(0);
+        func::SetPickersTopMost(project_->toolWindows(), 0);
     if (frame == shell::Frame::Full || frame == shell::Frame::ToolsAndBack)
         closeToolWindows(4);
 }

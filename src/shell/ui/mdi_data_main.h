@@ -32,6 +32,20 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QToolButton;
+class MDI_data_main;
+
+namespace shell {
+// The shell's own windows as the project's tool windows find them: the
+// shell by its name ("MDI_data_main") and the screens it shows by theirs.
+class ShellWindows : public func::WindowSet {
+public:
+    explicit ShellWindows(MDI_data_main& shell) : shell_(shell) {}
+    QObject* find(const QString& name) const override;
+
+private:
+    MDI_data_main& shell_;
+};
+} // namespace shell
 
 class MDI_data_main : public QMainWindow, public kyotu::ShellControls, public kyotu::TypeMenuHost {
     Q_OBJECT
@@ -133,6 +147,7 @@ private:
     void applyControl(const QString& name);
 
     std::unique_ptr<app::OpenProject> project_;
+    shell::ShellWindows ownWindows_{*this};
     app::AppState& s_;
     shell::ShellLinks links_;
     QWidget* manager_ = nullptr;

@@ -106,7 +106,7 @@ void MDI_data_main::openRoomRestore()
     if (!c)
         return;
     // 16 is held while the dialog is open.
-    if (!shell::RoomRestoreChecks(s_))
+    if (!shell::RoomRestoreChecks(s_, project_->database()))
         return;
     Edit_C1S2::upd_HaitaLock(s_, QStringLiteral("16"), false);
     dlg_DataRestore::Display(s_, *c, this);

@@ -231,7 +231,7 @@ bool MDI_data_main::queryClose()
     }
     if (links_.manager)
         links_.manager->refreshList();
-    global::CancelFlg = 0;
+    progress::runWindow().setCancelFlg(0);
     // Every lock taken for the project goes, those its creator took included.
     project_->releaseLocks();
     return true;

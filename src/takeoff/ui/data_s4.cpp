@@ -1074,9 +1074,9 @@ void Data_S4::restoreRooms()
             platform::msgBox(listBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
             return;
         }
-        func::SetPickersTopMost(3);
+        func::SetPickersTopMost(project_.toolWindows(), 3);
         backups_->restore(this);
-        func::SetPickersTopMost(2);
+        func::SetPickersTopMost(project_.toolWindows(), 2);
         Set_SSD1Data();
         layoutForMode();
         if (take)

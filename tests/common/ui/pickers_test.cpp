@@ -60,10 +60,10 @@ TEST_F(Pickers, ActsOnlyOnLoadedForms)
     CtlLoadedForm(windows, "nm_bui_s", nullptr, 2, "閉じますか？", flag);
     EXPECT_TRUE(messages->calls().empty());
     EXPECT_EQ(flag, 5);
-    EXPECT_EQ(LoadedForm("nm_bui_s"), nullptr);
+    EXPECT_EQ(LoadedForm(windows, "nm_bui_s"), nullptr);
 
     QWidget* bui = load("nm_bui_s");
-    EXPECT_EQ(LoadedForm("NM_BUI_S"), nullptr); // exact name
+    EXPECT_EQ(LoadedForm(windows, "NM_BUI_S"), nullptr); // exact name
     // Only the owner's windows count: a window of that name elsewhere is not acted on.
     Windows none;
     CtlLoadedForm(none, "nm_bui_s", nullptr, 3, {}, flag);
@@ -83,14 +83,14 @@ TEST_F(Pickers, ActsOnlyOnLoadedForms)
     EXPECT_EQ(messages->calls().back().buttons, platform::mb::YesNo);
     EXPECT_EQ(messages->calls().back().defaultButton, platform::mb::No);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(LoadedForm("nm_bui_s"), bui);
+    EXPECT_EQ(LoadedForm(windows, "nm_bui_s"), bui);
 
     messages->answer(platform::mb::Yes);
     flag = 0;
     QPointer<QWidget> watch(bui);
     CtlLoadedForm(windows, "nm_bui_s", bui, 2, "閉じますか？", flag);
     EXPECT_EQ(flag, 0);
-    EXPECT_EQ(LoadedForm("nm_bui_s"), nullptr);
+    EXPECT_EQ(LoadedForm(windows, "nm_bui_s"), nullptr); // unloading, though not yet deleted
     flushDeletes();
     EXPECT_TRUE(watch.isNull());
     EXPECT_TRUE(messages->unexpectedCalls().empty());
@@ -112,47 +112,55 @@ TEST_F(Pickers, HideAndShowOnlyTheLoadedPickers)
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before); // nothing loaded by these calls
     CtlPickerForms(windows, 0);
     flushDeletes();
-    EXPECT_EQ(LoadedForm("tani"), nullptr);
-    EXPECT_NE(LoadedForm("Data_D9"), nullptr);
+    EXPECT_EQ(LoadedForm(windows, "tani"), nullptr);
+    EXPECT_NE(LoadedForm(windows, "Data_D9"), nullptr);
 }
 
 TEST_F(Pickers, TopMostStateAroundDialogs)
 {
-    QWidget* shumoku = load("NM_SHUMOKU_S"); // names match without case
+    QWidget* shumoku = load("nm_shumoku_s");
     QWidget* roomList = load("Data_S4");
     QWidget* basyo = load("nm_basyo_s"); // not a reference window
     QWidget* minimised = load("Frm_ErrorList");
+    // A reference window that another owner keeps (another project's) is not touched.
+    auto* elsewhere = new QWidget;
+    elsewhere->setObjectName("nm_bubun_s");
+    elsewhere->show();
+    forms.emplace_back(elsewhere);
 
-    SetPickersTopMost(0);
+    SetPickersTopMost(windows, 0);
     EXPECT_TRUE(topMost(shumoku));
     EXPECT_TRUE(topMost(minimised));
     EXPECT_FALSE(topMost(roomList));
     EXPECT_FALSE(topMost(basyo));
-    SetPickersTopMost(2);
+    EXPECT_FALSE(topMost(elsewhere));
+    SetPickersTopMost(windows, 2);
     EXPECT_TRUE(topMost(roomList));
 
     minimised->showMinimized();
-    SetPickersTopMost(1);
+    SetPickersTopMost(windows, 1);
     EXPECT_FALSE(topMost(shumoku));
     EXPECT_TRUE(topMost(roomList));
     EXPECT_TRUE(topMost(minimised)); // minimised windows keep their state
-    SetPickersTopMost(3);
+    SetPickersTopMost(windows, 3);
     EXPECT_FALSE(topMost(roomList));
     EXPECT_TRUE(topMost(minimised));
+    SetPickersTopMost(nullptr, 0); // no owner: nothing changes
+    EXPECT_FALSE(topMost(roomList));
 }
 
 TEST_F(Pickers, KikakuReleasedWithFinishListOnlyWhenOpen)
 {
     load("Data_S1New");
     const int before = int(QApplication::topLevelWidgets().size());
-    SetPickersTopMost(1);
-    EXPECT_EQ(LoadedForm("Frm_Kikaku"), nullptr);
+    SetPickersTopMost(windows, 1);
+    EXPECT_EQ(LoadedForm(windows, "Frm_Kikaku"), nullptr);
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), before);
 
     QWidget* kikaku = load("Frm_Kikaku");
-    SetPickersTopMost(0);
+    SetPickersTopMost(windows, 0);
     kikaku->showMinimized();
-    SetPickersTopMost(1);
+    SetPickersTopMost(windows, 1);
     EXPECT_FALSE(kikaku->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         platform::Messages::install(ui);
-        global::CancelFlg = 0;
+        progress::runWindow().setCancelFlg(0);
     }
     void TearDown() override
     {
@@ -61,16 +61,16 @@ TEST_F(ProgressTest, StopButtonOfTheRunsAsksAndSetsTheFlag)
     ui->answer(mb::Yes);
     w.ComCancel->click();
     expectStopQuestion();
-    EXPECT_EQ(global::CancelFlg, 1);
+    EXPECT_EQ(progress::runWindow().cancelFlg(), 1);
     EXPECT_FALSE(w.ComCancel->isEnabled());
 
     // No clears the flag, also a 2 that a step set after an error.
     w.ComCancel->setEnabled(true);
-    global::CancelFlg = 2;
+    progress::runWindow().setCancelFlg(2);
     ui->answer(mb::No);
     w.ComCancel->click();
     expectStopQuestion();
-    EXPECT_EQ(global::CancelFlg, 0);
+    EXPECT_EQ(progress::runWindow().cancelFlg(), 0);
     EXPECT_TRUE(w.ComCancel->isEnabled());
 }
 
@@ -143,8 +143,7 @@ TEST_F(ProgressTest, RunWindowOnlyItsJobClosesItAndItsPlaceIsKept)
     w.Show();
     EXPECT_EQ(w.frameGeometry().center(), menu.frameGeometry().center());
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(global::ShoriFormLeft, w.x() * 15);
-    EXPECT_EQ(global::ShoriFormTop, w.y() * 15);
+    EXPECT_EQ(w.position(), (progress::FormPosition{w.y() * 15, w.x() * 15}));
     const QString ini = func::SystemIni(QStringLiteral("TevQzApp.ini"));
     EXPECT_EQ(func::ReadIni(ini, progress::kPositionSection, QStringLiteral("FormLeft")), QString::number(w.x() * 15));
     EXPECT_EQ(func::ReadIni(ini, progress::kPositionSection, QStringLiteral("FormTop")), QString::number(w.y() * 15));
@@ -161,13 +160,11 @@ TEST_F(ProgressTest, RunWindowOnlyItsJobClosesItAndItsPlaceIsKept)
     const QPoint moved = w.pos();
     sak_jyoho::Unload();
     EXPECT_FALSE(sak_jyoho::isLoaded());
-    EXPECT_EQ(global::ShoriFormLeft, moved.x() * 15);
-    EXPECT_EQ(global::ShoriFormTop, moved.y() * 15);
+    // The place it was moved to is stored when it unloads.
+    EXPECT_EQ(progress::ReadFormPosition(), (progress::FormPosition{moved.y() * 15, moved.x() * 15}));
     EXPECT_EQ(sak_jyoho::instance().Bar1->value(), 0); // a new run starts afresh
-
-    global::ShoriFormTop = global::ShoriFormLeft = 0;
-    progress::ReadFormPosition();
-    EXPECT_EQ(global::ShoriFormLeft, func::ReadIni(ini, progress::kPositionSection, QStringLiteral("FormLeft")).toInt());
+    sak_jyoho::Unload(); // never shown: the stored place stays
+    EXPECT_EQ(progress::ReadFormPosition(), (progress::FormPosition{moved.y() * 15, moved.x() * 15}));
 }
 
 TEST_F(ProgressTest, CopyWindowTexts)
