@@ -211,6 +211,61 @@ bool B1L_PickerColumn(int c)
         || (c >= col::Shukei && c <= col::TaniName) || c == col::SumPart || c == col::SumPartName;
 }
 
+namespace {
+
+// Right-aligned in `width`, the leading blanks as "0".
+QString zeroFilled(const QString& code, int width)
+{
+    QString t = code.trimmed().rightJustified(width, u' ');
+    for (qsizetype i = 0; i < t.size() && t[i] == u' '; ++i)
+        t[i] = u'0';
+    return t;
+}
+
+} // namespace
+
+MasterRefTarget B1L_MstSansyo(const Engine& e, int c, int r, int sanshoKind, const QString& lastKamoku)
+{
+    MasterRefTarget t;
+    switch (c) {
+    case col::Part:
+    case col::PartName:
+    case col::SumPart:
+    case col::SumPartName: t.openKind = 4; break;
+    case col::LocCode:
+    case col::LocName: t.openKind = 11; break;
+    case col::MatCode:
+    case col::MatName: t.openKind = 8; break;
+    case col::SpecCode:
+    case col::SpecName: t.openKind = 9; break;
+    case col::Kamoku: t.openKind = 3; break;
+    case col::Shukei: t.openKind = 5; break;
+    case col::Tani:
+    case col::TaniName: t.openKind = 10; break;
+    default: return t;
+    }
+    t.master = t.openKind == 10 || e.host() == HostLibrary || sanshoKind == 1;
+    t.useKamoku = t.openKind == 8 || t.openKind == 9 || t.openKind == 3;
+    if (!t.useKamoku)
+        return t;
+    const GridModel& g = e.grid();
+    if (!g.text(col::Kamoku, r).trimmed().isEmpty()) {
+        t.kamoku = zeroFilled(g.text(col::Kamoku, r), 3);
+        return t;
+    }
+    const int first = t.openKind == 9 ? col::SpecCode : col::MatCode;
+    const int second = t.openKind == 9 ? col::MatCode : col::SpecCode;
+    for (int codeCol : {first, second}) {
+        const QString k = zeroFilled(g.text(codeCol, r), 6).left(3);
+        if (!g.text(codeCol, r).trimmed().isEmpty() && !k.trimmed().isEmpty()) {
+            t.kamoku = k;
+            return t;
+        }
+    }
+    t.kamoku = lastKamoku;
+    return t;
+}
+
 void B1L_SelBlockSet(Engine& e, int activeCol)
 {
     GridModel& g = e.grid();

@@ -53,6 +53,20 @@ bool B1L_DeleteRefused(int col);
 // Columns whose cell opens a picker (マスタ参照).
 bool B1L_PickerColumn(int col);
 
+// マスタ参照 (the menu item and F1): the picker of a column. `openKind` 0
+// when the column has none; `master` opens the name master, else the
+// project's additions; the material, spec and cost-item pickers start from
+// `kamoku`: the row's cost item, else the first three characters of its
+// material (for a spec: spec) code, else of the other code, else
+// `lastKamoku`.
+struct MasterRefTarget {
+    int openKind = 0;
+    bool master = false;
+    bool useKamoku = false;
+    QString kamoku;
+};
+MasterRefTarget B1L_MstSansyo(const Engine& e, int col, int row, int sanshoKind, const QString& lastKamoku);
+
 // After a block selection (`block` the selection, `activeCol` the column
 // the selection started from): the grid's block options and permanent
 // edit state for the mode, a selection of the SEQ column or of the hidden

@@ -225,6 +225,40 @@ void rewriteItem(Connection& c, const QString& table, const QString& part, const
     writeItem(c, table, part, finish, list, key1, key2, std::move(kept), total);
 }
 
+// Deletes the lines of the items (key1, key2), given in key order: each
+// statement names a run of rooms with the items of each, so that a few
+// hundred values are bound at most.
+void deleteItems(Connection& c, const QString& table, const std::vector<std::pair<qint32, qint32>>& keys)
+{
+    constexpr size_t kMaxParams = 500;
+    QString where;
+    Params p;
+    const auto flush = [&] {
+        if (p.empty())
+            return;
+        c.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where, p);
+        where.clear();
+        p.clear();
+    };
+    for (size_t i = 0; i < keys.size();) {
+        // One room: its items up to the parameter limit.
+        const qint32 room = keys[i].first;
+        QStringList marks;
+        Params group{Value(room)};
+        for (; i < keys.size() && keys[i].first == room && group.size() < kMaxParams; ++i) {
+            marks << QStringLiteral("?");
+            group.push_back(Value(keys[i].second));
+        }
+        if (p.size() + group.size() > kMaxParams)
+            flush();
+        if (!where.isEmpty())
+            where += QStringLiteral(" OR ");
+        where += QStringLiteral("(キー１ = ? AND キー２ IN (") + marks.join(u',') + QStringLiteral("))");
+        std::move(group.begin(), group.end(), std::back_inserter(p));
+    }
+    flush();
+}
+
 // A code as the database compares it: trailing blanks, case, width and
 // kana kind do not count.
 QString codeKey(const QString& part, const QString& finish)
@@ -298,10 +332,19 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         }
         close();
     }
+    // The items go by a few statements naming their keys, and their new
+    // lines come back in one bulk insert (inside the caller's transaction).
+    std::vector<std::pair<qint32, qint32>> keys;
+    std::vector<Params> rows;
+    keys.reserve(items.size());
     for (Item& item : items) {
         const Finish& f = list[size_t(item.finish)];
-        writeItem(c, table, f.part, f.finish, f.lines, item.key1, item.key2, std::move(item.kept), total);
+        keys.emplace_back(item.key1, item.key2);
+        std::vector<Params> r = itemRows(f.part, f.finish, f.lines, item.key1, item.key2, std::move(item.kept), total);
+        std::move(r.begin(), r.end(), std::back_inserter(rows));
     }
+    deleteItems(c, table, keys);
+    c.bulkInsert(table, insertColumns(), rows);
 }
 
 void rewrite(Connection& c, const QString& table, const QString& partCode, const QString& finishCode, qint32 roomKey,

@@ -174,6 +174,12 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         detailSearchKey();
         return;
     }
+    if (key == Qt::Key_F1 && editing) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        masterRefKey();
+        return;
+    }
     if (key == Qt::Key_F7) {
         e->key = 0;
         SS_B1L->stopEdit();
@@ -399,15 +405,17 @@ ProjectListHost::ProjectListHost(QWidget& screen, int hostKind, app::OpenProject
 {
 }
 
-QString ProjectListHost::codeName(int kind, const QString& code)
+QString projectCodeName(app::OpenProject& project, int kind, const QString& code)
 {
     QString c = code;
     try {
-        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
+        return kyotu::Code_To_Name(project.state(), c, kind).value_or(QString());
     } catch (const platform::Error&) {
         return {};
     }
 }
+
+QString ProjectListHost::codeName(int kind, const QString& code) { return projectCodeName(project_, kind, code); }
 
 void ProjectListHost::addModeButtons(QBoxLayout* row)
 {

@@ -41,6 +41,10 @@ struct GridKeyEvent;
 
 namespace finishlist::ui {
 
+// The name of a code of kind `kind` in the open project ("" when none or
+// when the names cannot be read).
+QString projectCodeName(app::OpenProject& project, int kind, const QString& code);
+
 class ListHost : public HostControls {
 public:
     ListHost(QWidget& screen, int hostKind);
@@ -129,6 +133,8 @@ protected:
 
     // The host's undo history starts again from the grid as it is.
     virtual void restartUndo() {}
+    // F1 in 編集: マスタ参照 (hosts without it: nothing).
+    virtual void masterRefKey() {}
     // F7: the jump to a line by its SEQ number (hosts without it: nothing).
     virtual void seqJump() {}
     // Ctrl+Alt+S: the detail-item search (hosts without it: nothing).
