@@ -70,8 +70,12 @@ void Data_D9S1_Sansyo::build()
         actions.emplace_back(m, mnu_Disp[size_t(i)]);
     }
     setDisplayActions(std::move(actions));
+    edit->addSeparator();
+    mnu_StdColWidth = edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
+    connect(mnu_StdColWidth, &QAction::triggered, this, [this] { resetWidths(project_.state().kihonJohoOpt); });
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
     mnu_pop_Edit->addActions(edit->actions());
+    addZoomMenu(bar);
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
@@ -95,6 +99,7 @@ void Data_D9S1_Sansyo::build()
     top->addLayout(row);
 
     addGridView(top);
+    storeWidthsWhenChanged();
     connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_D9S1_Sansyo::SS_B1L_DblClick);
     connect(SS_B1L, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
@@ -168,6 +173,7 @@ void Data_D9S1_Sansyo::load()
     engine_->readOptions(*other_);
     grid_->setMaxRows(500);
     engine_->B1L_Display(finishlist::ModeName);
+    loadStoredWidths();
     engine_->optMode = 0;
     if (B1_SanshoFlg) {
         grid_->setOperationMode(GridModel::OperationMode::Normal);
@@ -266,6 +272,7 @@ void Data_D9S1_Sansyo::setDisplayMode(int mode)
             platform::msgBox(e.description(), mb::Critical, windowTitle());
         }
     }
+    loadStoredWidths();
     applyStyling();
     grid_->setRedraw(true);
 }
@@ -279,6 +286,12 @@ void Data_D9S1_Sansyo::SS_B1L_DblClick(int c, int r)
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical);
     }
+}
+
+void Data_D9S1_Sansyo::mnu_ViewZoom_Click(int index)
+{
+    // The grid takes no focus here: the take-off keeps it.
+    zoomGrid(index, project_.zoom, false);
 }
 
 QString Data_D9S1_Sansyo::codeName(int kind, const QString& code)

@@ -52,6 +52,8 @@ public:
     void setDisplayMode(int mode) override;
     // The double click of the grid.
     void SS_B1L_DblClick(int col, int row);
+    // The zoom 0..6 (50 % … 200 %), stored for the finish screens.
+    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
 
     const QString& databaseName() const { return dbName_; }
     bool B1_SanshoFlg = false;
@@ -64,6 +66,7 @@ public:
     QAction* mnu_Close = nullptr;
     QAction* mnu_Copy = nullptr;
     std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
+    QAction* mnu_StdColWidth = nullptr;
     QMenu* mnu_pop_Edit = nullptr;
 
 signals:
@@ -76,6 +79,7 @@ protected:
 
 private:
     void build();
+    void zoomChosen(int index) override { mnu_ViewZoom_Click(index); }
     void load();
     void preselectPart();
     void loadPart();

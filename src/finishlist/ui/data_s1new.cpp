@@ -140,16 +140,7 @@ void Data_S1New::build()
     mnu_pop_Edit->addAction(mnu_StdColWidth);
     mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_Serch);
-    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
-    QMenu* zoom = view->addMenu(QStringLiteral("ズーム"));
-    const char* zooms[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
-    for (int i = 0; i < 7; ++i) {
-        QAction* a = zoom->addAction(QString::fromLatin1(zooms[i]));
-        a->setObjectName(QStringLiteral("mnu_ViewZoom_%1").arg(i));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, i] { mnu_ViewZoom_Click(i); });
-        mnu_ViewZoom[size_t(i)] = a;
-    }
+    addZoomMenu(bar);
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
@@ -226,10 +217,7 @@ void Data_S1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
-    // A width the user set is kept for the display shown.
-    connect(SS_B1L, &platform::GridView::colWidthChanged, this, [this](int, int) {
-        func::Save_DispColWidth(QStringLiteral("B1"), engine_->displayMode(), *grid_, 0);
-    });
+    storeWidthsWhenChanged();
 }
 
 void Data_S1New::Load()
@@ -244,7 +232,6 @@ void Data_S1New::Load()
     Combo1->setCurrentIndex(-1);
     preselectPart();
     grid_->setRedraw(true);
-    func::Set_ZoomMenu(this, func::Get_IniZoom(QStringLiteral("ズーム")));
 }
 
 void Data_S1New::place()
@@ -834,69 +821,17 @@ void Data_S1New::mnu_Insert_Copy_Click()
     undo_.restart(*grid_);
 }
 
-void Data_S1New::mnu_StdColWidth_Click()
-{
-    func::Reset_DispColWidth(QStringLiteral("B1"), engine_->displayMode(), *grid_, 0, project_.state().kihonJohoOpt);
-}
-
-void Data_S1New::loadStoredWidths()
-{
-    const QString section = func::DispColWidthSection(QStringLiteral("B1"), engine_->displayMode(), 0);
-    if (section.isEmpty())
-        return;
-    // A display whose widths were never stored keeps the engine's layout.
-    if (func::ReadIni(func::SystemIni(QStringLiteral("TevQzApp.ini")), section, func::ColWidthKey(1)).trimmed().isEmpty())
-        return;
-    func::Load_DispColWidth(QStringLiteral("B1"), engine_->displayMode(), *grid_, 0);
-}
-
-namespace {
-
-// The stored zoom index (100 % when none is stored).
-int storedZoom()
-{
-    if (func::ReadIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), QStringLiteral("ズーム"), QStringLiteral("ZOOM"))
-            .trimmed()
-            .isEmpty())
-        return 2;
-    try {
-        return func::Get_IniZoom(QStringLiteral("ズーム"));
-    } catch (const platform::Error&) {
-        return 2;
-    }
-}
-
-} // namespace
+void Data_S1New::mnu_StdColWidth_Click() { resetWidths(project_.state().kihonJohoOpt); }
 
 void Data_S1New::mnu_ViewZoom_Click(int index)
 {
-    if (index < 0 || index > 6)
-        return;
-    func::Set_ZoomMenu(this, index);
-    func::Set_ZoomRate(index, project_.zoom);
-    try {
-        func::Put_IniZoom(index, QStringLiteral("ズーム"));
-    } catch (const platform::Error&) {
-        // The zoom applies to this window even when it cannot be stored.
-    }
-    const int r = grid_->activeRow(), c = grid_->activeCol();
-    SS_B1L->stopEdit();
-    grid_->setRedraw(false);
-    const int mode = engine_->displayMode();
-    if (rowOp_) {
-        func::Spd_ResetZoom(*grid_, project_.zoom, mode);
-        func::Spd_ApplyZoom(*grid_, project_.zoom, 1, 1, mode);
-    } else {
-        func::Spd_ApplyZoom(*grid_, project_.zoom, 1, 0, mode);
-    }
-    grid_->setRedraw(true);
-    grid_->setActiveCell(c, r);
-    SS_B1L->setFocus();
+    if (zoomGrid(index, project_.zoom, rowOp_))
+        SS_B1L->setFocus();
 }
 
 void Data_S1New::Zoom_Click(int index)
 {
-    const int next = storedZoom() + (index == 0 ? 1 : -1);
+    const int next = finishlist::ui::storedZoom() + (index == 0 ? 1 : -1);
     if (next >= 0 && next <= 6)
         mnu_ViewZoom_Click(next);
 }
@@ -904,6 +839,6 @@ void Data_S1New::Zoom_Click(int index)
 void Data_S1New::reapplyZoom()
 {
     rowOp_ = true;
-    mnu_ViewZoom_Click(storedZoom());
+    mnu_ViewZoom_Click(finishlist::ui::storedZoom());
     rowOp_ = false;
 }

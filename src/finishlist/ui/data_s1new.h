@@ -145,7 +145,6 @@ public:
     QAction* mnu_StdColWidth = nullptr;
     QAction* mnu_pop_Insert_Spc = nullptr; // the pop-up's own items (their captions differ)
     QAction* mnu_pop_Insert_Copy = nullptr;
-    std::array<QAction*, 7> mnu_ViewZoom{}; // 50% … 200%
     std::array<QPushButton*, 2> Zoom{};     // one step larger, one step smaller
     std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
     QAction* mnu_Serch = nullptr;        // 検索, captioned 絞込 in 参照
@@ -160,6 +159,7 @@ protected:
 
 private:
     void build();
+    void zoomChosen(int index) override { mnu_ViewZoom_Click(index); }
     void loadPart();
     void preselectPart();
     void cellEdited(int col, int row);
@@ -184,8 +184,6 @@ private:
     // The zoom applied again after rows were added or inserted (rows and
     // columns re-scaled).
     void reapplyZoom();
-    // The widths stored for the display shown, when the display has any.
-    void loadStoredWidths();
     bool rowsEditable() const;
 
     finishlist::S1TakeoffSide& side_;
