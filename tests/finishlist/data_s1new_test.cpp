@@ -401,12 +401,12 @@ TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
     const QString app = func::SystemIni(QStringLiteral("TevQzApp.ini"));
     const QString place = Data_S1New::placementSection();
     QDir().mkpath(QFileInfo(app).absolutePath());
-    func::WriteIni(app, place, QStringLiteral("FormHeight"), QStringLiteral("6000"));
-    func::WriteIni(app, place, QStringLiteral("FormWidth"), QStringLiteral("9000"));
+    func::WriteIni(app, place, QStringLiteral("FormHeight"), QStringLiteral("9000"));
+    func::WriteIni(app, place, QStringLiteral("FormWidth"), QStringLiteral("24000"));
     func::WriteIni(app, place, QStringLiteral("FormTop"), QStringLiteral("300"));
     func::WriteIni(app, place, QStringLiteral("FormLeft"), QString()); // empty: the default stays
     auto w = open();
-    EXPECT_EQ(w->size(), QSize(600, 400));
+    EXPECT_EQ(w->size(), QSize(1600, 600));
     EXPECT_EQ(w->y(), 20);
 
     // Zoom 150 %: stored, the rows taller, its menu item checked; the
@@ -434,10 +434,10 @@ TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
     EXPECT_DOUBLE_EQ(func::ReadIni(app, names, QStringLiteral("C008")).toDouble(), builtIn);
 
     // The place is written when the window closes, in twips.
-    w->setGeometry(QRect(w->x(), 30, 700, 300));
+    w->resize(1700, 650);
     w->close();
-    EXPECT_EQ(func::ReadIni(app, place, QStringLiteral("FormHeight")), "4500");
-    EXPECT_EQ(func::ReadIni(app, place, QStringLiteral("FormWidth")), "10500");
+    EXPECT_EQ(func::ReadIni(app, place, QStringLiteral("FormHeight")), "9750");
+    EXPECT_EQ(func::ReadIni(app, place, QStringLiteral("FormWidth")), "25500");
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
 }

@@ -117,8 +117,11 @@ void Data_S1New::build()
     connect(mnu_Edit, &QMenu::aboutToShow, this, [this] {
         // The main menu follows the mode (the pop-up may have narrowed it).
         const bool listMode = engine_->updMode != finishlist::ListNone;
-        for (QAction* a : {mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete, mnu_Select_In, mnu_IR, mnu_Insert_Spc, mnu_Insert_Copy})
+        for (QAction* a : {mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete})
             a->setEnabled(engine_->optMode == Henshu && !listMode);
+        // The row commands and the pickers are not offered in 細目表示.
+        for (QAction* a : {mnu_Select_In, mnu_IR, mnu_Insert_Spc, mnu_Insert_Copy})
+            a->setEnabled(rowsEditable());
         mnu_Copy->setEnabled(!listMode);
         mnu_Edit_Undo->setEnabled(engine_->optMode != Sansyo && undo_.canUndo());
         mnu_Edit_Redo->setEnabled(engine_->optMode != Sansyo && undo_.canRedo());
@@ -747,19 +750,12 @@ void Data_S1New::mnu_Select_In_Click()
 
 bool Data_S1New::takesPicks() const { return rowsEditable(); }
 
-platform::GridModel* Data_S1New::pickGrid(const QString& control)
-{
-    return control == QStringLiteral("SS_B1L") ? grid_.get() : nullptr;
-}
+platform::GridModel* Data_S1New::pickGrid(const QString& control) { return pickGridNamed(control); }
 
 void Data_S1New::followUp(pickers::FollowUp what, const QString& control, int c, int r)
 {
-    if (control != QStringLiteral("SS_B1L"))
-        return;
-    if (what == pickers::FollowUp::CodeToName)
-        engine_->B1L_CodeToName(r, c);
-    engine_->B1L_MarkChanged(r);
-    changedSinceOpen_ = true;
+    if (pickWritten(what == pickers::FollowUp::CodeToName, control, c, r))
+        changedSinceOpen_ = true;
 }
 
 void Data_S1New::saveUndo(const QString& control, bool)

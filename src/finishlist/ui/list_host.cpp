@@ -208,6 +208,21 @@ bool ListHost::zoomGrid(int index, func::ZoomFactor& zoom, bool rowOp)
     return true;
 }
 
+platform::GridModel* ListHost::pickGridNamed(const QString& control)
+{
+    return control == QStringLiteral("SS_B1L") ? grid_.get() : nullptr;
+}
+
+bool ListHost::pickWritten(bool codeToName, const QString& control, int c, int r)
+{
+    if (control != QStringLiteral("SS_B1L"))
+        return false;
+    if (codeToName)
+        engine_->B1L_CodeToName(r, c);
+    engine_->B1L_MarkChanged(r);
+    return true;
+}
+
 void ListHost::loadStoredWidths()
 {
     const QString code = QStringLiteral("B1");

@@ -114,6 +114,11 @@ protected:
     void setDisplayActions(std::vector<std::pair<int, QAction*>> actions) { displayActions_ = std::move(actions); }
 
     // ---- shared routines ----
+    // The grid a pick lands in: SS_B1L by that name, else none.
+    platform::GridModel* pickGridNamed(const QString& control);
+    // After a pick wrote (col, row) of SS_B1L: the names of a code column
+    // (for CodeToName) and the row marked changed; false for another control.
+    bool pickWritten(bool codeToName, const QString& control, int col, int row);
     // Zoom `index` (0..6) chosen: its menu item checked, `zoom` set and the
     // index stored; the grid's rows and font scaled (with `rowOp`, after rows
     // were added or inserted, the columns too). False for an index out of range.
