@@ -227,40 +227,43 @@ void rewriteItem(Connection& c, const QString& table, const QString& part, const
 }
 
 // Runs `statement` (text before the key condition, its values first) over
-// the items (key1, key2), given in key order: each run names a few rooms with
-// the items of each, so that a few hundred values are bound at most.
+// the items (key1, key2), given in key order. Rooms holding the same items
+// go together, as "キー２ IN (...) AND キー１ IN (...)", which the key's index
+// answers by lookups on both backends; a few hundred values are bound at most.
 void forItemKeys(Connection& c, const QString& statement, const Params& first,
                  const std::vector<std::pair<qint32, qint32>>& keys)
 {
-    constexpr size_t kMaxParams = 500;
-    QString where;
-    Params p;
-    const auto flush = [&] {
-        if (p.empty())
-            return;
-        Params all = first;
-        std::move(p.begin(), p.end(), std::back_inserter(all));
-        c.execute(statement + QStringLiteral("(") + where + QStringLiteral(")"), all);
-        where.clear();
-        p.clear();
-    };
+    constexpr size_t kMaxParams = 400;
+    std::map<std::vector<qint32>, std::vector<qint32>> roomsByItems;
     for (size_t i = 0; i < keys.size();) {
-        // One room: its items up to the parameter limit.
         const qint32 room = keys[i].first;
-        QStringList marks;
-        Params group{Value(room)};
-        for (; i < keys.size() && keys[i].first == room && group.size() < kMaxParams; ++i) {
-            marks << QStringLiteral("?");
-            group.push_back(Value(keys[i].second));
-        }
-        if (p.size() + group.size() > kMaxParams)
-            flush();
-        if (!where.isEmpty())
-            where += QStringLiteral(" OR ");
-        where += QStringLiteral("(キー１ = ? AND キー２ IN (") + marks.join(u',') + QStringLiteral("))");
-        std::move(group.begin(), group.end(), std::back_inserter(p));
+        std::vector<qint32> items;
+        for (; i < keys.size() && keys[i].first == room; ++i)
+            items.push_back(keys[i].second);
+        roomsByItems[items].push_back(room);
     }
-    flush();
+    const auto marks = [](size_t n) {
+        QStringList m;
+        for (size_t i = 0; i < n; ++i)
+            m << QStringLiteral("?");
+        return m.join(u',');
+    };
+    for (const auto& [items, rooms] : roomsByItems)
+        for (size_t i0 = 0; i0 < items.size(); i0 += kMaxParams / 2) {
+            const size_t ni = std::min(kMaxParams / 2, items.size() - i0);
+            const size_t perRoomRun = kMaxParams - ni;
+            for (size_t r0 = 0; r0 < rooms.size(); r0 += perRoomRun) {
+                const size_t nr = std::min(perRoomRun, rooms.size() - r0);
+                Params p = first;
+                for (size_t k = 0; k < ni; ++k)
+                    p.push_back(Value(items[i0 + k]));
+                for (size_t k = 0; k < nr; ++k)
+                    p.push_back(Value(rooms[r0 + k]));
+                c.execute(statement + QStringLiteral("(キー２ IN (") + marks(ni) + QStringLiteral(") AND キー１ IN (")
+                              + marks(nr) + QStringLiteral("))"),
+                          p);
+            }
+        }
 }
 
 // A code as the database compares it: trailing blanks, case, width and

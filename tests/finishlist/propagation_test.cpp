@@ -204,16 +204,17 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     copyOf(3, 2, 1, "001", "0000000099", "G");        // a finish without list lines
     const std::vector<std::pair<QString, QString>> finishes{
         {"1", "AB"}, {"001", "12"}, {"001", "99"}, {"001", "12"}};
+    // Every column of both line tables.
     const auto dump = [&] {
         QStringList rows;
-        auto rs = db_->query(QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                            "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, メモ, 増減式, 行計, 罫線指示 FROM O_仕上拾Ｄ９ "
-                                            "ORDER BY キー１, キー２, キー３"));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                f << rs->value(i).toDisplayText();
-            rows << f.join(u'|');
+        for (const char* t : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"}) {
+            auto rs = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY キー１, キー２, キー３").arg(QString::fromUtf8(t)));
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList f;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    f << rs->value(i).toDisplayText();
+                rows << f.join(u'|');
+            }
         }
         return rows;
     };
@@ -245,29 +246,16 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
                                 "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 増減式) "
                                 "VALUES (1, 2, 2, 0, '001', '00000000AB', '   ', '   ', ' ', ' ')"));
-    const auto dumpAll = [&] {
-        QStringList rows;
-        for (const char* t : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"}) {
-            auto rs = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY キー１, キー２, キー３").arg(QString::fromUtf8(t)));
-            for (; !rs->eof(); rs->moveNext()) {
-                QStringList f;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    f << rs->value(i).toDisplayText();
-                rows << f.join(u'|');
-            }
-        }
-        return rows;
-    };
     db_->beginTrans();
     for (const auto& [part, finish] : finishes) {
         func::Read_SiageListIn(*db_, part, finish, 0);
         func::Read_SiageList2In(*db_, part, finish, 0);
     }
-    const QStringList oneByOneAgain = dumpAll();
+    const QStringList oneByOneAgain = dump();
     db_->rollbackTrans();
     db_->beginTrans();
     func::Read_SiageListsIn(*db_, finishes, true);
-    const QStringList atOnceAgain = dumpAll();
+    const QStringList atOnceAgain = dump();
     db_->commitTrans();
     EXPECT_EQ(atOnceAgain, oneByOneAgain);
     EXPECT_TRUE(atOnceAgain.join(u'\n').contains(QStringLiteral("新しい十二")));
