@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <iterator>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -225,6 +226,46 @@ void rewriteItem(Connection& c, const QString& table, const QString& part, const
     writeItem(c, table, part, finish, list, key1, key2, std::move(kept), total);
 }
 
+// Runs `statement` (text before the key condition, its values first) over
+// the items (key1, key2), given in key order. Rooms holding the same items
+// go together, as "キー２ IN (...) AND キー１ IN (...)", which the key's index
+// answers by lookups on both backends; a few hundred values are bound at most.
+void forItemKeys(Connection& c, const QString& statement, const Params& first,
+                 const std::vector<std::pair<qint32, qint32>>& keys)
+{
+    constexpr size_t kMaxParams = 400;
+    std::map<std::vector<qint32>, std::vector<qint32>> roomsByItems;
+    for (size_t i = 0; i < keys.size();) {
+        const qint32 room = keys[i].first;
+        std::vector<qint32> items;
+        for (; i < keys.size() && keys[i].first == room; ++i)
+            items.push_back(keys[i].second);
+        roomsByItems[items].push_back(room);
+    }
+    const auto marks = [](size_t n) {
+        QStringList m;
+        for (size_t i = 0; i < n; ++i)
+            m << QStringLiteral("?");
+        return m.join(u',');
+    };
+    for (const auto& [items, rooms] : roomsByItems)
+        for (size_t i0 = 0; i0 < items.size(); i0 += kMaxParams / 2) {
+            const size_t ni = std::min(kMaxParams / 2, items.size() - i0);
+            const size_t perRoomRun = kMaxParams - ni;
+            for (size_t r0 = 0; r0 < rooms.size(); r0 += perRoomRun) {
+                const size_t nr = std::min(perRoomRun, rooms.size() - r0);
+                Params p = first;
+                for (size_t k = 0; k < ni; ++k)
+                    p.push_back(Value(items[i0 + k]));
+                for (size_t k = 0; k < nr; ++k)
+                    p.push_back(Value(rooms[r0 + k]));
+                c.execute(statement + QStringLiteral("(キー２ IN (") + marks(ni) + QStringLiteral(") AND キー１ IN (")
+                              + marks(nr) + QStringLiteral("))"),
+                          p);
+            }
+        }
+}
+
 // A code as the database compares it: trailing blanks, case, width and
 // kana kind do not count.
 QString codeKey(const QString& part, const QString& finish)
@@ -263,15 +304,23 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     if (byKey.empty())
         return;
 
+    // What identifies a stored line: its line number and the codes the
+    // table's indexes hold; `clean` when its formula texts need no cleaning.
+    struct Stored {
+        qint32 key3 = 0;
+        QString part, finish, listPart, listFinish;
+        bool clean = true;
+    };
     struct Item {
         qint32 key1 = 0, key2 = 0;
         std::vector<KeptLine> kept;
+        std::vector<Stored> stored;
         long finish = -1;
     };
     std::vector<Item> items;
     {
         auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
-                                         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計 FROM ")
+                                         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM ")
                           + table + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
         Item cur;
         bool open = false;
@@ -288,20 +337,91 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 cur.key2 = k2;
                 open = true;
             }
-            const QString listFinish = text(rs->value(3));
-            if (!listFinish.trimmed().isEmpty()) {
-                const auto it = byKey.find(codeKey(text(rs->value(2)), listFinish));
+            Stored st{qint32(rs->value(11).toInt()), text(rs->value(12)), text(rs->value(13)), text(rs->value(2)),
+                      text(rs->value(3)), true};
+            if (!st.listFinish.trimmed().isEmpty()) {
+                const auto it = byKey.find(codeKey(st.listPart, st.listFinish));
                 if (it != byKey.end() && (cur.finish < 0 || long(it->second) < cur.finish))
                     cur.finish = long(it->second);
             }
+            for (const ListCol& col : kFormulaCols)
+                if (col.clean) {
+                    const QString v = text(rs->value(QString::fromUtf16(col.name)));
+                    st.clean = st.clean && kyotu::DelCrLf(v) == v;
+                }
             cur.kept.push_back(keptOf(*rs));
+            cur.stored.push_back(std::move(st));
         }
         close();
     }
+
+    // An item whose new lines keep its line numbers, the codes of every
+    // index and its formula texts takes the new texts in place: the texts
+    // that come from the list are the same for every item copying a finish,
+    // so one statement per finish and line number writes them for a run of
+    // items. Any other item is deleted and written anew.
+    const QStringList cols = insertColumns();
+    const auto colIndex = [&](const QString& name) { return cols.indexOf(name); };
+    QStringList setCols;
+    std::vector<qsizetype> setIndex;
+    for (const QString& name : cols) {
+        static const QStringList kept{QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ"),
+                                      QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"),
+                                      QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
+        bool formula = false;
+        for (const ListCol& col : kFormulaCols)
+            formula = formula || name == QString::fromUtf16(col.name);
+        if (kept.contains(name) || formula || (name == QStringLiteral("行計") && total == LineTotal::Keep))
+            continue;
+        setCols << name + QStringLiteral(" = ?");
+        setIndex.push_back(colIndex(name));
+    }
+    const qsizetype iPart = colIndex(QStringLiteral("仕上部位ｺｰﾄﾞ")), iFinish = colIndex(QStringLiteral("仕上仕上ｺｰﾄﾞ")),
+                    iListPart = colIndex(QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位")),
+                    iListFinish = colIndex(QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"));
+
+    // In place: per finish and line number, the items and the values of that line.
+    struct InPlace {
+        Params values;
+        std::vector<std::pair<qint32, qint32>> keys;
+    };
+    std::map<std::pair<long, qint32>, InPlace> inPlace;
+    std::vector<std::pair<qint32, qint32>> renewed;
+    std::vector<Params> rows;
     for (Item& item : items) {
         const Finish& f = list[size_t(item.finish)];
-        writeItem(c, table, f.part, f.finish, f.lines, item.key1, item.key2, std::move(item.kept), total);
+        std::vector<Params> r = itemRows(f.part, f.finish, f.lines, item.key1, item.key2, item.kept, total);
+        bool same = r.size() == item.stored.size();
+        for (size_t l = 0; same && l < r.size(); ++l) {
+            const Stored& st = item.stored[l];
+            const Params& p = r[l];
+            same = st.key3 == qint32(l + 1) && st.clean && st.part == text(p[size_t(iPart)])
+                && st.finish == text(p[size_t(iFinish)]) && st.listPart == text(p[size_t(iListPart)])
+                && st.listFinish == text(p[size_t(iListFinish)]);
+        }
+        if (same) {
+            for (size_t l = 0; l < r.size(); ++l) {
+                InPlace& ip = inPlace[{item.finish, qint32(l + 1)}];
+                if (ip.keys.empty())
+                    for (qsizetype i : setIndex)
+                        ip.values.push_back(r[l][size_t(i)]);
+                ip.keys.emplace_back(item.key1, item.key2);
+            }
+            continue;
+        }
+        renewed.emplace_back(item.key1, item.key2);
+        std::move(r.begin(), r.end(), std::back_inserter(rows));
     }
+    const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + setCols.join(QStringLiteral(", "))
+                           + QStringLiteral(" WHERE キー３ = ? AND ");
+    for (auto& [at, ip] : inPlace) {
+        Params first = ip.values;
+        first.push_back(Value(at.second));
+        forItemKeys(c, update, first, ip.keys);
+    }
+    forItemKeys(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE "), {}, renewed);
+    if (!rows.empty())
+        c.bulkInsert(table, cols, rows);
 }
 
 void rewrite(Connection& c, const QString& table, const QString& partCode, const QString& finishCode, qint32 roomKey,

@@ -129,8 +129,10 @@ protected:
 TEST_P(CheckViewDbTest, ListGridReadsNamesUnitsAndSpecLinesInOneStatement)
 {
     GridModel g(cv::kCols, 100);
-    ASSERT_EQ(cv::Set_VS1Data(g, *db_, QStringLiteral("Q80_検図"), QStringLiteral("Q80_名称M"),
-                              QString::fromUtf16(schema::kUnitMaster)),
+    // The other databases by the names the server knows them by.
+    ASSERT_EQ(cv::Set_VS1Data(g, *db_, settingsFor(QStringLiteral("Q80_検図")).database,
+                              settingsFor(QStringLiteral("Q80_名称M")).database,
+                              settingsFor(QString::fromUtf16(schema::kUnitMaster)).database),
               5);
     // 001/12 line 1, its spec lines 2 and 4, its underlay line, 002/1.
     EXPECT_EQ(g.text(1, 1), "1");

@@ -10,9 +10,11 @@
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
+#include "common/zoom.h"
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
 #include "finishlist/ui/data_s1new.h"
+#include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -97,6 +99,7 @@ protected:
     }
     long long otherRows() { return other_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(); }
 
+    TestDataRoot root_; // the settings files of the window
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
     std::vector<std::unique_ptr<Connection>> keep_;
@@ -136,6 +139,10 @@ TEST_P(SansyoTest, FromTheTakeoffListItReadsTheOtherProjectAndPastesIntoTheRoom)
     other_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '壁A2' WHERE 仕上名称 = '壁A'"));
     w->cmdDataUpd->click();
     EXPECT_EQ(w->grid().text(col::MatName, 1), QStringLiteral("壁A2"));
+    // The zoom of the finish screens applies here too.
+    w->mnu_ViewZoom[0]->trigger();
+    EXPECT_DOUBLE_EQ(w->grid().rowHeight(1), func::kRowHeight * 0.5);
+    EXPECT_TRUE(w->mnu_ViewZoom[0]->isChecked());
     w->close();
     ASSERT_EQ(closed.count(), 1);
     EXPECT_TRUE(closed.at(0).at(0).toBool()); // the take-off's list is shown again

@@ -10,8 +10,11 @@
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
+#include "common/settings_files.h"
+#include "common/zoom.h"
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
+#include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -144,12 +147,34 @@ protected:
         QTest::keyClick(focus(), Qt::Key_Return);
     }
 
+    QStringList listLines()
+    {
+        QStringList r;
+        auto rs = db_->query(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ"));
+        for (; !rs->eof(); rs->moveNext())
+            r << rs->value(0).toDisplayText().trimmed() + QLatin1Char(' ') + rs->value(1).toDisplayText().trimmed();
+        return r;
+    }
+
+    TestDataRoot root_; // the settings files of the window
     testsupport::ScriptedMessagesScope msgs_;
     app::AppState s_;
     std::vector<std::unique_ptr<Connection>> keep_;
     std::unique_ptr<Connection> sys_, db_;
     std::unique_ptr<app::OpenProject> project_;
     FakeTakeoff side_;
+};
+
+// The pickers as the window calls them.
+class FakePickers : public pickers::PickerCalls {
+public:
+    pickers::PickReceiver* receiver = nullptr;
+    std::vector<std::pair<int, int>> opened; // open kind, source
+    QString kamoku;
+    void setCallingScreen(QObject*, pickers::PickReceiver* r) override { receiver = r; }
+    void setPickContext(pickers::PickSource, const QString&, const QString& k) override { kamoku = k; }
+    void open(int openKind, int source) override { opened.emplace_back(openKind, source); }
+    void unload(const QString&) override {}
 };
 
 } // namespace
@@ -293,6 +318,124 @@ TEST_P(S1NewTest, FilterBarOfReferenceKeepsTheFinishesThatHoldTheKey)
     EXPECT_FALSE(w->mnu_Serch->isEnabled());
     EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
     w->Option1_Click(0);
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+TEST_P(S1NewTest, AddedAndInsertedRowsAreSavedAsLinesOfTheList)
+{
+    auto w = open();
+    // 参照 offers none of the row commands.
+    EXPECT_FALSE(w->mnu_IR->isEnabled());
+    EXPECT_FALSE(w->mnu_Insert_Spc->isEnabled());
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    const int rows = w->grid().maxRows();
+    w->mnu_IR->trigger();
+    EXPECT_EQ(w->grid().maxRows(), rows + 100);
+
+    // 行挿入（ｺﾋﾟｰ）: the copied line above itself; 行挿入（空白）: a blank
+    // row between the two.
+    w->grid().setSelection(platform::CellRange::rows(1, 1));
+    w->mnu_Copy->trigger();
+    w->mnu_Insert_Copy->trigger();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FLOOR");
+    EXPECT_EQ(w->grid().text(col::MatName, 2), "FLOOR");
+    w->grid().setSelection(platform::CellRange::rows(2, 2));
+    w->mnu_Insert_Spc->trigger();
+    EXPECT_TRUE(w->grid().text(col::MatName, 2).trimmed().isEmpty());
+    EXPECT_EQ(w->grid().text(col::MatName, 3), "FLOOR");
+    EXPECT_FALSE(w->undoSet().canUndo()); // the history starts again after an insert
+
+    // The copy, given a code of its own, is saved as a second finish; the
+    // blank row is no line.
+    type(*w, col::Finish, 1, QStringLiteral("13"));
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(listLines(), (QStringList{"0000000012 FLOOR", "0000000013 FLOOR"}));
+    w->close();
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+TEST_P(S1NewTest, MasterReferenceOpensThePickerOfTheColumnInEditOnly)
+{
+    FakePickers pickers;
+    s_.sanshoKind = 1; // the name master first
+    auto w = open();
+    w->setPickerCalls(&pickers);
+    w->grid().setActiveCell(col::MatName, 1);
+    w->mnu_Select_In->trigger();
+    EXPECT_TRUE(pickers.opened.empty()); // 参照 picks nothing
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    w->grid().setActiveCell(col::MatName, 1);
+    w->mnu_Select_In->trigger();
+    ASSERT_EQ(pickers.opened.size(), 1u);
+    EXPECT_EQ(pickers.opened[0], std::make_pair(8, pickers::kOpenMaster));
+    EXPECT_EQ(pickers.kamoku, "010"); // the line's cost item
+    EXPECT_EQ(pickers.receiver, static_cast<pickers::PickReceiver*>(w.get()));
+    EXPECT_EQ(w->recordedCell().row, 1);
+    EXPECT_EQ(w->recordedCell().col, col::MatName);
+    EXPECT_TRUE(w->takesPicks());
+    // F1 in the grid does the same; a column without a picker opens none.
+    w->grid().setActiveCell(col::TaniName, 1);
+    w->view()->setFocus();
+    QTest::keyClick(w->view(), Qt::Key_F1);
+    ASSERT_EQ(pickers.opened.size(), 2u);
+    EXPECT_EQ(pickers.opened[1].first, 10);
+    w->grid().setActiveCell(col::Factor, 1);
+    w->mnu_Select_In->trigger();
+    EXPECT_EQ(pickers.opened.size(), 2u);
+    // A pick written into the recorded cell marks its line changed.
+    w->followUp(pickers::FollowUp::CodeToName, QStringLiteral("SS_B1L"), col::MatCode, 1);
+    EXPECT_EQ(w->grid().text(col::Changed, 1), "1");
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EXPECT_FALSE(w->takesPicks());
+    w->close();
+}
+
+TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
+{
+    const QString app = func::SystemIni(QStringLiteral("TevQzApp.ini"));
+    const QString place = Data_S1New::placementSection();
+    QDir().mkpath(QFileInfo(app).absolutePath());
+    func::WriteIni(app, place, QStringLiteral("FormHeight"), QStringLiteral("9000"));
+    func::WriteIni(app, place, QStringLiteral("FormWidth"), QStringLiteral("24000"));
+    func::WriteIni(app, place, QStringLiteral("FormTop"), QStringLiteral("300"));
+    func::WriteIni(app, place, QStringLiteral("FormLeft"), QString()); // empty: the default stays
+    auto w = open();
+    EXPECT_EQ(w->size(), QSize(1600, 600));
+    EXPECT_EQ(w->y(), 20);
+
+    // Zoom 150 %: stored, the rows taller, its menu item checked; the
+    // buttons go one step from the stored zoom and stop at the ends.
+    w->mnu_ViewZoom[4]->trigger();
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 4);
+    EXPECT_TRUE(w->mnu_ViewZoom[4]->isChecked());
+    EXPECT_FALSE(w->mnu_ViewZoom[2]->isChecked());
+    EXPECT_DOUBLE_EQ(w->grid().rowHeight(1), func::kRowHeight * 1.5);
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(w->Zoom[0], Qt::LeftButton);
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 6);
+    QTest::mouseClick(w->Zoom[1], Qt::LeftButton);
+    EXPECT_EQ(func::Get_IniZoom(QStringLiteral("ズーム")), 5);
+
+    // A width the user sets is stored for the display; 列幅を標準に戻す
+    // brings back and stores the built-in one.
+    const QString names = func::DispColWidthSection(QStringLiteral("B1"), finishlist::ModeName, 0);
+    w->grid().setColWidth(col::MatName, 33);
+    emit w->view()->colWidthChanged(col::MatName, col::MatName);
+    EXPECT_EQ(func::ReadIni(app, names, QStringLiteral("C008")).toDouble(), 33.0);
+    w->mnu_StdColWidth->trigger();
+    const double builtIn = func::DefaultColWidth(QStringLiteral("B1"), finishlist::ModeName, col::MatName, 0, 0);
+    EXPECT_DOUBLE_EQ(w->grid().colWidth(col::MatName), builtIn);
+    EXPECT_DOUBLE_EQ(func::ReadIni(app, names, QStringLiteral("C008")).toDouble(), builtIn);
+
+    // The place is written when the window closes, in twips.
+    w->resize(1700, 650);
+    w->close();
+    EXPECT_EQ(func::ReadIni(app, place, QStringLiteral("FormHeight")), "9750");
+    EXPECT_EQ(func::ReadIni(app, place, QStringLiteral("FormWidth")), "25500");
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
 }

@@ -371,6 +371,47 @@ TEST(FinishListKeys, EditMenusByModeAndCell)
     EXPECT_FALSE(m.edit || m.kikaku || m.masterRef);
 }
 
+TEST(FinishListKeys, MasterReferenceChoosesThePickerAndItsCostItem)
+{
+    Fixture f;
+    // Row 1: a cost item; row 2: codes only; row 3: nothing.
+    f.grid.setText(col::Kamoku, 1, QStringLiteral("12"));
+    f.grid.setText(col::MatCode, 1, QStringLiteral("020001"));
+    f.grid.setText(col::MatCode, 2, QStringLiteral(" 30001"));
+    f.grid.setText(col::SpecCode, 2, QStringLiteral("040002"));
+    struct Case {
+        int col, row, sansho;
+        int kind;
+        bool master;
+        const char* kamoku; // nullptr: no cost-item context
+    };
+    const Case cases[] = {
+        {col::Part, 1, 0, 4, false, nullptr},       {col::SumPartName, 1, 1, 4, true, nullptr},
+        {col::LocName, 1, 0, 11, false, nullptr},   {col::MatName, 1, 0, 8, false, "012"},
+        {col::MatCode, 2, 1, 8, true, "030"},        {col::SpecName, 2, 0, 9, false, "040"},
+        {col::Kamoku, 2, 0, 3, false, "030"},       {col::MatName, 3, 0, 8, false, "LAST"},
+        {col::Shukei, 1, 0, 5, false, nullptr},     {col::TaniName, 1, 0, 10, true, nullptr},
+        {col::Finish, 1, 0, 0, false, nullptr},     {col::Factor, 1, 1, 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto t = finishlist::B1L_MstSansyoTarget(f.engine, c.col, c.row, c.sansho, QStringLiteral("LAST"));
+        EXPECT_EQ(t.kind, c.kind) << c.col << "/" << c.row;
+        if (c.kind == 0)
+            continue;
+        EXPECT_EQ(!t.additions, c.master) << c.col << "/" << c.row;
+        EXPECT_EQ(t.withKamoku, c.kamoku != nullptr) << c.col << "/" << c.row;
+        if (c.kamoku) {
+            EXPECT_EQ(t.kamoku, QString::fromLatin1(c.kamoku)) << c.col << "/" << c.row;
+        }
+    }
+    // The library opens the name master whatever the setting.
+    Host host;
+    GridModel grid{col::kDesignCols, 5};
+    finishlist::Engine library{finishlist::HostLibrary, grid, host};
+    library.SaiColsAdd();
+    EXPECT_FALSE(finishlist::B1L_MstSansyoTarget(library, col::LocName, 1, 0, QString()).additions);
+}
+
 TEST(FinishListKeys, SearchKeepsWholeFinishesInEitherWidth)
 {
     Fixture f;

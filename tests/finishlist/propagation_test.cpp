@@ -204,16 +204,17 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     copyOf(3, 2, 1, "001", "0000000099", "G");        // a finish without list lines
     const std::vector<std::pair<QString, QString>> finishes{
         {"1", "AB"}, {"001", "12"}, {"001", "99"}, {"001", "12"}};
+    // Every column of both line tables.
     const auto dump = [&] {
         QStringList rows;
-        auto rs = db_->query(QStringLiteral("SELECT キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                            "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, メモ, 増減式, 行計, 罫線指示 FROM O_仕上拾Ｄ９ "
-                                            "ORDER BY キー１, キー２, キー３"));
-        for (; !rs->eof(); rs->moveNext()) {
-            QStringList f;
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                f << rs->value(i).toDisplayText();
-            rows << f.join(u'|');
+        for (const char* t : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"}) {
+            auto rs = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY キー１, キー２, キー３").arg(QString::fromUtf8(t)));
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList f;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    f << rs->value(i).toDisplayText();
+                rows << f.join(u'|');
+            }
         }
         return rows;
     };
@@ -229,6 +230,36 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     EXPECT_EQ(atOnce, oneByOne);
     EXPECT_NE(atOnce, (QStringList{})) << "the items were rewritten";
     EXPECT_TRUE(atOnce.join(u'\n').contains(QStringLiteral("十二の二"))) << "item (1, 1) follows finish 12";
+
+    // The items now hold the codes they copy (the type lines too): a change
+    // of the list is written into them in place, while an item with a line
+    // break in a memo or a trailing blank line is written anew; every column
+    // of both tables ends as one finish after the other leaves it.
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                "仕上名称, メモ, 増減式, 行計) SELECT キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, メモ, 増減式, 行計 FROM O_仕上拾Ｄ９"));
+    func::Read_SiageListsIn(*db_, finishes, true);
+    db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '新しい十二', 場所名称ｺｰﾄﾞ = 'P02', 合成ﾌﾗｸﾞ = 1 "
+                                "WHERE 仕上表仕上ｺｰﾄﾞ = '0000000012' AND 枝番 = 1"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET メモ = ? WHERE キー１ = 2 AND キー２ = 1 AND キー３ = 2"),
+                 {Value(QStringLiteral("a\r\nb"))});
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 増減式) "
+                                "VALUES (1, 2, 2, 0, '001', '00000000AB', '   ', '   ', ' ', ' ')"));
+    db_->beginTrans();
+    for (const auto& [part, finish] : finishes) {
+        func::Read_SiageListIn(*db_, part, finish, 0);
+        func::Read_SiageList2In(*db_, part, finish, 0);
+    }
+    const QStringList oneByOneAgain = dump();
+    db_->rollbackTrans();
+    db_->beginTrans();
+    func::Read_SiageListsIn(*db_, finishes, true);
+    const QStringList atOnceAgain = dump();
+    db_->commitTrans();
+    EXPECT_EQ(atOnceAgain, oneByOneAgain);
+    EXPECT_TRUE(atOnceAgain.join(u'\n').contains(QStringLiteral("新しい十二")));
+    EXPECT_FALSE(atOnceAgain.join(u'\n').contains(QStringLiteral("a\r\nb"))) << "the memo was cleaned";
 }
 
 TEV_DB_TEST_SUITE(PropagationTest);

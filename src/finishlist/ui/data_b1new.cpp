@@ -296,18 +296,11 @@ bool Data_B1New::editModeChosen() const { return Option1[1]->isChecked(); }
 
 bool Data_B1New::takesPicks() const { return editModeChosen() && SS_B1L->isEnabled(); }
 
-platform::GridModel* Data_B1New::pickGrid(const QString& control)
-{
-    return control == QStringLiteral("SS_B1L") ? grid_.get() : nullptr;
-}
+platform::GridModel* Data_B1New::pickGrid(const QString& control) { return pickGridNamed(control); }
 
 void Data_B1New::followUp(pickers::FollowUp what, const QString& control, int col, int row)
 {
-    if (control != QStringLiteral("SS_B1L"))
-        return;
-    if (what == pickers::FollowUp::CodeToName)
-        engine_->B1L_CodeToName(row, col);
-    engine_->B1L_MarkChanged(row);
+    pickWritten(what == pickers::FollowUp::CodeToName, control, col, row);
 }
 
 int Data_B1New::editionCode() const { return project_.state().kihonJohoOpt; }

@@ -38,12 +38,10 @@ constexpr int kMasterKinds[] = {4, 20};
 } // namespace
 
 Data_D9S1_Sansyo::Data_D9S1_Sansyo(app::OpenProject& project, finishlist::S1TakeoffSide* side, QWidget* parent)
-    : QWidget(parent, Qt::Window), project_(project), side_(side),
-      grid_(std::make_unique<GridModel>(col::kDesignCols, 500))
+    : QWidget(parent, Qt::Window), ListHost(*this, finishlist::HostReference), project_(project), side_(side)
 {
     setObjectName(QStringLiteral("Data_D9S1_Sansyo"));
     setWindowTitle(QStringLiteral("仕上表"));
-    engine_ = std::make_unique<finishlist::Engine>(finishlist::HostReference, *grid_, *this);
     build();
 }
 
@@ -58,31 +56,31 @@ void Data_D9S1_Sansyo::build()
     QMenu* edit = bar->addMenu(QStringLiteral("編集(&E)"));
     mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
     connect(mnu_Copy, &QAction::triggered, this, [this] {
-        if (!mnu_Copy->isEnabled())
-            return;
-        const CellRange before = grid_->selection();
-        grid_->setSelection(finishlist::WidenToPairs(before, false));
-        SS_B1L->copyBlock();
-        grid_->setSelection(before);
+        if (mnu_Copy->isEnabled())
+            blockOp(0);
     });
     edit->addSeparator();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"細目表示(&S)", u"単価・備考表示(&T)"};
     const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
+    std::vector<std::pair<int, QAction*>> actions;
     for (int i = 0; i < 4; ++i) {
         mnu_Disp[size_t(i)] = edit->addAction(QString::fromUtf16(disp[i]));
         const int m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
+        actions.emplace_back(m, mnu_Disp[size_t(i)]);
     }
+    setDisplayActions(std::move(actions));
+    edit->addSeparator();
+    mnu_StdColWidth = edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
+    connect(mnu_StdColWidth, &QAction::triggered, this, [this] { resetWidths(project_.state().kihonJohoOpt); });
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
     mnu_pop_Edit->addActions(edit->actions());
+    addZoomMenu(bar);
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("部位"), this));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->setMinimumContentsLength(14);
-    row->addWidget(Combo1);
+    addPartCombo(row);
     auto* frame2 = new QGroupBox(this);
     auto* f2 = new QHBoxLayout(frame2);
     Option1 = new QRadioButton(QStringLiteral("参照"), frame2);
@@ -90,72 +88,21 @@ void Data_D9S1_Sansyo::build()
     f2->addWidget(Option1);
     connect(Option1, &QRadioButton::clicked, this, &Data_D9S1_Sansyo::cmdDataUpd_Click);
     row->addWidget(frame2);
-    auto* frame4 = new QGroupBox(QStringLiteral("仕上ﾘｽﾄ表示順"), this);
-    auto* f4 = new QHBoxLayout(frame4);
-    const char16_t* orders[] = {u"ｺｰﾄﾞ", u"名称", u"場所"};
-    for (int i = 0; i < 3; ++i) {
-        Option2[size_t(i)] = new QRadioButton(QString::fromUtf16(orders[i]), frame4);
-        f4->addWidget(Option2[size_t(i)]);
-        connect(Option2[size_t(i)], &QRadioButton::clicked, this, [this, i] {
-            if (engine_->allParts() || chosenIndex_ < 0)
-                return;
-            grid_->setRedraw(false);
-            engine_->B1L_Sort(i);
-            grid_->setRedraw(true);
-        });
-    }
-    Option2[0]->setChecked(true);
-    row->addWidget(frame4);
-    FrameS = new QGroupBox(QStringLiteral("細目欄選択表示"), this);
-    auto* fs = new QHBoxLayout(FrameS);
-    SSKbn = new QComboBox(FrameS);
-    fs->addWidget(new QLabel(QStringLiteral("仕上区分"), FrameS));
-    fs->addWidget(SSKbn);
-    const char16_t* kinds[] = {u"内部", u"外部", u"雑", u"内外無し"};
-    for (int i = 0; i < 4; ++i) {
-        ChkS[size_t(i)] = new QCheckBox(QString::fromUtf16(kinds[i]), FrameS);
-        ChkS[size_t(i)]->setChecked(true);
-        fs->addWidget(ChkS[size_t(i)]);
-        connect(ChkS[size_t(i)], &QCheckBox::toggled, this, [this] { engine_->B1L_SaiColShow(); });
-    }
-    connect(SSKbn, &QComboBox::currentIndexChanged, this, [this] { engine_->B1L_SaiColShow(); });
-    FrameS->hide();
-    row->addWidget(FrameS);
+    addSortFrame(row, QStringLiteral("仕上ﾘｽﾄ表示順"));
+    addDetailSelector(row);
     cmdDataUpd = new QPushButton(QStringLiteral("最新の情報に更新"), this);
     connect(cmdDataUpd, &QPushButton::clicked, this, &Data_D9S1_Sansyo::cmdDataUpd_Click);
     row->addWidget(cmdDataUpd);
-    cmdChildSaiOnOff = new QPushButton(QStringLiteral("子細目非表示"), this);
-    connect(cmdChildSaiOnOff, &QPushButton::clicked, this, [this] {
-        const bool hide = cmdChildSaiOnOff->text() == QStringLiteral("子細目非表示");
-        cmdChildSaiOnOff->setText(hide ? QStringLiteral("子細目表示") : QStringLiteral("子細目非表示"));
-        if (hide)
-            engine_->B1L_ChildSaiHide();
-        else
-            engine_->Spd_ShowAllRows();
-    });
-    row->addWidget(cmdChildSaiOnOff);
-    Lbl_DspMode = new QLabel(QStringLiteral("表示モード"), this);
-    row->addWidget(Lbl_DspMode);
-    Lbl_IMode = new QLabel(QStringLiteral("N"), this);
-    Lbl_IMode->hide();
+    addChildDetailButton(row);
+    addModeLabels(row, QStringLiteral("表示モード"));
     row->addStretch();
     top->addLayout(row);
 
-    SS_B1L = new platform::GridView(this);
-    SS_B1L->setObjectName(QStringLiteral("SS_B1L"));
-    SS_B1L->setGridModel(grid_.get());
-    top->addWidget(SS_B1L, 1);
+    addGridView(top);
+    storeWidthsWhenChanged();
     connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_D9S1_Sansyo::SS_B1L_DblClick);
     connect(SS_B1L, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& at) { mnu_pop_Edit->popup(at); });
-    connect(Combo1, &QComboBox::activated, this, [this](int index) {
-        if (loading_)
-            return;
-        chosenIndex_ = index;
-        Combo1_Click();
-        if (chosenIndex_ < 0)
-            Combo1->setCurrentIndex(-1);
-    });
 }
 
 bool Data_D9S1_Sansyo::Display(const QString& dbName, int s4Flag, int frmFlg)
@@ -226,6 +173,7 @@ void Data_D9S1_Sansyo::load()
     engine_->readOptions(*other_);
     grid_->setMaxRows(500);
     engine_->B1L_Display(finishlist::ModeName);
+    loadStoredWidths();
     engine_->optMode = 0;
     if (B1_SanshoFlg) {
         grid_->setOperationMode(GridModel::OperationMode::Normal);
@@ -299,17 +247,7 @@ void Data_D9S1_Sansyo::loadPart()
         platform::msgBox(e.description(), mb::Critical, windowTitle());
         return;
     }
-    grid_->setTopRow(1);
-    grid_->setActiveCell(col::Finish, 1);
-    const QString letter = Lbl_IMode->text();
-    const int mode = finishlist::modeOfLetter(letter.isEmpty() ? QChar() : letter.at(0));
-    if (mode != finishlist::ModeTankaBiko)
-        engine_->B1L_Display(std::max<int>(finishlist::ModeName, mode));
-    if (!engine_->allParts()) {
-        const int order = Option2[1]->isChecked() ? 1 : Option2[2]->isChecked() ? 2 : 0;
-        if (order != 2)
-            engine_->B1L_Sort(order);
-    }
+    layoutLoaded(false);
     applyStyling();
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
@@ -334,6 +272,7 @@ void Data_D9S1_Sansyo::setDisplayMode(int mode)
             platform::msgBox(e.description(), mb::Critical, windowTitle());
         }
     }
+    loadStoredWidths();
     applyStyling();
     grid_->setRedraw(true);
 }
@@ -349,60 +288,15 @@ void Data_D9S1_Sansyo::SS_B1L_DblClick(int c, int r)
     }
 }
 
-// ---------------------------------------------------------------------------
-
-void Data_D9S1_Sansyo::setPartList(const QStringList& texts, const QStringList& codes)
+void Data_D9S1_Sansyo::mnu_ViewZoom_Click(int index)
 {
-    const bool was = loading_;
-    loading_ = true;
-    Combo1->clear();
-    Combo1->addItems(texts);
-    partCodes_ = codes;
-    chosenIndex_ = -1;
-    Combo1->setCurrentIndex(-1);
-    loading_ = was;
-}
-
-QString Data_D9S1_Sansyo::chosenPartCode() const
-{
-    return (chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size()) ? partCodes_[chosenIndex_] : QString();
-}
-
-void Data_D9S1_Sansyo::showDisplayMode(int mode)
-{
-    Lbl_DspMode->setText(finishlist::modeCaption(mode));
-    Lbl_IMode->setText(QString(finishlist::modeLetter(mode)));
-    const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
-    for (int i = 0; i < 4; ++i)
-        mnu_Disp[size_t(i)]->setEnabled(mode != modes[i]);
-}
-
-void Data_D9S1_Sansyo::showDetailSelector(bool on, const QStringList& classItems)
-{
-    if (on) {
-        const QSignalBlocker block(SSKbn);
-        SSKbn->clear();
-        SSKbn->addItems(classItems);
-        SSKbn->setCurrentIndex(0);
-    }
-    FrameS->setVisible(on);
-}
-
-int Data_D9S1_Sansyo::detailClassChoice() const { return SSKbn->currentIndex(); }
-
-bool Data_D9S1_Sansyo::detailKindTicked(int kind) const
-{
-    return kind >= 0 && kind < 4 && ChkS[size_t(kind)]->isChecked();
+    // The grid takes no focus here: the take-off keeps it.
+    zoomGrid(index, project_.zoom, false);
 }
 
 QString Data_D9S1_Sansyo::codeName(int kind, const QString& code)
 {
-    QString c = code;
-    try {
-        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
-    } catch (const platform::Error&) {
-        return {};
-    }
+    return finishlist::ui::projectCodeName(project_, kind, code);
 }
 
 void Data_D9S1_Sansyo::closeEvent(QCloseEvent* e)

@@ -13,31 +13,23 @@
 // finish-list screen, the grid is grey and locked, ｺﾋﾟｰ copies lines and a
 // double click does nothing.
 #include "app/name_caches.h"
-#include "finishlist/engine.h"
+#include "finishlist/ui/list_host.h"
 
 #include <QWidget>
 #include <array>
 #include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QMenu;
-class QPushButton;
-class QRadioButton;
 
 namespace app {
 class OpenProject;
-}
-namespace platform {
-class GridView;
 }
 namespace finishlist {
 class S1TakeoffSide;
 }
 
-class Data_D9S1_Sansyo : public QWidget, public finishlist::HostControls {
+class Data_D9S1_Sansyo : public QWidget, public finishlist::ui::ListHost {
     Q_OBJECT
 public:
     // `side`: the take-off, when opened from its finish list; else nullptr.
@@ -51,43 +43,31 @@ public:
     bool Display(const QString& dbName, int s4Flag, int frmFlg);
 
     // Reloads the part chosen in Combo1.
-    void Combo1_Click();
+    void Combo1_Click() override;
+    // Nothing is edited here: another part can always be chosen.
+    bool Combo1_GotFocus() override { return true; }
     // 最新の情報に更新.
     void cmdDataUpd_Click();
     // 名称表示 … 単価・備考表示.
-    void setDisplayMode(int mode);
+    void setDisplayMode(int mode) override;
     // The double click of the grid.
     void SS_B1L_DblClick(int col, int row);
+    // The zoom 0..6 (50 % … 200 %), stored for the finish screens.
+    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
 
-    finishlist::Engine& engine() { return *engine_; }
-    platform::GridModel& grid() { return *grid_; }
     const QString& databaseName() const { return dbName_; }
     bool B1_SanshoFlg = false;
 
     // ---- finishlist::HostControls ----
-    void setPartList(const QStringList& texts, const QStringList& codes) override;
-    QString chosenPartCode() const override;
-    void showDisplayMode(int mode) override;
-    void showDetailSelector(bool on, const QStringList& classItems) override;
-    int detailClassChoice() const override;
-    bool detailKindTicked(int kind) const override;
     QString codeName(int kind, const QString& code) override;
 
-    QComboBox* Combo1 = nullptr;
     QRadioButton* Option1 = nullptr; // 参照, the only mode
-    std::array<QRadioButton*, 3> Option2{};
     QPushButton* cmdDataUpd = nullptr;
-    QPushButton* cmdChildSaiOnOff = nullptr;
-    QWidget* FrameS = nullptr;
-    QComboBox* SSKbn = nullptr;
-    std::array<QCheckBox*, 4> ChkS{};
-    QLabel* Lbl_DspMode = nullptr;
-    QLabel* Lbl_IMode = nullptr;
     QAction* mnu_Close = nullptr;
     QAction* mnu_Copy = nullptr;
     std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
+    QAction* mnu_StdColWidth = nullptr;
     QMenu* mnu_pop_Edit = nullptr;
-    platform::GridView* SS_B1L = nullptr;
 
 signals:
     // The window closed; `fromTakeoffList`: it was opened from the take-off's
@@ -99,6 +79,7 @@ protected:
 
 private:
     void build();
+    void zoomChosen(int index) override { mnu_ViewZoom_Click(index); }
     void load();
     void preselectPart();
     void loadPart();
@@ -106,13 +87,8 @@ private:
 
     app::OpenProject& project_;
     finishlist::S1TakeoffSide* side_;
-    std::unique_ptr<platform::GridModel> grid_;
-    std::unique_ptr<finishlist::Engine> engine_;
     std::unique_ptr<platform::db::Connection> other_;
     modMstBuf::MstBuf names_; // the other project's part names over the masters' names
     QString dbName_;
     int s4Flag_ = 1;
-    QStringList partCodes_;
-    int chosenIndex_ = -1;
-    bool loading_ = false;
 };

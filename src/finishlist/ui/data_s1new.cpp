@@ -10,8 +10,13 @@
 #include "finishlist/list_modes.h"
 #include "finishlist/save.h"
 #include "finishlist/ui/add_bui.h"
+#include "finishlist/engine_keys.h"
 #include "finishlist/unit_check.h"
-#include "masters/pickers/pick_receiver.h"
+#include "common/grid_rowops.h"
+#include "common/settings_files.h"
+#include "common/ui/placement.h"
+#include "common/ui/zoom.h"
+#include "platform/grid/gridtypes.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
@@ -64,14 +69,23 @@ void Data_S1New::build()
     mnu_Close = bar->addAction(QStringLiteral("閉じる(&X)"));
     connect(mnu_Close, &QAction::triggered, this, &QWidget::close);
     mnu_Edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Select_In = mnu_Edit->addAction(QStringLiteral("マスタ参照(&A)"));
+    connect(mnu_Select_In, &QAction::triggered, this, &Data_S1New::mnu_Select_In_Click);
+    mnu_Edit->addSeparator();
+    mnu_IR = mnu_Edit->addAction(QStringLiteral("行の追加(&R)"));
+    connect(mnu_IR, &QAction::triggered, this, &Data_S1New::mnu_IR_Click);
     mnu_Cut = mnu_Edit->addAction(QStringLiteral("切り取り(&T)"));
     mnu_Copy = mnu_Edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
     mnu_Paste = mnu_Edit->addAction(QStringLiteral("貼り付け(&P)"));
+    mnu_Insert_Spc = mnu_Edit->addAction(QStringLiteral("行挿入（空白）(&H)"));
+    mnu_Insert_Copy = mnu_Edit->addAction(QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"));
     mnu_Clear = mnu_Edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
     mnu_Delete = mnu_Edit->addAction(QStringLiteral("行削除(&D)"));
     const QAction* blockActions[] = {mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete};
     for (int i = 0; i < 5; ++i)
         connect(blockActions[i], &QAction::triggered, this, [this, i] { blockCommand(i); });
+    connect(mnu_Insert_Spc, &QAction::triggered, this, &Data_S1New::mnu_Insert_Spc_Click);
+    connect(mnu_Insert_Copy, &QAction::triggered, this, &Data_S1New::mnu_Insert_Copy_Click);
     mnu_Edit->addSeparator();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"細目表示(&S)", u"単価・備考表示(&T)"};
     const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
@@ -81,6 +95,9 @@ void Data_S1New::build()
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
     }
     setDisplayActions({{modes[0], mnu_Disp[0]}, {modes[1], mnu_Disp[1]}, {modes[2], mnu_Disp[2]}, {modes[3], mnu_Disp[3]}});
+    mnu_Edit->addSeparator();
+    mnu_StdColWidth = mnu_Edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
+    connect(mnu_StdColWidth, &QAction::triggered, this, &Data_S1New::mnu_StdColWidth_Click);
     mnu_Edit->addSeparator();
     mnu_Serch = mnu_Edit->addAction(QStringLiteral("絞込"));
     connect(mnu_Serch, &QAction::triggered, this, [this] {
@@ -102,19 +119,31 @@ void Data_S1New::build()
         const bool listMode = engine_->updMode != finishlist::ListNone;
         for (QAction* a : {mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete})
             a->setEnabled(engine_->optMode == Henshu && !listMode);
+        // The row commands and the pickers are not offered in 細目表示.
+        for (QAction* a : {mnu_Select_In, mnu_IR, mnu_Insert_Spc, mnu_Insert_Copy})
+            a->setEnabled(rowsEditable());
         mnu_Copy->setEnabled(!listMode);
         mnu_Edit_Undo->setEnabled(engine_->optMode != Sansyo && undo_.canUndo());
         mnu_Edit_Redo->setEnabled(engine_->optMode != Sansyo && undo_.canRedo());
     });
     // The right button offers the edit items of the mode.
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
-    for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear, mnu_Delete})
+    mnu_pop_Insert_Spc = new QAction(QStringLiteral("行挿入（空白）(&H)"), this);
+    mnu_pop_Insert_Copy = new QAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"), this);
+    connect(mnu_pop_Insert_Spc, &QAction::triggered, this, &Data_S1New::mnu_Insert_Spc_Click);
+    connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_S1New::mnu_Insert_Copy_Click);
+    mnu_pop_Edit->addAction(mnu_Select_In);
+    mnu_pop_Edit->addSeparator();
+    for (QAction* a : {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_pop_Insert_Spc, mnu_pop_Insert_Copy, mnu_Clear, mnu_Delete})
         mnu_pop_Edit->addAction(a);
     mnu_pop_Edit->addSeparator();
     for (QAction* a : mnu_Disp)
         mnu_pop_Edit->addAction(a);
     mnu_pop_Edit->addSeparator();
+    mnu_pop_Edit->addAction(mnu_StdColWidth);
+    mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_Serch);
+    addZoomMenu(bar);
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
@@ -136,6 +165,14 @@ void Data_S1New::build()
     cmd_S1OtherDb = new QPushButton(QStringLiteral("他物件参照"), this);
     cmd_S1OtherDb->setEnabled(false);
     row->addWidget(cmd_S1OtherDb);
+    const char* zoomButtons[] = {"+", "-"};
+    for (int i = 0; i < 2; ++i) {
+        Zoom[size_t(i)] = new QPushButton(QString::fromLatin1(zoomButtons[i]), this);
+        Zoom[size_t(i)]->setToolTip(i == 0 ? QStringLiteral("ズーム（拡大）") : QStringLiteral("ズーム（縮小）"));
+        Zoom[size_t(i)]->setFixedWidth(Zoom[size_t(i)]->sizeHint().height());
+        connect(Zoom[size_t(i)], &QPushButton::clicked, this, [this, i] { Zoom_Click(i); });
+        row->addWidget(Zoom[size_t(i)]);
+    }
     addModeLabels(row, QStringLiteral("表示モード"));
     row->addStretch();
     top->addLayout(row);
@@ -172,20 +209,46 @@ void Data_S1New::build()
                 for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
                     a->setEnabled(m.edit);
                 mnu_Delete->setEnabled(m.insertCopyDelete);
+                mnu_Select_In->setEnabled(m.masterRef);
+                mnu_IR->setEnabled(m.addRows);
+                mnu_pop_Insert_Spc->setEnabled(m.insertBlank);
+                mnu_pop_Insert_Copy->setEnabled(m.insertCopyDelete);
                 mnu_pop_Edit->popup(at);
             });
+    connect(SS_B1L, &platform::GridView::cellClicked, this, [this](int c, int r) {
+        recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+        if (pickers_)
+            pickers_->setCaller(this);
+    });
+    storeWidthsWhenChanged();
 }
 
 void Data_S1New::Load()
 {
+    place();
     loading_ = true;
     prepareLoad();
+    loadStoredWidths();
     engine_->optMode = Sansyo;
     applyMode(Sansyo);
     loading_ = false;
     Combo1->setCurrentIndex(-1);
     preselectPart();
     grid_->setRedraw(true);
+}
+
+void Data_S1New::place()
+{
+    using platform::gridunits::kTwipsPerPixel;
+    int width = 18130 / kTwipsPerPixel;
+    if (QWidget* shell = parentWidget(); shell && shell->width() < width)
+        width = shell->width() - 300 / kTwipsPerPixel;
+    if (project_.state().kihonJohoOpt == 7)
+        width = 14600 / kTwipsPerPixel;
+    resize(std::max(width, 100), 4860 / kTwipsPerPixel);
+    if (QWidget* shell = parentWidget(); shell && isWindow())
+        move(shell->mapToGlobal(QPoint(10, 20)));
+    func::restorePlacement(*this, placementSection(), true);
 }
 
 void Data_S1New::preselectPart()
@@ -271,6 +334,18 @@ void Data_S1New::blockCommand(int which)
     if (which != 0 && !editing)
         return;
     SS_B1L->stopEdit();
+    if (which == 0) {
+        // What the copy took decides what 行挿入（ｺﾋﾟｰ） inserts.
+        Module2::CopyState& copy = project_.state().gridCopy;
+        if (Module2::wholeRowsSelected(*grid_)) {
+            Module2::Spd_Copy(*grid_, copy);
+            return;
+        }
+        blockOp(0);
+        copy.SpdCopyRowMode = false;
+        copy.SpdCopyWholeRows = 0;
+        return;
+    }
     if (which == 4) {
         if (platform::msgBox(QStringLiteral("選択されている行を削除しますか？"), mb::YesNo | mb::Question | mb::DefaultButton2,
                              QStringLiteral("確認"))
@@ -352,7 +427,8 @@ void Data_S1New::applyMode(int index)
             grid_->setLocked(CellRange::all(), true);
         }
     }
-    for (QAction* a : {mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete})
+    for (QAction* a : {mnu_Cut, mnu_Paste, mnu_Clear, mnu_Delete, mnu_Select_In, mnu_IR, mnu_Insert_Spc, mnu_Insert_Copy,
+                       mnu_pop_Insert_Spc, mnu_pop_Insert_Copy})
         a->setEnabled(edit && !listMode);
     mnu_Copy->setEnabled(!listMode);
     Command2->setEnabled(edit && onePart && !listMode);
@@ -567,6 +643,7 @@ void Data_S1New::setDisplayMode(int mode)
     engine_->B1L_Display(mode);
     if (mode == finishlist::ModeSaimoku && c && chosenIndex_ >= 0)
         engine_->B1L_SaiLoad(*c);
+    loadStoredWidths();
     if (engine_->optMode != Henshu)
         grid_->setLocked(CellRange::all(), true);
     grid_->setRedraw(true);
@@ -640,5 +717,124 @@ void Data_S1New::closeEvent(QCloseEvent* e)
     closing_ = true;
     releaseNames();
     undo_.clear();
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
+    func::savePlacement(*this, placementSection(), true);
     e->accept();
+}
+
+// ---------------------------------------------------------------------------
+
+bool Data_S1New::rowsEditable() const
+{
+    return engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone && SS_B1L->isEnabled()
+        && !engine_->detailView();
+}
+
+void Data_S1New::mnu_Select_In_Click()
+{
+    if (!rowsEditable() || !pickers_)
+        return;
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    const finishlist::MasterRefTarget t
+        = finishlist::B1L_MstSansyoTarget(*engine_, c, r, project_.state().sanshoKind, kamokuContext_);
+    if (t.kind == 0)
+        return;
+    recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    if (t.withKamoku)
+        pickers_->setPickContext(t.additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
+                                 t.kamoku);
+    pickers_->setCaller(this);
+    pickers_->open(t.kind, t.additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+}
+
+bool Data_S1New::takesPicks() const { return rowsEditable(); }
+
+platform::GridModel* Data_S1New::pickGrid(const QString& control) { return pickGridNamed(control); }
+
+void Data_S1New::followUp(pickers::FollowUp what, const QString& control, int c, int r)
+{
+    if (pickWritten(what == pickers::FollowUp::CodeToName, control, c, r))
+        changedSinceOpen_ = true;
+}
+
+void Data_S1New::saveUndo(const QString& control, bool)
+{
+    if (control == QStringLiteral("SS_B1L"))
+        snapshot();
+}
+
+int Data_S1New::editionCode() const { return project_.state().kihonJohoOpt; }
+
+void Data_S1New::mnu_IR_Click()
+{
+    if (!rowsEditable())
+        return;
+    grid_->setMaxRows(grid_->maxRows() + 100);
+    SS_B1L->setFocus();
+    grid_->setEditModePermanent(true);
+    reapplyZoom();
+}
+
+void Data_S1New::mnu_Insert_Spc_Click()
+{
+    if (!rowsEditable())
+        return;
+    SS_B1L->stopEdit();
+    const int r1 = grid_->selRow1(), r2 = grid_->selRow2();
+    if (r1 < 1 || r2 < r1)
+        return;
+    Module2::Spd_InsertSpc(*grid_, 2, nullptr);
+    // The new rows and the lines on either side are written by the save.
+    for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
+        engine_->B1L_MarkChanged(r);
+    reapplyZoom();
+    changedSinceOpen_ = true;
+    undo_.restart(*grid_);
+}
+
+void Data_S1New::mnu_Insert_Copy_Click()
+{
+    if (!rowsEditable())
+        return;
+    const Module2::CopyState& copy = project_.state().gridCopy;
+    if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
+        return;
+    SS_B1L->stopEdit();
+    const int r1 = grid_->selRow1();
+    if (r1 < 1)
+        return;
+    Module2::Spd_InsertCopy(*grid_, 2, copy, nullptr);
+    const int r2 = r1 + copy.SpdCopyWholeRows - 1;
+    // A copied line is a line of its own: it does not take the SEQ number
+    // of the line it copies.
+    for (int r = r1; r <= r2; ++r)
+        grid_->setText(col::Seq, r, QString());
+    for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
+        engine_->B1L_MarkChanged(r);
+    reapplyZoom();
+    changedSinceOpen_ = true;
+    undo_.restart(*grid_);
+}
+
+void Data_S1New::mnu_StdColWidth_Click() { resetWidths(project_.state().kihonJohoOpt); }
+
+void Data_S1New::mnu_ViewZoom_Click(int index)
+{
+    if (zoomGrid(index, project_.zoom, rowOp_))
+        SS_B1L->setFocus();
+}
+
+void Data_S1New::Zoom_Click(int index)
+{
+    const int next = finishlist::ui::storedZoom() + (index == 0 ? 1 : -1);
+    if (next >= 0 && next <= 6)
+        mnu_ViewZoom_Click(next);
+}
+
+void Data_S1New::reapplyZoom()
+{
+    rowOp_ = true;
+    mnu_ViewZoom_Click(finishlist::ui::storedZoom());
+    rowOp_ = false;
 }

@@ -16,6 +16,7 @@
 // implements.
 #include "finishlist/s1new_undo.h"
 #include "finishlist/ui/list_host.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
 #include <array>
@@ -23,10 +24,6 @@
 class QAction;
 class QLineEdit;
 class QMenu;
-
-namespace pickers {
-class PickerCalls;
-}
 
 namespace finishlist {
 
@@ -55,7 +52,7 @@ public:
 
 } // namespace finishlist
 
-class Data_S1New : public QWidget, public finishlist::ui::ProjectListHost {
+class Data_S1New : public QWidget, public finishlist::ui::ProjectListHost, public pickers::PickReceiver {
     Q_OBJECT
 public:
     Data_S1New(app::OpenProject& project, finishlist::S1TakeoffSide& side, QWidget* parent = nullptr);
@@ -94,6 +91,37 @@ public:
     void redo();
     // The closing checks and save; false keeps the window open.
     bool closeChecks();
+    // マスタ参照 (and F1 in 編集): the picker of the active column, whose pick
+    // lands in the cell recorded now.
+    void mnu_Select_In_Click();
+    // 行の追加: 100 more rows.
+    void mnu_IR_Click();
+    // 行挿入（空白）: as many blank rows as the selection spans, above it.
+    void mnu_Insert_Spc_Click();
+    // 行挿入（ｺﾋﾟｰ）: the rows copied last inserted above the selection.
+    void mnu_Insert_Copy_Click();
+    // 列幅を標準に戻す: the built-in widths of the display, stored.
+    void mnu_StdColWidth_Click();
+    // The zoom 0..6 (50 % … 200 %), stored for the finish screens; the
+    // shell's zoom buttons call it by name.
+    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    // The zoom buttons: index 0 one step larger, 1 one step smaller than
+    // the stored zoom (nothing at the ends).
+    void Zoom_Click(int index);
+
+    // The section of the window's stored place in TevQzApp.ini.
+    static QString placementSection() { return QStringLiteral("仕上表参照表示位置"); }
+
+    // ---- pickers::PickReceiver ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::FinishList; }
+    bool takesPicks() const override;
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
+    void markChanged() override { changedSinceOpen_ = true; }
+    void saveUndo(const QString& control, bool keepRedo) override;
+    void setKamokuContext(const QString& kamoku) override { kamokuContext_ = kamoku; }
+    int editionCode() const override;
 
     // ---- finishlist::HostControls ----
     bool editModeChosen() const override;
@@ -110,6 +138,14 @@ public:
     QAction* mnu_Paste = nullptr;
     QAction* mnu_Clear = nullptr;
     QAction* mnu_Delete = nullptr;
+    QAction* mnu_Select_In = nullptr;
+    QAction* mnu_IR = nullptr;
+    QAction* mnu_Insert_Spc = nullptr;
+    QAction* mnu_Insert_Copy = nullptr;
+    QAction* mnu_StdColWidth = nullptr;
+    QAction* mnu_pop_Insert_Spc = nullptr; // the pop-up's own items (their captions differ)
+    QAction* mnu_pop_Insert_Copy = nullptr;
+    std::array<QPushButton*, 2> Zoom{};     // one step larger, one step smaller
     std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
     QAction* mnu_Serch = nullptr;        // 検索, captioned 絞込 in 参照
     QWidget* fraSearchTop = nullptr;     // the filter bar, shown by 絞込
@@ -123,6 +159,7 @@ protected:
 
 private:
     void build();
+    void zoomChosen(int index) override { mnu_ViewZoom_Click(index); }
     void loadPart();
     void preselectPart();
     void cellEdited(int col, int row);
@@ -141,10 +178,20 @@ private:
     void endListMode();
     void renumber(int order) override;
     void blockCommand(int which);
+    void masterRefKey(bool) override { mnu_Select_In_Click(); }
+    // The default size and place, then the stored one.
+    void place();
+    // The zoom applied again after rows were added or inserted (rows and
+    // columns re-scaled).
+    void reapplyZoom();
+    bool rowsEditable() const;
 
     finishlist::S1TakeoffSide& side_;
     finishlist::UndoSet undo_;
     pickers::PickerCalls* pickers_ = nullptr;
     bool closing_ = false;
     bool changedSinceOpen_ = false; // B1UpdFlg
+    bool rowOp_ = false;            // rows added or inserted: the zoom re-scales columns too
+    pickers::RecordedCell recorded_;
+    QString kamokuContext_;         // the 科目 the last material or spec pick used
 };

@@ -8,6 +8,8 @@
 #include "common/checklabel.h"
 #include "common/ui/inp_seqno.h"
 #include "common/grid_rowops.h"
+#include "common/settings_files.h"
+#include "common/ui/zoom.h"
 #include "finishlist/clipboard.h"
 #include "finishlist/engine_learning.h"
 #include "finishlist/list_modes.h"
@@ -24,6 +26,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -39,6 +43,20 @@ namespace {
 constexpr int kNameKinds[] = {4, 14, 20};
 
 } // namespace
+
+int storedZoom()
+{
+    if (func::ReadIni(func::SystemIni(QStringLiteral("TEVQZ8.ini")), QStringLiteral("ズーム"), QStringLiteral("ZOOM"))
+            .trimmed()
+            .isEmpty())
+        return 2;
+    try {
+        const int index = func::Get_IniZoom(QStringLiteral("ズーム"));
+        return index >= 0 && index <= 6 ? index : 2;
+    } catch (const platform::Error&) {
+        return 2;
+    }
+}
 
 ListHost::ListHost(QWidget& screen, int hostKind)
     : screen_(screen), grid_(std::make_unique<GridModel>(col::kDesignCols, 500)),
@@ -152,6 +170,86 @@ void ListHost::addGridView(QBoxLayout* top)
                      });
     QObject::connect(SS_B1L, &platform::GridView::blockSelected, &screen_,
                      [this](const CellRange&) { B1L_SelBlockSet(*engine_, grid_->activeCol()); });
+}
+
+void ListHost::addZoomMenu(QMenuBar* bar)
+{
+    QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
+    QMenu* zoom = view->addMenu(QStringLiteral("ズーム"));
+    const char* captions[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = zoom->addAction(QString::fromLatin1(captions[i]));
+        a->setObjectName(QStringLiteral("mnu_ViewZoom_%1").arg(i));
+        a->setCheckable(true);
+        QObject::connect(a, &QAction::triggered, &screen_, [this, i] { zoomChosen(i); });
+        mnu_ViewZoom[size_t(i)] = a;
+    }
+    func::Set_ZoomMenu(&screen_, storedZoom());
+}
+
+void ListHost::storeWidthsWhenChanged()
+{
+    QObject::connect(SS_B1L, &platform::GridView::colWidthChanged, &screen_, [this](int, int) {
+        func::Save_DispColWidth(QStringLiteral("B1"), engine_->displayMode(), *grid_, 0);
+    });
+}
+
+bool ListHost::zoomGrid(int index, func::ZoomFactor& zoom, bool rowOp)
+{
+    if (index < 0 || index > 6)
+        return false;
+    func::Set_ZoomMenu(&screen_, index);
+    func::Set_ZoomRate(index, zoom);
+    try {
+        func::Put_IniZoom(index, QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+        // The zoom applies to this window even when it cannot be stored.
+    }
+    const int r = grid_->activeRow(), c = grid_->activeCol();
+    SS_B1L->stopEdit();
+    grid_->setRedraw(false);
+    const int mode = engine_->displayMode();
+    if (rowOp) {
+        func::Spd_ResetZoom(*grid_, zoom, mode);
+        func::Spd_ApplyZoom(*grid_, zoom, 1, 1, mode);
+    } else {
+        func::Spd_ApplyZoom(*grid_, zoom, 1, 0, mode);
+    }
+    grid_->setRedraw(true);
+    grid_->setActiveCell(c, r);
+    return true;
+}
+
+platform::GridModel* ListHost::pickGridNamed(const QString& control)
+{
+    return control == QStringLiteral("SS_B1L") ? grid_.get() : nullptr;
+}
+
+bool ListHost::pickWritten(bool codeToName, const QString& control, int c, int r)
+{
+    if (control != QStringLiteral("SS_B1L"))
+        return false;
+    if (codeToName)
+        engine_->B1L_CodeToName(r, c);
+    engine_->B1L_MarkChanged(r);
+    return true;
+}
+
+void ListHost::loadStoredWidths()
+{
+    const QString code = QStringLiteral("B1");
+    const QString section = func::DispColWidthSection(code, engine_->displayMode(), 0);
+    if (section.isEmpty())
+        return;
+    // A display whose widths were never stored keeps the engine's layout.
+    if (func::ReadIni(func::SystemIni(QStringLiteral("TevQzApp.ini")), section, func::ColWidthKey(1)).trimmed().isEmpty())
+        return;
+    func::Load_DispColWidth(code, engine_->displayMode(), *grid_, 0);
+}
+
+void ListHost::resetWidths(int editionCode)
+{
+    func::Reset_DispColWidth(QStringLiteral("B1"), engine_->displayMode(), *grid_, 0, editionCode);
 }
 
 // ---------------------------------------------------------------------------
@@ -420,15 +518,17 @@ ProjectListHost::ProjectListHost(QWidget& screen, int hostKind, app::OpenProject
 {
 }
 
-QString ProjectListHost::codeName(int kind, const QString& code)
+QString projectCodeName(app::OpenProject& project, int kind, const QString& code)
 {
     QString c = code;
     try {
-        return kyotu::Code_To_Name(project_.state(), c, kind).value_or(QString());
+        return kyotu::Code_To_Name(project.state(), c, kind).value_or(QString());
     } catch (const platform::Error&) {
         return {};
     }
 }
+
+QString ProjectListHost::codeName(int kind, const QString& code) { return projectCodeName(project_, kind, code); }
 
 void ProjectListHost::addModeButtons(QBoxLayout* row)
 {

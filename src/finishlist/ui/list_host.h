@@ -24,6 +24,7 @@
 
 class QAction;
 class QBoxLayout;
+class QMenuBar;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -42,7 +43,18 @@ class GridView;
 struct GridKeyEvent;
 }
 
+namespace func {
+struct ZoomFactor;
+}
+
 namespace finishlist::ui {
+
+// The zoom index stored for the finish screens (100 % when none is stored).
+int storedZoom();
+
+// The name of a code of kind `kind` in the open project ("" when none or
+// when the names cannot be read).
+QString projectCodeName(app::OpenProject& project, int kind, const QString& code);
 
 class ListHost : public HostControls {
 public:
@@ -82,6 +94,7 @@ public:
     QLabel* Lbl_IMode = nullptr;
     QPushButton* cmdChildSaiOnOff = nullptr;
     platform::GridView* SS_B1L = nullptr;
+    std::array<QAction*, 7> mnu_ViewZoom{}; // 表示 › ズーム: 50% … 200%
 
 protected:
     // ---- building (each adds its controls to `row`) ----
@@ -94,10 +107,30 @@ protected:
     void addModeLabels(QBoxLayout* row, const QString& caption);
     void addChildDetailButton(QBoxLayout* row);
     void addGridView(QBoxLayout* top);
+    // 表示(&V) › ズーム with its seven items, which call zoomChosen.
+    void addZoomMenu(QMenuBar* bar);
+    // A zoom item chosen (index 0..6).
+    virtual void zoomChosen(int /*index*/) {}
+    // A column width the user sets is stored for the display shown.
+    void storeWidthsWhenChanged();
     // The menu items that choose a display mode, disabled while it is shown.
     void setDisplayActions(std::vector<std::pair<int, QAction*>> actions) { displayActions_ = std::move(actions); }
 
     // ---- shared routines ----
+    // The grid a pick lands in: SS_B1L by that name, else none.
+    platform::GridModel* pickGridNamed(const QString& control);
+    // After a pick wrote (col, row) of SS_B1L: the names of a code column
+    // (for CodeToName) and the row marked changed; false for another control.
+    bool pickWritten(bool codeToName, const QString& control, int col, int row);
+    // Zoom `index` (0..6) chosen: its menu item checked, `zoom` set and the
+    // index stored; the grid's rows and font scaled (with `rowOp`, after rows
+    // were added or inserted, the columns too). False for an index out of range.
+    bool zoomGrid(int index, func::ZoomFactor& zoom, bool rowOp);
+    // The widths stored for the display shown, when the display has any.
+    void loadStoredWidths();
+    // 列幅を標準に戻す: the built-in widths of the display shown, stored.
+    void resetWidths(int editionCode);
+
     // The display mode the mode letter shows (0 none).
     int shownDisplayMode() const;
     // The sort button chosen: 0 code, 1 name, 2 location.

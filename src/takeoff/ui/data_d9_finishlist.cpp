@@ -119,9 +119,7 @@ void Data_D9::openFinishList()
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setPickerCalls(pickers_);
     finishListWindow_ = w;
-    w->Load();
-    w->resize(1200, 360);
-    w->move(owner->mapToGlobal(QPoint(10, 20)));
+    w->Load(); // sized and placed as it was left
     w->show();
     w->SS_B1L->setFocus();
 }

@@ -5,7 +5,7 @@
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/ui/aids/fitting_picture.h"
-#include "takeoff/ui/aids/placement.h"
+#include "common/ui/placement.h"
 #include "takeoff/ui/data_d9.h"
 
 #include <QApplication>
@@ -84,7 +84,7 @@ void FittingListWindow::linesWritten()
 
 void FittingListWindow::closeEvent(QCloseEvent* e)
 {
-    aidwin::savePlacement(*this, section_, false);
+    func::savePlacement(*this, section_, false);
     QWidget::closeEvent(e);
 }
 
@@ -114,7 +114,7 @@ Data_D9_TateguS::Data_D9_TateguS(Data_D9& screen, QWidget* parent)
     grid_.setColHidden(A, true);
     grid_.setColHidden(B, true);
     resize(300, 360);
-    aidwin::restorePlacement(*this, section_, false);
+    func::restorePlacement(*this, section_, false);
     load(&aids::TateguAreaFormula);
     connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int row) { takeFitting(row); });
 }
@@ -185,7 +185,7 @@ Data_D9_MazikiriS::Data_D9_MazikiriS(Data_D9& screen, QWidget* parent)
     layout->addLayout(body, 1);
     layout->addWidget(label4_);
     resize(760, 420);
-    aidwin::restorePlacement(*this, section_, false);
+    func::restorePlacement(*this, section_, false);
     load(&aids::MazikiriAreaFormula);
     connect(view_, &platform::GridView::cellClicked, this, [this](int, int row) { chooseFitting(row); });
     connect(&grid_, &platform::GridModel::activeCellMoved, this, [this](int, int row) { chooseFitting(row); });

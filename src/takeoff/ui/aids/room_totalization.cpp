@@ -4,7 +4,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
-#include "takeoff/ui/aids/placement.h"
+#include "common/ui/placement.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -93,12 +93,12 @@ Data_D9_RoomTotalization::Data_D9_RoomTotalization(app::OpenProject& project, lo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
     layout->addWidget(close_, 0, Qt::AlignRight);
-    aidwin::restorePlacement(*this, kSection, true);
+    func::restorePlacement(*this, kSection, true);
 }
 
 bool Data_D9_RoomTotalization::canClose(dialogs::CloseReason)
 {
-    aidwin::savePlacement(*this, kSection, true);
+    func::savePlacement(*this, kSection, true);
     return true;
 }
 

@@ -1,11 +1,11 @@
-#include "takeoff/ui/aids/placement.h"
+#include "common/ui/placement.h"
 
 #include "common/settings_files.h"
 #include "platform/grid/gridtypes.h"
 
 #include <QWidget>
 
-namespace takeoff::ui::aidwin {
+namespace func {
 
 namespace {
 
@@ -46,4 +46,4 @@ void savePlacement(const QWidget& window, const QString& section, bool withWidth
     put("FormLeft", window.x());
 }
 
-} // namespace takeoff::ui::aidwin
+} // namespace func

@@ -1,5 +1,5 @@
 #pragma once
-// The stored place of an aid window in TevQzApp.ini: the keys FormHeight,
+// The stored place of a tool window in TevQzApp.ini: the keys FormHeight,
 // FormWidth (where the window keeps its width), FormTop and FormLeft of its
 // section, in twips. A key without a value leaves that measure as it is;
 // a window closed minimised or maximised stores nothing.
@@ -7,9 +7,9 @@
 
 class QWidget;
 
-namespace takeoff::ui::aidwin {
+namespace func {
 
 void restorePlacement(QWidget& window, const QString& section, bool withWidth);
 void savePlacement(const QWidget& window, const QString& section, bool withWidth);
 
-} // namespace takeoff::ui::aidwin
+} // namespace func
