@@ -110,7 +110,8 @@ public:
                                  : how == 1 ? MDI_data_main::Arrange::Vertical
                                             : MDI_data_main::Arrange::Horizontal);
     }
-    // 他部屋参照: the rooms of the open project, read only, over the take-off.
+    // 他部屋参照: the rooms of the open project of the screen's take-off kind
+    // (finish or type rooms), read only, over the take-off.
     void showOtherRooms(takeoff::ui::Data_D9& screen) override
     {
         QWidget* owner = screen.window();
@@ -120,7 +121,7 @@ public:
         list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
         list->setWindowFlag(Qt::Window);
         list->setAttribute(Qt::WA_DeleteOnClose);
-        if (!list->Display(screen.project().database(), 1)) {
+        if (!list->Display(screen.project().database(), screen.takeoffKind())) {
             delete list;
             return;
         }
@@ -139,6 +140,22 @@ TakeoffScreens::TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist:
 TakeoffScreens::~TakeoffScreens() = default;
 
 takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::OpenProject& project)
+{
+    takeoff::ui::Data_D9* screen = takeoffScreen(shell, project);
+    if (!screen)
+        return nullptr;
+    if (screen->isVisible()) {
+        // A room is shown: it is left before the list shows.
+        screen->showRoomList();
+        return screen;
+    }
+    // The take-off opens with no room (key 0); the list names the room.
+    screen->setTakenRoom(0, false);
+    giveRoomBackups(takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_), project);
+    return screen;
+}
+
+takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::OpenProject& project)
 {
     if (!project.project())
         return nullptr;
@@ -163,14 +180,6 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
             screen->hide();
         }
     }
-    if (screen->isVisible()) {
-        // A room is shown: it is left before the list shows.
-        screen->showRoomList();
-        return screen;
-    }
-    // The take-off opens with no room (key 0); the list names the room.
-    screen->setTakenRoom(0, false);
-    giveRoomBackups(takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_), project);
     return screen;
 }
 

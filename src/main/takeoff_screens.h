@@ -19,13 +19,24 @@ namespace wiring {
 // the control that has its focus while the screen lives.
 void connectTakeoffEdit(MDI_data_main& shell, takeoff::ui::Data_D9& screen);
 
-class TakeoffScreens {
+// The shell's take-off screen for the commands that open a room on it
+// directly (the moves of the finish-code search).
+class TakeoffScreenSource {
+public:
+    virtual ~TakeoffScreenSource() = default;
+    // The shell's take-off screen, made (hidden, no room) when it has none;
+    // nullptr without a project database.
+    virtual takeoff::ui::Data_D9* takeoffScreen(MDI_data_main& shell, app::OpenProject& project) = 0;
+};
+
+class TakeoffScreens : public TakeoffScreenSource {
 public:
     TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup);
-    ~TakeoffScreens();
+    ~TakeoffScreens() override;
     // ComH5_Main: the take-off screen (made when the shell has none) and
     // the room list over it.
     takeoff::ui::Data_D9* ComH5_Main(MDI_data_main& shell, app::OpenProject& project);
+    takeoff::ui::Data_D9* takeoffScreen(MDI_data_main& shell, app::OpenProject& project) override;
 
 private:
     class Links;

@@ -19,6 +19,7 @@
 #include "takeoff/screen/memory_grid.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/room_view.h"
+#include "takeoff/screen/rooms.h"
 #include "takeoff/screen/save.h"
 #include "takeoff/screen/save_checks.h"
 #include "takeoff/screen/shape_types.h"
@@ -173,14 +174,7 @@ Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
     entryEnv_.options.chgSCdMsg = project_.options().checks.d9ChgSCdMsg;
     entryEnv_.options.trelvanOutVer = project_.options().trelvanOutVer;
     leaveHost_ = std::make_unique<LeaveHost>(*this);
-    if (room_.hiroiKbn == 1) {
-        try {
-            locks_.upd_D1D9Lock(QStringLiteral("17"), false);
-            lock17_ = true;
-        } catch (const platform::Error& e) {
-            platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
-        }
-    }
+    holdScreenLock(room_.hiroiKbn);
     Field_Change(1);
     applyPanels();
     errors_.appended = [this] {
@@ -879,9 +873,26 @@ void Data_D9::setTakenRoom(long long key, bool newRoom)
     room_.newRoom = newRoom;
 }
 
+void Data_D9::holdScreenLock(int kind)
+{
+    const QString wanted = kind == 2 ? QStringLiteral("D2") : QStringLiteral("17");
+    if (screenLock_ == wanted)
+        return;
+    try {
+        if (!screenLock_.isEmpty())
+            locks_.upd_D1D9Lock(screenLock_, true);
+        screenLock_.clear();
+        locks_.upd_D1D9Lock(wanted, false);
+        screenLock_ = wanted;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+    }
+}
+
 void Data_D9::DataS4_After(int kind)
 {
     room_.hiroiKbn = kind == 2 ? 2 : 1;
+    holdScreenLock(room_.hiroiKbn);
     if (room_.newRoom) {
         room_.heyaKey1 = 0;
         room_.shotCode = 0;
@@ -926,6 +937,10 @@ void Data_D9::Display()
 
 bool Data_D9::showRoomList()
 {
+    // ﾀｲﾌﾟ一覧: a type room is left by closing the screen, which checks and
+    // saves it; the type list is the type take-off's own.
+    if (room_.hiroiKbn == 2)
+        return close();
     // The room shown is left (checked and saved) before the list shows.
     if (isVisible()) {
         if (ssView_->isEditing())
@@ -1124,11 +1139,16 @@ bool Data_D9::requestClose()
         return false;
     }
     try {
-        if (!room_.newRoom && room_.heyaKey1 != 0)
-            locks_.moveRoomLock(room_.heyaKey1, 0);
-        if (lock17_)
-            locks_.upd_D1D9Lock(QStringLiteral("17"), true);
-        lock17_ = false;
+        // A type room also frees the building type it held through its link.
+        if (!room_.newRoom && room_.heyaKey1 != 0) {
+            if (room_.hiroiKbn == 2)
+                screen::moveLock(project_.state(), 2, room_.heyaKey1, 0);
+            else
+                locks_.moveRoomLock(room_.heyaKey1, 0);
+        }
+        if (!screenLock_.isEmpty())
+            locks_.upd_D1D9Lock(screenLock_, true);
+        screenLock_.clear();
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
     }

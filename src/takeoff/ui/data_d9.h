@@ -392,7 +392,10 @@ private:
     QString areaOnEntry_;
     bool loaded_ = false;
     bool closed_ = false;
-    bool lock17_ = false;
+    // The screen's row in the lock table: "17" for finish rooms, "D2"
+    // for type rooms; empty when none is held.
+    QString screenLock_;
+    void holdScreenLock(int kind);
 
     // ---- shots, CAD and digitiser link ----
     void connectCadButtons();
