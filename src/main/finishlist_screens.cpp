@@ -9,7 +9,6 @@
 #include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/roomlist/room_locks.h"
-#include "takeoff/screen/rooms.h"
 #include "takeoff/ui/data_d9.h"
 
 #include <QMdiArea>
@@ -75,7 +74,7 @@ public:
     void moveTo(int kind, long long roomKey, long long /*seq*/) override
     {
         if (kind == 2) {
-            moveToType(roomKey);
+            openTypeRoom(shell_, project_, screens_, roomKey);
             return;
         }
         app::AppState& s = project_.state();
@@ -115,79 +114,6 @@ public:
     }
 
 private:
-    static void warn(const QString& text) { platform::msgBox(text, mb::Exclamation, QStringLiteral("確認")); }
-
-    // A type room: the outline's type screens and locks, the finish take-off
-    // shown, the type list's lock; then the room shown is left (checked and
-    // saved), its lock moved to the type room (with the building type's link
-    // lock) and the room read as a type room.
-    void moveToType(long long roomKey)
-    {
-        app::AppState& s = project_.state();
-        const QString outlineOpen = QStringLiteral("概要３表示中はﾀｲﾌﾟ拾いに移動できません。");
-        for (QWidget* w : shell_.findChildren<QWidget*>())
-            if (w->inherits("Data_A2New") || w->inherits("Data_A3") || w->inherits("Data_A4")) {
-                warn(outlineOpen);
-                return;
-            }
-        QString held;
-        if (!mdlChgSQL::chkHaitaAry(s, {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held)) {
-            if (held.isEmpty())
-                return; // the failure was shown
-            if (s.haitaUser.trimmed() == s.loginName.trimmed())
-                warn(outlineOpen);
-            else
-                warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が")
-                     + (held == u"24"   ? QStringLiteral("概要３科目編集中です。")
-                        : held == u"25" ? QStringLiteral("概要３部分編集中です。")
-                                        : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
-            return;
-        }
-        takeoff::roomlist::RoomLocks locks(s);
-        auto* screen = shell_.findChild<takeoff::ui::Data_D9*>();
-        if (screen) {
-            if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("16"), QStringLiteral("17")})) {
-                warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
-                return;
-            }
-        } else if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
-            warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
-            return;
-        }
-        if (screen && screen->isVisible() && !screen->leaveRoomForMove())
-            return;
-        if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
-            warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
-            return;
-        }
-        const bool typeShown = screen && screen->takeoffKind() == 2;
-        const long long oldKey = !typeShown || screen->newRoomOpen() ? 0 : screen->openRoomKey();
-        takeoff::screen::LockMove moved = takeoff::screen::LockMove::Missing;
-        try {
-            moved = takeoff::screen::moveLock(s, 2, oldKey, roomKey);
-        } catch (const platform::Error& e) {
-            platform::msgBox(e.description(), mb::Critical, QStringLiteral("排他制御"));
-            return;
-        }
-        if (moved == takeoff::screen::LockMove::Busy) {
-            warn(takeoff::screen::roomBusyMessage(s.haitaUser));
-            return;
-        }
-        if (moved == takeoff::screen::LockMove::Missing) {
-            platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
-            return;
-        }
-        if (!screen && screens_)
-            screen = screens_->takeoffScreen(shell_, project_);
-        if (!screen) {
-            takeoff::screen::moveLock(s, 2, roomKey, 0);
-            return;
-        }
-        screen->setTakenRoom(roomKey, false);
-        screen->DataS4_After(2);
-        screen->Display();
-    }
-
     MDI_data_main& shell_;
     app::OpenProject& project_;
     TakeoffScreenSource* screens_ = nullptr;

@@ -193,6 +193,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     TakeoffScreenSource* takeoffScreens = nullptr;
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens));
+    calc_.setTakeoffScreens(takeoffScreens);
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk()));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());

@@ -1,5 +1,6 @@
 #include "main/takeoff_screens.h"
 
+#include "app/locks.h"
 #include "app/open_project.h"
 #include "main/room_backups.h"
 #include "main/finishlist_screens.h"
@@ -12,6 +13,10 @@
 #include "shell/edit_commands.h"
 #include "shell/shell_commands.h"
 #include "takeoff/ui/room_list_opener.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/screen/rooms.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -180,6 +185,81 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
             screen->hide();
         }
     }
+    return screen;
+}
+
+namespace {
+void warn(const QString& text) { platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認")); }
+} // namespace
+
+takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
+                                   long long roomKey)
+{
+    namespace mb = platform::mb;
+    app::AppState& s = project.state();
+    const QString outlineOpen = QStringLiteral("概要３表示中はﾀｲﾌﾟ拾いに移動できません。");
+    for (QWidget* w : shell.findChildren<QWidget*>())
+        if (w->inherits("Data_A2New") || w->inherits("Data_A3") || w->inherits("Data_A4")) {
+            warn(outlineOpen);
+            return nullptr;
+        }
+    QString held;
+    if (!mdlChgSQL::chkHaitaAry(s, {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held)) {
+        if (held.isEmpty())
+            return nullptr; // the failure was shown
+        if (s.haitaUser.trimmed() == s.loginName.trimmed())
+            warn(outlineOpen);
+        else
+            warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が")
+                 + (held == u"24"   ? QStringLiteral("概要３科目編集中です。")
+                    : held == u"25" ? QStringLiteral("概要３部分編集中です。")
+                                    : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
+        return nullptr;
+    }
+    takeoff::roomlist::RoomLocks locks(s);
+    auto* screen = shell.findChild<takeoff::ui::Data_D9*>();
+    if (screen) {
+        if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("16"), QStringLiteral("17")})) {
+            warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
+            return nullptr;
+        }
+    } else if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
+        warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
+        return nullptr;
+    }
+    // The type room shown is left (checked and saved) in place.
+    if (screen && screen->isVisible() && !screen->leaveRoomForMove())
+        return nullptr;
+    if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
+        warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
+        return nullptr;
+    }
+    const bool typeShown = screen && screen->takeoffKind() == 2;
+    const long long oldKey = !typeShown || screen->newRoomOpen() ? 0 : screen->openRoomKey();
+    takeoff::screen::LockMove moved = takeoff::screen::LockMove::Missing;
+    try {
+        moved = takeoff::screen::moveLock(s, 2, oldKey, roomKey);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("排他制御"));
+        return nullptr;
+    }
+    if (moved == takeoff::screen::LockMove::Busy) {
+        warn(takeoff::screen::roomBusyMessage(s.haitaUser));
+        return nullptr;
+    }
+    if (moved == takeoff::screen::LockMove::Missing) {
+        platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+        return nullptr;
+    }
+    if (!screen && screens)
+        screen = screens->takeoffScreen(shell, project);
+    if (!screen) {
+        takeoff::screen::moveLock(s, 2, roomKey, 0);
+        return nullptr;
+    }
+    screen->setTakenRoom(roomKey, false);
+    screen->DataS4_After(2);
+    screen->Display();
     return screen;
 }
 

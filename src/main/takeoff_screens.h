@@ -29,6 +29,16 @@ public:
     virtual takeoff::ui::Data_D9* takeoffScreen(MDI_data_main& shell, app::OpenProject& project) = 0;
 };
 
+// Opens type room `roomKey` on the shell's take-off screen (made from
+// `screens` when the shell has none), as the finish-code search and the
+// room error list do: refused while the outline's type screens or locks,
+// a finish take-off or another login's type list or room stand in the way
+// (the warning names it); a type room shown is left (checked and saved)
+// first, then the room lock moves with the building type's link lock, and
+// the room is read as a type room and shown. nullptr when refused.
+takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
+                                   long long roomKey);
+
 class TakeoffScreens : public TakeoffScreenSource {
 public:
     TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup);

@@ -7,7 +7,9 @@
 
 #include "finishlist/ui/data_s1new.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
+#include "main/error_list_takeoff.h"
 #include "main/finishlist_screens.h"
+#include "main/takeoff_screens.h"
 #include "shell/shell_commands.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_store.h"
@@ -261,6 +263,26 @@ TEST_P(FinishListTakeoffTest, SearchOpensTypeRoomsUnderTheirLocks)
     EXPECT_EQ(a4Login(), QString());
     EXPECT_EQ(screenLocks("D2"), 0);
     EXPECT_EQ(typeLogin(7), QStringLiteral("other"));
+
+    // The room error list's jump opens a type room the same way.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＬＯＧＩＮ = NULL, 排他区分 = '0' WHERE キー１ = 7"));
+    wiring::TakeoffScreens screens(nullptr, nullptr);
+    wiring::TakeoffRoomJump jump(*shell, &screens);
+    takeoff::screen::RoomErrorRow row;
+    row.key = QStringLiteral("7");
+    row.typeFlag = 2;
+    row.typeCd = QStringLiteral(" 1");
+    jump.jumpToRoom(row);
+    QPointer<Data_D9> jumped = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(jumped.isNull()) << boxes().toStdString();
+    EXPECT_EQ(jumped->takeoffKind(), 2);
+    EXPECT_EQ(jumped->openRoomKey(), 7);
+    EXPECT_EQ(typeLogin(7), s_.loginName);
+    EXPECT_EQ(a4Login(), s_.loginName);
+    jumped->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(typeLogin(7), QString());
+    EXPECT_EQ(screenLocks("D2"), 0);
     results->close();
     shell->close();
 }
