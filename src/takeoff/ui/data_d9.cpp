@@ -65,6 +65,10 @@ const QStringList& gaibuCategories()
 
 const QColor kAreaGrey(224, 224, 224);
 
+// The screen's row in the lock table while it is open (`lock17_`): "17"
+// while it shows finish rooms, "D2" while it shows type rooms.
+QString screenLockKind(int hiroiKbn) { return hiroiKbn == 2 ? QStringLiteral("D2") : QStringLiteral("17"); }
+
 QLabel* label(QWidget* owner, const QString& text, const QString& name = {})
 {
     auto* l = new QLabel(text, owner);
@@ -174,7 +178,12 @@ Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
     entryEnv_.options.chgSCdMsg = project_.options().checks.d9ChgSCdMsg;
     entryEnv_.options.trelvanOutVer = project_.options().trelvanOutVer;
     leaveHost_ = std::make_unique<LeaveHost>(*this);
-    holdScreenLock(room_.hiroiKbn);
+    try {
+        locks_.upd_D1D9Lock(screenLockKind(room_.hiroiKbn), false);
+        lock17_ = true;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+    }
     Field_Change(1);
     applyPanels();
     errors_.appended = [this] {
@@ -873,26 +882,22 @@ void Data_D9::setTakenRoom(long long key, bool newRoom)
     room_.newRoom = newRoom;
 }
 
-void Data_D9::holdScreenLock(int kind)
-{
-    const QString wanted = kind == 2 ? QStringLiteral("D2") : QStringLiteral("17");
-    if (screenLock_ == wanted)
-        return;
-    try {
-        if (!screenLock_.isEmpty())
-            locks_.upd_D1D9Lock(screenLock_, true);
-        screenLock_.clear();
-        locks_.upd_D1D9Lock(wanted, false);
-        screenLock_ = wanted;
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
-    }
-}
-
 void Data_D9::DataS4_After(int kind)
 {
+    // The screen's lock row follows the kind of the room it shows.
+    const int shown = room_.hiroiKbn;
     room_.hiroiKbn = kind == 2 ? 2 : 1;
-    holdScreenLock(room_.hiroiKbn);
+    if (!lock17_ || shown != room_.hiroiKbn) {
+        try {
+            if (lock17_)
+                locks_.upd_D1D9Lock(screenLockKind(shown), true);
+            lock17_ = false;
+            locks_.upd_D1D9Lock(screenLockKind(room_.hiroiKbn), false);
+            lock17_ = true;
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+        }
+    }
     if (room_.newRoom) {
         room_.heyaKey1 = 0;
         room_.shotCode = 0;
@@ -1146,9 +1151,9 @@ bool Data_D9::requestClose()
             else
                 locks_.moveRoomLock(room_.heyaKey1, 0);
         }
-        if (!screenLock_.isEmpty())
-            locks_.upd_D1D9Lock(screenLock_, true);
-        screenLock_.clear();
+        if (lock17_)
+            locks_.upd_D1D9Lock(screenLockKind(room_.hiroiKbn), true);
+        lock17_ = false;
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
     }

@@ -392,10 +392,7 @@ private:
     QString areaOnEntry_;
     bool loaded_ = false;
     bool closed_ = false;
-    // The screen's row in the lock table: "17" for finish rooms, "D2"
-    // for type rooms; empty when none is held.
-    QString screenLock_;
-    void holdScreenLock(int kind);
+    bool lock17_ = false;
 
     // ---- shots, CAD and digitiser link ----
     void connectCadButtons();
