@@ -5,7 +5,6 @@
 // the take-off to another room under its record lock.
 #include "room_project_fixture.h"
 
-#include "finishlist/ui/data_b1new.h"
 #include "finishlist/ui/data_s1new.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "main/error_list_takeoff.h"
@@ -155,41 +154,6 @@ TEST_P(FinishListTakeoffTest, SearchFromTheTakeoffMovesItToAResultRoom)
     EXPECT_EQ(takeoff->openRoomKey(), 4);
     EXPECT_TRUE(boxes().contains(QStringLiteral("選択した部屋は存在しません。"))) << boxes().toStdString();
     results->close();
-    takeoff->close();
-    shell->close();
-}
-
-// The screen's 仕上表 menu waits while the finish list is edited ("58"),
-// the room list is edited ("16") or another login has a take-off open
-// ("17"); the screen's own "17" does not stop it.
-TEST_P(FinishListTakeoffTest, FinishListMenuWaitsForTheListLocks)
-{
-    QPointer<MDI_data_main> shell = openShell();
-    ASSERT_FALSE(shell.isNull());
-    wiring::TakeoffScreens screens(nullptr, nullptr);
-    QPointer<Data_D9> takeoff = screens.takeoffScreen(*shell, shell->project());
-    ASSERT_FALSE(takeoff.isNull());
-    takeoff::roomlist::RoomLocks(s_).moveRoomLock(0, 3);
-    takeoff->setTakenRoom(3, false);
-    takeoff->DataS4_After(1);
-    takeoff->Display();
-    auto* menu = takeoff->findChild<QAction*>(QStringLiteral("mnu_D9SiageHyo"));
-    ASSERT_NE(menu, nullptr);
-    for (const char* kind : {"58", "16", "17"}) {
-        SCOPED_TRACE(kind);
-        sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_部屋', ?)"),
-                      {Value(QString::fromLatin1(kind))});
-        const auto shown = [this] { return boxes().split(QStringLiteral("「 佐藤 」 が一覧編集中です。")).size(); };
-        const auto before = shown();
-        menu->trigger();
-        EXPECT_EQ(shown(), before + 1) << boxes().toStdString();
-        EXPECT_EQ(shell->findChild<Data_B1New*>(), nullptr);
-        sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
-    }
-    menu->trigger();
-    EXPECT_NE(shell->findChild<Data_B1New*>(), nullptr) << boxes().toStdString();
-    if (auto* list = shell->findChild<Data_B1New*>())
-        list->close();
     takeoff->close();
     shell->close();
 }

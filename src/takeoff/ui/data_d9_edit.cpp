@@ -299,19 +299,6 @@ void Data_D9::buildScreenMenus()
     QAction* list = ref->addAction(QStringLiteral("仕上表"));
     list->setObjectName(QStringLiteral("mnu_D9SiageHyo"));
     connect(list, &QAction::triggered, this, [this] {
-        // The finish list waits while it is edited, the room list is edited
-        // or another login has a take-off open on the project.
-        try {
-            for (const char* kind : {"58", "16", "17"})
-                if (!locks_.chk_D1D9Lock(QLatin1String(kind))) {
-                    platform::msgBox(roomlist::listBusyMessage(project_.state().haitaUser), mb::Exclamation,
-                                     QStringLiteral("確認"));
-                    return;
-                }
-        } catch (const platform::Error& e) {
-            platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
-            return;
-        }
         if (links_)
             links_->showFinishList(*this);
     });
