@@ -58,8 +58,9 @@ public:
 
 class ShellHost : public calc::CommandHost {
 public:
-    ShellHost(MDI_data_main& shell, app::OpenProject& project, MethodChooser& chooser)
-        : shell_(shell), project_(project), chooser_(chooser)
+    ShellHost(MDI_data_main& shell, app::OpenProject& project, MethodChooser& chooser,
+              TakeoffScreenSource* screens)
+        : shell_(shell), project_(project), chooser_(chooser), screens_(screens)
     {
     }
     bool nameMastersMissing() override { return shell::NameMstChk(project_.state()) != 0; }
@@ -67,7 +68,7 @@ public:
     std::optional<int> chooseMethod() override { return chooser_.choose(&shell_); }
     bool showZeroRooms(const std::vector<calc::ZeroRoom>& rooms) override
     {
-        return showRoomErrorList(shell_, rooms) != nullptr;
+        return showRoomErrorList(shell_, rooms, screens_) != nullptr;
     }
     void menusOff(bool off) override { kyotu::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
     void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }
@@ -78,6 +79,7 @@ private:
     MDI_data_main& shell_;
     app::OpenProject& project_;
     MethodChooser& chooser_;
+    TakeoffScreenSource* screens_;
     RunWindowProgress progress_;
 };
 
@@ -230,7 +232,7 @@ int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int sk
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
     return calc::KeisanMain(project, host, parts_, skip);
 }
 
@@ -238,7 +240,7 @@ int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
     return calc::CheckMain(project, host, parts_);
 }
 
@@ -246,7 +248,7 @@ int CalcCommands::calcSum(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
     return calc::CalcSum_Click(project, host, parts_);
 }
 
@@ -254,7 +256,7 @@ int CalcCommands::calcKamSum(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
     return calc::CalcKamSum_Click(project, host, parts_);
 }
 

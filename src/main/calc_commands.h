@@ -16,6 +16,8 @@ class QWidget;
 
 namespace wiring {
 
+class TakeoffScreenSource;
+
 // Asks for the calculation method (the method dialog in the program).
 class MethodChooser {
 public:
@@ -56,6 +58,8 @@ public:
     calc::RunSteps& steps() { return parts_.steps; }
     // Replaces the method dialog (tests); nullptr gives the dialog back.
     void setMethodChooser(MethodChooser* chooser) { chooser_ = chooser; }
+    // The take-off screens the room error list opens type rooms on.
+    void setTakeoffScreens(TakeoffScreenSource* screens) { takeoffScreens_ = screens; }
 
     int keisan(MDI_data_main& shell, app::OpenProject& project, int skip);
     int check(MDI_data_main& shell, app::OpenProject& project);
@@ -87,6 +91,7 @@ private:
     NameList names_;
     proof::RunFormulaCheck formulas_;
     MethodChooser* chooser_ = nullptr;
+    TakeoffScreenSource* takeoffScreens_ = nullptr;
 };
 
 } // namespace wiring

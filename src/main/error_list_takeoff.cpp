@@ -1,5 +1,6 @@
 #include "main/error_list_takeoff.h"
 
+#include "main/takeoff_screens.h"
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "calc/proof/error_list.h"
@@ -235,7 +236,13 @@ void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
     }
     bool ok = false;
     const long long key = room.key.trimmed().toLongLong(&ok);
-    if (!ok || key == 0 || room.typeFlag != 1)
+    if (!ok || key == 0)
+        return;
+    if (room.typeFlag == 2) {
+        openTypeRoom(*shell_, shell_->project(), screens_, key);
+        return;
+    }
+    if (room.typeFlag != 1)
         return;
     if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("D1"), QStringLiteral("D2")})) {
         platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), platform::mb::Exclamation,
@@ -245,7 +252,8 @@ void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
     openTakeoffRoom(*shell_, key, rl::categoryOf(room.kai));
 }
 
-takeoff::ui::Frm_ErrorListHeya* showRoomErrorList(MDI_data_main& shell, const std::vector<calc::ZeroRoom>& rooms)
+takeoff::ui::Frm_ErrorListHeya* showRoomErrorList(MDI_data_main& shell, const std::vector<calc::ZeroRoom>& rooms,
+                                                  TakeoffScreenSource* screens)
 {
     using takeoff::ui::Frm_ErrorListHeya;
     app::OpenProject& project = shell.project();
@@ -254,7 +262,7 @@ takeoff::ui::Frm_ErrorListHeya* showRoomErrorList(MDI_data_main& shell, const st
     if (w) {
         w->list().clear(); // a list left open from an earlier run
     } else {
-        auto jump = std::make_shared<TakeoffRoomJump>(shell);
+        auto jump = std::make_shared<TakeoffRoomJump>(shell, screens);
         w = new Frm_ErrorListHeya(jump.get(), &shell);
         // The jump lives as long as the window.
         QObject::connect(w, &QObject::destroyed, [jump] {});

@@ -44,14 +44,22 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
 // behind its finish list. True when a refusal was shown.
 bool openTakeoffForFinishList(MDI_data_main& shell);
 
-// The take-off's room error list: a double click opens that room.
+class TakeoffScreenSource;
+
+// The take-off's room error list: a double click opens that room, a type
+// room as a type take-off (the take-off screen made from `screens` when the
+// shell has none).
 class TakeoffRoomJump : public takeoff::ui::RoomErrorJump {
 public:
-    explicit TakeoffRoomJump(MDI_data_main& shell) : shell_(&shell) {}
+    explicit TakeoffRoomJump(MDI_data_main& shell, TakeoffScreenSource* screens = nullptr)
+        : shell_(&shell), screens_(screens)
+    {
+    }
     void jumpToRoom(const takeoff::screen::RoomErrorRow& room) override;
 
 private:
     QPointer<MDI_data_main> shell_;
+    TakeoffScreenSource* screens_;
 };
 
 // The room error list of the calculation (部屋エラー表示): the rooms with
@@ -59,6 +67,7 @@ private:
 // window of that name, made centred and topmost with its jump into the
 // take-off when there is none; a window left open is emptied first. The
 // window is shown; it belongs to the project's tool windows.
-takeoff::ui::Frm_ErrorListHeya* showRoomErrorList(MDI_data_main& shell, const std::vector<calc::ZeroRoom>& rooms);
+takeoff::ui::Frm_ErrorListHeya* showRoomErrorList(MDI_data_main& shell, const std::vector<calc::ZeroRoom>& rooms,
+                                                  TakeoffScreenSource* screens = nullptr);
 
 } // namespace wiring

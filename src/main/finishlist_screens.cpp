@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "finishlist/ui/data_b1new.h"
 #include "main/cad_screens.h"
+#include "main/takeoff_screens.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
@@ -64,15 +65,23 @@ public:
         setObjectName(QStringLiteral("finishlist_ShellMover"));
     }
     app::OpenProject& project() { return project_; }
+    void setScreens(TakeoffScreenSource* screens)
+    {
+        if (screens)
+            screens_ = screens;
+    }
 
     void moveTo(int kind, long long roomKey, long long /*seq*/) override
     {
+        if (kind == 2) {
+            openTypeRoom(shell_, project_, screens_, roomKey);
+            return;
+        }
         app::AppState& s = project_.state();
         takeoff::roomlist::RoomLocks locks(s);
         auto* screen = shell_.findChild<takeoff::ui::Data_D9*>();
         if (kind != 1 || !screen) {
-            // The type take-off and a take-off screen not yet open are reached
-            // through their own commands.
+            // A take-off screen not yet open is reached through 仕上拾い.
             platform::msgBox(QStringLiteral("仕上拾い画面を開いてから移動してください。"), mb::Exclamation,
                              QStringLiteral("確認"));
             return;
@@ -107,24 +116,32 @@ public:
 private:
     MDI_data_main& shell_;
     app::OpenProject& project_;
+    TakeoffScreenSource* screens_ = nullptr;
 };
 
-ShellMover* moverOf(MDI_data_main& shell, app::OpenProject& project)
+ShellMover* moverOf(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens = nullptr)
 {
     auto* m = shell.findChild<ShellMover*>(QStringLiteral("finishlist_ShellMover"), Qt::FindDirectChildrenOnly);
     if (m && &m->project() != &project) {
         delete m;
         m = nullptr;
     }
-    return m ? m : new ShellMover(shell, project);
+    if (!m)
+        m = new ShellMover(shell, project);
+    m->setScreens(screens);
+    return m;
 }
 
 class CodeSearchOpener : public shell::ScreenOpener {
 public:
+    explicit CodeSearchOpener(TakeoffScreenSource* screens) : screens_(screens) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        finishlist::ui::OpenCodeSearch(project, moverOf(shell, project), &shell);
+        finishlist::ui::OpenCodeSearch(project, moverOf(shell, project, screens_), &shell);
     }
+
+private:
+    TakeoffScreenSource* screens_;
 };
 
 class TakeoffSearchLinks : public takeoff::ui::FinishListLinks {
@@ -141,7 +158,10 @@ public:
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> codeSearchOpener() { return std::make_unique<CodeSearchOpener>(); }
+std::unique_ptr<shell::ScreenOpener> codeSearchOpener(TakeoffScreenSource* screens)
+{
+    return std::make_unique<CodeSearchOpener>(screens);
+}
 
 takeoff::ui::FinishListLinks* takeoffFinishListLinks()
 {

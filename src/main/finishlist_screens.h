@@ -21,9 +21,13 @@ namespace wiring {
 std::unique_ptr<shell::ScreenOpener> finishListOpener(pickers::PickerCalls* pickers = nullptr,
                                                       pickers::KikakuCalls* kikaku = nullptr);
 
+class TakeoffScreenSource;
+
 // 仕上ﾘｽﾄｺｰﾄﾞ検索(&I): the finish-code search of the shell's project; a
 // double click on a result moves the shell's take-off screen to the room.
-std::unique_ptr<shell::ScreenOpener> codeSearchOpener();
+// A type room opens the take-off screen from `screens` when the shell has
+// none yet.
+std::unique_ptr<shell::ScreenOpener> codeSearchOpener(TakeoffScreenSource* screens = nullptr);
 // The same search from the take-off screen's menu.
 takeoff::ui::FinishListLinks* takeoffFinishListLinks();
 

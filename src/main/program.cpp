@@ -191,12 +191,14 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
-    screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk()));
+    TakeoffScreenSource* takeoffScreens = nullptr;
+    screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens));
+    calc_.setTakeoffScreens(takeoffScreens);
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk()));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
-    screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener());
+    screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener(takeoffScreens));
 }
 
 Program::~Program()

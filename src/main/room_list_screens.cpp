@@ -24,6 +24,7 @@ class RoomListOpener : public shell::ScreenOpener {
 public:
     explicit RoomListOpener(pickers::PickerCalls* pickers) : takeoff_(pickers, &cleanup_) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override { takeoff_.ComH5_Main(shell, project); }
+    TakeoffScreens& takeoff() { return takeoff_; }
 
 private:
     SpecLineCleanup cleanup_;
@@ -32,9 +33,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers)
+std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource** screens)
 {
-    return std::make_unique<RoomListOpener>(pickers);
+    auto opener = std::make_unique<RoomListOpener>(pickers);
+    if (screens)
+        *screens = &opener->takeoff();
+    return opener;
 }
 
 } // namespace wiring

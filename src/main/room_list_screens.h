@@ -11,7 +11,12 @@ class PickerCalls;
 
 namespace wiring {
 
+class TakeoffScreenSource;
+
 // `pickers` are the program's name pickers the list's F1 and ﾏｽﾀ参照 open.
-std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers = nullptr);
+// `screens`, when given, receives the opener's take-off screens (alive as
+// long as the opener).
+std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers = nullptr,
+                                                    TakeoffScreenSource** screens = nullptr);
 
 } // namespace wiring

@@ -1,5 +1,6 @@
 #include "main/takeoff_screens.h"
 
+#include "app/locks.h"
 #include "app/open_project.h"
 #include "main/room_backups.h"
 #include "main/finishlist_screens.h"
@@ -12,6 +13,10 @@
 #include "shell/edit_commands.h"
 #include "shell/shell_commands.h"
 #include "takeoff/ui/room_list_opener.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "takeoff/roomlist/room_locks.h"
+#include "takeoff/screen/rooms.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -110,7 +115,8 @@ public:
                                  : how == 1 ? MDI_data_main::Arrange::Vertical
                                             : MDI_data_main::Arrange::Horizontal);
     }
-    // 他部屋参照: the rooms of the open project, read only, over the take-off.
+    // 他部屋参照: the rooms of the open project of the screen's take-off kind
+    // (finish or type rooms), read only, over the take-off.
     void showOtherRooms(takeoff::ui::Data_D9& screen) override
     {
         QWidget* owner = screen.window();
@@ -120,7 +126,7 @@ public:
         list->setObjectName(QStringLiteral("Data_S4_Sansyo_Other"));
         list->setWindowFlag(Qt::Window);
         list->setAttribute(Qt::WA_DeleteOnClose);
-        if (!list->Display(screen.project().database(), 1)) {
+        if (!list->Display(screen.project().database(), screen.takeoffKind())) {
             delete list;
             return;
         }
@@ -139,6 +145,22 @@ TakeoffScreens::TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist:
 TakeoffScreens::~TakeoffScreens() = default;
 
 takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::OpenProject& project)
+{
+    takeoff::ui::Data_D9* screen = takeoffScreen(shell, project);
+    if (!screen)
+        return nullptr;
+    if (screen->isVisible()) {
+        // A room is shown: it is left before the list shows.
+        screen->showRoomList();
+        return screen;
+    }
+    // The take-off opens with no room (key 0); the list names the room.
+    screen->setTakenRoom(0, false);
+    giveRoomBackups(takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_), project);
+    return screen;
+}
+
+takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::OpenProject& project)
 {
     if (!project.project())
         return nullptr;
@@ -163,14 +185,81 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
             screen->hide();
         }
     }
-    if (screen->isVisible()) {
-        // A room is shown: it is left before the list shows.
-        screen->showRoomList();
-        return screen;
+    return screen;
+}
+
+namespace {
+void warn(const QString& text) { platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認")); }
+} // namespace
+
+takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
+                                   long long roomKey)
+{
+    namespace mb = platform::mb;
+    app::AppState& s = project.state();
+    const QString outlineOpen = QStringLiteral("概要３表示中はﾀｲﾌﾟ拾いに移動できません。");
+    for (QWidget* w : shell.findChildren<QWidget*>())
+        if (w->inherits("Data_A2New") || w->inherits("Data_A3") || w->inherits("Data_A4")) {
+            warn(outlineOpen);
+            return nullptr;
+        }
+    QString held;
+    if (!mdlChgSQL::chkHaitaAry(s, {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held)) {
+        if (held.isEmpty())
+            return nullptr; // the failure was shown
+        if (s.haitaUser.trimmed() == s.loginName.trimmed())
+            warn(outlineOpen);
+        else
+            warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が")
+                 + (held == u"24"   ? QStringLiteral("概要３科目編集中です。")
+                    : held == u"25" ? QStringLiteral("概要３部分編集中です。")
+                                    : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
+        return nullptr;
     }
-    // The take-off opens with no room (key 0); the list names the room.
-    screen->setTakenRoom(0, false);
-    giveRoomBackups(takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_), project);
+    takeoff::roomlist::RoomLocks locks(s);
+    auto* screen = shell.findChild<takeoff::ui::Data_D9*>();
+    if (screen) {
+        if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("16"), QStringLiteral("17")})) {
+            warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
+            return nullptr;
+        }
+    } else if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
+        warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
+        return nullptr;
+    }
+    // The type room shown is left (checked and saved) in place.
+    if (screen && screen->isVisible() && !screen->leaveRoomForMove())
+        return nullptr;
+    if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
+        warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
+        return nullptr;
+    }
+    const bool typeShown = screen && screen->takeoffKind() == 2;
+    const long long oldKey = !typeShown || screen->newRoomOpen() ? 0 : screen->openRoomKey();
+    takeoff::screen::LockMove moved = takeoff::screen::LockMove::Missing;
+    try {
+        moved = takeoff::screen::moveLock(s, 2, oldKey, roomKey);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("排他制御"));
+        return nullptr;
+    }
+    if (moved == takeoff::screen::LockMove::Busy) {
+        warn(takeoff::screen::roomBusyMessage(s.haitaUser));
+        return nullptr;
+    }
+    if (moved == takeoff::screen::LockMove::Missing) {
+        platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+        return nullptr;
+    }
+    if (!screen && screens)
+        screen = screens->takeoffScreen(shell, project);
+    if (!screen) {
+        takeoff::screen::moveLock(s, 2, roomKey, 0);
+        return nullptr;
+    }
+    screen->setTakenRoom(roomKey, false);
+    screen->DataS4_After(2);
+    screen->Display();
     return screen;
 }
 

@@ -19,13 +19,34 @@ namespace wiring {
 // the control that has its focus while the screen lives.
 void connectTakeoffEdit(MDI_data_main& shell, takeoff::ui::Data_D9& screen);
 
-class TakeoffScreens {
+// The shell's take-off screen for the commands that open a room on it
+// directly (the moves of the finish-code search).
+class TakeoffScreenSource {
+public:
+    virtual ~TakeoffScreenSource() = default;
+    // The shell's take-off screen, made (hidden, no room) when it has none;
+    // nullptr without a project database.
+    virtual takeoff::ui::Data_D9* takeoffScreen(MDI_data_main& shell, app::OpenProject& project) = 0;
+};
+
+// Opens type room `roomKey` on the shell's take-off screen (made from
+// `screens` when the shell has none), as the finish-code search and the
+// room error list do: refused while the outline's type screens or locks,
+// a finish take-off or another login's type list or room stand in the way
+// (the warning names it); a type room shown is left (checked and saved)
+// first, then the room lock moves with the building type's link lock, and
+// the room is read as a type room and shown. nullptr when refused.
+takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
+                                   long long roomKey);
+
+class TakeoffScreens : public TakeoffScreenSource {
 public:
     TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup);
-    ~TakeoffScreens();
+    ~TakeoffScreens() override;
     // ComH5_Main: the take-off screen (made when the shell has none) and
     // the room list over it.
     takeoff::ui::Data_D9* ComH5_Main(MDI_data_main& shell, app::OpenProject& project);
+    takeoff::ui::Data_D9* takeoffScreen(MDI_data_main& shell, app::OpenProject& project) override;
 
 private:
     class Links;

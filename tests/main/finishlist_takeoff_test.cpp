@@ -7,8 +7,13 @@
 
 #include "finishlist/ui/data_s1new.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
+#include "main/error_list_takeoff.h"
 #include "main/finishlist_screens.h"
+#include "main/takeoff_screens.h"
+#include "shell/shell_commands.h"
 #include "takeoff/roomlist/room_locks.h"
+#include "takeoff/roomlist/room_store.h"
+#include "takeoff/ui/data_s4_sansyo.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/frm_js_info.h"
 
@@ -150,6 +155,135 @@ TEST_P(FinishListTakeoffTest, SearchFromTheTakeoffMovesItToAResultRoom)
     EXPECT_TRUE(boxes().contains(QStringLiteral("選択した部屋は存在しません。"))) << boxes().toStdString();
     results->close();
     takeoff->close();
+    shell->close();
+}
+
+// Type rooms: the search's double click on a type room opens the take-off
+// screen as a type take-off (made when the shell has none) under the room's
+// lock, the building type's link lock and the screen's "D2" row; moves stay
+// refused while a finish take-off is shown and when another login holds the
+// room; 他部屋参照 lists the type rooms; ﾀｲﾌﾟ一覧 closes the screen and frees
+// every lock.
+TEST_P(FinishListTakeoffTest, SearchOpensTypeRoomsUnderTheirLocks)
+{
+    for (long long key : {7, 8}) {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, "
+                                    "仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) VALUES ('D1', ?, ?, ?, ' 1', ?, '住戸', 0, 0)"),
+                     {Value(key), Value(key), Value(key), Value(QString::number(key).rightJustified(4))});
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, "
+                                    "仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, 罫線指示, ＳＥＱＮＯ, 単位) "
+                                    "VALUES ('D9', ?, ?, 1, 1, '001', '0000000001', '001', '0000000001', 'ﾋﾞﾆﾙ床ｼｰﾄ', '2*3', 1, "
+                                    "1, 'C')"),
+                     {Value(key), Value(key)});
+        db_->execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', 50, ?)"), {Value(key)});
+    }
+    db_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 1', 50)"));
+    const auto typeLogin = [this](long long key) {
+        return db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾D1TYPE WHERE キー１ = ?"), {Value(key)})
+            .toDisplayText()
+            .trimmed();
+    };
+    const auto a4Login = [this] {
+        return db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = 50")).toDisplayText().trimmed();
+    };
+    const auto screenLocks = [this](const char* code) {
+        return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = ?"), {Value(QString::fromLatin1(code))})
+            .toInt();
+    };
+
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    shell->runCommand(shell::Cmd::ShiageCdSearch);
+    auto* search = qobject_cast<Frm_ShiageCdSearch*>(shell->project().toolWindows().find(QStringLiteral("Frm_ShiageCdSearch")));
+    ASSERT_NE(search, nullptr) << boxes().toStdString();
+    search->cmbBuiCd->setCurrentIndex(1);
+    search->ShiageCd->setText(QStringLiteral("1"));
+    search->cmdSearch->click();
+    Frm_ShiageCdSearchRet* results = search->results();
+    ASSERT_NE(results, nullptr) << boxes().toStdString();
+    // The finish rooms 3 and 4, then the type rooms 7 and 8.
+    ASSERT_EQ(results->spdSearchResult->rowCount(), 4);
+
+    // A finish take-off shown keeps the type rooms out.
+    QPointer<Data_D9> finish = open(*shell, 3);
+    results->rowDoubleClicked(2);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"))) << boxes().toStdString();
+    EXPECT_EQ(finish->openRoomKey(), 3);
+    EXPECT_EQ(typeLogin(7), QString());
+    finish->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(finish.isNull());
+    ASSERT_EQ(screenLocks("17"), 0);
+
+    results->rowDoubleClicked(2);
+    QPointer<Data_D9> type = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(type.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(type->isVisible());
+    EXPECT_EQ(type->takeoffKind(), 2);
+    EXPECT_EQ(type->openRoomKey(), 7);
+    EXPECT_EQ(typeLogin(7), s_.loginName);
+    EXPECT_EQ(a4Login(), s_.loginName);
+    EXPECT_EQ(screenLocks("D2"), 1);
+    EXPECT_EQ(screenLocks("17"), 0);
+    EXPECT_FALSE(type->commandButton(2).isVisible());
+    EXPECT_FALSE(type->commandButton(3).isVisible());
+    EXPECT_EQ(type->commandButton(6).text(), QStringLiteral("ﾀｲﾌﾟ一覧"));
+
+    results->rowDoubleClicked(3);
+    EXPECT_EQ(type->openRoomKey(), 8) << boxes().toStdString();
+    EXPECT_EQ(typeLogin(8), s_.loginName);
+    EXPECT_EQ(typeLogin(7), QString());
+    EXPECT_EQ(a4Login(), s_.loginName);
+
+    // Another login holds room 7: the open room stays open and locked.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＬＯＧＩＮ = 'other', 排他区分 = '1' WHERE キー１ = 7"));
+    results->rowDoubleClicked(2);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("「 other 」 が編集中です。"))) << boxes().toStdString();
+    EXPECT_EQ(type->openRoomKey(), 8);
+    EXPECT_EQ(typeLogin(8), s_.loginName);
+    EXPECT_EQ(typeLogin(7), QStringLiteral("other"));
+
+    // 他部屋参照: the type rooms of the project, read only.
+    type->commandButton(9).click();
+    auto* other = shell->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
+    ASSERT_NE(other, nullptr) << boxes().toStdString();
+    QStringList keys;
+    for (int r = 1; r <= other->grid().maxRows(); ++r)
+        if (const QString k = other->grid().text(takeoff::roomlist::cKey1, r).trimmed(); !k.isEmpty())
+            keys << k;
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_EQ(typeLogin(8), s_.loginName);
+    other->close();
+
+    // ﾀｲﾌﾟ一覧 leaves the room by closing the screen: every lock goes.
+    type->commandButton(6).click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(type.isNull()) << boxes().toStdString();
+    EXPECT_EQ(typeLogin(8), QString());
+    EXPECT_EQ(a4Login(), QString());
+    EXPECT_EQ(screenLocks("D2"), 0);
+    EXPECT_EQ(typeLogin(7), QStringLiteral("other"));
+
+    // The room error list's jump opens a type room the same way.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＬＯＧＩＮ = NULL, 排他区分 = '0' WHERE キー１ = 7"));
+    wiring::TakeoffScreens screens(nullptr, nullptr);
+    wiring::TakeoffRoomJump jump(*shell, &screens);
+    takeoff::screen::RoomErrorRow row;
+    row.key = QStringLiteral("7");
+    row.typeFlag = 2;
+    row.typeCd = QStringLiteral(" 1");
+    jump.jumpToRoom(row);
+    QPointer<Data_D9> jumped = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(jumped.isNull()) << boxes().toStdString();
+    EXPECT_EQ(jumped->takeoffKind(), 2);
+    EXPECT_EQ(jumped->openRoomKey(), 7);
+    EXPECT_EQ(typeLogin(7), s_.loginName);
+    EXPECT_EQ(a4Login(), s_.loginName);
+    jumped->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(typeLogin(7), QString());
+    EXPECT_EQ(screenLocks("D2"), 0);
+    results->close();
     shell->close();
 }
 

@@ -19,6 +19,7 @@
 #include "takeoff/screen/memory_grid.h"
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/room_view.h"
+#include "takeoff/screen/rooms.h"
 #include "takeoff/screen/save.h"
 #include "takeoff/screen/save_checks.h"
 #include "takeoff/screen/shape_types.h"
@@ -63,6 +64,10 @@ const QStringList& gaibuCategories()
 }
 
 const QColor kAreaGrey(224, 224, 224);
+
+// The screen's row in the lock table while it is open (`lock17_`): "17"
+// while it shows finish rooms, "D2" while it shows type rooms.
+QString screenLockKind(int hiroiKbn) { return hiroiKbn == 2 ? QStringLiteral("D2") : QStringLiteral("17"); }
 
 QLabel* label(QWidget* owner, const QString& text, const QString& name = {})
 {
@@ -173,13 +178,11 @@ Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
     entryEnv_.options.chgSCdMsg = project_.options().checks.d9ChgSCdMsg;
     entryEnv_.options.trelvanOutVer = project_.options().trelvanOutVer;
     leaveHost_ = std::make_unique<LeaveHost>(*this);
-    if (room_.hiroiKbn == 1) {
-        try {
-            locks_.upd_D1D9Lock(QStringLiteral("17"), false);
-            lock17_ = true;
-        } catch (const platform::Error& e) {
-            platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
-        }
+    try {
+        locks_.upd_D1D9Lock(screenLockKind(room_.hiroiKbn), false);
+        lock17_ = true;
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
     }
     Field_Change(1);
     applyPanels();
@@ -881,7 +884,20 @@ void Data_D9::setTakenRoom(long long key, bool newRoom)
 
 void Data_D9::DataS4_After(int kind)
 {
+    // The screen's lock row follows the kind of the room it shows.
+    const int shown = room_.hiroiKbn;
     room_.hiroiKbn = kind == 2 ? 2 : 1;
+    if (!lock17_ || shown != room_.hiroiKbn) {
+        try {
+            if (lock17_)
+                locks_.upd_D1D9Lock(screenLockKind(shown), true);
+            lock17_ = false;
+            locks_.upd_D1D9Lock(screenLockKind(room_.hiroiKbn), false);
+            lock17_ = true;
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
+        }
+    }
     if (room_.newRoom) {
         room_.heyaKey1 = 0;
         room_.shotCode = 0;
@@ -926,6 +942,10 @@ void Data_D9::Display()
 
 bool Data_D9::showRoomList()
 {
+    // ﾀｲﾌﾟ一覧: a type room is left by closing the screen, which checks and
+    // saves it; the type list is the type take-off's own.
+    if (room_.hiroiKbn == 2)
+        return close();
     // The room shown is left (checked and saved) before the list shows.
     if (isVisible()) {
         if (ssView_->isEditing())
@@ -1124,10 +1144,15 @@ bool Data_D9::requestClose()
         return false;
     }
     try {
-        if (!room_.newRoom && room_.heyaKey1 != 0)
-            locks_.moveRoomLock(room_.heyaKey1, 0);
+        // A type room also frees the building type it held through its link.
+        if (!room_.newRoom && room_.heyaKey1 != 0) {
+            if (room_.hiroiKbn == 2)
+                screen::moveLock(project_.state(), 2, room_.heyaKey1, 0);
+            else
+                locks_.moveRoomLock(room_.heyaKey1, 0);
+        }
         if (lock17_)
-            locks_.upd_D1D9Lock(QStringLiteral("17"), true);
+            locks_.upd_D1D9Lock(screenLockKind(room_.hiroiKbn), true);
         lock17_ = false;
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));

@@ -340,7 +340,8 @@ bool Data_D9::saveInPlace()
 
 void Data_D9::openOtherRooms()
 {
-    if (room_.hiroiKbn == 2 || !minusFinishConfirmed())
+    // The type take-off refers to its rooms without the question.
+    if (room_.hiroiKbn != 2 && !minusFinishConfirmed())
         return;
     if (links_)
         links_->showOtherRooms(*this);
