@@ -10,6 +10,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The compiler cache keys paths inside the checkout relative to it, so a
+# second checkout (another folder, a fresh clone) reuses the same entries.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 build=${TEV_BUILD_DIR:-$root/build}
 what=${1:-all}
 
