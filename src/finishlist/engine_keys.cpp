@@ -134,8 +134,16 @@ void B1L_LeaveCell(Engine& e, int c, int row)
         trim(c);
         e.B1L_CodeToName(row, c);
         break;
-    case col::PartName: e.B1L_CodeToName(row, col::Part); break;
-    case col::SumPartName: e.B1L_CodeToName(row, col::SumPart); break;
+    // A part or unit chosen from the drop-down arrives as the list's item:
+    // its code goes to the code column before the name is looked up again.
+    case col::PartName:
+        B1L_ComboCodeSet(e, c, row);
+        e.B1L_CodeToName(row, col::Part);
+        break;
+    case col::SumPartName:
+        B1L_ComboCodeSet(e, c, row);
+        e.B1L_CodeToName(row, col::SumPart);
+        break;
     case col::LocCode:
     case col::Tani: e.B1L_CodeToName(row, c); break;
     case col::MatName:
@@ -147,7 +155,10 @@ void B1L_LeaveCell(Engine& e, int c, int row)
         }
         g.setForeColor(CellRange(col::Kamoku, row), g.text(c, row) == u"999" ? QColor(255, 0, 0) : QColor(0, 0, 0));
         break;
-    case col::TaniName: g.setText(col::Changed, row, QStringLiteral("1")); break;
+    case col::TaniName:
+        B1L_ComboCodeSet(e, c, row);
+        g.setText(col::Changed, row, QStringLiteral("1"));
+        break;
     case col::Factor: {
         const QString t = g.text(c, row);
         if (t.trimmed().isEmpty())

@@ -7,6 +7,7 @@
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
+#include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/add_bui.h"
 #include "common/grid_undo.h"
@@ -21,6 +22,7 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -82,12 +84,19 @@ protected:
                                   mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
                                   QStringLiteral("Q80_名称")})
             keep_.push_back(newDatabase(db));
+        testsupport::createTables(*keep_[1], schema::systemDatabase(schema::kUnitMaster)->def.tables, {u"単位ﾏｽﾀｰ"});
+        keep_[1]->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2')"));
         sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         sys_->createTable(schema::lockTable());
         db_ = newDatabase(kDb);
         testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
-                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５", u"部位名称"});
+        testsupport::createTables(*keep_[6], schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"部位名称"});
+        for (const auto& [code, name] : {std::pair{"001", "FLOOR"}, std::pair{"002", "WALL"}})
+            db_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (4, '00', '000', ?, ?)"),
+                         {Value(QString::fromLatin1(code)), Value(QString::fromLatin1(name))});
         db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
                                     "VALUES (?, ?, ?, ?, ?)"),
                      {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
@@ -343,6 +352,46 @@ TEST_P(FinishListScreenTest, AddPartAndReplaceAllAsOneUndoStep)
     mdlUndoRedo::Do_UndoRedo(screen.grid(), 1, -1);
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
     EXPECT_EQ(screen.grid().text(col::MatName, 2), "BASE");
+    screen.close();
+}
+
+// A part picked with the mouse from the part column's list, on a new row of
+// the whole list, gets its code (the one the save stores) and keeps showing
+// its name.
+TEST_P(FinishListScreenTest, PartPickedFromTheListOfANewRowGetsItsCode)
+{
+    Data_B1New screen(*project_);
+    screen.resize(1200, 700);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    screen.Load();
+    screen.Combo1->setCurrentIndex(0);
+    screen.Combo1->activated(0);
+    platform::GridView* v = screen.view();
+    const int row = screen.grid().lastDataRow() + 1;
+    for (const auto& [part, item] : {std::pair{"002", 2}, std::pair{"001", 1}}) {
+        screen.grid().setActiveCell(col::PartName, row);
+        v->setFocus();
+        ASSERT_TRUE(v->startEdit());
+        auto* cb = qobject_cast<QComboBox*>(v->editorWidget());
+        ASSERT_TRUE(cb);
+        cb->showPopup();
+        QAbstractItemView* list = cb->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QPoint at = list->visualRect(cb->model()->index(item, 0)).center();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        const QString code = QString::fromLatin1(part);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.grid().text(col::Part, row).contains(code.right(1)); }, 2000))
+            << screen.grid().text(col::Part, row).toStdString();
+        EXPECT_EQ(Edit_S1::StoredCode(screen.grid().text(col::Part, row), 3), code);
+    }
+    EXPECT_EQ(screen.grid().text(col::PartName, row).trimmed(), QStringLiteral("FLOOR"));
+    // Leaving the cell keeps the name.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->cellRect(col::MatName, row).center());
+    EXPECT_EQ(screen.grid().text(col::PartName, row).trimmed(), QStringLiteral("FLOOR"));
     screen.close();
 }
 
