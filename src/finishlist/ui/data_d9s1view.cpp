@@ -107,8 +107,10 @@ void Data_D9S1View::load(const std::vector<cv::Line>& lines, const std::vector<c
     try {
         if (platform::db::Connection* c = project_.project()) {
             const kyotu::MasterChoice& m = project_.masters();
-            cv::Set_VS1Data(*vs1_, *c, project_.database(), m.meishoMst,
-                            m.taniMst.trimmed().isEmpty() ? mdlChgSQL::kTaniMstDB : m.taniMst);
+            // The statement names the other databases as the server knows them.
+            const auto onServer = [&](const QString& db) { return mdlChgSQL::ConnSettings(project_.state(), db).database; };
+            cv::Set_VS1Data(*vs1_, *c, onServer(project_.database()), onServer(m.meishoMst),
+                            onServer(m.taniMst.trimmed().isEmpty() ? mdlChgSQL::kTaniMstDB : m.taniMst));
         }
     } catch (const platform::Error& e) {
         // The list stays empty; the take-off lines are still shown.
