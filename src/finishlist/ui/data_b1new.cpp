@@ -318,11 +318,8 @@ void Data_B1New::B1L_MstSansyo()
     if (t.kind == 0)
         return;
     recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
-    if (t.withKamoku)
-        pickers_->setPickContext(t.additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
-                                 t.kamoku);
     pickers_->setCaller(this);
-    pickers_->open(t.kind, t.additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+    finishlist::ui::openMasterRef(*pickers_, t);
 }
 
 void Data_B1New::B1L_SansyoCodeSet(int kind, bool additions)

@@ -741,11 +741,8 @@ void Data_S1New::mnu_Select_In_Click()
     if (t.kind == 0)
         return;
     recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
-    if (t.withKamoku)
-        pickers_->setPickContext(t.additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
-                                 t.kamoku);
     pickers_->setCaller(this);
-    pickers_->open(t.kind, t.additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
+    finishlist::ui::openMasterRef(*pickers_, t);
 }
 
 bool Data_S1New::takesPicks() const { return rowsEditable(); }

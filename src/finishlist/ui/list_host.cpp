@@ -15,6 +15,7 @@
 #include "finishlist/list_modes.h"
 #include "finishlist/ui/add_bui.h"
 #include "finishlist/unit_check.h"
+#include "masters/pickers/pick_receiver.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
@@ -808,6 +809,13 @@ void ProjectListHost::markActiveRow()
 {
     if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
         engine_->B1L_MarkChanged(grid_->activeRow());
+}
+
+void openMasterRef(pickers::PickerCalls& p, const MasterRefTarget& t)
+{
+    if (t.withKamoku)
+        p.setPickContext(t.additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(), t.kamoku);
+    p.open(t.kind, t.additions ? pickers::kOpenAdditions : pickers::kOpenMaster);
 }
 
 } // namespace finishlist::ui

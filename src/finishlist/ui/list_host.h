@@ -47,6 +47,10 @@ namespace func {
 struct ZoomFactor;
 }
 
+namespace pickers {
+class PickerCalls;
+}
+
 namespace finishlist::ui {
 
 // The zoom index stored for the finish screens (100 % when none is stored).
@@ -283,5 +287,9 @@ private:
     bool askPart(QString& text, QString& code);
     void appendPart(const QString& text, const QString& code);
 };
+
+// Opens the picker a cell's マスタ参照 chose, for the caller already set: the
+// cost-item, material and spec pickers start from the row's cost item.
+void openMasterRef(pickers::PickerCalls& p, const MasterRefTarget& t);
 
 } // namespace finishlist::ui
