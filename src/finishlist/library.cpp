@@ -87,16 +87,19 @@ const modMstBuf::MstBuf& Library::caches()
 {
     if (!cachesLoaded_) {
         cachesLoaded_ = true;
-        try {
-            if (names_) {
-                caches_.load(3, *names_);
-                caches_.load(4, *names_);
+        // Each kind on its own: a table that cannot be read leaves only its
+        // own names empty; the codes still show.
+        const auto load = [this](int kind, platform::db::Connection* c) {
+            if (!c)
+                return;
+            try {
+                caches_.load(kind, *c);
+            } catch (const platform::Error&) {
             }
-            if (units_)
-                caches_.load(20, *units_);
-        } catch (const platform::Error&) {
-            // Names that cannot be read stay empty; the codes still show.
-        }
+        };
+        load(3, names_);
+        load(4, names_);
+        load(20, units_);
     }
     return caches_;
 }
