@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -266,9 +268,14 @@ TEST_P(RoomListWindowTest, HiddenBackupItemsCopyRestoreAndMarkARoom)
     ASSERT_FALSE(list.isNull()) << boxes().toStdString();
     auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
     const auto count = [&](const char* sql) { return db->scalar(QString::fromUtf8(sql)).toInt(); };
+    // The items sit in the submenus ﾊﾞｯｸｱｯﾌﾟ and ﾁｪｯｸ, which stay hidden.
+    for (const char* menu : {"mnu_Edit_Child_11", "mnu_Edit_Child_12", "mnu_pop_Edit_Child_11", "mnu_pop_Edit_Child_12"}) {
+        auto* a = list->findChild<QAction*>(QString::fromUtf8(menu));
+        EXPECT_TRUE(a && !a->isVisible()) << menu;
+    }
     const auto item = [&](const char* name) {
         auto* a = list->findChild<QAction*>(QString::fromUtf8(name));
-        EXPECT_TRUE(a && !a->isVisible()) << name;
+        EXPECT_TRUE(a) << name;
         return a;
     };
     platform::GridModel& g = list->grid();
@@ -344,6 +351,101 @@ TEST_P(RoomListWindowTest, HiddenBackupItemsCopyRestoreAndMarkARoom)
     EXPECT_GT(rowOf(restored), 0);
     EXPECT_EQ(g.text(cName, rowOf(restored)).trimmed(), QStringLiteral("会議室"));
     EXPECT_EQ(lockRows(), locksBefore);
+}
+
+// The window's 編集(&E) menu and the grid's pop-up: the items shown in each
+// mode, the enabling rule, the keys, and that they reach the commands.
+TEST_P(RoomListWindowTest, EditMenuPopupAndKeysFollowTheMode)
+{
+    using platform::Value;
+    {
+        auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        for (int k = 1; k <= 2; ++k)
+            db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, ﾀｲﾌﾟ, "
+                                       "ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) VALUES ('D1', ?, ?, ?, ' 1', ?, ?, ' ', 0, 0, ?)"),
+                        {Value(k), Value(k), Value(k), Value(k == 1 ? QStringLiteral("  20") : QStringLiteral("  10")),
+                         Value(k == 1 ? QStringLiteral("倉庫") : QStringLiteral("会議室")), Value(100 + k)});
+    }
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    const auto rooms = [&] { return db->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ１")).toInt(); };
+    const auto shown = [&](QMenu& m) {
+        QStringList t;
+        for (QAction* a : m.actions())
+            if (a->isVisible() && !a->isSeparator())
+                t << a->text();
+        return t;
+    };
+    const auto action = [&](const char* name) { return list->findChild<QAction*>(QString::fromUtf8(name)); };
+    platform::GridModel& g = list->grid();
+
+    // Reference mode: the whole-room commands and 部屋並び替え (disabled).
+    EXPECT_EQ(shown(list->editMenu()), (QStringList{"行追加(&R)", "切り取り(&X)", "ｺﾋﾟｰ(&C)", "行挿入（空白）(&H)",
+                                                    "行挿入（ｺﾋﾟｰ）(&I)", "行削除(&D)", "部屋並び替え"}));
+    EXPECT_EQ(shown(list->popupMenu()).size(), 6);
+    EXPECT_FALSE(action("mnu_Edit_RoomSort")->isEnabled());
+    EXPECT_TRUE(action("mnu_Close")->isEnabled());
+    QStringList buttons;
+    for (auto* b : list->findChild<QWidget*>(QStringLiteral("PicS2"))->findChildren<QPushButton*>())
+        buttons << b->text();
+    EXPECT_EQ(buttons.size(), 6);
+    EXPECT_FALSE(buttons.contains(QStringLiteral("貼り付け")));
+
+    // A right click on the grid opens the pop-up.
+    list->show();
+    platform::GridView& v = list->view();
+    const QRect cell = v.cellRect(cName, 1);
+    QTest::mouseClick(v.viewport(), Qt::RightButton, {}, cell.center());
+    EXPECT_TRUE(list->popupMenu().isVisible());
+    list->popupMenu().hide();
+
+    // Ctrl+C on a whole row copies the room; 行挿入（ｺﾋﾟｰ） from the menu
+    // inserts it; Ctrl+D deletes the selected room after the question.
+    QApplication::setActiveWindow(list);
+    g.setActiveCell(cName, 1);
+    g.setSelection(platform::CellRange::row(1));
+    QTest::keyClick(&v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(list->clipboard().rooms.size(), 1u);
+    action("mnu_Edit_Child_7")->trigger();
+    EXPECT_EQ(rooms(), 3) << boxes().toStdString();
+    g.setActiveCell(cName, 1);
+    g.setSelection(platform::CellRange::row(1));
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    QTest::keyClick(&v, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("選択された部屋を削除します"));
+    EXPECT_EQ(rooms(), 2);
+    // 貼り付け is not offered in reference mode, so its key does nothing.
+    QTest::keyClick(&v, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rooms(), 2);
+
+    // Edit mode: every item up to 行削除; the enabling depends on the selection.
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    EXPECT_EQ(shown(list->editMenu()).size(), 10);
+    EXPECT_TRUE(action("mnu_Edit_RoomSort")->isEnabled());
+    EXPECT_FALSE(action("mnu_Close")->isEnabled());
+    g.setActiveCell(cName, 1);
+    g.setSelection(platform::CellRange(cName, 1));
+    EXPECT_TRUE(list->menuItemEnabled(0));
+    EXPECT_FALSE(list->menuItemEnabled(9));
+    EXPECT_TRUE(list->menuItemEnabled(5));
+    g.setActiveCell(cRoomNo, 1);
+    EXPECT_FALSE(list->menuItemEnabled(0));
+    g.setSelection(platform::CellRange::row(1));
+    EXPECT_FALSE(list->menuItemEnabled(0));
+    EXPECT_FALSE(list->menuItemEnabled(5));
+    EXPECT_TRUE(list->menuItemEnabled(9));
+    list->Set_MenuEnabled();
+    EXPECT_FALSE(action("mnu_pop_Edit_Child_5")->isEnabled());
+
+    // 部屋並び替え from the menu orders the rows by room number.
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    action("mnu_Edit_RoomSort")->trigger();
+    EXPECT_EQ(g.text(cRoomNo, 1).trimmed(), QStringLiteral("10")) << boxes().toStdString();
+    ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(RoomListWindowTest);

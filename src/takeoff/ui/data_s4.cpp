@@ -23,7 +23,10 @@
 #include <functional>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,27 +148,32 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
     root->addWidget(header_);
     root->addWidget(view_, 1);
 
+    // The whole-room command buttons, two rows of three, each running the
+    // edit menu item of its index.
     commandButtons_ = new QWidget(this);
     commandButtons_->setObjectName(QStringLiteral("PicS2"));
-    auto* cmds = new QHBoxLayout(commandButtons_);
+    auto* cmds = new QGridLayout(commandButtons_);
     cmds->setContentsMargins(0, 0, 0, 0);
-    const std::pair<int, const char16_t*> commands[] = {{2, u"行追加"}, {3, u"切り取り"}, {4, u"ｺﾋﾟｰ"}, {5, u"貼り付け"},
-                                                       {6, u"行挿入（空白）"}, {7, u"行挿入（ｺﾋﾟｰ）"}, {9, u"行削除"}};
+    const std::pair<int, const char16_t*> commands[] = {{3, u"切り取り"},       {4, u"ｺﾋﾟｰ"},     {7, u"行挿入（ｺﾋﾟｰ）"},
+                                                       {6, u"行挿入（空白）"}, {9, u"行削除"}, {2, u"行追加"}};
+    int place = 0;
     for (const auto& [index, caption] : commands) {
         auto* b = new QPushButton(QString::fromUtf16(caption), commandButtons_);
         b->setObjectName(QStringLiteral("CmEdit_%1").arg(index));
+        b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i = index] {
             if (editMode() && !Rec_D1Data())
                 return;
             editCommand(i);
         });
-        cmds->addWidget(b);
+        cmds->addWidget(b, place / 3, place % 3);
+        ++place;
     }
-    cmds->addStretch();
+    cmds->setColumnStretch(3, 1);
     root->addWidget(commandButtons_);
 
     auto* bottom = new QHBoxLayout;
-    refresh_ = new QPushButton(QStringLiteral("更新"), this);
+    refresh_ = new QPushButton(QStringLiteral("最新の情報に更新"), this);
     refresh_->setObjectName(QStringLiteral("cmdDataUpd"));
     jump_ = new QPushButton(QStringLiteral("移動"), this);
     jump_->setObjectName(QStringLiteral("Com_Jump"));
@@ -242,19 +250,7 @@ Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pi
 
     buildGrid();
 
-    // ﾊﾞｯｸｱｯﾌﾟ (ﾊﾞｯｸｱｯﾌﾟ, 復旧) and ﾁｪｯｸ (ｵﾝ, ｵﾌ) stay hidden in every layout.
-    const std::pair<const char16_t*, std::function<void()>> hiddenItems[] = {
-        {u"mnu_Edit_Child2_0", [this] { backupRoom(); }},
-        {u"mnu_Edit_Child2_1", [this] { restoreRooms(); }},
-        {u"mnu_Edit_Child3_0", [this] { setCheckMark(true); }},
-        {u"mnu_Edit_Child3_1", [this] { setCheckMark(false); }}};
-    for (const auto& [name, run] : hiddenItems) {
-        auto* a = new QAction(this);
-        a->setObjectName(QString::fromUtf16(name));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, run);
-        addAction(a);
-    }
+    buildMenus(*root);
 
     // Opening: the shot copy switch, the category of the take-off, reference mode.
     shotCopy_->setChecked(MdlAPI_INIFile::GetIniValue(kShotSection, QStringLiteral("FLG")) == QLatin1String("1"));
@@ -351,6 +347,7 @@ void Data_S4::layoutForMode()
     seekBar_->setVisible(!edit);
     refresh_->setVisible(!edit);
     jump_->setEnabled(!edit);
+    showMenuItemsForMode();
     model_->setEditModePermanent(edit);
     model_->setLocked(CellRange::all(), !edit);
     model_->setProtected(!edit);
@@ -696,6 +693,120 @@ void Data_S4::paste()
     }
     Set_SSD1Data();
     layoutForMode();
+}
+
+void Data_S4::buildMenus(QVBoxLayout& root)
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    root.setMenuBar(bar);
+    mnu_Close_ = bar->addAction(QStringLiteral("移動(&C)"));
+    mnu_Close_->setObjectName(QStringLiteral("mnu_Close"));
+    connect(mnu_Close_, &QAction::triggered, this, &Data_S4::takeRoom);
+    auto* cancel = bar->addAction(QStringLiteral("ｷｬﾝｾﾙ(&B)"));
+    cancel->setObjectName(QStringLiteral("mnu_Cancel"));
+    connect(cancel, &QAction::triggered, cancel_, &QPushButton::click);
+    mnu_Edit_ = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Edit_->setObjectName(QStringLiteral("mnu_Edit"));
+    mnu_pop_Edit_ = new QMenu(QStringLiteral("ポップアップ"), this);
+    mnu_pop_Edit_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+
+    struct Item {
+        int index;
+        const char16_t* caption; // null: a separator
+        const char* keys;
+    };
+    const Item items[kEditItems] = {{0, u"ﾏｽﾀ参照(&A)", "Ctrl+A"},       {1, nullptr, nullptr},
+                                    {2, u"行追加(&R)", "Ctrl+R"},        {3, u"切り取り(&X)", "Ctrl+X"},
+                                    {4, u"ｺﾋﾟｰ(&C)", "Ctrl+C"},          {5, u"貼り付け(&V)", "Ctrl+V"},
+                                    {6, u"行挿入（空白）(&H)", "Ctrl+H"}, {7, u"行挿入（ｺﾋﾟｰ）(&I)", "Ctrl+I"},
+                                    {8, u"ｸﾘｱ(&K)", "Ctrl+K"},           {9, u"行削除(&D)", "Ctrl+D"},
+                                    {10, nullptr, nullptr},              {11, u"ﾊﾞｯｸｱｯﾌﾟ", nullptr},
+                                    {12, u"ﾁｪｯｸ", nullptr}};
+    // ﾊﾞｯｸｱｯﾌﾟ (ﾊﾞｯｸｱｯﾌﾟ, 復旧) and ﾁｪｯｸ (ｵﾝ, ｵﾌ) stay hidden in every layout;
+    // the pop-up twins run the same handling as the edit menu's.
+    const std::pair<const char16_t*, std::function<void()>> backupItems[] = {{u"ﾊﾞｯｸｱｯﾌﾟ", [this] { backupRoom(); }},
+                                                                            {u"復旧", [this] { restoreRooms(); }}};
+    const std::pair<const char16_t*, std::function<void()>> checkItems[] = {{u"ｵﾝ", [this] { setCheckMark(true); }},
+                                                                           {u"ｵﾌ", [this] { setCheckMark(false); }}};
+    for (int m = 0; m < 2; ++m) {
+        QMenu* menu = m == 0 ? mnu_Edit_ : mnu_pop_Edit_;
+        const QString prefix = m == 0 ? QStringLiteral("mnu_Edit_Child") : QStringLiteral("mnu_pop_Edit_Child");
+        for (const Item& it : items) {
+            QAction* a = nullptr;
+            if (!it.caption) {
+                a = menu->addSeparator();
+            } else if (it.index == 11 || it.index == 12) {
+                QMenu* sub = menu->addMenu(QString::fromUtf16(it.caption));
+                a = sub->menuAction();
+                const auto& subItems = it.index == 11 ? backupItems : checkItems;
+                for (int k = 0; k < 2; ++k) {
+                    QAction* s = sub->addAction(QString::fromUtf16(subItems[k].first));
+                    s->setObjectName(prefix + QStringLiteral("%1_%2").arg(it.index == 11 ? 2 : 3).arg(k));
+                    connect(s, &QAction::triggered, this, subItems[k].second);
+                }
+            } else {
+                a = menu->addAction(QString::fromUtf16(it.caption));
+                if (m == 0 && it.keys)
+                    a->setShortcut(QKeySequence(QString::fromLatin1(it.keys)));
+                connect(a, &QAction::triggered, this, [this, i = it.index] {
+                    if (menuItemEnabled(i))
+                        editCommand(i);
+                });
+            }
+            a->setObjectName(prefix + QStringLiteral("_%1").arg(it.index));
+            editItems_[m][size_t(it.index)] = a;
+        }
+        // Whatever the enabling showed, a closed menu leaves its shortcuts to
+        // the rule checked when they run.
+        connect(menu, &QMenu::aboutToShow, this, &Data_S4::Set_MenuEnabled);
+        connect(menu, &QMenu::aboutToHide, this, [this, m] {
+            for (QAction* a : editItems_[m])
+                a->setEnabled(true);
+        });
+    }
+    mnu_Edit_->addSeparator()->setObjectName(QStringLiteral("mnu_Edit_Line1"));
+    mnu_Edit_RoomSort_ = mnu_Edit_->addAction(QStringLiteral("部屋並び替え"));
+    mnu_Edit_RoomSort_->setObjectName(QStringLiteral("mnu_Edit_RoomSort"));
+    connect(mnu_Edit_RoomSort_, &QAction::triggered, this, &Data_S4::sortRooms);
+    connect(view_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        Set_MenuEnabled();
+        mnu_pop_Edit_->popup(at);
+    });
+    // The grid's own clipboard keys would bypass the commands.
+    view_->setClipboardKeysEnabled(false);
+}
+
+bool Data_S4::menuItemEnabled(int index) const
+{
+    if (!editMode())
+        return index == 2 || index == 3 || index == 4 || index == 6 || index == 7 || index == 9;
+    if (model_->isWholeRowsSelected())
+        return index != 0 && index != 5;
+    if (index == 0)
+        return model_->activeCol() == cName;
+    return index != 6 && index != 7 && index != 9;
+}
+
+void Data_S4::Set_MenuEnabled()
+{
+    for (auto& items : editItems_)
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i])
+                items[i]->setEnabled(menuItemEnabled(int(i)));
+}
+
+void Data_S4::showMenuItemsForMode()
+{
+    const bool edit = editMode();
+    for (auto& items : editItems_)
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int index = int(i);
+            const bool referenceHidden = index == 0 || index == 1 || index == 5 || index == 8;
+            items[i]->setVisible(index < 10 && (edit || !referenceHidden));
+        }
+    mnu_Close_->setEnabled(!edit);
+    mnu_Edit_RoomSort_->setEnabled(edit);
 }
 
 void Data_S4::editCommand(int index)

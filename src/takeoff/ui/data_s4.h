@@ -18,11 +18,15 @@
 #include "takeoff/ui/room_backups.h"
 
 #include <QPointer>
+#include <array>
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QMenu;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +73,17 @@ public:
     bool setCategory(int category);
     // The edit commands by their menu index (0 ﾏｽﾀ参照 … 9 行削除).
     void editCommand(int index);
+    // Whether the edit menu item of `index` may run now: in reference mode
+    // the whole-room commands; in edit mode on whole rows all but ﾏｽﾀ参照
+    // and 貼り付け; on cells all but the row inserts and 行削除, with
+    // ﾏｽﾀ参照 only in the room-name column.
+    bool menuItemEnabled(int index) const;
+    // Enables the items of the edit menu and its pop-up twin by that rule
+    // (run as either opens).
+    void Set_MenuEnabled();
+    // The edit menu 編集(&E) and the grid's pop-up menu.
+    QMenu& editMenu() { return *mnu_Edit_; }
+    QMenu& popupMenu() { return *mnu_pop_Edit_; }
     // 部屋並び替え (edit mode).
     void sortRooms();
     // 移動: takes the room of the active row.
@@ -115,6 +130,10 @@ protected:
 
 private:
     void buildGrid();
+    void buildMenus(QVBoxLayout& root);
+    // Items 0 to 9 of both edit menus for the mode (ﾏｽﾀ参照, its separator,
+    // 貼り付け and ｸﾘｱ only in edit mode), 移動 and 部屋並び替え.
+    void showMenuItemsForMode();
     void layoutForMode();
     std::vector<roomlist::Row> rowsFromGrid() const;
     void rowsToGrid(const std::vector<roomlist::Row>& rows);
@@ -156,6 +175,12 @@ private:
     QPushButton* cancel_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QWidget* commandButtons_ = nullptr;
+    static constexpr int kEditItems = 13;
+    QMenu* mnu_Edit_ = nullptr;
+    QMenu* mnu_pop_Edit_ = nullptr;
+    std::array<QAction*, kEditItems> editItems_[2]{};
+    QAction* mnu_Close_ = nullptr;
+    QAction* mnu_Edit_RoomSort_ = nullptr;
     std::vector<QPointer<QWidget>> hidden_;
     int category_ = 0;
     bool edit_ = false;
