@@ -183,6 +183,8 @@ TEST(ShotImport, HeaderValuesGoIntoTheRoom)
     EXPECT_EQ(r.txt[5], QStringLiteral("60")); // no skirting in the file: the box stays
     EXPECT_EQ(r.areas[0], QStringLiteral("12.50"));
     EXPECT_EQ(r.areas[1], QStringLiteral("14.20"));
+    EXPECT_EQ(r.areas[2], QStringLiteral("33.23")); // M = L × (E − F/1000)
+    EXPECT_EQ(r.areas[3], QStringLiteral("34.08")); // N = L × E
     ASSERT_EQ(r.shotSides.size(), 2u);
     EXPECT_EQ(r.shotSides[1].kigo, QStringLiteral("ab"));
     EXPECT_TRUE(r.shotImport.has_value());

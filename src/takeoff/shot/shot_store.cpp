@@ -1,5 +1,6 @@
 #include "takeoff/shot/shot_store.h"
 
+#include "takeoff/screen/header_boxes.h"
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/shape_rows.h"
 #include "takeoff/shape/shot_outline.h"
@@ -145,6 +146,9 @@ void applyImport(screen::OpenRoom& room, const ShotOutline& o)
     room.hashiraBuf.clear();
     room.sides = {};
     room.shotImport = o;
+    // The wall areas follow the outline's perimeter with the ceiling and
+    // skirting now in the boxes.
+    screen::workOutWallAreas(room);
     room.changed = true;
 }
 
