@@ -456,6 +456,20 @@ TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndClicksAndCopiesPastesAndCle
     EXPECT_EQ(g.text(Data_D9_ShotSub::BuiCode, 3), QString());
     EXPECT_EQ(g.text(Data_D9_ShotSub::SiageCode, 3), QString());
 
+    // typed finishes take letters in capitals and digits; fittings refuse
+    // the formula's operators
+    const auto typeInto = [&](int col, const QString& keys) {
+        g.setActiveCell(col, 4);
+        QTest::keyClick(&view, keys.at(0).toLatin1());
+        ASSERT_NE(view.editorWidget(), nullptr);
+        QTest::keyClicks(view.editorWidget(), keys.mid(1));
+        view.stopEdit(false);
+    };
+    typeInto(Data_D9_ShotSub::SiageCode, QStringLiteral("w-3"));
+    EXPECT_EQ(g.text(Data_D9_ShotSub::SiageCode, 4), QStringLiteral("W3"));
+    typeInto(Data_D9_ShotSub::Tategu1, QStringLiteral("AW+1"));
+    EXPECT_EQ(g.text(Data_D9_ShotSub::Tategu1, 4), QStringLiteral("AW1"));
+
     // widths are kept over a closing; 列幅を標準に戻す restores the defaults
     g.setColWidth(Data_D9_ShotSub::SiageCode, 12.5);
     sub->close();

@@ -76,22 +76,23 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
     view_->setObjectName(QStringLiteral("fpSpread1_ShotSub"));
     view_->setGridModel(&grid_);
     root->addWidget(view_, 1);
-    view_->setKeyFilter(BuiCode, [](int code) { return code >= '0' && code <= '9' ? code : 0; });
+    // The grid's key filters answer 0 to take a character. Digits typed on
+    // a part name build its code; finishes take letters (in capitals) and
+    // digits; fittings their symbol characters.
+    view_->setKeyFilter(BuiCode, [](int code) { return code >= '0' && code <= '9' ? 0 : 1; });
     view_->setKeyFilter(BuiName, [this](int code) {
-        if (code < '0' || code > '9')
-            return 0;
-        const int row = grid_.activeRow();
-        grid_.setText(BuiCode, row, (typing_ ? grid_.text(BuiCode, row) : QString()) + QChar(code));
-        typing_ = true;
-        return 0;
+        if (code >= '0' && code <= '9') {
+            const int row = grid_.activeRow();
+            grid_.setText(BuiCode, row, (typing_ ? grid_.text(BuiCode, row) : QString()) + QChar(code));
+            typing_ = true;
+        }
+        return 1;
     });
     view_->setKeyFilter(SiageCode, [](int code) {
-        if (code >= 'a' && code <= 'z')
-            return code - 'a' + 'A';
-        return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ? code : 0;
+        return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ? 0 : 1;
     });
     for (int c = Tategu1; c <= Tategu10; ++c)
-        view_->setKeyFilter(c, [](int code) { return fittingChar(QChar(code)) ? code : 0; });
+        view_->setKeyFilter(c, [](int code) { return code > 0 && fittingChar(QChar(code)) ? 0 : 1; });
     connect(view_, &platform::GridView::leaveCell, this, [this](int col, int row, int, int, bool*) { leaveCell(col, row); });
     connect(view_, &platform::GridView::comboCloseUp, this, [this](int col, int row, bool changed) {
         if (col == BuiName && changed)
@@ -451,6 +452,9 @@ bool Data_D9_ShotSub::Display(int hiroiKbn, long long heyaKey1, bool exterior)
     grid_.setProtected(true);
     loadWidths();
     grid_.setCellType(CellRange::column(BuiName), platform::CellType::comboBox(host_.partItems().join(QLatin1Char('\t')), false));
+    platform::CellType finish = platform::CellType::edit(10);
+    finish.caseConversion = platform::CaseConversion::Upper;
+    grid_.setCellType(CellRange::column(SiageCode), finish);
     ceiling_->setText(settings_.ceiling);
     skirting_->setText(settings_.skirting);
     showOutline();
