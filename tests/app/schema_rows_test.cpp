@@ -143,6 +143,10 @@ TEST_P(ShippedRows, BasicInformationDefaults)
                    QStringLiteral("V4_Opt_30"), QStringLiteral("V4_Opt_TRELVAN_建具合算")},
                   {}),
               (QStringList{"1", "0", "2", "2", "0", "", "<null>"}));
+    // The project switches: present (the drawing link needs TYPE_COEXIST), all 0.
+    EXPECT_EQ(count(*c, QStringLiteral("オプションＶ５")), 3);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'")).toDisplayText(),
+              QStringLiteral("0"));
     // The basic information at the current schema version.
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT DBVer FROM 基本情報")).toInt(), 3);
 }

@@ -274,6 +274,19 @@ ShippedTable optionV4()
     return b.done();
 }
 
+ShippedTable optionV5()
+{
+    // The project switches a new project is made with, each at the value a
+    // missing row would also mean; the drawing link refuses a project that has
+    // no TYPE_COEXIST row at all.
+    ShippedTable t;
+    t.table = QStringLiteral("オプションＶ５");
+    t.columns = {QStringLiteral("オプションキー"), QStringLiteral("オプション値")};
+    for (const char* key : {"TYPE_COEXIST", "SIAGE_NAME_MAX_BYTE", "SIAGE_SIAGECODE_SORT"})
+        t.rows.push_back({Value(QString::fromLatin1(key)), Value(0)});
+    return t;
+}
+
 ShippedTable basicInfoRow()
 {
     // The one row of the basic information, at schema version 3 so that the
@@ -294,7 +307,7 @@ std::vector<ShippedTable> shippedRows(DatabaseKind kind)
     case DatabaseKind::WorkFile:
         return {codeClasses()};
     case DatabaseKind::BasicInfo:
-        return {basicInfoRow(), automaticFormulas(), optionV3(), optionV4()};
+        return {basicInfoRow(), automaticFormulas(), optionV3(), optionV4(), optionV5()};
     case DatabaseKind::CodeConversion:
     case DatabaseKind::OtherMaster:
         break;
