@@ -109,6 +109,10 @@ public:
             auto* cb = new GridComboBox;
             cb->setParent(parent);
             cb->setEditable(t.editable);
+            // Characters typed into the list's text box take the grid's
+            // filters and the screen's key handling like any cell.
+            if (cb->lineEdit())
+                cb->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
             cb->addItems(t.items);
             cb->setMaxVisibleItems(std::max(1, t.maxDrop));
             QPointer<GridComboBox> guard(cb);
@@ -199,6 +203,18 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (auto* le = qobject_cast<QLineEdit*>(o); le && dynamic_cast<GridComboBox*>(le->parentWidget())) {
+            // Only the printable characters: the other keys reach the list
+            // itself and are dealt with there.
+            if (e->type() != QEvent::KeyPress)
+                return false;
+            auto* ke = static_cast<QKeyEvent*>(e);
+            const QString text = ke->text();
+            if ((ke->modifiers() & Qt::ControlModifier) || text.isEmpty() || text.at(0).unicode() < 0x20
+                || text.at(0).unicode() == 0x7F)
+                return false;
+            return view_->editorTyped(le->parentWidget(), text);
+        }
         auto* w = qobject_cast<QWidget*>(o);
         if (w && view_->editorEvent(w, e))
             return true;
@@ -887,6 +903,26 @@ void GridView::onComboClosed(QWidget* editor, bool chosen)
     emit comboCloseUp(col, row, chosen);
 }
 
+bool GridView::editorTyped(QWidget* editor, const QString& text)
+{
+    if (forwarding_ || editor != editor_)
+        return false;
+    if (auto* cb = qobject_cast<QComboBox*>(editor); cb && !cb->isEditable()) {
+        // An open pick-only list: the screen's key handling sees the
+        // character first (a part code typed as digits); what it passes picks
+        // the first item that begins with it, as typing on the closed cell does.
+        const QString passed = filterTyped(editCol_, editRow_, text, true);
+        if (!passed.isEmpty()) {
+            const int i = int(cb->findText(passed, Qt::MatchStartsWith));
+            if (i >= 0)
+                cb->setCurrentIndex(i);
+        }
+        return true;
+    }
+    insertIntoEditor(filterTyped(editCol_, editRow_, text, true));
+    return true;
+}
+
 bool GridView::editorEvent(QWidget* editor, QEvent* e)
 {
     if (forwarding_ || editor != editor_)
@@ -927,12 +963,8 @@ bool GridView::editorEvent(QWidget* editor, QEvent* e)
             return true;
         }
         const QString text = ke->text();
-        if (!ctrl && !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F) {
-            if (cb && !cb->isEditable())
-                return false;
-            insertIntoEditor(filterTyped(editCol_, editRow_, text, true));
-            return true;
-        }
+        if (!ctrl && !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F)
+            return editorTyped(editor, text);
         return false;
     }
     case QEvent::KeyRelease: {

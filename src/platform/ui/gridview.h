@@ -195,6 +195,10 @@ private:
     void onComboClosed(QWidget* editor, bool chosen);
     // Editor events, called by the delegate's filter; true when handled.
     bool editorEvent(QWidget* editor, QEvent* e);
+    // A printable character typed into the open editor (or the text box of
+    // an open list): through the column's filters and the screen's key
+    // handling, then into the editor; true when it was dealt with.
+    bool editorTyped(QWidget* editor, const QString& text);
     struct FontInfo {
         QFont font;
         int half = 6, full = 12, ascent = 10, height = 12;

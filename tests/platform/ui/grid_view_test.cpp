@@ -327,6 +327,41 @@ TEST_F(GridFixture, AListItemShortenedByTheScreenStaysShortened)
     EXPECT_EQ(cb->currentIndex(), 2);
 }
 
+// Characters typed into an open list, pick-only or typed into, reach the
+// screen's key handling first: what it takes is not typed, the rest is.
+TEST_F(GridFixture, KeysTypedIntoAnOpenListReachTheScreenFirst)
+{
+    QString taken;
+    QObject::connect(&view, &GridView::keyPress, &view, [&](GridKeyEvent* e) {
+        if (e->code >= '0' && e->code <= '9') {
+            taken += QChar(e->code);
+            e->code = 0;
+        }
+    });
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "typed into" : "pick-only");
+        taken.clear();
+        model.setCellType(CellRange::column(6), CellType::comboBox(QStringLiteral("\tFLOOR    001\tWALL     055\t"), editable));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(6, 3));
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(6, 3));
+        auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
+        ASSERT_TRUE(cb);
+        QWidget* keys = cb->lineEdit() ? static_cast<QWidget*>(cb->lineEdit()) : cb;
+        const int before = cb->currentIndex();
+        const QString shown = cb->currentText();
+        QTest::keyClicks(keys, QStringLiteral("55"));
+        EXPECT_EQ(taken, QStringLiteral("55"));
+        EXPECT_EQ(cb->currentIndex(), before);
+        EXPECT_EQ(cb->currentText(), shown);
+        QTest::keyClicks(keys, QStringLiteral("W"));
+        if (editable)
+            EXPECT_TRUE(cb->currentText().endsWith(QLatin1Char('W'))) << cb->currentText().toStdString();
+        else
+            EXPECT_EQ(cb->currentIndex(), 2);
+        view.stopEdit(true);
+    }
+}
+
 TEST_F(GridFixture, ScrollingFrozenPanesAndTwips)
 {
     model.setFrozenRows(1);
