@@ -74,6 +74,7 @@ protected:
         testsupport::createTables(*other_, tables, {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"細目", u"オプションＶ５", u"部位名称"});
         // Character finish codes in the other project, numeric ones (the
         // default) in the open one.
+        other_->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'SIAGE_SIAGECODE_SORT'"));
         other_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('SIAGE_SIAGECODE_SORT', 1)"));
         // Two parts; part 002 with finishes "B" and "A" (character codes).
         other_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '002', '他の壁')"));

@@ -18,8 +18,7 @@ class CadMasterOutTest : public RoomProject {};
 
 TEST_P(CadMasterOutTest, FinishListMasterOutWritesTheMasterFile)
 {
-    s_.openDatabase(QStringLiteral("Q80_部屋"))
-        ->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 0)"));
+    // A new project carries the switch: the master file is written.
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     shell->project().state().shareRoot = tempPath() + QStringLiteral("/share"); // where the drawing folders are made

@@ -354,6 +354,7 @@ TEST_P(CostItemDb, TheHiddenBuildSavesNewLinesWithTheirNamesOnceAndTypeTablesOnl
 
     // Nothing new: false, nothing written. With the type take-off coexisting its line comes in.
     EXPECT_FALSE(CreateA2Data(*project_, *master_, false, false, false));
+    project_->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
     project_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1)"));
     EXPECT_TRUE(CreateA2Data(*project_, *master_, false, false, false));
     // It stands beside the line of its work type.

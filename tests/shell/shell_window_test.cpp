@@ -310,6 +310,7 @@ TEST_P(ShellWindowTest, ButtonsCheckTheirOwnPreconditionsAndSwitchesAreStored)
 {
     for (Cmd c : {Cmd::TypeHiroi, Cmd::DigitaizaIn})
         screen(c);
+    project_->execute("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'");
     project_->execute("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1)");
     steps_.cad = true;
     s_.shareRoot = tempPath();
