@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 
 using namespace platform;
@@ -105,10 +106,16 @@ struct Fixture {
     }
 };
 
+// The fixture holds widgets and a database connection: it is made on first
+// use and destroyed by main() while the application object still exists
+// (a function-local static would outlive it and crash at exit).
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 double median(std::vector<double> v)
@@ -161,5 +168,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_fixture.reset();
     return 0;
 }

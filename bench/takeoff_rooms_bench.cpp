@@ -10,9 +10,10 @@
 //   BM_SaveOpen300            the core alone: the save of the edited room,
 //                             the other room read and recalculated
 //   BM_Register500            仕上表追加 re-registering a finish of three
-//                             lines that 500 rooms use: look-up, the write
-//                             transaction with the new list lines and the
-//                             rebuild of every room's item
+//                             lines that 500 rooms use, its name changed
+//                             each time: look-up, the write transaction
+//                             with the new list lines and the rebuild of
+//                             every room's item
 //   BM_Register500_Bare       raw sqlite3: one transaction deleting and
 //                             inserting the same 1500 line rows
 //
@@ -192,15 +193,23 @@ void registerRun(benchmark::State& state, Backend backend)
     room.ss.setActiveCell(ss::SiageCode, 1);
     RegisterOptions o;
     o.login = p.state.loginName;
-    int failed = 0;
+    int failed = 0, round = 0;
     for (auto _ : state) {
+        // Each registration changes the finish's name, so every room's item
+        // is rewritten.
+        state.PauseTiming();
+        const QString name = QStringLiteral("仕上5-%1").arg(++round);
+        room.ss.setText(ss::ZairyoName, 1, name);
+        state.ResumeTiming();
         ReRegister calls;
         const RegisterOutcome out = Edit_ListB1(room, *p.db, calls, o);
         if (out.kind != RegisterOutcome::ReRegistered)
             ++failed;
     }
     const long long rebuilt =
-        p.db->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000005'")).toInt();
+        p.db->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000005' AND 仕上名称 = ?"),
+                     {Value(QStringLiteral("仕上5-%1").arg(round))})
+            .toInt();
     if (failed || rebuilt != 500)
         state.SkipWithError("a registration failed");
 }

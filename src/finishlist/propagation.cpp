@@ -7,10 +7,12 @@
 #include "platform/textfold.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -120,6 +122,27 @@ QStringList insertColumns()
     cols << QStringLiteral("行計") << QStringLiteral("計") << QStringLiteral("罫線指示") << QStringLiteral("キー１")
          << QStringLiteral("キー２") << QStringLiteral("キー３") << QStringLiteral("合成ﾌﾗｸﾞ") << QStringLiteral("結合ﾌﾗｸﾞ");
     return cols;
+}
+
+// The kept line of a row whose formula columns stand from column `first`
+// on in the order of kFormulaCols, `行計` after them; `clean` is cleared when
+// a text needed cleaning.
+KeptLine keptAt(const platform::db::Recordset& rs, int first, bool& clean)
+{
+    KeptLine k;
+    int i = first;
+    for (const ListCol& col : kFormulaCols) {
+        const QString v = text(rs.value(i++));
+        if (col.clean) {
+            QString cleaned = kyotu::DelCrLf(v);
+            clean = clean && cleaned == v;
+            k.values.push_back(std::move(cleaned));
+        } else {
+            k.values.push_back(v);
+        }
+    }
+    k.lineTotal = text(rs.value(i));
+    return k;
 }
 
 KeptLine keptOf(const platform::db::Recordset& rs)
@@ -276,13 +299,16 @@ QString codeKey(const QString& part, const QString& finish)
 }
 
 // The rewrite of many finishes at once: their list lines are read finish by
-// finish (through the list's index), the take-off table is walked once for
-// the items that copy any of them and the kept formula lines, and each such
-// item is replaced. An item that copies several of the finishes takes the
-// one listed first: rewriting them one after the other, the first rewrite
-// leaves it copying that finish alone.
+// finish (through the list's index), the rooms holding an item that copies
+// any of them are found through the line table's list-code index and their
+// lines read in key order, and each item copying one of the finishes is
+// replaced. An item that copies several of the finishes takes the one
+// listed first: rewriting them one after the other, the first rewrite
+// leaves it copying that finish alone. The items of the rooms in `skipped`
+// are left as they are; the rooms among them that hold such an item are
+// added to `leftOut`.
 void rewriteMany(Connection& c, const QString& table, const std::vector<std::pair<QString, QString>>& finishes,
-                 LineTotal total)
+                 LineTotal total, const std::set<qint32>& skipped = {}, std::set<qint32>* leftOut = nullptr)
 {
     struct Finish {
         QString part, finish;
@@ -304,30 +330,142 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     if (byKey.empty())
         return;
 
-    // What identifies a stored line: its line number and the codes the
-    // table's indexes hold; `clean` when its formula texts need no cleaning.
+    // The columns a line written in place takes from the list (the codes of
+    // the indexes, the keys and the formula columns stay), with the
+    // calculation's numbers, which a rewrite clears.
+    const QStringList cols = insertColumns();
+    QStringList setNames;
+    std::vector<qsizetype> setIndex;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        static const QStringList kept{QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ"),
+                                      QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"),
+                                      QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
+        const QString& name = cols[i];
+        bool formula = false;
+        for (const ListCol& col : kFormulaCols)
+            formula = formula || name == QString::fromUtf16(col.name);
+        if (kept.contains(name) || formula || (name == QStringLiteral("行計") && total == LineTotal::Keep))
+            continue;
+        setNames << name;
+        setIndex.push_back(i);
+    }
+    const QStringList cleared{QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ")};
+    const int kSetFirst = 14; // the first column of the written ones in the statement below
+
+    // The values a line written in place gets, per finish and line number:
+    // the same for every item copying the finish.
+    std::map<std::pair<long, qint32>, Params> lineValues;
+    const auto valuesOf = [&](long finish, qint32 line, const std::vector<Params>& rows) -> const Params& {
+        auto it = lineValues.find({finish, line});
+        if (it == lineValues.end()) {
+            Params v;
+            for (qsizetype i : setIndex)
+                v.push_back(rows[size_t(line - 1)][size_t(i)]);
+            for (qsizetype i = 0; i < cleared.size(); ++i)
+                v.push_back(Value::null());
+            it = lineValues.emplace(std::make_pair(finish, line), std::move(v)).first;
+        }
+        return it->second;
+    };
+    const auto sameValue = [](const Value& stored, const Value& wanted) {
+        if (wanted.isNull() || wanted.isEmpty() || stored.isNull() || stored.isEmpty())
+            return (wanted.isNull() || wanted.isEmpty()) == (stored.isNull() || stored.isEmpty());
+        return text(stored) == text(wanted);
+    };
+
+    // An item whose new lines keep its line numbers, the codes of every
+    // index and its formula texts is written in place: each line takes the
+    // columns whose stored value differs from the list's (none when nothing
+    // changed), one statement per finish, line number and set of columns
+    // for a run of items. Any other item is deleted and written anew.
+    struct Item {
+        qint32 key1 = 0, key2 = 0;
+        std::vector<KeptLine> kept;
+        long finish = -1;
+    };
+    // One stored line while its item is read: line number, index codes,
+    // whether its formula texts need no cleaning, the written columns.
     struct Stored {
         qint32 key3 = 0;
         QString part, finish, listPart, listFinish;
         bool clean = true;
+        std::vector<Value> current;
     };
-    struct Item {
-        qint32 key1 = 0, key2 = 0;
-        std::vector<KeptLine> kept;
-        std::vector<Stored> stored;
-        long finish = -1;
-    };
-    std::vector<Item> items;
-    {
+    std::map<std::pair<qint32, qint32>, Item> renew;
+    std::map<std::tuple<long, qint32, quint64>, std::vector<std::pair<qint32, qint32>>> inPlace;
+
+    // The rooms are found by one statement per run of finishes: a room
+    // holding several of them comes back in more than one run, and only its
+    // first reading counts (each reading already weighs every finish).
+    constexpr size_t kFinishesPerStatement = 100;
+    std::set<qint32> roomsRead;
+    for (size_t f0 = 0; f0 < list.size(); f0 += kFinishesPerStatement) {
+        QStringList terms;
+        Params p;
+        for (size_t f = f0; f < std::min(list.size(), f0 + kFinishesPerStatement); ++f) {
+            terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?)");
+            p.push_back(Value(list[f].part));
+            p.push_back(Value(list[f].finish));
+        }
         auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
-                                         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM ")
-                          + table + QStringLiteral(" ORDER BY キー１, キー２, キー３"));
+                                         "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, ")
+                              + (setNames + cleared).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
+                              + QStringLiteral(" WHERE キー１ IN (SELECT キー１ FROM ") + table + QStringLiteral(" WHERE ")
+                              + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY キー１, キー２, キー３"),
+                          p);
+        const int fieldCount = rs->fieldCount();
         Item cur;
+        std::vector<Stored> stored;
         bool open = false;
+        std::set<qint32> roomsNow;
         const auto close = [&] {
-            if (open && cur.finish >= 0)
-                items.push_back(std::move(cur));
+            if (!open || cur.finish < 0 || roomsRead.count(cur.key1)) {
+                cur = Item();
+                stored.clear();
+                return;
+            }
+            if (skipped.count(cur.key1)) {
+                if (leftOut)
+                    leftOut->insert(cur.key1);
+                cur = Item();
+                stored.clear();
+                return;
+            }
+            const Finish& f = list[size_t(cur.finish)];
+            // The lines the item will have (itemRows drops trailing
+            // formula lines without data) and whether they keep what the
+            // stored lines hold.
+            size_t m = cur.kept.size();
+            while (m > 0 && cur.kept[m - 1].empty())
+                --m;
+            const size_t n = f.lines.size(), count = std::max(n, m);
+            bool same = count == stored.size();
+            for (size_t l = 0; same && l < count; ++l) {
+                const Stored& st = stored[l];
+                same = st.key3 == qint32(l + 1) && st.clean && st.part == f.part && st.finish == f.finish
+                       && st.listPart == (l < n ? f.lines[l].listPart : blanks(3))
+                       && st.listFinish == (l < n ? f.lines[l].listFinish : blanks(3));
+            }
+            const std::pair<qint32, qint32> key{cur.key1, cur.key2};
+            if (same) {
+                std::vector<Params> rows;
+                for (size_t l = 0; l < count; ++l) {
+                    const qint32 line = qint32(l + 1);
+                    if (!lineValues.count({cur.finish, line}) && rows.empty())
+                        rows = itemRows(f.part, f.finish, f.lines, cur.key1, cur.key2, cur.kept, total);
+                    const Params& wanted = valuesOf(cur.finish, line, rows);
+                    quint64 mask = 0;
+                    for (size_t i = 0; i < wanted.size(); ++i)
+                        if (!sameValue(stored[l].current[i], wanted[i]))
+                            mask |= quint64(1) << i;
+                    if (mask != 0)
+                        inPlace[{cur.finish, line, mask}].push_back(key);
+                }
+            } else {
+                renew.emplace(key, std::move(cur));
+            }
             cur = Item();
+            stored.clear();
         };
         for (; !rs->eof(); rs->moveNext()) {
             const qint32 k1 = qint32(rs->value(0).toInt()), k2 = qint32(rs->value(1).toInt());
@@ -336,88 +474,51 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 cur.key1 = k1;
                 cur.key2 = k2;
                 open = true;
+                roomsNow.insert(k1);
             }
+            if (roomsRead.count(k1))
+                continue;
             Stored st{qint32(rs->value(11).toInt()), text(rs->value(12)), text(rs->value(13)), text(rs->value(2)),
-                      text(rs->value(3)), true};
+                      text(rs->value(3)), true, {}};
             if (!st.listFinish.trimmed().isEmpty()) {
                 const auto it = byKey.find(codeKey(st.listPart, st.listFinish));
                 if (it != byKey.end() && (cur.finish < 0 || long(it->second) < cur.finish))
                     cur.finish = long(it->second);
             }
-            for (const ListCol& col : kFormulaCols)
-                if (col.clean) {
-                    const QString v = text(rs->value(QString::fromUtf16(col.name)));
-                    st.clean = st.clean && kyotu::DelCrLf(v) == v;
-                }
-            cur.kept.push_back(keptOf(*rs));
-            cur.stored.push_back(std::move(st));
+            cur.kept.push_back(keptAt(*rs, 4, st.clean));
+            for (int i = kSetFirst; i < fieldCount; ++i)
+                st.current.push_back(rs->value(i));
+            stored.push_back(std::move(st));
         }
         close();
+        roomsRead.insert(roomsNow.begin(), roomsNow.end());
     }
 
-    // An item whose new lines keep its line numbers, the codes of every
-    // index and its formula texts takes the new texts in place: the texts
-    // that come from the list are the same for every item copying a finish,
-    // so one statement per finish and line number writes them for a run of
-    // items. Any other item is deleted and written anew.
-    const QStringList cols = insertColumns();
-    const auto colIndex = [&](const QString& name) { return cols.indexOf(name); };
-    QStringList setCols;
-    std::vector<qsizetype> setIndex;
-    for (const QString& name : cols) {
-        static const QStringList kept{QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ"),
-                                      QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"),
-                                      QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
-        bool formula = false;
-        for (const ListCol& col : kFormulaCols)
-            formula = formula || name == QString::fromUtf16(col.name);
-        if (kept.contains(name) || formula || (name == QStringLiteral("行計") && total == LineTotal::Keep))
-            continue;
-        setCols << name + QStringLiteral(" = ?");
-        setIndex.push_back(colIndex(name));
+    for (auto& [at, keys] : inPlace) {
+        const auto& [finish, line, mask] = at;
+        std::sort(keys.begin(), keys.end());
+        const Params& wanted = lineValues.at({finish, line});
+        QStringList sets;
+        Params first;
+        const QStringList names = setNames + cleared;
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (mask & (quint64(1) << i)) {
+                sets << names[qsizetype(i)] + QStringLiteral(" = ?");
+                first.push_back(wanted[i]);
+            }
+        first.push_back(Value(line));
+        forItemKeys(c,
+                    QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                        + QStringLiteral(" WHERE キー３ = ? AND "),
+                    first, keys);
     }
-    const qsizetype iPart = colIndex(QStringLiteral("仕上部位ｺｰﾄﾞ")), iFinish = colIndex(QStringLiteral("仕上仕上ｺｰﾄﾞ")),
-                    iListPart = colIndex(QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位")),
-                    iListFinish = colIndex(QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"));
-
-    // In place: per finish and line number, the items and the values of that line.
-    struct InPlace {
-        Params values;
-        std::vector<std::pair<qint32, qint32>> keys;
-    };
-    std::map<std::pair<long, qint32>, InPlace> inPlace;
     std::vector<std::pair<qint32, qint32>> renewed;
     std::vector<Params> rows;
-    for (Item& item : items) {
+    for (auto& [key, item] : renew) {
         const Finish& f = list[size_t(item.finish)];
-        std::vector<Params> r = itemRows(f.part, f.finish, f.lines, item.key1, item.key2, item.kept, total);
-        bool same = r.size() == item.stored.size();
-        for (size_t l = 0; same && l < r.size(); ++l) {
-            const Stored& st = item.stored[l];
-            const Params& p = r[l];
-            same = st.key3 == qint32(l + 1) && st.clean && st.part == text(p[size_t(iPart)])
-                && st.finish == text(p[size_t(iFinish)]) && st.listPart == text(p[size_t(iListPart)])
-                && st.listFinish == text(p[size_t(iListFinish)]);
-        }
-        if (same) {
-            for (size_t l = 0; l < r.size(); ++l) {
-                InPlace& ip = inPlace[{item.finish, qint32(l + 1)}];
-                if (ip.keys.empty())
-                    for (qsizetype i : setIndex)
-                        ip.values.push_back(r[l][size_t(i)]);
-                ip.keys.emplace_back(item.key1, item.key2);
-            }
-            continue;
-        }
-        renewed.emplace_back(item.key1, item.key2);
+        renewed.push_back(key);
+        std::vector<Params> r = itemRows(f.part, f.finish, f.lines, key.first, key.second, std::move(item.kept), total);
         std::move(r.begin(), r.end(), std::back_inserter(rows));
-    }
-    const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + setCols.join(QStringLiteral(", "))
-                           + QStringLiteral(" WHERE キー３ = ? AND ");
-    for (auto& [at, ip] : inPlace) {
-        Params first = ip.values;
-        first.push_back(Value(at.second));
-        forItemKeys(c, update, first, ip.keys);
     }
     forItemKeys(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE "), {}, renewed);
     if (!rows.empty())
@@ -484,59 +585,9 @@ void Read_SiageList2In(Connection& c, const QString& partCode, const QString& fi
 std::set<qint32> Read_SiageListExceptIn(Connection& c, const QString& partCode, const QString& finishCode,
                                         const std::set<qint32>& skipped, bool type)
 {
-    // Every item using the finish is read in one statement, deleted in one
-    // and written back in one bulk insert (inside the caller's transaction).
-    const QString table = type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
-    const LineTotal total = type ? LineTotal::Zero : LineTotal::Keep;
-    const QString part = partCodeOf(partCode);
-    const QString finish = normalised(finishCode, 10);
     std::set<qint32> leftOut;
-    const std::vector<ListLine> list = readListLines(c, part, finish);
-    if (list.empty())
-        return leftOut;
-    const QString usesFinish = QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + table
-                               + QStringLiteral(" x WHERE x.キー１ = d.キー１ AND x.キー２ = d.キー２ "
-                                                "AND x.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND x.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?)");
-    struct Item {
-        qint32 key1 = 0, key2 = 0;
-        std::vector<KeptLine> kept;
-    };
-    std::vector<Item> items;
-    {
-        auto rs = c.query(QStringLiteral("SELECT d.* FROM ") + table + QStringLiteral(" d") + usesFinish
-                              + QStringLiteral(" ORDER BY d.キー１, d.キー２, d.キー３"),
-                          {Value(part), Value(finish)});
-        for (; !rs->eof(); rs->moveNext()) {
-            const qint32 k1 = qint32(rs->value(QStringLiteral("キー１")).toInt());
-            const qint32 k2 = qint32(rs->value(QStringLiteral("キー２")).toInt());
-            if (skipped.count(k1)) {
-                leftOut.insert(k1);
-                continue;
-            }
-            if (items.empty() || items.back().key1 != k1 || items.back().key2 != k2)
-                items.push_back({k1, k2, {}});
-            items.back().kept.push_back(keptOf(*rs));
-        }
-    }
-    if (items.empty())
-        return leftOut;
-    std::vector<Params> rows;
-    for (Item& item : items) {
-        std::vector<Params> r = itemRows(part, finish, list, item.key1, item.key2, std::move(item.kept), total);
-        std::move(r.begin(), r.end(), std::back_inserter(rows));
-    }
-    QString del = QStringLiteral("DELETE FROM ") + table + QStringLiteral(" d") + usesFinish;
-    Params p{Value(part), Value(finish)};
-    if (!skipped.empty()) {
-        QStringList marks;
-        for (qint32 k : skipped) {
-            marks << QStringLiteral("?");
-            p.push_back(Value(k));
-        }
-        del += QStringLiteral(" AND d.キー１ NOT IN (") + marks.join(u',') + u')';
-    }
-    c.execute(del, p);
-    c.bulkInsert(table, insertColumns(), rows);
+    rewriteMany(c, type ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"), {{partCode, finishCode}},
+                type ? LineTotal::Zero : LineTotal::Keep, skipped, &leftOut);
     return leftOut;
 }
 

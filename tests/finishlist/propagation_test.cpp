@@ -83,6 +83,22 @@ protected:
         return out;
     }
 
+    // Every column of both line tables.
+    QStringList dumpLines()
+    {
+        QStringList rows;
+        for (const char* t : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"}) {
+            auto rs = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY キー１, キー２, キー３").arg(QString::fromUtf8(t)));
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList f;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    f << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+                rows << f.join(u'|');
+            }
+        }
+        return rows;
+    }
+
     std::unique_ptr<Connection> db_;
     app::AppState s_;
     testsupport::ScriptedMessagesScope messages_;
@@ -204,20 +220,7 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     copyOf(3, 2, 1, "001", "0000000099", "G");        // a finish without list lines
     const std::vector<std::pair<QString, QString>> finishes{
         {"1", "AB"}, {"001", "12"}, {"001", "99"}, {"001", "12"}};
-    // Every column of both line tables.
-    const auto dump = [&] {
-        QStringList rows;
-        for (const char* t : {"O_仕上拾Ｄ９", "O_仕上拾D9TYPE"}) {
-            auto rs = db_->query(QStringLiteral("SELECT * FROM %1 ORDER BY キー１, キー２, キー３").arg(QString::fromUtf8(t)));
-            for (; !rs->eof(); rs->moveNext()) {
-                QStringList f;
-                for (int i = 0; i < rs->fieldCount(); ++i)
-                    f << rs->value(i).toDisplayText();
-                rows << f.join(u'|');
-            }
-        }
-        return rows;
-    };
+    const auto dump = [&] { return dumpLines(); };
     db_->beginTrans();
     for (const auto& [part, finish] : finishes)
         func::Read_SiageListIn(*db_, part, finish, 0);
@@ -243,6 +246,9 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
                                 "WHERE 仕上表仕上ｺｰﾄﾞ = '0000000012' AND 枝番 = 1"));
     db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET メモ = ? WHERE キー１ = 2 AND キー２ = 1 AND キー３ = 2"),
                  {Value(QStringLiteral("a\r\nb"))});
+    // Calculation numbers left on the lines: a line written anew loses them,
+    // and so does one written in place.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = 7, ＳＥＱＮＯＳｕｂ = 8"));
     db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
                                 "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 増減式) "
                                 "VALUES (1, 2, 2, 0, '001', '00000000AB', '   ', '   ', ' ', ' ')"));
@@ -260,6 +266,53 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     EXPECT_EQ(atOnceAgain, oneByOneAgain);
     EXPECT_TRUE(atOnceAgain.join(u'\n').contains(QStringLiteral("新しい十二")));
     EXPECT_FALSE(atOnceAgain.join(u'\n').contains(QStringLiteral("a\r\nb"))) << "the memo was cleaned";
+}
+
+// The rebuild of every room but those another login holds: the other rooms
+// end as rewriting them one by one leaves them (written anew the first
+// time, in place once they hold the list's codes), an item of a rebuilt
+// room that copies nothing is left alone, and the held rooms that copy the
+// finish are named and keep their lines. The same over the type take-off.
+TEST_P(PropagationTest, EveryRoomButTheHeldOnesAsOneByOne)
+{
+    listLine(1, QStringLiteral("一"));
+    listLine(2, QStringLiteral("二"));
+    for (const QString& table : {QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上拾D9TYPE")}) {
+        takeoffLine(table, 1, 1, 1, true, QStringLiteral("m"), QStringLiteral("A"));
+        takeoffLine(table, 1, 1, 2, false, QString(), QStringLiteral("B"));
+        takeoffLine(table, 1, 2, 1, false, QStringLiteral("n"), QStringLiteral("C")); // copies nothing
+        takeoffLine(table, 2, 1, 1, false, QStringLiteral("o"), QStringLiteral("D"));
+        takeoffLine(table, 2, 1, 2, true, QStringLiteral("p"), QStringLiteral("E")); // copies on its second line
+        takeoffLine(table, 3, 1, 1, true, QStringLiteral("h"), QStringLiteral("F"));  // held
+        takeoffLine(table, 4, 1, 1, false, QStringLiteral("x"), QStringLiteral("G")); // held, copies nothing
+    }
+    const std::set<qint32> held{3, 4};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1)
+            db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = '新しい二' WHERE 枝番 = 2"));
+        db_->beginTrans();
+        for (int room : {1, 2}) {
+            func::Read_SiageListIn(*db_, QStringLiteral("1"), QStringLiteral("12"), room);
+            func::Read_SiageList2In(*db_, QStringLiteral("1"), QStringLiteral("12"), room);
+        }
+        const QStringList oneByOne = dumpLines();
+        db_->rollbackTrans();
+        db_->beginTrans();
+        EXPECT_EQ(func::Read_SiageListExceptIn(*db_, QStringLiteral("1"), QStringLiteral("12"), held, false),
+                  std::set<qint32>{3});
+        EXPECT_EQ(func::Read_SiageListExceptIn(*db_, QStringLiteral("001"), QStringLiteral("0000000012"), held, true),
+                  std::set<qint32>{3});
+        const QStringList atOnce = dumpLines();
+        db_->commitTrans();
+        EXPECT_EQ(atOnce, oneByOne);
+    }
+    EXPECT_EQ(item(1, 1).size(), 2u);
+    EXPECT_EQ(item(1, 1)[1].name, QStringLiteral("新しい二"));
+    EXPECT_EQ(item(1, 2)[0].memo, QStringLiteral("n"));
+    EXPECT_EQ(item(2, 1)[0].formula, QStringLiteral("D")) << "the formulas stay on their lines";
+    EXPECT_EQ(item(3, 1)[0].name, QStringLiteral("古い")) << "a held room is left alone";
+    EXPECT_EQ(item(3, 1, QStringLiteral("O_仕上拾D9TYPE"))[0].name, QStringLiteral("古い"));
 }
 
 TEV_DB_TEST_SUITE(PropagationTest);

@@ -1243,6 +1243,10 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
                             .arg(shown, file, msg),
                         ext, QStringLiteral("08001"));
     }
+    // A page cache of up to 64 MiB (taken as pages are used): a transaction
+    // that rewrites the lines of a whole project keeps its changed pages in
+    // memory instead of spilling them to the log and reading them back.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
     registerSqliteFunctions(db);
     return db;
 }
