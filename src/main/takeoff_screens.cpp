@@ -82,15 +82,9 @@ public:
     explicit Links(TakeoffScreens& owner) : owner_(owner) {}
     void showRoomList(takeoff::ui::Data_D9& screen) override
     {
-        auto* shell = qobject_cast<MDI_data_main*>(screen.window());
-        if (!shell)
-            return;
-        takeoff::ui::Data_S4* list =
-            takeoff::ui::OpenRoomList(screen.project(), *shell, &screen, owner_.pickers_, owner_.cleanup_);
-        // The list stands over a shown take-off: entering 編集 closes it.
-        if (list)
-            list->DataD9NewVisible = true;
-        giveRoomBackups(list, screen.project());
+        if (auto* shell = qobject_cast<MDI_data_main*>(screen.window()))
+            giveRoomBackups(takeoff::ui::OpenRoomList(screen.project(), *shell, &screen, owner_.pickers_, owner_.cleanup_),
+                            screen.project());
     }
     // 仕上表: the shell's finish-list command (the open screen comes forward).
     void showFinishList(takeoff::ui::Data_D9& screen) override
