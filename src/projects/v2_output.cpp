@@ -72,6 +72,21 @@ bool deliver(const QString& staged, const QString& target)
     return false;
 }
 
+void failedBox(const platform::Error& e) { platform::msgBox(kFailed + QStringLiteral("\r\n") + e.description(), mb::Critical); }
+
+// The file `write` stages (empty: its writer said why) delivered onto the
+// target, then the end message.
+void writeAndDeliver(const std::function<QString()>& write, const QString& target)
+{
+    QString staged;
+    {
+        Hourglass wait;
+        staged = write();
+    }
+    if (!staged.isEmpty() && deliver(staged, target))
+        platform::msgBox(kDone);
+}
+
 } // namespace
 
 QString V2ConfirmText(const QString& versionWord)
@@ -207,18 +222,10 @@ void V2DataOut(Manager& m, V2Writer& writer, V2Questions& questions)
         const QString target = chooseTarget(false, [&] { return questions.askName(name, 0); }, Existing::AskAgain);
         if (target.isEmpty())
             return;
-        Hourglass wait;
-        const QString staged = writer.writeProject(*project, db, stagingFolder(s));
-        project.reset();
-        if (staged.isEmpty())
-            return;
-        if (!deliver(staged, target))
-            return;
+        writeAndDeliver([&] { return writer.writeProject(*project, db, stagingFolder(s)); }, target);
     } catch (const platform::Error& e) {
-        platform::msgBox(kFailed + QStringLiteral("\r\n") + e.description(), mb::Critical);
-        return;
+        failedBox(e);
     }
-    platform::msgBox(kDone);
 }
 
 void V2MstOut(Manager& m, int kind, V2Writer& writer, V2Questions& questions)
@@ -229,14 +236,12 @@ void V2MstOut(Manager& m, int kind, V2Writer& writer, V2Questions& questions)
     V2MasterLock lock;
     try {
         lock = v2MasterLock(s, kind);
-        if (mdlChgSQL::HaitaChkOther(s, lock.code, lock.database) || m.HaitaLockMst(lock.code, lock.database)) {
-            busyBox(s);
-            return;
-        }
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, kErrorTitle);
         return;
     }
+    if (!TakeMasterLock(m, lock.code, lock.database))
+        return;
     Release release{s, lock.code, lock.database};
     const bool picked = kind == 0 || kind == 4;
     const QString source = picked ? questions.pickMaster(kind).trimmed() : lock.database;
@@ -249,19 +254,11 @@ void V2MstOut(Manager& m, int kind, V2Writer& writer, V2Questions& questions)
         return;
     platform::msgBox(writer.formatNotice(), mb::Information, kConfirmTitle);
     try {
-        Hourglass wait;
         auto master = s.openDatabase(source);
-        const QString staged = writer.writeMaster(kind, *master, source, stagingFolder(s));
-        master.reset();
-        if (staged.isEmpty())
-            return;
-        if (!deliver(staged, target))
-            return;
+        writeAndDeliver([&] { return writer.writeMaster(kind, *master, source, stagingFolder(s)); }, target);
     } catch (const platform::Error& e) {
-        platform::msgBox(kFailed + QStringLiteral("\r\n") + e.description(), mb::Critical);
-        return;
+        failedBox(e);
     }
-    platform::msgBox(kDone);
 }
 
 } // namespace projects
