@@ -13,6 +13,7 @@
 #include "platform/process_start.h"
 #include "main/master_screens.h"
 #include "main/picker_screens.h"
+#include "main/v2_output_files.h"
 #include "masters/ui/name_master.h"
 #include "projects/commands.h"
 #include "projects/manager.h"
@@ -110,6 +111,7 @@ private:
     ManagerWindowLink link_;
     projects::ProjectFileLayer files_;
     MasterEditorScreens masterEditors_;
+    V2OutputFiles v2Files_;
     PickerScreens pickers_;
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;

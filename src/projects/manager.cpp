@@ -413,19 +413,27 @@ SmallMasterLock smallMasterLock(SmallMaster which)
     return {QStringLiteral("06"), QString::fromUtf16(schema::kStructureMaster)};
 }
 
+bool TakeMasterLock(Manager& m, const QString& code, const QString& db)
+{
+    app::AppState& s = m.state();
+    try {
+        if (mdlChgSQL::HaitaChkOther(s, code, db) || m.HaitaLockMst(code, db)) {
+            busyBox(s);
+            return false;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+        return false;
+    }
+    return true;
+}
+
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent)
 {
     app::AppState& s = m.state();
     const SmallMasterLock lock = smallMasterLock(which);
-    try {
-        if (mdlChgSQL::HaitaChkOther(s, lock.code, lock.database) || m.HaitaLockMst(lock.code, lock.database)) {
-            busyBox(s);
-            return;
-        }
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.description(), mb::Critical, kErrorTitle);
+    if (!TakeMasterLock(m, lock.code, lock.database))
         return;
-    }
     struct Release {
         app::AppState& s;
         const SmallMasterLock& lock;

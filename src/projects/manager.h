@@ -283,6 +283,12 @@ private:
     ListRefresh* refresh_ = nullptr;
 };
 
+// A master operation's lock: refused with the busy message while another
+// login holds on `db` another operation (the in-use mark "99" aside) or
+// `code`; else the login takes `code` on it. False after the busy box or a
+// database error's box; true when taken (the caller gives it back).
+bool TakeMasterLock(Manager& m, const QString& code, const QString& db);
+
 // The maintenance menu's small master: refused with the busy message
 // while another login holds another operation on the master's database
 // (the in-use mark "99" aside) or holds its lock code; else the login takes

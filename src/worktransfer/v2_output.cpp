@@ -1,5 +1,6 @@
 #include "worktransfer/v2_output.h"
 
+#include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "app/schema/finishlist_tables.h"
 #include "app/schema/master_tables.h"
@@ -241,6 +242,13 @@ QString Job_V2DataOut(Connection& project, const QString& dbName, const QString&
             outNameTable(project, out, QString::fromUtf16(t));
         for (const char16_t* t : {u"ロス率", u"科目設定", u"資料数量設定"})
             mover.move(QString::fromUtf16(t));
+        // Version 2 reads an empty range code as 1: the file says so, the
+        // project keeps its own settings.
+        for (const char16_t* part : {u"床", u"巾木", u"壁", u"天井", u"廻縁"})
+            for (int n = 1; n <= 4; ++n) {
+                const QString c = schema::numbered(part, n);
+                out.execute(QStringLiteral("UPDATE 資料数量設定 SET %1 = '1' WHERE RTRIM(%1) = ''").arg(c));
+            }
         outOption(project, out);
     });
 }

@@ -400,6 +400,60 @@ void A2_Rebuild(Connection& source, Connection& target, bool v2)
     }
 }
 
+namespace {
+
+// The detail codes of a later older-layout source written into the
+// converted finish list: each finish-list item of the source's `細目` with a
+// detail code in its cost-item summary row sets the code and branch of its
+// class (the finish class's place, 1 without a class row) and side (interior,
+// exterior, miscellaneous, as the item's side and the summary row's agree)
+// on the line of the same part, finish code and branch. Items of classes
+// placed from 10 on, or of no column of the list, are passed over.
+void DetailCodes_Conv(Connection& source, Connection& target)
+{
+    struct Code {
+        QString column;
+        Value code, branch, part, finish, eda;
+    };
+    std::vector<Code> codes;
+    auto rs = source.query(QStringLiteral(
+        "SELECT k.仕上区分コード, k.SEQNO, s.内外, s.部位ｺｰﾄﾞ, s.仕上ｺｰﾄﾞ, s.枝番, s.細目, s.細目枝番, m.細目, m.内外区分ｺｰﾄﾞ "
+        "FROM 細目 s "
+        "LEFT JOIN O_概要２ k ON k.仕上区分コード = s.仕上区分 "
+        "LEFT JOIN 科目別集計 m ON m.仕上表部位ｺｰﾄﾞ = s.部位ｺｰﾄﾞ AND m.仕上表仕上ｺｰﾄﾞ = s.仕上ｺｰﾄﾞ AND m.仕上表枝番 = s.枝番 "
+        "AND m.リンクキー１ = s.キー１ AND m.リンクキー２ = s.キー２ "
+        "WHERE s.拾い区分 = 1 AND (k.SEQNO < 10 OR k.SEQNO IS NULL)"));
+    for (; !rs->eof(); rs->moveNext()) {
+        if (rs->value(8).isNull())
+            continue;
+        const QString side = textOf(rs->value(2));
+        const Value summarySide = rs->value(9);
+        const QString sum = textOf(summarySide);
+        QString kind;
+        if (side == u"0" && !summarySide.isNull() && sum != u"1" && sum != u"3")
+            kind = QStringLiteral("細目内");
+        else if (side == u"1" && sum == u"1")
+            kind = QStringLiteral("細目外");
+        else if (side == u"2" && sum == u"3")
+            kind = QStringLiteral("細目雑");
+        if (kind.isEmpty())
+            continue;
+        const int place = rs->value(0).isNull() ? 1 : (rs->value(1).isNull() ? 0 : rs->value(1).toInt());
+        if (place < 1 || place > 9)
+            continue;
+        codes.push_back({kind + fullWidth(place), Value(textOf(rs->value(6))), rs->value(7), rs->value(3), rs->value(4),
+                         rs->value(5)});
+    }
+    rs.reset();
+    for (const Code& c : codes)
+        target.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET %1 = ?, %1枝番 = ? "
+                                      "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = ?")
+                           .arg(c.column),
+                       {c.code, c.branch, c.part, c.finish, c.eda});
+}
+
+} // namespace
+
 VerConvOutcome Bukken_VerConv(Connection& source, Connection& target, const VerConvRequest& request,
                               VerConvProgress* progress)
 {
@@ -505,6 +559,11 @@ VerConvOutcome Bukken_VerConv(Connection& source, Connection& target, const VerC
                 progress->table(e.table + QStringLiteral("変換中"), position);
             }
             e.run();
+        }
+        if (request.version == 40) {
+            if (progress)
+                progress->table(QStringLiteral("細目ｺｰﾄﾞ変換中"), static_cast<int>(list.size()) + 1);
+            DetailCodes_Conv(source, target);
         }
         target.commitTrans();
     } catch (const platform::Error& e) {

@@ -3,7 +3,9 @@
 // project database copied into another, table by table, the rows of the
 // older layout reshaped on the way (names cut to 40 Shift-JIS bytes, fitting
 // shapes mapped, the older cost-item table rebuilt from outline 3, the
-// option row's master names and detail-code setting converted). The target
+// option row's master names and detail-code setting converted; a source of
+// the later layout also gives the finish list its detail codes from the
+// source's detail items and cost-item summary). The target
 // is written in one transaction: a source that cannot be read leaves it as
 // it was.
 #include <QString>

@@ -144,6 +144,15 @@ TEST_P(ErrorTextsTest, TheUpgradeAddsEveryMissingRowAndKeepsTheStoredOnes)
     EXPECT_EQ(row(*server, QStringLiteral("B10310"))[2], Value(QStringLiteral("店の文")));
     EXPECT_EQ(row(*local, QStringLiteral("B10310"))[2], Value(QStringLiteral("行数オーバー")));
     EXPECT_EQ(row(*local, QStringLiteral("E10130"))[0], Value(QStringLiteral("E")));
+    // The codes of the by-part summary's finish dialog are delivered too:
+    // its error list never shows them empty.
+    for (const char* code : {"B10090", "B10400", "B10510"})
+        for (Connection* c : {server.get(), local.get()}) {
+            const std::vector<Value> r = row(*c, QString::fromLatin1(code));
+            ASSERT_FALSE(r.empty()) << code;
+            EXPECT_FALSE(r[2].toDisplayText().trimmed().isEmpty()) << code;
+            EXPECT_FALSE(r[3].toDisplayText().trimmed().isEmpty()) << code;
+        }
     kyotu::ErrFile_AddMissing(s_);
     EXPECT_EQ(server->scalar(QStringLiteral("SELECT COUNT(*) FROM エラーファイル")).toInt(), delivered);
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::SiageError));

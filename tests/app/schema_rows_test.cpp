@@ -51,7 +51,7 @@ TEST_P(ShippedRows, ErrorTexts)
 {
     auto c = database({errorTextTables()});
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 274 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 1512);
 
     const QStringList cols = {QStringLiteral("区分"), QStringLiteral("カラム"), QStringLiteral("エラー内容"),
                               QStringLiteral("エラー対処"), QStringLiteral("項目名"), QStringLiteral("仕上拾いフラグ")};
@@ -73,6 +73,9 @@ TEST_P(ShippedRows, ErrorTexts)
         // the outline, finish-list and timber checks
         {"A20030", {"E", "", "科目構成重複エラー", "同じ科目構成を重複させない", "科目構成", ""}},
         {"B10310", {"E", "", "行数オーバー", "主仕上と下地４０種類までにする", "仕上", ""}},
+        // the finish dialog of the by-part summary editor
+        {"B10090", {"E", "", "振替科目エラー", "振替科目を入力する", "振替科目", ""}},
+        {"B10510", {"E", "", "集計コードエラー", "仕上拾いで集計コードの有る科目には集計コードを入力する", "集計", ""}},
         {"E10130", {"E", "", "部屋ＮＯ重複エラー", "同じ階と仕上区分で部屋ＮＯを重複させない", "部屋ＮＯ", ""}},
         // detail-code texts: area, base + 4 × detail number + class
         {"B13000", {"E", "", "細目内コードエラー", "数字を入力する", "細目内コード", ""}},
@@ -91,7 +94,7 @@ TEST_P(ShippedRows, ErrorTexts)
 
     // A second fill finds the rows and adds nothing.
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 25 + 274 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 1512);
 }
 
 TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)

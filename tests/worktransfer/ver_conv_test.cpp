@@ -137,6 +137,70 @@ TEST_P(VerConvTest, UnreadableSourceChangesNothing)
     EXPECT_FALSE(target->inTransaction());
 }
 
+TEST_P(VerConvTest, TheLaterLayoutGivesTheFinishListItsDetailCodes)
+{
+    Connection& s = *source;
+    // Lines 1 to 5 of finish 001/0000000001; class 3 placed 2, class 4 placed 10.
+    s.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    for (int eda = 1; eda <= 5; ++eda)
+        s.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ) VALUES (?, ?, '001', '0000000001')"),
+                  {eda, eda});
+    s.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, SEQNO) VALUES ('A2', 3, 2), ('A2', 4, 10)"));
+    // The items: (take-off kind, class, side, branch of the line, code, code branch).
+    const struct {
+        int kind, cls;
+        const char* side;
+        int eda;
+        const char* code;
+        int branch;
+        const char* summarySide; // nullptr: no summary row
+        const char* summaryCode;
+    } items[] = {
+        {1, 3, "0", 1, "   10", 1, "0", "   10"},  // interior, class placed 2: 細目内２
+        {1, 9, "1", 2, "   20", 2, "1", "   20"},  // exterior, no class row: 細目外１
+        {1, 9, "1", 3, "   30", 1, "2", "   30"},  // exterior item, summary row of another side: nothing
+        {1, 4, "0", 4, "   40", 1, "0", "   40"},  // class placed 10: nothing
+        {1, 3, "2", 5, "   50", 3, "3", nullptr}, // summary row without a code: nothing
+        {2, 3, "0", 5, "   60", 1, "0", "   60"},  // a fitting item: nothing
+    };
+    int key = 0;
+    for (const auto& i : items) {
+        ++key;
+        s.execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 細目, 細目枝番) "
+                                 "VALUES (?, ?, ?, '001', '0000000001', ?, ?, 0, ?, ?)"),
+                  {i.kind, i.cls, QString::fromLatin1(i.side), i.eda, key, QString::fromLatin1(i.code), i.branch});
+        s.execute(QStringLiteral("INSERT INTO 科目別集計 (仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上表枝番, リンクキー１, リンクキー２, 細目, 内外区分ｺｰﾄﾞ) "
+                                 "VALUES ('001', '0000000001', ?, ?, 0, ?, ?)"),
+                  {i.eda, key, i.summaryCode ? Value(QString::fromLatin1(i.summaryCode)) : Value(), QString::fromLatin1(i.summarySide)});
+    }
+    struct Progress : mdlConvert::VerConvProgress {
+        QStringList labels;
+        void table(const QString& label, int) override { labels << label; }
+        bool stopRequested() override { return false; }
+    } progress;
+    ASSERT_EQ(mdlConvert::Bukken_VerConv(s, *target, {40, 40}, &progress), mdlConvert::VerConvOutcome::Done)
+        << (ui->calls().empty() ? std::string() : ui->calls()[0].text.toStdString());
+    EXPECT_EQ(progress.labels.back(), QStringLiteral("細目ｺｰﾄﾞ変換中"));
+    QStringList set;
+    QStringList columns;
+    for (const char* kind : {"細目内", "細目外", "細目雑"})
+        for (int n = 1; n <= 9; ++n)
+            columns << QString::fromUtf8(kind) + QChar(0xFF10 + n);
+    for (auto rs = target->query(QStringLiteral("SELECT 枝番, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", ")
+                                 + columns.join(QStringLiteral("枝番, ")) + QStringLiteral("枝番 FROM O_仕上ﾘｽﾄB1 ORDER BY 枝番"));
+         !rs->eof(); rs->moveNext())
+        for (int c = 0; c < columns.size(); ++c)
+            if (!rs->value(1 + c).isNull() && !rs->value(1 + c).toDisplayText().trimmed().isEmpty())
+                set << QStringLiteral("%1 %2 %3 %4").arg(rs->value(0).toDisplayText(), columns[c], rs->value(1 + c).toDisplayText(),
+                                                       rs->value(1 + columns.size() + c).toDisplayText());
+    EXPECT_EQ(set, (QStringList{QStringLiteral("1 細目内２    10 1"), QStringLiteral("2 細目外１    20 2")}));
+
+    // The earlier layout leaves the codes alone.
+    target->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1"));
+    ASSERT_EQ(mdlConvert::Bukken_VerConv(s, *target, {0, 35}), mdlConvert::VerConvOutcome::Done);
+    EXPECT_EQ(target->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 細目内２ IS NOT NULL AND 細目内２ <> ''")).toInt(), 0);
+}
+
 TEV_DB_TEST_SUITE(VerConvTest);
 
 // The working copy of an older file gains the tables it lacks, once; the

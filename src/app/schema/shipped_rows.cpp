@@ -53,6 +53,11 @@ const ErrorText kErrorTexts[] = {
     // the checks of the finish list, fittings and finish take-off
     {u"B10570", u"W", u"", u"集計先部位", u"使用している部位コードを入力する", u"集計先部位", u""},
     {u"B10571", u"E", u"", u"集計先コードが部位コードと同じ", u"集計先部位ｺｰﾄﾞは部位コードと同じ場合はスペースにする", u"集計先部位", u""},
+    // the finish dialog of the by-part summary editor: the cost item, and
+    // the summary code against the take-off lines of the same cost item
+    {u"B10090", u"E", u"", u"振替科目エラー", u"振替科目を入力する", u"振替科目", u""},
+    {u"B10400", u"E", u"", u"集計コードエラー", u"仕上拾いで集計コードの無い科目には集計コードを入力しない", u"集計", u""},
+    {u"B10510", u"E", u"", u"集計コードエラー", u"仕上拾いで集計コードの有る科目には集計コードを入力する", u"集計", u""},
     {u"C10435", u"E", u"45", u"材料区分エラー", u"１～７を入力する", u"建具廻り材料区分", u""},
     {u"C12300", u"E", u"", u"数式エラー", u"計算式を入力する", u"計算式", u""},
     {u"C12301", u"E", u"", u"数式エラー", u"計算式で使用できる建具寸法記号はW,H,A,Bである", u"計算式", u""},

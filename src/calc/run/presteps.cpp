@@ -235,6 +235,20 @@ void CalcPre_KikakuSet(Connection& project)
     }
 }
 
+void KeyCreate(Connection& project)
+{
+    project.beginTrans();
+    try {
+        renumberFinishList(project);
+        renumberTimber(project);
+        project.commitTrans();
+    } catch (...) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        throw;
+    }
+}
+
 bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
 {
     progress.caption(QStringLiteral("計算前処理"));

@@ -27,6 +27,11 @@ bool PrepareProject(platform::db::Connection& project, bool fullRun, RunProgress
 // specification-line tables (fittings, finish list, timber).
 QStringList SpecLineColumns();
 
+// KeyCreate alone, in one transaction on the project: the finish list's
+// and the timber take-off's keys renumbered as the run does. Throws
+// platform::Error (nothing changed).
+void KeyCreate(platform::db::Connection& project);
+
 // CalcPre_KikakuSet: the fitting specification lines of both take-off kinds
 // (O_建具拾３, O_建具拾3TYPE) without any further name or code deleted, the
 // blank names and codes of the rest made empty texts, then the print twins

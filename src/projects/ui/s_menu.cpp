@@ -23,6 +23,7 @@
 #include "projects/ui/compress_dialog.h"
 #include "projects/ui/dlg_lzh_read.h"
 #include "projects/ui/edition_captions.h"
+#include "projects/ui/frm_bkcnv.h"
 #include "projects/ui/frm_fdd_read.h"
 #include "projects/ui/frm_fdd_writelist.h"
 #include "projects/ui/frm_mst_edit.h"
@@ -479,6 +480,28 @@ void s_menu::setFileLayer(projects::FileLayer* files)
         setCommand(QStringLiteral("move"), {});
         setCommand(QStringLiteral("repair"), {});
     }
+}
+
+void s_menu::setV2Writer(projects::V2Writer* writer)
+{
+    if (!v2Questions_)
+        v2Questions_ = std::make_unique<V2OutputDialogs>(s_, this);
+    const QString data = QStringLiteral("dg_V2DataOut");
+    const QString masters = QStringLiteral("dg_V2MstOut");
+    if (writer)
+        setCommand(data, [this, writer] { projects::V2DataOut(m_, *writer, *v2Questions_); });
+    else
+        setCommand(data, {});
+    for (int i = 0; i < 6; ++i) {
+        if (writer)
+            setCommand(masters + QString::number(i), [this, writer, i] { projects::V2MstOut(m_, i, *writer, *v2Questions_); });
+        else
+            setCommand(masters + QString::number(i), {});
+    }
+    // The version-2 outputs are shown once they can run; the master
+    // sub-menu's finish-list item stays hidden as for the older versions.
+    items_.value(data)->setVisible(writer != nullptr);
+    items_.value(masters)->setVisible(writer != nullptr);
 }
 
 void s_menu::setMasterEditors(projects::MasterEditors* editors)

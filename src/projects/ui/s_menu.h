@@ -11,6 +11,7 @@
 #include "app/signin.h"
 #include "projects/compressed_save.h"
 #include "projects/manager.h"
+#include "projects/v2_output.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -59,6 +60,11 @@ public:
     // The master editors (not owned); without them the small masters of
     // the maintenance menu stay disabled.
     void setMasterEditors(projects::MasterEditors* editors);
+
+    // The writers of the version-2 files (not owned); with them the
+    // version-2 project output and the master outputs are shown and run,
+    // without them they stay hidden.
+    void setV2Writer(projects::V2Writer* writer);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);
@@ -128,4 +134,5 @@ private:
     QMenu* mnu_pop = nullptr;
     QMenu* mnupopupTree = nullptr;
     std::vector<QTreeWidgetItem*> treeItems_;
+    std::unique_ptr<projects::V2Questions> v2Questions_;
 };

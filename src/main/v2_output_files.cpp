@@ -1,0 +1,38 @@
+#include "main/v2_output_files.h"
+
+#include "calc/run/presteps.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "worktransfer/v2_output.h"
+
+namespace wiring {
+
+QString V2OutputFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder)
+{
+    try {
+        calc::KeyCreate(project);
+    } catch (const platform::Error& e) {
+        platform::msgBox(QStringLiteral("変換処理に失敗しました。\r\n") + e.description(), platform::mb::Critical);
+        return {};
+    }
+    return mdlConvert::Job_V2DataOut(project, database, folder);
+}
+
+QString V2OutputFiles::writeMaster(int kind, platform::db::Connection& master, const QString& database, const QString& folder)
+{
+    switch (kind) {
+    case 0: return mdlConvert::Job_V2MeishoOut(master, database, folder);
+    case 1: return mdlConvert::Job_V2MstOut(master, 0, folder);
+    case 2: return mdlConvert::Job_V2MstOut(master, 1, folder);
+    case 3: return mdlConvert::Job_V2MstOut(master, 2, folder);
+    case 4: return mdlConvert::Job_V2SListOut(master, database, folder);
+    case 5: return mdlConvert::Job_V2MstOut(master, 3, folder);
+    default:
+        platform::msgBox(QStringLiteral("変換処理に失敗しました。"), platform::mb::Critical);
+        return {};
+    }
+}
+
+QString V2OutputFiles::formatNotice() const { return mdlConvert::V2_FormatNotice(); }
+
+} // namespace wiring

@@ -1,0 +1,311 @@
+// The version-2 outputs of the project manager's outside-data menu through
+// the program's wiring: a project written as <name>.RU2 under \TEV2\QZ\DATA
+// with the outline notices, the name dialog and the lock "60" given back;
+// the masters under their locks with the folder message and the overwrite
+// question; a refused lock and a failed job deliver nothing.
+#include "projects/new_project_fixture.h"
+
+#include "app/schema/builder.h"
+#include "main/program.h"
+#include "main/v2_output_files.h"
+#include "platform/paths.h"
+#include "projects/new_project.h"
+#include "projects/ui/frm_bkcnv.h"
+#include "projects/ui/s_menu.h"
+#include "projects/v2_output.h"
+#include "worktransfer/v2_output.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace filestest;
+using platform::Value;
+
+namespace {
+
+const QString kName = QStringLiteral("旧版出力");
+
+class V2OutputTest : public NewProject {
+protected:
+    void SetUp() override
+    {
+        NewProject::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(CreateProject(s_, kName, QStringLiteral("K-02")).outcome, NewProjectOutcome::Created) << boxes().toStdString();
+        closeProject();
+        project_ = s_.openDatabase(databaseOf(kName));
+        project_->execute(QStringLiteral("DELETE FROM 資料数量設定"));
+        project_->execute(QStringLiteral("INSERT INTO 資料数量設定 (ID, 床１, 床２) VALUES (1, '', '005')"));
+        if (project_->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+            project_->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (1)"));
+        messages_->clear();
+    }
+    void TearDown() override
+    {
+        program_.reset();
+        project_.reset();
+        units_.reset();
+        NewProject::TearDown();
+    }
+    s_menu* manager()
+    {
+        program_ = std::make_unique<wiring::Program>(s_);
+        s_menu* m = program_->makeManager();
+        m->manager().txtName = kName;
+        return m;
+    }
+    // The name dialog answers the names in turn as it opens (opens_ counts).
+    void answerNames(const QStringList& names)
+    {
+        opens_ = 0;
+        names_ = names;
+        watch();
+    }
+    void watch()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* d = qobject_cast<Frm_BKCNV*>(QApplication::activeModalWidget());
+            if (!d) {
+                if (opens_ < names_.size())
+                    watch();
+                return;
+            }
+            captions_ << d->windowTitle() + u'|' + d->Text1->text() + u'|' + d->Label4->text();
+            d->Text2->setText(names_.value(opens_++));
+            d->Com_Close->click();
+            if (opens_ < names_.size())
+                watch();
+        });
+    }
+    QStringList locksOn(const QString& db)
+    {
+        QStringList out;
+        for (const QString& r : lockRows())
+            if (r.contains(db))
+                out << r;
+        return out;
+    }
+    QString v2Root() { return platform::paths::dataRoot() + QStringLiteral("/TEV2"); }
+
+    std::unique_ptr<Connection> project_, units_;
+    std::unique_ptr<wiring::Program> program_;
+    QStringList names_, captions_;
+    int opens_ = 0;
+};
+
+} // namespace
+
+TEST_P(V2OutputTest, TheProjectIsWrittenWithItsNoticesAndTheLockGivenBack)
+{
+    QDir().mkpath(v2Root() + QStringLiteral("/QZ/DATA"));
+    project_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 6"));
+    project_->execute(QStringLiteral("DELETE FROM O_概要３"));
+    for (int i = 1; i <= 21; ++i)
+        project_->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES ('A3', ?, ?, ?, '1')"),
+                          {Value(i), Value(i == 1 ? QStringLiteral("01") : QString()), Value(i == 1 ? QStringLiteral("010") : QString())});
+    s_menu* m = manager();
+    QAction* item = m->item(QStringLiteral("dg_V2DataOut"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_FALSE(m->item(QStringLiteral("dg_V3DataOut"))->isVisible());
+    EXPECT_FALSE(m->item(QStringLiteral("dg_V2MstOut(4)"))->isVisible());
+
+    answerNames({QStringLiteral("出力先")});
+    item->trigger();
+    const QString target = v2Root() + QStringLiteral("/QZ/DATA/出力先.RU2");
+    ASSERT_TRUE(QFileInfo::exists(target)) << boxes().toStdString();
+    ASSERT_EQ(captions_.size(), 1);
+    EXPECT_TRUE(captions_[0].startsWith(QStringLiteral("Ver2 物件ﾃﾞｰﾀ変換出力|") + kName + u'|')) << captions_[0].toStdString();
+    EXPECT_TRUE(captions_[0].endsWith(QStringLiteral("または\\TEV2\\QZ\\DATAに作成します。")));
+
+    // The question first (with the format notice), the two outline notices
+    // (the summary-code notice for the twenty rows after the first, which
+    // has its code 2), then the job's notice and the end.
+    const auto& calls = messages_->calls();
+    ASSERT_EQ(calls.size(), 5u) << boxes().toStdString();
+    EXPECT_TRUE(calls[0].text.startsWith(QStringLiteral("建具拾いの附属材の数量はすべて面積にセットされます。\r\n\r\nＶer 2.0 に存在しない")));
+    EXPECT_TRUE(calls[0].text.endsWith(mdlConvert::V2_FormatNotice()));
+    EXPECT_EQ(calls[0].title, QStringLiteral("確認"));
+    EXPECT_TRUE(calls[1].text.startsWith(QStringLiteral("概要3の集計ﾀｲﾌﾟが【6】の場合､Ver2形式の建物概要(科目)データ")));
+    EXPECT_TRUE(calls[2].text.startsWith(QStringLiteral("集計コードが同一科目に２０以上あります。"))) << calls[2].text.toStdString();
+    EXPECT_EQ(calls[3].text, mdlConvert::V2_FormatNotice());
+    EXPECT_EQ(calls[4].text, QStringLiteral("変換処理が終了しました。"));
+
+    // The file reads back; an empty range code is 1 in the file only.
+    auto v2 = mdlConvert::OpenV2File(target);
+    EXPECT_EQ(v2->scalar(QStringLiteral("SELECT 床１ FROM 資料数量設定")).toDisplayText(), QStringLiteral("1"));
+    EXPECT_EQ(v2->scalar(QStringLiteral("SELECT 床２ FROM 資料数量設定")).toDisplayText(), QStringLiteral("005"));
+    EXPECT_EQ(v2->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toDisplayText().trimmed(), kName);
+    v2.reset();
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT 床１ FROM 資料数量設定")).toDisplayText(), QString());
+    EXPECT_TRUE(locksOn(databaseOf(kName)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(share_ + QStringLiteral("/TEV8SVQZ/QZ/TEMP/") + databaseOf(kName) + QStringLiteral(".QD2")));
+    EXPECT_TRUE(QDir(v2Root() + QStringLiteral("/QZ/DATA")).entryList(QDir::Files | QDir::Hidden).size() == 1);
+
+    // Again onto the same file: No asks for another name, Yes overwrites.
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    messages_->answer(platform::mb::OK); // the summary-type notice
+    messages_->answer(platform::mb::OK);
+    messages_->answer(platform::mb::No);
+    messages_->answer(platform::mb::Yes);
+    answerNames({QStringLiteral("出力先"), QStringLiteral("出力先")});
+    item->trigger();
+    EXPECT_EQ(opens_, 2) << boxes().toStdString();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("出力先.RU2は既に存在します。上書きしますか？")));
+    EXPECT_TRUE(boxes().endsWith(QStringLiteral("変換処理が終了しました。")));
+}
+
+TEST_P(V2OutputTest, ABusyProjectAndACancelledQuestionWriteNothing)
+{
+    s_menu* m = manager();
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', ?, '99')"),
+                  {Value(databaseOf(kName))});
+    answerNames({});
+    m->item(QStringLiteral("dg_V2DataOut"))->trigger();
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    EXPECT_EQ(locksOn(databaseOf(kName)), QStringList{QStringLiteral("佐藤 ") + databaseOf(kName) + QStringLiteral(" 99")});
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+
+    // Cancel at the question: no lock, no dialog.
+    messages_->clear();
+    messages_->answer(platform::mb::Cancel);
+    m->item(QStringLiteral("dg_V2DataOut"))->trigger();
+    EXPECT_EQ(messages_->calls().size(), 1u);
+    EXPECT_TRUE(lockRows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(v2Root()));
+}
+
+TEST_P(V2OutputTest, AFailedJobDeliversNoFileAndGivesTheLockBack)
+{
+    QDir().mkpath(v2Root() + QStringLiteral("/QZ/DATA"));
+    project_->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+    s_menu* m = manager();
+    answerNames({QStringLiteral("壊れ")});
+    m->item(QStringLiteral("dg_V2DataOut"))->trigger();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換処理に失敗しました。"))) << boxes().toStdString();
+    EXPECT_FALSE(boxes().contains(QStringLiteral("変換処理が終了しました。")));
+    EXPECT_TRUE(QDir(v2Root() + QStringLiteral("/QZ/DATA")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(lockRows().isEmpty());
+}
+
+TEST_P(V2OutputTest, TheUnitMasterGoesToTheDataRootWithoutItsFolderAndNoEndsTheRun)
+{
+    units_ = newNamedDatabase(QString::fromUtf16(schema::kUnitMaster));
+    schema::createDatabase(*units_, schema::systemDatabase(schema::kUnitMaster)->def);
+    units_->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ"));
+    units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
+    s_menu* m = manager();
+    QAction* item = m->item(QStringLiteral("dg_V2MstOut(1)"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    const QString target = platform::paths::dataRoot() + QStringLiteral("/単位ﾏｽﾀｰ.RU2");
+    ASSERT_TRUE(QFileInfo::exists(target)) << boxes().toStdString();
+    EXPECT_TRUE(messages_->calls()[0].text.endsWith(QStringLiteral("ﾌｫﾙﾀﾞが存在しないため、変換ﾌｧｲﾙは ")
+                                                    + platform::paths::shown(platform::paths::dataRoot(), true)
+                                                    + QStringLiteral(" に作成します。")))
+        << boxes().toStdString();
+    EXPECT_EQ(mdlConvert::OpenV2File(target)->scalar(QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ")).toDisplayText(),
+              QStringLiteral("m2"));
+    EXPECT_TRUE(lockRows().isEmpty());
+
+    // The file exists: No ends the run, the file stays as it was.
+    units_->execute(QStringLiteral("UPDATE 単位ﾏｽﾀｰ SET 単位名称 = 'm3'"));
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    messages_->answer(platform::mb::No);
+    item->trigger();
+    EXPECT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(mdlConvert::OpenV2File(target)->scalar(QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ")).toDisplayText(),
+              QStringLiteral("m2"));
+
+    // Another login working on the master refuses the output.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_単位ﾏｽﾀｰ', '02')"));
+    messages_->clear();
+    item->trigger();
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が編集中です。"));
+}
+
+TEST_P(V2OutputTest, TheNameMasterIsPickedAndNamedAndTakesItsLock)
+{
+    // The picker and the name dialog answered by the test; the program's writer.
+    struct Questions : projects::V2Questions {
+        QString master;
+        QStringList names;
+        QStringList proposed;
+        QString askName(const QString& p, int subMode) override
+        {
+            proposed << p + u'/' + QString::number(subMode);
+            return names.isEmpty() ? QString() : names.takeFirst();
+        }
+        QString pickMaster(int) override { return master; }
+    } q;
+    const QString nameMaster = sys_->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toDisplayText().trimmed();
+    q.master = nameMaster;
+    q.names = {QStringLiteral("名称出力")};
+    wiring::V2OutputFiles writer;
+    projects::Manager m(s_);
+    const projects::V2MasterLock lock = projects::v2MasterLock(s_, 0);
+    EXPECT_EQ(lock.code, QStringLiteral("61"));
+    EXPECT_EQ(lock.database, nameMaster);
+    projects::V2MstOut(m, 0, writer, q);
+    const QString target = platform::paths::dataRoot() + QStringLiteral("/名称出力.RU2");
+    ASSERT_TRUE(QFileInfo::exists(target)) << boxes().toStdString();
+    EXPECT_EQ(q.proposed, QStringList{nameMaster.mid(4) + QStringLiteral("/1")});
+    EXPECT_EQ(mdlConvert::OpenV2File(target)->scalar(QStringLiteral("SELECT 分類名称 FROM 種目名称")).toDisplayText(),
+              QStringLiteral("試験種目"));
+    EXPECT_TRUE(lockRows().isEmpty());
+
+    // An existing file: No asks for the name again; an empty answer ends.
+    q.names = {QStringLiteral("名称出力")};
+    q.proposed.clear();
+    messages_->clear();
+    messages_->answer(platform::mb::OK);
+    messages_->answer(platform::mb::No);
+    projects::V2MstOut(m, 0, writer, q);
+    EXPECT_EQ(q.proposed.size(), 2);
+    // Nothing picked: nothing asked.
+    q.master.clear();
+    q.proposed.clear();
+    projects::V2MstOut(m, 0, writer, q);
+    EXPECT_TRUE(q.proposed.isEmpty());
+    EXPECT_TRUE(lockRows().isEmpty());
+}
+
+TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
+{
+    Frm_BKCNV d(s_, QStringLiteral("ABC"), 5, 1, 0);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Ver2 名称ﾏｽﾀｰ変換出力"));
+    EXPECT_EQ(d.Label2->text(), QStringLiteral("Ver.2.0 ﾌｧｲﾙ名"));
+    EXPECT_EQ(d.Label3->text(), QStringLiteral(".RU2"));
+    d.Text2->clear();
+    d.Text2->setFocus();
+    QTest::keyClicks(d.Text2, QStringLiteral("a b/c:d.e"));
+    EXPECT_EQ(d.Text2->text(), QStringLiteral("abcde"));
+    d.Text2->setText(QStringLiteral("  "));
+    d.Com_Close_Click();
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("ファイル名を入力してください。"));
+    d.Text2->setText(QStringLiteral("全角\u3000空白"));
+    d.Com_Close_Click();
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("ﾌｧｲﾙ名にｽﾍﾟｰｽが含まれています。"));
+    EXPECT_EQ(d.result(), QStringLiteral("ABC"));
+    d.Insert_Click();
+    EXPECT_EQ(d.result(), QString());
+
+    Frm_BKCNV older(s_, QStringLiteral("Q35_ABC"), 7, 0, 35);
+    EXPECT_EQ(older.Text1->text(), QStringLiteral("Q35_ABC"));
+    EXPECT_EQ(older.Text2->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(older.Label1->text(), QStringLiteral("Ver.3.5 ﾌｧｲﾙ名"));
+}
+
+TEV_DB_TEST_SUITE(V2OutputTest);
