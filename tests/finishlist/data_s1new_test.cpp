@@ -81,7 +81,9 @@ protected:
         db_ = newDatabase(kDb);
         testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
-                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５", u"部位名称"});
+        testsupport::createTables(*keep_[6], schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"部位名称"});
         db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
                                     "VALUES (?, ?, ?, ?, ?)"),
                      {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
