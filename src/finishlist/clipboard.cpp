@@ -5,6 +5,8 @@
 #include "finishlist/codes.h"
 #include "platform/messages.h"
 
+#include <algorithm>
+
 using platform::CellRange;
 using platform::GridModel;
 
@@ -115,6 +117,60 @@ void B1L_InsertCopyRows(Engine& e, int first, int count)
             g.setText(col::Edaban, r, QString());
         }
         B1L_LeaveCell(e, col::Kamoku, r);
+        e.B1L_KamokuNameCellSet(r);
+    }
+}
+
+void B1L_PastedRows(Engine& e, int first, int last)
+{
+    GridModel& g = e.grid();
+    last = std::min(last, g.maxRows());
+    for (int r = std::max(1, first); r <= last; ++r) {
+        e.B1L_FinishBorder(r);
+        // After the border: a first line's border takes the whole row.
+        e.B1L_KamokuNameCellSet(r);
+        B1L_LeaveCell(e, col::Kamoku, r);
+        e.B1L_MarkChanged(r);
+    }
+}
+
+void B1L_UpdFlgSet(Engine& e, int op)
+{
+    GridModel& g = e.grid();
+    if (op == UpdActiveRow) {
+        if (g.activeRow() >= 1 && g.activeRow() <= g.maxRows())
+            e.B1L_MarkChanged(g.activeRow());
+        return;
+    }
+    const CellRange sel = g.selection();
+    if (!sel.allColumns() && std::min(sel.col1, sel.col2) > 1)
+        return;
+    const int top = std::min(g.selRow1(), g.selRow2());
+    int bottom = std::max(g.selRow1(), g.selRow2());
+    if (sel.allRows())
+        bottom = g.lastDataRow();
+    if (top < 1)
+        return;
+    switch (op) {
+    case UpdInsertBlank:
+    case UpdInsertCopy:
+    case UpdClear:
+        for (int r = std::max(1, top - 1); r <= std::min(bottom, g.maxRows()); ++r) {
+            e.B1L_MarkChanged(r);
+            e.B1L_KamokuNameCellSet(r);
+        }
+        break;
+    case UpdDelete:
+    case UpdText: {
+        if (top < 2)
+            break;
+        const auto continues = [&](int r) { return g.text(col::Part, r).trimmed().isEmpty(); };
+        const int next = bottom + 1;
+        if ((next <= g.lastDataRow() && continues(next)) || continues(top))
+            e.B1L_MarkChanged(top - 1);
+        break;
+    }
+    default: break;
     }
 }
 

@@ -36,4 +36,22 @@ int B1L_XlsPaste(Engine& e, const QString& text, int kind);
 // whose finish may now end earlier.
 void B1L_InsertCopyRows(Engine& e, int first, int count);
 
+// After a paste into rows first..last (a cell block's first cell already
+// committed): each row's border as the first or a further line of its
+// finish, its cost item committed (edition 7: the name looked up, the
+// name cell locked and grey), its colours, and the changed mark.
+void B1L_PastedRows(Engine& e, int first, int last);
+
+// What a row operation on the grid's selection marks changed, so that the
+// save rewrites the finishes it touched. Operations: 4 blank rows were
+// inserted, 5 copied rows were inserted, 6 a clear (the rows of the
+// selection and the row above it, edition 7 with their cost-item name
+// cells formatted); 7 rows are about to be deleted, 8 a text edit in the
+// cell editor (the row above the selection, when the lines below it or
+// the selection itself continue a finish that begins above: that finish
+// loses or changes lines); 9 the active row. Only whole rows or blocks
+// that begin at the first column mark anything (but 9).
+enum UpdFlgOp : int { UpdInsertBlank = 4, UpdInsertCopy = 5, UpdClear = 6, UpdDelete = 7, UpdText = 8, UpdActiveRow = 9 };
+void B1L_UpdFlgSet(Engine& e, int op);
+
 } // namespace finishlist

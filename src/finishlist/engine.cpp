@@ -775,6 +775,18 @@ void Engine::B1L_FinishBorder(int row)
     }
 }
 
+void Engine::B1L_KamokuNameCellSet(int row)
+{
+    if (edition_ != 7 || row < 1 || row > grid_.maxRows())
+        return;
+    const CellRange c12(col::KamokuName, row);
+    grid_.setLocked(c12, true);
+    grid_.setBackColor(c12, QColor(192, 192, 192));
+    const platform::BorderLine grey{Qt::SolidLine, QColor(128, 128, 128)};
+    const bool starts = grid_.text(col::Border, row) == QStringLiteral("1");
+    grid_.setBorder(c12, starts ? platform::BorderBottom : platform::BorderTop | platform::BorderBottom, grey);
+}
+
 void Engine::B1L_MarkChanged(int row)
 {
     if (grid_.text(col::Changed, row) != QStringLiteral("2"))

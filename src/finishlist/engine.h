@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace finishlist {
@@ -162,6 +163,10 @@ public:
     // line with a finish code starts its finish (border mark "1", left and
     // top edges), any other continues the finish above (no mark, no lines).
     void B1L_FinishBorder(int row);
+    // Edition 7: the cost-item name cell of the row locked and grey, with
+    // grey lines along its bottom (and its top, on a further line of a
+    // finish, whose top edge is no finish border). Other editions: nothing.
+    void B1L_KamokuNameCellSet(int row);
 
     // Marks the row changed ("1"), keeping the mark "2" of a row whose 細目
     // codes were cleared (the save empties them in table `細目`).
@@ -186,6 +191,12 @@ public:
     // part -> finish -> mark (1 loaded, 0 still in the grid)
     std::map<QString, std::map<QString, int>> codeReg;
     std::vector<ChangedFinish> changed;
+    // The branch numbers the last save gave its lines (row, 枝番): the
+    // grid takes them once that save is committed.
+    std::vector<std::pair<int, int>> savedEdaban;
+    // Rows the last walk of the save found under another finish than they
+    // were loaded or last saved with (their 枝番 is no number of this finish).
+    std::vector<int> rehomedRows;
     // Rows the load filled (data rows).
     int loadedRows() const { return loadedRows_; }
     // The shared refusal of the unit check: set while the last check refused.

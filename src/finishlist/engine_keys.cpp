@@ -173,7 +173,9 @@ void B1L_LeaveCell(Engine& e, int c, int row)
     }
     default: break;
     }
-    if (c == col::MatCode || c == col::MatName)
+    // The material's code or name, or the whole row (a pasted row), lets the
+    // learning master fill the cost item.
+    if (c == col::MatCode || c == col::MatName || c < 1)
         B1L_GakushuSet(e, row);
     e.B1L_KikakuColor(row);
     e.B1L_RowColor(row);

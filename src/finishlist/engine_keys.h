@@ -28,8 +28,9 @@ void B1L_ComboCodeSet(Engine& e, int col, int row);
 // export version 2, else 32); the material's code or name then lets the
 // learning master fill the cost item; the cost item "999" red (any other
 // black; edition 7 also shows its name); a unit chosen by name marks the
-// row changed; the conversion factor shown with three decimals. The row's
-// name and spec colours are set again afterwards.
+// row changed; the conversion factor shown with three decimals; a whole
+// row (`col` below 1) gets the learning fill only. The row's name and spec
+// colours are set again afterwards.
 void B1L_LeaveCell(Engine& e, int col, int row);
 
 // ---- keys ------------------------------------------------------------------

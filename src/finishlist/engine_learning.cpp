@@ -76,7 +76,7 @@ int B1L_PasteGakushu(Engine& e, const QString& text, int startCol, int row)
             break;
         const QString before = g.text(col::Kamoku, row);
         if (startCol < 1) {
-            B1L_GakushuSet(e, row);
+            B1L_LeaveCell(e, -1, row);
         } else {
             int c = startCol;
             for (const QString& cell : QString(line).remove(u'\r').split(u'\t')) {

@@ -10,7 +10,9 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using platform::GridModel;
 using platform::Value;
@@ -206,6 +208,7 @@ void B1L_SaveListMake(Engine& e)
 {
     GridModel& g = e.grid();
     e.changed.clear();
+    e.rehomedRows.clear();
     const int last = g.lastDataRow();
     QString part, finish;
     bool have = false, listed = false;
@@ -223,6 +226,10 @@ void B1L_SaveListMake(Engine& e)
         }
         if (!have)
             continue;
+        const QString wasPart = g.text(col::CarriedPart, r), wasFinish = g.text(col::CarriedFinish, r);
+        if (!wasFinish.trimmed().isEmpty()
+            && (StoredCode(wasPart, 3) != StoredCode(part, 3) || StoredCode(wasFinish, 10) != StoredCode(finish, 10)))
+            e.rehomedRows.push_back(r);
         g.setText(col::CarriedPart, r, part);
         g.setText(col::CarriedFinish, r, finish);
         const QString mark = g.text(col::Changed, r).trimmed();
@@ -258,6 +265,11 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
     const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
     int key = maxKey.isNumeric() ? int(maxKey.toInt()) + 1 : 1;
     std::vector<Module2::SaimokuRec> moved;
+    // Lines written under another 枝番 than they were read with (new lines
+    // with 0): the detail items left under their new number belong to a
+    // line that moved or is gone.
+    std::vector<std::tuple<QString, QString, int>> renumbered;
+    e.savedEdaban.clear();
     KikakuBuf buf;
     const int count = int(e.changed.size());
     for (int m = 0; m < count; ++m) {
@@ -281,10 +293,17 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
                 continue;
             }
             eda = (r != f.row && !blank(codeCell(g, col::Finish, r))) ? 1 : eda + 1;
-            if (detailItems)
-                if (const auto old = intOf(g.text(col::Edaban, r)); old && *old != 0 && *old != eda)
-                    for (auto& rec : Module2::Sai_ReadLine(c, f.part, f.finish, *old, eda))
-                        moved.push_back(std::move(rec));
+            if (detailItems) {
+                const bool rehomed = std::binary_search(e.rehomedRows.begin(), e.rehomedRows.end(), r);
+                const int was = rehomed ? 0 : intOf(g.text(col::Edaban, r)).value_or(0);
+                if (was != eda) {
+                    renumbered.emplace_back(f.part, f.finish, eda);
+                    if (was != 0)
+                        for (auto& rec : Module2::Sai_ReadLine(c, f.part, f.finish, was, eda))
+                            moved.push_back(std::move(rec));
+                }
+            }
+            e.savedEdaban.emplace_back(r, eda);
             if (pending)
                 flushSpecLines(c, buf);
             buf.clear();
@@ -304,6 +323,9 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
     }
     deleteRemoved(e, c);
     if (detailItems) {
+        // Every detail item was read before the first of these deletes.
+        for (const auto& [part, finish, eda] : renumbered)
+            Module2::Sai_Update(c, e.host(), 4, part, finish, eda);
         if (!moved.empty())
             Module2::Sai_Update(c, e.host(), 1, {}, {}, 0, 0, &moved);
         if (staleCleanup)
@@ -475,6 +497,12 @@ SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
             func::Read_SiageListsIn(c, finishes, o.typeCoexist);
         }
         c.commitTrans();
+        // The grid's lines carry the numbers they are stored under now, so
+        // that the next save and the 細目 cells find their detail items.
+        if (!e.detailView())
+            for (const auto& [row, eda] : e.savedEdaban)
+                e.grid().setText(col::Edaban, row, QString::number(eda));
+        e.savedEdaban.clear();
         e.controls().progress({}, 0, 0);
         return SaveResult::Saved;
     } catch (const platform::Error& err) {

@@ -19,13 +19,16 @@
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
+#include "support/grid_pick.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -371,18 +374,7 @@ TEST_P(FinishListScreenTest, PartPickedFromTheListOfANewRowGetsItsCode)
     platform::GridView* v = screen.view();
     const int row = screen.grid().lastDataRow() + 1;
     for (const auto& [part, item] : {std::pair{"002", 2}, std::pair{"001", 1}}) {
-        screen.grid().setActiveCell(col::PartName, row);
-        v->setFocus();
-        ASSERT_TRUE(v->startEdit());
-        auto* cb = qobject_cast<QComboBox*>(v->editorWidget());
-        ASSERT_TRUE(cb);
-        cb->showPopup();
-        QAbstractItemView* list = cb->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        const QPoint at = list->visualRect(cb->model()->index(item, 0)).center();
-        QTest::mouseMove(list->viewport(), at);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(testsupport::PickFromDropDown(*v, col::PartName, row, item));
         const QString code = QString::fromLatin1(part);
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.grid().text(col::Part, row).contains(code.right(1)); }, 2000))
             << screen.grid().text(col::Part, row).toStdString();
@@ -392,7 +384,22 @@ TEST_P(FinishListScreenTest, PartPickedFromTheListOfANewRowGetsItsCode)
     // Leaving the cell keeps the name.
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->cellRect(col::MatName, row).center());
     EXPECT_EQ(screen.grid().text(col::PartName, row).trimmed(), QStringLiteral("FLOOR"));
-    screen.close();
+
+    // The unit m2 (code 0) picked for the first line of 001: marked, and saved.
+    screen.grid().setText(col::Changed, 1, QString());
+    ASSERT_TRUE(testsupport::PickFromDropDown(*v, col::TaniName, 1, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.grid().text(col::Tani, 1) == u"0"; }, 2000))
+        << screen.grid().text(col::Tani, 1).toStdString();
+    EXPECT_EQ(screen.grid().text(col::TaniName, 1).trimmed(), QStringLiteral("m2"));
+    EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->cellRect(col::MatName, 1).center());
+    screen.grid().setText(col::PartName, row, QString()); // the new row is no line
+    screen.grid().setText(col::Part, row, QString());
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 単位 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = 1"))
+                  .toDisplayText()
+                  .trimmed(),
+              "0");
 }
 
 // The headings the user sees: the captions of the columns of each display
@@ -710,6 +717,122 @@ TEST_P(FinishListScreenTest, ZoomAndColours)
     EXPECT_NEAR(g.colWidth(col::MatName), width, 1e-6);
     EXPECT_NEAR(g.rowHeight(1), func::kRowHeight * 1.5, 1e-6);
     EXPECT_NEAR(g.rowHeight(g.maxRows()), func::kRowHeight * 1.5, 1e-6);
+    screen.close();
+}
+
+// 行の追加, 行挿入（空白） and 行削除 at 150 %: the new rows take the zoomed
+// height and font and the widths stay; a blank row marks the line above
+// it; a delete answered Cancel changes nothing, answered OK takes the rows
+// out and marks the line that keeps the finish, so that the save drops the
+// deleted line with its detail items.
+TEST_P(FinishListScreenTest, RowAddInsertBlankAndDeleteAtTheZoom)
+{
+    for (int eda : {1, 2})
+        db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
+                                    "集計, 細目, 細目枝番, 更新) VALUES (1, 0, '0', '001', '0000000012', ?, 0, 0, '010', "
+                                    "NULL, '  123', 0, 0)"),
+                     {Value(eda)});
+    func::Put_IniZoom(4, QStringLiteral("ズーム"));
+    func::ZoomFactor z;
+    func::Set_ZoomRate(4, z);
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    const double width = g.colWidth(col::MatName);
+    const double tall = func::kRowHeight * z.rate;
+    const int rows = g.maxRows();
+    ASSERT_NEAR(g.rowHeight(1), tall, 1e-6);
+
+    screen.mnu_IR->trigger();
+    EXPECT_EQ(g.maxRows(), rows + 100);
+    EXPECT_NEAR(g.rowHeight(g.maxRows()), tall, 1e-6);
+    EXPECT_NEAR(g.font(col::MatName, g.maxRows()).pointSizeF(), z.fontSize, 1e-6);
+    EXPECT_NEAR(g.colWidth(col::MatName), width, 1e-6);
+
+    // A blank row above line 2; the specification window written back and moved.
+    FakeKikaku kikaku;
+    screen.setKikakuCalls(&kikaku);
+    g.setActiveCell(col::MatName, 2);
+    g.setSelection(platform::CellRange::rows(2, 2));
+    screen.mnu_Insert_Spc->trigger();
+    ASSERT_EQ(kikaku.moves.size(), 2u);
+    EXPECT_EQ(kikaku.moves[0].second, 2);
+    EXPECT_EQ(kikaku.moves[1].second, 0);
+    screen.setKikakuCalls(nullptr);
+    EXPECT_EQ(g.maxRows(), rows + 101);
+    EXPECT_EQ(g.text(col::MatName, 2), "");
+    EXPECT_EQ(g.text(col::MatName, 3), "BASE");
+    EXPECT_EQ(g.text(col::Changed, 1), "1");
+    EXPECT_NEAR(g.rowHeight(2), tall, 1e-6);
+    EXPECT_NEAR(g.font(col::MatName, 2).pointSizeF(), z.fontSize, 1e-6);
+    EXPECT_NEAR(g.colWidth(col::MatName), width, 1e-6);
+
+    // The blank row and line 2 deleted: Cancel first, then OK.
+    g.setText(col::Changed, 1, QString());
+    g.setSelection(platform::CellRange::rows(2, 3));
+    msgs_->answer(platform::mb::Cancel);
+    screen.mnu_Delete->trigger();
+    ASSERT_EQ(msgs_->calls().size(), 1u);
+    EXPECT_EQ(msgs_->calls()[0].text, QStringLiteral("行削除を行います。よろしいですか"));
+    EXPECT_EQ(msgs_->calls()[0].title, QStringLiteral("削除確認"));
+    EXPECT_EQ(msgs_->calls()[0].defaultButton, platform::mb::Cancel);
+    EXPECT_EQ(g.text(col::MatName, 3), "BASE");
+    msgs_->answer(platform::mb::OK);
+    screen.mnu_Delete->trigger();
+    EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
+    EXPECT_EQ(g.text(col::MatName, 2), "");
+    EXPECT_EQ(g.text(col::MatName, 3), "");
+    EXPECT_EQ(g.text(col::Changed, 1), "1");
+    EXPECT_EQ(g.maxRows(), rows + 101);
+    EXPECT_NEAR(g.rowHeight(g.maxRows()), tall, 1e-6);
+
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001'")).toInt(), 1);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 枝番 = 2")).toInt(), 0);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 枝番 = 1")).toInt(), 1);
+    EXPECT_EQ(msgs_->calls().size(), 2u);
+}
+
+// What a paste commits: a block's first cell as if typed (a finish code
+// pasted into an empty row starts a finish there), the cost item of every
+// pasted row (999 shown red), the changed mark; a paste near the grid's end
+// adds the rows it needs, so that no pasted line is cut off.
+TEST_P(FinishListScreenTest, PasteCommitsItsFirstCellAndTheCostItemOfEachRow)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    QClipboard* clip = QGuiApplication::clipboard();
+
+    // "13" and a name into the empty row 3.
+    clip->setText(QStringLiteral("13\t\t\t\t\tTILE\r\n"));
+    g.setActiveCell(col::Finish, 3);
+    g.setSelection(platform::CellRange(col::Finish, 3));
+    screen.mnu_Paste->trigger();
+    EXPECT_EQ(g.text(col::Finish, 3), "13");
+    EXPECT_EQ(g.text(col::MatName, 3), "TILE");
+    EXPECT_EQ(g.text(col::Border, 3), "1"); // the first line of a finish
+    EXPECT_EQ(g.text(col::Changed, 3), "1");
+
+    // 999 pasted as the cost item of line 2, 10 of line 1 kept black.
+    clip->setText(QStringLiteral("999\r\n"));
+    g.setActiveCell(col::Kamoku, 2);
+    g.setSelection(platform::CellRange(col::Kamoku, 2));
+    g.setText(col::Changed, 2, QString());
+    screen.mnu_Paste->trigger();
+    EXPECT_EQ(g.text(col::Kamoku, 2), "999");
+    EXPECT_EQ(g.foreColor(col::Kamoku, 2), QColor(255, 0, 0));
+    EXPECT_EQ(g.text(col::Changed, 2), "1");
+    EXPECT_EQ(g.text(col::Border, 2), ""); // still a further line of finish 12
+
+    // Three cost items pasted on the grid's second-to-last row: all three kept.
+    const int last = g.maxRows();
+    clip->setText(QStringLiteral("21\r\n22\r\n23\r\n"));
+    g.setActiveCell(col::Kamoku, last - 1);
+    g.setSelection(platform::CellRange(col::Kamoku, last - 1));
+    screen.mnu_Paste->trigger();
+    EXPECT_EQ(g.text(col::Kamoku, last + 1), "23");
+    EXPECT_EQ(g.maxRows(), last + 101);
     screen.close();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
+#include "support/grid_pick.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
@@ -73,12 +74,16 @@ protected:
                                   mdlChgSQL::kKamokuKigoDB, mdlChgSQL::kSiageErrorDB, mdlChgSQL::kSiageListDB,
                                   QStringLiteral("Q80_名称")})
             keep_.push_back(newDatabase(db));
+        testsupport::createTables(*keep_[1], schema::systemDatabase(schema::kUnitMaster)->def.tables, {u"単位ﾏｽﾀｰ"});
+        keep_[1]->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2'), ('1', 'm')"));
         sys_ = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         sys_->createTable(schema::lockTable());
         db_ = newDatabase(kDb);
         testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"オプション", u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE",
-                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５"});
+                                   u"細目", u"O_概要２", u"入力編集ﾁｪｯｸ", u"オプションＶ５", u"部位名称"});
+        testsupport::createTables(*keep_[6], schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
+                                  {u"部位名称"});
         db_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) "
                                     "VALUES (?, ?, ?, ?, ?)"),
                      {Value(QStringLiteral("Q80_名称")), Value(mdlChgSQL::kTaniMstDB), Value(mdlChgSQL::kYotoMstDB),
@@ -318,6 +323,28 @@ TEST_P(S1NewTest, FilterBarOfReferenceKeepsTheFinishesThatHoldTheKey)
     EXPECT_FALSE(w->mnu_Serch->isEnabled());
     EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
     w->Option1_Click(0);
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+// A unit picked with the mouse from the unit column's list in 編集 keeps its
+// code (the close of the list leaves it to the cell's commit), and the
+// save at 参照 stores it.
+TEST_P(S1NewTest, UnitPickedFromTheListKeepsItsCode)
+{
+    auto w = open();
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    ASSERT_EQ(w->grid().text(col::Tani, 1), "1");
+    ASSERT_TRUE(testsupport::PickFromDropDown(*w->view(), col::TaniName, 1, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->grid().text(col::Tani, 1) == u"0"; }, 2000))
+        << w->grid().text(col::Tani, 1).toStdString();
+    EXPECT_EQ(w->grid().text(col::TaniName, 1).trimmed(), QStringLiteral("m2"));
+    EXPECT_EQ(w->grid().text(col::Changed, 1), "1");
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 単位 FROM O_仕上ﾘｽﾄB1")).toDisplayText().trimmed(), "0");
+    w->close();
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
 }

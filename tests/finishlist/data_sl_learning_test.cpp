@@ -1,7 +1,7 @@
-// The finish-list file screen reads the learning master when it opens:
-// a material name typed in maintenance gets the learnt cost item, a line
-// with a cost item of its own keeps it, and with the switch off nothing
-// is filled.
+// The finish-list file screen in maintenance: it reads the learning master
+// when it opens (a material name typed gets the learnt cost item, a line
+// with a cost item of its own keeps it, with the switch off nothing is
+// filled), and a unit picked from its list keeps its code.
 #include "finishlist/ui/data_sl.h"
 
 #include "app/schema/databases.h"
@@ -11,10 +11,13 @@
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
+#include "support/grid_pick.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QTest>
 
 using platform::Value;
 using platform::db::Connection;
@@ -77,6 +80,26 @@ TEST_P(LibraryLearningTest, TypedNameTakesTheLearntCostItem)
     EXPECT_EQ(k2, "45");
     typeLearntName(false, k1, k2);
     EXPECT_EQ(k2, "");
+}
+
+// In maintenance a unit picked with the mouse from the unit column's list
+// keeps its code: the close of the list leaves it to the cell's commit.
+TEST_P(LibraryLearningTest, UnitPickedFromTheListKeepsItsCode)
+{
+    finishlist::Library lib(QStringLiteral("Q80_仕上学習L"), *lib_, nullptr, nullptr);
+    Data_SL screen(lib, Data_SL::Maintenance, nullptr);
+    screen.Load();
+    screen.resize(900, 500);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(screen.choosePart(1));
+    screen.engine().B1L_ComboListSet(QString(26, u' ') + u'\t', QStringLiteral(" \tm2\tm\t"));
+    ASSERT_TRUE(testsupport::PickFromDropDown(*screen.view(), col::TaniName, 1, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.grid().text(col::Tani, 1) == u"1"; }, 2000))
+        << screen.grid().text(col::Tani, 1).toStdString();
+    EXPECT_EQ(screen.grid().text(col::TaniName, 1).trimmed(), QStringLiteral("m"));
+    EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
 }
 
 TEV_DB_TEST_SUITE(LibraryLearningTest);

@@ -238,6 +238,12 @@ TEST(FinishListKeys, LeaveCommitsByColumn)
     finishlist::B1L_LeaveCell(e, col::MatCode, 3);
     EXPECT_EQ(grid.text(col::Kamoku, 3), "10");
     EXPECT_EQ(grid.text(col::Changed, 3), "1");
+    // A whole row committed: the learning fill alone.
+    grid.setText(col::Kamoku, 3, QString());
+    grid.setText(col::SpecName, 3, QStringLiteral(" s "));
+    finishlist::B1L_LeaveCell(e, -1, 3);
+    EXPECT_EQ(grid.text(col::Kamoku, 3), "10");
+    EXPECT_EQ(grid.text(col::SpecName, 3), " s ");
 }
 
 // マスタ参照 from a cell: the picker of each column, name additions or the

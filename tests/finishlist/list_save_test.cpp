@@ -209,6 +209,38 @@ TEST_P(ListSaveTest, RenumberedAndSwappedLinesKeepTheirDetailItems)
     EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D3"}, {2, "D1"}}));
 }
 
+// A line that joins another finish brings none of that finish's detail
+// items along; a line that takes the number of a removed line does not
+// inherit the removed line's; a second save without a reload leaves every
+// line's detail items where they are.
+TEST_P(ListSaveTest, LinesTakingAnotherNumberDoNotInheritItsDetailItems)
+{
+    for (int e = 1; e <= 2; ++e) {
+        line("001", F12, e, QStringLiteral("line%1").arg(e));
+        detail(F12, e, QStringLiteral("D%1").arg(e));
+    }
+    line("001", F13, 1, "x1");
+    line("001", F13, 2, "x2");
+    detail(F13, 2, "X2");
+    load();
+    ASSERT_EQ(grid_->text(col::MatName, 4), "x2");
+    // Finish 13's first line taken out: x2 becomes line 3 of finish 12.
+    grid_->deleteRows(3, 1);
+    grid_->setText(col::Changed, 2, "1");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(stored(F12).size(), 3u);
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}, {2, "D2"}}));
+    EXPECT_TRUE(details(F13).empty());
+    // Line 2 taken out: x2 becomes line 2 without D2.
+    grid_->deleteRows(2, 1);
+    grid_->setText(col::Changed, 1, "1");
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(stored(F12)[1].matName, "x2");
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}}));
+    ASSERT_EQ(save(), finishlist::SaveResult::Saved);
+    EXPECT_EQ(details(F12), (std::map<int, QString>{{1, "D1"}}));
+}
+
 TEST_P(ListSaveTest, RemovedFinishKeepsSpecLinesATakeoffLineUses)
 {
     line("001", F12, 1, "used");

@@ -28,6 +28,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,13 +98,22 @@ void Data_B1New::build()
             B1UpdFlg = 1;
         });
     edit->addSeparator();
+    mnu_IR = edit->addAction(QStringLiteral("行の追加(&R)"));
+    mnu_IR->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(mnu_IR, &QAction::triggered, this, &Data_B1New::mnu_IR_Click);
     mnu_Cut = edit->addAction(QStringLiteral("切り取り(&T)"));
     mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
     mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
-    mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    mnu_Insert_Spc = edit->addAction(QStringLiteral("行挿入（空白）(&H)"));
+    mnu_Insert_Spc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(mnu_Insert_Spc, &QAction::triggered, this, &Data_B1New::mnu_Insert_Spc_Click);
     mnu_Insert_Copy = edit->addAction(QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"));
     mnu_Insert_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(mnu_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
+    mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    mnu_Delete = edit->addAction(QStringLiteral("行削除(&D)"));
+    mnu_Delete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(mnu_Delete, &QAction::triggered, this, &Data_B1New::mnu_Delete_Click);
     edit->addSeparator();
     mnu_Xls_PasteZai = edit->addAction(QStringLiteral("EXCEL材料名称貼り付け"));
     mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
@@ -130,10 +140,12 @@ void Data_B1New::build()
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
     mnu_pop_Edit->addAction(mnu_Select_In);
     mnu_pop_Edit->addSeparator();
-    for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear})
+    for (QAction* a : {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc})
         mnu_pop_Edit->addAction(a);
     mnu_pop_Insert_Copy = mnu_pop_Edit->addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
     connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
+    mnu_pop_Edit->addAction(mnu_Clear);
+    mnu_pop_Edit->addAction(mnu_Delete);
     mnu_pop_Edit->addSeparator();
     for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
         mnu_pop_Edit->addAction(a);
@@ -482,8 +494,76 @@ void Data_B1New::editMenuSet(bool popup)
     mnu_SaiCrear->setEnabled(m.saiClear);
     mnu_Replace->setEnabled(m.replace);
     mnu_Select_In->setEnabled(m.masterRef);
+    mnu_IR->setEnabled(m.addRows);
+    mnu_Insert_Spc->setEnabled(m.insertBlank);
     mnu_Insert_Copy->setEnabled(m.insertCopyDelete);
     mnu_pop_Insert_Copy->setEnabled(m.insertCopyDelete);
+    mnu_Delete->setEnabled(m.insertCopyDelete);
+}
+
+bool Data_B1New::rowsEditable() const
+{
+    return SS_B1L->isEnabled() && chosenIndex_ >= 0 && engine_->optMode == 1 && engine_->updMode == finishlist::ListNone
+        && !engine_->detailView();
+}
+
+void Data_B1New::kikakuFollow(bool before)
+{
+    if (kikaku_ && kikaku_->isOpen())
+        kikaku_->move(this, grid_->activeRow(), before ? 2 : 0);
+}
+
+void Data_B1New::mnu_IR_Click()
+{
+    if (!rowsEditable())
+        return;
+    SS_B1L->stopEdit();
+    const int old = grid_->maxRows();
+    grid_->setMaxRows(old + 100);
+    for (int r = old + 1; r <= grid_->maxRows(); ++r)
+        engine_->B1L_KamokuNameCellSet(r);
+    SS_B1L->setFocus();
+    grid_->setEditModePermanent(true);
+    reapplyZoom(0);
+}
+
+void Data_B1New::mnu_Insert_Spc_Click()
+{
+    if (!rowsEditable() || grid_->selection().allRows())
+        return;
+    SS_B1L->stopEdit();
+    if (std::min(grid_->selRow1(), grid_->selRow2()) < 1)
+        return;
+    kikakuFollow(true);
+    // The blank rows take the selected rows' places: the marks go by the
+    // selection, which the zoom's re-application leaves on the active cell.
+    const CellRange sel = grid_->selection();
+    Module2::Spd_InsertSpc(*grid_, 0, this);
+    grid_->setSelection(sel);
+    finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdInsertBlank);
+    B1UpdFlg = 1;
+    restartUndo();
+    kikakuFollow(false);
+}
+
+void Data_B1New::mnu_Delete_Click()
+{
+    if (!rowsEditable() || !Module2::wholeRowsSelected(*grid_))
+        return;
+    SS_B1L->stopEdit();
+    // The question in the middle of the screen, where the pointer goes too.
+    if (const QScreen* sc = screen())
+        QCursor::setPos(sc->geometry().center());
+    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::DefaultButton2 | mb::Question,
+                         QStringLiteral("削除確認"))
+        != mb::OK)
+        return;
+    kikakuFollow(true);
+    finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdDelete);
+    Module2::Spd_Delete(*grid_, 0, this);
+    B1UpdFlg = 1;
+    restartUndo();
+    kikakuFollow(false);
 }
 
 void Data_B1New::listModeControls(bool begin)
@@ -621,9 +701,7 @@ void Data_B1New::B1L_InsertCopy()
     const Module2::CopyState& copy = project_.state().gridCopy;
     if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
         return;
-    const bool kikakuOpen = kikaku_ && kikaku_->isOpen();
-    if (kikakuOpen)
-        kikaku_->move(this, grid_->activeRow(), 2);
+    kikakuFollow(true);
     const int first = std::max(1, grid_->selRow1());
     // In 単価・備考表示 the locked cells take the copied rows too.
     const bool unlock = engine_->displayMode() == finishlist::ModeTankaBiko && grid_->isProtected();
@@ -637,8 +715,7 @@ void Data_B1New::B1L_InsertCopy()
     grid_->setRedraw(true);
     B1UpdFlg = 1;
     restartUndo();
-    if (kikakuOpen)
-        kikaku_->move(this, grid_->activeRow(), 0);
+    kikakuFollow(false);
 }
 
 void Data_B1New::xlsPaste(int kind)

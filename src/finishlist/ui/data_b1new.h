@@ -71,6 +71,16 @@ public:
     // A display mode from the menus (1 名称, 2 ｺｰﾄﾞ, 4 細目, 5 単価・備考):
     // the list is saved first when it leaves or enters 細目表示.
     void setDisplayMode(int mode) override;
+    // 行の追加: 100 rows more, sized and lettered at the zoom in use.
+    void mnu_IR_Click();
+    // 行挿入（空白）: as many blank rows as the selection spans inserted
+    // above it; the row above is marked; the undo history restarts.
+    void mnu_Insert_Spc_Click();
+    // 行削除: after "行削除を行います。よろしいですか" (OK) the selected whole
+    // rows leave the grid; the finish that keeps lines of them is marked, so
+    // that the save rewrites it (the detail items of the lines that are gone
+    // go with that save); the undo history restarts.
+    void mnu_Delete_Click();
     // 行挿入（ｺﾋﾟｰ）: the rows of the last whole-row copy inserted above the
     // selection, each a line of its own; the undo history restarts.
     void B1L_InsertCopy();
@@ -135,7 +145,10 @@ public:
     QAction* mnu_Cut = nullptr;
     QAction* mnu_Paste = nullptr;
     QAction* mnu_Clear = nullptr;
+    QAction* mnu_IR = nullptr;
+    QAction* mnu_Insert_Spc = nullptr;
     QAction* mnu_Insert_Copy = nullptr;
+    QAction* mnu_Delete = nullptr;
     QAction* mnu_pop_Insert_Copy = nullptr;
     QAction* mnu_Xls_PasteZai = nullptr;
     QAction* mnu_Xls_PasteKikaku = nullptr;
@@ -170,6 +183,11 @@ private:
     void loadPart();
     void restartUndo() override;
     void setEditEnabled();
+    // 編集 on a chosen part, no list mode, not 細目表示: the row commands apply.
+    bool rowsEditable() const;
+    // The specification window written back before a row operation
+    // (`before`) and moved to the active row after it.
+    void kikakuFollow(bool before);
     // Shows or hides the controls of a list mode (begin) or brings 編集 back.
     void listModeControls(bool begin);
     void endListMode();

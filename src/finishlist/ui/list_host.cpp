@@ -322,13 +322,14 @@ void ListHost::gridKeyPress(platform::GridKeyEvent* e)
     e->code = B1L_KeyPress(*engine_, grid_->activeCol(), grid_->activeRow(), e->code, lastKey_);
 }
 
-void ListHost::gridComboClosed(int c, int r, bool changed)
+void ListHost::gridComboClosed(int, int, bool)
 {
-    if (!changed || engine_->optMode != 1 || engine_->updMode != ListNone)
+    // The chosen item reaches the cell as an edit, whose commit writes its
+    // code; the grid goes on editing in place with rows and blocks selectable.
+    if (engine_->optMode != 1 || engine_->updMode != ListNone)
         return;
-    B1L_ComboCodeSet(*engine_, c, r);
-    if (c == col::PartName || c == col::SumPartName)
-        engine_->B1L_CodeToName(r, c == col::PartName ? col::Part : col::SumPart);
+    grid_->setEditModePermanent(true);
+    grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
 }
 
 EditMenuState ListHost::editMenuState(bool popup) const
@@ -476,9 +477,13 @@ void ListHost::blockOp(int which)
     const int r1 = widened.allRows() ? 1 : std::min(widened.row1, widened.row2);
     int r2 = widened.allRows() ? grid_->lastDataRow() : std::max(widened.row1, widened.row2);
     const QString pasted = which == 2 ? QGuiApplication::clipboard()->text() : QString();
-    if (which == 2 && cells) {
+    const int firstCol = widened.allColumns() ? -1 : std::min(widened.col1, widened.col2);
+    if (which == 2) {
         const auto rows = int(GridModel::parseTsv(pasted).size());
         r2 = std::max(r2, r1 + rows - 1);
+        // Every pasted row fits, and 100 free rows follow the last one.
+        if (!widened.allRows() && grid_->maxRows() < r2 + 100)
+            grid_->setMaxRows(r2 + 100);
     }
     Mod_SelEdit::SelEditBuffer keys;
     if (cells)
@@ -490,13 +495,20 @@ void ListHost::blockOp(int which)
     default: SS_B1L->clearBlock(); break;
     }
     inBlockOp_ = false;
+    // A pasted block's first cell is committed as if typed (a code gets its
+    // name), before the key columns come back.
+    if (which == 2 && cells && r1 >= 1)
+        B1L_LeaveCell(*engine_, firstCol, r1);
     if (cells) {
         // Tens: 0 cut, 1 paste, 2 clear; units: the display mode (N 0, C 1, S 3, T 4).
         const int op = (which == 1 ? 0 : which == 2 ? 10 : 20) + (engine_->displayMode() - 1);
         keys.SelEdit_Restore(*grid_, Mod_SelEdit::List, op, r1, r2, 1, col::kCols);
     }
-    if (which == 2)
-        B1L_PasteGakushu(*engine_, pasted, widened.allColumns() ? -1 : std::min(widened.col1, widened.col2), r1);
+    if (which == 2) {
+        // Each pasted row: its finish border, its cost item, its mark.
+        B1L_PastedRows(*engine_, r1, r2);
+        B1L_PasteGakushu(*engine_, pasted, firstCol, r1);
+    }
     blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, r1, platform::kGridAll, r2));
 }
 

@@ -188,6 +188,7 @@ protected:
     // ---- the grid's keys (connected by addGridView) ----
     void gridKeyDown(platform::GridKeyEvent* e);
     void gridKeyPress(platform::GridKeyEvent* e);
+    // A drop-down closed: 編集 goes on with the cell in edit and blocks selectable.
     void gridComboClosed(int c, int r, bool changed);
     // The edit menu states for the active cell and the selection.
     EditMenuState editMenuState(bool popup) const;
