@@ -113,7 +113,6 @@ struct Project {
         for (const auto& t : schema::projectOptionTables())
             db->createTable(t);
         db->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ) VALUES (0)"));
-        state.cnBukken = db.get();
         state.loginName = QStringLiteral("田中");
     }
 };
@@ -149,7 +148,7 @@ void moveRun(benchmark::State& state, Backend backend, bool move)
     const long long b = typedRoom(*p.db, 100, 1, QStringLiteral("102"));
     OpenRoom room;
     openRoom(room, *p.db, a);
-    moveLock(p.state, 1, 0, a);
+    moveLock(p.state, *p.db, 1, 0, a);
     int round = 0, failed = 0;
     std::vector<double> times;
     for (auto _ : state) {
@@ -168,7 +167,7 @@ void moveRun(benchmark::State& state, Backend backend, bool move)
             const Tables t = tablesOf(1);
             const std::vector<long long> next = roomsBeside(*p.db, t, roomPosition(*p.db, t, from), from == b, Interior);
             to = next.empty() ? 0 : next.front();
-            if (moveLock(p.state, 1, from, to) != LockMove::Moved)
+            if (moveLock(p.state, *p.db, 1, from, to) != LockMove::Moved)
                 ++failed;
         }
         openRoom(room, *p.db, to);

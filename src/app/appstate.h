@@ -48,9 +48,6 @@ struct AppState {
     // Sign-in connection to `Q80_ＱＺ基本情報`, open from sign-in to the end
     // of the program (not owned here).
     platform::db::Connection* cnSystem = nullptr;
-    // Shared connection to the open project's database (not owned), for the
-    // record locks and the input-edit flags.
-    platform::db::Connection* cnBukken = nullptr;
     // Opens a new connection to a database of the signed-in server by its
     // name (a project `Q80_…`, a master). Throws platform::Error when the
     // database cannot be opened.

@@ -16,13 +16,13 @@ QString InputEditColumn(int kind)
     return kind >= 0 && kind < int(columns.size()) ? columns[size_t(kind)] : QString();
 }
 
-void SetInputEditChk(app::AppState& s, int kind, int flag)
+void SetInputEditChk(platform::db::Connection* project, int kind, int flag)
 {
     const QString column = InputEditColumn(kind);
-    if (column.isEmpty() || flag < 0 || flag > 255 || !s.cnBukken)
+    if (column.isEmpty() || flag < 0 || flag > 255 || !project)
         return;
     try {
-        s.cnBukken->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET %1 = ?").arg(column), {platform::Value(flag)});
+        project->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET %1 = ?").arg(column), {platform::Value(flag)});
     } catch (const std::exception&) {
         // The flag stays as it was; the caller goes on.
     }

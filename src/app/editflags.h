@@ -2,7 +2,7 @@
 // The input-edit flags of a project: the one row of `入力編集ﾁｪｯｸ` remembers
 // which input areas changed since the last calculation (0 unchanged, 1
 // changed, 2 in `部位別集計` alone: edited in its editor without a summary run).
-#include "app/appstate.h"
+#include "platform/db/connection.h"
 
 #include <QString>
 
@@ -13,9 +13,9 @@ namespace mdlChgSQL {
 QString InputEditColumn(int kind);
 
 // Sets the flag of `kind` to `flag` (0..255) in the project's row, on the
-// project connection `AppState::cnBukken`. A failure is ignored: the flag
-// keeps its old value and nothing is reported (also for a kind or flag out
-// of range, or a project without the row).
-void SetInputEditChk(app::AppState& s, int kind, int flag);
+// project connection `project`. A failure is ignored: the flag keeps its
+// old value and nothing is reported (also for a kind or flag out of range,
+// a project without the row, or no connection).
+void SetInputEditChk(platform::db::Connection* project, int kind, int flag);
 
 } // namespace mdlChgSQL

@@ -18,7 +18,7 @@ platform::db::Connection& NameSources::project() const
     return project_ ? *project_ : func::ProjectConnection(s_);
 }
 
-bool NameSources::projectOpen() const { return project_ || s_.cnBukken; }
+bool NameSources::projectOpen() const { return project_ || modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken); }
 
 platform::db::Connection& NameSources::shared(modDBCommon::Shared which) const
 {

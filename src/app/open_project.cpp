@@ -172,7 +172,6 @@ bool OpenProject::openConnections()
         }
     }
     connected_ = true;
-    s_.cnBukken = connections_.get(Shared::Bukken);
     connections_.open(s_, Shared::MeishoMst, masters_.meishoMstOption);
     connections_.open(s_, Shared::SiageList);
     return true;
@@ -185,9 +184,6 @@ void OpenProject::closeConnections()
     // The project's own connection goes first, so that nothing of this
     // project keeps its file or schema open once the shell is gone; the
     // state's own connection to the same database goes too.
-    platform::db::Connection* own = connections_.get(Shared::Bukken);
-    if (s_.cnBukken && s_.cnBukken == own)
-        s_.cnBukken = nullptr;
     connections_.closeAll();
     if (modDBCommon::IsOpen(s_, Shared::Bukken)
         && platform::textfold::identifierFold(modDBCommon::databaseOf(s_, Shared::Bukken))
@@ -199,6 +195,13 @@ void OpenProject::closeConnections()
 platform::db::Connection* OpenProject::project() const
 {
     return connected_ ? connections_.get(Shared::Bukken) : nullptr;
+}
+
+platform::db::Connection& OpenProject::connection() const
+{
+    if (platform::db::Connection* c = project())
+        return *c;
+    throw platform::Error(platform::err::CannotOpen, QStringLiteral("物件データベースが開いていません。"));
 }
 
 void OpenProject::loadOptions()
@@ -222,7 +225,14 @@ void OpenProject::loadNames(int kind)
     const Shared which = k->source == meisho::CacheSource::Project      ? Shared::Bukken
                          : k->source == meisho::CacheSource::UnitMaster ? Shared::TaniMst
                                                                          : Shared::MeishoMst;
-    names_.load(kind, func::SharedConnection(s_, which));
+    // An open project reads through its own set; one whose connections are
+    // not open (yet) through the state's.
+    if (!connected_)
+        names_.load(kind, func::SharedConnection(s_, which));
+    else if (which == Shared::Bukken)
+        names_.load(kind, connection());
+    else
+        names_.load(kind, func::SharedConnection(connections_, s_, which));
 }
 
 void OpenProject::close()

@@ -97,14 +97,15 @@ public:
     // Opens the project connection and those of its masters (each opener
     // shows its own box on failure; the master choice is read first when it
     // was not read yet): true when all opened. On failure every
-    // one opened is closed again. The project connection becomes the
-    // state's (s.cnBukken) for the record locks and the input-edit flags.
+    // one opened is closed again.
     bool openConnections();
     // Lets the project and its work files close and closes every connection
     // this project opened.
     void closeConnections();
     // The project's connection while open, else nullptr.
     platform::db::Connection* project() const;
+    // The project's connection; throws platform::Error while it is not open.
+    platform::db::Connection& connection() const;
     // The project's own set of shared connections: the name and unit
     // masters and the others open on first use through it.
     modDBCommon::Connections& connections() { return connections_; }

@@ -59,10 +59,9 @@ void setSwitch(app::ProjectOptions& sw, size_t index)
 
 Connection& ProjectConnection(app::AppState& s)
 {
-    if (s.cnBukken)
-        return *s.cnBukken;
-    if (modDBCommon::BukkenDB_Open(s) && s.cnBukken)
-        return *s.cnBukken;
+    if (modDBCommon::BukkenDB_Open(s))
+        if (Connection* c = modDBCommon::Get(s, modDBCommon::Shared::Bukken))
+            return *c;
     throw platform::Error(platform::err::CannotOpen, QStringLiteral("｢") + s.bukkenDBName
                                                          + QStringLiteral("｣が開けません．"));
 }

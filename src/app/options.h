@@ -17,8 +17,9 @@
 
 namespace func {
 
-// The open project's shared connection (opened on first use). Throws
-// platform::Error when it cannot be opened.
+// The project connection of the state's own set (the project the manager
+// works on; an open project hands out its own), opened on first use.
+// Throws platform::Error when it cannot be opened.
 platform::db::Connection& ProjectConnection(app::AppState& s);
 // A shared connection (the name master, the unit master, ...), opened on
 // first use; the project's is ProjectConnection. Throws platform::Error when

@@ -21,13 +21,6 @@ const QString kBuildingType = QStringLiteral("O_建物ﾀｲﾌﾟA4");
 const QString kWide = QStringLiteral("ＬＯＧＩＮ");
 const QString kNarrow = QStringLiteral("LOGIN");
 
-Connection& project(app::AppState& s)
-{
-    if (!s.cnBukken)
-        throw Error(err::CannotOpen, QStringLiteral("物件データベースが開いていません。"));
-    return *s.cnBukken;
-}
-
 QString roomTable(int roomKind)
 {
     if (roomKind == 1)
@@ -48,18 +41,18 @@ bool freeFor(app::AppState& s, const Value& holder)
     return false;
 }
 
-bool chkRecord(app::AppState& s, const QString& table, const QString& col, long long key)
+bool chkRecord(app::AppState& s, Connection& project, const QString& table, const QString& col, long long key)
 {
-    const Value holder = project(s).scalar(QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ?").arg(col, table), {Value(key)});
+    const Value holder = project.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ?").arg(col, table), {Value(key)});
     return freeFor(s, holder);
 }
 
 // Writes holder and kind into the record `key` while it is free or held by
 // the one who asks (the holder when taking, the login when freeing).
-bool setRecord(app::AppState& s, const QString& table, const QString& col, long long key, const Value& holder,
+bool setRecord(app::AppState& s, Connection& project, const QString& table, const QString& col, long long key, const Value& holder,
                const Value& kind)
 {
-    Connection& c = project(s);
+    Connection& c = project;
     const Value asker = isBlank(holder) ? Value(s.loginName) : Value(holder.toDisplayText().trimmed());
     const long long n = c.execute(
         QStringLiteral("UPDATE %2 SET %1 = ?, 排他区分 = ? WHERE キー１ = ? AND (%1 IS NULL OR LTRIM(RTRIM(%1)) = '' OR "
@@ -68,7 +61,7 @@ bool setRecord(app::AppState& s, const QString& table, const QString& col, long 
         {holder, kind, Value(key), asker});
     if (n > 0)
         return true;
-    return chkRecord(s, table, col, key);
+    return chkRecord(s, project, table, col, key);
 }
 
 Value kindText(int kindValue) { return Value(QString::number(kindValue)); }
@@ -83,26 +76,26 @@ Value fittingKind(const QString& kind)
     return Value(QString::number(n));
 }
 
-bool setFitting(app::AppState& s, const QString& table, const QString& holder, long long key, const QString& kind)
+bool setFitting(app::AppState& s, Connection& project, const QString& table, const QString& holder, long long key, const QString& kind)
 {
     if (key == 0)
         return true;
     const Value k = fittingKind(kind);
-    return setRecord(s, table, kNarrow, key, holder.isEmpty() ? Value::null() : Value(holder), k);
+    return setRecord(s, project, table, kNarrow, key, holder.isEmpty() ? Value::null() : Value(holder), k);
 }
 
 // No row carries a holder other than blank or the login.
-bool chkAll(app::AppState& s, const QString& table, const QString& col)
+bool chkAll(app::AppState& s, Connection& project, const QString& table, const QString& col)
 {
-    const Value other = project(s).scalar(
+    const Value other = project.scalar(
         QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE LTRIM(RTRIM(%1)) <> '' AND LTRIM(RTRIM(%1)) <> ?").arg(col, table),
         {Value(s.loginName)});
     return freeFor(s, other);
 }
 
-void setFirst(app::AppState& s, const QString& table, const QString& col, const QString& holder)
+void setFirst(Connection& project, const QString& table, const QString& col, const QString& holder)
 {
-    auto rs = project(s).openTable(table);
+    auto rs = project.openTable(table);
     if (rs->eof())
         return;
     rs->setValue(col, Value(holder));
@@ -113,34 +106,34 @@ void setFirst(app::AppState& s, const QString& table, const QString& col, const 
 
 namespace mdlChgSQL {
 
-bool setLockD1(AppState& s, const QString& holder, long long key, int kindValue, int roomKind)
+bool setLockD1(AppState& s, Connection& project, const QString& holder, long long key, int kindValue, int roomKind)
 {
     if (key == 0)
         return true;
-    return setRecord(s, roomTable(roomKind), kWide, key, Value(holder), kindText(kindValue));
+    return setRecord(s, project, roomTable(roomKind), kWide, key, Value(holder), kindText(kindValue));
 }
 
-bool setLockD1Type(AppState& s, const QString& holder, long long key, int kindValue)
+bool setLockD1Type(AppState& s, Connection& project, const QString& holder, long long key, int kindValue)
 {
-    return setRecord(s, kTypeRoom, kWide, key, Value(holder), kindText(kindValue));
+    return setRecord(s, project, kTypeRoom, kWide, key, Value(holder), kindText(kindValue));
 }
 
-bool setLockE1(AppState& s, const QString& holder, long long key, int kindValue)
+bool setLockE1(AppState& s, Connection& project, const QString& holder, long long key, int kindValue)
 {
     if (key == 0)
         return true;
-    return setRecord(s, kTimberRoom, kWide, key, Value(holder), kindText(kindValue));
+    return setRecord(s, project, kTimberRoom, kWide, key, Value(holder), kindText(kindValue));
 }
 
-bool setLockC1(AppState& s, const QString& holder, long long key, const QString& kind)
+bool setLockC1(AppState& s, Connection& project, const QString& holder, long long key, const QString& kind)
 {
-    return setFitting(s, kFitting, holder, key, kind);
+    return setFitting(s, project, kFitting, holder, key, kind);
 }
 
-void setLockA4Link(AppState& s, const QString& holder, long long key)
+void setLockA4Link(Connection& project, const QString& holder, long long key)
 {
     try {
-        Connection& c = project(s);
+        Connection& c = project;
         const Value link = c.scalar(QStringLiteral("SELECT ﾀｲﾌﾟﾘﾝｸｷｰ FROM O_仕上TYPEﾘﾝｸ WHERE 仕上ﾘﾝｸｷｰ = ?"), {Value(key)});
         const long long typeKey = (link.isEmpty() || link.isNull()) ? 0 : link.toInt();
         c.execute(QStringLiteral("UPDATE O_建物ﾀｲﾌﾟA4 SET ＬＯＧＩＮ = ? WHERE ﾀｲﾌﾟﾘﾝｸｷｰ = ?"), {Value(holder), Value(typeKey)});
@@ -149,49 +142,49 @@ void setLockA4Link(AppState& s, const QString& holder, long long key)
     }
 }
 
-void clrLockA4(AppState& s, const QString& holder)
+void clrLockA4(Connection& project, const QString& holder)
 {
-    project(s).execute(QStringLiteral("UPDATE O_建物ﾀｲﾌﾟA4 SET ＬＯＧＩＮ = NULL WHERE ＬＯＧＩＮ = ?"), {Value(holder)});
+    project.execute(QStringLiteral("UPDATE O_建物ﾀｲﾌﾟA4 SET ＬＯＧＩＮ = NULL WHERE ＬＯＧＩＮ = ?"), {Value(holder)});
 }
 
-bool chkLockD1(AppState& s, long long key, int roomKind) { return chkRecord(s, roomTable(roomKind), kWide, key); }
-bool chkLockD1Type(AppState& s, long long key) { return chkRecord(s, kTypeRoom, kWide, key); }
+bool chkLockD1(AppState& s, Connection& project, long long key, int roomKind) { return chkRecord(s, project, roomTable(roomKind), kWide, key); }
+bool chkLockD1Type(AppState& s, Connection& project, long long key) { return chkRecord(s, project, kTypeRoom, kWide, key); }
 
-bool chkLockD1Kind(AppState& s, int roomKind, long long key)
+bool chkLockD1Kind(AppState& s, Connection& project, int roomKind, long long key)
 {
     if (roomKind == 1)
-        return chkLockD1(s, key, 1);
+        return chkLockD1(s, project, key, 1);
     if (roomKind == 2)
-        return chkLockD1Type(s, key);
+        return chkLockD1Type(s, project, key);
     return true;
 }
 
-bool chkLockE1(AppState& s, long long key) { return chkRecord(s, kTimberRoom, kWide, key); }
-bool chkLockC1(AppState& s, long long key) { return chkRecord(s, kFitting, kNarrow, key); }
+bool chkLockE1(AppState& s, Connection& project, long long key) { return chkRecord(s, project, kTimberRoom, kWide, key); }
+bool chkLockC1(AppState& s, Connection& project, long long key) { return chkRecord(s, project, kFitting, kNarrow, key); }
 
-bool chkLockA3All(AppState& s) { return chkAll(s, QStringLiteral("O_建物部分別A3"), kNarrow); }
-bool chkLockA4All(AppState& s) { return chkAll(s, kBuildingType, kWide); }
-bool chkLockA2All(AppState& s) { return chkAll(s, QStringLiteral("O_建物科目A2"), kNarrow); }
+bool chkLockA3All(AppState& s, Connection& project) { return chkAll(s, project, QStringLiteral("O_建物部分別A3"), kNarrow); }
+bool chkLockA4All(AppState& s, Connection& project) { return chkAll(s, project, kBuildingType, kWide); }
+bool chkLockA2All(AppState& s, Connection& project) { return chkAll(s, project, QStringLiteral("O_建物科目A2"), kNarrow); }
 
-bool chkLockA11(AppState& s)
+bool chkLockA11(AppState& s, Connection& project)
 {
-    return freeFor(s, project(s).scalar(QStringLiteral("SELECT TOP 1 LOGIN FROM O_共通概要A11")));
+    return freeFor(s, project.scalar(QStringLiteral("SELECT TOP 1 LOGIN FROM O_共通概要A11")));
 }
 
-void setLockA4First(AppState& s, const QString& holder) { setFirst(s, kBuildingType, kWide, holder); }
-void setLockA3First(AppState& s, const QString& holder) { setFirst(s, QStringLiteral("O_建物部分別A3"), kNarrow, holder); }
-void setLockA11First(AppState& s, const QString& holder) { setFirst(s, QStringLiteral("O_共通概要A11"), kNarrow, holder); }
-void setLockA2First(AppState& s, const QString& holder) { setFirst(s, QStringLiteral("O_建物科目A2"), kNarrow, holder); }
+void setLockA4First(Connection& project, const QString& holder) { setFirst(project, kBuildingType, kWide, holder); }
+void setLockA3First(Connection& project, const QString& holder) { setFirst(project, QStringLiteral("O_建物部分別A3"), kNarrow, holder); }
+void setLockA11First(Connection& project, const QString& holder) { setFirst(project, QStringLiteral("O_共通概要A11"), kNarrow, holder); }
+void setLockA2First(Connection& project, const QString& holder) { setFirst(project, QStringLiteral("O_建物科目A2"), kNarrow, holder); }
 
 } // namespace mdlChgSQL
 
 namespace MdlChgSQLType {
 
-bool setLockC1Type(AppState& s, const QString& holder, long long key, const QString& kind)
+bool setLockC1Type(AppState& s, Connection& project, const QString& holder, long long key, const QString& kind)
 {
-    return setFitting(s, kTypeFitting, holder, key, kind);
+    return setFitting(s, project, kTypeFitting, holder, key, kind);
 }
 
-bool chkLockC1Type(AppState& s, long long key) { return chkRecord(s, kTypeFitting, kNarrow, key); }
+bool chkLockC1Type(AppState& s, Connection& project, long long key) { return chkRecord(s, project, kTypeFitting, kNarrow, key); }
 
 } // namespace MdlChgSQLType

@@ -132,20 +132,12 @@ QString openFailureMessage(const AppState& s, Shared which)
 
 bool Open(AppState& s, Shared which, const QString& server)
 {
-    Connections& set = StateConnections(s);
-    if (!set.open(s, which, server))
-        return false;
-    if (which == Shared::Bukken && !s.cnBukken)
-        s.cnBukken = set.get(Shared::Bukken);
-    return true;
+    return StateConnections(s).open(s, which, server);
 }
 
 void Close(AppState& s, Shared which)
 {
-    Connections& set = StateConnections(s);
-    if (which == Shared::Bukken && s.cnBukken && s.cnBukken == set.get(Shared::Bukken))
-        s.cnBukken = nullptr;
-    set.close(which);
+    StateConnections(s).close(which);
 }
 
 bool IsOpen(AppState& s, Shared which) { return StateConnections(s).isOpen(which); }

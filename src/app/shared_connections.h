@@ -81,9 +81,7 @@ private:
 Connections& StateConnections(AppState& s);
 
 // ---- the state's set ----
-// The forms below work on StateConnections(s); the state's project
-// connection (s.cnBukken) follows its project connection unless an open
-// project has put its own there.
+// The forms below work on StateConnections(s).
 QString databaseOf(const AppState& s, Shared which);
 QString openFailureMessage(const AppState& s, Shared which);
 bool Open(AppState& s, Shared which, const QString& server = {});

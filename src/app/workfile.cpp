@@ -189,7 +189,6 @@ void DB_AutoClose(AppState& s)
     // program keeps the project's file or schema open once the shell is
     // gone.
     modDBCommon::Close(s, modDBCommon::Shared::Bukken);
-    s.cnBukken = nullptr;
 }
 
 DataTblRows DataTbl_Read(AppState& s, const QString& project, int order)

@@ -159,7 +159,7 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
         if (!seqNo.trimmed().isEmpty() && findLine(*d9, seqNo))
             return true;
     } else {
-        rl::RoomLocks locks(s);
+        rl::RoomLocks locks(shell.project());
         bool free = false;
         try {
             free = locks.chk_D1D9Lock(QStringLiteral("16"));

@@ -78,7 +78,7 @@ public:
             return;
         }
         app::AppState& s = project_.state();
-        takeoff::roomlist::RoomLocks locks(s);
+        takeoff::roomlist::RoomLocks locks(project_);
         auto* screen = shell_.findChild<takeoff::ui::Data_D9*>();
         if (kind != 1 || !screen) {
             // A take-off screen not yet open is reached through 仕上拾い.

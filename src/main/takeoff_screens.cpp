@@ -216,7 +216,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
                                     : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
         return nullptr;
     }
-    takeoff::roomlist::RoomLocks locks(s);
+    takeoff::roomlist::RoomLocks locks(project);
     auto* screen = shell.findChild<takeoff::ui::Data_D9*>();
     if (screen) {
         if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("16"), QStringLiteral("17")})) {
@@ -238,7 +238,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
     const long long oldKey = !typeShown || screen->newRoomOpen() ? 0 : screen->openRoomKey();
     takeoff::screen::LockMove moved = takeoff::screen::LockMove::Missing;
     try {
-        moved = takeoff::screen::moveLock(s, 2, oldKey, roomKey);
+        moved = takeoff::screen::moveLock(s, project.connection(), 2, oldKey, roomKey);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, QStringLiteral("排他制御"));
         return nullptr;
@@ -254,7 +254,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
     if (!screen && screens)
         screen = screens->takeoffScreen(shell, project);
     if (!screen) {
-        takeoff::screen::moveLock(s, 2, roomKey, 0);
+        takeoff::screen::moveLock(s, project.connection(), 2, roomKey, 0);
         return nullptr;
     }
     screen->setTakenRoom(roomKey, false);

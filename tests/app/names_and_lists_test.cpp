@@ -44,7 +44,6 @@ protected:
                                   {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称"});
         units_ = newDatabase(kUnits);
         testsupport::createTables(*units_, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
-        s_.cnBukken = project_.get();
         s_.bukkenDBName = kProject;
         s_.bukkenMeishoMst = kMaster;
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
@@ -114,11 +113,10 @@ TEST_P(NamesTest, CodesFindTheProjectsNameThenTheMasters)
     EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
     EXPECT_EQ(code, QStringLiteral("001234"));
     // No project open: the name master alone.
-    s_.cnBukken = nullptr; // the fixture's project, not one of the state's connections
+    modDBCommon::BukkenDB_Close(s_);
     modDBCommon::MeishoMst_Close(s_);
     EXPECT_EQ(Code_To_Name(s_, code, NameZairyo), QStringLiteral("合板"));
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::MeishoMst)) << "opened for the lookup only";
-    s_.cnBukken = project_.get();
 
     units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('3', 'm2')"));
     code = QStringLiteral("3");

@@ -89,17 +89,15 @@ TEST_P(OpenProjectTest, TwoProjectsHoldTheirOwnConnectionsAtOnce)
     for (int i = 0; i < modDBCommon::kSharedCount; ++i)
         EXPECT_FALSE(modDBCommon::IsOpen(s_, static_cast<Shared>(i))) << i;
 
-    // Closing one leaves the other open and working, the state's project
-    // connection included when it is the other's.
-    EXPECT_EQ(s_.cnBukken, b.project());
+    // Closing one leaves the other open and working.
     a.close();
     EXPECT_EQ(a.project(), nullptr);
     EXPECT_EQ(a.connections().get(Shared::MeishoMst), nullptr);
     EXPECT_EQ(marker(b.project()), QStringLiteral("Q80_名称乙"));
     EXPECT_EQ(marker(b.connections().get(Shared::MeishoMst)), QStringLiteral("名称:乙"));
-    EXPECT_EQ(s_.cnBukken, b.project());
     b.close();
-    EXPECT_EQ(s_.cnBukken, nullptr);
+    EXPECT_EQ(b.project(), nullptr);
+    EXPECT_THROW(b.connection(), platform::Error);
     EXPECT_TRUE(messages_->calls().empty());
 }
 
@@ -117,7 +115,6 @@ TEST_P(OpenProjectTest, AFailedOpenClosesWhatItOpened)
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢構造ﾏｽﾀｰ｣が開けません．処理を中止します．"));
     EXPECT_EQ(a.project(), nullptr);
     EXPECT_EQ(a.connections().get(Shared::Bukken), nullptr);
-    EXPECT_EQ(s_.cnBukken, nullptr);
 }
 
 TEV_DB_TEST_SUITE(OpenProjectTest);

@@ -28,8 +28,8 @@ protected:
             return;
         project_ = newDatabase(kProject);
         testsupport::createTables(*project_, tables(), {u"オプション", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５"});
-        s_.cnBukken = project_.get();
         s_.bukkenDBName = kProject;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     }
     static const std::vector<platform::db::TableDef>& tables()
     {

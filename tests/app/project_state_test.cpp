@@ -129,7 +129,8 @@ protected:
         project_ = newDatabase(QStringLiteral("Q80_abc"));
         testsupport::createTables(*project_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"バージョン", u"O_仕上拾D1TYPE", u"O_建具拾1TYPE", u"O_建具拾2TYPE"});
-        s_.cnBukken = project_.get();
+        s_.bukkenDBName = QStringLiteral("Q80_abc");
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
         s_.openDatabase = [this](const QString& name) { return connect(name); };
     }
     void setVersion(const Value& major, const Value& minor, const Value& revision, const Value& outcome)

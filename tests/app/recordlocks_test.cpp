@@ -24,6 +24,13 @@ const QString kMe = QStringLiteral("田中");
 const QString kOther = QStringLiteral("佐藤");
 
 class RecordLocksTest : public testsupport::DbTest {
+public:
+    // A workstation: its state and its own connection to the project.
+    struct Who {
+        app::AppState s;
+        Connection* c = nullptr;
+    };
+
 protected:
     void SetUp() override
     {
@@ -56,12 +63,12 @@ protected:
         platform::Messages::install(nullptr);
         DbTest::TearDown();
     }
-    app::AppState stateFor(const QString& login, Connection& c)
+    Who stateFor(const QString& login, Connection& c)
     {
-        app::AppState s;
-        s.cnBukken = &c;
-        s.loginName = login;
-        return s;
+        Who w;
+        w.c = &c;
+        w.s.loginName = login;
+        return w;
     }
     std::pair<Value, Value> lockOf(const QString& table, int key)
     {
@@ -70,31 +77,33 @@ protected:
     }
 
     std::unique_ptr<Connection> db_, otherConn_;
-    app::AppState me_, other_;
+    Who me_, other_;
     std::shared_ptr<platform::ScriptedMessages> messages_;
 };
 
+using Who = RecordLocksTest::Who;
+
 struct Kind {
     const char* table;
-    std::function<bool(app::AppState&, const QString&, long long, bool take)> set;
-    std::function<bool(app::AppState&, long long)> chk;
+    std::function<bool(Who&, const QString&, long long, bool take)> set;
+    std::function<bool(Who&, long long)> chk;
     bool keyZeroLocked;
 };
 
 TEST_P(RecordLocksTest, EachRecordKindIsTakenByOneLoginAndFreedOnlyByIt)
 {
     const std::vector<Kind> kinds{
-        {"O_仕上拾Ｄ１", [](auto& s, auto& h, long long k, bool t) { return setLockD1(s, h, k, t ? 1 : 0, 1); },
-         [](auto& s, long long k) { return chkLockD1Kind(s, 1, k); }, false},
-        {"O_仕上拾D1TYPE", [](auto& s, auto& h, long long k, bool t) { return setLockD1Type(s, h, k, t ? 1 : 0); },
-         [](auto& s, long long k) { return chkLockD1Kind(s, 2, k); }, true},
-        {"O_木材拾E1", [](auto& s, auto& h, long long k, bool t) { return setLockE1(s, h, k, t ? 1 : 0); },
-         [](auto& s, long long k) { return chkLockE1(s, k); }, false},
-        {"O_建具拾１", [](auto& s, auto& h, long long k, bool t) { return setLockC1(s, h, k, t ? "01" : ""); },
-         [](auto& s, long long k) { return chkLockC1(s, k); }, false},
+        {"O_仕上拾Ｄ１", [](Who& w, auto& h, long long k, bool t) { return setLockD1(w.s, *w.c, h, k, t ? 1 : 0, 1); },
+         [](Who& w, long long k) { return chkLockD1Kind(w.s, *w.c, 1, k); }, false},
+        {"O_仕上拾D1TYPE", [](Who& w, auto& h, long long k, bool t) { return setLockD1Type(w.s, *w.c, h, k, t ? 1 : 0); },
+         [](Who& w, long long k) { return chkLockD1Kind(w.s, *w.c, 2, k); }, true},
+        {"O_木材拾E1", [](Who& w, auto& h, long long k, bool t) { return setLockE1(w.s, *w.c, h, k, t ? 1 : 0); },
+         [](Who& w, long long k) { return chkLockE1(w.s, *w.c, k); }, false},
+        {"O_建具拾１", [](Who& w, auto& h, long long k, bool t) { return setLockC1(w.s, *w.c, h, k, t ? "01" : ""); },
+         [](Who& w, long long k) { return chkLockC1(w.s, *w.c, k); }, false},
         {"O_建具拾1TYPE",
-         [](auto& s, auto& h, long long k, bool t) { return MdlChgSQLType::setLockC1Type(s, h, k, t ? "1" : ""); },
-         [](auto& s, long long k) { return MdlChgSQLType::chkLockC1Type(s, k); }, false},
+         [](Who& w, auto& h, long long k, bool t) { return MdlChgSQLType::setLockC1Type(w.s, *w.c, h, k, t ? "1" : ""); },
+         [](Who& w, long long k) { return MdlChgSQLType::chkLockC1Type(w.s, *w.c, k); }, false},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.table);
@@ -106,9 +115,9 @@ TEST_P(RecordLocksTest, EachRecordKindIsTakenByOneLoginAndFreedOnlyByIt)
         EXPECT_EQ(lockOf(table, 1).first, Value(kMe));
         EXPECT_EQ(lockOf(table, 1).second.toInt(), 1);
         EXPECT_TRUE(k.chk(me_, 1)); // own name counts as free
-        other_.haitaUser.clear();
+        other_.s.haitaUser.clear();
         EXPECT_FALSE(k.chk(other_, 1));
-        EXPECT_EQ(other_.haitaUser, kMe);
+        EXPECT_EQ(other_.s.haitaUser, kMe);
         // The second taker does not get the record, and its release leaves it.
         EXPECT_FALSE(k.set(other_, kOther, 1, true));
         EXPECT_FALSE(k.set(other_, QString(), 1, false));
@@ -121,16 +130,16 @@ TEST_P(RecordLocksTest, EachRecordKindIsTakenByOneLoginAndFreedOnlyByIt)
         EXPECT_EQ(lockOf(table, 0).first.isNull(), !k.keyZeroLocked);
     }
     // Fittings free with Null; rooms with an empty holder and "0".
-    EXPECT_TRUE(setLockC1(other_, QString(), 1, QString()));
+    EXPECT_TRUE(setLockC1(other_.s, *other_.c, QString(), 1, QString()));
     EXPECT_TRUE(lockOf(QStringLiteral("O_建具拾１"), 1).first.isNull());
     EXPECT_TRUE(lockOf(QStringLiteral("O_建具拾１"), 1).second.isNull());
-    EXPECT_TRUE(setLockD1(other_, QString(), 1, 0, 1));
+    EXPECT_TRUE(setLockD1(other_.s, *other_.c, QString(), 1, 0, 1));
     EXPECT_EQ(lockOf(QStringLiteral("O_仕上拾Ｄ１"), 1).first, Value(QString()));
     EXPECT_EQ(lockOf(QStringLiteral("O_仕上拾Ｄ１"), 1).second.toInt(), 0);
-    EXPECT_TRUE(chkLockD1Kind(me_, 3, 1)); // other kinds: free without reading
-    EXPECT_THROW(setLockD1(me_, kMe, 1, 1, 3), platform::Error);
-    EXPECT_THROW(setLockC1(me_, kMe, 2, QStringLiteral("abc")), platform::Error);
-    EXPECT_THROW(setLockC1(me_, kMe, 2, QStringLiteral("256")), platform::Error);
+    EXPECT_TRUE(chkLockD1Kind(me_.s, *me_.c, 3, 1)); // other kinds: free without reading
+    EXPECT_THROW(setLockD1(me_.s, *me_.c, kMe, 1, 1, 3), platform::Error);
+    EXPECT_THROW(setLockC1(me_.s, *me_.c, kMe, 2, QStringLiteral("abc")), platform::Error);
+    EXPECT_THROW(setLockC1(me_.s, *me_.c, kMe, 2, QStringLiteral("256")), platform::Error);
 }
 
 TEST_P(RecordLocksTest, BuildingTypesFollowTheirTypeRooms)
@@ -146,38 +155,38 @@ TEST_P(RecordLocksTest, BuildingTypesFollowTheirTypeRooms)
             r << (rs->value(0).isNull() ? QStringLiteral("-") : rs->value(0).toText());
         return r;
     };
-    setLockA4Link(me_, kMe, 1);
-    setLockA4Link(me_, kMe, 2);
-    setLockA4Link(other_, kOther, 77); // no link row: the types linked by 0
+    setLockA4Link(*me_.c, kMe, 1);
+    setLockA4Link(*me_.c, kMe, 2);
+    setLockA4Link(*other_.c, kOther, 77); // no link row: the types linked by 0
     EXPECT_EQ(holders(), (QStringList{kOther, kMe, kMe}));
-    EXPECT_TRUE(chkLockA4All(me_) == false);
-    EXPECT_EQ(me_.haitaUser, kOther);
-    clrLockA4(me_, kMe); // both, also the one taken from another room
+    EXPECT_TRUE(chkLockA4All(me_.s, *me_.c) == false);
+    EXPECT_EQ(me_.s.haitaUser, kOther);
+    clrLockA4(*me_.c, kMe); // both, also the one taken from another room
     EXPECT_EQ(holders(), (QStringList{kOther, "-", "-"}));
-    EXPECT_TRUE(chkLockA4All(other_));
+    EXPECT_TRUE(chkLockA4All(other_.s, *other_.c));
 
-    setLockA11First(me_, kMe); // empty table: nothing
+    setLockA11First(*me_.c, kMe); // empty table: nothing
     db_->execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分) VALUES ('1')"));
-    EXPECT_TRUE(chkLockA11(other_));
-    setLockA11First(me_, kMe);
-    EXPECT_FALSE(chkLockA11(other_));
-    EXPECT_TRUE(chkLockA11(me_));
+    EXPECT_TRUE(chkLockA11(other_.s, *other_.c));
+    setLockA11First(*me_.c, kMe);
+    EXPECT_FALSE(chkLockA11(other_.s, *other_.c));
+    EXPECT_TRUE(chkLockA11(me_.s, *me_.c));
 
     db_->dropTable(QStringLiteral("O_仕上TYPEﾘﾝｸ"));
-    setLockA4Link(me_, kMe, 1);
+    setLockA4Link(*me_.c, kMe, 1);
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("建物ﾀｲﾌﾟA4排他"));
 }
 
 TEST_P(RecordLocksTest, InputEditFlagsSetOneColumnAndIgnoreFailures)
 {
-    SetInputEditChk(me_, 2, 1); // no row yet: nothing, no message
+    SetInputEditChk(me_.c, 2, 1); // no row yet: nothing, no message
     db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ) VALUES (0)"));
-    SetInputEditChk(me_, 2, 1);
-    SetInputEditChk(me_, 4, 2);
-    SetInputEditChk(me_, 9, 1);
-    SetInputEditChk(me_, 10, 1);  // names no column
-    SetInputEditChk(me_, 0, 300); // out of range
+    SetInputEditChk(me_.c, 2, 1);
+    SetInputEditChk(me_.c, 4, 2);
+    SetInputEditChk(me_.c, 9, 1);
+    SetInputEditChk(me_.c, 10, 1);  // names no column
+    SetInputEditChk(me_.c, 0, 300); // out of range
     auto rs = db_->query(QStringLiteral("SELECT ﾘｽﾄ, 建具, 仕上, 木材, 部位別集計, 科目別集計, 概要２, 概要科目, 概要部分, 概要ﾀｲﾌﾟ FROM 入力編集ﾁｪｯｸ"));
     std::vector<long long> v;
     for (int i = 0; i < 10; ++i)
@@ -185,7 +194,7 @@ TEST_P(RecordLocksTest, InputEditFlagsSetOneColumnAndIgnoreFailures)
     EXPECT_EQ(v, (std::vector<long long>{0, 0, 1, 0, 2, 0, 0, 0, 0, 1}));
     rs.reset();
     db_->dropTable(QStringLiteral("入力編集ﾁｪｯｸ"));
-    SetInputEditChk(me_, 1, 1);
+    SetInputEditChk(me_.c, 1, 1);
     EXPECT_TRUE(messages_->calls().empty());
 }
 

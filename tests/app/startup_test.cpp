@@ -190,7 +190,7 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
     ui_->answer(mb::OK);
     EXPECT_FALSE(modDBCommon::BukkenDB_Open(s_));
     EXPECT_EQ(ui_->calls().back().text, QStringLiteral("｢Q80_現場｣が開けません．処理を中止します．"));
-    EXPECT_EQ(s_.cnBukken, nullptr);
+    EXPECT_EQ(modDBCommon::Get(s_, modDBCommon::Shared::Bukken), nullptr);
 
     // The time-out kept in the option row.
     auto& c = *first;

@@ -40,7 +40,8 @@ protected:
         db_ = newDatabase(kProject);
         testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
-        s_.cnBukken = db_.get();
+        s_.bukkenDBName = kProject;
+        s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
         s_.openDatabase = [this](const QString& name) { return connect(name); };
     }
     // A finish-list line of finish 001/0000000012 (its own codes are the same).

@@ -469,9 +469,8 @@ TEST_P(TakeoffScreenTest, RoomsAnotherLoginHoldsAreNotTaken)
     db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = ?, 排他区分 = '1' WHERE キー１ = 3"), {Value(s_.loginName)});
     // The other login works on its own connection.
     app::AppState other;
-    other.cnBukken = db_.get();
     other.loginName = QStringLiteral("佐藤");
-    ASSERT_TRUE(mdlChgSQL::setLockD1(other, other.loginName, 4, 1, 1));
+    ASSERT_TRUE(mdlChgSQL::setLockD1(other, *db_, other.loginName, 4, 1, 1));
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     QPointer<Data_D9> d9 = open(*shell, 3);

@@ -38,7 +38,6 @@ void ShellTest::SetUp()
                 project_->createTable(t);
 
     s_.cnSystem = sys_.get();
-    s_.cnBukken = project_.get();
     s_.loginName = kMe;
     s_.bukkenDBName = kProject;
     s_.openDatabase = [this](const QString& name) { return connect(name); };

@@ -475,7 +475,6 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     EXPECT_EQ(link_.shown, QStringList{shelltest::kProjectName});
     EXPECT_EQ(link_.ended, 0);
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken));
-    EXPECT_EQ(s_.cnBukken, nullptr);
 }
 
 // The project's tool windows step aside while a screen of the shell's frame

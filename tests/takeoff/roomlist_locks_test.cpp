@@ -38,7 +38,6 @@ protected:
         for (int k : {1, 2})
             project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１) VALUES (?)"), {Value(k)});
         me_.cnSystem = sys_.get();
-        me_.cnBukken = project_.get();
         me_.loginName = kTanaka;
         me_.bukkenDBName = kProject;
     }
@@ -63,7 +62,7 @@ protected:
 
 TEST_P(RoomLocksTest, OwnRowsCountExceptForTheTakeOffScreen)
 {
-    RoomLocks locks(me_);
+    RoomLocks locks(me_, kProject, project_.get());
     locks.upd_D1D9Lock(QStringLiteral("17"), false);
     locks.upd_D1D9Lock(QStringLiteral("17"), false); // a second call adds nothing
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 1);
@@ -78,7 +77,7 @@ TEST_P(RoomLocksTest, OwnRowsCountExceptForTheTakeOffScreen)
 
 TEST_P(RoomLocksTest, RoomLockMovesOnlyWhenTheNewRoomIsTaken)
 {
-    RoomLocks locks(me_);
+    RoomLocks locks(me_, kProject, project_.get());
     EXPECT_EQ(locks.moveRoomLock(0, 1), RoomLocks::Move::Moved);
     EXPECT_EQ(holderOfRoom(1), kTanaka);
     EXPECT_EQ(locks.moveRoomLock(1, 1), RoomLocks::Move::Moved); // the open room keeps its lock
@@ -95,7 +94,7 @@ TEST_P(RoomLocksTest, RoomLockMovesOnlyWhenTheNewRoomIsTaken)
 TEST_P(RoomLocksTest, TwoProcessesEditModeAndOneHolderOfARoom)
 {
     auto sato = workstation(kSato);
-    RoomLocks locks(me_);
+    RoomLocks locks(me_, kProject, project_.get());
     // Another login's take-off screen refuses the edit mode; its own does not.
     EXPECT_EQ(sato->ask(QStringLiteral("listtake 17")), QStringLiteral("ok"));
     QString kind;

@@ -26,9 +26,7 @@ protected:
         for (const auto& t : schema::projectOptionTables())
             db_->createTable(t);
         other_ = connect(QStringLiteral("Q80_物件"));
-        me_.cnBukken = db_.get();
         me_.loginName = kTanaka;
-        you_.cnBukken = other_.get();
         you_.loginName = kSato;
     }
     void TearDown() override
@@ -138,19 +136,19 @@ TEST_P(RoomCommandsTest, LockMovesOnlyWhenTheOtherLoginDoesNotHoldTheTarget)
 {
     for (long long k : {1, 2, 3})
         room(k, k, QStringLiteral(" 1"), QString::number(k));
-    ASSERT_EQ(moveLock(me_, 1, 0, 1), LockMove::Moved);
-    ASSERT_EQ(moveLock(you_, 1, 0, 2), LockMove::Moved);
-    EXPECT_EQ(moveLock(me_, 1, 1, 2), LockMove::Busy);
+    ASSERT_EQ(moveLock(me_, *db_, 1, 0, 1), LockMove::Moved);
+    ASSERT_EQ(moveLock(you_, *other_, 1, 0, 2), LockMove::Moved);
+    EXPECT_EQ(moveLock(me_, *db_, 1, 1, 2), LockMove::Busy);
     EXPECT_EQ(me_.haitaUser, kSato);
     EXPECT_EQ(roomBusyMessage(me_.haitaUser), QStringLiteral("「 佐藤 」 が編集中です。"));
     EXPECT_EQ(holder(1), kTanaka); // the open room stays locked
     EXPECT_EQ(holder(2), kSato);
-    EXPECT_EQ(moveLock(me_, 1, 1, 99), LockMove::Missing);
+    EXPECT_EQ(moveLock(me_, *db_, 1, 1, 99), LockMove::Missing);
     EXPECT_EQ(holder(1), kTanaka);
-    EXPECT_EQ(moveLock(me_, 1, 1, 3), LockMove::Moved);
+    EXPECT_EQ(moveLock(me_, *db_, 1, 1, 3), LockMove::Moved);
     EXPECT_EQ(holder(1), QString());
     EXPECT_EQ(holder(3), kTanaka);
-    EXPECT_EQ(moveLock(me_, 1, 3, 0), LockMove::Moved); // a new room: the old one freed
+    EXPECT_EQ(moveLock(me_, *db_, 1, 3, 0), LockMove::Moved); // a new room: the old one freed
     EXPECT_EQ(holder(3), QString());
 }
 
@@ -162,8 +160,8 @@ TEST_P(RoomCommandsTest, DeleteRemovesAllOfTheRoomAndOpensTheNextFreeRoom)
         room(k, k, QStringLiteral(" 1"), QString::number(k));
     room(6, 10001, QStringLiteral("GG"), QStringLiteral("6"));
     fullRoom(7, 8, 78); // another room's rows stay
-    ASSERT_EQ(moveLock(me_, 1, 0, 2), LockMove::Moved);
-    ASSERT_EQ(moveLock(you_, 1, 0, 3), LockMove::Moved);
+    ASSERT_EQ(moveLock(me_, *db_, 1, 0, 2), LockMove::Moved);
+    ASSERT_EQ(moveLock(you_, *other_, 1, 0, 3), LockMove::Moved);
 
     // Held by the other login: refused, nothing changed.
     const QStringList before = snapshot({"O_仕上拾Ｄ１", "O_仕上拾Ｄ９", "ﾒﾓﾘ式物件", "O_ショット三角形"});
@@ -199,14 +197,14 @@ TEST_P(RoomCommandsTest, DeleteRemovesAllOfTheRoomAndOpensTheNextFreeRoom)
     EXPECT_EQ(count(QStringLiteral("O_ショット三角形"), QStringLiteral("ショットコード = 78")), 1);
 
     // Every later room held: the nearest free earlier room opens.
-    ASSERT_EQ(moveLock(you_, 1, 0, 5), LockMove::Moved);
-    ASSERT_EQ(moveLock(you_, 1, 0, 7), LockMove::Moved);
+    ASSERT_EQ(moveLock(you_, *other_, 1, 0, 5), LockMove::Moved);
+    ASSERT_EQ(moveLock(you_, *other_, 1, 0, 7), LockMove::Moved);
     const DeleteOutcome back = deleteRoom(me_, *db_, 1, 4, Interior);
     EXPECT_EQ(back.opened, 1);
     EXPECT_EQ(holder(1), kTanaka);
 
     // The last exterior room: nothing to open, a new room follows.
-    ASSERT_EQ(moveLock(me_, 1, 1, 6), LockMove::Moved);
+    ASSERT_EQ(moveLock(me_, *db_, 1, 1, 6), LockMove::Moved);
     EXPECT_EQ(deleteRoom(me_, *db_, 1, 6, Exterior).opened, 0);
 }
 

@@ -85,7 +85,6 @@ int main(int argc, char** argv)
             } else if (verb == QLatin1String("open")) {
                 s.bukkenDBName = arg;
                 project = Connection::open(settings(arg));
-                s.cnBukken = project.get();
                 answer = busy(!mdlChgSQL::BukkenOpenLock(s));
             } else if (verb == QLatin1String("project")) {
                 s.bukkenDBName = arg;
@@ -120,25 +119,24 @@ int main(int argc, char** argv)
             } else if (verb == QLatin1String("projectdb")) {
                 s.bukkenDBName = arg;
                 project = Connection::open(settings(arg));
-                s.cnBukken = project.get();
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("listedit")) {
-                answer = busy(!takeoff::roomlist::RoomLocks(s).enterEdit());
+                answer = busy(!takeoff::roomlist::RoomLocks(s, s.bukkenDBName, project.get()).enterEdit());
             } else if (verb == QLatin1String("listtake")) {
-                answer = busy(!takeoff::roomlist::RoomLocks(s).take(arg));
+                answer = busy(!takeoff::roomlist::RoomLocks(s, s.bukkenDBName, project.get()).take(arg));
             } else if (verb == QLatin1String("moveroom")) {
                 const QStringList a = arg.split(QLatin1Char(' '));
-                const auto m = takeoff::roomlist::RoomLocks(s).moveRoomLock(a.value(0).toLongLong(), a.value(1).toLongLong());
+                const auto m = takeoff::roomlist::RoomLocks(s, s.bukkenDBName, project.get()).moveRoomLock(a.value(0).toLongLong(), a.value(1).toLongLong());
                 answer = busy(m != takeoff::roomlist::RoomLocks::Move::Moved);
             } else if (verb == QLatin1String("room")) {
-                answer = busy(!mdlChgSQL::setLockD1(s, s.loginName, arg.toLongLong(), 1, 1));
+                answer = busy(!mdlChgSQL::setLockD1(s, *project, s.loginName, arg.toLongLong(), 1, 1));
             } else if (verb == QLatin1String("shotcodes")) {
                 takeoff::shot::ShotOutline outline;
                 outline.header.area = QStringLiteral("20");
                 outline.sides.push_back({1, QStringLiteral("aa"), 5, 0, 0, 0, 5000, 0, 0, 0, 0, 0, 0});
                 for (int i = 0; i < arg.toInt(); ++i)
-                    platform::db::inLockedTransaction(*s.cnBukken, QStringLiteral("O_仕上拾Ｄ１"),
-                                                      [&] { takeoff::shot::storeOutlineUnder(*s.cnBukken, 0, outline); });
+                    platform::db::inLockedTransaction(*project, QStringLiteral("O_仕上拾Ｄ１"),
+                                                      [&] { takeoff::shot::storeOutlineUnder(*project, 0, outline); });
                 answer = QStringLiteral("ok");
             } else {
                 answer = QStringLiteral("error unknown command");

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-dlg_SQLTimeOut::dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent)
-    : QDialog(parent), PFlg(mode), s_(s)
+dlg_SQLTimeOut::dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent, platform::db::Connection* project)
+    : QDialog(parent), PFlg(mode), s_(s), project_(project)
 {
     setObjectName(QStringLiteral("dlg_SQLTimeOut"));
     setWindowTitle(QStringLiteral("SQL接続時間設定"));
@@ -36,9 +36,9 @@ dlg_SQLTimeOut::dlg_SQLTimeOut(app::AppState& s, int mode, QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void dlg_SQLTimeOut::Display(app::AppState& s, int mode, QWidget* parent)
+void dlg_SQLTimeOut::Display(app::AppState& s, int mode, QWidget* parent, platform::db::Connection* project)
 {
-    dlg_SQLTimeOut dlg(s, mode, parent);
+    dlg_SQLTimeOut dlg(s, mode, parent, project);
     if (dlg.Form_Load())
         dlg.exec();
 }
@@ -50,7 +50,7 @@ platform::db::Connection* dlg_SQLTimeOut::connection()
             return nullptr;
         return modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho);
     }
-    return s_.cnBukken;
+    return project_;
 }
 
 void dlg_SQLTimeOut::release()

@@ -517,10 +517,10 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
     SumRunFrame frame(s, host);
     if (!frame.lock())
         return false;
-    mdlChgSQL::SetInputEditChk(s, 4, 0);
+    mdlChgSQL::SetInputEditChk(&db, 4, 0);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE 区分 = 'D9' AND レベル = 'E'")).toInt() > 0) {
         platform::msgBox(QStringLiteral("増減式に入力ｴﾗｰがあります。入力ｴﾗｰを修正した後､再計算して下さい。"), mb::Critical);
-        mdlChgSQL::SetInputEditChk(s, 4, 1);
+        mdlChgSQL::SetInputEditChk(&db, 4, 1);
         jobDone(s, worktransfer::JobFlag::ProofErrExport, &db);
         return true;
     }

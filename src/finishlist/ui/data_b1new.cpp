@@ -844,7 +844,6 @@ void Data_B1New::setDisplayMode(int mode)
 
 bool Data_B1New::closeChecks()
 {
-    app::AppState& s = project_.state();
     if (!confirmLeaveListMode())
         return false;
     if (engine_->optMode == 1 && chosenIndex_ >= 0) {
@@ -855,7 +854,7 @@ bool Data_B1New::closeChecks()
             return false;
     }
     if (B1UpdFlg == 1)
-        mdlChgSQL::SetInputEditChk(s, 0, 1);
+        mdlChgSQL::SetInputEditChk(project_.project(), 0, 1);
     B1UpdFlg = 0;
     return true;
 }

@@ -570,7 +570,7 @@ void Data_S1New::Option1_Click(int index)
             return;
         }
         if (changedSinceOpen_)
-            mdlChgSQL::SetInputEditChk(project_.state(), 0, 1);
+            mdlChgSQL::SetInputEditChk(project_.project(), 0, 1);
         changedSinceOpen_ = false;
     }
     // Only after the commit: the lock goes and the take-off is enabled again.
@@ -597,7 +597,7 @@ void Data_S1New::Com_Update_Click()
     if (!runListMode())
         return;
     changedSinceOpen_ = true;
-    mdlChgSQL::SetInputEditChk(project_.state(), 0, 1);
+    mdlChgSQL::SetInputEditChk(project_.project(), 0, 1);
     changedSinceOpen_ = false;
     if (transfer)
         side_.redisplayRoom();
@@ -697,7 +697,7 @@ bool Data_S1New::closeChecks()
             return false;
     }
     if (changedSinceOpen_)
-        mdlChgSQL::SetInputEditChk(project_.state(), 0, 1);
+        mdlChgSQL::SetInputEditChk(project_.project(), 0, 1);
     changedSinceOpen_ = false;
     leaveLocked();
     engine_->optMode = Sansyo;

@@ -1,6 +1,7 @@
 #include "takeoff/roomlist/room_locks.h"
 
 #include "app/locks.h"
+#include "app/open_project.h"
 #include "app/recordlocks.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -26,10 +27,10 @@ Connection& sys(app::AppState& s)
 
 // The first holder of `kind` on the project; with `ignoreOwn` this login's
 // rows are left out. None when free.
-std::optional<QString> holderOf(app::AppState& s, const QString& kind, bool ignoreOwn)
+std::optional<QString> holderOf(app::AppState& s, const QString& db, const QString& kind, bool ignoreOwn)
 {
     QString where = QStringLiteral("排他区分 = ? AND 工事名称 = ?");
-    platform::db::Params p{Value(mdlChgSQL::HaitaCode(kind)), Value(s.bukkenDBName)};
+    platform::db::Params p{Value(mdlChgSQL::HaitaCode(kind)), Value(db)};
     if (ignoreOwn) {
         where += QStringLiteral(" AND ユーザー名 <> ?");
         p.emplace_back(s.loginName);
@@ -40,15 +41,15 @@ std::optional<QString> holderOf(app::AppState& s, const QString& kind, bool igno
     return rs->value(0).toDisplayText().trimmed();
 }
 
-void addOwn(app::AppState& s, const QString& kind)
+void addOwn(app::AppState& s, const QString& db, const QString& kind)
 {
     const QString code = mdlChgSQL::HaitaCode(kind);
     const Value has = sys(s).scalar(
         QStringLiteral("SELECT ユーザー名 FROM 排他制御 WHERE ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
-        {Value(s.loginName), Value(s.bukkenDBName), Value(code)});
+        {Value(s.loginName), Value(db), Value(code)});
     if (has.isEmpty())
         sys(s).execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, ?, ?)"),
-                       {Value(s.loginName), Value(s.bukkenDBName), Value(code)});
+                       {Value(s.loginName), Value(db), Value(code)});
 }
 
 template <class F>
@@ -64,6 +65,8 @@ bool ignoresOwn(const QString& kind)
 
 } // namespace
 
+RoomLocks::RoomLocks(app::OpenProject& project) : RoomLocks(project.state(), project.database(), project.project()) {}
+
 QString listBusyMessage(const QString& holder)
 {
     return QStringLiteral("「 ") + holder + QStringLiteral(" 」 が一覧編集中です。");
@@ -71,7 +74,7 @@ QString listBusyMessage(const QString& holder)
 
 bool RoomLocks::chk_D1D9Lock(const QString& kind)
 {
-    const auto h = holderOf(s_, kind, ignoresOwn(kind));
+    const auto h = holderOf(s_, db_, kind, ignoresOwn(kind));
     if (!h)
         return true;
     s_.haitaUser = *h;
@@ -82,11 +85,11 @@ void RoomLocks::upd_D1D9Lock(const QString& kind, bool release)
 {
     if (release) {
         sys(s_).execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = ? AND ユーザー名 = ? AND 工事名称 = ?"),
-                        {Value(mdlChgSQL::HaitaCode(kind)), Value(s_.loginName), Value(s_.bukkenDBName)});
+                        {Value(mdlChgSQL::HaitaCode(kind)), Value(s_.loginName), Value(db_)});
         return;
     }
     serialised(s_, [&] {
-        addOwn(s_, kind);
+        addOwn(s_, db_, kind);
         return true;
     });
 }
@@ -94,9 +97,9 @@ void RoomLocks::upd_D1D9Lock(const QString& kind, bool release)
 bool RoomLocks::take(const QString& kind)
 {
     const auto holder = serialised(s_, [&] {
-        const auto h = holderOf(s_, kind, ignoresOwn(kind));
+        const auto h = holderOf(s_, db_, kind, ignoresOwn(kind));
         if (!h)
-            addOwn(s_, kind);
+            addOwn(s_, db_, kind);
         return h;
     });
     if (!holder)
@@ -109,14 +112,14 @@ bool RoomLocks::enterEdit(QString* busyKind)
 {
     QString which;
     const auto holder = serialised(s_, [&] {
-        auto h = holderOf(s_, QStringLiteral("16"), false);
+        auto h = holderOf(s_, db_, QStringLiteral("16"), false);
         which = QStringLiteral("16");
         if (!h) {
-            h = holderOf(s_, QStringLiteral("17"), true);
+            h = holderOf(s_, db_, QStringLiteral("17"), true);
             which = QStringLiteral("17");
         }
         if (!h)
-            addOwn(s_, QStringLiteral("16"));
+            addOwn(s_, db_, QStringLiteral("16"));
         return h;
     });
     if (!holder)
@@ -129,15 +132,16 @@ bool RoomLocks::enterEdit(QString* busyKind)
 
 RoomLocks::Move RoomLocks::moveRoomLock(long long oldKey, long long newKey)
 {
+    if (!project_)
+        throw platform::Error(platform::err::CannotOpen, QStringLiteral("物件データベースが開いていません。"));
     if (newKey != 0) {
-        Connection* c = s_.cnBukken;
-        if (c && c->scalar(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ WHERE キー１ = ?"), {Value(newKey)}).isEmpty())
+        if (project_->scalar(QStringLiteral("SELECT キー１ FROM O_仕上拾Ｄ１ WHERE キー１ = ?"), {Value(newKey)}).isEmpty())
             return Move::Missing;
-        if (!mdlChgSQL::setLockD1(s_, s_.loginName, newKey, 1, 1))
+        if (!mdlChgSQL::setLockD1(s_, *project_, s_.loginName, newKey, 1, 1))
             return Move::Busy;
     }
     if (oldKey != 0 && oldKey != newKey)
-        mdlChgSQL::setLockD1(s_, QString(), oldKey, 0, 1);
+        mdlChgSQL::setLockD1(s_, *project_, QString(), oldKey, 0, 1);
     return Move::Moved;
 }
 

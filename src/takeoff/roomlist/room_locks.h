@@ -12,6 +12,10 @@
 // Key 0 (a room not yet saved) is never locked.
 #include "app/appstate.h"
 
+namespace app {
+class OpenProject;
+}
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +26,15 @@ QString listBusyMessage(const QString& holder);
 
 class RoomLocks {
 public:
-    explicit RoomLocks(app::AppState& s) : s_(s) {}
+    // The locks of the project database `projectDb` (its lock rows) and
+    // its connection `project` (the record locks of its rooms; null: the
+    // room moves refuse with an error).
+    RoomLocks(app::AppState& s, const QString& projectDb, platform::db::Connection* project)
+        : s_(s), db_(projectDb), project_(project)
+    {
+    }
+    // The locks of an open project.
+    explicit RoomLocks(app::OpenProject& project);
 
     // True when `kind` is free on the open project; "17" leaves this
     // login's own rows out, every other kind counts them. Busy: the first
@@ -51,6 +63,8 @@ public:
 
 private:
     app::AppState& s_;
+    QString db_;
+    platform::db::Connection* project_ = nullptr;
 };
 
 } // namespace takeoff::roomlist

@@ -123,52 +123,49 @@ std::optional<SeqTarget> findSeq(Connection& c, const Tables& t, const QString& 
     return target;
 }
 
-LockMove moveLockIn(app::AppState& s, int hiroiKbn, long long oldKey, long long newKey);
+LockMove moveLockIn(app::AppState& s, Connection& c, int hiroiKbn, long long oldKey, long long newKey);
 
 QString roomBusyMessage(const QString& holder)
 {
     return QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。");
 }
 
-LockMove moveLock(app::AppState& s, int hiroiKbn, long long oldKey, long long newKey)
+LockMove moveLock(app::AppState& s, Connection& c, int hiroiKbn, long long oldKey, long long newKey)
 {
     // The take and the release commit together.
-    Connection* c = s.cnBukken;
-    const bool own = c && !c->inTransaction();
+    const bool own = !c.inTransaction();
     if (own)
-        c->beginTrans();
+        c.beginTrans();
     try {
-        const LockMove m = moveLockIn(s, hiroiKbn, oldKey, newKey);
+        const LockMove m = moveLockIn(s, c, hiroiKbn, oldKey, newKey);
         if (own)
-            c->commitTrans();
+            c.commitTrans();
         return m;
     } catch (...) {
-        if (own && c->inTransaction())
-            c->rollbackTrans();
+        if (own && c.inTransaction())
+            c.rollbackTrans();
         throw;
     }
 }
 
-LockMove moveLockIn(app::AppState& s, int hiroiKbn, long long oldKey, long long newKey)
+LockMove moveLockIn(app::AppState& s, Connection& c, int hiroiKbn, long long oldKey, long long newKey)
 {
     const int kind = hiroiKbn == 2 ? 2 : 1;
     if (newKey != 0 && newKey != oldKey) {
         const Tables t = tablesOf(kind);
-        if (s.cnBukken
-            && s.cnBukken->scalar(QStringLiteral("SELECT キー１ FROM ") + t.rooms + QStringLiteral(" WHERE キー１ = ?"),
-                                  {Value(newKey)})
-                   .isEmpty())
+        if (c.scalar(QStringLiteral("SELECT キー１ FROM ") + t.rooms + QStringLiteral(" WHERE キー１ = ?"), {Value(newKey)})
+                .isEmpty())
             return LockMove::Missing;
-        if (!mdlChgSQL::setLockD1(s, s.loginName, newKey, 1, kind))
+        if (!mdlChgSQL::setLockD1(s, c, s.loginName, newKey, 1, kind))
             return LockMove::Busy;
     }
     if (oldKey != 0 && oldKey != newKey) {
-        mdlChgSQL::setLockD1(s, QString(), oldKey, 0, kind);
+        mdlChgSQL::setLockD1(s, c, QString(), oldKey, 0, kind);
         if (kind == 2)
-            mdlChgSQL::clrLockA4(s, s.loginName);
+            mdlChgSQL::clrLockA4(c, s.loginName);
     }
     if (kind == 2 && newKey != 0 && newKey != oldKey)
-        mdlChgSQL::setLockA4Link(s, s.loginName, newKey);
+        mdlChgSQL::setLockA4Link(c, s.loginName, newKey);
     return LockMove::Moved;
 }
 
@@ -202,7 +199,7 @@ DeleteOutcome deleteRoom(app::AppState& s, Connection& c, int hiroiKbn, long lon
     // The room shown next: the first free one after it, else before it.
     for (bool previous : {false, true}) {
         for (long long k : roomsBeside(c, t, position, previous, category, typeCode)) {
-            if (moveLock(s, hiroiKbn, 0, k) == LockMove::Moved) {
+            if (moveLock(s, c, hiroiKbn, 0, k) == LockMove::Moved) {
                 out.opened = k;
                 return out;
             }

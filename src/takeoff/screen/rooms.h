@@ -56,11 +56,11 @@ std::optional<SeqTarget> findSeq(platform::db::Connection& c, const Tables& t, c
 // ---- locks ----
 enum class LockMove { Moved, Busy, Missing };
 // Moves this login's room lock from `oldKey` to `newKey` in the tables of
-// `hiroiKbn`: the target taken conditionally first (Busy names the holder
+// `hiroiKbn` on the project connection `c`: the target taken conditionally first (Busy names the holder
 // in AppState::haitaUser; Missing: no such room), then the old room freed.
 // A type room also moves the building-type lock of its type link. newKey
 // 0 (a new room) only frees the old room.
-LockMove moveLock(app::AppState& s, int hiroiKbn, long long oldKey, long long newKey);
+LockMove moveLock(app::AppState& s, platform::db::Connection& c, int hiroiKbn, long long oldKey, long long newKey);
 // "「 holder 」 が編集中です。"
 QString roomBusyMessage(const QString& holder);
 

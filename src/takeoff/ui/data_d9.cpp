@@ -136,7 +136,7 @@ private:
 // The load step
 
 Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
-    : QWidget(parent), project_(project), locks_(project.state())
+    : QWidget(parent), project_(project), locks_(project)
 {
     setObjectName(QStringLiteral("Data_D9"));
     setWindowTitle(QStringLiteral("仕上拾い"));
@@ -1147,7 +1147,7 @@ bool Data_D9::requestClose()
         // A type room also frees the building type it held through its link.
         if (!room_.newRoom && room_.heyaKey1 != 0) {
             if (room_.hiroiKbn == 2)
-                screen::moveLock(project_.state(), 2, room_.heyaKey1, 0);
+                screen::moveLock(project_.state(), project_.connection(), 2, room_.heyaKey1, 0);
             else
                 locks_.moveRoomLock(room_.heyaKey1, 0);
         }

@@ -193,7 +193,7 @@ bool Data_D9::moveRoom(bool previous)
             target = rooms.front();
         }
         const screen::LockMove m =
-            screen::moveLock(project_.state(), room_.hiroiKbn, room_.newRoom ? 0 : room_.heyaKey1, target);
+            screen::moveLock(project_.state(), project_.connection(), room_.hiroiKbn, room_.newRoom ? 0 : room_.heyaKey1, target);
         if (m != screen::LockMove::Moved) {
             if (m == screen::LockMove::Busy)
                 platform::msgBox(screen::roomBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
@@ -234,7 +234,7 @@ bool Data_D9::seqJump(const QString& seq)
     if (target->key != room_.heyaKey1 || room_.newRoom) {
         try {
             const screen::LockMove m =
-                screen::moveLock(project_.state(), room_.hiroiKbn, room_.newRoom ? 0 : room_.heyaKey1, target->key);
+                screen::moveLock(project_.state(), project_.connection(), room_.hiroiKbn, room_.newRoom ? 0 : room_.heyaKey1, target->key);
             if (m != screen::LockMove::Moved) {
                 if (m == screen::LockMove::Busy)
                     platform::msgBox(screen::roomBusyMessage(project_.state().haitaUser), mb::Exclamation, kConfirm);
@@ -277,7 +277,7 @@ bool Data_D9::addRoom()
         return false;
     if (!room_.newRoom && room_.heyaKey1 != 0) {
         try {
-            screen::moveLock(project_.state(), room_.hiroiKbn, room_.heyaKey1, 0);
+            screen::moveLock(project_.state(), project_.connection(), room_.hiroiKbn, room_.heyaKey1, 0);
         } catch (const platform::Error& e) {
             platform::msgBox(e.info().description, mb::Critical, QStringLiteral("排他制御"));
         }

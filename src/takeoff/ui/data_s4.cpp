@@ -90,7 +90,7 @@ constexpr int kLastInputCol = cEditor;
 Data_S4::Data_S4(app::OpenProject& project, RoomTaker* taker, QWidget* shell, pickers::PickerCalls* pickers,
                  QWidget* parent)
     : QWidget(parent, Qt::Window), project_(project), taker_(taker), shell_(shell), pickers_(pickers),
-      store_(*project.project(), project.state().loginName), locks_(project.state())
+      store_(*project.project(), project.state().loginName), locks_(project)
 {
     setObjectName(QStringLiteral("Data_S4"));
     setWindowTitle(QStringLiteral("仕上部屋一覧"));
