@@ -76,15 +76,108 @@ void connectTakeoffEdit(MDI_data_main& shell, takeoff::ui::Data_D9& screen)
     shell.setEditScreen(&screen, new TakeoffEditCommands(screen));
 }
 
+namespace {
+// The shell's take-off screen that is still open (a closed one goes with the
+// next event turn).
+takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell)
+{
+    for (auto* s : shell.findChildren<takeoff::ui::Data_D9*>())
+        if (!s->isClosed())
+            return s;
+    return nullptr;
+}
+} // namespace
+
+// What the room list hands taken rooms to: the shell's take-off screen,
+// looked up whenever the list asks. Entering 編集 over a shown take-off
+// closes that screen, so the next room taken makes a new one rather than
+// reaching a screen that is gone.
+class TakeoffHandOff : public QObject, public takeoff::RoomTaker {
+public:
+    static TakeoffHandOff& of(TakeoffScreens& owner, MDI_data_main& shell)
+    {
+        for (QObject* o : shell.children())
+            if (auto* h = dynamic_cast<TakeoffHandOff*>(o))
+                return *h;
+        return *new TakeoffHandOff(owner, shell);
+    }
+    long long openRoomKey() const override
+    {
+        const auto* s = shown();
+        return s ? s->openRoomKey() : 0;
+    }
+    bool newRoomOpen() const override
+    {
+        const auto* s = shown();
+        return s && s->newRoomOpen();
+    }
+    int category() const override
+    {
+        const auto* s = shown();
+        return s ? s->category() : category_;
+    }
+    void setCategory(int category) override
+    {
+        category_ = category;
+        if (auto* s = screen())
+            s->setCategory(category);
+    }
+    void setTakenRoom(long long key, bool newRoom) override
+    {
+        if (auto* s = screen())
+            s->setTakenRoom(key, newRoom);
+    }
+    void DataS4_After(int kind) override
+    {
+        if (auto* s = screen())
+            s->DataS4_After(kind);
+    }
+    void Display() override
+    {
+        if (auto* s = screen())
+            s->Display();
+    }
+    void closeForListEdit() override
+    {
+        if (auto* s = shown()) {
+            category_ = s->category();
+            s->closeForListEdit();
+        }
+    }
+    void cancelled() override
+    {
+        if (auto* s = shown())
+            s->cancelled();
+    }
+
+private:
+    TakeoffHandOff(TakeoffScreens& owner, MDI_data_main& shell) : QObject(&shell), owner_(owner), shell_(shell)
+    {
+        setObjectName(QStringLiteral("TakeoffHandOff"));
+    }
+    takeoff::ui::Data_D9* shown() const { return openTakeoff(shell_); }
+    takeoff::ui::Data_D9* screen() { return owner_.takeoffScreen(shell_, shell_.project()); }
+
+    TakeoffScreens& owner_;
+    MDI_data_main& shell_;
+    int category_ = 0;
+};
+
 // 部屋一覧 of the take-off screen: the room list shown over it again.
 class TakeoffScreens::Links : public takeoff::ui::TakeoffLinks {
 public:
     explicit Links(TakeoffScreens& owner) : owner_(owner) {}
     void showRoomList(takeoff::ui::Data_D9& screen) override
     {
-        if (auto* shell = qobject_cast<MDI_data_main*>(screen.window()))
-            giveRoomBackups(takeoff::ui::OpenRoomList(screen.project(), *shell, &screen, owner_.pickers_, owner_.cleanup_),
-                            screen.project());
+        auto* shell = qobject_cast<MDI_data_main*>(screen.window());
+        if (!shell)
+            return;
+        takeoff::ui::Data_S4* list = takeoff::ui::OpenRoomList(screen.project(), *shell, &TakeoffHandOff::of(owner_, *shell),
+                                                               owner_.pickers_, owner_.cleanup_);
+        // The list stands over a shown take-off: entering 編集 closes it.
+        if (list)
+            list->DataD9NewVisible = true;
+        giveRoomBackups(list, screen.project());
     }
     // 仕上表: the shell's finish-list command (the open screen comes forward).
     void showFinishList(takeoff::ui::Data_D9& screen) override
@@ -156,7 +249,7 @@ takeoff::ui::Data_D9* TakeoffScreens::ComH5_Main(MDI_data_main& shell, app::Open
     }
     // The take-off opens with no room (key 0); the list names the room.
     screen->setTakenRoom(0, false);
-    giveRoomBackups(takeoff::ui::OpenRoomList(project, shell, screen, pickers_, cleanup_), project);
+    giveRoomBackups(takeoff::ui::OpenRoomList(project, shell, &TakeoffHandOff::of(*this, shell), pickers_, cleanup_), project);
     return screen;
 }
 
@@ -164,7 +257,7 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
 {
     if (!project.project())
         return nullptr;
-    auto* screen = shell.findChild<takeoff::ui::Data_D9*>();
+    auto* screen = openTakeoff(shell);
     if (!screen) {
         screen = new takeoff::ui::Data_D9(project);
         screen->setAttribute(Qt::WA_DeleteOnClose);

@@ -70,7 +70,7 @@ protected:
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->setFinishListLinks(wiring::takeoffFinishListLinks());
         screen->setCategory(0);
-        takeoff::roomlist::RoomLocks(s_).moveRoomLock(0, key);
+        takeoff::roomlist::RoomLocks(shell.project()).moveRoomLock(0, key);
         screen->setTakenRoom(key, false);
         screen->DataS4_After(1);
         screen->Display();

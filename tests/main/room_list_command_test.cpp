@@ -143,9 +143,30 @@ TEST_P(RoomListCommandTest, TypeCopyPasteDeleteSortAndTakeThroughTheShell)
               s_.loginName);
     EXPECT_EQ(sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 IN ('16', '59')")).toInt(), 0);
     // The take-off shows the room; it is closed before the shell.
-    auto* takeoff = shell->findChild<takeoff::ui::Data_D9*>();
-    ASSERT_NE(takeoff, nullptr);
+    QPointer<takeoff::ui::Data_D9> takeoff = shell->findChild<takeoff::ui::Data_D9*>();
+    ASSERT_FALSE(takeoff.isNull());
     EXPECT_TRUE(takeoff->isVisible());
+    // 部屋一覧 of the shown take-off: the list comes over it, and entering
+    // 編集 closes the take-off (its room saved and released).
+    ASSERT_TRUE(takeoff->showRoomList());
+    list = roomList(*shell);
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(list->DataD9NewVisible);
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(takeoff.isNull() || !takeoff->isVisible());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE 部屋ＮＯ = '   1'")).toDisplayText().trimmed(), QString());
+    EXPECT_TRUE(takeoff.isNull()) << "the closed take-off is gone";
+    // Back in 参照, taking room "1" again shows it on a take-off made anew.
+    ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
+    g.setActiveCell(cName, 1);
+    list->takeRoom();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    takeoff = shell->findChild<takeoff::ui::Data_D9*>();
+    ASSERT_FALSE(takeoff.isNull());
+    EXPECT_TRUE(takeoff->isVisible());
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾Ｄ１ WHERE 部屋ＮＯ = '   1'")).toDisplayText().trimmed(),
+              s_.loginName);
     EXPECT_TRUE(takeoff->close());
     c.reset();
     sys.reset();

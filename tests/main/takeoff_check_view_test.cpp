@@ -45,7 +45,7 @@ TEST_P(TakeoffCheckViewTest, MismatchDialogShowsTheCheckView)
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->setFinishListLinks(wiring::takeoffFinishListLinks());
     screen->setCategory(0);
-    takeoff::roomlist::RoomLocks(s_).moveRoomLock(0, 3);
+    takeoff::roomlist::RoomLocks(shell->project()).moveRoomLock(0, 3);
     screen->setTakenRoom(3, false);
     screen->DataS4_After(1);
     screen->Display();

@@ -137,6 +137,8 @@ public:
     Frm_ErrorListD9* errorListWindow() const;
     // The headless close: the close steps; false when it was cancelled.
     bool requestClose();
+    // The screen has been closed (its window goes with the next event turn).
+    bool isClosed() const { return closed_; }
     // 部屋計算: the open room recalculated and shown.
     void recalculate();
     // SS_LeaveCell for a cell of the item grid (the cell left and entered).
