@@ -60,6 +60,7 @@ TEST_P(OptionDefaultsTest, ProjectCopiesAreReplacedByTheDefaults)
     basic_->execute(QStringLiteral("INSERT INTO オプションＶ３ (キー, 細目コード番号) VALUES (2, 7)"));
     basic_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_屋根勾配小数桁 = NULL, V4_Opt_TRELVAN_出力バージョン = NULL, "
                                    "V4_Opt_階別指示 = '2', V4_Opt_1 = NULL, V5_Opt_TRELVAN_部位括弧前 = '(' WHERE キー = 1"));
+    basic_->execute(QStringLiteral("DELETE FROM オプションＶ５"));
     basic_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', 1), ('NULLVAL', NULL)"));
     basic_->execute(QStringLiteral("INSERT INTO 大小部位定義 (ｷｰ, 大部位ｺｰﾄﾞ, 表示名称) VALUES (3, '010', NULL)"));
     fittings_->execute(QStringLiteral("INSERT INTO 建具関連ﾏｽﾀｰ (ガラスフラグ, 内外, 本体科目コード, 本体集計コード, 建具形状, "
