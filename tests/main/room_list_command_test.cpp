@@ -159,7 +159,7 @@ TEST_P(RoomListCommandTest, TypeCopyPasteDeleteSortAndTakeThroughTheShell)
     EXPECT_TRUE(takeoff.isNull()) << "the closed take-off is gone";
     // Back in 参照, taking room "1" again shows it on a take-off made anew.
     ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
-    g.setActiveCell(cName, 1);
+    list->grid().setActiveCell(cName, 1);
     list->takeRoom();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     takeoff = shell->findChild<takeoff::ui::Data_D9*>();
