@@ -34,6 +34,22 @@ bool isTextKind(CellKind k)
     return k == CellKind::Edit || k == CellKind::Number || k == CellKind::Currency || k == CellKind::ComboBox;
 }
 
+// A key that types a character into a cell: printable text without Ctrl.
+bool typesCharacter(const QKeyEvent& ke)
+{
+    const QString text = ke.text();
+    return !(ke.modifiers() & Qt::ControlModifier) && !text.isEmpty() && text.at(0).unicode() >= 0x20
+           && text.at(0).unicode() != 0x7F;
+}
+
+// Typing on a pick-only list picks the first item that begins with the text.
+void pickStartingWith(QComboBox& cb, const QString& text)
+{
+    const int i = int(cb.findText(text, Qt::MatchStartsWith));
+    if (i >= 0)
+        cb.setCurrentIndex(i);
+}
+
 // A drop-down editor that reports when its list closes.
 class GridComboBox : public QComboBox {
 public:
@@ -209,11 +225,7 @@ public:
             if (e->type() != QEvent::KeyPress)
                 return false;
             auto* ke = static_cast<QKeyEvent*>(e);
-            const QString text = ke->text();
-            if ((ke->modifiers() & Qt::ControlModifier) || text.isEmpty() || text.at(0).unicode() < 0x20
-                || text.at(0).unicode() == 0x7F)
-                return false;
-            return view_->editorTyped(le->parentWidget(), text);
+            return typesCharacter(*ke) && view_->editorTyped(le->parentWidget(), ke->text());
         }
         auto* w = qobject_cast<QWidget*>(o);
         if (w && view_->editorEvent(w, e))
@@ -773,10 +785,7 @@ bool GridView::startEditWith(const QString& typed, QEvent* forward)
     if (!startEdit())
         return false;
     if (auto* cb = qobject_cast<QComboBox*>(editor_); cb && !cb->isEditable()) {
-        // Pick-only list: typing picks the first item that begins with it.
-        const int i = int(cb->findText(text, Qt::MatchStartsWith));
-        if (i >= 0)
-            cb->setCurrentIndex(i);
+        pickStartingWith(*cb, text);
         return true;
     }
     if (QLineEdit* le = lineEditOf(editor_)) {
@@ -912,11 +921,8 @@ bool GridView::editorTyped(QWidget* editor, const QString& text)
         // character first (a part code typed as digits); what it passes picks
         // the first item that begins with it, as typing on the closed cell does.
         const QString passed = filterTyped(editCol_, editRow_, text, true);
-        if (!passed.isEmpty()) {
-            const int i = int(cb->findText(passed, Qt::MatchStartsWith));
-            if (i >= 0)
-                cb->setCurrentIndex(i);
-        }
+        if (!passed.isEmpty())
+            pickStartingWith(*cb, passed);
         return true;
     }
     insertIntoEditor(filterTyped(editCol_, editRow_, text, true));
@@ -938,7 +944,6 @@ bool GridView::editorEvent(QWidget* editor, QEvent* e)
         if (ev.key == 0)
             return true;
         const int key = ke->key();
-        const bool ctrl = ke->modifiers() & Qt::ControlModifier;
         if (key == Qt::Key_Escape) {
             stopEdit(true);
             return true;
@@ -962,10 +967,7 @@ bool GridView::editorEvent(QWidget* editor, QEvent* e)
             navigate(key, ke->modifiers());
             return true;
         }
-        const QString text = ke->text();
-        if (!ctrl && !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F)
-            return editorTyped(editor, text);
-        return false;
+        return typesCharacter(*ke) && editorTyped(editor, ke->text());
     }
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
