@@ -42,6 +42,7 @@ protected:
         w->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 振替科目, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ) VALUES (2, 'Z', "
                                   "'001', '0000000002')"));
         w->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材振替科目, 塗装振替科目) VALUES (1, 1, 'B', ' B')"));
+        w->execute(QStringLiteral("INSERT INTO O_建具拾C1 (連番, 枝番, 建具振替科目, 科目分類ｺｰﾄﾞ, 規格分類) VALUES (1, 1, 'B', 'A', '1')"));
         symbols = dir.path() + QStringLiteral("/Q80_科目記号.Q80");
         auto sc = kyotu::JetSettings(symbols);
         sc.createIfMissing = true;
@@ -66,6 +67,9 @@ TEST_F(WorkFileTest, CostItemSymbolsBecomeCodes)
     EXPECT_EQ(value(QStringLiteral("SELECT 振替科目 FROM O_仕上ﾘｽﾄB1 WHERE キー１ = 2")), QStringLiteral("Z")); // no such symbol
     EXPECT_EQ(value(QStringLiteral("SELECT 木材振替科目 FROM O_木材拾E9")), QStringLiteral("140"));
     EXPECT_EQ(value(QStringLiteral("SELECT 塗装振替科目 FROM O_木材拾E9")), QStringLiteral(" B"));
+    EXPECT_EQ(value(QStringLiteral("SELECT 建具振替科目 FROM O_建具拾C1")), QStringLiteral("140"));
+    EXPECT_EQ(value(QStringLiteral("SELECT 科目分類ｺｰﾄﾞ FROM O_建具拾C1")), QStringLiteral("010"));
+    EXPECT_EQ(value(QStringLiteral("SELECT 規格分類 FROM O_建具拾C1")), QStringLiteral("1"));
     EXPECT_TRUE(ui->calls().empty());
 }
 

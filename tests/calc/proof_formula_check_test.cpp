@@ -3,6 +3,7 @@
 // registers in the evaluation's room scope.
 #include "app/schema/fittings_tables.h"
 #include "app/schema/master_tables.h"
+#include "app/schema/option_tables.h"
 #include "app/schema/summary_tables.h"
 #include "app/schema/takeoff_tables.h"
 #include "calc/proof/formula_check.h"
@@ -102,6 +103,47 @@ TEST_P(ProofFormulaCheckTest, ANewPassForgetsTheRegisters)
     check.ExpChk_Calc(u"A=1CD", 1, Value(5), Value(500), QStringLiteral("D9"));
     check.ExpChk_Calc(u"CD", 1, Value(1), Value(100), QStringLiteral("D9"));
     EXPECT_EQ(codes(), QStringList{QStringLiteral("1 D90140 D9")});
+}
+
+// A fitting symbol deducts an opening, so its line must lie in a fitting
+// part range of the calculation conditions; otherwise D91240.
+TEST_P(ProofFormulaCheckTest, AFittingSymbolOutsideTheFittingPartsIsWarned)
+{
+    db->createTable(*testsupport::find(schema::workOptionTables(), QStringLiteral("オプションＶ２")));
+    db->createTable(*testsupport::find(schema::takeoffWorkTables(), QStringLiteral("O_仕上拾Ｄ９")));
+    const struct {
+        int seq, sub;
+        const char16_t* part;
+    } rows[] = {{11, 0, u"005"}, {12, 0, u"001"}, {13, 0, u"050"}, {14, 0, u"   "}, {20, 1400, u"003"}, {15, 0, u"   "}};
+    int k = 0;
+    for (const auto& r : rows)
+        db->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ, 仕上部位ｺｰﾄﾞ) "
+                                   "VALUES (1, ?, 1, ?, ?, ?)"),
+                    {++k, r.seq, r.sub, QString::fromUtf16(r.part)});
+    // Each case: the options, then the lines whose "AW1*2" is warned.
+    auto warned = [&](const QString& options) {
+        db->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+        db->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+        if (!options.isEmpty())
+            db->execute(QStringLiteral("INSERT INTO オプションＶ２ ") + options);
+        chkporland::ProofFormulaCheck check(s, false);
+        for (const auto& [seq, sub] : {std::pair{11, 0}, {12, 0}, {13, 0}, {14, 1400}, {15, 1500}})
+            check.ExpChk_Calc(u"AW1*2+1", 1, Value(seq), Value(sub), QStringLiteral("D9"));
+        return codes();
+    };
+    auto rowsOf = [](std::initializer_list<int> seqs) {
+        QStringList r;
+        for (int q : seqs)
+            r << QString::number(q) + QStringLiteral(" D91240 D9");
+        return r;
+    };
+    // Floor 1..5 (both ends count); a wall range without start takes no part;
+    // line 14 has no part and takes its item line's 003; line 15 has none.
+    const QString ranges = QStringLiteral("(建具部位床１Ｓ, 建具部位床１Ｅ, 建具部位壁１Ｓ, 建具部位壁１Ｅ, 仕上リスト区分) VALUES "
+                                          "('001', '005', '000', '100', %1)");
+    EXPECT_EQ(warned(ranges.arg(0)), rowsOf({13, 15}));
+    EXPECT_EQ(warned(ranges.arg(1)), QStringList{}); // every part is a fitting part
+    EXPECT_EQ(warned(QString()), rowsOf({11, 12, 13, 14, 15})); // no conditions: no fitting part
 }
 
 TEV_DB_TEST_SUITE(ProofFormulaCheckTest);

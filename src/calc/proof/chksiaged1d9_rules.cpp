@@ -299,4 +299,64 @@ void ChkTateguKigo(CheckState& s, QStringView symbol)
     s.TateguChkSeq = lineSeq;
 }
 
+namespace {
+
+// A part or range code as a number: Null, blank or not numeric is 0.
+long long codeNumber(const platform::Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    bool ok = false;
+    const long long n = v.toDisplayText().trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+long long partCodeWhere(Connection& c, const QString& lineTable, const QString& column, const platform::Value& key)
+{
+    if (key.isNull() || key.isEmpty())
+        return 0;
+    auto rs = c.query(QStringLiteral("SELECT 仕上部位ｺｰﾄﾞ FROM ") + lineTable + QStringLiteral(" WHERE ") + column +
+                          QStringLiteral(" = ? ORDER BY キー１, キー２, キー３"),
+                      {key});
+    return rs->eof() ? 0 : codeNumber(rs->value(0));
+}
+
+} // namespace
+
+bool IsTateguBui(CheckState& s, TateguBuiRanges& cache, const platform::Value& seqNo, const platform::Value& seqNoSub,
+                 const QString& lineTable)
+{
+    if (!s.cnCalc)
+        return false;
+    if (!cache.loaded) {
+        cache = {};
+        auto rs = s.cnCalc->query(QStringLiteral("SELECT * FROM オプションＶ２"));
+        if (!rs->eof()) {
+            cache.haveRow = true;
+            cache.everyPart = codeNumber(rs->value(QStringLiteral("仕上リスト区分"))) == 1;
+            for (const char16_t* part : {u"床", u"巾木", u"壁", u"廻縁", u"天井"})
+                for (const char16_t* n : {u"１", u"２", u"３"}) {
+                    const QString base = QStringLiteral("建具部位") + QString::fromUtf16(part) + QString::fromUtf16(n);
+                    const long long start = codeNumber(rs->value(base + QStringLiteral("Ｓ")));
+                    if (start != 0)
+                        cache.ranges.emplace_back(start, codeNumber(rs->value(base + QStringLiteral("Ｅ"))));
+                }
+        }
+        cache.loaded = true;
+    }
+    if (!cache.haveRow)
+        return false;
+    if (cache.everyPart)
+        return true;
+    long long part = partCodeWhere(*s.cnCalc, lineTable, QStringLiteral("ＳＥＱＮＯ"), seqNo);
+    if (part == 0)
+        part = partCodeWhere(*s.cnCalc, lineTable, QStringLiteral("ＳＥＱＮＯＳｕｂ"), seqNoSub);
+    if (part == 0)
+        return false;
+    for (const auto& [start, end] : cache.ranges)
+        if (part >= start && part <= end)
+            return true;
+    return false;
+}
+
 } // namespace chksiaged1d9

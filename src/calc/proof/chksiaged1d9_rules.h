@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include <vector>
 // The formula rules of take-off lines, shared by the proof check of a
 // calculation, the take-off screen and the by-part summary editor's formula
 // dialog: the normalising of a formula, the reading of its register suffix
@@ -61,5 +63,21 @@ namespace chksiaged1d9 {
 // in a deduction item, "91470" at the first use of a symbol inside brackets
 // or beside "*", "/", "X" or "x" (examined once per line).
 void ChkTateguKigo(CheckState& s, QStringView symbol);
+
+// The fitting part ranges of the calculation conditions (オプションＶ２ of
+// the calculation copy), read once per check.
+struct TateguBuiRanges {
+    bool loaded = false;
+    bool haveRow = false;   // オプションＶ２ has a row
+    bool everyPart = false; // 仕上リスト区分 1: every part counts
+    std::vector<std::pair<long long, long long>> ranges; // start (not 0) and end
+};
+
+// True when the take-off line (its ＳＥＱＮＯ `seqNo`, else the item line of
+// ＳＥＱＮＯＳｕｂ `seqNoSub`) has a part code inside one of the fitting part
+// ranges, or when the options count every part. No option row, or no
+// numeric part code: false. Database failures are thrown.
+bool IsTateguBui(CheckState& s, TateguBuiRanges& cache, const platform::Value& seqNo, const platform::Value& seqNoSub,
+                 const QString& lineTable);
 
 } // namespace chksiaged1d9

@@ -2,6 +2,7 @@
 
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/proof/k_errchk_errors.h"
+#include "platform/error.h"
 
 namespace chkporland {
 
@@ -28,6 +29,17 @@ public:
     bool fittingSymbol(QStringView symbol) override
     {
         chksiaged1d9::ChkTateguKigo(s_, symbol);
+        // A fitting symbol deducts an opening: the line's part must be one
+        // the calculation conditions name as a fitting part.
+        // A copy that cannot answer is no finding of the formula (the check
+        // goes on with the next symbol).
+        bool fittingPart = true;
+        try {
+            fittingPart = !s_.cnCalc || chksiaged1d9::IsTateguBui(s_, ranges_, s_.rsD9.seqNo, s_.rsD9.seqNoSub, s_.TblD9);
+        } catch (const platform::Error&) {
+        }
+        if (!fittingPart)
+            raise(21240);
         return false;
     }
     void shotSymbolMissing() override
@@ -54,6 +66,7 @@ public:
 
 private:
     chksiaged1d9::CheckState& s_;
+    chksiaged1d9::TateguBuiRanges ranges_;
 };
 
 ProofFormulaCheck::ProofFormulaCheck(chksiaged1d9::CheckState& s, bool tatKigoInputX, const chksiaged1d9::TateguDic* dic)

@@ -3,8 +3,9 @@
 // parser of takeoff/formula/chkporland.h with its findings written as proof
 // errors of the line ("D" + fault + 70000, through chksiaged1d9::ErrorOut),
 // fitting symbols checked against the calculated fittings of the copy
-// (chksiaged1d9::ChkTateguKigo, "90140"), and an unknown shot symbol
-// written as "D91460".
+// (chksiaged1d9::ChkTateguKigo, "90140") and on a line whose part is no
+// fitting part of the calculation conditions ("91240"), and an unknown shot
+// symbol written as "D91460".
 //
 // Registers follow the evaluator's scope: rooms that agree in 部屋ＮＯ,
 // 階ｺｰﾄﾞ1 and 仕上区分ｺｰﾄﾞ share them, so a register the check accepts is

@@ -2,6 +2,7 @@
 
 #include "app/register.h"
 #include "app/workfile.h"
+#include "calc/run/presteps.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -56,7 +57,7 @@ struct Columns {
 const Columns kColumns[] = {
     {u"O_建物科目A2", {u"科目ｺｰﾄﾞ"}},
     {u"O_仕上ﾘｽﾄB1", {u"仕上名称ｺｰﾄﾞ科目", u"振替科目", u"規格名称ｺｰﾄﾞ分類"}},
-    {u"O_建具拾C1", {u"建具振替科目", u"材料振替科目", u"名称科目", u"規格分類"}},
+    {u"O_建具拾C1", {u"建具振替科目", u"科目分類ｺｰﾄﾞ", u"材料振替科目", u"名称科目", u"規格分類"}},
     {u"O_木材拾E9", {u"木材振替科目", u"木材名称ｺｰﾄﾞ科目", u"木材規格ｺｰﾄﾞ科目", u"塗装振替科目", u"塗装名称ｺｰﾄﾞ科目",
                      u"塗装規格ｺｰﾄﾞ分類"}},
 };
@@ -160,6 +161,21 @@ void VersionEdit_Write(Connection& project, const QDateTime& now)
         kyotu::Version_WriteOutcome(project, kyotu::OutcomeUnset, now);
     else
         project.execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 99"));
+}
+
+void D1D9Key_Create(Connection& project, calc::RunProgress& progress)
+{
+    project.beginTrans();
+    try {
+        calc::D1D9_KeyRenum(project, progress);
+        project.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部位別集計編集ﾌﾗｸﾞ1 = ' ', 部位別集計編集ﾌﾗｸﾞ2 = ' ', "
+                                       "部位別集計編集キー１ = 0"));
+        project.commitTrans();
+    } catch (...) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        throw;
+    }
 }
 
 } // namespace Calculate

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 namespace platform::db { class Connection; }
+namespace calc { class RunProgress; }
 
 namespace maesyori {
 // Every blank becomes "0"; a result of "000" is three blanks.
@@ -39,4 +40,11 @@ void OutputOrder_Set(const QString& file);
 // The version row marked edited (チェック計算フラグ 99): a new row with this
 // program's version and `now` when there is none. Errors are thrown.
 void VersionEdit_Write(platform::db::Connection& project, const QDateTime& now);
+// The finish take-off's keys on the project, in one transaction: the rooms
+// (O_仕上拾Ｄ１ by キー２) numbered 1, 2, ... in 連番 with their by-part
+// edit marks cleared (部位別集計編集ﾌﾗｸﾞ1/2 one blank, 部位別集計編集キー１ 0);
+// one running 枝番 over each room and its lines (by キー２, キー３), which
+// take the room's 連番 as 連番Ｄ１ and their own キー２ as 連番Ｄ９. Throws
+// platform::Error with nothing changed.
+void D1D9Key_Create(platform::db::Connection& project, calc::RunProgress& progress);
 } // namespace Calculate
