@@ -6,7 +6,9 @@
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "calc/run/d9_recreate.h"
+#include "calc/run/older_procedures.h"
 #include "calc/run/presteps.h"
+#include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 
@@ -216,6 +218,51 @@ TEST_P(RunPrepareTest, SummaryRunKeysOfTheFinishListAndTheTakeoff)
               (QStringList{"1|1", "2|4", "3|7"}));
     EXPECT_EQ(rows(*w, QStringLiteral("SELECT 連番Ｄ１, 連番Ｄ９, 枝番 FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２")),
               (QStringList{"1|1|2", "1|2|3", "2|1|5", "2|2|6", "3|1|8", "3|2|9"}));
+}
+
+// The renumbering of the project's keys on its own: the finish list and the
+// timber take-off (calc::KeyCreate), the finish take-off with its by-part
+// edit marks (Calculate::D1D9Key_Create); a failure changes nothing.
+TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
+{
+    auto project = newDatabase(QStringLiteral("Q80_キー"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_キー")));
+    Connection& p = *project;
+    // Finishes (001, A) twice and (001, B) once, entered out of order.
+    p.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ) VALUES "
+                             "(1, 9, 5, '001', 'B'), (2, 9, 7, '001', 'A'), (3, 9, 2, '001', 'A')"));
+    // Two timber rooms (キー２ 2 then 1) with one and two lines.
+    p.execute(QStringLiteral("INSERT INTO O_木材拾E1 (キー１, キー２, 連番, 枝番) VALUES (10, 2, 0, 0), (20, 1, 0, 0)"));
+    p.execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 連番E1, 枝番) VALUES (10, 1, 0, 0), (20, 2, 0, 0), "
+                             "(20, 1, 0, 0)"));
+    calc::KeyCreate(p);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１")),
+              (QStringList{"1|2|1", "2|1|2", "3|1|1"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番 FROM O_木材拾E1 ORDER BY 連番")), (QStringList{"20|1|1", "10|2|4"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, 連番E1, 枝番 FROM O_木材拾E9 ORDER BY 枝番")),
+              (QStringList{"20|1|1|2", "20|2|1|3", "10|1|2|5"}));
+
+    // Rooms by キー２, lines by キー２ and キー３ inside their room.
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１, キー２, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, 部位別集計編集キー１) "
+                             "VALUES (5, 2, '1', '1', 7), (6, 1, '1', NULL, 3)"));
+    p.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３) VALUES (5, 1, 1), (6, 2, 1), (6, 1, 2), (6, 1, 1)"));
+    Calculate::D1D9Key_Create(p, progress_);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, 部位別集計編集キー１ "
+                                     "FROM O_仕上拾Ｄ１ ORDER BY 連番")),
+              (QStringList{"6|1|1| | |0", "5|2|5| | |0"}));
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, キー３, 連番Ｄ１, 連番Ｄ９, 枝番 FROM O_仕上拾Ｄ９ ORDER BY 枝番")),
+              (QStringList{"6|1|1|1|1|2", "6|1|2|1|1|3", "6|2|1|1|2|4", "5|1|1|2|1|6"}));
+
+    // A table gone half way: the numbers stay as they were.
+    p.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = 9"));
+    p.dropTable(QStringLiteral("O_木材拾E9"));
+    EXPECT_THROW(calc::KeyCreate(p), platform::Error);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM O_仕上ﾘｽﾄB1")), QStringList{"9"});
+    p.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = 9"));
+    p.dropTable(QStringLiteral("O_仕上拾Ｄ９"));
+    EXPECT_THROW(Calculate::D1D9Key_Create(p, progress_), platform::Error);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT DISTINCT 連番 FROM O_仕上拾Ｄ１")), QStringList{"9"});
+    EXPECT_FALSE(p.inTransaction());
 }
 
 } // namespace
