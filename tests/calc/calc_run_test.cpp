@@ -4,6 +4,7 @@
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
+#include "calc/proof/formula_check.h"
 #include "calc/proof/run_checks.h"
 #include "calc/run/calc_run.h"
 #include "common/progress.h"
@@ -130,6 +131,17 @@ protected:
                                      "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 自動演算, キー１, キー２, キー３) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {l.room, l.item, l.sub, l.seqNo, QString::fromUtf16(l.part), QString::fromUtf16(l.finish),
                        QString::fromUtf16(l.formula), QString::fromUtf16(l.autoCode), l.room, l.item, l.sub});
+    }
+
+    // Finish classes 1 and 2 in outline 2 with their names, the cost-item
+    // summary options: the outline the full checks ask for.
+    static void completeOutline(Connection& w)
+    {
+        w.execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (1), (2)"));
+        w.execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('B', '00', '000', '001'), "
+                                 "('B', '00', '000', '002')"));
+        w.execute(QStringLiteral("DELETE FROM オプションＶ４"));
+        w.execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_内部仕上区分集計, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, '1', 1)"));
     }
 
     calc::RunSettings settings(int rtnSelect = 0)
@@ -374,6 +386,51 @@ TEV_DB_TEST_SUITE(CalcRunTest);
 // The run with the proof checks: a fault of the simplified checks stops it
 // before the full checks, a fault of the full checks after them; either
 // time the findings reach the work file and the outcome is 3.
+// Room 1 registers AB = 43.00 on its item 2. The next room of the same
+// number, floor and class may read it; in a room of another class AB is a
+// fitting symbol. The check of a run follows the same scope: silent on the
+// first, 90140 on the second.
+TEST_P(CalcRunTest, TheFormulaCheckKeepsRegistersInTheRoomScope)
+{
+    {
+        auto w = work();
+        // Room " 2" moves behind two more rooms " 1" (another ceiling floor
+        // for the first, another class for the second).
+        w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = 9 WHERE キー１ = 2"));
+        w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 連番Ｄ１ = 9 WHERE キー１ = 2"));
+        const QString room = QStringLiteral(
+            "INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, "
+            "天井, 巾木, 床面積, ＳＥＱＮＯ, 部屋名称) VALUES (?, ?, ' 1', ' 1', ?, ?, '1', '540', '320', '250', '60', 17.28, ?, "
+            "'事務室')");
+        w->execute(room, {2, 3, QStringLiteral(" 2"), 1, 10});
+        w->execute(room, {3, 4, QStringLiteral("  "), 2, 12});
+        for (int k : {3, 4})
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                      "増減式, 自動演算, キー１, キー２, キー３) VALUES (?, 1, 1, ?, '001', '0000000007', 'AB*2', '', "
+                                      "?, 1, 1)"),
+                       {k - 1, k == 3 ? 11 : 13, k});
+    }
+    completeOutline(*work());
+    proof::RunFormulaCheck formulas;
+    formulas.bind(project_.get(), false);
+    proof::RunChecks checks;
+    proof::RunChecks::Binding b;
+    b.sources.project = project_.get();
+    b.formulaCheck = &formulas;
+    checks.bind(b);
+    calc::RunSteps steps;
+    steps.checks = &checks;
+    calc::CalcRun run(*project_, settings(), steps, progress_);
+    run.Check_Main();
+    ASSERT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));
+    QStringList rows;
+    auto w = work();
+    for (auto rs = w->query(QStringLiteral("SELECT SEQNO, エラーＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D90140' ORDER BY SEQNO"));
+         !rs->eof(); rs->moveNext())
+        rows << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText();
+    EXPECT_EQ(rows, QStringList{QStringLiteral("13 D90140")});
+}
+
 TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
 {
     proof::RunChecks checks;
@@ -399,14 +456,7 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
         EXPECT_TRUE(progress_.steps.contains(QStringLiteral("仕上拾い（簡易）エラーチェック開始 ")));
         EXPECT_FALSE(progress_.steps.contains(QStringLiteral("仕上拾いエラーチェック開始 ")));
     }
-    {
-        auto w = work();
-        w->execute(QStringLiteral("INSERT INTO O_概要２ (仕上区分コード) VALUES (1), (2)"));
-        w->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3) VALUES ('B', '00', '000', '001'), "
-                                  "('B', '00', '000', '002')"));
-        w->execute(QStringLiteral("DELETE FROM オプションＶ４"));
-        w->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_内部仕上区分集計, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, '1', 1)"));
-    }
+    completeOutline(*work());
     progress_.steps.clear();
     calc::CalcRun run(*project_, settings(), steps, progress_);
     EXPECT_EQ(run.CheckCalc_Main(0), 9);

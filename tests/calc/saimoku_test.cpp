@@ -326,6 +326,18 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
     EXPECT_GE(set, 0);
     EXPECT_GT(chk, set);
     EXPECT_GT(set, progress.texts.indexOf(QStringLiteral("細目変換中")));
+
+    // A setting that fails half way fails the run with its message and leaves
+    // 細目 as the run found it.
+    db->execute(QStringLiteral("UPDATE 細目 SET 細目 = '   90' WHERE 拾い区分 = 1 AND 仕上ｺｰﾄﾞ = '0000000003'"));
+    db->execute(QStringLiteral("UPDATE オプション SET 細目設定 = 1"));
+    const std::string before = codes(*db);
+    db->dropTable(QStringLiteral("O_木材拾E91"));
+    calc::CalcRun failing(*db, rs, steps, progress, job50);
+    EXPECT_EQ(failing.CheckCalc_Main(0), 2);
+    EXPECT_TRUE(failing.failure().startsWith(QStringLiteral("細目の設定に失敗しました。細目は変更されていません。")))
+        << failing.failure().toStdString();
+    EXPECT_EQ(codes(*db), before);
     platform::Messages::install(nullptr);
 }
 
