@@ -1,13 +1,17 @@
 // The detail-item code setting and check and the formula syntax check of a
 // calculation on a project of 2,000 rooms x 60 lines (finish lines of 20
 // finishes in rooms of two finish classes, inside and outside, 200 fitting
-// bodies with two surroundings items each, 200 timber rooms of 5 lines),
-// SQLite. Beside each, in the same run, the bare operation it stands on: one
-// raw sqlite3 walk of the line table (every row stepped, its key and formula
-// read). Prints the medians of three runs and the ratios.
+// bodies with two surroundings items each, 200 timber rooms of 5 lines).
+// The detail codes are worked on the project database, on SQLite and, when
+// TEV_TEST_PG names a server, on PostgreSQL; the formula check on the
+// calculation copy, a local SQLite file. Beside each, in the same run, the
+// bare operation it stands on: one raw sqlite3 walk of the line table (every
+// row stepped, its key and formula read). Prints the medians of three runs
+// and the ratios.
 #include "app/schema/databases.h"
 #include "app/schema/summary_tables.h"
 #include "app/workfile.h"
+#include "bench_pg.h"
 #include "calc/proof/formula_check.h"
 #include "calc/saimoku/saimoku_set.h"
 #include "platform/db/connection.h"
@@ -15,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,36 +133,60 @@ double timed(const std::function<void()>& f)
     return t.nsecsElapsed() / 1e9;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The detail-code setting and check on a project of `backend`, the formula
+// check on the calculation copy; the raw walks on SQLite files of the same rows.
+void runOne(platform::db::Backend backend, const QString& folder)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString projectFile = dir.path() + QStringLiteral("/project.MDF");
-    const QString copyFile = dir.path() + QStringLiteral("/Q80_TMPTEV.Q80");
+    const bool pg = backend == platform::db::Backend::Postgres;
+    const QString projectFile = folder + QStringLiteral("/project.MDF");
+    const QString copyFile = folder + QStringLiteral("/Q80_TMPTEV.Q80");
     auto open = [](const QString& file, bool create) {
         auto cs = kyotu::JetSettings(file);
         cs.createIfMissing = create;
         return Connection::open(cs);
     };
-    auto project = open(projectFile, true);
-    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_BENCH")));
-    fill(*project, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+    // The SQLite project: the one worked on, or the raw walk's twin of the
+    // server's rows.
+    auto local = open(projectFile, true);
+    schema::createDatabase(*local, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_BENCH")));
+    fill(*local, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+    std::unique_ptr<Connection> server;
+    if (pg) {
+        const auto cs = bench::pgSettings(QStringLiteral("Q80_SAIB%1").arg(QCoreApplication::applicationPid()));
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+        server = Connection::open(cs);
+        schema::createDatabase(*server, schema::databaseLike(schema::kProjectTemplate, cs.database));
+        fill(*server, QStringLiteral("O_仕上拾Ｄ９ワーク"));
+    }
+    Connection& project = pg ? *server : *local;
     auto copy = open(copyFile, true);
     schema::createDatabase(*copy, schema::systemDatabase(schema::kWorkFileTemplate)->def);
     fill(*copy, QStringLiteral("O_仕上拾Ｄ９"));
 
-    std::vector<double> set, chk, formula, walkWork, walkCopy;
+    std::vector<double> set, chk, formula, walkWork, walkCopy, walkServer;
     for (int run = 0; run < 3; ++run) {
+        if (pg)
+            walkServer.push_back(timed([&] {
+                long long n = 0;
+                for (auto rs = project.query(QStringLiteral("SELECT キー１, キー２, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９ワーク "
+                                                            "ORDER BY キー１, キー２"));
+                     !rs->eof(); rs->moveNext())
+                    n += rs->value(0).toInt() + rs->value(2).toDisplayText().size();
+                if (n == 0)
+                    std::printf("empty walk\n");
+            }));
         Frm_SaimokuSet::Settings s;
-        Frm_SaimokuSet::SaimokuOpt_Load(*project, s);
-        Frm_SaimokuSet::SaimokuMst_Load(*project, s);
+        Frm_SaimokuSet::SaimokuOpt_Load(project, s);
+        Frm_SaimokuSet::SaimokuMst_Load(project, s);
         walkWork.push_back(rawWalk(projectFile, QStringLiteral("O_仕上拾Ｄ９ワーク")));
-        set.push_back(timed([&] { Frm_SaimokuSet::SaimokuSet_Main(*project, s, {}, false); }));
+        set.push_back(timed([&] { Frm_SaimokuSet::SaimokuSet_Main(project, s, {}, false); }));
         s.SaiMode = 0;
         Frm_SaimokuSet::ErrorSink sink{copy.get(), nullptr};
-        chk.push_back(timed([&] { Frm_SaimokuSet::SaimokuChk_Main(*project, s, sink, {}); }));
+        chk.push_back(timed([&] { Frm_SaimokuSet::SaimokuChk_Main(project, s, sink, {}); }));
 
         copy->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
         walkCopy.push_back(rawWalk(copyFile, QStringLiteral("O_仕上拾Ｄ９")));
@@ -173,15 +202,46 @@ int main(int argc, char** argv)
                                   QStringLiteral("D9"));
         }));
     }
-    const long long codes = project->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")).toInt();
+    const long long codes = project.scalar(QStringLiteral("SELECT COUNT(*) FROM 細目")).toInt();
     const long long errors = copy->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt();
-    std::printf("SQLite, %d rooms x %d lines; %lld detail codes, %lld proof rows of the formula check\n", kRooms, kLines, codes,
-                errors);
+    std::printf("%s project, %d rooms x %d lines; %lld detail codes, %lld proof rows of the formula check\n",
+                pg ? "PostgreSQL" : "SQLite", kRooms, kLines, codes, errors);
     const double w1 = median(walkWork), w2 = median(walkCopy);
     std::printf("raw sqlite3 walk of O_仕上拾Ｄ９ワーク   %8.3f s\n", w1);
     std::printf("detail-code setting (細目セット)       %8.3f s  ratio %.2f\n", median(set), median(set) / w1);
     std::printf("detail-code check (細目チェック)       %8.3f s  ratio %.2f\n", median(chk), median(chk) / w1);
-    std::printf("raw sqlite3 walk of O_仕上拾Ｄ９       %8.3f s\n", w2);
-    std::printf("formula syntax check of every line    %8.3f s  ratio %.2f\n", median(formula), median(formula) / w2);
+    if (pg) {
+        const double w3 = median(walkServer);
+        std::printf("walk of O_仕上拾Ｄ９ワーク on the server %8.3f s  (setting %.2f, check %.2f of it)\n", w3,
+                    median(set) / w3, median(chk) / w3);
+    } else {
+        std::printf("raw sqlite3 walk of O_仕上拾Ｄ９       %8.3f s\n", w2);
+        std::printf("formula syntax check of every line    %8.3f s  ratio %.2f\n", median(formula), median(formula) / w2);
+    }
+    copy.reset();
+    if (server) {
+        const auto cs = bench::pgSettings(server->settings().database);
+        server.reset();
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/sqlite"));
+    runOne(platform::db::Backend::Sqlite, dir.path() + QStringLiteral("/sqlite"));
+    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty()) {
+        QDir().mkpath(dir.path() + QStringLiteral("/pg"));
+        runOne(platform::db::Backend::Postgres, dir.path() + QStringLiteral("/pg"));
+    } else {
+        std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
+    }
     return 0;
 }

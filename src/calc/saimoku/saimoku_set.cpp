@@ -375,11 +375,15 @@ private:
     QStringList sortKeys(const Item& it) const;
     QString tanRendo(const QString& unit);
     void write(const Item& it, const QString& code, long long branch);
+    // The new rows of a numbering pass go in at its end, in one bulk insert.
+    void flush();
 
     Connection& db_;
     const Settings& s_;
     const Environment& env_;
     QHash<QString, QString> rendo_;
+    std::vector<std::vector<Value>> pending_;
+    QHash<QString, std::size_t> pendingAt_; // row key -> index in pending_
 };
 
 QString Numbering::tanRendo(const QString& unit)
@@ -519,19 +523,39 @@ void Numbering::write(const Item& it, const QString& code, long long branch)
         row.kamoku = kamoku;
         row.syukei = syukei;
         row.branch = branch;
-        db_.execute(QStringLiteral("UPDATE 細目 SET 科目 = ?, 集計 = ?, 細目 = ?, 細目枝番 = ?, 更新 = 0 WHERE 拾い区分 = ? "
-                                   "AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? "
-                                   "AND キー２ = ?"),
-                    {Value(kamoku), Value(syukei), Value(row.code), Value(branch), Value(it.kind), Value(it.cls),
-                     Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda), Value(it.key1), Value(key2)});
+        if (const auto at = pendingAt_.constFind(key); at != pendingAt_.constEnd()) {
+            auto& p = pending_[*at];
+            p[8] = Value(kamoku);
+            p[9] = Value(syukei);
+            p[10] = Value(row.code);
+            p[11] = Value(branch);
+        } else {
+            db_.execute(QStringLiteral("UPDATE 細目 SET 科目 = ?, 集計 = ?, 細目 = ?, 細目枝番 = ?, 更新 = 0 WHERE 拾い区分 = ? "
+                                       "AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? "
+                                       "AND キー２ = ?"),
+                        {Value(kamoku), Value(syukei), Value(row.code), Value(branch), Value(it.kind), Value(it.cls),
+                         Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda), Value(it.key1), Value(key2)});
+        }
     } else {
         row = {it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2, kamoku, syukei, code, branch};
-        db_.execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
-                                   "集計, 細目, 細目枝番, 更新) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                    {Value(it.kind), Value(it.cls), Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda),
-                     Value(it.key1), Value(key2), Value(kamoku), Value(syukei), Value(code), Value(branch)});
+        pendingAt_.insert(key, pending_.size());
+        pending_.push_back({Value(it.kind), Value(it.cls), Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda),
+                            Value(it.key1), Value(key2), Value(kamoku), Value(syukei), Value(code), Value(branch), Value(0)});
     }
     table.put(row);
+}
+
+void Numbering::flush()
+{
+    if (!pending_.empty())
+        db_.bulkInsert(QStringLiteral("細目"),
+                       {QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
+                        QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２"),
+                        QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
+                        QStringLiteral("更新")},
+                       pending_);
+    pending_.clear();
+    pendingAt_.clear();
 }
 
 Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates)
@@ -596,8 +620,10 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
 
     int done = 0;
     for (const auto& [keys, it] : ordered) {
-        if (env_.progress && (++done % 256) == 0 && env_.progress->stopRequested())
+        if (env_.progress && (++done % 256) == 0 && env_.progress->stopRequested()) {
+            flush();
             return Outcome::Stopped;
+        }
         const QString kamoku = kamokuForm(it->kamoku), syukei = syukeiForm(it->syukei);
         const long long key2 = kind == 2 || kind == 6 ? 0 : it->key2;
         const DetailRow* own = table.find(rowKey(kind, it->cls, it->naigai, it->part, it->finish, it->eda, it->key1, key2));
@@ -626,6 +652,7 @@ Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector
         if (kind == 1)
             lend(byDestination, likeKey(*it, true), now->code, now->branch);
     }
+    flush();
     return Outcome::Done;
 }
 
