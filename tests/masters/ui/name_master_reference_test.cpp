@@ -6,6 +6,7 @@
 // from it and pasted with a new code taking its materials along once the
 // window saves, and 閉じる giving the mark back.
 #include "../name_master_fixture.h"
+#include "grid_typing.h"
 #include "masters/names/name_master_session.h"
 #include "masters/ui/name_master.h"
 #include "platform/grid/gridmodel.h"
@@ -88,17 +89,6 @@ protected:
     {
         return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 排他区分 = '99'")).toInt();
     }
-    static void typeOver(platform::GridView& v, int col, int row, const QString& text)
-    {
-        v.setFocus();
-        ASSERT_TRUE(v.moveActiveCell(col, row));
-        ASSERT_TRUE(v.startEdit());
-        auto* editor = qobject_cast<QLineEdit*>(v.editorWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        v.stopEdit();
-    }
 };
 
 } // namespace
@@ -152,7 +142,7 @@ TEST_P(NameMasterReferenceTest, ACostItemCopiedFromTheReferenceMasterTakesItsMat
     EXPECT_EQ(g.text(2, 3), QStringLiteral("天井"));
     messages_->clear();
     messages_->answer(mb::Yes);
-    typeOver(*w.vaSpread4, 1, 3, QStringLiteral("105"));
+    gridtyping::typeOver(*w.vaSpread4, 1, 3, QStringLiteral("105"));
     EXPECT_EQ(boxes(), QStringList({QStringLiteral("材料及び規格データをコピーしますか。")}));
 
     w.mnu_Close->trigger();

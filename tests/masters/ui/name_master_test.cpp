@@ -8,6 +8,7 @@
 #include "masters/ui/name_master.h"
 
 #include "../name_master_fixture.h"
+#include "grid_typing.h"
 #include "masters/names/name_master_session.h"
 #include "platform/grid/gridmodel.h"
 #include "common/ui/checklabel.h"
@@ -31,18 +32,9 @@ namespace {
 class NameMasterWindowTest : public NameMasterFixture {
 protected:
     static QPushButton* button(name_master& w, NameTable t) { return w.Com_Kubun[meisho::tableNumber(t) - 1]; }
-    // Types `text` over the cell as the user does: edit mode, select all, type, leave edit mode.
     static void typeOver(name_master& w, int col, int row, const QString& text)
     {
-        platform::GridView& v = *w.vaSpread4;
-        v.setFocus();
-        ASSERT_TRUE(v.moveActiveCell(col, row));
-        ASSERT_TRUE(v.startEdit());
-        auto* editor = qobject_cast<QLineEdit*>(v.editorWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        v.stopEdit();
+        gridtyping::typeOver(*w.vaSpread4, col, row, text);
     }
 };
 
