@@ -2,6 +2,7 @@
 
 #include "common/key_filters.h"
 #include "common/sjis_text.h"
+#include "common/ui/checklabel.h"
 #include "masters/names/name_master_session.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -35,6 +37,19 @@ namespace {
 const QString kConfirm = QStringLiteral("確認");
 
 bool hasCostItems(NameTable t) { return t == NameTable::Zairyo || t == NameTable::Tekiyo; }
+
+// A choice in a 種目 or 科目 list; a database failure is reported as the
+// list's error and refuses the choice.
+template <typename Choose>
+bool listChoice(Choose choose)
+{
+    try {
+        return choose();
+    } catch (const platform::Error&) {
+        platform::msgBox(QStringLiteral("ﾘｽﾄ選択Error"), mb::Critical, kConfirm);
+        return false;
+    }
+}
 
 } // namespace
 
@@ -200,6 +215,7 @@ void name_master::buildUi()
     connect(vaSpread7, &platform::GridView::cellRightClicked, this,
             [this](int, int, const QPoint& pos) { mnu_pop->popup(pos); });
     connect(vaSpread4, &platform::GridView::cellClicked, this, [this](int, int) {
+        placeDispCheck();
         if (session_->pending() == Pending::Pasted)
             return;
         NameMaster_MenuEnable(true);
@@ -215,6 +231,34 @@ void name_master::buildUi()
         const bool rows = session_->grid(Side::Edit).isWholeRowsSelected() && session_->rowCommandsAllowed();
         for (QAction* a : {Insert, Insert_Paste, deleteRow})
             a->setEnabled(rows);
+    });
+
+    // The name view of 材料 and 摘要: F4 turns it on and off; it follows a
+    // click, Enter and the arrow keys, and the text of a changed cell.
+    fraDispCheck = new func::DispCheckFrame(this);
+    fraDispCheck->label()->installEventFilter(this);
+    connect(vaSpread4, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        const auto t = session_->table();
+        if (e->key == Qt::Key_F4 && e->modifiers == Qt::NoModifier && t && hasCostItems(*t)) {
+            dispCheckOn_ = !dispCheckOn_;
+            placeDispCheck();
+            e->key = 0;
+        }
+    });
+    connect(vaSpread4, &platform::GridView::keyUp, this, [this](platform::GridKeyEvent* e) {
+        switch (e->key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right: placeDispCheck(); break;
+        default: break;
+        }
+    });
+    connect(vaSpread4, &platform::GridView::cellChanged, this, [this](int, int) {
+        if (fraDispCheck->isVisible())
+            placeDispCheck();
     });
 
     auto* layout = new QVBoxLayout(this);
@@ -240,20 +284,45 @@ bool name_master::eventFilter(QObject* watched, QEvent* event)
             session_->rowEntered(session_->grid(Side::Edit).activeRow());
     } else if (event->type() == QEvent::KeyPress && watched == vaSpread7) {
         return true; // the reference grid takes no keys
+    } else if (event->type() == QEvent::MouseButtonPress && watched == fraDispCheck->label()) {
+        fraDispCheck->hide();
     }
     return ModalDialog::eventFilter(watched, event);
 }
 
 void name_master::resizeEvent(QResizeEvent* e) { ModalDialog::resizeEvent(e); }
 
+void name_master::placeDispCheck()
+{
+    const auto t = session_->table();
+    const platform::GridModel& g = session_->grid(Side::Edit);
+    constexpr int kNameCol = 2;
+    if (!dispCheckOn_ || !t || !hasCostItems(*t) || !session_->gridShown(Side::Edit) || g.activeCol() != kNameCol ||
+        g.activeRow() < 1) {
+        fraDispCheck->hide();
+        return;
+    }
+    fraDispCheck->setCheckText(vaSpread4->isEditing() ? vaSpread4->editorText() : g.text(kNameCol, g.activeRow()));
+    const QRect cell = vaSpread4->cellRect(kNameCol, g.activeRow());
+    const QPoint at = vaSpread4->viewport()->mapTo(this, cell.topLeft());
+    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
+}
+
 void name_master::tableClicked(NameTable t)
 {
     vaSpread4->stopEdit();
-    if (!session_->chooseTable(t)) {
+    bool chosen = false;
+    try {
+        chosen = session_->chooseTable(t);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, kConfirm);
+    }
+    if (!chosen) {
         refresh();
         return;
     }
     lastShumoku_[0] = lastShumoku_[1] = lastKamoku_[0] = lastKamoku_[1] = -1;
+    fraDispCheck->hide();
     for (Side side : {Side::Edit, Side::Reference})
         fillLists(side);
     refresh();
@@ -299,12 +368,14 @@ void name_master::shumokuChosen(Side side, int index)
         return;
     vaSpread4->stopEdit();
     const int code = List1[i]->item(index)->data(Qt::UserRole).toInt();
-    if (!session_->chooseShumoku(side, code)) {
+    if (!listChoice([&] { return session_->chooseShumoku(side, code); })) {
         QSignalBlocker b(List1[i]);
         List1[i]->setCurrentRow(lastShumoku_[i]);
         return;
     }
     lastShumoku_[i] = index;
+    if (side == Side::Edit)
+        fraDispCheck->hide();
     fillLists(side);
     refresh();
 }
@@ -316,7 +387,7 @@ void name_master::kamokuChosen(Side side, int index)
         return;
     vaSpread4->stopEdit();
     const int code = List2[i]->item(index)->data(Qt::UserRole).toInt();
-    if (!session_->chooseKamoku(side, code)) {
+    if (!listChoice([&] { return session_->chooseKamoku(side, code); })) {
         QSignalBlocker b(List2[i]);
         // A held cost item leaves no choice; a refused save keeps the previous one.
         List2[i]->setCurrentRow(session_->scope(side).kamoku.toInt() == 0 ? -1 : lastKamoku_[i]);
@@ -324,6 +395,8 @@ void name_master::kamokuChosen(Side side, int index)
         return;
     }
     lastKamoku_[i] = index;
+    if (side == Side::Edit)
+        fraDispCheck->hide();
     refresh();
 }
 
@@ -343,6 +416,8 @@ void name_master::refresh()
         Lbl_20[i]->setVisible(sideOn && hasCostItems(*t) && session_->gridShown(side));
         (i == 0 ? vaSpread4 : vaSpread7)->setVisible(session_->gridShown(side));
     }
+    if (!session_->gridShown(Side::Edit))
+        fraDispCheck->hide();
     Lbl_FH[1]->setVisible(session_->hasReference());
     Lbl_File_Name[1]->setVisible(session_->hasReference());
     mnu_Close->setEnabled(session_->hasReference());

@@ -26,6 +26,10 @@ namespace platform {
 class GridView;
 }
 
+namespace func {
+class DispCheckFrame;
+}
+
 namespace name_master_data {
 class NameMasterSession;
 }
@@ -88,6 +92,9 @@ public:
     QAction *mnu_pop_Cut = nullptr, *mnu_pop_Copy = nullptr, *mnu_pop_Paste = nullptr, *mnu_pop_Insert = nullptr,
             *mnu_pop_Insert_Paste = nullptr, *mnu_pop_Clear = nullptr, *mnu_pop_Delete = nullptr;
     QAction *mnu_PrintAll = nullptr, *mnu_PrintKind = nullptr, *mnu_PrintPart = nullptr;
+    // The floating two-line view of a 材料 or 摘要 name over the edit grid's
+    // active name cell, turned on and off with F4; a click on it hides it.
+    func::DispCheckFrame* fraDispCheck = nullptr;
 
     // The thirteen editing items of the menu and the pop-up (the pop-up's
     // copy stays as it is).
@@ -119,6 +126,9 @@ private:
     void print(int kind);
     void openClicked();
     void closeReference();
+    // Shows the name view over the active name cell while it is on (hides
+    // it otherwise).
+    void placeDispCheck();
 
     app::AppState& s_;
     std::unique_ptr<name_master_data::NameMasterSession> session_;
@@ -129,4 +139,5 @@ private:
     ReferenceChooser* chooser_ = nullptr;
     int lastShumoku_[2] = {-1, -1};
     int lastKamoku_[2] = {-1, -1};
+    bool dispCheckOn_ = false;
 };

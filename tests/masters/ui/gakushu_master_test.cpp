@@ -1,6 +1,8 @@
 // The learning master window through its widgets on both backends: nothing
 // listed before a choice, a failed check putting the previous choice back,
-// a code typed as "12" stored as "012", and the "G1" rows given back.
+// a code typed as "12" stored as "012", the "G1" rows given back, and a
+// save failing at a row keeping the stored rows, the grid, its changed
+// mark and the window.
 #include "masters/ui/gakushu_master.h"
 
 #include "app/schema/master_tables.h"
@@ -88,6 +90,41 @@ TEST_P(GakushuMasterTest, ChoosingCheckingSavingAndClosing)
 
     QTest::mouseClick(w.com_close, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(c_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+}
+
+TEST_P(GakushuMasterTest, ASaveFailingAtARowKeepsTheStoredRowsTheGridAndTheWindow)
+{
+    Gakushu_master w(s_, *c_);
+    w.show();
+    w.cmb_HurikaeKamoku->setCurrentIndex(2);
+    emit w.cmb_HurikaeKamoku->activated(2);
+    ASSERT_EQ(w.grid().text(1, 2), QStringLiteral("床2"));
+    w.grid().setText(1, 2, QStringLiteral("床二"));
+    for (int r = 3; r <= 6; ++r) {
+        w.grid().setText(1, r, QStringLiteral("名%1").arg(r));
+        w.grid().setText(2, r, r == 5 ? QStringLiteral("1234") : QStringLiteral("12")); // row 5 cannot be stored
+    }
+    emit w.SS_GakushuMst->cellChanged(2, 6);
+
+    QTest::mouseClick(w.com_close, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(messages_->calls().size(), 1u);
+    EXPECT_TRUE(w.changed());
+    EXPECT_EQ(w.grid().text(1, 2), QStringLiteral("床二"));
+    EXPECT_EQ(w.grid().text(2, 5), QStringLiteral("1234"));
+    EXPECT_EQ(stored("床2"), QStringLiteral("012"));
+    EXPECT_EQ(stored("床二"), QString());
+    EXPECT_EQ(c_->scalar(QStringLiteral("SELECT COUNT(*) FROM 学習マスター")).toInt(), 3);
+    EXPECT_EQ(c_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 1); // still held
+
+    // Mended, the next close stores the grid and gives the row back.
+    w.grid().setText(2, 5, QStringLiteral("12"));
+    QTest::mouseClick(w.com_close, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(stored("床二"), QStringLiteral("012"));
+    EXPECT_EQ(stored("名5"), QStringLiteral("012"));
+    EXPECT_EQ(c_->scalar(QStringLiteral("SELECT COUNT(*) FROM 学習マスター")).toInt(), 7);
     EXPECT_EQ(c_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
 }
 
