@@ -231,14 +231,14 @@ void HaitaUseAdd(AppState& s, const QString& db)
     guardedVoid([&] { insertRow(s, db, QStringLiteral("99")); });
 }
 
-bool HaitaUseAddIfFree(AppState& s)
+bool HaitaUseAddIfFree(AppState& s, const QString& projectDb)
 {
     const int r = guarded(
         [&] {
             return serialised(s, [&] {
-                if (!rowsOn(sys(s), s.bukkenDBName).empty())
+                if (!rowsOn(sys(s), projectDb).empty())
                     return 0;
-                insertRow(s, s.bukkenDBName, QStringLiteral("99"));
+                insertRow(s, projectDb, QStringLiteral("99"));
                 return 1;
             });
         },
@@ -284,28 +284,28 @@ bool SysFileChk(AppState& s, bool workFile)
     return true;
 }
 
-bool ChkKamSumFree(AppState& s)
+bool ChkKamSumFree(AppState& s, const QString& projectDb)
 {
-    const auto rows = readRows(sys(s), QStringLiteral("排他区分 = '28' AND 工事名称 = ?"), {Value(s.bukkenDBName)}, 1);
+    const auto rows = readRows(sys(s), QStringLiteral("排他区分 = '28' AND 工事名称 = ?"), {Value(projectDb)}, 1);
     if (rows.empty())
         return true;
     s.haitaUser = rows.front().user;
     return false;
 }
 
-QString GetSumHaitaKbn(AppState& s)
+QString GetSumHaitaKbn(AppState& s, const QString& projectDb)
 {
     const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 IN ('28', '27', '58')"),
-                               {Value(s.bukkenDBName)}, 1);
+                               {Value(projectDb)}, 1);
     return rows.empty() ? QString() : rows.front().code;
 }
 
-bool chkHaitaAry(AppState& s, const QStringList& codeList, QString& heldCode)
+bool chkHaitaAry(AppState& s, const QString& projectDb, const QStringList& codeList, QString& heldCode)
 {
     if (codeList.isEmpty())
         return true;
     try {
-        Params p{Value(s.bukkenDBName)};
+        Params p{Value(projectDb)};
         append(p, codes(codeList));
         const auto rows = readRows(sys(s), QStringLiteral("工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(codeList.size())), p, 1);
         if (rows.empty())
@@ -319,12 +319,12 @@ bool chkHaitaAry(AppState& s, const QStringList& codeList, QString& heldCode)
     }
 }
 
-bool chkHaitaD1D9(AppState& s, const QStringList& codeList)
+bool chkHaitaD1D9(AppState& s, const QString& projectDb, const QStringList& codeList)
 {
     if (codeList.isEmpty())
         return true;
     try {
-        Params p{Value(s.bukkenDBName)};
+        Params p{Value(projectDb)};
         append(p, codes(codeList));
         const Value n = sys(s).scalar(
             QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(codeList.size())), p);
@@ -355,15 +355,15 @@ void HaitaUnlock35(AppState& s)
     guardedVoid([&] { deleteRows(s, QStringLiteral("排他区分 = '35'"), {}); });
 }
 
-void HaitaUnlock90(AppState& s, const QString& sourceDb)
+void HaitaUnlock90(AppState& s, const QString& sourceDb, const QString& projectDb)
 {
     deleteRows(s, QStringLiteral("排他区分 = '90' AND 工事名称 = ?"), {Value(sourceDb)});
-    deleteRows(s, QStringLiteral("排他区分 = '90' AND 工事名称 = ?"), {Value(s.bukkenDBName)});
+    deleteRows(s, QStringLiteral("排他区分 = '90' AND 工事名称 = ?"), {Value(projectDb)});
 }
 
-void HaitaUnlock91(AppState& s)
+void HaitaUnlock91(AppState& s, const QString& projectDb)
 {
-    deleteRows(s, QStringLiteral("排他区分 = '91' AND 工事名称 = ?"), {Value(s.bukkenDBName)});
+    deleteRows(s, QStringLiteral("排他区分 = '91' AND 工事名称 = ?"), {Value(projectDb)});
 }
 
 void HaitaUseDel(AppState& s, const QString& db)
@@ -381,15 +381,15 @@ void SysFileUnlock(AppState& s, bool workFile)
     deleteRows(s, QStringLiteral("工事名称 = ? AND 排他区分 = '99'"), {Value(SysFileName(workFile))});
 }
 
-int HaitaKbnChange(AppState& s, const QString& oldCode, const QString& newCode)
+int HaitaKbnChange(AppState& s, const QString& projectDb, const QString& oldCode, const QString& newCode)
 {
     const Take t = serialised(s, [&] {
-        const auto rows = rowsOn(sys(s), s.bukkenDBName);
+        const auto rows = rowsOn(sys(s), projectDb);
         if (rows.size() >= 2)
             return Take{true, rows.front().user};
         const long long n = sys(s).execute(
             QStringLiteral("UPDATE 排他制御 SET 排他区分 = ? WHERE ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
-            {Value(HaitaCode(newCode)), Value(s.loginName), Value(s.bukkenDBName), Value(HaitaCode(oldCode))});
+            {Value(HaitaCode(newCode)), Value(s.loginName), Value(projectDb), Value(HaitaCode(oldCode))});
         return Take{false, n > 0 ? QStringLiteral("1") : QString()};
     });
     if (t.busy) {
@@ -400,7 +400,10 @@ int HaitaKbnChange(AppState& s, const QString& oldCode, const QString& newCode)
     return t.holder.isEmpty() ? 0 : 1;
 }
 
-void HaitaKamSumUpd(AppState& s, bool release) { Edit_C1S2::upd_HaitaLock(s, QStringLiteral("28"), release); }
+void HaitaKamSumUpd(AppState& s, const QString& projectDb, bool release)
+{
+    Edit_C1S2::upd_HaitaLock(s, projectDb, QStringLiteral("28"), release);
+}
 
 // ---- project open ----
 
@@ -416,11 +419,11 @@ const QStringList kMasterRefusing{QStringLiteral("30"), QStringLiteral("31"), QS
 
 // The project's name master and finish-list file from its option row; a
 // single blank each when the row is missing.
-void readProjectMasters(AppState& s)
+void readProjectMasters(AppState& s, const QString& projectDb)
 {
     if (!s.openDatabase)
         throw Error(platform::err::CannotOpen, QStringLiteral("物件データベースを開けません。"), kTitle);
-    auto c = s.openDatabase(s.bukkenDBName);
+    auto c = s.openDatabase(projectDb);
     auto rs = c->query(QStringLiteral("SELECT TOP 1 名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ FROM オプション"));
     if (rs->eof()) {
         s.bukkenMeishoMst = s.bukkenSiageList = QStringLiteral(" ");
@@ -430,7 +433,7 @@ void readProjectMasters(AppState& s)
     s.bukkenSiageList = rs->value(1).toDisplayText();
 }
 
-bool openLock(AppState& s, bool withKamSum)
+bool openLock(AppState& s, const QString& projectDb, bool withKamSum)
 {
     QStringList refusing = kOpenRefusing;
     if (withKamSum)
@@ -438,13 +441,13 @@ bool openLock(AppState& s, bool withKamSum)
     try {
         const Take t = serialised(s, [&] {
             Connection& c = sys(s);
-            Params p{Value(s.bukkenDBName)};
+            Params p{Value(projectDb)};
             append(p, refusing);
             auto rows = readRows(c, QStringLiteral("工事名称 = ? AND 排他区分 IN (%1)").arg(placeholders(refusing.size())), p, 1);
             if (!rows.empty())
                 return Take{true, rows.front().user};
 
-            readProjectMasters(s);
+            readProjectMasters(s, projectDb);
             const QStringList checked{QStringLiteral("Q80_科目設定"), QStringLiteral("Q80_構造ﾏｽﾀｰ"),
                                       QStringLiteral("Q80_単位ﾏｽﾀｰ"), QStringLiteral("Q80_用途ﾏｽﾀｰ"),
                                       s.bukkenMeishoMst, s.bukkenSiageList};
@@ -459,7 +462,7 @@ bool openLock(AppState& s, bool withKamSum)
 
             // In-use rows: a failing one fails the whole open, so that no
             // project is opened without the marks that guard it.
-            for (const QString& db : mdlChgSQL::OpenLockDatabases(s))
+            for (const QString& db : mdlChgSQL::OpenLockDatabases(s, projectDb))
                 insertRow(s, db, QStringLiteral("99"));
             return Take{};
         });
@@ -479,11 +482,11 @@ bool openLock(AppState& s, bool withKamSum)
 
 } // namespace
 
-QStringList OpenLockDatabases(const AppState& s)
+QStringList OpenLockDatabases(const AppState& s, const QString& projectDb)
 {
     return {QStringLiteral("Q80_科目設定"), QStringLiteral("Q80_構造ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"),
             QStringLiteral("Q80_用途ﾏｽﾀｰ"),  s.bukkenMeishoMst,            s.bukkenSiageList,
-            QStringLiteral("Q80_姿図ﾏｽﾀｰ"), QStringLiteral("Q80_建具ﾏｽﾀｰ"), s.bukkenDBName};
+            QStringLiteral("Q80_姿図ﾏｽﾀｰ"), QStringLiteral("Q80_建具ﾏｽﾀｰ"), projectDb};
 }
 
 void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringList& openLockDbs)
@@ -502,33 +505,33 @@ void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringLis
     guardedVoid([&] { deleteRows(s, where, p); });
 }
 
-bool BukkenOpenLock(AppState& s) { return openLock(s, false); }
-bool BukkenOpenLock2(AppState& s) { return openLock(s, true); }
+bool BukkenOpenLock(AppState& s, const QString& projectDb) { return openLock(s, projectDb, false); }
+bool BukkenOpenLock2(AppState& s, const QString& projectDb) { return openLock(s, projectDb, true); }
 
 } // namespace mdlChgSQL
 
 namespace Edit_C1S2 {
 
-void upd_HaitaLock(AppState& s, const QString& code, bool release)
+void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, bool release)
 {
     const QString kbn = mdlChgSQL::HaitaCode(code);
     if (release) {
-        deleteRows(s, QStringLiteral("排他区分 = ? AND 工事名称 = ?"), {Value(kbn), Value(s.bukkenDBName)});
+        deleteRows(s, QStringLiteral("排他区分 = ? AND 工事名称 = ?"), {Value(kbn), Value(projectDb)});
         return;
     }
     serialised(s, [&] {
         const auto rows = readRows(sys(s), QStringLiteral("ユーザー名 = ? AND 工事名称 = ? AND 排他区分 = ?"),
-                                   {Value(s.loginName), Value(s.bukkenDBName), Value(kbn)}, 1);
+                                   {Value(s.loginName), Value(projectDb), Value(kbn)}, 1);
         if (rows.empty())
-            insertRow(s, s.bukkenDBName, kbn);
+            insertRow(s, projectDb, kbn);
         return true;
     });
 }
 
-static bool chkFree(AppState& s, const QString& code, bool leaveOwnOut)
+static bool chkFree(AppState& s, const QString& projectDb, const QString& code, bool leaveOwnOut)
 {
     QString where = QStringLiteral("排他区分 = ? AND 工事名称 = ?");
-    Params p{Value(mdlChgSQL::HaitaCode(code)), Value(s.bukkenDBName)};
+    Params p{Value(mdlChgSQL::HaitaCode(code)), Value(projectDb)};
     if (leaveOwnOut) {
         where += QStringLiteral(" AND ユーザー名 <> ?");
         p.emplace_back(s.loginName);
@@ -540,14 +543,14 @@ static bool chkFree(AppState& s, const QString& code, bool leaveOwnOut)
     return false;
 }
 
-bool chk_HaitaLock(AppState& s, const QString& code)
+bool chk_HaitaLock(AppState& s, const QString& projectDb, const QString& code)
 {
-    return chkFree(s, code, mdlChgSQL::HaitaCode(code) == QLatin1String("55"));
+    return chkFree(s, projectDb, code, mdlChgSQL::HaitaCode(code) == QLatin1String("55"));
 }
 
-bool chk_HaitaLockType(AppState& s, const QString& code)
+bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& code)
 {
-    return chkFree(s, code, mdlChgSQL::HaitaCode(code) == QLatin1String("T1"));
+    return chkFree(s, projectDb, code, mdlChgSQL::HaitaCode(code) == QLatin1String("T1"));
 }
 
 } // namespace Edit_C1S2

@@ -5,8 +5,8 @@
 // project or master as open, every other code an exclusive operation.
 //
 // Every operation runs on the sign-in connection `AppState::cnSystem` and
-// acts as the signed-in login `AppState::loginName`; the project is
-// `AppState::bukkenDBName`. The results have differing sense, as stated per
+// acts as the signed-in login `AppState::loginName`; the project's database
+// `projectDb` is always handed in by the caller (its open project). The results have differing sense, as stated per
 // operation: takers and tests for other holders answer true for busy, the
 // tests named chk… answer true for free, and the takers that answer "taken"
 // say so. A busy answer writes the holder into `AppState::haitaUser`.
@@ -62,7 +62,7 @@ bool HaitaLockKamSum(AppState& s, const QString& code, const QString& db);
 void HaitaUseAdd(AppState& s, const QString& db);
 // True (taken) when no row names the project and (login, project, "99") was
 // added; else "ｼｽﾃﾑﾌｧｲﾙが編集中です。…" and false. Failure box, then false.
-bool HaitaUseAddIfFree(AppState& s);
+bool HaitaUseAddIfFree(AppState& s, const QString& projectDb);
 // True (taken) when no row names the system file and (login, name, "99") was
 // added; else the holder is the first row's login and false.
 bool SysFileLock(AppState& s, bool workFile);
@@ -74,17 +74,17 @@ bool HaitaChkOther(AppState& s, const QString& code, const QString& db);
 // Busy when any login holds "99" on the system file.
 bool SysFileChk(AppState& s, bool workFile);
 // Free when nobody holds 28 on the project.
-bool ChkKamSumFree(AppState& s);
+bool ChkKamSumFree(AppState& s, const QString& projectDb);
 // The code of the first row of 28, 27 or 58 on the project; empty when none.
 // The holder is left as it is.
-QString GetSumHaitaKbn(AppState& s);
+QString GetSumHaitaKbn(AppState& s, const QString& projectDb);
 // Free when no row on the project holds one of codes (every entry of the list
 // is tested); otherwise the holder and heldCode are set and false. A database
 // error shows "chkHaitaAry : " + description and answers false.
-bool chkHaitaAry(AppState& s, const QStringList& codes, QString& heldCode);
+bool chkHaitaAry(AppState& s, const QString& projectDb, const QStringList& codes, QString& heldCode);
 // Free when no row on the project holds one of codes; the holder is not set.
 // A database error shows "chkHaitaD1D9 : " + description and answers false.
-bool chkHaitaD1D9(AppState& s, const QStringList& codes);
+bool chkHaitaD1D9(AppState& s, const QString& projectDb, const QStringList& codes);
 
 // ---- releasing (only the login's own rows) ----
 
@@ -92,8 +92,8 @@ void HaitaUnlock(AppState& s, const QString& code, const QString& db);     // fa
 void HaitaUnlock2(AppState& s, const QString& code, const QString& db);    // failure box
 void HaitaUnlockKbn(AppState& s, const QString& code, const QString& db);  // empty db: every database
 void HaitaUnlock35(AppState& s);                                            // failure box
-void HaitaUnlock90(AppState& s, const QString& sourceDb);                   // the docking source, then the project
-void HaitaUnlock91(AppState& s);
+void HaitaUnlock90(AppState& s, const QString& sourceDb, const QString& projectDb);                   // the docking source, then the project
+void HaitaUnlock91(AppState& s, const QString& projectDb);
 void HaitaUseDel(AppState& s, const QString& db);                           // failure box
 void HaitaUseDelAll(AppState& s);                                           // failure box
 void SysFileUnlock(AppState& s, bool workFile);
@@ -101,9 +101,9 @@ void SysFileUnlock(AppState& s, bool workFile);
 // With fewer than two rows on the project, changes the code of the login's
 // row (oldCode, project) to newCode: 1, or 0 when there is no such row. With
 // two or more rows it warns with the first row's login and answers 0.
-int HaitaKbnChange(AppState& s, const QString& oldCode, const QString& newCode);
+int HaitaKbnChange(AppState& s, const QString& projectDb, const QString& oldCode, const QString& newCode);
 // upd_HaitaLock with code 28.
-void HaitaKamSumUpd(AppState& s, bool release);
+void HaitaKamSumUpd(AppState& s, const QString& projectDb, bool release);
 
 // ---- project open ----
 
@@ -111,12 +111,12 @@ void HaitaKamSumUpd(AppState& s, bool release);
 // and, when clear, writes the in-use rows of the masters and of the project,
 // all as one unit. True: the project may be opened. Reads the project's name
 // master and finish-list file into AppState (through AppState::openDatabase).
-bool BukkenOpenLock(AppState& s);
+bool BukkenOpenLock(AppState& s, const QString& projectDb);
 // The same, also refused while somebody edits the cost-item summary (28).
-bool BukkenOpenLock2(AppState& s);
+bool BukkenOpenLock2(AppState& s, const QString& projectDb);
 // The databases on which the project open writes this login's in-use row
 // "99": the project's masters (by the names in the state) and the project.
-QStringList OpenLockDatabases(const AppState& s);
+QStringList OpenLockDatabases(const AppState& s, const QString& projectDb);
 // Gives up what this login holds for one open project, in one statement:
 // every row on the project's database (its in-use row and every operation
 // taken for it) and the in-use rows "99" on the other databases of
@@ -217,11 +217,11 @@ using app::AppState;
 
 // release false: adds (login, project, code) unless the login holds it;
 // release true: deletes the login's rows of code on the project.
-void upd_HaitaLock(AppState& s, const QString& code, bool release);
+void upd_HaitaLock(AppState& s, const QString& projectDb, const QString& code, bool release);
 // Free when nobody holds code on the project; for 55 the login's own rows
 // are left out of the test.
-bool chk_HaitaLock(AppState& s, const QString& code);
+bool chk_HaitaLock(AppState& s, const QString& projectDb, const QString& code);
 // The same test, in which T1 leaves the login's own rows out.
-bool chk_HaitaLockType(AppState& s, const QString& code);
+bool chk_HaitaLockType(AppState& s, const QString& projectDb, const QString& code);
 
 } // namespace Edit_C1S2

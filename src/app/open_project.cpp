@@ -115,10 +115,10 @@ OpenProject::~OpenProject() { close(); }
 bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 {
     s_.bukkenDBName = database_;
-    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_) : mdlChgSQL::BukkenOpenLock(s_);
+    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_) : mdlChgSQL::BukkenOpenLock(s_, database_);
     if (!taken)
         return false;
-    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_);
+    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_, database_);
     locked_ = true;
     return true;
 }
@@ -126,7 +126,7 @@ bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 void OpenProject::adoptLocks(const QStringList& heldCodes)
 {
     s_.bukkenDBName = database_;
-    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_);
+    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_, database_);
     locked_ = true;
     for (const QString& c : heldCodes)
         if (!adopted_.contains(mdlChgSQL::HaitaCode(c)))

@@ -103,7 +103,7 @@ public:
         app::AppState& s = project_.state();
         if (shell::NameMstChk(s) == 1)
             return true;
-        const QString refusal = el::JumpRefusal(mdlChgSQL::GetSumHaitaKbn(s), kubun);
+        const QString refusal = el::JumpRefusal(mdlChgSQL::GetSumHaitaKbn(s, project_.database()), kubun);
         if (!refusal.isEmpty()) {
             platform::msgBox(refusal, platform::mb::Exclamation);
             return true;
@@ -188,7 +188,7 @@ private:
     {
         app::AppState& s = project_.state();
         QString held;
-        if (mdlChgSQL::chkHaitaAry(s, {"28", "T1", "T2", "T3", "T4", "D1", "D2"}, held))
+        if (mdlChgSQL::chkHaitaAry(s, project_.database(), {"28", "T1", "T2", "T3", "T4", "D1", "D2"}, held))
             return true;
         if (held.isEmpty())
             return false; // a database error, already shown

@@ -150,7 +150,7 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
     if (!db)
         return false;
     if (Data_D9* d9 = shownTakeoff(shell)) {
-        if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("D1"), QStringLiteral("D2")})) {
+        if (!mdlChgSQL::chkHaitaD1D9(s, shell.project().database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
             platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は") + kubunName + QStringLiteral("に移動できません。"),
                              platform::mb::Exclamation, QStringLiteral("確認"));
             return true;
@@ -229,7 +229,7 @@ void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
     app::AppState& s = shell_->project().state();
     // A summary or the finish list edited on the project (by anybody) keeps
     // every screen where it is.
-    const QString refusal = proof::errorlist::JumpRefusal(mdlChgSQL::GetSumHaitaKbn(s), QStringLiteral("仕上拾い"));
+    const QString refusal = proof::errorlist::JumpRefusal(mdlChgSQL::GetSumHaitaKbn(s, shell_->project().database()), QStringLiteral("仕上拾い"));
     if (!refusal.isEmpty()) {
         platform::msgBox(refusal, platform::mb::Exclamation);
         return;
@@ -244,7 +244,7 @@ void TakeoffRoomJump::jumpToRoom(const takeoff::screen::RoomErrorRow& room)
     }
     if (room.typeFlag != 1)
         return;
-    if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("D1"), QStringLiteral("D2")})) {
+    if (!mdlChgSQL::chkHaitaD1D9(s, shell_->project().database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
         platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), platform::mb::Exclamation,
                          QStringLiteral("確認"));
         return;

@@ -86,7 +86,7 @@ public:
                              QStringLiteral("確認"));
             return;
         }
-        if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("D1"), QStringLiteral("D2")})) {
+        if (!mdlChgSQL::chkHaitaD1D9(s, project_.database(), {QStringLiteral("D1"), QStringLiteral("D2")})) {
             platform::msgBox(QStringLiteral("ﾀｲﾌﾟ拾い表示中は仕上拾いに移動できません。"), mb::Exclamation,
                              QStringLiteral("確認"));
             return;

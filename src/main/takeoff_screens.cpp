@@ -297,7 +297,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
             return nullptr;
         }
     QString held;
-    if (!mdlChgSQL::chkHaitaAry(s, {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held)) {
+    if (!mdlChgSQL::chkHaitaAry(s, project.database(), {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held)) {
         if (held.isEmpty())
             return nullptr; // the failure was shown
         if (s.haitaUser.trimmed() == s.loginName.trimmed())
@@ -312,7 +312,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
     takeoff::roomlist::RoomLocks locks(project);
     auto* screen = shell.findChild<takeoff::ui::Data_D9*>();
     if (screen) {
-        if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("16"), QStringLiteral("17")})) {
+        if (!mdlChgSQL::chkHaitaD1D9(s, project.database(), {QStringLiteral("16"), QStringLiteral("17")})) {
             warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
             return nullptr;
         }

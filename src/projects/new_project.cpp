@@ -332,7 +332,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         showUnexpected(e);
     }
     locks.releaseAll();
-    if (!mdlChgSQL::BukkenOpenLock2(s)) {
+    if (!mdlChgSQL::BukkenOpenLock2(s, db)) {
         r.outcome = NewProjectOutcome::NotOpened;
         return r;
     }

@@ -171,12 +171,12 @@ namespace shell {
 
 using platform::Value;
 
-QString OtherProjectUser(app::AppState& s)
+QString OtherProjectUser(app::AppState& s, const QString& projectDb)
 {
     if (!s.cnSystem)
         return {};
     auto rs = s.cnSystem->query(QStringLiteral("SELECT ユーザー名 FROM 排他制御 WHERE 工事名称 = ? ORDER BY 登録順"),
-                                {Value(s.bukkenDBName)});
+                                {Value(projectDb)});
     for (; !rs->eof(); rs->moveNext()) {
         const QString user = rs->value(0).toDisplayText().trimmed();
         if (!app::sameLogin(user, s.loginName))

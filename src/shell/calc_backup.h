@@ -82,6 +82,6 @@ namespace shell {
 // The first login other than the signed-in one that has a row on the open
 // project in the lock table, or "" when none. The restores refuse while
 // another user has the project open.
-QString OtherProjectUser(app::AppState& s);
+QString OtherProjectUser(app::AppState& s, const QString& projectDb);
 
 } // namespace shell

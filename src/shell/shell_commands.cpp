@@ -43,28 +43,28 @@ bool databasePresent(app::AppState& s, const QString& server, const QString& dat
 }
 
 // Refuses while anyone holds 28.
-bool kamSumFree(app::AppState& s)
+bool kamSumFree(app::AppState& s, const QString& db)
 {
-    if (mdlChgSQL::ChkKamSumFree(s))
+    if (mdlChgSQL::ChkKamSumFree(s, db))
         return true;
     Refuse(s.haitaUser, kKamSum);
     return false;
 }
 
 // Refuses while anyone holds `code` (55: other logins only).
-bool codeFree(app::AppState& s, const QString& code, const QString& what)
+bool codeFree(app::AppState& s, const QString& db, const QString& code, const QString& what)
 {
-    if (Edit_C1S2::chk_HaitaLock(s, code))
+    if (Edit_C1S2::chk_HaitaLock(s, db, code))
         return true;
     Refuse(s.haitaUser, what);
     return false;
 }
 
 // Refuses while anyone holds one of the codes, naming what the held code does.
-bool codesFree(app::AppState& s, const QMap<QString, QString>& whatByCode, const QStringList& order)
+bool codesFree(app::AppState& s, const QString& db, const QMap<QString, QString>& whatByCode, const QStringList& order)
 {
     QString held;
-    if (mdlChgSQL::chkHaitaAry(s, order, held))
+    if (mdlChgSQL::chkHaitaAry(s, db, order, held))
         return true;
     if (!held.isEmpty())
         Refuse(s.haitaUser, whatByCode.value(held, kEdit));
@@ -158,7 +158,7 @@ bool HasDrawingFiles(const app::AppState& s, const QString& projectName)
 
 bool RoomRestoreChecks(app::AppState& s, const QString& database)
 {
-    if (!codeFree(s, QStringLiteral("16"), kEdit))
+    if (!codeFree(s, database, QStringLiteral("16"), kEdit))
         return false;
     try {
         const Value other = s.cnSystem->scalar(
@@ -180,49 +180,49 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
     const QString& db = database;
     switch (cmd) {
     case Cmd::Gaiyou1:
-        return takeKbn(s, db, QStringLiteral("23")) && kamSumFree(s);
+        return takeKbn(s, db, QStringLiteral("23")) && kamSumFree(s, db);
     case Cmd::Gaiyou2:
-        return masters(s) && takeKbn(s, db, QStringLiteral("A0")) && kamSumFree(s);
+        return masters(s) && takeKbn(s, db, QStringLiteral("A0")) && kamSumFree(s, db);
     case Cmd::Gaiyou3:
         return masters(s) &&
-               codesFree(s,
+               codesFree(s, db,
                          {{"28", kKamSum}, {"T1", "ﾀｲﾌﾟ建具編集"}, {"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"},
                           {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"D1", "ﾀｲﾌﾟ一覧編集"}, {"D2", "ﾀｲﾌﾟ拾い編集"}},
                          {"28", "T1", "T2", "T3", "T4", "D1", "D2"}) &&
                takeKbn(s, db, QStringLiteral("24"));
     case Cmd::TateguHiroi:
-        return masters(s) && codeFree(s, "54", kList) && codeFree(s, "C3", "建具記号入力") &&
-               codeFree(s, "C4", "建具廻一括変更") && codeFree(s, "C5", "建具廻一括入力") && kamSumFree(s);
+        return masters(s) && codeFree(s, db, "54", kList) && codeFree(s, db, "C3", "建具記号入力") &&
+               codeFree(s, db, "C4", "建具廻一括変更") && codeFree(s, db, "C5", "建具廻一括入力") && kamSumFree(s, db);
     case Cmd::SiageHyo: {
         if (!masters(s))
             return false;
         // All three are asked; the holder named is the last one found.
         QString holder;
         for (const QString& code : {QStringLiteral("58"), QStringLiteral("59"), QStringLiteral("17")})
-            if (!Edit_C1S2::chk_HaitaLock(s, code))
+            if (!Edit_C1S2::chk_HaitaLock(s, db, code))
                 holder = s.haitaUser;
         if (!holder.isEmpty()) {
             Refuse(holder, kList);
             return false;
         }
-        return codeFree(s, "G2", kReplace) && kamSumFree(s);
+        return codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
     }
     case Cmd::SiageTable:
-        return masters(s) && codeFree(s, "80", kList) && codeFree(s, "G2", kReplace) && kamSumFree(s);
+        return masters(s) && codeFree(s, db, "80", kList) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
     case Cmd::SiageHiroi:
-        return masters(s) && codeFree(s, "G2", kReplace) && kamSumFree(s);
+        return masters(s) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
     case Cmd::MokuzaiHiroi:
     case Cmd::NameAdd:
-        return masters(s) && kamSumFree(s);
+        return masters(s) && kamSumFree(s, db);
     case Cmd::TypeTategu:
         return masters(s) &&
-               codesFree(s,
+               codesFree(s, db,
                          {{"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"}, {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"24", "概要３科目別編集"},
                           {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"T5", "ﾀｲﾌﾟ建具一括入力"}},
                          {"T2", "T3", "T4", "24", "25", "26", "T5"}) &&
-               kamSumFree(s);
+               kamSumFree(s, db);
     case Cmd::TypeHiroi:
-        return codesFree(s,
+        return codesFree(s, db,
                          {{"24", "概要３科目別編集"}, {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"G2", kReplace}},
                          {"24", "25", "26", "G2"});
     case Cmd::Saimoku: return optLock(s, db, "11");
@@ -235,9 +235,9 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
     case Cmd::KamokuSSet: return masters(s) && optLock(s, db, "05");
     case Cmd::TateguMst: return optLock(s, db, "08");
     case Cmd::TateguAllDelete:
-        return codesFree(s, {{"55", "建具編集"}, {"T1", "ﾀｲﾌﾟ建具編集"}}, {"55", "T1"}) && kamSumFree(s);
+        return codesFree(s, db, {{"55", "建具編集"}, {"T1", "ﾀｲﾌﾟ建具編集"}}, {"55", "T1"}) && kamSumFree(s, db);
     case Cmd::TateguAllReplace:
-        return codesFree(s, {{"17", "仕上拾い編集"}, {"D2", "ﾀｲﾌﾟ仕上拾い編集"}}, {"17", "D2"});
+        return codesFree(s, db, {{"17", "仕上拾い編集"}, {"D2", "ﾀｲﾌﾟ仕上拾い編集"}}, {"17", "D2"});
     case Cmd::Dokkingu: return soleUser(s, db, "90");
     case Cmd::KdTategu: return soleUser(s, db, "91");
     default:

@@ -129,7 +129,7 @@ TEST_P(LocksTest, TakersRefuseAndNameTheHolderAsEachOperationDefines)
         {"sysfile lock held by the caller is refused naming the caller", {{kMe, kSysFile, "99"}},
          Op([](app::AppState& s) { return SysFileLock(s, false); }), false, kMe, 0},
         {"use-add-if-free on a free project", {},
-         Op([](app::AppState& s) { return HaitaUseAddIfFree(s); }), true, {}, 1},
+         Op([](app::AppState& s) { return HaitaUseAddIfFree(s, kProject); }), true, {}, 1},
     };
     for (const TakeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,10 +147,10 @@ TEST_P(LocksTest, TakersRefuseAndNameTheHolderAsEachOperationDefines)
 TEST_P(LocksTest, TakenRowsAreWrittenAsLoginDatabaseAndTwoCharacterCode)
 {
     EXPECT_FALSE(HaitaLock(me_, QStringLiteral("1"), QStringLiteral("Q80_仕上名称")));
-    Edit_C1S2::upd_HaitaLock(me_, QStringLiteral("55"), false);
-    Edit_C1S2::upd_HaitaLock(me_, QStringLiteral("55"), false); // already held: no second row
+    Edit_C1S2::upd_HaitaLock(me_, kProject, QStringLiteral("55"), false);
+    Edit_C1S2::upd_HaitaLock(me_, kProject, QStringLiteral("55"), false); // already held: no second row
     EXPECT_EQ(rows(), (std::vector<Row>{{kMe, "Q80_仕上名称", "01"}, {kMe, kProject, "55"}}));
-    Edit_C1S2::upd_HaitaLock(me_, QStringLiteral("55"), true);
+    Edit_C1S2::upd_HaitaLock(me_, kProject, QStringLiteral("55"), true);
     EXPECT_EQ(rows().size(), 1u);
 }
 
@@ -166,27 +166,27 @@ TEST_P(LocksTest, TestsAnswerWithTheirOwnSense)
     EXPECT_FALSE(SysFileChk(me_, true));
     EXPECT_TRUE(SysFileChk(me_, false));
     EXPECT_EQ(me_.haitaUser, kThird);
-    EXPECT_TRUE(ChkKamSumFree(me_));
-    EXPECT_EQ(GetSumHaitaKbn(me_), QStringLiteral("27"));
+    EXPECT_TRUE(ChkKamSumFree(me_, kProject));
+    EXPECT_EQ(GetSumHaitaKbn(me_, kProject), QStringLiteral("27"));
 
     QString held;
-    EXPECT_TRUE(chkHaitaAry(me_, {QStringLiteral("17"), QStringLiteral("18")}, held));
-    EXPECT_FALSE(chkHaitaAry(me_, {QStringLiteral("17"), QStringLiteral("27")}, held));
+    EXPECT_TRUE(chkHaitaAry(me_, kProject, {QStringLiteral("17"), QStringLiteral("18")}, held));
+    EXPECT_FALSE(chkHaitaAry(me_, kProject, {QStringLiteral("17"), QStringLiteral("27")}, held));
     EXPECT_EQ(held, QStringLiteral("27"));
     EXPECT_EQ(me_.haitaUser, kOther);
-    EXPECT_TRUE(chkHaitaD1D9(me_, {QStringLiteral("D1"), QStringLiteral("D2")}));
-    EXPECT_FALSE(chkHaitaD1D9(me_, {QStringLiteral("D1"), QStringLiteral("T1")}));
+    EXPECT_TRUE(chkHaitaD1D9(me_, kProject, {QStringLiteral("D1"), QStringLiteral("D2")}));
+    EXPECT_FALSE(chkHaitaD1D9(me_, kProject, {QStringLiteral("D1"), QStringLiteral("T1")}));
 
     // 55 leaves the caller's own rows out (another's 55 still blocks); T1 likewise.
-    EXPECT_FALSE(Edit_C1S2::chk_HaitaLock(me_, QStringLiteral("55")));
+    EXPECT_FALSE(Edit_C1S2::chk_HaitaLock(me_, kProject, QStringLiteral("55")));
     EXPECT_EQ(me_.haitaUser, kOther);
-    EXPECT_TRUE(Edit_C1S2::chk_HaitaLockType(me_, QStringLiteral("T1")));
-    EXPECT_FALSE(Edit_C1S2::chk_HaitaLock(other_, QStringLiteral("T1")));
+    EXPECT_TRUE(Edit_C1S2::chk_HaitaLockType(me_, kProject, QStringLiteral("T1")));
+    EXPECT_FALSE(Edit_C1S2::chk_HaitaLock(other_, kProject, QStringLiteral("T1")));
     EXPECT_EQ(other_.haitaUser, kMe);
 
     sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = '27'"));
     me_.haitaUser = QStringLiteral("x");
-    EXPECT_EQ(GetSumHaitaKbn(me_), QString());
+    EXPECT_EQ(GetSumHaitaKbn(me_, kProject), QString());
     EXPECT_EQ(me_.haitaUser, QStringLiteral("x"));
     EXPECT_TRUE(messages_->calls().empty());
 }
@@ -201,7 +201,7 @@ TEST_P(LocksTest, ReleasesDeleteOnlyTheLoginsOwnRows)
     add({{kMe, p, "17"}});
     HaitaUnlockKbn(me_, QStringLiteral("17"), QString()); // every database
     HaitaUnlock35(me_);
-    HaitaUnlock91(me_);
+    HaitaUnlock91(me_, kProject);
     SysFileUnlock(me_, true);
     HaitaUseDelAll(me_);
     EXPECT_EQ(rows(), (std::vector<Row>{{kOther, p, "17"}, {kOther, p, "99"}}));
@@ -211,10 +211,10 @@ TEST_P(LocksTest, ReleasesDeleteOnlyTheLoginsOwnRows)
 TEST_P(LocksTest, KbnChangeWorksOnlyWhileTheProjectHasOneRow)
 {
     add({{kMe, kProject, "27"}});
-    EXPECT_EQ(HaitaKbnChange(me_, QStringLiteral("27"), QStringLiteral("28")), 1);
-    EXPECT_EQ(HaitaKbnChange(me_, QStringLiteral("27"), QStringLiteral("28")), 0);
+    EXPECT_EQ(HaitaKbnChange(me_, kProject, QStringLiteral("27"), QStringLiteral("28")), 1);
+    EXPECT_EQ(HaitaKbnChange(me_, kProject, QStringLiteral("27"), QStringLiteral("28")), 0);
     add({{kOther, kProject, "99"}});
-    EXPECT_EQ(HaitaKbnChange(me_, QStringLiteral("28"), QStringLiteral("27")), 0);
+    EXPECT_EQ(HaitaKbnChange(me_, kProject, QStringLiteral("28"), QStringLiteral("27")), 0);
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 田中 」 が編集中です。"));
     EXPECT_EQ(rows().front().code, QStringLiteral("28"));
@@ -229,10 +229,10 @@ TEST_P(LocksTest, ADatabaseErrorReportsTheLockAsNotAvailable)
     EXPECT_TRUE(HaitaLockSolo(me_, QStringLiteral("27"), kProject));
     EXPECT_TRUE(HaitaLockKamSum(me_, QStringLiteral("28"), kProject));
     EXPECT_TRUE(HaitaChkOther(me_, QStringLiteral("01"), kProject));
-    EXPECT_FALSE(HaitaUseAddIfFree(me_));
-    EXPECT_FALSE(BukkenOpenLock(me_));
-    EXPECT_FALSE(chkHaitaAry(me_, {QStringLiteral("17")}, held));
-    EXPECT_FALSE(chkHaitaD1D9(me_, {QStringLiteral("D1")}));
+    EXPECT_FALSE(HaitaUseAddIfFree(me_, kProject));
+    EXPECT_FALSE(BukkenOpenLock(me_, kProject));
+    EXPECT_FALSE(chkHaitaAry(me_, kProject, {QStringLiteral("17")}, held));
+    EXPECT_FALSE(chkHaitaD1D9(me_, kProject, {QStringLiteral("D1")}));
     EXPECT_THROW(SysFileLock(me_, true), platform::Error);
     const auto& calls = messages_->calls();
     ASSERT_EQ(calls.size(), 9u);
@@ -248,7 +248,7 @@ TEST_P(LocksTest, ADatabaseErrorReportsTheLockAsNotAvailable)
 TEST_P(LocksTest, UseAddIfFreeRefusesAnyRowWithTheSystemFileMessage)
 {
     add({{kMe, kProject, "99"}});
-    EXPECT_FALSE(HaitaUseAddIfFree(me_));
+    EXPECT_FALSE(HaitaUseAddIfFree(me_, kProject));
     ASSERT_EQ(messages_->calls().size(), 1u);
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"));
     EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("確認"));
@@ -261,7 +261,7 @@ TEST_P(LocksTest, OpeningAProjectMarksItsMastersAndItselfInUse)
 {
     project_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称A', 'Q80_ﾘｽﾄA')"));
     add({{kOther, kProject, "99"}, {kOther, QStringLiteral("Q80_名称A"), "01"}});
-    ASSERT_TRUE(BukkenOpenLock(me_));
+    ASSERT_TRUE(BukkenOpenLock(me_, kProject));
     EXPECT_EQ(me_.bukkenMeishoMst, QStringLiteral("Q80_名称A"));
     EXPECT_EQ(me_.bukkenSiageList, QStringLiteral("Q80_ﾘｽﾄA"));
     std::vector<Row> mine;
@@ -298,7 +298,7 @@ TEST_P(LocksTest, OpeningIsRefusedByExcludingOperationsWhoeverHoldsThem)
             messages_->clear();
             add({c.blocking});
             const bool refused = which ? c.refusedByOpen2 : c.refusedByOpen;
-            const bool opened = which ? BukkenOpenLock2(me_) : BukkenOpenLock(me_);
+            const bool opened = which ? BukkenOpenLock2(me_, kProject) : BukkenOpenLock(me_, kProject);
             EXPECT_EQ(opened, !refused);
             if (refused) {
                 EXPECT_EQ(rows().size(), 1u); // nothing left behind

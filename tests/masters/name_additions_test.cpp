@@ -89,12 +89,12 @@ TEST_P(NameAdditionsTest, KindLocksAndCostItemMarksBetweenTwoLogins)
     project_->execute("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', '012', '000', 'a')");
     project_->execute("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('3', '20', '013', '000', 'b')");
     // I edit the materials of 012.
-    ASSERT_FALSE(KubunLock(me_, NameTable::Zairyo));
+    ASSERT_FALSE(KubunLock(me_, kProject, NameTable::Zairyo));
     ASSERT_FALSE(ZaiRowLock(me_, *project_, {"20", "012"}));
     // 科目 is refused with my name; the materials of 013 are free, of 012 not.
-    EXPECT_TRUE(KubunLock(other_, NameTable::Kamoku));
+    EXPECT_TRUE(KubunLock(other_, kProject, NameTable::Kamoku));
     EXPECT_EQ(other_.haitaUser, QStringLiteral("田中"));
-    EXPECT_FALSE(KubunLock(other_, NameTable::Zairyo));
+    EXPECT_FALSE(KubunLock(other_, kProject, NameTable::Zairyo));
     EXPECT_FALSE(ZaiRowLock(other_, *project2_, {"20", "013"}));
     EXPECT_TRUE(ZaiRowLock(other_, *project2_, {"20", "012"}));
     EXPECT_EQ(other_.haitaUser, QStringLiteral("田中"));
@@ -108,12 +108,12 @@ TEST_P(NameAdditionsTest, KindLocksAndCostItemMarksBetweenTwoLogins)
     EXPECT_TRUE(ZaiRowLock(other_, *project2_, {"20", "012"}));
     del_Zairyoumstuse(me_, *project_, {"20", "012"});
     EXPECT_FALSE(ZaiRowLock(other_, *project2_, {"20", "012"}));
-    KubunUnlock(me_, NameTable::Zairyo);
-    KubunUnlock(other_, NameTable::Zairyo);
-    EXPECT_FALSE(KubunLock(other_, NameTable::Kamoku));
+    KubunUnlock(me_, kProject, NameTable::Zairyo);
+    KubunUnlock(other_, kProject, NameTable::Zairyo);
+    EXPECT_FALSE(KubunLock(other_, kProject, NameTable::Kamoku));
     // Asking again for the kind just left is granted after the release.
-    KubunUnlock(other_, NameTable::Kamoku);
-    EXPECT_FALSE(KubunLock(other_, NameTable::Kamoku));
+    KubunUnlock(other_, kProject, NameTable::Kamoku);
+    EXPECT_FALSE(KubunLock(other_, kProject, NameTable::Kamoku));
 }
 
 TEST(NameAdditionKinds, ButtonsWidthsAndPickers)

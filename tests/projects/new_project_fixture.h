@@ -93,7 +93,7 @@ protected:
     {
         messages_->clear();
         s_.bukkenDBName = kProjectPrefix + name;
-        EXPECT_TRUE(mdlChgSQL::BukkenOpenLock2(s_)) << name.toStdString();
+        EXPECT_TRUE(mdlChgSQL::BukkenOpenLock2(s_, s_.bukkenDBName)) << name.toStdString();
         kyotu::SetBukkenMstConn(s_);
         kyotu::BukkenDB_Upgrade(s_);
         QString job;

@@ -85,7 +85,7 @@ int main(int argc, char** argv)
             } else if (verb == QLatin1String("open")) {
                 s.bukkenDBName = arg;
                 project = Connection::open(settings(arg));
-                answer = busy(!mdlChgSQL::BukkenOpenLock(s));
+                answer = busy(!mdlChgSQL::BukkenOpenLock(s, s.bukkenDBName));
             } else if (verb == QLatin1String("project")) {
                 s.bukkenDBName = arg;
                 answer = QStringLiteral("ok");

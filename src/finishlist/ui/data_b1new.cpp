@@ -73,7 +73,7 @@ Data_B1New::Data_B1New(app::OpenProject& project, QWidget* parent)
 Data_B1New::~Data_B1New()
 {
     if (lockHeld_)
-        Edit_C1S2::upd_HaitaLock(project_.state(), QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), true);
 }
 
 void Data_B1New::build()
@@ -254,7 +254,7 @@ void Data_B1New::build()
 void Data_B1New::Load()
 {
     loading_ = true;
-    Edit_C1S2::upd_HaitaLock(project_.state(), QStringLiteral("58"), false);
+    Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), false);
     lockHeld_ = true;
     prepareLoad();
     finishlist::ColorIni_Init();
@@ -873,7 +873,7 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     mergeLearning();
     app::AppState& s = project_.state();
     if (lockHeld_) {
-        Edit_C1S2::upd_HaitaLock(s, QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(s, project_.database(), QStringLiteral("58"), true);
         lockHeld_ = false;
     }
     releaseNames();

@@ -57,7 +57,7 @@ Data_S1New::Data_S1New(app::OpenProject& project, finishlist::S1TakeoffSide& sid
 Data_S1New::~Data_S1New()
 {
     if (lockHeld_) {
-        Edit_C1S2::upd_HaitaLock(project_.state(), QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), true);
         side_.setTakeoffEnabled(true);
     }
 }
@@ -468,7 +468,7 @@ bool Data_S1New::enterLocked()
 void Data_S1New::leaveLocked()
 {
     if (lockHeld_)
-        Edit_C1S2::upd_HaitaLock(project_.state(), QStringLiteral("58"), true);
+        Edit_C1S2::upd_HaitaLock(project_.state(), project_.database(), QStringLiteral("58"), true);
     lockHeld_ = false;
     side_.setTakeoffEnabled(true);
 }

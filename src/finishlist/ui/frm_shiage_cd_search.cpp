@@ -236,7 +236,7 @@ void Frm_ShiageCdSearchRet::rowDoubleClicked(int row)
     if (row < 0 || row >= int(rows_.size()) || !mover_)
         return;
     app::AppState& s = project_.state();
-    const QString held = mdlChgSQL::GetSumHaitaKbn(s);
+    const QString held = mdlChgSQL::GetSumHaitaKbn(s, project_.database());
     if (held == QStringLiteral("27")) {
         platform::msgBox(QStringLiteral("部位別集計編集中は移動できません。"), mb::Exclamation);
         return;

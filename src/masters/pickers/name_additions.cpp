@@ -154,14 +154,14 @@ QString duplicateMessage(int row)
     return QString::number(row) + QStringLiteral("行目 ｺｰﾄﾞが重複しています。入力し直してください。");
 }
 
-bool KubunLock(app::AppState& s, NameTable t)
+bool KubunLock(app::AppState& s, const QString& projectDb, NameTable t)
 {
-    return mdlChgSQL::LockGroupTake(s, mdlChgSQL::LockGroup::NameAddition, meisho::tableNumber(t), s.bukkenDBName);
+    return mdlChgSQL::LockGroupTake(s, mdlChgSQL::LockGroup::NameAddition, meisho::tableNumber(t), projectDb);
 }
 
-void KubunUnlock(app::AppState& s, NameTable t)
+void KubunUnlock(app::AppState& s, const QString& projectDb, NameTable t)
 {
-    mdlChgSQL::LockGroupRelease(s, mdlChgSQL::LockGroup::NameAddition, meisho::tableNumber(t), s.bukkenDBName);
+    mdlChgSQL::LockGroupRelease(s, mdlChgSQL::LockGroup::NameAddition, meisho::tableNumber(t), projectDb);
 }
 
 namespace {

@@ -76,9 +76,9 @@ QString duplicateMessage(int row);
 // ---- locks ----
 // The kind lock: busy (true, the holder in s.haitaUser) while anybody holds
 // a "22" row of the project in the kind's conflict set.
-bool KubunLock(app::AppState& s, NameTable t);
+bool KubunLock(app::AppState& s, const QString& projectDb, NameTable t);
 // Gives back this login's "22" row of that kind on the project only.
-void KubunUnlock(app::AppState& s, NameTable t);
+void KubunUnlock(app::AppState& s, const QString& projectDb, NameTable t);
 
 // The material (ZaiRowLock) or specification (KikRowLock) mark of the
 // project's `科目名称` row of the pair: busy (true, holder in s.haitaUser)

@@ -321,7 +321,7 @@ void name_change::releaseLocks()
 {
     app::AppState& s = project_.state();
     if (lockedKind_) {
-        na::KubunUnlock(s, static_cast<NameTable>(lockedKind_));
+        na::KubunUnlock(s, project_.database(), static_cast<NameTable>(lockedKind_));
         lockedKind_ = 0;
     }
     if (pairMarked_ && db()) {
@@ -350,7 +350,7 @@ void name_change::chooseKind(NameTable t)
     Fre_Code_In->hide();
     kind_ = 0;
     app::AppState& s = project_.state();
-    if (na::KubunLock(s, t)) {
+    if (na::KubunLock(s, project_.database(), t)) {
         platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
         busy_ = 0;
         return;

@@ -44,8 +44,10 @@ int QtReportServices::selectPages(mdlACT::RunContext& ctx)
 
 bool QtReportServices::choosePrinter(QWidget* owner)
 {
+    // Printing to a PDF file is offered beside the installed printers: on a
+    // workstation without a printer it is the only way to get a report out.
     QPrintDialog dialog(&printer_, owner);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     return dialog.exec() == QDialog::Accepted;
 }

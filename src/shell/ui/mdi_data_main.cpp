@@ -554,7 +554,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     static const QStringList allDeleteCodes{"55", "54", "T1", "T2"};
     if (cmd == Cmd::TateguAllDelete)
         for (const QString& c : allDeleteCodes)
-            Edit_C1S2::upd_HaitaLock(s_, c, false);
+            Edit_C1S2::upd_HaitaLock(s_, project_->database(), c, false);
     if (cmd == Cmd::ShiageCdSearch)
         for (const char* f : {"Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
             if (auto* w = qobject_cast<QWidget*>(project_->toolWindows().find(QLatin1String(f))))
@@ -572,7 +572,7 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
 
     if (cmd == Cmd::TateguAllDelete)
         for (const QString& c : allDeleteCodes)
-            Edit_C1S2::upd_HaitaLock(s_, c, true);
+            Edit_C1S2::upd_HaitaLock(s_, project_->database(), c, true);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
         func::SetPickersTopMost(project_->toolWindows(), 0);
     if (frame == shell::Frame::Full || frame == shell::Frame::ToolsAndBack)

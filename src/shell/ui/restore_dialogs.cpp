@@ -25,9 +25,9 @@ namespace mb = platform::mb;
 
 namespace shell {
 
-bool RefusedWhileOthersOpen(app::AppState& s)
+bool RefusedWhileOthersOpen(app::AppState& s, const QString& projectDb)
 {
-    const QString user = OtherProjectUser(s);
+    const QString user = OtherProjectUser(s, projectDb);
     if (user.isEmpty())
         return false;
     platform::msgBox(mdlChgSQL::HaitaMessage(user), mb::Exclamation, QStringLiteral("確認"));
@@ -169,7 +169,7 @@ void dlg_CalcDataRestore::comOK_Click()
                              QStringLiteral("\r") + QStringLiteral("現在入力してあるデータは消去されます。よろしいですか？"),
                          mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
         return;
-    if (shell::RefusedWhileOthersOpen(s_))
+    if (shell::RefusedWhileOthersOpen(s_, c_.settings().database))
         return;
     try {
         shell::Hourglass wait;
@@ -191,7 +191,7 @@ void dlg_CalcDataRestore::mnu_popup_Del_Click()
     if (platform::msgBox(QStringLiteral("｢ ") + shell::cell(SS, row, 0) + QStringLiteral(" ｣のﾃﾞｰﾀを削除します。よろしいですか？"),
                          mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
         return;
-    if (shell::RefusedWhileOthersOpen(s_))
+    if (shell::RefusedWhileOthersOpen(s_, c_.settings().database))
         return;
     try {
         shell::Hourglass wait;
@@ -207,7 +207,7 @@ void dlg_CalcDataRestore::mnu_popup_DelAll_Click()
     if (platform::msgBox(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟした全ﾃﾞｰﾀを削除します。よろしいですか？"),
                          mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
         return;
-    if (SS->rowCount() > 0 && shell::RefusedWhileOthersOpen(s_))
+    if (SS->rowCount() > 0 && shell::RefusedWhileOthersOpen(s_, c_.settings().database))
         return;
     try {
         shell::Hourglass wait;

@@ -62,6 +62,6 @@ private:
 
 namespace shell {
 // True (after the warning naming the user) when another user has the
-// project open.
-bool RefusedWhileOthersOpen(app::AppState& s);
+// project `projectDb` open.
+bool RefusedWhileOthersOpen(app::AppState& s, const QString& projectDb);
 }

@@ -222,7 +222,7 @@ TEST_P(NameChangeTest, AFailedSaveKeepsTheKindTheGridAndTheLock)
     other.cnSystem = sys2.get();
     other.loginName = QStringLiteral("佐藤");
     other.bukkenDBName = s_.bukkenDBName;
-    EXPECT_TRUE(name_additions::KubunLock(other, NameTable::Bubun));
+    EXPECT_TRUE(name_additions::KubunLock(other, other.bukkenDBName, NameTable::Bubun));
     // Mended, the close goes through.
     w.grid().setText(1, 3, QStringLiteral("3"));
     EXPECT_TRUE(w.close());
@@ -236,7 +236,7 @@ TEST_P(NameChangeTest, AKindHeldByAnotherLoginIsRefusedWithTheirName)
     other.cnSystem = sys2.get();
     other.loginName = QStringLiteral("佐藤");
     other.bukkenDBName = s_.bukkenDBName;
-    ASSERT_FALSE(name_additions::KubunLock(other, NameTable::Kamoku));
+    ASSERT_FALSE(name_additions::KubunLock(other, other.bukkenDBName, NameTable::Kamoku));
     name_change& w = open();
     messages_->answer(platform::mb::OK);
     w.Com_Kubun[7]->click(); // 材料
