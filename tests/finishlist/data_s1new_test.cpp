@@ -11,6 +11,7 @@
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
 #include "common/settings_files.h"
+#include "common/ui/checklabel.h"
 #include "common/zoom.h"
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -290,6 +292,116 @@ TEST_P(S1NewTest, DoubleClickPastesInReferenceOnlyAndUndoIsPerWindow)
     EXPECT_EQ(w->grid().text(col::MatName, 1), "FLOOR");
     EXPECT_NE(w->undoSet().fileName(1), other.fileName(1));
     msgs_->answer(platform::mb::Yes);
+    w->close();
+}
+
+// The name-width check panel: F4 in 参照 does nothing; in 編集 it turns the
+// switch on over a material name, and then the panel sits over the cell
+// whenever its editing starts, follows the typed name in lines of the
+// project's output version (20 bytes for version 2) and hides when editing
+// ends. Other columns never show it; F4 on a spec name turns it off.
+TEST_P(S1NewTest, NameWidthCheckPanelFollowsTheNameBeingTyped)
+{
+    project_->options().trelvanOutVer = 2;
+    auto w = open();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : w->view();
+    };
+    w->grid().setActiveCell(col::MatName, 1);
+    w->view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_FALSE(w->blnDispCheck);
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    w->grid().setActiveCell(col::MatName, 1);
+    w->view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_F4);
+    ASSERT_TRUE(w->blnDispCheck);
+    ASSERT_TRUE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->fraDispCheck->label()->text(), QStringLiteral("FLOOR"));
+    EXPECT_EQ(w->fraDispCheck->width(), 2175 / 15);
+    const QRect cell = w->view()->cellRect(col::MatName, 1);
+    EXPECT_EQ(w->fraDispCheck->x(), w->view()->viewport()->mapTo(w.get(), cell.topLeft()).x());
+
+    // Typing a name of 25 characters: the panel breaks it after 20.
+    for (QChar ch : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"))
+        QTest::keyClick(focus(), char(ch.unicode()));
+    ASSERT_TRUE(w->view()->isEditing());
+    EXPECT_TRUE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->fraDispCheck->label()->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST\nUVWXY"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->grid().text(col::MatName, 1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+
+    // Editing the location name: no panel.
+    w->grid().setActiveCell(col::LocName, 1);
+    QTest::keyClick(focus(), 'Z');
+    EXPECT_TRUE(w->view()->isEditing());
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+    QTest::keyClick(focus(), Qt::Key_Escape);
+
+    // Editing the spec name: the panel again, until F4 turns it off.
+    w->grid().setActiveCell(col::SpecName, 1);
+    w->view()->setFocus();
+    QTest::keyClick(focus(), 'S');
+    EXPECT_TRUE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->fraDispCheck->label()->text(), QStringLiteral("S"));
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_FALSE(w->blnDispCheck);
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+    QTest::keyClick(focus(), Qt::Key_Escape);
+    EXPECT_TRUE(w->close());
+}
+
+// 拾い未使用データ検索 is offered in 編集 only: it marks the finish no take-off
+// line uses red, removes it from the grid only when the user agrees, and
+// the save removes it from the list. 行削除 asks first; a cancel, or a block
+// of cells instead of whole rows, deletes nothing.
+TEST_P(S1NewTest, UnusedFinishSearchAndRowDeleteWorkOnTheGridUntilTheSave)
+{
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                "VALUES ('B1', 2, 0, 1, '001', '0000000014', '001', '0000000014', 'WALL', '1', '010', 1)"));
+    auto w = open();
+    platform::GridModel& g = w->grid();
+    ASSERT_EQ(g.text(col::MatName, 2), "WALL");
+    EXPECT_FALSE(w->mnu_FindList->isVisible());
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    EXPECT_TRUE(w->mnu_FindList->isVisible());
+
+    msgs_->answer(platform::mb::No);
+    w->mnu_FindList->trigger();
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("未使用のリストを削除しますか？"));
+    EXPECT_EQ(g.foreColor(col::Finish, 2), QColor(Qt::red));
+    EXPECT_NE(g.foreColor(col::Finish, 1), QColor(Qt::red));
+    EXPECT_EQ(g.text(col::MatName, 2), "WALL");
+    msgs_->answer(platform::mb::Yes);
+    w->mnu_FindList->trigger();
+    EXPECT_EQ(g.lastDataRow(), 1);
+    EXPECT_EQ(listLines(), (QStringList{"0000000012 FLOOR", "0000000014 WALL"})); // not saved yet
+
+    // 行削除: a block of cells deletes nothing; whole rows cancelled neither.
+    g.setActiveCell(col::MatName, 1);
+    g.setSelection(platform::CellRange(col::MatName, 1));
+    msgs_->answer(platform::mb::OK);
+    w->mnu_Delete->trigger();
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("行削除を行います。よろしいですか"));
+    EXPECT_EQ(msgs_->calls().back().title, QStringLiteral("削除確認"));
+    EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
+    g.setSelection(platform::CellRange::rows(1, 1));
+    msgs_->answer(platform::mb::Cancel);
+    w->mnu_Delete->trigger();
+    EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
+
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(listLines(), (QStringList{"0000000012 FLOOR"}));
+    EXPECT_EQ(takeoffNames(), (QStringList{"FLOOR", "FLOOR", "FLOOR", "FLOOR"}));
+    EXPECT_TRUE(msgs_->unexpectedCalls().empty());
     w->close();
 }
 

@@ -239,15 +239,12 @@ void Data_B1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
-    connect(SS_B1L, &platform::GridView::editModeChanged, this,
-            [this](int c, int r, bool on, bool) { editModeChanged(c, r, on); });
     connect(SS_B1L, &platform::GridView::leaveCell, this, [this](int, int r, int, int newRow, bool*) {
         // The specification window follows the active row.
         if (kikaku_ && kikaku_->isOpen() && newRow >= 1 && newRow != r)
             kikaku_->move(this, newRow, 1);
     });
-    fraDispCheck = new func::DispCheckFrame(this);
-    fraDispCheck->label()->installEventFilter(this);
+    addDispCheck();
     finishlist::ui::ConnectListTools(*this);
 }
 
@@ -358,49 +355,6 @@ void Data_B1New::masterRefKey(bool withText)
         pickers_->setSearch(withText ? text : QString(), 0);
     if (finishlist::B1L_PickerColumn(grid_->activeCol()))
         B1L_MstSansyo();
-}
-
-void Data_B1New::ps_ShowDispCheck()
-{
-    blnDispCheck = !blnDispCheck;
-    const int c = grid_->activeCol();
-    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
-    placeDispCheck(text, blnDispCheck && (c == col::MatName || c == col::SpecName));
-}
-
-void Data_B1New::placeDispCheck(const QString& text, bool show)
-{
-    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
-    fraDispCheck->setCheckText(text);
-    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
-    const QPoint at = SS_B1L->viewport()->mapTo(this, cell.topLeft());
-    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
-    fraDispCheck->setVisible(show);
-}
-
-void Data_B1New::editModeChanged(int c, int, bool on)
-{
-    disconnect(checkFollow_);
-    const bool nameCell = c == col::MatName || c == col::SpecName;
-    if (!blnDispCheck || !on || !nameCell) {
-        fraDispCheck->hide();
-        return;
-    }
-    placeDispCheck(SS_B1L->editorText(), true);
-    // While the name is typed the label follows it.
-    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
-        checkFollow_ = connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
-            if (fraDispCheck->isVisible())
-                fraDispCheck->setCheckText(t);
-        });
-}
-
-bool Data_B1New::eventFilter(QObject* watched, QEvent* e)
-{
-    // A click on the name-check label hides it.
-    if (watched == fraDispCheck->label() && e->type() == QEvent::MouseButtonPress)
-        fraDispCheck->hide();
-    return QWidget::eventFilter(watched, e);
 }
 
 void Data_B1New::kikakuWrittenBack(int row)

@@ -102,6 +102,14 @@ public:
     void mnu_Insert_Copy_Click();
     // 列幅を標準に戻す: the built-in widths of the display, stored.
     void mnu_StdColWidth_Click();
+    // 拾い未使用データ検索 (編集 only): finishes no take-off line uses
+    // marked red and, when the user agrees, removed from the grid.
+    void FindListdata();
+    // 細目ｺﾋﾟｰ: in 編集 the list saved first (編集 and "58" kept), then the
+    // detail-copy dialog, then the part reloaded.
+    void mnu_SaiCopy_Click();
+    // 細目ｸﾘｱ (編集 only): the detail items of the selected lines cleared.
+    void mnu_SaiCrear_Click();
     // The zoom 0..6 (50 % … 200 %), stored for the finish screens; the
     // shell's zoom buttons call it by name.
     Q_INVOKABLE void mnu_ViewZoom_Click(int index);
@@ -143,6 +151,11 @@ public:
     QAction* mnu_Insert_Spc = nullptr;
     QAction* mnu_Insert_Copy = nullptr;
     QAction* mnu_StdColWidth = nullptr;
+    QAction* mnu_SaiCopy = nullptr;
+    QAction* mnu_SaiCrear = nullptr;
+    QAction* mnu_Line4 = nullptr;
+    QAction* mnu_FindList = nullptr;
+    QPushButton* cmdClearClip = nullptr;
     QAction* mnu_pop_Insert_Spc = nullptr; // the pop-up's own items (their captions differ)
     QAction* mnu_pop_Insert_Copy = nullptr;
     std::array<QPushButton*, 2> Zoom{};     // one step larger, one step smaller

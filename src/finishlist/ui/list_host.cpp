@@ -6,6 +6,7 @@
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "common/checklabel.h"
+#include "common/ui/checklabel.h"
 #include "common/ui/inp_seqno.h"
 #include "common/grid_rowops.h"
 #include "common/settings_files.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -42,6 +44,23 @@ namespace {
 
 // Name-cache kinds the load reads: master and project part names, units.
 constexpr int kNameKinds[] = {4, 14, 20};
+
+// A press on the check panel's label hides the panel.
+class HideOnPress : public QObject {
+public:
+    explicit HideOnPress(QWidget* panel) : QObject(panel), panel_(panel) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            panel_->hide();
+        return false;
+    }
+
+private:
+    QWidget* panel_;
+};
+
+bool isNameColumn(int c) { return c == col::MatName || c == col::SpecName; }
 
 } // namespace
 
@@ -173,6 +192,51 @@ void ListHost::addGridView(QBoxLayout* top)
                      [this](const CellRange&) { B1L_SelBlockSet(*engine_, grid_->activeCol()); });
 }
 
+void ListHost::addDispCheck()
+{
+    fraDispCheck = new func::DispCheckFrame(&screen_);
+    fraDispCheck->label()->installEventFilter(new HideOnPress(fraDispCheck));
+    QObject::connect(SS_B1L, &platform::GridView::editModeChanged, &screen_,
+                     [this](int c, int, bool on, bool) { dispCheckEditMode(c, on); });
+}
+
+void ListHost::ps_ShowDispCheck()
+{
+    if (!fraDispCheck)
+        return;
+    blnDispCheck = !blnDispCheck;
+    const int c = grid_->activeCol();
+    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
+    placeDispCheck(text, blnDispCheck && isNameColumn(c));
+}
+
+void ListHost::placeDispCheck(const QString& text, bool show)
+{
+    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
+    fraDispCheck->setCheckText(text);
+    // The panel's lower edge on the cell's upper edge, left edges together.
+    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
+    const QPoint at = SS_B1L->viewport()->mapTo(&screen_, cell.topLeft());
+    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
+    fraDispCheck->setVisible(show);
+}
+
+void ListHost::dispCheckEditMode(int c, bool on)
+{
+    QObject::disconnect(checkFollow_);
+    if (!blnDispCheck || !on || !isNameColumn(c)) {
+        fraDispCheck->hide();
+        return;
+    }
+    placeDispCheck(SS_B1L->editorText(), true);
+    // While the name is typed the panel follows it.
+    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
+        checkFollow_ = QObject::connect(edit, &QLineEdit::textChanged, &screen_, [this](const QString& t) {
+            if (fraDispCheck->isVisible())
+                fraDispCheck->setCheckText(t);
+        });
+}
+
 void ListHost::addZoomMenu(QMenuBar* bar)
 {
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
@@ -290,7 +354,7 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         masterRefKey(e->modifiers & Qt::ShiftModifier);
         return;
     }
-    if (key == Qt::Key_F4 && editing && (c == col::MatName || c == col::SpecName)) {
+    if (key == Qt::Key_F4 && (editing || nameCheckInAnyMode()) && isNameColumn(c)) {
         e->key = 0;
         nameCheckKey();
         return;
