@@ -12,6 +12,7 @@
 #include "app/serverconn.h"
 #include "common/settings_files.h"
 #include "common/ui/checklabel.h"
+#include "common/ui/findreplace.h"
 #include "common/zoom.h"
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
@@ -402,6 +403,35 @@ TEST_P(S1NewTest, UnusedFinishSearchAndRowDeleteWorkOnTheGridUntilTheSave)
     EXPECT_EQ(listLines(), (QStringList{"0000000012 FLOOR"}));
     EXPECT_EQ(takeoffNames(), (QStringList{"FLOOR", "FLOOR", "FLOOR", "FLOOR"}));
     EXPECT_TRUE(msgs_->unexpectedCalls().empty());
+    w->close();
+}
+
+// 置換 is offered in 編集 only; a replace-all through its dialog marks the
+// rows, is one undo step and is saved and propagated on leaving 編集, which
+// also closes the dialog.
+TEST_P(S1NewTest, ReplaceDialogOfEditIsSavedAndClosedWithEdit)
+{
+    auto w = open();
+    EXPECT_FALSE(w->mnu_Replace->isEnabled());
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->mnu_Replace->isEnabled());
+    w->mnu_Replace->trigger();
+    auto* d = w->findChild<kyotu::ReplaceDialog*>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isVisible());
+    d->option(2)->click(); // 材料
+    d->searchText()->setText(QStringLiteral("O"));
+    d->replaceText()->setText(QStringLiteral("0"));
+    d->replaceAllButton()->click();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FL00R");
+    w->mnu_Edit_Undo->trigger();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FLOOR");
+    d->replaceAllButton()->click();
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[0]->isChecked());
+    QApplication::processEvents();
+    EXPECT_EQ(w->findChild<kyotu::ReplaceDialog*>(), nullptr);
+    EXPECT_EQ(takeoffNames(), (QStringList{"FL00R", "FL00R", "FL00R", "FLOOR"}));
     w->close();
 }
 

@@ -555,35 +555,14 @@ void Data_B1New::Command2_Click()
     addPart([this] { setEditEnabled(); });
 }
 
-kyotu::ReplaceDialog* Data_B1New::openReplace()
-{
-    if (!replace_) {
-        replace_ = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName},
-                                            false, this);
-        replace_->setAttribute(Qt::WA_DeleteOnClose);
-        // After the dialog's own handlers: the replaced cells are one undo step.
-        for (QPushButton* b : {replace_->replaceButton(), replace_->replaceAllButton()})
-            connect(b, &QPushButton::clicked, this, [this] {
-                B1UpdFlg = 1;
-                trySnapshot(*grid_, true);
-            });
-    }
-    replace_->show();
-    replace_->raise();
-    return replace_;
-}
+kyotu::ReplaceDialog* Data_B1New::openReplace() { return openReplaceDialog(false); }
 
-kyotu::ReplaceDialog* Data_B1New::openDetailSearch()
+kyotu::ReplaceDialog* Data_B1New::openDetailSearch() { return openReplaceDialog(true); }
+
+void Data_B1New::replacedByDialog()
 {
-    if (!detailSearch_) {
-        detailSearch_ = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName},
-                                                 true, this);
-        detailSearch_->setAttribute(Qt::WA_DeleteOnClose);
-        detailSearch_->setWindowTitle(QStringLiteral("細目検索"));
-    }
-    detailSearch_->show();
-    detailSearch_->raise();
-    return detailSearch_;
+    B1UpdFlg = 1;
+    trySnapshot(*grid_, true);
 }
 
 void Data_B1New::blockCommand(int which)
@@ -834,9 +813,6 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
-    if (replace_)
-        replace_->close();
-    if (detailSearch_)
-        detailSearch_->close();
+    closeReplaceDialogs();
     e->accept();
 }

@@ -191,9 +191,8 @@ private:
     pickers::RecordedCell recorded_;
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::KikakuCalls* kikaku_ = nullptr;
-    QPointer<kyotu::ReplaceDialog> replace_;
-    QPointer<kyotu::ReplaceDialog> detailSearch_;
     void detailSearchKey() override { openDetailSearch(); }
+    void replacedByDialog() override;
     void masterRefKey(bool withText) override;
     QString lastKamoku_;
     func::ZoomFactor zoom_;

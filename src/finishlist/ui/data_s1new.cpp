@@ -117,11 +117,20 @@ void Data_S1New::build()
     mnu_Edit->addSeparator();
     mnu_Serch = mnu_Edit->addAction(QStringLiteral("絞込"));
     connect(mnu_Serch, &QAction::triggered, this, [this] {
-        // In 参照 the filter bar; the search dialog of 編集 is not offered here.
-        if (engine_->optMode == Sansyo && engine_->updMode == finishlist::ListNone) {
+        // In 参照 the filter bar; in 編集 the search dialog.
+        if (engine_->updMode != finishlist::ListNone)
+            return;
+        if (engine_->optMode == Sansyo) {
             fraSearchTop->show();
             txtSearchKey->setFocus();
+        } else if (engine_->optMode == Henshu) {
+            openReplaceDialog(false);
         }
+    });
+    mnu_Replace = mnu_Edit->addAction(QStringLiteral("置換"));
+    connect(mnu_Replace, &QAction::triggered, this, [this] {
+        if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
+            openReplaceDialog(false);
     });
     mnu_Edit->addSeparator();
     mnu_Edit_Undo = mnu_Edit->addAction(QStringLiteral("元に戻す"));
@@ -163,6 +172,7 @@ void Data_S1New::build()
     mnu_pop_Edit->addAction(mnu_SaiCrear);
     mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_Serch);
+    mnu_pop_Edit->addAction(mnu_Replace);
     addZoomMenu(bar);
     top->setMenuBar(bar);
 
@@ -463,9 +473,13 @@ void Data_S1New::applyMode(int index)
     Command2->setEnabled(edit && onePart && !listMode);
     cmdDataUpd->setVisible(!edit && !listMode);
     mnu_Serch->setText(edit ? QStringLiteral("検索") : QStringLiteral("絞込"));
-    mnu_Serch->setEnabled(!edit && !listMode);
+    mnu_Serch->setEnabled(!listMode);
+    mnu_Replace->setEnabled(edit && !listMode);
     if (edit || listMode)
         fraSearchTop->hide();
+    // The search and replace dialogs edit the grid: 編集 only.
+    if (!edit || listMode)
+        closeReplaceDialogs();
     Option1[Henshu]->setEnabled(!listMode);
     Option1[Sansyo]->setEnabled(!listMode);
     Option1[Furikae]->setEnabled(listMode ? engine_->updMode == finishlist::ListTransfer : !edit && onePart);
@@ -744,6 +758,7 @@ void Data_S1New::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
+    closeReplaceDialogs();
     releaseNames();
     undo_.clear();
     if (pickers_)
@@ -908,4 +923,18 @@ void Data_S1New::mnu_SaiCrear_Click()
         return;
     changedSinceOpen_ = true;
     undo_.restart(*grid_);
+}
+
+void Data_S1New::replacedByDialog()
+{
+    changedSinceOpen_ = true;
+    snapshot();
+}
+
+void Data_S1New::detailSearchKey()
+{
+    // Ctrl+Alt+S: the replace dialog, in 編集 only (in the other modes the
+    // list is not held and a replacement would never be saved).
+    if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
+        openReplaceDialog(false);
 }

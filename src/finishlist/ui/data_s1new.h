@@ -161,6 +161,7 @@ public:
     std::array<QPushButton*, 2> Zoom{};     // one step larger, one step smaller
     std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
     QAction* mnu_Serch = nullptr;        // 検索, captioned 絞込 in 参照
+    QAction* mnu_Replace = nullptr;      // 置換 (編集 only)
     QWidget* fraSearchTop = nullptr;     // the filter bar, shown by 絞込
     std::array<QRadioButton*, 3> optSearchKind{}; // 規格, 材料, 場所
     QLineEdit* txtSearchKey = nullptr;
@@ -192,6 +193,8 @@ private:
     void renumber(int order) override;
     void blockCommand(int which);
     void masterRefKey(bool) override { mnu_Select_In_Click(); }
+    void replacedByDialog() override;
+    void detailSearchKey() override;
     // The default size and place, then the stored one.
     void place();
     // The zoom applied again after rows were added or inserted (rows and

@@ -7,6 +7,7 @@
 #include "app/shared_connections.h"
 #include "common/checklabel.h"
 #include "common/ui/checklabel.h"
+#include "common/ui/findreplace.h"
 #include "common/ui/inp_seqno.h"
 #include "common/grid_rowops.h"
 #include "common/settings_files.h"
@@ -235,6 +236,34 @@ void ListHost::dispCheckEditMode(int c, bool on)
             if (fraDispCheck->isVisible())
                 fraDispCheck->setCheckText(t);
         });
+}
+
+kyotu::ReplaceDialog* ListHost::openReplaceDialog(bool detail)
+{
+    QPointer<kyotu::ReplaceDialog>& d = detail ? detailSearch_ : replace_;
+    if (!d) {
+        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName}, detail,
+                                     &screen_);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        if (detail) {
+            d->setWindowTitle(QStringLiteral("細目検索"));
+        } else {
+            // After the dialog's own handlers: the replaced cells are one undo step.
+            for (QPushButton* b : {d->replaceButton(), d->replaceAllButton()})
+                QObject::connect(b, &QPushButton::clicked, &screen_, [this] { replacedByDialog(); });
+        }
+    }
+    d->show();
+    d->raise();
+    return d;
+}
+
+void ListHost::closeReplaceDialogs()
+{
+    if (replace_)
+        replace_->close();
+    if (detailSearch_)
+        detailSearch_->close();
 }
 
 void ListHost::addZoomMenu(QMenuBar* bar)

@@ -16,6 +16,7 @@
 #include "finishlist/save.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -42,6 +43,10 @@ struct CopyState;
 namespace platform {
 class GridView;
 struct GridKeyEvent;
+}
+
+namespace kyotu {
+class ReplaceDialog;
 }
 
 namespace func {
@@ -183,6 +188,14 @@ protected:
     // True while blockOp runs: the host leaves the change to it.
     bool inBlockOp() const { return inBlockOp_; }
 
+    // The search and replace dialog over the name columns of the grid, or
+    // (`detail`) the 細目 search; one of each per screen, shown again when open.
+    kyotu::ReplaceDialog* openReplaceDialog(bool detail);
+    // Cells were replaced through the dialog (their rows are marked changed).
+    virtual void replacedByDialog() {}
+    // The dialogs closed with the screen.
+    void closeReplaceDialogs();
+
     // The host's undo history starts again from the grid as it is.
     virtual void restartUndo() {}
     // F1 in 編集: マスタ参照 of the active cell, its picker searching for the
@@ -226,6 +239,7 @@ private:
 
     std::vector<std::pair<int, QAction*>> displayActions_;
     QMetaObject::Connection checkFollow_;
+    QPointer<kyotu::ReplaceDialog> replace_, detailSearch_;
     int lastKey_ = 0;
     bool inBlockOp_ = false;
 };
