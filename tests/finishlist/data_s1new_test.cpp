@@ -16,6 +16,7 @@
 #include "common/zoom.h"
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
+#include "finishlist/screen_colours.h"
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
@@ -432,6 +434,34 @@ TEST_P(S1NewTest, ReplaceDialogOfEditIsSavedAndClosedWithEdit)
     ASSERT_TRUE(w->Option1[0]->isChecked());
     EXPECT_TRUE(!d || !d->isVisible());
     EXPECT_EQ(takeoffNames(), (QStringList{"FL00R", "FL00R", "FL00R", "FLOOR"}));
+    w->close();
+}
+
+// Colours: a fresh system gets the eight defaults written in key order at
+// the first opening, a key that holds no number counts as missing and is
+// written with its default too; the grid's name columns take key 2.
+TEST_P(S1NewTest, ColoursAreWrittenInKeyOrderAndANonNumberCountsAsMissing)
+{
+    const QString section = QStringLiteral("仕上拾い仕上表色");
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("2"), QStringLiteral("255"));
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("4"), QStringLiteral("赤"));
+    auto w = open();
+    const char* defaults[] = {"12910591", "255", "12910591", "12910591", "14211288", "16777088", "16777088", "16761087"};
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(MdlAPI_INIFile::GetIniValue(section, QString::number(k)), QString::fromLatin1(defaults[k - 1])) << k;
+    QFile ini(func::SystemIni(QStringLiteral("TEVQZ80.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ini.readAll()) + QString::fromLocal8Bit(QByteArray());
+    qsizetype at = text.indexOf(section);
+    ASSERT_GE(at, 0);
+    // The keys the opening wrote follow one another: 1, 3, 5, 6, 7, 8.
+    for (const char* key : {"\n1=", "\n3=", "\n5=", "\n6=", "\n7=", "\n8="}) {
+        const qsizetype next = text.indexOf(QString::fromLatin1(key), at);
+        EXPECT_GT(next, at) << key;
+        at = next;
+    }
+    EXPECT_EQ(w->grid().backColor(col::MatName, 1), QColor(255, 0, 0));
+    EXPECT_EQ(w->grid().backColor(col::PartName, 1), finishlist::ColourOfValue(12910591));
     w->close();
 }
 

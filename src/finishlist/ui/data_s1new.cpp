@@ -9,6 +9,7 @@
 #include "finishlist/library_paste.h"
 #include "finishlist/list_modes.h"
 #include "finishlist/save.h"
+#include "finishlist/screen_colours.h"
 #include "finishlist/ui/add_bui.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "finishlist/ui/list_tools.h"
@@ -262,6 +263,10 @@ void Data_S1New::Load()
 {
     place();
     loading_ = true;
+    // The column colours: missing keys written with their defaults, then
+    // read once for as long as the window is open.
+    finishlist::ColorIni_Init();
+    colours_ = finishlist::ScreenColours::fromSettings();
     prepareLoad();
     loadStoredWidths();
     engine_->optMode = Sansyo;
@@ -422,6 +427,7 @@ void Data_S1New::loadPart()
 {
     if (!loadRows(false))
         return;
+    finishlist::Color_Set(*engine_, colours_);
     applyMode(engine_->optMode == Henshu ? Henshu : Sansyo);
     grid_->setRedraw(true);
     grid_->setChangeMade(false);

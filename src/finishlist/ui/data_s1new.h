@@ -15,6 +15,7 @@
 // The take-off is reached through S1TakeoffSide, which the take-off screen
 // implements.
 #include "finishlist/s1new_undo.h"
+#include "finishlist/screen_colours.h"
 #include "finishlist/ui/list_host.h"
 #include "masters/pickers/pick_receiver.h"
 
@@ -210,4 +211,5 @@ private:
     bool rowOp_ = false;            // rows added or inserted: the zoom re-scales columns too
     pickers::RecordedCell recorded_;
     QString kamokuContext_;         // the 科目 the last material or spec pick used
+    finishlist::ScreenColours colours_; // the column colours read at opening
 };
