@@ -451,12 +451,12 @@ TEST_P(S1NewTest, ColoursAreWrittenInKeyOrderAndANonNumberCountsAsMissing)
         EXPECT_EQ(MdlAPI_INIFile::GetIniValue(section, QString::number(k)), QString::fromLatin1(defaults[k - 1])) << k;
     QFile ini(func::SystemIni(QStringLiteral("TEVQZ80.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(ini.readAll()) + QString::fromLocal8Bit(QByteArray());
-    qsizetype at = text.indexOf(section);
-    ASSERT_GE(at, 0);
-    // The keys the opening wrote follow one another: 1, 3, 5, 6, 7, 8.
+    // The only numbered keys of the file; those the opening wrote follow
+    // one another: 1, 3, 5, 6, 7, 8.
+    const QByteArray text = ini.readAll();
+    qsizetype at = 0;
     for (const char* key : {"\n1=", "\n3=", "\n5=", "\n6=", "\n7=", "\n8="}) {
-        const qsizetype next = text.indexOf(QString::fromLatin1(key), at);
+        const qsizetype next = text.indexOf(key, at);
         EXPECT_GT(next, at) << key;
         at = next;
     }
