@@ -357,6 +357,13 @@ TEST_P(S1NewTest, NameWidthCheckPanelFollowsTheNameBeingTyped)
     EXPECT_FALSE(w->blnDispCheck);
     EXPECT_FALSE(w->fraDispCheck->isVisible());
     QTest::keyClick(focus(), Qt::Key_Escape);
+
+    // Ctrl+Alt+B: after its notice every column shows, hidden ones too.
+    ASSERT_TRUE(w->grid().isColHidden(col::Changed));
+    msgs_->answer(platform::mb::OK);
+    QTest::keyClick(focus(), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"));
+    EXPECT_FALSE(w->grid().isColHidden(col::Changed));
     EXPECT_TRUE(w->close());
 }
 

@@ -196,6 +196,7 @@ private:
     void masterRefKey(bool) override { mnu_Select_In_Click(); }
     void replacedByDialog() override;
     void detailSearchKey() override;
+    bool debugColumnsKey() const override { return true; }
     // The default size and place, then the stored one.
     void place();
     // The zoom applied again after rows were added or inserted (rows and

@@ -372,6 +372,15 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         displayKey(mode);
         return;
     }
+    if (key == Qt::Key_B && (e->modifiers & Qt::ControlModifier) && (e->modifiers & Qt::AltModifier)
+        && debugColumnsKey()) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        platform::msgBox(QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"), mb::OKOnly);
+        for (int cc = 1; cc <= grid_->maxCols(); ++cc)
+            grid_->setColHidden(cc, false);
+        return;
+    }
     if (key == Qt::Key_S && (e->modifiers & Qt::ControlModifier) && (e->modifiers & Qt::AltModifier)) {
         e->key = 0;
         SS_B1L->stopEdit();

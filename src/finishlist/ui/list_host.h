@@ -213,6 +213,8 @@ protected:
     virtual void seqJump() {}
     // Ctrl+Alt+S: the detail-item search (hosts without it: nothing).
     virtual void detailSearchKey() {}
+    // Ctrl+Alt+B shows every column, hidden ones too, after a notice.
+    virtual bool debugColumnsKey() const { return false; }
     // The display switch of F6, F8, F9 and F11 (the host saves first where
     // it must).
     virtual void displayKey(int mode) { setDisplayMode(mode); }
