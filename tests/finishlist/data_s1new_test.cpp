@@ -434,9 +434,11 @@ TEST_P(S1NewTest, ReplaceDialogOfEditIsSavedAndClosedWithEdit)
     d->replaceText()->setText(QStringLiteral("0"));
     d->replaceAllButton()->click();
     EXPECT_EQ(w->grid().text(col::MatName, 1), "FL00R");
+    EXPECT_EQ(w->grid().text(col::Changed, 1), "1");
     w->mnu_Edit_Undo->trigger();
     EXPECT_EQ(w->grid().text(col::MatName, 1), "FLOOR");
-    d->replaceAllButton()->click();
+    w->mnu_Edit_Redo->trigger();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FL00R");
     QTest::mouseClick(w->Option1[0], Qt::LeftButton);
     ASSERT_TRUE(w->Option1[0]->isChecked());
     EXPECT_TRUE(!d || !d->isVisible());
@@ -496,11 +498,15 @@ TEST_P(S1NewTest, FilterBarOfReferenceKeepsTheFinishesThatHoldTheKey)
     EXPECT_FALSE(w->fraSearchTop->isVisible());
     EXPECT_FALSE(w->grid().isRowHidden(1));
     EXPECT_FALSE(w->grid().isRowHidden(2));
-    // 編集 has no filter bar.
+    // 編集 has no filter bar: 検索 opens the search dialog there.
     w->Option1_Click(1);
     ASSERT_EQ(w->engine().optMode, 1);
-    EXPECT_FALSE(w->mnu_Serch->isEnabled());
     EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
+    w->mnu_Serch->trigger();
+    EXPECT_FALSE(w->fraSearchTop->isVisible());
+    auto* dialog = w->findChild<kyotu::ReplaceDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
     w->Option1_Click(0);
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();

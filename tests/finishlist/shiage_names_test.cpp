@@ -43,16 +43,17 @@ TEST_P(ShiageNamesTest, ProjectNamesFirstThenTheMasterWhenTheProjectNamesNeither
     EXPECT_EQ(SHUSHIAGE_GET::ShiageZaiCode_Get(*db_, QStringLiteral("001"), QStringLiteral("0000000012")),
               QStringLiteral(" 12003"));
     // Found in the project: the cost item " 12" is looked up as "012".
-    ASSERT_TRUE(SHUSHIAGE_GET::ShiageName_Get(*db_, *db_, *master_, QStringLiteral("  1"), QStringLiteral("0000000012"), n));
+    ASSERT_TRUE(SHUSHIAGE_GET::ShiageName_Get(*db_, *db_, *master_, QStringLiteral("001"), QStringLiteral("0000000012"), n));
     EXPECT_EQ(n.buiName, QStringLiteral("床"));
     EXPECT_EQ(n.zaiName, QStringLiteral("タイル"));
     // The project names neither: both come from the master.
     ASSERT_TRUE(SHUSHIAGE_GET::ShiageName_Get(*db_, *db_, *master_, QStringLiteral("002"), QStringLiteral("0000000001"), n));
     EXPECT_EQ(n.buiName, QStringLiteral("壁M"));
     EXPECT_EQ(n.zaiName, QStringLiteral("塗装M"));
-    // Not in the list: no material, the part still named (project first).
+    // Not in the list: no material, the part still named (project first;
+    // the part "  1" looked up as "001").
     EXPECT_FALSE(SHUSHIAGE_GET::ShiageZaiCode_Get(*db_, QStringLiteral("001"), QStringLiteral("0000000099")));
-    ASSERT_TRUE(SHUSHIAGE_GET::ShiageName_Get(*db_, *db_, *master_, QStringLiteral("001"), QStringLiteral("0000000099"), n));
+    ASSERT_TRUE(SHUSHIAGE_GET::ShiageName_Get(*db_, *db_, *master_, QStringLiteral("  1"), QStringLiteral("0000000099"), n));
     EXPECT_EQ(n.buiName, QStringLiteral("床"));
     EXPECT_TRUE(n.zaiName.isEmpty());
     // Named nowhere: false, both empty.
