@@ -412,12 +412,22 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         return it->second;
     };
     for (size_t f0 = 0; f0 < list.size(); f0 += kFinishesPerStatement) {
+        // The finishes of the run grouped by part: one part test and one
+        // list of finish codes each, so that a line is tested against its
+        // part once (the same lines as a test per finish).
+        std::map<QString, std::vector<QString>> byPart;
+        for (size_t f = f0; f < std::min(list.size(), f0 + kFinishesPerStatement); ++f)
+            byPart[list[f].part].push_back(list[f].finish);
         QStringList terms;
         Params p;
-        for (size_t f = f0; f < std::min(list.size(), f0 + kFinishesPerStatement); ++f) {
-            terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?)");
-            p.push_back(Value(list[f].part));
-            p.push_back(Value(list[f].finish));
+        for (const auto& [part, codes] : byPart) {
+            QStringList marks;
+            p.push_back(Value(part));
+            for (const QString& code : codes) {
+                marks << QStringLiteral("?");
+                p.push_back(Value(code));
+            }
+            terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 IN (") + marks.join(u',') + QStringLiteral("))");
         }
         auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
                                          "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, ")
