@@ -3,7 +3,11 @@
 // 60 take-off lines each (one line per finish of part 001):
 // - leaving 編集 with 50 changed finishes: the one save (list, take-off
 //   lines copying those finishes, flag) beside the bare UPDATE of the same
-//   take-off lines by one prepared statement per finish;
+//   take-off lines by one prepared statement per finish. Second argument
+//   0: list and lines as an earlier save of the list left them, so the
+//   save writes the one changed name of each line; 1: list and lines as a
+//   bulk import leaves them (lines with codes, name and formula only), so
+//   the save also fills the other list columns of each line;
 // - the finish-code search with the line tables' finish index, the same
 //   search with the index dropped, and the bare statement; "speedup" is
 //   the search without the index over the search with it.
@@ -118,6 +122,18 @@ void BM_LeaveEdit50Of2000Rooms(benchmark::State& state)
         state.PauseTiming();
         Project p(state.range(0) == 1);
         PartHost host;
+        if (state.range(1) == 0) {
+            // An earlier save of the whole list: the list and every line
+            // copying it as the program writes them.
+            GridModel first(col::kDesignCols, 100);
+            finishlist::Engine e0(finishlist::HostTakeoffList, first, host);
+            e0.SaiColsAdd();
+            e0.B1L_Load(*p.conn, nullptr, true);
+            for (int r = 1; r <= kFinishes; ++r)
+                first.setText(col::Changed, r, QStringLiteral("1"));
+            if (finishlist::SaveList(e0, *p.conn) != finishlist::SaveResult::Saved)
+                state.SkipWithError("the first save failed");
+        }
         GridModel grid(col::kDesignCols, 100);
         finishlist::Engine e(finishlist::HostTakeoffList, grid, host);
         e.SaiColsAdd();
@@ -187,7 +203,13 @@ void BM_CodeSearch2000Rooms(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LeaveEdit50Of2000Rooms)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeaveEdit50Of2000Rooms)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodeSearch2000Rooms)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -165,7 +165,7 @@ bool outOrdersValid(const GridModel& g)
             ++zeros;
         const QString significant = t.mid(zeros);
         if (significant.isEmpty())
-            return refuse(r, QStringLiteral(" 行目：仕上ｺｰﾄﾞ '0'には振り替えられません"));
+            return refuse(r, QStringLiteral(" 行目：出力順NOは1以上にしてください"));
         if (significant.size() > 9)
             return refuse(r, QStringLiteral(" 行目：出力順NOは９桁以内にしてください"));
     }

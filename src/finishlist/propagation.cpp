@@ -399,13 +399,35 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     // first reading counts (each reading already weighs every finish).
     constexpr size_t kFinishesPerStatement = 100;
     std::set<qint32> roomsRead;
+    // The finish a stored list code stands for (-1: none of them), by the
+    // code as stored: the few codes of a take-off are folded once each.
+    std::unordered_map<QString, long> finishOfStored;
+    const auto finishOf = [&](const QString& part, const QString& finish) {
+        const QString raw = part + QChar(0x1f) + finish;
+        auto it = finishOfStored.find(raw);
+        if (it == finishOfStored.end()) {
+            const auto k = byKey.find(codeKey(part, finish));
+            it = finishOfStored.emplace(raw, k == byKey.end() ? -1L : long(k->second)).first;
+        }
+        return it->second;
+    };
     for (size_t f0 = 0; f0 < list.size(); f0 += kFinishesPerStatement) {
+        // The finishes of the run grouped by part: one part test and one
+        // list of finish codes each, so that a line is tested against its
+        // part once (the same lines as a test per finish).
+        std::map<QString, std::vector<QString>> byPart;
+        for (size_t f = f0; f < std::min(list.size(), f0 + kFinishesPerStatement); ++f)
+            byPart[list[f].part].push_back(list[f].finish);
         QStringList terms;
         Params p;
-        for (size_t f = f0; f < std::min(list.size(), f0 + kFinishesPerStatement); ++f) {
-            terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?)");
-            p.push_back(Value(list[f].part));
-            p.push_back(Value(list[f].finish));
+        for (const auto& [part, codes] : byPart) {
+            QStringList marks;
+            p.push_back(Value(part));
+            for (const QString& code : codes) {
+                marks << QStringLiteral("?");
+                p.push_back(Value(code));
+            }
+            terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 IN (") + marks.join(u',') + QStringLiteral("))");
         }
         auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
                                          "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, ")
@@ -481,9 +503,9 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             Stored st{qint32(rs->value(11).toInt()), text(rs->value(12)), text(rs->value(13)), text(rs->value(2)),
                       text(rs->value(3)), true, {}};
             if (!st.listFinish.trimmed().isEmpty()) {
-                const auto it = byKey.find(codeKey(st.listPart, st.listFinish));
-                if (it != byKey.end() && (cur.finish < 0 || long(it->second) < cur.finish))
-                    cur.finish = long(it->second);
+                const long f = finishOf(st.listPart, st.listFinish);
+                if (f >= 0 && (cur.finish < 0 || f < cur.finish))
+                    cur.finish = f;
             }
             cur.kept.push_back(keptAt(*rs, 4, st.clean));
             for (int i = kSetFirst; i < fieldCount; ++i)

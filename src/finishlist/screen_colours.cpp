@@ -46,7 +46,9 @@ bool ColorIni_Init()
 {
     for (int k = 1; k <= 8; ++k) {
         const QString v = MdlAPI_INIFile::GetIniValue(kSection, QString::number(k));
-        if (!v.trimmed().isEmpty() && !v.startsWith(QStringLiteral("警告")))
+        // Empty, the reader's warning text (警告…) or any text that is no
+        // number: the key counts as missing.
+        if (plainNumber(v))
             continue;
         if (MdlAPI_INIFile::PutIniValue(kSection, QString::number(k), QString::number(kDefaults[k])) == 0)
             return false;

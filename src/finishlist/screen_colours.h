@@ -26,8 +26,9 @@ struct ScreenColours {
 QColor ColourOfValue(qint64 value);
 qint64 ValueOfColour(const QColor& c);
 
-// Every key that is empty or holds the reader's warning text (a file that
-// could not be read) is written with its default. False when a write
+// Every key that is empty, holds the reader's warning text (a file that
+// could not be read) or any other text that is no number is written with
+// its default, in key order. False when a write
 // failed (the rest is left).
 bool ColorIni_Init();
 

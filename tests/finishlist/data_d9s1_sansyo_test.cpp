@@ -10,6 +10,7 @@
 #include "app/schema/databases.h"
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
+#include "common/ui/checklabel.h"
 #include "common/zoom.h"
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
@@ -26,6 +27,8 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QLabel>
 
 using platform::Value;
 using platform::db::Connection;
@@ -144,6 +147,16 @@ TEST_P(SansyoTest, FromTheTakeoffListItReadsTheOtherProjectAndPastesIntoTheRoom)
     w->mnu_ViewZoom[0]->trigger();
     EXPECT_DOUBLE_EQ(w->grid().rowHeight(1), func::kRowHeight * 0.5);
     EXPECT_TRUE(w->mnu_ViewZoom[0]->isChecked());
+    // Nothing is edited here: F4 on a material name shows the name-width
+    // check panel over it in 参照, and again turns it off.
+    w->grid().setActiveCell(col::MatName, 1);
+    w->view()->setFocus();
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : w->view();
+    QTest::keyClick(keys, Qt::Key_F4);
+    ASSERT_TRUE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->fraDispCheck->label()->text(), QStringLiteral("壁A2"));
+    QTest::keyClick(keys, Qt::Key_F4);
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
     w->close();
     ASSERT_EQ(closed.count(), 1);
     EXPECT_TRUE(closed.at(0).at(0).toBool()); // the take-off's list is shown again

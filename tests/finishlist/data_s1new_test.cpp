@@ -11,9 +11,12 @@
 #include "app/schema/system_tables.h"
 #include "app/serverconn.h"
 #include "common/settings_files.h"
+#include "common/ui/checklabel.h"
+#include "common/ui/findreplace.h"
 #include "common/zoom.h"
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
+#include "finishlist/screen_colours.h"
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
@@ -24,6 +27,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -293,6 +299,181 @@ TEST_P(S1NewTest, DoubleClickPastesInReferenceOnlyAndUndoIsPerWindow)
     w->close();
 }
 
+// The name-width check panel: F4 in 参照 does nothing; in 編集 it turns the
+// switch on over a material name, and then the panel sits over the cell
+// whenever its editing starts, follows the typed name in lines of the
+// project's output version (20 bytes for version 2) and hides when editing
+// ends. Other columns never show it; F4 on a spec name turns it off.
+TEST_P(S1NewTest, NameWidthCheckPanelFollowsTheNameBeingTyped)
+{
+    project_->options().trelvanOutVer = 2;
+    auto w = open();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : w->view();
+    };
+    w->grid().setActiveCell(col::MatName, 1);
+    w->view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_FALSE(w->blnDispCheck);
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    w->grid().setActiveCell(col::MatName, 1);
+    w->view()->setFocus();
+    QTest::keyClick(focus(), Qt::Key_F4);
+    ASSERT_TRUE(w->blnDispCheck);
+    ASSERT_TRUE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->fraDispCheck->label()->text(), QStringLiteral("FLOOR"));
+    EXPECT_EQ(w->fraDispCheck->width(), 2175 / 15);
+    const QRect cell = w->view()->cellRect(col::MatName, 1);
+    EXPECT_EQ(w->fraDispCheck->x(), w->view()->viewport()->mapTo(w.get(), cell.topLeft()).x());
+
+    // Typing a name of 25 characters: the panel breaks it after 20.
+    for (QChar ch : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"))
+        QTest::keyClick(focus(), char(ch.unicode()));
+    ASSERT_TRUE(w->view()->isEditing());
+    EXPECT_TRUE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->fraDispCheck->label()->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRST\nUVWXY"));
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->grid().text(col::MatName, 1), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+
+    // Editing the location name: no panel.
+    w->grid().setActiveCell(col::LocName, 1);
+    QTest::keyClick(focus(), 'Z');
+    EXPECT_TRUE(w->view()->isEditing());
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+    QTest::keyClick(focus(), Qt::Key_Escape);
+
+    // Editing the spec name: the panel again, until F4 turns it off.
+    w->grid().setActiveCell(col::SpecName, 1);
+    w->view()->setFocus();
+    QTest::keyClick(focus(), 'S');
+    EXPECT_TRUE(w->fraDispCheck->isVisible());
+    EXPECT_EQ(w->fraDispCheck->label()->text(), QStringLiteral("S"));
+    QTest::keyClick(focus(), Qt::Key_F4);
+    EXPECT_FALSE(w->blnDispCheck);
+    EXPECT_FALSE(w->fraDispCheck->isVisible());
+    QTest::keyClick(focus(), Qt::Key_Escape);
+
+    // Ctrl+Alt+B: after its notice every column shows, hidden ones too.
+    ASSERT_TRUE(w->grid().isColHidden(col::Changed));
+    msgs_->answer(platform::mb::OK);
+    QTest::keyClick(focus(), Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"));
+    EXPECT_FALSE(w->grid().isColHidden(col::Changed));
+    EXPECT_TRUE(w->close());
+}
+
+// 拾い未使用データ検索 is offered in 編集 only: it marks the finish no take-off
+// line uses red, removes it from the grid only when the user agrees, and
+// the save removes it from the list. 行削除 asks first; a cancel, or a block
+// of cells instead of whole rows, deletes nothing.
+TEST_P(S1NewTest, UnusedFinishSearchAndRowDeleteWorkOnTheGridUntilTheSave)
+{
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                "VALUES ('B1', 2, 0, 1, '001', '0000000014', '001', '0000000014', 'WALL', '1', '010', 1)"));
+    auto w = open();
+    platform::GridModel& g = w->grid();
+    ASSERT_EQ(g.text(col::MatName, 2), "WALL");
+    EXPECT_FALSE(w->mnu_FindList->isVisible());
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    EXPECT_TRUE(w->mnu_FindList->isVisible());
+
+    msgs_->answer(platform::mb::No);
+    w->mnu_FindList->trigger();
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("未使用のリストを削除しますか？"));
+    EXPECT_EQ(g.foreColor(col::Finish, 2), QColor(Qt::red));
+    EXPECT_NE(g.foreColor(col::Finish, 1), QColor(Qt::red));
+    EXPECT_EQ(g.text(col::MatName, 2), "WALL");
+    msgs_->answer(platform::mb::Yes);
+    w->mnu_FindList->trigger();
+    EXPECT_EQ(g.lastDataRow(), 1);
+    EXPECT_EQ(listLines(), (QStringList{"0000000012 FLOOR", "0000000014 WALL"})); // not saved yet
+
+    // 行削除: a block of cells deletes nothing; whole rows cancelled neither.
+    g.setActiveCell(col::MatName, 1);
+    g.setSelection(platform::CellRange(col::MatName, 1));
+    msgs_->answer(platform::mb::OK);
+    w->mnu_Delete->trigger();
+    EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("行削除を行います。よろしいですか"));
+    EXPECT_EQ(msgs_->calls().back().title, QStringLiteral("削除確認"));
+    EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
+    g.setSelection(platform::CellRange::rows(1, 1));
+    msgs_->answer(platform::mb::Cancel);
+    w->mnu_Delete->trigger();
+    EXPECT_EQ(g.text(col::MatName, 1), "FLOOR");
+
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(listLines(), (QStringList{"0000000012 FLOOR"}));
+    EXPECT_EQ(takeoffNames(), (QStringList{"FLOOR", "FLOOR", "FLOOR", "FLOOR"}));
+    EXPECT_TRUE(msgs_->unexpectedCalls().empty());
+    w->close();
+}
+
+// 置換 is offered in 編集 only; a replace-all through its dialog marks the
+// rows, is one undo step and is saved and propagated on leaving 編集, which
+// also closes the dialog.
+TEST_P(S1NewTest, ReplaceDialogOfEditIsSavedAndClosedWithEdit)
+{
+    auto w = open();
+    EXPECT_FALSE(w->mnu_Replace->isEnabled());
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->mnu_Replace->isEnabled());
+    w->mnu_Replace->trigger();
+    QPointer<kyotu::ReplaceDialog> d = w->findChild<kyotu::ReplaceDialog*>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isVisible());
+    d->option(2)->click(); // 材料
+    d->searchText()->setText(QStringLiteral("O"));
+    d->replaceText()->setText(QStringLiteral("0"));
+    d->replaceAllButton()->click();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FL00R");
+    EXPECT_EQ(w->grid().text(col::Changed, 1), "1");
+    w->mnu_Edit_Undo->trigger();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FLOOR");
+    w->mnu_Edit_Redo->trigger();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FL00R");
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_TRUE(!d || !d->isVisible());
+    EXPECT_EQ(takeoffNames(), (QStringList{"FL00R", "FL00R", "FL00R", "FLOOR"}));
+    w->close();
+}
+
+// Colours: a fresh system gets the eight defaults written in key order at
+// the first opening, a key that holds no number counts as missing and is
+// written with its default too; the grid's name columns take key 2.
+TEST_P(S1NewTest, ColoursAreWrittenInKeyOrderAndANonNumberCountsAsMissing)
+{
+    const QString section = QStringLiteral("仕上拾い仕上表色");
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("2"), QStringLiteral("255"));
+    MdlAPI_INIFile::PutIniValue(section, QStringLiteral("4"), QStringLiteral("赤"));
+    auto w = open();
+    const char* defaults[] = {"12910591", "255", "12910591", "12910591", "14211288", "16777088", "16777088", "16761087"};
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_EQ(MdlAPI_INIFile::GetIniValue(section, QString::number(k)), QString::fromLatin1(defaults[k - 1])) << k;
+    QFile ini(func::SystemIni(QStringLiteral("TEVQZ80.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    // The only numbered keys of the file; those the opening wrote follow
+    // one another: 1, 3, 5, 6, 7, 8.
+    const QByteArray text = ini.readAll();
+    qsizetype at = 0;
+    for (const char* key : {"\n1=", "\n3=", "\n5=", "\n6=", "\n7=", "\n8="}) {
+        const qsizetype next = text.indexOf(key, at);
+        EXPECT_GT(next, at) << key;
+        at = next;
+    }
+    EXPECT_EQ(w->grid().backColor(col::MatName, 1), QColor(255, 0, 0));
+    EXPECT_EQ(w->grid().backColor(col::PartName, 1), finishlist::ColourOfValue(12910591));
+    w->close();
+}
+
 TEV_DB_TEST_SUITE(S1NewTest);
 
 TEST_P(S1NewTest, FilterBarOfReferenceKeepsTheFinishesThatHoldTheKey)
@@ -317,11 +498,15 @@ TEST_P(S1NewTest, FilterBarOfReferenceKeepsTheFinishesThatHoldTheKey)
     EXPECT_FALSE(w->fraSearchTop->isVisible());
     EXPECT_FALSE(w->grid().isRowHidden(1));
     EXPECT_FALSE(w->grid().isRowHidden(2));
-    // 編集 has no filter bar.
+    // 編集 has no filter bar: 検索 opens the search dialog there.
     w->Option1_Click(1);
     ASSERT_EQ(w->engine().optMode, 1);
-    EXPECT_FALSE(w->mnu_Serch->isEnabled());
     EXPECT_EQ(w->mnu_Serch->text(), QStringLiteral("検索"));
+    w->mnu_Serch->trigger();
+    EXPECT_FALSE(w->fraSearchTop->isVisible());
+    auto* dialog = w->findChild<kyotu::ReplaceDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
     w->Option1_Click(0);
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();

@@ -182,7 +182,7 @@ TEST_P(ListModesTest, TypedValuesAreCheckedBeforeAnythingIsWritten)
         {finishlist::ListTransfer, {{1, "ZZZZZZZZZZ"}}, "1 行目：仕上ｺｰﾄﾞに「ZZZZZZZZZZ」を使用することは出来ません。"},
         {finishlist::ListTransfer, {{1, "12"}}, "振り替え先仕上ｺｰﾄﾞを記入してください"},
         {finishlist::ListOutputOrder, {{2, "1a"}}, "2 行目：数字以外の文字が入力されています"},
-        {finishlist::ListOutputOrder, {{2, "000"}}, "2 行目：仕上ｺｰﾄﾞ '0'には振り替えられません"},
+        {finishlist::ListOutputOrder, {{2, "000"}}, "2 行目：出力順NOは1以上にしてください"},
         {finishlist::ListOutputOrder, {{1, "1234567890"}}, "1 行目：出力順NOは９桁以内にしてください"},
     };
     for (const Case& c : cases) {

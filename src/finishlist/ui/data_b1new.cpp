@@ -239,15 +239,12 @@ void Data_B1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
-    connect(SS_B1L, &platform::GridView::editModeChanged, this,
-            [this](int c, int r, bool on, bool) { editModeChanged(c, r, on); });
     connect(SS_B1L, &platform::GridView::leaveCell, this, [this](int, int r, int, int newRow, bool*) {
         // The specification window follows the active row.
         if (kikaku_ && kikaku_->isOpen() && newRow >= 1 && newRow != r)
             kikaku_->move(this, newRow, 1);
     });
-    fraDispCheck = new func::DispCheckFrame(this);
-    fraDispCheck->label()->installEventFilter(this);
+    addDispCheck();
     finishlist::ui::ConnectListTools(*this);
 }
 
@@ -358,49 +355,6 @@ void Data_B1New::masterRefKey(bool withText)
         pickers_->setSearch(withText ? text : QString(), 0);
     if (finishlist::B1L_PickerColumn(grid_->activeCol()))
         B1L_MstSansyo();
-}
-
-void Data_B1New::ps_ShowDispCheck()
-{
-    blnDispCheck = !blnDispCheck;
-    const int c = grid_->activeCol();
-    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
-    placeDispCheck(text, blnDispCheck && (c == col::MatName || c == col::SpecName));
-}
-
-void Data_B1New::placeDispCheck(const QString& text, bool show)
-{
-    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
-    fraDispCheck->setCheckText(text);
-    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
-    const QPoint at = SS_B1L->viewport()->mapTo(this, cell.topLeft());
-    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
-    fraDispCheck->setVisible(show);
-}
-
-void Data_B1New::editModeChanged(int c, int, bool on)
-{
-    disconnect(checkFollow_);
-    const bool nameCell = c == col::MatName || c == col::SpecName;
-    if (!blnDispCheck || !on || !nameCell) {
-        fraDispCheck->hide();
-        return;
-    }
-    placeDispCheck(SS_B1L->editorText(), true);
-    // While the name is typed the label follows it.
-    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
-        checkFollow_ = connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) {
-            if (fraDispCheck->isVisible())
-                fraDispCheck->setCheckText(t);
-        });
-}
-
-bool Data_B1New::eventFilter(QObject* watched, QEvent* e)
-{
-    // A click on the name-check label hides it.
-    if (watched == fraDispCheck->label() && e->type() == QEvent::MouseButtonPress)
-        fraDispCheck->hide();
-    return QWidget::eventFilter(watched, e);
 }
 
 void Data_B1New::kikakuWrittenBack(int row)
@@ -601,35 +555,14 @@ void Data_B1New::Command2_Click()
     addPart([this] { setEditEnabled(); });
 }
 
-kyotu::ReplaceDialog* Data_B1New::openReplace()
-{
-    if (!replace_) {
-        replace_ = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName},
-                                            false, this);
-        replace_->setAttribute(Qt::WA_DeleteOnClose);
-        // After the dialog's own handlers: the replaced cells are one undo step.
-        for (QPushButton* b : {replace_->replaceButton(), replace_->replaceAllButton()})
-            connect(b, &QPushButton::clicked, this, [this] {
-                B1UpdFlg = 1;
-                trySnapshot(*grid_, true);
-            });
-    }
-    replace_->show();
-    replace_->raise();
-    return replace_;
-}
+kyotu::ReplaceDialog* Data_B1New::openReplace() { return openReplaceDialog(false); }
 
-kyotu::ReplaceDialog* Data_B1New::openDetailSearch()
+kyotu::ReplaceDialog* Data_B1New::openDetailSearch() { return openReplaceDialog(true); }
+
+void Data_B1New::replacedByDialog()
 {
-    if (!detailSearch_) {
-        detailSearch_ = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName},
-                                                 true, this);
-        detailSearch_->setAttribute(Qt::WA_DeleteOnClose);
-        detailSearch_->setWindowTitle(QStringLiteral("細目検索"));
-    }
-    detailSearch_->show();
-    detailSearch_->raise();
-    return detailSearch_;
+    B1UpdFlg = 1;
+    trySnapshot(*grid_, true);
 }
 
 void Data_B1New::blockCommand(int which)
@@ -880,9 +813,6 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
     if (pickers_)
         pickers_->setCallingScreen(nullptr, nullptr);
-    if (replace_)
-        replace_->close();
-    if (detailSearch_)
-        detailSearch_->close();
+    closeReplaceDialogs();
     e->accept();
 }

@@ -18,10 +18,6 @@
 class QAction;
 class QMenu;
 
-namespace func {
-class DispCheckFrame;
-}
-
 namespace kyotu {
 class ReplaceDialog;
 }
@@ -103,9 +99,6 @@ public:
     // kind `kind` from the name master or the name additions; 科目, 材料
     // and 規格 open on the 科目 of the active row and pick into its cell.
     void B1L_SansyoCodeSet(int kind, bool additions);
-    // The name-check label over a material or spec name cell on or off: it
-    // shows where the printed name breaks into its two lines.
-    void ps_ShowDispCheck();
 
     // The width in pixels that shows every column of the current layout
     // (row headers, frame and scroll bar included); sizeHint() is it,
@@ -164,8 +157,6 @@ public:
     QMenu* mnu_MASTER = nullptr;
     QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     int B1UpdFlg = 0;
-    func::DispCheckFrame* fraDispCheck = nullptr;
-    bool blnDispCheck = false;
     bool blnZoomReset = false;
     bool blnZoomRowsOnly = true;
 
@@ -174,7 +165,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void build();
@@ -201,17 +191,10 @@ private:
     pickers::RecordedCell recorded_;
     pickers::PickerCalls* pickers_ = nullptr;
     pickers::KikakuCalls* kikaku_ = nullptr;
-    QPointer<kyotu::ReplaceDialog> replace_;
-    QPointer<kyotu::ReplaceDialog> detailSearch_;
     void detailSearchKey() override { openDetailSearch(); }
+    void replacedByDialog() override;
     void masterRefKey(bool withText) override;
-    void nameCheckKey() override { ps_ShowDispCheck(); }
-    // The name-check label placed over the active cell with `text`, shown
-    // while it is on and the cell is a material or spec name.
-    void placeDispCheck(const QString& text, bool show);
-    void editModeChanged(int col, int row, bool on);
     QString lastKamoku_;
     func::ZoomFactor zoom_;
-    QMetaObject::Connection checkFollow_;
     bool closing_ = false;
 };

@@ -99,6 +99,7 @@ void Data_D9S1_Sansyo::build()
     top->addLayout(row);
 
     addGridView(top);
+    addDispCheck();
     storeWidthsWhenChanged();
     connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_D9S1_Sansyo::SS_B1L_DblClick);
     connect(SS_B1L, &platform::GridView::cellRightClicked, this,
@@ -169,8 +170,10 @@ void Data_D9S1_Sansyo::load()
     } catch (const platform::Error&) {
         // The drop-downs stay empty; the grid is read-only anyway.
     }
-    // The numeric-code flag and the name length are the other project's.
+    // The numeric-code flag and the name length are the other project's;
+    // the check panel's lines follow the output version of the open one.
     engine_->readOptions(*other_);
+    engine_->trelvanOutVer = project_.options().trelvanOutVer;
     grid_->setMaxRows(500);
     engine_->B1L_Display(finishlist::ModeName);
     loadStoredWidths();

@@ -80,6 +80,9 @@ protected:
 private:
     void build();
     void zoomChosen(int index) override { mnu_ViewZoom_Click(index); }
+    // Nothing is edited here, so F4 on a name turns the check panel on or
+    // off in 参照.
+    bool nameCheckInAnyMode() const override { return true; }
     void load();
     void preselectPart();
     void loadPart();

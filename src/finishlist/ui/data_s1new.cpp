@@ -9,9 +9,13 @@
 #include "finishlist/library_paste.h"
 #include "finishlist/list_modes.h"
 #include "finishlist/save.h"
+#include "finishlist/screen_colours.h"
 #include "finishlist/ui/add_bui.h"
+#include "finishlist/ui/data_b1sai.h"
+#include "finishlist/ui/list_tools.h"
 #include "finishlist/engine_keys.h"
 #include "finishlist/unit_check.h"
+#include "common/grid_helpers.h"
 #include "common/grid_rowops.h"
 #include "common/settings_files.h"
 #include "common/ui/placement.h"
@@ -32,6 +36,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QCursor>
 #include <QVBoxLayout>
 
 using platform::CellRange;
@@ -99,13 +105,33 @@ void Data_S1New::build()
     mnu_StdColWidth = mnu_Edit->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
     connect(mnu_StdColWidth, &QAction::triggered, this, &Data_S1New::mnu_StdColWidth_Click);
     mnu_Edit->addSeparator();
+    mnu_SaiCopy = mnu_Edit->addAction(QStringLiteral("細目ｺﾋﾟｰ"));
+    mnu_SaiCopy->setObjectName(QStringLiteral("mnu_SaiCopy"));
+    connect(mnu_SaiCopy, &QAction::triggered, this, &Data_S1New::mnu_SaiCopy_Click);
+    mnu_SaiCrear = mnu_Edit->addAction(QStringLiteral("細目ｸﾘｱ"));
+    connect(mnu_SaiCrear, &QAction::triggered, this, &Data_S1New::mnu_SaiCrear_Click);
+    // 拾い未使用データ検索 with its separator, shown in 編集 only.
+    mnu_Line4 = mnu_Edit->addSeparator();
+    mnu_FindList = mnu_Edit->addAction(QStringLiteral("拾い未使用データ検索(&F)"));
+    mnu_FindList->setObjectName(QStringLiteral("mnu_FindList"));
+    connect(mnu_FindList, &QAction::triggered, this, &Data_S1New::FindListdata);
+    mnu_Edit->addSeparator();
     mnu_Serch = mnu_Edit->addAction(QStringLiteral("絞込"));
     connect(mnu_Serch, &QAction::triggered, this, [this] {
-        // In 参照 the filter bar; the search dialog of 編集 is not offered here.
-        if (engine_->optMode == Sansyo && engine_->updMode == finishlist::ListNone) {
+        // In 参照 the filter bar; in 編集 the search dialog.
+        if (engine_->updMode != finishlist::ListNone)
+            return;
+        if (engine_->optMode == Sansyo) {
             fraSearchTop->show();
             txtSearchKey->setFocus();
+        } else if (engine_->optMode == Henshu) {
+            openReplaceDialog(false);
         }
+    });
+    mnu_Replace = mnu_Edit->addAction(QStringLiteral("置換"));
+    connect(mnu_Replace, &QAction::triggered, this, [this] {
+        if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
+            openReplaceDialog(false);
     });
     mnu_Edit->addSeparator();
     mnu_Edit_Undo = mnu_Edit->addAction(QStringLiteral("元に戻す"));
@@ -123,6 +149,7 @@ void Data_S1New::build()
         for (QAction* a : {mnu_Select_In, mnu_IR, mnu_Insert_Spc, mnu_Insert_Copy})
             a->setEnabled(rowsEditable());
         mnu_Copy->setEnabled(!listMode);
+        mnu_SaiCrear->setEnabled(engine_->optMode == Henshu && !listMode && SS_B1L->isEnabled());
         mnu_Edit_Undo->setEnabled(engine_->optMode != Sansyo && undo_.canUndo());
         mnu_Edit_Redo->setEnabled(engine_->optMode != Sansyo && undo_.canRedo());
     });
@@ -142,7 +169,11 @@ void Data_S1New::build()
     mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_StdColWidth);
     mnu_pop_Edit->addSeparator();
+    mnu_pop_Edit->addAction(mnu_SaiCopy);
+    mnu_pop_Edit->addAction(mnu_SaiCrear);
+    mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_Serch);
+    mnu_pop_Edit->addAction(mnu_Replace);
     addZoomMenu(bar);
     top->setMenuBar(bar);
 
@@ -173,6 +204,10 @@ void Data_S1New::build()
         connect(Zoom[size_t(i)], &QPushButton::clicked, this, [this, i] { Zoom_Click(i); });
         row->addWidget(Zoom[size_t(i)]);
     }
+    cmdClearClip = new QPushButton(QStringLiteral("ｸﾘｯﾌﾟｸﾘｱ"), this);
+    cmdClearClip->setToolTip(QStringLiteral("コピーした範囲を解除します"));
+    connect(cmdClearClip, &QPushButton::clicked, this, [this] { func::ClearCopyBuf(project_.state().gridCopy); });
+    row->addWidget(cmdClearClip);
     addModeLabels(row, QStringLiteral("表示モード"));
     row->addStretch();
     top->addLayout(row);
@@ -200,6 +235,7 @@ void Data_S1New::build()
     top->addWidget(search);
 
     addGridView(top);
+    addDispCheck();
     connect(SS_B1L, &platform::GridView::cellChanged, this, &Data_S1New::cellEdited);
     connect(SS_B1L, &platform::GridView::cellsChanged, this, &Data_S1New::blockEdited);
     connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_S1New::SS_B1L_DblClick);
@@ -227,6 +263,10 @@ void Data_S1New::Load()
 {
     place();
     loading_ = true;
+    // The column colours: missing keys written with their defaults, then
+    // read once for as long as the window is open.
+    finishlist::ColorIni_Init();
+    colours_ = finishlist::ScreenColours::fromSettings();
     prepareLoad();
     loadStoredWidths();
     engine_->optMode = Sansyo;
@@ -347,18 +387,19 @@ void Data_S1New::blockCommand(int which)
         return;
     }
     if (which == 4) {
-        if (platform::msgBox(QStringLiteral("選択されている行を削除しますか？"), mb::YesNo | mb::Question | mb::DefaultButton2,
-                             QStringLiteral("確認"))
-            != mb::Yes)
+        // Whole rows only; the detail items of the lines removed go with
+        // the save, so a delete left unsaved keeps them.
+        if (const QScreen* sc = screen())
+            QCursor::setPos(sc->geometry().center());
+        if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::DefaultButton2 | mb::Question,
+                             QStringLiteral("削除確認"))
+            != mb::OK)
             return;
-        const CellRange sel = grid_->selection();
-        const int r1 = sel.allRows() ? 1 : std::min(sel.row1, sel.row2);
-        const int r2 = sel.allRows() ? grid_->lastDataRow() : std::max(sel.row1, sel.row2);
-        if (r1 < 1 || r2 < r1)
+        if (!Module2::wholeRowsSelected(*grid_))
             return;
-        for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
-            engine_->B1L_MarkChanged(r);
-        grid_->deleteRows(r1, r2 - r1 + 1);
+        finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdDelete);
+        Module2::Spd_Delete(*grid_, 2, nullptr);
+        reapplyZoom();
         changedSinceOpen_ = true;
         undo_.restart(*grid_);
         return;
@@ -386,6 +427,7 @@ void Data_S1New::loadPart()
 {
     if (!loadRows(false))
         return;
+    finishlist::Color_Set(*engine_, colours_);
     applyMode(engine_->optMode == Henshu ? Henshu : Sansyo);
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
@@ -431,12 +473,19 @@ void Data_S1New::applyMode(int index)
                        mnu_pop_Insert_Spc, mnu_pop_Insert_Copy})
         a->setEnabled(edit && !listMode);
     mnu_Copy->setEnabled(!listMode);
+    mnu_SaiCrear->setEnabled(edit && !listMode);
+    mnu_Line4->setVisible(edit && !listMode);
+    mnu_FindList->setVisible(edit && !listMode);
     Command2->setEnabled(edit && onePart && !listMode);
     cmdDataUpd->setVisible(!edit && !listMode);
     mnu_Serch->setText(edit ? QStringLiteral("検索") : QStringLiteral("絞込"));
-    mnu_Serch->setEnabled(!edit && !listMode);
+    mnu_Serch->setEnabled(!listMode);
+    mnu_Replace->setEnabled(edit && !listMode);
     if (edit || listMode)
         fraSearchTop->hide();
+    // The search and replace dialogs edit the grid: 編集 only.
+    if (!edit || listMode)
+        closeReplaceDialogs();
     Option1[Henshu]->setEnabled(!listMode);
     Option1[Sansyo]->setEnabled(!listMode);
     Option1[Furikae]->setEnabled(listMode ? engine_->updMode == finishlist::ListTransfer : !edit && onePart);
@@ -715,6 +764,7 @@ void Data_S1New::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
+    closeReplaceDialogs();
     releaseNames();
     undo_.clear();
     if (pickers_)
@@ -834,4 +884,63 @@ void Data_S1New::reapplyZoom()
     rowOp_ = true;
     mnu_ViewZoom_Click(finishlist::ui::storedZoom());
     rowOp_ = false;
+}
+
+void Data_S1New::FindListdata()
+{
+    if (engine_->optMode != Henshu || engine_->updMode != finishlist::ListNone || !SS_B1L->isEnabled())
+        return;
+    SS_B1L->stopEdit();
+    if (finishlist::ui::FindListdata(*this)) {
+        changedSinceOpen_ = true;
+        undo_.restart(*grid_);
+    }
+}
+
+void Data_S1New::mnu_SaiCopy_Click()
+{
+    platform::db::Connection* c = project_.project();
+    if (!c || !SS_B1L->isEnabled())
+        return;
+    const int top = grid_->topRow(), row = grid_->activeRow(), column = grid_->activeCol();
+    // In 編集 the pending edits are saved first; 編集 and its lock stay.
+    if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone) {
+        markActiveRow();
+        if (!checkList() || !saveList()) {
+            SS_B1L->setFocus();
+            return;
+        }
+    }
+    {
+        Data_B1Sai dialog(*c, this);
+        dialog.Display(0, 1);
+    }
+    Combo1_Click();
+    grid_->setTopRow(top);
+    grid_->setActiveCell(column, row);
+}
+
+void Data_S1New::mnu_SaiCrear_Click()
+{
+    if (engine_->optMode != Henshu || engine_->updMode != finishlist::ListNone || !SS_B1L->isEnabled())
+        return;
+    SS_B1L->stopEdit();
+    if (!finishlist::B1L_SaiClear(*engine_))
+        return;
+    changedSinceOpen_ = true;
+    undo_.restart(*grid_);
+}
+
+void Data_S1New::replacedByDialog()
+{
+    changedSinceOpen_ = true;
+    snapshot();
+}
+
+void Data_S1New::detailSearchKey()
+{
+    // Ctrl+Alt+S: the replace dialog, in 編集 only (in the other modes the
+    // list is not held and a replacement would never be saved).
+    if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
+        openReplaceDialog(false);
 }

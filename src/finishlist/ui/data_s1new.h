@@ -15,6 +15,7 @@
 // The take-off is reached through S1TakeoffSide, which the take-off screen
 // implements.
 #include "finishlist/s1new_undo.h"
+#include "finishlist/screen_colours.h"
 #include "finishlist/ui/list_host.h"
 #include "masters/pickers/pick_receiver.h"
 
@@ -102,6 +103,14 @@ public:
     void mnu_Insert_Copy_Click();
     // 列幅を標準に戻す: the built-in widths of the display, stored.
     void mnu_StdColWidth_Click();
+    // 拾い未使用データ検索 (編集 only): finishes no take-off line uses
+    // marked red and, when the user agrees, removed from the grid.
+    void FindListdata();
+    // 細目ｺﾋﾟｰ: in 編集 the list saved first (編集 and "58" kept), then the
+    // detail-copy dialog, then the part reloaded.
+    void mnu_SaiCopy_Click();
+    // 細目ｸﾘｱ (編集 only): the detail items of the selected lines cleared.
+    void mnu_SaiCrear_Click();
     // The zoom 0..6 (50 % … 200 %), stored for the finish screens; the
     // shell's zoom buttons call it by name.
     Q_INVOKABLE void mnu_ViewZoom_Click(int index);
@@ -143,11 +152,17 @@ public:
     QAction* mnu_Insert_Spc = nullptr;
     QAction* mnu_Insert_Copy = nullptr;
     QAction* mnu_StdColWidth = nullptr;
+    QAction* mnu_SaiCopy = nullptr;
+    QAction* mnu_SaiCrear = nullptr;
+    QAction* mnu_Line4 = nullptr;
+    QAction* mnu_FindList = nullptr;
+    QPushButton* cmdClearClip = nullptr;
     QAction* mnu_pop_Insert_Spc = nullptr; // the pop-up's own items (their captions differ)
     QAction* mnu_pop_Insert_Copy = nullptr;
     std::array<QPushButton*, 2> Zoom{};     // one step larger, one step smaller
     std::array<QAction*, 4> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 細目, 単価・備考
     QAction* mnu_Serch = nullptr;        // 検索, captioned 絞込 in 参照
+    QAction* mnu_Replace = nullptr;      // 置換 (編集 only)
     QWidget* fraSearchTop = nullptr;     // the filter bar, shown by 絞込
     std::array<QRadioButton*, 3> optSearchKind{}; // 規格, 材料, 場所
     QLineEdit* txtSearchKey = nullptr;
@@ -179,6 +194,9 @@ private:
     void renumber(int order) override;
     void blockCommand(int which);
     void masterRefKey(bool) override { mnu_Select_In_Click(); }
+    void replacedByDialog() override;
+    void detailSearchKey() override;
+    bool debugColumnsKey() const override { return true; }
     // The default size and place, then the stored one.
     void place();
     // The zoom applied again after rows were added or inserted (rows and
@@ -194,4 +212,5 @@ private:
     bool rowOp_ = false;            // rows added or inserted: the zoom re-scales columns too
     pickers::RecordedCell recorded_;
     QString kamokuContext_;         // the 科目 the last material or spec pick used
+    finishlist::ScreenColours colours_; // the column colours read at opening
 };

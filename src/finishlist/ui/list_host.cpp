@@ -6,6 +6,8 @@
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "common/checklabel.h"
+#include "common/ui/checklabel.h"
+#include "common/ui/findreplace.h"
 #include "common/ui/inp_seqno.h"
 #include "common/grid_rowops.h"
 #include "common/settings_files.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -42,6 +45,23 @@ namespace {
 
 // Name-cache kinds the load reads: master and project part names, units.
 constexpr int kNameKinds[] = {4, 14, 20};
+
+// A press on the check panel's label hides the panel.
+class HideOnPress : public QObject {
+public:
+    explicit HideOnPress(QWidget* panel) : QObject(panel), panel_(panel) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            panel_->hide();
+        return false;
+    }
+
+private:
+    QWidget* panel_;
+};
+
+bool isNameColumn(int c) { return c == col::MatName || c == col::SpecName; }
 
 } // namespace
 
@@ -173,6 +193,79 @@ void ListHost::addGridView(QBoxLayout* top)
                      [this](const CellRange&) { B1L_SelBlockSet(*engine_, grid_->activeCol()); });
 }
 
+void ListHost::addDispCheck()
+{
+    fraDispCheck = new func::DispCheckFrame(&screen_);
+    fraDispCheck->label()->installEventFilter(new HideOnPress(fraDispCheck));
+    QObject::connect(SS_B1L, &platform::GridView::editModeChanged, &screen_,
+                     [this](int c, int, bool on, bool) { dispCheckEditMode(c, on); });
+}
+
+void ListHost::ps_ShowDispCheck()
+{
+    if (!fraDispCheck)
+        return;
+    blnDispCheck = !blnDispCheck;
+    const int c = grid_->activeCol();
+    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(c, grid_->activeRow());
+    placeDispCheck(text, blnDispCheck && isNameColumn(c));
+}
+
+void ListHost::placeDispCheck(const QString& text, bool show)
+{
+    fraDispCheck->setExportVersion(engine_->trelvanOutVer);
+    fraDispCheck->setCheckText(text);
+    // The panel's lower edge on the cell's upper edge, left edges together.
+    const QRect cell = SS_B1L->cellRect(grid_->activeCol(), grid_->activeRow());
+    const QPoint at = SS_B1L->viewport()->mapTo(&screen_, cell.topLeft());
+    fraDispCheck->move(at.x(), std::max(0, at.y() - fraDispCheck->height()));
+    fraDispCheck->setVisible(show);
+}
+
+void ListHost::dispCheckEditMode(int c, bool on)
+{
+    QObject::disconnect(checkFollow_);
+    if (!blnDispCheck || !on || !isNameColumn(c)) {
+        fraDispCheck->hide();
+        return;
+    }
+    placeDispCheck(SS_B1L->editorText(), true);
+    // While the name is typed the panel follows it.
+    if (auto* edit = qobject_cast<QLineEdit*>(SS_B1L->editorWidget()))
+        checkFollow_ = QObject::connect(edit, &QLineEdit::textChanged, &screen_, [this](const QString& t) {
+            if (fraDispCheck->isVisible())
+                fraDispCheck->setCheckText(t);
+        });
+}
+
+kyotu::ReplaceDialog* ListHost::openReplaceDialog(bool detail)
+{
+    QPointer<kyotu::ReplaceDialog>& d = detail ? detailSearch_ : replace_;
+    if (!d) {
+        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName}, detail,
+                                     &screen_);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        if (detail) {
+            d->setWindowTitle(QStringLiteral("細目検索"));
+        } else {
+            // After the dialog's own handlers: the replaced cells are one undo step.
+            for (QPushButton* b : {d->replaceButton(), d->replaceAllButton()})
+                QObject::connect(b, &QPushButton::clicked, &screen_, [this] { replacedByDialog(); });
+        }
+    }
+    d->show();
+    d->raise();
+    return d;
+}
+
+void ListHost::closeReplaceDialogs()
+{
+    if (replace_)
+        replace_->close();
+    if (detailSearch_)
+        detailSearch_->close();
+}
+
 void ListHost::addZoomMenu(QMenuBar* bar)
 {
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
@@ -279,6 +372,15 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         displayKey(mode);
         return;
     }
+    if (key == Qt::Key_B && (e->modifiers & Qt::ControlModifier) && (e->modifiers & Qt::AltModifier)
+        && debugColumnsKey()) {
+        e->key = 0;
+        SS_B1L->stopEdit();
+        platform::msgBox(QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"), mb::OKOnly);
+        for (int cc = 1; cc <= grid_->maxCols(); ++cc)
+            grid_->setColHidden(cc, false);
+        return;
+    }
     if (key == Qt::Key_S && (e->modifiers & Qt::ControlModifier) && (e->modifiers & Qt::AltModifier)) {
         e->key = 0;
         SS_B1L->stopEdit();
@@ -290,7 +392,7 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
         masterRefKey(e->modifiers & Qt::ShiftModifier);
         return;
     }
-    if (key == Qt::Key_F4 && editing && (c == col::MatName || c == col::SpecName)) {
+    if (key == Qt::Key_F4 && (editing || nameCheckInAnyMode()) && isNameColumn(c)) {
         e->key = 0;
         nameCheckKey();
         return;

@@ -15,6 +15,8 @@
 #include "finishlist/engine_keys.h"
 #include "finishlist/save.h"
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -43,7 +45,12 @@ class GridView;
 struct GridKeyEvent;
 }
 
+namespace kyotu {
+class ReplaceDialog;
+}
+
 namespace func {
+class DispCheckFrame;
 struct ZoomFactor;
 }
 
@@ -100,6 +107,15 @@ public:
     platform::GridView* SS_B1L = nullptr;
     std::array<QAction*, 7> mnu_ViewZoom{}; // 表示 › ズーム: 50% … 200%
 
+    // The name-width check panel: how the active material or spec name
+    // breaks into the printed lines of the project's output version. F4 on
+    // such a name turns the switch on or off; while it is on, the panel sits
+    // over the cell whenever its editing starts and follows the typed text.
+    // A click on the panel hides it. Hosts without it leave it null.
+    void ps_ShowDispCheck();
+    func::DispCheckFrame* fraDispCheck = nullptr;
+    bool blnDispCheck = false;
+
 protected:
     // ---- building (each adds its controls to `row`) ----
     void addPartCombo(QBoxLayout* row);
@@ -111,6 +127,8 @@ protected:
     void addModeLabels(QBoxLayout* row, const QString& caption);
     void addChildDetailButton(QBoxLayout* row);
     void addGridView(QBoxLayout* top);
+    // The name-width check panel over the grid (after addGridView).
+    void addDispCheck();
     // 表示(&V) › ズーム with its seven items, which call zoomChosen.
     void addZoomMenu(QMenuBar* bar);
     // A zoom item chosen (index 0..6).
@@ -170,17 +188,33 @@ protected:
     // True while blockOp runs: the host leaves the change to it.
     bool inBlockOp() const { return inBlockOp_; }
 
+    // The search and replace dialog over the name columns of the grid, or
+    // (`detail`) the 細目 search; one of each per screen, shown again when open.
+    kyotu::ReplaceDialog* openReplaceDialog(bool detail);
+    // Cells were replaced through the dialog (their rows are marked changed).
+    virtual void replacedByDialog() {}
+    // The dialogs closed with the screen.
+    void closeReplaceDialogs();
+
     // The host's undo history starts again from the grid as it is.
     virtual void restartUndo() {}
     // F1 in 編集: マスタ参照 of the active cell, its picker searching for the
     // cell's text with Shift (hosts without pickers: nothing).
     virtual void masterRefKey(bool withText) { (void)withText; }
-    // F4 in 編集 on a material or spec name: the name-check label on or off.
-    virtual void nameCheckKey() {}
+    // F4 in 編集 on a material or spec name: the check panel on or off.
+    virtual void nameCheckKey()
+    {
+        if (fraDispCheck)
+            ps_ShowDispCheck();
+    }
+    // F4 on a name also outside 編集 (a read-only host has no other way to it).
+    virtual bool nameCheckInAnyMode() const { return false; }
     // F7: the jump to a line by its SEQ number (hosts without it: nothing).
     virtual void seqJump() {}
     // Ctrl+Alt+S: the detail-item search (hosts without it: nothing).
     virtual void detailSearchKey() {}
+    // Ctrl+Alt+B shows every column, hidden ones too, after a notice.
+    virtual bool debugColumnsKey() const { return false; }
     // The display switch of F6, F8, F9 and F11 (the host saves first where
     // it must).
     virtual void displayKey(int mode) { setDisplayMode(mode); }
@@ -201,7 +235,13 @@ protected:
     bool loading_ = false;
 
 private:
+    // The panel placed over the active cell with `text`, shown when `show`.
+    void placeDispCheck(const QString& text, bool show);
+    void dispCheckEditMode(int c, bool on);
+
     std::vector<std::pair<int, QAction*>> displayActions_;
+    QMetaObject::Connection checkFollow_;
+    QPointer<kyotu::ReplaceDialog> replace_, detailSearch_;
     int lastKey_ = 0;
     bool inBlockOp_ = false;
 };

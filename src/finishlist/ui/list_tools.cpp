@@ -50,7 +50,10 @@ void ConnectListTools(Data_B1New& s)
         QObject::connect(copy, &QAction::triggered, &s, [&s] { SaiCopyRun(s); });
         QAction* find = m->addAction(QStringLiteral("拾い未使用データ検索(&F)"));
         find->setObjectName(QStringLiteral("mnu_FindList"));
-        QObject::connect(find, &QAction::triggered, &s, [&s] { FindListdata(s); });
+        QObject::connect(find, &QAction::triggered, &s, [&s] {
+            if (FindListdata(s))
+                s.B1UpdFlg = 1;
+        });
     }
 }
 
@@ -104,13 +107,13 @@ void CombiningSetRun(Data_B1New& s)
         s.B1UpdFlg = 1;
 }
 
-void FindListdata(Data_B1New& s)
+bool FindListdata(ProjectListHost& s)
 {
     platform::GridModel& g = s.grid();
     platform::db::Connection* c = s.project().project();
     if (g.lastDataRow() < 1 || !c) {
         platform::msgBox(QStringLiteral("対象となる仕上表がありません。部位を選択してください。"), mb::Critical);
-        return;
+        return false;
     }
     UsageSearch found;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -119,25 +122,25 @@ void FindListdata(Data_B1New& s)
     } catch (const platform::Error& e) {
         QApplication::restoreOverrideCursor();
         showError(e);
-        return;
+        return false;
     }
     QApplication::restoreOverrideCursor();
     if (found.status == UsageSearch::NoTakeoff) {
         platform::msgBox(QStringLiteral("仕上拾いデータが1件もありません。"), mb::Information);
-        return;
+        return false;
     }
     MarkUnused(g, found.rows);
     if (found.status == UsageSearch::NoneUnused) {
         platform::msgBox(QStringLiteral("仕上拾いの未使用データはありません。"), mb::Information);
-        return;
+        return false;
     }
     if (platform::msgBox(QStringLiteral("未使用のリストを削除しますか？"), mb::YesNo | mb::Question | mb::DefaultButton2)
         != mb::Yes)
-        return;
+        return false;
     g.setRedraw(false);
     DeleteMarked(g);
     g.setRedraw(true);
-    s.B1UpdFlg = 1;
+    return true;
 }
 
 void SaiCopyRun(Data_B1New& s)

@@ -7,6 +7,8 @@ class Data_B1New;
 
 namespace finishlist::ui {
 
+class ProjectListHost;
+
 // Enables and connects the buttons 拾い整合性 and 結合セット and adds the
 // menu items 細目ｺﾋﾟｰ and 拾い未使用データ検索(&F) to the screen's 編集 menu.
 void ConnectListTools(Data_B1New& screen);
@@ -18,8 +20,11 @@ bool B1L_SaveAll(Data_B1New& screen);
 void IntegrityRun(Data_B1New& screen);
 // 結合セット.
 void CombiningSetRun(Data_B1New& screen);
-// 拾い未使用データ検索.
-void FindListdata(Data_B1New& screen);
+// 拾い未使用データ検索 on the list shown by a host of the project's list:
+// the finishes no take-off line uses marked red and, when the user agrees,
+// removed from the grid (the list changes when it is saved). True when
+// rows were removed.
+bool FindListdata(ProjectListHost& screen);
 // 細目ｺﾋﾟｰ: the list saved, the dialog shown, the part reloaded.
 void SaiCopyRun(Data_B1New& screen);
 
