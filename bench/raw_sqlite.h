@@ -7,6 +7,7 @@
 // taken as they are stored and written back unchanged.
 #include "platform/db/sqlite_driver.h"
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QByteArray>
@@ -132,6 +133,25 @@ inline void insertAll(sqlite3* h, const Rows& rows, sqlite3_stmt* st)
         check(h, sqlite3_step(st), SQLITE_DONE, "insert");
         sqlite3_reset(st);
     }
+}
+
+// The bare read of a room: each statement (its ? bound to `key`) stepped
+// through on a raw connection to `file`, every column read, per iteration.
+inline void readRoomRuns(benchmark::State& state, const QString& file, const QStringList& statements, long long key)
+{
+    sqlite3* h = nullptr;
+    try {
+        h = open(file);
+        for (auto _ : state) {
+            long long n = 0;
+            for (const QString& sql : statements)
+                n += readAll(h, sql, key);
+            benchmark::DoNotOptimize(n);
+        }
+    } catch (const Failed& e) {
+        state.SkipWithError(e.what());
+    }
+    sqlite3_close_v2(h);
 }
 
 } // namespace bench::raw

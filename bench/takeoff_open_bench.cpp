@@ -218,19 +218,7 @@ void BM_Takeoff_Read_Bare(benchmark::State& state)
     const QString lines = QStringLiteral("SELECT d.*, b.* FROM O_仕上拾Ｄ９ d LEFT JOIN O_仕上ﾘｽﾄB2 b "
                                          "ON b.部位コード = d.仕上部位ｺｰﾄﾞ AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ "
                                          "AND b.枝番 = d.キー３ WHERE d.キー１ = ? ORDER BY d.キー２, d.キー３");
-    sqlite3* h = nullptr;
-    try {
-        h = bench::raw::open(p.settings.file);
-        for (auto _ : state) {
-            long long n = 0;
-            for (const QString& sql : {room, memory, pillars, lines})
-                n += bench::raw::readAll(h, sql, kRoom);
-            benchmark::DoNotOptimize(n);
-        }
-    } catch (const bench::raw::Failed& e) {
-        state.SkipWithError(e.what());
-    }
-    sqlite3_close_v2(h);
+    bench::raw::readRoomRuns(state, p.settings.file, {room, memory, pillars, lines}, kRoom);
 }
 
 } // namespace

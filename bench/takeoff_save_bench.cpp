@@ -205,19 +205,7 @@ const QString kLineRead = QStringLiteral("SELECT d.*, b.* FROM O_仕上拾Ｄ９
 void BM_TakeoffOpen_Bare(benchmark::State& state)
 {
     Project p(Backend::Sqlite);
-    sqlite3* raw = nullptr;
-    try {
-        raw = bench::raw::open(p.settings.file);
-        for (auto _ : state) {
-            long long n = 0;
-            for (const QString& sql : {kRoomRead, kMemoryRead, kPillarRead, kLineRead})
-                n += bench::raw::readAll(raw, sql, 1);
-            benchmark::DoNotOptimize(n);
-        }
-    } catch (const bench::raw::Failed& e) {
-        state.SkipWithError(e.what());
-    }
-    sqlite3_close_v2(raw);
+    bench::raw::readRoomRuns(state, p.settings.file, {kRoomRead, kMemoryRead, kPillarRead, kLineRead}, 1);
 }
 
 // The rows a save of room 1 writes, as the first save left them: the room
