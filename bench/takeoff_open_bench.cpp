@@ -11,8 +11,9 @@
 //                             grids painted in their views (offscreen)
 //   BM_Takeoff_Read300        the reading alone (readRoom)
 //   BM_Takeoff_Read_Bare      raw sqlite3 reading the same room row, memory
-//                             rows and line rows (with the finish list's
-//                             spec rows joined), every column fetched
+//                             rows, pillar rows and line rows (with the
+//                             finish list's spec rows joined), every column
+//                             fetched as text
 //   BM_Takeoff_Open300_Postgres, BM_Takeoff_Read300_Postgres
 //
 // After the runs the program prints the ratios to the bare read.
@@ -21,6 +22,7 @@
 #include "app/schema/master_tables.h"
 #include "app/schema/takeoff_tables.h"
 #include "bench_pg.h"
+#include "raw_sqlite.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
@@ -206,39 +208,17 @@ void BM_Takeoff_Read300_Postgres(benchmark::State& state)
         readRun(state, Backend::Postgres);
 }
 
-// Every column of every row of a statement with one bound key.
-long long readAll(sqlite3* h, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    sqlite3_bind_int64(st, 1, kRoom);
-    long long n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            n += sqlite3_column_bytes16(st, i) + (sqlite3_column_text16(st, i) ? 1 : 0);
-    sqlite3_finalize(st);
-    return n;
-}
-
 void BM_Takeoff_Read_Bare(benchmark::State& state)
 {
     Project p(Backend::Sqlite);
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(p.settings.file).constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                    nullptr);
-    const QByteArray room = QStringLiteral("SELECT DISTINCT r.*, n.分類名称 FROM O_仕上拾Ｄ１ r LEFT JOIN 部屋名称 n "
-                                           "ON r.部屋名称ｺｰﾄﾞ = n.分類3 WHERE r.キー１ = ?").toUtf8();
-    const QByteArray memory =
-        QStringLiteral("SELECT * FROM ﾒﾓﾘ式物件 WHERE キー１ = ? AND タイプ区分 = 0 ORDER BY コード").toUtf8();
-    const QByteArray lines = QStringLiteral("SELECT d.*, b.* FROM O_仕上拾Ｄ９ d LEFT JOIN O_仕上ﾘｽﾄB2 b "
-                                            "ON b.部位コード = d.仕上部位ｺｰﾄﾞ AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ "
-                                            "AND b.枝番 = d.キー３ WHERE d.キー１ = ? ORDER BY d.キー２, d.キー３")
-                                 .toUtf8();
-    for (auto _ : state) {
-        long long n = readAll(h, room.constData()) + readAll(h, memory.constData()) + readAll(h, lines.constData());
-        benchmark::DoNotOptimize(n);
-    }
-    sqlite3_close_v2(h);
+    const QString room = QStringLiteral("SELECT r.*, n.分類名称 FROM O_仕上拾Ｄ１ r LEFT JOIN 部屋名称 n "
+                                        "ON r.部屋名称ｺｰﾄﾞ = n.分類3 WHERE r.キー１ = ?");
+    const QString memory = QStringLiteral("SELECT * FROM ﾒﾓﾘ式物件 WHERE キー１ = ? AND タイプ区分 = 0 ORDER BY コード");
+    const QString pillars = QStringLiteral("SELECT * FROM O_柱型 WHERE 柱型キー１ = ? ORDER BY 枝番");
+    const QString lines = QStringLiteral("SELECT d.*, b.* FROM O_仕上拾Ｄ９ d LEFT JOIN O_仕上ﾘｽﾄB2 b "
+                                         "ON b.部位コード = d.仕上部位ｺｰﾄﾞ AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ "
+                                         "AND b.枝番 = d.キー３ WHERE d.キー１ = ? ORDER BY d.キー２, d.キー３");
+    bench::raw::readRoomRuns(state, p.settings.file, {room, memory, pillars, lines}, kRoom);
 }
 
 } // namespace

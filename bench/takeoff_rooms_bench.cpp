@@ -15,11 +15,14 @@
 //                             with the new list lines and the rebuild of
 //                             every room's item
 //   BM_Register500_Bare       raw sqlite3: one transaction deleting and
-//                             inserting the same 1500 line rows
+//                             inserting the same 1500 line rows, as the
+//                             registration leaves them (the table's
+//                             collation and width checks included)
 //
 // After the runs the program prints the ratios.
 #include "bench_pg.h"
 #include "bench_times.h"
+#include "raw_sqlite.h"
 
 #include "app/appstate.h"
 #include "app/caches.h"
@@ -225,38 +228,47 @@ void BM_Register500_Bare(benchmark::State& state)
     Project p(Backend::Sqlite);
     for (int i = 0; i < 500; ++i)
         typedRoom(*p.db, 1, 5, QString::number(i + 1));
+    {
+        // One registration first, so that the rows rewritten are the ones
+        // the registration leaves.
+        OpenRoom room;
+        openRoom(room, *p.db, 1);
+        room.ss.setActiveCell(ss::SiageCode, 1);
+        room.ss.setText(ss::ZairyoName, 1, QStringLiteral("仕上5-0"));
+        RegisterOptions o;
+        o.login = p.state.loginName;
+        ReRegister calls;
+        if (Edit_ListB1(room, *p.db, calls, o).kind != RegisterOutcome::ReRegistered) {
+            state.SkipWithError("the registration failed");
+            return;
+        }
+    }
     p.db.reset();
     sqlite3* raw = nullptr;
-    sqlite3_open_v2(p.settings.file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    const QStringList cols = lineColumns();
-    const QByteArray insert = QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (%1) VALUES (%2)")
-                                  .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u','))
-                                  .toUtf8();
-    const int key1 = int(cols.indexOf(QStringLiteral("キー１"))) + 1, key3 = int(cols.indexOf(QStringLiteral("キー３"))) + 1;
-    for (auto _ : state) {
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(raw, "DELETE FROM O_仕上拾Ｄ９ WHERE キー１ BETWEEN 1 AND 500", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, insert.constData(), -1, &st, nullptr);
-        for (int room = 1; room <= 500; ++room)
-            for (int l = 1; l <= 3; ++l) {
-                for (int c = 1; c <= int(cols.size()); ++c)
-                    sqlite3_bind_text(st, c, "x", 1, SQLITE_STATIC);
-                sqlite3_bind_int(st, key1, room);
-                sqlite3_bind_int(st, key3, l);
-                sqlite3_step(st);
-                sqlite3_reset(st);
-            }
-        sqlite3_finalize(st);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    try {
+        raw = bench::raw::open(p.settings.file);
+        const auto lines = bench::raw::take(raw, QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("キー１ BETWEEN 1 AND 500"));
+        if (lines->rows.size() != 1500)
+            throw bench::raw::Failed("the rooms do not hold 1500 lines");
+        bench::raw::Stmt insert(raw, lines->insertSql());
+        bench::raw::Stmt del(raw, QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ BETWEEN 1 AND 500"));
+        for (auto _ : state) {
+            bench::raw::exec(raw, QStringLiteral("BEGIN IMMEDIATE"));
+            bench::raw::check(raw, sqlite3_step(del.st), SQLITE_DONE, "delete");
+            sqlite3_reset(del.st);
+            bench::raw::insertAll(raw, *lines, insert.st);
+            bench::raw::exec(raw, QStringLiteral("COMMIT"));
+        }
+    } catch (const bench::raw::Failed& e) {
+        state.SkipWithError(e.what());
     }
-    sqlite3_close(raw);
+    sqlite3_close_v2(raw);
 }
 
 BENCHMARK(BM_NextRoom300)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SaveOpen300)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_Register500)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Register500_Bare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Register500)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Register500_Bare)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_NextRoom300_Postgres)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveOpen300_Postgres)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Register500_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -279,7 +291,7 @@ int main(int argc, char** argv)
             std::printf("%s / %s = %.2f\n", a.c_str(), b.c_str(), ms[a] / ms[b]);
     };
     ratio("BM_NextRoom300/iterations:20", "BM_SaveOpen300/iterations:20");
-    ratio("BM_Register500/iterations:5", "BM_Register500_Bare/iterations:5");
+    ratio("BM_Register500/iterations:20", "BM_Register500_Bare/iterations:20");
     ratio("BM_NextRoom300_Postgres/iterations:10", "BM_SaveOpen300_Postgres/iterations:10");
     benchmark::Shutdown();
     return 0;

@@ -7,9 +7,9 @@
 //                              into the header, its lines (with the list's
 //                              spec rows) into the item grid, memory formulas
 //                              and pillar rows (the recalculation is not in it)
-//   BM_TakeoffOpen_Bare        raw sqlite3: the same room row, memory rows and
-//                              joined line rows stepped through, every column
-//                              read as text
+//   BM_TakeoffOpen_Bare        raw sqlite3: the same room row, memory rows,
+//                              pillar rows and joined line rows stepped
+//                              through, every column read as text
 //   BM_TakeoffSave300          the save of the room when it is left: plan,
 //                              comparison of its 100 finishes with the list,
 //                              and the write transaction
@@ -19,12 +19,15 @@
 //   BM_TakeoffSave_Layer       the writes of BM_TakeoffSave_Bare through the
 //                              database layer (bound values, one transaction)
 //   BM_TakeoffSave_Bare        raw sqlite3: one transaction that updates the
-//                              room row and rewrites its 10 memory rows and
-//                              300 line rows, commit included
+//                              room row and rewrites its 10 memory rows, its
+//                              shape row and 300 line rows with what the
+//                              save writes (the tables' collation and width
+//                              checks included), commit included
 //
 // Each save also reports `write_ms`, its write transaction alone (begin to
 // commit). After the runs the program prints the ratios.
 #include "bench_pg.h"
+#include "raw_sqlite.h"
 #include "app/schema/finishlist_tables.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/takeoff_tables.h"
@@ -190,100 +193,94 @@ void BM_TakeoffSave300_New20_Postgres(benchmark::State& state) { save(state, Bac
 
 // ---- the bare operations, raw sqlite3 on the same file ----
 
-sqlite3* rawOpen(const QString& file)
-{
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    return raw;
-}
-
-long long stepAll(sqlite3* raw, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(raw));
-        return -1;
-    }
-    long long bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-    sqlite3_finalize(st);
-    return bytes;
-}
+const QString kRoomRead = QStringLiteral("SELECT r.*, n.分類名称 FROM O_仕上拾Ｄ１ r LEFT JOIN 部屋名称 n "
+                                         "ON r.部屋名称ｺｰﾄﾞ = n.分類3 WHERE r.キー１ = ?");
+const QString kMemoryRead = QStringLiteral("SELECT 記号, 計算式, 計, コメント FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = ? "
+                                           "ORDER BY コード");
+const QString kPillarRead = QStringLiteral("SELECT 枝番, 記号, X方向, Y方向, 面積, 周長 FROM O_柱型 WHERE 柱型キー１ = ? ORDER BY 枝番");
+const QString kLineRead = QStringLiteral("SELECT d.*, b.* FROM O_仕上拾Ｄ９ d LEFT JOIN O_仕上ﾘｽﾄB2 b ON b.部位コード = d.仕上部位ｺｰﾄﾞ "
+                                         "AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ AND b.枝番 = d.キー３ WHERE d.キー１ = ? "
+                                         "ORDER BY d.キー２, d.キー３");
 
 void BM_TakeoffOpen_Bare(benchmark::State& state)
 {
     Project p(Backend::Sqlite);
-    sqlite3* raw = rawOpen(p.settings.file);
-    for (auto _ : state) {
-        long long n = stepAll(raw, "SELECT * FROM O_仕上拾Ｄ１ WHERE キー１ = 1");
-        n += stepAll(raw, "SELECT 記号, 計算式, 計, コメント FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1 ORDER BY コード");
-        n += stepAll(raw, "SELECT 枝番, 記号, X方向, Y方向, 面積, 周長 FROM O_柱型 WHERE 柱型キー１ = 1 ORDER BY 枝番");
-        n += stepAll(raw, "SELECT d.*, b.* FROM O_仕上拾Ｄ９ d LEFT JOIN O_仕上ﾘｽﾄB2 b ON b.部位コード = d.仕上部位ｺｰﾄﾞ "
-                          "AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ AND b.枝番 = d.キー３ WHERE d.キー１ = 1 ORDER BY d.キー２, d.キー３");
-        benchmark::DoNotOptimize(n);
-    }
-    sqlite3_close(raw);
+    bench::raw::readRoomRuns(state, p.settings.file, {kRoomRead, kMemoryRead, kPillarRead, kLineRead}, 1);
 }
+
+// The rows a save of room 1 writes, as the first save left them: the room
+// row, its memory rows, its shape row and its line rows.
+struct SavedRows {
+    std::unique_ptr<bench::raw::Rows> room, memory, shape, lines;
+    explicit SavedRows(Project& p, sqlite3* raw)
+    {
+        OpenRoom r;
+        r.heyaKey1 = 1;
+        readRoom(r, *p.db);
+        NoDialog calls;
+        if (!Chk_SListCode_B1_Main(r, *p.db, SaveMode::Leave, calls).saved)
+            throw bench::raw::Failed("the save failed");
+        room = bench::raw::take(raw, QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("キー１ = 1"));
+        memory = bench::raw::take(raw, QStringLiteral("ﾒﾓﾘ式物件"), QStringLiteral("タイプ区分 = 0 AND キー１ = 1"));
+        shape = bench::raw::take(raw, QStringLiteral("O_部屋形状"), QStringLiteral("部屋形状キー１ = 1"));
+        lines = bench::raw::take(raw, QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("キー１ = 1"));
+        if (room->rows.size() != 1 || memory->rows.size() != 10 || lines->rows.size() != 3 * kItems)
+            throw bench::raw::Failed("the saved room is not as expected");
+    }
+};
 
 void BM_TakeoffSave_Bare(benchmark::State& state)
 {
     Project p(Backend::Sqlite);
-    sqlite3* raw = rawOpen(p.settings.file);
-    sqlite3_busy_timeout(raw, 30000);
-    const QStringList cols = lineColumns();
-    const QByteArray insert = QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (%1) VALUES (%2)")
-                                  .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u','))
-                                  .toUtf8();
-    for (auto _ : state) {
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(raw, "UPDATE O_仕上拾Ｄ１ SET 部屋名称 = '事務室', 最大寸法Ｘ = '  540', 最大寸法Ｙ = '  320', "
-                          "天井 = '  250', 巾木 = ' 60', 床面積 = 17.28, 周長 = 17.2, 壁面積 = 42, ＳＥＱＮＯ = NULL "
-                          "WHERE キー１ = 1",
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(raw, "DELETE FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1", nullptr, nullptr, nullptr);
-        sqlite3_stmt* m = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計, コメント) VALUES (0, 1, ?, 'G', 'A*2', 0, '')",
-                           -1, &m, nullptr);
-        for (int i = 1; i <= 10; ++i) {
-            sqlite3_bind_int(m, 1, i);
-            sqlite3_step(m);
-            sqlite3_reset(m);
-        }
-        sqlite3_finalize(m);
-        sqlite3_exec(raw, "DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 1", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(raw, insert.constData(), -1, &st, nullptr);
-        for (int i = 1; i <= kItems; ++i) {
-            for (int l = 1; l <= 3; ++l) {
-                for (int c = 1; c <= int(cols.size()); ++c)
-                    sqlite3_bind_text(st, c, "x", 1, SQLITE_STATIC);
-                sqlite3_bind_int(st, 35, 1);
-                sqlite3_bind_int(st, 36, i);
-                sqlite3_bind_int(st, 37, l);
-                sqlite3_step(st);
-                sqlite3_reset(st);
+    sqlite3* raw = nullptr;
+    try {
+        raw = bench::raw::open(p.settings.file);
+        const SavedRows saved(p, raw);
+        // The room row updated in every column but its key, with what it holds.
+        QStringList sets;
+        std::vector<int> setAt;
+        for (int i = 0; i < int(saved.room->columns.size()); ++i)
+            if (saved.room->columns[i] != QStringLiteral("キー１")) {
+                sets << QLatin1Char('"') + saved.room->columns[i] + QStringLiteral("\" = ?");
+                setAt.push_back(i);
             }
+        bench::raw::Stmt update(raw, QStringLiteral("UPDATE O_仕上拾Ｄ１ SET %1 WHERE キー１ = 1").arg(sets.join(u',')));
+        bench::raw::Stmt delMemory(raw, QStringLiteral("DELETE FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1"));
+        bench::raw::Stmt delShape(raw, QStringLiteral("DELETE FROM O_部屋形状 WHERE 部屋形状キー１ = 1"));
+        bench::raw::Stmt delLines(raw, QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 1"));
+        bench::raw::Stmt insMemory(raw, saved.memory->insertSql());
+        bench::raw::Stmt insShape(raw, saved.shape->insertSql());
+        bench::raw::Stmt insLines(raw, saved.lines->insertSql());
+        const auto run = [raw](sqlite3_stmt* st, const char* what) {
+            bench::raw::check(raw, sqlite3_step(st), SQLITE_DONE, what);
+            sqlite3_reset(st);
+        };
+        for (auto _ : state) {
+            bench::raw::exec(raw, QStringLiteral("BEGIN IMMEDIATE"));
+            for (size_t k = 0; k < setAt.size(); ++k)
+                sqlite3_bind_value(update.st, int(k + 1), saved.room->rows[0][size_t(setAt[k])]);
+            run(update.st, "update");
+            run(delMemory.st, "delete");
+            bench::raw::insertAll(raw, *saved.memory, insMemory.st);
+            run(delShape.st, "delete");
+            bench::raw::insertAll(raw, *saved.shape, insShape.st);
+            run(delLines.st, "delete");
+            bench::raw::insertAll(raw, *saved.lines, insLines.st);
+            bench::raw::exec(raw, QStringLiteral("COMMIT"));
         }
-        sqlite3_finalize(st);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    } catch (const bench::raw::Failed& e) {
+        state.SkipWithError(e.what());
     }
-    sqlite3_close(raw);
+    sqlite3_close_v2(raw);
 }
 
 void BM_TakeoffOpen_Layer(benchmark::State& state)
 {
     Project p(Backend::Sqlite);
-    const char* sqls[] = {
-        "SELECT * FROM O_仕上拾Ｄ１ WHERE キー１ = 1",
-        "SELECT 記号, 計算式, 計, コメント FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1 ORDER BY コード",
-        "SELECT d.*, b.* FROM O_仕上拾Ｄ９ d LEFT JOIN O_仕上ﾘｽﾄB2 b ON b.部位コード = d.仕上部位ｺｰﾄﾞ "
-        "AND b.仕上コード = d.仕上仕上ｺｰﾄﾞ AND b.枝番 = d.キー３ WHERE d.キー１ = 1 ORDER BY d.キー２, d.キー３"};
     for (auto _ : state) {
         long long n = 0;
-        for (const char* sql : sqls) {
-            auto rs = p.db->query(QString::fromUtf8(sql));
+        for (const QString& sql : {kRoomRead, kMemoryRead, kPillarRead, kLineRead}) {
+            auto rs = p.db->query(sql, {Value(1)});
             if (!rs->eof())
                 n += rs->getRows().rowCount;
         }
@@ -291,34 +288,57 @@ void BM_TakeoffOpen_Layer(benchmark::State& state)
     }
 }
 
+// The writes of BM_TakeoffSave_Bare through the database layer.
 void BM_TakeoffSave_Layer(benchmark::State& state)
 {
     Project p(Backend::Sqlite);
-    const QStringList cols = lineColumns();
-    std::vector<std::vector<Value>> rows;
-    for (int i = 1; i <= kItems; ++i)
-        for (int l = 1; l <= 3; ++l) {
-            std::vector<Value> r(size_t(cols.size()), Value("x"));
-            r[34] = Value(1);
-            r[35] = Value(i);
-            r[36] = Value(l);
-            rows.push_back(std::move(r));
+    sqlite3* raw = nullptr;
+    try {
+        raw = bench::raw::open(p.settings.file);
+        const SavedRows saved(p, raw);
+        sqlite3_close_v2(raw);
+        raw = nullptr;
+        const auto valuesOf = [&p](const QString& table, const QString& where, QStringList& cols) {
+            auto rs = p.db->query(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where));
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cols << rs->field(i).name;
+            std::vector<std::vector<Value>> rows;
+            for (; !rs->eof(); rs->moveNext()) {
+                std::vector<Value> r;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    r.push_back(rs->value(i));
+                rows.push_back(std::move(r));
+            }
+            return rows;
+        };
+        QStringList roomCols, memoryCols, shapeCols, lineCols;
+        const auto room = valuesOf(QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("キー１ = 1"), roomCols);
+        const auto memory = valuesOf(QStringLiteral("ﾒﾓﾘ式物件"), QStringLiteral("タイプ区分 = 0 AND キー１ = 1"), memoryCols);
+        const auto shape = valuesOf(QStringLiteral("O_部屋形状"), QStringLiteral("部屋形状キー１ = 1"), shapeCols);
+        const auto lines = valuesOf(QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("キー１ = 1"), lineCols);
+        QStringList sets;
+        platform::db::Params roomValues;
+        for (int i = 0; i < int(roomCols.size()); ++i)
+            if (roomCols[i] != QStringLiteral("キー１")) {
+                sets << roomCols[i] + QStringLiteral(" = ?");
+                roomValues.push_back(room[0][size_t(i)]);
+            }
+        const QString update = QStringLiteral("UPDATE O_仕上拾Ｄ１ SET %1 WHERE キー１ = 1").arg(sets.join(u','));
+        for (auto _ : state) {
+            p.db->beginTransWithUpdateLock(QStringLiteral("O_仕上ﾘｽﾄB1"));
+            p.db->execute(update, roomValues);
+            p.db->execute(QStringLiteral("DELETE FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1"));
+            p.db->bulkInsert(QStringLiteral("ﾒﾓﾘ式物件"), memoryCols, memory);
+            p.db->execute(QStringLiteral("DELETE FROM O_部屋形状 WHERE 部屋形状キー１ = 1"));
+            p.db->bulkInsert(QStringLiteral("O_部屋形状"), shapeCols, shape);
+            p.db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 1"));
+            p.db->bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), lineCols, lines);
+            p.db->commitTrans();
         }
-    for (auto _ : state) {
-        p.db->beginTransWithUpdateLock(QStringLiteral("O_仕上ﾘｽﾄB1"));
-        p.db->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋名称 = ?, 最大寸法Ｘ = ?, 最大寸法Ｙ = ?, 天井 = ?, 巾木 = ?, "
-                                     "床面積 = ?, 周長 = ?, 壁面積 = ?, ＳＥＱＮＯ = ? WHERE キー１ = 1"),
-                      {Value("事務室"), Value("  540"), Value("  320"), Value("  250"), Value(" 60"), Value(17.28),
-                       Value(17.2), Value(42.0), Value::null()});
-        p.db->execute(QStringLiteral("DELETE FROM ﾒﾓﾘ式物件 WHERE タイプ区分 = 0 AND キー１ = 1"));
-        for (int i = 1; i <= 10; ++i)
-            p.db->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計, コメント) "
-                                         "VALUES (0, 1, ?, 'G', 'A*2', 0, '')"),
-                          {Value(i)});
-        p.db->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 1"));
-        p.db->bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), cols, rows);
-        p.db->commitTrans();
+    } catch (const bench::raw::Failed& e) {
+        state.SkipWithError(e.what());
     }
+    sqlite3_close_v2(raw);
 }
 
 BENCHMARK(BM_TakeoffOpen300)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <climits>
 #include <algorithm>
 
 namespace platform {
@@ -270,6 +271,42 @@ void GridView::setGridModel(GridModel* model)
     setModel(model);
     if (!model)
         return;
+    // A block of changed cells repaints the visible part of the block, found
+    // from the visible rows and columns once; the item view's own handling
+    // would ask for the rectangle of every cell in the block.
+    if (!disconnect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)), this,
+                    SLOT(dataChanged(QModelIndex, QModelIndex, QList<int>))))
+        disconnect(model, &QAbstractItemModel::dataChanged, this, &GridView::dataChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (!model_ || topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid()) {
+                    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+                    return;
+                }
+                const int c1 = topLeft.column() + 1, c2 = bottomRight.column() + 1;
+                const int r1 = topLeft.row() + 1, r2 = bottomRight.row() + 1;
+                // An open editor inside the block takes the cell's new text.
+                if (editor_ && editCol_ >= c1 && editCol_ <= c2 && editRow_ >= r1 && editRow_ <= r2) {
+                    const QModelIndex idx = model_->cellIndex(editCol_, editRow_);
+                    QAbstractItemView::dataChanged(idx, idx, roles);
+                }
+                if (!isVisible())
+                    return;
+                const auto extent = [](const std::vector<Span>& spans, int first, int last, int& from, int& to) {
+                    from = INT_MAX;
+                    to = INT_MIN;
+                    for (const Span& s : spans)
+                        if (s.index >= 1 && s.index >= first && s.index <= last) {
+                            from = std::min(from, s.pos);
+                            to = std::max(to, s.pos + s.size);
+                        }
+                    return from < to;
+                };
+                int x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+                if (extent(visibleCols(viewport()->width()), c1, c2, x1, x2)
+                    && extent(visibleRows(viewport()->height()), r1, r2, y1, y2))
+                    viewport()->update(QRect(x1, y1, x2 - x1, y2 - y1));
+            });
     connect(model, &GridModel::activeCellMoved, this, &GridView::onActiveCellMoved);
     connect(model, &GridModel::topLeftMoved, this, &GridView::onTopLeftMoved);
     connect(model, &GridModel::selectionMoved, viewport(), qOverload<>(&QWidget::update));

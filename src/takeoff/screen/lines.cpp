@@ -151,8 +151,15 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
     };
 
     const int lines = a.rowCount;
-    std::vector<std::array<QString, ss::Kikaku2 + 3>> rows(size_t(lines) * 50 + 2);
-    auto cell = [&](int col, int row) -> QString& { return rows[size_t(row)][size_t(col)]; };
+    // The grid's rows as texts, grown as rows are reached (a line takes one
+    // item row and its spec rows, and one or two formula rows).
+    std::vector<std::array<QString, ss::SeqNoSub + 1>> rows;
+    rows.reserve(size_t(lines) + 2);
+    auto cell = [&](int col, int row) -> QString& {
+        if (size_t(row) >= rows.size())
+            rows.resize(size_t(row) + 1);
+        return rows[size_t(row)][size_t(col)];
+    };
     const modMstBuf::MstBuf* names = o.names;
     auto name = [&](int kind, const QString& code) { return names ? cell_text::rtrimmed(names->getName(kind, code)) : QString(); };
     int item = 0, formula = 0;
@@ -244,10 +251,15 @@ void RecD9_Read(Connection& c, int hiroiKbn, long long key, GridModel& g, const 
 
     const int used = std::max(item, formula);
     g.setMaxRows(std::max(item + formula + 100, used));
-    for (int r = 1; r <= used; ++r)
-        for (int col = 1; col <= ss::SeqNoSub; ++col)
-            if (!cell(col, r).isEmpty())
-                g.setText(col, r, cell(col, r));
+    // The texts go in as one block.
+    if (used > 0) {
+        platform::GridArray block(used, ss::SeqNoSub);
+        for (int r = 1; r <= used && size_t(r) < rows.size(); ++r)
+            for (int col = 1; col <= ss::SeqNoSub; ++col)
+                if (QString& t = rows[size_t(r)][size_t(col)]; !t.isEmpty())
+                    block.at(r, col) = Value(std::move(t));
+        g.setArray(1, 1, block);
+    }
     for (int r = 1; r <= used; ++r) {
         if (g.text(ss::Kamoku, r) == QLatin1String("999"))
             g.setForeColor(CellRange(ss::Kamoku, r), QColor(255, 0, 0));

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -180,6 +181,51 @@ TEST_F(GridFixture, JapaneseInputGoesIntoEditCells)
     commitIme(QStringLiteral("漢字かな"));
     key(Qt::Key_Return);
     EXPECT_EQ(model.text(5, 2), QStringLiteral("漢字か"));
+}
+
+// Collects the regions the viewport is painted in.
+struct PaintRegions : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST_F(GridFixture, BlockChangesRepaintTheirVisibleCellsAndReachAnOpenEditor)
+{
+    PaintRegions paints;
+    view.viewport()->installEventFilter(&paints);
+    QApplication::processEvents();
+    paints.painted = {};
+    GridArray a(3, 2);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c)
+            a.at(r, c) = Value(QStringLiteral("x%1%2").arg(r).arg(c));
+    model.setArray(1, 2, a);
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.painted.contains(view.cellRect(1, 2)));
+    EXPECT_TRUE(paints.painted.contains(view.cellRect(2, 4)));
+    // A block below the rows in view paints nothing.
+    paints.painted = {};
+    model.setArray(1, 28, a);
+    QApplication::processEvents();
+    ASSERT_TRUE(view.cellRect(1, 28).isEmpty());
+    EXPECT_TRUE(paints.painted.isEmpty());
+
+    // An editor open inside a changed block shows the cell's new text; one
+    // outside it keeps what was typed.
+    model.setText(1, 10, QStringLiteral("old"));
+    view.moveActiveCell(1, 10);
+    ASSERT_TRUE(view.startEdit());
+    EXPECT_EQ(view.editorText(), QStringLiteral("old"));
+    model.setArray(1, 9, a);
+    EXPECT_EQ(view.editorText(), QStringLiteral("x21"));
+    model.setArray(2, 15, a);
+    EXPECT_EQ(view.editorText(), QStringLiteral("x21"));
+    view.stopEdit(true);
 }
 
 TEST_F(GridFixture, EditorSelectionCommandsAndBlockClipboard)
