@@ -91,8 +91,9 @@ bool B1L_SeqSearch(QComboBox& parts, platform::GridModel& grid, platform::db::Co
 // The jumps from the error list into the input screens of one shell.
 class ShellJumps : public el::ErrorJumps {
 public:
-    ShellJumps(MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* pickers)
-        : shell_(&shell), project_(project), pickers_(pickers)
+    ShellJumps(MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* pickers,
+               TakeoffScreenSource* screens)
+        : shell_(&shell), project_(project), pickers_(pickers), screens_(screens)
     {
     }
 
@@ -125,7 +126,9 @@ public:
             return finishList();
         if (kubun == QStringLiteral("仕上部屋") || kubun == QStringLiteral("仕上拾い"))
             return jumpToTakeoff(*shell_, kubun, seqNo);
-        // The fittings, type and timber screens search their own rows.
+        if (kubun == QStringLiteral("ﾀｲﾌﾟ部屋") || kubun == QStringLiteral("ﾀｲﾌﾟ仕上"))
+            return jumpToTypeTakeoff(*shell_, screens_, seqNo);
+        // The fittings and timber screens search their own rows.
         return false;
     }
 
@@ -243,12 +246,13 @@ private:
     QPointer<MDI_data_main> shell_;
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_;
+    TakeoffScreenSource* screens_;
     QString seqNo_; // the SEQNO of the jump under way
 };
 
 class ErrorListOpener : public shell::ScreenOpener {
 public:
-    explicit ErrorListOpener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
+    ErrorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens) : pickers_(pickers), screens_(screens) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         const QString name = QStringLiteral("Frm_ErrorList");
@@ -257,7 +261,7 @@ public:
             platform::db::Connection* db = project.project();
             if (!db)
                 return;
-            auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_);
+            auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_, screens_);
             w = new Frm_ErrorList(*db, jumps.get(), &shell);
             w->setReferenceWindows(&project.toolWindows());
             // The jumps live as long as the window.
@@ -278,13 +282,14 @@ public:
 
 private:
     pickers::PickerCalls* pickers_;
+    TakeoffScreenSource* screens_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers)
+std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens)
 {
-    return std::make_unique<ErrorListOpener>(pickers);
+    return std::make_unique<ErrorListOpener>(pickers, screens);
 }
 
 } // namespace wiring
