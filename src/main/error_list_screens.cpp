@@ -11,6 +11,7 @@
 #include "finishlist/ui/data_b1new.h"
 #include "finishlist/ui/data_s1new.h"
 #include "main/error_list_takeoff.h"
+#include "main/takeoff_screens.h"
 #include "outline/ui/char_grid_screen.h"
 #include "outline/ui/data_a2new.h"
 #include "outline/ui/data_a3.h"
@@ -139,7 +140,7 @@ private:
     {
         const bool toScreen = el::ErrDspScreen(*project_.project()) != 0;
         auto* list = qobject_cast<QWidget*>(project_.toolWindows().find(QStringLiteral("Data_S4")));
-        auto* d9 = shell_->findChild<takeoff::ui::Data_D9*>();
+        auto* d9 = openTakeoff(*shell_);
         const bool takeoffOpen = (d9 && d9->isVisible()) || (list && list->isVisible());
         auto* b1 = shell_->findChild<Data_B1New*>();
         if (toScreen ? takeoffOpen : b1 != nullptr) {
@@ -152,7 +153,7 @@ private:
             const bool refused = openTakeoffForFinishList(*shell_);
             func::SetPickersTopMost(project_.toolWindows(), 0);
             // The take-off's finish-list panel is opened for a line that exists.
-            d9 = shell_->findChild<takeoff::ui::Data_D9*>();
+            d9 = openTakeoff(*shell_);
             if (refused || !d9 || !d9->isVisible())
                 return true;
             if (!finishLineExists())

@@ -41,10 +41,10 @@ Data_S4* roomList(MDI_data_main& shell)
 }
 
 // The take-off screen showing a room (a screen kept hidden behind the room
-// list shows none).
+// list shows none; one closed in this event turn is passed over).
 Data_D9* shownTakeoff(MDI_data_main& shell)
 {
-    auto* d9 = shell.findChild<Data_D9*>();
+    auto* d9 = openTakeoff(shell);
     return d9 && d9->isVisible() ? d9 : nullptr;
 }
 

@@ -76,9 +76,6 @@ void connectTakeoffEdit(MDI_data_main& shell, takeoff::ui::Data_D9& screen)
     shell.setEditScreen(&screen, new TakeoffEditCommands(screen));
 }
 
-namespace {
-// The shell's take-off screen that is still open (a closed one goes with the
-// next event turn).
 takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell)
 {
     for (auto* s : shell.findChildren<takeoff::ui::Data_D9*>())
@@ -86,7 +83,6 @@ takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell)
             return s;
     return nullptr;
 }
-} // namespace
 
 // What the room list hands taken rooms to: the shell's take-off screen,
 // looked up whenever the list asks. Entering 編集 over a shown take-off
@@ -307,7 +303,7 @@ bool typeTakeoffRefused(MDI_data_main& shell, app::OpenProject& project)
                                     : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
         return true;
     }
-    if (shell.findChild<takeoff::ui::Data_D9*>()) {
+    if (openTakeoff(shell)) {
         if (!mdlChgSQL::chkHaitaD1D9(s, {QStringLiteral("16"), QStringLiteral("17")})) {
             warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
             return true;
@@ -327,7 +323,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
     if (typeTakeoffRefused(shell, project))
         return nullptr;
     takeoff::roomlist::RoomLocks locks(project);
-    auto* screen = shell.findChild<takeoff::ui::Data_D9*>();
+    auto* screen = openTakeoff(shell);
     // The type room shown is left (checked and saved) in place.
     if (screen && screen->isVisible() && !screen->leaveRoomForMove())
         return nullptr;

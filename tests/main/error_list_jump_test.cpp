@@ -11,6 +11,7 @@
 #include "finishlist/columns.h"
 #include "finishlist/ui/data_b1new.h"
 #include "main/error_list_takeoff.h"
+#include "main/takeoff_screens.h"
 #include "platform/grid/gridmodel.h"
 #include "shell/shell_commands.h"
 #include "takeoff/roomcalc/grid_layout.h"
@@ -348,9 +349,26 @@ TEST_P(ErrorListJumpTest, TypeRoomAndLineErrorsOpenTheTypeTakeoff)
     EXPECT_EQ(typeLogin(7), QString());
     sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
 
+    // The screen closed and, in the same event turn (before its deletion),
+    // a jump to a type room: a new take-off screen shows the room.
     ASSERT_TRUE(d9->close()) << boxes().toStdString();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(typeLogin(8), QString());
+    EXPECT_EQ(wiring::openTakeoff(*shell), nullptr);
+    messages_->clear();
+    jump(*shell, 702);
+    EXPECT_TRUE(d9.isNull());
+    QPointer<Data_D9> reopened = wiring::openTakeoff(*shell);
+    ASSERT_FALSE(reopened.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(reopened->takeoffKind(), 2);
+    EXPECT_EQ(reopened->openRoomKey(), 7);
+    EXPECT_EQ(seqOfActiveLine(*reopened), QStringLiteral("702"));
+    EXPECT_EQ(typeLogin(7), s_.loginName);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+
+    ASSERT_TRUE(reopened->close()) << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(typeLogin(7), QString());
     EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
 }
 
