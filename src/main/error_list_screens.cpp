@@ -11,6 +11,7 @@
 #include "finishlist/ui/data_b1new.h"
 #include "finishlist/ui/data_s1new.h"
 #include "main/error_list_takeoff.h"
+#include "main/takeoff_screens.h"
 #include "outline/ui/char_grid_screen.h"
 #include "outline/ui/data_a2new.h"
 #include "outline/ui/data_a3.h"
@@ -91,8 +92,9 @@ bool B1L_SeqSearch(QComboBox& parts, platform::GridModel& grid, platform::db::Co
 // The jumps from the error list into the input screens of one shell.
 class ShellJumps : public el::ErrorJumps {
 public:
-    ShellJumps(MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* pickers)
-        : shell_(&shell), project_(project), pickers_(pickers)
+    ShellJumps(MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* pickers,
+               TakeoffScreenSource* screens)
+        : shell_(&shell), project_(project), pickers_(pickers), screens_(screens)
     {
     }
 
@@ -125,7 +127,9 @@ public:
             return finishList();
         if (kubun == QStringLiteral("仕上部屋") || kubun == QStringLiteral("仕上拾い"))
             return jumpToTakeoff(*shell_, kubun, seqNo);
-        // The fittings, type and timber screens search their own rows.
+        if (kubun == QStringLiteral("ﾀｲﾌﾟ部屋") || kubun == QStringLiteral("ﾀｲﾌﾟ仕上"))
+            return jumpToTypeTakeoff(*shell_, screens_, seqNo);
+        // The fittings and timber screens search their own rows.
         return false;
     }
 
@@ -136,7 +140,7 @@ private:
     {
         const bool toScreen = el::ErrDspScreen(*project_.project()) != 0;
         auto* list = qobject_cast<QWidget*>(project_.toolWindows().find(QStringLiteral("Data_S4")));
-        auto* d9 = shell_->findChild<takeoff::ui::Data_D9*>();
+        auto* d9 = openTakeoff(*shell_);
         const bool takeoffOpen = (d9 && d9->isVisible()) || (list && list->isVisible());
         auto* b1 = shell_->findChild<Data_B1New*>();
         if (toScreen ? takeoffOpen : b1 != nullptr) {
@@ -149,7 +153,7 @@ private:
             const bool refused = openTakeoffForFinishList(*shell_);
             func::SetPickersTopMost(project_.toolWindows(), 0);
             // The take-off's finish-list panel is opened for a line that exists.
-            d9 = shell_->findChild<takeoff::ui::Data_D9*>();
+            d9 = openTakeoff(*shell_);
             if (refused || !d9 || !d9->isVisible())
                 return true;
             if (!finishLineExists())
@@ -243,12 +247,13 @@ private:
     QPointer<MDI_data_main> shell_;
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_;
+    TakeoffScreenSource* screens_;
     QString seqNo_; // the SEQNO of the jump under way
 };
 
 class ErrorListOpener : public shell::ScreenOpener {
 public:
-    explicit ErrorListOpener(pickers::PickerCalls* pickers) : pickers_(pickers) {}
+    ErrorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens) : pickers_(pickers), screens_(screens) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         const QString name = QStringLiteral("Frm_ErrorList");
@@ -257,7 +262,7 @@ public:
             platform::db::Connection* db = project.project();
             if (!db)
                 return;
-            auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_);
+            auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_, screens_);
             w = new Frm_ErrorList(*db, jumps.get(), &shell);
             w->setReferenceWindows(&project.toolWindows());
             // The jumps live as long as the window.
@@ -278,13 +283,14 @@ public:
 
 private:
     pickers::PickerCalls* pickers_;
+    TakeoffScreenSource* screens_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers)
+std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens)
 {
-    return std::make_unique<ErrorListOpener>(pickers);
+    return std::make_unique<ErrorListOpener>(pickers, screens);
 }
 
 } // namespace wiring

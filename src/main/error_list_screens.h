@@ -11,7 +11,10 @@ class PickerCalls;
 
 namespace wiring {
 
-// `pickers` go to the outline screens a jump opens.
-std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers);
+class TakeoffScreenSource;
+
+// `pickers` go to the outline screens a jump opens; `screens` makes the
+// take-off screen a jump into a type room needs.
+std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens);
 
 } // namespace wiring

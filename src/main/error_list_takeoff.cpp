@@ -16,6 +16,7 @@
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_store.h"
+#include "takeoff/screen/rooms.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 
@@ -40,10 +41,10 @@ Data_S4* roomList(MDI_data_main& shell)
 }
 
 // The take-off screen showing a room (a screen kept hidden behind the room
-// list shows none).
+// list shows none; one closed in this event turn is passed over).
 Data_D9* shownTakeoff(MDI_data_main& shell)
 {
-    auto* d9 = shell.findChild<Data_D9*>();
+    auto* d9 = openTakeoff(shell);
     return d9 && d9->isVisible() ? d9 : nullptr;
 }
 
@@ -190,6 +191,43 @@ bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString
     if (!d9)
         return refused;
     if (!t.line) {
+        d9->room().ss.setTopRow(1);
+        d9->room().ss.setActiveCell(inputColumn(*d9), 1);
+        return true;
+    }
+    return findLine(*d9, seqNo);
+}
+
+bool jumpToTypeTakeoff(MDI_data_main& shell, TakeoffScreenSource* screens, const QString& seqNo)
+{
+    app::OpenProject& project = shell.project();
+    platform::db::Connection* db = project.project();
+    if (!db)
+        return false;
+    if (typeTakeoffRefused(shell, project))
+        return true;
+    Data_D9* shown = shownTakeoff(shell);
+    const bool typeShown = shown && shown->takeoffKind() == 2;
+    if (typeShown && !seqNo.trimmed().isEmpty() && findLine(*shown, seqNo))
+        return true;
+    std::optional<takeoff::screen::SeqTarget> t;
+    try {
+        t = takeoff::screen::findSeq(*db, takeoff::screen::tablesOf(2), seqNo.trimmed());
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::Critical);
+        return true;
+    }
+    if (!t)
+        return false;
+    Data_D9* d9 = typeShown && !shown->newRoomOpen() && shown->openRoomKey() == t->key ? shown : nullptr;
+    if (!d9) {
+        func::SetPickersTopMost(project.toolWindows(), 1);
+        d9 = openTypeRoom(shell, project, screens, t->key);
+        func::SetPickersTopMost(project.toolWindows(), 0);
+        if (!d9)
+            return true; // refused: the message has been shown
+    }
+    if (t->header) {
         d9->room().ss.setTopRow(1);
         d9->room().ss.setActiveCell(inputColumn(*d9), 1);
         return true;

@@ -39,12 +39,20 @@ takeoff::ui::Data_D9* openTakeoffRoom(MDI_data_main& shell, long long key, int c
 // when the room or line was found or a refusal was shown.
 bool jumpToTakeoff(MDI_data_main& shell, const QString& kubunName, const QString& seqNo);
 
+class TakeoffScreenSource;
+
+// The jump of an error row of ﾀｲﾌﾟ部屋 / ﾀｲﾌﾟ仕上 to SEQNO `seqNo`: after
+// the type take-off's own refusals, a line of the type room shown is
+// selected in place; otherwise the type room that holds the number is
+// opened (openTypeRoom, the take-off screen made from `screens` when the
+// shell has none) at its header or line. True when the room or line was
+// found or a refusal was shown.
+bool jumpToTypeTakeoff(MDI_data_main& shell, TakeoffScreenSource* screens, const QString& seqNo);
+
 // The jump of an error row of 仕上表 when the error display setting sends
 // finish-list errors to the take-off: the take-off opens on a new room
 // behind its finish list. True when a refusal was shown.
 bool openTakeoffForFinishList(MDI_data_main& shell);
-
-class TakeoffScreenSource;
 
 // The take-off's room error list: a double click opens that room, a type
 // room as a type take-off (the take-off screen made from `screens` when the

@@ -194,7 +194,7 @@ Program::Program(app::AppState& s)
     TakeoffScreenSource* takeoffScreens = nullptr;
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens));
     calc_.setTakeoffScreens(takeoffScreens);
-    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk()));
+    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());

@@ -76,9 +76,6 @@ void connectTakeoffEdit(MDI_data_main& shell, takeoff::ui::Data_D9& screen)
     shell.setEditScreen(&screen, new TakeoffEditCommands(screen));
 }
 
-namespace {
-// The shell's take-off screen that is still open (a closed one goes with the
-// next event turn).
 takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell)
 {
     for (auto* s : shell.findChildren<takeoff::ui::Data_D9*>())
@@ -86,7 +83,6 @@ takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell)
             return s;
     return nullptr;
 }
-} // namespace
 
 // What the room list hands taken rooms to: the shell's take-off screen,
 // looked up whenever the list asks. Entering 編集 over a shown take-off
@@ -285,21 +281,19 @@ namespace {
 void warn(const QString& text) { platform::msgBox(text, platform::mb::Exclamation, QStringLiteral("確認")); }
 } // namespace
 
-takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
-                                   long long roomKey)
+bool typeTakeoffRefused(MDI_data_main& shell, app::OpenProject& project)
 {
-    namespace mb = platform::mb;
     app::AppState& s = project.state();
     const QString outlineOpen = QStringLiteral("概要３表示中はﾀｲﾌﾟ拾いに移動できません。");
     for (QWidget* w : shell.findChildren<QWidget*>())
         if (w->inherits("Data_A2New") || w->inherits("Data_A3") || w->inherits("Data_A4")) {
             warn(outlineOpen);
-            return nullptr;
+            return true;
         }
     QString held;
     if (!mdlChgSQL::chkHaitaAry(s, project.database(), {QStringLiteral("24"), QStringLiteral("25"), QStringLiteral("26")}, held)) {
         if (held.isEmpty())
-            return nullptr; // the failure was shown
+            return true; // the failure was shown
         if (s.haitaUser.trimmed() == s.loginName.trimmed())
             warn(outlineOpen);
         else
@@ -307,19 +301,29 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
                  + (held == u"24"   ? QStringLiteral("概要３科目編集中です。")
                     : held == u"25" ? QStringLiteral("概要３部分編集中です。")
                                     : QStringLiteral("概要３ﾀｲﾌﾟ編集中です。")));
-        return nullptr;
+        return true;
     }
-    takeoff::roomlist::RoomLocks locks(project);
-    auto* screen = shell.findChild<takeoff::ui::Data_D9*>();
-    if (screen) {
+    if (openTakeoff(shell)) {
         if (!mdlChgSQL::chkHaitaD1D9(s, project.database(), {QStringLiteral("16"), QStringLiteral("17")})) {
             warn(QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
-            return nullptr;
+            return true;
         }
-    } else if (!locks.chk_D1D9Lock(QStringLiteral("D1"))) {
+    } else if (!takeoff::roomlist::RoomLocks(project).chk_D1D9Lock(QStringLiteral("D1"))) {
         warn(takeoff::roomlist::listBusyMessage(s.haitaUser));
-        return nullptr;
+        return true;
     }
+    return false;
+}
+
+takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* screens,
+                                   long long roomKey)
+{
+    namespace mb = platform::mb;
+    app::AppState& s = project.state();
+    if (typeTakeoffRefused(shell, project))
+        return nullptr;
+    takeoff::roomlist::RoomLocks locks(project);
+    auto* screen = openTakeoff(shell);
     // The type room shown is left (checked and saved) in place.
     if (screen && screen->isVisible() && !screen->leaveRoomForMove())
         return nullptr;

@@ -29,6 +29,16 @@ public:
     virtual takeoff::ui::Data_D9* takeoffScreen(MDI_data_main& shell, app::OpenProject& project) = 0;
 };
 
+// The shell's take-off screen that is still open: a screen closed in this
+// event turn waits for its deletion until the next one and is passed over.
+takeoff::ui::Data_D9* openTakeoff(MDI_data_main& shell);
+
+// Whether the shell refuses the type take-off now (the warning has been
+// shown): an outline-3 screen or lock stands in the way, the finish
+// take-off holds the take-off screen, or without a take-off screen another
+// login edits the type room list.
+bool typeTakeoffRefused(MDI_data_main& shell, app::OpenProject& project);
+
 // Opens type room `roomKey` on the shell's take-off screen (made from
 // `screens` when the shell has none), as the finish-code search and the
 // room error list do: refused while the outline's type screens or locks,

@@ -4,13 +4,14 @@
 // list in another login's 編集 refuse with the holder's name; the finish
 // list's errors go where the error display setting says. The take-off's
 // room error list opens its room the same way; a finish-list error shows
-// the part of its line.
+// the part of its line; the type take-off's errors open the type rooms.
 #include "room_project_fixture.h"
 
 #include "calc/ui/frm_error_list.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/data_b1new.h"
 #include "main/error_list_takeoff.h"
+#include "main/takeoff_screens.h"
 #include "platform/grid/gridmodel.h"
 #include "shell/shell_commands.h"
 #include "takeoff/roomcalc/grid_layout.h"
@@ -259,6 +260,115 @@ TEST_P(ErrorListJumpTest, AFinishListErrorShowsThePartOfItsLine)
     ASSERT_FALSE(messages_->calls().empty());
     EXPECT_EQ(messages_->calls().back().text, QStringLiteral("移動先の SEQNOが見つかりません。"));
     ASSERT_TRUE(b1->close()) << boxes().toStdString();
+    EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
+}
+
+// The type take-off's errors: ﾀｲﾌﾟ部屋 opens the type room, ﾀｲﾌﾟ仕上 its
+// line (in place when the room is shown, else the room that holds it, the
+// lock moving along); a finish take-off shown, another login's outline-3
+// edit and a vanished SEQNO refuse.
+TEST_P(ErrorListJumpTest, TypeRoomAndLineErrorsOpenTheTypeTakeoff)
+{
+    // Type rooms 7 (SEQNO 700, lines 701, 702) and 8 (800; 801, 802) of building type " 1".
+    for (long long key : {7, 8}) {
+        const int seq = static_cast<int>(key) * 100;
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, "
+                                    "仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) VALUES ('DA', ?, ?, ?, ' 1', ?, '住戸', 0, ?)"),
+                     {Value(key), Value(key), Value(key), Value(QString::number(key).rightJustified(4)), Value(seq)});
+        for (int k3 = 1; k3 <= 2; ++k3)
+            db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                        "仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, ＳＥＱＮＯ, 単位) "
+                                        "VALUES ('DB', ?, ?, 1, ?, '001', '0000000001', 'ﾋﾞﾆﾙ床ｼｰﾄ', '2*3', ?, 'C')"),
+                         {Value(key), Value(key), Value(k3), Value(seq + k3)});
+        db_->execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', 50, ?)"), {Value(key)});
+    }
+    db_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 1', 50)"));
+    for (const auto& [area, name, no] : std::initializer_list<std::tuple<const char*, const char*, int>>{
+             {"DA", "ﾀｲﾌﾟ部屋", 700}, {"DB", "ﾀｲﾌﾟ仕上", 702}, {"DB", "ﾀｲﾌﾟ仕上", 801}, {"DB", "ﾀｲﾌﾟ仕上", 899}})
+        db_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                    "VALUES (?, 'D90040', 'E', ?, ?, '項目', '対処', 0)"),
+                     {Value(no), Value(QString::fromUtf8(area)), Value(QString::fromUtf8(name))});
+    const auto typeLogin = [this](long long key) {
+        return db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾D1TYPE WHERE キー１ = ?"), {Value(key)})
+            .toDisplayText()
+            .trimmed();
+    };
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+
+    // A finish take-off shown keeps the type rooms out.
+    jump(*shell, 100);
+    QPointer<Data_D9> d9 = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    messages_->clear();
+    jump(*shell, 702);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("仕上拾い表示中はﾀｲﾌﾟ拾いに移動できません。"));
+    EXPECT_EQ(d9->openRoomKey(), 1);
+    EXPECT_EQ(typeLogin(7), QString());
+    ASSERT_TRUE(d9->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // ﾀｲﾌﾟ部屋: the type take-off opens on room 7, which this login holds.
+    messages_->clear();
+    jump(*shell, 700);
+    d9 = shell->findChild<Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(d9->isVisible());
+    EXPECT_EQ(d9->takeoffKind(), 2);
+    EXPECT_EQ(d9->openRoomKey(), 7);
+    EXPECT_EQ(typeLogin(7), s_.loginName);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+
+    // ﾀｲﾌﾟ仕上 of the room shown: selected in place.
+    jump(*shell, 702);
+    EXPECT_EQ(d9->openRoomKey(), 7);
+    EXPECT_EQ(seqOfActiveLine(*d9), QStringLiteral("702"));
+    // Of another type room: that room opens at its line, room 7 is given back.
+    jump(*shell, 801);
+    ASSERT_FALSE(d9.isNull());
+    EXPECT_EQ(d9->openRoomKey(), 8);
+    EXPECT_EQ(seqOfActiveLine(*d9), QStringLiteral("801"));
+    EXPECT_EQ(typeLogin(7), QString());
+    EXPECT_EQ(typeLogin(8), s_.loginName);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+
+    // A vanished line: the error list's own message; the room stays.
+    jump(*shell, 899);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("移動先の SEQNOが見つかりません。"));
+    EXPECT_EQ(d9->openRoomKey(), 8);
+
+    // Another login's outline-3 cost-item edit: named, nothing moves.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_部屋', '24')"));
+    messages_->clear();
+    jump(*shell, 700);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が概要３科目編集中です。"));
+    EXPECT_EQ(d9->openRoomKey(), 8);
+    EXPECT_EQ(typeLogin(7), QString());
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+
+    // The screen closed and, in the same event turn (before its deletion),
+    // a jump to a type room: a new take-off screen shows the room.
+    ASSERT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_EQ(typeLogin(8), QString());
+    EXPECT_EQ(wiring::openTakeoff(*shell), nullptr);
+    messages_->clear();
+    jump(*shell, 702);
+    EXPECT_TRUE(d9.isNull());
+    QPointer<Data_D9> reopened = wiring::openTakeoff(*shell);
+    ASSERT_FALSE(reopened.isNull()) << boxes().toStdString();
+    EXPECT_TRUE(reopened->isVisible());
+    EXPECT_EQ(reopened->takeoffKind(), 2);
+    EXPECT_EQ(reopened->openRoomKey(), 7);
+    EXPECT_EQ(seqOfActiveLine(*reopened), QStringLiteral("702"));
+    EXPECT_EQ(typeLogin(7), s_.loginName);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+
+    ASSERT_TRUE(reopened->close()) << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(typeLogin(7), QString());
     EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
 }
 

@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace proof {
@@ -57,6 +59,56 @@ private:
     int width_ = 0;
     int size_ = 0;
     std::vector<std::vector<platform::Value>> chunks_;
+};
+
+// The rows of one table read one at a time in a given order, only the
+// columns a check names (a column the table lacks reads as Null), so a check
+// walks a large table without holding it. Columns are addressed by their
+// position in the names given.
+class RowStream {
+public:
+    // Throws platform::Error when the table cannot be read.
+    RowStream(platform::db::Connection& db, const QString& table, const QStringList& names, const QString& orderBy)
+        : row_(static_cast<size_t>(names.size()))
+    {
+        QHash<QString, QString> stored;
+        for (const platform::db::ColumnInfo& c : db.tableColumns(table))
+            stored.insert(fold(c.name), c.name);
+        QStringList select;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const auto it = stored.constFind(fold(names[i]));
+            if (it == stored.constEnd())
+                continue;
+            select << *it;
+            read_.push_back(static_cast<int>(i));
+        }
+        if (select.isEmpty())
+            return;
+        rs_ = db.query(QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table +
+                       (orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy));
+    }
+    // Moves to the next row (the first on the first call); false past the last.
+    bool next()
+    {
+        if (!rs_)
+            return false;
+        if (started_)
+            rs_->moveNext();
+        started_ = true;
+        if (rs_->eof())
+            return false;
+        for (size_t k = 0; k < read_.size(); ++k)
+            row_[static_cast<size_t>(read_[k])] = rs_->value(static_cast<int>(k));
+        return true;
+    }
+    const platform::Value& at(int col) const { return row_[static_cast<size_t>(col)]; }
+
+private:
+    static QString fold(const QString& name) { return name.normalized(QString::NormalizationForm_KC).toLower(); }
+    std::unique_ptr<platform::db::Recordset> rs_;
+    std::vector<int> read_; // the position in the names of each column read
+    std::vector<platform::Value> row_;
+    bool started_ = false;
 };
 
 } // namespace proof

@@ -121,4 +121,30 @@ void inCheckTransaction(Connection& calc, F&& body)
     calc.commitTrans();
 }
 
+// inCheckTransaction with the findings of the check state gathered and
+// written together: the rows still waiting are written before the commit,
+// also when the body fails (a failing write then leaves the first failure
+// to be passed on).
+template <class F>
+void inBatchedCheckTransaction(Connection& calc, chksiaged1d9::CheckState& state, F&& body)
+{
+    K_ERRCHK::ProofErrorBatch batch(calc);
+    K_ERRCHK::ProofErrorBatch* const outer = state.batch;
+    inCheckTransaction(calc, [&] {
+        state.batch = &batch;
+        try {
+            body();
+        } catch (...) {
+            state.batch = outer;
+            try {
+                batch.flush();
+            } catch (...) {
+            }
+            throw;
+        }
+        state.batch = outer;
+        batch.flush();
+    });
+}
+
 } // namespace proof

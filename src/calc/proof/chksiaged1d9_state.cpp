@@ -38,7 +38,7 @@ void TblName_Set(CheckState& s, bool type)
 
 namespace {
 
-void writeProofError(Connection& calc, const K_ERRCHK::ErrorTexts* texts, const CheckState& s, double linePos,
+void writeProofError(Connection& calc, const K_ERRCHK::ErrorTexts* texts, CheckState& s, double linePos,
                      double itemPos, const QString& errorNo, const QString& area)
 {
     K_ERRCHK::ProofErrorRow row;
@@ -59,10 +59,18 @@ void writeProofError(Connection& calc, const K_ERRCHK::ErrorTexts* texts, const 
         if (trimmed(text(t->flag)) == u"1")
             row.seqNo = itemPos;
     }
-    K_ERRCHK::InsertProofError(calc, row);
+    InsertRow(s, calc, row);
 }
 
 } // namespace
+
+void InsertRow(CheckState& s, Connection& calc, const K_ERRCHK::ProofErrorRow& row)
+{
+    if (s.batch && &s.batch->connection() == &calc)
+        s.batch->add(row);
+    else
+        K_ERRCHK::InsertProofError(calc, row);
+}
 
 std::unique_ptr<Connection> CalcReopenBySettings::openCalc() { return Connection::open(calc_); }
 

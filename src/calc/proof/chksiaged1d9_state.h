@@ -55,6 +55,8 @@ struct CheckState {
     Connection* cnCalc = nullptr;                 // the calculation copy
     const K_ERRCHK::ErrorTexts* cnError = nullptr; // エラーファイル
     CalcReopen* reopen = nullptr;                 // for writes after the checks closed the copy
+    // While set, rows for its connection wait in it (the walks of the main checks).
+    K_ERRCHK::ProofErrorBatch* batch = nullptr;
     QString TblD1, TblD9, KbnD1, KbnD9, TblShape;
     CurrentRow rsD1, rsD9;
     QString ErrCode;
@@ -90,6 +92,9 @@ double CellNumber(const Value& v);
 // missing copy writes nothing and missing texts give a row without them.
 // Any other failure is thrown (platform::Error).
 void ErrorOut(CheckState& s, double linePos, double itemPos, const QString& code, const QString& area);
+// Appends a proof-error row to `calc`: through the state's batch when that
+// writes to the same connection, else at once.
+void InsertRow(CheckState& s, Connection& calc, const K_ERRCHK::ProofErrorRow& row);
 // Writes ErrCode for the current room (codes below 90001) or line, then PairSeq = 0.
 void ErrorOutCur(CheckState& s);
 qint32 PairSeq_Get(CheckState& s, int mode, bool setFlag, const QString& second, const QString& first);

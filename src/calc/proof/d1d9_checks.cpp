@@ -13,6 +13,7 @@
 #include <cmath>
 #include <QSet>
 #include <optional>
+#include <type_traits>
 
 namespace chksiaged1d9 {
 
@@ -89,17 +90,23 @@ void bar(CheckRun& run, int value, int max)
 }
 
 // Walks rows 0..n-1 in one transaction on the copy, the progress bar set and
-// the stop button heard on the way.
+// the stop button heard on the way; the findings are written together. A
+// body that answers false (a streamed table ended early) ends the walk.
 template <class F>
 void walk(CheckRun& run, const QString& caption, int n, F&& body)
 {
     run.caption(caption);
-    proof::inCheckTransaction(run.calc, [&] {
+    proof::inBatchedCheckTransaction(run.calc, run.state, [&] {
         for (int i = 0; i < n; ++i) {
             bar(run, i + 1, n);
             if (run.stopped())
                 return;
-            body(i);
+            if constexpr (std::is_same_v<decltype(body(i)), bool>) {
+                if (!body(i))
+                    return;
+            } else {
+                body(i);
+            }
         }
     });
 }
@@ -745,17 +752,25 @@ void checkMainD9(CheckRun& run, bool type)
     CheckState& s = run.state;
     TblName_Set(s, type);
     s.TypeCoexist = run.settings.options.typeCoexist;
-    const Rows lines(run.calc, QStringLiteral("SELECT * FROM ") + s.TblD9 +
-                                   QStringLiteral(" ORDER BY 連番Ｄ１, 連番Ｄ９, 枝番"));
-    if (lines.size() == 0)
+    const int n = static_cast<int>(whole(run.calc.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + s.TblD9)));
+    if (n == 0)
         return;
-    const auto c = [&](const char* name) { return lines.column(QString::fromUtf8(name)); };
+    // The columns the rules read, streamed in the walk order.
+    QStringList names;
+    const auto c = [&](const char* name) {
+        const QString column = QString::fromUtf8(name);
+        qsizetype at = names.indexOf(column);
+        if (at < 0) {
+            names << column;
+            at = names.size() - 1;
+        }
+        return static_cast<int>(at);
+    };
     const int cKey1 = c("キー１"), cKey3 = c("キー３"), cD1 = c("連番Ｄ１"), cD9 = c("連番Ｄ９"), cSeq = c("ＳＥＱＮＯ"),
               cSub = c("ＳＥＱＮＯＳｕｂ"), cKbn = c("区分"), cPart = c("仕上ﾘｽﾄｺｰﾄﾞ部位"), cFin = c("仕上ﾘｽﾄｺｰﾄﾞ仕上"),
-              cPartCode = c("仕上部位ｺｰﾄﾞ"), cFinCode = c("仕上仕上ｺｰﾄﾞ"), cName = c("仕上名称"), cPlace = c("場所名称ｺｰﾄﾞ"),
-              cUnit = c("単位"), cFactor = c("変換係数"), cGousei = c("合成ﾌﾗｸﾞ"), cKetsu = c("結合ﾌﾗｸﾞ"),
-              cAuto = c("自動演算"), cMinusPart = c("ﾏｲﾅｽ部位"), cMinusFin = c("ﾏｲﾅｽ仕上"), cFormula = c("増減式"),
-              cTransfer = c("振替科目"), cSum = c("集計ｺｰﾄﾞ");
+              cFinCode = c("仕上仕上ｺｰﾄﾞ"), cName = c("仕上名称"), cPlace = c("場所名称ｺｰﾄﾞ"), cUnit = c("単位"), cFactor = c("変換係数"),
+              cGousei = c("合成ﾌﾗｸﾞ"), cKetsu = c("結合ﾌﾗｸﾞ"), cAuto = c("自動演算"), cMinusPart = c("ﾏｲﾅｽ部位"),
+              cMinusFin = c("ﾏｲﾅｽ仕上"), cFormula = c("増減式"), cTransfer = c("振替科目"), cSum = c("集計ｺｰﾄﾞ");
     static const char* const kContent[] = {"仕上ﾘｽﾄｺｰﾄﾞ部位", "仕上ﾘｽﾄｺｰﾄﾞ仕上", "仕上名称ｺｰﾄﾞ科目", "仕上名称ｺｰﾄﾞ材料",
                                            "振替科目", "細目", "資料有無", "集計ｺｰﾄﾞ", "仕上名称", "規格名称ｺｰﾄﾞ分類",
                                            "規格名称ｺｰﾄﾞ規格", "規格名称", "単位", "変換係数"};
@@ -773,11 +788,27 @@ void checkMainD9(CheckRun& run, bool type)
                 rooms.insert(whole(r.at(i, 0)), {text(r.at(i, 1)), r.at(i, 2)});
     }
     const std::vector<proof::RoomEntry>& list = run.rooms[type ? 1 : 0];
-    // The items of each room (キー１) by part and finish code, for the deductions.
-    QSet<QString> itemsOfRoom;
-    for (int i = 0; i < lines.size(); ++i)
-        itemsOfRoom.insert(QString::number(whole(lines.at(i, cKey1))) + QChar(0) + trimmed(lines.at(i, cPartCode)) +
-                           QChar(0) + trimmed(lines.at(i, cFinCode)));
+    QHash<qint64, const proof::RoomEntry*> listByRenban;
+    for (const proof::RoomEntry& e : list)
+        if (!listByRenban.contains(e.renban))
+            listByRenban.insert(e.renban, &e);
+    // The items of each room (キー１) by part and finish code, for the
+    // deductions: read when a line first names a deducted item.
+    std::optional<QSet<QString>> itemsOfRoom;
+    const auto itemKey = [](qint64 key1, const QString& part, const QString& fin) {
+        return QString::number(key1) + QChar(0) + part + QChar(0) + fin;
+    };
+    const auto roomHasItem = [&](qint64 key1, const QString& part, const QString& fin) {
+        if (!itemsOfRoom) {
+            itemsOfRoom.emplace();
+            proof::RowStream items(run.calc, s.TblD9,
+                                   {QStringLiteral("キー１"), QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ")},
+                                   QString());
+            while (items.next())
+                itemsOfRoom->insert(itemKey(whole(items.at(0)), trimmed(items.at(1)), trimmed(items.at(2))));
+        }
+        return itemsOfRoom->contains(itemKey(key1, part, fin));
+    };
     // The finish list's pairs, read once; the part names found so far (a name
     // once found stays registered: the lookup copies a master row in).
     QSet<QString> finishList;
@@ -786,7 +817,7 @@ void checkMainD9(CheckRun& run, bool type)
         for (int i = 0; i < b1.size(); ++i)
             finishList.insert(text(b1.at(i, 0)) + QChar(0) + text(b1.at(i, 1)));
     }
-    QHash<QString, bool> partNames;
+    QHash<QString, bool> partNames, placeNames, units;
     const auto registered = [&](QHash<QString, bool>& known, const QString& table, const QString& code) {
         auto it = known.constFind(code);
         if (it != known.constEnd())
@@ -817,19 +848,21 @@ void checkMainD9(CheckRun& run, bool type)
     const bool formulas = run.formulaRules();
     const bool tatX = run.settings.options.tatKigoInputX;
 
-    const int n = lines.size();
-    walk(run, QStringLiteral("仕上拾いチェック"), n, [&](int i) {
-            const auto v = [&](int col) { return text(lines.at(i, col)); };
-            const qint64 d1 = whole(lines.at(i, cD1));
+    proof::RowStream L(run.calc, s.TblD9, names, QStringLiteral("連番Ｄ１, 連番Ｄ９, 枝番"));
+    walk(run, QStringLiteral("仕上拾いチェック"), n, [&](int) {
+            if (!L.next())
+                return false;
+            const auto v = [&](int col) { return text(L.at(col)); };
+            const qint64 d1 = whole(L.at(cD1));
             const QString part = trimmed(v(cPart)), fin = trimmed(v(cFin)), autoCode = v(cAuto);
-            s.rsD9 = {lines.at(i, cSeq), lines.at(i, cSub), lines.at(i, cKbn), QString()};
-            const double seq = number(lines.at(i, cSeq)), sub = number(lines.at(i, cSub));
+            s.rsD9 = {L.at(cSeq), L.at(cSub), L.at(cKbn), QString()};
+            const double seq = number(L.at(cSeq)), sub = number(L.at(cSub));
             // The item this line belongs to.
             if (!part.isEmpty() || !fin.isEmpty()) {
                 s.CurBui = part;
                 s.CurSiage = fin;
                 s.CurJidoEnzan = autoCode;
-                s.MinusFlg = blank(lines.at(i, cMinusFin)) ? 0 : 1;
+                s.MinusFlg = blank(L.at(cMinusFin)) ? 0 : 1;
             }
             QString F;
             if (formulas) {
@@ -838,16 +871,14 @@ void checkMainD9(CheckRun& run, bool type)
                 ChkExpEnd(F, u"90090", 0, t, QString());
                 ChkExpAfterKakko(F, u"90090", 0, t);
             }
-            QString text_;
-            for (int col : content)
-                text_ += v(col);
-            text_ += whole(lines.at(i, cGousei)) == 0 ? u' ' : u'1';
-            text_ += whole(lines.at(i, cKetsu)) == 0 ? u' ' : u'1';
-            if (blankText(text_)) {
-                if (whole(lines.at(i, cD9)) == 1 && d1 != prevD1)
+            bool empty = whole(L.at(cGousei)) == 0 && whole(L.at(cKetsu)) == 0;
+            for (size_t k = 0; empty && k < content.size(); ++k)
+                empty = blank(L.at(content[k]));
+            if (empty) {
+                if (whole(L.at(cD9)) == 1 && d1 != prevD1)
                     report(run, QStringLiteral("90055"));
             } else {
-                const Value partV = lines.at(i, cPart);
+                const Value partV = L.at(cPart);
                 if (partV.isNull() || (!blank(partV) && !digitCode(text(partV))))
                     report(run, QStringLiteral("90040"));
                 if (!fin.isEmpty()) {
@@ -861,7 +892,7 @@ void checkMainD9(CheckRun& run, bool type)
                         if (bad)
                             report(run, QStringLiteral("91300"));
                     }
-                } else if (blank(lines.at(i, cFinCode))) {
+                } else if (blank(L.at(cFinCode))) {
                     report(run, QStringLiteral("90040"));
                 }
                 if (!part.isEmpty())
@@ -869,15 +900,14 @@ void checkMainD9(CheckRun& run, bool type)
                         if (!registered(partNames, QStringLiteral("部位名称"), v(cPart)))
                             report(run, QStringLiteral("91000"));
                     });
-                if (!s.CurSiage.isEmpty() && blank(lines.at(i, cName)))
+                if (!s.CurSiage.isEmpty() && blank(L.at(cName)))
                     report(run, QStringLiteral("91110"));
-                if (!blank(lines.at(i, cPlace)))
+                if (!blank(L.at(cPlace)))
                     guarded([&] {
-                        if (!K_ERRCHK::IsFound名称名追(run.shared, QStringLiteral("場所名称"), QStringLiteral("分類3"),
-                                                      right3(v(cPlace))))
+                        if (!registered(placeNames, QStringLiteral("場所名称"), right3(v(cPlace))))
                             report(run, QStringLiteral("91220"));
                     });
-                const qint64 a = whole(lines.at(i, cGousei)), b = whole(lines.at(i, cKetsu));
+                const qint64 a = whole(L.at(cGousei)), b = whole(L.at(cKetsu));
                 if (a > 1)
                     report(run, QStringLiteral("91410"));
                 if (b > 1)
@@ -898,34 +928,34 @@ void checkMainD9(CheckRun& run, bool type)
                     if (!fin.isEmpty())
                         report(run, QStringLiteral("91200"));
                 }
-                if (blank(lines.at(i, cUnit))) {
+                if (blank(L.at(cUnit))) {
                     if (!fin.isEmpty())
                         report(run, QStringLiteral("91170"));
                     if (firstSub)
                         report(run, QStringLiteral("91170"));
                 } else if (run.sources.units) {
                     guarded([&] {
-                        if (run.sources.units->query(QStringLiteral("SELECT 1 FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = ?"),
-                                                     {Value(v(cUnit))})
-                                ->eof())
+                        // The unit master does not change during the run.
+                        const QString unit = v(cUnit);
+                        auto it = units.constFind(unit);
+                        if (it == units.constEnd())
+                            it = units.insert(unit, !run.sources.units
+                                                         ->query(QStringLiteral("SELECT 1 FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = ?"),
+                                                                 {Value(unit)})
+                                                         ->eof());
+                        if (!*it)
                             report(run, QStringLiteral("91160"));
                     });
                 }
             }
-            if (d1 != prevD1) {
-                room = list.empty() ? nullptr : &list.front();
-                for (const proof::RoomEntry& e : list)
-                    if (e.renban == d1) {
-                        room = &e;
-                        break;
-                    }
-            }
+            if (d1 != prevD1)
+                room = listByRenban.value(d1, list.empty() ? nullptr : &list.front());
             bool hashBad = false;
             if (formulas) {
                 ChkJidoEnzanCode(trimmed(autoCode), 0, t, room ? trimmed(room->shapeType) : QString(), QString());
                 hashBad = ChkExpChar(F, u"90090", 0, t, QString());
                 if (run.formulaCheck) {
-                    proof::FormulaLine fl{F, d1, seq, sub, v(cKbn), s.TblD1, s.TblD9, whole(lines.at(i, cKey1)),
+                    proof::FormulaLine fl{F, d1, seq, sub, v(cKbn), s.TblD1, s.TblD9, whole(L.at(cKey1)),
                                           type ? 2 : 1, s.MinusFlg == 1};
                     guarded([&] { run.formulaCheck->check(fl, s); });
                 }
@@ -936,12 +966,12 @@ void checkMainD9(CheckRun& run, bool type)
                 else if (reg == 1 || reg == 3)
                     ChkMemoryJidoEnzan(F, autoCode, u"90180", 0, t, QString());
                 if (zogenInpSet == 1) {
-                    const qint64 key3 = whole(lines.at(i, cKey3));
+                    const qint64 key3 = whole(L.at(cKey3));
                     if (key3 == 1 && !blankText(autoCode))
                         report(run, QStringLiteral("90250"));
                     if (key3 == 1 && !numericText(v(cFormula)))
                         report(run, QStringLiteral("90260"));
-                    if (key3 != 1 && !blank(lines.at(i, cFormula)))
+                    if (key3 != 1 && !blank(L.at(cFormula)))
                         report(run, QStringLiteral("90270"));
                 }
             }
@@ -954,11 +984,12 @@ void checkMainD9(CheckRun& run, bool type)
                 guarded([&] {
                     const QString kind = floor1 == u"GG" ? QStringLiteral("  1") : floor1 == u"ZZ" ? QStringLiteral("  3")
                                                                                                     : QStringLiteral("  2");
-                    const std::optional<int> cls = finishClass(run, roomIt->finishClass, floor1);
-                    const QString clsText = cls ? QString::number(*cls).rightJustified(3, QLatin1Char(' ')) : QString();
-                    const QString T = K_ERRCHK::Format000(v(cTransfer)), S = K_ERRCHK::Format000(v(cSum));
+                    const QString T = K_ERRCHK::Format000(v(cTransfer));
                     if (blankText(T))
                         return;
+                    const QString S = K_ERRCHK::Format000(v(cSum));
+                    const std::optional<int> cls = finishClass(run, roomIt->finishClass, floor1);
+                    const QString clsText = cls ? QString::number(*cls).rightJustified(3, QLatin1Char(' ')) : QString();
                     if (trimmed(T) == u"999") {
                         ErrorOut(s, seq, sub, QStringLiteral("M99999"), s.KbnD9);
                         return;
@@ -1018,7 +1049,7 @@ void checkMainD9(CheckRun& run, bool type)
                         report(run, QStringLiteral("91330"));
                     else if (fin.isEmpty())
                         report(run, QStringLiteral("91340"));
-                    else if (!itemsOfRoom.contains(QString::number(whole(lines.at(i, cKey1))) + QChar(0) + M + QChar(0) + N))
+                    else if (!roomHasItem(whole(L.at(cKey1)), M, N))
                         report(run, QStringLiteral("91350"));
                     else if (part == M && fin == N)
                         report(run, QStringLiteral("91360"));
@@ -1028,6 +1059,7 @@ void checkMainD9(CheckRun& run, bool type)
             }
             prevFinish = fin;
             prevD1 = d1;
+            return true;
     });
 }
 

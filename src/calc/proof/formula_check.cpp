@@ -61,7 +61,7 @@ public:
         row.finishFlag = QStringLiteral("2");
         row.itemSeqNo = s_.rsD9.seqNoSub;
         row.formulaSeqNo = s_.rsD9.seqNo;
-        K_ERRCHK::InsertProofError(*s_.cnCalc, row);
+        chksiaged1d9::InsertRow(s_, *s_.cnCalc, row);
     }
 
 private:

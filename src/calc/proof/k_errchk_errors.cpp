@@ -102,14 +102,50 @@ void ErrorTexts::clear()
     loaded_ = false;
 }
 
+namespace {
+
+const QStringList& proofErrorColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("SEQNO"),          QStringLiteral("エラーＮＯ"),     QStringLiteral("レベル"),
+        QStringLiteral("区分"),           QStringLiteral("区分名"),         QStringLiteral("項目名"),
+        QStringLiteral("カラム位置"),     QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"),      QStringLiteral("内容"),
+        QStringLiteral("ﾍﾟｱSEQ"),         QStringLiteral("チェック"),       QStringLiteral("仕上拾いフラグ"),
+        QStringLiteral("材料ＳＥＱＮＯ"), QStringLiteral("増減式ＳＥＱＮＯ")};
+    return columns;
+}
+
+Params proofErrorValues(const ProofErrorRow& r)
+{
+    return Params{orNull(r.seqNo),   orNull(r.errorNo),    orNull(r.level),     orNull(r.area),
+                  orNull(r.areaName), orNull(r.item),       orNull(r.column),    orNull(r.message),
+                  orNull(r.content), orNull(r.pairSeq),    orNull(r.check),     orNull(r.finishFlag),
+                  orNull(r.itemSeqNo), orNull(r.formulaSeqNo)};
+}
+
+} // namespace
+
 void InsertProofError(Connection& db, const ProofErrorRow& r)
 {
-    db.execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, カラム位置, "
-                              "ｴﾗｰﾒｯｾｰｼﾞ, 内容, ﾍﾟｱSEQ, チェック, 仕上拾いフラグ, 材料ＳＥＱＮＯ, 増減式ＳＥＱＮＯ) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               Params{orNull(r.seqNo), orNull(r.errorNo), orNull(r.level), orNull(r.area), orNull(r.areaName),
-                      orNull(r.item), orNull(r.column), orNull(r.message), orNull(r.content), orNull(r.pairSeq),
-                      orNull(r.check), orNull(r.finishFlag), orNull(r.itemSeqNo), orNull(r.formulaSeqNo)});
+    static const QString sql = QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (") + proofErrorColumns().join(QStringLiteral(", ")) +
+                               QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db.execute(sql, proofErrorValues(r));
+}
+
+void ProofErrorBatch::add(const ProofErrorRow& row)
+{
+    rows_.push_back(proofErrorValues(row));
+    if (rows_.size() >= kRows)
+        flush();
+}
+
+void ProofErrorBatch::flush()
+{
+    if (rows_.empty())
+        return;
+    std::vector<std::vector<Value>> rows;
+    rows.swap(rows_);
+    db_.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), proofErrorColumns(), rows);
 }
 
 void ErrTbl_Clear(Connection& calcCopy)

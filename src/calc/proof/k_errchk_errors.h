@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace K_ERRCHK {
 
@@ -74,6 +75,25 @@ struct ProofErrorRow {
 };
 // Appends the row with bound values; throws platform::Error.
 void InsertProofError(Connection& db, const ProofErrorRow& row);
+
+// Rows of `ﾌﾟﾙｰﾌｴﾗｰ` gathered and appended together in the order they were
+// added: one bulk insert per few hundred rows instead of one statement per
+// row (on a server, one round trip per row). A walk that writes through it
+// flushes before its transaction ends, also when it fails.
+class ProofErrorBatch {
+public:
+    explicit ProofErrorBatch(Connection& db) : db_(db) {}
+    Connection& connection() const { return db_; }
+    // Flushes by itself once kRows rows wait.
+    void add(const ProofErrorRow& row);
+    // Throws platform::Error; the rows leave the batch either way.
+    void flush();
+    static constexpr size_t kRows = 500;
+
+private:
+    Connection& db_;
+    std::vector<std::vector<Value>> rows_;
+};
 
 // Empties `ﾌﾟﾙｰﾌｴﾗｰ`, `名称未登録` and `名称ﾘｽﾄ` of the calculation copy. A
 // failure is shown in a box titled "ｴﾗｰﾒｯｾｰｼﾞ"; the deletes not yet made are
