@@ -195,6 +195,31 @@ TEST_P(LibraryMaintenanceTest, EditCommandsFollowTheListsRowRules)
     EXPECT_EQ(stored(QStringLiteral("001")), (QStringList{"FLOOR", "TOP", "BASE", "BASE"}));
 }
 
+// A material pair copied and pasted on another row's name: in editions 2
+// and 5 the row keeps its own code and takes the name; otherwise both.
+TEST_P(LibraryMaintenanceTest, NamePairPastedInEditions2And5KeepsTheRowsCode)
+{
+    finishlist::Library lib(kLib, *lib_, names_.get(), units_.get());
+    for (const auto& [edition, code] : {std::pair{0, "A01"}, std::pair{2, "B02"}, std::pair{5, "B02"}}) {
+        Data_SL screen(lib, Data_SL::Maintenance, nullptr);
+        screen.setEdition(edition);
+        screen.Load();
+        ASSERT_TRUE(screen.choosePart(1));
+        GridModel& g = screen.grid();
+        g.setText(col::MatCode, 1, QStringLiteral("A01"));
+        g.setText(col::MatCode, 2, QStringLiteral("B02"));
+        g.setActiveCell(col::MatName, 1);
+        g.setSelection(CellRange(col::MatName, 1));
+        screen.mnu_Copy->trigger();
+        g.setActiveCell(col::MatName, 2);
+        g.setSelection(CellRange(col::MatName, 2));
+        screen.mnu_Paste->trigger();
+        EXPECT_EQ(g.text(col::MatName, 2), "FLOOR") << edition;
+        EXPECT_EQ(g.text(col::MatCode, 2), QString::fromLatin1(code)) << edition;
+        EXPECT_EQ(g.text(col::Changed, 2), "1") << edition;
+    }
+}
+
 // 部位追加 offers the name master's parts; one the library already lists is
 // refused, another is appended, chosen, and its first line saved under it.
 TEST_P(LibraryMaintenanceTest, AddPartFromTheNameMaster)

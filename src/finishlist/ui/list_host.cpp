@@ -516,6 +516,12 @@ void ListHost::blockOp(int which)
         return;
     }
     int top = r1;
+    // Editions 2 and 5: one material or spec pair pasted on its name keeps
+    // the line's own code; only the name is taken.
+    const int ac = grid_->activeCol(), ar = grid_->activeRow();
+    const bool keepCode = which == 2 && (engine_->edition() == 2 || engine_->edition() == 5) && cs.CopyCols == 1
+        && cs.CopyRows == 0 && !cs.SpdCopyRowMode && (ac == col::MatName || ac == col::SpecName) && ar >= 1;
+    const QString keptCode = keepCode ? grid_->text(ac - 1, ar) : QString();
     if (which == 2) {
         if (cs.SpdCopyRowMode && cells) {
             // Copied whole rows pasted on a cell block go to the active
@@ -577,6 +583,8 @@ void ListHost::blockOp(int which)
     if (which == 2) {
         // Each pasted row: its finish border, its cost item, its mark.
         B1L_PastedRows(*engine_, top, r2);
+        if (keepCode)
+            grid_->setText(ac - 1, ar, keptCode);
         B1L_PasteGakushu(*engine_, pasted, firstCol, top);
     }
     blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, top, platform::kGridAll, r2));
@@ -735,6 +743,7 @@ void ProjectListHost::prepareLoad()
     engine_->trelvanOutVer = project_.options().trelvanOutVer;
     loadLearning();
     grid_->setMaxRows(500);
+    engine_->B1L_KamokuNameColumnSet();
     engine_->B1L_Display(ModeName);
 }
 
