@@ -77,9 +77,29 @@ protected:
         return out;
     }
 
+    finishlist::Library& library()
+    {
+        if (!library_)
+            library_ = std::make_unique<finishlist::Library>(kLib, *lib_, names_.get(), units_.get());
+        return *library_;
+    }
+    // The maintenance screen shown and loaded, part 001 chosen.
+    std::unique_ptr<Data_SL> openOnPart1(int edition = 0, pickers::PickerCalls* pickers = nullptr)
+    {
+        auto screen = std::make_unique<Data_SL>(library(), Data_SL::Maintenance, nullptr);
+        screen->setEdition(edition);
+        screen->setPickerCalls(pickers);
+        screen->resize(900, 500);
+        screen->show();
+        screen->Load();
+        EXPECT_TRUE(screen->choosePart(1));
+        return screen;
+    }
+
     TestDataRoot root_;
     testsupport::ScriptedMessagesScope msgs_;
     std::unique_ptr<Connection> lib_, names_, units_;
+    std::unique_ptr<finishlist::Library> library_;
 };
 
 QStringList matNames(GridModel& g, int rows)
@@ -98,8 +118,7 @@ QStringList matNames(GridModel& g, int rows)
 // without items.
 TEST_P(LibraryMaintenanceTest, DropDownsComeFromTheLibrarysMasters)
 {
-    finishlist::Library lib(kLib, *lib_, names_.get(), units_.get());
-    Data_SL screen(lib, Data_SL::Maintenance, nullptr);
+    Data_SL screen(library(), Data_SL::Maintenance, nullptr);
     screen.Load();
     const QStringList parts{QString(26, u' '), QStringLiteral("床") + QString(22, u' ') + QStringLiteral("   1"),
                             QStringLiteral("ABC 　　　　　　　　　　   7")};
@@ -108,7 +127,7 @@ TEST_P(LibraryMaintenanceTest, DropDownsComeFromTheLibrarysMasters)
     EXPECT_EQ(screen.grid().cellType(col::TaniName, 1).items, (QStringList{" ", "m2", "m"}));
 
     units_->dropTable(QStringLiteral("単位ﾏｽﾀｰ"));
-    Data_SL second(lib, Data_SL::Maintenance, nullptr);
+    Data_SL second(library(), Data_SL::Maintenance, nullptr);
     second.Load();
     EXPECT_EQ(second.grid().cellType(col::PartName, 1).items, parts);
     EXPECT_EQ(second.grid().cellType(col::TaniName, 1).items, (QStringList{" "}));
@@ -121,12 +140,8 @@ TEST_P(LibraryMaintenanceTest, DropDownsComeFromTheLibrarysMasters)
 // inserted; the library keeps the result when the screen closes.
 TEST_P(LibraryMaintenanceTest, EditCommandsFollowTheListsRowRules)
 {
-    finishlist::Library lib(kLib, *lib_, names_.get(), units_.get());
-    Data_SL screen(lib, Data_SL::Maintenance, nullptr);
-    screen.resize(900, 500);
-    screen.show();
-    screen.Load();
-    ASSERT_TRUE(screen.choosePart(1));
+    auto open = openOnPart1();
+    Data_SL& screen = *open;
     GridModel& g = screen.grid();
     ASSERT_EQ(matNames(g, 3), (QStringList{"FLOOR", "BASE", "TOP"}));
     const int rows = g.maxRows();
@@ -199,12 +214,9 @@ TEST_P(LibraryMaintenanceTest, EditCommandsFollowTheListsRowRules)
 // and 5 the row keeps its own code and takes the name; otherwise both.
 TEST_P(LibraryMaintenanceTest, NamePairPastedInEditions2And5KeepsTheRowsCode)
 {
-    finishlist::Library lib(kLib, *lib_, names_.get(), units_.get());
     for (const auto& [edition, code] : {std::pair{0, "A01"}, std::pair{2, "B02"}, std::pair{5, "B02"}}) {
-        Data_SL screen(lib, Data_SL::Maintenance, nullptr);
-        screen.setEdition(edition);
-        screen.Load();
-        ASSERT_TRUE(screen.choosePart(1));
+        auto open = openOnPart1(edition);
+        Data_SL& screen = *open;
         GridModel& g = screen.grid();
         g.setText(col::MatCode, 1, QStringLiteral("A01"));
         g.setText(col::MatCode, 2, QStringLiteral("B02"));
@@ -224,12 +236,8 @@ TEST_P(LibraryMaintenanceTest, NamePairPastedInEditions2And5KeepsTheRowsCode)
 // refused, another is appended, chosen, and its first line saved under it.
 TEST_P(LibraryMaintenanceTest, AddPartFromTheNameMaster)
 {
-    finishlist::Library lib(kLib, *lib_, names_.get(), units_.get());
-    Data_SL screen(lib, Data_SL::Maintenance, nullptr);
-    screen.resize(900, 500);
-    screen.show();
-    screen.Load();
-    ASSERT_TRUE(screen.choosePart(1));
+    auto open = openOnPart1();
+    Data_SL& screen = *open;
     ASSERT_TRUE(screen.Command2->isEnabled());
     QStringList offered;
     QTimer::singleShot(0, [&] {
@@ -270,11 +278,8 @@ TEST_P(LibraryMaintenanceTest, MasterMenusOpenTheMastersPickers)
         void open(int kind, int source) override { opened.emplace_back(kind, source); }
         void unload(const QString&) override {}
     } p;
-    finishlist::Library lib(kLib, *lib_, names_.get(), units_.get());
-    Data_SL screen(lib, Data_SL::Maintenance, nullptr);
-    screen.setPickerCalls(&p);
-    screen.Load();
-    ASSERT_TRUE(screen.choosePart(1));
+    auto open = openOnPart1(0, &p);
+    Data_SL& screen = *open;
     ASSERT_NE(screen.mnu_MASTER, nullptr);
     EXPECT_TRUE(screen.mnu_MASTER->menuAction()->isVisible());
     auto* names = screen.findChild<QMenu*>(QStringLiteral("mnu_MEISYOU_MST"));
@@ -286,10 +291,8 @@ TEST_P(LibraryMaintenanceTest, MasterMenusOpenTheMastersPickers)
     EXPECT_EQ(p.caller, &screen);
     EXPECT_TRUE(screen.takesPicks());
 
-    Data_SL ed7(lib, Data_SL::Maintenance, nullptr);
-    ed7.setEdition(7);
-    ed7.Load();
-    EXPECT_FALSE(ed7.mnu_MASTER->menuAction()->isVisible());
+    open->close();
+    EXPECT_FALSE(openOnPart1(7)->mnu_MASTER->menuAction()->isVisible());
 }
 
 TEV_DB_TEST_SUITE(LibraryMaintenanceTest);

@@ -144,16 +144,10 @@ void Data_B1New::build()
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
     mnu_pop_Edit->addAction(mnu_Select_In);
     mnu_pop_Edit->addSeparator();
-    for (QAction* a : {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc})
-        mnu_pop_Edit->addAction(a);
-    mnu_pop_Insert_Copy = mnu_pop_Edit->addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
+    mnu_pop_Insert_Copy = finishlist::ui::addPopupEditItems(*mnu_pop_Edit, {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc},
+                                                            mnu_Clear, mnu_Delete,
+                                                            {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku});
     connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
-    mnu_pop_Edit->addAction(mnu_Clear);
-    mnu_pop_Edit->addAction(mnu_Delete);
-    mnu_pop_Edit->addSeparator();
-    for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
-        mnu_pop_Edit->addAction(a);
-    mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_SaiCrear);
     mnu_pop_Edit->addAction(mnu_Serch);
     mnu_pop_Edit->addAction(mnu_Replace);

@@ -172,16 +172,10 @@ void Data_SL::buildEditMenu()
     connect(mnu_Xls_PasteZaiKikaku, &QAction::triggered, this, [this] { xlsPaste(2); });
     connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
     // The pop-up repeats the items without their keys.
-    for (QAction* a : {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc})
-        mnu_pop_Edit->addAction(a);
-    mnu_pop_Insert_Copy = mnu_pop_Edit->addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
+    mnu_pop_Insert_Copy = finishlist::ui::addPopupEditItems(*mnu_pop_Edit, {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc},
+                                                            mnu_Clear, mnu_Delete,
+                                                            {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku});
     connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_SL::mnu_Insert_Copy_Click);
-    mnu_pop_Edit->addAction(mnu_Clear);
-    mnu_pop_Edit->addAction(mnu_Delete);
-    mnu_pop_Edit->addSeparator();
-    for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
-        mnu_pop_Edit->addAction(a);
-    mnu_pop_Edit->addSeparator();
 }
 
 bool Data_SL::rowsEditable() const

@@ -957,6 +957,21 @@ void ProjectListHost::markActiveRow()
         engine_->B1L_MarkChanged(grid_->activeRow());
 }
 
+QAction* addPopupEditItems(QMenu& popup, const std::array<QAction*, 5>& rows, QAction* clear, QAction* remove,
+                           const std::array<QAction*, 3>& xls)
+{
+    for (QAction* a : rows)
+        popup.addAction(a);
+    QAction* insertCopy = popup.addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
+    popup.addAction(clear);
+    popup.addAction(remove);
+    popup.addSeparator();
+    for (QAction* a : xls)
+        popup.addAction(a);
+    popup.addSeparator();
+    return insertCopy;
+}
+
 void openMasterRef(pickers::PickerCalls& p, const MasterRefTarget& t)
 {
     if (t.withKamoku)

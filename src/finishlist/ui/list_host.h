@@ -25,6 +25,7 @@
 
 class QAction;
 class QBoxLayout;
+class QMenu;
 class QMenuBar;
 class QCheckBox;
 class QComboBox;
@@ -305,6 +306,13 @@ protected:
 private:
     bool askPart(QString& text, QString& code);
 };
+
+// The row and block items of a host's pop-up edit menu, in the edit menu's
+// order: `rows` (行の追加, 切り取り, ｺﾋﾟｰ, 貼り付け, 行挿入（空白）), the
+// pop-up's own 行挿入(ｺﾋﾟｰ)(&I) (answered, for the host to connect), ｸﾘｱ,
+// 行削除 and the three spreadsheet pastes, each group after a separator.
+QAction* addPopupEditItems(QMenu& popup, const std::array<QAction*, 5>& rows, QAction* clear, QAction* remove,
+                           const std::array<QAction*, 3>& xls);
 
 // Opens the picker a cell's マスタ参照 chose, for the caller already set: the
 // cost-item, material and spec pickers start from the row's cost item.
