@@ -526,6 +526,20 @@ TEST_P(FinishListScreenTest, CellBlockCutKeepsTheColumnsTheModeDoesNotShow)
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
 }
 
+// The part and unit drop-downs are read each on its own: a unit master
+// that cannot be read leaves only the unit column without items.
+TEST_P(FinishListScreenTest, DropDownsAreReadEachOnItsOwn)
+{
+    keep_[1]->dropTable(QStringLiteral("単位ﾏｽﾀｰ"));
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    const QStringList parts = screen.grid().cellType(col::PartName, 1).items;
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_TRUE(parts[1].startsWith(QStringLiteral("FLOOR"))) << parts[1].toStdString();
+    EXPECT_EQ(screen.grid().cellType(col::TaniName, 1).items, QStringList{" "});
+    screen.close();
+}
+
 // Whole rows cut leave the grid (its row count stays) and nothing is
 // written before the save; undo brings the rows back, and a cut line that
 // stays cut leaves the list and its detail items with the save.
