@@ -1044,6 +1044,8 @@ void Engine::B1L_Display(int mode)
         B1L_SaiColShow();
     } else {
         controls_.showDetailSelector(false, {});
+        // The layout unlocked the list's columns: the cost-item names stay locked.
+        B1L_KamokuNameColumnSet();
     }
     int activeCol = col::Finish;
     if (updMode == ListTransfer)

@@ -60,11 +60,11 @@ protected:
     void line(int eda, const QString& name)
     {
         lib_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                     "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 振替科目, 罫線指示) "
-                                     "VALUES ('B1', ?, 0, ?, '001', '0000000005', ?, ?, ?, '010', ?)"),
+                                     "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                     "VALUES ('B1', ?, 0, ?, '001', '0000000005', ?, ?, ?, ?, '010', ?)"),
                       {Value(eda), Value(eda), Value(eda == 1 ? QStringLiteral("001") : QStringLiteral("   ")),
                        Value(eda == 1 ? QStringLiteral("0000000005") : QString(10, u' ')), Value(name),
-                       Value(eda == 1 ? 1 : 0)});
+                       Value(eda == 1 ? QStringLiteral("1") : QStringLiteral(" ")), Value(eda == 1 ? 1 : 0)});
     }
     // The names of the stored lines of a part in 枝番 order.
     QStringList stored(const QString& part)
@@ -252,7 +252,7 @@ TEST_P(LibraryMaintenanceTest, AddPartFromTheNameMaster)
         d->Command1_Click();
     });
     screen.Command2_Click();
-    EXPECT_EQ(offered, (QStringList{"  1  床", "  7  ABC"}));
+    EXPECT_EQ(offered, (QStringList{"  1  床", "  7  ABC"})) << (msgs_->calls().empty() ? std::string() : msgs_->calls().back().text.toStdString());
     ASSERT_FALSE(msgs_->calls().empty());
     EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("この部位は既に登録されています"));
     EXPECT_EQ(screen.Combo1->currentText(), QStringLiteral("  7  ABC"));
@@ -262,6 +262,8 @@ TEST_P(LibraryMaintenanceTest, AddPartFromTheNameMaster)
     emit screen.view()->cellChanged(col::Finish, 1);
     g.setText(col::MatName, 1, QStringLiteral("NEWPART"));
     emit screen.view()->cellChanged(col::MatName, 1);
+    g.setText(col::Tani, 1, QStringLiteral("1"));
+    emit screen.view()->cellChanged(col::Tani, 1);
     screen.mnu_End->trigger();
     EXPECT_EQ(stored(QStringLiteral("007")), (QStringList{"NEWPART"}));
 }

@@ -529,6 +529,9 @@ void ListHost::blockOp(int which)
             cs.CopyCols = cs.CopyRows = 0;
             cs.SpdCopyRowMode = false;
             cs.SpdCopyWholeRows = 0;
+        }
+        if (cells && cs.CopyCols == 0 && cs.CopyRows == 0) {
+            // One cell or plain text copied: pasted at the active cell as it is.
             firstCol = std::max(1, grid_->activeCol());
             top = r2 = std::max(1, grid_->activeRow());
         }
