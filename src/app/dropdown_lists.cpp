@@ -156,10 +156,26 @@ QString Get_BuiList(const kyotu::NameSources& s)
     return out;
 }
 
-QString Get_TaniList(const kyotu::NameSources& s)
+QString Get_MasterBuiList(Connection& nameMaster)
+{
+    const auto master = nameMap(nameMaster, meisho::tableName(meisho::NameTable::Bui));
+    QString out = blanks(26) + kTab;
+    for (int n = 1; n <= 999; ++n) {
+        const auto it = master.find(QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')));
+        if (it == master.end())
+            continue;
+        const PartName p{QString(), rtrim(*it), true};
+        out += fitted24(p) + QLatin1Char(' ') + QStringLiteral("%1").arg(n, 3) + kTab;
+    }
+    return out;
+}
+
+QString Get_TaniList(const kyotu::NameSources& s) { return Get_TaniList(s.shared(Shared::TaniMst)); }
+
+QString Get_TaniList(Connection& unitMaster)
 {
     QStringList names;
-    auto rs = s.shared(Shared::TaniMst).query(QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
+    auto rs = unitMaster.query(QStringLiteral("SELECT 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
     qsizetype last = -1;
     for (; !rs->eof(); rs->moveNext()) {
         names << rs->value(0).toDisplayText();

@@ -24,9 +24,16 @@ QString Get_BuiCdList(const kyotu::NameSources& s);
 // 26 blanks and TAB, then per part code: the name padded to 24 bytes, a
 // blank, the code and TAB.
 QString Get_BuiList(const kyotu::NameSources& s);
+// The same list from the name master alone (the finish-list file's grid,
+// which has no project): per part code 001-999 with a master name, the name
+// fitted to 24 bytes, a blank and the code right-aligned in three with
+// leading blanks ("  7").
+QString Get_MasterBuiList(platform::db::Connection& nameMaster);
 // A blank and TAB, then per unit in code order up to the last named one:
 // its name and TAB (an unnamed unit before it is an empty item).
 QString Get_TaniList(const kyotu::NameSources& s);
+// The same list from the given unit master.
+QString Get_TaniList(platform::db::Connection& unitMaster);
 // Per portion code of the building parts of the project (both code columns,
 // blanks skipped), in outline order: the code and TAB.
 QString Get_BubunCdList(const kyotu::NameSources& s);

@@ -134,6 +134,19 @@ void B1L_PastedRows(Engine& e, int first, int last)
     }
 }
 
+void B1L_KamokuNameClear(Engine& e, const CellRange& block)
+{
+    GridModel& g = e.grid();
+    if (e.edition() != 7 || block.allColumns())
+        return;
+    if (std::min(block.col1, block.col2) > col::Kamoku || std::max(block.col1, block.col2) < col::Kamoku)
+        return;
+    const int r1 = block.allRows() ? 1 : std::max(1, std::min(block.row1, block.row2));
+    const int r2 = block.allRows() ? g.lastDataRow() : std::min(g.maxRows(), std::max(block.row1, block.row2));
+    if (r1 <= r2)
+        g.clearBlock(CellRange(col::KamokuName, r1, col::KamokuName, r2));
+}
+
 void B1L_UpdFlgSet(Engine& e, int op)
 {
     GridModel& g = e.grid();

@@ -51,6 +51,10 @@ void B1L_PastedRows(Engine& e, int first, int last);
 // the selection itself continue a finish that begins above: that finish
 // loses or changes lines); 9 the active row. Only whole rows or blocks
 // that begin at the first column mark anything (but 9).
+// Edition 7: a block whose columns run across the cost item (column 11)
+// has the cost-item names (column 12) of its rows cleared with it.
+void B1L_KamokuNameClear(Engine& e, const platform::CellRange& block);
+
 enum UpdFlgOp : int { UpdInsertBlank = 4, UpdInsertCopy = 5, UpdClear = 6, UpdDelete = 7, UpdText = 8, UpdActiveRow = 9 };
 void B1L_UpdFlgSet(Engine& e, int op);
 

@@ -601,6 +601,7 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
     if (detailView() && host_ != HostLibrary)
         B1L_SaiLoad(c);
 
+    B1L_KamokuNameColumnSet();
     const platform::BorderLine top{Qt::SolidLine, Qt::black};
     for (int r = 1; r <= rowCount; ++r) {
         const RowFlags& f = flags[size_t(r - 1)];
@@ -785,6 +786,16 @@ void Engine::B1L_KamokuNameCellSet(int row)
     const platform::BorderLine grey{Qt::SolidLine, QColor(128, 128, 128)};
     const bool starts = grid_.text(col::Border, row) == QStringLiteral("1");
     grid_.setBorder(c12, starts ? platform::BorderBottom : platform::BorderTop | platform::BorderBottom, grey);
+}
+
+void Engine::B1L_KamokuNameColumnSet()
+{
+    if (edition_ != 7 || !(host_ == HostTakeoffList || host_ == HostList || host_ == HostReference) || grid_.maxRows() < 1)
+        return;
+    const CellRange c12(col::KamokuName, 1, col::KamokuName, grid_.maxRows());
+    grid_.setLocked(c12, true);
+    grid_.setBackColor(c12, QColor(192, 192, 192));
+    grid_.setBorder(c12, platform::BorderTop | platform::BorderBottom, {Qt::SolidLine, QColor(128, 128, 128)});
 }
 
 void Engine::B1L_MarkChanged(int row)
@@ -1033,6 +1044,8 @@ void Engine::B1L_Display(int mode)
         B1L_SaiColShow();
     } else {
         controls_.showDetailSelector(false, {});
+        // The layout unlocked the list's columns: the cost-item names stay locked.
+        B1L_KamokuNameColumnSet();
     }
     int activeCol = col::Finish;
     if (updMode == ListTransfer)

@@ -130,6 +130,22 @@ public:
     void B1L_InputTypeSet();
     // The drop-down lists of columns 2, 19 (parts) and 16 (units).
     void B1L_ComboListSet(const QString& partList, const QString& unitList);
+    // The same lists, each from its own reader: a reader that fails
+    // (platform::Error) leaves its columns with the blank item only, and
+    // the other list is set all the same; codes can still be typed.
+    template <class PartReader, class UnitReader> void B1L_ComboListSetFrom(PartReader parts, UnitReader units)
+    {
+        QString partList = QString(26, u' ') + u'\t', unitList = QStringLiteral(" \t");
+        try {
+            partList = parts();
+        } catch (const platform::Error&) {
+        }
+        try {
+            unitList = units();
+        } catch (const platform::Error&) {
+        }
+        B1L_ComboListSet(partList, unitList);
+    }
     // The finish classes (at most 89 are used) and the edition code.
     void setFinishClasses(std::vector<func::SiageKbnName> classes);
     const std::vector<func::SiageKbnName>& finishClasses() const { return classes_; }
@@ -167,6 +183,10 @@ public:
     // grey lines along its bottom (and its top, on a further line of a
     // finish, whose top edge is no finish border). Other editions: nothing.
     void B1L_KamokuNameCellSet(int row);
+    // Edition 7 on the project's list hosts: the cost-item name column of
+    // every row down to the grid's last, locked and silver with grey lines
+    // above and below (what the load and the added rows need).
+    void B1L_KamokuNameColumnSet();
 
     // Marks the row changed ("1"), keeping the mark "2" of a row whose 細目
     // codes were cleared (the save empties them in table `細目`).

@@ -1,7 +1,9 @@
 #include "finishlist/library.h"
 
+#include "app/dropdown_lists.h"
 #include "app/locks.h"
 #include "app/project_masters.h"
+#include "common/code_text.h"
 #include "common/name_text.h"
 #include "finishlist/codes.h"
 #include "platform/messages.h"
@@ -169,6 +171,30 @@ void SL_BuiComboSet(Library& lib, QStringList& texts, QStringList& codes)
     }
     texts << QStringLiteral("     　　　");
     codes << QStringLiteral("   ");
+}
+
+void SL_ComboListSet(Engine& e, Library& lib)
+{
+    const auto need = [](Connection* c) -> Connection& {
+        if (!c)
+            throw platform::Error(platform::err::CannotOpen, QString());
+        return *c;
+    };
+    e.B1L_ComboListSetFrom([&] { return func::Get_MasterBuiList(need(lib.nameMaster())); },
+                           [&] { return func::Get_TaniList(need(lib.unitMaster())); });
+}
+
+QString SL_BuiAddList(Library& lib)
+{
+    QString out;
+    if (!lib.nameMaster())
+        return out;
+    auto rs = lib.nameMaster()->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString code = kyotu::LZeroToSpace(text(rs->value(0)).trimmed()).toDisplayText();
+        out += code.rightJustified(3, u' ') + QStringLiteral("  ") + rtrim(text(rs->value(1))) + u'\t';
+    }
+    return out;
 }
 
 std::vector<BrowserPart> SList_Parts(Library& lib)

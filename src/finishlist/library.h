@@ -44,6 +44,7 @@ public:
     const QString& database() const { return database_; }
     platform::db::Connection& lines() { return *lines_; }
     platform::db::Connection* nameMaster() { return names_; }
+    platform::db::Connection* unitMaster() { return units_; }
     // Cost-item and part names (kinds 3 and 4) and units (20) of the
     // masters, loaded on first use.
     const modMstBuf::MstBuf& caches();
@@ -81,6 +82,17 @@ std::vector<func::SiageKbnName> LibraryClasses();
 // per part of the lines ("  1  " + name, or "　　　" when the master lacks
 // it) with its code zero-filled, then "     　　　" / "   ".
 void SL_BuiComboSet(Library& lib, QStringList& texts, QStringList& codes);
+
+// The drop-down lists of the library grid: parts from the name master
+// alone (func::Get_MasterBuiList), units from the unit master; a master
+// that is missing or cannot be read leaves its list with the blank item.
+void SL_ComboListSet(Engine& e, Library& lib);
+
+// The entries 部位追加 offers on the library screen, TAB-separated: every
+// row of the name master's 部位名称 in its stored order, the code
+// right-aligned in three with its leading zeros as blanks, two blanks and
+// the name right-trimmed. Database errors go to the caller.
+QString SL_BuiAddList(Library& lib);
 
 // ---- the library browser (仕上ﾘｽﾄﾌｧｲﾙ参照 beside the timber take-off) ----
 

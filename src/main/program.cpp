@@ -165,7 +165,10 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
     }
     }
 }
-void MasterEditorScreens::showFinishListFile(QWidget* parent) { finishlist::ui::OpenLibraryMaintenance(s_, parent); }
+void MasterEditorScreens::showFinishListFile(QWidget* parent)
+{
+    finishlist::ui::OpenLibraryMaintenance(s_, parent, pickers_);
+}
 void MasterEditorScreens::showAutoFormulaDefaults(QWidget* parent) { wiring::showAutoFormulaDefaults(s_, parent); }
 void MasterEditorScreens::showMemoryFormulaDefaults(QWidget* parent) { wiring::showMemoryFormulaDefaults(s_, parent); }
 
@@ -179,6 +182,7 @@ QString MasterEditorScreens::chooseReference(QWidget* parent)
 Program::Program(app::AppState& s)
     : s_(s), masterEditors_(s), pickers_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_, &pickers_})
 {
+    masterEditors_.setPickers(&pickers_.desk());
     screens_.set(shell::Cmd::NameAdd, pickers_.nameAddOpener());
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
     screens_.set(shell::Cmd::Check, calc_.checkOpener());

@@ -64,6 +64,8 @@ private:
 class MasterEditorScreens : public projects::MasterEditors, public ReferenceChooser {
 public:
     explicit MasterEditorScreens(app::AppState& s) : s_(s) {}
+    // The name pickers the finish-list file's maintenance opens.
+    void setPickers(pickers::PickerCalls* p) { pickers_ = p; }
     reports_ui::QtReportServices& reportServices() { return reportServices_; }
     NameListPrint& nameListPrint() { return namePrint_; }
     void showSmallMaster(projects::SmallMaster which, QWidget* parent) override;
@@ -79,6 +81,7 @@ private:
     app::AppState& s_;
     reports_ui::QtReportServices reportServices_;
     NameListPrint namePrint_{s_, reportServices_};
+    pickers::PickerCalls* pickers_ = nullptr;
 };
 
 class Program {

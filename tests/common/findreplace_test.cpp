@@ -1,6 +1,7 @@
 #include "common/ui/findreplace.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "support/scripted_messages.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -124,32 +125,103 @@ TEST_F(FinishListReplace, DetailSearchByCostItemCode)
 
 TEST_F(FinishListReplace, DialogDrivesTheSearch)
 {
+    testsupport::ScriptedMessagesScope msgs;
     grid.setText(10, 2, "aaa");
-    ReplaceDialog dlg(grid, nullptr, 0, {8, 10, 12, 14}, false);
+    ReplaceDialog dlg(grid, nullptr, 0, {8, 10, 12, 14}, ReplaceDialog::Replace);
     dlg.show();
     EXPECT_EQ(dlg.objectName(), "dlgReplase");
+    EXPECT_EQ(dlg.windowTitle(), "置換");
     EXPECT_FALSE(dlg.kamokuText()->isEnabled());
     click(dlg.option(1));
     EXPECT_EQ(dlg.position().col, 10);
     EXPECT_EQ(dlg.position().nextRow, 0);
     typeInto(dlg.searchText(), "a");
     typeInto(dlg.replaceText(), "b");
+    // 検索 finds row 2; 置換 replaces in the active cell and searches no further.
+    click(dlg.findButton());
+    EXPECT_EQ(grid.activeRow(), 2);
     click(dlg.replaceButton());
     EXPECT_EQ(grid.text(10, 2), "bbb");
     EXPECT_EQ(grid.text(747, 2), "1");
+    EXPECT_EQ(grid.activeRow(), 2);
 
+    // A blank replacement asks first; a result that would be empty is not written.
+    grid.setText(10, 3, "a");
+    grid.setActiveCell(10, 3);
+    dlg.replaceText()->clear();
+    msgs->answer(platform::mb::Cancel);
+    click(dlg.replaceButton());
+    ASSERT_EQ(msgs->calls().size(), 1u);
+    EXPECT_EQ(msgs->calls().back().text, "空白に置換してよろしいですか？");
+    msgs->answer(platform::mb::OK);
+    click(dlg.replaceButton());
+    EXPECT_EQ(grid.text(10, 3), "a");
+    EXPECT_EQ(grid.text(747, 3), "");
+
+    // 全て置換 after its question: Cancel changes nothing, OK every row.
     click(dlg.option(0));
     dlg.searchText()->clear();
     typeInto(dlg.searchText(), "A");
+    typeInto(dlg.replaceText(), "b");
+    msgs->answer(platform::mb::Cancel);
+    click(dlg.replaceAllButton());
+    EXPECT_EQ(msgs->calls().back().text, "全置換して宜しいですか？");
+    EXPECT_EQ(grid.text(8, 5), "塗装A");
+    msgs->answer(platform::mb::OK);
     click(dlg.replaceAllButton());
     EXPECT_EQ(grid.text(8, 5), "塗装b");
     dlg.reject();
     EXPECT_EQ(dlg.position().nextRow, 0);
 
-    ReplaceDialog detail(grid, nullptr, 0, {8, 10, 12, 14}, true);
+    // Opened for searching: no replacement; 置換 first turns it into 置換.
+    ReplaceDialog search(grid, nullptr, 0, {8, 10, 12, 14}, ReplaceDialog::Search);
+    search.show();
+    EXPECT_EQ(search.windowTitle(), "検索");
+    EXPECT_FALSE(search.replaceText()->isVisible());
+    EXPECT_FALSE(search.replaceAllButton()->isVisible());
+    click(search.replaceButton());
+    EXPECT_EQ(search.windowTitle(), "置換");
+    EXPECT_TRUE(search.replaceText()->isVisible());
+    EXPECT_FALSE(search.replaceAllButton()->isVisible());
+}
+
+// The detail-item search: the inside/outside kinds as options, and its three
+// keys checked in turn before anything is searched.
+TEST_F(FinishListReplace, DetailSearchChecksItsKeys)
+{
+    testsupport::ScriptedMessagesScope msgs;
+    ReplaceDialog detail(grid, nullptr, 0, {8, 10, 12, 14}, ReplaceDialog::DetailSearch);
     detail.show();
+    EXPECT_EQ(detail.windowTitle(), "細目検索");
+    EXPECT_EQ(detail.option(3)->text(), "外部");
+    EXPECT_FALSE(detail.replaceButton()->isVisible());
     typeInto(detail.kubunText(), "1");
     click(detail.option(3));
     EXPECT_EQ(detail.position().col, 30);
-    EXPECT_FALSE(detail.replaceButton()->isEnabled());
+    grid.setText(11, 4, "005");
+    grid.setText(30, 4, "D1");
+    const struct {
+        const char *kubun, *kamoku, *saimoku, *message;
+    } cases[] = {
+        {"x", "5", "1", "仕上区分に数値を入力して下さい"},
+        {"9", "5", "1", "仕上区分に 0 ～ 8 の数値を入力して下さい"},
+        {"1", "", "1", "科目に数値を入力して下さい"},
+        {"1", "5", "D1", "細目に数値を入力して下さい"},
+    };
+    for (const auto& c : cases) {
+        detail.kubunText()->setText(QString::fromUtf8(c.kubun));
+        detail.kamokuText()->setText(QString::fromUtf8(c.kamoku));
+        detail.saimokuText()->setText(QString::fromUtf8(c.saimoku));
+        msgs->answer(platform::mb::OK);
+        click(detail.findButton());
+        ASSERT_FALSE(msgs->calls().empty());
+        EXPECT_EQ(msgs->calls().back().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(detail.position().nextRow, 0) << c.message;
+    }
+    grid.setText(30, 4, "7");
+    detail.kubunText()->setText("1");
+    detail.kamokuText()->setText("5");
+    detail.saimokuText()->setText("7");
+    click(detail.findButton());
+    EXPECT_EQ(grid.activeRow(), 4);
 }

@@ -349,6 +349,7 @@ TEST_P(FinishListScreenTest, AddPartAndReplaceAllAsOneUndoStep)
     d->option(2)->click(); // 材料
     d->searchText()->setText(QStringLiteral("O"));
     d->replaceText()->setText(QStringLiteral("0"));
+    msgs_->answer(platform::mb::OK); // 全置換して宜しいですか？
     d->replaceAllButton()->click();
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FL00R");
     EXPECT_EQ(screen.grid().text(col::Changed, 1), "1");
@@ -523,6 +524,72 @@ TEST_P(FinishListScreenTest, CellBlockCutKeepsTheColumnsTheModeDoesNotShow)
     // One undo step brings the names back.
     screen.mnu_Undo->trigger();
     EXPECT_EQ(screen.grid().text(col::MatName, 1), "FLOOR");
+}
+
+// The part and unit drop-downs are read each on its own: a unit master
+// that cannot be read leaves only the unit column without items.
+TEST_P(FinishListScreenTest, DropDownsAreReadEachOnItsOwn)
+{
+    keep_[1]->dropTable(QStringLiteral("単位ﾏｽﾀｰ"));
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    const QStringList parts = screen.grid().cellType(col::PartName, 1).items;
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_TRUE(parts[1].startsWith(QStringLiteral("FLOOR"))) << parts[1].toStdString();
+    EXPECT_EQ(screen.grid().cellType(col::TaniName, 1).items, QStringList{" "});
+    screen.close();
+}
+
+// Whole rows cut leave the grid (its row count stays) and nothing is
+// written before the save; undo brings the rows back, and a cut line that
+// stays cut leaves the list and its detail items with the save.
+TEST_P(FinishListScreenTest, WholeRowCutLeavesTheGridUndoBringsItBack)
+{
+    db_->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
+                                "細目, 細目枝番, 更新) VALUES (1, 0, '0', '001', '0000000012', 2, 0, 0, '010', '  ', '   55', 0, 0)"));
+    const auto details = [&] { return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 枝番 = 2")).toInt(); };
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    const int rows = g.maxRows();
+    ASSERT_EQ(g.text(col::MatName, 2), "BASE");
+    g.setActiveCell(col::MatName, 2);
+    g.setSelection(platform::CellRange::rows(2, 2));
+    screen.mnu_Cut->trigger();
+    EXPECT_EQ(g.text(col::MatName, 2), "");
+    EXPECT_EQ(g.text(col::Factor, 2), "");
+    EXPECT_EQ(g.maxRows(), rows);
+    EXPECT_EQ(g.text(col::Changed, 1), "1");
+    EXPECT_EQ(details(), 1);
+    screen.mnu_Undo->trigger();
+    EXPECT_EQ(g.text(col::MatName, 2), "BASE");
+
+    g.setSelection(platform::CellRange::rows(2, 2));
+    screen.mnu_Cut->trigger();
+    EXPECT_TRUE(screen.close());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001'")).toInt(), 1);
+    EXPECT_EQ(details(), 0);
+}
+
+// Edition 7: the cost-item name column is formatted down to the grid's
+// last row when the list opens, and a cut across the cost item takes its
+// name along.
+TEST_P(FinishListScreenTest, CostItemNameColumnOfEdition7)
+{
+    project_->state().kihonJohoOpt = 7;
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    for (int r : {1, g.lastDataRow() + 1, g.maxRows()}) {
+        EXPECT_TRUE(g.isLocked(col::KamokuName, r)) << r;
+        EXPECT_EQ(g.backColor(col::KamokuName, r), QColor(192, 192, 192)) << r;
+    }
+    g.setText(col::KamokuName, 1, QStringLiteral("NAME"));
+    g.setSelection(platform::CellRange(col::Kamoku, 1, col::Kamoku, 1));
+    screen.mnu_Cut->trigger();
+    EXPECT_EQ(g.text(col::Kamoku, 1), "");
+    EXPECT_EQ(g.text(col::KamokuName, 1), "");
+    screen.close();
 }
 
 // F1 and マスタ参照 open the picker of the cell's column with the row's 科目

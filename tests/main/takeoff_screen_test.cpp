@@ -7,6 +7,8 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "finishlist/columns.h"
+#include "finishlist/ui/data_sl.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_d9_pictures.h"
 #include "takeoff/ui/data_s4.h"
@@ -15,6 +17,7 @@
 #include "app/recordlocks.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QTableWidget>
 #include <QTimer>
@@ -550,6 +553,44 @@ TEST_P(TakeoffScreenTest, RegisteringTheItemUnderTheCursorAddsItToTheList)
                   .toDisplayText()
                   .trimmed(),
               QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ"));
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}
+
+// 参照 › 仕上ﾘｽﾄﾌｧｲﾙ(&F) opens the project's library read-only beside the
+// take-off; a double click on a line pastes its finish into the open room
+// at the active row.
+TEST_P(TakeoffScreenTest, LibraryFromTheMenuPastesAFinishIntoTheOpenRoom)
+{
+    Connection& lib = *masters_.back();
+    schema::createDatabase(lib, schema::databaseLike(schema::kFinishListFileTemplate, QStringLiteral("Q80_仕上L")));
+    for (int eda : {1, 2})
+        lib.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                   "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                   "VALUES ('B1', ?, 0, ?, '001', '0000000005', ?, ?, ?, '1', '010', ?)"),
+                    {Value(eda), Value(eda), Value(eda == 1 ? QStringLiteral("001") : QStringLiteral("   ")),
+                     Value(eda == 1 ? QStringLiteral("0000000005") : QString(10, u' ')),
+                     Value(eda == 1 ? QStringLiteral("LIBFLOOR") : QStringLiteral("LIBBASE")), Value(eda == 1 ? 1 : 0)});
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<Data_D9> d9 = open(*shell, 3);
+    auto* item = d9->findChild<QAction*>(QStringLiteral("mnu_SiageListFile"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ(&F)"));
+    item->trigger();
+    auto* w = qobject_cast<Data_SL*>(shell->project().toolWindows().find(QStringLiteral("Data_SL")));
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ参照"));
+    w->Combo1->setCurrentIndex(1);
+    emit w->Combo1->activated(1);
+    ASSERT_EQ(w->grid().text(finishlist::col::MatName, 1), QStringLiteral("LIBFLOOR"));
+    d9->room().ss.setActiveCell(ss::ZairyoName, 3);
+    emit w->view()->cellDoubleClicked(finishlist::col::MatName, 1);
+    EXPECT_EQ(d9->room().ss.text(ss::ZairyoName, 3), QStringLiteral("LIBFLOOR")) << boxes().toStdString();
+    EXPECT_EQ(d9->room().ss.text(ss::ZairyoName, 4), QStringLiteral("LIBBASE"));
+    EXPECT_EQ(d9->room().ss.text(ss::Zogensiki, 1), QStringLiteral("A*B")); // the room's own lines stay
+    w->close();
     EXPECT_TRUE(d9->close());
     EXPECT_TRUE(shell->close());
 }

@@ -1,10 +1,12 @@
 #include "common/ui/findreplace.h"
 
+#include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,16 +15,20 @@
 namespace kyotu {
 
 ReplaceDialog::ReplaceDialog(platform::GridModel& grid, platform::GridView* view, int host,
-                             std::array<int, 4> nameCols, bool detailSearch, QWidget* parent)
-    : QDialog(parent), grid_(grid), view_(view), host_(host), nameCols_(nameCols), detail_(detailSearch)
+                             std::array<int, 4> nameCols, int mode, QWidget* parent)
+    : QDialog(parent), grid_(grid), view_(view), host_(host), nameCols_(nameCols), detail_(mode == DetailSearch),
+      mode_(mode == DetailSearch ? DetailSearch : mode == Search ? Search : Replace)
 {
     setObjectName(QStringLiteral("dlgReplase"));
     auto* layout = new QVBoxLayout(this);
     auto* optionRow = new QHBoxLayout;
     auto* group = new QButtonGroup(this);
+    // The detail-item search chooses the inside/outside kind of the 細目
+    // columns instead of a name column.
     static const char* const captions[4] = {"部　位", "場　所", "材　料", "規　格"};
+    static const char* const kinds[4] = {"内部", "雑", "内外なし", "外部"};
     for (int i = 0; i < 4; ++i) {
-        options_[i] = new QRadioButton(QString::fromUtf8(captions[i]), this);
+        options_[i] = new QRadioButton(QString::fromUtf8(detail_ ? kinds[i] : captions[i]), this);
         options_[i]->setObjectName(QStringLiteral("Opt_Mei_%1").arg(i));
         group->addButton(options_[i], i);
         optionRow->addWidget(options_[i]);
@@ -30,31 +36,36 @@ ReplaceDialog::ReplaceDialog(platform::GridModel& grid, platform::GridView* view
     options_[0]->setChecked(true);
     layout->addLayout(optionRow);
 
-    auto* form = new QFormLayout;
+    form_ = new QFormLayout;
     auto field = [&](QLineEdit*& edit, const char* name, const char* label) {
         edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        form->addRow(QString::fromUtf8(label), edit);
+        form_->addRow(QString::fromUtf8(label), edit);
     };
     field(search_, "SearchText", "検索する文字列");
     field(replace_, "ReplaseText", "置換後の文字列");
-    field(kubun_, "Txt_Kubun", "仕上区分");
-    field(saimoku_, "Txt_Saimoku", "細目コード");
-    field(kamoku_, "Txt_Kamoku", "科目コード");
-    layout->addLayout(form);
+    field(kubun_, "Txt_Kubun", "仕上区分ｺｰﾄﾞ 0～8");
+    field(kamoku_, "Txt_Kamoku", "科目ｺｰﾄﾞ");
+    field(saimoku_, "Txt_Saimoku", "細目ｺｰﾄﾞ");
+    layout->addLayout(form_);
+    if (detail_)
+        layout->insertWidget(0, new QLabel(QStringLiteral("仕上区分・内外・科目・細目を入力して下さい"), this));
     for (QLineEdit* e : {kubun_, saimoku_, kamoku_})
         e->setEnabled(detail_);
     for (QLineEdit* e : {search_, replace_})
         e->setEnabled(!detail_);
 
     auto* buttons = new QHBoxLayout;
-    find_ = new QPushButton(QStringLiteral("次を検索"), this);
+    find_ = new QPushButton(QStringLiteral("検索"), this);
     replaceOne_ = new QPushButton(QStringLiteral("置換"), this);
-    replaceAll_ = new QPushButton(QStringLiteral("すべて置換"), this);
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    replaceOne_->setToolTip(QStringLiteral("置換を行います"));
+    replaceAll_ = new QPushButton(QStringLiteral("全て置換"), this);
+    replaceAll_->setToolTip(QStringLiteral("全て置換を行います"));
+    end_ = new QPushButton(QStringLiteral("終了"), this);
+    end_->setToolTip(QStringLiteral("置換を終了します"));
     replaceOne_->setEnabled(!detail_);
     replaceAll_->setEnabled(!detail_);
-    for (QPushButton* b : {find_, replaceOne_, replaceAll_, close})
+    for (QPushButton* b : {find_, replaceOne_, replaceAll_, end_})
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
@@ -63,11 +74,102 @@ ReplaceDialog::ReplaceDialog(platform::GridModel& grid, platform::GridView* view
         chooseColumn();
     });
     connect(kubun_, &QLineEdit::textChanged, this, [this] { chooseColumn(); });
-    connect(find_, &QPushButton::clicked, this, [this] { run(detail_ ? 3 : 0); });
-    connect(replaceOne_, &QPushButton::clicked, this, [this] { run(1); });
-    connect(replaceAll_, &QPushButton::clicked, this, [this] { run(2); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(find_, &QPushButton::clicked, this, [this] {
+        if (detail_ && !detailKeysValid())
+            return;
+        run(detail_ ? 3 : 0);
+    });
+    connect(replaceOne_, &QPushButton::clicked, this, &ReplaceDialog::replaceInActiveCell);
+    connect(replaceAll_, &QPushButton::clicked, this, &ReplaceDialog::replaceAll);
+    connect(end_, &QPushButton::clicked, this, &QDialog::reject);
     chooseColumn();
+    showMode();
+}
+
+void ReplaceDialog::showMode()
+{
+    setWindowTitle(detail_ ? QStringLiteral("細目検索") : mode_ == Search ? QStringLiteral("検索") : QStringLiteral("置換"));
+    form_->setRowVisible(search_, !detail_);
+    form_->setRowVisible(replace_, mode_ == Replace);
+    for (QLineEdit* e : {kubun_, kamoku_, saimoku_})
+        form_->setRowVisible(e, detail_);
+    replaceOne_->setVisible(!detail_);
+    // Replace-all belongs to a dialog opened for replacing; one opened for
+    // searching and turned into 置換 keeps it hidden.
+    if (detail_ || mode_ == Search)
+        replaceAll_->setVisible(false);
+}
+
+bool ReplaceDialog::detailKeysValid()
+{
+    const auto number = [](const QLineEdit* e, double* value) {
+        bool ok = false;
+        const double v = e->text().trimmed().toDouble(&ok);
+        if (value)
+            *value = v;
+        return ok;
+    };
+    QString refusal;
+    double kubun = 0;
+    if (!number(kubun_, &kubun))
+        refusal = QStringLiteral("仕上区分に数値を入力して下さい");
+    else if (kubun < 0 || kubun > 8)
+        refusal = QStringLiteral("仕上区分に 0 ～ 8 の数値を入力して下さい");
+    else if (!number(kamoku_, nullptr))
+        refusal = QStringLiteral("科目に数値を入力して下さい");
+    else if (!number(saimoku_, nullptr))
+        refusal = QStringLiteral("細目に数値を入力して下さい");
+    if (refusal.isEmpty())
+        return true;
+    platform::msgBox(refusal, platform::mb::OKOnly | platform::mb::Exclamation);
+    return false;
+}
+
+void ReplaceDialog::replaceInActiveCell()
+{
+    if (detail_)
+        return;
+    if (mode_ == Search) {
+        // Opened for searching: the first click shows the replacement.
+        mode_ = Replace;
+        showMode();
+        return;
+    }
+    const QString search = search_->text();
+    if (search.isEmpty())
+        return;
+    if (replace_->text().trimmed().isEmpty()
+        && platform::msgBox(QStringLiteral("空白に置換してよろしいですか？"), platform::mb::OKCancel | platform::mb::Information)
+               != platform::mb::OK)
+        return;
+    const int c = grid_.activeCol(), r = grid_.activeRow();
+    if (c < 1 || r < 1 || c > grid_.maxCols() || r > grid_.maxRows())
+        return;
+    if (view_ && view_->isEditing())
+        view_->stopEdit();
+    QString text = grid_.text(c, r);
+    text.replace(search, replace_->text(), Qt::CaseSensitive);
+    if (text.isEmpty())
+        return;
+    grid_.setText(c, r, text);
+    if (host_ == 0)
+        grid_.setText(kReplChangedCol, r, QStringLiteral("1"));
+    else if (host_ == 1 && changed_)
+        changed_(c, r);
+}
+
+void ReplaceDialog::replaceAll()
+{
+    if (detail_ || search_->text().isEmpty())
+        return;
+    if (replace_->text().trimmed().isEmpty()
+        && platform::msgBox(QStringLiteral("空白に置換してよろしいですか？"), platform::mb::OKCancel | platform::mb::Information)
+               != platform::mb::OK)
+        return;
+    if (platform::msgBox(QStringLiteral("全置換して宜しいですか？"), platform::mb::OKCancel | platform::mb::Information)
+        != platform::mb::OK)
+        return;
+    run(2);
 }
 
 void ReplaceDialog::chooseColumn()

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class QFormLayout;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
@@ -18,13 +19,23 @@ class GridView;
 namespace kyotu {
 
 // The find-and-replace dialog. The host gives the grid, its host number,
-// the columns of the four name options (detail search: see DetailReplCol)
-// and, for host 1, its change handler.
+// the columns of the four name options (detail search: see DetailReplCol),
+// the mode and, for host 1, its change handler.
+//
+// Modes: 0 検索 (the replacement and 全て置換 hidden; 置換 turns the dialog
+// into 置換 first); 1 置換 (2 behaves as 1); 3 細目検索 (finish class,
+// 科目 and 細目 codes, each checked to be a number, the class 0 to 8; the
+// options are the inside/outside kinds 内部, 雑, 内外なし, 外部). 置換
+// replaces in the grid's active cell (an empty result is not written);
+// 全て置換 in every following row after "全置換して宜しいですか？"; a blank
+// replacement first asks "空白に置換してよろしいですか？".
 class ReplaceDialog : public QDialog {
     Q_OBJECT
 public:
-    ReplaceDialog(platform::GridModel& grid, platform::GridView* view, int host, std::array<int, 4> nameCols,
-                  bool detailSearch, QWidget* parent = nullptr);
+    enum Mode : int { Search = 0, Replace = 1, DetailSearch = 3 };
+    ReplaceDialog(platform::GridModel& grid, platform::GridView* view, int host, std::array<int, 4> nameCols, int mode,
+                  QWidget* parent = nullptr);
+    int mode() const { return mode_; }
     void setChangeHandler(std::function<void(int col, int row)> h) { changed_ = std::move(h); }
 
     QLineEdit* searchText() const { return search_; }
@@ -45,17 +56,25 @@ protected:
 private:
     void chooseColumn();
     void run(int mode);
+    void showMode();
+    void replaceInActiveCell();
+    void replaceAll();
+    // The detail-item search's keys checked, with the message of the first
+    // that is wrong.
+    bool detailKeysValid();
 
     platform::GridModel& grid_;
     platform::GridView* view_;
     int host_;
     std::array<int, 4> nameCols_;
     bool detail_;
+    int mode_;
     std::function<void(int, int)> changed_;
     ReplacePosition at_;
     QLineEdit *search_, *replace_, *kubun_, *saimoku_, *kamoku_;
     std::array<QRadioButton*, 4> options_{};
-    QPushButton *find_, *replaceOne_, *replaceAll_;
+    QPushButton *find_, *replaceOne_, *replaceAll_, *end_;
+    QFormLayout* form_ = nullptr;
 };
 
 } // namespace kyotu

@@ -134,23 +134,22 @@ void Data_B1New::build()
         trySnapshot(*grid_, true);
     });
     edit->addSeparator();
-    mnu_Replace = edit->addAction(QStringLiteral("検索・置換(&F)"));
-    connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(); });
+    mnu_Serch = edit->addAction(QStringLiteral("検索"));
+    mnu_Serch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(mnu_Serch, &QAction::triggered, this, [this] { openReplace(kyotu::ReplaceDialog::Search); });
+    mnu_Replace = edit->addAction(QStringLiteral("置換"));
+    mnu_Replace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(mnu_Replace, &QAction::triggered, this, [this] { openReplace(kyotu::ReplaceDialog::Replace); });
     connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
     mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
     mnu_pop_Edit->addAction(mnu_Select_In);
     mnu_pop_Edit->addSeparator();
-    for (QAction* a : {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc})
-        mnu_pop_Edit->addAction(a);
-    mnu_pop_Insert_Copy = mnu_pop_Edit->addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
+    mnu_pop_Insert_Copy = finishlist::ui::addPopupEditItems(*mnu_pop_Edit, {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc},
+                                                            mnu_Clear, mnu_Delete,
+                                                            {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku});
     connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
-    mnu_pop_Edit->addAction(mnu_Clear);
-    mnu_pop_Edit->addAction(mnu_Delete);
-    mnu_pop_Edit->addSeparator();
-    for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
-        mnu_pop_Edit->addAction(a);
-    mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_SaiCrear);
+    mnu_pop_Edit->addAction(mnu_Serch);
     mnu_pop_Edit->addAction(mnu_Replace);
     QMenu* view = bar->addMenu(QStringLiteral("表示(&V)"));
     mnu_NameIn = view->addAction(QStringLiteral("名称表示"));
@@ -161,6 +160,9 @@ void Data_B1New::build()
     connect(mnu_CodeIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeCode); });
     connect(mnu_SaimokuIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeSaimoku); });
     connect(mnu_TankaBikoIn, &QAction::triggered, this, [this] { setDisplayMode(finishlist::ModeTankaBiko); });
+    view->addSeparator();
+    mnu_StdColWidth = view->addAction(QStringLiteral("列幅を標準に戻す(&U)"));
+    connect(mnu_StdColWidth, &QAction::triggered, this, [this] { resetWidths(project_.state().kihonJohoOpt); });
     view->addSeparator();
     mnu_Zoom = view->addMenu(QStringLiteral("ズーム"));
     const char* rates[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
@@ -188,6 +190,9 @@ void Data_B1New::build()
     }
     connect(mnu_MASTER->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)")), &QAction::triggered, this,
             [this] { B1L_SansyoCodeSet(10, false); });
+    // The list's own background colours come with the colour settings screen.
+    setBGColor = bar->addAction(QStringLiteral("背景色設定"));
+    setBGColor->setEnabled(false);
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;
@@ -221,6 +226,9 @@ void Data_B1New::build()
         if (Combo1_GotFocus())
             emit masterOutRequested();
     });
+    cmdClearClip = new QPushButton(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞｸﾘｱ"), this);
+    connect(cmdClearClip, &QPushButton::clicked, this, [this] { clearCopy(); });
+    buttons->addWidget(cmdClearClip);
     buttons->addStretch();
     d9n_end = new QPushButton(QStringLiteral("閉じる"), this);
     connect(d9n_end, &QPushButton::clicked, this, &QWidget::close);
@@ -447,6 +455,7 @@ void Data_B1New::editMenuSet(bool popup)
         a->setEnabled(m.edit && !engine_->detailView());
     mnu_SaiCrear->setEnabled(m.saiClear);
     mnu_Replace->setEnabled(m.replace);
+    mnu_Serch->setEnabled(m.replace);
     mnu_Select_In->setEnabled(m.masterRef);
     mnu_IR->setEnabled(m.addRows);
     mnu_Insert_Spc->setEnabled(m.insertBlank);
@@ -485,18 +494,11 @@ void Data_B1New::mnu_Insert_Spc_Click()
 {
     if (!rowsEditable() || grid_->selection().allRows())
         return;
-    SS_B1L->stopEdit();
-    if (std::min(grid_->selRow1(), grid_->selRow2()) < 1)
-        return;
     kikakuFollow(true);
-    // The blank rows take the selected rows' places: the marks go by the
-    // selection, which the zoom's re-application leaves on the active cell.
-    const CellRange sel = grid_->selection();
-    Module2::Spd_InsertSpc(*grid_, 0, this);
-    grid_->setSelection(sel);
-    finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdInsertBlank);
-    B1UpdFlg = 1;
-    restartUndo();
+    if (insertBlankRows()) {
+        B1UpdFlg = 1;
+        restartUndo();
+    }
     kikakuFollow(false);
 }
 
@@ -504,19 +506,11 @@ void Data_B1New::mnu_Delete_Click()
 {
     if (!rowsEditable() || !Module2::wholeRowsSelected(*grid_))
         return;
-    SS_B1L->stopEdit();
-    // The question in the middle of the screen, where the pointer goes too.
-    if (const QScreen* sc = screen())
-        QCursor::setPos(sc->geometry().center());
-    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::DefaultButton2 | mb::Question,
-                         QStringLiteral("削除確認"))
-        != mb::OK)
-        return;
     kikakuFollow(true);
-    finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdDelete);
-    Module2::Spd_Delete(*grid_, 0, this);
-    B1UpdFlg = 1;
-    restartUndo();
+    if (deleteSelectedRows()) {
+        B1UpdFlg = 1;
+        restartUndo();
+    }
     kikakuFollow(false);
 }
 
@@ -555,9 +549,9 @@ void Data_B1New::Command2_Click()
     addPart([this] { setEditEnabled(); });
 }
 
-kyotu::ReplaceDialog* Data_B1New::openReplace() { return openReplaceDialog(false); }
+kyotu::ReplaceDialog* Data_B1New::openReplace(int mode) { return openReplaceDialog(mode); }
 
-kyotu::ReplaceDialog* Data_B1New::openDetailSearch() { return openReplaceDialog(true); }
+kyotu::ReplaceDialog* Data_B1New::openDetailSearch() { return openReplaceDialog(kyotu::ReplaceDialog::DetailSearch); }
 
 void Data_B1New::replacedByDialog()
 {
@@ -630,24 +624,14 @@ void Data_B1New::B1L_InsertCopy()
 {
     if (!SS_B1L->isEnabled() || engine_->optMode != 1 || engine_->updMode != finishlist::ListNone)
         return;
-    SS_B1L->stopEdit();
-    const Module2::CopyState& copy = project_.state().gridCopy;
+    const Module2::CopyState& copy = copyState();
     if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
         return;
     kikakuFollow(true);
-    const int first = std::max(1, grid_->selRow1());
-    // In 単価・備考表示 the locked cells take the copied rows too.
-    const bool unlock = engine_->displayMode() == finishlist::ModeTankaBiko && grid_->isProtected();
-    if (unlock)
-        grid_->setProtected(false);
-    Module2::Spd_InsertCopy(*grid_, 0, copy, this);
-    if (unlock)
-        grid_->setProtected(true);
-    grid_->setRedraw(false);
-    finishlist::B1L_InsertCopyRows(*engine_, first, copy.SpdCopyWholeRows);
-    grid_->setRedraw(true);
-    B1UpdFlg = 1;
-    restartUndo();
+    if (insertCopiedRows()) {
+        B1UpdFlg = 1;
+        restartUndo();
+    }
     kikakuFollow(false);
 }
 

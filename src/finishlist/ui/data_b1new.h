@@ -55,9 +55,10 @@ public:
     // 部位追加: the list is checked and saved, then a part chosen in Add_Bui
     // is appended to the part list and chosen.
     void Command2_Click();
-    // 検索・置換: the find-and-replace dialog over the grid (non-modal);
-    // each replacement is an undo step, replace-all one step for all.
-    kyotu::ReplaceDialog* openReplace();
+    // 検索 (mode 0) and 置換 (mode 1): the find-and-replace dialog over the
+    // grid (non-modal); each replacement is an undo step, replace-all one
+    // step for all.
+    kyotu::ReplaceDialog* openReplace(int mode = 1);
     // Ctrl+Alt+S in the grid: the dialog's 細目検索 (a line by its 科目 and
     // the 細目 code in one of its 細目 columns; non-modal).
     kyotu::ReplaceDialog* openDetailSearch();
@@ -88,6 +89,7 @@ public:
     void Color_Set();
     // ---- Module2::GridRowHost ----
     void reapplyZoom(int mode) override;
+    Module2::GridRowHost* rowHost() override { return this; }
     const func::ZoomFactor& zoom() const { return zoom_; }
     // The closing checks and save; false keeps the screen open.
     bool closeChecks();
@@ -131,6 +133,9 @@ public:
     QPushButton* integrityCmd = nullptr;
     QPushButton* btn_Refresh = nullptr;
     QPushButton* d9n_end = nullptr;
+    QPushButton* cmdClearClip = nullptr;
+    QAction* setBGColor = nullptr;
+    QAction* mnu_StdColWidth = nullptr;
     QAction* mnu_Select_In = nullptr;
     QAction* mnu_Undo = nullptr;
     QAction* mnu_Redo = nullptr;
@@ -147,6 +152,7 @@ public:
     QAction* mnu_Xls_PasteKikaku = nullptr;
     QAction* mnu_Xls_PasteZaiKikaku = nullptr;
     QAction* mnu_SaiCrear = nullptr;
+    QAction* mnu_Serch = nullptr;
     QAction* mnu_Replace = nullptr;
     QAction* mnu_NameIn = nullptr;
     QAction* mnu_CodeIn = nullptr;

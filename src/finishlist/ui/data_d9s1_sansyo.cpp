@@ -165,11 +165,7 @@ void Data_D9S1_Sansyo::load()
         }
     }
     engine_->B1L_BuiComboSet(*other_, &names_);
-    try {
-        engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
-    } catch (const platform::Error&) {
-        // The drop-downs stay empty; the grid is read-only anyway.
-    }
+    engine_->B1L_ComboListSetFrom([&s] { return func::Get_BuiList(s); }, [&s] { return func::Get_TaniList(s); });
     // The numeric-code flag and the name length are the other project's;
     // the check panel's lines follow the output version of the open one.
     engine_->readOptions(*other_);

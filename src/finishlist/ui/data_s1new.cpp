@@ -1,5 +1,7 @@
 #include "finishlist/ui/data_s1new.h"
 
+#include "common/ui/findreplace.h"
+
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
 #include "app/editflags.h"
@@ -125,13 +127,13 @@ void Data_S1New::build()
             fraSearchTop->show();
             txtSearchKey->setFocus();
         } else if (engine_->optMode == Henshu) {
-            openReplaceDialog(false);
+            openReplaceDialog(kyotu::ReplaceDialog::Search);
         }
     });
     mnu_Replace = mnu_Edit->addAction(QStringLiteral("置換"));
     connect(mnu_Replace, &QAction::triggered, this, [this] {
         if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
-            openReplaceDialog(false);
+            openReplaceDialog(kyotu::ReplaceDialog::Replace);
     });
     mnu_Edit->addSeparator();
     mnu_Edit_Undo = mnu_Edit->addAction(QStringLiteral("元に戻す"));
@@ -942,5 +944,5 @@ void Data_S1New::detailSearchKey()
     // Ctrl+Alt+S: the replace dialog, in 編集 only (in the other modes the
     // list is not held and a replacement would never be saved).
     if (engine_->optMode == Henshu && engine_->updMode == finishlist::ListNone)
-        openReplaceDialog(false);
+        openReplaceDialog(kyotu::ReplaceDialog::Replace);
 }

@@ -1,6 +1,9 @@
 #include "finishlist/ui/data_sl.h"
 
+#include "finishlist/clipboard.h"
+#include "finishlist/engine_keys.h"
 #include "finishlist/engine_learning.h"
+#include "finishlist/ui/add_bui.h"
 
 #include "finishlist/library.h"
 #include "finishlist/library_paste.h"
@@ -10,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,25 +58,31 @@ void Data_SL::build()
         connect(mnu_Close, &QAction::triggered, this, &QWidget::close);
     }
     mnu_Edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    if (maint) {
-        mnu_IR = mnu_Edit->addAction(QStringLiteral("行の追加(&R)"));
-        mnu_IR->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-        connect(mnu_IR, &QAction::triggered, this, [this] {
-            grid_->setMaxRows(grid_->maxRows() + 100);
-            SS_B1L->setFocus();
-            grid_->setEditModePermanent(true);
-        });
-        mnu_Edit->addSeparator();
-    }
+    mnu_pop_Edit = new QMenu(QStringLiteral("編集"), this);
+    if (maint)
+        buildEditMenu();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"単価・備考表示(&T)"};
     const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeTankaBiko};
     for (int i = 0; i < 3; ++i) {
         mnu_Disp[size_t(i)] = mnu_Edit->addAction(QString::fromUtf16(disp[i]));
+        mnu_pop_Edit->addAction(mnu_Disp[size_t(i)]);
         const int m = modes[i];
         connect(mnu_Disp[size_t(i)], &QAction::triggered, this, [this, m] { setDisplayMode(m); });
     }
     setDisplayActions({{modes[0], mnu_Disp[0]}, {modes[1], mnu_Disp[1]}, {modes[2], mnu_Disp[2]}});
     if (maint) {
+        mnu_MASTER = bar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+        QMenu* names = mnu_MASTER->addMenu(QStringLiteral("名称ﾏｽﾀｰ(&A)"));
+        names->setObjectName(QStringLiteral("mnu_MEISYOU_MST"));
+        const char16_t* captions[] = {u"種目", u"部分", u"科目", u"部位", u"集計", u"ﾀｲﾌﾟ", u"部屋", u"材料", u"規格", u"場所"};
+        const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11};
+        for (int i = 0; i < 10; ++i) {
+            const int kind = kinds[i];
+            connect(names->addAction(QString::fromUtf16(captions[i])), &QAction::triggered, this,
+                    [this, kind] { masterPicker(kind); });
+        }
+        connect(mnu_MASTER->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)...")), &QAction::triggered, this,
+                [this] { masterPicker(10); });
         mnu_Print = bar->addMenu(QStringLiteral("印刷(&P)"));
         mnu_PrintOut = mnu_Print->addAction(QStringLiteral("印刷..."));
         // The library's print comes with the report screens.
@@ -82,9 +93,13 @@ void Data_SL::build()
     addPartCombo(row);
     addPartButton(row);
     Command2->setVisible(maint);
+    connect(Command2, &QPushButton::clicked, this, &Data_SL::Command2_Click);
     addSortFrame(row, QStringLiteral("仕上リスト表示順"));
     addModeLabels(row, QString());
     addChildDetailButton(row);
+    cmdClearClip = new QPushButton(QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞｸﾘｱ"), this);
+    connect(cmdClearClip, &QPushButton::clicked, this, [this] { clearCopy(); });
+    row->addWidget(cmdClearClip);
     row->addStretch();
     d9n_end = new QPushButton(QStringLiteral("閉じる"), this);
     d9n_end->setVisible(!maint);
@@ -95,7 +110,201 @@ void Data_SL::build()
     addGridView(top);
     connect(SS_B1L, &platform::GridView::cellChanged, this, &Data_SL::cellEdited);
     connect(SS_B1L, &platform::GridView::cellDoubleClicked, this, &Data_SL::SS_B1L_DblClick);
+    connect(SS_B1L, &platform::GridView::cellsChanged, this, &Data_SL::blockEdited);
+    connect(SS_B1L, &platform::GridView::cellClicked, this, [this](int c, int r) {
+        recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+        if (pickers_ && Cd_EditFlg == Maintenance)
+            pickers_->setCaller(this);
+    });
+    connect(SS_B1L, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        editMenuSet(true);
+        mnu_pop_Edit->popup(at);
+    });
     resize(900, 4905 / 15);
+}
+
+void Data_SL::buildEditMenu()
+{
+    QMenu* edit = mnu_Edit;
+    mnu_Select_In = edit->addAction(QStringLiteral("マスタ参照(&A)..."));
+    connect(mnu_Select_In, &QAction::triggered, this, &Data_SL::B1L_MstSansyo);
+    mnu_pop_Edit->addAction(mnu_Select_In);
+    mnu_pop_Edit->addSeparator();
+    mnu_IR = edit->addAction(QStringLiteral("行の追加(&R)"));
+    mnu_IR->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(mnu_IR, &QAction::triggered, this, [this] {
+        if (!rowsEditable())
+            return;
+        SS_B1L->stopEdit();
+        grid_->setMaxRows(grid_->maxRows() + 100);
+        SS_B1L->setFocus();
+        grid_->setEditModePermanent(true);
+    });
+    mnu_Cut = edit->addAction(QStringLiteral("切り取り(&T)"));
+    mnu_Cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnu_Copy = edit->addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    mnu_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnu_Paste = edit->addAction(QStringLiteral("貼り付け(&P)"));
+    mnu_Paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnu_Insert_Spc = edit->addAction(QStringLiteral("行挿入（空白）(&H)"));
+    mnu_Insert_Spc->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnu_Insert_Copy = edit->addAction(QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"));
+    mnu_Insert_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    mnu_Clear = edit->addAction(QStringLiteral("ｸﾘｱ(&K)"));
+    mnu_Clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnu_Delete = edit->addAction(QStringLiteral("行削除(&D)"));
+    mnu_Delete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    edit->addSeparator();
+    mnu_Xls_PasteZai = edit->addAction(QStringLiteral("EXCEL材料名称貼り付け"));
+    mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
+    mnu_Xls_PasteZaiKikaku = edit->addAction(QStringLiteral("EXCEL材料・規格名称貼り付け"));
+    edit->addSeparator();
+    for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear, mnu_Insert_Spc, mnu_Insert_Copy, mnu_Delete})
+        a->setShortcutContext(Qt::WindowShortcut);
+    const QAction* blockActions[] = {mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
+    for (int i = 0; i < 4; ++i)
+        connect(blockActions[i], &QAction::triggered, this, [this, i] { blockCommand(i); });
+    connect(mnu_Insert_Spc, &QAction::triggered, this, &Data_SL::mnu_Insert_Spc_Click);
+    connect(mnu_Insert_Copy, &QAction::triggered, this, &Data_SL::mnu_Insert_Copy_Click);
+    connect(mnu_Delete, &QAction::triggered, this, &Data_SL::mnu_Delete_Click);
+    connect(mnu_Xls_PasteZai, &QAction::triggered, this, [this] { xlsPaste(0); });
+    connect(mnu_Xls_PasteKikaku, &QAction::triggered, this, [this] { xlsPaste(1); });
+    connect(mnu_Xls_PasteZaiKikaku, &QAction::triggered, this, [this] { xlsPaste(2); });
+    connect(edit, &QMenu::aboutToShow, this, [this] { editMenuSet(false); });
+    // The pop-up repeats the items without their keys.
+    mnu_pop_Insert_Copy = finishlist::ui::addPopupEditItems(*mnu_pop_Edit, {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_Insert_Spc},
+                                                            mnu_Clear, mnu_Delete,
+                                                            {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku});
+    connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_SL::mnu_Insert_Copy_Click);
+}
+
+bool Data_SL::rowsEditable() const
+{
+    return Cd_EditFlg == Maintenance && SS_B1L->isEnabled() && chosenIndex_ >= 0 && engine_->optMode == 1;
+}
+
+void Data_SL::editMenuSet(bool popup)
+{
+    if (Cd_EditFlg != Maintenance)
+        return;
+    const finishlist::EditMenuState m = editMenuState(popup);
+    const bool on = rowsEditable();
+    for (QAction* a : {mnu_Cut, mnu_Copy, mnu_Paste, mnu_Clear, mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
+        a->setEnabled(on && m.edit);
+    mnu_IR->setEnabled(on && m.addRows);
+    mnu_Select_In->setEnabled(on && m.masterRef && pickers_);
+    mnu_Insert_Spc->setEnabled(on && m.insertBlank);
+    for (QAction* a : {mnu_Insert_Copy, mnu_pop_Insert_Copy, mnu_Delete})
+        a->setEnabled(on && m.insertCopyDelete);
+}
+
+void Data_SL::masterPicker(int kind)
+{
+    if (!pickers_ || Cd_EditFlg != Maintenance)
+        return;
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    if (r >= 1)
+        recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    pickers_->setCaller(this);
+    pickers_->open(kind, pickers::kOpenMaster);
+}
+
+void Data_SL::B1L_MstSansyo()
+{
+    if (!pickers_ || !takesPicks())
+        return;
+    SS_B1L->stopEdit();
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    if (r < 1)
+        return;
+    finishlist::MasterRefTarget t = finishlist::B1L_MstSansyoTarget(*engine_, c, r, 0, lastKamoku_);
+    if (t.kind == 0)
+        return;
+    t.additions = false; // a library reads the masters only
+    recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
+    pickers_->setCaller(this);
+    finishlist::ui::openMasterRef(*pickers_, t);
+}
+
+void Data_SL::masterRefKey(bool withText)
+{
+    if (Cd_EditFlg != Maintenance)
+        return;
+    const QString text = SS_B1L->isEditing() ? SS_B1L->editorText() : grid_->text(grid_->activeCol(), grid_->activeRow());
+    if (pickers_)
+        pickers_->setSearch(withText ? text : QString(), 0);
+    if (finishlist::B1L_PickerColumn(grid_->activeCol()))
+        B1L_MstSansyo();
+}
+
+void Data_SL::blockCommand(int which)
+{
+    if (!rowsEditable())
+        return;
+    SS_B1L->stopEdit();
+    blockOp(which);
+}
+
+void Data_SL::blockEdited(const CellRange& block)
+{
+    if (inBlockOp() || engine_->optMode != 1)
+        return; // blockOp reports the change once its key columns are back
+    markBlockChanged(block);
+}
+
+void Data_SL::mnu_Insert_Spc_Click()
+{
+    if (rowsEditable())
+        insertBlankRows();
+}
+
+void Data_SL::mnu_Insert_Copy_Click()
+{
+    if (rowsEditable())
+        insertCopiedRows();
+}
+
+void Data_SL::mnu_Delete_Click()
+{
+    if (rowsEditable())
+        deleteSelectedRows();
+}
+
+void Data_SL::xlsPaste(int kind)
+{
+    if (!rowsEditable())
+        return;
+    SS_B1L->stopEdit();
+    finishlist::B1L_XlsPaste(*engine_, QGuiApplication::clipboard()->text(), kind);
+}
+
+void Data_SL::Command2_Click()
+{
+    if (!rowsEditable() || engine_->allParts())
+        return;
+    Command2->setEnabled(false);
+    Combo1->setEnabled(false);
+    const bool saved = B1New_DataChk() && B1New_DataUpd();
+    QString items;
+    if (saved) {
+        try {
+            items = finishlist::SL_BuiAddList(lib_);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical);
+        }
+    }
+    QString text, code;
+    bool added = false;
+    if (saved) {
+        Add_Bui dialog(items, partCodes_, this);
+        added = dialog.exec() == QDialog::Accepted;
+        text = dialog.addedText();
+        code = dialog.addedCode();
+    }
+    Combo1->setEnabled(true);
+    Command2->setEnabled(true);
+    if (added)
+        appendPart(text, code);
 }
 
 void Data_SL::Load()
@@ -116,11 +325,14 @@ void Data_SL::Load()
         platform::msgBox(e.description(), mb::Critical);
     }
     setPartList(texts, codes);
+    finishlist::SL_ComboListSet(*engine_, lib_);
     engine_->B1L_Display(finishlist::ModeName);
     if (options_)
         engine_->readOptions(*options_);
     grid_->setMaxRows(500);
     finishlist::Gakushu_Load(*engine_, basicInfo_, finishlist::LearningSwitchOn());
+    if (mnu_MASTER)
+        mnu_MASTER->menuAction()->setVisible(edition_ != 7);
     if (Cd_EditFlg == Maintenance) {
         engine_->optMode = 1;
         grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
@@ -161,6 +373,7 @@ void Data_SL::loadPart()
     const bool onePart = chosenIndex_ >= 0 && !engine_->allParts();
     for (QRadioButton* b : Option2)
         b->setEnabled(onePart);
+    Command2->setEnabled(onePart && Cd_EditFlg == Maintenance);
     if (Cd_EditFlg == Reference) {
         grid_->setLocked(CellRange::all(), true);
     }
@@ -237,6 +450,15 @@ void Data_SL::setDisplayMode(int mode)
 }
 
 bool Data_SL::canClose(dialogs::CloseReason how)
+{
+    if (!closeChecks(how))
+        return false;
+    if (pickers_)
+        pickers_->setCallingScreen(nullptr, nullptr);
+    return true;
+}
+
+bool Data_SL::closeChecks(dialogs::CloseReason how)
 {
     if (Cd_EditFlg != Maintenance || chosenIndex_ < 0)
         return true;

@@ -11,6 +11,7 @@
 // The library object (connections and name caches) is the caller's.
 #include "common/ui/modal_dialog.h"
 #include "finishlist/ui/list_host.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <array>
 
@@ -22,7 +23,7 @@ class Library;
 class TakeoffPasteTarget;
 } // namespace finishlist
 
-class Data_SL : public dialogs::ModalDialog, public finishlist::ui::ListHost {
+class Data_SL : public dialogs::ModalDialog, public finishlist::ui::ListHost, public pickers::PickReceiver {
     Q_OBJECT
 public:
     enum Role : int { Reference = 0, Maintenance = 1 };
@@ -42,6 +43,27 @@ public:
     void setBasicInfo(platform::db::Connection* basicInfo) { basicInfo_ = basicInfo; }
     // Reference: where a double click pastes (none: nothing is pasted).
     void setPasteTarget(finishlist::TakeoffPasteTarget* target) { pasteTarget_ = target; }
+    // Maintenance: the name pickers of マスタ参照 and the ﾏｽﾀｰ menu (the
+    // name master's and the unit master's, never a project's additions).
+    void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    // マスタ参照: the picker of the active cell's column, its pick written
+    // back into that cell.
+    void B1L_MstSansyo();
+    // ﾏｽﾀｰ › 名称ﾏｽﾀｰ / 単位ﾏｽﾀｰ: the master picker of name kind `kind`.
+    void masterPicker(int kind);
+
+    // ---- pickers::PickReceiver ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::FinishListFile; }
+    bool takesPicks() const override { return rowsEditable(); }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override { return pickGridNamed(control); }
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override
+    {
+        pickWritten(what == pickers::FollowUp::CodeToName, control, col, row);
+    }
+    void markChanged() override {}
+    int editionCode() const override { return edition_; }
+    void setKamokuContext(const QString& kamoku) override { lastKamoku_ = kamoku; }
 
     // Part chosen at `index` of Combo1 (the shown part saved first).
     bool choosePart(int index);
@@ -57,14 +79,42 @@ public:
     bool editModeChosen() const override { return Cd_EditFlg == Maintenance; }
     QString codeName(int kind, const QString& code) override;
 
+    // 部位追加 (maintenance, one part chosen): the shown lines checked and
+    // saved, then a part of the name master chosen in Add_Bui is appended
+    // to the part list and chosen (its empty list shown).
+    void Command2_Click();
+    // The edit menu's block commands (0 copy, 1 cut, 2 paste, 3 clear),
+    // the row commands and the spreadsheet name pastes (0 material, 1 spec,
+    // 2 both); maintenance only, on a chosen part.
+    void blockCommand(int which);
+    void mnu_Insert_Spc_Click();
+    void mnu_Insert_Copy_Click();
+    void mnu_Delete_Click();
+    void xlsPaste(int kind);
+
     QPushButton* d9n_end = nullptr;
+    QPushButton* cmdClearClip = nullptr; // forgets the copied block
     QMenu* mnu_File = nullptr;
     QMenu* mnu_Edit = nullptr;
     QMenu* mnu_Print = nullptr;
+    QMenu* mnu_pop_Edit = nullptr; // the right button's edit menu
     QAction* mnu_End = nullptr;    // ﾌｧｲﾙ › 閉じる(&C)
     QAction* mnu_Close = nullptr;  // 閉じる(&X), reference
     QAction* mnu_IR = nullptr;     // 行の追加(&R)
+    QAction* mnu_Cut = nullptr;
+    QAction* mnu_Copy = nullptr;
+    QAction* mnu_Paste = nullptr;
+    QAction* mnu_Insert_Spc = nullptr;
+    QAction* mnu_Insert_Copy = nullptr;
+    QAction* mnu_pop_Insert_Copy = nullptr;
+    QAction* mnu_Clear = nullptr;
+    QAction* mnu_Delete = nullptr;
+    QAction* mnu_Xls_PasteZai = nullptr;
+    QAction* mnu_Xls_PasteKikaku = nullptr;
+    QAction* mnu_Xls_PasteZaiKikaku = nullptr;
     QAction* mnu_PrintOut = nullptr;
+    QAction* mnu_Select_In = nullptr; // マスタ参照(&A)...
+    QMenu* mnu_MASTER = nullptr;      // ﾏｽﾀｰ(&M), hidden in edition 7
     std::array<QAction*, 3> mnu_Disp{}; // 名称, ｺｰﾄﾞ, 単価・備考
 
 protected:
@@ -72,12 +122,23 @@ protected:
 
 private:
     void build();
+    void buildEditMenu();
+    bool closeChecks(dialogs::CloseReason how);
     void loadPart();
     void cellEdited(int col, int row);
+    void blockEdited(const platform::CellRange& block) override;
+    // A chosen part in maintenance: the edit commands apply.
+    bool rowsEditable() const;
+    // The edit items enabled for the active cell and the selection.
+    void editMenuSet(bool popup);
 
     finishlist::Library& lib_;
     platform::db::Connection* options_;
     platform::db::Connection* basicInfo_ = nullptr;
     finishlist::TakeoffPasteTarget* pasteTarget_ = nullptr;
+    pickers::PickerCalls* pickers_ = nullptr;
+    pickers::RecordedCell recorded_;
+    QString lastKamoku_;
+    void masterRefKey(bool withText) override;
     int edition_ = 0;
 };

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-void OpenLibraryMaintenance(app::AppState& s, QWidget* parent)
+void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers)
 {
     QString db;
     try {
@@ -60,6 +60,7 @@ void OpenLibraryMaintenance(app::AppState& s, QWidget* parent)
     Data_SL screen(*lib, Data_SL::Maintenance, s.cnSystem, parent);
     screen.setEdition(s.kihonJohoOpt);
     screen.setBasicInfo(s.cnSystem);
+    screen.setPickerCalls(pickers);
     screen.Load();
     screen.showModal();
 }

@@ -10,6 +10,9 @@ class OpenProject;
 namespace finishlist {
 class TakeoffPasteTarget;
 }
+namespace pickers {
+class PickerCalls;
+}
 
 namespace finishlist::ui {
 
@@ -19,7 +22,8 @@ namespace finishlist::ui {
 // or another operation there), with the library's own connections; shown
 // modally; the lock row of that database and the connections are given
 // back when it closes, and also when the library cannot be opened.
-void OpenLibraryMaintenance(app::AppState& s, QWidget* parent);
+// `pickers` (may be null) serve its マスタ参照 and ﾏｽﾀｰ menu.
+void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr);
 
 // 仕上ﾘｽﾄﾌｧｲﾙ(&F) of the take-off screen: the project's library read-only
 // beside the take-off, a double click pasting into `target`'s open room.

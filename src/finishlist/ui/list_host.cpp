@@ -27,6 +27,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,11 +240,17 @@ void ListHost::dispCheckEditMode(int c, bool on)
         });
 }
 
-kyotu::ReplaceDialog* ListHost::openReplaceDialog(bool detail)
+kyotu::ReplaceDialog* ListHost::openReplaceDialog(int mode)
 {
+    const bool detail = mode == kyotu::ReplaceDialog::DetailSearch;
     QPointer<kyotu::ReplaceDialog>& d = detail ? detailSearch_ : replace_;
+    // 検索 and 置換 share one dialog; asked in the other mode it is made anew.
+    if (d && d->mode() != mode) {
+        d->close();
+        delete d.data();
+    }
     if (!d) {
-        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName}, detail,
+        d = new kyotu::ReplaceDialog(*grid_, SS_B1L, 0, {col::PartName, col::LocName, col::MatName, col::SpecName}, mode,
                                      &screen_);
         d->setAttribute(Qt::WA_DeleteOnClose);
         if (detail) {
@@ -558,14 +566,16 @@ void ListHost::blockOp(int which)
     const CellRange before = grid_->selection();
     const CellRange widened = WidenToPairs(before, which == 3);
     grid_->setSelection(widened);
-    if ((which == 0 || which == 1) && copyState()) {
-        // The extent of the copy: the insert of copied rows and the take-off's
-        // paste decide by it.
-        Module2::CopyState& cs = *copyState();
-        const bool whole = widened.allColumns() && !widened.allRows();
-        const int rows = widened.allRows() ? grid_->lastDataRow() : std::abs(widened.row2 - widened.row1) + 1;
-        cs.SpdCopyRowMode = whole;
-        cs.SpdCopyWholeRows = whole ? rows : 0;
+    Module2::CopyState& cs = copyState();
+    const bool wholeRows = widened.allColumns() && !widened.allRows();
+    const int r1 = widened.allRows() ? 1 : std::min(widened.row1, widened.row2);
+    int r2 = widened.allRows() ? grid_->lastDataRow() : std::max(widened.row1, widened.row2);
+    if (which == 0 || which == 1) {
+        // The extent of the copy: the paste, the insert of copied rows and
+        // the take-off's paste decide by it.
+        const int rows = r2 - r1 + 1;
+        cs.SpdCopyRowMode = wholeRows;
+        cs.SpdCopyWholeRows = wholeRows ? rows : 0;
         cs.SpdCopyRowCnt = rows;
         cs.CopyCols = widened.allColumns() ? -1 : std::abs(widened.col2 - widened.col1);
         cs.CopyRows = rows - 1;
@@ -575,43 +585,179 @@ void ListHost::blockOp(int which)
         grid_->setSelection(before);
         return;
     }
+    const int rowMode = engine_->host() == HostLibrary ? 2 : 0;
+    if (which == 1 && wholeRows) {
+        // Whole rows cut are copied and leave the grid (its row count
+        // stays); the finish that kept lines of them is rewritten by the
+        // save, which takes their detail items along. The rows that moved
+        // up into their places are committed and marked.
+        B1L_UpdFlgSet(*engine_, UpdDelete);
+        inBlockOp_ = true;
+        Module2::Spd_Cut(*grid_, rowMode, cs, rowHost());
+        inBlockOp_ = false;
+        for (int r = r1; r <= std::min(r2, grid_->maxRows()); ++r) {
+            B1L_LeaveCell(*engine_, col::Finish, r);
+            engine_->B1L_KikakuColor(r);
+            engine_->B1L_RowColor(r);
+            engine_->B1L_MarkChanged(r);
+        }
+        blockEdited(CellRange(platform::kGridAll, r1, platform::kGridAll, r2));
+        return;
+    }
+    QString pasted = which == 2 ? QGuiApplication::clipboard()->text() : QString();
     const bool cells = !widened.allColumns() && !widened.allRows();
-    const int r1 = widened.allRows() ? 1 : std::min(widened.row1, widened.row2);
-    int r2 = widened.allRows() ? grid_->lastDataRow() : std::max(widened.row1, widened.row2);
-    const QString pasted = which == 2 ? QGuiApplication::clipboard()->text() : QString();
-    const int firstCol = widened.allColumns() ? -1 : std::min(widened.col1, widened.col2);
+    int firstCol = widened.allColumns() ? -1 : std::min(widened.col1, widened.col2);
+    if (which == 2 && wholeRows) {
+        // Copied whole rows fill as many rows from the first selected one;
+        // the hidden columns travel with them. A cell block copied earlier
+        // is not pasted into whole rows (the rows are still committed).
+        if (cs.SpdCopyRowMode)
+            r2 = std::max(r2, r1 + cs.SpdCopyWholeRows - 1);
+        if (grid_->maxRows() < r2 + 100)
+            grid_->setMaxRows(r2 + 100);
+        inBlockOp_ = true;
+        Module2::Spd_Paste(*grid_, cs);
+        inBlockOp_ = false;
+        B1L_PastedRows(*engine_, r1, r2);
+        B1L_PasteGakushu(*engine_, pasted, firstCol, r1);
+        blockEdited(CellRange(platform::kGridAll, r1, platform::kGridAll, r2));
+        return;
+    }
+    int top = r1;
+    // Editions 2 and 5: one material or spec pair pasted on its name keeps
+    // the line's own code; only the name is taken.
+    const int ac = grid_->activeCol(), ar = grid_->activeRow();
+    const bool keepCode = which == 2 && (engine_->edition() == 2 || engine_->edition() == 5) && cs.CopyCols == 1
+        && cs.CopyRows == 0 && !cs.SpdCopyRowMode && (ac == col::MatName || ac == col::SpecName) && ar >= 1;
+    const QString keptCode = keepCode ? grid_->text(ac - 1, ar) : QString();
     if (which == 2) {
-        const auto rows = int(GridModel::parseTsv(pasted).size());
-        r2 = std::max(r2, r1 + rows - 1);
+        if (cs.SpdCopyRowMode && cells) {
+            // Copied whole rows pasted on a cell block go to the active
+            // cell, and so do the pastes after it.
+            cs.CopyCols = cs.CopyRows = 0;
+            cs.SpdCopyRowMode = false;
+            cs.SpdCopyWholeRows = 0;
+        }
+        if (cells && cs.CopyCols == 0 && cs.CopyRows == 0) {
+            // One cell or plain text copied: pasted at the active cell as it is.
+            firstCol = std::max(1, grid_->activeCol());
+            top = r2 = std::max(1, grid_->activeRow());
+        }
+        // A block pasted on cells fills the columns shown by the display
+        // (the list's, and the detail items' in 細目表示), never the hidden
+        // keys of its rows, however wide the clipboard's text is.
+        const int lastCol = engine_->detailView() ? col::LastSlotBranch : col::Seq;
+        QStringList lines;
+        for (const QStringList& fields : GridModel::parseTsv(pasted))
+            lines << QStringList(fields.mid(0, std::max<qsizetype>(0, lastCol - std::max(1, firstCol) + 1))).join(u'\t');
+        pasted = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n"));
+        r2 = std::max(r2, top + int(lines.size()) - 1);
         // Every pasted row fits, and 100 free rows follow the last one.
         if (!widened.allRows() && grid_->maxRows() < r2 + 100)
             grid_->setMaxRows(r2 + 100);
     }
     Mod_SelEdit::SelEditBuffer keys;
     if (cells)
-        keys.SelEdit_Save(*grid_, Mod_SelEdit::List, r1, r2);
+        keys.SelEdit_Save(*grid_, Mod_SelEdit::List, top, r2);
     inBlockOp_ = true;
     switch (which) {
     case 1: SS_B1L->cutBlock(); break;
-    case 2: SS_B1L->pasteBlock(); break;
+    case 2:
+        if (!pasted.isEmpty()) {
+            grid_->pasteTsv(firstCol < 1 ? 1 : firstCol, top, pasted);
+            grid_->setChangeMade(true);
+        }
+        break;
     default: SS_B1L->clearBlock(); break;
     }
     inBlockOp_ = false;
     // A pasted block's first cell is committed as if typed (a code gets its
     // name), before the key columns come back.
-    if (which == 2 && cells && r1 >= 1)
-        B1L_LeaveCell(*engine_, firstCol, r1);
+    if (which == 2 && cells && top >= 1)
+        B1L_LeaveCell(*engine_, firstCol, top);
     if (cells) {
         // Tens: 0 cut, 1 paste, 2 clear; units: the display mode (N 0, C 1, S 3, T 4).
         const int op = (which == 1 ? 0 : which == 2 ? 10 : 20) + (engine_->displayMode() - 1);
-        keys.SelEdit_Restore(*grid_, Mod_SelEdit::List, op, r1, r2, 1, col::kCols);
+        keys.SelEdit_Restore(*grid_, Mod_SelEdit::List, op, top, r2, 1, col::kCols);
+    }
+    if (which == 1 && cells) {
+        // A cut over the cost item takes its looked-up name along
+        // (edition 7); every row of the block is committed and marked.
+        B1L_KamokuNameClear(*engine_, widened);
+        for (int r = top; r <= r2; ++r) {
+            B1L_LeaveCell(*engine_, col::Finish, r);
+            engine_->B1L_KikakuColor(r);
+            engine_->B1L_RowColor(r);
+            engine_->B1L_MarkChanged(r);
+        }
     }
     if (which == 2) {
         // Each pasted row: its finish border, its cost item, its mark.
-        B1L_PastedRows(*engine_, r1, r2);
-        B1L_PasteGakushu(*engine_, pasted, firstCol, r1);
+        B1L_PastedRows(*engine_, top, r2);
+        if (keepCode)
+            grid_->setText(ac - 1, ar, keptCode);
+        B1L_PasteGakushu(*engine_, pasted, firstCol, top);
     }
-    blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, r1, platform::kGridAll, r2));
+    blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, top, platform::kGridAll, r2));
+}
+
+void ListHost::clearCopy()
+{
+    copyState() = Module2::CopyState{};
+    QGuiApplication::clipboard()->clear();
+}
+
+bool ListHost::insertBlankRows()
+{
+    if (grid_->selection().allRows())
+        return false;
+    SS_B1L->stopEdit();
+    if (std::min(grid_->selRow1(), grid_->selRow2()) < 1)
+        return false;
+    // The blank rows take the selected rows' places: the marks go by the
+    // selection, which a zoom re-applied meanwhile leaves on the active cell.
+    const CellRange sel = grid_->selection();
+    Module2::Spd_InsertSpc(*grid_, engine_->host() == HostLibrary ? 2 : 0, rowHost());
+    grid_->setSelection(sel);
+    B1L_UpdFlgSet(*engine_, UpdInsertBlank);
+    return true;
+}
+
+bool ListHost::deleteSelectedRows()
+{
+    if (!Module2::wholeRowsSelected(*grid_))
+        return false;
+    SS_B1L->stopEdit();
+    // The question in the middle of the screen, where the pointer goes too.
+    if (const QScreen* sc = screen_.screen())
+        QCursor::setPos(sc->geometry().center());
+    if (platform::msgBox(QStringLiteral("行削除を行います。よろしいですか"), mb::OKCancel | mb::DefaultButton2 | mb::Question,
+                         QStringLiteral("削除確認"))
+        != mb::OK)
+        return false;
+    B1L_UpdFlgSet(*engine_, UpdDelete);
+    Module2::Spd_Delete(*grid_, engine_->host() == HostLibrary ? 2 : 0, rowHost());
+    return true;
+}
+
+bool ListHost::insertCopiedRows()
+{
+    SS_B1L->stopEdit();
+    const Module2::CopyState& copy = copyState();
+    if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
+        return false;
+    const int first = std::max(1, grid_->selRow1());
+    // In 単価・備考表示 the locked cells take the copied rows too.
+    const bool unlock = engine_->displayMode() == ModeTankaBiko && grid_->isProtected();
+    if (unlock)
+        grid_->setProtected(false);
+    Module2::Spd_InsertCopy(*grid_, engine_->host() == HostLibrary ? 2 : 0, copy, rowHost());
+    if (unlock)
+        grid_->setProtected(true);
+    grid_->setRedraw(false);
+    B1L_InsertCopyRows(*engine_, first, copy.SpdCopyWholeRows);
+    grid_->setRedraw(true);
+    return true;
 }
 
 void ListHost::openFirstPart(bool empty)
@@ -702,16 +848,13 @@ void ProjectListHost::prepareLoad()
     }
     if (platform::db::Connection* c = project_.project()) {
         engine_->B1L_BuiComboSet(*c, &project_.names());
-        try {
-            engine_->B1L_ComboListSet(func::Get_BuiList(s), func::Get_TaniList(s));
-        } catch (const platform::Error&) {
-            // The drop-downs stay empty; codes can still be typed.
-        }
+        engine_->B1L_ComboListSetFrom([&s] { return func::Get_BuiList(s); }, [&s] { return func::Get_TaniList(s); });
         engine_->readOptions(*c);
     }
     engine_->trelvanOutVer = project_.options().trelvanOutVer;
     loadLearning();
     grid_->setMaxRows(500);
+    engine_->B1L_KamokuNameColumnSet();
     engine_->B1L_Display(ModeName);
 }
 
@@ -889,7 +1032,7 @@ bool ProjectListHost::askPart(QString& text, QString& code)
     return added;
 }
 
-void ProjectListHost::appendPart(const QString& text, const QString& code)
+void ListHost::appendPart(const QString& text, const QString& code)
 {
     {
         const QSignalBlocker block(Combo1);
@@ -917,12 +1060,27 @@ SaveResult ProjectListHost::runSave()
     return r;
 }
 
-Module2::CopyState* ProjectListHost::copyState() { return &project_.state().gridCopy; }
+Module2::CopyState& ProjectListHost::copyState() { return project_.state().gridCopy; }
 
 void ProjectListHost::markActiveRow()
 {
     if (grid_->activeRow() >= 1 && grid_->activeRow() <= grid_->lastDataRow())
         engine_->B1L_MarkChanged(grid_->activeRow());
+}
+
+QAction* addPopupEditItems(QMenu& popup, const std::array<QAction*, 5>& rows, QAction* clear, QAction* remove,
+                           const std::array<QAction*, 3>& xls)
+{
+    for (QAction* a : rows)
+        popup.addAction(a);
+    QAction* insertCopy = popup.addAction(QStringLiteral("行挿入(ｺﾋﾟｰ)(&I)"));
+    popup.addAction(clear);
+    popup.addAction(remove);
+    popup.addSeparator();
+    for (QAction* a : xls)
+        popup.addAction(a);
+    popup.addSeparator();
+    return insertCopy;
 }
 
 void openMasterRef(pickers::PickerCalls& p, const MasterRefTarget& t)

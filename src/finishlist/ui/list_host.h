@@ -11,6 +11,7 @@
 // ProjectListHost adds what the two hosts of the open project's list
 // share: the mode buttons, the list-mode buttons and their runs, the
 // checks' remedy text, 部位追加 and the names of codes.
+#include "common/grid_rowops.h"
 #include "finishlist/engine.h"
 #include "finishlist/engine_keys.h"
 #include "finishlist/save.h"
@@ -26,6 +27,7 @@
 
 class QAction;
 class QBoxLayout;
+class QMenu;
 class QMenuBar;
 class QCheckBox;
 class QComboBox;
@@ -36,9 +38,6 @@ class QWidget;
 
 namespace app {
 class OpenProject;
-}
-namespace Module2 {
-struct CopyState;
 }
 namespace platform {
 class GridView;
@@ -171,6 +170,9 @@ protected:
     // The user's choice of Combo1 position `index`: the shown part saved
     // first; a refused save or a refused choice keeps the shown part.
     void partActivated(int index);
+    // A part added by 部位追加 appended to the part list and chosen (its
+    // lines loaded).
+    void appendPart(const QString& text, const QString& code);
     // The opening's choice: an empty list opens on 全件, a list with lines
     // with no part chosen and the grid disabled.
     void openFirstPart(bool empty);
@@ -180,17 +182,34 @@ protected:
     // (those the display mode does not show, SEQ and the hidden state), and
     // the host hears of the change once, after that.
     void blockOp(int which);
+    // The row commands of the edit menu on the selection (the screen checks
+    // that rows may be edited). 行挿入（空白）: as many blank rows as the
+    // selection spans inserted above it, the row above marked. 行削除: after
+    // "行削除を行います。よろしいですか" (OK) the selected whole rows leave the
+    // grid (its row count stays) and the finish that kept lines of them is
+    // marked, so that the save rewrites it with its detail items. 行挿入
+    // （ｺﾋﾟｰ）: the rows of the last whole-row copy inserted above the
+    // selection, each a line of its own. False when nothing changed.
+    bool insertBlankRows();
+    // ｸﾘｯﾌﾟﾎﾞｰﾄﾞｸﾘｱ: the copied block forgotten and the clipboard emptied.
+    void clearCopy();
+    bool deleteSelectedRows();
+    bool insertCopiedRows();
     // What the last copy took, shared with the other grids of the program
-    // (null: the host keeps no copy state).
-    virtual Module2::CopyState* copyState() { return nullptr; }
+    // (a host without a project keeps its own).
+    virtual Module2::CopyState& copyState() { return ownCopy_; }
+    // The screen that re-applies its zoom after rows left the grid (none:
+    // no zoom step).
+    virtual Module2::GridRowHost* rowHost() { return nullptr; }
     // A block changed by the user (a paste, cut or clear).
     virtual void blockEdited(const platform::CellRange& /*block*/) {}
     // True while blockOp runs: the host leaves the change to it.
     bool inBlockOp() const { return inBlockOp_; }
 
-    // The search and replace dialog over the name columns of the grid, or
-    // (`detail`) the 細目 search; one of each per screen, shown again when open.
-    kyotu::ReplaceDialog* openReplaceDialog(bool detail);
+    // The search and replace dialog over the name columns of the grid in
+    // its mode (検索, 置換 or the 細目 search); one replace dialog and one
+    // 細目 search per screen, shown again when open.
+    kyotu::ReplaceDialog* openReplaceDialog(int mode);
     // Cells were replaced through the dialog (their rows are marked changed).
     virtual void replacedByDialog() {}
     // The dialogs closed with the screen.
@@ -242,6 +261,7 @@ private:
     std::vector<std::pair<int, QAction*>> displayActions_;
     QMetaObject::Connection checkFollow_;
     QPointer<kyotu::ReplaceDialog> replace_, detailSearch_;
+    Module2::CopyState ownCopy_;
     int lastKey_ = 0;
     bool inBlockOp_ = false;
 };
@@ -307,7 +327,7 @@ protected:
     // The one save of the list with user input blocked; Failed keeps
     // every edit.
     SaveResult runSave();
-    Module2::CopyState* copyState() override;
+    Module2::CopyState& copyState() override;
     // Marks the active row changed (what it holds is saved whether or not
     // its edit was committed).
     void markActiveRow();
@@ -326,8 +346,14 @@ protected:
 
 private:
     bool askPart(QString& text, QString& code);
-    void appendPart(const QString& text, const QString& code);
 };
+
+// The row and block items of a host's pop-up edit menu, in the edit menu's
+// order: `rows` (行の追加, 切り取り, ｺﾋﾟｰ, 貼り付け, 行挿入（空白）), the
+// pop-up's own 行挿入(ｺﾋﾟｰ)(&I) (answered, for the host to connect), ｸﾘｱ,
+// 行削除 and the three spreadsheet pastes, each group after a separator.
+QAction* addPopupEditItems(QMenu& popup, const std::array<QAction*, 5>& rows, QAction* clear, QAction* remove,
+                           const std::array<QAction*, 3>& xls);
 
 // Opens the picker a cell's マスタ参照 chose, for the caller already set: the
 // cost-item, material and spec pickers start from the row's cost item.
