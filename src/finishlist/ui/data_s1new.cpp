@@ -1,7 +1,5 @@
 #include "finishlist/ui/data_s1new.h"
 
-#include "common/ui/findreplace.h"
-
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
 #include "app/editflags.h"
@@ -20,6 +18,7 @@
 #include "common/grid_helpers.h"
 #include "common/grid_rowops.h"
 #include "common/settings_files.h"
+#include "common/ui/findreplace.h"
 #include "common/ui/placement.h"
 #include "common/ui/zoom.h"
 #include "platform/grid/gridtypes.h"
