@@ -15,7 +15,7 @@ bool ShellRoomBackups::backup(long long roomKey)
 void ShellRoomBackups::restore(QWidget* parent)
 {
     if (platform::db::Connection* db = project_.project())
-        dlg_DataRestore::Display(project_.state(), *db, parent);
+        dlg_DataRestore::Display(project_.state(), *db, project_.database(), parent);
 }
 
 void ShellRoomBackups::setCheck(long long roomKey, int flag)

@@ -591,7 +591,11 @@ TEST_P(TakeoffScreenTest, LibraryFromTheMenuPastesAFinishIntoTheOpenRoom)
     EXPECT_EQ(d9->room().ss.text(ss::ZairyoName, 4), QStringLiteral("LIBBASE"));
     EXPECT_EQ(d9->room().ss.text(ss::Zogensiki, 1), QStringLiteral("A*B")); // the room's own lines stay
     w->close();
-    EXPECT_TRUE(d9->close());
+    // The library's 下地材 line has a unit and no conversion factor: the
+    // room check asks, and the room is saved as it stands.
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(d9->close()) << boxes().toStdString();
+    EXPECT_TRUE(boxes().contains(QStringLiteral("変換係数を入力する"))) << boxes().toStdString();
     EXPECT_TRUE(shell->close());
 }
 

@@ -132,7 +132,7 @@ TEST_P(BackupTest, ARestoreThatFailsHalfWayLeavesTheProjectAsItWas)
 
     // Through the dialog the same failure is a box, and the dialog stays.
     messages_->answer(mb::Yes);
-    dlg_CalcDataRestore dlg(s_, *project_);
+    dlg_CalcDataRestore dlg(s_, *project_, shelltest::kProject);
     dlg.comOK->click();
     ASSERT_EQ(messages_->calls().size(), 2u);
     EXPECT_EQ(messages_->calls()[1].icon, mb::Critical);
@@ -142,7 +142,7 @@ TEST_P(BackupTest, ARestoreThatFailsHalfWayLeavesTheProjectAsItWas)
 TEST_P(BackupTest, CalcRestoreDialogChecksItsInputAndDeletesGenerations)
 {
     {   // empty register: the message on opening, and 復旧 has nothing to restore
-        dlg_CalcDataRestore dlg(s_, *project_);
+        dlg_CalcDataRestore dlg(s_, *project_, shelltest::kProject);
         dlg.comOK->click();
         EXPECT_EQ(boxTexts(), (QStringList{"ﾊﾞｯｸｱｯﾌﾟﾃﾞｰﾀはありません。", "復旧ﾃﾞｰﾀが選択されていません。"}));
     }
@@ -151,7 +151,7 @@ TEST_P(BackupTest, CalcRestoreDialogChecksItsInputAndDeletesGenerations)
     ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 3, 2, 9, 0)));
     messages_->clear();
 
-    dlg_CalcDataRestore dlg(s_, *project_);
+    dlg_CalcDataRestore dlg(s_, *project_, shelltest::kProject);
     ASSERT_EQ(dlg.SS->rowCount(), 2);
     EXPECT_EQ(dlg.SS->item(0, 0)->text(), "26年03月02日  09時00分"); // newest first
     for (QCheckBox* b : {dlg.chkC1, dlg.chkD1, dlg.chkE1})
@@ -186,7 +186,7 @@ TEST_P(BackupTest, CalcRestoreDialogChecksItsInputAndDeletesGenerations)
     EXPECT_EQ(boxTexts().last(), "データ復旧が終了しました。");
     EXPECT_EQ(count("O_仕上拾Ｄ１"), 1);
 
-    dlg_CalcDataRestore again(s_, *project_);
+    dlg_CalcDataRestore again(s_, *project_, shelltest::kProject);
     messages_->answer(mb::Yes);
     again.mnu_popup_DelAll->trigger();
     EXPECT_TRUE(keys().isEmpty());
@@ -246,7 +246,7 @@ TEST_P(BackupTest, DeletingTheLastCopyOfARoomClearsTheCheckMarkThroughTheDialog)
     ModBackup::Heya_Backup(s_, *project_, 1, QDateTime::currentDateTime().addSecs(60));
     messages_->clear();
 
-    dlg_DataRestore dlg(s_, *project_);
+    dlg_DataRestore dlg(s_, *project_, shelltest::kProject);
     ASSERT_EQ(dlg.SS->rowCount(), 2);
     messages_->answer(mb::Yes);
     dlg.mnuEditDelete->trigger();

@@ -153,7 +153,7 @@ TEST_P(EditionTest, EachEditionCodeSteersRightsTextsRestoreAndLoginAdministratio
         messages_->answer(mb::Yes);
         messages_->answer(mb::OK);
         {
-            dlg_CalcDataRestore dlg(s_, *project_);
+            dlg_CalcDataRestore dlg(s_, *project_, shelltest::kProject);
             dlg.chkC1->setChecked(false);
             dlg.chkE1->setChecked(false);
             dlg.comOK->click();

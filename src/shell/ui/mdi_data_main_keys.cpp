@@ -79,7 +79,7 @@ void MDI_data_main::hiddenKey(int key)
         break;
     case Qt::Key_S:
         if (platform::db::Connection* c = project_->project())
-            dlg_CalcDataRestore::Display(s_, *c, this);
+            dlg_CalcDataRestore::Display(s_, *c, project_->database(), this);
         break;
     case Qt::Key_O:
         switchRoomBackup();
@@ -109,7 +109,7 @@ void MDI_data_main::openRoomRestore()
     if (!shell::RoomRestoreChecks(s_, project_->database()))
         return;
     Edit_C1S2::upd_HaitaLock(s_, project_->database(), QStringLiteral("16"), false);
-    dlg_DataRestore::Display(s_, *c, this);
+    dlg_DataRestore::Display(s_, *c, project_->database(), this);
     Edit_C1S2::upd_HaitaLock(s_, project_->database(), QStringLiteral("16"), true);
 }
 

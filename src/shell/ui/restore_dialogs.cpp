@@ -72,8 +72,9 @@ struct Hourglass {
 
 // ---- dlg_CalcDataRestore ----
 
-dlg_CalcDataRestore::dlg_CalcDataRestore(app::AppState& s, platform::db::Connection& c, QWidget* parent)
-    : QDialog(parent), s_(s), c_(c)
+dlg_CalcDataRestore::dlg_CalcDataRestore(app::AppState& s, platform::db::Connection& c, const QString& projectDb,
+                                         QWidget* parent)
+    : QDialog(parent), s_(s), c_(c), projectDb_(projectDb)
 {
     setObjectName(QStringLiteral("dlg_CalcDataRestore"));
     setWindowTitle(QStringLiteral("ﾃﾞｰﾀ復旧"));
@@ -129,9 +130,9 @@ dlg_CalcDataRestore::dlg_CalcDataRestore(app::AppState& s, platform::db::Connect
     loadList(true);
 }
 
-void dlg_CalcDataRestore::Display(app::AppState& s, platform::db::Connection& c, QWidget* parent)
+void dlg_CalcDataRestore::Display(app::AppState& s, platform::db::Connection& c, const QString& projectDb, QWidget* parent)
 {
-    dlg_CalcDataRestore d(s, c, parent);
+    dlg_CalcDataRestore d(s, c, projectDb, parent);
     d.exec();
 }
 
@@ -169,7 +170,7 @@ void dlg_CalcDataRestore::comOK_Click()
                              QStringLiteral("\r") + QStringLiteral("現在入力してあるデータは消去されます。よろしいですか？"),
                          mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
         return;
-    if (shell::RefusedWhileOthersOpen(s_, c_.settings().database))
+    if (shell::RefusedWhileOthersOpen(s_, projectDb_))
         return;
     try {
         shell::Hourglass wait;
@@ -191,7 +192,7 @@ void dlg_CalcDataRestore::mnu_popup_Del_Click()
     if (platform::msgBox(QStringLiteral("｢ ") + shell::cell(SS, row, 0) + QStringLiteral(" ｣のﾃﾞｰﾀを削除します。よろしいですか？"),
                          mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
         return;
-    if (shell::RefusedWhileOthersOpen(s_, c_.settings().database))
+    if (shell::RefusedWhileOthersOpen(s_, projectDb_))
         return;
     try {
         shell::Hourglass wait;
@@ -207,7 +208,7 @@ void dlg_CalcDataRestore::mnu_popup_DelAll_Click()
     if (platform::msgBox(QStringLiteral("ﾊﾞｯｸｱｯﾌﾟした全ﾃﾞｰﾀを削除します。よろしいですか？"),
                          mb::Question | mb::YesNo | mb::DefaultButton2) != mb::Yes)
         return;
-    if (SS->rowCount() > 0 && shell::RefusedWhileOthersOpen(s_, c_.settings().database))
+    if (SS->rowCount() > 0 && shell::RefusedWhileOthersOpen(s_, projectDb_))
         return;
     try {
         shell::Hourglass wait;
@@ -221,8 +222,8 @@ void dlg_CalcDataRestore::mnu_popup_DelAll_Click()
 
 // ---- dlg_DataRestore ----
 
-dlg_DataRestore::dlg_DataRestore(app::AppState& s, platform::db::Connection& c, QWidget* parent)
-    : QDialog(parent), s_(s), c_(c)
+dlg_DataRestore::dlg_DataRestore(app::AppState& s, platform::db::Connection& c, const QString& projectDb, QWidget* parent)
+    : QDialog(parent), s_(s), c_(c), projectDb_(projectDb)
 {
     setObjectName(QStringLiteral("dlg_DataRestore"));
     setWindowTitle(QStringLiteral("ﾃﾞｰﾀ復旧"));
@@ -247,9 +248,9 @@ dlg_DataRestore::dlg_DataRestore(app::AppState& s, platform::db::Connection& c, 
     loadList();
 }
 
-void dlg_DataRestore::Display(app::AppState& s, platform::db::Connection& c, QWidget* parent)
+void dlg_DataRestore::Display(app::AppState& s, platform::db::Connection& c, const QString& projectDb, QWidget* parent)
 {
-    dlg_DataRestore d(s, c, parent);
+    dlg_DataRestore d(s, c, projectDb, parent);
     d.exec();
 }
 

@@ -18,8 +18,9 @@ class QTableWidget;
 class dlg_CalcDataRestore : public QDialog {
     Q_OBJECT
 public:
-    dlg_CalcDataRestore(app::AppState& s, platform::db::Connection& c, QWidget* parent = nullptr);
-    static void Display(app::AppState& s, platform::db::Connection& c, QWidget* parent = nullptr);
+    // `c` is the connection of the project `projectDb`.
+    dlg_CalcDataRestore(app::AppState& s, platform::db::Connection& c, const QString& projectDb, QWidget* parent = nullptr);
+    static void Display(app::AppState& s, platform::db::Connection& c, const QString& projectDb, QWidget* parent = nullptr);
 
     QTableWidget* SS = nullptr;        // column 0 the display text, column 1 the key
     QCheckBox* chkC1 = nullptr;        // 建具拾い
@@ -38,13 +39,15 @@ private:
     void mnu_popup_DelAll_Click();
     app::AppState& s_;
     platform::db::Connection& c_;
+    QString projectDb_;
 };
 
 class dlg_DataRestore : public QDialog {
     Q_OBJECT
 public:
-    dlg_DataRestore(app::AppState& s, platform::db::Connection& c, QWidget* parent = nullptr);
-    static void Display(app::AppState& s, platform::db::Connection& c, QWidget* parent = nullptr);
+    // `c` is the connection of the project `projectDb`.
+    dlg_DataRestore(app::AppState& s, platform::db::Connection& c, const QString& projectDb, QWidget* parent = nullptr);
+    static void Display(app::AppState& s, platform::db::Connection& c, const QString& projectDb, QWidget* parent = nullptr);
 
     QTableWidget* SS = nullptr; // 階ｺｰﾄﾞ (1), (2), 部屋ＮＯ, 部屋名称, 日付, Login, copy key
     QAction* mnuFileExit = nullptr;
@@ -58,6 +61,7 @@ private:
     void mnuEditDelete_Click();
     app::AppState& s_;
     platform::db::Connection& c_;
+    QString projectDb_;
 };
 
 namespace shell {
