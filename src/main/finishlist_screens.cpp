@@ -79,7 +79,7 @@ public:
         }
         app::AppState& s = project_.state();
         takeoff::roomlist::RoomLocks locks(project_);
-        auto* screen = shell_.findChild<takeoff::ui::Data_D9*>();
+        auto* screen = openTakeoff(shell_);
         if (kind != 1 || !screen) {
             // A take-off screen not yet open is reached through 仕上拾い.
             platform::msgBox(QStringLiteral("仕上拾い画面を開いてから移動してください。"), mb::Exclamation,

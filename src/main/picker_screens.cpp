@@ -1,6 +1,7 @@
 #include "main/picker_screens.h"
 
 #include "app/open_project.h"
+#include "main/takeoff_screens.h"
 #include "masters/ui/name_change.h"
 #include "shell/ui/mdi_data_main.h"
 #include "takeoff/ui/data_d9.h"
@@ -18,7 +19,7 @@ public:
     void partNamesChanged() override
     {
         if (shell_)
-            if (auto* takeoff = shell_->findChild<takeoff::ui::Data_D9*>())
+            if (auto* takeoff = openTakeoff(*shell_))
                 takeoff->rebuildPartList();
     }
     explicit NameAddOpener(PickerDesk& desk) : desk_(desk) {}
