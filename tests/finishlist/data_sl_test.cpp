@@ -11,6 +11,7 @@
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
+#include "support/library_lines.h"
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
@@ -57,15 +58,7 @@ protected:
         units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('0', 'm2'), ('1', 'm')"));
     }
     // Line `eda` of finish 5 of part 001.
-    void line(int eda, const QString& name)
-    {
-        lib_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                     "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
-                                     "VALUES ('B1', ?, 0, ?, '001', '0000000005', ?, ?, ?, ?, '010', ?)"),
-                      {Value(eda), Value(eda), Value(eda == 1 ? QStringLiteral("001") : QStringLiteral("   ")),
-                       Value(eda == 1 ? QStringLiteral("0000000005") : QString(10, u' ')), Value(name),
-                       Value(eda == 1 ? QStringLiteral("1") : QStringLiteral(" ")), Value(eda == 1 ? 1 : 0)});
-    }
+    void line(int eda, const QString& name) { testsupport::AddLibraryLine(*lib_, eda, name); }
     // The names of the stored lines of a part in 枝番 order.
     QStringList stored(const QString& part)
     {

@@ -13,6 +13,7 @@
 #include "platform/ui/gridview.h"
 #include "projects/new_project.h"
 #include "projects/ui/s_menu.h"
+#include "support/library_lines.h"
 #include "support/workstation_process.h"
 #include "takeoff/roomcalc/grid_layout.h"
 
@@ -56,15 +57,7 @@ protected:
         lib_.reset();
         NewProject::TearDown();
     }
-    void line(int eda, const QString& name)
-    {
-        lib_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
-                                     "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
-                                     "VALUES ('B1', ?, 0, ?, '001', '0000000005', ?, ?, ?, ?, '010', ?)"),
-                      {Value(eda), Value(eda), Value(eda == 1 ? QStringLiteral("001") : QStringLiteral("   ")),
-                       Value(eda == 1 ? QStringLiteral("0000000005") : QString(10, u' ')), Value(name),
-                       Value(eda == 1 ? QStringLiteral("1") : QStringLiteral(" ")), Value(eda == 1 ? 1 : 0)});
-    }
+    void line(int eda, const QString& name) { testsupport::AddLibraryLine(*lib_, eda, name); }
     long long locks(const QString& login, const QString& db)
     {
         return sys_
