@@ -236,7 +236,8 @@ public:
     {
         long long n = 0;
         for (const char* t : {"C_仕上拾D9", "C_建具拾", "C_建具廻", "C_木材拾E9"})
-            n += work_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt();
+            n += work_.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromUtf8(t))).toInt() *
+                 (qstrcmp(t, "C_木材拾E9") == 0 ? 2 : 1); // a timber line and its painting
         return n;
     }
 
@@ -411,7 +412,7 @@ void Collector::finishes()
         for (int b = first; b < list.rowCount; ++b) {
             if (b != first && (entry.isNull() || list.at(bSeq, b).isNull() || list.at(bSeq, b).toInt() != entry.toInt()))
                 continue;
-            PortionRow w;
+            PortionRow& w = rows_.emplace_back();
             common(w, 1);
             setPortion(w, blank(r) ? BubunCode_Get(outline_, QString(), curPart) : BubunCode_Get(outline_, r, QString()));
             const QString furikae = text(list, bFurikae, b);
@@ -458,7 +459,6 @@ void Collector::finishes()
                     break;
                 w.setLine(n, c, nm);
             }
-            rows_.push_back(std::move(w));
         }
     }
 }
@@ -481,7 +481,7 @@ void Collector::fittings()
     const int sepOpt = ctx_.opt.tatSunpoOpt[0];
     long long seqNo = 0;
     for (int r = 0; r < bodies.rowCount; ++r) {
-        PortionRow w;
+        PortionRow& w = rows_.emplace_back();
         const QString furikae = text(bodies, tFurikae, r);
         const QString k = code0(blank(furikae) ? text(bodies, tKamoku, r) : furikae);
         fittingHead(w, k, text(bodies, tNaigai, r));
@@ -507,7 +507,6 @@ void Collector::fittings()
         w[P_Conv] = blank(kosho) ? kOne : leadingNumber(kosho);
         w[P_SeqNo] = ++seqNo;
         copyLines(w, specsOf(bodies, r), specsOf(bodies, r).find({text(bodies, tKey1, r), QStringLiteral("0")}));
-        rows_.push_back(std::move(w));
     }
 
     enum M { mType, mKey1, mKey2, mNaigai, mFurikae, mKamoku, mZairyo, mClass, mZaiName, mKikCode, mKikName, mUnit,
@@ -520,7 +519,7 @@ void Collector::fittings()
         const long long cls = leadingNumber(text(items, mClass, r)).scaled / Currency::Scale;
         if (cls < 1 || cls > 7 || blank(text(items, mClass, r)))
             continue;
-        PortionRow w;
+        PortionRow& w = rows_.emplace_back();
         const QString furikae = text(items, mFurikae, r);
         const QString k = blank(furikae) ? text(items, mKamoku, r) : furikae;
         fittingHead(w, k, text(items, mNaigai, r));
@@ -552,7 +551,6 @@ void Collector::fittings()
             w[P_GlassH] = number(items, mHeight, r);
         }
         copyLines(w, specsOf(items, r), specsOf(items, r).find({text(items, mKey1, r), text(items, mKey2, r)}));
-        rows_.push_back(std::move(w));
     }
 }
 
@@ -603,7 +601,7 @@ void Collector::timber()
         const QString nameCode = text(lines, eNameCode, r);
         const QString k = blank(text(lines, eFurikae, r)) ? nameCode.left(3) : text(lines, eFurikae, r);
         if (!blank(k)) {
-            PortionRow w;
+            PortionRow& w = rows_.emplace_back();
             common(w, 4);
             setPortion(w, portion);
             w[P_Shumoku] = shumoku(k);
@@ -659,12 +657,11 @@ void Collector::timber()
             w[P_Yoko] = yoko;
             w[P_Taka] = naga;
             copyLines(w, specs, specs.find({text(lines, eKey1, r), text(lines, eKey2, r)}));
-            rows_.push_back(std::move(w));
         }
         const QString paintCode = text(lines, eTNameCode, r);
         const QString kp = blank(text(lines, eTFurikae, r)) ? paintCode.left(3) : text(lines, eTFurikae, r);
         if (!blank(kp)) {
-            PortionRow w;
+            PortionRow& w = rows_.emplace_back();
             common(w, 4);
             setPortion(w, portion);
             w[P_Shumoku] = shumoku(kp);
@@ -692,7 +689,6 @@ void Collector::timber()
             w[P_Conv] = Mkamoku::roundHalfUp(m * c * number(lines, eQty, r), 2);
             w[P_SeqNo] = seqNo++;
             w[P_Kaigyo] = 0;
-            rows_.push_back(std::move(w));
         }
     }
 }
@@ -728,52 +724,95 @@ public:
             if (k == 1 || k == 2)
                 idx.push_back(i);
         }
+        // Sort order: portion, kind, part, list code, then the names (or
+        // codes, blank codes last) of the row and its lines 2 to 50, unit
+        // and number. Rows without lines compare equal over the lines, so
+        // only rows with lines walk them.
         auto orBlank = [](const QString& s) { return blank(s) ? QStringLiteral("999999") : s; };
-        std::vector<QStringList> order(rows.size());
+        struct SortKey {
+            std::array<QString, 8> head;
+            QString unit, seqNo;
+        };
+        const int headCount = codeMode_ ? 8 : 6;
+        std::vector<SortKey> order(rows.size());
         for (int i : idx) {
             const PortionRow& w = rows[static_cast<size_t>(i)];
-            QStringList o = {w.text(P_Bubun), QString::number(w[P_Kind].toInt()), w.text(P_BuiCode), w.text(P_ListCode)};
+            SortKey& o = order[static_cast<size_t>(i)];
+            o.head[0] = w.text(P_Bubun);
+            o.head[1] = QString::number(w[P_Kind].toInt());
+            o.head[2] = w.text(P_BuiCode);
+            o.head[3] = w.text(P_ListCode);
             if (codeMode_) {
-                o << orBlank(w.text(P_ZairyoCode)) << w.text(P_SiageName) << orBlank(w.text(P_KikakuCode))
-                  << w.text(P_KikakuName);
-                for (int n = 2; n <= 50; ++n)
-                    o << orBlank(w.lineCode(n)) << w.lineName(n);
+                o.head[4] = orBlank(w.text(P_ZairyoCode));
+                o.head[5] = w.text(P_SiageName);
+                o.head[6] = orBlank(w.text(P_KikakuCode));
+                o.head[7] = w.text(P_KikakuName);
             } else {
-                o << w.text(P_SiageName) << w.text(P_KikakuName);
-                for (int n = 2; n <= 50; ++n)
-                    o << w.lineName(n);
+                o.head[4] = w.text(P_SiageName);
+                o.head[5] = w.text(P_KikakuName);
             }
-            o << w.text(P_TaniCode) << QString::number(w[P_SeqNo].toInt()).rightJustified(12, u'0');
-            order[static_cast<size_t>(i)] = o;
+            o.unit = w.text(P_TaniCode);
+            o.seqNo = QString::number(w[P_SeqNo].toInt()).rightJustified(12, u'0');
         }
-        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-            return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
-        });
-        auto outer = [](const PortionRow& w) {
-            return QStringList{w.text(P_ListCode), w.text(P_Bubun), w.text(P_Bubun1), w.text(P_Bubun2), w.text(P_Shukei)};
-        };
-        auto inner = [&](const PortionRow& w) {
-            QStringList k = {rtrim(codeMode_ ? w.text(P_ZairyoCode) : w.text(P_SiageName)),
-                             rtrim(codeMode_ ? w.text(P_KikakuCode) : w.text(P_KikakuName)), w.text(P_TaniCode)};
+        auto compareLines = [&](const PortionRow& a, const PortionRow& b) {
+            if (!a.lines && !b.lines)
+                return 0;
             for (int n = 2; n <= 50; ++n) {
-                const auto [key, name] = lineKey(w, n);
-                k << key << name;
+                if (codeMode_) {
+                    if (const int c = QString::compare(orBlank(a.lineCode(n)), orBlank(b.lineCode(n))); c != 0)
+                        return c;
+                }
+                if (const int c = QString::compare(a.lineName(n), b.lineName(n)); c != 0)
+                    return c;
             }
-            return k;
+            return 0;
+        };
+        std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+            const SortKey& x = order[static_cast<size_t>(a)];
+            const SortKey& y = order[static_cast<size_t>(b)];
+            for (int k = 0; k < headCount; ++k)
+                if (const int c = QString::compare(x.head[static_cast<size_t>(k)], y.head[static_cast<size_t>(k)]); c != 0)
+                    return c < 0;
+            if (const int c = compareLines(rows[static_cast<size_t>(a)], rows[static_cast<size_t>(b)]); c != 0)
+                return c < 0;
+            if (const int c = QString::compare(x.unit, y.unit); c != 0)
+                return c < 0;
+            return x.seqNo < y.seqNo;
+        });
+        // Rows of one summary row: the same list code, portion and summary
+        // code (outer), and the same names or codes, unit and line keys.
+        auto sameOuter = [](const PortionRow& a, const PortionRow& b) {
+            for (P c : {P_ListCode, P_Bubun, P_Bubun1, P_Bubun2, P_Shukei})
+                if (a.text(c) != b.text(c))
+                    return false;
+            return true;
+        };
+        auto sameInner = [&](const PortionRow& a, const PortionRow& b) {
+            const P name = codeMode_ ? P_ZairyoCode : P_SiageName, spec = codeMode_ ? P_KikakuCode : P_KikakuName;
+            if (QStringView(rtrim(a.text(name))) != QStringView(rtrim(b.text(name))) ||
+                QStringView(rtrim(a.text(spec))) != QStringView(rtrim(b.text(spec))) || a.text(P_TaniCode) != b.text(P_TaniCode))
+                return false;
+            // Without lines every line key is the first three characters of
+            // the specification code and three blanks.
+            if (!a.lines && !b.lines)
+                return rtrim(a.text(P_KikakuCode)).left(3) == rtrim(b.text(P_KikakuCode)).left(3);
+            for (int n = 2; n <= 50; ++n)
+                if (lineKey(a, n) != lineKey(b, n))
+                    return false;
+            return true;
         };
         long long group = 0;
-        QStringList prevOuter;
+        const PortionRow* prevHead = nullptr;
         for (size_t i = 0; i < idx.size();) {
             const PortionRow& head = rows[static_cast<size_t>(idx[i])];
-            const QStringList o = outer(head), in = inner(head);
-            if (i == 0 || o != prevOuter)
+            if (!prevHead || !sameOuter(head, *prevHead))
                 ++group;
-            prevOuter = o;
+            prevHead = &head;
             std::vector<FinishQuantity> quantities;
             size_t j = i;
             for (; j < idx.size(); ++j) {
                 const PortionRow& w = rows[static_cast<size_t>(idx[j])];
-                if (j > i && (outer(w) != o || inner(w) != in))
+                if (j > i && (!sameOuter(w, head) || !sameInner(w, head)))
                     break;
                 quantities.push_back({w.cur(P_Qty), w.cur(P_Factor), w.cur(P_Conv)});
             }
@@ -974,16 +1013,15 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
     if (rows.empty())
         return;
 
-    // The sums read the rows as collected; the work rows then take their
-    // values over, so a large run holds its rows once.
+    // The sums read the rows as collected; the work rows are then written
+    // straight from them, so a large run holds its rows once.
     Aggregator sum(ctx.opt.saimokuCodeMode() == 1);
     sum.finishes(rows);
     sum.oneForOne(rows, 3);
     sum.oneForOne(rows, 4);
 
-    std::vector<std::vector<Value>> workRows, lineRows;
-    workRows.reserve(rows.size());
-    for (PortionRow& w : rows) {
+    std::vector<std::vector<Value>> lineRows;
+    for (const PortionRow& w : rows) {
         if (w.hasLines) {
             std::vector<Value> l = {w[P_Kind], w[P_SeqNo]};
             l.reserve(2 + 2 * 49);
@@ -993,10 +1031,10 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
                 l.emplace_back(w.lineName(n));
             lineRows.push_back(std::move(l));
         }
-        workRows.emplace_back(std::make_move_iterator(w.v.begin()), std::make_move_iterator(w.v.end()));
     }
+    work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(),
+                    [&rows](size_t i) { return std::span<const Value>(rows[i].v); });
     rows.clear();
-    work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), workRows);
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};
         for (int n = 2; n <= 50; ++n)

@@ -358,7 +358,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         const bool runningKey = key1 == 0 && key2 == 0;
 
         for (int r : *found) {
-            WorkRow w = lineRow(r);
+            WorkRow& w = out.emplace_back(lineRow(r));
             const QString part = text(lines, bPart, r);
             w[W_TypeKbn] = pass;
             int naigai = 2;
@@ -408,7 +408,6 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
             w[W_ConvQty2] = conv;
             w[W_Key1] = key1;
             w[W_Key2] = runningKey ? ++keySeq : key2;
-            out.push_back(std::move(w));
         }
     }
 }

@@ -174,7 +174,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
             const QString kamoku = zeroCode(furikae.trimmed().isEmpty() ? nameCode.left(3) : furikae);
             if (kamoku.trimmed().isEmpty())
                 continue;
-            WorkRow w;
+            WorkRow& w = out.emplace_back();
             w[W_TypeKbn] = pass;
             w[W_Kamoku] = kamoku;
             w[W_Dummy] = QStringLiteral("0");
@@ -289,7 +289,6 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                         w.extraCodes.push_back(text(specs, 2 + 49 + n, *spec));
                     }
             }
-            out.push_back(std::move(w));
         }
     }
 }

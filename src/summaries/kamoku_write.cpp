@@ -23,6 +23,7 @@ constexpr W kStampCols[] = {W_Shumoku, W_Kamoku, W_Shukei, W_NaigaiSum, W_SiageS
 QString keyOf(const WorkRow& r, const W* cols, size_t n)
 {
     QString k;
+    k.reserve(static_cast<qsizetype>(n) * 16); // the usual codes fit: one allocation a key
     for (size_t i = 0; i < n; ++i) {
         const Value& v = r[cols[i]];
         k += v.isNull() ? QStringLiteral("\x1e") : v.toDisplayText();

@@ -21,16 +21,6 @@ void setBar(const SummaryRequest& req, int value)
         req.window->setBar1(value, 100);
 }
 
-// The rows' values for the insert.
-std::vector<std::vector<Value>> workRowValues(const std::vector<WorkRow>& rows)
-{
-    std::vector<std::vector<Value>> out;
-    out.reserve(rows.size());
-    for (const WorkRow& r : rows)
-        out.emplace_back(r.v.begin(), r.v.end());
-    return out;
-}
-
 std::vector<std::vector<Value>> extraRowValues(const std::vector<WorkRow>& rows, QStringList& cols)
 {
     cols = workKeyColumns();
@@ -113,8 +103,8 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     if (!rows.empty()) {
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
-        auto vals = workRowValues(rows);
-        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), vals);
+        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(),
+                        [&rows](size_t i) { return std::span<const Value>(rows[i].v); });
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);
     }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <array>
+#include <span>
 
 using namespace platform;
 using namespace platform::db;
@@ -216,6 +218,15 @@ TEST_P(DbConnection, BulkInsertAddsEveryRowInTheCallersTransaction)
               }),
               err::DataOverflow);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 500);
+    // Rows kept in the caller's own structures, handed over one by one.
+    struct Item {
+        std::array<Value, 2> v;
+    };
+    const std::vector<Item> own = {{{601, QStringLiteral("ｘ")}}, {{602, Value::null()}}};
+    c->bulkInsert(QStringLiteral("品目"), {QStringLiteral("ID"), QStringLiteral("名称")}, own.size(),
+                  [&own](size_t i) { return std::span<const Value>(own[i].v); });
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 601")), Value(QStringLiteral("ｘ")));
+    EXPECT_TRUE(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 602")).isNull());
     c->truncateTable(QStringLiteral("品目"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 0);
 }

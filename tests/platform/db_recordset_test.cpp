@@ -144,6 +144,21 @@ TEST_P(DbRecordset, GetRowsReturnsTheRestAndMovesPastThem)
     auto fwd = c->query(QStringLiteral("SELECT ID FROM 品目 ORDER BY ID"));
     EXPECT_EQ(fwd->getRows().rowCount, 5);
     EXPECT_TRUE(fwd->eof());
+
+    // Forward only: a field read before goes with the rest of its row, and
+    // the row after the batch reads as itself.
+    fwd = c->query(QStringLiteral("SELECT ID, 名称 FROM 品目 ORDER BY ID"));
+    EXPECT_EQ(fwd->value(1), Value(QStringLiteral("品目1")));
+    a = fwd->getRows(2);
+    ASSERT_EQ(a.rowCount, 2);
+    EXPECT_EQ(a.at(1, 0), Value(QStringLiteral("品目1")));
+    EXPECT_EQ(a.at(0, 1).toInt(), 2);
+    EXPECT_EQ(fwd->value(1), Value(QStringLiteral("品目3")));
+    a = fwd->getRows();
+    ASSERT_EQ(a.rowCount, 3);
+    EXPECT_EQ(a.at(1, 0), Value(QStringLiteral("品目3")));
+    EXPECT_EQ(a.at(0, 2).toInt(), 5);
+    EXPECT_TRUE(fwd->eof());
 }
 
 TEST_P(DbRecordset, BookmarksReturnToTheirRow)

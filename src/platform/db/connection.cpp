@@ -468,6 +468,12 @@ bool Connection::inTransaction() const { return driver_ && driver_->inTransactio
 
 void Connection::bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
 {
+    bulkInsert(table, columns, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows[i]); });
+}
+
+void Connection::bulkInsert(const QString& table, const QStringList& columns, size_t rowCount,
+                            const Driver::RowSource& rowAt)
+{
     guardedVoid(*this, errors_, collectErrors_, [&] {
         const QString stored = impl_->requireTable(table);
         QStringList cols;
@@ -478,7 +484,7 @@ void Connection::bulkInsert(const QString& table, const QStringList& columns, co
         if (own)
             d.begin();
         try {
-            d.bulkInsert(stored, cols, rows);
+            d.bulkInsertRows(stored, cols, rowCount, rowAt);
         } catch (...) {
             if (own)
                 d.rollback();

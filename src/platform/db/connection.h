@@ -103,6 +103,10 @@ public:
 
     // Fast insert of many rows into one table (inside the caller's transaction, or its own).
     void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows);
+    // The same for rows kept in the caller's own structures: row i has the
+    // values rowAt(i), in the order of `columns` (no copy of every value
+    // into a list first).
+    void bulkInsert(const QString& table, const QStringList& columns, size_t rowCount, const Driver::RowSource& rowAt);
     // TRUNCATE TABLE with one meaning on both backends.
     void truncateTable(const QString& table);
 

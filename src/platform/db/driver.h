@@ -8,7 +8,9 @@
 #include "platform/value.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace platform::db {
@@ -97,9 +99,16 @@ public:
     virtual QString rowIdExpression() const = 0;
 
     // Fast insert of many rows into one table inside the current transaction
-    // (SQLite: one reused prepared statement; PostgreSQL: COPY).
-    virtual void bulkInsert(const QString& table, const QStringList& columns,
-                            const std::vector<std::vector<Value>>& rows) = 0;
+    // (SQLite: one reused prepared statement; PostgreSQL: COPY). Row i has
+    // the values rowAt(i), in the order of `columns`, so rows kept in the
+    // caller's own structures are written without a copy of each value.
+    using RowSource = std::function<std::span<const Value>(size_t)>;
+    virtual void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount,
+                                const RowSource& rowAt) = 0;
+    void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows)
+    {
+        bulkInsertRows(table, columns, rows.size(), [&rows](size_t i) { return std::span<const Value>(rows[i]); });
+    }
 
     // Description of the connection for messages: database name or file; never a password.
     virtual QString description() const = 0;

@@ -1344,9 +1344,9 @@ public:
 
     QString rowIdExpression() const override { return QStringLiteral("ctid"); }
 
-    void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows) override
+    void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt) override
     {
-        if (rows.empty()) return;
+        if (rowCount == 0) return;
         QStringList cols;
         for (const QString& c : columns) cols << quoteIdent(c);
         const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(qualified(table), cols.join(QStringLiteral(", ")));
@@ -1359,7 +1359,8 @@ public:
         QByteArray buf;
         buf.reserve(1 << 17);
         bool ok = true;
-        for (const auto& row : rows) {
+        for (size_t n = 0; n < rowCount; ++n) {
+            const std::span<const Value> row = rowAt(n);
             if (row.size() != static_cast<size_t>(columns.size())) {
                 PQputCopyEnd(s_->conn, "row width differs from the column list");
                 ok = false;

@@ -1117,8 +1117,18 @@ RowArray Recordset::getRows(long long count)
         ++a.rowCount;
     };
     if (r.cursor == CursorType::ForwardOnly) {
+        // The rows are read once and left behind: each value goes from the
+        // statement into the array (a field already read for the current
+        // row is moved over), never through a copy.
+        const size_t fields = r.shape->fields.size();
         while (!r.streamEof && (count < 0 || a.rowCount < count)) {
-            take(r.currentComplete());
+            for (size_t i = 0; i < fields; ++i) {
+                if (i < r.currentRead.size() && r.currentRead[i])
+                    a.cells.push_back(std::move(r.current.values[i]));
+                else
+                    a.cells.push_back(coerce(r.stream->value(static_cast<int>(i) + r.streamOffset), r.shape->types[i]));
+            }
+            ++a.rowCount;
             Impl::Nav::streamAdvance(r);
         }
         return a;

@@ -904,7 +904,7 @@ public:
     QString rowIdExpression() const override { return QStringLiteral("rowid"); }
     Value lastInsertRowId() override { return Value(static_cast<long long>(sqlite3_last_insert_rowid(db_))); }
 
-    void bulkInsert(const QString& table, const QStringList& columns, const std::vector<std::vector<Value>>& rows) override
+    void bulkInsertRows(const QString& table, const QStringList& columns, size_t rowCount, const RowSource& rowAt) override
     {
         QStringList names, marks;
         for (const QString& c : columns) {
@@ -925,7 +925,8 @@ public:
         // not a temporary (utf16() of a literal gives a buffer that lives
         // only as long as the QString it was asked of).
         static const Value missing = Value::null();
-        for (const auto& row : rows) {
+        for (size_t r = 0; r < rowCount; ++r) {
+            const std::span<const Value> row = rowAt(r);
             startCommand();
             for (int i = 0; i < n; ++i)
                 bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing, nullptr);
