@@ -952,10 +952,20 @@ TEST_P(FinishListScreenTest, ClipboardKeysRunTheEditMenusCommandsFromEveryPartOf
     EXPECT_EQ(g.text(col::Changed, 3), "1");
 
     // Row 2 cut by its header through the viewport: the row leaves the grid
-    // and the pasted line moves up into its place.
+    // and the pasted line moves up into its place. Another window of the
+    // same frame with the same key (as the shell's windows may have) takes
+    // nothing from the grid.
+    auto* rival = new QWidget(&screen);
+    rival->show();
+    auto* rivalCut = new QAction(rival);
+    rivalCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    rival->addAction(rivalCut);
+    int rivalCuts = 0;
+    QObject::connect(rivalCut, &QAction::triggered, [&rivalCuts] { ++rivalCuts; });
     clickHeader(2);
     view.stopEdit();
     QTest::keyClick(view.viewport(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(rivalCuts, 0);
     EXPECT_EQ(g.text(col::MatName, 2), "FLOOR");
     EXPECT_EQ(g.text(col::MatName, 3), "");
     EXPECT_TRUE(copied.SpdCopyRowMode);

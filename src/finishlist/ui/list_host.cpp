@@ -30,6 +30,7 @@
 #include <QCursor>
 #include <QScreen>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 using platform::CellRange;
 using platform::GridModel;
@@ -79,6 +82,27 @@ int clipboardKeyOf(int key, Qt::KeyboardModifiers mods)
             return which;
     return -1;
 }
+
+// The grid keeps the clipboard keys of its host's edit menu to itself (as
+// its cell editor does): no shortcut of another window of the shell, nor an
+// ambiguous pair of them, takes them first; the grid's key-down hands them
+// to the host.
+class ClipboardKeysToGrid : public QObject {
+public:
+    ClipboardKeysToGrid(QObject* parent, std::function<bool(int)> hostTakes) : QObject(parent), hostTakes_(std::move(hostTakes)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (hostTakes_(clipboardKeyOf(k->key(), k->modifiers())))
+                k->accept();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(int)> hostTakes_;
+};
 
 } // namespace
 
@@ -193,6 +217,9 @@ void ListHost::addGridView(QBoxLayout* top)
     for (int c : {col::LocName, col::MatName, col::SpecName})
         SS_B1L->setImeEnabled(c, true);
     top->addWidget(SS_B1L, 1);
+    auto* keys = new ClipboardKeysToGrid(SS_B1L, [this](int which) { return which >= 0 && clipboardAction(which); });
+    SS_B1L->installEventFilter(keys);
+    SS_B1L->viewport()->installEventFilter(keys);
     QObject::connect(SS_B1L, &platform::GridView::keyDown, &screen_, [this](platform::GridKeyEvent* e) { gridKeyDown(e); });
     QObject::connect(SS_B1L, &platform::GridView::keyPress, &screen_, [this](platform::GridKeyEvent* e) { gridKeyPress(e); });
     QObject::connect(SS_B1L, &platform::GridView::comboCloseUp, &screen_,
