@@ -201,11 +201,12 @@ protected:
     bool editorTextCommand(int which);
     // The keys of the edit menu's clipboard commands: the standard copy, cut
     // and paste keys (Ctrl+C, Ctrl+X, Ctrl+V, and Ctrl+Insert, Shift+Delete,
-    // Shift+Insert) and Ctrl+K for ｸﾘｱ, pressed on the grid or in its cell
-    // editor (where the editor would take them first), run the host's menu
-    // item of the command (numbered as editorTextCommand), when the menu,
-    // set for the active cell and the selection, offers it. A host without
-    // such an item leaves the key to the grid.
+    // Shift+Insert) and Ctrl+K for ｸﾘｱ, pressed on the grid, its viewport or
+    // in its cell editor, are kept from every shortcut of the window (the
+    // editor's own text keys and other windows' menu items alike) and run
+    // the host's menu item of the command (numbered as editorTextCommand),
+    // when the menu, set for the active cell and the selection, offers it.
+    // A host without such an item leaves the key to the grid.
     virtual QAction* clipboardAction(int /*which*/) { return nullptr; }
     // The edit menu's items set for the active cell and the selection.
     virtual void refreshEditMenu() {}
