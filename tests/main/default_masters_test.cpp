@@ -10,6 +10,7 @@
 #include "projects/new_project_fixture.h"
 
 #include "app/firststart.h"
+#include "app/name_kinds.h"
 #include "main/program.h"
 #include "masters/settings/kankyo_set.h"
 #include "masters/ui/kankyo_set.h"
@@ -214,13 +215,14 @@ TEST_P(DefaultMasters, AnOlderInstallationsMastersMoveToTheirPlaceWithTheirRowsA
     EXPECT_EQ(listed(projects::MasterKind::Mei), QStringList{QStringLiteral("名称ﾏｽﾀｰ")});
     EXPECT_EQ(listed(projects::MasterKind::List), QStringList{QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙ")});
     EXPECT_EQ(projects::attachedFile(s_, kNames).value_or(QString()), QDir::cleanPath(folder("MEI") + kNames + QStringLiteral(".MDF")));
-    if (backend() == Backend::Sqlite)
+    if (backend() == Backend::Sqlite) {
         EXPECT_FALSE(QFileInfo::exists(named_[kNames].file));
+    }
 
     // The rows went along; the project made before opens with the master
     // its option row names, and a project made now copies its names.
     EXPECT_EQ(workKind(kNames), QStringLiteral("既定種目"));
-    EXPECT_EQ(openAndClose(QStringLiteral("既存")), QStringLiteral("K-01"));
+    EXPECT_EQ(openAndClose(QStringLiteral("既存")), QStringLiteral("既存"));
     EXPECT_EQ(s_.openDatabase(QStringLiteral("Q80_既存"))->scalar(QStringLiteral("SELECT 名称ﾏｽﾀｰ FROM オプション")).toText().trimmed(),
               kNames);
     ASSERT_EQ(CreateProject(s_, QStringLiteral("新規"), QStringLiteral("K-02")).outcome, NewProjectOutcome::Created)
@@ -238,13 +240,14 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     s_menu* manager = program_->makeManager();
     auto item = [&](const char* name) {
         QAction* a = manager->item(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
+        if (!a)
+            throw std::runtime_error(name);
         return a;
     };
     messages_->clear();
 
     // 複写 › 仕上名称ﾏｽﾀｰ: the default master copied under a new name.
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("mst_copy0"), [&](frm_MstEdit& w) {
+    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_copy(0)"), [&](frm_MstEdit& w) {
         activate(w.list(), QStringLiteral("名称ﾏｽﾀｰ"));
         w.Text1->setText(QStringLiteral("写"));
         QTest::mouseClick(w.Command1, Qt::LeftButton);
@@ -256,6 +259,7 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     messages_->clear();
     ASSERT_TRUE(onWindow<name_master>(item("dm_namemaster"), [&](name_master& w) {
         EXPECT_EQ(w.Lbl_File_Name[0]->text(), QStringLiteral("名称ﾏｽﾀｰ"));
+        QTest::mouseClick(w.Com_Kubun[meisho::tableNumber(meisho::NameTable::Shumoku) - 1], Qt::LeftButton);
         QTimer::singleShot(0, [&] {
             auto* list = qobject_cast<name_master_list*>(QApplication::activeModalWidget());
             ASSERT_NE(list, nullptr);
@@ -265,7 +269,12 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
         });
         w.mnu_Open->trigger();
         EXPECT_EQ(w.Lbl_File_Name[1]->text(), QStringLiteral("写"));
-        EXPECT_TRUE(w.vaSpread7->isVisible());
+        ASSERT_TRUE(w.vaSpread7->isVisible());
+        const platform::GridModel& ref = *w.vaSpread7->gridModel();
+        QStringList shown;
+        for (int r = 1; r <= ref.maxRows(); ++r)
+            shown << ref.text(2, r).trimmed();
+        EXPECT_TRUE(shown.contains(QStringLiteral("既定種目"))) << shown.join(QLatin1Char(',')).toStdString();
         EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_写 99")));
         w.mnu_Exit->trigger();
     }));
@@ -293,13 +302,13 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     // 削除: the environment's master is refused; 名前の変更 takes the environment along.
     messages_->clear();
     messages_->answer(mb::Yes);
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("mst_delete0"), [&](frm_MstEdit& w) {
+    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_delete(0)"), [&](frm_MstEdit& w) {
         activate(w.list(), QStringLiteral("写"));
         QTest::mouseClick(w.Command1, Qt::LeftButton);
     }));
     EXPECT_EQ(boxes(), QStringLiteral("選択したﾏｽﾀｰを削除してもいいですか？ | Q80_写は、マスター環境で設定されているＤＢなので、削除できません。"));
     messages_->clear();
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("mst_rename0"), [&](frm_MstEdit& w) {
+    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_rename(0)"), [&](frm_MstEdit& w) {
         activate(w.list(), QStringLiteral("写"));
         w.Text1->setText(QStringLiteral("写2"));
         QTest::mouseClick(w.Command1, Qt::LeftButton);
@@ -312,7 +321,7 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', ?, '99')"), {kNames});
     messages_->clear();
     messages_->answer(mb::Yes);
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("mst_delete0"), [&](frm_MstEdit& w) {
+    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_delete(0)"), [&](frm_MstEdit& w) {
         activate(w.list(), QStringLiteral("名称ﾏｽﾀｰ"));
         QTest::mouseClick(w.Command1, Qt::LeftButton);
     }));
@@ -321,7 +330,7 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
     messages_->clear();
     messages_->answer(mb::Yes);
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("mst_delete0"), [&](frm_MstEdit& w) {
+    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_delete(0)"), [&](frm_MstEdit& w) {
         activate(w.list(), QStringLiteral("名称ﾏｽﾀｰ"));
         QTest::mouseClick(w.Command1, Qt::LeftButton);
     }));
