@@ -140,6 +140,18 @@ protected:
         return shown;
     }
 
+    // The master file window that `item` shows, run on `source` (with a
+    // new name for a copy or rename).
+    bool mstEdit(QAction* item, const QString& source, const QString& newName = {})
+    {
+        return onWindow<frm_MstEdit>(item, [&](frm_MstEdit& w) {
+            activate(w.list(), source);
+            if (!newName.isEmpty())
+                w.Text1->setText(newName);
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+        });
+    }
+
     std::unique_ptr<wiring::Program> program_;
 };
 
@@ -247,11 +259,7 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     messages_->clear();
 
     // 複写 › 仕上名称ﾏｽﾀｰ: the default master copied under a new name.
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_copy(0)"), [&](frm_MstEdit& w) {
-        activate(w.list(), QStringLiteral("名称ﾏｽﾀｰ"));
-        w.Text1->setText(QStringLiteral("写"));
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-    }));
+    ASSERT_TRUE(mstEdit(item("dm_copy(0)"), QStringLiteral("名称ﾏｽﾀｰ"), QStringLiteral("写")));
     EXPECT_EQ(boxes(), QStringLiteral("名称ﾏｽﾀｰ複写が終了しました."));
     EXPECT_EQ(workKind(QStringLiteral("Q80_写")), QStringLiteral("既定種目"));
 
@@ -302,17 +310,10 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     // 削除: the environment's master is refused; 名前の変更 takes the environment along.
     messages_->clear();
     messages_->answer(mb::Yes);
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_delete(0)"), [&](frm_MstEdit& w) {
-        activate(w.list(), QStringLiteral("写"));
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-    }));
+    ASSERT_TRUE(mstEdit(item("dm_delete(0)"), QStringLiteral("写")));
     EXPECT_EQ(boxes(), QStringLiteral("選択したﾏｽﾀｰを削除してもいいですか？ | Q80_写は、マスター環境で設定されているＤＢなので、削除できません。"));
     messages_->clear();
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_rename(0)"), [&](frm_MstEdit& w) {
-        activate(w.list(), QStringLiteral("写"));
-        w.Text1->setText(QStringLiteral("写2"));
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-    }));
+    ASSERT_TRUE(mstEdit(item("dm_rename(0)"), QStringLiteral("写"), QStringLiteral("写2")));
     EXPECT_EQ(boxes(), QStringLiteral("名称ﾏｽﾀｰ名称変更が終了しました."));
     EXPECT_EQ(environment(), QStringLiteral("Q80_写2"));
     EXPECT_EQ(workKind(QStringLiteral("Q80_写2")), QStringLiteral("既定種目"));
@@ -321,19 +322,13 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
     sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', ?, '99')"), {kNames});
     messages_->clear();
     messages_->answer(mb::Yes);
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_delete(0)"), [&](frm_MstEdit& w) {
-        activate(w.list(), QStringLiteral("名称ﾏｽﾀｰ"));
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-    }));
+    ASSERT_TRUE(mstEdit(item("dm_delete(0)"), QStringLiteral("名称ﾏｽﾀｰ")));
     EXPECT_EQ(boxes(), QStringLiteral("選択したﾏｽﾀｰを削除してもいいですか？ | 「 佐藤 」 が編集中です。"));
     EXPECT_EQ(workKind(kNames), QStringLiteral("既定種目"));
     sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
     messages_->clear();
     messages_->answer(mb::Yes);
-    ASSERT_TRUE(onWindow<frm_MstEdit>(item("dm_delete(0)"), [&](frm_MstEdit& w) {
-        activate(w.list(), QStringLiteral("名称ﾏｽﾀｰ"));
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
-    }));
+    ASSERT_TRUE(mstEdit(item("dm_delete(0)"), QStringLiteral("名称ﾏｽﾀｰ")));
     EXPECT_EQ(boxes(), QStringLiteral("選択したﾏｽﾀｰを削除してもいいですか？ | 名称ﾏｽﾀｰを削除しました。"));
     EXPECT_EQ(listed(projects::MasterKind::Mei), QStringList{QStringLiteral("写2")});
     EXPECT_FALSE(projects::attachedFile(s_, kNames).has_value());
