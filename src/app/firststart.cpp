@@ -161,7 +161,9 @@ QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const Q
         if (file.isEmpty())
             break;
         try {
-            if (app::IsRecorded(kihon, m.database) || !QDir().mkpath(QFileInfo(file).absolutePath()))
+            // The share's folders are made at the start and after the sign-in,
+            // never here: a share that is not there is nothing to move into.
+            if (app::IsRecorded(kihon, m.database) || !QFileInfo(QFileInfo(file).absolutePath()).isDir())
                 continue;
             const auto cs = mdlChgSQL::serverDatabaseSettings(s, server, m.database);
             if (!platform::db::databaseExists(cs))

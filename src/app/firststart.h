@@ -35,8 +35,9 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
 // (PostgreSQL), with its rows, and the projects that name it go on
 // finding it under the same name. One recorded already, missing, or whose
 // place holds another file is left as it is, as is one that cannot be
-// moved now (it still opens where it is; the next sign-in tries again).
-// Returns the databases placed.
+// moved now (it still opens where it is; the next sign-in tries again),
+// or whose share folder is not there (the share's folders are made at the
+// start and after the sign-in). Returns the databases placed.
 QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const QString& shareRoot,
                                 platform::db::Connection& kihon);
 
