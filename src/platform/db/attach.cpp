@@ -473,4 +473,51 @@ void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
     }
 }
 
+bool adoptDatabase(const ConnectionSettings& s, const QString& dataFile, const QString& serverName)
+{
+    if (s.backend == Backend::Sqlite) {
+        if (!isSqliteFile(s.file))
+            throw failure(QStringLiteral("データベース '%1' のファイル '%2' がありません。").arg(s.database, s.file));
+        if (QFileInfo::exists(dataFile))
+            throw failure(QStringLiteral("ファイル '%1' は既に存在します。").arg(dataFile), err::ErrorsInCommand);
+        // Closed out first: its log must not stay behind under the old name.
+        releaseSqliteFile(s.file);
+        if (!QFile::rename(s.file, dataFile))
+            throw failure(QStringLiteral("ファイル '%1' を '%2' に移せません。").arg(s.file, dataFile), err::ErrorsInCommand);
+        return true;
+    }
+    if (!databaseExists(s))
+        throw failure(QStringLiteral("データベース '%1' がありません。").arg(s.database));
+    AttachedStub stub;
+    {
+        auto c = Connection::open(s);
+        stub.schema = currentSchema(*c);
+    }
+    stub.server = serverName;
+    stub.host = s.host;
+    stub.port = s.port;
+    stub.serverDatabase = s.serverDatabase;
+    stub.database = s.database;
+    if (QFileInfo::exists(dataFile)) {
+        const auto there = readStub(dataFile);
+        if (there && there->schema == stub.schema && there->serverDatabase == stub.serverDatabase)
+            return false;
+        throw failure(QStringLiteral("ファイル '%1' は既に存在します。").arg(dataFile), err::ErrorsInCommand);
+    }
+    writeStub(dataFile, stub);
+    return true;
+}
+
+void unadoptDatabase(const ConnectionSettings& s, const QString& dataFile)
+{
+    if (s.backend == Backend::Sqlite) {
+        releaseSqliteFile(dataFile);
+        if (!QFile::rename(dataFile, s.file))
+            throw failure(QStringLiteral("ファイル '%1' を '%2' に移せません。").arg(dataFile, s.file), err::ErrorsInCommand);
+        return;
+    }
+    if (readStub(dataFile))
+        QFile::remove(dataFile);
+}
+
 } // namespace platform::db
