@@ -72,26 +72,15 @@ QStringList resultTargets()
     t[24] = QStringLiteral("部位別資料");
     return t;
 }
-const QStringList kCheckTables = {QStringLiteral("名称ﾘｽﾄ"),
-                                  QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"),
-                                  meisho::tableName(meisho::NameTable::Shumoku),
-                                  meisho::tableName(meisho::NameTable::Shukei),
-                                  meisho::tableName(meisho::NameTable::Bubun),
-                                  meisho::tableName(meisho::NameTable::Bui),
-                                  meisho::tableName(meisho::NameTable::Heya),
-                                  meisho::tableName(meisho::NameTable::Type),
-                                  meisho::tableName(meisho::NameTable::Kamoku),
-                                  meisho::tableName(meisho::NameTable::Zairyo),
-                                  meisho::tableName(meisho::NameTable::Tekiyo),
-                                  meisho::tableName(meisho::NameTable::Basho),
-                                  meisho::tableName(meisho::NameTable::Naigai),
-                                  meisho::tableName(meisho::NameTable::Kubun),
-                                  QStringLiteral("名称未登録"),
-                                  QStringLiteral("O_仕上ﾘｽﾄB1"),
-                                  QStringLiteral("O_建物科目A2"),
-                                  QStringLiteral("O_建具拾１"),
-                                  QStringLiteral("O_建具拾２"),
-                                  QStringLiteral("O_概要３")};
+const QStringList kCheckTables = {
+    QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), meisho::tableName(meisho::NameTable::Shumoku),
+    meisho::tableName(meisho::NameTable::Shukei), meisho::tableName(meisho::NameTable::Bubun),
+    meisho::tableName(meisho::NameTable::Bui), meisho::tableName(meisho::NameTable::Heya),
+    meisho::tableName(meisho::NameTable::Type), meisho::tableName(meisho::NameTable::Kamoku),
+    meisho::tableName(meisho::NameTable::Zairyo), meisho::tableName(meisho::NameTable::Tekiyo),
+    meisho::tableName(meisho::NameTable::Basho), meisho::tableName(meisho::NameTable::Naigai),
+    meisho::tableName(meisho::NameTable::Kubun), QStringLiteral("名称未登録"), QStringLiteral("O_仕上ﾘｽﾄB1"),
+    QStringLiteral("O_建物科目A2"), QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_概要３")};
 QStringList checkTargets()
 {
     QStringList t = kCheckTables;
