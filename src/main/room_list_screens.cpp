@@ -22,9 +22,7 @@ public:
 // 仕上拾い: the take-off screen with the room list over it.
 class RoomListOpener : public shell::ScreenOpener {
 public:
-    RoomListOpener(pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku) : takeoff_(pickers, &cleanup_, kikaku)
-    {
-    }
+    explicit RoomListOpener(pickers::PickerCalls* pickers) : takeoff_(pickers, &cleanup_) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override { takeoff_.ComH5_Main(shell, project); }
     TakeoffScreens& takeoff() { return takeoff_; }
 
@@ -35,10 +33,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource** screens,
-                                                    pickers::KikakuCalls* kikaku)
+std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource** screens)
 {
-    auto opener = std::make_unique<RoomListOpener>(pickers, kikaku);
+    auto opener = std::make_unique<RoomListOpener>(pickers);
     if (screens)
         *screens = &opener->takeoff();
     return opener;

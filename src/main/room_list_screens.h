@@ -6,7 +6,6 @@
 #include <memory>
 
 namespace pickers {
-class KikakuCalls;
 class PickerCalls;
 }
 
@@ -16,10 +15,8 @@ class TakeoffScreenSource;
 
 // `pickers` are the program's name pickers the list's F1 and ﾏｽﾀ参照 open.
 // `screens`, when given, receives the opener's take-off screens (alive as
-// long as the opener). `kikaku` is the multi-line specification window the
-// finish list beside the take-off opens.
+// long as the opener).
 std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers = nullptr,
-                                                    TakeoffScreenSource** screens = nullptr,
-                                                    pickers::KikakuCalls* kikaku = nullptr);
+                                                    TakeoffScreenSource** screens = nullptr);
 
 } // namespace wiring

@@ -226,9 +226,8 @@ private:
     TakeoffScreens& owner_;
 };
 
-TakeoffScreens::TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup,
-                               pickers::KikakuCalls* kikaku)
-    : pickers_(pickers), kikaku_(kikaku), cleanup_(cleanup), links_(std::make_unique<Links>(*this))
+TakeoffScreens::TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup)
+    : pickers_(pickers), cleanup_(cleanup), links_(std::make_unique<Links>(*this))
 {
 }
 
@@ -259,7 +258,6 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
         screen = new takeoff::ui::Data_D9(project);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->setPickerCalls(pickers_);
-        screen->setKikakuCalls(kikaku_);
         screen->setLinks(links_.get());
         screen->setFinishListLinks(takeoffFinishListLinks());
         screen->setRecalcLinks(

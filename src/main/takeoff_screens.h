@@ -9,10 +9,7 @@
 class MDI_data_main;
 
 namespace app { class OpenProject; }
-namespace pickers {
-class KikakuCalls;
-class PickerCalls;
-} // namespace pickers
+namespace pickers { class PickerCalls; }
 namespace takeoff::roomlist { class FinishListCleanup; }
 namespace takeoff::ui { class Data_D9; }
 
@@ -54,8 +51,7 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
 
 class TakeoffScreens : public TakeoffScreenSource {
 public:
-    TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup,
-                   pickers::KikakuCalls* kikaku = nullptr);
+    TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup);
     ~TakeoffScreens() override;
     // ComH5_Main: the take-off screen (made when the shell has none) and
     // the room list over it.
@@ -65,7 +61,6 @@ public:
 private:
     class Links;
     pickers::PickerCalls* pickers_;
-    pickers::KikakuCalls* kikaku_;
     takeoff::roomlist::FinishListCleanup* cleanup_;
     std::unique_ptr<Links> links_;
 };

@@ -6,16 +6,13 @@
 #include "room_project_fixture.h"
 
 #include "finishlist/ui/data_s1new.h"
-#include "app/schema/builder.h"
 #include "finishlist/ui/frm_shiage_cd_search.h"
 #include "main/error_list_takeoff.h"
 #include "main/finishlist_screens.h"
 #include "main/takeoff_screens.h"
-#include "masters/ui/frm_kikaku.h"
 #include "shell/shell_commands.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_store.h"
-#include "takeoff/ui/data_s4.h"
 #include "takeoff/ui/data_s4_sansyo.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/frm_js_info.h"
@@ -126,80 +123,6 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     EXPECT_TRUE(takeoff->isEnabled());
     EXPECT_EQ(locks58(), 0);
     EXPECT_TRUE(list->close());
-    takeoff->close();
-    EXPECT_TRUE(shell->close());
-}
-
-// 規格複数入力 of the finish list beside a take-off opened through the
-// shell's 仕上拾い: the multi-line specification window shows the active
-// line, a line typed there goes back into that line when another line is
-// clicked and is stored with the list when 編集 is left; in ｺｰﾄﾞ表示 the
-// command opens nothing, and closing the list closes the window.
-TEST_P(FinishListTakeoffTest, SpecificationLinesFromTheFinishListWindowAreWrittenBackAndSaved)
-{
-    QPointer<MDI_data_main> shell = openShell();
-    ASSERT_FALSE(shell.isNull());
-    shell->button(QStringLiteral("Com_H5"))->click();
-    auto* rooms = qobject_cast<takeoff::ui::Data_S4*>(shell->project().toolWindows().find(QStringLiteral("Data_S4")));
-    ASSERT_NE(rooms, nullptr) << boxes().toStdString();
-    rooms->grid().setActiveCell(takeoff::roomlist::cName, 1);
-    rooms->takeRoom();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QPointer<Data_D9> takeoff = shell->findChild<Data_D9*>();
-    ASSERT_FALSE(takeoff.isNull()) << boxes().toStdString();
-    takeoff->room().ss.setActiveCell(1, 1);
-    takeoff->commandButton(7).click();
-    QPointer<Data_S1New> list = takeoff->finishListWindow();
-    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
-    auto kikakuWindow = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* k = qobject_cast<Frm_Kikaku*>(w); k && k->isVisible())
-                return k;
-        return static_cast<Frm_Kikaku*>(nullptr);
-    };
-
-    list->Option1_Click(1);
-    ASSERT_TRUE(list->Option1[1]->isChecked()) << boxes().toStdString();
-    platform::GridModel& g = list->grid();
-    ASSERT_EQ(g.text(5, 1), QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ"));
-    g.setActiveCell(5, 1);
-    emit list->mnu_Edit->aboutToShow();
-    ASSERT_TRUE(list->mnu_KikakuIn->isEnabled());
-    list->mnu_KikakuIn->trigger();
-    Frm_Kikaku* k = kikakuWindow();
-    ASSERT_NE(k, nullptr) << boxes().toStdString();
-    EXPECT_EQ(k->hostScreen(), list.data());
-    EXPECT_EQ(k->Lbl_FormNm->text(), QStringLiteral("仕上表"));
-    EXPECT_EQ(k->Lbl_ZNm->text(), QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ"));
-    k->lines().setText(1, 1, QStringLiteral("12"));
-    k->lines().setText(2, 1, QStringLiteral("防滑仕上"));
-
-    // A click on another line hands the window's lines back to line 1.
-    emit list->SS_B1L->cellClicked(5, 2);
-    EXPECT_EQ(g.text(26, 1), QStringLiteral("防滑仕上"));
-    EXPECT_EQ(g.text(45, 1), QStringLiteral("000012"));
-    EXPECT_EQ(k->Pre_SpRow, 2);
-
-    list->Option1_Click(0);
-    ASSERT_TRUE(list->Option1[0]->isChecked()) << boxes().toStdString();
-    auto rs = db_->query(QStringLiteral("SELECT %1, %2 FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000001'")
-                             .arg(schema::numbered(u"規格名称", 2), schema::numbered(u"規格コード", 2)));
-    ASSERT_FALSE(rs->eof()) << boxes().toStdString();
-    EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("防滑仕上"));
-    EXPECT_EQ(rs->value(1).toDisplayText(), QStringLiteral("000012"));
-    rs.reset();
-
-    // In ｺｰﾄﾞ表示 the command opens nothing; closing the list closes the window.
-    k->close();
-    ASSERT_EQ(kikakuWindow(), nullptr);
-    list->setDisplayMode(finishlist::ModeCode);
-    list->mnu_KikakuIn_Click();
-    EXPECT_EQ(kikakuWindow(), nullptr);
-    list->setDisplayMode(finishlist::ModeName);
-    list->mnu_KikakuIn_Click();
-    ASSERT_NE(kikakuWindow(), nullptr);
-    EXPECT_TRUE(list->close());
-    EXPECT_EQ(kikakuWindow(), nullptr);
     takeoff->close();
     EXPECT_TRUE(shell->close());
 }

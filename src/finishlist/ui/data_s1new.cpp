@@ -111,9 +111,6 @@ void Data_S1New::build()
     connect(mnu_SaiCopy, &QAction::triggered, this, &Data_S1New::mnu_SaiCopy_Click);
     mnu_SaiCrear = mnu_Edit->addAction(QStringLiteral("細目ｸﾘｱ"));
     connect(mnu_SaiCrear, &QAction::triggered, this, &Data_S1New::mnu_SaiCrear_Click);
-    mnu_KikakuIn = mnu_Edit->addAction(QStringLiteral("規格複数入力(&M)"));
-    mnu_KikakuIn->setObjectName(QStringLiteral("mnu_KikakuIn"));
-    connect(mnu_KikakuIn, &QAction::triggered, this, &Data_S1New::mnu_KikakuIn_Click);
     // 拾い未使用データ検索 with its separator, shown in 編集 only.
     mnu_Line4 = mnu_Edit->addSeparator();
     mnu_FindList = mnu_Edit->addAction(QStringLiteral("拾い未使用データ検索(&F)"));
@@ -154,7 +151,6 @@ void Data_S1New::build()
             a->setEnabled(rowsEditable());
         mnu_Copy->setEnabled(!listMode);
         mnu_SaiCrear->setEnabled(engine_->optMode == Henshu && !listMode && SS_B1L->isEnabled());
-        mnu_KikakuIn->setEnabled(editMenuState(false).kikaku);
         mnu_Edit_Undo->setEnabled(engine_->optMode != Sansyo && undo_.canUndo());
         mnu_Edit_Redo->setEnabled(engine_->optMode != Sansyo && undo_.canRedo());
     });
@@ -176,8 +172,6 @@ void Data_S1New::build()
     mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_SaiCopy);
     mnu_pop_Edit->addAction(mnu_SaiCrear);
-    mnu_pop_KikakuIn = mnu_pop_Edit->addAction(QStringLiteral("規格複数入力"));
-    connect(mnu_pop_KikakuIn, &QAction::triggered, this, &Data_S1New::mnu_KikakuIn_Click);
     mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_Serch);
     mnu_pop_Edit->addAction(mnu_Replace);
@@ -256,18 +250,12 @@ void Data_S1New::build()
                 mnu_IR->setEnabled(m.addRows);
                 mnu_pop_Insert_Spc->setEnabled(m.insertBlank);
                 mnu_pop_Insert_Copy->setEnabled(m.insertCopyDelete);
-                mnu_KikakuIn->setEnabled(m.kikaku);
-                mnu_pop_KikakuIn->setEnabled(m.kikaku);
                 mnu_pop_Edit->popup(at);
             });
     connect(SS_B1L, &platform::GridView::cellClicked, this, [this](int c, int r) {
         recorded_ = {QStringLiteral("SS_B1L"), r, c, 0};
         if (pickers_)
             pickers_->setCaller(this);
-        // The specification window follows the clicked row, handing back
-        // the lines of the row it showed.
-        if (kikaku_ && kikaku_->isOpen() && r >= 1)
-            kikaku_->move(this, r, 1);
     });
     storeWidthsWhenChanged();
 }
@@ -399,12 +387,6 @@ void Data_S1New::blockCommand(int which)
         copy.SpdCopyWholeRows = 0;
         return;
     }
-    if (which == 2) {
-        kikakuFollow(true);
-        blockOp(which);
-        kikakuFollow(false);
-        return;
-    }
     if (which == 4) {
         // Whole rows only; the detail items of the lines removed go with
         // the save, so a delete left unsaved keeps them.
@@ -417,9 +399,7 @@ void Data_S1New::blockCommand(int which)
         if (!Module2::wholeRowsSelected(*grid_))
             return;
         finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdDelete);
-        kikakuFollow(true);
         Module2::Spd_Delete(*grid_, 2, nullptr);
-        kikakuFollow(false);
         reapplyZoom();
         changedSinceOpen_ = true;
         undo_.restart(*grid_);
@@ -495,8 +475,6 @@ void Data_S1New::applyMode(int index)
         a->setEnabled(edit && !listMode);
     mnu_Copy->setEnabled(!listMode);
     mnu_SaiCrear->setEnabled(edit && !listMode);
-    mnu_KikakuIn->setEnabled(!listMode && engine_->displayMode() != finishlist::ModeCode);
-    mnu_pop_KikakuIn->setEnabled(mnu_KikakuIn->isEnabled());
     mnu_Line4->setVisible(edit && !listMode);
     mnu_FindList->setVisible(edit && !listMode);
     Command2->setEnabled(edit && onePart && !listMode);
@@ -787,8 +765,6 @@ void Data_S1New::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
-    if (kikaku_)
-        kikaku_->hostClosing(this);
     closeReplaceDialogs();
     releaseNames();
     undo_.clear();
@@ -856,9 +832,7 @@ void Data_S1New::mnu_Insert_Spc_Click()
     const int r1 = grid_->selRow1(), r2 = grid_->selRow2();
     if (r1 < 1 || r2 < r1)
         return;
-    kikakuFollow(true);
     Module2::Spd_InsertSpc(*grid_, 2, nullptr);
-    kikakuFollow(false);
     // The new rows and the lines on either side are written by the save.
     for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
         engine_->B1L_MarkChanged(r);
@@ -878,42 +852,17 @@ void Data_S1New::mnu_Insert_Copy_Click()
     const int r1 = grid_->selRow1();
     if (r1 < 1)
         return;
-    kikakuFollow(true);
     Module2::Spd_InsertCopy(*grid_, 2, copy, nullptr);
     const int r2 = r1 + copy.SpdCopyWholeRows - 1;
     // A copied line is a line of its own: it does not take the SEQ number
     // of the line it copies.
     for (int r = r1; r <= r2; ++r)
         grid_->setText(col::Seq, r, QString());
-    kikakuFollow(false);
     for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
         engine_->B1L_MarkChanged(r);
     reapplyZoom();
     changedSinceOpen_ = true;
     undo_.restart(*grid_);
-}
-
-void Data_S1New::kikakuFollow(bool before)
-{
-    if (kikaku_ && kikaku_->isOpen())
-        kikaku_->move(this, grid_->activeRow(), before ? 2 : 0);
-}
-
-void Data_S1New::mnu_KikakuIn_Click()
-{
-    if (!kikaku_ || kikaku_->isOpen() || engine_->displayMode() == finishlist::ModeCode
-        || engine_->updMode != finishlist::ListNone)
-        return;
-    const int r = grid_->activeRow();
-    if (r < 1)
-        return;
-    kikaku_->display(this, r);
-}
-
-void Data_S1New::kikakuWrittenBack(int row)
-{
-    engine_->B1L_MarkChanged(row);
-    changedSinceOpen_ = true;
 }
 
 void Data_S1New::mnu_StdColWidth_Click() { resetWidths(project_.state().kihonJohoOpt); }

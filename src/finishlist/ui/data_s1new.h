@@ -17,7 +17,6 @@
 #include "finishlist/s1new_undo.h"
 #include "finishlist/screen_colours.h"
 #include "finishlist/ui/list_host.h"
-#include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
@@ -54,10 +53,7 @@ public:
 
 } // namespace finishlist
 
-class Data_S1New : public QWidget,
-                   public finishlist::ui::ProjectListHost,
-                   public pickers::PickReceiver,
-                   public pickers::KikakuHost {
+class Data_S1New : public QWidget, public finishlist::ui::ProjectListHost, public pickers::PickReceiver {
     Q_OBJECT
 public:
     Data_S1New(app::OpenProject& project, finishlist::S1TakeoffSide& side, QWidget* parent = nullptr);
@@ -67,9 +63,6 @@ public:
     // take-off's current line chosen (which loads the list).
     void Load();
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
-    // The multi-line specification window this screen opens and keeps on
-    // its active row.
-    void setKikakuCalls(pickers::KikakuCalls* calls) { kikaku_ = calls; }
 
     finishlist::UndoSet& undoSet() { return undo_; }
     bool lockHeld() const { return lockHeld_; }
@@ -118,9 +111,6 @@ public:
     void mnu_SaiCopy_Click();
     // 細目ｸﾘｱ (編集 only): the detail items of the selected lines cleared.
     void mnu_SaiCrear_Click();
-    // 規格複数入力: the multi-line specification window on the active row;
-    // nothing in ｺｰﾄﾞ表示 or while the window is open.
-    void mnu_KikakuIn_Click();
     // The zoom 0..6 (50 % … 200 %), stored for the finish screens; the
     // shell's zoom buttons call it by name.
     Q_INVOKABLE void mnu_ViewZoom_Click(int index);
@@ -141,12 +131,6 @@ public:
     void saveUndo(const QString& control, bool keepRedo) override;
     void setKamokuContext(const QString& kamoku) override { kamokuContext_ = kamoku; }
     int editionCode() const override;
-
-    // ---- pickers::KikakuHost ----
-    pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::FinishList; }
-    platform::GridModel* kikakuGrid() override { return grid_.get(); }
-    bool kikakuEditable() const override { return editModeChosen(); }
-    void kikakuWrittenBack(int row) override;
 
     // ---- finishlist::HostControls ----
     bool editModeChosen() const override;
@@ -170,8 +154,6 @@ public:
     QAction* mnu_StdColWidth = nullptr;
     QAction* mnu_SaiCopy = nullptr;
     QAction* mnu_SaiCrear = nullptr;
-    QAction* mnu_KikakuIn = nullptr;
-    QAction* mnu_pop_KikakuIn = nullptr; // the pop-up's own (no access key)
     QAction* mnu_Line4 = nullptr;
     QAction* mnu_FindList = nullptr;
     QPushButton* cmdClearClip = nullptr;
@@ -211,9 +193,6 @@ private:
     void endListMode();
     void renumber(int order) override;
     void blockCommand(int which);
-    // Around a paste or a row command: with `before` the open window writes
-    // its lines back into the row it shows; after it, it shows the active row.
-    void kikakuFollow(bool before);
     void masterRefKey(bool) override { mnu_Select_In_Click(); }
     void replacedByDialog() override;
     void detailSearchKey() override;
@@ -228,7 +207,6 @@ private:
     finishlist::S1TakeoffSide& side_;
     finishlist::UndoSet undo_;
     pickers::PickerCalls* pickers_ = nullptr;
-    pickers::KikakuCalls* kikaku_ = nullptr;
     bool closing_ = false;
     bool changedSinceOpen_ = false; // B1UpdFlg
     bool rowOp_ = false;            // rows added or inserted: the zoom re-scales columns too

@@ -9,7 +9,6 @@
 // The room list hands rooms to it through RoomTaker; picks arrive through
 // PickReceiver. While it is loaded it holds the lock row "17" and the
 // record lock of the room it shows.
-#include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 #include "platform/process_start.h"
 #include "takeoff/cadlink/digitising.h"
@@ -93,9 +92,6 @@ public:
     ~Data_D9() override;
 
     void setPickerCalls(pickers::PickerCalls* pickers) { pickers_ = pickers; }
-    // The multi-line specification window of the finish list opened beside
-    // this screen.
-    void setKikakuCalls(pickers::KikakuCalls* kikaku) { kikaku_ = kikaku; }
     void setLinks(TakeoffLinks* links) { links_ = links; }
     // The proof checks and fittings of the recalculation (null: none).
     void setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links);
@@ -346,7 +342,6 @@ private:
 
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_ = nullptr;
-    pickers::KikakuCalls* kikaku_ = nullptr;
     TakeoffLinks* links_ = nullptr;
     roomlist::RoomLocks locks_;
     screen::OpenRoom room_;
