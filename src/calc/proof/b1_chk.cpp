@@ -1,5 +1,6 @@
 #include "calc/proof/b1_chk.h"
 
+#include "app/name_kinds.h"
 #include "calc/proof/check_rows.h"
 #include "calc/proof/k_errchk_tests.h"
 #include "calc/run/steps.h"
@@ -299,13 +300,13 @@ private:
         switch (p.rule) {
         case 7:
             if (!blank(a) && !blank(b))
-                K_ERRCHK::IsFound名称名追2(run_.shared, QStringLiteral("材料名称"), QStringLiteral("分類2"),
-                                            QStringLiteral("分類3"), text(a), text(b));
+                K_ERRCHK::IsFound名称名追2(run_.shared, meisho::tableName(meisho::NameTable::Zairyo),
+                                           QStringLiteral("分類2"), QStringLiteral("分類3"), text(a), text(b));
             return true;
         case 14:
             if (!blank(a) && !blank(b))
-                K_ERRCHK::IsFound名称名追2(run_.shared, QStringLiteral("摘要名称"), QStringLiteral("分類2"),
-                                            QStringLiteral("分類3"), text(a), text(b));
+                K_ERRCHK::IsFound名称名追2(run_.shared, meisho::tableName(meisho::NameTable::Tekiyo),
+                                           QStringLiteral("分類2"), QStringLiteral("分類3"), text(a), text(b));
             return true;
         case 201:
             return blank(b) || firstPair_.value(pairKey(row_), row_) >= row_;

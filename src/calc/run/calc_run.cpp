@@ -1,6 +1,7 @@
 #include "calc/run/calc_run.h"
 
 #include "app/caches.h"
+#include "app/name_kinds.h"
 #include "app/register.h"
 #include "app/upgrade_workfile.h"
 #include "app/workfile.h"
@@ -72,10 +73,13 @@ QStringList resultTargets()
     return t;
 }
 const QStringList kCheckTables = {
-    QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("種目名称"), QStringLiteral("集計名称"),
-    QStringLiteral("部分名称"), QStringLiteral("部位名称"), QStringLiteral("部屋名称"), QStringLiteral("ﾀｲﾌﾟ名称"),
-    QStringLiteral("科目名称"), QStringLiteral("材料名称"), QStringLiteral("摘要名称"), QStringLiteral("場所名称"),
-    QStringLiteral("内外名称"), QStringLiteral("区分名称"), QStringLiteral("名称未登録"), QStringLiteral("O_仕上ﾘｽﾄB1"),
+    QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), meisho::tableName(meisho::NameTable::Shumoku),
+    meisho::tableName(meisho::NameTable::Shukei), meisho::tableName(meisho::NameTable::Bubun),
+    meisho::tableName(meisho::NameTable::Bui), meisho::tableName(meisho::NameTable::Heya),
+    meisho::tableName(meisho::NameTable::Type), meisho::tableName(meisho::NameTable::Kamoku),
+    meisho::tableName(meisho::NameTable::Zairyo), meisho::tableName(meisho::NameTable::Tekiyo),
+    meisho::tableName(meisho::NameTable::Basho), meisho::tableName(meisho::NameTable::Naigai),
+    meisho::tableName(meisho::NameTable::Kubun), QStringLiteral("名称未登録"), QStringLiteral("O_仕上ﾘｽﾄB1"),
     QStringLiteral("O_建物科目A2"), QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_概要３")};
 QStringList checkTargets()
 {
