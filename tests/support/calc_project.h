@@ -114,10 +114,10 @@ protected:
                  const std::vector<Line>& lines)
     {
         c.execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (区分, キー１, キー２, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, "
-                                 "部屋ＮＯ, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 天井, 巾木, 部分別ｺｰﾄﾞ, "
-                                 "ＳＥＱＮＯ, ショットコード, ｶﾃｺﾞﾘ) "
-                                 "VALUES ('D1', ?, ?, ?, ?, 11, ?, '  ', ?, '001', ?, '1', '540', '320', '1', '250', '60', "
-                                 "'   ', ?, 0, 0)"),
+                                 "部屋ＮＯ, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, "
+                                 "部分別ｺｰﾄﾞ, ＳＥＱＮＯ, ショットコード, ｶﾃｺﾞﾘ) "
+                                 "VALUES ('D1', ?, ?, ?, ?, 11, ?, '  ', ?, '001', ?, '1', '540', '320', '1', '540', '320', '250', "
+                                 "'60', '   ', ?, 0, 0)"),
                   {key, key, key, key, floor, number, name, key * 100});
         for (const Line& l : lines) {
             const int seq = key * 100 + l.item * 10 + l.line;
@@ -186,8 +186,8 @@ private:
                                  "V4_Opt_科目別集計要素1 = '1', V4_Opt_科目別集計要素2 = '3', V4_Opt_科目別集計要素3 = '5', "
                                  "V4_Opt_内部仕上区分集計 = '1', V4_Opt_仕上区分既定値_内部 = 11"));
         c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
-        c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (区分, 連番, 枝番, 階構成地下, 階構成一般, 階構成PH) "
-                                 "VALUES ('A1', 1, 0, '  ', ' 2', '  ')"));
+        c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (区分, 連番, 枝番, 階構成地下, 階構成一般, 階構成PH, SEQNO) "
+                                 "VALUES ('A1', 1, 0, '  ', ' 2', '  ', 1)"));
         c.execute(QStringLiteral("DELETE FROM O_概要２"));
         c.execute(QStringLiteral("INSERT INTO O_概要２ (区分, 仕上区分コード, 仕上区分名称, SEQNO) VALUES ('A2', 11, '一般', 1)"));
         c.execute(QStringLiteral("DELETE FROM O_概要３"));
@@ -217,7 +217,7 @@ private:
     void fillRooms(Connection& c)
     {
         addRoom(c, 1, QStringLiteral(" 101"), QStringLiteral(" 1"), QStringLiteral("事務室"),
-                {{1, 1, 1, 1, "A*B"}, {1, 2, 1, 3, "A*B"}, {1, 2, 2, 0, "-0.9*0.9"}});
+                {{1, 1, 1, 1, "A*B"}, {1, 2, 1, 3, "A*B-0.9*0.9"}});
         addRoom(c, 2, QStringLiteral(" 201"), QStringLiteral(" 2"), QStringLiteral("事務室"), {{2, 1, 1, 2, "A*B"}});
     }
 };
