@@ -375,17 +375,6 @@ using testsupport::CalcProject;
 
 class CalcProjectCommandTest : public CalcProject {
 protected:
-    // 計算 by the shell's button, no printing afterwards; the boxes shown.
-    QStringList calculate(MDI_data_main& w)
-    {
-        messages_->clear();
-        messages_->answer(mb::No);
-        w.button(QStringLiteral("Com_H10"))->click();
-        QStringList out;
-        for (const auto& c : messages_->calls())
-            out << c.text;
-        return out;
-    }
     // 細目 of the finish take-off as "class part finish | code branch".
     QStringList detailCodes()
     {

@@ -389,17 +389,6 @@ namespace mb = platform::mb;
 
 class ErrorListChainTest : public testsupport::CalcProject {
 protected:
-    // 計算 by the shell's button, printing declined; the boxes shown.
-    QStringList calculate(MDI_data_main& w)
-    {
-        messages_->clear();
-        messages_->answer(mb::No);
-        w.button(QStringLiteral("Com_H10"))->click();
-        QStringList out;
-        for (const auto& c : messages_->calls())
-            out << c.text;
-        return out;
-    }
     Frm_ErrorList* errorList(MDI_data_main& w)
     {
         return qobject_cast<Frm_ErrorList*>(w.project().toolWindows().find(QStringLiteral("Frm_ErrorList")));

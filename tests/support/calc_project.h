@@ -17,6 +17,7 @@
 #include "projects/new_project.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <map>
 
@@ -82,6 +83,18 @@ protected:
         QAction* a = shell.action(QStringLiteral("SkipZogen"));
         if (a->isChecked() != on)
             a->trigger();
+    }
+
+    // 計算 by the shell's button, printing declined; the boxes shown.
+    QStringList calculate(MDI_data_main& w)
+    {
+        messages_->clear();
+        messages_->answer(platform::mb::No);
+        w.button(QStringLiteral("Com_H10"))->click();
+        QStringList out;
+        for (const auto& c : messages_->calls())
+            out << c.text;
+        return out;
     }
 
     // Rows of a query, the columns joined by "|", trimmed.
