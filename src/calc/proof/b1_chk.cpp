@@ -152,9 +152,10 @@ public:
     }
 
     // Runs the rules on every row; true when a finding of level E was written.
-    bool run()
+    // The findings go out together, through `batch`.
+    bool run(K_ERRCHK::ProofErrorBatch& batch)
     {
-        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr};
+        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, &batch};
         bool levelE = false;
         const int n = rows_.size();
         if (n > 0)
@@ -395,7 +396,18 @@ int B1Ck_Main(CheckRun& run)
                                         "WHERE 振替科目 IS NOT NULL AND LTRIM(RTRIM(振替科目)) = ''"));
         const Rows rows(run.calc, QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" ORDER BY SEQNO, キー１"));
         Walk walk(run, rows);
-        levelE = walk.run();
+        // What was found is written also when the walk fails half way.
+        K_ERRCHK::ProofErrorBatch batch(run.calc);
+        try {
+            levelE = walk.run(batch);
+        } catch (...) {
+            try {
+                batch.flush();
+            } catch (...) {
+            }
+            throw;
+        }
+        batch.flush();
     });
     return levelE ? 99 : 0;
 }

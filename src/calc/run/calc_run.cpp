@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace calc {
 
@@ -158,6 +159,49 @@ void CalcRun::KaiKousei_Write(Connection& work, const motoHeya::FloorList& floor
     }
 }
 
+namespace {
+
+// Two calculated rooms that would be one row: its text names floor and room.
+struct DuplicateRoom : platform::Error {
+    using platform::Error::Error;
+};
+
+// A room of a floor range spread over its floors must not meet a room of
+// its own on one of them (same kind, class, floor and number): the run
+// stops with the floor and number instead of writing half the rooms.
+void refuseDuplicateRooms(Connection& copy, const QStringList& cols, const std::vector<std::vector<Value>>& spread,
+                          const QString& ranged)
+{
+    const QStringList keyCols{QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+                              QStringLiteral("部屋NO")};
+    const auto key = [](const std::vector<Value>& v) {
+        QString k;
+        for (const Value& x : v)
+            k += text(x) + QChar(0);
+        return k;
+    };
+    QSet<QString> seen;
+    auto rs = copy.query(QStringLiteral("SELECT ") + keyCols.join(QStringLiteral(", ")) + QStringLiteral(" FROM C_仕上拾D1 WHERE NOT (")
+                         + ranged.mid(7) + QStringLiteral(")"));
+    for (; !rs->eof(); rs->moveNext())
+        seen.insert(key({rs->value(0), rs->value(1), rs->value(2), rs->value(3)}));
+    rs.reset();
+    std::vector<qsizetype> at;
+    for (const QString& c : keyCols)
+        at.push_back(cols.indexOf(c));
+    for (const auto& row : spread) {
+        std::vector<Value> k;
+        for (qsizetype i : at)
+            k.push_back(i < 0 ? Value() : row[static_cast<size_t>(i)]);
+        const QString s = key(k);
+        if (seen.contains(s))
+            throw DuplicateRoom(platform::err::IntegrityViolation, calcporland::DuplicateRoomText(text(k[2]), text(k[3])));
+        seen.insert(s);
+    }
+}
+
+} // namespace
+
 void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
 {
     const auto position = [&](const QString& code) {
@@ -208,6 +252,8 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 }
             }
             rs->close();
+            if (table == QStringLiteral("C_仕上拾D1"))
+                refuseDuplicateRooms(copy, cols, rows, ranged);
             copy.execute(QStringLiteral("DELETE FROM ") + table + ranged);
             copy.execute(QStringLiteral("UPDATE ") + table
                          + QStringLiteral(" SET 階ｺｰﾄﾞ2 = '  ' WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2"));
@@ -363,6 +409,9 @@ int CalcRun::calculate(StepContext& ctx)
     maesyori::Kan_Create(*copy_, nameMaster().get());
     try {
         Kaibai_Main(*copy_, floors_);
+    } catch (const DuplicateRoom& e) {
+        failure_ = e.description();
+        return 2;
     } catch (const platform::Error& e) {
         failure_ = QStringLiteral("階倍処理ｴﾗｰ： ") + QString::number(e.number()) + QStringLiteral("  ") + e.description();
         return 2;
