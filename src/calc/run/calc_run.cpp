@@ -170,7 +170,7 @@ struct DuplicateRoom : platform::Error {
 // its own on one of them (same kind, class, floor and number): the run
 // stops with the floor and number instead of writing half the rooms.
 void refuseDuplicateRooms(Connection& copy, const QStringList& cols, const std::vector<std::vector<Value>>& spread,
-                          const QString& ranged)
+                          const QString& rangedCondition)
 {
     const QStringList keyCols{QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
                               QStringLiteral("部屋NO")};
@@ -182,7 +182,7 @@ void refuseDuplicateRooms(Connection& copy, const QStringList& cols, const std::
     };
     QSet<QString> seen;
     auto rs = copy.query(QStringLiteral("SELECT ") + keyCols.join(QStringLiteral(", ")) + QStringLiteral(" FROM C_仕上拾D1 WHERE NOT (")
-                         + ranged.mid(7) + QStringLiteral(")"));
+                         + rangedCondition + QStringLiteral(")"));
     for (; !rs->eof(); rs->moveNext())
         seen.insert(key({rs->value(0), rs->value(1), rs->value(2), rs->value(3)}));
     rs.reset();
@@ -214,7 +214,8 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
     // and written again once per floor of their range. Every other row keeps
     // its place and only has its 階ｺｰﾄﾞ2 blanked, so the step costs what the
     // ranges hold, not what the tables hold.
-    const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
+    const QString rangedCondition = QStringLiteral("階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
+    const QString ranged = QStringLiteral(" WHERE ") + rangedCondition;
     copy.beginTrans();
     try {
         for (const QString& table : kFloorTables) {
@@ -253,7 +254,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
             }
             rs->close();
             if (table == QStringLiteral("C_仕上拾D1"))
-                refuseDuplicateRooms(copy, cols, rows, ranged);
+                refuseDuplicateRooms(copy, cols, rows, rangedCondition);
             copy.execute(QStringLiteral("DELETE FROM ") + table + ranged);
             copy.execute(QStringLiteral("UPDATE ") + table
                          + QStringLiteral(" SET 階ｺｰﾄﾞ2 = '  ' WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2"));

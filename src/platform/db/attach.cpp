@@ -192,6 +192,19 @@ ConnectionSettings fileSettings(const ConnectionSettings& s, const QString& file
     return f;
 }
 
+// The stub naming database `s` on its server, under the schema it has there.
+AttachedStub stubFor(const ConnectionSettings& s, const QString& serverName, const QString& schema)
+{
+    AttachedStub stub;
+    stub.server = serverName;
+    stub.host = s.host;
+    stub.port = s.port;
+    stub.serverDatabase = s.serverDatabase;
+    stub.schema = schema;
+    stub.database = s.database;
+    return stub;
+}
+
 } // namespace
 
 bool isSqliteFile(const QString& path)
@@ -449,21 +462,16 @@ void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
         throw failure(QStringLiteral("データベース '%1' は既にアタッチされています。").arg(s.database), err::ErrorsInCommand);
     createDatabase(s);
     try {
-        AttachedStub stub;
+        QString schema;
         {
             auto to = Connection::open(s);
             auto from = Connection::open(fileSettings(s, dataFile, false));
             copyDatabaseContents(*from, *to, shape);
             from->close();
-            stub.schema = currentSchema(*to);
+            schema = currentSchema(*to);
         }
         releaseSqliteFile(dataFile);
-        stub.server = serverName;
-        stub.host = s.host;
-        stub.port = s.port;
-        stub.serverDatabase = s.serverDatabase;
-        stub.database = s.database;
-        writeStub(dataFile, stub);
+        writeStub(dataFile, stubFor(s, serverName, schema));
     } catch (...) {
         try {
             dropDatabase(s);
@@ -488,16 +496,12 @@ bool adoptDatabase(const ConnectionSettings& s, const QString& dataFile, const Q
     }
     if (!databaseExists(s))
         throw failure(QStringLiteral("データベース '%1' がありません。").arg(s.database));
-    AttachedStub stub;
+    QString schema;
     {
         auto c = Connection::open(s);
-        stub.schema = currentSchema(*c);
+        schema = currentSchema(*c);
     }
-    stub.server = serverName;
-    stub.host = s.host;
-    stub.port = s.port;
-    stub.serverDatabase = s.serverDatabase;
-    stub.database = s.database;
+    const AttachedStub stub = stubFor(s, serverName, schema);
     if (QFileInfo::exists(dataFile)) {
         const auto there = readStub(dataFile);
         if (there && there->schema == stub.schema && there->serverDatabase == stub.serverDatabase)
