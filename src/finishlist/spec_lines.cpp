@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using platform::Value;
 using platform::db::Params;
@@ -105,14 +106,34 @@ void B2_BufWrite(platform::db::Connection& c, KikakuBuf& buf, int op, int target
     }
 }
 
+namespace {
+const QString kUnusedB2 = QStringLiteral(
+    "DELETE FROM O_仕上ﾘｽﾄB2 WHERE NOT EXISTS (SELECT 1 FROM O_仕上ﾘｽﾄB1 b"
+    " WHERE b.仕上表部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード AND b.仕上表仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード"
+    " AND b.枝番 = O_仕上ﾘｽﾄB2.枝番)"
+    " AND NOT EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE d.仕上部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード"
+    " AND d.仕上仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード AND d.キー３ = O_仕上ﾘｽﾄB2.枝番)");
+} // namespace
+
+long long B2_UnusedDeleteOf(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& keys)
+{
+    long long n = 0;
+    for (size_t i = 0; i < keys.size(); i += 100) {
+        QStringList conds;
+        Params p;
+        for (size_t k = i; k < std::min(keys.size(), i + 100); ++k) {
+            conds << QStringLiteral("(部位コード = ? AND 仕上コード = ?)");
+            p.push_back(Value(keys[k].first));
+            p.push_back(Value(keys[k].second));
+        }
+        n += c.execute(kUnusedB2 + QStringLiteral(" AND (") + conds.join(QStringLiteral(" OR ")) + QLatin1Char(')'), p);
+    }
+    return n;
+}
+
 long long B2_UnusedDelete(platform::db::Connection& c, const QString& listBuiCode)
 {
-    QString sql = QStringLiteral(
-        "DELETE FROM O_仕上ﾘｽﾄB2 WHERE NOT EXISTS (SELECT 1 FROM O_仕上ﾘｽﾄB1 b"
-        " WHERE b.仕上表部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード AND b.仕上表仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード"
-        " AND b.枝番 = O_仕上ﾘｽﾄB2.枝番)"
-        " AND NOT EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE d.仕上部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード"
-        " AND d.仕上仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード AND d.キー３ = O_仕上ﾘｽﾄB2.枝番)");
+    QString sql = kUnusedB2;
     Params p;
     if (listBuiCode != QStringLiteral("ALL")) {
         sql += QStringLiteral(" AND 部位コード = ?");
