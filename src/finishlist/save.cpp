@@ -7,6 +7,7 @@
 #include "finishlist/propagation.h"
 #include "finishlist/spec_lines.h"
 #include "finishlist/unit_check.h"
+#include "platform/db/key_pairs.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -186,15 +187,11 @@ void deleteRemoved(Engine& e, Connection& c)
         for (const auto& [finish, mark] : finishes)
             if (mark == 1)
                 removed.push_back({part, finish});
-    for (size_t i = 0; i < removed.size(); i += 100) {
-        QStringList conds;
+    for (size_t i = 0; i < removed.size(); i += platform::db::kKeyPairChunk) {
         Params p;
-        for (size_t j = i; j < std::min(removed.size(), i + 100); ++j) {
-            conds << QStringLiteral("(仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?)");
-            p.push_back(Value(removed[j].first));
-            p.push_back(Value(removed[j].second));
-        }
-        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + conds.join(QStringLiteral(" OR ")), p);
+        const QString cond = platform::db::keyPairCondition(removed, i, i + platform::db::kKeyPairChunk,
+                                                            QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
+        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + cond, p);
     }
     for (const auto& [part, finish] : removed)
         if (e.host() == HostLibrary || !takeoffRefers(c, part, finish))

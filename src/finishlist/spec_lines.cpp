@@ -1,6 +1,7 @@
 #include "finishlist/spec_lines.h"
 
 #include "app/schema/builder.h"
+#include "platform/db/key_pairs.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -118,15 +119,11 @@ const QString kUnusedB2 = QStringLiteral(
 long long B2_UnusedDeleteOf(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& keys)
 {
     long long n = 0;
-    for (size_t i = 0; i < keys.size(); i += 100) {
-        QStringList conds;
+    for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
         Params p;
-        for (size_t k = i; k < std::min(keys.size(), i + 100); ++k) {
-            conds << QStringLiteral("(部位コード = ? AND 仕上コード = ?)");
-            p.push_back(Value(keys[k].first));
-            p.push_back(Value(keys[k].second));
-        }
-        n += c.execute(kUnusedB2 + QStringLiteral(" AND (") + conds.join(QStringLiteral(" OR ")) + QLatin1Char(')'), p);
+        const QString cond = platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk,
+                                                            QStringLiteral("部位コード"), QStringLiteral("仕上コード"), p);
+        n += c.execute(kUnusedB2 + QStringLiteral(" AND (") + cond + QLatin1Char(')'), p);
     }
     return n;
 }

@@ -10,6 +10,7 @@
 #include "finishlist/propagation.h"
 #include "finishlist/save.h"
 #include "finishlist/spec_lines.h"
+#include "platform/db/key_pairs.h"
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
@@ -172,14 +173,10 @@ bool isFinishKey(const FinishKey& k) { return !blank(k.finish) && k.finish != QS
 // (part, finish) = one of the keys, on the list's columns or the spec rows'.
 QString keyConditions(const std::vector<std::pair<QString, QString>>& keys, Params& p, bool specRows = false)
 {
-    QStringList conds;
-    for (const auto& [part, finish] : keys) {
-        conds << (specRows ? QStringLiteral("(b2.部位コード = ? AND b2.仕上コード = ?)")
-                           : QStringLiteral("(b1.仕上表部位ｺｰﾄﾞ = ? AND b1.仕上表仕上ｺｰﾄﾞ = ?)"));
-        p.push_back(Value(part));
-        p.push_back(Value(finish));
-    }
-    return conds.join(QStringLiteral(" OR "));
+    return specRows ? platform::db::keyPairCondition(keys, 0, keys.size(), QStringLiteral("b2.部位コード"),
+                                                     QStringLiteral("b2.仕上コード"), p)
+                    : platform::db::keyPairCondition(keys, 0, keys.size(), QStringLiteral("b1.仕上表部位ｺｰﾄﾞ"),
+                                                     QStringLiteral("b1.仕上表仕上ｺｰﾄﾞ"), p);
 }
 
 // The keys among `keys` that the list holds.
