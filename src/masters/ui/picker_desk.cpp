@@ -99,10 +99,11 @@ void PickerDesk::display(QObject* hostScreen, pickers::KikakuHost* host, int row
     kikaku_->vaSpread1->setFocus();
 }
 
-void PickerDesk::move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre)
+int PickerDesk::move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre)
 {
     if (kikaku_ && kikaku_->isVisible())
-        kikaku_->DspMove(hostScreen, host, row, fPre);
+        return kikaku_->DspMove(hostScreen, host, row, fPre);
+    return row;
 }
 
 void PickerDesk::hostClosing(QObject* hostScreen)
