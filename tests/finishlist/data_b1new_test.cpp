@@ -1052,6 +1052,7 @@ TEST_P(FinishListScreenTest, SpecWindowAddsAContinuationRowThatTheSaveStores)
     EXPECT_EQ(k->Lbl_ZNm->text(), "FLOOR");
     EXPECT_FALSE(k->lines().isProtectedCell(2, 1));
     k->lines().setActiveCell(2, 1);
+    QApplication::setActiveWindow(k);
     k->vaSpread1->setFocus();
     const auto focus = [&]() -> QWidget* {
         QWidget* f = QApplication::focusWidget();

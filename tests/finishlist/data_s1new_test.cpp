@@ -698,6 +698,7 @@ TEST_P(S1NewTest, SpecWindowEditsTheContinuationRowsAndTheSaveStoresThem)
     EXPECT_FALSE(k->lines().isProtectedCell(2, 1));
     const auto typeInto = [&](int row, const char* text) {
         k->lines().setActiveCell(2, row);
+        QApplication::setActiveWindow(k);
         k->vaSpread1->setFocus();
         const auto focus = [&]() -> QWidget* {
             QWidget* f = QApplication::focusWidget();
