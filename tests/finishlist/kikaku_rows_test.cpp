@@ -5,6 +5,7 @@
 
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
+#include "finishlist/stand_in_host.h"
 #include "platform/grid/gridmodel.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,7 @@ namespace kk = pickers::kikaku;
 
 namespace {
 
-class Host : public finishlist::HostControls {
-public:
-    void setPartList(const QStringList&, const QStringList&) override {}
-    QString chosenPartCode() const override { return QStringLiteral("001"); }
-    void showDisplayMode(int) override {}
-};
+using Host = finishlist::testing::StandInHost;
 
 // Row 1 line A with `specRows` continuation rows, then line B, then blanks.
 void fill(GridModel& g, int specRows)

@@ -564,10 +564,12 @@ void ListHost::sortChosen(int kind)
 {
     if (engine_->allParts() || chosenIndex_ < 0)
         return;
+    rowsMoving(true);
     grid_->setRedraw(false);
     engine_->B1L_Sort(kind);
     grid_->setRedraw(true);
     restartUndo();
+    rowsMoving(false);
 }
 
 void ListHost::layoutLoaded(bool tankaBiko)

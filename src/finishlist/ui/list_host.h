@@ -237,6 +237,10 @@ protected:
 
     // The host's undo history starts again from the grid as it is.
     virtual void restartUndo() {}
+    // Around an operation that moves the grid's rows (the sort): what the
+    // host keeps in step with the rows (the specification window) is
+    // written back before (`before`) and follows the active row after.
+    virtual void rowsMoving(bool before) { (void)before; }
     // F1 in 編集: マスタ参照 of the active cell, its picker searching for the
     // cell's text with Shift (hosts without pickers: nothing).
     virtual void masterRefKey(bool withText) { (void)withText; }
@@ -395,6 +399,7 @@ protected:
     // The window closed (its lines written back first) when it serves this
     // screen.
     void kikakuClose();
+    void rowsMoving(bool before) override { kikakuFollow(before); }
 
     app::OpenProject& project_;
     bool lockHeld_ = false;
