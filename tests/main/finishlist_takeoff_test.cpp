@@ -17,6 +17,8 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/frm_js_info.h"
 
+#include "masters/ui/picker_desk.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -107,6 +109,9 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     QPointer<Data_D9> takeoff = open(*shell, 3);
+    // The specification window the take-off hands to its finish list.
+    PickerDesk desk(shell->project().state());
+    takeoff->setKikakuCalls(&desk);
     takeoff->room().ss.setActiveCell(1, 1);
     takeoff->commandButton(7).click();
     QPointer<Data_S1New> list = takeoff->finishListWindow();

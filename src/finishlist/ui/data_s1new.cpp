@@ -463,6 +463,7 @@ void Data_S1New::loadPart()
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
     SS_B1L->setEnabled(chosenIndex_ >= 0);
+    mnu_KikakuIn->setEnabled(kikakuOffered());
     undo_.restart(*grid_);
 }
 
