@@ -878,6 +878,8 @@ bool Engine::B1L_IsRowEmpty(int r) const
     return true;
 }
 
+bool Engine::B1L_IsSpecRow(int row) const { return isSpecOnlyRow(grid_, host_, row); }
+
 void Engine::Spd_ShowAllRows()
 {
     for (int r = 1; r <= grid_.maxRows(); ++r)

@@ -202,7 +202,7 @@ Program::Program(app::AppState& s)
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     TakeoffScreenSource* takeoffScreens = nullptr;
-    screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens));
+    screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
     RegisterCadScreens(screens_, cadStarter_);

@@ -9,6 +9,7 @@
 // The room list hands rooms to it through RoomTaker; picks arrive through
 // PickReceiver. While it is loaded it holds the lock row "17" and the
 // record lock of the room it shows.
+#include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 #include "platform/process_start.h"
 #include "takeoff/cadlink/digitising.h"
@@ -93,6 +94,9 @@ public:
     ~Data_D9() override;
 
     void setPickerCalls(pickers::PickerCalls* pickers) { pickers_ = pickers; }
+    // The multi-line specification window the finish list beside the
+    // take-off opens (the take-off itself never opens it).
+    void setKikakuCalls(pickers::KikakuCalls* kikaku) { kikaku_ = kikaku; }
     void setLinks(TakeoffLinks* links) { links_ = links; }
     // The proof checks and fittings of the recalculation (null: none).
     void setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links);
@@ -349,6 +353,7 @@ private:
 
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_ = nullptr;
+    pickers::KikakuCalls* kikaku_ = nullptr;
     TakeoffLinks* links_ = nullptr;
     roomlist::RoomLocks locks_;
     screen::OpenRoom room_;
