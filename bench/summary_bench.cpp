@@ -7,11 +7,13 @@
 // the values as the step stored them, the file opened as the layer opens it). Times are
 // CPU seconds of the running thread in the fastest of the runs; the ratio
 // step / raw is reported as "ratio".
+#include "bench_pg.h"
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
 #include "summaries/summary_step.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,13 +76,24 @@ struct Fixture {
     ConnectionSettings settings;
     std::unique_ptr<Connection> conn;
 
-    explicit Fixture(const QString& name)
+    explicit Fixture(const QString& name, Backend backend = Backend::Sqlite)
     {
-        settings.file = QDir(dir.path()).filePath(name + QStringLiteral(".MDF"));
-        settings.database = name;
+        if (backend == Backend::Postgres) {
+            settings = bench::pgSettings(QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid()));
+        } else {
+            settings.file = QDir(dir.path()).filePath(name + QStringLiteral(".MDF"));
+            settings.database = name;
+        }
         createDatabase(settings);
         conn = Connection::open(settings);
         createTables(*conn);
+    }
+    ~Fixture()
+    {
+        if (conn)
+            conn->close();
+        if (settings.backend == Backend::Postgres)
+            dropDatabase(settings);
     }
 
     void fill()
@@ -400,6 +413,73 @@ void BM_SummaryStep(benchmark::State& state)
     state.counters["portion_work_rows"] = static_cast<double>(portionRows);
 }
 BENCHMARK(BM_SummaryStep)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// On the PostgreSQL server of TEV_TEST_PG: the step, and beside it the same
+// rows, read back through the layer, written by the layer's bulk insert (the
+// COPY the step writes with) into a second database in one transaction.
+// Wall-clock seconds, as most of the work is the server's.
+void BM_SummaryStepPg(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
+        state.SkipWithError("TEV_TEST_PG not set");
+        return;
+    }
+    Fixture fx(QStringLiteral("bench_summary"), Backend::Postgres);
+    fx.fill();
+    Fixture copy(QStringLiteral("bench_summary_raw"), Backend::Postgres);
+    summaries::SummaryRequest req;
+    req.names = {fx.conn.get(), fx.conn.get(), fx.conn.get()};
+    req.showErrors = false;
+    req.floorSummary = true;
+    auto wallSince = [](std::chrono::steady_clock::time_point t0) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double bestStep = 1e9, bestBare = 1e9;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
+        const double step = wallSince(t0);
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            return;
+        }
+        struct Table {
+            QString name;
+            QStringList columns;
+            std::vector<std::vector<Value>> rows;
+        };
+        std::vector<Table> data;
+        for (const QString& t : kWritten) {
+            Table w{t, {}, {}};
+            auto rs = fx.conn->query(QStringLiteral("SELECT * FROM %1").arg(t));
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                w.columns << rs->field(i).name;
+            if (!rs->eof()) {
+                const RowArray all = rs->getRows();
+                w.rows.resize(static_cast<size_t>(all.rowCount));
+                for (int row = 0; row < all.rowCount; ++row)
+                    for (int f = 0; f < all.fieldCount; ++f)
+                        w.rows[static_cast<size_t>(row)].push_back(all.at(f, row));
+            }
+            data.push_back(std::move(w));
+        }
+        Connection& c = *copy.conn;
+        const auto t1 = std::chrono::steady_clock::now();
+        c.beginTrans();
+        for (const Table& w : data) {
+            c.execute(QStringLiteral("DELETE FROM %1").arg(w.name));
+            if (!w.rows.empty())
+                c.bulkInsert(w.name, w.columns, w.rows);
+        }
+        c.commitTrans();
+        bestBare = std::min(bestBare, wallSince(t1));
+        bestStep = std::min(bestStep, step);
+    }
+    state.counters["step_wall_s"] = bestStep;
+    state.counters["bare_wall_s"] = bestBare;
+    state.counters["ratio"] = bestStep / bestBare;
+}
+BENCHMARK(BM_SummaryStepPg)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
