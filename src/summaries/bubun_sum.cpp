@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <span>
+#include <stdexcept>
 
 namespace MBubun {
 
@@ -47,11 +49,15 @@ QStringList rowColumns(bool work)
 }
 
 // A work row: its columns (Null where the row kind writes nothing, so the
-// table's default holds) and its specification lines 2 to 50.
+// table's default holds) and its specification lines 2 to 50. A finish row
+// holds only the columns that differ from row to row of its finish-list
+// line and takes the others from the line's template, shared by every row
+// of that line: most rows are finish rows, and a full row each made a large
+// run hold and fill hundreds of megabytes.
 struct PortionRow {
-    PortionRow() { v.fill(Value::null()); }
-    explicit PortionRow(const std::array<Value, P_Count>& from) : v(from) {}
-    std::array<Value, P_Count> v;
+    using Columns = std::array<Value, P_Count>;
+    PortionRow() : full_(std::make_unique<Columns>()) { full_->fill(Value::null()); }
+    explicit PortionRow(const Columns* line) : line_(line) { own_.fill(Value::null()); }
     bool hasLines = false;
     // Lines 2 to 50, held apart and made only for a row that has lines: most
     // rows have none, and a row of 98 texts made every row of a large run
@@ -78,14 +84,54 @@ struct PortionRow {
         return empty;
     }
 
-    Value& operator[](P c) { return v[static_cast<size_t>(c)]; }
-    const Value& operator[](P c) const { return v[static_cast<size_t>(c)]; }
-    QString text(P c) const { return v[static_cast<size_t>(c)].isNull() ? QString() : v[static_cast<size_t>(c)].toDisplayText(); }
+    Value& operator[](P c)
+    {
+        if (full_)
+            return (*full_)[static_cast<size_t>(c)];
+        const int k = ownSlot(c);
+        if (k < 0)
+            throw std::logic_error("a column of a finish row's line changed");
+        return own_[static_cast<size_t>(k)];
+    }
+    const Value& operator[](P c) const
+    {
+        if (full_)
+            return (*full_)[static_cast<size_t>(c)];
+        const int k = ownSlot(c);
+        return k < 0 ? (*line_)[static_cast<size_t>(c)] : own_[static_cast<size_t>(k)];
+    }
+    QString text(P c) const { return (*this)[c].isNull() ? QString() : (*this)[c].toDisplayText(); }
     Currency cur(P c) const
     {
-        const Value& x = v[static_cast<size_t>(c)];
+        const Value& x = (*this)[c];
         return x.isNull() || x.isEmpty() ? Currency{} : x.toCurrency();
     }
+    // Every column in order; a finish row's are put together in `scratch`.
+    std::span<const Value> columns(Columns& scratch) const
+    {
+        if (full_)
+            return *full_;
+        scratch = *line_;
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            scratch[static_cast<size_t>(kOwn[k])] = own_[k];
+        return scratch;
+    }
+    const Columns& all() const { return *full_; }
+
+private:
+    // The columns a finish row holds itself.
+    static constexpr std::array<P, 9> kOwn = {P_Bubun1, P_Bubun2, P_Bubun, P_Naigai, P_NaigaiCho,
+                                              P_Qty,    P_Conv,   P_Seq,   P_SeqNo};
+    static int ownSlot(P c)
+    {
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            if (kOwn[k] == c)
+                return static_cast<int>(k);
+        return -1;
+    }
+    std::unique_ptr<Columns> full_;   // a row built column by column
+    const Columns* line_ = nullptr;   // a finish row: its line's template
+    std::array<Value, 9> own_;
 };
 
 QString text(const RowArray& rows, int col, int r)
@@ -187,6 +233,17 @@ void copyLines(PortionRow& w, const SpecRows& specs, int r)
         w.setLine(n, empty ? QString() : c, empty ? QString() : nm);
     }
 }
+
+// What a finish row takes from its finish-list line alone (and from the
+// head line it was reached by), built once per line: a calculated line then
+// refers to it and holds only its portion, inside/outside and quantities.
+struct LineTemplate {
+    int line = 0;                              // the finish-list row
+    std::array<Value, P_Count> v;
+    QString kamoku;                            // 振替科目, else the line's 科目
+    Currency factor, factorLead;
+    std::shared_ptr<const PortionRow::Lines> lines;
+};
 
 class Collector {
 public:
@@ -342,6 +399,7 @@ private:
     QHash<QString, long long> types_;
     QHash<QString, QString> partNames_, shumoku_;
     long long rate_ = 1;
+    std::vector<std::unique_ptr<std::vector<LineTemplate>>> lineTemplates_;   // by the line first reached
     std::vector<PortionRow> rows_;
 };
 
@@ -387,17 +445,10 @@ void Collector::finishes()
     SpecRows specs;
     specs.load(work_, QStringLiteral("O_仕上ﾘｽﾄB2"), {QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")});
 
-    // What a work row takes from its finish-list line alone (and from the
-    // head line it was reached by), built once per line: a calculated line
-    // then copies it and adds its portion, inside/outside and quantities.
-    struct LineTemplate {
-        int line = 0;                              // the finish-list row
-        std::array<Value, P_Count> v;
-        QString kamoku;                            // 振替科目, else the line's 科目
-        Currency factor, factorLead;
-        std::shared_ptr<const PortionRow::Lines> lines;
-    };
-    std::vector<std::unique_ptr<std::vector<LineTemplate>>> linesFrom(static_cast<size_t>(list.rowCount));
+    // The line templates, kept as long as the rows that refer to them.
+    std::vector<std::unique_ptr<std::vector<LineTemplate>>>& linesFrom = lineTemplates_;
+    linesFrom.clear();
+    linesFrom.resize(static_cast<size_t>(list.rowCount));
     auto templatesOf = [&](int first) -> const std::vector<LineTemplate>& {
         std::unique_ptr<std::vector<LineTemplate>>& slot = linesFrom[static_cast<size_t>(first)];
         if (slot)
@@ -412,7 +463,6 @@ void Collector::finishes()
                 continue;
             LineTemplate& t = slot->emplace_back();
             t.line = b;
-            t.v.fill(Value::null());
             PortionRow w;
             common(w, 1);
             const QString furikae = text(list, bFurikae, b);
@@ -451,7 +501,7 @@ void Collector::finishes()
             }
             if (w.hasLines)
                 t.lines = std::make_shared<const PortionRow::Lines>(*w.lines);
-            t.v = w.v;
+            t.v = w.all();
         }
         return *slot;
     };
@@ -494,7 +544,7 @@ void Collector::finishes()
         const Currency qty = Currency::fromScaled(rate_ * Currency::Scale) * roomCount(ksho, false) * number(lines, dQty, d);
         const PortionCodes& portion = portionFor(r, curPart);
         for (const LineTemplate& t : templatesOf(first)) {
-            PortionRow& w = rows_.emplace_back(t.v);
+            PortionRow& w = rows_.emplace_back(&t.v);
             setPortion(w, portion);
             const QString naigai = (t.kamoku < u"100" || blank(curPart)) ? QStringLiteral("0")
                                    : generalFloor(kai)                    ? QStringLiteral("1")
@@ -904,7 +954,9 @@ public:
 private:
     void summaryRow(const PortionRow& w, int kind, long long seq, long long subSeq, Currency qty, Currency conv)
     {
-        std::vector<Value> row(w.v.begin(), w.v.begin() + P_RowEnd);
+        PortionRow::Columns scratch;
+        const std::span<const Value> all = w.columns(scratch);
+        std::vector<Value> row(all.begin(), all.begin() + P_RowEnd);
         row[P_Kind] = kind;
         row[P_Qty] = qty;
         row[P_Conv] = conv;
@@ -1084,7 +1136,7 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
         }
     }
     work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(),
-                    [&rows](size_t i) { return std::span<const Value>(rows[i].v); });
+                    [&rows, scratch = PortionRow::Columns()](size_t i) mutable { return rows[i].columns(scratch); });
     rows.clear();
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};
