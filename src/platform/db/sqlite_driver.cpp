@@ -358,12 +358,12 @@ int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
     case Value::Type::Bool:
         return sqlite3_bind_int(st, p, v.asBool() ? 1 : 0);
     case Value::Type::Text: {
-        const QString& s = v.asText();
-        if (keep) {
-            *keep = s;
-            return sqlite3_bind_text16(st, p, keep->utf16(), static_cast<int>(keep->size() * 2), SQLITE_STATIC);
-        }
-        return sqlite3_bind_text16(st, p, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_STATIC);
+        // Bound with its length, so the characters need no terminator: a
+        // literal's own characters are bound as they stand, where utf16()
+        // would copy them into a fresh buffer on every bind.
+        const QString& s = keep ? (*keep = v.asText()) : v.asText();
+        const void* chars = s.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(s.constData());
+        return sqlite3_bind_text16(st, p, chars, static_cast<int>(s.size() * 2), SQLITE_STATIC);
     }
     case Value::Type::Date: {
         const QString s = Value::isoDateText(v.asDate());
