@@ -212,19 +212,9 @@ void BM_CodeSearch2000Rooms(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LeaveEdit50Of2000Rooms)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Iterations(1)
+BENCHMARK(BM_LeaveEdit50Of2000Rooms)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodeSearch2000Rooms)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Iterations(3)
+BENCHMARK(BM_CodeSearch2000Rooms)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
