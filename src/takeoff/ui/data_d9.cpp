@@ -406,6 +406,7 @@ void Data_D9::buildControls()
     ssView_->setObjectName(QStringLiteral("SS"));
     ssView_->setGridModel(&room_.ss);
     root->addWidget(ssView_, 1);
+    connect(ssView_, &GridView::colWidthChanged, this, [this](int col, int) { SS_ColWidthChange(col); });
 
     // The command buttons.
     auto* bar = new QHBoxLayout;
@@ -634,8 +635,7 @@ void Data_D9::Field_Change(int idx)
     if (ssView_->isEditing())
         ssView_->stopEdit();
     QStringList saved;
-    const QString section = func::DispColWidthSection(QStringLiteral("D9"), std::clamp(idx, 1, 4),
-                                                      room_.category == kMisc ? 2 : 0);
+    const QString section = func::DispColWidthSection(QStringLiteral("D9"), std::clamp(idx, 1, 4), widthKind());
     if (idx >= 1 && idx <= 4 && !section.isEmpty())
         func::Load_SpdColWidth(room_.ss, section, saved);
     const std::vector<QString> widths(saved.begin(), saved.end());
@@ -644,6 +644,7 @@ void Data_D9::Field_Change(int idx)
     lblDspMode_->setText(labels.dspMode);
     lblIMode_->setText(labels.iMode);
     applyPanels();
+    applyStoredZoom();
 }
 
 // ---------------------------------------------------------------------------
