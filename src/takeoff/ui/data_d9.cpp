@@ -106,6 +106,9 @@ GridView* oneRowGrid(QWidget* owner, platform::GridModel& model, const QString& 
     v->setFixedHeight(48);
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A header grid is a one-row form: its drop-downs (仕上区分, floors, ...)
+    // keep their arrows when the cursor stands in another cell or grid.
+    v->setComboArrowsAlways(true);
     model.setColWidth(0, 0);
     return v;
 }
