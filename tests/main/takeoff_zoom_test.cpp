@@ -156,8 +156,11 @@ TEST_P(TakeoffZoomTest, ShellZoomReachesTheTakeoffRowCommandsReapplyItAndTheNext
     expectScaled(widths(g), w100, 4.0 / 1.5);
     d9->g_FieldChangeFlag = -1;
 
-    // The next opening applies the stored index.
+    // Closed, the screen leaves its zoom to the shell; the next opening
+    // applies the stored index.
     EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->action(QStringLiteral("mnu_ViewZoom_6"))->isChecked());
+    EXPECT_DOUBLE_EQ(shell->project().zoom.rate, 2.0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QPointer<Data_D9> again = takeRoom(*shell);
     ASSERT_FALSE(again.isNull()) << boxes().toStdString();

@@ -496,7 +496,7 @@ void MDI_data_main::mnu_ViewZoom_Click(int index)
 {
     if (index < 0 || index > 6)
         return;
-    func::Set_ZoomMenu(this, index);
+    tickZoom(index);
     func::Set_ZoomRate(index, project_->zoom);
     func::Put_IniZoom(index, QStringLiteral("ズーム"));
 }
@@ -522,13 +522,18 @@ void MDI_data_main::zoomActiveScreen(int index)
     QWidget* screen = w ? w->widget() : nullptr;
     if (screen && screen->metaObject()->indexOfMethod("mnu_ViewZoom_Click(int)") >= 0) {
         QMetaObject::invokeMethod(screen, "mnu_ViewZoom_Click", Q_ARG(int, index));
-        // The shell's own items (the screen's menus carry the same names).
-        for (int i = 0; i < 7; ++i)
-            if (QAction* a = action(QStringLiteral("mnu_ViewZoom_%1").arg(i)))
-                a->setChecked(i == index);
+        tickZoom(index);
         return;
     }
     mnu_ViewZoom_Click(index);
+}
+
+void MDI_data_main::tickZoom(int index)
+{
+    // The shell's own items: the screens inside it carry menus of the same names.
+    for (int i = 0; i < 7; ++i)
+        if (QAction* a = action(QStringLiteral("mnu_ViewZoom_%1").arg(i)))
+            a->setChecked(i == index);
 }
 
 // ---- commands ----

@@ -140,6 +140,8 @@ private:
     // the shell's menu ticked with it); the shell's zoom when no screen
     // that zooms is active.
     void zoomActiveScreen(int index);
+    // Checks the shell's zoom item of the index and unchecks the others.
+    void tickZoom(int index);
     bool queryClose();
     void unloadShell();
     void checkItemClicked(const QString& name);
