@@ -58,6 +58,16 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RoomProject::TearDown();
     }
+    // The shell at 1024 pixels with the take-off on the stored room.
+    Data_D9* openTakeoff()
+    {
+        shell_ = openShell();
+        if (!shell_)
+            return nullptr;
+        shell_->resize(1024, 740);
+        shell_->show();
+        return takeRoom(*shell_);
+    }
     // 仕上拾い and the room taken from the list: the take-off in the shell.
     Data_D9* takeRoom(MDI_data_main& shell)
     {
@@ -101,18 +111,16 @@ protected:
     }
 
     std::unique_ptr<Connection> db_;
+    QPointer<MDI_data_main> shell_;
 };
 
 } // namespace
 
 TEST_P(TakeoffZoomTest, ShellZoomReachesTheTakeoffRowCommandsReapplyItAndTheNextOpeningKeepsIt)
 {
-    QPointer<MDI_data_main> shell = openShell();
-    ASSERT_FALSE(shell.isNull());
-    shell->resize(1024, 740);
-    shell->show();
-    QPointer<Data_D9> d9 = takeRoom(*shell);
+    QPointer<Data_D9> d9 = openTakeoff();
     ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    MDI_data_main* shell = shell_;
     auto* sub = qobject_cast<QMdiSubWindow*>(d9->parentWidget());
     ASSERT_NE(sub, nullptr);
     shell->mdiArea->setActiveSubWindow(sub);
@@ -174,12 +182,9 @@ TEST_P(TakeoffZoomTest, ShellZoomReachesTheTakeoffRowCommandsReapplyItAndTheNext
 
 TEST_P(TakeoffZoomTest, DraggedWidthsAreKeptForTheModeAndTheStandardWidthsComeBack)
 {
-    QPointer<MDI_data_main> shell = openShell();
-    ASSERT_FALSE(shell.isNull());
-    shell->resize(1024, 740);
-    shell->show();
-    QPointer<Data_D9> d9 = takeRoom(*shell);
+    QPointer<Data_D9> d9 = openTakeoff();
     ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    MDI_data_main* shell = shell_;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(d9->parentWidget()))
         sub->showMaximized();
     QCoreApplication::processEvents();
@@ -237,12 +242,9 @@ TEST_P(TakeoffZoomTest, DraggedWidthsAreKeptForTheModeAndTheStandardWidthsComeBa
 // arrow.
 TEST_P(TakeoffZoomTest, HeaderDropDownsKeepTheirArrowsAfterANewRoomIsDeleted)
 {
-    QPointer<MDI_data_main> shell = openShell();
-    ASSERT_FALSE(shell.isNull());
-    shell->resize(1024, 740);
-    shell->show();
-    QPointer<Data_D9> d9 = takeRoom(*shell);
+    QPointer<Data_D9> d9 = openTakeoff();
     ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    MDI_data_main* shell = shell_;
     auto* spD11 = d9->findChild<platform::GridView*>(QStringLiteral("SpD11"));
     auto* spD14 = d9->findChild<platform::GridView*>(QStringLiteral("SpD14"));
     ASSERT_TRUE(spD11 && spD14);

@@ -3,10 +3,8 @@
 // sets, kept per display mode.
 #include "takeoff/ui/data_d9.h"
 
-#include "common/settings_files.h"
 #include "common/ui/zoom.h"
 #include "finishlist/ui/list_host.h"
-#include "platform/error.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/roomcalc/grid_layout.h"
 
@@ -37,16 +35,9 @@ void Data_D9::buildViewMenu(QMenu& menu)
 
 void Data_D9::mnu_ViewZoom_Click(int index)
 {
-    if (index < 0 || index > 6)
-        return;
     const func::ZoomFactor before = zoom_;
-    func::Set_ZoomMenu(this, index);
-    func::Set_ZoomRate(index, zoom_);
-    try {
-        func::Put_IniZoom(index, QStringLiteral("ズーム"));
-    } catch (const platform::Error&) {
-        // The zoom applies; only its keeping for the next opening is lost.
-    }
+    if (!func::Choose_Zoom(this, index, zoom_))
+        return;
     platform::GridModel& g = room_.ss;
     if (ssView_->isEditing())
         ssView_->stopEdit();
