@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "main/room_backups.h"
 #include "main/finishlist_screens.h"
+#include "finishlist/ui/list_host.h"
 #include "main/takeoff_recalc.h"
 #include "main/takeoff_steps.h"
 #include "shell/ui/mdi_data_main.h"
@@ -271,6 +272,9 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
             w->setAttribute(Qt::WA_DeleteOnClose);
             w->hide();
             QObject::connect(screen, &takeoff::ui::Data_D9::closedTakeoff, w, &QObject::deleteLater);
+            // The shell takes up the zoom the screen leaves stored.
+            QObject::connect(screen, &takeoff::ui::Data_D9::closedTakeoff, &shell,
+                             [&shell] { shell.mnu_ViewZoom_Click(finishlist::ui::storedZoom()); });
         } else {
             screen->setParent(&shell, Qt::Window);
             screen->hide();

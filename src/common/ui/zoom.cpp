@@ -1,5 +1,7 @@
 #include "common/ui/zoom.h"
 
+#include "common/settings_files.h"
+#include "platform/error.h"
 #include "platform/grid/gridtypes.h"
 
 #include <QAbstractItemView>
@@ -22,6 +24,20 @@ void Set_ZoomMenu(QWidget* form, int zoomIndex)
             item->setCheckable(true);
             item->setChecked(i == zoomIndex);
         }
+}
+
+bool Choose_Zoom(QWidget* form, int zoomIndex, ZoomFactor& zoom)
+{
+    if (zoomIndex < 0 || zoomIndex >= platform::kZoomSteps)
+        return false;
+    Set_ZoomMenu(form, zoomIndex);
+    Set_ZoomRate(zoomIndex, zoom);
+    try {
+        Put_IniZoom(zoomIndex, QStringLiteral("ズーム"));
+    } catch (const platform::Error&) {
+        // The zoom applies; only its keeping for the next opening is lost.
+    }
+    return true;
 }
 
 void Load_FormSizeS4(QWidget* form, const QString& screenCode, int wide)

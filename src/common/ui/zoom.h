@@ -14,6 +14,11 @@ namespace func {
 // six ("mnu_ViewZoom_0" .. "mnu_ViewZoom_6").
 void Set_ZoomMenu(QWidget* form, int zoomIndex);
 
+// A zoom index chosen on a form: its menu item checked, `zoom` set to its
+// factor and the index stored as the one the screens open with (a store
+// that fails loses only that). False, and nothing changed, outside 0..6.
+bool Choose_Zoom(QWidget* form, int zoomIndex, ZoomFactor& zoom);
+
 // The room list's ("S4") window size: height (default 6780 twips) and width
 // (default 9780 when wide is 1, else 9470). Other screen codes: nothing.
 void Load_FormSizeS4(QWidget* form, const QString& screenCode, int wide);

@@ -594,16 +594,9 @@ QAction* Data_B1New::clipboardAction(int which)
 
 void Data_B1New::mnu_ViewZoom_Click(int index)
 {
-    if (index < 0 || index > 6)
-        return;
     const func::ZoomFactor before = zoom_;
-    func::Set_ZoomMenu(this, index);
-    func::Set_ZoomRate(index, zoom_);
-    try {
-        func::Put_IniZoom(index, QStringLiteral("ズーム"));
-    } catch (const platform::Error&) {
-        // The zoom applies; only its keeping for the next opening is lost.
-    }
+    if (!func::Choose_Zoom(this, index, zoom_))
+        return;
     const int dispMode = engine_->detailView() ? finishlist::ModeSaimoku : 0;
     const int c = grid_->activeCol(), r = grid_->activeRow();
     const bool hadFocus = SS_B1L->hasFocus();

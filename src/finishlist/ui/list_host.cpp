@@ -342,15 +342,8 @@ void ListHost::storeWidthsWhenChanged()
 
 bool ListHost::zoomGrid(int index, func::ZoomFactor& zoom, bool rowOp)
 {
-    if (index < 0 || index > 6)
+    if (!func::Choose_Zoom(&screen_, index, zoom))
         return false;
-    func::Set_ZoomMenu(&screen_, index);
-    func::Set_ZoomRate(index, zoom);
-    try {
-        func::Put_IniZoom(index, QStringLiteral("ズーム"));
-    } catch (const platform::Error&) {
-        // The zoom applies to this window even when it cannot be stored.
-    }
     const int r = grid_->activeRow(), c = grid_->activeCol();
     SS_B1L->stopEdit();
     grid_->setRedraw(false);

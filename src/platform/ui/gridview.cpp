@@ -1663,7 +1663,9 @@ void GridView::paintEvent(QPaintEvent* event)
                 else
                     drawLine(p, *curFont, inner, al, text);
             }
-            if (t.kind == CellKind::ComboBox && col == ac && row == ar && !editor_) {
+            // The open editor draws its own arrow.
+            const bool editing = editor_ && (!comboArrowsAlways_ || (col == editCol_ && row == editRow_));
+            if (t.kind == CellKind::ComboBox && (comboArrowsAlways_ || (col == ac && row == ar)) && !editing) {
                 const int w = std::min(14, rc.height());
                 const QRect arrow(rc.right() - w, rc.top() + 1, w, rc.height() - 2);
                 p.fillRect(arrow, QColor(225, 225, 225));

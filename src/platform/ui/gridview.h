@@ -73,6 +73,10 @@ public:
     // Ctrl+C/X/V/Delete on the grid (default on). Screens that route them
     // through their own commands turn this off.
     void setClipboardKeysEnabled(bool on) { clipboardKeys_ = on; }
+    // Drop-down cells show their arrow: only the active cell (the default),
+    // or every one (forms of a few cells, where a drop-down must look like
+    // one wherever the cursor stands).
+    void setComboArrowsAlways(bool on) { comboArrowsAlways_ = on; viewport()->update(); }
     // Enter moves down (default) or right.
     void setEnterMovesRight(bool right) { enterRight_ = right; }
 
@@ -217,6 +221,7 @@ private:
     std::unordered_map<int, KeyFilter> filters_;
     KeyFilter defaultFilter_;
     bool clipboardKeys_ = true;
+    bool comboArrowsAlways_ = false;
     bool enterRight_ = false;
     Qt::MouseButtons buttons_;
     int anchorCol_ = 1, anchorRow_ = 1; // block anchor (the active cell)

@@ -193,7 +193,7 @@ void MDI_data_main::buildMenus()
         a->setCheckable(true);
         actions_.insert(a->objectName(), a);
         logical_.insert(a->objectName(), true);
-        connect(a, &QAction::triggered, this, [this, i] { mnu_ViewZoom_Click(i); });
+        connect(a, &QAction::triggered, this, [this, i] { zoomActiveScreen(i); });
     }
 
     QMenu* hiroi = addMenu(nullptr, "mnu_HIROI", "拾い(&H)");
@@ -496,7 +496,7 @@ void MDI_data_main::mnu_ViewZoom_Click(int index)
 {
     if (index < 0 || index > 6)
         return;
-    func::Set_ZoomMenu(this, index);
+    tickZoom(index);
     func::Set_ZoomRate(index, project_->zoom);
     func::Put_IniZoom(index, QStringLiteral("ズーム"));
 }
@@ -511,11 +511,29 @@ void MDI_data_main::zoomStep(int delta)
     const int next = index + delta;
     if (next < 0 || next > 6)
         return;
-    QMdiSubWindow* w = mdiArea->activeSubWindow();
-    if (w && w->widget())
-        QMetaObject::invokeMethod(w->widget(), "mnu_ViewZoom_Click", Q_ARG(int, next));
-    else
-        mnu_ViewZoom_Click(next);
+    zoomActiveScreen(next);
+}
+
+void MDI_data_main::zoomActiveScreen(int index)
+{
+    if (index < 0 || index > 6)
+        return;
+    QMdiSubWindow* w = mdiArea ? mdiArea->activeSubWindow() : nullptr;
+    QWidget* screen = w ? w->widget() : nullptr;
+    if (screen && screen->metaObject()->indexOfMethod("mnu_ViewZoom_Click(int)") >= 0) {
+        QMetaObject::invokeMethod(screen, "mnu_ViewZoom_Click", Q_ARG(int, index));
+        tickZoom(index);
+        return;
+    }
+    mnu_ViewZoom_Click(index);
+}
+
+void MDI_data_main::tickZoom(int index)
+{
+    // The shell's own items: the screens inside it carry menus of the same names.
+    for (int i = 0; i < 7; ++i)
+        if (QAction* a = action(QStringLiteral("mnu_ViewZoom_%1").arg(i)))
+            a->setChecked(i == index);
 }
 
 // ---- commands ----

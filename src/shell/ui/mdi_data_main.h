@@ -136,6 +136,12 @@ private:
     void deleteShotFiles();
     void hiddenKey(int key);
     void zoomStep(int delta);
+    // A zoom index for the active input screen (its own mnu_ViewZoom_Click,
+    // the shell's menu ticked with it); the shell's zoom when no screen
+    // that zooms is active.
+    void zoomActiveScreen(int index);
+    // Checks the shell's zoom item of the index and unchecks the others.
+    void tickZoom(int index);
     bool queryClose();
     void unloadShell();
     void checkItemClicked(const QString& name);

@@ -106,6 +106,9 @@ GridView* oneRowGrid(QWidget* owner, platform::GridModel& model, const QString& 
     v->setFixedHeight(48);
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A header grid is a one-row form: its drop-downs (仕上区分, floors, ...)
+    // keep their arrows when the cursor stands in another cell or grid.
+    v->setComboArrowsAlways(true);
     model.setColWidth(0, 0);
     return v;
 }
@@ -406,6 +409,7 @@ void Data_D9::buildControls()
     ssView_->setObjectName(QStringLiteral("SS"));
     ssView_->setGridModel(&room_.ss);
     root->addWidget(ssView_, 1);
+    connect(ssView_, &GridView::colWidthChanged, this, [this](int col, int) { SS_ColWidthChange(col); });
 
     // The command buttons.
     auto* bar = new QHBoxLayout;
@@ -634,8 +638,7 @@ void Data_D9::Field_Change(int idx)
     if (ssView_->isEditing())
         ssView_->stopEdit();
     QStringList saved;
-    const QString section = func::DispColWidthSection(QStringLiteral("D9"), std::clamp(idx, 1, 4),
-                                                      room_.category == kMisc ? 2 : 0);
+    const QString section = func::DispColWidthSection(QStringLiteral("D9"), std::clamp(idx, 1, 4), widthKind());
     if (idx >= 1 && idx <= 4 && !section.isEmpty())
         func::Load_SpdColWidth(room_.ss, section, saved);
     const std::vector<QString> widths(saved.begin(), saved.end());
@@ -644,6 +647,7 @@ void Data_D9::Field_Change(int idx)
     lblDspMode_->setText(labels.dspMode);
     lblIMode_->setText(labels.iMode);
     applyPanels();
+    applyStoredZoom();
 }
 
 // ---------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "takeoff/screen/row_fixing.h"
 #include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
+#include "common/zoom.h"
 #include "finishlist/check_view.h"
 
 #include <QPointer>
@@ -118,8 +119,25 @@ public:
 
     // ---- the user's actions ----
     // Field_Change: display mode 1 names, 2 codes, 3 formulas, 4 cost items.
+    // Ends with the stored zoom applied to the item grid.
     void Field_Change(int idx);
     int displayMode() const { return room_.displayMode; }
+    // ---- zoom and column widths (data_d9_zoom.cpp) ----
+    // ズーム (index 0..6: 50 % to 200 %; the shell's zoom command calls it by
+    // name): the menu item checked, the index stored, the item grid scaled:
+    // font, header and row heights always, the column widths too while
+    // g_FieldChangeFlag is 0. With g_RMenuFlag -1 as well (a row command
+    // runs) the zoom in use is undone first, so nothing is scaled twice.
+    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    const func::ZoomFactor& zoom() const { return zoom_; }
+    // 列幅を標準に戻す(&U): the standard widths of the display mode, stored
+    // as the mode's widths.
+    void mnu_StdColWidth_Click();
+    // The flags the zoom reads; windows that re-apply the zoom set them too.
+    // A row command holds them at -1 and 0; otherwise they are 0 and -1
+    // (the zoom leaves the column widths to the display mode).
+    int g_RMenuFlag = 0;
+    int g_FieldChangeFlag = -1;
     // The Cmb_Type click: the shape type entry chosen.
     void chooseShapeType(int listIndex);
     int shapeTypeIndex() const;
@@ -408,6 +426,17 @@ private:
     bool closed_ = false;
     bool lock17_ = false;
 
+    // ---- zoom and column widths (data_d9_zoom.cpp) ----
+    // 表示(&V): ズーム 50% to 200% and 列幅を標準に戻す(&U).
+    void buildViewMenu(QMenu& menu);
+    // The user changed the width of a column of the item grid.
+    void SS_ColWidthChange(int col);
+    // The room kind of the stored widths: 2 miscellaneous rooms, else 0.
+    int widthKind() const;
+    // The zoom index stored for the finish screens, applied.
+    void applyStoredZoom();
+    func::ZoomFactor zoom_;
+
     // ---- shots, CAD and digitiser link ----
     void connectCadButtons();
     QTimer* digitiseTimer_ = nullptr;
@@ -478,9 +507,12 @@ private:
     std::unique_ptr<screen::ProjectRoomSteps> roomSteps_;
     // The row operations of the item grid see the fixed rows through this;
     // after one, the fixing is applied again where the rows moved it.
+    // A delete or insert re-applies the stored zoom, the earlier one undone.
     struct RowOpsHost : Module2::GridRowHost {
+        explicit RowOpsHost(Data_D9& s) : screen(s) {}
+        Data_D9& screen;
         Module2::FreezeRow freeze;
-        void reapplyZoom(int) override {}
+        void reapplyZoom(int) override;
         Module2::FreezeRow* freezeRow() override { return &freeze; }
     };
     Module2::GridRowHost* rowOpsHost();
@@ -489,7 +521,7 @@ private:
     // one of them enabled by whether rows are fixed.
     void RowKotei_MenuSet();
     screen::RowFixing rowFixing_;
-    RowOpsHost rowOps_;
+    RowOpsHost rowOps_{*this};
     QPointer<QMenu> popup_, editMenu_;
     QPointer<QWidget> lastControl_;
     QPointer<QLabel> dispCheckLabel_;

@@ -234,11 +234,15 @@ Module2::GridRowHost* Data_D9::rowOpsHost()
 {
     rowOps_.freeze = {};
     rowOps_.freeze.KoteiRow = rowOps_.freeze.KoteiRowNew = rowFixing_.count;
+    g_RMenuFlag = -1;
+    g_FieldChangeFlag = 0;
     return &rowOps_;
 }
 
 void Data_D9::afterRowOps()
 {
+    g_RMenuFlag = 0;
+    g_FieldChangeFlag = -1;
     if (rowFixing_.fixed())
         screen::refixRows(room_.ss, rowFixing_, rowOps_.freeze.KoteiRowNew);
     RowKotei_MenuSet();
@@ -338,6 +342,7 @@ void Data_D9::buildScreenMenus()
     editMenu_ = edit;
     addEditItems(*edit, QStringLiteral("mnu_"));
     connect(edit, &QMenu::aboutToShow, this, [this] { Edit_Lock(editPosition()); });
+    buildViewMenu(*menuBefore(QStringLiteral("表示(&V)"), "mnu_Display"));
     QMenu* master = menuBefore(QStringLiteral("ﾏｽﾀｰ(&M)"), "mnu_Mst");
     addPickerItems(*master, QStringLiteral("mnu_"));
 

@@ -1,0 +1,79 @@
+// The take-off screen's zoom and the widths of its item grid: the 表示 menu,
+// the zoom the shell and the row commands apply, and the widths the user
+// sets, kept per display mode.
+#include "takeoff/ui/data_d9.h"
+
+#include "common/ui/zoom.h"
+#include "finishlist/ui/list_host.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/roomcalc/grid_layout.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace takeoff::ui {
+
+namespace {
+constexpr int kMiscCategory = 2;
+const char* const kZoomCaptions[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
+} // namespace
+
+void Data_D9::buildViewMenu(QMenu& menu)
+{
+    QMenu* zoom = menu.addMenu(QStringLiteral("ズーム"));
+    zoom->setObjectName(QStringLiteral("mnu_Zoom"));
+    for (int i = 0; i < 7; ++i) {
+        QAction* a = zoom->addAction(QString::fromLatin1(kZoomCaptions[i]));
+        a->setObjectName(QStringLiteral("mnu_ViewZoom_%1").arg(i));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, i] { mnu_ViewZoom_Click(i); });
+    }
+    QAction* standard = menu.addAction(QStringLiteral("列幅を標準に戻す(&U)"));
+    standard->setObjectName(QStringLiteral("mnu_StdColWidth"));
+    connect(standard, &QAction::triggered, this, &Data_D9::mnu_StdColWidth_Click);
+}
+
+void Data_D9::mnu_ViewZoom_Click(int index)
+{
+    const func::ZoomFactor before = zoom_;
+    if (!func::Choose_Zoom(this, index, zoom_))
+        return;
+    platform::GridModel& g = room_.ss;
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    const int c = g.activeCol(), r = g.activeRow();
+    const bool redraw = g.redraw();
+    g.setRedraw(false);
+    const bool widths = g_FieldChangeFlag == 0;
+    if (widths && g_RMenuFlag == -1)
+        func::Spd_ResetZoom(g, before);
+    func::Spd_ApplyZoom(g, zoom_, 1, widths ? 1 : 0);
+    if (r >= 1 && c >= 1)
+        g.setActiveCell(c, r);
+    g.setRedraw(redraw);
+}
+
+void Data_D9::applyStoredZoom() { mnu_ViewZoom_Click(finishlist::ui::storedZoom()); }
+
+void Data_D9::RowOpsHost::reapplyZoom(int) { screen.applyStoredZoom(); }
+
+int Data_D9::widthKind() const { return room_.category == kMiscCategory ? 2 : 0; }
+
+void Data_D9::SS_ColWidthChange(int col)
+{
+    // Columns from the ruled-line mark on are the grid's own: never shown.
+    if (col >= layout::ss::Keisen) {
+        room_.ss.setColWidth(col, 0);
+        return;
+    }
+    func::Save_DispColWidth(QStringLiteral("D9"), room_.displayMode, room_.ss, widthKind());
+}
+
+void Data_D9::mnu_StdColWidth_Click()
+{
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    func::Reset_DispColWidth(QStringLiteral("D9"), room_.displayMode, room_.ss, widthKind(), editionCode());
+}
+
+} // namespace takeoff::ui
