@@ -412,20 +412,18 @@ void Collector::finishes()
     if (lines.rowCount == 0)
         return;
     // Rooms: places by the line's room, the portion by floor and room number.
-    QHash<QString, Value> places, placesAny;
-    QHash<QString, QString> roomPortion;
+    TextsMap<5, Value> places;
+    TextsMap<3, Value> placesAny;
+    TextsMap<2, QString> roomPortion;
     {
         const RowArray rooms = allRows(work_, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, "
                                                              "部分別ｺｰﾄﾞ FROM C_仕上拾D1 ORDER BY タイプ区分, 仕上区分ｺｰﾄﾞ, "
                                                              "階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO"));
         for (int r = 0; r < rooms.rowCount; ++r) {
-            const QString room = text(rooms, 2, r) + u'\x1f' + text(rooms, 3, r) + u'\x1f' + text(rooms, 4, r);
-            places.insert(text(rooms, 0, r) + u'\x1f' + text(rooms, 1, r) + u'\x1f' + room, rooms.at(5, r));
-            if (!placesAny.contains(room))
-                placesAny.insert(room, rooms.at(5, r));
-            const QString byNo = text(rooms, 2, r) + u'\x1f' + text(rooms, 4, r);
-            if (!roomPortion.contains(byNo))
-                roomPortion.insert(byNo, text(rooms, 6, r).trimmed());
+            const QString kai1 = text(rooms, 2, r), kai2 = text(rooms, 3, r), no = text(rooms, 4, r);
+            places.insert_or_assign({text(rooms, 0, r), text(rooms, 1, r), kai1, kai2, no}, rooms.at(5, r));
+            placesAny.try_emplace({kai1, kai2, no}, rooms.at(5, r));
+            roomPortion.try_emplace({kai1, no}, text(rooms, 6, r).trimmed());
         }
     }
     // The finish list in list order, with its specification lines.
@@ -506,23 +504,42 @@ void Collector::finishes()
         return *slot;
     };
     // Portions by the room's portion code, or by the part when it has none.
-    QHash<QString, PortionCodes> portions;
+    TextsMap<2, PortionCodes> portions;
     auto portionFor = [&](const QString& code, const QString& part) -> const PortionCodes& {
         const bool byPart = blank(code);
-        const QString key = byPart ? QStringLiteral("P") + part : QStringLiteral("R") + code;
-        auto it = portions.constFind(key);
-        if (it == portions.cend())
-            it = portions.insert(key, byPart ? BubunCode_Get(outline_, QString(), part)
-                                             : BubunCode_Get(outline_, code, QString()));
-        return *it;
+        std::array<QString, 2> key{byPart ? QStringLiteral("P") : QStringLiteral("R"), byPart ? part : code};
+        auto it = portions.find(key);
+        if (it == portions.end())
+            it = portions.emplace(std::move(key), byPart ? BubunCode_Get(outline_, QString(), part)
+                                                         : BubunCode_Get(outline_, code, QString())).first;
+        return it->second;
+    };
+
+    // The first line of each pair of codes as the calculated lines spell them.
+    TextsMap<2, int> firstMemo;
+    auto firstLine = [&](const QString& part, const QString& finish) {
+        auto memo = firstMemo.find({part, finish});
+        if (memo != firstMemo.end())
+            return memo->second;
+        int first = firstOf.value(part + u'\x1f' + finish, -1);
+        if (first < 0)
+            first = firstOf.value(kyotu::LZeroToSpace(part).toDisplayText() + u'\x1f' +
+                                      kyotu::LZeroToSpace(finish).toDisplayText(),
+                                  -1);
+        firstMemo.emplace(std::array<QString, 2>{part, finish}, first);
+        return first;
     };
 
     QString lastKai;
     rate_ = 1;
     long long seq = 0, seqNo = 0;
+    const QString noPortion = QStringLiteral(" ");
+    const Value noPlaces;
     for (int d = 0; d < lines.rowCount; ++d) {
         const QString kai = text(lines, dKai1, d);
-        const QString r = roomPortion.value(kai + u'\x1f' + text(lines, dRoom, d), QStringLiteral(" "));
+        const QString room = text(lines, dRoom, d);
+        const auto portionOf = roomPortion.find({kai, room});
+        const QString& r = portionOf == roomPortion.end() ? noPortion : portionOf->second;
         typeRate(kai, lastKai);
         // The line's finish-list entry: its first line by the codes, or by
         // the codes with their leading zeros as blanks, and the lines that
@@ -530,17 +547,14 @@ void Collector::finishes()
         const QString part = text(lines, dPart, d), finish = text(lines, dFinish, d);
         if (blank(part) && blank(finish))
             continue;
-        int first = firstOf.value(part + u'\x1f' + finish, -1);
-        if (first < 0)
-            first = firstOf.value(kyotu::LZeroToSpace(part).toDisplayText() + u'\x1f' +
-                                      kyotu::LZeroToSpace(finish).toDisplayText(),
-                                  -1);
+        const int first = firstLine(part, finish);
         if (first < 0)
             continue;
         const QString curPart = text(list, bPart, first);
-        const QString roomKey = text(lines, dKai1, d) + u'\x1f' + text(lines, dKai2, d) + u'\x1f' + text(lines, dRoom, d);
-        const Value ksho = places.value(text(lines, dType, d) + u'\x1f' + text(lines, dSiage, d) + u'\x1f' + roomKey,
-                                        placesAny.value(roomKey));
+        const QString kai2 = text(lines, dKai2, d);
+        const auto own = places.find({text(lines, dType, d), text(lines, dSiage, d), kai, kai2, room});
+        const auto any = own == places.end() ? placesAny.find({kai, kai2, room}) : placesAny.end();
+        const Value& ksho = own != places.end() ? own->second : any != placesAny.end() ? any->second : noPlaces;
         const Currency qty = Currency::fromScaled(rate_ * Currency::Scale) * roomCount(ksho, false) * number(lines, dQty, d);
         const PortionCodes& portion = portionFor(r, curPart);
         for (const LineTemplate& t : templatesOf(first)) {

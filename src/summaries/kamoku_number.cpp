@@ -48,7 +48,7 @@ QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r)
             t << material << place;
         t << orBlank(r.text(W_KikakuCode), "999999") << r.text(W_KikakuName);
         for (int k = 0; k < 49; ++k)
-            t << orBlank(extra(r.extraCodes, k), "999999") << extra(r.extraNames, k);
+            t << orBlank(extra(r.extraCodes(), k), "999999") << extra(r.extraNames(), k);
     } else {
         if (placeFirst)
             t << r.text(W_BashoName) << r.text(W_SiageName);
@@ -56,7 +56,7 @@ QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r)
             t << r.text(W_SiageName) << r.text(W_BashoName);
         t << r.text(W_KikakuName);
         for (int k = 0; k < 49; ++k)
-            t << extra(r.extraNames, k);
+            t << extra(r.extraNames(), k);
     }
     return t;
 }
@@ -72,7 +72,7 @@ QStringList comparedValues(const RunContext& ctx, const WorkRow& r, bool normali
     if (codes)
         v << r.text(W_BashoCode) << r.text(W_ZairyoCode) << r.text(W_KikakuCode);
     for (int k = 0; k < 49; ++k) {
-        const QString name = extra(r.extraNames, k), code = extra(r.extraCodes, k);
+        const QString name = extra(r.extraNames(), k), code = extra(r.extraCodes(), k);
         if (blank(name) && (!codes || blank(code)))
             break;
         v << n(name);
