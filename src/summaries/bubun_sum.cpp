@@ -12,6 +12,7 @@
 #include <numeric>
 #include <span>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace MBubun {
 
@@ -117,6 +118,16 @@ struct PortionRow {
         return scratch;
     }
     const Columns& all() const { return *full_; }
+    // The line a finish row refers to, null for a row built column by column.
+    const Columns* line() const { return full_ ? nullptr : line_; }
+    // Every column of a finish row, its own laid over `lineCopy`, a copy of
+    // its line's columns that only rows of that line are laid over.
+    std::span<const Value> overLine(Columns& lineCopy) const
+    {
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            lineCopy[static_cast<size_t>(kOwn[k])] = own_[k];
+        return lineCopy;
+    }
 
 private:
     // The columns a finish row holds itself.
@@ -1149,8 +1160,19 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
             lineRows.push_back(std::move(l));
         }
     }
-    work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(),
-                    [&rows, scratch = PortionRow::Columns()](size_t i) mutable { return rows[i].columns(scratch); });
+    // A finish row is put together over a copy of its line's columns, made
+    // once per line.
+    std::unordered_map<const PortionRow::Columns*, std::unique_ptr<PortionRow::Columns>> lineColumns;
+    work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(), [&](size_t i) {
+        const PortionRow& w = rows[i];
+        const PortionRow::Columns* line = w.line();
+        if (!line)
+            return std::span<const Value>(w.all());
+        std::unique_ptr<PortionRow::Columns>& copy = lineColumns[line];
+        if (!copy)
+            copy = std::make_unique<PortionRow::Columns>(*line);
+        return w.overLine(*copy);
+    });
     rows.clear();
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};

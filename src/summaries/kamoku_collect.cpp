@@ -52,10 +52,6 @@ struct ComboKey {
         size_t operator()(const ComboKey& k) const { return qHashMulti(0, k.line, k.siageKbn, k.kai); }
     };
 };
-constexpr W kComboCols[] = {W_Naigai,    W_SiageKbn,  W_Kai,       W_NaigaiSum, W_SiageSum,  W_S_Shumoku,
-                            W_S_Kamoku,  W_S_Shukei,  W_S_Naigai,  W_S_Siage,   W_S_Kai,     W_K_Shumoku,
-                            W_K_Kamoku,  W_K_Shukei,  W_K_Naigai,  W_K_Siage,   W_K_Kai,     W_Shumoku,
-                            W_Saimoku,   W_SaimokuEda};
 
 QString key3(const QString& a, const QString& b, long long c = 0)
 {
@@ -353,7 +349,51 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
     };
     SummaryKeyCache keys;
     QHash<QString, std::pair<QString, long long>> details;
-    std::unordered_map<ComboKey, std::array<Value, std::size(kComboCols)>, ComboKey::Hash> combos;
+    // A line's row for a finish class and floor: its keys, inside/outside
+    // code and detail code set.
+    auto comboRow = [&](int r, const QString& siageKbn, const QString& kai) {
+        WorkRow w = *lineRow(r);
+        w[W_TypeKbn] = pass;
+        const QString part = text(lines, bPart, r);
+        int naigai = 2;
+        if (part.trimmed().isEmpty())
+            naigai = 3;
+        else if (kai == u"GG" || kai == u"gg")
+            naigai = 1;
+        else if (kai == u"ZZ" || kai == u"zz")
+            naigai = 3;
+        w[W_Naigai] = QString::number(naigai);
+        w[W_SiageKbn] = siageKbn;
+        w[W_Kai] = kai;
+        const SyukeiFlag flag = keys.apply(ctx, w, pass == 1 ? FloorList::Type : FloorList::Code);
+        // Detail code of the finish-list line.
+        const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
+        const QString detailKey = QString::number(r) + u'\x1f' + w.text(W_SiageSum) + u'\x1f' + kind + u'\x1f' + siageKbn;
+        auto cached = details.constFind(detailKey);
+        if (cached == details.cend()) {
+            const QString finish = text(lines, bFinish, r);
+            const int eda = static_cast<int>(w.num(W_HyoEda));
+            const int sumClass = static_cast<int>(wholeNumber(w.text(W_SiageSum)));
+            std::pair<QString, long long> found2{QString(), 0};
+            int g = ctx.saimoku.find(1, sumClass, kind, part, finish, eda, 0, 0);
+            if (g > 0) {
+                const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
+                found2 = {rec.saimoku, rec.saimokuEda};
+            } else if (ctx.opt.collectType == 3 && kind == u"3") {
+                const int own = static_cast<int>(wholeNumber(siageKbn));
+                g = ctx.saimoku.find(1, own, QStringLiteral("0"), part, finish, eda, 0, 0);
+                if (g > 0) {
+                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(own, 0);
+                    found2 = {rec.saimoku, rec.saimokuEda};
+                }
+            }
+            cached = details.insert(detailKey, found2);
+        }
+        w[W_Saimoku] = cached->first;
+        w[W_SaimokuEda] = cached->second;
+        return w;
+    };
+    std::unordered_map<ComboKey, std::shared_ptr<const WorkRow>, ComboKey::Hash> combos;
     // The lines of a part and finish code as the calculated lines spell them.
     TextsMap<2, const std::vector<int>*> lineMemo;
     Currency& typeRate = ctx.typeRate;
@@ -394,8 +434,13 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         const bool runningKey = key1 == 0 && key2 == 0;
 
         for (int r : *found) {
-            WorkRow& w = out.emplace_back(WorkRow::ofLine(lineRow(r)));
-            w[W_TypeKbn] = pass;
+            // What follows from the line, finish class and floor alone is
+            // worked out for the first row of each and shared by the others.
+            const ComboKey comboKey{r, siageKbn, kai};
+            auto combo = combos.find(comboKey);
+            if (combo == combos.end())
+                combo = combos.emplace(comboKey, std::make_shared<const WorkRow>(comboRow(r, siageKbn, kai))).first;
+            WorkRow& w = out.emplace_back(WorkRow::ofLine(combo->second));
             // Quantities.
             const Currency conv = roundHalfUp(lineLead[static_cast<size_t>(r)].scaled != 0
                                                   ? lineFactor[static_cast<size_t>(r)] * qty
@@ -407,55 +452,6 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
             w[W_ConvQty2] = conv;
             w[W_Key1] = key1;
             w[W_Key2] = runningKey ? ++keySeq : key2;
-            // The rest follows from the line, finish class and floor alone:
-            // worked out for the first row of each and copied to the others.
-            const ComboKey comboKey{r, siageKbn, kai};
-            auto combo = combos.find(comboKey);
-            if (combo != combos.end()) {
-                for (size_t k = 0; k < std::size(kComboCols); ++k)
-                    w[kComboCols[k]] = combo->second[k];
-                continue;
-            }
-            const QString part = text(lines, bPart, r);
-            int naigai = 2;
-            if (part.trimmed().isEmpty())
-                naigai = 3;
-            else if (kai == u"GG" || kai == u"gg")
-                naigai = 1;
-            else if (kai == u"ZZ" || kai == u"zz")
-                naigai = 3;
-            w[W_Naigai] = QString::number(naigai);
-            w[W_SiageKbn] = siageKbn;
-            w[W_Kai] = kai;
-            const SyukeiFlag flag = keys.apply(ctx, w, pass == 1 ? FloorList::Type : FloorList::Code);
-            // Detail code of the finish-list line.
-            const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
-            const QString detailKey = QString::number(r) + u'\x1f' + w.text(W_SiageSum) + u'\x1f' + kind + u'\x1f' + siageKbn;
-            auto cached = details.constFind(detailKey);
-            if (cached == details.cend()) {
-                const QString finish = text(lines, bFinish, r);
-                const int eda = static_cast<int>(w.num(W_HyoEda));
-                const int sumClass = static_cast<int>(wholeNumber(w.text(W_SiageSum)));
-                std::pair<QString, long long> found2{QString(), 0};
-                int g = ctx.saimoku.find(1, sumClass, kind, part, finish, eda, 0, 0);
-                if (g > 0) {
-                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
-                    found2 = {rec.saimoku, rec.saimokuEda};
-                } else if (ctx.opt.collectType == 3 && kind == u"3") {
-                    const int own = static_cast<int>(wholeNumber(siageKbn));
-                    g = ctx.saimoku.find(1, own, QStringLiteral("0"), part, finish, eda, 0, 0);
-                    if (g > 0) {
-                        const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(own, 0);
-                        found2 = {rec.saimoku, rec.saimokuEda};
-                    }
-                }
-                cached = details.insert(detailKey, found2);
-            }
-            w[W_Saimoku] = cached->first;
-            w[W_SaimokuEda] = cached->second;
-            std::array<Value, std::size(kComboCols)>& saved = combos[comboKey];
-            for (size_t k = 0; k < std::size(kComboCols); ++k)
-                saved[k] = w[kComboCols[k]];
         }
     }
 }

@@ -37,9 +37,10 @@ const QStringList& workKeyColumns();
 
 // A work row. A row built column by column holds all its columns. A row of
 // a finish-list line refers to the columns it shares with every row of that
-// line (built once per line) and holds only the columns a row sets itself:
-// its keys, floor, quantities, detail code and output number. Writing any
-// other column of such a row first gives it all its columns of its own.
+// line, finish class and floor (built once for each) and holds only the
+// columns a row sets itself: its source keys, quantities and output number.
+// Writing any other column of such a row first gives it all its columns of
+// its own.
 class WorkRow {
 public:
     using Columns = std::array<platform::Value, W_Count>;
@@ -94,11 +95,7 @@ public:
 
 private:
     // The columns a row of a line holds itself.
-    static constexpr std::array<W, 28> kOwn = {
-        W_TypeKbn,   W_Key1,      W_Key2,     W_SiageKbn,  W_Kai,       W_Naigai,   W_NaigaiSum,
-        W_SiageSum,  W_S_Shumoku, W_S_Kamoku, W_S_Shukei,  W_S_Naigai,  W_S_Siage,  W_S_Kai,
-        W_K_Shumoku, W_K_Kamoku,  W_K_Shukei, W_K_Naigai,  W_K_Siage,   W_K_Kai,    W_Shumoku,
-        W_Saimoku,   W_SaimokuEda, W_Qty,     W_ConvQty,   W_Qty2,      W_ConvQty2, W_Seq};
+    static constexpr std::array<W, 7> kOwn = {W_Key1, W_Key2, W_Qty, W_ConvQty, W_Qty2, W_ConvQty2, W_Seq};
     static constexpr std::array<signed char, W_Count> kSlot = [] {
         std::array<signed char, W_Count> s{};
         s.fill(-1);
