@@ -860,10 +860,14 @@ public:
             QString unit, seqNo;
         };
         const int headCount = codeMode_ ? 8 : 6;
-        std::vector<SortKey> order(rows.size());
-        for (int i : idx) {
+        // Keys of the sorted rows only, found by the row's place among them.
+        std::vector<SortKey> keys(idx.size());
+        std::vector<int> keyOf(rows.size(), -1);
+        for (size_t p = 0; p < idx.size(); ++p) {
+            const int i = idx[p];
+            keyOf[static_cast<size_t>(i)] = static_cast<int>(p);
             const PortionRow& w = rows[static_cast<size_t>(i)];
-            SortKey& o = order[static_cast<size_t>(i)];
+            SortKey& o = keys[p];
             o.head[0] = w.text(P_Bubun);
             o.head[1] = QString::number(w[P_Kind].toInt());
             o.head[2] = w.text(P_BuiCode);
@@ -894,8 +898,8 @@ public:
             return 0;
         };
         std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-            const SortKey& x = order[static_cast<size_t>(a)];
-            const SortKey& y = order[static_cast<size_t>(b)];
+            const SortKey& x = keys[static_cast<size_t>(keyOf[static_cast<size_t>(a)])];
+            const SortKey& y = keys[static_cast<size_t>(keyOf[static_cast<size_t>(b)])];
             for (int k = 0; k < headCount; ++k)
                 if (const int c = QString::compare(x.head[static_cast<size_t>(k)], y.head[static_cast<size_t>(k)]); c != 0)
                     return c < 0;
