@@ -12,6 +12,7 @@
 #include <numeric>
 #include <span>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace MBubun {
 
@@ -117,6 +118,16 @@ struct PortionRow {
         return scratch;
     }
     const Columns& all() const { return *full_; }
+    // The line a finish row refers to, null for a row built column by column.
+    const Columns* line() const { return full_ ? nullptr : line_; }
+    // Every column of a finish row, its own laid over `lineCopy`, a copy of
+    // its line's columns that only rows of that line are laid over.
+    std::span<const Value> overLine(Columns& lineCopy) const
+    {
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            lineCopy[static_cast<size_t>(kOwn[k])] = own_[k];
+        return lineCopy;
+    }
 
 private:
     // The columns a finish row holds itself.
@@ -412,20 +423,18 @@ void Collector::finishes()
     if (lines.rowCount == 0)
         return;
     // Rooms: places by the line's room, the portion by floor and room number.
-    QHash<QString, Value> places, placesAny;
-    QHash<QString, QString> roomPortion;
+    TextsMap<5, Value> places;
+    TextsMap<3, Value> placesAny;
+    TextsMap<2, QString> roomPortion;
     {
         const RowArray rooms = allRows(work_, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, "
                                                              "部分別ｺｰﾄﾞ FROM C_仕上拾D1 ORDER BY タイプ区分, 仕上区分ｺｰﾄﾞ, "
                                                              "階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO"));
         for (int r = 0; r < rooms.rowCount; ++r) {
-            const QString room = text(rooms, 2, r) + u'\x1f' + text(rooms, 3, r) + u'\x1f' + text(rooms, 4, r);
-            places.insert(text(rooms, 0, r) + u'\x1f' + text(rooms, 1, r) + u'\x1f' + room, rooms.at(5, r));
-            if (!placesAny.contains(room))
-                placesAny.insert(room, rooms.at(5, r));
-            const QString byNo = text(rooms, 2, r) + u'\x1f' + text(rooms, 4, r);
-            if (!roomPortion.contains(byNo))
-                roomPortion.insert(byNo, text(rooms, 6, r).trimmed());
+            const QString kai1 = text(rooms, 2, r), kai2 = text(rooms, 3, r), no = text(rooms, 4, r);
+            places.insert_or_assign({text(rooms, 0, r), text(rooms, 1, r), kai1, kai2, no}, rooms.at(5, r));
+            placesAny.try_emplace({kai1, kai2, no}, rooms.at(5, r));
+            roomPortion.try_emplace({kai1, no}, text(rooms, 6, r).trimmed());
         }
     }
     // The finish list in list order, with its specification lines.
@@ -506,23 +515,42 @@ void Collector::finishes()
         return *slot;
     };
     // Portions by the room's portion code, or by the part when it has none.
-    QHash<QString, PortionCodes> portions;
+    TextsMap<2, PortionCodes> portions;
     auto portionFor = [&](const QString& code, const QString& part) -> const PortionCodes& {
         const bool byPart = blank(code);
-        const QString key = byPart ? QStringLiteral("P") + part : QStringLiteral("R") + code;
-        auto it = portions.constFind(key);
-        if (it == portions.cend())
-            it = portions.insert(key, byPart ? BubunCode_Get(outline_, QString(), part)
-                                             : BubunCode_Get(outline_, code, QString()));
-        return *it;
+        std::array<QString, 2> key{byPart ? QStringLiteral("P") : QStringLiteral("R"), byPart ? part : code};
+        auto it = portions.find(key);
+        if (it == portions.end())
+            it = portions.emplace(std::move(key), byPart ? BubunCode_Get(outline_, QString(), part)
+                                                         : BubunCode_Get(outline_, code, QString())).first;
+        return it->second;
+    };
+
+    // The first line of each pair of codes as the calculated lines spell them.
+    TextsMap<2, int> firstMemo;
+    auto firstLine = [&](const QString& part, const QString& finish) {
+        auto memo = firstMemo.find({part, finish});
+        if (memo != firstMemo.end())
+            return memo->second;
+        int first = firstOf.value(part + u'\x1f' + finish, -1);
+        if (first < 0)
+            first = firstOf.value(kyotu::LZeroToSpace(part).toDisplayText() + u'\x1f' +
+                                      kyotu::LZeroToSpace(finish).toDisplayText(),
+                                  -1);
+        firstMemo.emplace(std::array<QString, 2>{part, finish}, first);
+        return first;
     };
 
     QString lastKai;
     rate_ = 1;
     long long seq = 0, seqNo = 0;
+    const QString noPortion = QStringLiteral(" ");
+    const Value noPlaces;
     for (int d = 0; d < lines.rowCount; ++d) {
         const QString kai = text(lines, dKai1, d);
-        const QString r = roomPortion.value(kai + u'\x1f' + text(lines, dRoom, d), QStringLiteral(" "));
+        const QString room = text(lines, dRoom, d);
+        const auto portionOf = roomPortion.find({kai, room});
+        const QString& r = portionOf == roomPortion.end() ? noPortion : portionOf->second;
         typeRate(kai, lastKai);
         // The line's finish-list entry: its first line by the codes, or by
         // the codes with their leading zeros as blanks, and the lines that
@@ -530,17 +558,14 @@ void Collector::finishes()
         const QString part = text(lines, dPart, d), finish = text(lines, dFinish, d);
         if (blank(part) && blank(finish))
             continue;
-        int first = firstOf.value(part + u'\x1f' + finish, -1);
-        if (first < 0)
-            first = firstOf.value(kyotu::LZeroToSpace(part).toDisplayText() + u'\x1f' +
-                                      kyotu::LZeroToSpace(finish).toDisplayText(),
-                                  -1);
+        const int first = firstLine(part, finish);
         if (first < 0)
             continue;
         const QString curPart = text(list, bPart, first);
-        const QString roomKey = text(lines, dKai1, d) + u'\x1f' + text(lines, dKai2, d) + u'\x1f' + text(lines, dRoom, d);
-        const Value ksho = places.value(text(lines, dType, d) + u'\x1f' + text(lines, dSiage, d) + u'\x1f' + roomKey,
-                                        placesAny.value(roomKey));
+        const QString kai2 = text(lines, dKai2, d);
+        const auto own = places.find({text(lines, dType, d), text(lines, dSiage, d), kai, kai2, room});
+        const auto any = own == places.end() ? placesAny.find({kai, kai2, room}) : placesAny.end();
+        const Value& ksho = own != places.end() ? own->second : any != placesAny.end() ? any->second : noPlaces;
         const Currency qty = Currency::fromScaled(rate_ * Currency::Scale) * roomCount(ksho, false) * number(lines, dQty, d);
         const PortionCodes& portion = portionFor(r, curPart);
         for (const LineTemplate& t : templatesOf(first)) {
@@ -835,10 +860,14 @@ public:
             QString unit, seqNo;
         };
         const int headCount = codeMode_ ? 8 : 6;
-        std::vector<SortKey> order(rows.size());
-        for (int i : idx) {
+        // Keys of the sorted rows only, found by the row's place among them.
+        std::vector<SortKey> keys(idx.size());
+        std::vector<int> keyOf(rows.size(), -1);
+        for (size_t p = 0; p < idx.size(); ++p) {
+            const int i = idx[p];
+            keyOf[static_cast<size_t>(i)] = static_cast<int>(p);
             const PortionRow& w = rows[static_cast<size_t>(i)];
-            SortKey& o = order[static_cast<size_t>(i)];
+            SortKey& o = keys[p];
             o.head[0] = w.text(P_Bubun);
             o.head[1] = QString::number(w[P_Kind].toInt());
             o.head[2] = w.text(P_BuiCode);
@@ -869,8 +898,8 @@ public:
             return 0;
         };
         std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-            const SortKey& x = order[static_cast<size_t>(a)];
-            const SortKey& y = order[static_cast<size_t>(b)];
+            const SortKey& x = keys[static_cast<size_t>(keyOf[static_cast<size_t>(a)])];
+            const SortKey& y = keys[static_cast<size_t>(keyOf[static_cast<size_t>(b)])];
             for (int k = 0; k < headCount; ++k)
                 if (const int c = QString::compare(x.head[static_cast<size_t>(k)], y.head[static_cast<size_t>(k)]); c != 0)
                     return c < 0;
@@ -1135,8 +1164,19 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
             lineRows.push_back(std::move(l));
         }
     }
-    work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(),
-                    [&rows, scratch = PortionRow::Columns()](size_t i) mutable { return rows[i].columns(scratch); });
+    // A finish row is put together over a copy of its line's columns, made
+    // once per line.
+    std::unordered_map<const PortionRow::Columns*, std::unique_ptr<PortionRow::Columns>> lineColumns;
+    work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(), [&](size_t i) {
+        const PortionRow& w = rows[i];
+        const PortionRow::Columns* line = w.line();
+        if (!line)
+            return std::span<const Value>(w.all());
+        std::unique_ptr<PortionRow::Columns>& copy = lineColumns[line];
+        if (!copy)
+            copy = std::make_unique<PortionRow::Columns>(*line);
+        return w.overLine(*copy);
+    });
     rows.clear();
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};

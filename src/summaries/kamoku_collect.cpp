@@ -5,7 +5,8 @@
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
-#include <optional>
+#include <memory>
+#include <unordered_map>
 
 #include <algorithm>
 
@@ -40,6 +41,17 @@ QString text(const RowArray& rows, int col, int r)
 {
     return cellText(rows, col, r);
 }
+
+// What a finish row's keys, inside/outside code and detail code follow
+// from: its finish-list line, finish class and floor.
+struct ComboKey {
+    int line;
+    QString siageKbn, kai;
+    bool operator==(const ComboKey&) const = default;
+    struct Hash {
+        size_t operator()(const ComboKey& k) const { return qHashMulti(0, k.line, k.siageKbn, k.kai); }
+    };
+};
 
 QString key3(const QString& a, const QString& b, long long c = 0)
 {
@@ -190,19 +202,27 @@ void CompleteFinishList(Connection& work)
     }
 }
 
+RoomPlaces::RoomPlaces(Connection& work, const QString& table, int pass)
+{
+    const platform::db::RowArray rows = allRows(
+        work, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所 FROM %1 WHERE タイプ区分 = ?").arg(table),
+        {Value(pass)});
+    places_.reserve(static_cast<size_t>(rows.rowCount));
+    for (int r = 0; r < rows.rowCount; ++r)
+        places_.insert_or_assign({text(rows, 0, r), text(rows, 1, r), text(rows, 2, r), text(rows, 3, r)}, rows.at(4, r));
+}
+
+const Value& RoomPlaces::find(const QString& siage, const QString& kai, const QString& kai2, const QString& room) const
+{
+    static const Value none;
+    const auto it = places_.find({siage, kai, kai2, room});
+    return it == places_.end() ? none : it->second;
+}
+
 void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq)
 {
     // Rooms of the pass: count of places by room.
-    QHash<QString, Value> places;
-    {
-        const platform::db::RowArray rows = allRows(work, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所 FROM C_仕上拾D1 "
-                                            "WHERE タイプ区分 = ?"),
-                             {Value(pass)});
-        for (int r = 0; r < rows.rowCount; ++r)
-            places.insert(text(rows, 0, r) + u'\x1f' + text(rows, 1, r) + u'\x1f' + text(rows, 2, r) + u'\x1f' +
-                              text(rows, 3, r),
-                          rows.at(4, r));
-    }
+    const RoomPlaces places(work, QStringLiteral("C_仕上拾D1"), pass);
     // Finish-list lines by part and finish code, in line order.
     enum B { bEda, bPart, bFinish, bBashoCode, bBasho, bKamoku, bZairyo, bFurikae, bShukei, bSiageName, bKikBun,
              bKikKik, bKikName, bTani, bFactor, bKaigyo, bPrice, bBiko, bGosei, bKetsugo, bCount };
@@ -239,12 +259,12 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
                          {Value(pass)});
 
     // What a work row takes from its finish-list line alone, built once per line.
-    std::vector<std::optional<WorkRow>> lineRows(static_cast<size_t>(lines.rowCount));
+    std::vector<std::shared_ptr<const WorkRow>> lineRows(static_cast<size_t>(lines.rowCount));
     std::vector<Currency> lineLead(static_cast<size_t>(lines.rowCount)), lineFactor(static_cast<size_t>(lines.rowCount));
-    auto lineRow = [&](int r) -> const WorkRow& {
-        std::optional<WorkRow>& slot = lineRows[static_cast<size_t>(r)];
+    auto lineRow = [&](int r) -> const std::shared_ptr<const WorkRow>& {
+        std::shared_ptr<const WorkRow>& slot = lineRows[static_cast<size_t>(r)];
         if (slot)
-            return *slot;
+            return slot;
         WorkRow w;
         const QString part = text(lines, bPart, r), finish = text(lines, bFinish, r);
         const long long eda = lines.at(bEda, r).isNull() ? 0 : lines.at(bEda, r).toInt();
@@ -315,26 +335,84 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         w[W_Key3] = eda;
         auto spec = specOf.constFind(key3(part, finish, eda));
         if (spec != specOf.cend()) {
-            w.extraNames.reserve(49);
-            w.extraCodes.reserve(49);
+            std::vector<QString> names, codes;
+            names.reserve(49);
+            codes.reserve(49);
             for (int n = 0; n < 49; ++n) {
-                w.extraNames.push_back(text(specs, 3 + n, *spec));
-                w.extraCodes.push_back(text(specs, 3 + 49 + n, *spec));
+                names.push_back(text(specs, 3 + n, *spec));
+                codes.push_back(text(specs, 3 + 49 + n, *spec));
             }
+            w.setExtra(std::move(names), std::move(codes));
         }
-        slot = std::move(w);
-        return *slot;
+        slot = std::make_shared<const WorkRow>(std::move(w));
+        return slot;
     };
     SummaryKeyCache keys;
     QHash<QString, std::pair<QString, long long>> details;
+    // A line's row for a finish class and floor: its keys, inside/outside
+    // code and detail code set.
+    auto comboRow = [&](int r, const QString& siageKbn, const QString& kai) {
+        WorkRow w = *lineRow(r);
+        w[W_TypeKbn] = pass;
+        const QString part = text(lines, bPart, r);
+        int naigai = 2;
+        if (part.trimmed().isEmpty())
+            naigai = 3;
+        else if (kai == u"GG" || kai == u"gg")
+            naigai = 1;
+        else if (kai == u"ZZ" || kai == u"zz")
+            naigai = 3;
+        w[W_Naigai] = QString::number(naigai);
+        w[W_SiageKbn] = siageKbn;
+        w[W_Kai] = kai;
+        const SyukeiFlag flag = keys.apply(ctx, w, pass == 1 ? FloorList::Type : FloorList::Code);
+        // Detail code of the finish-list line.
+        const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
+        const QString detailKey = QString::number(r) + u'\x1f' + w.text(W_SiageSum) + u'\x1f' + kind + u'\x1f' + siageKbn;
+        auto cached = details.constFind(detailKey);
+        if (cached == details.cend()) {
+            const QString finish = text(lines, bFinish, r);
+            const int eda = static_cast<int>(w.num(W_HyoEda));
+            const int sumClass = static_cast<int>(wholeNumber(w.text(W_SiageSum)));
+            std::pair<QString, long long> found2{QString(), 0};
+            int g = ctx.saimoku.find(1, sumClass, kind, part, finish, eda, 0, 0);
+            if (g > 0) {
+                const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
+                found2 = {rec.saimoku, rec.saimokuEda};
+            } else if (ctx.opt.collectType == 3 && kind == u"3") {
+                const int own = static_cast<int>(wholeNumber(siageKbn));
+                g = ctx.saimoku.find(1, own, QStringLiteral("0"), part, finish, eda, 0, 0);
+                if (g > 0) {
+                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(own, 0);
+                    found2 = {rec.saimoku, rec.saimokuEda};
+                }
+            }
+            cached = details.insert(detailKey, found2);
+        }
+        w[W_Saimoku] = cached->first;
+        w[W_SaimokuEda] = cached->second;
+        return w;
+    };
+    std::unordered_map<ComboKey, std::shared_ptr<const WorkRow>, ComboKey::Hash> combos;
+    // The lines of a part and finish code as the calculated lines spell them.
+    TextsMap<2, const std::vector<int>*> lineMemo;
     Currency& typeRate = ctx.typeRate;
     QString lastKai;
     const bool byType = pass == 1 || ctx.opt.kaibetuSiji == u"2";
     for (int d = 0; d < items.rowCount; ++d) {
         const QString siageKbn = text(items, 0, d);
         const QString kai = text(items, 1, d);
-        auto found = linesOf.constFind(key3(text(items, 4, d), text(items, 5, d)));
-        if (found == linesOf.cend())
+        const std::vector<int>* found = nullptr;
+        {
+            std::array<QString, 2> codes{text(items, 4, d), text(items, 5, d)};
+            auto memo = lineMemo.find(codes);
+            if (memo == lineMemo.end()) {
+                auto it = linesOf.constFind(key3(codes[0], codes[1]));
+                memo = lineMemo.emplace(std::move(codes), it == linesOf.cend() ? nullptr : &*it).first;
+            }
+            found = memo->second;
+        }
+        if (!found)
             continue;
         if (byType && (pass == 1 || kai != lastKai)) {
             const QString t = kai.trimmed();
@@ -347,8 +425,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
                 typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
             lastKai = kai;
         }
-        const Value kshoV = places.value(siageKbn + u'\x1f' + kai + u'\x1f' + text(items, 2, d) + u'\x1f' +
-                                         text(items, 3, d));
+        const Value& kshoV = places.find(siageKbn, kai, text(items, 2, d), text(items, 3, d));
         const Currency ksho = isNumber(kshoV) ? kshoV.toCurrency() : Currency::fromScaled(Currency::Scale);
         const Currency d9Qty = items.at(6, d).isNull() ? Currency{} : Currency::fromDouble(items.at(6, d).toDouble());
         const Currency qty = ksho * typeRate * d9Qty;
@@ -357,45 +434,13 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         const bool runningKey = key1 == 0 && key2 == 0;
 
         for (int r : *found) {
-            WorkRow& w = out.emplace_back(lineRow(r));
-            const QString part = text(lines, bPart, r);
-            w[W_TypeKbn] = pass;
-            int naigai = 2;
-            if (part.trimmed().isEmpty())
-                naigai = 3;
-            else if (kai == u"GG" || kai == u"gg")
-                naigai = 1;
-            else if (kai == u"ZZ" || kai == u"zz")
-                naigai = 3;
-            w[W_Naigai] = QString::number(naigai);
-            w[W_SiageKbn] = siageKbn;
-            w[W_Kai] = kai;
-            const SyukeiFlag flag = keys.apply(ctx, w, pass == 1 ? FloorList::Type : FloorList::Code);
-            // Detail code of the finish-list line.
-            const QString kind = DetailKind(flag.naigai, w.text(W_Naigai));
-            const QString detailKey = QString::number(r) + u'\x1f' + w.text(W_SiageSum) + u'\x1f' + kind + u'\x1f' + siageKbn;
-            auto cached = details.constFind(detailKey);
-            if (cached == details.cend()) {
-                const QString finish = text(lines, bFinish, r);
-                const int eda = static_cast<int>(w.num(W_HyoEda));
-                const int sumClass = static_cast<int>(wholeNumber(w.text(W_SiageSum)));
-                std::pair<QString, long long> found2{QString(), 0};
-                int g = ctx.saimoku.find(1, sumClass, kind, part, finish, eda, 0, 0);
-                if (g > 0) {
-                    const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(sumClass, kind.toInt());
-                    found2 = {rec.saimoku, rec.saimokuEda};
-                } else if (ctx.opt.collectType == 3 && kind == u"3") {
-                    const int own = static_cast<int>(wholeNumber(siageKbn));
-                    g = ctx.saimoku.find(1, own, QStringLiteral("0"), part, finish, eda, 0, 0);
-                    if (g > 0) {
-                        const mdlChgSQL::SaimokuRec rec = ctx.saimoku.group(g).at(own, 0);
-                        found2 = {rec.saimoku, rec.saimokuEda};
-                    }
-                }
-                cached = details.insert(detailKey, found2);
-            }
-            w[W_Saimoku] = cached->first;
-            w[W_SaimokuEda] = cached->second;
+            // What follows from the line, finish class and floor alone is
+            // worked out for the first row of each and shared by the others.
+            const ComboKey comboKey{r, siageKbn, kai};
+            auto combo = combos.find(comboKey);
+            if (combo == combos.end())
+                combo = combos.emplace(comboKey, std::make_shared<const WorkRow>(comboRow(r, siageKbn, kai))).first;
+            WorkRow& w = out.emplace_back(WorkRow::ofLine(combo->second));
             // Quantities.
             const Currency conv = roundHalfUp(lineLead[static_cast<size_t>(r)].scaled != 0
                                                   ? lineFactor[static_cast<size_t>(r)] * qty

@@ -10,6 +10,18 @@ using summaries::Connection;
 using summaries::RunContext;
 using summaries::WorkRow;
 
+// The places (`個所`) of the rooms of one pass of a room table, found by
+// finish class, floor, second floor code and room number as stored.
+class RoomPlaces {
+public:
+    RoomPlaces(Connection& work, const QString& table, int pass);
+    // The stored value, Empty when the room is not there.
+    const platform::Value& find(const QString& siage, const QString& kai, const QString& kai2, const QString& room) const;
+
+private:
+    summaries::TextsMap<4, platform::Value> places_;
+};
+
 // Reads what every pass shares: type counts, finish classes, floor keys and
 // lists, loss rates, major-part ranges, detail codes and the name books.
 void LoadRunTables(Connection& work, RunContext& ctx, const summaries::NameSources& names);

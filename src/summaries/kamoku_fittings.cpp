@@ -204,11 +204,16 @@ void TateguSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<Work
         const QString hyoBui = w.text(W_HyoBui);
         if (hyoBui == u"TAT" || hyoBui == u"TAF") {
             const int s = specs.find(w.text(W_Link1), w.text(W_Link2));
-            if (s >= 0)
+            if (s >= 0) {
+                std::vector<QString> names, codes;
+                names.reserve(49);
+                codes.reserve(49);
                 for (int n = 2; n <= 50; ++n) {
-                    w.extraNames.push_back(specs.name(s, n));
-                    w.extraCodes.push_back(specs.code(s, n));
+                    names.push_back(specs.name(s, n));
+                    codes.push_back(specs.code(s, n));
                 }
+                w.setExtra(std::move(names), std::move(codes));
+            }
         }
     };
     auto fixed = [&](WorkRow& w) {

@@ -1,6 +1,7 @@
 #include "summaries/kamoku_collect.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace Mkamoku {
@@ -48,7 +49,7 @@ QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r)
             t << material << place;
         t << orBlank(r.text(W_KikakuCode), "999999") << r.text(W_KikakuName);
         for (int k = 0; k < 49; ++k)
-            t << orBlank(extra(r.extraCodes, k), "999999") << extra(r.extraNames, k);
+            t << orBlank(extra(r.extraCodes(), k), "999999") << extra(r.extraNames(), k);
     } else {
         if (placeFirst)
             t << r.text(W_BashoName) << r.text(W_SiageName);
@@ -56,7 +57,7 @@ QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r)
             t << r.text(W_SiageName) << r.text(W_BashoName);
         t << r.text(W_KikakuName);
         for (int k = 0; k < 49; ++k)
-            t << extra(r.extraNames, k);
+            t << extra(r.extraNames(), k);
     }
     return t;
 }
@@ -72,7 +73,7 @@ QStringList comparedValues(const RunContext& ctx, const WorkRow& r, bool normali
     if (codes)
         v << r.text(W_BashoCode) << r.text(W_ZairyoCode) << r.text(W_KikakuCode);
     for (int k = 0; k < 49; ++k) {
-        const QString name = extra(r.extraNames, k), code = extra(r.extraCodes, k);
+        const QString name = extra(r.extraNames(), k), code = extra(r.extraCodes(), k);
         if (blank(name) && (!codes || blank(code)))
             break;
         v << n(name);
@@ -99,6 +100,27 @@ bool ofKind(const WorkRow& r, int kind)
     }
 }
 
+// Sorts `idx` stably by the lists of its entries (`lists[p]` that of
+// idx[p]). Many rows share a list: each distinct list is ranked once, and
+// the entries sort by rank, in the order their lists give.
+void sortByLists(std::vector<int>& idx, std::vector<QStringList>&& lists)
+{
+    std::map<QStringList, int> ranks;
+    std::vector<std::pair<int, int>> keyed(idx.size());   // rank, entry
+    std::vector<std::map<QStringList, int>::iterator> of;
+    of.reserve(idx.size());
+    for (QStringList& l : lists)
+        of.push_back(ranks.emplace(std::move(l), 0).first);
+    int rank = 0;
+    for (auto& entry : ranks)
+        entry.second = rank++;
+    for (size_t p = 0; p < idx.size(); ++p)
+        keyed[p] = {of[p]->second, idx[p]};
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t p = 0; p < idx.size(); ++p)
+        idx[p] = keyed[p].second;
+}
+
 QString detailNumber(long long counter)
 {
     return QString::number(counter * 10).rightJustified(5, u' ');
@@ -114,7 +136,8 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
             idx.push_back(i);
     if (idx.empty())
         return;
-    std::vector<QStringList> order(rows.size());
+    std::vector<QStringList> order;
+    order.reserve(idx.size());
     for (int i : idx) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
         QStringList o = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
@@ -124,11 +147,9 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
             o << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r) << r.text(W_SunpoMae)
               << r.text(W_TaniCode);
         }
-        order[static_cast<size_t>(i)] = o;
+        order.push_back(std::move(o));
     }
-    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-        return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
-    });
+    sortByLists(idx, std::move(order));
 
     QStringList prev;
     bool first = true;
@@ -167,16 +188,15 @@ void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
         if (ofKind(rows[static_cast<size_t>(i)], 1))
             idx.push_back(i);
-    std::vector<QStringList> order(rows.size());
+    std::vector<QStringList> order;
+    order.reserve(idx.size());
     for (int i : idx) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
-        order[static_cast<size_t>(i)] = QStringList{r.text(W_TateguKigo)}
-                                        << descriptionTerms(ctx, r) << r.text(W_SunpoMae) << r.text(W_TaniCode)
-                                        << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
+        order.push_back(QStringList{r.text(W_TateguKigo)}
+                        << descriptionTerms(ctx, r) << r.text(W_SunpoMae) << r.text(W_TaniCode)
+                        << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0'));
     }
-    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
-        return order[static_cast<size_t>(a)] < order[static_cast<size_t>(b)];
-    });
+    sortByLists(idx, std::move(order));
     QStringList prev;
     QString current;
     bool first = true;

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <map>
 
 namespace Mkamoku {
 
@@ -79,16 +80,7 @@ QString TimberSizeText(int unit, Currency height, Currency width, Currency lengt
 
 void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRow>& out, int& keySeq)
 {
-    QHash<QString, Value> places;
-    {
-        const RowArray rows = allRows(work, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所 FROM C_木材拾E1 "
-                                                           "WHERE タイプ区分 = ?"),
-                                      {Value(pass)});
-        for (int r = 0; r < rows.rowCount; ++r)
-            places.insert(text(rows, 0, r) + u'\x1f' + text(rows, 1, r) + u'\x1f' + text(rows, 2, r) + u'\x1f' +
-                              text(rows, 3, r),
-                          rows.at(4, r));
-    }
+    const RoomPlaces places(work, QStringLiteral("C_木材拾E1"), pass);
     enum E { eSiage, eKai, eKai2, eRoom, eKey1, eKey2, eFurikae, eNameCode, eShukei, eBashoCode, eBasho, eZaiName,
              eKikCode, eKikName, eUnit, eTate, eYoko, eNaga, eKosho, eLength, eVolume, eTFurikae, eTNameCode,
              eTShukei, eTName, eTKikCode, eTKikName, eTUnit, eTWidth, eTHeight, eQty };
@@ -116,25 +108,26 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
 
     SummaryKeyCache keys;
     // Names repeat from line to line: each text fitted to its width once.
-    QHash<QString, QString> fitted;
+    TextsMap<2, QString> fitted;
+    const QString width24 = QStringLiteral("24"), width64 = QStringLiteral("64");
     auto fitPadded = [&](const Value& v, int bytes) -> QString {
         if (v.isNull())
             return QString(bytes, u' ');
-        const QString t = v.toDisplayText();
-        const QString key = t + u'\x1f' + QString::number(bytes);
-        auto it = fitted.constFind(key);
-        if (it == fitted.cend())
-            it = fitted.insert(key, fitName(t, bytes));
-        return *it;
+        std::array<QString, 2> key{v.toDisplayText(), bytes == 24 ? width24 : bytes == 64 ? width64 : QString::number(bytes)};
+        auto it = fitted.find(key);
+        if (it == fitted.end()) {
+            QString f = fitName(key[0], bytes);
+            it = fitted.emplace(std::move(key), std::move(f)).first;
+        }
+        return it->second;
     };
-    QHash<QString, QString> sizes;
+    std::map<std::array<long long, 4>, QString> sizes;
     auto sizeText = [&](int u, Currency h, Currency w, Currency l) -> QString {
-        const QString key = QString::number(u) + u'|' + QString::number(h.scaled) + u'|' + QString::number(w.scaled) +
-                            u'|' + QString::number(l.scaled);
-        auto it = sizes.constFind(key);
-        if (it == sizes.cend())
-            it = sizes.insert(key, TimberSizeText(u, h, w, l));
-        return *it;
+        const std::array<long long, 4> key{u, h.scaled, w.scaled, l.scaled};
+        auto it = sizes.find(key);
+        if (it == sizes.end())
+            it = sizes.emplace(key, TimberSizeText(u, h, w, l)).first;
+        return it->second;
     };
     const bool mokuSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 1;
     const bool tosoSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 2;
@@ -158,8 +151,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 typeRate = Currency::fromScaled((rate == 0 ? 1 : rate) * Currency::Scale);
             lastKai = kai;
         }
-        const Value kshoV = places.value(text(lines, eSiage, r) + u'\x1f' + kai + u'\x1f' + text(lines, eKai2, r) +
-                                         u'\x1f' + text(lines, eRoom, r));
+        const Value& kshoV = places.find(text(lines, eSiage, r), kai, text(lines, eKai2, r), text(lines, eRoom, r));
         Currency room = kOne;
         Currency parsed;
         if (kshoV.isNumeric())
@@ -285,11 +277,16 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
             w[W_ConvQty2] = conv;
             if (w.text(W_HyoBui) == u"MOK") {
                 auto spec = specOf.constFind(w.text(W_Link1) + u'\x1f' + w.text(W_Link2));
-                if (spec != specOf.cend())
+                if (spec != specOf.cend()) {
+                    std::vector<QString> names, codes;
+                    names.reserve(49);
+                    codes.reserve(49);
                     for (int n = 0; n < 49; ++n) {
-                        w.extraNames.push_back(text(specs, 2 + n, *spec));
-                        w.extraCodes.push_back(text(specs, 2 + 49 + n, *spec));
+                        names.push_back(text(specs, 2 + n, *spec));
+                        codes.push_back(text(specs, 2 + 49 + n, *spec));
                     }
+                    w.setExtra(std::move(names), std::move(codes));
+                }
             }
         }
     }

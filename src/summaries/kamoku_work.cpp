@@ -32,8 +32,73 @@ const QStringList& workKeyColumns()
     return cols;
 }
 
+WorkRow::WorkRow() : full_(std::make_unique<Columns>())
+{
+    full_->fill(platform::Value::null());
+}
+
+WorkRow WorkRow::ofLine(std::shared_ptr<const WorkRow> line)
+{
+    WorkRow r{std::move(line), nullptr};
+    for (size_t k = 0; k < kOwn.size(); ++k)
+        r.own_[k] = r.line_->at(kOwn[k]);
+    r.lines_ = r.line_->lines_;
+    return r;
+}
+
+WorkRow::WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t) : line_(std::move(line)) {}
+
+WorkRow::WorkRow(const WorkRow& o)
+    : full_(o.full_ ? std::make_unique<Columns>(*o.full_) : nullptr), line_(o.line_), own_(o.own_), lines_(o.lines_)
+{
+}
+
+WorkRow& WorkRow::operator=(const WorkRow& o)
+{
+    if (this != &o) {
+        full_ = o.full_ ? std::make_unique<Columns>(*o.full_) : nullptr;
+        line_ = o.line_;
+        own_ = o.own_;
+        lines_ = o.lines_;
+    }
+    return *this;
+}
+
+void WorkRow::takeAll()
+{
+    auto all = std::make_unique<Columns>(line_->all());
+    for (size_t k = 0; k < kOwn.size(); ++k)
+        (*all)[static_cast<size_t>(kOwn[k])] = std::move(own_[k]);
+    full_ = std::move(all);
+    line_.reset();
+}
+
+std::span<const platform::Value> WorkRow::columns(Columns& scratch) const
+{
+    if (full_)
+        return *full_;
+    for (size_t k = 0; k < kOwn.size(); ++k)
+        scratch[static_cast<size_t>(kOwn[k])] = own_[k];
+    return scratch;
+}
+
+const WorkRow::Lines& WorkRow::noLines()
+{
+    static const Lines none;
+    return none;
+}
+
+void WorkRow::setExtra(std::vector<QString> names, std::vector<QString> codes)
+{
+    lines_ = std::make_shared<const Lines>(Lines{std::move(names), std::move(codes)});
+}
+
 bool WorkRow::hasExtra() const
 {
+    if (!lines_)
+        return false;
+    const std::vector<QString>& extraNames = lines_->names;
+    const std::vector<QString>& extraCodes = lines_->codes;
     for (size_t i = 0; i < extraNames.size(); ++i)
         if (!extraNames[i].trimmed().isEmpty() || (i < extraCodes.size() && !extraCodes[i].trimmed().isEmpty()))
             return true;
@@ -45,13 +110,13 @@ bool WorkRow::hasExtra() const
 
 long long WorkRow::num(W c) const
 {
-    const platform::Value& x = v[static_cast<size_t>(c)];
+    const platform::Value& x = (*this)[c];
     return x.isNull() || x.isEmpty() ? 0 : x.toInt();
 }
 
 platform::Currency WorkRow::cur(W c) const
 {
-    const platform::Value& x = v[static_cast<size_t>(c)];
+    const platform::Value& x = (*this)[c];
     return x.isNull() || x.isEmpty() ? platform::Currency{} : x.toCurrency();
 }
 

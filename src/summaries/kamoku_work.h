@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <array>
 #include <initializer_list>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace summaries {
@@ -33,18 +35,84 @@ const QStringList& workColumns();
 // The eight key columns of the work tables.
 const QStringList& workKeyColumns();
 
-struct WorkRow {
-    WorkRow() { v.fill(platform::Value::null()); }
-    std::array<platform::Value, W_Count> v;  // unset columns are Null
+// A work row. A row built column by column holds all its columns. A row of
+// a finish-list line refers to the columns it shares with every row of that
+// line, finish class and floor (built once for each) and holds only the
+// columns a row sets itself: its source keys, quantities and output number.
+// Writing any other column of such a row first gives it all its columns of
+// its own.
+class WorkRow {
+public:
+    using Columns = std::array<platform::Value, W_Count>;
     // 規格名称２..５０ and 規格ｺｰﾄﾞ２..５０ (index 0 is line 2)
-    std::vector<QString> extraNames, extraCodes;
-    bool hasExtra() const;
+    struct Lines {
+        std::vector<QString> names, codes;
+    };
 
-    platform::Value& operator[](W c) { return v[static_cast<size_t>(c)]; }
-    const platform::Value& operator[](W c) const { return v[static_cast<size_t>(c)]; }
-    QString text(W c) const { return v[static_cast<size_t>(c)].toDisplayText(); }
+    WorkRow();  // every column Null
+    // A row of the line `line` (a row built column by column).
+    static WorkRow ofLine(std::shared_ptr<const WorkRow> line);
+    WorkRow(const WorkRow& o);
+    WorkRow(WorkRow&&) noexcept = default;
+    WorkRow& operator=(const WorkRow& o);
+    WorkRow& operator=(WorkRow&&) noexcept = default;
+
+    platform::Value& operator[](W c)
+    {
+        if (full_)
+            return (*full_)[static_cast<size_t>(c)];
+        const int k = ownSlot(c);
+        if (k < 0)
+            takeAll();
+        return k < 0 ? (*full_)[static_cast<size_t>(c)] : own_[static_cast<size_t>(k)];
+    }
+    const platform::Value& operator[](W c) const
+    {
+        if (full_)
+            return (*full_)[static_cast<size_t>(c)];
+        const int k = ownSlot(c);
+        return k < 0 ? line_->at(c) : own_[static_cast<size_t>(k)];
+    }
+    QString text(W c) const { return (*this)[c].toDisplayText(); }
     long long num(W c) const;
     platform::Currency cur(W c) const;
+
+    // The line of this row, null for a row built column by column.
+    const WorkRow* line() const { return line_.get(); }
+    // Every column in order: a row built column by column gives its own;
+    // a row of a line overlays its own columns on `scratch`, which holds
+    // the columns of that line (filled by the caller with `line()->all()`
+    // once per line).
+    std::span<const platform::Value> columns(Columns& scratch) const;
+    // The columns of a row built column by column.
+    const Columns& all() const { return *full_; }
+
+    // Extra specification lines, shared by the rows of a line.
+    const std::vector<QString>& extraNames() const { return lines_ ? lines_->names : noLines().names; }
+    const std::vector<QString>& extraCodes() const { return lines_ ? lines_->codes : noLines().codes; }
+    void setExtra(std::vector<QString> names, std::vector<QString> codes);
+    bool hasExtra() const;
+
+private:
+    // The columns a row of a line holds itself.
+    static constexpr std::array<W, 7> kOwn = {W_Key1, W_Key2, W_Qty, W_ConvQty, W_Qty2, W_ConvQty2, W_Seq};
+    static constexpr std::array<signed char, W_Count> kSlot = [] {
+        std::array<signed char, W_Count> s{};
+        s.fill(-1);
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            s[static_cast<size_t>(kOwn[k])] = static_cast<signed char>(k);
+        return s;
+    }();
+    static int ownSlot(W c) { return kSlot[static_cast<size_t>(c)]; }
+    const platform::Value& at(W c) const { return (*full_)[static_cast<size_t>(c)]; }
+    WorkRow(std::shared_ptr<const WorkRow> line, std::nullptr_t);
+    void takeAll();
+    static const Lines& noLines();
+
+    std::unique_ptr<Columns> full_;          // a row built column by column
+    std::shared_ptr<const WorkRow> line_;    // a row of a line: the line's columns
+    std::array<platform::Value, kOwn.size()> own_;
+    std::shared_ptr<const Lines> lines_;
 };
 
 // A list of names from literals.

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace Mkamoku {
@@ -20,13 +21,31 @@ constexpr W kGroupCols[] = {W_NaigaiSum, W_SiageSum, W_Kbn1, W_Kbn2, W_Saimoku, 
 constexpr W kStampCols[] = {W_Shumoku, W_Kamoku, W_Shukei, W_NaigaiSum, W_SiageSum, W_Kbn1,
                             W_Kbn2, W_Saimoku, W_SaimokuTM, W_SaimokuEda, W_ListCode, W_SaimokuKikaku};
 
+// Appends the text of a value that is not Null, as toDisplayText() gives
+// it, without making a text of its own for texts and whole numbers.
+void appendText(QString& k, const Value& v)
+{
+    if (v.type() == Value::Type::Text) {
+        k += v.asText();
+    } else if (v.type() == Value::Type::Int) {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v.asInt()).ptr;
+        k += QLatin1StringView(buf, end - buf);
+    } else {
+        k += v.toDisplayText();
+    }
+}
+
 QString keyOf(const WorkRow& r, const W* cols, size_t n)
 {
     QString k;
     k.reserve(static_cast<qsizetype>(n) * 16); // the usual codes fit: one allocation a key
     for (size_t i = 0; i < n; ++i) {
         const Value& v = r[cols[i]];
-        k += v.isNull() ? QStringLiteral("\x1e") : v.toDisplayText();
+        if (v.isNull())
+            k += u'\x1e';
+        else
+            appendText(k, v);
         k += u'\x1f';
     }
     return k;
@@ -176,7 +195,27 @@ class FilterIndex {
 public:
     FilterIndex(const std::vector<WorkRow>& work, const std::vector<Cond>& conds) : conds_(conds)
     {
+        const bool single = std::all_of(conds.begin(), conds.end(), [](const Cond& c) { return c.alt == W_Count; });
         for (int i = 0; !conds.empty() && i < static_cast<int>(work.size()); ++i) {
+            if (single) {
+                // One code a level: one key, or none when a level is Null.
+                const WorkRow& r = work[static_cast<size_t>(i)];
+                QString key;
+                key.reserve(static_cast<qsizetype>(conds.size()) * 4);
+                bool answers = true;
+                for (const Cond& c : conds) {
+                    const Value& v = r[c.col];
+                    if (v.isNull()) {
+                        answers = false;
+                        break;
+                    }
+                    appendText(key, v);
+                    key += u'\x1f';
+                }
+                if (answers)
+                    rows_[key].push_back(i);
+                continue;
+            }
             QStringList keys = {QString()};
             for (const Cond& c : conds) {
                 const QStringList codes = levelCodes(work[static_cast<size_t>(i)], c);
@@ -373,8 +412,8 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             }
             // Further specification lines, up to the first blank one.
             for (int k = 0; k < 49; ++k) {
-                const QString code = k < static_cast<int>(f.extraCodes.size()) ? f.extraCodes[static_cast<size_t>(k)] : QString();
-                const QString name = k < static_cast<int>(f.extraNames.size()) ? f.extraNames[static_cast<size_t>(k)] : QString();
+                const QString code = k < static_cast<int>(f.extraCodes().size()) ? f.extraCodes()[static_cast<size_t>(k)] : QString();
+                const QString name = k < static_cast<int>(f.extraNames().size()) ? f.extraNames()[static_cast<size_t>(k)] : QString();
                 if (code.trimmed().isEmpty() && name.trimmed().isEmpty())
                     break;
                 ++c;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace summaries {
@@ -118,6 +119,18 @@ struct RunContext {
 
     int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
 };
+
+// Maps keyed by a few texts as stored, hashed together, so a lookup makes
+// no joined key text.
+struct TextsHash {
+    template <size_t N>
+    size_t operator()(const std::array<QString, N>& k) const
+    {
+        return qHashRange(k.begin(), k.end());
+    }
+};
+template <size_t N, class V>
+using TextsMap = std::unordered_map<std::array<QString, N>, V, TextsHash>;
 
 // Every row of a query at once; no rows give an empty array.
 platform::db::RowArray allRows(Connection& db, const QString& sql, const platform::db::Params& params = {});

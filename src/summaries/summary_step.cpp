@@ -9,6 +9,8 @@
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_write.h"
 
+#include <unordered_map>
+
 namespace summaries {
 
 using platform::Value;
@@ -32,12 +34,14 @@ std::vector<std::vector<Value>> extraRowValues(const std::vector<WorkRow>& rows,
     for (const WorkRow& r : rows) {
         if (!r.hasExtra())
             continue;
-        std::vector<Value> v(r.v.begin(), r.v.begin() + 8);
+        std::vector<Value> v;
         v.reserve(8 + 98);
+        for (int k = 0; k < 8; ++k)
+            v.push_back(r[static_cast<W>(k)]);
         for (int k = 0; k < 49; ++k)
-            v.emplace_back(k < static_cast<int>(r.extraNames.size()) ? r.extraNames[static_cast<size_t>(k)] : QString());
+            v.emplace_back(k < static_cast<int>(r.extraNames().size()) ? r.extraNames()[static_cast<size_t>(k)] : QString());
         for (int k = 0; k < 49; ++k)
-            v.emplace_back(k < static_cast<int>(r.extraCodes.size()) ? r.extraCodes[static_cast<size_t>(k)] : QString());
+            v.emplace_back(k < static_cast<int>(r.extraCodes().size()) ? r.extraCodes()[static_cast<size_t>(k)] : QString());
         out.push_back(std::move(v));
     }
     return out;
@@ -103,8 +107,18 @@ void KamokuSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& req
     if (!rows.empty()) {
         QStringList cols;
         const auto extra = extraRowValues(rows, cols);
-        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(),
-                        [&rows](size_t i) { return std::span<const Value>(rows[i].v); });
+        // A row of a finish-list line is put together over a copy of its
+        // line's columns, made once per line.
+        std::unordered_map<const WorkRow*, std::unique_ptr<WorkRow::Columns>> lineColumns;
+        work.bulkInsert(QStringLiteral("科目別集計ワーク"), workColumns(), rows.size(), [&](size_t i) {
+            const WorkRow* line = rows[i].line();
+            if (!line)
+                return std::span<const Value>(rows[i].all());
+            std::unique_ptr<WorkRow::Columns>& scratch = lineColumns[line];
+            if (!scratch)
+                scratch = std::make_unique<WorkRow::Columns>(line->all());
+            return rows[i].columns(*scratch);
+        });
         if (!extra.empty())
             work.bulkInsert(QStringLiteral("科目別集計ワーク2"), cols, extra);
     }
