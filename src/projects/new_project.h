@@ -55,7 +55,8 @@ struct NewProjectResult {
 
 // The creation of project `name` with management number `number` in the
 // current folder s.bukkenFolder (the OK button of the dialog). On Created
-// the state names the new project (bukkenDBName, its masters).
+// the new project's open locks are held, to be taken over by its
+// OpenProject (OpenProject::adoptLocks).
 NewProjectResult CreateProject(app::AppState& s, const QString& name, const QString& number);
 
 // The job-data row of a new project: `O_共通概要A11` with the name cut to

@@ -31,9 +31,9 @@ enum class Cmd {
 // The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".
 void Refuse(const QString& holder, const QString& what);
 
-// 1 after its error box when the project's name master or finish-list file
-// is missing, else 0.
-int NameMstChk(app::AppState& s);
+// 1 after its error box when the name master or finish-list file named by
+// the option row of the project `projectDb` is missing, else 0.
+int NameMstChk(app::AppState& s, const QString& projectDb);
 
 // The version of the structural take-off program whose fittings the KD
 // import reads: 90, 80 or 70 by the first of the folders \TEV9\KD90,
