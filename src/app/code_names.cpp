@@ -146,7 +146,8 @@ QString Get_KamokuShumoku(const NameSources& s, const QString& costItemCode)
     const QString code = normalisedCode(costItemCode, 3);
     if (LeadingNumber(code) == 0)
         return fallback;
-    const QString sql = QStringLiteral("SELECT 分類1 FROM 科目名称 WHERE 分類2 = ?");
+    const QString sql =
+        QStringLiteral("SELECT 分類1 FROM %1 WHERE 分類2 = ?").arg(meisho::tableName(meisho::NameTable::Kamoku));
     auto rs = s.project().query(sql, {Value(code)});
     if (rs->eof())
         rs = s.shared(Shared::MeishoMst).query(sql, {Value(code)});
@@ -201,7 +202,8 @@ void Read_SiageKbnArr(const kyotu::NameSources& s, int mode)
         for (; !rs->eof(); rs->moveNext())
             codes.push_back(rs->value(0).toDisplayText());
     }
-    const QString sql = QStringLiteral("SELECT 分類名称 FROM 区分名称 WHERE 分類3 = ?");
+    const QString sql =
+        QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類3 = ?").arg(meisho::tableName(meisho::NameTable::Kubun));
     for (const QString& code : codes) {
         QString key = code.trimmed();
         if (key.size() < 3)

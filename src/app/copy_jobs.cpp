@@ -1,5 +1,6 @@
 #include "app/copy_jobs.h"
 #include "app/project_masters.h"
+#include "app/name_kinds.h"
 #include "app/upgrade_workfile.h"
 
 #include "app/workfile.h"
@@ -124,10 +125,11 @@ std::optional<MasterCopy> masterCopy(const QString& database, int kind)
     case 6: return MasterCopy{masterFile(QStringLiteral("構造ﾏｽﾀｰ")), {QStringLiteral("構造ﾏｽﾀｰ")}};
     case 7:
         return MasterCopy{database + QStringLiteral(".Q80"),
-                          {QStringLiteral("コード分類テーブル"), QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("科目名称"),
-                           QStringLiteral("部分名称"), QStringLiteral("材料名称"), QStringLiteral("種目名称"),
-                           QStringLiteral("集計名称"), QStringLiteral("摘要名称"), QStringLiteral("部位名称"),
-                           QStringLiteral("部屋名称")}};
+                          {QStringLiteral("コード分類テーブル"), meisho::tableName(meisho::NameTable::Type),
+                           meisho::tableName(meisho::NameTable::Kamoku), meisho::tableName(meisho::NameTable::Bubun),
+                           meisho::tableName(meisho::NameTable::Zairyo), meisho::tableName(meisho::NameTable::Shumoku),
+                           meisho::tableName(meisho::NameTable::Shukei), meisho::tableName(meisho::NameTable::Tekiyo),
+                           meisho::tableName(meisho::NameTable::Bui), meisho::tableName(meisho::NameTable::Heya)}};
     case 8:
         return MasterCopy{database + QStringLiteral(".Q80"),
                           {QStringLiteral("仕上ｺｰﾄﾞF上位"), QStringLiteral("仕上ﾘｽﾄF下位"), QStringLiteral("仕上ﾘｽﾄF下位参照用")}};

@@ -1,7 +1,10 @@
 #include "app/firststart.h"
 
+#include "app/attached_databases.h"
+
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
+#include "platform/db/attach.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -9,6 +12,7 @@
 #include "platform/userstore.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using platform::db::Connection;
 
@@ -23,13 +27,40 @@ const QString kTitle = QStringLiteral("初期設定");
 bool isServerDatabase(const QString& name) { return !name.contains(QLatin1Char('.')); }
 
 // The masters a fresh installation starts with, made like their templates:
-// the name master and the finish-list file that the system defaults name.
+// the name master and the finish-list file that the system defaults name,
+// each kept in the share folder the lists of its kind show.
 const QString kDefaultNameMaster = QStringLiteral("Q80_名称ﾏｽﾀｰ");
 const QString kDefaultFinishList = QStringLiteral("Q80_仕上ﾘｽﾄﾌｧｲﾙ");
+
+struct DefaultMaster {
+    QString database;
+    const char16_t* like;
+    QString folder; // below TEV8SVQZ/QZ of the share
+    QString kind;   // the folder kind of the attached-database record
+};
+
+const std::vector<DefaultMaster>& defaultMasters()
+{
+    static const std::vector<DefaultMaster> list = {
+        {kDefaultNameMaster, schema::kNameMasterTemplate, QStringLiteral("MEI"), QStringLiteral("2")},
+        {kDefaultFinishList, schema::kFinishListFileTemplate, QStringLiteral("LIST"), QStringLiteral("3")},
+    };
+    return list;
+}
+
+// The data file of a default master in its folder of the share; empty
+// without a share.
+QString defaultMasterFile(const QString& shareRoot, const DefaultMaster& m)
+{
+    if (shareRoot.isEmpty())
+        return {};
+    return mdlChgSQL::dataFileIn(QDir::cleanPath(shareRoot + QStringLiteral("/TEV8SVQZ/QZ/") + m.folder), m.database);
+}
 
 struct ToBuild {
     platform::db::DatabaseDef def;
     schema::DatabaseKind kind;
+    const DefaultMaster* master = nullptr;
 };
 
 std::vector<ToBuild> installationDatabases()
@@ -38,9 +69,8 @@ std::vector<ToBuild> installationDatabases()
     for (const schema::SystemDatabase& d : schema::systemDatabases())
         if (isServerDatabase(d.def.name))
             r.push_back({d.def, d.kind});
-    for (const auto& [name, tmpl] : {std::pair{kDefaultNameMaster, schema::kNameMasterTemplate},
-                                     std::pair{kDefaultFinishList, schema::kFinishListFileTemplate}})
-        r.push_back({schema::databaseLike(tmpl, name), schema::systemDatabase(tmpl)->kind});
+    for (const DefaultMaster& m : defaultMasters())
+        r.push_back({schema::databaseLike(m.like, m.database), schema::systemDatabase(m.like)->kind, &m});
     return r;
 }
 
@@ -71,12 +101,16 @@ bool FirstStartNeeded(app::AppState& s, const QString& server)
 
 QStringList SetUpServer(app::AppState& s, const QString& server, const QString& serverDrive, const QStringList& only)
 {
+    const QString shareRoot = serverDrive.isEmpty() ? QString() : platform::paths::fromWindows(serverDrive);
     QStringList built;
     for (const ToBuild& d : installationDatabases()) {
         if (!only.isEmpty() && !only.contains(d.def.name))
             continue;
         auto cs = mdlChgSQL::serverDatabaseSettings(s, server, d.def.name);
         if (platform::db::databaseExists(cs))
+            continue;
+        // A default master that has its place on the share is there already.
+        if (d.master && QFileInfo::exists(defaultMasterFile(shareRoot, *d.master)))
             continue;
         cs.createIfMissing = true;
         platform::db::createDatabase(cs);
@@ -99,6 +133,7 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
     if (kihon->execute(QStringLiteral("UPDATE 基本情報 SET ServerDrive = ?"), {serverDrive}) < 1)
         kihon->execute(QStringLiteral("INSERT INTO 基本情報 (キー, ServerDrive) VALUES (0, ?)"), {serverDrive});
     writeDefaultOptions(*kihon);
+    PlaceDefaultMasters(s, server, shareRoot, *kihon);
     kihon->close();
 
     if (server == kEmbeddedServer) {
@@ -116,6 +151,41 @@ QStringList SetUpServer(app::AppState& s, const QString& server, const QString& 
     if (store.getSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer")).isEmpty())
         store.saveSetting(QStringLiteral("TEV8\\QZ"), QStringLiteral("ServerGroup"), QStringLiteral("SelectServer"), server);
     return built;
+}
+
+QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const QString& shareRoot, Connection& kihon)
+{
+    QStringList placed;
+    for (const DefaultMaster& m : defaultMasters()) {
+        const QString file = defaultMasterFile(shareRoot, m);
+        if (file.isEmpty())
+            break;
+        try {
+            // The share's folders are made at the start and after the sign-in,
+            // never here: a share that is not there is nothing to move into.
+            if (app::IsRecorded(kihon, m.database) || !QFileInfo(QFileInfo(file).absolutePath()).isDir())
+                continue;
+            const auto cs = mdlChgSQL::serverDatabaseSettings(s, server, m.database);
+            if (!platform::db::databaseExists(cs))
+                continue;
+            const bool moved = platform::db::adoptDatabase(cs, file, server);
+            try {
+                app::RecordAttached(kihon, m.database, server, app::StoredDataFile(shareRoot, file), m.kind);
+            } catch (const platform::Error&) {
+                // Another workstation recording it meanwhile is as good.
+                if (app::IsRecorded(kihon, m.database))
+                    continue;
+                if (moved)
+                    platform::db::unadoptDatabase(cs, file);
+                throw;
+            }
+            placed << m.database;
+        } catch (const platform::Error&) {
+            // Left where it was: it still opens from there, and the next
+            // sign-in tries again.
+        }
+    }
+    return placed;
 }
 
 bool OfferFirstAdministrator(app::AppState& s, const QString& server)

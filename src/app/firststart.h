@@ -5,6 +5,7 @@
 // `TEVQZ8.ini` [Common] of the Windows folder, the server becomes the chosen
 // one of the per-user store, and the first administrator login is asked for.
 #include "app/appstate.h"
+#include "platform/db/connection.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,22 @@ bool FirstStartNeeded(app::AppState& s, const QString& server = kEmbeddedServer)
 // Throws platform::Error when a database cannot be built.
 QStringList SetUpServer(app::AppState& s, const QString& server, const QString& serverDrive,
                         const QStringList& only = {});
+
+// The installation's default name master `Q80_名称ﾏｽﾀｰ` and finish-list
+// file `Q80_仕上ﾘｽﾄﾌｧｲﾙ` in the share folders that list the masters of
+// their kind (MEI, LIST below TEV8SVQZ/QZ of `shareRoot`) and recorded as
+// attached from there, so that every list offers them and they open as
+// any copy of them does. The server made them where it keeps its own
+// databases; an installation set up before they had their place still has
+// them there: each is moved (SQLite) or given the stub of its schema
+// (PostgreSQL), with its rows, and the projects that name it go on
+// finding it under the same name. One recorded already, missing, or whose
+// place holds another file is left as it is, as is one that cannot be
+// moved now (it still opens where it is; the next sign-in tries again),
+// or whose share folder is not there (the share's folders are made at the
+// start and after the sign-in). Returns the databases placed.
+QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const QString& shareRoot,
+                                platform::db::Connection& kihon);
 
 // When `ログイン` of the basic-information database on `server` has no row:
 // asks for the first administrator's login name and password (input boxes;

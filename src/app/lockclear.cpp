@@ -1,5 +1,6 @@
 #include "app/lockclear.h"
 
+#include "app/name_kinds.h"
 #include "app/serverconn.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -110,7 +111,8 @@ void clearAll(app::AppState& s)
     Connection& c = *s.cnSystem;
     c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = ''"));
     c.execute(QStringLiteral("DELETE FROM 排他制御"));
-    openNameMaster(s)->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '', LOGIN規格 = ''"));
+    openNameMaster(s)->execute(QStringLiteral("UPDATE %1 SET LOGIN材料 = '', LOGIN規格 = ''")
+                                   .arg(meisho::tableName(meisho::NameTable::Kamoku)));
 }
 
 void clearProject(Connection& db, const QString& login)
@@ -118,8 +120,12 @@ void clearProject(Connection& db, const QString& login)
     const Value who(login);
     for (const auto& [table, col] : kRecordLockTables)
         db.execute(QStringLiteral("UPDATE %1 SET %2 = '', 排他区分 = NULL WHERE %2 = ?").arg(table, col), {who});
-    db.execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '' WHERE LOGIN材料 = ?"), {who});
-    db.execute(QStringLiteral("UPDATE 科目名称 SET LOGIN規格 = '' WHERE LOGIN規格 = ?"), {who});
+    db.execute(QStringLiteral("UPDATE %1 SET LOGIN材料 = '' WHERE LOGIN材料 = ?")
+                   .arg(meisho::tableName(meisho::NameTable::Kamoku)),
+               {who});
+    db.execute(QStringLiteral("UPDATE %1 SET LOGIN規格 = '' WHERE LOGIN規格 = ?")
+                   .arg(meisho::tableName(meisho::NameTable::Kamoku)),
+               {who});
     db.execute(QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = '' WHERE ＬＯＧＩＮ = ?"), {who});
 }
 
@@ -158,7 +164,8 @@ void clearLogin(app::AppState& s, const QString& login, int w_flg)
         c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '' WHERE ユーザー名 = ?"), {Value(login)});
     c.execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = ?"), {Value(login)});
     openNameMaster(s)->execute(
-        QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '', LOGIN規格 = '' WHERE LOGIN材料 = ? OR LOGIN規格 = ?"),
+        QStringLiteral("UPDATE %1 SET LOGIN材料 = '', LOGIN規格 = '' WHERE LOGIN材料 = ? OR LOGIN規格 = ?")
+            .arg(meisho::tableName(meisho::NameTable::Kamoku)),
         {Value(login), Value(login)});
 }
 

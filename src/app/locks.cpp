@@ -1,5 +1,6 @@
 #include "app/locks.h"
 #include "app/project_masters.h"
+#include "app/name_kinds.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -690,13 +691,14 @@ Result take(Connection& c, Mark m, const QString& login, const QString& shumoku,
     // A mark given up between the update and the read is tried again, so
     // that "busy" always names a login that held it at the read.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const long long n = c.execute(QStringLiteral("UPDATE 科目名称 SET %1 = ? WHERE 分類1 = ? AND 分類2 = ? "
+        const long long n = c.execute(QStringLiteral("UPDATE %2 SET %1 = ? WHERE 分類1 = ? AND 分類2 = ? "
                                                      "AND (%1 IS NULL OR %1 = '' OR %1 = ?)")
-                                          .arg(col),
+                                          .arg(col, meisho::tableName(meisho::NameTable::Kamoku)),
                                       {Value(login), Value(shumoku), Value(kamoku), Value(login)});
         if (n > 0)
             return Result{false, QString(), true};
-        auto rs = c.query(QStringLiteral("SELECT %1 FROM 科目名称 WHERE 分類1 = ? AND 分類2 = ?").arg(col),
+        auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE 分類1 = ? AND 分類2 = ?")
+                              .arg(col, meisho::tableName(meisho::NameTable::Kamoku)),
                           {Value(shumoku), Value(kamoku)});
         if (rs->eof())
             return Result{};
@@ -710,7 +712,8 @@ Result take(Connection& c, Mark m, const QString& login, const QString& shumoku,
 
 void release(Connection& c, Mark m, const QString& login, const QString& shumoku, const QString& kamoku)
 {
-    c.execute(QStringLiteral("UPDATE 科目名称 SET %1 = '' WHERE 分類1 = ? AND 分類2 = ? AND %1 = ?").arg(column(m)),
+    c.execute(QStringLiteral("UPDATE %2 SET %1 = '' WHERE 分類1 = ? AND 分類2 = ? AND %1 = ?")
+                  .arg(column(m), meisho::tableName(meisho::NameTable::Kamoku)),
               {Value(shumoku), Value(kamoku), Value(login)});
 }
 

@@ -109,9 +109,9 @@ std::optional<int> masterCacheKind(NameTable t)
 {
     switch (t) {
     case NameTable::Heya: return std::nullopt;
-    case NameTable::Basho: return 31;
-    case NameTable::Naigai: return 32;
-    case NameTable::Kubun: return 33;
+    case NameTable::Basho: return masterKind(NameTable::Basho);
+    case NameTable::Naigai: return masterKind(NameTable::Naigai);
+    case NameTable::Kubun: return masterKind(NameTable::Kubun);
     default: return tableNumber(t);
     }
 }

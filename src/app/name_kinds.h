@@ -96,6 +96,19 @@ enum class CacheSource { NameMaster, Project, UnitMaster };
 // (+10 for the project); 部屋名称 has none.
 std::optional<int> masterCacheKind(NameTable t);
 std::optional<int> projectCacheKind(NameTable t);
+// The same for a table named in code, worked out when compiling: naming
+// 部屋名称, which has no cache kind, does not compile.
+consteval int masterKind(NameTable t)
+{
+    switch (t) {
+    case NameTable::Heya: throw "部屋名称 has no cache kind";
+    case NameTable::Basho: return 31;
+    case NameTable::Naigai: return 32;
+    case NameTable::Kubun: return 33;
+    default: return static_cast<int>(t);
+    }
+}
+consteval int projectKind(NameTable t) { return masterKind(t) + 10; }
 struct CacheKindInfo {
     std::optional<NameTable> table; // none for the unit master
     CacheSource source;

@@ -1,5 +1,6 @@
 #include "app/workfile.h"
 
+#include "app/name_kinds.h"
 #include "app/project_masters.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
@@ -79,6 +80,19 @@ namespace mdlChgSQL {
 
 namespace {
 
+using meisho::NameTable;
+const char16_t* name(NameTable t) { return meisho::info(t).name; }
+
+// The name tables numbered 1 to 9, in that order.
+QStringList nameTables1To9()
+{
+    QStringList out;
+    for (const NameTable t : meisho::allTables())
+        if (meisho::tableNumber(t) <= 9)
+            out << meisho::tableName(t);
+    return out;
+}
+
 QStringList names(std::initializer_list<const char16_t*> list)
 {
     QStringList out;
@@ -98,15 +112,14 @@ QString localMaster(const QString& name)
 
 QStringList SetWorkTblNames()
 {
-    return names({u"C_建具廻", u"C_建具拾", u"C_仕上拾D1", u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9",
-                  u"O_共通概要A11", u"O_共通概要A12", u"O_建具拾C1", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2",
-                  u"O_建物部分別A3", u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_木材拾E1", u"O_木材拾E9",
-                  u"P_仕上ﾘｽﾄB1", u"オプション", u"オプションＶ２", u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ", u"ﾀｲﾌﾟ名称", u"バージョン",
-                  u"ﾌﾟﾙｰﾌｴﾗｰ", u"メモリＭ", u"ロス率", u"印刷情報", u"科目鑑", u"科目設定", u"科目別集計",
-                  u"科目別集計ワーク", u"科目名称", u"材料名称", u"参照B1", u"仕上リスト連番", u"仕上計算書",
-                  u"資料数量設定", u"種目名称", u"集計名称", u"増減式", u"増減式テスト", u"増減式新", u"摘要名称",
-                  u"展開B1", u"部位別資料", u"部位名称", u"部屋名称", u"部分鑑", u"部分別集計", u"部分別集計ワーク",
-                  u"部分名称", u"名称ﾘｽﾄ", u"名称未登録"});
+    return names({u"C_建具廻", u"C_建具拾", u"C_仕上拾D1", u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9", u"O_共通概要A11", u"O_共通概要A12",
+                  u"O_建具拾C1", u"O_建物ﾀｲﾌﾟA4", u"O_建物科目A2", u"O_建物部分別A3", u"O_仕上ﾘｽﾄB1", u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９",
+                  u"O_木材拾E1", u"O_木材拾E9", u"P_仕上ﾘｽﾄB1", u"オプション", u"オプションＶ２", u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ", name(NameTable::Type),
+                  u"バージョン", u"ﾌﾟﾙｰﾌｴﾗｰ", u"メモリＭ", u"ロス率", u"印刷情報", u"科目鑑", u"科目設定", u"科目別集計", u"科目別集計ワーク",
+                  name(NameTable::Kamoku), name(NameTable::Zairyo), u"参照B1", u"仕上リスト連番", u"仕上計算書", u"資料数量設定",
+                  name(NameTable::Shumoku), name(NameTable::Shukei), u"増減式", u"増減式テスト", u"増減式新",
+                  name(NameTable::Tekiyo), u"展開B1", u"部位別資料", name(NameTable::Bui), name(NameTable::Heya), u"部分鑑",
+                  u"部分別集計", u"部分別集計ワーク", name(NameTable::Bubun), u"名称ﾘｽﾄ", u"名称未登録"});
 }
 
 QStringList SetPrintTblNames()
@@ -114,9 +127,9 @@ QStringList SetPrintTblNames()
     return names({u"O_共通概要A11", u"O_共通概要A12", u"O_建物科目A2", u"O_建物部分別A3", u"O_建物ﾀｲﾌﾟA4",
                   u"O_仕上ﾘｽﾄB1", u"メモリＭ", u"O_建具拾C1", u"O_建具拾１", u"O_建具拾２", u"印刷情報",
                   u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"増減式", u"O_木材拾E1", u"O_木材拾E9", u"部位別集計縦軸",
-                  u"オプションＶ２", u"ロス率", u"科目設定", u"資料数量設定", u"バージョン", u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ",
-                  u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称", u"ﾀｲﾌﾟ名称", u"部屋名称",
-                  u"材料名称", u"摘要名称", u"O_仕上ﾘｽﾄB2", u"O_建具拾３", u"O_木材拾E91", u"C_仕上拾D1",
+                  u"オプションＶ２", u"ロス率", u"科目設定", u"資料数量設定", u"バージョン", u"ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"})
+           + nameTables1To9()
+           + names({u"O_仕上ﾘｽﾄB2", u"O_建具拾３", u"O_木材拾E91", u"C_仕上拾D1",
                   u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9", u"C_建具拾", u"C_建具廻", u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録",
                   u"増減式新", u"科目鑑", u"部分鑑", u"科目別集計", u"部分別集計", u"仕上リスト連番", u"仕上計算書",
                   u"P_仕上ﾘｽﾄB1", u"部位別資料", u"部位別集計横軸"});
@@ -135,15 +148,15 @@ QStringList SetResultTblNames()
     return names({u"C_仕上拾D1", u"C_仕上拾D9", u"C_木材拾E1", u"C_木材拾E9", u"C_建具拾", u"C_建具廻", u"ﾌﾟﾙｰﾌｴﾗｰ",
                   u"名称未登録", u"増減式", u"増減式新", u"科目鑑", u"部分鑑", u"科目別集計", u"部分別集計",
                   u"仕上リスト連番", u"仕上計算書", u"P_仕上ﾘｽﾄB1", u"部位別資料", u"バージョン", u"部位別集計横軸",
-                  u"部位別集計縦軸", u"O_仕上ﾘｽﾄB1", u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称",
-                  u"ﾀｲﾌﾟ名称", u"部屋名称", u"材料名称", u"摘要名称"});
+                  u"部位別集計縦軸", u"O_仕上ﾘｽﾄB1"})
+           + nameTables1To9();
 }
 
 QStringList SetCheckResultTblNames()
 {
     return names({u"名称ﾘｽﾄ", u"ﾌﾟﾙｰﾌｴﾗｰ", u"名称未登録", u"P_仕上ﾘｽﾄB1", u"O_建物科目A2", u"バージョン",
-                  u"O_仕上ﾘｽﾄB1", u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称", u"ﾀｲﾌﾟ名称",
-                  u"部屋名称", u"材料名称", u"摘要名称"});
+                  u"O_仕上ﾘｽﾄB1"})
+           + nameTables1To9();
 }
 
 QString GetWorkMstName(int kind, const QString& workFile)

@@ -1,5 +1,6 @@
 #include "finishlist/buisum_s1.h"
 
+#include "app/name_kinds.h"
 #include "common/name_text.h"
 #include "common/sjis_text.h"
 #include "finishlist/codes.h"
@@ -46,14 +47,14 @@ QString partName(const BuiSumS1Sources& src, const QString& code)
 {
     if (!src.names || blank(code))
         return {};
-    return rtrim(src.names->getName(14, StoredCode(code.trimmed(), 3)));
+    return rtrim(src.names->getName(meisho::projectKind(meisho::NameTable::Bui), StoredCode(code.trimmed(), 3)));
 }
 
 QString unitName(const BuiSumS1Sources& src, const QString& unit)
 {
     if (!src.names || blank(unit))
         return {};
-    return rtrim(src.names->getName(20, unit.trimmed()));
+    return rtrim(src.names->getName(meisho::kCacheKindUnit, unit.trimmed()));
 }
 
 // 科目記号 -> 科目ｺｰﾄﾞ; empty when the symbols cannot be read.
@@ -448,7 +449,9 @@ int BuiSumS1_Chk(BuiSumS1Dialog& d, const BuiSumS1Sources& src, BuiSumErrorView&
         saimokuSetting = -1;
     }
     const bool detailUnits = detailUnitCheckOn(saimokuSetting);
-    const auto unitKnown = [&](const QString& u) { return src.names && src.names->find(20, u) != nullptr; };
+    const auto unitKnown = [&](const QString& u) {
+        return src.names && src.names->find(meisho::kCacheKindUnit, u) != nullptr;
+    };
     d.errors.clear();
     GridModel& g = d.grid();
     const QString part = d.partCode();

@@ -51,6 +51,20 @@ CellRange WidenToPairs(const CellRange& block, bool forClear)
     return r;
 }
 
+bool EditorActsOnPair(int which, int col, bool wholeText)
+{
+    switch (col) {
+    case col::PartName:
+    case col::TaniName:
+    case col::SumPartName: return true;
+    case col::LocName: return which != 0 || wholeText;
+    case col::MatName:
+    case col::SpecName: return wholeText;
+    case col::Tani: return which != 3;
+    default: return false;
+    }
+}
+
 bool B1L_SaiClear(Engine& e)
 {
     GridModel& g = e.grid();
@@ -116,6 +130,9 @@ void B1L_InsertCopyRows(Engine& e, int first, int count)
             e.B1L_FinishBorder(r);
             g.setText(col::Edaban, r, QString());
         }
+        // The SEQ number names the line it was copied from: a copy gets its
+        // own with the next renumbering.
+        g.setText(col::Seq, r, QString());
         B1L_LeaveCell(e, col::Kamoku, r);
         e.B1L_KamokuNameCellSet(r);
     }

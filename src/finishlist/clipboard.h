@@ -15,6 +15,15 @@ namespace finishlist {
 // end on column 3 or 7 goes on to column 8. Whole rows stay as they are.
 platform::CellRange WidenToPairs(const platform::CellRange& block, bool forClear);
 
+// Copy (0), cut (1) or clear (3) in the cell editor of the active cell with
+// text selected in it (`wholeText`: all of it): true when the command takes
+// the code and name pair of the cell as a one-row block, false when it
+// takes only the selected text. Drop-down names (part, unit, summary part)
+// always go as their pair; a location name copied in part, and a material
+// or spec name in part, are text; a unit code is cleared as text; every
+// other column works on the selected text.
+bool EditorActsOnPair(int which, int col, bool wholeText);
+
 // 細目ｸﾘｱ: after "選択行の細目をｸﾘｱします" (OK) the 細目 codes of the
 // selected rows (a cell block counts as its whole rows) are cleared and
 // the rows marked "2", so that the save empties their detail items in
@@ -31,9 +40,10 @@ int B1L_XlsPaste(Engine& e, const QString& text, int kind);
 
 // After `count` copied rows were inserted from row `first` on (行挿入
 // （ｺﾋﾟｰ）): each row becomes a line of its own (its border, its stored
-// branch number emptied so that the save numbers it anew), its cost item
-// is committed, it is coloured and marked changed; so is the row above,
-// whose finish may now end earlier.
+// branch number emptied so that the save numbers it anew, its SEQ number
+// emptied, which belongs to the line copied), its cost item is committed,
+// it is coloured and marked changed; so is the row above, whose finish may
+// now end earlier.
 void B1L_InsertCopyRows(Engine& e, int first, int count);
 
 // After a paste into rows first..last (a cell block's first cell already

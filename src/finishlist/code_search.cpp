@@ -1,5 +1,6 @@
 #include "finishlist/code_search.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 
@@ -113,8 +114,9 @@ SearchStatement TypeRoomStatement(const CodeSearchConditions& q, const ClassOpti
     SearchStatement s;
     s.sql = QStringLiteral("SELECT D1.*, TN.分類名称, G2.仕上区分名称 FROM ((O_仕上拾D1TYPE AS D1 "
                            "LEFT JOIN O_仕上拾D9TYPE AS D9 ON D1.キー１ = D9.キー１) "
-                           "LEFT JOIN ﾀｲﾌﾟ名称 AS TN ON RIGHT('000' + LTRIM(D1.階ｺｰﾄﾞ1), 3) = TN.分類3) "
-                           "LEFT JOIN O_概要２ AS G2 ON D1.仕上区分ｺｰﾄﾞ = G2.仕上区分コード");
+                           "LEFT JOIN %1 AS TN ON RIGHT('000' + LTRIM(D1.階ｺｰﾄﾞ1), 3) = TN.分類3) "
+                           "LEFT JOIN O_概要２ AS G2 ON D1.仕上区分ｺｰﾄﾞ = G2.仕上区分コード")
+                .arg(meisho::tableName(meisho::NameTable::Type));
     s.sql += lineClause(q, s.params);
     if (q.finishClass >= 0) {
         const int c = q.finishClass;
@@ -188,7 +190,7 @@ QStringList PartItems(Connection& c, const modMstBuf::MstBuf& names)
         const QString code = text(rs->value(0));
         if (code.trimmed().isEmpty())
             continue;
-        QString name = names.getName(14, kyotu::LSpaceToZero(code).toText());
+        QString name = names.getName(meisho::projectKind(meisho::NameTable::Bui), kyotu::LSpaceToZero(code).toText());
         if (name.isEmpty())
             name = QStringLiteral("　　　");
         items << zerosAsBlanks(kyotu::PadSpaceLB(code, 3)) + QStringLiteral("  ") + name;
@@ -236,7 +238,8 @@ std::vector<std::pair<int, QString>> TypeItems(Connection& c)
 {
     std::vector<std::pair<int, QString>> r;
     auto rs = c.query(QStringLiteral("SELECT A4.ﾀｲﾌﾟｺｰﾄﾞ, TNM.分類名称 FROM O_建物ﾀｲﾌﾟA4 AS A4 "
-                                     "LEFT JOIN ﾀｲﾌﾟ名称 AS TNM ON TNM.分類3 = REPLACE(A4.ﾀｲﾌﾟ名称ｺｰﾄﾞ, ' ', '0')"));
+                                     "LEFT JOIN %1 AS TNM ON TNM.分類3 = REPLACE(A4.ﾀｲﾌﾟ名称ｺｰﾄﾞ, ' ', '0')")
+                          .arg(meisho::tableName(meisho::NameTable::Type)));
     for (; !rs->eof(); rs->moveNext()) {
         const QString code = text(rs->value(0));
         r.emplace_back(code.trimmed().toInt(), code + QLatin1Char(' ') + text(rs->value(1)));

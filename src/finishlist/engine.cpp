@@ -1,5 +1,6 @@
 #include "finishlist/engine.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "common/name_text.h"
 #include "common/settings_files.h"
@@ -380,7 +381,7 @@ void Engine::B1L_BuiComboSet(Connection& c, const modMstBuf::MstBuf* names)
         if (seen.contains(code))
             continue;
         seen << code;
-        QString name = names ? rtrim(names->getName(14, code)) : QString();
+        QString name = names ? rtrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), code)) : QString();
         if (name.isEmpty())
             name = QStringLiteral("　　　");
         texts << ShownCode(code).rightJustified(3, u' ') + QStringLiteral("  ") + name;
@@ -517,7 +518,8 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
             block.set(r, col::Part, ShownCode(listPart));
             carriedPart = StoredCode(listPart, 3);
             if (names)
-                block.set(r, col::PartName, rtrim(names->getName(14, carriedPart)));
+                block.set(r, col::PartName,
+                          rtrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), carriedPart)));
         }
         block.set(r, col::CarriedPart, carriedPart.isEmpty() ? StoredCode(text(l[F_Part]), 3) : carriedPart);
         QString finish;
@@ -541,19 +543,21 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         const QString kamoku = ShownCode(text(l[F_Kamoku]));
         block.set(r, col::Kamoku, kamoku);
         if (edition_ == 7 && names && host_ != HostLibrary)
-            block.set(r, col::KamokuName, rtrim(names->getName(13, StoredCode(kamoku, 3))));
+            block.set(r, col::KamokuName,
+                      rtrim(names->getName(meisho::projectKind(meisho::NameTable::Kamoku), StoredCode(kamoku, 3))));
         block.set(r, col::Shiryo, text(l[F_Shiryo]).trimmed());
         block.set(r, col::Shukei, ShownCode(text(l[F_Shukei])));
         const QString tani = text(l[F_Tani]).trimmed();
         block.set(r, col::Tani, tani);
         if (names && !tani.isEmpty())
-            block.set(r, col::TaniName, rtrim(names->getName(20, tani)));
+            block.set(r, col::TaniName, rtrim(names->getName(meisho::kCacheKindUnit, tani)));
         block.set(r, col::Factor, FactorShown(text(l[F_Factor])));
         const QString sumPart = text(l[F_SumPart]);
         if (!blank(sumPart)) {
             block.set(r, col::SumPart, ShownCode(sumPart));
             if (names)
-                block.set(r, col::SumPartName, rtrim(names->getName(14, StoredCode(sumPart, 3))));
+                block.set(r, col::SumPartName,
+                          rtrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), StoredCode(sumPart, 3))));
         }
         block.set(r, col::Kaigyo, text(l[F_Kaigyo]));
         block.set(r, col::Tanka, text(l[F_Tanka]));

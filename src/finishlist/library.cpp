@@ -2,6 +2,7 @@
 
 #include "app/dropdown_lists.h"
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/project_masters.h"
 #include "common/code_text.h"
 #include "common/name_text.h"
@@ -99,9 +100,9 @@ const modMstBuf::MstBuf& Library::caches()
             } catch (const platform::Error&) {
             }
         };
-        load(3, names_);
-        load(4, names_);
-        load(20, units_);
+        load(meisho::masterKind(meisho::NameTable::Kamoku), names_);
+        load(meisho::masterKind(meisho::NameTable::Bui), names_);
+        load(meisho::kCacheKindUnit, units_);
     }
     return caches_;
 }
@@ -113,9 +114,10 @@ QString Library::codeName(int kind, const QString& code)
         return {};
     try {
         switch (kind) {
-        case 3: return rtrim(caches().getName(3, Edit_S1::StoredCode(c, 3)));
-        case 4: return rtrim(caches().getName(4, Edit_S1::StoredCode(c, 3)));
-        case 10: return rtrim(caches().getName(20, c));
+        case 3:
+            return rtrim(caches().getName(meisho::masterKind(meisho::NameTable::Kamoku), Edit_S1::StoredCode(c, 3)));
+        case 4: return rtrim(caches().getName(meisho::masterKind(meisho::NameTable::Bui), Edit_S1::StoredCode(c, 3)));
+        case 10: return rtrim(caches().getName(meisho::kCacheKindUnit, c));
         default: return {};
         }
     } catch (const platform::Error&) {
@@ -189,7 +191,8 @@ QString SL_BuiAddList(Library& lib)
     QString out;
     if (!lib.nameMaster())
         return out;
-    auto rs = lib.nameMaster()->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"));
+    auto rs = lib.nameMaster()->query(
+        QStringLiteral("SELECT 分類3, 分類名称 FROM %1").arg(meisho::tableName(meisho::NameTable::Bui)));
     for (; !rs->eof(); rs->moveNext()) {
         const QString code = kyotu::LZeroToSpace(text(rs->value(0)).trimmed()).toDisplayText();
         out += code.rightJustified(3, u' ') + QStringLiteral("  ") + rtrim(text(rs->value(1))) + u'\t';
@@ -210,7 +213,7 @@ std::vector<BrowserPart> SList_Parts(Library& lib)
         if (seen)
             continue;
         int found = 0;
-        const QString name = lib.caches().getNameChk(4, code, {}, found);
+        const QString name = lib.caches().getNameChk(meisho::masterKind(meisho::NameTable::Bui), code, {}, found);
         out.push_back({found ? name.trimmed() : QStringLiteral(" "), code});
     }
     return out;

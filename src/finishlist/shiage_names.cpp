@@ -1,5 +1,6 @@
 #include "finishlist/shiage_names.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "platform/error.h"
 
@@ -48,12 +49,14 @@ bool BuiZaiName_Get(Connection& names, const QString& partCode, const QString& z
 {
     out = {};
     out.buiName = firstName(names,
-                            QStringLiteral("SELECT 分類名称 FROM 部位名称 WHERE 分類3 = ? ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2"),
+                            QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類3 = ? ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2")
+                                .arg(meisho::tableName(meisho::NameTable::Bui)),
                             {Value(zeros(partCode))});
     if (!zaiCode.isEmpty())
         out.zaiName = firstName(names,
-                                QStringLiteral("SELECT 分類名称 FROM 材料名称 WHERE 分類2 = ? AND 分類3 = ? "
-                                               "ORDER BY ｺｰﾄﾞ分類, 分類1"),
+                                QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ? AND 分類3 = ? "
+                                               "ORDER BY ｺｰﾄﾞ分類, 分類1")
+                                    .arg(meisho::tableName(meisho::NameTable::Zairyo)),
                                 {Value(zeros(zaiCode.left(3))), Value(zeros(zaiCode.mid(3, 3)))});
     return !out.buiName.isEmpty() || !out.zaiName.isEmpty();
 }

@@ -59,6 +59,8 @@ int main(int argc, char** argv)
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
         StartMain::PrepareSignedInShare(s);
+        if (s.cnSystem)
+            StartMain::PlaceDefaultMasters(s, s.serverName, s.shareRoot, *s.cnSystem);
         projects::InstallAttachedDatabases(s);
         s_menu* manager = program.makeManager();
         QObject::connect(manager, &s_menu::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);

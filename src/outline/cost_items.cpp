@@ -451,9 +451,10 @@ WorkTypes ReadWorkTypes(platform::db::Connection& project, platform::db::Connect
 {
     WorkTypes t;
     for (platform::db::Connection* c : {&project, &nameMaster}) {
-        if (!c->tableExists(QStringLiteral("科目名称")))
+        if (!c->tableExists(meisho::tableName(meisho::NameTable::Kamoku)))
             continue;
-        auto rs = c->query(QStringLiteral("SELECT 分類2, 分類1 FROM 科目名称"));
+        auto rs =
+            c->query(QStringLiteral("SELECT 分類2, 分類1 FROM %1").arg(meisho::tableName(meisho::NameTable::Kamoku)));
         for (; !rs->eof(); rs->moveNext())
             t.add(stored(rs->value(0)), stored(rs->value(1)));
     }

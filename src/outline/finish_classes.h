@@ -11,6 +11,7 @@
 // active, the save writes the rows, the options and the input-edit flag in
 // one transaction.
 #include "app/name_caches.h"
+#include "app/name_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
 
@@ -27,7 +28,8 @@ inline constexpr int kRows = 989;
 inline constexpr int kCols = 8;
 inline constexpr int kCode = 1, kName = 2, kArea1 = 3, kArea4 = 6, kDwellings = 7, kSeq = 8;
 // The name caches of 区分名称: the name master's and the project's.
-inline constexpr int kMasterNames = 33, kProjectNames = 43;
+inline constexpr int kMasterNames = meisho::masterKind(meisho::NameTable::Kubun),
+                     kProjectNames = meisho::projectKind(meisho::NameTable::Kubun);
 } // namespace a12
 
 // Per work area (0 inside, 1 outside, 2 miscellaneous).

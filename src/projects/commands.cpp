@@ -1,6 +1,7 @@
 #include "projects/commands.h"
 
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/project_masters.h"
 #include "app/register.h"
 #include "app/serverconn.h"
@@ -303,7 +304,8 @@ void masterLockClear(app::AppState& s)
         return;
     try {
         auto c = s.openDatabase(name);
-        c->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '', LOGIN規格 = ''"));
+        c->execute(QStringLiteral("UPDATE %1 SET LOGIN材料 = '', LOGIN規格 = ''")
+                       .arg(meisho::tableName(meisho::NameTable::Kamoku)));
         c->close();
         platform::msgBox(name + QStringLiteral("の排他情報を初期化しました。"), mb::Information, kConfirmTitle);
     } catch (const platform::Error& e) {

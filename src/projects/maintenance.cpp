@@ -1,6 +1,7 @@
 #include "projects/maintenance.h"
 
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/register.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -326,8 +327,10 @@ void InitBukken(Manager& m)
             QStringList statements;
             for (const char* t : kTables)
                 statements << QStringLiteral("UPDATE ") + QString::fromUtf8(t) + QStringLiteral(" SET LOGIN = '', 排他区分 = NULL");
-            statements << QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = '', LOGIN規格 = ''")
-                       << QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = ''") << QStringLiteral("UPDATE 科目階鑑 SET ＬＯＧＩＮ = ''");
+            statements << QStringLiteral("UPDATE %1 SET LOGIN材料 = '', LOGIN規格 = ''")
+                              .arg(meisho::tableName(meisho::NameTable::Kamoku))
+                       << QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = ''")
+                       << QStringLiteral("UPDATE 科目階鑑 SET ＬＯＧＩＮ = ''");
             for (const QString& sql : statements) {
                 try {
                     c->execute(sql);

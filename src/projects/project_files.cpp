@@ -1,5 +1,6 @@
 #include "projects/project_files.h"
 
+#include "app/attached_databases.h"
 #include "app/findmdf.h"
 #include "app/locks.h"
 #include "app/project_masters.h"
@@ -11,7 +12,6 @@
 #include "platform/paths.h"
 #include "platform/textfold.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -35,13 +35,6 @@ QString folderOfKind(const QString& kind)
     if (kind == kKindList) return QStringLiteral("TEV8SVQZ\\QZ\\LIST\\");
     if (kind == kKindTemp) return QStringLiteral("TEV8SVQZ\\QZ\\TEMP\\");
     return {};
-}
-
-// A data file as `ｱﾀｯﾁDB` keeps it: relative to the share root, so that every
-// workstation finds it under its own mount of the share.
-QString storedPath(const AppState& s, const QString& file)
-{
-    return QDir(s.shareRoot).relativeFilePath(QFileInfo(file).absoluteFilePath());
 }
 
 QString localFromStored(const AppState& s, const QString& stored)
@@ -213,10 +206,7 @@ bool DB_Attach(AppState& s, const QString& database, const QString& kind)
         const DatabaseShape shape = shapeOf(database, kind);
         platform::db::attachDatabase(cs, file, s.serverName, shape);
         try {
-            s.cnSystem->execute(QStringLiteral("INSERT INTO ｱﾀｯﾁDB (ﾃﾞｰﾀﾍﾞｰｽ名, ｻｰﾊﾞｰ名, ﾃﾞｰﾀﾌｧｲﾙ, ﾛｸﾞﾌｧｲﾙ, "
-                                               "ﾌｫﾙﾀﾞ区分, ｱﾀｯﾁ日時) VALUES (?, ?, ?, ?, ?, ?)"),
-                                {database, s.serverName, storedPath(s, file), QString(), kind,
-                                 QDateTime::currentDateTime()});
+            app::RecordAttached(*s.cnSystem, database, s.serverName, app::StoredDataFile(s.shareRoot, file), kind);
         } catch (const platform::Error&) {
             // Not recorded means not attached: undo the attach.
             try {

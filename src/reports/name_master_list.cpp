@@ -1,5 +1,6 @@
 #include "reports/name_master_list.h"
 
+#include "app/name_kinds.h"
 #include "app/name_master_tables.h"
 #include "app/serverconn.h"
 #include "common/sjis_text.h"
@@ -80,14 +81,15 @@ std::vector<NameLine> MeiM_KindOpen(Connection& c, NameTable t, const Request& r
     };
     switch (t) {
     case NameTable::Shumoku:
-        sql = QStringLiteral("SELECT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1");
+        sql = QStringLiteral("SELECT 分類1, 分類名称 FROM %1 ORDER BY 分類1")
+                  .arg(meisho::tableName(meisho::NameTable::Shumoku));
         break;
     case NameTable::Kamoku:
         if (r.partial && !r.shumoku.isEmpty())
             limit(QStringLiteral("s.分類1"), r.shumoku);
-        sql = QStringLiteral("SELECT s.分類1, s.分類名称, k.分類2, k.分類名称 FROM 科目名称 k "
-                             "INNER JOIN 種目名称 s ON k.分類1 = s.分類1%1 ORDER BY s.分類1, k.分類2")
-                  .arg(where);
+        sql = QStringLiteral("SELECT s.分類1, s.分類名称, k.分類2, k.分類名称 FROM %2 k "
+                             "INNER JOIN %3 s ON k.分類1 = s.分類1%1 ORDER BY s.分類1, k.分類2")
+                  .arg(where, meisho::tableName(NameTable::Kamoku), meisho::tableName(NameTable::Shumoku));
         break;
     case NameTable::Zairyo:
     case NameTable::Tekiyo:
@@ -97,9 +99,9 @@ std::vector<NameLine> MeiM_KindOpen(Connection& c, NameTable t, const Request& r
                 limit(QStringLiteral("k.分類2"), r.kamoku);
         }
         sql = QStringLiteral("SELECT s.分類1, s.分類名称, k.分類2, k.分類名称, z.分類2, z.分類3, z.分類名称 FROM "
-                             "(%1 z INNER JOIN 科目名称 k ON z.分類2 = k.分類2 AND z.分類1 = k.分類1) "
-                             "INNER JOIN 種目名称 s ON k.分類1 = s.分類1%2 ORDER BY s.分類1, k.分類2, z.分類3")
-                  .arg(table, where);
+                             "(%1 z INNER JOIN %3 k ON z.分類2 = k.分類2 AND z.分類1 = k.分類1) "
+                             "INNER JOIN %4 s ON k.分類1 = s.分類1%2 ORDER BY s.分類1, k.分類2, z.分類3")
+                  .arg(table, where, meisho::tableName(NameTable::Kamoku), meisho::tableName(NameTable::Shumoku));
         break;
     default:
         sql = QStringLiteral("SELECT 分類2, 分類3, 分類名称 FROM %1 ORDER BY 分類3").arg(table);

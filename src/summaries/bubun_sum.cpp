@@ -1,5 +1,6 @@
 #include "summaries/bubun_sum.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "summaries/kamoku_collect.h"
@@ -223,8 +224,9 @@ public:
                 types_.insert(code, rows.at(1, r).isNull() ? 1 : Mkamoku::roundHalfUp(number(rows, 1, r), 0).scaled / Currency::Scale);
             }
         }
-        if (work_.tableExists(QStringLiteral("部位名称"))) {
-            const RowArray rows = allRows(work_, QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"));
+        if (work_.tableExists(meisho::tableName(meisho::NameTable::Bui))) {
+            const RowArray rows = allRows(
+                work_, QStringLiteral("SELECT 分類3, 分類名称 FROM %1").arg(meisho::tableName(meisho::NameTable::Bui)));
             for (int r = 0; r < rows.rowCount; ++r)
                 if (!partNames_.contains(text(rows, 0, r)))
                     partNames_.insert(text(rows, 0, r), text(rows, 1, r));

@@ -144,7 +144,7 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
                 col.finish = pair.second;
                 const QString unit = text(list, bUnit, ls.front());
                 const QString partName =
-                    func::SjisCutB(ctx.names.name(QStringLiteral("部位名称"), text(list, bHyoPart, ls.front())), 40);
+                    func::SjisCutB(ctx.names.name(meisho::NameTable::Bui, text(list, bHyoPart, ls.front())), 40);
                 for (size_t b = 0; b * 10 < ls.size(); ++b) {
                     const int first = ls[b * 10];
                     const QString orderText = text(list, bOrder, first).trimmed();

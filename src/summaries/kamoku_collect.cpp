@@ -152,8 +152,7 @@ void LoadRunTables(Connection& work, RunContext& ctx, const NameSources& names)
                                      wholeNumber(text(rows, 5, r))});
     }
     ctx.saimoku.load(work);
-    QStringList tables = {QStringLiteral("部位名称")};
-    ctx.names.load(names, tables);
+    ctx.names.load(names, {meisho::NameTable::Bui});
 }
 
 std::pair<QString, QString> DaiSyoBui_Find(const RunContext& ctx, const QString& partCode)
@@ -262,7 +261,7 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
         w[W_BashoName] = fitName(text(lines, bBasho, r), 24);
         const QString buiCode = kyotu::LSpaceToZeroCode(part).toDisplayText();
         w[W_BuiCode] = buiCode;
-        w[W_BuiName] = fitName(ctx.names.name(QStringLiteral("部位名称"), pad3(part)), 24);
+        w[W_BuiName] = fitName(ctx.names.name(meisho::NameTable::Bui, pad3(part)), 24);
         const auto dai = DaiSyoBui_Find(ctx, buiCode);
         w[W_DaiBuiCode] = dai.first;
         w[W_DaiBuiName] = dai.second;

@@ -288,7 +288,7 @@ private:
         return out;
     }
 
-    QString insideName(const QString& io) const { return ctx_.names.name(QStringLiteral("内外名称"), io); }
+    QString insideName(const QString& io) const { return ctx_.names.name(meisho::NameTable::Naigai, io); }
 
     // The name of the floor node of a combination.
     QString floorName(const Combination& e) const
@@ -307,7 +307,7 @@ private:
         const long long kai = leadingNumber(e.kai).scaled;
         for (const BuildingType& t : types_)
             if (!t.code.trimmed().isEmpty() && leadingNumber(t.code).scaled == kai)
-                return ctx_.names.name(QStringLiteral("ﾀｲﾌﾟ名称"), pad3(t.nameCode));
+                return ctx_.names.name(meisho::NameTable::Type, pad3(t.nameCode));
         return {};
     }
 

@@ -27,10 +27,10 @@ QString nodeKey(int level, const std::array<QString, 6>& codes)
 
 } // namespace
 
-QStringList nodeNameTables()
+std::vector<meisho::NameTable> nodeNameTables()
 {
-    return {QStringLiteral("種目名称"), QStringLiteral("科目名称"), QStringLiteral("集計名称"),
-            QStringLiteral("内外名称"), QStringLiteral("区分名称")};
+    return {meisho::NameTable::Shumoku, meisho::NameTable::Kamoku, meisho::NameTable::Shukei, meisho::NameTable::Naigai,
+            meisho::NameTable::Kubun};
 }
 
 QString GetNodeName(const RunContext& ctx, int level, const QString& code)
@@ -40,18 +40,18 @@ QString GetNodeName(const RunContext& ctx, int level, const QString& code)
     const QString& e = ctx.opt.elements[static_cast<size_t>(level - 1)];
     const QString c3 = kyotu::PadZeroLB(code, 3);
     if (e == u"1")
-        return ctx.names.name(QStringLiteral("種目名称"), kyotu::PadZeroLB(code, 2));
+        return ctx.names.name(meisho::NameTable::Shumoku, kyotu::PadZeroLB(code, 2));
     if (e == u"3")
-        return ctx.names.name(QStringLiteral("科目名称"), c3);
+        return ctx.names.name(meisho::NameTable::Kamoku, c3);
     if (e == u"5")
-        return ctx.names.name(QStringLiteral("集計名称"), c3);
+        return ctx.names.name(meisho::NameTable::Shukei, c3);
     if (e == u"A")
-        return ctx.names.name(QStringLiteral("内外名称"), c3);
+        return ctx.names.name(meisho::NameTable::Naigai, c3);
     if (e == u"B")
-        return ctx.names.name(QStringLiteral("区分名称"), c3);
+        return ctx.names.name(meisho::NameTable::Kubun, c3);
     if (e == u"AB") {
-        const QString n = ctx.names.name(QStringLiteral("内外名称"), c3);
-        return n.trimmed().isEmpty() ? ctx.names.name(QStringLiteral("区分名称"), c3) : n;
+        const QString n = ctx.names.name(meisho::NameTable::Naigai, c3);
+        return n.trimmed().isEmpty() ? ctx.names.name(meisho::NameTable::Kubun, c3) : n;
     }
     return {};
 }

@@ -11,7 +11,7 @@ using summaries::Connection;
 using summaries::RunContext;
 
 // The name tables the node names come from.
-QStringList nodeNameTables();
+std::vector<meisho::NameTable> nodeNameTables();
 
 // Rebuilds `科目鑑` of `db` (the work copy, or the project database for the
 // cost-item summary editor) and ctx.nodes: one entry per outline-3 row in

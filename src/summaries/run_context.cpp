@@ -6,14 +6,6 @@ namespace summaries {
 
 namespace {
 
-std::optional<meisho::NameTable> nameTable(const QString& table)
-{
-    for (const meisho::NameTable t : meisho::allTables())
-        if (meisho::tableName(t) == table)
-            return t;
-    return std::nullopt;
-}
-
 int intOr(const Value& v, int fallback)
 {
     if (v.isNull() || v.isEmpty())
@@ -29,16 +21,15 @@ int intOr(const Value& v, int fallback)
 
 } // namespace
 
-void NameBook::load(const NameSources& from, const QStringList& tables)
+void NameBook::load(const NameSources& from, const std::vector<meisho::NameTable>& tables)
 {
-    for (const QString& t : tables) {
-        const auto table = nameTable(t);
-        const auto master = table ? meisho::masterCacheKind(*table) : std::nullopt;
+    for (const meisho::NameTable table : tables) {
+        const auto master = meisho::masterCacheKind(table);
         if (!master)
             continue;
-        kinds_.insert(t, *meisho::projectCacheKind(*table));
+        const QString t = meisho::tableName(table);
         if (from.project && from.project->tableExists(t))
-            cache_.load(*meisho::projectCacheKind(*table), *from.project);
+            cache_.load(*meisho::projectCacheKind(table), *from.project);
         if (from.master && from.master != from.project && from.master->tableExists(t))
             cache_.load(*master, *from.master);
     }
@@ -55,10 +46,10 @@ void NameBook::loadUnits(Connection* units)
         linkedUnits_.insert(code);
 }
 
-QString NameBook::name(const QString& table, const QString& code) const
+QString NameBook::name(meisho::NameTable table, const QString& code) const
 {
-    const int kind = kinds_.value(table);
-    return kind ? cache_.getName(kind, code.trimmed()) : QString();
+    const auto kind = meisho::projectCacheKind(table);
+    return kind ? cache_.getName(*kind, code.trimmed()) : QString();
 }
 
 SummaryOptions readSummaryOptions(Connection& work, const QString& kaibetuSiji)

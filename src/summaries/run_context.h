@@ -36,16 +36,17 @@ struct NameSources {
 
 // The names a summary run looks up, held in the program's name cache
 // (modMstBuf::MstBuf) for the run: the project's names, then the name
-// master's, then the unit master, each read once. A name table is known here
-// by its table name; `種目名称` is keyed by `分類1`, `科目名称` by `分類2`,
-// every other table by `分類3`. A table a database lacks is passed over.
+// master's, then the unit master, each read once. `種目名称` is keyed by
+// `分類1`, `科目名称` by `分類2`, every other table by `分類3`. A table a
+// database lacks is passed over; 部屋名称, which has no cache kind, is never
+// loaded and finds nothing.
 class NameBook {
 public:
-    void load(const NameSources& from, const QStringList& tables);
+    void load(const NameSources& from, const std::vector<meisho::NameTable>& tables);
     void loadUnits(Connection* units);
     // The name of `code` (trimmed; the project's names first), "" when
-    // neither has it.
-    QString name(const QString& table, const QString& code) const;
+    // neither has it or the table was not loaded.
+    QString name(meisho::NameTable table, const QString& code) const;
     QString unitName(const QString& code) const { return cache_.getName(meisho::kCacheKindUnit, code); }
     bool hasUnit(const QString& code) const { return cache_.find(meisho::kCacheKindUnit, code) != nullptr; }
     // Whether `内訳数量連動区分` of a unit is "0" (its quantity follows its
@@ -55,7 +56,6 @@ public:
 
 private:
     modMstBuf::MstBuf cache_;
-    QHash<QString, int> kinds_; // table name -> the project's cache kind
     QSet<QString> linkedUnits_;
 };
 

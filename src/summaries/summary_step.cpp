@@ -119,7 +119,7 @@ void KamokuKaiSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& 
         req.window->setStep(QStringLiteral("階別科目別集計 計算"));
         req.window->setBar1(0, 100);
     }
-    ctx.names.load(req.names, {QStringLiteral("ﾀｲﾌﾟ名称")});
+    ctx.names.load(req.names, {meisho::NameTable::Type});
     MKamokuV4::KamokuKaiKan_Write(work, ctx, ctx.workRows);
     work.execute(QStringLiteral("DELETE FROM 科目別階別集計"));
     const Mkamoku::FloorWriteOrder order = Mkamoku::ReadFloorWriteOrder(work);

@@ -1,5 +1,6 @@
 #include "worktransfer/v2_output.h"
 
+#include "app/name_kinds.h"
 #include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "app/schema/finishlist_tables.h"
@@ -34,8 +35,11 @@ Value Nz_Cut(const Value& v, const QString& def, int bytes = 0)
     return bytes ? Value(func::SjisCutB(textOf(r), bytes)) : r;
 }
 
-const char16_t* const kNameTables[] = {u"種目名称", u"部分名称", u"科目名称", u"部位名称", u"集計名称",
-                                       u"ﾀｲﾌﾟ名称", u"部屋名称", u"材料名称", u"摘要名称"};
+// The name tables a version-2 file holds: those numbered 1 to 9.
+const meisho::NameTable kNameTables[] = {
+    meisho::NameTable::Shumoku, meisho::NameTable::Bubun,  meisho::NameTable::Kamoku,
+    meisho::NameTable::Bui,     meisho::NameTable::Shukei, meisho::NameTable::Type,
+    meisho::NameTable::Heya,    meisho::NameTable::Zairyo, meisho::NameTable::Tekiyo};
 
 // The tables of a version-2 project file.
 platform::db::DatabaseDef v2ProjectDef()
@@ -48,8 +52,8 @@ platform::db::DatabaseDef v2ProjectDef()
                               u"ロス率", u"科目設定", u"資料数量設定", u"オプション", u"オプションＶ２", u"バージョン"})
         if (const auto* td = work.table(t))
             def.tables.push_back(*td);
-    for (const char16_t* t : kNameTables)
-        if (const auto* td = work.table(t))
+    for (const meisho::NameTable t : kNameTables)
+        if (const auto* td = work.table(meisho::info(t).name))
             def.tables.push_back(*td);
     for (auto& t : def.tables)
         if (t.name == u"オプションＶ２")
@@ -238,8 +242,8 @@ QString Job_V2DataOut(Connection& project, const QString& dbName, const QString&
         outD9(project, out);
         for (const char16_t* t : {u"O_木材拾E1", u"O_木材拾E9"})
             mover.move(QString::fromUtf16(t));
-        for (const char16_t* t : kNameTables)
-            outNameTable(project, out, QString::fromUtf16(t));
+        for (const meisho::NameTable t : kNameTables)
+            outNameTable(project, out, meisho::tableName(t));
         for (const char16_t* t : {u"ロス率", u"科目設定", u"資料数量設定"})
             mover.move(QString::fromUtf16(t));
         // Version 2 reads an empty range code as 1: the file says so, the
@@ -258,14 +262,14 @@ QString Job_V2MeishoOut(Connection& names, const QString& dbName, const QString&
     const platform::db::DatabaseDef& work = schema::systemDatabase(schema::kWorkFileTemplate)->def;
     platform::db::DatabaseDef def;
     def.name = QStringLiteral("V2");
-    for (const char16_t* t : kNameTables)
-        if (const auto* td = work.table(t))
+    for (const meisho::NameTable t : kNameTables)
+        if (const auto* td = work.table(meisho::info(t).name))
             def.tables.push_back(*td);
     return writeV2File(names, folder, dbName + QStringLiteral(".QD2"), def,
                        [&](Connection& out, worktransfer::TableMover&) {
-        for (const char16_t* t : kNameTables)
-            outNameTable(names, out, QString::fromUtf16(t));
-    });
+                           for (const meisho::NameTable t : kNameTables)
+                               outNameTable(names, out, meisho::tableName(t));
+                       });
 }
 
 QString Job_V2MstOut(Connection& master, int kind, const QString& folder)

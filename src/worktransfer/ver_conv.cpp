@@ -1,5 +1,6 @@
 #include "worktransfer/ver_conv.h"
 
+#include "app/name_kinds.h"
 #include "common/sjis_text.h"
 #include "worktransfer/work_option_tables.h"
 #include "summaries/bui_siryou.h"
@@ -529,12 +530,14 @@ VerConvOutcome Bukken_VerConv(Connection& source, Connection& target, const VerC
          }},
         {T(u"資料数量設定"), [&] { c.wholeCopy(T(u"資料数量設定")); }},
     };
-    for (const char16_t* n : {u"種目名称", u"科目名称", u"集計名称", u"部位名称", u"部分名称", u"ﾀｲﾌﾟ名称", u"部屋名称"})
-        list.push_back({T(n), [&c, n] { c.wholeCopy(QString::fromUtf16(n)); }});
-    for (const char16_t* n : {u"材料名称", u"摘要名称"})
-        list.push_back({T(n), [&c, n, &names] {
-                            c.listed(QString::fromUtf16(n), cols({u"ｺｰﾄﾞ分類", u"分類1", u"分類2", u"分類3", u"分類名称"}), false,
-                                     names);
+    using meisho::NameTable;
+    for (const NameTable t : {NameTable::Shumoku, NameTable::Kamoku, NameTable::Shukei, NameTable::Bui,
+                              NameTable::Bubun, NameTable::Type, NameTable::Heya})
+        list.push_back({meisho::tableName(t), [&c, t] { c.wholeCopy(meisho::tableName(t)); }});
+    for (const NameTable t : {NameTable::Zairyo, NameTable::Tekiyo})
+        list.push_back({meisho::tableName(t), [&c, t, &names] {
+                            c.listed(meisho::tableName(t),
+                                     cols({u"ｺｰﾄﾞ分類", u"分類1", u"分類2", u"分類3", u"分類名称"}), false, names);
                         }});
     list.push_back({T(u"オプション"), [&] { c.option(); }});
     list.push_back({T(u"オプションＶ２"), [&] { c.listed(T(u"オプションＶ２"), optionV2Columns(request.jobFlag), true); }});
@@ -542,8 +545,9 @@ VerConvOutcome Bukken_VerConv(Connection& source, Connection& target, const VerC
         list.push_back({T(u"オプションＶ３"), [&] { c.wholeCopy(T(u"オプションＶ３")); }});
     if (request.version == 40) {
         list.push_back({T(u"オプションＶ４"), [&] { c.listed(T(u"オプションＶ４"), c.common(T(u"オプションＶ４")), false); }, true});
-        for (const char16_t* n : {u"O_概要２", u"O_概要３", u"区分名称", u"内外名称", u"場所名称"})
-            list.push_back({T(n), [&c, n] { c.wholeCopy(QString::fromUtf16(n)); }, true});
+        for (const QString& n : {T(u"O_概要２"), T(u"O_概要３"), meisho::tableName(NameTable::Kubun),
+                                 meisho::tableName(NameTable::Naigai), meisho::tableName(NameTable::Basho)})
+            list.push_back({n, [&c, n] { c.wholeCopy(n); }, true});
     }
 
     target.beginTrans();

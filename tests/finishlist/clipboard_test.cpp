@@ -43,6 +43,35 @@ TEST(FinishListClipboard, BlocksWidenToWholeCodeAndNamePairs)
     EXPECT_EQ(finishlist::WidenToPairs(CellRange::rows(2, 3), false), CellRange::rows(2, 3));
 }
 
+// Copy, cut and clear in the cell editor with text selected in it: which
+// columns take their code and name pair, and which only the selected text.
+TEST(FinishListClipboard, TheCellEditorsSelectionOrThePairByColumn)
+{
+    struct Case {
+        int col;
+        // copy, cut, clear: with the whole text selected, then with part of it
+        bool pair[3][2];
+    };
+    const Case cases[] = {
+        {col::PartName, {{true, true}, {true, true}, {true, true}}},
+        {col::LocName, {{true, false}, {true, true}, {true, true}}},
+        {col::MatName, {{true, false}, {true, false}, {true, false}}},
+        {col::SpecName, {{true, false}, {true, false}, {true, false}}},
+        {col::Tani, {{true, true}, {true, true}, {false, false}}},
+        {col::TaniName, {{true, true}, {true, true}, {true, true}}},
+        {col::SumPartName, {{true, true}, {true, true}, {true, true}}},
+        {col::Finish, {{false, false}, {false, false}, {false, false}}},
+        {col::MatCode, {{false, false}, {false, false}, {false, false}}},
+        {col::Biko, {{false, false}, {false, false}, {false, false}}},
+    };
+    const int commands[] = {0, 1, 3};
+    for (const Case& c : cases)
+        for (int k = 0; k < 3; ++k)
+            for (int whole = 0; whole < 2; ++whole)
+                EXPECT_EQ(finishlist::EditorActsOnPair(commands[k], c.col, whole == 0), c.pair[k][whole])
+                    << "column " << c.col << " command " << commands[k] << (whole == 0 ? " whole" : " part");
+}
+
 // What a row operation marks: an insert or clear its rows and the row
 // above; a delete the line above it when lines of the finish stay behind
 // (a further line, or the lines after a first line taken out); nothing for

@@ -10,6 +10,7 @@
 #include "finishlist/codes.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/add_bui.h"
+#include "common/grid_rowops.h"
 #include "common/grid_undo.h"
 #include "common/ui/checklabel.h"
 #include "common/ui/findreplace.h"
@@ -900,6 +901,125 @@ TEST_P(FinishListScreenTest, PasteCommitsItsFirstCellAndTheCostItemOfEachRow)
     screen.mnu_Paste->trigger();
     EXPECT_EQ(g.text(col::Kamoku, last + 1), "23");
     EXPECT_EQ(g.maxRows(), last + 101);
+    screen.close();
+}
+
+// Ctrl+C, Ctrl+X and Ctrl+V pressed as a user does, on whole rows chosen by
+// their headers and on a cell block, run the edit menu's own commands (the
+// whole-row rules, the code and name pairs, the key columns), whichever
+// widget of the grid has the keyboard: the cell editor the grid keeps open
+// in 編集, the grid's viewport or the grid. In the cell editor with part
+// of a name selected they work on that text.
+TEST_P(FinishListScreenTest, ClipboardKeysRunTheEditMenusCommandsFromEveryPartOfTheGrid)
+{
+    Data_B1New screen(*project_);
+    openOnPart001(screen);
+    GridModel& g = screen.grid();
+    platform::GridView& view = *screen.view();
+    const Module2::CopyState& copied = project_->state().gridCopy;
+    QClipboard* clip = QGuiApplication::clipboard();
+    const auto clickHeader = [&](int row) {
+        view.setFocus();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(0, row).center());
+    };
+    const auto clickCell = [&](int c, int r, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, mods, view.cellRect(c, r).center());
+    };
+    const auto keyboard = [] { return QApplication::focusWidget(); };
+    const auto copiedColumns = [&] {
+        const auto rows = GridModel::parseTsv(clip->text());
+        return rows.empty() ? 0 : int(rows.front().size());
+    };
+
+    // Row 1 by its header: the grid keeps its cell editor open, and the keys
+    // reach the editor first.
+    clickHeader(1);
+    ASSERT_TRUE(g.isWholeRowsSelected());
+    ASSERT_TRUE(view.isEditing());
+    ASSERT_EQ(keyboard(), view.editorWidget());
+    clip->clear();
+    QTest::keyClick(keyboard(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(copied.SpdCopyRowMode);
+    EXPECT_EQ(copied.SpdCopyWholeRows, 1);
+    EXPECT_TRUE(clip->text().contains(QStringLiteral("FLOOR"))) << clip->text().toStdString();
+
+    // Pasted on the empty row 3: the whole line, its hidden columns with it.
+    clickHeader(3);
+    QTest::keyClick(keyboard(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g.text(col::MatName, 3), "FLOOR");
+    EXPECT_EQ(g.text(col::Finish, 3), "12");
+    EXPECT_EQ(g.text(col::Border, 3), "1");
+    EXPECT_EQ(g.text(col::Changed, 3), "1");
+
+    // Row 2 cut by its header through the viewport: the row leaves the grid
+    // and the pasted line moves up into its place. Another window of the
+    // same frame with the same key (as the shell's windows may have) takes
+    // nothing from the grid.
+    auto* rival = new QWidget(&screen);
+    rival->show();
+    auto* rivalCut = new QAction(rival);
+    rivalCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    rival->addAction(rivalCut);
+    int rivalCuts = 0;
+    QObject::connect(rivalCut, &QAction::triggered, [&rivalCuts] { ++rivalCuts; });
+    clickHeader(2);
+    view.stopEdit();
+    QTest::keyClick(view.viewport(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(rivalCuts, 0);
+    EXPECT_EQ(g.text(col::MatName, 2), "FLOOR");
+    EXPECT_EQ(g.text(col::MatName, 3), "");
+    EXPECT_TRUE(copied.SpdCopyRowMode);
+    EXPECT_TRUE(clip->text().contains(QStringLiteral("BASE")));
+
+    // A cell block of two names dragged with the mouse (the editor of the
+    // cell pressed stays open): copied with their codes.
+    const QPoint from = view.cellRect(col::MatName, 1).center(), to = view.cellRect(col::MatName, 2).center();
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view.viewport(), to);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, to);
+    if (!g.hasBlockSelection())
+        clickCell(col::MatName, 2, Qt::ShiftModifier); // a platform whose moves carry no button
+    ASSERT_TRUE(g.hasBlockSelection());
+    QTest::keyClick(keyboard(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(copied.SpdCopyRowMode);
+    EXPECT_EQ(copied.CopyCols, 1);
+    EXPECT_EQ(copied.CopyRows, 1);
+    EXPECT_EQ(copiedColumns(), 2) << clip->text().toStdString();
+    // Pasted on the name of row 5 through the grid itself: the block keeps
+    // its shape.
+    clickCell(col::MatName, 5);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g.text(col::MatName, 5), "FLOOR");
+    EXPECT_EQ(g.text(col::MatName, 6), "FLOOR");
+    EXPECT_EQ(g.text(col::Changed, 5), "1");
+
+    // In the cell editor, part of a name selected: copy and cut take that
+    // text only; with nothing selected the cell goes with its code.
+    clickCell(col::MatName, 1);
+    ASSERT_TRUE(view.isEditing());
+    auto* edit = qobject_cast<QLineEdit*>(view.editorWidget());
+    ASSERT_NE(edit, nullptr);
+    edit->setSelection(0, 2);
+    QTest::keyClick(keyboard(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clip->text(), "FL");
+    EXPECT_EQ(copied.CopyCols, 0);
+    EXPECT_TRUE(view.isEditing());
+    edit->setSelection(0, 2);
+    g.setText(col::Changed, 1, QString());
+    QTest::keyClick(keyboard(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "OOR");
+    EXPECT_EQ(g.text(col::Changed, 1), "1");
+    edit->setSelection(0, 3);
+    QTest::keyClick(keyboard(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "FL");
+    edit->deselect();
+    QTest::keyClick(keyboard(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copied.CopyCols, 1);
+    EXPECT_EQ(copiedColumns(), 2) << clip->text().toStdString();
+
+    // The menu shows the keys.
+    EXPECT_EQ(screen.mnu_Copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(screen.mnu_Clear->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
     screen.close();
 }
 

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using platform::CellRange;
@@ -201,6 +202,33 @@ TEST_P(LibraryMaintenanceTest, EditCommandsFollowTheListsRowRules)
     screen.mnu_End->trigger();
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(stored(QStringLiteral("001")), (QStringList{"FLOOR", "TOP", "BASE", "BASE"}));
+}
+
+// The keys of the edit menu, pressed as a user does on whole rows chosen by
+// their headers, reach the menu's commands also from the cell editor the
+// grid keeps open in maintenance.
+TEST_P(LibraryMaintenanceTest, ClipboardKeysFromTheCellEditorRunTheMenusRowRules)
+{
+    auto open = openOnPart1();
+    Data_SL& screen = *open;
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    GridModel& g = screen.grid();
+    platform::GridView& view = *screen.view();
+    const auto header = [&](int row) {
+        view.setFocus();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cellRect(0, row).center());
+        return QApplication::focusWidget();
+    };
+    QWidget* keys = header(2);
+    ASSERT_TRUE(g.isWholeRowsSelected());
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(matNames(g, 3), (QStringList{"FLOOR", "TOP", ""}));
+    keys = header(3);
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(matNames(g, 3), (QStringList{"FLOOR", "TOP", "BASE"}));
+    EXPECT_EQ(g.text(col::Changed, 3), "1");
 }
 
 // A material pair copied and pasted on another row's name: in editions 2

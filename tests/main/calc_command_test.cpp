@@ -2,6 +2,7 @@
 // start them: the project's rooms are calculated into its tables, the
 // outcome recorded, the locks and the work file gone afterwards.
 #include "projects/new_project_fixture.h"
+#include "support/calc_project.h"
 
 #include "app/open_project.h"
 #include "app/register.h"
@@ -41,12 +42,7 @@ protected:
         NewProject::SetUp();
         if (IsSkipped())
             return;
-        for (const char16_t* db : {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster, schema::kCostItemSymbols,
-                                   schema::kErrorTexts}) {
-            masters_.push_back(newNamedDatabase(QString::fromUtf16(db)));
-            schema::createDatabase(*masters_.back(), schema::systemDatabase(db)->def);
-        }
-        masters_.push_back(newNamedDatabase(QStringLiteral("Q80_仕上L")));
+        masters_ = newShellMasters();
         ASSERT_EQ(CreateProject(s_, QStringLiteral("計算"), QStringLiteral("K-01")).outcome, NewProjectOutcome::Created)
             << boxes().toStdString();
         closeProject();
@@ -363,3 +359,105 @@ TEST_P(CalcCommandTest, RoomsWithFailedFormulasAreListedAndOpenInTheTakeoff)
 } // namespace
 
 TEV_DB_TEST_SUITE(CalcCommandTest);
+
+// 計算 and ﾁｪｯｸ through the shell on a project complete as the screens leave
+// one: the detail codes of a real run, a faulty formula refused before it
+// is evaluated, the register scope of the run's formula check, and rooms
+// that share number, floor and class.
+namespace {
+
+using testsupport::CalcProject;
+
+class CalcProjectCommandTest : public CalcProject {
+protected:
+    // 細目 of the finish take-off as "class part finish | code branch".
+    QStringList detailCodes()
+    {
+        return rows(QStringLiteral("SELECT 仕上区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 細目, 細目枝番 FROM 細目 WHERE 拾い区分 = 1 "
+                                   "ORDER BY 仕上区分, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番"));
+    }
+};
+
+TEST_P(CalcProjectCommandTest, ACompleteProjectCalculatesWithItsDetailCodes)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    setFormulaCheckSwitch(*w, false);
+    const QStringList shown = calculate(*w);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")}) << findings().join(u'\n').toStdString();
+    EXPECT_EQ(findings(), QStringList{});
+    // Finishes 1 and 2 are alike: one code, two branches; finish 3 the next code.
+    EXPECT_EQ(detailCodes(), (QStringList{"11|001|0000000001|10|1", "11|001|0000000002|10|2", "11|001|0000000003|20|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 ORDER BY 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
+              (QStringList{"101|0000000001|17.28", "101|0000000003|16.47", "201|0000000002|17.28"}));
+    EXPECT_TRUE(w->close());
+}
+
+// Room 101 registers AB on its item 2. The next room has the same number,
+// floor and class (another ceiling floor) and reads it; the room after it
+// is of class 12 and AB is a fitting symbol there. ﾁｪｯｸ with the formula
+// rules on reports 90140 on the last room's line only.
+TEST_P(CalcProjectCommandTest, TheCheckKeepsRegistersInTheRoomScope)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = '(A+B)*2*E=2AB' WHERE キー１ = 1 AND キー２ = 2 AND キー３ = 1"));
+        c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１ WHERE キー１ = 2"));
+        c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９ WHERE キー１ = 2"));
+        addRoom(*c, 2, QStringLiteral(" 101"), QStringLiteral(" 1"), QStringLiteral("事務室"), {{2, 1, 1, 1, "AB*2"}});
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 階ｺｰﾄﾞ2 = ' 2' WHERE キー１ = 2"));
+        addRoom(*c, 3, QStringLiteral(" 101"), QStringLiteral(" 1"), QStringLiteral("事務室"), {{3, 1, 1, 1, "AB*2"}});
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 仕上区分ｺｰﾄﾞ = 12 WHERE キー１ = 3"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    setFormulaCheckSwitch(*w, false);
+    messages_->clear();
+    w->runCommand(Cmd::Check);
+    ASSERT_FALSE(messages_->calls().empty());
+    // Rooms and lines numbered room by room: room 3's line is SEQNO 7.
+    EXPECT_EQ(rows(QStringLiteral("SELECT SEQNO FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D90140'")), QStringList{"7"})
+        << findings().join(u'\n').toStdString();
+    EXPECT_TRUE(w->close());
+}
+
+// Two rooms with the same number, floor and class: the simplified room
+// check finds the second (10120) and the run stops on it; the run without
+// checks stops with the floor and number before it writes anything. So
+// does a room of a floor range that meets another on one of its floors.
+TEST_P(CalcProjectCommandTest, RoomsAlikeInNumberFloorAndClassStopTheRunWithAMessage)
+{
+    {
+        auto c = db();
+        addRoom(*c, 3, QStringLiteral(" 101"), QStringLiteral(" 1"), QStringLiteral("会議室"), {{3, 1, 1, 1, "2"}});
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか")});
+    EXPECT_EQ(findings(), QStringList{"6|仕上部屋|D10120|E"});
+
+    const QString duplicate = QStringLiteral("階ｺｰﾄﾞ： 1  部屋No.： 101\r\n\r\n区分,階,部屋Noが重複する部屋があるため、計算できません。");
+    const auto withoutChecks = [&] {
+        messages_->clear();
+        QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        QStringList out;
+        for (const auto& call : messages_->calls())
+            out << call.text;
+        return out;
+    };
+    EXPECT_EQ(withoutChecks(), QStringList{duplicate});
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1")).toInt(), 0);
+
+    // Room 3 spans floors 1 and 2 and moves to number 201: it meets room 2
+    // on floor 2 when the floors are multiplied.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部屋ＮＯ = ' 201', 階ｺｰﾄﾞ2 = ' 2' WHERE キー１ = 3"));
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか")});
+    EXPECT_EQ(findings(), QStringList{"6|仕上部屋|D10120|E"});
+    EXPECT_EQ(withoutChecks(), QStringList{QStringLiteral("階ｺｰﾄﾞ： 2  部屋No.： 201\r\n\r\n区分,階,部屋Noが重複する部屋があるため、計算できません。")});
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1")).toInt(), 0);
+    EXPECT_TRUE(w->close());
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(CalcProjectCommandTest);

@@ -6,19 +6,24 @@
 // room error list opens its room the same way; a finish-list error shows
 // the part of its line; the type take-off's errors open the type rooms.
 #include "room_project_fixture.h"
+#include "support/calc_project.h"
 
 #include "calc/ui/frm_error_list.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/data_b1new.h"
+#include "outline/ui/data_a11.h"
 #include "main/error_list_takeoff.h"
 #include "main/takeoff_screens.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
 #include "shell/shell_commands.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/data_s4.h"
 
 #include <QAbstractButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 
 using namespace filestest;
@@ -373,3 +378,171 @@ TEST_P(ErrorListJumpTest, TypeRoomAndLineErrorsOpenTheTypeTakeoff)
 }
 
 TEV_DB_TEST_SUITE(ErrorListJumpTest);
+
+// The chain a user walks on a faulty project: 計算 stops on the level-E
+// findings, ｴﾗｰ lists them, a double click opens the outline, the finish
+// list and the take-off line; ticks stay when the list is opened again;
+// the mended project calculates; ﾁｪｯｸ lists the findings the same way.
+namespace {
+
+namespace mb = platform::mb;
+
+class ErrorListChainTest : public testsupport::CalcProject {
+protected:
+    Frm_ErrorList* errorList(MDI_data_main& w)
+    {
+        return qobject_cast<Frm_ErrorList*>(w.project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
+    }
+    // ｴﾗｰ of the shell: the list as shown, "区分|SEQ|ｴﾗｰNo|tick".
+    QStringList listed(MDI_data_main& w)
+    {
+        w.button(QStringLiteral("Com_H8"))->click();
+        Frm_ErrorList* list = errorList(w);
+        if (!list)
+            return {QStringLiteral("<no list>")};
+        QStringList out;
+        platform::GridModel& g = list->grid();
+        for (int r = 1; r <= g.lastDataRow(); ++r)
+            out << QStringList{g.text(2, r), g.text(3, r).trimmed(), g.text(7, r), g.text(1, r)}.join(u'|');
+        return out;
+    }
+    int rowOf(Frm_ErrorList& list, const QString& errorNo)
+    {
+        for (int r = 1; r <= list.grid().lastDataRow(); ++r)
+            if (list.grid().text(7, r) == errorNo)
+                return r;
+        return 0;
+    }
+    void closeList(MDI_data_main& w)
+    {
+        if (Frm_ErrorList* list = errorList(w))
+            list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class Screen>
+    Screen* screen(MDI_data_main& w)
+    {
+        for (QMdiSubWindow* sub : w.mdiArea->subWindowList())
+            if (auto* s = qobject_cast<Screen*>(sub->widget()))
+                return s;
+        return w.findChild<Screen*>();
+    }
+};
+
+TEST_P(ErrorListChainTest, AFaultyProjectIsRefusedListedOpenedAndMended)
+{
+    {
+        auto c = db();
+        // The outline: a basement floor code that is no "B" code.
+        c->execute(QStringLiteral("UPDATE O_共通概要A12 SET 階構成地下 = 'BX'"));
+        // The finish list: a factor that is no number on finish 3.
+        c->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 変換係数 = 'x' WHERE キー１ = 3"));
+        // The take-off: a formula whose bracket is not closed in room 201.
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*(B' WHERE キー１ = 2"));
+        // Finish-list errors open the finish list screen.
+        c->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+        c->execute(QStringLiteral("INSERT INTO オプションＶ２ (ｴﾗｰ表示画面設定) VALUES (1)"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    setFormulaCheckSwitch(*w, false);
+
+    // 計算: the outline check of the simplified checks stops the run.
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか")});
+    EXPECT_EQ(findings(), QStringList{"1|共通概要|A10120|E"});
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt(), 0);
+    // ｴﾗｰ lists it; its double click opens 概要１.
+    EXPECT_EQ(listed(*w), QStringList{"共通概要|1|A10120|0"});
+    Frm_ErrorList* list = errorList(*w);
+    ASSERT_TRUE(list);
+    messages_->clear();
+    list->SS_DblClick(1);
+    Data_A11* a11 = screen<Data_A11>(*w);
+    ASSERT_NE(a11, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    closeList(*w);
+    messages_->clear();
+    a11->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The outline mended: the full checks find the finish list and the line.
+    db()->execute(QStringLiteral("UPDATE O_共通概要A12 SET 階構成地下 = '  '"));
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか")});
+    const QStringList found = findings();
+    EXPECT_EQ(found, (QStringList{"3|仕上表|B10280|E", "3|仕上表|B10290|E", "5|仕上拾い|D90210|E"}))
+        << found.join(u'\n').toStdString();
+
+    // Ticks are saved as they are set and shown again by the next list.
+    QStringList shown = listed(*w);
+    list = errorList(*w);
+    ASSERT_TRUE(list);
+    const int lineRow = rowOf(*list, QStringLiteral("D90210"));
+    ASSERT_GT(lineRow, 0) << shown.join(u'\n').toStdString();
+    emit list->SS->buttonClicked(1, lineRow, true);
+    closeList(*w);
+    shown = listed(*w);
+    EXPECT_TRUE(shown.contains(QStringLiteral("仕上拾い|5|D90210|1"))) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("仕上表|3|B10280|0"))) << shown.join(u'\n').toStdString();
+
+    // The line error opens the take-off on room 201 at its line.
+    list = errorList(*w);
+    ASSERT_TRUE(list);
+    messages_->clear();
+    list->SS_DblClick(rowOf(*list, QStringLiteral("D90210")));
+    QPointer<Data_D9> d9 = w->findChild<Data_D9*>();
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_EQ(d9->openRoomKey(), 2);
+    EXPECT_EQ(d9->room().ss.text(ss::Seq, d9->room().ss.activeRow()).trimmed(), QStringLiteral("5"));
+    closeList(*w);
+    messages_->clear();
+    d9->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The finish-list error opens the finish list on its line.
+    listed(*w);
+    list = errorList(*w);
+    ASSERT_TRUE(list);
+    messages_->clear();
+    list->SS_DblClick(rowOf(*list, QStringLiteral("B10280")));
+    QPointer<Data_B1New> b1 = w->findChild<Data_B1New*>();
+    ASSERT_FALSE(b1.isNull()) << boxes().toStdString();
+    EXPECT_EQ(b1->grid().text(finishlist::col::Seq, b1->grid().activeRow()).trimmed(), QStringLiteral("3"));
+    // Its close asks whether to save the faulty line as it is: yes.
+    closeList(*w);
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    b1->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(b1.isNull() || !b1->isVisible()) << boxes().toStdString();
+
+    // Mended data calculates.
+    {
+        auto c = db();
+        c->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 変換係数 = NULL WHERE 仕上表仕上ｺｰﾄﾞ = '0000000003'"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B' WHERE キー１ = 2"));
+    }
+    EXPECT_EQ(calculate(*w), QStringList{QStringLiteral("計算が終了しました。 印刷処理を開始しますか")}) << findings().join(u'\n').toStdString();
+    EXPECT_EQ(findings(), QStringList{});
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9")).toInt(), 3);
+
+    // ﾁｪｯｸ on the faults again lists them the same way.
+    {
+        auto c = db();
+        c->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 変換係数 = 'x' WHERE 仕上表仕上ｺｰﾄﾞ = '0000000003'"));
+        c->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*(B' WHERE キー１ = 2"));
+    }
+    messages_->clear();
+    w->runCommand(shell::Cmd::Check);
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("エラーリストがあります。データ修正後再チェックしてください。"))
+        << boxes().toStdString();
+    const QStringList checked = listed(*w);
+    EXPECT_EQ(checked, (QStringList{"仕上表|3|B10280|0", "仕上表|3|B10290|0", "仕上拾い|5|D90210|0"}))
+        << checked.join(u'\n').toStdString();
+    closeList(*w);
+    EXPECT_TRUE(w->close()) << boxes().toStdString();
+}
+
+} // namespace
+
+TEV_DB_TEST_SUITE(ErrorListChainTest);

@@ -21,12 +21,7 @@ protected:
         NewProject::SetUp();
         if (IsSkipped())
             return;
-        for (const char16_t* db : {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster, schema::kCostItemSymbols,
-                                   schema::kErrorTexts}) {
-            masters_.push_back(newNamedDatabase(QString::fromUtf16(db)));
-            schema::createDatabase(*masters_.back(), schema::systemDatabase(db)->def);
-        }
-        masters_.push_back(newNamedDatabase(QStringLiteral("Q80_仕上L")));
+        masters_ = newShellMasters();
         ASSERT_EQ(CreateProject(s_, QStringLiteral("部屋"), QStringLiteral("R-01")).outcome, NewProjectOutcome::Created)
             << boxes().toStdString();
         closeProject();

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace filestest;
 using platform::Value;
@@ -586,7 +587,11 @@ TEST_P(TakeoffScreenTest, LibraryFromTheMenuPastesAFinishIntoTheOpenRoom)
     emit w->Combo1->activated(1);
     ASSERT_EQ(w->grid().text(finishlist::col::MatName, 1), QStringLiteral("LIBFLOOR"));
     d9->room().ss.setActiveCell(ss::ZairyoName, 3);
-    emit w->view()->cellDoubleClicked(finishlist::col::MatName, 1);
+    // The user's double click on the line's name.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QRect line = w->view()->cellRect(finishlist::col::MatName, 1);
+    ASSERT_FALSE(line.isEmpty());
+    QTest::mouseDClick(w->view()->viewport(), Qt::LeftButton, {}, line.center());
     EXPECT_EQ(d9->room().ss.text(ss::ZairyoName, 3), QStringLiteral("LIBFLOOR")) << boxes().toStdString();
     EXPECT_EQ(d9->room().ss.text(ss::ZairyoName, 4), QStringLiteral("LIBBASE"));
     EXPECT_EQ(d9->room().ss.text(ss::Zogensiki, 1), QStringLiteral("A*B")); // the room's own lines stay

@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+#include <vector>
+
 namespace filestest {
 
 using namespace projects;
@@ -78,6 +81,20 @@ protected:
     QString registerFolder(const QString& name)
     {
         return sys_->scalar(QStringLiteral("SELECT 物件フォルダ FROM DATATBL WHERE 物件名 = ?"), {name}).toText();
+    }
+    // The masters the shell opens with a project (use, unit, structure,
+    // cost-item symbols, error texts, each built from the schema) and an
+    // empty finish-list file "Q80_仕上L"; the caller keeps them open.
+    std::vector<std::unique_ptr<Connection>> newShellMasters()
+    {
+        std::vector<std::unique_ptr<Connection>> out;
+        for (const char16_t* db : {schema::kUseMaster, schema::kUnitMaster, schema::kStructureMaster, schema::kCostItemSymbols,
+                                   schema::kErrorTexts}) {
+            out.push_back(newNamedDatabase(QString::fromUtf16(db)));
+            schema::createDatabase(*out.back(), schema::systemDatabase(db)->def);
+        }
+        out.push_back(newNamedDatabase(QStringLiteral("Q80_仕上L")));
+        return out;
     }
     // The editing shell closes: the login's in-use rows and the outline lock go.
     void closeProject()

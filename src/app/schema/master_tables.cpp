@@ -1,11 +1,13 @@
 #include "app/schema/master_tables.h"
 
+#include "app/name_kinds.h"
+
 namespace schema {
 
 namespace {
 
 struct NameTableInfo {
-    const char16_t* name;
+    meisho::NameTable table;
     const char16_t* note;
     int nameBytes;       // width of 分類名称
     bool ownCodeIn3;     // false: the row's own code is in 分類1 or 分類2, 分類3 is "000"
@@ -15,25 +17,30 @@ struct NameTableInfo {
 // By table number 1 to 12, the number that the lock table and the code class
 // of every row stand for.
 const NameTableInfo kNameTables[12] = {
-    {u"種目名称", u"names of work kinds (own code in 分類1)", 40, false, false},
-    {u"部分名称", u"names of building portions", 40, true, false},
-    {u"科目名称", u"names of cost items (own code in 分類2 under the work kind in 分類1)", 40, false, true},
-    {u"部位名称", u"names of building parts", 40, true, false},
-    {u"集計名称", u"names of summary codes", 40, true, false},
-    {u"ﾀｲﾌﾟ名称", u"names of building types", 40, true, false},
-    {u"部屋名称", u"names of rooms", 40, true, false},
-    {u"材料名称", u"names of materials, under work kind and cost item, in two lines of 32 bytes", 64, true, false},
-    {u"摘要名称", u"names of specifications, under work kind and cost item, in two lines of 32 bytes", 64, true, false},
-    {u"場所名称", u"names of locations", 40, true, false},
-    {u"内外名称", u"names of the interior, exterior and miscellaneous classes (codes 001 to 003)", 40, true, false},
-    {u"区分名称", u"names of the finish classes (codes 011 to 999)", 40, true, false},
+    {meisho::NameTable::Shumoku, u"names of work kinds (own code in 分類1)", 40, false, false},
+    {meisho::NameTable::Bubun, u"names of building portions", 40, true, false},
+    {meisho::NameTable::Kamoku, u"names of cost items (own code in 分類2 under the work kind in 分類1)", 40, false,
+     true},
+    {meisho::NameTable::Bui, u"names of building parts", 40, true, false},
+    {meisho::NameTable::Shukei, u"names of summary codes", 40, true, false},
+    {meisho::NameTable::Type, u"names of building types", 40, true, false},
+    {meisho::NameTable::Heya, u"names of rooms", 40, true, false},
+    {meisho::NameTable::Zairyo, u"names of materials, under work kind and cost item, in two lines of 32 bytes", 64,
+     true, false},
+    {meisho::NameTable::Tekiyo, u"names of specifications, under work kind and cost item, in two lines of 32 bytes", 64,
+     true, false},
+    {meisho::NameTable::Basho, u"names of locations", 40, true, false},
+    {meisho::NameTable::Naigai, u"names of the interior, exterior and miscellaneous classes (codes 001 to 003)", 40,
+     true, false},
+    {meisho::NameTable::Kubun, u"names of the finish classes (codes 011 to 999)", 40, true, false},
 };
 
 TableDef makeNameTable(const NameTableInfo& n)
 {
     // A name table: the code class of the table, the work kind, cost item and
     // own code of the row, and the name (a single blank for an empty name).
-    Table t(n.name, n.note);
+    const char16_t* name = meisho::info(n.table).name;
+    Table t(name, n.note);
     t.varchar(u"ｺｰﾄﾞ分類", 1)
         .varchar(u"分類1", 2)
         .varchar(u"分類2", 3)
@@ -43,7 +50,7 @@ TableDef makeNameTable(const NameTableInfo& n)
     t.varchar(u"分類名称", n.nameBytes);
     if (n.lockColumns)
         t.varchar(u"LOGIN材料", 20).varchar(u"LOGIN規格", 20);
-    const QString pkName = QStringLiteral("PK_") + QString::fromUtf16(n.name);
+    const QString pkName = QStringLiteral("PK_") + QString::fromUtf16(name);
     t.pk(pkName, {u"ｺｰﾄﾞ分類", u"分類1", u"分類2", u"分類3"});
     return t.def();
 }

@@ -1,5 +1,6 @@
 #include "calc/proof/b1_chk.h"
 
+#include "app/name_kinds.h"
 #include "calc/proof/check_rows.h"
 #include "calc/proof/k_errchk_tests.h"
 #include "calc/run/steps.h"
@@ -151,9 +152,10 @@ public:
     }
 
     // Runs the rules on every row; true when a finding of level E was written.
-    bool run()
+    // The findings go out together, through `batch`.
+    bool run(K_ERRCHK::ProofErrorBatch& batch)
     {
-        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr};
+        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, &batch};
         bool levelE = false;
         const int n = rows_.size();
         if (n > 0)
@@ -299,13 +301,13 @@ private:
         switch (p.rule) {
         case 7:
             if (!blank(a) && !blank(b))
-                K_ERRCHK::IsFound名称名追2(run_.shared, QStringLiteral("材料名称"), QStringLiteral("分類2"),
-                                            QStringLiteral("分類3"), text(a), text(b));
+                K_ERRCHK::IsFound名称名追2(run_.shared, meisho::tableName(meisho::NameTable::Zairyo),
+                                           QStringLiteral("分類2"), QStringLiteral("分類3"), text(a), text(b));
             return true;
         case 14:
             if (!blank(a) && !blank(b))
-                K_ERRCHK::IsFound名称名追2(run_.shared, QStringLiteral("摘要名称"), QStringLiteral("分類2"),
-                                            QStringLiteral("分類3"), text(a), text(b));
+                K_ERRCHK::IsFound名称名追2(run_.shared, meisho::tableName(meisho::NameTable::Tekiyo),
+                                           QStringLiteral("分類2"), QStringLiteral("分類3"), text(a), text(b));
             return true;
         case 201:
             return blank(b) || firstPair_.value(pairKey(row_), row_) >= row_;
@@ -394,7 +396,18 @@ int B1Ck_Main(CheckRun& run)
                                         "WHERE 振替科目 IS NOT NULL AND LTRIM(RTRIM(振替科目)) = ''"));
         const Rows rows(run.calc, QStringLiteral("SELECT * FROM ") + kTable + QStringLiteral(" ORDER BY SEQNO, キー１"));
         Walk walk(run, rows);
-        levelE = walk.run();
+        // What was found is written also when the walk fails half way.
+        K_ERRCHK::ProofErrorBatch batch(run.calc);
+        try {
+            levelE = walk.run(batch);
+        } catch (...) {
+            try {
+                batch.flush();
+            } catch (...) {
+            }
+            throw;
+        }
+        batch.flush();
     });
     return levelE ? 99 : 0;
 }

@@ -1,5 +1,6 @@
 #include "calc/proof/chk_error_common.h"
 
+#include "app/name_kinds.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -110,7 +111,7 @@ void KamokuKigo_Conv(Connection& project, Connection& symbols)
 namespace {
 
 struct TopUp {
-    const char16_t* table;
+    meisho::NameTable table;
     const char16_t* key;   // the key column of the code (the second code: 分類3)
     int width;
     bool group20;          // 分類1 = '20' as well
@@ -118,11 +119,11 @@ struct TopUp {
 };
 
 const TopUp kTopUps[] = {
-    {u"種目名称", u"分類1", 2, false, false}, {u"部分名称", u"分類3", 3, false, false},
-    {u"科目名称", u"分類2", 3, true, false},  {u"部位名称", u"分類3", 3, false, false},
-    {u"集計名称", u"分類3", 3, false, false}, {u"ﾀｲﾌﾟ名称", u"分類3", 3, false, false},
-    {u"部屋名称", u"分類3", 3, false, false}, {u"材料名称", u"分類2", 3, true, true},
-    {u"摘要名称", u"分類2", 3, true, true},
+    {meisho::NameTable::Shumoku, u"分類1", 2, false, false}, {meisho::NameTable::Bubun, u"分類3", 3, false, false},
+    {meisho::NameTable::Kamoku, u"分類2", 3, true, false},   {meisho::NameTable::Bui, u"分類3", 3, false, false},
+    {meisho::NameTable::Shukei, u"分類3", 3, false, false},  {meisho::NameTable::Type, u"分類3", 3, false, false},
+    {meisho::NameTable::Heya, u"分類3", 3, false, false},    {meisho::NameTable::Zairyo, u"分類2", 3, true, true},
+    {meisho::NameTable::Tekiyo, u"分類2", 3, true, true},
 };
 
 } // namespace
@@ -134,7 +135,7 @@ bool ChkAddNameMst(int n, Connection& project, Connection& master, const QString
     const TopUp& t = kTopUps[n - 1];
     if (blank(code) || (t.pair && blank(code2)))
         return true;
-    const QString table = QString::fromUtf16(t.table);
+    const QString table = meisho::tableName(t.table);
     QString where = QString::fromUtf16(t.key) + QStringLiteral(" = ?");
     platform::db::Params params{kyotu::PadZeroLB(trimmed(code), t.width)};
     if (t.pair) {

@@ -1,6 +1,7 @@
 #include "calc/proof/d1d9_checks.h"
 
 #include "app/code_names.h"
+#include "app/name_kinds.h"
 #include "calc/proof/check_rows.h"
 #include "calc/proof/chksiaged1d9_rules.h"
 #include "calc/run/steps.h"
@@ -285,7 +286,8 @@ void ChkBubunName(CheckRun& run, const QString& code, const Value& seqNo, const 
     if (blankText(code))
         return;
     const QString norm = kyotu::LSpaceToZero(code).toDisplayText();
-    const QString sql = QStringLiteral("SELECT 1 FROM 部分名称 WHERE 分類3 = ?");
+    const QString sql =
+        QStringLiteral("SELECT 1 FROM %1 WHERE 分類3 = ?").arg(meisho::tableName(meisho::NameTable::Bubun));
     if (run.sources.nameMaster && !run.sources.nameMaster->query(sql, {Value(norm)})->eof())
         return;
     if (!run.calc.query(sql, {Value(norm)})->eof())
@@ -419,7 +421,8 @@ void checkLiteMainD9(CheckRun& run, bool type)
             if (blankText(content) || blankText(sum))
                 return;
             guarded([&] {
-                if (!K_ERRCHK::IsFound名称名追(run.shared, QStringLiteral("集計名称"), QStringLiteral("分類3"), right3(sum)))
+                if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Shukei),
+                                               QStringLiteral("分類3"), right3(sum)))
                     ErrorOut(s, number(lines.at(i, cSeq)), number(lines.at(i, cSub)), QStringLiteral("91090"),
                              text(lines.at(i, cKbn)));
             });
@@ -577,14 +580,14 @@ void checkMainD1(CheckRun& run, bool type)
                 report(run, QStringLiteral("10160"));
             if (!rooms.at(i, cName).isNull())
                 guarded([&] {
-                    K_ERRCHK::IsFound名称名追(run.shared, QStringLiteral("部屋名称"), QStringLiteral("分類3"),
-                                              text(rooms.at(i, cName)));
+                    K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Heya),
+                                              QStringLiteral("分類3"), text(rooms.at(i, cName)));
                 });
             const QString place = text(rooms.at(i, cPlace));
             if (!blankText(place))
                 guarded([&] {
-                    if (!K_ERRCHK::IsFound名称名追(run.shared, QStringLiteral("場所名称"), QStringLiteral("分類3"),
-                                                  K_ERRCHK::Format000(place)))
+                    if (!K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Basho),
+                                                   QStringLiteral("分類3"), K_ERRCHK::Format000(place)))
                         report(run, QStringLiteral("10470"));
                 });
             const QString count = text(rooms.at(i, cCount));
@@ -897,14 +900,14 @@ void checkMainD9(CheckRun& run, bool type)
                 }
                 if (!part.isEmpty())
                     guarded([&] {
-                        if (!registered(partNames, QStringLiteral("部位名称"), v(cPart)))
+                        if (!registered(partNames, meisho::tableName(meisho::NameTable::Bui), v(cPart)))
                             report(run, QStringLiteral("91000"));
                     });
                 if (!s.CurSiage.isEmpty() && blank(L.at(cName)))
                     report(run, QStringLiteral("91110"));
                 if (!blank(L.at(cPlace)))
                     guarded([&] {
-                        if (!registered(placeNames, QStringLiteral("場所名称"), right3(v(cPlace))))
+                        if (!registered(placeNames, meisho::tableName(meisho::NameTable::Basho), right3(v(cPlace))))
                             report(run, QStringLiteral("91220"));
                     });
                 const qint64 a = whole(L.at(cGousei)), b = whole(L.at(cKetsu));
@@ -995,7 +998,8 @@ void checkMainD9(CheckRun& run, bool type)
                         return;
                     }
                     if (run.gaiyo3.isFound(0, kind, clsText, T, S))
-                        K_ERRCHK::IsFound名称名追(run.shared, QStringLiteral("科目名称"), QStringLiteral("分類2"), T);
+                        K_ERRCHK::IsFound名称名追(run.shared, meisho::tableName(meisho::NameTable::Kamoku),
+                                                  QStringLiteral("分類2"), T);
                     else
                         ErrorOut(s, seq, sub, QStringLiteral("91050"), s.KbnD9);
                     if (!run.gaiyo3.isFound(blankText(S) ? 2 : 1, kind, clsText, T, S))

@@ -216,7 +216,7 @@ private:
 
     bool walkRules(const Rows& rows, const Rule* rules, size_t nRules, const PairRule* pairs, size_t nPairs)
     {
-        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr};
+        K_ERRCHK::ProofErrorSink sink{&run_.calc, &run_.shared.errorTexts, nullptr, nullptr};
         rows_ = &rows;
         bool levelE = false;
         const int n = rows.size();

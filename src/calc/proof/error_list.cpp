@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
+#include <algorithm>
+
 namespace proof::errorlist {
 
 using platform::Value;
@@ -51,9 +53,20 @@ bool isTicked(const QString& check)
 
 QString countText(int count) { return count == 0 ? QString() : QString::number(count).rightJustified(4); }
 
+const QStringList& storedColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("SEQNO"),    QStringLiteral("エラーＮＯ"), QStringLiteral("レベル"),         QStringLiteral("区分"),
+        QStringLiteral("区分名"),   QStringLiteral("項目名"),     QStringLiteral("カラム位置"),     QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"),
+        QStringLiteral("内容"),     QStringLiteral("ﾍﾟｱSEQ"),     QStringLiteral("仕上拾いフラグ"), QStringLiteral("材料ＳＥＱＮＯ"),
+        QStringLiteral("増減式ＳＥＱＮＯ")};
+    return columns;
+}
+
 ErrorList Fill(platform::db::Connection& project, int filter)
 {
-    QString sql = QStringLiteral("SELECT チェック, 区分名, SEQNO, レベル, 項目名, 内容, エラーＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ");
+    const QStringList& cols = storedColumns();
+    QString sql = QStringLiteral("SELECT チェック, ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ﾌﾟﾙｰﾌｴﾗｰ");
     platform::db::Params params;
     if (filter >= 1 && filter <= 3) {
         static const char* levels[] = {"E", "C", "Z"};
@@ -61,17 +74,22 @@ ErrorList Fill(platform::db::Connection& project, int filter)
         params.emplace_back(QString::fromLatin1(levels[filter - 1]));
     }
     sql += QStringLiteral(" ORDER BY 区分, ﾍﾟｱSEQ, SEQNO, カラム位置");
+    const auto at = [&](const QString& name) { return static_cast<int>(cols.indexOf(name)) + 1; };
+    const int cSeq = at(QStringLiteral("SEQNO")), cNo = at(QStringLiteral("エラーＮＯ")), cLevel = at(QStringLiteral("レベル")),
+              cName = at(QStringLiteral("区分名")), cItem = at(QStringLiteral("項目名")), cRemedy = at(QStringLiteral("内容"));
     ErrorList out;
     auto rs = project.query(sql, params);
     for (; !rs->eof(); rs->moveNext()) {
         ErrorRow r;
         r.ticked = isTicked(text(rs->value(0)));
-        r.kubunName = text(rs->value(1));
-        r.seqNo = text(rs->value(2));
-        r.level = text(rs->value(3));
-        r.item = text(rs->value(4));
-        r.remedy = text(rs->value(5));
-        r.errorNo = text(rs->value(6));
+        r.kubunName = text(rs->value(cName));
+        r.seqNo = text(rs->value(cSeq));
+        r.level = text(rs->value(cLevel));
+        r.item = text(rs->value(cItem));
+        r.remedy = text(rs->value(cRemedy));
+        r.errorNo = text(rs->value(cNo));
+        for (int i = 1; i <= static_cast<int>(cols.size()); ++i)
+            r.stored.push_back(rs->value(i));
         const int a = areaIndexOf(r.kubunName);
         if (a >= 0) {
             ++out.rowCount[size_t(a)];
@@ -90,29 +108,60 @@ ErrorList Fill(platform::db::Connection& project, int filter)
 
 bool SaveTick(platform::db::Connection& project, const ErrorRow& row, bool on)
 {
-    if (row.errorNo.isEmpty())
+    const QStringList& cols = storedColumns();
+    if (row.errorNo.isEmpty() || row.stored.size() != size_t(cols.size()))
         return false;
-    bool number = false;
-    const long long seq = row.seqNo.trimmed().toLongLong(&number);
-    // The first matching row takes the tick, as the list shows one row per
-    // stored row; rows are told apart by their key columns.
-    auto rs = project.query(QStringLiteral("SELECT SEQNO, カラム位置, ﾍﾟｱSEQ FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = ? AND SEQNO = ? "
-                                           "AND 区分名 = ? ORDER BY 区分, ﾍﾟｱSEQ, SEQNO, カラム位置"),
-                            {Value(row.errorNo), number ? Value(seq) : Value::null(), Value(row.kubunName)});
-    if (rs->eof())
+    // The rows alike in every stored column.
+    QStringList where;
+    platform::db::Params params;
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+        const Value& v = row.stored[size_t(i)];
+        if (v.isNull()) {
+            where << cols[i] + QStringLiteral(" IS NULL");
+        } else {
+            where << cols[i] + QStringLiteral(" = ?");
+            params.push_back(v);
+        }
+    }
+    const QString match = QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    std::vector<Value> checks;
+    for (auto rs = project.query(QStringLiteral("SELECT チェック FROM ﾌﾟﾙｰﾌｴﾗｰ") + match, params); !rs->eof(); rs->moveNext())
+        checks.push_back(rs->value(0));
+    if (checks.empty())
         return false;
-    const Value column = rs->value(1), pair = rs->value(2);
-    rs.reset();
-    QString sql = QStringLiteral("UPDATE ﾌﾟﾙｰﾌｴﾗｰ SET チェック = ? WHERE エラーＮＯ = ? AND SEQNO = ? AND 区分名 = ?");
-    platform::db::Params p{Value(on ? QStringLiteral("1") : QStringLiteral("0")), Value(row.errorNo), Value(seq),
-                           Value(row.kubunName)};
-    sql += column.isNull() ? QStringLiteral(" AND カラム位置 IS NULL") : QStringLiteral(" AND カラム位置 = ?");
-    if (!column.isNull())
-        p.push_back(column);
-    sql += pair.isNull() ? QStringLiteral(" AND ﾍﾟｱSEQ IS NULL") : QStringLiteral(" AND ﾍﾟｱSEQ = ?");
-    if (!pair.isNull())
-        p.push_back(pair);
-    project.execute(sql, p);
+    // The first of them whose tick differs from the one asked for takes it.
+    const auto it = std::find_if(checks.begin(), checks.end(),
+                                 [&](const Value& c) { return isTicked(text(c)) != on; });
+    if (it == checks.end())
+        return true;
+    const Value tick(on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (checks.size() == 1) {
+        platform::db::Params p{tick};
+        p.insert(p.end(), params.begin(), params.end());
+        project.execute(QStringLiteral("UPDATE ﾌﾟﾙｰﾌｴﾗｰ SET チェック = ?") + match, p);
+        return true;
+    }
+    // Rows alike in every column cannot be told apart by a statement: they
+    // are written again, one of them with the new tick, in one transaction.
+    *it = tick;
+    QStringList all = cols;
+    all << QStringLiteral("チェック");
+    std::vector<std::vector<Value>> rows;
+    for (const Value& c : checks) {
+        std::vector<Value> r = row.stored;
+        r.push_back(c);
+        rows.push_back(std::move(r));
+    }
+    project.beginTrans();
+    try {
+        project.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ") + match, params);
+        project.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), all, rows);
+        project.commitTrans();
+    } catch (...) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        throw;
+    }
     return true;
 }
 

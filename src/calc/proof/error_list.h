@@ -5,7 +5,10 @@
 // once) and per area the number still open. The window over it is
 // calc/ui/frm_error_list; what a double click opens is the program's
 // (ErrorJumps).
+#include "platform/value.h"
+
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <vector>
@@ -34,7 +37,12 @@ int areaIndexOf(const QString& kubunName);
 struct ErrorRow {
     QString kubunName, seqNo, level, item, remedy, errorNo;
     bool ticked = false;
+    // The stored row as read, every column but `チェック` (storedColumns()):
+    // what tells it apart from the other rows when its tick is saved.
+    std::vector<platform::Value> stored;
 };
+// The columns of `ﾌﾟﾙｰﾌｴﾗｰ` that make up a stored row, `チェック` aside.
+const QStringList& storedColumns();
 struct ErrorList {
     std::vector<ErrorRow> rows;
     std::array<int, kAreas> openCount{}; // per button index: rows not ticked
@@ -52,9 +60,11 @@ bool isTicked(const QString& check);
 // blank for 0.
 QString countText(int count);
 
-// Saves a tick of the row (`エラーＮＯ`, `SEQNO`, `区分名`): "1" on, "0" off.
-// Nothing is written for an empty error number (false); false as well when
-// no row matches.
+// Saves a tick of the row: "1" on, "0" off. The row is found by every
+// stored column (`stored`); of several rows alike in all of them (the same
+// finding written twice) exactly one changes its tick, so each keeps its
+// own. Nothing is written for an empty error number (false); false as well
+// when no row matches.
 bool SaveTick(platform::db::Connection& project, const ErrorRow& row, bool on);
 
 // `ｴﾗｰ表示画面設定` of the first row of `オプションＶ２` (0 when Null, when

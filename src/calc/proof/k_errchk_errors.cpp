@@ -178,6 +178,18 @@ SourceRow SourceRow::of(const Recordset& rs)
     return SourceRow{rs.value(QStringLiteral("SEQNO")), rs.value(QStringLiteral("区分"))};
 }
 
+namespace {
+
+void put(ProofErrorSink& sink, const ProofErrorRow& row)
+{
+    if (sink.batch && &sink.batch->connection() == sink.calc)
+        sink.batch->add(row);
+    else
+        InsertProofError(*sink.calc, row);
+}
+
+} // namespace
+
 QString ErrorOut(ProofErrorSink& sink, const SourceRow& source, QStringView code, int pair)
 {
     if (!sink.calc)
@@ -196,7 +208,7 @@ QString ErrorOut(ProofErrorSink& sink, const SourceRow& source, QStringView code
         row.message = QStringLiteral("単位変換係数エラー");
         row.content = QStringLiteral("変換係数のみ異なる明細の名称または規格を変更する");
         row.item = QStringLiteral("単位変換係数");
-        InsertProofError(*sink.calc, row);
+        put(sink, row);
         return QStringLiteral("E");
     }
 
@@ -219,12 +231,12 @@ QString ErrorOut(ProofErrorSink& sink, const SourceRow& source, QStringView code
             if (seq == QLatin1String("END"))
                 break;
             row.seqNo = seq.toDouble();
-            InsertProofError(*sink.calc, row);
+            put(sink, row);
         }
         return t->level;
     }
     row.seqNo = source.seqNo;
-    InsertProofError(*sink.calc, row);
+    put(sink, row);
     return t->level;
 }
 

@@ -121,6 +121,8 @@ struct ProofErrorSink {
     Connection* calc = nullptr;          // the calculation copy holding ﾌﾟﾙｰﾌｴﾗｰ
     const ErrorTexts* texts = nullptr;   // エラーファイル
     const PairList* pairs = nullptr;     // the finish-list pair list, when set
+    // Rows gathered for one bulk insert (on `calc`); null: each row at once.
+    ProofErrorBatch* batch = nullptr;
 };
 
 // Writes the rows of one finding and returns its level. A code missing from

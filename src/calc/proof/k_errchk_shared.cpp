@@ -1,5 +1,6 @@
 #include "calc/proof/k_errchk_shared.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "common/kyotu_adofind.h"
 #include "takeoff/expand/cell_text.h"
@@ -30,15 +31,10 @@ bool exists(Connection& db, const QString& table, const QString& where, const Pa
 // Name tables and their code classes.
 QString nameClass(const QString& table)
 {
-    static const QHash<QString, QString> m = {
-        {QStringLiteral("種目名称"), QStringLiteral("1")}, {QStringLiteral("部分名称"), QStringLiteral("2")},
-        {QStringLiteral("科目名称"), QStringLiteral("3")}, {QStringLiteral("部位名称"), QStringLiteral("4")},
-        {QStringLiteral("集計名称"), QStringLiteral("5")}, {QStringLiteral("ﾀｲﾌﾟ名称"), QStringLiteral("6")},
-        {QStringLiteral("部屋名称"), QStringLiteral("7")}, {QStringLiteral("内外名称"), QStringLiteral("A")},
-        {QStringLiteral("区分名称"), QStringLiteral("B")}, {QStringLiteral("場所名称"), QStringLiteral("C")},
-        {QStringLiteral("材料名称"), QStringLiteral("8")}, {QStringLiteral("摘要名称"), QStringLiteral("9")},
-    };
-    return m.value(table);
+    for (const meisho::NameTable t : meisho::allTables())
+        if (meisho::tableName(t) == table)
+            return QString(QChar(meisho::info(t).codeClass));
+    return {};
 }
 
 bool foundOrAdded(SharedTables& t, const QString& table, const QString& where, const Params& p, const QString& errText)

@@ -1,6 +1,7 @@
 #include "calc/run/calc_run.h"
 
 #include "app/caches.h"
+#include "app/name_kinds.h"
 #include "app/register.h"
 #include "app/upgrade_workfile.h"
 #include "app/workfile.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace calc {
 
@@ -72,10 +74,13 @@ QStringList resultTargets()
     return t;
 }
 const QStringList kCheckTables = {
-    QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), QStringLiteral("種目名称"), QStringLiteral("集計名称"),
-    QStringLiteral("部分名称"), QStringLiteral("部位名称"), QStringLiteral("部屋名称"), QStringLiteral("ﾀｲﾌﾟ名称"),
-    QStringLiteral("科目名称"), QStringLiteral("材料名称"), QStringLiteral("摘要名称"), QStringLiteral("場所名称"),
-    QStringLiteral("内外名称"), QStringLiteral("区分名称"), QStringLiteral("名称未登録"), QStringLiteral("O_仕上ﾘｽﾄB1"),
+    QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), meisho::tableName(meisho::NameTable::Shumoku),
+    meisho::tableName(meisho::NameTable::Shukei), meisho::tableName(meisho::NameTable::Bubun),
+    meisho::tableName(meisho::NameTable::Bui), meisho::tableName(meisho::NameTable::Heya),
+    meisho::tableName(meisho::NameTable::Type), meisho::tableName(meisho::NameTable::Kamoku),
+    meisho::tableName(meisho::NameTable::Zairyo), meisho::tableName(meisho::NameTable::Tekiyo),
+    meisho::tableName(meisho::NameTable::Basho), meisho::tableName(meisho::NameTable::Naigai),
+    meisho::tableName(meisho::NameTable::Kubun), QStringLiteral("名称未登録"), QStringLiteral("O_仕上ﾘｽﾄB1"),
     QStringLiteral("O_建物科目A2"), QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"), QStringLiteral("O_概要３")};
 QStringList checkTargets()
 {
@@ -154,6 +159,49 @@ void CalcRun::KaiKousei_Write(Connection& work, const motoHeya::FloorList& floor
     }
 }
 
+namespace {
+
+// Two calculated rooms that would be one row: its text names floor and room.
+struct DuplicateRoom : platform::Error {
+    using platform::Error::Error;
+};
+
+// A room of a floor range spread over its floors must not meet a room of
+// its own on one of them (same kind, class, floor and number): the run
+// stops with the floor and number instead of writing half the rooms.
+void refuseDuplicateRooms(Connection& copy, const QStringList& cols, const std::vector<std::vector<Value>>& spread,
+                          const QString& rangedCondition)
+{
+    const QStringList keyCols{QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+                              QStringLiteral("部屋NO")};
+    const auto key = [](const std::vector<Value>& v) {
+        QString k;
+        for (const Value& x : v)
+            k += text(x) + QChar(0);
+        return k;
+    };
+    QSet<QString> seen;
+    auto rs = copy.query(QStringLiteral("SELECT ") + keyCols.join(QStringLiteral(", ")) + QStringLiteral(" FROM C_仕上拾D1 WHERE NOT (")
+                         + rangedCondition + QStringLiteral(")"));
+    for (; !rs->eof(); rs->moveNext())
+        seen.insert(key({rs->value(0), rs->value(1), rs->value(2), rs->value(3)}));
+    rs.reset();
+    std::vector<qsizetype> at;
+    for (const QString& c : keyCols)
+        at.push_back(cols.indexOf(c));
+    for (const auto& row : spread) {
+        std::vector<Value> k;
+        for (qsizetype i : at)
+            k.push_back(i < 0 ? Value() : row[static_cast<size_t>(i)]);
+        const QString s = key(k);
+        if (seen.contains(s))
+            throw DuplicateRoom(platform::err::IntegrityViolation, calcporland::DuplicateRoomText(text(k[2]), text(k[3])));
+        seen.insert(s);
+    }
+}
+
+} // namespace
+
 void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
 {
     const auto position = [&](const QString& code) {
@@ -166,7 +214,8 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
     // and written again once per floor of their range. Every other row keeps
     // its place and only has its 階ｺｰﾄﾞ2 blanked, so the step costs what the
     // ranges hold, not what the tables hold.
-    const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
+    const QString rangedCondition = QStringLiteral("階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
+    const QString ranged = QStringLiteral(" WHERE ") + rangedCondition;
     copy.beginTrans();
     try {
         for (const QString& table : kFloorTables) {
@@ -204,6 +253,8 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 }
             }
             rs->close();
+            if (table == QStringLiteral("C_仕上拾D1"))
+                refuseDuplicateRooms(copy, cols, rows, rangedCondition);
             copy.execute(QStringLiteral("DELETE FROM ") + table + ranged);
             copy.execute(QStringLiteral("UPDATE ") + table
                          + QStringLiteral(" SET 階ｺｰﾄﾞ2 = '  ' WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2"));
@@ -359,6 +410,9 @@ int CalcRun::calculate(StepContext& ctx)
     maesyori::Kan_Create(*copy_, nameMaster().get());
     try {
         Kaibai_Main(*copy_, floors_);
+    } catch (const DuplicateRoom& e) {
+        failure_ = e.description();
+        return 2;
     } catch (const platform::Error& e) {
         failure_ = QStringLiteral("階倍処理ｴﾗｰ： ") + QString::number(e.number()) + QStringLiteral("  ") + e.description();
         return 2;

@@ -1,5 +1,6 @@
 #include "calc/run/kan_create.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
@@ -54,9 +55,9 @@ private:
 
 void Kan_Create(Connection& copy, Connection* names)
 {
-    const Names works(copy, names, QStringLiteral("種目名称"), QStringLiteral("分類1"));
-    const Names portions(copy, names, QStringLiteral("部分名称"), QStringLiteral("分類3"));
-    const Names sums(copy, names, QStringLiteral("集計名称"), QStringLiteral("分類3"));
+    const Names works(copy, names, meisho::tableName(meisho::NameTable::Shumoku), QStringLiteral("分類1"));
+    const Names portions(copy, names, meisho::tableName(meisho::NameTable::Bubun), QStringLiteral("分類3"));
+    const Names sums(copy, names, meisho::tableName(meisho::NameTable::Shukei), QStringLiteral("分類3"));
     const QString three(3, QLatin1Char(' '));
     std::vector<std::vector<Value>> rows;
     const auto add = [&](const char* kind, const QString& work, const QString& p1, const QString& p2,

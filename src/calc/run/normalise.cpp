@@ -1,5 +1,6 @@
 #include "calc/run/normalise.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "platform/error.h"
 
@@ -243,7 +244,8 @@ void NaigaiMst_Copy(Connection* names, Connection& copy)
 {
     QHash<QString, QString> named;
     if (names) {
-        auto rs = names->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 内外名称"));
+        auto rs = names->query(
+            QStringLiteral("SELECT 分類3, 分類名称 FROM %1").arg(meisho::tableName(meisho::NameTable::Naigai)));
         for (; !rs->eof(); rs->moveNext()) {
             QString code = text(rs->value(0));
             while (code.endsWith(QLatin1Char(' ')))
@@ -258,9 +260,10 @@ void NaigaiMst_Copy(Connection* names, Connection& copy)
     inTransaction(copy, [&] {
         for (int i = 1; i <= 3; ++i) {
             const QString code = QStringLiteral("00") + QString::number(i);
-            copy.execute(QStringLiteral("INSERT INTO 内外名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
+            copy.execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) "
                                         "SELECT 'A', '00', '000', ?, ? WHERE NOT EXISTS "
-                                        "(SELECT 1 FROM 内外名称 WHERE 分類3 = ?)"),
+                                        "(SELECT 1 FROM %1 WHERE 分類3 = ?)")
+                             .arg(meisho::tableName(meisho::NameTable::Naigai)),
                          {code, named.value(code), code});
         }
     });

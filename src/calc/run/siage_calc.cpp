@@ -10,6 +10,7 @@
 #include "platform/error.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace calcporland {
@@ -123,6 +124,12 @@ struct Batches {
 };
 
 } // namespace
+
+QString DuplicateRoomText(const QString& floor, const QString& roomNo)
+{
+    return QStringLiteral("階ｺｰﾄﾞ：") + floor + QStringLiteral("  部屋No.：") + roomNo
+           + QStringLiteral("\r\n\r\n区分,階,部屋Noが重複する部屋があるため、計算できません。");
+}
 
 int FinishClassDefaults::of(const QString& room, const QString& floor) const
 {
@@ -305,6 +312,21 @@ SiageCalcResult SiageCalc_Main(Connection& copy, int kind, BatchResolver& resolv
             if (!bySeq.contains(r.seq))
                 bySeq.insert(r.seq, static_cast<int>(rooms.size()));
             rooms.push_back(std::move(r));
+        }
+    }
+    // The calculated rooms are keyed by class, floors and number: two rooms
+    // alike in them cannot both be written.
+    {
+        QSet<QString> keys;
+        for (const Room& r : rooms) {
+            const QString k = QString::number(r.classCode) + QChar(0) + r.floor1 + QChar(0) + r.floor2 + QChar(0) + r.roomNo;
+            if (!keys.contains(k)) {
+                keys.insert(k);
+                continue;
+            }
+            out.failure = DuplicateRoomText(r.floor1, r.roomNo);
+            out.status = calc::StepStatus::Failed;
+            return out;
         }
     }
     const auto roomOf = [&](qint64 seq) -> const Room* {

@@ -61,6 +61,14 @@ struct FinishClassDefaults {
 void MinusShiage_Calc(platform::db::Connection& copy, int kind, const SiageCalcOptions& options,
                       const QHash<qint64, QString>& categories, SiageCalcResult& out);
 
+// The failure of a calculation that meets two rooms of one kind with the
+// same finish class, floors and room number: they would be one row of the
+// calculated rooms, so the run cannot go on.
+QString DuplicateRoomText(const QString& floor, const QString& roomNo);
+
+// Calculates the lines of one kind (0 ordinary, 1 type take-off). Two rooms
+// of the kind alike in finish class, floors and room number fail the call
+// (DuplicateRoomText) before anything is written.
 SiageCalcResult SiageCalc_Main(platform::db::Connection& copy, int kind, BatchResolver& resolver,
                                const SiageCalcOptions& options, const FinishClassDefaults& classes,
                                calc::RunProgress& progress);

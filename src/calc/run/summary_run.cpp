@@ -1,6 +1,7 @@
 // The summary-only run of CalcRun: the summaries rebuilt from the calculated
 // tables of the local work file without evaluating any formula again.
 #include "app/upgrade_workfile.h"
+#include "app/name_kinds.h"
 #include "app/workfile.h"
 #include "calc/run/calc_run.h"
 #include "calc/run/kan_create.h"
@@ -27,12 +28,14 @@ bool provisionalProofRow(Connection& work, Connection* names)
     if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 振替科目 = '   ' OR 振替科目 = '999'")).toInt() == 0)
         return false;
     work.execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル) VALUES (0, 'C')"));
-    const QString where = QStringLiteral(" FROM 科目名称 WHERE 分類1 = '20' AND 分類2 = '999'");
+    const QString where = QStringLiteral(" FROM %1 WHERE 分類1 = '20' AND 分類2 = '999'")
+                              .arg(meisho::tableName(meisho::NameTable::Kamoku));
     if (names && work.scalar(QStringLiteral("SELECT COUNT(*)") + where).toInt() == 0) {
         const QString cols = QStringLiteral("ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称");
         auto rs = names->query(QStringLiteral("SELECT ") + cols + where);
         if (!rs->eof())
-            work.execute(QStringLiteral("INSERT INTO 科目名称 (") + cols + QStringLiteral(") VALUES (?, ?, ?, ?, ?)"),
+            work.execute(QStringLiteral("INSERT INTO %1 (").arg(meisho::tableName(meisho::NameTable::Kamoku)) + cols
+                             + QStringLiteral(") VALUES (?, ?, ?, ?, ?)"),
                          {rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4)});
     }
     return true;

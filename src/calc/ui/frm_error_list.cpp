@@ -20,8 +20,11 @@ namespace el = proof::errorlist;
 
 namespace {
 
-constexpr int kCols = 8;
+constexpr int kCols = 9;
 constexpr int cTick = 1, cKubun = 2, cSeq = 3, cLevel = 4, cItem = 5, cRemedy = 6, cErrNo = 7, cKubunCode = 8;
+// Hidden: the position of the row in the list as filled, which moves with
+// the row when the grid is sorted.
+constexpr int cListRow = 9;
 
 int px(int twips) { return twips / 15; }
 
@@ -95,8 +98,8 @@ Frm_ErrorList::Frm_ErrorList(platform::db::Connection& project, el::ErrorJumps* 
     grid_ = std::make_unique<platform::GridModel>(kCols, 10);
     platform::GridModel& g = *grid_;
     g.setHeaderNumbers(false);
-    static const char* heads[] = {" ", "区分", "SEQ", "ﾚﾍﾞﾙ", "項  目  名", "対          処", "ｴﾗｰNo", "区分ｺｰﾄﾞ"};
-    static const double widths[] = {3, 12, 4.5, 5, 18, 59.85, 8, 10};
+    static const char* heads[] = {" ", "区分", "SEQ", "ﾚﾍﾞﾙ", "項  目  名", "対          処", "ｴﾗｰNo", "区分ｺｰﾄﾞ", ""};
+    static const double widths[] = {3, 12, 4.5, 5, 18, 59.85, 8, 10, 0};
     for (int c = 1; c <= kCols; ++c) {
         g.setText(c, 0, QString::fromUtf8(heads[c - 1]));
         g.setColWidth(c, widths[c - 1]);
@@ -104,6 +107,7 @@ Frm_ErrorList::Frm_ErrorList(platform::db::Connection& project, el::ErrorJumps* 
     platform::CellType check;
     check.kind = platform::CellKind::CheckBox;
     g.setCellType(platform::CellRange::column(cTick), check);
+    g.setColHidden(cListRow, true);
     // Only the tick takes input.
     g.setProtected(true);
     g.setLocked(platform::CellRange::columns(cKubun, kCols), true);
@@ -165,6 +169,7 @@ void Frm_ErrorList::ErrList_Fill(int filter)
         g.setText(cRemedy, row, r.remedy);
         g.setText(cErrNo, row, r.errorNo);
         g.setText(cKubunCode, row, r.kubunName);
+        g.setText(cListRow, row, QString::number(i));
     }
     if (n == 0)
         g.setText(cTick, 1, QString());
@@ -198,18 +203,21 @@ void Frm_ErrorList::tickChanged(int row, bool on)
 {
     if (loading_ || row < 1 || row > grid_->maxRows())
         return;
-    el::ErrorRow r;
-    r.seqNo = grid_->text(cSeq, row);
-    r.kubunName = grid_->text(cKubun, row);
-    r.errorNo = grid_->text(cErrNo, row);
-    if (r.errorNo.isEmpty())
+    bool listed = false;
+    const int index = grid_->text(cListRow, row).toInt(&listed);
+    if (!listed || index < 0 || index >= static_cast<int>(list_.rows.size()))
+        return;
+    el::ErrorRow& r = list_.rows[size_t(index)];
+    if (r.errorNo.isEmpty() || r.ticked == on)
         return;
     try {
-        el::SaveTick(project_, r, on);
+        if (!el::SaveTick(project_, r, on))
+            return;
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical);
         return;
     }
+    r.ticked = on;
     const int a = el::areaIndexOf(grid_->text(cKubunCode, row));
     if (a < 0)
         return;

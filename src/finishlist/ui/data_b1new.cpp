@@ -42,6 +42,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <array>
+
 using platform::CellRange;
 using platform::GridModel;
 namespace col = finishlist::col;
@@ -120,9 +122,17 @@ void Data_B1New::build()
     mnu_Xls_PasteZaiKikaku = edit->addAction(QStringLiteral("EXCEL材料・規格名称貼り付け"));
     edit->addSeparator();
     mnu_SaiCrear = edit->addAction(QStringLiteral("細目ｸﾘｱ"));
-    const QAction* blockActions[] = {mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
-    for (int i = 0; i < 4; ++i)
-        connect(blockActions[i], &QAction::triggered, this, [this, i] { blockCommand(i); });
+    mnu_Cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnu_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnu_Paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnu_Clear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    const std::array<QAction*, 4> blockActions{mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
+    for (int i = 0; i < 4; ++i) {
+        // The keys belong to this screen: the shell's other windows keep theirs.
+        blockActions[size_t(i)]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(blockActions[size_t(i)]);
+        connect(blockActions[size_t(i)], &QAction::triggered, this, [this, i] { blockCommand(i); });
+    }
     connect(mnu_Xls_PasteZai, &QAction::triggered, this, [this] { xlsPaste(0); });
     connect(mnu_Xls_PasteKikaku, &QAction::triggered, this, [this] { xlsPaste(1); });
     connect(mnu_Xls_PasteZaiKikaku, &QAction::triggered, this, [this] { xlsPaste(2); });
@@ -563,8 +573,19 @@ void Data_B1New::blockCommand(int which)
 {
     if (!SS_B1L->isEnabled())
         return;
+    if (editorTextCommand(which)) {
+        if (which != 0)
+            B1UpdFlg = 1;
+        return;
+    }
     SS_B1L->stopEdit();
     blockOp(which);
+}
+
+QAction* Data_B1New::clipboardAction(int which)
+{
+    const std::array<QAction*, 4> items{mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
+    return which >= 0 && which < 4 ? items[size_t(which)] : nullptr;
 }
 
 void Data_B1New::mnu_ViewZoom_Click(int index)

@@ -188,8 +188,11 @@ private:
     void listModeControls(bool begin);
     void endListMode();
     void renumber(int order) override;
-    // The edit menu's block commands with the code and name pairs kept together.
+    // The edit menu's block commands with the code and name pairs kept
+    // together (the selected text of the cell editor where it applies).
     void blockCommand(int which);
+    QAction* clipboardAction(int which) override;
+    void refreshEditMenu() override { editMenuSet(false); }
     void xlsPaste(int kind);
     // The edit items enabled for the mode and the cell.
     void editMenuSet(bool popup);

@@ -843,23 +843,8 @@ void Data_S1New::mnu_Insert_Spc_Click()
 
 void Data_S1New::mnu_Insert_Copy_Click()
 {
-    if (!rowsEditable())
+    if (!rowsEditable() || !insertCopiedRows())
         return;
-    const Module2::CopyState& copy = project_.state().gridCopy;
-    if (!copy.SpdCopyRowMode || copy.SpdCopyWholeRows <= 0)
-        return;
-    SS_B1L->stopEdit();
-    const int r1 = grid_->selRow1();
-    if (r1 < 1)
-        return;
-    Module2::Spd_InsertCopy(*grid_, 2, copy, nullptr);
-    const int r2 = r1 + copy.SpdCopyWholeRows - 1;
-    // A copied line is a line of its own: it does not take the SEQ number
-    // of the line it copies.
-    for (int r = r1; r <= r2; ++r)
-        grid_->setText(col::Seq, r, QString());
-    for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
-        engine_->B1L_MarkChanged(r);
     reapplyZoom();
     changedSinceOpen_ = true;
     undo_.restart(*grid_);

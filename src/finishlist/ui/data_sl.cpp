@@ -239,10 +239,18 @@ void Data_SL::masterRefKey(bool withText)
 
 void Data_SL::blockCommand(int which)
 {
-    if (!rowsEditable())
+    if (!rowsEditable() || editorTextCommand(which))
         return;
     SS_B1L->stopEdit();
     blockOp(which);
+}
+
+QAction* Data_SL::clipboardAction(int which)
+{
+    if (Cd_EditFlg != Maintenance)
+        return nullptr;
+    const std::array<QAction*, 4> items{mnu_Copy, mnu_Cut, mnu_Paste, mnu_Clear};
+    return which >= 0 && which < 4 ? items[size_t(which)] : nullptr;
 }
 
 void Data_SL::blockEdited(const CellRange& block)

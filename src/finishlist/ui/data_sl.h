@@ -131,6 +131,8 @@ private:
     bool rowsEditable() const;
     // The edit items enabled for the active cell and the selection.
     void editMenuSet(bool popup);
+    QAction* clipboardAction(int which) override;
+    void refreshEditMenu() override { editMenuSet(false); }
 
     finishlist::Library& lib_;
     platform::db::Connection* options_;

@@ -1,6 +1,7 @@
 #include "finishlist/ui/frm_shiage_cd_search.h"
 
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "app/project_options.h"
 #include "platform/messages.h"
@@ -80,15 +81,16 @@ void Frm_ShiageCdSearch::fill()
     modMstBuf::MstBuf& names = project_.names();
     bool masterHeld = false;
     const auto release = qScopeGuard([&names, &masterHeld] {
-        names.clear(14);
+        names.clear(meisho::projectKind(meisho::NameTable::Bui));
         if (masterHeld)
-            names.clear(4);
+            names.clear(meisho::masterKind(meisho::NameTable::Bui));
     });
     try {
-        names.load(14, *c);
+        names.load(meisho::projectKind(meisho::NameTable::Bui), *c);
         if (project_.connections().open(project_.state(), modDBCommon::Shared::MeishoMst)) {
             masterHeld = true;
-            names.load(4, *project_.connections().get(modDBCommon::Shared::MeishoMst));
+            names.load(meisho::masterKind(meisho::NameTable::Bui),
+                       *project_.connections().get(modDBCommon::Shared::MeishoMst));
         }
         cmbBuiCd->addItems(finishlist::PartItems(*c, names));
         for (const auto& [code, text] : finishlist::ClassItems(*c))

@@ -30,12 +30,16 @@
 #include <QCursor>
 #include <QScreen>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 using platform::CellRange;
 using platform::GridModel;
@@ -64,6 +68,41 @@ private:
 };
 
 bool isNameColumn(int c) { return c == col::MatName || c == col::SpecName; }
+
+// The clipboard command of a key: 0 copy, 1 cut, 2 paste, 3 clear, -1 none.
+int clipboardKeyOf(int key, Qt::KeyboardModifiers mods)
+{
+    mods &= ~Qt::KeypadModifier;
+    if (key == Qt::Key_K && mods == Qt::ControlModifier)
+        return 3;
+    const QKeySequence pressed(QKeyCombination(mods, Qt::Key(key)));
+    const QKeySequence::StandardKey keys[] = {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste};
+    for (int which = 0; which < 3; ++which)
+        if (QKeySequence::keyBindings(keys[which]).contains(pressed))
+            return which;
+    return -1;
+}
+
+// The grid keeps the clipboard keys of its host's edit menu to itself (as
+// its cell editor does): no shortcut of another window of the shell, nor an
+// ambiguous pair of them, takes them first; the grid's key-down hands them
+// to the host.
+class ClipboardKeysToGrid : public QObject {
+public:
+    ClipboardKeysToGrid(QObject* parent, std::function<bool(int)> hostTakes) : QObject(parent), hostTakes_(std::move(hostTakes)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (hostTakes_(clipboardKeyOf(k->key(), k->modifiers())))
+                k->accept();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool(int)> hostTakes_;
+};
 
 } // namespace
 
@@ -178,6 +217,9 @@ void ListHost::addGridView(QBoxLayout* top)
     for (int c : {col::LocName, col::MatName, col::SpecName})
         SS_B1L->setImeEnabled(c, true);
     top->addWidget(SS_B1L, 1);
+    auto* keys = new ClipboardKeysToGrid(SS_B1L, [this](int which) { return which >= 0 && clipboardAction(which); });
+    SS_B1L->installEventFilter(keys);
+    SS_B1L->viewport()->installEventFilter(keys);
     QObject::connect(SS_B1L, &platform::GridView::keyDown, &screen_, [this](platform::GridKeyEvent* e) { gridKeyDown(e); });
     QObject::connect(SS_B1L, &platform::GridView::keyPress, &screen_, [this](platform::GridKeyEvent* e) { gridKeyPress(e); });
     QObject::connect(SS_B1L, &platform::GridView::comboCloseUp, &screen_,
@@ -365,6 +407,15 @@ void ListHost::gridKeyDown(platform::GridKeyEvent* e)
     if (key == Qt::Key_Delete && B1L_DeleteRefused(c)) {
         e->key = 0;
         return;
+    }
+    if (const int which = clipboardKeyOf(key, e->modifiers); which >= 0) {
+        if (QAction* item = clipboardAction(which)) {
+            e->key = 0;
+            refreshEditMenu();
+            if (item->isEnabled())
+                item->trigger();
+            return;
+        }
     }
     int mode = 0;
     switch (key) {
@@ -699,6 +750,40 @@ void ListHost::blockOp(int which)
         B1L_PasteGakushu(*engine_, pasted, firstCol, top);
     }
     blockEdited(widened.allRows() ? widened : CellRange(platform::kGridAll, top, platform::kGridAll, r2));
+}
+
+bool ListHost::editorTextCommand(int which)
+{
+    if (!SS_B1L->isEditing() || grid_->hasBlockSelection() || SS_B1L->editorSelectedText().isEmpty())
+        return false;
+    const int c = grid_->activeCol(), r = grid_->activeRow();
+    Module2::CopyState& cs = copyState();
+    if (which == 2) {
+        // A copied block or copied rows go as blocks.
+        if (cs.SpdCopyRowMode || cs.CopyCols != 0 || cs.CopyRows != 0)
+            return false;
+        SS_B1L->editorPaste();
+    } else {
+        if (EditorActsOnPair(which, c, SS_B1L->editorAllSelected()))
+            return false;
+        if (which == 0) {
+            // What the clipboard holds now is text, not a block or rows.
+            cs.SpdCopyRowMode = false;
+            cs.SpdCopyWholeRows = 0;
+            cs.SpdCopyRowCnt = 1;
+            cs.CopyCols = cs.CopyRows = 0;
+            SS_B1L->editorCopy();
+            return true;
+        }
+        if (which == 1)
+            SS_B1L->editorCut();
+        else
+            SS_B1L->editorDeleteSelection();
+    }
+    B1L_UpdFlgSet(*engine_, UpdText);
+    engine_->B1L_RowColor(r);
+    engine_->B1L_MarkChanged(r);
+    return true;
 }
 
 void ListHost::clearCopy()

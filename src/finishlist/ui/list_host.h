@@ -191,6 +191,25 @@ protected:
     // （ｺﾋﾟｰ）: the rows of the last whole-row copy inserted above the
     // selection, each a line of its own. False when nothing changed.
     bool insertBlankRows();
+    // Copy (0), cut (1), paste (2) or clear (3) of the edit menu in the
+    // cell editor of the active cell (no block selected) with text selected
+    // in it: the command works on that text where the column's rule says so
+    // (EditorActsOnPair; a paste of one copied cell or of outside text
+    // replaces the selection) and the row is marked as edited. False leaves
+    // the command to blockOp: no editor, a block, nothing selected in the
+    // editor, or a column whose pair goes.
+    bool editorTextCommand(int which);
+    // The keys of the edit menu's clipboard commands: the standard copy, cut
+    // and paste keys (Ctrl+C, Ctrl+X, Ctrl+V, and Ctrl+Insert, Shift+Delete,
+    // Shift+Insert) and Ctrl+K for ｸﾘｱ, pressed on the grid, its viewport or
+    // in its cell editor, are kept from every shortcut of the window (the
+    // editor's own text keys and other windows' menu items alike) and run
+    // the host's menu item of the command (numbered as editorTextCommand),
+    // when the menu, set for the active cell and the selection, offers it.
+    // A host without such an item leaves the key to the grid.
+    virtual QAction* clipboardAction(int /*which*/) { return nullptr; }
+    // The edit menu's items set for the active cell and the selection.
+    virtual void refreshEditMenu() {}
     // ｸﾘｯﾌﾟﾎﾞｰﾄﾞｸﾘｱ: the copied block forgotten and the clipboard emptied.
     void clearCopy();
     bool deleteSelectedRows();

@@ -6,6 +6,9 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
+#include <span>
+#include <vector>
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -81,7 +84,8 @@ QString NameListCode(const Value& codeClass, const Value& bunrui1, const Value& 
 void MeishoList_Make(const QString& workFile)
 {
     auto db = Connection::open(kyotu::JetSettings(workFile));
-    std::vector<std::vector<Value>> rows;
+    // The list's rows, two values each, one after the other.
+    std::vector<Value> cells;
     for (meisho::NameTable t : kOrder) {
         auto rs = db->query(QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM %1 "
                                            "ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2, 分類3")
@@ -89,14 +93,18 @@ void MeishoList_Make(const QString& workFile)
         if (rs->eof())
             continue;
         const platform::db::RowArray a = rs->getRows();
-        rows.reserve(rows.size() + static_cast<size_t>(a.rowCount));
-        for (int r = 0; r < a.rowCount; ++r)
-            rows.push_back({Value(NameListCode(a.at(0, r), a.at(1, r), a.at(2, r), a.at(3, r))), Value(cutName(a.at(4, r)))});
+        cells.reserve(cells.size() + 2 * static_cast<size_t>(a.rowCount));
+        for (int r = 0; r < a.rowCount; ++r) {
+            cells.emplace_back(NameListCode(a.at(0, r), a.at(1, r), a.at(2, r), a.at(3, r)));
+            cells.emplace_back(cutName(a.at(4, r)));
+        }
     }
     db->beginTrans();
     try {
         db->execute(QStringLiteral("DELETE FROM 名称ﾘｽﾄ"));
-        db->bulkInsert(QStringLiteral("名称ﾘｽﾄ"), {QStringLiteral("名称ｺｰﾄﾞ"), QStringLiteral("名称")}, rows);
+        db->bulkInsert(QStringLiteral("名称ﾘｽﾄ"), {QStringLiteral("名称ｺｰﾄﾞ"), QStringLiteral("名称")},
+                       cells.size() / 2,
+                       [&cells](size_t i) { return std::span<const Value>(cells.data() + 2 * i, 2); });
         db->commitTrans();
     } catch (...) {
         db->rollbackTrans();

@@ -1,5 +1,6 @@
 #include "masters/names/name_master_data.h"
 
+#include "app/name_kinds.h"
 #include "platform/error.h"
 
 #include <set>
@@ -73,13 +74,15 @@ struct Rollback {
 
 std::vector<ListItem> S2S5_Set(Connection& c)
 {
-    return listItems(c.query(QStringLiteral("SELECT DISTINCT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1")),
+    return listItems(c.query(QStringLiteral("SELECT DISTINCT 分類1, 分類名称 FROM %1 ORDER BY 分類1")
+                                 .arg(meisho::tableName(meisho::NameTable::Shumoku))),
                      QStringLiteral("  "), 2);
 }
 
 std::vector<ListItem> S3S6_Set(Connection& c, const QString& shumoku)
 {
-    return listItems(c.query(QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称 WHERE 分類1 = ? ORDER BY 分類1, 分類2"),
+    return listItems(c.query(QStringLiteral("SELECT 分類2, 分類名称 FROM %1 WHERE 分類1 = ? ORDER BY 分類1, 分類2")
+                                 .arg(meisho::tableName(meisho::NameTable::Kamoku)),
                              {Value(zeroLed(shumoku))}),
                      QStringLiteral(" "), 3);
 }
@@ -94,14 +97,17 @@ std::vector<Row> S4S7_Set(Connection& c, const Scope& scope, Side side)
     switch (scope.table) {
     case NameTable::Shumoku:
         codeCol = QStringLiteral("分類1");
-        sql = QStringLiteral("SELECT DISTINCT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1");
+        sql = QStringLiteral("SELECT DISTINCT 分類1, 分類名称 FROM %1 ORDER BY 分類1")
+                  .arg(meisho::tableName(meisho::NameTable::Shumoku));
         break;
     case NameTable::Bubun:
-        sql = QStringLiteral("SELECT DISTINCT 分類3, 分類名称 FROM 部分名称 ORDER BY 分類3");
+        sql = QStringLiteral("SELECT DISTINCT 分類3, 分類名称 FROM %1 ORDER BY 分類3")
+                  .arg(meisho::tableName(meisho::NameTable::Bubun));
         break;
     case NameTable::Kamoku:
         codeCol = QStringLiteral("分類2");
-        sql = QStringLiteral("SELECT DISTINCT 分類1, 分類2, 分類名称 FROM 科目名称 WHERE 分類1 = ? ORDER BY 分類1, 分類2");
+        sql = QStringLiteral("SELECT DISTINCT 分類1, 分類2, 分類名称 FROM %1 WHERE 分類1 = ? ORDER BY 分類1, 分類2")
+                  .arg(meisho::tableName(meisho::NameTable::Kamoku));
         params = {Value(zeroLed(scope.shumoku))};
         break;
     case NameTable::Zairyo:
@@ -164,8 +170,14 @@ bool hasMaterials(Connection& c, const Func_name::KamokuKey& key, const std::vec
 {
     const Params p{Value(zeroLed(key.shumoku)), Value(zeroLed(key.kamoku))};
     auto count = [&] {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM 材料名称 WHERE 分類1 = ? AND 分類2 = ?"), p).toInt() +
-               c.scalar(QStringLiteral("SELECT COUNT(*) FROM 摘要名称 WHERE 分類1 = ? AND 分類2 = ?"), p).toInt();
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 分類1 = ? AND 分類2 = ?")
+                            .arg(meisho::tableName(meisho::NameTable::Zairyo)),
+                        p)
+                   .toInt()
+            + c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 分類1 = ? AND 分類2 = ?")
+                           .arg(meisho::tableName(meisho::NameTable::Tekiyo)),
+                       p)
+                  .toInt();
     };
     if (pending.empty())
         return count() > 0;
@@ -208,7 +220,8 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
             return {false, 0};
     switch (scope.table) {
     case NameTable::Kamoku:
-        c.execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類1 = ?"), {Value(zeroLed(scope.shumoku))});
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ?").arg(meisho::tableName(meisho::NameTable::Kamoku)),
+                  {Value(zeroLed(scope.shumoku))});
         break;
     case NameTable::Zairyo:
     case NameTable::Tekiyo:

@@ -47,7 +47,8 @@ void MstEditUnlock(app::AppState& s, int pickKind, const QString& db)
 
 QString OwnerShumoku(platform::db::Connection& master, const QString& kamoku)
 {
-    auto rs = master.query(QStringLiteral("SELECT 分類1 FROM 科目名称 WHERE 分類2 = ? ORDER BY 分類1"),
+    auto rs = master.query(QStringLiteral("SELECT 分類1 FROM %1 WHERE 分類2 = ? ORDER BY 分類1")
+                               .arg(meisho::tableName(meisho::NameTable::Kamoku)),
                            {platform::Value(kamoku)});
     return rs->eof() || rs->value(0).isNull() ? QString() : rs->value(0).toText();
 }
@@ -97,10 +98,12 @@ std::optional<int> Mst_SpdSave(platform::db::Connection& master, int pickKind, c
     master.beginTrans();
     try {
         if (combined) {
-            master.execute(QStringLiteral("DELETE FROM 内外名称"));
-            master.execute(QStringLiteral("DELETE FROM 区分名称"));
+            master.execute(QStringLiteral("DELETE FROM %1").arg(meisho::tableName(meisho::NameTable::Naigai)));
+            master.execute(QStringLiteral("DELETE FROM %1").arg(meisho::tableName(meisho::NameTable::Kubun)));
         } else if (table == NameTable::Kamoku) {
-            master.execute(QStringLiteral("DELETE FROM 科目名称 WHERE 分類1 = ?"), {platform::Value(code1)});
+            master.execute(
+                QStringLiteral("DELETE FROM %1 WHERE 分類1 = ?").arg(meisho::tableName(meisho::NameTable::Kamoku)),
+                {platform::Value(code1)});
         } else if (table == NameTable::Zairyo || table == NameTable::Tekiyo) {
             master.execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ? AND 分類2 = ?").arg(meisho::tableName(table)),
                            {platform::Value(code1), platform::Value(code2)});
@@ -112,10 +115,11 @@ std::optional<int> Mst_SpdSave(platform::db::Connection& master, int pickKind, c
             for (int i = 0; i < 3; ++i) {
                 row = i + 1;
                 const QString name = static_cast<size_t>(i) < rows.size() ? rows[size_t(i)].name : QString();
-                master.execute(insert.arg(QStringLiteral("内外名称")),
+                master.execute(insert.arg(meisho::tableName(meisho::NameTable::Naigai)),
                                {platform::Value(QStringLiteral("A")), platform::Value(code1),
                                 platform::Value(QStringLiteral("000")),
-                                platform::Value(QStringLiteral("00") + QString::number(i + 1)), platform::Value(nameOf(name))});
+                                platform::Value(QStringLiteral("00") + QString::number(i + 1)),
+                                platform::Value(nameOf(name))});
             }
             start = 3;
         }

@@ -1,5 +1,6 @@
 #include "masters/pickers/name_checks.h"
 
+#include "app/name_kinds.h"
 #include "common/name_text.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -39,7 +40,7 @@ bool failed(const platform::Error& e)
     return false;
 }
 
-const QString kTables[] = {QStringLiteral("摘要名称"), QStringLiteral("材料名称")};
+const QString kTables[] = {meisho::tableName(meisho::NameTable::Tekiyo), meisho::tableName(meisho::NameTable::Zairyo)};
 
 } // namespace
 
@@ -82,8 +83,9 @@ bool Spd_KamokuDupChk(Connection& master, const GridModel& grid, const QString& 
             const QString kamoku = grid.text(1, row).trimmed();
             if (kamoku.isEmpty())
                 continue;
-            auto rs = master.query(QStringLiteral("SELECT 分類1 FROM 科目名称 WHERE 分類1 <> ? AND 分類2 = ? "
-                                                  "ORDER BY 分類1"),
+            auto rs = master.query(QStringLiteral("SELECT 分類1 FROM %1 WHERE 分類1 <> ? AND 分類2 = ? "
+                                                  "ORDER BY 分類1")
+                                       .arg(meisho::tableName(meisho::NameTable::Kamoku)),
                                    {Value(s), Value(normalised(kamoku, 3))});
             if (!rs->eof()) {
                 platform::msgBox(QStringLiteral("%1行目の科目ｺｰﾄﾞと種目ｺｰﾄﾞ = %2 の科目ｺｰﾄﾞが重複しています。入力し直してください。")

@@ -1,5 +1,6 @@
 #include "masters/pickers/picker_list.h"
 
+#include "app/name_kinds.h"
 #include "common/wildcard.h"
 #include "platform/db/connection.h"
 
@@ -59,7 +60,8 @@ std::vector<ListRow> ReadNestedList(platform::db::Connection& c, const WindowKin
     const bool trim = w.family == Family::Master;
     std::unique_ptr<platform::db::Recordset> rs;
     if (t == meisho::NameTable::Kamoku)
-        rs = c.query(QStringLiteral("SELECT 分類2, 分類3, 分類名称 FROM 科目名称 WHERE 分類1 = ? ORDER BY 分類1, 分類2"),
+        rs = c.query(QStringLiteral("SELECT 分類2, 分類3, 分類名称 FROM %1 WHERE 分類1 = ? ORDER BY 分類1, 分類2")
+                         .arg(meisho::tableName(meisho::NameTable::Kamoku)),
                      {platform::Value(shumoku)});
     else
         rs = c.query(QStringLiteral("SELECT 分類2, 分類3, 分類名称 FROM %1 WHERE 分類2 = ? ORDER BY 分類1, 分類2, 分類3")
@@ -80,7 +82,8 @@ std::vector<ListRow> ReadNestedList(platform::db::Connection& c, const WindowKin
 std::vector<ComboEntry> ReadShumokuCombo(platform::db::Connection& c)
 {
     std::vector<ComboEntry> out;
-    auto rs = c.query(QStringLiteral("SELECT 分類1, 分類名称 FROM 種目名称 ORDER BY 分類1, 分類2, 分類3"));
+    auto rs = c.query(QStringLiteral("SELECT 分類1, 分類名称 FROM %1 ORDER BY 分類1, 分類2, 分類3")
+                          .arg(meisho::tableName(meisho::NameTable::Shumoku)));
     for (; !rs->eof(); rs->moveNext())
         out.push_back({TextOf(rs->value(0)), TrimEnd(TextOf(rs->value(1)))});
     return out;
@@ -101,7 +104,8 @@ namespace pickers {
 std::vector<ComboEntry> ReadKamokuCombo(platform::db::Connection& c)
 {
     std::vector<ComboEntry> out;
-    auto rs = c.query(QStringLiteral("SELECT 分類2, 分類名称 FROM 科目名称 ORDER BY 分類1, 分類2, 分類3"));
+    auto rs = c.query(QStringLiteral("SELECT 分類2, 分類名称 FROM %1 ORDER BY 分類1, 分類2, 分類3")
+                          .arg(meisho::tableName(meisho::NameTable::Kamoku)));
     for (; !rs->eof(); rs->moveNext()) {
         const platform::Value code = rs->value(0);
         const platform::Value name = rs->value(1);

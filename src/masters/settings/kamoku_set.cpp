@@ -1,5 +1,6 @@
 #include "masters/settings/kamoku_set.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 
 namespace KamokuSet {
@@ -100,7 +101,9 @@ QString name(Connection* project, Connection* master, const QString& code)
     for (Connection* c : {project, master}) {
         if (!c)
             continue;
-        auto rs = c->query(QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE 分類2 = ? ORDER BY 分類1, 分類2, 分類3"), {key});
+        auto rs = c->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ? ORDER BY 分類1, 分類2, 分類3")
+                               .arg(meisho::tableName(meisho::NameTable::Kamoku)),
+                           {key});
         if (!rs->eof())
             return rs->value(0).isNull() ? QString() : rs->value(0).toDisplayText();
     }

@@ -1,5 +1,6 @@
 #include "masters/settings/opt_code.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "common/name_text.h"
 #include "common/sjis_text.h"
@@ -153,7 +154,9 @@ QString bubunName(Connection* project, Connection* master, const QString& code)
     for (Connection* c : {project, master}) {
         if (!c)
             continue;
-        auto rs = c->query(QStringLiteral("SELECT 分類名称 FROM 部分名称 WHERE 分類3 = ?"), {key});
+        auto rs = c->query(
+            QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類3 = ?").arg(meisho::tableName(meisho::NameTable::Bubun)),
+            {key});
         if (!rs->eof())
             return text(rs->value(0));
     }

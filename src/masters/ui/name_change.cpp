@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "common/grid_helpers.h"
 #include "common/grid_rowops.h"
@@ -381,25 +382,30 @@ void name_change::prepareCodeFrame()
     Lbl_K->setVisible(pair);
     Txt_K_Code->setVisible(pair);
     Lbl_MEI2->setVisible(pair);
-    const QString name = projectName(QStringLiteral("種目名称"), QStringLiteral("20"), {});
+    const QString name = projectName(meisho::NameTable::Shumoku, QStringLiteral("20"), {});
     setNameLabel(Lbl_MEI1, name, false);
     if (kind_ == 3)
         loadForCodes();
 }
 
-QString name_change::projectName(const QString& table, const QString& b1, const QString& b2)
+QString name_change::projectName(meisho::NameTable table, const QString& b1, const QString& b2)
 {
     if (!db())
         return {};
     try {
         std::unique_ptr<platform::db::Recordset> rs;
-        if (table == QStringLiteral("種目名称"))
-            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM 種目名称 WHERE 分類1 = ?"), {platform::Value(b1)});
+        if (table == meisho::NameTable::Shumoku)
+            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類1 = ?")
+                                 .arg(meisho::tableName(meisho::NameTable::Shumoku)),
+                             {platform::Value(b1)});
         else if (!b1.isEmpty())
-            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE 分類1 = ? AND 分類2 = ?"),
+            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類1 = ? AND 分類2 = ?")
+                                 .arg(meisho::tableName(meisho::NameTable::Kamoku)),
                              {platform::Value(b1), platform::Value(b2)});
         else
-            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM 科目名称 WHERE 分類2 = ?"), {platform::Value(b2)});
+            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ?")
+                                 .arg(meisho::tableName(meisho::NameTable::Kamoku)),
+                             {platform::Value(b2)});
         if (rs->eof())
             return {};
         const QString n = rs->value(0).toText().trimmed();
@@ -435,12 +441,13 @@ void name_change::shumokuChanged()
     Lbl_MEI1->clear();
     const QString s = Txt_S_Code->text();
     if (s.size() >= 2)
-        setNameLabel(Lbl_MEI1, projectName(QStringLiteral("種目名称"), stored(s, 2), {}), false);
+        setNameLabel(Lbl_MEI1, projectName(meisho::NameTable::Shumoku, stored(s, 2), {}), false);
     busy_ = 0;
     if (kind_ == 3) {
         loadForCodes();
     } else if (Txt_K_Code->text().size() == 3 && !s.trimmed().isEmpty()) {
-        setNameLabel(Lbl_MEI2, projectName(QStringLiteral("科目名称"), stored(s, 2), stored(Txt_K_Code->text(), 3)), false);
+        setNameLabel(Lbl_MEI2, projectName(meisho::NameTable::Kamoku, stored(s, 2), stored(Txt_K_Code->text(), 3)),
+                     false);
         loadForCodes();
     }
 }
@@ -479,9 +486,9 @@ void name_change::kamokuChanged()
         }
         markedPair_ = pair;
         pairMarked_ = true;
-        QString name = projectName(QStringLiteral("科目名称"), pair.shumoku, pair.kamoku);
+        QString name = projectName(meisho::NameTable::Kamoku, pair.shumoku, pair.kamoku);
         if (name.isEmpty())
-            name = projectName(QStringLiteral("科目名称"), {}, pair.kamoku);
+            name = projectName(meisho::NameTable::Kamoku, {}, pair.kamoku);
         setNameLabel(Lbl_MEI2, name, false);
         busy_ = 0;
         if (Txt_S_Code->text().size() >= 2)

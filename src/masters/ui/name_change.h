@@ -118,7 +118,7 @@ private:
     void loadForCodes();
     bool editorOpenGuard();
     void cellEditEnded(int col, int row, bool changed);
-    QString projectName(const QString& table, const QString& b1, const QString& b2);
+    QString projectName(meisho::NameTable table, const QString& b1, const QString& b2);
     void setNameLabel(QLabel* label, const QString& name, bool tableEmpty);
     platform::db::Connection* db();
     meisho::NameTable table() const { return static_cast<meisho::NameTable>(kind_); }

@@ -1,6 +1,7 @@
 #include "outline/ui/data_a2new.h"
 
 #include "app/locks.h"
+#include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "app/options.h"
 #include "common/grid_helpers.h"
@@ -306,15 +307,15 @@ void Data_A2New::showNames(int row)
             const QString padded = kyotu::PadZeroLB(code, kind == 1 ? 2 : 3);
             QString name;
             switch (kind) {
-            case 1: name = names.getName(11, padded); break;
-            case 3: name = names.getName(13, padded); break;
-            case 5: name = names.getName(15, padded); break;
-            case 11: name = names.getName(42, padded); break;
-            case 12: name = names.getName(43, padded); break;
+            case 1: name = names.getName(meisho::projectKind(meisho::NameTable::Shumoku), padded); break;
+            case 3: name = names.getName(meisho::projectKind(meisho::NameTable::Kamoku), padded); break;
+            case 5: name = names.getName(meisho::projectKind(meisho::NameTable::Shukei), padded); break;
+            case 11: name = names.getName(meisho::projectKind(meisho::NameTable::Naigai), padded); break;
+            case 12: name = names.getName(meisho::projectKind(meisho::NameTable::Kubun), padded); break;
             default:
-                name = names.getName(42, padded);
+                name = names.getName(meisho::projectKind(meisho::NameTable::Naigai), padded);
                 if (name.isEmpty())
-                    name = names.getName(43, padded);
+                    name = names.getName(meisho::projectKind(meisho::NameTable::Kubun), padded);
             }
             g.setText(c + 1, r, name);
         }

@@ -1,5 +1,6 @@
 #include "outline/ui/data_a4.h"
 
+#include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
@@ -71,7 +72,10 @@ void Data_A4::Command1_Click()
             code += t.isEmpty() ? QStringLiteral(" ") : t;
         }
         code = code.trimmed();
-        grid().setText(6, r, code.isEmpty() ? QString() : names.getName(16, kyotu::PadZeroLB(code, 3)));
+        grid().setText(6, r,
+                       code.isEmpty()
+                           ? QString()
+                           : names.getName(meisho::projectKind(meisho::NameTable::Type), kyotu::PadZeroLB(code, 3)));
     }
 }
 

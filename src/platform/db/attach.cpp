@@ -192,6 +192,19 @@ ConnectionSettings fileSettings(const ConnectionSettings& s, const QString& file
     return f;
 }
 
+// The stub naming database `s` on its server, under the schema it has there.
+AttachedStub stubFor(const ConnectionSettings& s, const QString& serverName, const QString& schema)
+{
+    AttachedStub stub;
+    stub.server = serverName;
+    stub.host = s.host;
+    stub.port = s.port;
+    stub.serverDatabase = s.serverDatabase;
+    stub.schema = schema;
+    stub.database = s.database;
+    return stub;
+}
+
 } // namespace
 
 bool isSqliteFile(const QString& path)
@@ -449,21 +462,16 @@ void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
         throw failure(QStringLiteral("データベース '%1' は既にアタッチされています。").arg(s.database), err::ErrorsInCommand);
     createDatabase(s);
     try {
-        AttachedStub stub;
+        QString schema;
         {
             auto to = Connection::open(s);
             auto from = Connection::open(fileSettings(s, dataFile, false));
             copyDatabaseContents(*from, *to, shape);
             from->close();
-            stub.schema = currentSchema(*to);
+            schema = currentSchema(*to);
         }
         releaseSqliteFile(dataFile);
-        stub.server = serverName;
-        stub.host = s.host;
-        stub.port = s.port;
-        stub.serverDatabase = s.serverDatabase;
-        stub.database = s.database;
-        writeStub(dataFile, stub);
+        writeStub(dataFile, stubFor(s, serverName, schema));
     } catch (...) {
         try {
             dropDatabase(s);
@@ -471,6 +479,49 @@ void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
         }
         throw;
     }
+}
+
+bool adoptDatabase(const ConnectionSettings& s, const QString& dataFile, const QString& serverName)
+{
+    if (s.backend == Backend::Sqlite) {
+        if (!isSqliteFile(s.file))
+            throw failure(QStringLiteral("データベース '%1' のファイル '%2' がありません。").arg(s.database, s.file));
+        if (QFileInfo::exists(dataFile))
+            throw failure(QStringLiteral("ファイル '%1' は既に存在します。").arg(dataFile), err::ErrorsInCommand);
+        // Closed out first: its log must not stay behind under the old name.
+        releaseSqliteFile(s.file);
+        if (!QFile::rename(s.file, dataFile))
+            throw failure(QStringLiteral("ファイル '%1' を '%2' に移せません。").arg(s.file, dataFile), err::ErrorsInCommand);
+        return true;
+    }
+    if (!databaseExists(s))
+        throw failure(QStringLiteral("データベース '%1' がありません。").arg(s.database));
+    QString schema;
+    {
+        auto c = Connection::open(s);
+        schema = currentSchema(*c);
+    }
+    const AttachedStub stub = stubFor(s, serverName, schema);
+    if (QFileInfo::exists(dataFile)) {
+        const auto there = readStub(dataFile);
+        if (there && there->schema == stub.schema && there->serverDatabase == stub.serverDatabase)
+            return false;
+        throw failure(QStringLiteral("ファイル '%1' は既に存在します。").arg(dataFile), err::ErrorsInCommand);
+    }
+    writeStub(dataFile, stub);
+    return true;
+}
+
+void unadoptDatabase(const ConnectionSettings& s, const QString& dataFile)
+{
+    if (s.backend == Backend::Sqlite) {
+        releaseSqliteFile(dataFile);
+        if (!QFile::rename(dataFile, s.file))
+            throw failure(QStringLiteral("ファイル '%1' を '%2' に移せません。").arg(dataFile, s.file), err::ErrorsInCommand);
+        return;
+    }
+    if (readStub(dataFile))
+        QFile::remove(dataFile);
 }
 
 } // namespace platform::db

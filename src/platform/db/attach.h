@@ -85,4 +85,16 @@ void detachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
 void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const QString& serverName,
                     const DatabaseShape& shape);
 
+// Gives a database that the server made itself (never detached, so it has
+// no data file of its own) the data file `dataFile`, as if it had been
+// attached from there: SQLite, its file (`s.file`) is moved there, refused
+// while any connection has it open; PostgreSQL, the stub naming its schema
+// is written there. A stub of this very database already at `dataFile` is
+// kept (false); any other file there refuses. True when the file was moved
+// or written now. Throws Error; a failure leaves the database as it was.
+bool adoptDatabase(const ConnectionSettings& s, const QString& dataFile, const QString& serverName);
+// Undoes an adoptDatabase that returned true: the file goes back to `s.file`
+// (SQLite), the stub is removed (PostgreSQL). Throws Error.
+void unadoptDatabase(const ConnectionSettings& s, const QString& dataFile);
+
 } // namespace platform::db

@@ -1,5 +1,6 @@
 #include "takeoff/cadlink/cad_master.h"
 
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "platform/cp932.h"
 #include "takeoff/roomcalc/numtext.h"
@@ -114,7 +115,9 @@ private:
             into.clear();
             if (!c)
                 return;
-            for (auto rs = c->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称 ORDER BY 分類3")); !rs->eof(); rs->moveNext())
+            for (auto rs = c->query(QStringLiteral("SELECT 分類3, 分類名称 FROM %1 ORDER BY 分類3")
+                                        .arg(meisho::tableName(meisho::NameTable::Bui)));
+                 !rs->eof(); rs->moveNext())
                 into.emplace_back(text(rs->value(0)).trimmed(), func::DelTabCrLf(text(rs->value(1)).trimmed()));
         };
         load(src_.names, masterParts_);

@@ -1,6 +1,7 @@
 #include "takeoff/screen/entry.h"
 
 #include "app/name_caches.h"
+#include "app/name_kinds.h"
 #include "common/code_text.h"
 #include "finishlist/codes.h"
 #include "finishlist/spec_lines.h"
@@ -256,16 +257,17 @@ int finishCode(platform::GridModel& ss, int row, EntryState& st, EntryEnv& env)
 QString CachedCodeNames::name(int kind, const QString& code, const QString& item)
 {
     switch (kind) {
-    case 3: return caches_.getName(13, code);
-    case 4: return caches_.getName(14, code);
-    case 8: return caches_.getName(18, code, item);
-    case 10: return caches_.getName(20, code);
-    case 11: return caches_.getName(41, code);
+    case 3: return caches_.getName(meisho::projectKind(meisho::NameTable::Kamoku), code);
+    case 4: return caches_.getName(meisho::projectKind(meisho::NameTable::Bui), code);
+    case 8: return caches_.getName(meisho::projectKind(meisho::NameTable::Zairyo), code, item);
+    case 10: return caches_.getName(meisho::kCacheKindUnit, code);
+    case 11: return caches_.getName(meisho::projectKind(meisho::NameTable::Basho), code);
     case 9: {
         for (platform::db::Connection* db : {project_, nameMaster_}) {
             if (!db)
                 continue;
-            auto rs = db->query(QStringLiteral("SELECT 分類名称 FROM 摘要名称 WHERE 分類2 = ? AND 分類3 = ?"),
+            auto rs = db->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ? AND 分類3 = ?")
+                                    .arg(meisho::tableName(meisho::NameTable::Tekiyo)),
                                 {Value(code), Value(item)});
             if (!rs->eof())
                 return textOf(rs->value(0));

@@ -190,9 +190,9 @@ int GaibuCategory_Code(const QString& name)
 
 std::unique_ptr<Recordset> readRoomRow(Connection& c, const Tables& t, long long key)
 {
-    return c.query(QStringLiteral("SELECT r.*, n.分類名称 FROM %1 r LEFT JOIN 部屋名称 n ON r.部屋名称ｺｰﾄﾞ = n.分類3 "
+    return c.query(QStringLiteral("SELECT r.*, n.分類名称 FROM %1 r LEFT JOIN %2 n ON r.部屋名称ｺｰﾄﾞ = n.分類3 "
                                   "WHERE r.キー１ = ?")
-                       .arg(t.rooms),
+                       .arg(t.rooms, meisho::tableName(meisho::NameTable::Heya)),
                    {Value(key)});
 }
 

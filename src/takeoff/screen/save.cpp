@@ -1,6 +1,7 @@
 #include "takeoff/screen/save.h"
 
 #include "app/name_caches.h"
+#include "app/name_kinds.h"
 #include "common/sjis_text.h"
 #include "finishlist/checks.h"
 #include "finishlist/codes.h"
@@ -295,7 +296,7 @@ QString partName(const SaveOptions& o, const QString& part)
     if (!o.names)
         return {};
     const QString code = blank(part) ? QStringLiteral("000") : part;
-    return func::SjisLeftB(cell_text::rtrimmed(o.names->getName(14, code)), 6);
+    return func::SjisLeftB(cell_text::rtrimmed(o.names->getName(meisho::projectKind(meisho::NameTable::Bui), code)), 6);
 }
 
 Plan makePlan(const OpenRoom& room, Connection& c, const GridCopy& copy, SaveMode mode, const SaveOptions& o)

@@ -154,6 +154,61 @@ TEST_P(ErrorListTest, TicksSortAndJumpsThroughTheWindow)
     EXPECT_TRUE(w.isNull());
 }
 
+// The same finding written twice, and once more under another pair: each
+// grid row keeps its own tick, in the table and in the next list.
+TEST_P(ErrorListTest, EqualFindingsAreTickedApart)
+{
+    db_->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+    for (int pair : {0, 0, 4})
+        db_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                    "VALUES (7, 'B10280', 'E', 'C0', '仕上表', '変換係数', '対処', ?)"),
+                     {Value(pair)});
+    const auto ticks = [&](int pair) {
+        return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE ﾍﾟｱSEQ = ? AND チェック = '1'"), {Value(pair)})
+            .toInt();
+    };
+    Jumps jumps;
+    QPointer<Frm_ErrorList> w = new Frm_ErrorList(*db_, &jumps);
+    platform::GridModel& g = w->grid();
+    ASSERT_EQ(g.lastDataRow(), 3);
+    EXPECT_EQ(w->lblErrCnt[6]->text(), QStringLiteral("   3"));
+    // The row of pair 4 (listed last) alone.
+    emit w->SS->buttonClicked(1, 3, true);
+    EXPECT_EQ(ticks(4), 1);
+    EXPECT_EQ(ticks(0), 0);
+    // The second of the two alike rows: one of them is ticked, not both.
+    emit w->SS->buttonClicked(1, 2, true);
+    EXPECT_EQ(ticks(0), 1);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt(), 3);
+    EXPECT_EQ(w->lblErrCnt[6]->text(), QStringLiteral("   1"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A new list shows one of the alike rows ticked and counts one open row;
+    // after a sort the tick still goes to the row clicked.
+    w = new Frm_ErrorList(*db_, &jumps);
+    platform::GridModel& g2 = w->grid();
+    QStringList shown;
+    for (int r = 1; r <= g2.lastDataRow(); ++r)
+        shown << g2.text(1, r);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"0", "1", "1"}));
+    EXPECT_EQ(w->lblErrCnt[6]->text(), QStringLiteral("   1"));
+    emit w->SS->cellClicked(1, 0);
+    int open = 0;
+    for (int r = 1; r <= g2.lastDataRow(); ++r)
+        if (g2.text(1, r) == QLatin1String("0"))
+            open = r;
+    ASSERT_GT(open, 0);
+    emit w->SS->buttonClicked(1, open, true);
+    EXPECT_EQ(ticks(0), 2);
+    EXPECT_EQ(ticks(4), 1);
+    emit w->SS->buttonClicked(1, open, false);
+    EXPECT_EQ(ticks(0), 1);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ErrorListRefusal, ByTheEditThatHoldsTheProject)
 {
     const struct {

@@ -1,5 +1,6 @@
 #include "takeoff/ui/aids/room_totalization.h"
 
+#include "app/name_kinds.h"
 #include "app/open_project.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -29,12 +30,12 @@ public:
         if (code.trimmed().isEmpty())
             return {};
         const QString c = partCacheCode(code);
-        const QString own = names_.getName(14, c).trimmed();
-        return own.isEmpty() ? names_.getName(4, c).trimmed() : own;
+        const QString own = names_.getName(meisho::projectKind(meisho::NameTable::Bui), c).trimmed();
+        return own.isEmpty() ? names_.getName(meisho::masterKind(meisho::NameTable::Bui), c).trimmed() : own;
     }
     QString unitName(const QString& code) const override
     {
-        return code.trimmed().isEmpty() ? QString() : names_.getName(20, code.trimmed()).trimmed();
+        return code.trimmed().isEmpty() ? QString() : names_.getName(meisho::kCacheKindUnit, code.trimmed()).trimmed();
     }
 
 private:
