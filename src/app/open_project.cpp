@@ -125,12 +125,10 @@ bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
     return true;
 }
 
-void OpenProject::adoptLocks(const QStringList& heldCodes)
+void OpenProject::adoptLocks(const QStringList& heldCodes, const kyotu::MasterChoice& masters)
 {
-    // The creator's in-use rows lie on the masters of the option row, known
-    // once it is read (loadMasters); until then only the project's own.
-    lockedDbs_ = mastersRead_ ? mdlChgSQL::OpenLockDatabases(database_, masters_) : QStringList{};
     locked_ = true;
+    useMasters(masters);
     for (const QString& c : heldCodes)
         if (!adopted_.contains(mdlChgSQL::HaitaCode(c)))
             adopted_ << mdlChgSQL::HaitaCode(c);

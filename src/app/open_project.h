@@ -75,9 +75,11 @@ public:
     // (mastersRead()), so the row is read once.
     bool takeOpenLocks(bool refuseWhileSummaryEdit = false);
     // Takes over the locks that the project's creator took before this
-    // object existed: its open locks and the operation codes it holds on
-    // the project (a new project's outline "23").
-    void adoptLocks(const QStringList& heldCodes);
+    // object existed: its open locks, written on the masters of `masters`
+    // (the choice its open lock read, which becomes this project's, as
+    // takeOpenLocks does) and the operation codes it holds on the project
+    // (a new project's outline "23").
+    void adoptLocks(const QStringList& heldCodes, const kyotu::MasterChoice& masters);
     // The codes taken over by adoptLocks, and whether open locks are held.
     const QStringList& adoptedCodes() const { return adopted_; }
     bool holdsLocks() const { return locked_; }

@@ -329,7 +329,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         showUnexpected(e);
     }
     locks.releaseAll();
-    if (!mdlChgSQL::BukkenOpenLock2(s, db)) {
+    if (!mdlChgSQL::BukkenOpenLock2(s, db, &r.masters)) {
         r.outcome = NewProjectOutcome::NotOpened;
         return r;
     }

@@ -10,6 +10,7 @@
 // The creation runs headless and shows the boxes of each refusal itself;
 // the dialog shows the outcome (see NewProjectOutcome).
 #include "app/appstate.h"
+#include "app/project_masters.h"
 
 #include <QString>
 
@@ -51,6 +52,9 @@ struct NewProjectResult {
     NewProjectOutcome outcome = NewProjectOutcome::Stopped;
     // Created: whether this login holds the outline screen's lock "23".
     bool outlineLocked = false;
+    // Created: the master choice the open lock read from the new option
+    // row, on whose masters this login's in-use rows lie.
+    kyotu::MasterChoice masters;
 };
 
 // The creation of project `name` with management number `number` in the

@@ -104,7 +104,7 @@ protected:
     MDI_data_main& load()
     {
         auto project = std::make_unique<app::OpenProject>(s_, shelltest::kProjectName);
-        project->adoptLocks({});
+        project->adoptLocks({}, kyotu::ReadBukkenMstConn(*project_));
         shell_ = std::make_unique<MDI_data_main>(std::move(project), links());
         EXPECT_TRUE(shell_->Load());
         return *shell_;

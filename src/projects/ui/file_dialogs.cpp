@@ -226,7 +226,7 @@ void frmNew::cmdOk_Click()
     if (r.outcome == projects::NewProjectOutcome::Stopped)
         return;
     created = r.outcome == projects::NewProjectOutcome::Created;
-    outlineLocked = created && r.outlineLocked;
+    result = r;
     createdName = created ? name : QString();
     if (!created)
         mdlChgSQL::BukkenList_Refresh(listRefresh);

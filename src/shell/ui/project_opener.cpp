@@ -11,7 +11,7 @@ bool ShellOpener::open(const projects::OpenRequest& r)
 {
     auto project = std::make_unique<app::OpenProject>(s_, r.projectName);
     if (r.locksHeld) {
-        project->adoptLocks(r.heldCodes);
+        project->adoptLocks(r.heldCodes, r.heldMasters);
     } else {
         if (!project->takeOpenLocks(r.refuseWhileSummaryEdit))
             return false;
