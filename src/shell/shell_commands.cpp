@@ -144,6 +144,18 @@ int KdImportVersion()
     return 0;
 }
 
+KdImportChoice KdImportChoiceFor(int installedVersion)
+{
+    switch (installedVersion) {
+    case 90: return {90, 11};
+    case 80: return {80, 10};
+    case 70: return {70, -1};
+    default: return {90, -1};
+    }
+}
+
+KdImportChoice KdImportChoiceNow() { return KdImportChoiceFor(KdImportVersion()); }
+
 bool HasDrawingFiles(const app::AppState& s, const QString& projectName)
 {
     if (s.shareRoot.isEmpty() || projectName.isEmpty())
