@@ -22,7 +22,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 using namespace platform;
 using namespace platform::db;
@@ -114,6 +116,9 @@ long long walk(Connection& c, const QString& sql)
     return n;
 }
 
+// Five loads, each beside a bare walk, on a fresh grid each time: the
+// counters give the medians and the minima of both and their ratios (the
+// minimum is the figure least disturbed by other work on the machine).
 void BM_Load20000(benchmark::State& state)
 {
     if (!backendReady(state))
@@ -121,26 +126,40 @@ void BM_Load20000(benchmark::State& state)
     Db db(state.range(0) == 1);
     db.lines(4000, 5);
     NoHost host;
-    double load = 0, bare = 0, bytes = 0;
+    std::vector<double> loads, bares;
+    double bytes = 0, cells = 0;
     for (auto _ : state) {
-        GridModel grid(col::kDesignCols, 100);
-        finishlist::Engine e(finishlist::HostList, grid, host);
-        e.SaiColsAdd();
-        auto t = Clock::now();
-        e.B1L_Load(*db.conn, nullptr, true);
-        load = since(t);
-        bytes = double(grid.memoryUsage()) / double(std::max<std::size_t>(1, grid.filledCellCount()));
-        state.counters["filled_cells_per_row"] = double(grid.filledCellCount()) / 20000.0;
-        // The bare walk: the load's two statements, every value read.
-        t = Clock::now();
-        long long n = walk(*db.conn, finishlist::B1L_LoadStatement(false));
-        n += walk(*db.conn, finishlist::B1L_SpecStatement(false));
-        benchmark::DoNotOptimize(n);
-        bare = since(t);
+        for (int round = 0; round < 5; ++round) {
+            GridModel grid(col::kDesignCols, 100);
+            finishlist::Engine e(finishlist::HostList, grid, host);
+            e.SaiColsAdd();
+            auto t = Clock::now();
+            e.B1L_Load(*db.conn, nullptr, true);
+            loads.push_back(since(t));
+            bytes = double(grid.memoryUsage()) / double(std::max<std::size_t>(1, grid.filledCellCount()));
+            cells = double(grid.filledCellCount()) / 20000.0;
+            // The bare walk: the load's two statements, every value read.
+            t = Clock::now();
+            long long n = walk(*db.conn, finishlist::B1L_LoadStatement(false));
+            n += walk(*db.conn, finishlist::B1L_SpecStatement(false));
+            benchmark::DoNotOptimize(n);
+            bares.push_back(since(t));
+        }
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double load = median(loads), bare = median(bares);
+    const double loadMin = *std::min_element(loads.begin(), loads.end());
+    const double bareMin = *std::min_element(bares.begin(), bares.end());
+    state.counters["filled_cells_per_row"] = cells;
     state.counters["load_s"] = load;
     state.counters["bare_walk_s"] = bare;
     state.counters["ratio"] = bare > 0 ? load / bare : 0;
+    state.counters["load_min_s"] = loadMin;
+    state.counters["bare_min_s"] = bareMin;
+    state.counters["ratio_min"] = bareMin > 0 ? loadMin / bareMin : 0;
     state.counters["bytes_per_cell"] = bytes;
 }
 

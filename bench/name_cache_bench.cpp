@@ -5,7 +5,9 @@
 //   vs a linear scan of the same entries;
 // - rebuilding the name list of a work file of 50,000 names vs a bare
 //   prepared insert of the same rows (and, for the record, the bare read of
-//   the names it starts from).
+//   the names it starts from and the row-by-row way of making the list);
+//   the argument is the share in percent of names longer than the list
+//   keeps (cut to 40 bytes).
 // Times are CPU seconds of this thread, the fastest of the repetitions (the
 // machine may be shared); counters give milliseconds and the ratios.
 #include "app/name_caches.h"
@@ -161,12 +163,14 @@ void BM_NameList50000(benchmark::State& state)
         auto c = sqliteFile(file, true);
         schema::createDatabase(*c, schema::systemDatabase(schema::kWorkFileTemplate)->def);
         // 50,000 materials under 50 cost items of 5 work kinds.
+        const int longShare = static_cast<int>(state.range(0));
         std::vector<std::vector<Value>> r;
         for (int i = 0; i < 50000; ++i)
             r.push_back({Value(QStringLiteral("8")), Value(QStringLiteral("%1").arg(i / 10000 + 1, 2, 10, QLatin1Char('0'))),
                          Value(QStringLiteral("%1").arg(i / 1000 % 10 + 1, 3, 10, QLatin1Char('0'))),
                          Value(QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0'))),
-                         Value(QStringLiteral("材料名称その%1 （規格付き）").arg(i))});
+                         Value(i % 100 < longShare ? QStringLiteral("材料名称その%1 （規格付き） 石膏ボード張り下地").arg(i)
+                                                   : QStringLiteral("材料名称その%1 （規格付き）").arg(i))});
         c->bulkInsert(QStringLiteral("材料名称"),
                       {QStringLiteral("ｺｰﾄﾞ分類"), QStringLiteral("分類1"), QStringLiteral("分類2"), QStringLiteral("分類3"),
                        QStringLiteral("分類名称")},
@@ -180,8 +184,14 @@ void BM_NameList50000(benchmark::State& state)
         for (auto rs = c->query(QStringLiteral("SELECT 名称ｺｰﾄﾞ, 名称 FROM 名称ﾘｽﾄ")); !rs->eof(); rs->moveNext())
             listRows.push_back({rs->value(0), rs->value(1)});
     }
-    double best = 1e9, bestBare = 1e9, bestRead = 1e9;
+    double best = 1e9, bestBare = 1e9, bestRead = 1e9, bestRows = 1e9;
     for (auto _ : state) {
+        double tw = cpuSeconds();
+        {
+            auto c = sqliteFile(file, false);
+            meisho_lst_mak::makeByRows(*c);
+        }
+        bestRows = std::min(bestRows, cpuSeconds() - tw);
         double tr = cpuSeconds();
         {
             auto c = sqliteFile(file, false);
@@ -210,8 +220,9 @@ void BM_NameList50000(benchmark::State& state)
     state.counters["bare_insert_ms"] = bestBare * 1000;
     state.counters["ratio"] = best / bestBare;
     state.counters["bare_read_ms"] = bestRead * 1000;
+    state.counters["row_path_ms"] = bestRows * 1000;
 }
-BENCHMARK(BM_NameList50000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameList50000)->Arg(0)->Arg(25)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,21 +3,26 @@
 // items; summary type 4, ten floors, two finish classes, the per-floor
 // summary and the portions on): the whole step through the summary library,
 // and beside it the bare operation it stands on, raw sqlite3 writing the same
-// rows into the same tables (one prepared INSERT per table, one transaction). Times are
+// rows into the same tables (one prepared INSERT per table, one transaction;
+// the values as the step stored them, the file opened as the layer opens it). Times are
 // CPU seconds of the running thread in the fastest of the runs; the ratio
 // step / raw is reported as "ratio".
+#include "bench_pg.h"
 #include "app/schema/databases.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
 #include "summaries/summary_step.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 using namespace platform;
 using namespace platform::db;
@@ -49,7 +54,7 @@ const QStringList kWritten = {QStringLiteral("科目鑑"),         QStringLitera
                               QStringLiteral("科目階鑑"),       QStringLiteral("科目別階別集計"),
                               QStringLiteral("部分別集計ワーク"), QStringLiteral("部分別集計ワーク2"),
                               QStringLiteral("部分別集計"),     QStringLiteral("部位別集計横軸"),
-                              QStringLiteral("部位別集計縦軸")};
+                              QStringLiteral("部位別集計縦軸"), QStringLiteral("部位別資料WK")};
 
 void createTables(Connection& c)
 {
@@ -71,13 +76,24 @@ struct Fixture {
     ConnectionSettings settings;
     std::unique_ptr<Connection> conn;
 
-    explicit Fixture(const QString& name)
+    explicit Fixture(const QString& name, Backend backend = Backend::Sqlite)
     {
-        settings.file = QDir(dir.path()).filePath(name + QStringLiteral(".MDF"));
-        settings.database = name;
+        if (backend == Backend::Postgres) {
+            settings = bench::pgSettings(QStringLiteral("%1_%2").arg(name).arg(QCoreApplication::applicationPid()));
+        } else {
+            settings.file = QDir(dir.path()).filePath(name + QStringLiteral(".MDF"));
+            settings.database = name;
+        }
         createDatabase(settings);
         conn = Connection::open(settings);
         createTables(*conn);
+    }
+    ~Fixture()
+    {
+        if (conn)
+            conn->close();
+        if (settings.backend == Backend::Postgres)
+            dropDatabase(settings);
     }
 
     void fill()
@@ -217,48 +233,104 @@ struct Fixture {
     }
 };
 
-// The rows the step wrote, table by table, to be written again raw.
+// The rows the step wrote, table by table, as stored: each value in its
+// storage class, texts in UTF-16 in one pool of the table, so the bare
+// write binds the very values the step stored.
+struct Cell {
+    int type = SQLITE_NULL;
+    sqlite3_int64 i = 0;
+    double d = 0;
+    size_t at = 0, chars = 0;   // a text's place in the pool
+};
+
 struct Written {
     QString table;
     QStringList columns;
-    std::vector<std::vector<Value>> rows;
+    size_t rows = 0;
+    std::vector<Cell> cells;    // row by row
+    std::u16string pool;
 };
 
-std::vector<Written> readWritten(Connection& c)
+[[noreturn]] void fail(sqlite3* h, const char* what)
 {
+    std::fprintf(stderr, "%s: %s\n", what, h ? sqlite3_errmsg(h) : "no connection");
+    std::abort();
+}
+
+void check(sqlite3* h, int rc, int expected, const char* what)
+{
+    if (rc != expected)
+        fail(h, what);
+}
+
+// Opened as the layer opens a file: the same flags, pragmas and functions.
+sqlite3* openRaw(const QString& file)
+{
+    sqlite3* h = nullptr;
+    check(h, sqlite3_open_v2(QFile::encodeName(file).constData(), &h,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr),
+          SQLITE_OK, "open");
+    sqlite3_extended_result_codes(h, 1);
+    check(h, sqlite3_exec(h, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr), SQLITE_OK, "encoding");
+    check(h, sqlite3_exec(h, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr),
+          SQLITE_OK, "journal");
+    check(h, sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr), SQLITE_OK, "cache");
+    registerSqliteFunctions(h);
+    return h;
+}
+
+std::vector<Written> readWritten(const QString& file)
+{
+    sqlite3* h = openRaw(file);
     std::vector<Written> out;
     for (const QString& t : kWritten) {
-        Written w{t, {}, {}};
-        auto rs = c.query(QStringLiteral("SELECT * FROM %1").arg(t));
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            w.columns << rs->field(i).name;
-        if (!rs->eof()) {
-            const RowArray all = rs->getRows();
-            for (int r = 0; r < all.rowCount; ++r) {
-                std::vector<Value> row;
-                for (int f = 0; f < all.fieldCount; ++f)
-                    row.push_back(all.at(f, r));
-                w.rows.push_back(std::move(row));
+        Written w{t, {}, 0, {}, {}};
+        const QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(t);
+        sqlite3_stmt* st = nullptr;
+        check(h, sqlite3_prepare16_v2(h, sql.utf16(), static_cast<int>(sql.size() * 2), &st, nullptr), SQLITE_OK, "prepare");
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i)
+            w.columns << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(st, i)));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++w.rows;
+            for (int i = 0; i < n; ++i) {
+                Cell c;
+                c.type = sqlite3_column_type(st, i);
+                if (c.type == SQLITE_INTEGER)
+                    c.i = sqlite3_column_int64(st, i);
+                else if (c.type == SQLITE_FLOAT)
+                    c.d = sqlite3_column_double(st, i);
+                else if (c.type != SQLITE_NULL) {
+                    c.type = SQLITE_TEXT;
+                    const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, i));
+                    c.chars = static_cast<size_t>(sqlite3_column_bytes16(st, i)) / 2;
+                    c.at = w.pool.size();
+                    w.pool.append(p, c.chars);
+                }
+                w.cells.push_back(c);
             }
         }
+        check(h, rc, SQLITE_DONE, "read");
+        sqlite3_finalize(st);
         out.push_back(std::move(w));
     }
+    sqlite3_close_v2(h);
     return out;
 }
 
-// The bare write: delete and insert every written row, one transaction.
+// The bare write: delete and insert every written row through one prepared
+// INSERT per table, one transaction, every return code checked.
 double rawWrite(const QString& file, const std::vector<Written>& data)
 {
-    sqlite3* h = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    registerSqliteFunctions(h);
-    sqlite3_exec(h, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3* h = openRaw(file);
     const double start = cpuSeconds();
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    bool ok = true;
+    check(h, sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK, "begin");
     for (const Written& w : data) {
-        const QString del = QStringLiteral("DELETE FROM \"%1\"").arg(w.table);
-        sqlite3_exec(h, del.toUtf8().constData(), nullptr, nullptr, nullptr);
+        const QByteArray del = QStringLiteral("DELETE FROM \"%1\"").arg(w.table).toUtf8();
+        check(h, sqlite3_exec(h, del.constData(), nullptr, nullptr, nullptr), SQLITE_OK, "delete");
+        if (w.rows == 0)
+            continue;
         QStringList names, marks;
         for (const QString& n : w.columns) {
             names << QLatin1Char('"') + n + QLatin1Char('"');
@@ -266,39 +338,37 @@ double rawWrite(const QString& file, const std::vector<Written>& data)
         }
         const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(w.table, names.join(u','), marks.join(u','));
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare16_v3(h, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        for (const auto& row : w.rows) {
-            for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-                const Value& v = row[static_cast<size_t>(i)];
-                switch (v.type()) {
-                case Value::Type::Null:
-                case Value::Type::Empty:
-                    sqlite3_bind_null(st, i + 1);
+        check(h, sqlite3_prepare16_v3(h, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr),
+              SQLITE_OK, "prepare");
+        const int n = static_cast<int>(w.columns.size());
+        const Cell* c = w.cells.data();
+        for (size_t r = 0; r < w.rows; ++r) {
+            for (int i = 0; i < n; ++i, ++c) {
+                int rc = SQLITE_OK;
+                switch (c->type) {
+                case SQLITE_NULL:
+                    rc = sqlite3_bind_null(st, i + 1);
                     break;
-                case Value::Type::Int:
-                    sqlite3_bind_int64(st, i + 1, v.asInt());
+                case SQLITE_INTEGER:
+                    rc = sqlite3_bind_int64(st, i + 1, c->i);
                     break;
-                case Value::Type::Double:
-                    sqlite3_bind_double(st, i + 1, v.asDouble());
+                case SQLITE_FLOAT:
+                    rc = sqlite3_bind_double(st, i + 1, c->d);
                     break;
-                case Value::Type::Currency:
-                    sqlite3_bind_int64(st, i + 1, v.asCurrency().scaled);
-                    break;
-                default: {
-                    const QString t = v.toText();
-                    sqlite3_bind_text16(st, i + 1, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+                default:
+                    rc = sqlite3_bind_text16(st, i + 1, w.pool.data() + c->at, static_cast<int>(c->chars * 2), SQLITE_STATIC);
                 }
-                }
+                check(h, rc, SQLITE_OK, "bind");
             }
-            ok = ok && sqlite3_step(st) == SQLITE_DONE;
-            sqlite3_reset(st);
+            check(h, sqlite3_step(st), SQLITE_DONE, "insert");
+            check(h, sqlite3_reset(st), SQLITE_OK, "reset");
         }
-        sqlite3_finalize(st);
+        check(h, sqlite3_finalize(st), SQLITE_OK, "finalize");
     }
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    check(h, sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, "commit");
     const double seconds = cpuSeconds() - start;
-    sqlite3_close_v2(h);
-    return ok ? seconds : -1;
+    check(h, sqlite3_close_v2(h), SQLITE_OK, "close");
+    return seconds;
 }
 
 void BM_SummaryStep(benchmark::State& state)
@@ -323,16 +393,15 @@ void BM_SummaryStep(benchmark::State& state)
             state.SkipWithError(r.message.toStdString().c_str());
             return;
         }
-        const std::vector<Written> data = readWritten(*fx.conn);
-        workRows = static_cast<long long>(data[1].rows.size());
-        summaryRows = static_cast<long long>(data[3].rows.size());
-        floorRows = static_cast<long long>(data[5].rows.size());
-        portionRows = static_cast<long long>(data[6].rows.size());
+        const std::vector<Written> data = readWritten(fx.settings.file);
+        workRows = static_cast<long long>(data[1].rows);
+        summaryRows = static_cast<long long>(data[3].rows);
+        floorRows = static_cast<long long>(data[5].rows);
+        portionRows = static_cast<long long>(data[6].rows);
         const double raw = rawWrite(copy.settings.file, data);
         bestStep = std::min(bestStep, step);
         bestWall = std::min(bestWall, wall);
-        if (raw > 0)
-            bestRaw = std::min(bestRaw, raw);
+        bestRaw = std::min(bestRaw, raw);
     }
     state.counters["step_s"] = bestStep;
     state.counters["step_wall_s"] = bestWall;
@@ -344,6 +413,73 @@ void BM_SummaryStep(benchmark::State& state)
     state.counters["portion_work_rows"] = static_cast<double>(portionRows);
 }
 BENCHMARK(BM_SummaryStep)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// On the PostgreSQL server of TEV_TEST_PG: the step, and beside it the same
+// rows, read back through the layer, written by the layer's bulk insert (the
+// COPY the step writes with) into a second database in one transaction.
+// Wall-clock seconds, as most of the work is the server's.
+void BM_SummaryStepPg(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("TEV_TEST_PG")) {
+        state.SkipWithError("TEV_TEST_PG not set");
+        return;
+    }
+    Fixture fx(QStringLiteral("bench_summary"), Backend::Postgres);
+    fx.fill();
+    Fixture copy(QStringLiteral("bench_summary_raw"), Backend::Postgres);
+    summaries::SummaryRequest req;
+    req.names = {fx.conn.get(), fx.conn.get(), fx.conn.get()};
+    req.showErrors = false;
+    req.floorSummary = true;
+    auto wallSince = [](std::chrono::steady_clock::time_point t0) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double bestStep = 1e9, bestBare = 1e9;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const summaries::StepResult r = summaries::RunSummaryStep(*fx.conn, req);
+        const double step = wallSince(t0);
+        if (!r.ok) {
+            state.SkipWithError(r.message.toStdString().c_str());
+            return;
+        }
+        struct Table {
+            QString name;
+            QStringList columns;
+            std::vector<std::vector<Value>> rows;
+        };
+        std::vector<Table> data;
+        for (const QString& t : kWritten) {
+            Table w{t, {}, {}};
+            auto rs = fx.conn->query(QStringLiteral("SELECT * FROM %1").arg(t));
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                w.columns << rs->field(i).name;
+            if (!rs->eof()) {
+                const RowArray all = rs->getRows();
+                w.rows.resize(static_cast<size_t>(all.rowCount));
+                for (int row = 0; row < all.rowCount; ++row)
+                    for (int f = 0; f < all.fieldCount; ++f)
+                        w.rows[static_cast<size_t>(row)].push_back(all.at(f, row));
+            }
+            data.push_back(std::move(w));
+        }
+        Connection& c = *copy.conn;
+        const auto t1 = std::chrono::steady_clock::now();
+        c.beginTrans();
+        for (const Table& w : data) {
+            c.execute(QStringLiteral("DELETE FROM %1").arg(w.name));
+            if (!w.rows.empty())
+                c.bulkInsert(w.name, w.columns, w.rows);
+        }
+        c.commitTrans();
+        bestBare = std::min(bestBare, wallSince(t1));
+        bestStep = std::min(bestStep, step);
+    }
+    state.counters["step_wall_s"] = bestStep;
+    state.counters["bare_wall_s"] = bestBare;
+    state.counters["ratio"] = bestStep / bestBare;
+}
+BENCHMARK(BM_SummaryStepPg)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -23,6 +23,11 @@
 //                              shape row and 300 line rows with what the
 //                              save writes (the tables' collation and width
 //                              checks included), commit included
+//   BM_TakeoffSave_New20_Bare  the same with the list lines of 20 new
+//                              finishes inserted as the save stores them
+//                              (fresh keys and codes each time, detail-code
+//                              columns filled), after one delete of spare
+//                              spec rows per finish
 //
 // Each save also reports `write_ms`, its write transaction alone (begin to
 // commit). After the runs the program prints the ratios.
@@ -209,14 +214,21 @@ void BM_TakeoffOpen_Bare(benchmark::State& state)
 }
 
 // The rows a save of room 1 writes, as the first save left them: the room
-// row, its memory rows, its shape row and its line rows.
+// row, its memory rows, its shape row and its line rows; with new finishes
+// (the first `newFinishes` items given codes the list does not hold) also
+// the list lines the save registered for them.
 struct SavedRows {
-    std::unique_ptr<bench::raw::Rows> room, memory, shape, lines;
-    explicit SavedRows(Project& p, sqlite3* raw)
+    std::unique_ptr<bench::raw::Rows> room, memory, shape, lines, listLines;
+    explicit SavedRows(Project& p, sqlite3* raw, int newFinishes = 0)
     {
         OpenRoom r;
         r.heyaKey1 = 1;
         readRoom(r, *p.db);
+        int set = 0;
+        for (int row = 1; row <= r.ss.lastDataRow() && set < newFinishes; ++row)
+            if (!r.ss.text(ss::SiageCode, row).isEmpty())
+                r.ss.setText(ss::SiageCode, row, QString::number(900000 + set++));
+        const Value before = p.db->scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
         NoDialog calls;
         if (!Chk_SListCode_B1_Main(r, *p.db, SaveMode::Leave, calls).saved)
             throw bench::raw::Failed("the save failed");
@@ -224,18 +236,44 @@ struct SavedRows {
         memory = bench::raw::take(raw, QStringLiteral("ﾒﾓﾘ式物件"), QStringLiteral("タイプ区分 = 0 AND キー１ = 1"));
         shape = bench::raw::take(raw, QStringLiteral("O_部屋形状"), QStringLiteral("部屋形状キー１ = 1"));
         lines = bench::raw::take(raw, QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("キー１ = 1"));
-        if (room->rows.size() != 1 || memory->rows.size() != 10 || lines->rows.size() != 3 * kItems)
+        listLines = bench::raw::take(raw, QStringLiteral("O_仕上ﾘｽﾄB1"),
+                                     QStringLiteral("キー１ > %1 ORDER BY キー１").arg(before.toInt()));
+        if (room->rows.size() != 1 || memory->rows.size() != 10 || lines->rows.size() != 3 * kItems
+            || listLines->rows.size() < size_t(newFinishes))
             throw bench::raw::Failed("the saved room is not as expected");
     }
 };
 
-void BM_TakeoffSave_Bare(benchmark::State& state)
+// The bare writes of a save; with new finishes also their list lines
+// inserted under fresh keys and codes each time, after one delete of spare
+// spec rows per finish, as the save registers them.
+void saveBare(benchmark::State& state, int newFinishes)
 {
     Project p(Backend::Sqlite);
     sqlite3* raw = nullptr;
     try {
         raw = bench::raw::open(p.settings.file);
-        const SavedRows saved(p, raw);
+        const SavedRows saved(p, raw, newFinishes);
+        const QStringList& listCols = saved.listLines->columns;
+        const int keyAt = int(listCols.indexOf(QStringLiteral("キー１")));
+        const int finishAt = int(listCols.indexOf(QStringLiteral("仕上表仕上ｺｰﾄﾞ")));
+        const int listFinishAt = int(listCols.indexOf(QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ")));
+        const int partAt = int(listCols.indexOf(QStringLiteral("仕上表部位ｺｰﾄﾞ")));
+        const int edaAt = int(listCols.indexOf(QStringLiteral("枝番")));
+        if (newFinishes > 0 && (keyAt < 0 || finishAt < 0 || listFinishAt < 0 || partAt < 0 || edaAt < 0))
+            throw bench::raw::Failed("the list columns are not as expected");
+        // Each new finish: its first list line and its number of lines.
+        std::vector<std::pair<size_t, int>> finishes;
+        for (size_t i = 0; i < saved.listLines->rows.size(); ++i) {
+            if (sqlite3_value_int(saved.listLines->rows[i][size_t(edaAt)]) == 1)
+                finishes.push_back({i, 0});
+            if (!finishes.empty())
+                ++finishes.back().second;
+        }
+        bench::raw::Stmt insList(raw, saved.listLines->insertSql());
+        bench::raw::Stmt delSpec(raw, QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? "
+                                                     "AND 枝番 >= 1 AND 枝番 <= ?"));
+        int nextKey = 1000000, round = 0;
         // The room row updated in every column but its key, with what it holds.
         QStringList sets;
         std::vector<int> setAt;
@@ -266,6 +304,26 @@ void BM_TakeoffSave_Bare(benchmark::State& state)
             bench::raw::insertAll(raw, *saved.shape, insShape.st);
             run(delLines.st, "delete");
             bench::raw::insertAll(raw, *saved.lines, insLines.st);
+            ++round;
+            for (size_t f = 0; f < finishes.size(); ++f) {
+                const auto [first, count] = finishes[f];
+                const QByteArray code = QString::number(round * 1000 + int(f)).rightJustified(10, u'0').toUtf8();
+                sqlite3_bind_value(delSpec.st, 1, saved.listLines->rows[first][size_t(partAt)]);
+                sqlite3_bind_text(delSpec.st, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(delSpec.st, 3, count);
+                run(delSpec.st, "delete");
+                for (size_t i = first; i < first + size_t(count); ++i) {
+                    const auto& row = saved.listLines->rows[i];
+                    for (size_t k = 0; k < row.size(); ++k)
+                        sqlite3_bind_value(insList.st, int(k + 1), row[k]);
+                    sqlite3_bind_int64(insList.st, keyAt + 1, ++nextKey);
+                    sqlite3_bind_text(insList.st, finishAt + 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+                    if (i == first)
+                        sqlite3_bind_text(insList.st, listFinishAt + 1, code.constData(), int(code.size()),
+                                          SQLITE_TRANSIENT);
+                    run(insList.st, "insert");
+                }
+            }
             bench::raw::exec(raw, QStringLiteral("COMMIT"));
         }
     } catch (const bench::raw::Failed& e) {
@@ -273,6 +331,9 @@ void BM_TakeoffSave_Bare(benchmark::State& state)
     }
     sqlite3_close_v2(raw);
 }
+
+void BM_TakeoffSave_Bare(benchmark::State& state) { saveBare(state, 0); }
+void BM_TakeoffSave_New20_Bare(benchmark::State& state) { saveBare(state, 20); }
 
 void BM_TakeoffOpen_Layer(benchmark::State& state)
 {
@@ -348,6 +409,7 @@ BENCHMARK(BM_TakeoffOpen_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffSave300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffSave300_New20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffSave_Bare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakeoffSave_New20_Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffOpen300_Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffSave300_Postgres)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_TakeoffSave300_New20_Postgres)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -385,9 +447,9 @@ int main(int argc, char** argv)
     ratio("BM_TakeoffSave_Layer", "BM_TakeoffSave_Bare");
     ratio("write BM_TakeoffSave300", "BM_TakeoffSave_Layer");
     ratio("BM_TakeoffSave300", "BM_TakeoffSave_Bare");
-    ratio("BM_TakeoffSave300_New20", "BM_TakeoffSave_Bare");
+    ratio("BM_TakeoffSave300_New20", "BM_TakeoffSave_New20_Bare");
     ratio("write BM_TakeoffSave300", "BM_TakeoffSave_Bare");
-    ratio("write BM_TakeoffSave300_New20", "BM_TakeoffSave_Bare");
+    ratio("write BM_TakeoffSave300_New20", "BM_TakeoffSave_New20_Bare");
     benchmark::Shutdown();
     return 0;
 }

@@ -23,20 +23,6 @@ QString piece(const QByteArray& bytes, qsizetype from, qsizetype count)
     return cp932::decode(QByteArrayView(bytes).sliced(from, std::min(count, bytes.size() - from)));
 }
 
-// Bytes of the longest prefix of the byte form that ends on a character
-// boundary and is at most n bytes (n < length).
-qsizetype boundaryAtOrBefore(const QByteArray& bytes, qsizetype n)
-{
-    qsizetype pos = 0;
-    while (pos < n) {
-        const qsizetype step = cp932::isLeadByte(static_cast<unsigned char>(bytes[pos])) ? 2 : 1;
-        if (pos + step > n)
-            break;
-        pos += step;
-    }
-    return pos;
-}
-
 void requireArgument(bool ok)
 {
     if (!ok)
@@ -153,32 +139,13 @@ int SjisIsMidDbcs(QStringView text, int n)
         return 0;
     if (n < 1)
         return 1;
-    return boundaryAtOrBefore(bytes, n) != n ? 1 : 0;
+    return cp932::boundaryAtOrBefore(bytes, n) != n ? 1 : 0;
 }
 
 QString SjisCutB(QStringView text, int n)
 {
-    // On the text itself while every character is one the code page has (its
-    // round trip is then the character itself); through the byte form otherwise.
-    qsizetype bytes = 0;
-    qsizetype i = 0;
-    for (; i < text.size(); ++i) {
-        const int len = cp932::mappedByteLength(text[i].unicode());
-        if (len == 0)
-            break;
-        if (bytes + len > n) {
-            requireArgument(n >= 1);
-            return text.first(i).toString();
-        }
-        bytes += len;
-    }
-    if (i == text.size())
-        return text.toString();
-    const QByteArray form = cp932::encodeInput(text);
-    if (n >= form.size())
-        return cp932::decode(form);
-    requireArgument(n >= 1);
-    return piece(form, 0, boundaryAtOrBefore(form, n));
+    requireArgument(n >= 1 || text.isEmpty());
+    return cp932::cutInput(text, n);
 }
 
 QString SjisCutBVar(const platform::Value& value, int n)
@@ -192,7 +159,7 @@ bool SjisSplitB(QStringView text, int n, QString& left, QString& right)
     if (n >= bytes.size())
         return false;
     requireArgument(n >= 1);
-    const qsizetype cut = boundaryAtOrBefore(bytes, n);
+    const qsizetype cut = cp932::boundaryAtOrBefore(bytes, n);
     left = piece(bytes, 0, cut);
     right = piece(bytes, cut, bytes.size() - cut);
     return true;

@@ -84,10 +84,13 @@ bool B1L_SaiClear(Engine& e)
 int B1L_XlsPaste(Engine& e, const QString& text, int kind)
 {
     GridModel& g = e.grid();
+    // Lines end at CR LF, or at a bare LF as spreadsheets on this platform
+    // copy them; the break after the last line ends no line of its own.
     QString t = text;
-    if (t.endsWith(QStringLiteral("\r\n")))
-        t.chop(2);
-    const QStringList lines = t.split(QStringLiteral("\r\n"));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (t.endsWith(u'\n'))
+        t.chop(1);
+    const QStringList lines = t.split(u'\n');
     int row = std::max(1, g.activeRow()), written = 0;
     const auto name = [&](const QString& s) { return rtrim(Edit_S1::FitBytes(s, e.nameMaxBytes())); };
     for (const QString& line : lines) {

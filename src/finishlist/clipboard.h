@@ -30,7 +30,7 @@ bool EditorActsOnPair(int which, int col, bool wholeText);
 // table `細目` (spec continuation lines have none). False when cancelled.
 bool B1L_SaiClear(Engine& e);
 
-// Names as a spreadsheet copies them (lines at CR LF, cells at TAB) from
+// Names as a spreadsheet copies them (lines at CR LF or LF, cells at TAB) from
 // the active row down, one line a row: kind 0 material names (column 8),
 // 1 spec names (column 10), 2 both (the second cell to column 10). An
 // empty line skips its row; no rows are added; names are cut to the

@@ -20,7 +20,7 @@ QString rtrim(const QString& s)
     return s.left(n);
 }
 
-bool isZeroValue(const QString& t)
+bool isZeroValue(QStringView t)
 {
     if (t.isEmpty())
         return false;
@@ -41,11 +41,16 @@ QString part3(const QString& s)
 
 QString ShownCode(const QString& stored)
 {
-    QString t = stored;
-    qsizetype i = 0;
-    while (i < t.size() && (t[i] == QLatin1Char('0') || t[i] == QLatin1Char(' ')))
+    // Leading zeros and blanks go, then white space at both ends; one copy
+    // at most.
+    qsizetype i = 0, n = stored.size();
+    while (i < n && (stored[i] == QLatin1Char('0') || stored[i] == QLatin1Char(' ')))
         ++i;
-    return t.mid(i).trimmed();
+    while (i < n && stored[i].isSpace())
+        ++i;
+    while (n > i && stored[n - 1].isSpace())
+        --n;
+    return (i == 0 && n == stored.size()) ? stored : stored.mid(i, n - i);
 }
 
 QString StoredCode(const QString& typed, int width)
@@ -87,14 +92,15 @@ Code6 SplitCode6(const QString& typed)
 
 QString JoinCode6(const QString& cls, const QString& code)
 {
-    const bool hasClass = !cls.trimmed().isEmpty() && !isZeroValue(cls.trimmed());
-    const bool hasCode = !code.trimmed().isEmpty() && !isZeroValue(code.trimmed());
+    const QStringView clsT = QStringView(cls).trimmed(), codeT = QStringView(code).trimmed();
+    const bool hasClass = !clsT.isEmpty() && !isZeroValue(clsT);
+    const bool hasCode = !codeT.isEmpty() && !isZeroValue(codeT);
     const QString c = hasClass ? ShownCode(cls) : QString();
     if (!hasCode)
         return hasClass ? c + blanks(3) : QString();
     if (!hasClass)
         return ShownCode(code);
-    return c + StoredCode(code.trimmed(), 3);
+    return c + StoredCode(codeT.toString(), 3);
 }
 
 QString FactorStore(const QString& shown)
@@ -112,13 +118,13 @@ QString FactorStore(const QString& shown)
 
 QString FactorShown(const QString& stored)
 {
-    const QString t = stored.trimmed();
+    const QStringView t = QStringView(stored).trimmed();
     if (t.isEmpty())
         return {};
     bool ok = false;
     const qint64 milli = t.toLongLong(&ok);
     if (!ok)
-        return t;
+        return t.toString();
     return QString::number(double(milli) / 1000.0, 'f', 3);
 }
 

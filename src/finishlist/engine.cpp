@@ -6,6 +6,7 @@
 #include "common/settings_files.h"
 #include "finishlist/codes.h"
 #include "finishlist/spec_lines.h"
+#include "platform/grid/gridfile.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -175,46 +176,37 @@ QString charSortKey(const QString& code)
     return code.mid(i);
 }
 
-// The rows of one block: columns 1 to 24 and 745 to 756.
-// Its arrays are allocated once and emptied after each flush; a flush
+// The rows of one block: columns 1 to 24 and 745 to 756, handed to the grid
+// in one write (each row's cells in one allocation, the texts moved, not
+// copied). Its array is made once and left empty by each flush, which
 // writes just the rows filled.
 struct Block {
-    GridArray front{0, 0};
-    GridArray back{0, 0};
+    static constexpr int kFront = 24, kBack = 12;
+    GridArray cells;
     int rows = 0;
     int capacity = 0;
-    explicit Block(int cap) : front(cap, 24), back(cap, 12), capacity(cap) {}
-    void set(int r, int c, const QString& t)
+    explicit Block(int cap) : cells(cap, kFront + kBack), capacity(cap) {}
+    static const std::vector<int>& columns()
     {
-        if (t.isEmpty())
-            return;
-        if (c <= 24)
-            front.at(r, c) = Value(t);
-        else
-            back.at(r, c - 744) = Value(t);
+        static const std::vector<int> cols = [] {
+            std::vector<int> c;
+            for (int i = 1; i <= kFront; ++i)
+                c.push_back(i);
+            for (int i = 0; i < kBack; ++i)
+                c.push_back(col::Border + i);
+            return c;
+        }();
+        return cols;
     }
+    void set(int r, int c, QString&& t)
+    {
+        if (!t.isEmpty())
+            cells.at(r, c <= kFront ? c : kFront + c - col::Border + 1) = Value(std::move(t));
+    }
+    void set(int r, int c, const QString& t) { set(r, c, QString(t)); }
     void writeTo(GridModel& g, int firstRow)
     {
-        if (rows == capacity) {
-            g.setArray(1, firstRow, front);
-            g.setArray(col::Border, firstRow, back);
-        } else {
-            GridArray f(rows, 24), b(rows, 12);
-            for (int r = 1; r <= rows; ++r) {
-                for (int c = 1; c <= 24; ++c)
-                    f.at(r, c) = std::move(front.at(r, c));
-                for (int c = 1; c <= 12; ++c)
-                    b.at(r, c) = std::move(back.at(r, c));
-            }
-            g.setArray(1, firstRow, f);
-            g.setArray(col::Border, firstRow, b);
-        }
-        for (int r = 1; r <= rows; ++r) {
-            for (int c = 1; c <= 24; ++c)
-                front.at(r, c) = Value();
-            for (int c = 1; c <= 12; ++c)
-                back.at(r, c) = Value();
-        }
+        platform::GridFile::setArrayColumns(g, firstRow, cells, rows, columns());
         rows = 0;
     }
 };
@@ -481,7 +473,7 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
     };
 
     struct RowFlags {
-        bool red = false, spec = false, border = false;
+        bool red = false, spec = false, border = false, gousei = false;
     };
     std::vector<RowFlags> flags;
     flags.reserve(size_t(n));
@@ -568,9 +560,13 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         block.set(r, col::Changed, QStringLiteral("0"));
         block.set(r, col::OutOrder, text(l[F_OutOrder]).trimmed());
         const auto flag = [](const Value& v) {
+            if (v.type() == Value::Type::Int)
+                return v.asInt() == 1 ? QStringLiteral("1") : QString();
             return Is_NumOnly(v) && v.toDisplayText().trimmed() == QStringLiteral("1") ? QStringLiteral("1") : QString();
         };
-        block.set(r, col::Gousei, flag(l[F_Gousei]));
+        QString gousei = flag(l[F_Gousei]);
+        flags.back().gousei = !gousei.isEmpty();
+        block.set(r, col::Gousei, std::move(gousei));
         block.set(r, col::Ketsugo, flag(l[F_Ketsugo]));
         block.set(r, col::Edaban, text(l[F_Eda]));
         flags.back().red = kamoku == QStringLiteral("999") || text(l[F_Kamoku]) == QStringLiteral("999");
@@ -583,7 +579,8 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         }
         first = false;
 
-        if (const auto spec = specs.constFind(lineKey(l[F_Part], l[F_Finish], l[F_Eda])); spec != specs.constEnd()) {
+        if (const auto spec = specs.isEmpty() ? specs.constEnd() : specs.constFind(lineKey(l[F_Part], l[F_Finish], l[F_Eda]));
+            spec != specs.constEnd()) {
             for (const auto& [name, code] : *spec) {
                 const int sr = nextRow();
                 block.set(sr, col::CarriedPart, carriedPart.isEmpty() ? StoredCode(text(l[F_Part]), 3) : carriedPart);
@@ -616,8 +613,12 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         if (f.border)
             grid_.setRowTopBorder(r, top);
     }
+    // The load set the name columns' colour on whole columns; only lines
+    // marked 合成 take another.
     if (host_ != HostReference)
-        B1L_AllRowColor();
+        for (int r = 1; r <= rowCount; ++r)
+            if (flags[size_t(r - 1)].gousei)
+                B1L_RowColor(r);
     if (showProgress)
         controls_.progress({}, 0, 0);
 }
@@ -876,6 +877,8 @@ bool Engine::B1L_IsRowEmpty(int r) const
     }
     return true;
 }
+
+bool Engine::B1L_IsSpecRow(int row) const { return isSpecOnlyRow(grid_, host_, row); }
 
 void Engine::Spd_ShowAllRows()
 {

@@ -201,6 +201,9 @@ public:
     void B1L_ChildSaiHide();
     void Spd_ShowAllRows();
     bool B1L_IsRowEmpty(int row) const;
+    // A spec continuation row: a spec code or name and nothing else of the
+    // line's fields.
+    bool B1L_IsSpecRow(int row) const;
 
     // ---- state -----------------------------------------------------------
     // The shown part: three characters or "ALL".

@@ -7,6 +7,7 @@
 #include "finishlist/propagation.h"
 #include "finishlist/spec_lines.h"
 #include "finishlist/unit_check.h"
+#include "platform/db/key_pairs.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
@@ -186,15 +187,11 @@ void deleteRemoved(Engine& e, Connection& c)
         for (const auto& [finish, mark] : finishes)
             if (mark == 1)
                 removed.push_back({part, finish});
-    for (size_t i = 0; i < removed.size(); i += 100) {
-        QStringList conds;
+    for (size_t i = 0; i < removed.size(); i += platform::db::kKeyPairChunk) {
         Params p;
-        for (size_t j = i; j < std::min(removed.size(), i + 100); ++j) {
-            conds << QStringLiteral("(仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?)");
-            p.push_back(Value(removed[j].first));
-            p.push_back(Value(removed[j].second));
-        }
-        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + conds.join(QStringLiteral(" OR ")), p);
+        const QString cond = platform::db::keyPairCondition(removed, i, i + platform::db::kKeyPairChunk,
+                                                            QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), p);
+        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE ") + cond, p);
     }
     for (const auto& [part, finish] : removed)
         if (e.host() == HostLibrary || !takeoffRefers(c, part, finish))
@@ -380,6 +377,33 @@ void B1L_SaiWrite(Engine& e, Connection& c)
 int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const QString& part,
                   const QString& finish, int key, const AddFinishOptions& o)
 {
+    const auto blankLine = [&](int r) {
+        for (int k = 1; k <= 17; ++k)
+            if (!blank(g.text(k, r)))
+                return false;
+        return true;
+    };
+    const auto isSpecRow = [&](int r) { return g.text(col::SpecFlag, r) == QStringLiteral("1"); };
+    // A spec row left under one of the new lines must not attach itself to
+    // it: the rows of the branches about to be written go first, in one
+    // statement per table.
+    int lines = 0;
+    for (int r = first; r <= last; ++r)
+        if (!isSpecRow(r) && !(o.oneFinish && blankLine(r)))
+            ++lines;
+    if (lines == 0)
+        return key;
+    for (int target = 0; target <= (o.printCopy ? 1 : 0); ++target)
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 >= 1 AND 枝番 <= ?")
+                      .arg(B2Table(target)),
+                  {Value(part), Value(finish), Value(lines)});
+
+    const bool extra = !o.lineColumns.isEmpty();
+    const QString insert =
+        extra ? QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (%1, %2) VALUES (%3)")
+                    .arg(lineColumns().join(QStringLiteral(", ")), o.lineColumns.join(QStringLiteral(", ")),
+                         QStringList(lineColumns().size() + o.lineColumns.size(), QStringLiteral("?")).join(u','))
+              : insertLineSql();
     KikakuBuf buf;
     bool pending = false;
     int eda = 0, next = 2;
@@ -390,16 +414,10 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
                 B2_BufWrite(c, buf, 1, 1);
         }
     };
-    const auto blankLine = [&](int r) {
-        for (int k = 1; k <= 17; ++k)
-            if (!blank(g.text(k, r)))
-                return false;
-        return true;
-    };
     for (int r = first; r <= last; ++r) {
         if (o.oneFinish && blankLine(r))
             continue;
-        if (g.text(col::SpecFlag, r) == QStringLiteral("1")) {
+        if (isSpecRow(r)) {
             if (pending)
                 bufferSpecRow(g, r, buf, next);
             continue;
@@ -420,11 +438,14 @@ int B1L_AddFinish(Connection& c, const GridModel& g, int first, int last, const 
                 v[13] = Value(o.emptyShiryo);
             v[25] = Value(eda == 1 ? 1 : 0);
         }
-        c.execute(insertLineSql(), v);
-        // A spec row left under this line must not attach itself to it.
-        B2_BufWrite(c, buf, 2, 0);
-        if (o.printCopy)
-            B2_BufWrite(c, buf, 2, 1);
+        if (extra) {
+            const size_t at = size_t(eda - 1);
+            if (at < o.lineValues.size() && o.lineValues[at].size() == size_t(o.lineColumns.size()))
+                v.insert(v.end(), o.lineValues[at].begin(), o.lineValues[at].end());
+            else
+                v.resize(v.size() + size_t(o.lineColumns.size()), Value::null());
+        }
+        c.execute(insert, v);
         pending = true;
     }
     flush();

@@ -43,6 +43,11 @@ struct AddFinishOptions {
     bool oneFinish = false;
     QString emptyShiryo; // document flag of 枝番 1 when its cell is empty
     bool printCopy = false;
+    // Further columns every line row carries (spec rows none), written by
+    // the line's own INSERT: their names, and the values of the i-th line
+    // row written in lineValues[i] (a line without them stores Null there).
+    QStringList lineColumns;
+    std::vector<platform::db::Params> lineValues;
 };
 int B1L_AddFinish(platform::db::Connection& c, const platform::GridModel& g, int first, int last,
                   const QString& part, const QString& finish, int key, const AddFinishOptions& o = {});

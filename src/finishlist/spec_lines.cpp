@@ -1,8 +1,10 @@
 #include "finishlist/spec_lines.h"
 
 #include "app/schema/builder.h"
+#include "platform/db/key_pairs.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using platform::Value;
 using platform::db::Params;
@@ -105,14 +107,30 @@ void B2_BufWrite(platform::db::Connection& c, KikakuBuf& buf, int op, int target
     }
 }
 
+namespace {
+const QString kUnusedB2 = QStringLiteral(
+    "DELETE FROM O_仕上ﾘｽﾄB2 WHERE NOT EXISTS (SELECT 1 FROM O_仕上ﾘｽﾄB1 b"
+    " WHERE b.仕上表部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード AND b.仕上表仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード"
+    " AND b.枝番 = O_仕上ﾘｽﾄB2.枝番)"
+    " AND NOT EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE d.仕上部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード"
+    " AND d.仕上仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード AND d.キー３ = O_仕上ﾘｽﾄB2.枝番)");
+} // namespace
+
+long long B2_UnusedDeleteOf(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& keys)
+{
+    long long n = 0;
+    for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
+        Params p;
+        const QString cond = platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk,
+                                                            QStringLiteral("部位コード"), QStringLiteral("仕上コード"), p);
+        n += c.execute(kUnusedB2 + QStringLiteral(" AND (") + cond + QLatin1Char(')'), p);
+    }
+    return n;
+}
+
 long long B2_UnusedDelete(platform::db::Connection& c, const QString& listBuiCode)
 {
-    QString sql = QStringLiteral(
-        "DELETE FROM O_仕上ﾘｽﾄB2 WHERE NOT EXISTS (SELECT 1 FROM O_仕上ﾘｽﾄB1 b"
-        " WHERE b.仕上表部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード AND b.仕上表仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード"
-        " AND b.枝番 = O_仕上ﾘｽﾄB2.枝番)"
-        " AND NOT EXISTS (SELECT 1 FROM O_仕上拾Ｄ９ d WHERE d.仕上部位ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.部位コード"
-        " AND d.仕上仕上ｺｰﾄﾞ = O_仕上ﾘｽﾄB2.仕上コード AND d.キー３ = O_仕上ﾘｽﾄB2.枝番)");
+    QString sql = kUnusedB2;
     Params p;
     if (listBuiCode != QStringLiteral("ALL")) {
         sql += QStringLiteral(" AND 部位コード = ?");

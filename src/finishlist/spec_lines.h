@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace Edit_S1 {
 
@@ -42,5 +44,8 @@ void B2_BufWrite(platform::db::Connection& c, KikakuBuf& buf, int op, int target
 // line (`O_仕上ﾘｽﾄB1`) nor a take-off line (`O_仕上拾Ｄ９`) refers to; with a
 // part shown (not "ALL") only rows of that part. Returns the rows deleted.
 long long B2_UnusedDelete(platform::db::Connection& c, const QString& listBuiCode);
+// The same for the rows of the given (part, finish) keys only: all a save
+// that rewrote or dropped lines of those finishes can have left unused.
+long long B2_UnusedDeleteOf(platform::db::Connection& c, const std::vector<std::pair<QString, QString>>& keys);
 
 } // namespace Edit_S1

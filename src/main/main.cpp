@@ -15,7 +15,6 @@
 #include "main/translations.h"
 #include "platform/ui/messages_qt.h"
 #include "projects/manager.h"
-#include "projects/project_files.h"
 #include "projects/ui/s_menu.h"
 
 #include <QApplication>
@@ -61,7 +60,6 @@ int main(int argc, char** argv)
         StartMain::PrepareSignedInShare(s);
         if (s.cnSystem)
             StartMain::PlaceDefaultMasters(s, s.serverName, s.shareRoot, *s.cnSystem);
-        projects::InstallAttachedDatabases(s);
         s_menu* manager = program.makeManager();
         QObject::connect(manager, &s_menu::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
         if (!manager->Form_Load())

@@ -21,6 +21,7 @@
 #include "masters/ui/small_master_forms.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
+#include "projects/project_files.h"
 #include "projects/ui/frm_mst_edit.h"
 #include "projects/ui/s_menu.h"
 #include "takeoff/roomcalc/siryo.h"
@@ -182,6 +183,11 @@ QString MasterEditorScreens::chooseReference(QWidget* parent)
 Program::Program(app::AppState& s)
     : s_(s), masterEditors_(s), pickers_(s), opener_(s, shell::ShellLinks{&screens_, &link_, &steps_, &pickers_})
 {
+    // Databases recorded as attached (the default masters in their share
+    // folders among them) open where they are recorded from the login window
+    // on: taking over a login a killed program left and the lock clearer of
+    // that window open the name master before the sign-in completes.
+    projects::InstallAttachedDatabases(s_);
     masterEditors_.setPickers(&pickers_.desk());
     screens_.set(shell::Cmd::NameAdd, pickers_.nameAddOpener());
     screens_.set(shell::Cmd::Keisan, calc_.keisanOpener());
@@ -196,7 +202,7 @@ Program::Program(app::AppState& s)
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     TakeoffScreenSource* takeoffScreens = nullptr;
-    screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens));
+    screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
     RegisterCadScreens(screens_, cadStarter_);

@@ -22,7 +22,7 @@ public:
 // 仕上拾い: the take-off screen with the room list over it.
 class RoomListOpener : public shell::ScreenOpener {
 public:
-    explicit RoomListOpener(pickers::PickerCalls* pickers) : takeoff_(pickers, &cleanup_) {}
+    RoomListOpener(pickers::PickerCalls* pickers, pickers::KikakuCalls* kikaku) : takeoff_(pickers, &cleanup_, kikaku) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override { takeoff_.ComH5_Main(shell, project); }
     TakeoffScreens& takeoff() { return takeoff_; }
 
@@ -33,9 +33,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource** screens)
+std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource** screens,
+                                                    pickers::KikakuCalls* kikaku)
 {
-    auto opener = std::make_unique<RoomListOpener>(pickers);
+    auto opener = std::make_unique<RoomListOpener>(pickers, kikaku);
     if (screens)
         *screens = &opener->takeoff();
     return opener;

@@ -7,6 +7,7 @@
 
 namespace pickers {
 class PickerCalls;
+class KikakuCalls;
 }
 
 namespace wiring {
@@ -16,7 +17,10 @@ class TakeoffScreenSource;
 // `pickers` are the program's name pickers the list's F1 and ﾏｽﾀ参照 open.
 // `screens`, when given, receives the opener's take-off screens (alive as
 // long as the opener).
+// `kikaku` is the multi-line specification window the finish list beside
+// the take-off opens.
 std::unique_ptr<shell::ScreenOpener> roomListOpener(pickers::PickerCalls* pickers = nullptr,
-                                                    TakeoffScreenSource** screens = nullptr);
+                                                    TakeoffScreenSource** screens = nullptr,
+                                                    pickers::KikakuCalls* kikaku = nullptr);
 
 } // namespace wiring

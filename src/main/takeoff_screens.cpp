@@ -226,8 +226,9 @@ private:
     TakeoffScreens& owner_;
 };
 
-TakeoffScreens::TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup)
-    : pickers_(pickers), cleanup_(cleanup), links_(std::make_unique<Links>(*this))
+TakeoffScreens::TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup,
+                               pickers::KikakuCalls* kikaku)
+    : pickers_(pickers), cleanup_(cleanup), kikaku_(kikaku), links_(std::make_unique<Links>(*this))
 {
 }
 
@@ -258,6 +259,7 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
         screen = new takeoff::ui::Data_D9(project);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->setPickerCalls(pickers_);
+        screen->setKikakuCalls(kikaku_);
         screen->setLinks(links_.get());
         screen->setFinishListLinks(takeoffFinishListLinks());
         screen->setRecalcLinks(

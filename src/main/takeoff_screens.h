@@ -9,7 +9,10 @@
 class MDI_data_main;
 
 namespace app { class OpenProject; }
-namespace pickers { class PickerCalls; }
+namespace pickers {
+class PickerCalls;
+class KikakuCalls;
+}
 namespace takeoff::roomlist { class FinishListCleanup; }
 namespace takeoff::ui { class Data_D9; }
 
@@ -51,7 +54,8 @@ takeoff::ui::Data_D9* openTypeRoom(MDI_data_main& shell, app::OpenProject& proje
 
 class TakeoffScreens : public TakeoffScreenSource {
 public:
-    TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup);
+    TakeoffScreens(pickers::PickerCalls* pickers, takeoff::roomlist::FinishListCleanup* cleanup,
+                   pickers::KikakuCalls* kikaku = nullptr);
     ~TakeoffScreens() override;
     // ComH5_Main: the take-off screen (made when the shell has none) and
     // the room list over it.
@@ -62,6 +66,7 @@ private:
     class Links;
     pickers::PickerCalls* pickers_;
     takeoff::roomlist::FinishListCleanup* cleanup_;
+    pickers::KikakuCalls* kikaku_;
     std::unique_ptr<Links> links_;
 };
 

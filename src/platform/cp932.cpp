@@ -173,4 +173,36 @@ QString roundTrip(QStringView s)
     return decode(encodeInput(s));
 }
 
+qsizetype boundaryAtOrBefore(QByteArrayView bytes, qsizetype n)
+{
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype step = isLeadByte(static_cast<unsigned char>(bytes[pos])) ? 2 : 1;
+        if (pos + step > n)
+            break;
+        pos += step;
+    }
+    return pos;
+}
+
+QString cutInput(QStringView s, int n)
+{
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    for (; i < s.size(); ++i) {
+        const int len = mappedByteLength(s[i].unicode());
+        if (len == 0)
+            break;
+        if (bytes + len > n)
+            return s.first(i).toString();
+        bytes += len;
+    }
+    if (i == s.size())
+        return s.toString();
+    const QByteArray form = encodeInput(s);
+    if (n >= form.size())
+        return decode(form);
+    return decode(QByteArrayView(form).first(boundaryAtOrBefore(form, n)));
+}
+
 } // namespace platform::cp932

@@ -46,6 +46,14 @@ QString roundTrip(QStringView s);
 // intermediate copy: the byte form of typed text.
 QByteArray encodeInput(QStringView s, bool* lossless = nullptr);
 int inputByteLength(QStringView s);
+// Bytes of the longest prefix of a byte form that ends on a character
+// boundary and is at most n bytes (n < its length).
+qsizetype boundaryAtOrBefore(QByteArrayView bytes, qsizetype n);
+// Typed text cut to at most n bytes (n >= 1) of its byte form without
+// splitting a character: the text itself, or a prefix of it, while every
+// character is one the code page has; otherwise the cut byte form read back
+// (so lacking characters come back as '?').
+QString cutInput(QStringView s, int n);
 // True when the byte is the first byte of a double-byte character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool isLeadByte(unsigned char b)
 {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <span>
+#include <stdexcept>
 
 namespace MBubun {
 
@@ -47,10 +49,15 @@ QStringList rowColumns(bool work)
 }
 
 // A work row: its columns (Null where the row kind writes nothing, so the
-// table's default holds) and its specification lines 2 to 50.
+// table's default holds) and its specification lines 2 to 50. A finish row
+// holds only the columns that differ from row to row of its finish-list
+// line and takes the others from the line's template, shared by every row
+// of that line: most rows are finish rows, and a full row each made a large
+// run hold and fill hundreds of megabytes.
 struct PortionRow {
-    PortionRow() { v.fill(Value::null()); }
-    std::array<Value, P_Count> v;
+    using Columns = std::array<Value, P_Count>;
+    PortionRow() : full_(std::make_unique<Columns>()) { full_->fill(Value::null()); }
+    explicit PortionRow(const Columns* line) : line_(line) { own_.fill(Value::null()); }
     bool hasLines = false;
     // Lines 2 to 50, held apart and made only for a row that has lines: most
     // rows have none, and a row of 98 texts made every row of a large run
@@ -77,14 +84,54 @@ struct PortionRow {
         return empty;
     }
 
-    Value& operator[](P c) { return v[static_cast<size_t>(c)]; }
-    const Value& operator[](P c) const { return v[static_cast<size_t>(c)]; }
-    QString text(P c) const { return v[static_cast<size_t>(c)].isNull() ? QString() : v[static_cast<size_t>(c)].toDisplayText(); }
+    Value& operator[](P c)
+    {
+        if (full_)
+            return (*full_)[static_cast<size_t>(c)];
+        const int k = ownSlot(c);
+        if (k < 0)
+            throw std::logic_error("a column of a finish row's line changed");
+        return own_[static_cast<size_t>(k)];
+    }
+    const Value& operator[](P c) const
+    {
+        if (full_)
+            return (*full_)[static_cast<size_t>(c)];
+        const int k = ownSlot(c);
+        return k < 0 ? (*line_)[static_cast<size_t>(c)] : own_[static_cast<size_t>(k)];
+    }
+    QString text(P c) const { return (*this)[c].isNull() ? QString() : (*this)[c].toDisplayText(); }
     Currency cur(P c) const
     {
-        const Value& x = v[static_cast<size_t>(c)];
+        const Value& x = (*this)[c];
         return x.isNull() || x.isEmpty() ? Currency{} : x.toCurrency();
     }
+    // Every column in order; a finish row's are put together in `scratch`.
+    std::span<const Value> columns(Columns& scratch) const
+    {
+        if (full_)
+            return *full_;
+        scratch = *line_;
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            scratch[static_cast<size_t>(kOwn[k])] = own_[k];
+        return scratch;
+    }
+    const Columns& all() const { return *full_; }
+
+private:
+    // The columns a finish row holds itself.
+    static constexpr std::array<P, 9> kOwn = {P_Bubun1, P_Bubun2, P_Bubun, P_Naigai, P_NaigaiCho,
+                                              P_Qty,    P_Conv,   P_Seq,   P_SeqNo};
+    static int ownSlot(P c)
+    {
+        for (size_t k = 0; k < kOwn.size(); ++k)
+            if (kOwn[k] == c)
+                return static_cast<int>(k);
+        return -1;
+    }
+    std::unique_ptr<Columns> full_;   // a row built column by column
+    const Columns* line_ = nullptr;   // a finish row: its line's template
+    std::array<Value, 9> own_;
 };
 
 QString text(const RowArray& rows, int col, int r)
@@ -186,6 +233,17 @@ void copyLines(PortionRow& w, const SpecRows& specs, int r)
         w.setLine(n, empty ? QString() : c, empty ? QString() : nm);
     }
 }
+
+// What a finish row takes from its finish-list line alone (and from the
+// head line it was reached by), built once per line: a calculated line then
+// refers to it and holds only its portion, inside/outside and quantities.
+struct LineTemplate {
+    int line = 0;                              // the finish-list row
+    std::array<Value, P_Count> v;
+    QString kamoku;                            // 振替科目, else the line's 科目
+    Currency factor, factorLead;
+    std::shared_ptr<const PortionRow::Lines> lines;
+};
 
 class Collector {
 public:
@@ -324,7 +382,7 @@ private:
     {
         w[P_Kind] = kind;
         w[P_SaimokuSub] = QStringLiteral(" 0");
-        w[P_SunpoAto] = QString(15, u' ');
+        w[P_SunpoAto] = blanks15_;
         w[P_SubSeq] = 0;
         w[P_Gosei] = 0;
         w[P_Ketsugo] = 0;
@@ -333,12 +391,15 @@ private:
 
     Connection& work_;
     RunContext& ctx_;
+    // The blank dimension text of most rows, made once and shared by them.
+    const QString blanks15_ = QString(15, u' ');
     std::vector<PortionOutlineRow> outline_;
     std::vector<std::array<QString, 6>> kindOutline_;
     std::array<QString, 3> fittingPortion_;
     QHash<QString, long long> types_;
     QHash<QString, QString> partNames_, shumoku_;
     long long rate_ = 1;
+    std::vector<std::unique_ptr<std::vector<LineTemplate>>> lineTemplates_;   // by the line first reached
     std::vector<PortionRow> rows_;
 };
 
@@ -384,6 +445,78 @@ void Collector::finishes()
     SpecRows specs;
     specs.load(work_, QStringLiteral("O_仕上ﾘｽﾄB2"), {QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")});
 
+    // The line templates, kept as long as the rows that refer to them.
+    std::vector<std::unique_ptr<std::vector<LineTemplate>>>& linesFrom = lineTemplates_;
+    linesFrom.clear();
+    linesFrom.resize(static_cast<size_t>(list.rowCount));
+    auto templatesOf = [&](int first) -> const std::vector<LineTemplate>& {
+        std::unique_ptr<std::vector<LineTemplate>>& slot = linesFrom[static_cast<size_t>(first)];
+        if (slot)
+            return *slot;
+        slot = std::make_unique<std::vector<LineTemplate>>();
+        const QString curPart = text(list, bPart, first), curFinish = text(list, bFinish, first);
+        const QString firstUnit = text(list, bTani, first);
+        const Value entry = list.at(bSeq, first);
+        // The head line and the lines after it that share its number.
+        for (int b = first; b < list.rowCount; ++b) {
+            if (b != first && (entry.isNull() || list.at(bSeq, b).isNull() || list.at(bSeq, b).toInt() != entry.toInt()))
+                continue;
+            LineTemplate& t = slot->emplace_back();
+            t.line = b;
+            PortionRow w;
+            common(w, 1);
+            const QString furikae = text(list, bFurikae, b);
+            t.kamoku = blank(furikae) ? text(list, bKamoku, b) : furikae;
+            w[P_Shumoku] = shumoku(t.kamoku);
+            w[P_Shukei] = QStringLiteral("  ");
+            w[P_BuiCode] = code0(curPart);
+            w[P_ListCode] = code0(curPart) + code0(curFinish);
+            w[P_BashoCode] = text(list, bBashoCode, b);
+            w[P_BashoName] = text(list, bBasho, b);
+            w[P_ZairyoCode] = code0(t.kamoku) + code0(text(list, bZairyo, b));
+            w[P_SiageName] = text(list, bSiageName, b);
+            w[P_KikakuCode] = code0(text(list, bKikaku, b));
+            w[P_KikakuName] = text(list, bKikName, b);
+            const QString unit = blank(text(list, bTani, b)) ? firstUnit : text(list, bTani, b);
+            w[P_TaniCode] = unit;
+            w[P_DataKind] = 1;
+            w[P_TaniName] = unitName(unit);
+            w[P_BuiName] = partName(curPart);
+            w[P_Kigo] = QStringLiteral(" ");
+            w[P_SunpoMae] = blanks15_;
+            QString factorText = text(list, bFactor, b);
+            t.factorLead = leadingNumber(QString(factorText).remove(u' '));
+            factorText.replace(u' ', u'0');
+            t.factor = Currency::fromScaled(leadingNumber(factorText).scaled / 1000);
+            w[P_Factor] = t.factor;
+            w[P_Kaigyo] = isNumber(list.at(bKaigyo, b)) ? list.at(bKaigyo, b).toInt() : 0;
+            w[P_Gosei] = list.at(bGosei, b);
+            w[P_Ketsugo] = list.at(bKetsugo, b);
+            const int s = specs.find({text(list, bHyoPart, b), text(list, bHyoFinish, b), text(list, bEda, b)});
+            for (int n = 2; s >= 0 && n <= 50; ++n) {
+                const QString c = specs.code(s, n), nm = specs.name(s, n);
+                if (blank(c) && blank(nm))
+                    break;
+                w.setLine(n, c, nm);
+            }
+            if (w.hasLines)
+                t.lines = std::make_shared<const PortionRow::Lines>(*w.lines);
+            t.v = w.all();
+        }
+        return *slot;
+    };
+    // Portions by the room's portion code, or by the part when it has none.
+    QHash<QString, PortionCodes> portions;
+    auto portionFor = [&](const QString& code, const QString& part) -> const PortionCodes& {
+        const bool byPart = blank(code);
+        const QString key = byPart ? QStringLiteral("P") + part : QStringLiteral("R") + code;
+        auto it = portions.constFind(key);
+        if (it == portions.cend())
+            it = portions.insert(key, byPart ? BubunCode_Get(outline_, QString(), part)
+                                             : BubunCode_Get(outline_, code, QString()));
+        return *it;
+    };
+
     QString lastKai;
     rate_ = 1;
     long long seq = 0, seqNo = 0;
@@ -404,62 +537,28 @@ void Collector::finishes()
                                   -1);
         if (first < 0)
             continue;
-        const QString curPart = text(list, bPart, first), curFinish = text(list, bFinish, first);
-        const QString firstUnit = text(list, bTani, first);
-        const Value entry = list.at(bSeq, first);
+        const QString curPart = text(list, bPart, first);
         const QString roomKey = text(lines, dKai1, d) + u'\x1f' + text(lines, dKai2, d) + u'\x1f' + text(lines, dRoom, d);
         const Value ksho = places.value(text(lines, dType, d) + u'\x1f' + text(lines, dSiage, d) + u'\x1f' + roomKey,
                                         placesAny.value(roomKey));
         const Currency qty = Currency::fromScaled(rate_ * Currency::Scale) * roomCount(ksho, false) * number(lines, dQty, d);
-        for (int b = first; b < list.rowCount; ++b) {
-            if (b != first && (entry.isNull() || list.at(bSeq, b).isNull() || list.at(bSeq, b).toInt() != entry.toInt()))
-                continue;
-            PortionRow& w = rows_.emplace_back();
-            common(w, 1);
-            setPortion(w, blank(r) ? BubunCode_Get(outline_, QString(), curPart) : BubunCode_Get(outline_, r, QString()));
-            const QString furikae = text(list, bFurikae, b);
-            const QString k = blank(furikae) ? text(list, bKamoku, b) : furikae;
-            w[P_Shumoku] = shumoku(k);
-            w[P_Shukei] = QStringLiteral("  ");
-            const QString naigai = (k < u"100" || blank(curPart)) ? QStringLiteral("0")
-                                   : generalFloor(kai)             ? QStringLiteral("1")
-                                   : kai == u"GG"                   ? QStringLiteral("2")
-                                                                    : QStringLiteral("1");
+        const PortionCodes& portion = portionFor(r, curPart);
+        for (const LineTemplate& t : templatesOf(first)) {
+            PortionRow& w = rows_.emplace_back(&t.v);
+            setPortion(w, portion);
+            const QString naigai = (t.kamoku < u"100" || blank(curPart)) ? QStringLiteral("0")
+                                   : generalFloor(kai)                    ? QStringLiteral("1")
+                                   : kai == u"GG"                          ? QStringLiteral("2")
+                                                                           : QStringLiteral("1");
             w[P_Naigai] = naigai;
             w[P_NaigaiCho] = naigai;
-            w[P_BuiCode] = code0(curPart);
-            w[P_ListCode] = code0(curPart) + code0(curFinish);
-            w[P_BashoCode] = text(list, bBashoCode, b);
-            w[P_BashoName] = text(list, bBasho, b);
-            w[P_ZairyoCode] = code0(k) + code0(text(list, bZairyo, b));
-            w[P_SiageName] = text(list, bSiageName, b);
-            w[P_KikakuCode] = code0(text(list, bKikaku, b));
-            w[P_KikakuName] = text(list, bKikName, b);
-            const QString unit = blank(text(list, bTani, b)) ? firstUnit : text(list, bTani, b);
-            w[P_TaniCode] = unit;
-            w[P_DataKind] = 1;
-            w[P_TaniName] = unitName(unit);
-            w[P_BuiName] = partName(curPart);
-            w[P_Kigo] = QStringLiteral(" ");
-            w[P_SunpoMae] = QString(15, u' ');
-            QString factorText = text(list, bFactor, b);
-            const Currency factorLead = leadingNumber(QString(factorText).remove(u' '));
-            factorText.replace(u' ', u'0');
-            const Currency factor = Currency::fromScaled(leadingNumber(factorText).scaled / 1000);
             w[P_Qty] = qty;
-            w[P_Factor] = factor;
-            w[P_Conv] = Mkamoku::roundHalfUp(factorLead.scaled != 0 ? qty * factor : qty, 3);
+            w[P_Conv] = Mkamoku::roundHalfUp(t.factorLead.scaled != 0 ? qty * t.factor : qty, 3);
             w[P_Seq] = ++seq;
             w[P_SeqNo] = ++seqNo;
-            w[P_Kaigyo] = isNumber(list.at(bKaigyo, b)) ? list.at(bKaigyo, b).toInt() : 0;
-            w[P_Gosei] = list.at(bGosei, b);
-            w[P_Ketsugo] = list.at(bKetsugo, b);
-            const int s = specs.find({text(list, bHyoPart, b), text(list, bHyoFinish, b), text(list, bEda, b)});
-            for (int n = 2; s >= 0 && n <= 50; ++n) {
-                const QString c = specs.code(s, n), nm = specs.name(s, n);
-                if (blank(c) && blank(nm))
-                    break;
-                w.setLine(n, c, nm);
+            if (t.lines) {
+                w.hasLines = true;
+                w.lines = std::make_unique<PortionRow::Lines>(*t.lines);
             }
         }
     }
@@ -499,7 +598,7 @@ void Collector::fittings()
         w[P_BuiName] = QStringLiteral(" ");
         w[P_Kigo] = text(bodies, tKigo, r);
         if (!isNumber(bodies.at(tWidth, r)))
-            w[P_SunpoMae] = QString(15, u' ');
+            w[P_SunpoMae] = blanks15_;
         else if (sepOpt >= 0 && sepOpt <= 2)
             w[P_SunpoMae] = Mkamoku::BodySizePair(number(bodies, tWidth, r), number(bodies, tHeight, r), sepOpt,
                                                   ctx_.opt.tatSunpoOpt[1] != 0, ctx_.opt.tatSunpoOpt[2] != 0);
@@ -539,7 +638,7 @@ void Collector::fittings()
         w[P_BuiName] = QStringLiteral(" ");
         w[P_Kigo] = QStringLiteral(" ");
         w[P_SunpoMae] = counted && cls != 5 ? r6(number(items, mLength, r)) + u'×' + r6(number(items, mHeight, r))
-                                            : QString(15, u' ');
+                                            : blanks15_;
         w[P_Qty] = Currency{};
         w[P_Factor] = Currency{};
         Currency q = Mkamoku::roundHalfUp(number(items, mQty, r), 2);
@@ -685,7 +784,7 @@ void Collector::timber()
             w[P_BuiName] = QStringLiteral(" ");
             w[P_Kigo] = QStringLiteral(" ");
             w[P_SunpoMae] = counted ? r6(number(lines, eTWidth, r)) + u'×' + r6(number(lines, eTHeight, r))
-                                    : QString(15, u' ');
+                                    : blanks15_;
             w[P_Qty] = Currency{};
             w[P_Factor] = Currency{};
             w[P_Conv] = Mkamoku::roundHalfUp(m * c * number(lines, eQty, r), 2);
@@ -855,7 +954,9 @@ public:
 private:
     void summaryRow(const PortionRow& w, int kind, long long seq, long long subSeq, Currency qty, Currency conv)
     {
-        std::vector<Value> row(w.v.begin(), w.v.begin() + P_RowEnd);
+        PortionRow::Columns scratch;
+        const std::span<const Value> all = w.columns(scratch);
+        std::vector<Value> row(all.begin(), all.begin() + P_RowEnd);
         row[P_Kind] = kind;
         row[P_Qty] = qty;
         row[P_Conv] = conv;
@@ -1035,7 +1136,7 @@ void BubunSum_Main(Connection& work, RunContext& ctx)
         }
     }
     work.bulkInsert(QStringLiteral("部分別集計ワーク"), rowColumns(true), rows.size(),
-                    [&rows](size_t i) { return std::span<const Value>(rows[i].v); });
+                    [&rows, scratch = PortionRow::Columns()](size_t i) mutable { return rows[i].columns(scratch); });
     rows.clear();
     if (!lineRows.empty()) {
         QStringList cols = {QStringLiteral("ﾘｽﾄ区分"), QStringLiteral("SEQNO")};

@@ -139,6 +139,8 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
     const bool mokuSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 1;
     const bool tosoSunpo = ctx.opt.mokuKikaku == 0 || ctx.opt.mokuKikaku == 2;
     Currency& typeRate = ctx.typeRate;
+    // The blank texts every row carries, made once and shared by the rows.
+    const QString blanks15(15, u' '), blanks24(24, u' ');
     QString lastKai;
     for (int r = 0; r < lines.rowCount; ++r) {
         const QString kai = text(lines, eKai, r);
@@ -212,9 +214,9 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
             w[W_SaimokuKikaku] = 0;
             w[W_ListCode] = QStringLiteral("MOK");
             w[W_BuiCode] = QStringLiteral("MOK");
-            w[W_BuiName] = QString(24, u' ');
+            w[W_BuiName] = blanks24;
             w[W_TateguKigo] = QStringLiteral(" ");
-            w[W_SunpoAto] = QString(15, u' ');
+            w[W_SunpoAto] = blanks15;
             w[W_Qty] = Currency{};
             w[W_Factor] = Currency{};
             w[W_Qty2] = Currency{};
@@ -246,7 +248,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 w[W_TaniName] = ctx.names.unitName(text(lines, eUnit, r));
                 w[W_SunpoMae] = mokuSunpo ? sizeText(unit, cur(lines, eTate, r), cur(lines, eYoko, r),
                                                            cur(lines, eNaga, r))
-                                          : QString(15, u' ');
+                                          : blanks15;
                 Currency base;
                 if (unit == 4 || unit == 5 || unit == 6) {
                     const long long pieces = rows_num(lines, eKosho, r);
@@ -265,7 +267,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
             } else {
                 w[W_DataKind] = 9;
                 w[W_BashoCode] = QStringLiteral("   ");
-                w[W_BashoName] = QString(24, u' ');
+                w[W_BashoName] = blanks24;
                 w[W_ZairyoCode] = codeOrBlanks(nameCode, false);
                 w[W_SiageName] = fitPadded(lines.at(eTName, r), 64);
                 w[W_KikakuCode] = codeOrBlanks(text(lines, eTKikCode, r), false);
@@ -275,7 +277,7 @@ void MokuSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkRo
                 const int tUnit = static_cast<int>(leadingNumber(text(lines, eTUnit, r)).scaled / Currency::Scale);
                 w[W_SunpoMae] = (tosoSunpo && (tUnit == 4 || tUnit == 5))
                                     ? millimetres(cur(lines, eTWidth, r), 6) + u'×' + millimetres(cur(lines, eTHeight, r), 6)
-                                    : QString(15, u' ');
+                                    : blanks15;
                 conv = roundHalfUp(cur(lines, eQty, r) * typeRate * room, 2);
                 w[W_OutOrder2] = 0;
             }

@@ -17,6 +17,9 @@
 #include "common/settings_files.h"
 #include "common/zoom.h"
 #include "finishlist/screen_colours.h"
+#include "finishlist/spec_lines.h"
+#include "masters/ui/frm_kikaku.h"
+#include "masters/ui/picker_desk.h"
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
@@ -68,7 +71,11 @@ struct FakePickers : pickers::PickerCalls {
 struct FakeKikaku : pickers::KikakuCalls {
     std::vector<std::pair<int, int>> moves; // row, fPre
     void display(QObject*, pickers::KikakuHost*, int) override {}
-    void move(QObject*, pickers::KikakuHost*, int row, int fPre) override { moves.emplace_back(row, fPre); }
+    int move(QObject*, pickers::KikakuHost*, int row, int fPre) override
+    {
+        moves.emplace_back(row, fPre);
+        return row;
+    }
     void hostClosing(QObject*) override {}
     bool isOpen() const override { return true; }
 };
@@ -1024,3 +1031,75 @@ TEST_P(FinishListScreenTest, ClipboardKeysRunTheEditMenusCommandsFromEveryPartOf
 }
 
 TEV_DB_TEST_SUITE(FinishListScreenTest);
+
+// 規格複数入力 on 仕上表 (the pop-up menu's item): a spec line typed into the
+// window becomes a continuation row of the line, the next line of the
+// finish moves down and the host goes where it went; closing the screen
+// closes the window first and saves the line's spec line with the list.
+TEST_P(FinishListScreenTest, SpecWindowAddsAContinuationRowThatTheSaveStores)
+{
+    PickerDesk desk(s_);
+    Data_B1New screen(*project_);
+    screen.setKikakuCalls(&desk);
+    openOnPart001(screen);
+    ASSERT_EQ(screen.grid().text(col::MatName, 2), "BASE");
+    ASSERT_TRUE(screen.editModeChosen());
+    EXPECT_FALSE(screen.mnu_KikakuIn->isVisible()); // the pop-up offers it
+    screen.grid().setActiveCell(col::MatName, 1);
+    screen.mnu_pop_KikakuIn->trigger();
+    Frm_Kikaku* k = desk.kikaku();
+    ASSERT_TRUE(k && k->isVisible());
+    EXPECT_EQ(k->Lbl_ZNm->text(), "FLOOR");
+    EXPECT_FALSE(k->lines().isProtectedCell(2, 1));
+    k->lines().setActiveCell(2, 1);
+    QApplication::setActiveWindow(k);
+    k->vaSpread1->setFocus();
+    const auto focus = [&]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : k->vaSpread1;
+    };
+    for (char ch : QByteArray("SPEC2"))
+        QTest::keyClick(focus(), ch);
+    QTest::keyClick(focus(), Qt::Key_Return);
+    ASSERT_EQ(k->lines().text(2, 1), "SPEC2");
+
+    // To BASE: written back, BASE moves to row 3 and the window serves it.
+    screen.view()->moveActiveCell(col::MatName, 2);
+    EXPECT_EQ(screen.grid().activeRow(), 3);
+    EXPECT_EQ(screen.grid().text(col::SpecName, 2), "SPEC2");
+    EXPECT_EQ(screen.grid().text(col::MatName, 3), "BASE");
+    EXPECT_EQ(k->Lbl_ZNm->text(), "BASE");
+    EXPECT_EQ(screen.B1UpdFlg, 1);
+
+    // Back to FLOOR: line 1 changed and line 4 filled; closing the window
+    // writes them closed up as two rows.
+    screen.view()->moveActiveCell(col::MatName, 1);
+    ASSERT_EQ(k->lines().text(2, 1), "SPEC2");
+    k->lines().setText(2, 1, QStringLiteral("SPEC2B"));
+    k->lines().setText(2, 4, QStringLiteral("SPEC3"));
+    QTest::mouseClick(k->cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(desk.isOpen());
+    EXPECT_EQ(screen.grid().text(col::SpecName, 2), "SPEC2B");
+    EXPECT_EQ(screen.grid().text(col::SpecName, 3), "SPEC3");
+    EXPECT_EQ(screen.grid().text(col::MatName, 4), "BASE");
+
+    EXPECT_TRUE(screen.close());
+    const auto spec = [&](int eda, int n) {
+        return db_
+            ->scalar(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = '001' AND 仕上コード = '0000000012' "
+                                    "AND 枝番 = ?")
+                         .arg(Edit_S1::B2NameColumn(n)),
+                     {Value(eda)})
+            .toDisplayText()
+            .trimmed();
+    };
+    EXPECT_EQ(spec(1, 2), "SPEC2B");
+    EXPECT_EQ(spec(1, 3), "SPEC3");
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = '001' AND 枝番 = 2"))
+                  .toDisplayText()
+                  .trimmed(),
+              "BASE");
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 3);
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}

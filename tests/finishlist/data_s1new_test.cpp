@@ -17,6 +17,9 @@
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
 #include "finishlist/screen_colours.h"
+#include "finishlist/spec_lines.h"
+#include "masters/ui/frm_kikaku.h"
+#include "masters/ui/picker_desk.h"
 #include "platform/test_data_root.h"
 #include "platform/ui/gridview.h"
 #include "support/dbtest.h"
@@ -26,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -135,9 +139,10 @@ protected:
     {
         return int(db_->scalar(QStringLiteral("SELECT %1 FROM 入力編集ﾁｪｯｸ").arg(QString::fromUtf8(column))).toInt());
     }
-    std::unique_ptr<Data_S1New> open()
+    std::unique_ptr<Data_S1New> open(pickers::KikakuCalls* kikaku = nullptr)
     {
         auto w = std::make_unique<Data_S1New>(*project_, side_);
+        w->setKikakuCalls(kikaku);
         w->resize(1200, 500);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -650,4 +655,124 @@ TEST_P(S1NewTest, ZoomColumnWidthsAndPlaceAreKeptInTheSettings)
     EXPECT_EQ(func::ReadIni(app, place, QStringLiteral("FormWidth")), "25500");
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+// 規格複数入力 beside the take-off: the window shows the line's spec lines
+// read-only in 参照; in 編集 a changed line and an added one become the
+// line's continuation rows (the next line moves down and the window follows
+// the row the user went to), and leaving 編集 stores them as the line's spec
+// lines 2 and 3.
+TEST_P(S1NewTest, SpecWindowEditsTheContinuationRowsAndTheSaveStoresThem)
+{
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 振替科目, 罫線指示) "
+                                "VALUES ('B1', 2, 0, 1, '001', '0000000013', '001', '0000000013', 'WALL', '1', '010', 1)"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, %1) VALUES ('001', '0000000012', 1, 'OLD2')")
+                     .arg(Edit_S1::B2NameColumn(2)));
+    PickerDesk desk(s_);
+    auto w = open(&desk);
+    ASSERT_EQ(w->grid().text(col::SpecName, 2), "OLD2");
+    ASSERT_EQ(w->grid().text(col::MatName, 3), "WALL");
+
+    // 参照: the lines are shown, locked.
+    w->grid().setActiveCell(col::MatName, 1);
+    w->mnu_KikakuIn->trigger();
+    Frm_Kikaku* k = desk.kikaku();
+    ASSERT_TRUE(k && k->isVisible());
+    EXPECT_EQ(k->Lbl_FormNm->text(), QStringLiteral("仕上表"));
+    EXPECT_EQ(k->Lbl_ZNm->text(), "FLOOR");
+    EXPECT_EQ(k->lines().text(2, 1), "OLD2");
+    EXPECT_TRUE(k->lines().isProtectedCell(2, 1));
+    EXPECT_FALSE(k->mnuCut->isVisible());
+    QTest::mouseClick(k->cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(desk.isOpen());
+
+    // 編集: typed into the window, line 1 changed and line 2 added.
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    w->grid().setActiveCell(col::MatName, 2); // a continuation row serves its line
+    w->mnu_KikakuIn->trigger();
+    k = desk.kikaku();
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->Pre_SpRow, 1);
+    EXPECT_FALSE(k->lines().isProtectedCell(2, 1));
+    const auto typeInto = [&](int row, const char* text) {
+        k->lines().setActiveCell(2, row);
+        QApplication::setActiveWindow(k);
+        k->vaSpread1->setFocus();
+        const auto focus = [&]() -> QWidget* {
+            QWidget* f = QApplication::focusWidget();
+            return f ? f : k->vaSpread1;
+        };
+        for (char ch : QByteArray(text))
+            QTest::keyClick(focus(), ch);
+        QTest::keyClick(focus(), Qt::Key_Return);
+    };
+    typeInto(1, "NEW2");
+    typeInto(2, "NEW3");
+    ASSERT_EQ(k->lines().text(2, 1), "NEW2");
+    ASSERT_EQ(k->lines().text(2, 2), "NEW3");
+
+    // The user goes to WALL (row 3): the lines are written back first, WALL
+    // moves to row 4, and there the host and the window go.
+    w->view()->moveActiveCell(col::MatName, 3);
+    EXPECT_EQ(w->grid().activeRow(), 4);
+    EXPECT_EQ(w->grid().text(col::SpecName, 2), "NEW2");
+    EXPECT_EQ(w->grid().text(col::SpecName, 3), "NEW3");
+    EXPECT_EQ(w->grid().text(col::MatName, 4), "WALL");
+    EXPECT_EQ(k->Pre_SpRow, 4);
+    EXPECT_EQ(k->Lbl_ZNm->text(), "WALL");
+    EXPECT_TRUE(k->lines().text(2, 1).isEmpty());
+
+    // Leaving 編集 closes the window and saves the list.
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    EXPECT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_FALSE(desk.isOpen());
+    const auto spec = [&](const char* finish, int n) {
+        return db_
+            ->scalar(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = '001' AND 仕上コード = ? AND 枝番 = 1")
+                         .arg(Edit_S1::B2NameColumn(n)),
+                     {Value(QString::fromLatin1(finish))})
+            .toDisplayText()
+            .trimmed();
+    };
+    EXPECT_EQ(spec("0000000012", 2), "NEW2");
+    EXPECT_EQ(spec("0000000012", 3), "NEW3");
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB2 WHERE 仕上コード = '0000000013'")).toInt(), 0);
+    EXPECT_EQ(listLines(), (QStringList{"0000000012 FLOOR", "0000000013 WALL"}));
+    EXPECT_TRUE(w->close());
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
+}
+
+// The spreadsheet name pastes beside the take-off: names copied from a
+// spreadsheet (TAB between cells, line breaks between lines) go into the
+// material and spec names from the active row down, in 編集 only.
+TEST_P(S1NewTest, SpreadsheetNamePastesInEditOnly)
+{
+    auto w = open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("MAT1\tSPEC1\r\n"));
+    w->grid().setActiveCell(col::MatName, 1);
+    // 参照: the items are off and do nothing.
+    EXPECT_FALSE(w->mnu_Xls[2]->isEnabled());
+    w->xlsPaste(2);
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "FLOOR");
+
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    EXPECT_TRUE(w->mnu_Xls[2]->isEnabled());
+    w->grid().setActiveCell(col::MatName, 1);
+    w->mnu_Xls[2]->trigger();
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "MAT1");
+    EXPECT_EQ(w->grid().text(col::SpecName, 1), "SPEC1");
+    QGuiApplication::clipboard()->setText(QStringLiteral("SPEC9\n")); // a bare LF ends a line too
+    w->mnu_Xls[1]->trigger();
+    EXPECT_EQ(w->grid().text(col::SpecName, 1), "SPEC9");
+    EXPECT_EQ(w->grid().text(col::MatName, 1), "MAT1");
+
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 規格名称 FROM O_仕上ﾘｽﾄB1")).toDisplayText().trimmed(), "SPEC9");
+    EXPECT_EQ(listLines(), (QStringList{"0000000012 MAT1"}));
+    EXPECT_TRUE(w->close());
 }

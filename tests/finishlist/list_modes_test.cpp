@@ -4,6 +4,7 @@
 // or renumbered output orders onto the first line of each finish. Typed
 // values are checked before anything is written.
 #include "finishlist/list_modes.h"
+#include "finishlist/stand_in_host.h"
 
 #include "app/schema/databases.h"
 #include "support/dbtest.h"
@@ -16,12 +17,7 @@ namespace col = finishlist::col;
 
 namespace {
 
-class Host : public finishlist::HostControls {
-public:
-    void setPartList(const QStringList&, const QStringList&) override {}
-    QString chosenPartCode() const override { return QStringLiteral("001"); }
-    void showDisplayMode(int) override {}
-};
+using Host = finishlist::testing::StandInHost;
 
 const QString F12 = QStringLiteral("0000000012");
 const QString F13 = QStringLiteral("0000000013");

@@ -12,6 +12,8 @@
 #include "support/scripted_messages.h"
 #include "support/schema_check.h"
 
+#include <algorithm>
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -150,6 +152,43 @@ TEST_P(ListSaveTest, LoadShowsTheStoredForms)
     engine_->B1L_BuiComboSet(*db_, nullptr);
     EXPECT_EQ(host_.codes, (QStringList{"ALL", "001", "002", "   "}));
     EXPECT_EQ(host_.texts[1], QStringLiteral("  1  　　　"));
+}
+
+// The load paints the name columns in the list colour and a 合成 line in its
+// own; loaded again after the flag changed, each row shows its new colour.
+// Lines that start a finish get their top border.
+TEST_P(ListSaveTest, LoadPaintsCombinedLinesAndBordersAsStored)
+{
+    finishlist::ListColours colours;
+    colours.name = QColor(10, 20, 30);
+    colours.gousei = QColor(40, 50, 60);
+    engine_->setColours(colours);
+    line("001", F12, 1, "床");
+    line("001", F12, 2, "下地");
+    line("001", F13, 1, "壁");
+    const auto setGousei = [&](int key, int flag) {
+        db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 合成ﾌﾗｸﾞ = ? WHERE キー１ = ?"), {Value(flag), Value(key)});
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> combined; // keys (= rows) marked 合成
+    };
+    for (const Case& c : std::vector<Case>{{"first line combined", {1}}, {"another line instead", {2, 3}}, {"none", {}}}) {
+        SCOPED_TRACE(c.name);
+        for (int key = 1; key <= 3; ++key)
+            setGousei(key, std::count(c.combined.begin(), c.combined.end(), key) ? 1 : 0);
+        load();
+        for (int r = 1; r <= 3; ++r) {
+            const bool combined = std::count(c.combined.begin(), c.combined.end(), r) > 0;
+            EXPECT_EQ(grid_->text(col::Gousei, r), combined ? "1" : "") << r;
+            for (int cc : {col::LocName, col::MatName})
+                EXPECT_EQ(grid_->backColor(cc, r), combined ? colours.gousei : colours.name) << r << "," << cc;
+            EXPECT_EQ(grid_->backColor(col::SpecName, r), combined ? colours.gousei : colours.name) << r;
+        }
+        EXPECT_EQ(grid_->style(col::MatName, 1).border[2].style, Qt::SolidLine);
+        EXPECT_EQ(grid_->style(col::MatName, 2).border[2].style, Qt::NoPen);
+        EXPECT_EQ(grid_->style(col::MatName, 3).border[2].style, Qt::SolidLine);
+    }
 }
 
 TEST_P(ListSaveTest, SaveWritesChangedFinishesWithTheirSpecLines)

@@ -10,6 +10,8 @@
 #include "projects/new_project_fixture.h"
 
 #include "app/firststart.h"
+#include "app/lockclear.h"
+#include "app/serverconn.h"
 #include "app/name_kinds.h"
 #include "main/program.h"
 #include "masters/settings/kankyo_set.h"
@@ -241,6 +243,29 @@ TEST_P(DefaultMasters, AnOlderInstallationsMastersMoveToTheirPlaceWithTheirRowsA
         << boxes().toStdString();
     closeProject();
     EXPECT_EQ(workKind(QStringLiteral("Q80_新規")), QStringLiteral("既定種目"));
+}
+
+// A login left in use by a killed program is taken over at the login window,
+// which clears what it held, the cost-item marks on the name master among
+// them, before the sign-in completes: the master opens in its share folder.
+TEST_P(DefaultMasters, ALoginTakenOverAtTheLoginWindowIsClearedOnTheNameMasterInItsPlace)
+{
+    freshInstallation();
+    s_.openDatabase(kNames)->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称, LOGIN材料, LOGIN規格) "
+                                                    "VALUES ('3', '01', '001', '000', '内装', '佐藤', '佐藤')"));
+    // The state as the program's server connection leaves it: databases
+    // where the server keeps its own, opened through the state's settings.
+    s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsOf(db); };
+    s_.openDatabase = [this](const QString& db) { return platform::db::Connection::open(mdlChgSQL::ConnSettings(s_, db)); };
+    program_ = std::make_unique<wiring::Program>(s_);
+    messages_->clear();
+
+    dlg_ExclusiveClear_logic::ClearHaita(s_, QStringLiteral("佐藤"), 1);
+    EXPECT_EQ(boxes(), QString());
+    auto names = s_.openDatabase(kNames);
+    auto rs = names->query(QStringLiteral("SELECT LOGIN材料, LOGIN規格 FROM 科目名称 WHERE 分類名称 = '内装'"));
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->value(0).toText().trimmed() + rs->value(1).toText().trimmed(), QString());
 }
 
 TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefaultMaster)

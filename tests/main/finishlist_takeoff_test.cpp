@@ -17,6 +17,9 @@
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/frm_js_info.h"
 
+#include "masters/ui/picker_desk.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -106,6 +109,9 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     QPointer<Data_D9> takeoff = open(*shell, 3);
+    // The specification window the take-off hands to its finish list.
+    PickerDesk desk(shell->project().state());
+    takeoff->setKikakuCalls(&desk);
     takeoff->room().ss.setActiveCell(1, 1);
     takeoff->commandButton(7).click();
     QPointer<Data_S1New> list = takeoff->finishListWindow();
@@ -113,6 +119,16 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->engine().listBuiCode(), QStringLiteral("001"));
     EXPECT_TRUE(list->Option1[0]->isChecked());
+    // 規格複数入力 opens the program's specification window on the list.
+    const auto specWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("Frm_Kikaku") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_TRUE(list->mnu_KikakuIn->isEnabled());
+    list->mnu_KikakuIn->trigger();
+    EXPECT_NE(specWindow(), nullptr);
 
     list->Option1_Click(1);
     EXPECT_TRUE(list->Option1[1]->isChecked()) << boxes().toStdString();
@@ -122,6 +138,7 @@ TEST_P(FinishListTakeoffTest, FinishListButtonEditAndReferenceAroundTheTakeoff)
     EXPECT_TRUE(list->Option1[0]->isChecked());
     EXPECT_TRUE(takeoff->isEnabled());
     EXPECT_EQ(locks58(), 0);
+    EXPECT_EQ(specWindow(), nullptr); // the save closed it
     EXPECT_TRUE(list->close());
     takeoff->close();
     EXPECT_TRUE(shell->close());

@@ -536,3 +536,93 @@ TEST_P(TakeoffKeysTest, TheShellsEditMenuRunsTheScreensCommands)
 }
 
 TEV_DB_TEST_SUITE(TakeoffKeysTest);
+
+TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
+{
+    ASSERT_FALSE(shell_.isNull());
+    room(6, QStringLiteral(" 2"), QStringLiteral("201"));
+    auto action = [this](const char* name) {
+        for (QAction* a : d9_->popupMenu().actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    // Other editions do not offer it.
+    Data_D9& plain = open(3, 0, 1);
+    plain.Edit_Lock(2);
+    ASSERT_NE(action("mnu_pop_RowKotei"), nullptr);
+    EXPECT_FALSE(action("mnu_pop_RowKotei")->isVisible());
+    EXPECT_FALSE(action("mnu_pop_RowKoteiSep")->isVisible());
+    plain.close();
+
+    shell_->project().state().kihonJohoOpt = 7;
+    Data_D9& d9 = open(3, 0, 1);
+    platform::GridModel& g = d9.room().ss;
+    for (int r = 1; r <= 20; ++r)
+        g.setText(ss::ZairyoName, r, QStringLiteral("r%1").arg(r));
+    d9.Edit_Lock(2);
+    EXPECT_TRUE(action("mnu_pop_RowKotei")->isVisible());
+    EXPECT_TRUE(action("mnu_pop_RowKotei")->isEnabled());
+    EXPECT_FALSE(action("mnu_pop_RowKoteiClear")->isEnabled());
+
+    // Rows 5 to 7 in view stay while the rest scrolls; 1 to 4 are hidden.
+    g.setTopRow(5);
+    g.setActiveCell(ss::ZairyoName, 8);
+    g.setSelection(platform::CellRange::rows(8, 8));
+    action("mnu_pop_RowKotei")->trigger();
+    EXPECT_EQ(g.frozenRows(), 7);
+    EXPECT_TRUE(g.isRowHidden(1));
+    EXPECT_TRUE(g.isRowHidden(4));
+    EXPECT_FALSE(g.isRowHidden(5));
+    EXPECT_EQ(g.freezeLine().color, QColor(Qt::blue));
+    EXPECT_FALSE(action("mnu_pop_RowKotei")->isEnabled());
+    EXPECT_TRUE(action("mnu_pop_RowKoteiClear")->isEnabled());
+
+    // Row commands: inside the fixed rows the fixing moves with the rows,
+    // below them it stays; a delete of every fixed row in view keeps one.
+    struct Step {
+        const char* name;
+        bool insert;
+        int row1, row2, frozen;
+        const char* lastFixedText;
+    } steps[] = {
+        {"two blank rows inside", true, 6, 7, 9, "r7"},
+        {"a blank row below", true, 12, 12, 9, "r7"},
+        {"every fixed row in view deleted", false, 5, 9, 5, "r8"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        g.setActiveCell(1, s.row1);
+        g.setSelection(platform::CellRange::rows(s.row1, s.row2));
+        if (s.insert) {
+            d9.insertBlankRows();
+        } else {
+            messages_->answer(mb::OK);
+            d9.deleteRows();
+        }
+        EXPECT_EQ(g.frozenRows(), s.frozen);
+        EXPECT_EQ(g.text(ss::ZairyoName, s.frozen), QString::fromLatin1(s.lastFixedText));
+        EXPECT_TRUE(g.isRowHidden(4));
+        EXPECT_FALSE(g.isRowHidden(5));
+    }
+
+    // Releasing shows the hidden rows and scrolls back.
+    action("mnu_pop_RowKoteiClear")->trigger();
+    EXPECT_EQ(g.frozenRows(), 0);
+    EXPECT_FALSE(g.isRowHidden(1));
+    EXPECT_EQ(g.topRow(), 5);
+    EXPECT_TRUE(action("mnu_pop_RowKotei")->isEnabled());
+
+    // The next room starts without fixed rows.
+    g.setSelection(platform::CellRange::rows(3, 3));
+    g.setTopRow(1);
+    d9.RowKotei_Set();
+    EXPECT_EQ(g.frozenRows(), 2);
+    g.clearBlock(platform::CellRange::rows(1, 30)); // nothing to check on leaving
+    d9.room().changed = false;
+    EXPECT_TRUE(d9.moveRoom(false)) << boxes().toStdString();
+    EXPECT_EQ(d9.openRoomKey(), 6);
+    EXPECT_EQ(g.frozenRows(), 0);
+    EXPECT_FALSE(d9.rowFixing().fixed());
+    d9.room().changed = false;
+}

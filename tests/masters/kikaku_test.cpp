@@ -11,10 +11,11 @@ using platform::GridModel;
 
 namespace {
 
+// The hosts that keep the lines in column pairs (the finish-list hosts keep
+// them as continuation rows: tests/finishlist/kikaku_rows_test.cpp).
 TEST(KikakuLines, WrittenBackClosedUpWithCleanCodesIntoEachHost)
 {
-    for (KikakuHostForm form : {KikakuHostForm::Takeoff, KikakuHostForm::FinishList, KikakuHostForm::FinishListByPart,
-                                KikakuHostForm::BuiSumFinishList, KikakuHostForm::Timber, KikakuHostForm::Fittings}) {
+    for (KikakuHostForm form : {KikakuHostForm::Takeoff, KikakuHostForm::Timber, KikakuHostForm::Fittings}) {
         const Layout& l = layoutOf(form);
         SCOPED_TRACE(l.formLabel.toStdString());
         GridModel host(80, 5);

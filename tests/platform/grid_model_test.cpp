@@ -1,6 +1,7 @@
 // The grid's data model, headless: contents and cell types, attribute
 // inheritance, block operations, clipboard text, masked restore, whole-grid
 // files, and Qt's model checks.
+#include "platform/grid/gridfile.h"
 #include "platform/grid/gridmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -161,6 +162,51 @@ TEST(GridModel, ArraysAreRowFirstAndClearKeepsFormatting)
     m.clearBlock(CellRange::all());
     EXPECT_EQ(m.lastDataRow(), 0);
     EXPECT_EQ(m.backColor(3, 2), QColor(Qt::red));
+}
+
+// A block spanning separate runs of columns goes in at once: empty rows take
+// its values, a row holding cells merges them (a written cell keeps its
+// style, an empty value clears it, cells outside the columns stay), and
+// what falls beyond the grid is dropped.
+TEST(GridModel, ArraysOverSeparateColumnRunsMergeWithWhatRowsHold)
+{
+    GridModel m(30, 4);
+    m.setText(1, 2, QStringLiteral("old1"));
+    m.setText(2, 2, QStringLiteral("keep"));
+    m.setText(25, 2, QStringLiteral("old25"));
+    m.setBackColor({3, 2}, Qt::red);
+    GridArray a(4, 4); // columns 1, 3, 25, 40 (40 is beyond the grid)
+    const char* texts[4][4] = {{"a1", "", "a25", "a40"}, {"b1", "b3", "", "b40"}, {"", "", "", ""}, {"d1", "", "", ""}};
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 4; ++c)
+            if (*texts[r - 1][c - 1])
+                a.at(r, c) = Value(QString::fromUtf8(texts[r - 1][c - 1]));
+    QSignalSpy changed(&m, &QAbstractItemModel::dataChanged);
+    GridFile::setArrayColumns(m, 2, a, 4, {1, 3, 25, 40});
+    EXPECT_TRUE(a.at(1, 1).isEmpty()); // taken over
+    EXPECT_TRUE(a.at(2, 2).isEmpty());
+    struct Cell {
+        int col, row;
+        const char* text;
+    };
+    for (const Cell& c : std::vector<Cell>{{1, 2, "a1"},  {2, 2, "keep"}, {3, 2, ""},  {25, 2, "a25"}, {1, 3, "b1"},
+                                           {3, 3, "b3"},  {25, 3, ""},    {1, 4, ""},  {3, 4, ""},     {30, 2, ""}})
+        EXPECT_EQ(m.text(c.col, c.row), QString::fromUtf8(c.text)) << c.col << "," << c.row;
+    EXPECT_EQ(m.backColor(3, 2), QColor(Qt::red));
+    EXPECT_EQ(m.lastDataRow(), 3); // the array's fourth row is beyond the grid
+    EXPECT_EQ(m.lastDataCol(), 25);
+    EXPECT_EQ(m.filledCellCount(), 5u);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), m.cellIndex(1, 2));
+    EXPECT_EQ(changed[0][1].toModelIndex(), m.cellIndex(25, 4));
+
+    // The same array again, for its first row only.
+    a.at(1, 1) = Value(QStringLiteral("z"));
+    a.at(2, 1) = Value(QStringLiteral("y"));
+    GridFile::setArrayColumns(m, 1, a, 1, {1, 3, 25, 40});
+    EXPECT_EQ(m.text(1, 1), QStringLiteral("z"));
+    EXPECT_EQ(m.text(1, 2), QStringLiteral("a1"));
+    EXPECT_EQ(a.at(2, 1), Value(QStringLiteral("y")));
 }
 
 TEST(GridModel, SortByHiddenKeyColumns)

@@ -529,6 +529,45 @@ TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
               QStringList{"0"});
 }
 
+TEST_P(CostItemSummary, PortionRowsOfFinishListLinesSharingANumber)
+{
+    // Finish 010/1 has two list lines of number 5 (the second without a
+    // unit, with a factor and with specification lines); finish 020/1 has
+    // one line of number 6. Every calculated line gives one portion row per
+    // line of its number, each with its own factor and lines, the unit of
+    // the head line where its own is blank.
+    layout(1, {"1", "3", "5"});
+    outline({{1, "01"}, {2, " 20"}, {3, "1"}});
+    floors({"1"});
+    int seq = 0;
+    for (const auto& [p1, part] : {std::pair{"A01", ""}, {"", "010"}, {"", "020"}})
+        db->execute(QStringLiteral("INSERT INTO O_建物部分別A3 (連番, 枝番, 部分ｺｰﾄﾞ1, 部分ｺｰﾄﾞ2, 部位ｺｰﾄﾞ) VALUES (?, 0, ?, '', ?)"),
+                    {Value(++seq), Value(p1), Value(part)});
+    db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
+    finishLine(1, "010", "1", 1, " 20", "1", "", "3");
+    finishLine(2, "010", "1", 2, " 20", "1", "1500", "");
+    finishLine(3, "020", "1", 1, " 20", "1");
+    db->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = CASE WHEN キー１ < 3 THEN 5 ELSE 6 END"));
+    db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, %1, %2, %3) VALUES ('010', '1', 2, 'S2', 'S3', 'C2')")
+                    .arg(summaries::extraColumn(u"規格名称", 2), summaries::extraColumn(u"規格名称", 3),
+                         summaries::extraColumn(u"規格コード", 2)));
+    room(0, "1", "0001", 2);
+    item(0, 1, "1", "0001", "010", "1", 1.5, 1, 1);
+    item(0, 2, "1", "0001", "010", "1", 2.25, 2, 1);
+    item(0, 3, "1", "0001", "020", "1", 1, 3, 1);
+    ASSERT_TRUE(summaries::RunSummaryStep(*db, req).ok);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部分別ｺｰﾄﾞ, 内外指示, 部位ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 単位ｺｰﾄﾞ, 数量, 変換係数, 変換後数量, SEQ, SEQNO "
+                                  "FROM 部分別集計ワーク WHERE ﾘｽﾄ区分 = 1 ORDER BY SEQNO")),
+              (QStringList{"A01|0|010|0101|3|3|0|3|1|1", "A01|0|010|0101|3|3|1.5|4.5|2|2",
+                           "A01|0|010|0101|3|4.5|0|4.5|3|3", "A01|0|010|0101|3|4.5|1.5|6.75|4|4",
+                           "A01|0|020|0201|1|2|0|2|5|5"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ﾘｽﾄ区分, SEQNO, %1, %2, %3, %4 FROM 部分別集計ワーク2 ORDER BY SEQNO")
+                       .arg(summaries::extraColumn(u"規格ｺｰﾄﾞ", 2), summaries::extraColumn(u"規格名称", 2),
+                            summaries::extraColumn(u"規格名称", 3), summaries::extraColumn(u"規格名称", 4))),
+              (QStringList{"1|2|C2|S2|S3|", "1|4|C2|S2|S3|"}));
+}
+
 TEST_P(CostItemSummary, ByPartAxesOfBothPassesWithALongEntry)
 {
     layout(1, {"1", "3", "5"});

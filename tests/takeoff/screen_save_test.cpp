@@ -173,6 +173,35 @@ TEST_P(ScreenSaveTest, ARepeatedNewFinishIsRegisteredOnceAndItsLaterUseCompared)
     EXPECT_EQ(count(QStringLiteral("O_仕上ﾘｽﾄB1")), 0);
 }
 
+// The save drops the spec rows its rewrite of the room's lines left unused
+// (kept by a line the room no longer has) and leaves spec rows of finishes
+// the room never used as they are; rows a list line uses stay.
+TEST_P(ScreenSaveTest, TheRewriteDropsOnlyTheSpecRowsItLeftUnused)
+{
+    listFinish(QStringLiteral("001"), QStringLiteral("0000000010"), {QStringLiteral("床")});
+    OpenRoom r;
+    typeRoom(r, QStringLiteral("1"),
+             {{1, 1, "1"}, {3, 1, "10"}, {8, 1, "床"}, {8, 2, "下地1"}, {8, 3, "下地2"}, {24, 1, "A"}});
+    ScriptedCalls calls;
+    ASSERT_TRUE(Chk_SListCode_B1_Main(r, *db_, SaveMode::InPlace, calls).saved);
+    ASSERT_EQ(count(QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("キー１ = 1 AND 仕上仕上ｺｰﾄﾞ = '0000000010'")), 3);
+    const auto spec = [&](const char* part, const char* finish, int eda) {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２) VALUES (?, ?, ?, '規格')"),
+                     {Value(QString::fromUtf8(part)), Value(QString::fromUtf8(finish)), Value(eda)});
+    };
+    spec("001", "0000000010", 1); // the list line uses it
+    spec("001", "0000000010", 3); // only the room's third line uses it
+    spec("002", "0000000020", 1); // no line uses it, and this room never did
+    r.ss.setText(8, 2, QString());
+    r.ss.setText(8, 3, QString());
+    ASSERT_TRUE(Chk_SListCode_B1_Main(r, *db_, SaveMode::InPlace, calls).saved);
+    QStringList left;
+    auto rs = db_->query(QStringLiteral("SELECT 部位コード, 仕上コード, 枝番 FROM O_仕上ﾘｽﾄB2 ORDER BY 部位コード, 枝番"));
+    for (; !rs->eof(); rs->moveNext())
+        left << rs->value(0).toDisplayText() + u'/' + rs->value(1).toDisplayText() + u'/' + rs->value(2).toDisplayText();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("001/0000000010/1"), QStringLiteral("002/0000000020/1")}));
+}
+
 TEST_P(ScreenSaveTest, AFailureAtAnyWriteStepLeavesTheDatabaseAndTheRoomAsTheyWere)
 {
     listFinish(QStringLiteral("001"), QStringLiteral("0000000010"), {QStringLiteral("床")});

@@ -121,6 +121,11 @@ void Data_B1New::build()
     mnu_Xls_PasteKikaku = edit->addAction(QStringLiteral("EXCEL規格名称貼り付け"));
     mnu_Xls_PasteZaiKikaku = edit->addAction(QStringLiteral("EXCEL材料・規格名称貼り付け"));
     edit->addSeparator();
+    // 規格複数入力 is offered by the pop-up menu; its main-menu item stays hidden.
+    mnu_KikakuIn = edit->addAction(QStringLiteral("規格複数入力(&M)"));
+    mnu_KikakuIn->setObjectName(QStringLiteral("mnu_KikakuIn"));
+    mnu_KikakuIn->setVisible(false);
+    connect(mnu_KikakuIn, &QAction::triggered, this, [this] { mnu_KikakuIn_Click(); });
     mnu_SaiCrear = edit->addAction(QStringLiteral("細目ｸﾘｱ"));
     mnu_Cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     mnu_Copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -158,6 +163,9 @@ void Data_B1New::build()
                                                             mnu_Clear, mnu_Delete,
                                                             {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku});
     connect(mnu_pop_Insert_Copy, &QAction::triggered, this, &Data_B1New::B1L_InsertCopy);
+    mnu_pop_KikakuIn = mnu_pop_Edit->addAction(QStringLiteral("規格複数入力(&M)"));
+    mnu_pop_KikakuIn->setObjectName(QStringLiteral("mnu_pop_KikakuIn"));
+    connect(mnu_pop_KikakuIn, &QAction::triggered, this, [this] { mnu_KikakuIn_Click(); });
     mnu_pop_Edit->addAction(mnu_SaiCrear);
     mnu_pop_Edit->addAction(mnu_Serch);
     mnu_pop_Edit->addAction(mnu_Replace);
@@ -257,11 +265,8 @@ void Data_B1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
-    connect(SS_B1L, &platform::GridView::leaveCell, this, [this](int, int r, int, int newRow, bool*) {
-        // The specification window follows the active row.
-        if (kikaku_ && kikaku_->isOpen() && newRow >= 1 && newRow != r)
-            kikaku_->move(this, newRow, 1);
-    });
+    connect(SS_B1L, &platform::GridView::leaveCell, this,
+            [this](int, int r, int newCol, int newRow, bool* cancel) { kikakuLeaveCell(r, newCol, newRow, cancel); });
     addDispCheck();
     finishlist::ui::ConnectListTools(*this);
 }
@@ -375,10 +380,10 @@ void Data_B1New::masterRefKey(bool withText)
         B1L_MstSansyo();
 }
 
-void Data_B1New::kikakuWrittenBack(int row)
+void Data_B1New::kikakuWrittenBack(int)
 {
-    engine_->B1L_MarkChanged(row);
     B1UpdFlg = 1;
+    trySnapshot(*grid_, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -452,6 +457,9 @@ void Data_B1New::setEditEnabled()
     mnu_SaiCrear->setEnabled(!listMode);
     for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
         a->setEnabled(!listMode && !engine_->detailView());
+    // An open specification window shows the row again, with the access of
+    // the mode.
+    kikakuFollow(false);
 }
 
 void Data_B1New::editMenuSet(bool popup)
@@ -464,6 +472,8 @@ void Data_B1New::editMenuSet(bool popup)
     for (QAction* a : {mnu_Xls_PasteZai, mnu_Xls_PasteKikaku, mnu_Xls_PasteZaiKikaku})
         a->setEnabled(m.edit && !engine_->detailView());
     mnu_SaiCrear->setEnabled(m.saiClear);
+    mnu_KikakuIn->setEnabled(m.kikaku && kikakuOffered());
+    mnu_pop_KikakuIn->setEnabled(m.kikaku && kikakuOffered());
     mnu_Replace->setEnabled(m.replace);
     mnu_Serch->setEnabled(m.replace);
     mnu_Select_In->setEnabled(m.masterRef);
@@ -478,12 +488,6 @@ bool Data_B1New::rowsEditable() const
 {
     return SS_B1L->isEnabled() && chosenIndex_ >= 0 && engine_->optMode == 1 && engine_->updMode == finishlist::ListNone
         && !engine_->detailView();
-}
-
-void Data_B1New::kikakuFollow(bool before)
-{
-    if (kikaku_ && kikaku_->isOpen())
-        kikaku_->move(this, grid_->activeRow(), before ? 2 : 0);
 }
 
 void Data_B1New::mnu_IR_Click()
@@ -709,8 +713,7 @@ bool Data_B1New::B1New_DataUpd()
     SS_B1L->stopEdit();
     if (!project_.project())
         return false;
-    if (kikaku_)
-        kikaku_->hostClosing(this);
+    kikakuClose();
     if (runSave() == finishlist::SaveResult::Failed) {
         Option1[1]->setChecked(true);
         SS_B1L->setFocus();
@@ -808,6 +811,7 @@ void Data_B1New::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
+    kikakuClose();
     mergeLearning();
     app::AppState& s = project_.state();
     if (lockHeld_) {

@@ -7,7 +7,6 @@
 // While it is open its login holds the finish-list lock "58" on the
 // project.
 #include "finishlist/ui/list_host.h"
-#include "masters/pickers/kikaku_host.h"
 #include "common/grid_rowops.h"
 #include "common/zoom.h"
 #include "masters/pickers/pick_receiver.h"
@@ -25,7 +24,6 @@ class ReplaceDialog;
 class Data_B1New : public QWidget,
                    public finishlist::ui::ProjectListHost,
                    public pickers::PickReceiver,
-                   public pickers::KikakuHost,
                    public Module2::GridRowHost {
     Q_OBJECT
 public:
@@ -37,7 +35,6 @@ public:
     void Load();
     // The pickers and the specification window, when the program has them.
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
-    void setKikakuCalls(pickers::KikakuCalls* calls) { kikaku_ = calls; }
 
     // Reloads and lays out the chosen part (the undo history restarts).
     void B1L_Redisplay() { loadPart(); }
@@ -123,8 +120,6 @@ public:
 
     // ---- pickers::KikakuHost ----
     pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::FinishListByPart; }
-    platform::GridModel* kikakuGrid() override { return grid_.get(); }
-    bool kikakuEditable() const override { return editModeChosen(); }
     void kikakuWrittenBack(int row) override;
 
     // Controls (named as the screen names them) beside the shared ones.
@@ -152,6 +147,8 @@ public:
     QAction* mnu_Xls_PasteKikaku = nullptr;
     QAction* mnu_Xls_PasteZaiKikaku = nullptr;
     QAction* mnu_SaiCrear = nullptr;
+    QAction* mnu_KikakuIn = nullptr;     // 規格複数入力(&M) (hidden)
+    QAction* mnu_pop_KikakuIn = nullptr; // 規格複数入力(&M) of the pop-up menu
     QAction* mnu_Serch = nullptr;
     QAction* mnu_Replace = nullptr;
     QAction* mnu_NameIn = nullptr;
@@ -181,9 +178,6 @@ private:
     void setEditEnabled();
     // 編集 on a chosen part, no list mode, not 細目表示: the row commands apply.
     bool rowsEditable() const;
-    // The specification window written back before a row operation
-    // (`before`) and moved to the active row after it.
-    void kikakuFollow(bool before);
     // Shows or hides the controls of a list mode (begin) or brings 編集 back.
     void listModeControls(bool begin);
     void endListMode();
@@ -199,7 +193,6 @@ private:
 
     pickers::RecordedCell recorded_;
     pickers::PickerCalls* pickers_ = nullptr;
-    pickers::KikakuCalls* kikaku_ = nullptr;
     void detailSearchKey() override { openDetailSearch(); }
     void replacedByDialog() override;
     void masterRefKey(bool withText) override;

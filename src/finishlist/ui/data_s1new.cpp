@@ -38,7 +38,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 using platform::CellRange;
@@ -93,6 +95,11 @@ void Data_S1New::build()
         connect(blockActions[i], &QAction::triggered, this, [this, i] { blockCommand(i); });
     connect(mnu_Insert_Spc, &QAction::triggered, this, &Data_S1New::mnu_Insert_Spc_Click);
     connect(mnu_Insert_Copy, &QAction::triggered, this, &Data_S1New::mnu_Insert_Copy_Click);
+    const char16_t* xls[] = {u"EXCEL材料名称貼り付け", u"EXCEL規格名称貼り付け", u"EXCEL材料・規格名称貼り付け"};
+    for (int i = 0; i < 3; ++i) {
+        mnu_Xls[size_t(i)] = mnu_Edit->addAction(QString::fromUtf16(xls[i]));
+        connect(mnu_Xls[size_t(i)], &QAction::triggered, this, [this, i] { xlsPaste(i); });
+    }
     mnu_Edit->addSeparator();
     const char16_t* disp[] = {u"名称表示(&N)", u"ｺｰﾄﾞ表示(&Z)", u"細目表示(&S)", u"単価・備考表示(&T)"};
     const int modes[] = {finishlist::ModeName, finishlist::ModeCode, finishlist::ModeSaimoku, finishlist::ModeTankaBiko};
@@ -111,6 +118,9 @@ void Data_S1New::build()
     connect(mnu_SaiCopy, &QAction::triggered, this, &Data_S1New::mnu_SaiCopy_Click);
     mnu_SaiCrear = mnu_Edit->addAction(QStringLiteral("細目ｸﾘｱ"));
     connect(mnu_SaiCrear, &QAction::triggered, this, &Data_S1New::mnu_SaiCrear_Click);
+    mnu_KikakuIn = mnu_Edit->addAction(QStringLiteral("規格複数入力(&M)"));
+    mnu_KikakuIn->setObjectName(QStringLiteral("mnu_KikakuIn"));
+    connect(mnu_KikakuIn, &QAction::triggered, this, [this] { mnu_KikakuIn_Click(); });
     // 拾い未使用データ検索 with its separator, shown in 編集 only.
     mnu_Line4 = mnu_Edit->addSeparator();
     mnu_FindList = mnu_Edit->addAction(QStringLiteral("拾い未使用データ検索(&F)"));
@@ -151,6 +161,9 @@ void Data_S1New::build()
             a->setEnabled(rowsEditable());
         mnu_Copy->setEnabled(!listMode);
         mnu_SaiCrear->setEnabled(engine_->optMode == Henshu && !listMode && SS_B1L->isEnabled());
+        for (QAction* a : mnu_Xls)
+            a->setEnabled(rowsEditable());
+        mnu_KikakuIn->setEnabled(kikakuOffered());
         mnu_Edit_Undo->setEnabled(engine_->optMode != Sansyo && undo_.canUndo());
         mnu_Edit_Redo->setEnabled(engine_->optMode != Sansyo && undo_.canRedo());
     });
@@ -164,6 +177,8 @@ void Data_S1New::build()
     mnu_pop_Edit->addSeparator();
     for (QAction* a : {mnu_IR, mnu_Cut, mnu_Copy, mnu_Paste, mnu_pop_Insert_Spc, mnu_pop_Insert_Copy, mnu_Clear, mnu_Delete})
         mnu_pop_Edit->addAction(a);
+    for (QAction* a : mnu_Xls)
+        mnu_pop_Edit->addAction(a);
     mnu_pop_Edit->addSeparator();
     for (QAction* a : mnu_Disp)
         mnu_pop_Edit->addAction(a);
@@ -172,6 +187,9 @@ void Data_S1New::build()
     mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_SaiCopy);
     mnu_pop_Edit->addAction(mnu_SaiCrear);
+    mnu_pop_KikakuIn = mnu_pop_Edit->addAction(QStringLiteral("規格複数入力"));
+    mnu_pop_KikakuIn->setObjectName(QStringLiteral("mnu_pop_KikakuIn"));
+    connect(mnu_pop_KikakuIn, &QAction::triggered, this, [this] { mnu_KikakuIn_Click(); });
     mnu_pop_Edit->addSeparator();
     mnu_pop_Edit->addAction(mnu_Serch);
     mnu_pop_Edit->addAction(mnu_Replace);
@@ -250,6 +268,9 @@ void Data_S1New::build()
                 mnu_IR->setEnabled(m.addRows);
                 mnu_pop_Insert_Spc->setEnabled(m.insertBlank);
                 mnu_pop_Insert_Copy->setEnabled(m.insertCopyDelete);
+                for (QAction* a : mnu_Xls)
+                    a->setEnabled(m.edit && !engine_->detailView());
+                mnu_pop_KikakuIn->setEnabled(kikakuOffered());
                 mnu_pop_Edit->popup(at);
             });
     connect(SS_B1L, &platform::GridView::cellClicked, this, [this](int c, int r) {
@@ -257,6 +278,9 @@ void Data_S1New::build()
         if (pickers_)
             pickers_->setCaller(this);
     });
+    // The specification window follows the active row.
+    connect(SS_B1L, &platform::GridView::leaveCell, this,
+            [this](int, int r, int newCol, int newRow, bool* cancel) { kikakuLeaveCell(r, newCol, newRow, cancel); });
     storeWidthsWhenChanged();
 }
 
@@ -398,14 +422,20 @@ void Data_S1New::blockCommand(int which)
             return;
         if (!Module2::wholeRowsSelected(*grid_))
             return;
+        kikakuFollow(true);
         finishlist::B1L_UpdFlgSet(*engine_, finishlist::UpdDelete);
         Module2::Spd_Delete(*grid_, 2, nullptr);
         reapplyZoom();
         changedSinceOpen_ = true;
         undo_.restart(*grid_);
+        kikakuFollow(false);
         return;
     }
+    if (which == 2)
+        kikakuFollow(true);
     blockOp(which);
+    if (which == 2)
+        kikakuFollow(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -433,6 +463,7 @@ void Data_S1New::loadPart()
     grid_->setRedraw(true);
     grid_->setChangeMade(false);
     SS_B1L->setEnabled(chosenIndex_ >= 0);
+    mnu_KikakuIn->setEnabled(kikakuOffered());
     undo_.restart(*grid_);
 }
 
@@ -496,6 +527,11 @@ void Data_S1New::applyMode(int index)
     Option2[0]->parentWidget()->setVisible(onePart);
     Combo1->setEnabled(!listMode);
     showListModeButtons(listMode);
+    for (QAction* a : mnu_Xls)
+        a->setEnabled(edit && !listMode);
+    mnu_KikakuIn->setEnabled(kikakuOffered());
+    // An open specification window takes the mode's access.
+    kikakuFollow(false);
 }
 
 bool Data_S1New::enterLocked()
@@ -533,6 +569,8 @@ bool Data_S1New::checkList()
 
 bool Data_S1New::saveList()
 {
+    // The specification window writes its lines back and closes first.
+    kikakuClose();
     const finishlist::SaveResult r = runSave();
     if (r == finishlist::SaveResult::Failed)
         return false;
@@ -765,6 +803,7 @@ void Data_S1New::closeEvent(QCloseEvent* e)
         return;
     }
     closing_ = true;
+    kikakuClose();
     closeReplaceDialogs();
     releaseNames();
     undo_.clear();
@@ -832,6 +871,7 @@ void Data_S1New::mnu_Insert_Spc_Click()
     const int r1 = grid_->selRow1(), r2 = grid_->selRow2();
     if (r1 < 1 || r2 < r1)
         return;
+    kikakuFollow(true);
     Module2::Spd_InsertSpc(*grid_, 2, nullptr);
     // The new rows and the lines on either side are written by the save.
     for (int r = std::max(1, r1 - 1); r <= r2 + 1; ++r)
@@ -839,15 +879,38 @@ void Data_S1New::mnu_Insert_Spc_Click()
     reapplyZoom();
     changedSinceOpen_ = true;
     undo_.restart(*grid_);
+    kikakuFollow(false);
 }
 
 void Data_S1New::mnu_Insert_Copy_Click()
 {
-    if (!rowsEditable() || !insertCopiedRows())
+    if (!rowsEditable())
         return;
-    reapplyZoom();
+    kikakuFollow(true);
+    const bool inserted = insertCopiedRows();
+    if (inserted) {
+        reapplyZoom();
+        changedSinceOpen_ = true;
+        undo_.restart(*grid_);
+    }
+    kikakuFollow(false);
+}
+
+void Data_S1New::kikakuWrittenBack(int)
+{
     changedSinceOpen_ = true;
-    undo_.restart(*grid_);
+    snapshot();
+}
+
+void Data_S1New::xlsPaste(int kind)
+{
+    if (!rowsEditable())
+        return;
+    SS_B1L->stopEdit();
+    if (finishlist::B1L_XlsPaste(*engine_, QGuiApplication::clipboard()->text(), kind) > 0) {
+        changedSinceOpen_ = true;
+        snapshot();
+    }
 }
 
 void Data_S1New::mnu_StdColWidth_Click() { resetWidths(project_.state().kihonJohoOpt); }

@@ -135,6 +135,16 @@ public:
     // ---- finishlist::HostControls ----
     bool editModeChosen() const override;
 
+    // ---- pickers::KikakuHost ----
+    pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::FinishList; }
+    void kikakuWrittenBack(int row) override;
+
+    // EXCEL材料名称貼り付け (0), EXCEL規格名称貼り付け (1),
+    // EXCEL材料・規格名称貼り付け (2): names copied from a spreadsheet
+    // (cells at TAB, lines at line breaks) into the material and spec name
+    // cells from the active row down; 編集 only.
+    void xlsPaste(int kind);
+
     QPushButton* cmdDataUpd = nullptr;
     QPushButton* cmd_S1OtherDb = nullptr;
     QMenu* mnu_Edit = nullptr;
@@ -154,6 +164,9 @@ public:
     QAction* mnu_StdColWidth = nullptr;
     QAction* mnu_SaiCopy = nullptr;
     QAction* mnu_SaiCrear = nullptr;
+    QAction* mnu_KikakuIn = nullptr;     // 規格複数入力(&M)
+    QAction* mnu_pop_KikakuIn = nullptr; // 規格複数入力
+    std::array<QAction*, 3> mnu_Xls{};   // the three spreadsheet pastes
     QAction* mnu_Line4 = nullptr;
     QAction* mnu_FindList = nullptr;
     QPushButton* cmdClearClip = nullptr;

@@ -1,5 +1,7 @@
 #include "finishlist/ui/list_host.h"
 
+#include "finishlist/kikaku_rows.h"
+
 #include "app/appstate.h"
 #include "app/code_names.h"
 #include "app/dropdown_lists.h"
@@ -562,10 +564,12 @@ void ListHost::sortChosen(int kind)
 {
     if (engine_->allParts() || chosenIndex_ < 0)
         return;
+    rowsMoving(true);
     grid_->setRedraw(false);
     engine_->B1L_Sort(kind);
     grid_->setRedraw(true);
     restartUndo();
+    rowsMoving(false);
 }
 
 void ListHost::layoutLoaded(bool tankaBiko)
@@ -862,6 +866,75 @@ void ListHost::openFirstPart(bool empty)
 ProjectListHost::ProjectListHost(QWidget& screen, int hostKind, app::OpenProject& project)
     : ListHost(screen, hostKind), project_(project)
 {
+}
+
+bool ProjectListHost::kikakuOffered() const
+{
+    return kikaku_ && SS_B1L->isEnabled() && engine_->updMode == ListNone && engine_->displayMode() != ModeCode;
+}
+
+void ProjectListHost::mnu_KikakuIn_Click()
+{
+    // Open already: the window keeps serving its row.
+    if (!kikakuOffered() || kikaku_->isOpen())
+        return;
+    SS_B1L->stopEdit();
+    const int row = std::max(1, grid_->activeRow());
+    kikaku_->display(&screen_, this, row);
+}
+
+bool ProjectListHost::kikakuEditable() const
+{
+    return editModeChosen() && engine_->optMode == 1 && engine_->updMode == ListNone;
+}
+
+int ProjectListHost::kikakuLineRow(int row) const { return KikakuLineRow(*engine_, row); }
+
+bool ProjectListHost::kikakuRowTakesLines(int row) const { return KikakuRowTakesLines(*engine_, row); }
+
+pickers::kikaku::Boxes ProjectListHost::kikakuBoxes(int row) { return KikakuBoxes(*engine_, row); }
+
+pickers::kikaku::Lines ProjectListHost::kikakuLines(int row) { return KikakuLines(*engine_, row); }
+
+int ProjectListHost::kikakuWriteLines(int row, const pickers::kikaku::Lines& lines)
+{
+    if (!kikakuEditable())
+        return 0;
+    const int run = std::min(KikakuSpecRowCount(*engine_, row), pickers::kikaku::kLines);
+    const KikakuWrite w = KikakuWriteLines(*engine_, row, lines);
+    // An active cell below the rows written moves with its row.
+    const int active = grid_->activeRow();
+    if (w.shift != 0 && active > row + run)
+        grid_->setActiveCell(grid_->activeCol(), active + w.shift);
+    if (w.changed)
+        kikakuWrittenBack(row);
+    return w.shift;
+}
+
+void ProjectListHost::kikakuLeaveCell(int row, int newCol, int newRow, bool* cancel)
+{
+    if (!kikaku_ || !kikaku_->isOpen() || newRow < 1 || newRow == row || kikakuFollowing_)
+        return;
+    kikakuFollowing_ = true;
+    const int at = kikaku_->move(&screen_, this, newRow, 1);
+    if (at != newRow && at >= 1) {
+        // The rows moved under the click: the move goes to where its row went.
+        *cancel = true;
+        SS_B1L->moveActiveCell(newCol, at);
+    }
+    kikakuFollowing_ = false;
+}
+
+void ProjectListHost::kikakuFollow(bool before)
+{
+    if (kikaku_ && kikaku_->isOpen())
+        kikaku_->move(&screen_, this, grid_->activeRow(), before ? 2 : 0);
+}
+
+void ProjectListHost::kikakuClose()
+{
+    if (kikaku_)
+        kikaku_->hostClosing(&screen_);
 }
 
 QString projectCodeName(app::OpenProject& project, int kind, const QString& code)

@@ -15,6 +15,7 @@
 #include "finishlist/engine.h"
 #include "finishlist/engine_keys.h"
 #include "finishlist/save.h"
+#include "masters/pickers/kikaku_host.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -236,6 +237,10 @@ protected:
 
     // The host's undo history starts again from the grid as it is.
     virtual void restartUndo() {}
+    // Around an operation that moves the grid's rows (the sort): what the
+    // host keeps in step with the rows (the specification window) is
+    // written back before (`before`) and follows the active row after.
+    virtual void rowsMoving(bool before) { (void)before; }
     // F1 in 編集: マスタ参照 of the active cell, its picker searching for the
     // cell's text with Shift (hosts without pickers: nothing).
     virtual void masterRefKey(bool withText) { (void)withText; }
@@ -285,11 +290,33 @@ private:
     bool inBlockOp_ = false;
 };
 
-class ProjectListHost : public ListHost {
+class ProjectListHost : public ListHost, public pickers::KikakuHost {
 public:
     ProjectListHost(QWidget& screen, int hostKind, app::OpenProject& project);
 
     app::OpenProject& project() { return project_; }
+
+    // The multi-line specification window, when the program has it.
+    void setKikakuCalls(pickers::KikakuCalls* calls) { kikaku_ = calls; }
+    // 規格複数入力(&M): the window on the line of the active row (read-only
+    // outside 編集).
+    void mnu_KikakuIn_Click();
+    // Whether 規格複数入力 is offered: the program has the window, the grid
+    // is enabled, no list mode runs and the display is not ｺｰﾄﾞ表示.
+    bool kikakuOffered() const;
+
+    // ---- pickers::KikakuHost: a line's spec lines are its continuation rows ----
+    pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::FinishList; }
+    platform::GridModel* kikakuGrid() override { return grid_.get(); }
+    // 編集 with no list mode.
+    bool kikakuEditable() const override;
+    int kikakuLineRow(int row) const override;
+    bool kikakuRowTakesLines(int row) const override;
+    pickers::kikaku::Boxes kikakuBoxes(int row) override;
+    pickers::kikaku::Lines kikakuLines(int row) override;
+    // Rows added or removed below the line; kikakuWrittenBack(row) when a
+    // text changed.
+    int kikakuWriteLines(int row, const pickers::kikaku::Lines& lines) override;
 
     // The mode buttons (参照, 編集, 仕上ｺｰﾄﾞ振替, 出力順変更) and the list-mode
     // buttons (実行, ｷｬﾝｾﾙ, 初期, 100).
@@ -360,11 +387,27 @@ protected:
     // The names the load reads, and their release at closing.
     void releaseNames();
 
+    // The specification window follows the grid's active row (the grid's
+    // leave-cell event): the lines written back into the row left, then
+    // the window moved to the new row; when the write-back added or
+    // removed rows above the new row, the move goes to where that row
+    // went instead.
+    void kikakuLeaveCell(int row, int newCol, int newRow, bool* cancel);
+    // Written back before a row operation (`before`), moved to the active
+    // row after it.
+    void kikakuFollow(bool before);
+    // The window closed (its lines written back first) when it serves this
+    // screen.
+    void kikakuClose();
+    void rowsMoving(bool before) override { kikakuFollow(before); }
+
     app::OpenProject& project_;
     bool lockHeld_ = false;
+    pickers::KikakuCalls* kikaku_ = nullptr;
 
 private:
     bool askPart(QString& text, QString& code);
+    bool kikakuFollowing_ = false;
 };
 
 // The row and block items of a host's pop-up edit menu, in the edit menu's

@@ -2,6 +2,7 @@
 // The flat name list `名称ﾘｽﾄ` of a work file: one row per row of the twelve
 // name tables of that file, with a printable code, for the checks and the
 // name list report ("登録名称リスト").
+#include "platform/db/connection.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -24,5 +25,14 @@ QString NameListCode(const platform::Value& codeClass, const platform::Value& bu
 // that cannot be formed) is thrown as platform::Error and leaves the list
 // as it was.
 void MeishoList_Make(const QString& workFile);
+
+// The two ways MeishoList_Make takes, with the same rows as result. Inside
+// the work file, one statement per table: false, with nothing changed, where
+// it cannot make the list exactly (another backend, a file that stores UTF-8,
+// a code part that is not plain digits, a value that is not text, any
+// failure), and the row path is taken. Row by row: reads the tables and
+// writes the list in one transaction; throws platform::Error.
+bool makeInFile(platform::db::Connection& db);
+void makeByRows(platform::db::Connection& db);
 
 } // namespace meisho_lst_mak

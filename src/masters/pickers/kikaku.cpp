@@ -10,7 +10,9 @@ const Layout& layoutOf(KikakuHostForm form)
 {
     static const Layout fittings{22, 14, 15, 23, 25, 44, QStringLiteral("建具拾い")};
     static const Layout takeoff{4, 5, 7, 6, 21, 40, QStringLiteral("仕上拾い")};
-    static const Layout finishList{4, 5, 7, 6, 25, 44, QStringLiteral("仕上表")};
+    // The finish-list grid: material code and name in 7 and 8, spec code
+    // and name in 9 and 10; its lines are continuation rows.
+    static const Layout finishList{7, 8, 10, 9, 0, 0, QStringLiteral("仕上表")};
     static const Layout timber{3, 4, 5, 6, 33, 52, QStringLiteral("木材拾い")};
     switch (form) {
     case KikakuHostForm::Fittings: return fittings;
@@ -44,16 +46,23 @@ QString CleanCode(const QString& code)
     return kyotu::PadZeroLB(zeros, 6);
 }
 
+std::vector<Line> ClosedUp(const Lines& lines)
+{
+    std::vector<Line> out;
+    for (const Line& line : lines)
+        if (!line.isEmpty())
+            out.push_back({CleanCode(line.code), line.name});
+    return out;
+}
+
 void WriteLines(platform::GridModel& host, int row, KikakuHostForm form, const Lines& lines)
 {
     const Layout& l = layoutOf(form);
     int k = 0;
-    for (const Line& line : lines) {
-        if (line.isEmpty())
-            continue;
+    for (const Line& line : ClosedUp(lines)) {
         ++k;
         host.setText(l.nameBase + k, row, line.name);
-        host.setText(l.codeBase + k, row, CleanCode(line.code));
+        host.setText(l.codeBase + k, row, line.code);
     }
     for (++k; k <= kLines; ++k) {
         host.setText(l.nameBase + k, row, QString());
@@ -62,3 +71,28 @@ void WriteLines(platform::GridModel& host, int row, KikakuHostForm form, const L
 }
 
 } // namespace pickers::kikaku
+
+namespace pickers {
+
+kikaku::Boxes KikakuHost::kikakuBoxes(int row)
+{
+    const platform::GridModel* g = kikakuGrid();
+    return g ? kikaku::ReadBoxes(*g, row, kikakuHostForm()) : kikaku::Boxes{};
+}
+
+kikaku::Lines KikakuHost::kikakuLines(int row)
+{
+    const platform::GridModel* g = kikakuGrid();
+    return g ? kikaku::ReadLines(*g, row, kikakuHostForm()) : kikaku::Lines{};
+}
+
+int KikakuHost::kikakuWriteLines(int row, const kikaku::Lines& lines)
+{
+    if (platform::GridModel* g = kikakuGrid()) {
+        kikaku::WriteLines(*g, row, kikakuHostForm(), lines);
+        kikakuWrittenBack(row);
+    }
+    return 0;
+}
+
+} // namespace pickers

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace platform {
 class GridModel;
@@ -14,25 +15,16 @@ class GridModel;
 
 namespace pickers::kikaku {
 
-inline constexpr int kLines = 19;
-
 // Where a host keeps a row's material, first specification and lines.
 struct Layout {
     int materialCode, materialName, specName, specCode; // the four boxes
-    int nameBase, codeBase; // line i (1..19): name in nameBase + i, code in codeBase + i
-    QString formLabel;      // 建具拾い, 仕上拾い, 仕上表, 木材拾い
+    // Line i (1..19): name in nameBase + i, code in codeBase + i; 0 for the
+    // finish-list hosts, whose lines are continuation rows.
+    int nameBase, codeBase;
+    QString formLabel; // 建具拾い, 仕上拾い, 仕上表, 木材拾い
 };
 const Layout& layoutOf(KikakuHostForm form);
 
-struct Line {
-    QString code, name;
-    bool isEmpty() const { return code.isEmpty() && name.isEmpty(); }
-};
-using Lines = std::array<Line, kLines>;
-
-struct Boxes {
-    QString materialCode, materialName, specName, specCode;
-};
 Boxes ReadBoxes(const platform::GridModel& host, int row, KikakuHostForm form);
 Lines ReadLines(const platform::GridModel& host, int row, KikakuHostForm form);
 
@@ -40,8 +32,12 @@ Lines ReadLines(const platform::GridModel& host, int row, KikakuHostForm form);
 // is blank; otherwise every blank as "0" and "0"s in front up to 6.
 QString CleanCode(const QString& code);
 
+// The non-empty lines in order, codes cleaned (the closing up every host
+// applies).
+std::vector<Line> ClosedUp(const Lines& lines);
+
 // The non-empty lines, in order, into host lines 1, 2, ...; the host's
-// lines after the last one written emptied.
+// lines after the last one written emptied (column hosts).
 void WriteLines(platform::GridModel& host, int row, KikakuHostForm form, const Lines& lines);
 
 } // namespace pickers::kikaku

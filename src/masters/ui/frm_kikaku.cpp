@@ -106,24 +106,26 @@ Frm_Kikaku::Frm_Kikaku(PickerDesk& desk)
 
 Frm_Kikaku::~Frm_Kikaku() = default;
 
-void Frm_Kikaku::DspMove(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre)
+int Frm_Kikaku::DspMove(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre)
 {
+    const int previous = Pre_SpRow;
+    int shift = 0;
     if (fPre == 1 || fPre == 2)
-        writeBack();
-    if (!host || !hostScreen)
-        return;
-    platform::GridModel* g = host->kikakuGrid();
-    if (!g)
-        return;
+        shift = writeBack();
+    // Rows added or removed below the previous row move the rows after it.
+    if (shift != 0 && host == host_ && row > previous)
+        row = std::max(previous, row + shift);
+    if (!host || !hostScreen || !host->kikakuGrid())
+        return row;
     const pickers::KikakuHostForm form = host->kikakuHostForm();
     if (fPre != 2 && row > 0) {
-        Pre_SpRow = row;
-        const kk::Boxes b = kk::ReadBoxes(*g, row, form);
+        Pre_SpRow = host->kikakuLineRow(row);
+        const kk::Boxes b = host->kikakuBoxes(Pre_SpRow);
         Lbl_ZCode->setText(b.materialCode);
         Lbl_ZNm->setText(b.materialName);
         Lbl_KCode->setText(b.specCode);
         Lbl_KNm->setText(b.specName);
-        const kk::Lines lines = kk::ReadLines(*g, row, form);
+        const kk::Lines lines = host->kikakuLines(Pre_SpRow);
         grid_->setRedraw(false);
         GblMdlSpreadSupportFunc::SetColEdit(*grid_, 2, 0, host->kikakuNameChars(), 0);
         for (int i = 0; i < kk::kLines; ++i) {
@@ -136,13 +138,15 @@ void Frm_Kikaku::DspMove(QObject* hostScreen, pickers::KikakuHost* host, int row
     host_ = host;
     Lbl_FormNm->setText(kk::layoutOf(form).formLabel);
     const bool editable = host->kikakuEditable();
-    grid_->setProtected(!editable);
-    grid_->setLocked(platform::CellRange(1, 1, 2, kk::kLines), !editable);
+    const bool writable = editable && host->kikakuRowTakesLines(Pre_SpRow);
+    grid_->setProtected(!writable);
+    grid_->setLocked(platform::CellRange(1, 1, 2, kk::kLines), !writable);
     // The editing items of the popup are shown only while the lines may be
     // edited (the finish-list hosts outside 編集 show the lines only).
     for (QAction* a : popMenu->actions())
         if (a != mnuNameView && a != mnuCodeView)
             a->setVisible(editable);
+    return row;
 }
 
 bool Frm_Kikaku::fittingsHost() const
@@ -367,20 +371,16 @@ void Frm_Kikaku::deleteLines()
     grid_->setMaxRows(kk::kLines);
 }
 
-void Frm_Kikaku::writeBack()
+int Frm_Kikaku::writeBack()
 {
-    if (!hostAlive() || Pre_SpRow < 1 || !host_->kikakuEditable())
-        return;
-    platform::GridModel* g = host_->kikakuGrid();
-    if (!g)
-        return;
+    if (!hostAlive() || Pre_SpRow < 1 || !host_->kikakuEditable() || !host_->kikakuRowTakesLines(Pre_SpRow))
+        return 0;
     vaSpread1->stopEdit();
     kk::Lines lines;
     const int last = grid_->lastDataRow();
     for (int i = 1; i <= kk::kLines && i <= last; ++i)
         lines[size_t(i - 1)] = {grid_->text(1, i), grid_->text(2, i)};
-    kk::WriteLines(*g, Pre_SpRow, host_->kikakuHostForm(), lines);
-    host_->kikakuWrittenBack(Pre_SpRow);
+    return host_->kikakuWriteLines(Pre_SpRow, lines);
 }
 
 void Frm_Kikaku::lineCodeLeft(int row)
@@ -400,7 +400,10 @@ void Frm_Kikaku::lineCodeLeft(int row)
     grid_->setText(2, row, name.value_or(QString()));
 }
 
-bool Frm_Kikaku::takesPicks() const { return hostAlive() && host_->kikakuEditable(); }
+bool Frm_Kikaku::takesPicks() const
+{
+    return hostAlive() && host_->kikakuEditable() && host_->kikakuRowTakesLines(Pre_SpRow);
+}
 
 pickers::RecordedCell Frm_Kikaku::recordedCell() const
 {

@@ -29,8 +29,10 @@ public:
     explicit Frm_Kikaku(PickerDesk& desk);
     ~Frm_Kikaku() override;
 
-    // DspMove: fPre 0 load `row` of the host; 1 write back first; 2 write back only.
-    void DspMove(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre);
+    // DspMove: fPre 0 load `row` of the host; 1 write back first; 2 write
+    // back only. Answers where `row` stands after the write-back moved the
+    // host's rows (continuation rows added or removed above it).
+    int DspMove(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre);
     QObject* hostScreen() const { return hostScreen_.data(); }
     int Pre_SpRow = 0;
     platform::GridModel& lines() { return *grid_; }
@@ -80,7 +82,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void writeBack();
+    // The lines into the served host row; answers the host's row shift.
+    int writeBack();
     void keyDown(platform::GridKeyEvent* e);
     void buildPopup();
     // The selection widened to whole lines (code and name), except for the

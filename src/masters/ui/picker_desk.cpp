@@ -88,6 +88,9 @@ bool PickerDesk::isLoaded(const QString& name) const
 
 void PickerDesk::display(QObject* hostScreen, pickers::KikakuHost* host, int row)
 {
+    // A window closed in this event turn deletes itself: a new one opens.
+    if (kikaku_ && !kikaku_->isVisible())
+        kikaku_ = nullptr;
     if (!kikaku_)
         kikaku_ = new Frm_Kikaku(*this);
     kikaku_->DspMove(hostScreen, host, row, 0);
@@ -99,10 +102,11 @@ void PickerDesk::display(QObject* hostScreen, pickers::KikakuHost* host, int row
     kikaku_->vaSpread1->setFocus();
 }
 
-void PickerDesk::move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre)
+int PickerDesk::move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre)
 {
     if (kikaku_ && kikaku_->isVisible())
-        kikaku_->DspMove(hostScreen, host, row, fPre);
+        return kikaku_->DspMove(hostScreen, host, row, fPre);
+    return row;
 }
 
 void PickerDesk::hostClosing(QObject* hostScreen)
@@ -149,7 +153,7 @@ void PickerDesk::show(const pickers::WindowKind& kind)
     w->vaSpread1->setFocus();
 }
 
-bool PickerDesk::isOpen() const { return kikaku_ != nullptr; }
+bool PickerDesk::isOpen() const { return kikaku_ && kikaku_->isVisible(); }
 
 Frm_Kikaku* PickerDesk::kikaku() const { return kikaku_.data(); }
 

@@ -64,7 +64,7 @@ public:
     using pickers::KikakuCalls::display;
     using pickers::KikakuCalls::move;
     void display(QObject* hostScreen, pickers::KikakuHost* host, int row) override;
-    void move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre) override;
+    int move(QObject* hostScreen, pickers::KikakuHost* host, int row, int fPre) override;
     void hostClosing(QObject* hostScreen) override;
     bool isOpen() const override;
     Frm_Kikaku* kikaku() const;

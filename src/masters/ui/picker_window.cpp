@@ -559,7 +559,22 @@ void PickerWindow::resizeEvent(QResizeEvent* e)
     for (int c = 1; c < kind_.nameCell(); ++c)
         codeWidths.push_back(grid_->colWidth(c));
     const double minimum = kind_.nested ? 30.62 : 18.75;
-    grid_->setColWidth(kind_.nameCell(), pickers::NameColumnWidth(toTwips(vaSpread1->width()), codeWidths, minimum));
+    // Both grids take the same place; in 追加 only the edit grid is laid out.
+    const platform::GridView* shown = vaSpread2 && vaSpread2->isVisible() ? vaSpread2 : vaSpread1;
+    const int gridTwips = toTwips(shown->width());
+    const double name = pickers::NameColumnWidth(gridTwips, codeWidths, minimum);
+    grid_->setColWidth(kind_.nameCell(), name);
+    if (!editGrid_)
+        return;
+    // The edit grid's name column takes the same width; beside the material
+    // and specification lists (six code cells) it has only the code column
+    // of the first three, so it takes only those off while the list's name
+    // column is above its minimum.
+    double editName = name;
+    if (kind_.codeCells > 3 && name > minimum)
+        editName = pickers::NameColumnWidth(gridTwips, std::vector<double>(codeWidths.begin(), codeWidths.begin() + 3),
+                                            minimum);
+    editGrid_->setColWidth(2, editName);
 }
 
 // ---- filling ----

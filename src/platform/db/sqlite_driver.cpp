@@ -160,6 +160,20 @@ void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int64(ctx, cp932::byteLength(textArg(argv[0])));
 }
 
+// tev_sjiscut(s, n): the text cut to at most n Shift-JIS bytes, as
+// func::SjisCutB cuts it. For statements written for SQLite itself (the
+// portable subset has no such function).
+void tevSjisCut(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QStringView s = textArg(argv[0]);
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 1 && !s.isEmpty())
+        return sqlite3_result_error(ctx, "SJISCUT: 長さが正しくありません。", -1);
+    resultText(ctx, cp932::cutInput(s, static_cast<int>(std::min<sqlite3_int64>(n, 1 << 30))));
+}
+
 void tevConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
@@ -344,12 +358,12 @@ int bindValue(sqlite3_stmt* st, int index, const Value& v, QString* keep)
     case Value::Type::Bool:
         return sqlite3_bind_int(st, p, v.asBool() ? 1 : 0);
     case Value::Type::Text: {
-        const QString& s = v.asText();
-        if (keep) {
-            *keep = s;
-            return sqlite3_bind_text16(st, p, keep->utf16(), static_cast<int>(keep->size() * 2), SQLITE_STATIC);
-        }
-        return sqlite3_bind_text16(st, p, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_STATIC);
+        // Bound with its length, so the characters need no terminator: a
+        // literal's own characters are bound as they stand, where utf16()
+        // would copy them into a fresh buffer on every bind.
+        const QString& s = keep ? (*keep = v.asText()) : v.asText();
+        const void* chars = s.isNull() ? static_cast<const void*>(u"") : static_cast<const void*>(s.constData());
+        return sqlite3_bind_text16(st, p, chars, static_cast<int>(s.size() * 2), SQLITE_STATIC);
     }
     case Value::Type::Date: {
         const QString s = Value::isoDateText(v.asDate());
@@ -589,6 +603,15 @@ public:
     }
 
     Dialect dialect() const override { return Dialect::Sqlite; }
+
+    bool addTextFunction(const QString& name, int argCount, SqliteTextFunction fn)
+    {
+        auto* held = new SqliteTextFunction(std::move(fn));
+        const int rc = sqlite3_create_function_v2(
+            db_, name.toUtf8().constData(), argCount, SQLITE_UTF16 | SQLITE_DETERMINISTIC, held, &SqliteDriver::callText,
+            nullptr, nullptr, [](void* p) { delete static_cast<SqliteTextFunction*>(p); });
+        return rc == SQLITE_OK;
+    }
 
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override
     {
@@ -949,6 +972,26 @@ public:
     }
 
 private:
+    static void callText(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        constexpr int kMaxArgs = 8;
+        if (argc > kMaxArgs)
+            return sqlite3_result_error(ctx, "too many arguments", -1);
+        SqliteTextArg args[kMaxArgs];
+        for (int i = 0; i < argc; ++i) {
+            const int type = sqlite3_value_type(argv[i]);
+            args[i].isNull = type == SQLITE_NULL;
+            args[i].isText = type == SQLITE_TEXT;
+            if (!args[i].isNull)
+                args[i].text = textArg(argv[i]);
+        }
+        const auto& fn = *static_cast<SqliteTextFunction*>(sqlite3_user_data(ctx));
+        const std::optional<QString> r = fn(std::span<const SqliteTextArg>(args, static_cast<size_t>(argc)));
+        if (!r)
+            return sqlite3_result_null(ctx);
+        resultText(ctx, *r);
+    }
+
     static int progress(void* self)
     {
         auto* d = static_cast<SqliteDriver*>(self);
@@ -1197,6 +1240,7 @@ void registerSqliteFunctions(sqlite3* db)
     sqlite3_create_function(db, "tev_len", 1, det, nullptr, &tevLen, nullptr, nullptr);
     sqlite3_create_function(db, "tev_right", 2, det, nullptr, &tevRight, nullptr, nullptr);
     sqlite3_create_function(db, "tev_sjislen", 1, det, nullptr, &tevSjisLen, nullptr, nullptr);
+    sqlite3_create_function(db, "tev_sjiscut", 2, det, nullptr, &tevSjisCut, nullptr, nullptr);
     sqlite3_create_function(db, "tev_concat", -1, det, nullptr, &tevConcat, nullptr, nullptr);
     sqlite3_create_function(db, "tev_getdate", 0, SQLITE_UTF16, nullptr, &tevGetDate, nullptr, nullptr);
     sqlite3_create_function(db, "tev_money_sum", 1, det, nullptr, nullptr, &moneySumStep, &moneySumFinal);
@@ -1290,5 +1334,11 @@ void sqliteDropDatabase(const ConnectionSettings& s)
 }
 
 bool sqliteDatabaseExists(const ConnectionSettings& s) { return QFileInfo(s.file).isFile(); }
+
+bool addSqliteTextFunction(Connection& connection, const QString& name, int argCount, SqliteTextFunction fn)
+{
+    auto* d = connection.backend() == Backend::Sqlite ? dynamic_cast<SqliteDriver*>(&connection.driver()) : nullptr;
+    return d && d->addTextFunction(name, argCount, std::move(fn));
+}
 
 } // namespace platform::db

@@ -4,7 +4,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
 
+#include <QStringView>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 
 struct sqlite3;
 
@@ -19,5 +23,19 @@ bool sqliteDatabaseExists(const ConnectionSettings& settings);
 // tev_like_cs, tev_like_exact, tev_len, tev_right, tev_sjislen,
 // tev_money_sum, tev_concat and tev_getdate, on a raw connection.
 void registerSqliteFunctions(sqlite3* db);
+
+// A scalar function of text arguments for statements written in SQLite's
+// own dialect on one connection. It gets each argument as text (isNull for
+// Null; isText false for a value stored as a number or blob, then given in
+// its text form) and returns the result, or nullopt for Null; it must not
+// throw. False when the connection is not SQLite or the function cannot be
+// added.
+struct SqliteTextArg {
+    QStringView text;
+    bool isNull = false;
+    bool isText = true;
+};
+using SqliteTextFunction = std::function<std::optional<QString>(std::span<const SqliteTextArg>)>;
+bool addSqliteTextFunction(Connection& connection, const QString& name, int argCount, SqliteTextFunction fn);
 
 } // namespace platform::db

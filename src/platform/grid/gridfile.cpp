@@ -5,6 +5,7 @@
 // body compressed with zlib. The body is a QDataStream (Qt 6.4, big endian):
 // sizes, cell types, attribute sets, grid settings, columns, rows with their
 // cells. A file is checked whole before the grid is touched.
+#include "platform/grid/gridfile.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/gridstylepool.h"
 
@@ -410,6 +411,59 @@ bool GridModel::loadFromFile(const QString& path, QString* error)
     emit topLeftMoved(leftCol_, topRow_);
     emit activeCellMoved(activeCol_, activeRow_);
     return true;
+}
+
+void GridFile::setArrayColumns(GridModel& g, int row, GridArray& values, int rows, const std::vector<int>& cols)
+{
+    if (values.isEmpty() || row < 0 || rows <= 0 || cols.empty() || cols.front() < 0)
+        return;
+    // The array's columns that land in the grid (cols ascend).
+    int width = std::min<int>(values.cols(), int(cols.size()));
+    while (width > 0 && cols[size_t(width - 1)] > g.maxCols())
+        --width;
+    if (width == 0)
+        return;
+    const int lastRow = std::min(g.maxRows(), row + std::min(rows, values.rows()) - 1);
+    const auto isBlank = [](const Value& v) { return v.isEmpty() || (v.isText() && v.asText().isEmpty()); };
+    for (int rr = row; rr <= lastRow; ++rr) {
+        const int ar = rr - row + 1;
+        auto& cells = g.rows_[size_t(rr)].cells;
+        if (cells.empty()) {
+            std::size_t n = 0;
+            for (int j = 1; j <= width; ++j)
+                n += isBlank(values.at(ar, j)) ? 0 : 1;
+            cells.reserve(n);
+            for (int j = 1; j <= width; ++j)
+                if (Value& v = values.at(ar, j); !isBlank(v)) {
+                    cells.push_back(GridModel::Entry{std::uint16_t(cols[size_t(j - 1)]), 0, std::move(v)});
+                    v = Value();
+                }
+            continue;
+        }
+        std::vector<GridModel::Entry> merged;
+        merged.reserve(cells.size() + std::size_t(width));
+        auto it = cells.begin();
+        for (int j = 1; j <= width; ++j) {
+            const int c = cols[size_t(j - 1)];
+            for (; it != cells.end() && it->col < c; ++it)
+                merged.push_back(std::move(*it));
+            std::uint32_t st = 0;
+            if (it != cells.end() && it->col == c) {
+                st = it->style;
+                ++it;
+            }
+            Value& v = values.at(ar, j);
+            const bool empty = isBlank(v);
+            if (!empty || st)
+                merged.push_back(GridModel::Entry{std::uint16_t(c), st, empty ? Value() : std::move(v)});
+            v = Value();
+        }
+        for (; it != cells.end(); ++it)
+            merged.push_back(std::move(*it));
+        cells = std::move(merged);
+    }
+    g.lastDataRow_ = g.lastDataCol_ = -1;
+    g.cellsChanged(cols.front(), row, cols[size_t(width - 1)], lastRow);
 }
 
 } // namespace platform

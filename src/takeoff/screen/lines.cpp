@@ -22,7 +22,11 @@ namespace takeoff::screen {
 
 namespace {
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+// Nothing but white space (what trimming would empty), without a copy.
+bool blank(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.isSpace(); });
+}
 
 using cell_text::text;
 
@@ -474,8 +478,7 @@ void Rec_D9_New(Connection& c, int hiroiKbn, long long roomKey, const GridCopy& 
     const std::vector<Params> recs = lineRecords(copy, roomKey);
     if (recs.empty())
         return;
-    std::vector<std::vector<Value>> rows(recs.begin(), recs.end());
-    c.bulkInsert(t.lines, lineColumns(), rows);
+    c.bulkInsert(t.lines, lineColumns(), recs);
 }
 
 } // namespace takeoff::screen

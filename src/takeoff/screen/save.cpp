@@ -10,6 +10,7 @@
 #include "finishlist/propagation.h"
 #include "finishlist/save.h"
 #include "finishlist/spec_lines.h"
+#include "platform/db/key_pairs.h"
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
@@ -21,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 using platform::GridModel;
 using platform::Value;
@@ -37,7 +39,11 @@ const QString kB1 = QStringLiteral("O_仕上ﾘｽﾄB1");
 const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
 const QString kReserved = QStringLiteral("仕上コードが「ZZZZZZZZZZ」の場合は仕上表に登録できません。");
 
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
+// Nothing but white space (what trimming would empty), without a copy.
+bool blank(const QString& s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.isSpace(); });
+}
 using cell_text::text;
 
 // A plan abandoned because the list changed after it was read.
@@ -164,15 +170,13 @@ std::pair<QString, QString> listKey(const FinishKey& k, bool misc)
 
 bool isFinishKey(const FinishKey& k) { return !blank(k.finish) && k.finish != QString(10, u'0'); }
 
-QString keyConditions(const std::vector<std::pair<QString, QString>>& keys, Params& p)
+// (part, finish) = one of the keys, on the list's columns or the spec rows'.
+QString keyConditions(const std::vector<std::pair<QString, QString>>& keys, Params& p, bool specRows = false)
 {
-    QStringList conds;
-    for (const auto& [part, finish] : keys) {
-        conds << QStringLiteral("(b1.仕上表部位ｺｰﾄﾞ = ? AND b1.仕上表仕上ｺｰﾄﾞ = ?)");
-        p.push_back(Value(part));
-        p.push_back(Value(finish));
-    }
-    return conds.join(QStringLiteral(" OR "));
+    return specRows ? platform::db::keyPairCondition(keys, 0, keys.size(), QStringLiteral("b2.部位コード"),
+                                                     QStringLiteral("b2.仕上コード"), p)
+                    : platform::db::keyPairCondition(keys, 0, keys.size(), QStringLiteral("b1.仕上表部位ｺｰﾄﾞ"),
+                                                     QStringLiteral("b1.仕上表仕上ｺｰﾄﾞ"), p);
 }
 
 // The keys among `keys` that the list holds.
@@ -192,7 +196,9 @@ std::set<std::pair<QString, QString>> listedKeys(Connection& c, const std::vecto
     return out;
 }
 
-// The list lines of `keys`, each with its spec lines.
+// The list lines of `keys`, each with its spec lines: the lines in one
+// statement, then the spec rows that exist (most lines have none) by the
+// same join, keyed by the line they belong to.
 std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
     Connection& c, const std::vector<std::pair<QString, QString>>& keys)
 {
@@ -206,27 +212,48 @@ std::map<std::pair<QString, QString>, std::vector<ListLine>> readListLines(
     for (size_t i = 0; i < keys.size(); i += 100) {
         const std::vector<std::pair<QString, QString>> chunk(keys.begin() + long(i),
                                                              keys.begin() + long(std::min(keys.size(), i + 100)));
-        Params p;
+        Params p, specParams;
         const QString where = keyConditions(chunk, p);
-        auto rs =
-            c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, %1, b2.部位コード, %2 FROM O_仕上ﾘｽﾄB1 b1 "
-                                   "LEFT JOIN O_仕上ﾘｽﾄB2 b2 ON b2.部位コード = b1.仕上表部位ｺｰﾄﾞ "
-                                   "AND b2.仕上コード = b1.仕上表仕上ｺｰﾄﾞ AND b2.枝番 = b1.枝番 WHERE %3 "
-                                   "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
-                        .arg(cols.join(u','), spec.join(u','), where),
-                    p);
+        // Spec rows by (part, finish, 枝番) of their line.
+        std::map<std::tuple<QString, QString, long long>, std::vector<std::pair<QString, QString>>> specs;
+        // Driven from the spec rows' own key, so that finishes without any
+        // cost one index probe each.
+        const QString specWhere = keyConditions(chunk, specParams, true);
+        auto rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, b2.部位コード, %1 FROM O_仕上ﾘｽﾄB2 b2 "
+                                         "JOIN O_仕上ﾘｽﾄB1 b1 ON b1.仕上表部位ｺｰﾄﾞ = b2.部位コード "
+                                         "AND b1.仕上表仕上ｺｰﾄﾞ = b2.仕上コード AND b1.枝番 = b2.枝番 WHERE %2")
+                              .arg(spec.join(u','), specWhere),
+                          specParams);
+        if (!rs->eof()) {
+            const platform::db::RowArray a = rs->getRows();
+            for (int r = 0; r < a.rowCount; ++r) {
+                if (a.at(3, r).isNull() || a.at(3, r).isEmpty())
+                    continue;
+                const std::tuple<QString, QString, long long> k{text(a.at(0, r)), text(a.at(1, r)),
+                                                                a.at(2, r).isNumeric() ? a.at(2, r).toInt() : -1};
+                if (specs.count(k))
+                    continue; // a line stored twice keeps its first row
+                auto& lines = specs[k];
+                for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n)
+                    lines.push_back({cell_text::rtrimmed(text(a.at(4 + 2 * n, r))), codeW(text(a.at(5 + 2 * n, r)), 6)});
+            }
+        }
+        rs.reset();
+        rs = c.query(QStringLiteral("SELECT b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番, %1 FROM O_仕上ﾘｽﾄB1 b1 WHERE %2 "
+                                    "ORDER BY b1.仕上表部位ｺｰﾄﾞ, b1.仕上表仕上ｺｰﾄﾞ, b1.枝番")
+                         .arg(cols.join(u','), where),
+                     p);
         platform::db::RowArray a;
         if (!rs->eof())
             a = rs->getRows();
         for (int r = 0; r < a.rowCount; ++r) {
             ListLine l;
             for (int k = 0; k < kCompared; ++k)
-                l.cols[size_t(k)] = formed(k, text(a.at(2 + k, r)));
-            const int b2 = 2 + kCompared;
-            l.hasB2 = !a.at(b2, r).isNull() && !a.at(b2, r).isEmpty();
+                l.cols[size_t(k)] = formed(k, text(a.at(3 + k, r)));
+            const auto found = specs.find({text(a.at(0, r)), text(a.at(1, r)), a.at(2, r).isNumeric() ? a.at(2, r).toInt() : -1});
+            l.hasB2 = found != specs.end();
             if (l.hasB2)
-                for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n)
-                    l.spec.push_back({cell_text::rtrimmed(text(a.at(b2 + 1 + 2 * n, r))), codeW(text(a.at(b2 + 2 + 2 * n, r)), 6)});
+                l.spec = found->second;
             out[{text(a.at(0, r)), text(a.at(1, r))}].push_back(std::move(l));
         }
     }
@@ -309,7 +336,16 @@ Plan makePlan(const OpenRoom& room, Connection& c, const GridCopy& copy, SaveMod
     for (const FinishKey& k : plan.index)
         if (isFinishKey(k))
             keys.push_back(listKey(k, plan.misc));
-    plan.listed = listedKeys(c, keys);
+    // Saving in place only registers what the list lacks; otherwise the
+    // lines of the listed finishes are compared, and the keys they come
+    // under are the listed ones.
+    if (mode == SaveMode::InPlace) {
+        plan.listed = listedKeys(c, keys);
+    } else {
+        plan.listLines = readListLines(c, keys);
+        for (const auto& [k, lines] : plan.listLines)
+            plan.listed.insert(k);
+    }
     for (FinishKey& k : plan.index) {
         const bool listed = plan.listed.count(listKey(k, plan.misc)) > 0;
         for (size_t i = 0; i < k.occurrences.size(); ++i)
@@ -317,11 +353,6 @@ Plan makePlan(const OpenRoom& room, Connection& c, const GridCopy& copy, SaveMod
     }
     if (mode == SaveMode::InPlace)
         return plan;
-    std::vector<std::pair<QString, QString>> compared;
-    for (const FinishKey& k : plan.index)
-        if (isFinishKey(k) && plan.listed.count(listKey(k, plan.misc)))
-            compared.push_back(listKey(k, plan.misc));
-    plan.listLines = readListLines(c, compared);
     for (FinishKey& k : plan.index) {
         if (!isFinishKey(k))
             continue;
@@ -384,17 +415,16 @@ int registerOccurrence(Connection& c, const GridCopy& copy, const Occurrence& oc
 // The detail-code slots a take-off row carries.
 constexpr int kTakeoffSlots = ss::SaimokuLast - ss::SaimokuFirst + 1;
 
-// Sets the 36 slot columns and their branches of one list line by its key.
-const QString& slotUpdateSql()
+// The 36 slot columns and their branches of a list line.
+const QStringList& slotColumns()
 {
-    static const QString sql = [] {
-        QStringList sets;
+    static const QStringList cols = [] {
+        QStringList out;
         for (int n = 1; n <= kTakeoffSlots; ++n)
-            sets << finishlist::SlotName(n) + QStringLiteral(" = ?") << finishlist::SlotBranchName(n) + QStringLiteral(" = ?");
-        return QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET ") + sets.join(QStringLiteral(", "))
-               + QStringLiteral(" WHERE キー１ = ?");
+            out << finishlist::SlotName(n) << finishlist::SlotBranchName(n);
+        return out;
     }();
-    return sql;
+    return cols;
 }
 
 void showFailure(const platform::Error& e)
@@ -416,25 +446,25 @@ int registerRows(Connection& c, const GridCopy& copy, const std::vector<int>& ro
         return key;
     GridModel g(finishlist::col::kCols, int(rows.size()));
     fillListGrid(g, copy, rows);
-    const int next = finishlist::B1L_AddFinish(c, g, 1, int(rows.size()), part, finish, key);
     // The detail codes of the take-off rows (slots 1 to 36 in columns 36 to
     // 71; finish classes 1 to 9) go to the line's slot columns, each with
-    // branch 0; an empty slot is stored as one blank. The writer above gave
-    // the line rows the keys key, key + 1, ... in order.
-    int lineKey = key;
+    // branch 0, in the line's own INSERT; an empty slot is stored as one
+    // blank.
+    finishlist::AddFinishOptions o;
+    o.lineColumns = slotColumns();
     for (int r : rows) {
         if (specRow(copy, r))
             continue;
         Params values;
-        values.reserve(2 * kTakeoffSlots + 1);
+        values.reserve(2 * kTakeoffSlots);
         for (int n = 1; n <= kTakeoffSlots; ++n) {
-            const QString code = copy.at(ss::SaimokuFirst + n - 1, r);
+            const QString& code = copy.at(ss::SaimokuFirst + n - 1, r);
             values.push_back(Value(blank(code) ? QStringLiteral(" ") : code));
             values.push_back(Value(0));
         }
-        values.push_back(Value(lineKey++));
-        c.execute(slotUpdateSql(), values);
+        o.lineValues.push_back(std::move(values));
     }
+    const int next = finishlist::B1L_AddFinish(c, g, 1, int(rows.size()), part, finish, key, o);
     return next;
 }
 
@@ -603,15 +633,9 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 for (const FinishKey& k : plan.index)
                     if (isFinishKey(k))
                         keys.push_back(listKey(k, misc));
-                if (listedKeys(c, keys) != plan.listed)
+                if (mode == SaveMode::InPlace ? listedKeys(c, keys) != plan.listed
+                                              : readListLines(c, keys) != plan.listLines)
                     throw Replan{};
-                if (mode != SaveMode::InPlace) {
-                    std::vector<std::pair<QString, QString>> compared;
-                    for (const auto& [k, lines] : plan.listLines)
-                        compared.push_back(k);
-                    if (readListLines(c, compared) != plan.listLines)
-                        throw Replan{};
-                }
 
                 calls.beforeStep(WriteStep::Register);
                 int key = maxListKey(c) + 1;
@@ -661,11 +685,21 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                 calls.beforeStep(WriteStep::Memory);
                 Memory_Save(room, c);
                 calls.beforeStep(WriteStep::Lines);
+                // The finishes the room's stored lines refer to: spec rows
+                // only they kept in use may be left unused by the rewrite.
+                std::set<std::pair<QString, QString>> touched;
+                {
+                    auto rs = c.query(QStringLiteral("SELECT DISTINCT 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM %1 WHERE キー１ = ?").arg(t.lines),
+                                      {Value(room.heyaKey1)});
+                    for (; !rs->eof(); rs->moveNext())
+                        touched.insert({text(rs->value(0)), text(rs->value(1))});
+                }
                 Rec_D9_New(c, room.hiroiKbn, room.heyaKey1, plan.copy);
                 if (choice == 1) {
                     calls.beforeStep(WriteStep::Replace);
                     for (const DiffEntry& d : plan.diffs) {
                         const QString part = d.key.left(3), finish = d.key.mid(3, 10);
+                        touched.insert({part, finish});
                         if (room.hiroiKbn == 2)
                             func::Read_SiageList2In(c, part, finish, qint32(room.heyaKey1));
                         else
@@ -675,7 +709,7 @@ SaveOutcome Chk_SListCode_B1_Main(OpenRoom& room, Connection& c, SaveMode mode, 
                     }
                 }
                 calls.beforeStep(WriteStep::Cleanup);
-                Edit_S1::B2_UnusedDelete(c, QStringLiteral("ALL"));
+                Edit_S1::B2_UnusedDeleteOf(c, {touched.begin(), touched.end()});
                 c.commitTrans();
                 out.writeMs = double(clock.nsecsElapsed()) / 1e6;
 

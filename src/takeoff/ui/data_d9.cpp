@@ -904,6 +904,8 @@ void Data_D9::DataS4_After(int kind)
     }
     if (platform::db::Connection* c = project_.project())
         mdlChgSQL::JidoEnzan_Load(*c);
+    // Fixed rows belong to the room they were fixed on.
+    RowKotei_Clear();
     clearRoomView();
     const bool changed = room_.changed;
     room_.loading = true;

@@ -9,6 +9,7 @@
 // The room list hands rooms to it through RoomTaker; picks arrive through
 // PickReceiver. While it is loaded it holds the lock row "17" and the
 // record lock of the room it shows.
+#include "masters/pickers/kikaku_host.h"
 #include "masters/pickers/pick_receiver.h"
 #include "platform/process_start.h"
 #include "takeoff/cadlink/digitising.h"
@@ -24,6 +25,7 @@
 #include "takeoff/ui/data_d9_roomshapezoom.h"
 #include "takeoff/ui/data_d9_shotsub.h"
 #include "takeoff/screen/keys.h"
+#include "takeoff/screen/row_fixing.h"
 #include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
 #include "finishlist/check_view.h"
@@ -92,6 +94,9 @@ public:
     ~Data_D9() override;
 
     void setPickerCalls(pickers::PickerCalls* pickers) { pickers_ = pickers; }
+    // The multi-line specification window the finish list beside the
+    // take-off opens (the take-off itself never opens it).
+    void setKikakuCalls(pickers::KikakuCalls* kikaku) { kikaku_ = kikaku; }
     void setLinks(TakeoffLinks* links) { links_ = links; }
     // The proof checks and fittings of the recalculation (null: none).
     void setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links);
@@ -283,6 +288,12 @@ public:
     void deleteRows();
     void undoGrid();
     void redoGrid();
+    // 行固定 (edition code 7): the rows above the first selected row of the
+    // item grid stay in view; 行固定解除 releases them. A room shown
+    // releases them too.
+    void RowKotei_Set();
+    void RowKotei_Clear();
+    const screen::RowFixing& rowFixing() const { return rowFixing_; }
     // 場所名称ｾｯﾄ(&B): the room's place into the selected rows.
     void placeNameSet();
     // EXCEL名称貼り付け: 0 material names, 1 specification names, 2 both.
@@ -342,6 +353,7 @@ private:
 
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_ = nullptr;
+    pickers::KikakuCalls* kikaku_ = nullptr;
     TakeoffLinks* links_ = nullptr;
     roomlist::RoomLocks locks_;
     screen::OpenRoom room_;
@@ -464,6 +476,20 @@ private:
     void addEditItems(QMenu& menu, const QString& prefix);
     void addPickerItems(QMenu& menu, const QString& prefix);
     std::unique_ptr<screen::ProjectRoomSteps> roomSteps_;
+    // The row operations of the item grid see the fixed rows through this;
+    // after one, the fixing is applied again where the rows moved it.
+    struct RowOpsHost : Module2::GridRowHost {
+        Module2::FreezeRow freeze;
+        void reapplyZoom(int) override {}
+        Module2::FreezeRow* freezeRow() override { return &freeze; }
+    };
+    Module2::GridRowHost* rowOpsHost();
+    void afterRowOps();
+    // `RowKotei_MenuSet`: 行固定 and 行固定解除 shown for edition code 7 only,
+    // one of them enabled by whether rows are fixed.
+    void RowKotei_MenuSet();
+    screen::RowFixing rowFixing_;
+    RowOpsHost rowOps_;
     QPointer<QMenu> popup_, editMenu_;
     QPointer<QWidget> lastControl_;
     QPointer<QLabel> dispCheckLabel_;

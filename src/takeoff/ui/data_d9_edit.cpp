@@ -193,7 +193,55 @@ screen::EditMenuState Data_D9::Edit_Lock(int position)
                 for (QAction* a : m->actions())
                     if (a->objectName().endsWith(QLatin1Char('_') + QLatin1String(name)))
                         a->setEnabled(on);
+    RowKotei_MenuSet();
     return s;
+}
+
+void Data_D9::RowKotei_MenuSet()
+{
+    const bool shown = editionCode() == 7;
+    for (QMenu* m : {popup_.data(), editMenu_.data()})
+        if (m)
+            for (QAction* a : m->actions()) {
+                const QString n = a->objectName();
+                if (n.endsWith(QLatin1String("_RowKoteiSep")) || n.endsWith(QLatin1String("_RowKoteiClearSep")))
+                    a->setVisible(shown);
+                else if (n.endsWith(QLatin1String("_RowKotei")))
+                    a->setVisible(shown), a->setEnabled(!rowFixing_.fixed());
+                else if (n.endsWith(QLatin1String("_RowKoteiClear")))
+                    a->setVisible(shown), a->setEnabled(rowFixing_.fixed());
+            }
+}
+
+void Data_D9::RowKotei_Set()
+{
+    if (editionCode() != 7 || rowFixing_.fixed())
+        return;
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    const int first = std::max(1, room_.ss.selection().row1);
+    screen::fixRows(room_.ss, rowFixing_, first - 1);
+    RowKotei_MenuSet();
+}
+
+void Data_D9::RowKotei_Clear()
+{
+    screen::releaseRows(room_.ss, rowFixing_);
+    RowKotei_MenuSet();
+}
+
+Module2::GridRowHost* Data_D9::rowOpsHost()
+{
+    rowOps_.freeze = {};
+    rowOps_.freeze.KoteiRow = rowOps_.freeze.KoteiRowNew = rowFixing_.count;
+    return &rowOps_;
+}
+
+void Data_D9::afterRowOps()
+{
+    if (rowFixing_.fixed())
+        screen::refixRows(room_.ss, rowFixing_, rowOps_.freeze.KoteiRowNew);
+    RowKotei_MenuSet();
 }
 
 void Data_D9::addEditItems(QMenu& menu, const QString& prefix)
@@ -229,6 +277,11 @@ void Data_D9::addEditItems(QMenu& menu, const QString& prefix)
     add("ExcelBoth", QStringLiteral("EXCEL材料・規格名称貼り付け"), [this] { excelNamePaste(2); });
     // Kept in step with the others; it has no command of its own.
     add("KikakuIn", QStringLiteral("規格複数入力(&M)"), [] {});
+    // Row fixing, offered with edition code 7 only (RowKotei_MenuSet).
+    menu.addSeparator()->setObjectName(prefix + QStringLiteral("RowKoteiSep"));
+    add("RowKotei", QStringLiteral("行固定"), [this] { RowKotei_Set(); });
+    menu.addSeparator()->setObjectName(prefix + QStringLiteral("RowKoteiClearSep"));
+    add("RowKoteiClear", QStringLiteral("行固定解除"), [this] { RowKotei_Clear(); });
     add("HeyaCal", QStringLiteral("部屋計算"), [this] {
         if (!room_.loading)
             recalculate();
@@ -444,7 +497,8 @@ void Data_D9::editCut()
             const int code = pairCodeCol(c);
             g.setSelection(CellRange(code, r, code + 1, r));
             copy.CopyCols = 1;
-            Module2::Spd_Cut(g, 1, copy, nullptr);
+            Module2::Spd_Cut(g, 1, copy, rowOpsHost());
+            afterRowOps();
             g.setActiveCell(c, r);
             entry_.F_CutNow = false;
             if (code == ss::MinusBuiCode)
@@ -476,7 +530,8 @@ void Data_D9::editCut()
     }
     const bool redraw = g.redraw();
     g.setRedraw(false);
-    Module2::Spd_Cut(g, 1, copy, nullptr);
+    Module2::Spd_Cut(g, 1, copy, rowOpsHost());
+    afterRowOps();
     if (!whole)
         saved.SelEdit_Restore(g, Mod_SelEdit::Takeoff, 0 + maskMode(room_.inputMode), block.row1, block.row2,
                               block.col1, block.col2);
@@ -691,7 +746,8 @@ void Data_D9::insertBlankRows()
     room_.changed = true;
     if (ssView_->isEditing())
         ssView_->stopEdit();
-    Module2::Spd_InsertSpc(room_.ss, 1, nullptr);
+    Module2::Spd_InsertSpc(room_.ss, 1, rowOpsHost());
+    afterRowOps();
     mdlUndoRedo::Save_Undo(room_.ss, kUndoScreen, true);
 }
 
@@ -708,7 +764,8 @@ void Data_D9::insertCopiedRows()
         ssView_->stopEdit();
     const CellRange s = concrete(g, g.selection());
     const bool whole = g.selection().allColumns();
-    Module2::Spd_InsertCopy(g, 1, copy, nullptr);
+    Module2::Spd_InsertCopy(g, 1, copy, rowOpsHost());
+    afterRowOps();
     heyaCalAuto();
     const bool redraw = g.redraw();
     g.setRedraw(false);
@@ -744,7 +801,8 @@ void Data_D9::deleteRows()
     const bool whole = g.selection().allColumns();
     const bool redraw = g.redraw();
     g.setRedraw(false);
-    Module2::Spd_Delete(g, 1, nullptr);
+    Module2::Spd_Delete(g, 1, rowOpsHost());
+    afterRowOps();
     heyaCalAuto();
     g.setRedraw(redraw);
     afterItemBlock(whole);

@@ -118,6 +118,7 @@ void Data_D9::openFinishList()
     w->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setPickerCalls(pickers_);
+    w->setKikakuCalls(kikaku_);
     finishListWindow_ = w;
     w->Load(); // sized and placed as it was left
     w->show();

@@ -24,7 +24,7 @@ public:
     GridModel grid{80, 10};
     bool editable = true;
     QList<int> written;
-    KikakuHostForm kikakuHostForm() const override { return KikakuHostForm::FinishList; }
+    KikakuHostForm kikakuHostForm() const override { return KikakuHostForm::Takeoff; }
     GridModel* kikakuGrid() override { return &grid; }
     bool kikakuEditable() const override { return editable; }
     void kikakuWrittenBack(int row) override { written << row; }
@@ -35,7 +35,7 @@ TEST(FrmKikaku, FollowsTheHostAndWritesBack)
     app::AppState s;
     PickerDesk desk(s);
     Host host;
-    const kikaku::Layout& l = kikaku::layoutOf(KikakuHostForm::FinishList);
+    const kikaku::Layout& l = kikaku::layoutOf(KikakuHostForm::Takeoff);
     host.grid.setText(l.materialName, 2, QStringLiteral("材料名"));
     host.grid.setText(l.nameBase + 1, 2, QStringLiteral("旧一"));
     host.grid.setText(l.codeBase + 1, 2, QStringLiteral("000001"));
@@ -45,7 +45,7 @@ TEST(FrmKikaku, FollowsTheHostAndWritesBack)
     Frm_Kikaku* w = desk.kikaku();
     ASSERT_TRUE(w);
     EXPECT_TRUE(desk.isOpen());
-    EXPECT_EQ(w->Lbl_FormNm->text(), QStringLiteral("仕上表"));
+    EXPECT_EQ(w->Lbl_FormNm->text(), QStringLiteral("仕上拾い"));
     EXPECT_EQ(w->Lbl_ZNm->text(), QStringLiteral("材料名"));
     EXPECT_EQ(w->lines().text(2, 1), QStringLiteral("旧一"));
     EXPECT_EQ(desk.state().caller(), w); // picks land in the window

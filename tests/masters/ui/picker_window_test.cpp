@@ -306,6 +306,15 @@ TEST_P(PickerWindowTest, EditModeUnderTheRightAndTheEditLock)
     ASSERT_TRUE(w->isEditing());
     EXPECT_TRUE(w->vaSpread2->isVisibleTo(w));
     EXPECT_EQ(w->editGrid().text(1, 1), QStringLiteral("  3"));
+    // The edit grid's name column is as wide as the list's and follows the
+    // window's width on screen.
+    w->show();
+    for (int px : {400, 700}) {
+        w->resize(px, w->height());
+        QApplication::processEvents();
+        EXPECT_EQ(w->editGrid().colWidth(2), w->list().colWidth(w->kind().nameCell())) << px;
+        EXPECT_GE(w->vaSpread2->cellRect(2, 1).width(), px / 2) << px;
+    }
 
     // The popup: a copy of code and name inserted above row 1, then that
     // row deleted again; both mark the grid changed.
@@ -390,6 +399,17 @@ TEST_P(PickerWindowTest, NestedEditModeMarksItsCostItemAndSavesUnderItsOwner)
     EXPECT_FALSE(z->parentCombo->isEnabled());
     EXPECT_EQ(z->editGrid().text(1, 1), QStringLiteral("  1"));
     EXPECT_EQ(z->editGrid().text(2, 2), QStringLiteral("材B"));
+    // Beside its one code column the edit grid's name column is wider than
+    // the list's (six code cells); a narrow window gives both the minimum.
+    z->show();
+    z->resize(700, z->height());
+    QApplication::processEvents();
+    EXPECT_GT(z->editGrid().colWidth(2), z->list().colWidth(z->kind().nameCell()));
+    EXPECT_GT(z->list().colWidth(z->kind().nameCell()), 30.62);
+    z->resize(150, z->height());
+    QApplication::processEvents();
+    EXPECT_NEAR(z->editGrid().colWidth(2), 30.62, 1e-4);
+    EXPECT_NEAR(z->list().colWidth(z->kind().nameCell()), 30.62, 1e-4);
     EXPECT_EQ(mark("LOGIN材料", "012"), QStringLiteral("田中"));
 
     // 佐藤: the materials of 012 are refused naming 田中; its specifications

@@ -1,0 +1,60 @@
+#include "takeoff/screen/row_fixing.h"
+
+#include "platform/grid/gridmodel.h"
+
+#include <algorithm>
+
+namespace takeoff::screen {
+
+namespace {
+// The line under the fixed rows, and the grid's own freeze line back after.
+const platform::BorderLine kFixLine{Qt::SolidLine, Qt::blue};
+const platform::BorderLine kPlainFreezeLine{Qt::SolidLine, Qt::black};
+} // namespace
+
+bool fixRows(platform::GridModel& g, RowFixing& f, int lastRow)
+{
+    if (f.fixed())
+        return true;
+    const int top = std::clamp(g.topRow(), 1, std::max(1, g.maxRows()));
+    lastRow = std::min(lastRow, g.maxRows() - 1);
+    if (lastRow < top)
+        return false;
+    const bool redraw = g.redraw();
+    g.setRedraw(false);
+    f.topRow = top;
+    f.count = lastRow;
+    for (int r = 1; r < top; ++r)
+        g.setRowHidden(r, true);
+    g.setFreezeLine(kFixLine);
+    g.setFrozenRows(lastRow);
+    g.setTopRow(lastRow + 1);
+    g.setRedraw(redraw);
+    return true;
+}
+
+void releaseRows(platform::GridModel& g, RowFixing& f)
+{
+    if (!f.fixed())
+        return;
+    const bool redraw = g.redraw();
+    g.setRedraw(false);
+    for (int r = 1; r < f.topRow; ++r)
+        g.setRowHidden(r, false);
+    g.setFrozenRows(0);
+    g.setFreezeLine(kPlainFreezeLine);
+    g.setTopRow(f.topRow);
+    g.setRedraw(redraw);
+    f.count = 0;
+}
+
+void refixRows(platform::GridModel& g, RowFixing& f, int lastRow)
+{
+    if (!f.fixed() || lastRow == f.count)
+        return;
+    const int top = f.topRow;
+    releaseRows(g, f);
+    fixRows(g, f, std::max(lastRow, top));
+}
+
+} // namespace takeoff::screen
