@@ -69,7 +69,9 @@ protected:
     }
     void watch()
     {
-        QTimer::singleShot(0, [this] {
+        // Tied to the fixture's own object, so that a watch still waiting when
+        // a test ends dies with that test instead of firing in the next one.
+        QTimer::singleShot(0, &alive_, [this] {
             auto* d = qobject_cast<Frm_BKCNV*>(QApplication::activeModalWidget());
             if (!d) {
                 if (opens_ < names_.size())
@@ -97,6 +99,7 @@ protected:
     std::unique_ptr<wiring::Program> program_;
     QStringList names_, captions_;
     int opens_ = 0;
+    QObject alive_;
 };
 
 } // namespace
