@@ -10,7 +10,10 @@
 //   the save also fills the other list columns of each line;
 // - the finish-code search with the line tables' finish index, the same
 //   search with the index dropped, and the bare statement; "speedup" is
-//   the search without the index over the search with it.
+//   the search without the index over the search with it. Second argument
+//   0: a finish every room uses (2,000 rooms found); 1: a finish one room
+//   in a hundred uses (20 rooms found), as a search for where a finish is
+//   used mostly is.
 #include "app/schema/databases.h"
 #include "bench_pg.h"
 #include "finishlist/code_search.h"
@@ -46,6 +49,8 @@ public:
 };
 
 QString finishCode(int f) { return QString::number(f).rightJustified(10, u'0'); }
+// A finish on no list line, used by one room in a hundred.
+constexpr int kRareFinish = 61;
 
 struct Project {
     QTemporaryDir dir;
@@ -94,6 +99,10 @@ struct Project {
             for (int f = 1; f <= kFinishes; ++f)
                 lines.push_back({Value(r), Value(f), Value(1), Value(0), Value("001"), Value(finishCode(f)), Value("001"),
                                  Value(finishCode(f)), Value(QStringLiteral("材料%1").arg(f)), Value(1), Value("1+2")});
+            if (r % 100 == 0) // the rare finish, one line more in one room of a hundred
+                lines.push_back({Value(r), Value(kRareFinish), Value(1), Value(0), Value("001"), Value(finishCode(kRareFinish)),
+                                 Value("001"), Value(finishCode(kRareFinish)), Value(QStringLiteral("材料%1").arg(kRareFinish)),
+                                 Value(1), Value("1+2")});
         }
         conn->bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), {"キー１", "キー２", "階ｺｰﾄﾞ1", "仕上区分ｺｰﾄﾞ", "部屋名称", "ＳＥＱＮＯ"},
                          rooms);
@@ -171,7 +180,7 @@ void BM_CodeSearch2000Rooms(benchmark::State& state)
     Project p(state.range(0) == 1);
     finishlist::CodeSearchConditions q;
     q.partCode = QStringLiteral("1");
-    q.finishCode = QStringLiteral("37");
+    q.finishCode = state.range(1) == 1 ? QString::number(kRareFinish) : QStringLiteral("37");
     double indexed = 0, bare = 0, unindexed = 0;
     size_t rows = 0;
     for (auto _ : state) {
@@ -203,14 +212,10 @@ void BM_CodeSearch2000Rooms(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_LeaveEdit50Of2000Rooms)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Iterations(1)
+BENCHMARK(BM_LeaveEdit50Of2000Rooms)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CodeSearch2000Rooms)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodeSearch2000Rooms)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
