@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -370,6 +371,43 @@ TEST_P(S1NewTest, NameWidthCheckPanelFollowsTheNameBeingTyped)
     EXPECT_EQ(msgs_->calls().back().text, QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"));
     EXPECT_FALSE(w->grid().isColHidden(col::Changed));
     EXPECT_TRUE(w->close());
+}
+
+// A right-click in the cell being typed in opens the window's pop-up, as
+// on any other cell, not the text box's own menu; what was typed stays in
+// the editor and is saved with the list.
+TEST_P(S1NewTest, RightClickInTheCellBeingTypedOpensThePopUpAndKeepsTheText)
+{
+    auto w = open();
+    QTest::mouseClick(w->Option1[1], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[1]->isChecked());
+    const auto focus = [&]() -> QWidget* {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f : w->view();
+    };
+    w->grid().setActiveCell(col::MatName, 1);
+    w->view()->setFocus();
+    for (char ch : {'T', 'I', 'L'})
+        QTest::keyClick(focus(), ch);
+    ASSERT_TRUE(w->view()->isEditing());
+
+    testsupport::RightClickInEditor(*w->view());
+    EXPECT_EQ(QApplication::activePopupWidget(), w->mnu_pop_Edit);
+    EXPECT_TRUE(w->mnu_Copy->isEnabled());
+    ASSERT_TRUE(w->view()->isEditing());
+    EXPECT_EQ(w->view()->editorText(), QStringLiteral("TIL"));
+    w->mnu_pop_Edit->hide();
+
+    // Typing goes on in the editor; the whole name reaches the list.
+    QTest::keyClick(focus(), 'E');
+    QTest::keyClick(focus(), Qt::Key_Return);
+    EXPECT_EQ(w->grid().text(col::MatName, 1), QStringLiteral("TILE"));
+    QTest::mouseClick(w->Option1[0], Qt::LeftButton);
+    ASSERT_TRUE(w->Option1[0]->isChecked());
+    EXPECT_EQ(takeoffNames(), (QStringList{"TILE", "TILE", "TILE", "FLOOR"}));
+    EXPECT_TRUE(w->close());
+    for (const auto& c : msgs_->calls())
+        ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
 }
 
 // 拾い未使用データ検索 is offered in 編集 only: it marks the finish no take-off

@@ -10,6 +10,7 @@
 #include "masters/ui/picker_window.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "support/grid_pick.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/ui/data_d9.h"
 
@@ -202,6 +203,32 @@ TEST_P(TakeoffKeysTest, ItemGridKeysRefuseWhatAColumnDoesNotTakeAndTurnDigitsInt
     EXPECT_EQ(g.text(ss::Kamoku, 7), QStringLiteral("5"));
     d9.room().changed = false;
     g.clearBlock(platform::CellRange::rows(6, 8));
+}
+
+// A right-click in the cell being typed in opens the screen's pop-up, as on
+// any other cell, not the text box's own menu; the typing goes on after it.
+TEST_P(TakeoffKeysTest, RightClickInTheCellBeingTypedOpensThePopUpAndKeepsTheText)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d9));
+    platform::GridView& v = d9.itemView();
+    platform::GridModel& g = d9.room().ss;
+    g.setActiveCell(ss::Zogensiki, 6);
+    focus(v);
+    keys(v, QStringLiteral("1+2"));
+    ASSERT_TRUE(v.isEditing());
+
+    testsupport::RightClickInEditor(v);
+    EXPECT_EQ(QApplication::activePopupWidget(), &d9.popupMenu());
+    ASSERT_TRUE(v.isEditing());
+    EXPECT_EQ(v.editorText(), QStringLiteral("1+2"));
+    d9.popupMenu().hide();
+    keys(v, QStringLiteral("3"));
+    v.stopEdit();
+    EXPECT_EQ(g.text(ss::Zogensiki, 6), QStringLiteral("1+23"));
+    d9.room().changed = false;
+    g.clearBlock(platform::CellRange::rows(6, 6));
 }
 
 TEST_P(TakeoffKeysTest, HeaderEnterWalksThroughGridsAndBoxes)

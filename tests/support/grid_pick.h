@@ -1,17 +1,19 @@
 #pragma once
-// Picks an item of a drop-down cell with the mouse, as a user does: the
-// cell's editor opened, its list shown, the pointer rested on the item and
-// the item clicked. True when the list was shown and clicked.
+// Mouse gestures on a grid as a user makes them.
 #include "platform/ui/gridview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
 namespace testsupport {
 
+// Picks an item of a drop-down cell with the mouse: the cell's editor
+// opened, its list shown, the pointer rested on the item and the item
+// clicked. True when the list was shown and clicked.
 inline bool PickFromDropDown(platform::GridView& view, int col, int row, int item)
 {
     // An editor open elsewhere (permanent edit) is closed first; the cell is
@@ -42,6 +44,25 @@ inline bool PickFromDropDown(platform::GridView& view, int col, int row, int ite
         QTest::keyClick(alive->view(), Qt::Key_Return);
     }
     return true;
+}
+
+// A right-click in the middle of the open editor (the text box of an
+// editable list), given to the window as the window system gives it: the
+// press, the context-menu event it raises, the release. The global point
+// clicked, or a null point when no editor is open.
+inline QPoint RightClickInEditor(platform::GridView& view)
+{
+    QWidget* target = view.editorWidget();
+    if (!target)
+        return {};
+    if (auto* cb = qobject_cast<QComboBox*>(target); cb && cb->lineEdit())
+        target = cb->lineEdit();
+    QWidget* top = target->window();
+    if (!top->windowHandle())
+        return {};
+    const QPoint centre = target->rect().center();
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, target->mapTo(top, centre));
+    return target->mapToGlobal(centre);
 }
 
 } // namespace testsupport

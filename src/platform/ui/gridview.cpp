@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -221,6 +222,10 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (auto* le = qobject_cast<QLineEdit*>(o); le && dynamic_cast<GridComboBox*>(le->parentWidget())) {
+            // The context menu of the list's text box is the cell's, as on
+            // the list itself.
+            if (e->type() == QEvent::ContextMenu)
+                return view_->editorEvent(le->parentWidget(), e);
             // Only the printable characters: the other keys reach the list
             // itself and are dealt with there.
             if (e->type() != QEvent::KeyPress)
@@ -1032,6 +1037,16 @@ bool GridView::editorEvent(QWidget* editor, QEvent* e)
         forwarding_ = true;
         QCoreApplication::sendEvent(editor, &copy);
         forwarding_ = false;
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        // A right-click (or the menu key) in the editor is a right-click on
+        // its cell: the screen's pop-up, not the text box's own menu. The
+        // editor stays open with its text and selection, so the pop-up's
+        // cut, copy and paste can act on the selected text and nothing
+        // typed is lost when the menu is dismissed.
+        auto* ce = static_cast<QContextMenuEvent*>(e);
+        emit cellRightClicked(editCol_, editRow_, ce->globalPos());
         return true;
     }
     default: return false;

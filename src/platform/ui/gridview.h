@@ -20,7 +20,10 @@
 // Events raised only by what the user does (programmatic model changes raise
 // none): cellChanged when an edit, a check box or a drop-down changed a cell,
 // cellsChanged when a paste, cut or clear changed a block; leaveCell before
-// the active cell moves (a handler can refuse the move).
+// the active cell moves (a handler can refuse the move). A right-click in an
+// open editor raises cellRightClicked of the edited cell, as on the cell, and
+// leaves the editor open with what was typed; the editor's own menu is
+// never shown.
 #include "platform/grid/grideditor.h"
 #include "platform/grid/gridmodel.h"
 

@@ -2,12 +2,15 @@
 // events on the offscreen platform, and one rendering check.
 #include "platform/ui/gridview.h"
 
+#include "support/grid_pick.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -451,6 +454,66 @@ TEST_F(GridFixture, HiddenHeadersDoNotScrollACellAlreadyInView)
             key(Qt::Key_Down);
         EXPECT_GT(model.topRow(), 1);
         EXPECT_FALSE(view.cellRect(2, model.activeRow()).isEmpty());
+    }
+}
+
+// A right-click in an open editor is a right-click on its cell: the
+// screen's pop-up opens (never the text box's own menu), and the editor
+// stays open with what was typed and its selection, which the edit goes on
+// with and commits once the menu is dismissed.
+TEST_F(GridFixture, RightClickInAnOpenEditorRaisesTheCellsPopUpAndKeepsTheText)
+{
+    model.setCellType(CellRange::column(6), CellType::comboBox(QStringLiteral("\t甲\t乙\t"), true));
+    model.setText(4, 9, QStringLiteral("外部"));
+    QMenu popUp;
+    popUp.addAction(QStringLiteral("ｺﾋﾟｰ(&C)"));
+    QObject::connect(&view, &GridView::cellRightClicked, &popUp, [&](int, int, const QPoint& at) { popUp.popup(at); });
+    struct Case {
+        const char* kind;
+        int col, row;
+        QString typed;    // typed into the cell; empty: F2 opens it as it is
+        QString expected; // the editor's text, and the cell's after the commit
+    };
+    const Case cases[] = {
+        {"text cell", 1, 7, QStringLiteral("abcdef"), QStringLiteral("abcdef")},
+        {"number cell", 2, 8, QStringLiteral("4.5"), QStringLiteral("4.5")},
+        {"editable list", 6, 7, QStringLiteral("xyz"), QStringLiteral("xyz")},
+        {"pick-only list", 4, 9, QString(), QStringLiteral("外部")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QSignalSpy right(&view, &GridView::cellRightClicked);
+        view.moveActiveCell(c.col, c.row);
+        view.setFocus();
+        if (c.typed.isEmpty())
+            key(Qt::Key_F2);
+        else
+            type(c.typed);
+        ASSERT_TRUE(view.isEditing());
+        QLineEdit* le = qobject_cast<QLineEdit*>(view.editorWidget());
+        if (auto* cb = qobject_cast<QComboBox*>(view.editorWidget()))
+            le = cb->lineEdit();
+        if (le)
+            le->setSelection(1, 1);
+
+        const QPoint at = testsupport::RightClickInEditor(view);
+        ASSERT_EQ(right.count(), 1);
+        EXPECT_EQ(right.at(0).at(0).toInt(), c.col);
+        EXPECT_EQ(right.at(0).at(1).toInt(), c.row);
+        EXPECT_EQ(right.at(0).at(2).toPoint(), at);
+        EXPECT_EQ(QApplication::activePopupWidget(), &popUp);
+        EXPECT_TRUE(view.isEditing());
+        EXPECT_EQ(view.editorText(), c.expected);
+        if (le) {
+            EXPECT_EQ(le->selectedText(), c.expected.mid(1, 1));
+        }
+
+        popUp.hide();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_TRUE(view.isEditing());
+        key(Qt::Key_Return);
+        EXPECT_FALSE(view.isEditing());
+        EXPECT_EQ(model.text(c.col, c.row), c.expected);
     }
 }
 
