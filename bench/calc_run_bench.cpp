@@ -1,3 +1,4 @@
+#include "app/project_masters.h"
 #include "bench_pg.h"
 // The calculation run from the first job to the import, on a project of
 // 2,000 rooms x 60 lines (outline floors, finish lines with codes, automatic
@@ -192,8 +193,9 @@ void runOne(Backend backend, const QString& root)
     };
     app::AppState s;
     s.shareRoot = root + QStringLiteral("/share");
-    s.bukkenDBName = project;
-    s.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
+    app::ProjectDatabaseNames names;
+    names.database = project;
+    names.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
     s.openDatabase = [&](const QString& db) { return Connection::open(settings(db)); };
     const auto make = [&](const QString& db, const platform::db::DatabaseDef& def) {
         const ConnectionSettings cs = settings(db);
@@ -215,10 +217,10 @@ void runOne(Backend backend, const QString& root)
 
     QElapsedTimer t;
     t.start();
-    const auto job2 = worktransfer::Convert_Main(s, {2, {}}, p.get());
+    const auto job2 = worktransfer::Convert_Main(s, names, {2, {}}, p.get());
     const double tJob2 = now(t);
     calc::RunSettings rs;
-    rs.workFile = worktransfer::LocalWorkFile(s);
+    rs.workFile = worktransfer::LocalWorkFile(project);
     rs.copyFile = worktransfer::CalcCopyFile();
     TimedProgress progress;
     calc::CalcRun run(*p, rs, {}, progress);
@@ -226,7 +228,7 @@ void runOne(Backend backend, const QString& root)
     const int result = run.Calc_Main();
     const double tRun = now(t) - t0;
     const double t1 = now(t);
-    const auto job0 = worktransfer::Convert_Main(s, {0, {}}, p.get());
+    const auto job0 = worktransfer::Convert_Main(s, names, {0, {}}, p.get());
     const double tJob0 = now(t) - t1;
     const double total = now(t);
     std::printf("[%s] job2 %s, run %d, job0 %s; lines %lld\n", name, job2 == worktransfer::JobOutcome::Done ? "ok" : "FAILED",
@@ -255,7 +257,7 @@ void runOne(Backend backend, const QString& root)
     std::printf("[%s] raw sqlite3 insert of the results %8.3f s; ratio whole/raw %.1f\n", name, raw, total / raw);
 
     // Each move of the import against a raw insert of its rows.
-    auto work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(s)));
+    auto work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(project)));
     for (const QString& table : {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"),
                                  QStringLiteral("増減式新")}) {
         QElapsedTimer m;

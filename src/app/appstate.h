@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide application state of a signed-in program: who is signed
-// in, the sign-in connection to the basic-information database, the open
-// project and its masters, and the holder named by the last lock test. The
+// in, the sign-in connection to the basic-information database, the server
+// and share, and the holder named by the last lock test. An open project's
+// database, masters and options are its own (app::OpenProject). The
 // sign-in fills it; the lock operations, record locks and the lock screens
 // read it. Only the fields those need are here so far; the sign-in adds the
 // server, share and connection settings it keeps.
@@ -54,9 +55,11 @@ struct AppState {
     std::function<std::unique_ptr<platform::db::Connection>(const QString& database)> openDatabase;
 
     QString loginName;        // the signed-in login
-    QString bukkenDBName;     // the open project's database: "Q80_" + project name
-    QString bukkenMeishoMst;  // the project's name master (database name)
-    QString bukkenSiageList;  // the project's finish-list file (database name)
+    // The project database the state's own connection set opens as its
+    // project (shared_connections.h), for work on one project database
+    // outside an open project. Nothing of the program sets it: an open
+    // project, its creation and its jobs name their database themselves.
+    QString bukkenDBName;
     QString haitaUser;        // holder found by the last lock test that was busy
 
     // ---- server and sign-in (filled by mdlChgSQL::SetConnStr and the sign-in window) ----
@@ -79,12 +82,6 @@ struct AppState {
     NameMarks nameMarks;      // export name marks (edition 9 only)
     Module2::CopyState gridCopy; // what the last copy of any grid took (the grids' edit commands)
     int sanshoKind = 0;       // which master reference window opens first
-    // The master choice of the open project (kyotu::SetBukkenMstConn): the
-    // names last applied and the databases in use; the name master's and the
-    // finish-list file's databases are bukkenMeishoMst and bukkenSiageList.
-    QString meishoMstName, taniMstName, yotoMstName, kozoMstName, siageListName;
-    QString taniMstDB, yotoMstDB, kozoMstDB;
-    QString meishoMstServer;  // server of a name master kept on another server; empty: the chosen one
     // The shared connections used outside an open project (sign-in and
     // manager level, and the project while it is created or upgraded); an
     // open project keeps its own (app::OpenProject).

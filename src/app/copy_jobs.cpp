@@ -1,4 +1,5 @@
 #include "app/copy_jobs.h"
+#include "app/project_masters.h"
 #include "app/name_kinds.h"
 #include "app/upgrade_workfile.h"
 
@@ -157,17 +158,17 @@ struct WorkMaster {
     QString database;
 };
 
-std::vector<WorkMaster> workMasters(const AppState& s, bool calculation)
+std::vector<WorkMaster> workMasters(const kyotu::MasterChoice& m, bool calculation)
 {
     const auto orDefault = [](const QString& db, const QString& fallback) { return db.isEmpty() ? fallback : db; };
-    const WorkMaster unit{QStringLiteral("単位ﾏｽﾀｰ"), 4, orDefault(s.taniMstDB, QStringLiteral("Q80_単位ﾏｽﾀｰ"))};
+    const WorkMaster unit{QStringLiteral("単位ﾏｽﾀｰ"), 4, orDefault(m.taniMst, QStringLiteral("Q80_単位ﾏｽﾀｰ"))};
     if (!calculation)
         return {unit};
     return {{QStringLiteral("科目設定"), 2, QStringLiteral("Q80_科目設定")},
             unit,
-            {QStringLiteral("名称ﾏｽﾀｰ"), 7, s.bukkenMeishoMst},
-            {QStringLiteral("用途ﾏｽﾀｰ"), 5, orDefault(s.yotoMstDB, QStringLiteral("Q80_用途ﾏｽﾀｰ"))},
-            {QStringLiteral("構造ﾏｽﾀｰ"), 6, orDefault(s.kozoMstDB, QStringLiteral("Q80_構造ﾏｽﾀｰ"))}};
+            {QStringLiteral("名称ﾏｽﾀｰ"), 7, m.meishoMst},
+            {QStringLiteral("用途ﾏｽﾀｰ"), 5, orDefault(m.yotoMst, QStringLiteral("Q80_用途ﾏｽﾀｰ"))},
+            {QStringLiteral("構造ﾏｽﾀｰ"), 6, orDefault(m.kozoMst, QStringLiteral("Q80_構造ﾏｽﾀｰ"))}};
 }
 
 // The option values of the project that the calculation reads from its work file.
@@ -195,13 +196,13 @@ void copyOptionValues(Connection& project, const QString& workFile)
 }
 
 // The build of the calculation's or the print's work files.
-bool buildWork(AppState& s, bool calculation)
+bool buildWork(AppState& s, const ProjectDatabaseNames& names, bool calculation)
 {
     Job job(calculation ? QStringLiteral("計算処理") : QStringLiteral("印刷処理"), true);
     const QString calc = ShareQzFolder(s, QStringLiteral("CALC"));
     const QString temp = ShareQzFolder(s, QStringLiteral("TEMP"));
-    const QString work = WorkFileName(s);
-    const std::vector<WorkMaster> masters = workMasters(s, calculation);
+    const QString work = WorkFileName(names.database);
+    const std::vector<WorkMaster> masters = workMasters(names.masters, calculation);
     QStringList files = {work};
     for (const WorkMaster& m : masters)
         files << masterFile(m.master);
@@ -237,7 +238,7 @@ bool buildWork(AppState& s, bool calculation)
         return false;
     }
 
-    auto project = openServer(s, s.bukkenDBName);
+    auto project = openServer(s, names.database);
     const QStringList tables = calculation ? SetCalcTblNames() : SetPrintTblNames();
     if (!copyTables(&job, *project, temp + work, tables, tablesFrom, 65))
         return false;
@@ -273,7 +274,7 @@ auto runJob(const QString& failureTitle, F&& body) -> decltype(body())
 
 } // namespace
 
-QString WorkFileName(const AppState& s) { return QStringLiteral("WK") + s.bukkenDBName + QStringLiteral(".Q80"); }
+QString WorkFileName(const QString& projectDb) { return QStringLiteral("WK") + projectDb + QStringLiteral(".Q80"); }
 
 QString ShareQzFolder(const AppState& s, const QString& folder)
 {
@@ -284,28 +285,28 @@ QString ShareQzFolder(const AppState& s, const QString& folder)
 
 QString LocalTempFolder() { return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/'); }
 
-bool CalcWorkBuild(AppState& s)
+bool CalcWorkBuild(AppState& s, const ProjectDatabaseNames& project)
 {
-    return runJob(QStringLiteral("エクスポート"), [&] { return buildWork(s, true); });
+    return runJob(QStringLiteral("エクスポート"), [&] { return buildWork(s, project, true); });
 }
 
-bool PrintWorkBuild(AppState& s)
+bool PrintWorkBuild(AppState& s, const ProjectDatabaseNames& project)
 {
-    return runJob(QStringLiteral("エクスポート"), [&] { return buildWork(s, false); });
+    return runJob(QStringLiteral("エクスポート"), [&] { return buildWork(s, project, false); });
 }
 
-bool CalcWorkWriteBack(AppState& s, bool checkOnly)
+bool CalcWorkWriteBack(AppState& s, const QString& projectDb, bool checkOnly)
 {
     return runJob(QStringLiteral("インポート"), [&] {
         Job job(QStringLiteral("計算処理"), false);
-        const QString work = WorkFileName(s);
+        const QString work = WorkFileName(projectDb);
         const QString temp = ShareQzFolder(s, QStringLiteral("TEMP"));
         copyDatabaseFile(LocalTempFolder() + work, temp + work);
         copyDatabaseFile(LocalTempFolder() + work, ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         if (!job.step(10))
             return false;
         auto source = openFile(temp + work);
-        auto project = openServer(s, s.bukkenDBName);
+        auto project = openServer(s, projectDb);
         const QStringList tables = checkOnly ? SetCheckResultTblNames() : SetResultTblNames();
         for (int i = 0; i < tables.size(); ++i) {
             if (!kyotu::CopyTable(tables[i], *source, *project))

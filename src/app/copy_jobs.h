@@ -15,12 +15,17 @@
 
 #include <QString>
 
+namespace app {
+struct ProjectDatabaseNames;
+}
+
 namespace mdlChgSQL {
 
 using app::AppState;
+using app::ProjectDatabaseNames;
 
-// The work file of the open project: "WK" + AppState::bukkenDBName + ".Q80".
-QString WorkFileName(const AppState& s);
+// The work file of a project: "WK" + its database + ".Q80".
+QString WorkFileName(const QString& projectDb);
 // <share root>/TEV8SVQZ/QZ/<folder>/ and the program's own <root>/TEV8/QZ/TEMP/.
 QString ShareQzFolder(const AppState& s, const QString& folder);
 QString LocalTempFolder();
@@ -30,16 +35,17 @@ QString LocalTempFolder();
 // 名称ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ) from CALC to TEMP, each master copy filled
 // from its server database, the calculation's tables of the project and its
 // option values (内部建具, 外部建具, 共用建具, 細目設定, 仕上ｺｰﾄﾞ初期値) into
-// the work file; the results moved to the local TEMP. True when done.
-bool CalcWorkBuild(AppState& s);
+// the work file; the results moved to the local TEMP. The masters are those
+// `project` names. True when done.
+bool CalcWorkBuild(AppState& s, const ProjectDatabaseNames& project);
 // The same for printing ("印刷処理"): only the unit master and the print
 // tables; the work file is also copied to PRINT.
-bool PrintWorkBuild(AppState& s);
+bool PrintWorkBuild(AppState& s, const ProjectDatabaseNames& project);
 // Back from a calculation ("計算処理", failures titled "インポート", no stop
 // button): the local work file to the share's TEMP and PRINT, then the
 // check-run results (checkOnly) or the calculation results from it into
-// the project; the share's TEMP copy is deleted. True when done.
-bool CalcWorkWriteBack(AppState& s, bool checkOnly);
+// the project `projectDb`; the share's TEMP copy is deleted. True when done.
+bool CalcWorkWriteBack(AppState& s, const QString& projectDb, bool checkOnly);
 // Copies master tables from the server database `database` into a work
 // file in TEMP: kinds 1 to 6 one table each into "Q80_" + master + ".Q80"
 // (1 科目記号, 2 科目設定, 3 エラーファイル into the file of 仕上エラー,

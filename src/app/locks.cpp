@@ -1,4 +1,5 @@
 #include "app/locks.h"
+#include "app/project_masters.h"
 #include "app/name_kinds.h"
 
 #include "platform/db/connection.h"
@@ -418,25 +419,20 @@ const QStringList kOpenRefusing{QStringLiteral("10"), QStringLiteral("20"), QStr
 const QStringList kMasterRefusing{QStringLiteral("30"), QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"),
                                   QStringLiteral("34"), QStringLiteral("43"), QStringLiteral("44")};
 
-// The project's name master and finish-list file from its option row; a
-// single blank each when the row is missing.
-void readProjectMasters(AppState& s, const QString& projectDb)
+// The project's master choice from its option row; a single blank each
+// when the row is missing.
+kyotu::MasterChoice readProjectMasters(AppState& s, const QString& projectDb)
 {
     if (!s.openDatabase)
         throw Error(platform::err::CannotOpen, QStringLiteral("物件データベースを開けません。"), kTitle);
     auto c = s.openDatabase(projectDb);
-    auto rs = c->query(QStringLiteral("SELECT TOP 1 名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ FROM オプション"));
-    if (rs->eof()) {
-        s.bukkenMeishoMst = s.bukkenSiageList = QStringLiteral(" ");
-        return;
-    }
-    s.bukkenMeishoMst = rs->value(0).toDisplayText();
-    s.bukkenSiageList = rs->value(1).toDisplayText();
+    return kyotu::ReadBukkenMstConn(*c);
 }
 
-bool openLock(AppState& s, const QString& projectDb, bool withKamSum)
+bool openLock(AppState& s, const QString& projectDb, bool withKamSum, kyotu::MasterChoice* read)
 {
     QStringList refusing = kOpenRefusing;
+    kyotu::MasterChoice masters;
     if (withKamSum)
         refusing << QStringLiteral("28");
     try {
@@ -448,10 +444,10 @@ bool openLock(AppState& s, const QString& projectDb, bool withKamSum)
             if (!rows.empty())
                 return Take{true, rows.front().user};
 
-            readProjectMasters(s, projectDb);
+            masters = readProjectMasters(s, projectDb);
             const QStringList checked{QStringLiteral("Q80_科目設定"), QStringLiteral("Q80_構造ﾏｽﾀｰ"),
                                       QStringLiteral("Q80_単位ﾏｽﾀｰ"), QStringLiteral("Q80_用途ﾏｽﾀｰ"),
-                                      s.bukkenMeishoMst, s.bukkenSiageList};
+                                      masters.meishoMst, masters.siageList};
             Params mp;
             append(mp, checked);
             append(mp, kMasterRefusing);
@@ -463,7 +459,7 @@ bool openLock(AppState& s, const QString& projectDb, bool withKamSum)
 
             // In-use rows: a failing one fails the whole open, so that no
             // project is opened without the marks that guard it.
-            for (const QString& db : mdlChgSQL::OpenLockDatabases(s, projectDb))
+            for (const QString& db : mdlChgSQL::OpenLockDatabases(projectDb, masters))
                 insertRow(s, db, QStringLiteral("99"));
             return Take{};
         });
@@ -472,6 +468,8 @@ bool openLock(AppState& s, const QString& projectDb, bool withKamSum)
             warn(HaitaMessage(t.holder));
             return false;
         }
+        if (read)
+            *read = masters;
         return true;
     } catch (const Error& e) {
         failureBox(e.description());
@@ -483,10 +481,10 @@ bool openLock(AppState& s, const QString& projectDb, bool withKamSum)
 
 } // namespace
 
-QStringList OpenLockDatabases(const AppState& s, const QString& projectDb)
+QStringList OpenLockDatabases(const QString& projectDb, const kyotu::MasterChoice& masters)
 {
     return {QStringLiteral("Q80_科目設定"), QStringLiteral("Q80_構造ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"),
-            QStringLiteral("Q80_用途ﾏｽﾀｰ"),  s.bukkenMeishoMst,            s.bukkenSiageList,
+            QStringLiteral("Q80_用途ﾏｽﾀｰ"),  masters.meishoMst,           masters.siageList,
             QStringLiteral("Q80_姿図ﾏｽﾀｰ"), QStringLiteral("Q80_建具ﾏｽﾀｰ"), projectDb};
 }
 
@@ -506,8 +504,14 @@ void HaitaReleaseProject(AppState& s, const QString& projectDb, const QStringLis
     guardedVoid([&] { deleteRows(s, where, p); });
 }
 
-bool BukkenOpenLock(AppState& s, const QString& projectDb) { return openLock(s, projectDb, false); }
-bool BukkenOpenLock2(AppState& s, const QString& projectDb) { return openLock(s, projectDb, true); }
+bool BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
+{
+    return openLock(s, projectDb, false, masters);
+}
+bool BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters)
+{
+    return openLock(s, projectDb, true, masters);
+}
 
 } // namespace mdlChgSQL
 

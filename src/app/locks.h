@@ -29,6 +29,10 @@ namespace platform::db {
 class Connection;
 }
 
+namespace kyotu {
+struct MasterChoice;
+}
+
 namespace mdlChgSQL {
 
 using app::AppState;
@@ -109,14 +113,17 @@ void HaitaKamSumUpd(AppState& s, const QString& projectDb, bool release);
 
 // Checks the project and its masters for operations that exclude opening it
 // and, when clear, writes the in-use rows of the masters and of the project,
-// all as one unit. True: the project may be opened. Reads the project's name
-// master and finish-list file into AppState (through AppState::openDatabase).
-bool BukkenOpenLock(AppState& s, const QString& projectDb);
+// all as one unit. True: the project may be opened. The masters checked are
+// those of the project's option row, read once inside the lock (through
+// AppState::openDatabase); when `masters` is given it receives that choice,
+// so that the caller need not read the row again.
+bool BukkenOpenLock(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
 // The same, also refused while somebody edits the cost-item summary (28).
-bool BukkenOpenLock2(AppState& s, const QString& projectDb);
+bool BukkenOpenLock2(AppState& s, const QString& projectDb, kyotu::MasterChoice* masters = nullptr);
 // The databases on which the project open writes this login's in-use row
-// "99": the project's masters (by the names in the state) and the project.
-QStringList OpenLockDatabases(const AppState& s, const QString& projectDb);
+// "99": the project's masters (its name master and finish-list file as
+// `masters` names them) and the project.
+QStringList OpenLockDatabases(const QString& projectDb, const kyotu::MasterChoice& masters);
 // Gives up what this login holds for one open project, in one statement:
 // every row on the project's database (its in-use row and every operation
 // taken for it) and the in-use rows "99" on the other databases of

@@ -114,20 +114,21 @@ OpenProject::~OpenProject() { close(); }
 
 bool OpenProject::takeOpenLocks(bool refuseWhileSummaryEdit)
 {
-    s_.bukkenDBName = database_;
-    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_) : mdlChgSQL::BukkenOpenLock(s_, database_);
+    kyotu::MasterChoice read;
+    const bool taken = refuseWhileSummaryEdit ? mdlChgSQL::BukkenOpenLock2(s_, database_, &read)
+                                              : mdlChgSQL::BukkenOpenLock(s_, database_, &read);
     if (!taken)
         return false;
-    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_, database_);
+    useMasters(read);
+    lockedDbs_ = mdlChgSQL::OpenLockDatabases(database_, masters_);
     locked_ = true;
     return true;
 }
 
-void OpenProject::adoptLocks(const QStringList& heldCodes)
+void OpenProject::adoptLocks(const QStringList& heldCodes, const kyotu::MasterChoice& masters)
 {
-    s_.bukkenDBName = database_;
-    lockedDbs_ = mdlChgSQL::OpenLockDatabases(s_, database_);
     locked_ = true;
+    useMasters(masters);
     for (const QString& c : heldCodes)
         if (!adopted_.contains(mdlChgSQL::HaitaCode(c)))
             adopted_ << mdlChgSQL::HaitaCode(c);
@@ -137,31 +138,42 @@ void OpenProject::releaseLocks()
 {
     if (!locked_ || !s_.cnSystem)
         return;
-    mdlChgSQL::HaitaReleaseProject(s_, database_, lockedDbs_);
+    mdlChgSQL::HaitaReleaseProject(s_, database_, lockedDbs_.isEmpty() ? QStringList{database_} : lockedDbs_);
     locked_ = false;
     adopted_.clear();
 }
 
-void OpenProject::loadMasters()
+void OpenProject::useMasters(const kyotu::MasterChoice& masters)
 {
-    const platform::db::ConnectionSettings cs = mdlChgSQL::ConnSettings(s_, database_);
-    masters_ = kyotu::ReadBukkenMstConn(s_, &cs);
+    masters_ = masters;
     mastersRead_ = true;
     connections_.setDatabases({database_, masters_.meishoMst, masters_.siageList});
-    masters_.applyTo(s_);
+    // The in-use rows held follow the masters (the environment settings
+    // move them when the choice changes), so that closing gives up those.
+    if (locked_)
+        lockedDbs_ = mdlChgSQL::OpenLockDatabases(database_, masters_);
+}
+
+void OpenProject::loadMasters()
+{
+    // Read the way the open lock reads it, so that the marks it wrote and
+    // those this project gives up name the same masters.
+    if (s_.openDatabase) {
+        auto c = s_.openDatabase(database_);
+        useMasters(kyotu::ReadBukkenMstConn(*c));
+        return;
+    }
+    useMasters(kyotu::ReadBukkenMstConn(mdlChgSQL::ConnSettings(s_, database_)));
 }
 
 bool OpenProject::openConnections()
 {
     if (!mastersRead_) {
         // Not read by the opener: read here, once; a row that cannot be read
-        // leaves the masters the state names.
+        // leaves the shared name master and finish-list file.
         try {
             loadMasters();
         } catch (const platform::Error&) {
-            masters_.meishoMst = s_.bukkenMeishoMst;
-            masters_.siageList = s_.bukkenSiageList;
-            connections_.setDatabases({database_, masters_.meishoMst, masters_.siageList});
         }
     }
     for (Shared w : kProjectConnections) {
@@ -179,12 +191,13 @@ bool OpenProject::openConnections()
 
 void OpenProject::closeConnections()
 {
-    if (!connected_)
-        return;
-    // The project's own connection goes first, so that nothing of this
+    // The project's own connections (those the name caches opened before
+    // the project connected included) close first, so that nothing of this
     // project keeps its file or schema open once the shell is gone; the
     // state's own connection to the same database goes too.
     connections_.closeAll();
+    if (!connected_)
+        return;
     if (modDBCommon::IsOpen(s_, Shared::Bukken)
         && platform::textfold::identifierFold(modDBCommon::databaseOf(s_, Shared::Bukken))
                == platform::textfold::identifierFold(database_))
@@ -225,10 +238,10 @@ void OpenProject::loadNames(int kind)
     const Shared which = k->source == meisho::CacheSource::Project      ? Shared::Bukken
                          : k->source == meisho::CacheSource::UnitMaster ? Shared::TaniMst
                                                                          : Shared::MeishoMst;
-    // An open project reads through its own set; one whose connections are
-    // not open (yet) through the state's.
+    // Through the project's own set, which opens on its database and
+    // masters; the project connection itself once connections are open.
     if (!connected_)
-        names_.load(kind, func::SharedConnection(s_, which));
+        names_.load(kind, func::SharedConnection(connections_, s_, which));
     else if (which == Shared::Bukken)
         names_.load(kind, connection());
     else

@@ -68,15 +68,18 @@ public:
     const QString& database() const { return database_; }
 
     // ---- locks ----
-    // Makes this the state's open project (its database and name) and takes
-    // the project-open locks; false when they are refused (nothing held).
-    // `refuseWhileSummaryEdit`: also refused while the cost-item summary is
-    // edited (the open from the recent projects).
+    // Takes the project-open locks; false when they are refused (nothing
+    // held). `refuseWhileSummaryEdit`: also refused while the cost-item
+    // summary is edited (the open from the recent projects). The master
+    // choice the lock read from the option row becomes this project's
+    // (mastersRead()), so the row is read once.
     bool takeOpenLocks(bool refuseWhileSummaryEdit = false);
     // Takes over the locks that the project's creator took before this
-    // object existed: its open locks and the operation codes it holds on
-    // the project (a new project's outline "23").
-    void adoptLocks(const QStringList& heldCodes);
+    // object existed: its open locks, written on the masters of `masters`
+    // (the choice its open lock read, which becomes this project's, as
+    // takeOpenLocks does) and the operation codes it holds on the project
+    // (a new project's outline "23").
+    void adoptLocks(const QStringList& heldCodes, const kyotu::MasterChoice& masters);
     // The codes taken over by adoptLocks, and whether open locks are held.
     const QStringList& adoptedCodes() const { return adopted_; }
     bool holdsLocks() const { return locked_; }
@@ -85,13 +88,17 @@ public:
     void releaseLocks();
 
     // ---- master choice ----
-    // Reads the project's master choice once from its option row; its
-    // connections open on those masters from now on, and the state's names
-    // of the masters follow it (locks and work-file copies read them
-    // there). Errors are thrown and nothing changes.
+    // Reads the project's master choice from its option row; its
+    // connections open on those masters from now on. Errors are thrown and
+    // nothing changes. Called again after the choice is changed.
     void loadMasters();
-    // The choice read by loadMasters (empty names before).
+    // Whether the choice has been read (by loadMasters or by takeOpenLocks).
+    bool mastersRead() const { return mastersRead_; }
+    // The choice read (empty names before).
     const kyotu::MasterChoice& masters() const { return masters_; }
+    // The project's database and its masters by name, for the work-file
+    // copies and transfer jobs.
+    ProjectDatabaseNames databases() const { return {database_, masters_}; }
 
     // ---- connections ----
     // Opens the project connection and those of its masters (each opener
@@ -141,6 +148,8 @@ public:
     void close();
 
 private:
+    void useMasters(const kyotu::MasterChoice& masters);
+
     AppState& s_;
     QString name_, database_;
     QStringList lockedDbs_, adopted_;

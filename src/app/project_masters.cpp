@@ -31,17 +31,11 @@ QString columnOf(int index)
     }
 }
 
-ConnectionSettings optionSource(app::AppState& s, const ConnectionSettings* settings)
-{
-    return settings ? *settings : mdlChgSQL::ConnSettings(s, s.bukkenDBName);
-}
-
 // Every master value of the option row at once (index -> value).
-QHash<int, QString> readOptionRow(app::AppState& s, const ConnectionSettings* settings, const QList<int>& indexes)
+QHash<int, QString> readOptionRow(Connection& c, const QList<int>& indexes)
 {
     QHash<int, QString> out;
-    auto c = Connection::open(optionSource(s, settings));
-    auto rs = c->query(QStringLiteral("SELECT * FROM オプション"));
+    auto rs = c.query(QStringLiteral("SELECT * FROM オプション"));
     for (int index : indexes) {
         const QString column = columnOf(index);
         if (column.isEmpty())
@@ -53,27 +47,42 @@ QHash<int, QString> readOptionRow(app::AppState& s, const ConnectionSettings* se
     }
     if (rs)
         rs->close();
+    return out;
+}
+
+QHash<int, QString> readOptionRow(const ConnectionSettings& settings, const QList<int>& indexes)
+{
+    auto c = Connection::open(settings);
+    auto out = readOptionRow(*c, indexes);
     c->close();
     return out;
 }
 
 } // namespace
 
-QString GetBukkenMstName(app::AppState& s, int index, const ConnectionSettings* settings)
+QString GetBukkenMstName(const ConnectionSettings& settings, int index)
 {
     if (columnOf(index).isEmpty())
         return {};
-    return readOptionRow(s, settings, {index}).value(index);
+    return readOptionRow(settings, {index}).value(index);
 }
 
-QHash<int, QString> GetBukkenMstNames(app::AppState& s, const QList<int>& indexes, const ConnectionSettings* settings)
+QHash<int, QString> GetBukkenMstNames(const ConnectionSettings& settings, const QList<int>& indexes)
 {
-    return readOptionRow(s, settings, indexes);
+    return readOptionRow(settings, indexes);
 }
 
-MasterChoice ReadBukkenMstConn(app::AppState& s, const ConnectionSettings* settings)
+MasterChoice ReadBukkenMstConn(const ConnectionSettings& settings)
 {
-    const auto v = readOptionRow(s, settings, {11, 12, 13, 14, 15, 17});
+    auto c = Connection::open(settings);
+    MasterChoice m = ReadBukkenMstConn(*c);
+    c->close();
+    return m;
+}
+
+MasterChoice ReadBukkenMstConn(Connection& project)
+{
+    const auto v = readOptionRow(project, {11, 12, 13, 14, 15, 17});
     MasterChoice m;
     m.meishoMst = v.value(11);
     m.taniMst = v.value(12);
@@ -84,21 +93,6 @@ MasterChoice ReadBukkenMstConn(app::AppState& s, const ConnectionSettings* setti
     // A name master without the prefix lies on the server its row names.
     m.meishoMstServer = m.meishoMst.startsWith(QLatin1String("Q80_")) ? QString() : m.meishoMstOption;
     return m;
-}
-
-void MasterChoice::applyTo(app::AppState& s) const
-{
-    s.meishoMstName = s.bukkenMeishoMst = meishoMst;
-    s.taniMstName = s.taniMstDB = taniMst;
-    s.yotoMstName = s.yotoMstDB = yotoMst;
-    s.kozoMstName = s.kozoMstDB = kozoMst;
-    s.siageListName = s.bukkenSiageList = siageList;
-    s.meishoMstServer = meishoMstServer;
-}
-
-void SetBukkenMstConn(app::AppState& s, const ConnectionSettings* settings)
-{
-    ReadBukkenMstConn(s, settings).applyTo(s);
 }
 
 QString Get_BuibetsuExePath()

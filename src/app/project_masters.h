@@ -10,16 +10,14 @@
 
 namespace kyotu {
 
-// A value of `オプション` on the database of `settings` (the open project
-// when null) by index: 1..5 and 11..15 the name, unit, use and structure
+// A value of `オプション` on the database of `settings` by index: 1..5 and 11..15 the name, unit, use and structure
 // masters and the finish-list file (database names), 6..8 the inside,
 // outside and shared fittings, 16 the cost-item settings, 17 the name
 // master's server. A table without rows gives " "; an unknown index "".
 // Errors are thrown.
-QString GetBukkenMstName(app::AppState& s, int index, const platform::db::ConnectionSettings* settings = nullptr);
+QString GetBukkenMstName(const platform::db::ConnectionSettings& settings, int index);
 // Several of those values in one read of the row (index -> value).
-QHash<int, QString> GetBukkenMstNames(app::AppState& s, const QList<int>& indexes,
-                                      const platform::db::ConnectionSettings* settings = nullptr);
+QHash<int, QString> GetBukkenMstNames(const platform::db::ConnectionSettings& settings, const QList<int>& indexes);
 
 // The master choice of a project as its option row names it: the five
 // master databases, and the server of the name master (kept only when the
@@ -29,16 +27,12 @@ struct MasterChoice {
     QString meishoMstServer;  // empty: the chosen server
     QString meishoMstOption;  // the row's server column as it stands (trimmed)
     bool operator==(const MasterChoice&) const = default;
-    // Puts the choice into the state's names and databases, for the work
-    // that names the masters through the state (locks, work-file copies).
-    void applyTo(app::AppState& s) const;
 };
 // Reads the master choice from the option row of the database of
-// `settings` (the state's project when null). Errors are thrown.
-MasterChoice ReadBukkenMstConn(app::AppState& s, const platform::db::ConnectionSettings* settings = nullptr);
-// Applies the master choice of a project to the state (ReadBukkenMstConn,
-// then MasterChoice::applyTo).
-void SetBukkenMstConn(app::AppState& s, const platform::db::ConnectionSettings* settings = nullptr);
+// `settings`, or of the open connection `project`. A table without rows
+// gives " " for each name. Errors are thrown.
+MasterChoice ReadBukkenMstConn(const platform::db::ConnectionSettings& settings);
+MasterChoice ReadBukkenMstConn(platform::db::Connection& project);
 
 // The install folder of the by-part quantity output program (per-user store), "" when missing.
 QString Get_BuibetsuExePath();
@@ -52,3 +46,15 @@ void Chk_Locale();
 QString CutAtNul(const QString& text);
 
 } // namespace kyotu
+
+namespace app {
+
+// One project by the names of its databases: its own ("Q80_" + name) and
+// the masters its option row chose. What the work-file copies and the
+// transfer jobs take from the open project (OpenProject::databases()).
+struct ProjectDatabaseNames {
+    QString database;
+    kyotu::MasterChoice masters;
+};
+
+} // namespace app

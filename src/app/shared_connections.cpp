@@ -21,8 +21,8 @@ QString stopText(const QString& what)
 QString Connections::databaseOf(const AppState& s, Shared which) const
 {
     using namespace mdlChgSQL;
-    const QString nameMaster = fixed_ ? fixed_->nameMaster : s.bukkenMeishoMst;
-    const QString finishList = fixed_ ? fixed_->finishList : s.bukkenSiageList;
+    const QString nameMaster = fixed_ ? fixed_->nameMaster : QString();
+    const QString finishList = fixed_ ? fixed_->finishList : QString();
     switch (which) {
     case Shared::Bukken: return fixed_ ? fixed_->project : s.bukkenDBName;
     case Shared::YotoMst: return kYotoMstDB;

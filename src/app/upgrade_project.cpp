@@ -21,16 +21,15 @@ const QString kCodeClasses = QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ")
 
 QString projectTemplate() { return QString::fromUtf16(schema::kProjectTemplate); }
 
-// Runs `work` on the shared project connection when it opens; it is closed
-// afterwards only when it opened.
-void onProject(AppState& s, bool closeAfter, const std::function<void(Connection&)>& work)
+// Runs `work` on a project connection of its own when it opens (a failure
+// shows the project connection's message); it is closed afterwards.
+void onProject(AppState& s, const QString& projectDb, const std::function<void(Connection&)>& work)
 {
-    if (!modDBCommon::BukkenDB_Open(s))
+    modDBCommon::Connections own({projectDb, {}, {}});
+    if (!own.open(s, modDBCommon::Shared::Bukken))
         return;
-    if (Connection* c = modDBCommon::Get(s, modDBCommon::Shared::Bukken))
+    if (Connection* c = own.get(modDBCommon::Shared::Bukken))
         ignoreErrors([&] { work(*c); });
-    if (closeAfter)
-        modDBCommon::BukkenDB_Close(s);
 }
 
 QStringList names(std::initializer_list<const char16_t*> list)
@@ -66,9 +65,9 @@ void BukkenDB_Upgrade(Connection& c)
             st.createIndex(t, QStringLiteral("IX_") + t + ix);
 }
 
-void BukkenDB_Upgrade(AppState& s)
+void BukkenDB_Upgrade(AppState& s, const QString& projectDb)
 {
-    onProject(s, true, [](Connection& c) { BukkenDB_Upgrade(c); });
+    onProject(s, projectDb, [](Connection& c) { BukkenDB_Upgrade(c); });
 }
 
 // ---- shell-load steps --------------------------------------------------------
@@ -122,9 +121,9 @@ void ShellLoad_Upgrade(Connection& c)
     CreateTrigger_D1(c);
 }
 
-void ShellLoad_Upgrade(AppState& s)
+void ShellLoad_Upgrade(AppState& s, const QString& projectDb)
 {
-    onProject(s, false, [](Connection& c) { ShellLoad_Upgrade(c); });
+    onProject(s, projectDb, [](Connection& c) { ShellLoad_Upgrade(c); });
 }
 
 // ---- creation-time upgrade ---------------------------------------------------
@@ -174,9 +173,9 @@ void BukkenDB_Upgrade2(Connection& c)
     st.addColumn(standardRooms, QStringLiteral("ショットコード"));
 }
 
-void BukkenDB_Upgrade2(AppState& s)
+void BukkenDB_Upgrade2(AppState& s, const QString& projectDb)
 {
-    onProject(s, true, [](Connection& c) { BukkenDB_Upgrade2(c); });
+    onProject(s, projectDb, [](Connection& c) { BukkenDB_Upgrade2(c); });
 }
 
 // ---- code classes ------------------------------------------------------------

@@ -20,8 +20,8 @@
 //
 // None of them reports a failure to its caller: a statement that fails is
 // skipped and the next step runs; only a failing existence check shows its
-// box (upgrade_steps.h). The AppState forms work on the database named by
-// s.bukkenDBName through the shared project connection.
+// box (upgrade_steps.h). The AppState forms open a connection of their own
+// to the project database `projectDb` and close it afterwards.
 #include "app/appstate.h"
 #include "platform/db/connection.h"
 
@@ -30,13 +30,13 @@ namespace kyotu {
 using app::AppState;
 using platform::db::Connection;
 
-// Open-time upgrade. Opens the shared project connection (a failure shows
-// the opener's message and changes nothing) and closes it afterwards.
-void BukkenDB_Upgrade(AppState& s);
+// Open-time upgrade. A project that cannot be opened gets the project
+// connection's message and nothing changes.
+void BukkenDB_Upgrade(AppState& s, const QString& projectDb);
 void BukkenDB_Upgrade(Connection& c);
 
-// The shell-load steps in their order; the project connection stays open.
-void ShellLoad_Upgrade(AppState& s);
+// The shell-load steps in their order.
+void ShellLoad_Upgrade(AppState& s, const QString& projectDb);
 void ShellLoad_Upgrade(Connection& c);
 // The renumbering procedure `sp_B1SEQ_Set_SCodeChar` (and any other project
 // procedure the database lacks): true when present or made, false when a
@@ -53,9 +53,8 @@ void Set_KategoriGG(Connection& c, const QString& table);
 // The room-category trigger `TG_D1` (with its update twin) where missing.
 void CreateTrigger_D1(Connection& c);
 
-// Creation-time upgrade. Closes the shared project connection afterwards,
-// also when it was open before the call.
-void BukkenDB_Upgrade2(AppState& s);
+// Creation-time upgrade.
+void BukkenDB_Upgrade2(AppState& s, const QString& projectDb);
 void BukkenDB_Upgrade2(Connection& c);
 
 // The twelve code classes into `ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ` of the database of `c` when

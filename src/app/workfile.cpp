@@ -165,22 +165,22 @@ QString GetWorkMstName(int kind, const QString& workFile)
     if (!localPath && !(kind >= 6 && kind <= 8) && !(kind >= 11 && kind <= 15))
         throw Error(platform::err::ItemNotFound, QStringLiteral("GetWorkMstName: kind %1 names no column").arg(kind));
     const ConnectionSettings cs = kyotu::JetSettings(workFile);
-    const QString value = kyotu::GetBukkenMstName(app::state(), kind, &cs);
+    const QString value = kyotu::GetBukkenMstName(cs, kind);
     return localPath ? localMaster(value) : value;
 }
 
-void WorkMst_Set(AppState& s, const QString& workFile)
+void WorkMst_Set(kyotu::MasterChoice& names, kyotu::MasterChoice& databases, const QString& workFile)
 {
     struct Master {
         int kind;
         QString* name;
         QString* database;
     };
-    const Master masters[] = {{11, &s.meishoMstName, &s.bukkenMeishoMst},
-                              {12, &s.taniMstName, &s.taniMstDB},
-                              {13, &s.yotoMstName, &s.yotoMstDB},
-                              {14, &s.kozoMstName, &s.kozoMstDB},
-                              {15, &s.siageListName, &s.bukkenSiageList}};
+    const Master masters[] = {{11, &names.meishoMst, &databases.meishoMst},
+                              {12, &names.taniMst, &databases.taniMst},
+                              {13, &names.yotoMst, &databases.yotoMst},
+                              {14, &names.kozoMst, &databases.kozoMst},
+                              {15, &names.siageList, &databases.siageList}};
     const QString temp = platform::paths::workstationPath(QStringLiteral("QZ/TEMP"));
     for (const Master& m : masters) {
         const QString kept = *m.name;

@@ -45,6 +45,10 @@ int Que_RunDel(const QString& table, const QString& workFile);
 
 } // namespace query_run
 
+namespace kyotu {
+struct MasterChoice;
+}
+
 namespace mdlChgSQL {
 
 using app::AppState;
@@ -64,11 +68,11 @@ QStringList SetCheckResultTblNames(); // check-run results back into the project
 // kind names no column.
 QString GetWorkMstName(int kind, const QString& workFile);
 
-// Points the five master names and databases of the state at the local
-// master copies named by the work file while a run works on it; the work
-// copy (<root>/TEV8/QZ/TEMP/WK<old name>) of a master that changes is
-// deleted. The caller restores the project's own masters afterwards.
-void WorkMst_Set(AppState& s, const QString& workFile);
+// The five master names as the work file's option row names them (`names`,
+// which held the names in use so far) and the local master copies they
+// stand for (`databases`), while a run works on the file; the work copy
+// (<root>/TEV8/QZ/TEMP/WK<old name>) of a master that changes is deleted.
+void WorkMst_Set(kyotu::MasterChoice& names, kyotu::MasterChoice& databases, const QString& workFile);
 
 // Lets the project database close when the editing shell closes: the
 // shared project connection is closed (an embedded data file is released

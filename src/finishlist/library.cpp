@@ -52,7 +52,7 @@ std::unique_ptr<Library> Library::openDefault(app::AppState& s)
     kyotu::MasterChoice m;
     try {
         const platform::db::ConnectionSettings sys = s.cnSystem->settings();
-        m = kyotu::ReadBukkenMstConn(s, &sys);
+        m = kyotu::ReadBukkenMstConn(sys);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), platform::mb::Critical);
         return nullptr;
@@ -128,7 +128,7 @@ QString Library::codeName(int kind, const QString& code)
 QString DefaultLibraryName(app::AppState& s)
 {
     const platform::db::ConnectionSettings sys = s.cnSystem->settings();
-    return kyotu::GetBukkenMstName(s, 15, &sys).trimmed();
+    return kyotu::GetBukkenMstName(sys, 15).trimmed();
 }
 
 bool TakeLibraryLock(app::AppState& s, const QString& db)

@@ -4,6 +4,7 @@
 #include "app/name_kinds.h"
 #include "app/project_masters.h"
 #include "app/register.h"
+#include "app/serverconn.h"
 #include "projects/project_files.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
@@ -291,7 +292,8 @@ void masterLockClear(app::AppState& s)
 {
     QString name;
     try {
-        name = kyotu::GetBukkenMstName(s, 11, nullptr);
+        // The name master the basic information names, whatever project was opened last.
+        name = kyotu::GetBukkenMstName(mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB), 11);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description());
         return;

@@ -588,12 +588,13 @@ bool Manager::renameFolder(int node, const QString& newName)
     return true;
 }
 
-OpenRequest createdProjectRequest(const QString& projectName, bool outlineLocked)
+OpenRequest createdProjectRequest(const QString& projectName, const NewProjectResult& created)
 {
     OpenRequest r;
     r.projectName = projectName;
     r.locksHeld = true;
-    if (outlineLocked)
+    r.heldMasters = created.masters;
+    if (created.outlineLocked)
         r.heldCodes << QStringLiteral("23");
     return r;
 }

@@ -10,6 +10,7 @@
 // machine. The list is a GridModel of four columns (row 0 the header) that
 // the window shows as it is; the remarks one cell of a second model.
 #include "app/appstate.h"
+#include "projects/new_project.h"
 #include "platform/grid/gridmodel.h"
 
 #include <QColor>
@@ -84,15 +85,18 @@ struct OpenRequest {
     bool refuseWhileSummaryEdit = false;
     // The creator already holds the project's open locks and these
     // operation codes (a new project: its outline "23"); the open project
-    // takes them over instead of taking its own.
+    // takes them over instead of taking its own, and keeps the master
+    // choice its creator's open lock read (heldMasters), so that its close
+    // gives up the in-use rows on exactly those masters.
     bool locksHeld = false;
     QStringList heldCodes;
+    kyotu::MasterChoice heldMasters;
 };
 
 // The open of a project just created (CreateProject): its creator holds the
-// open locks and, when outlineLocked, the outline's "23", which the open
-// project takes over.
-OpenRequest createdProjectRequest(const QString& projectName, bool outlineLocked);
+// open locks on the masters it read and, when outlineLocked, the outline's
+// "23", which the open project takes over.
+OpenRequest createdProjectRequest(const QString& projectName, const NewProjectResult& created);
 
 // The open of a project into the editing shell, implemented above the
 // manager and handed to it: the locks, the schema upkeep, the masters, the

@@ -178,7 +178,7 @@ void NameMst_Copy(AppState& s, const QString& database)
     }
     try {
         const auto cs = mdlChgSQL::ConnSettings(s, database);
-        const QString master = kyotu::GetBukkenMstName(s, 11, &cs).trimmed();
+        const QString master = kyotu::GetBukkenMstName(cs, 11).trimmed();
         if (master.isEmpty())
             return; // the defaults name no name master: the template's tables stay
         auto c = s.openDatabase(database);
@@ -238,7 +238,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     if (nameTablesSwitch(s).value_or(0) != 1) {
         try {
             const auto sys = mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB);
-            locks.nameMaster = kyotu::GetBukkenMstName(s, 11, &sys).trimmed();
+            locks.nameMaster = kyotu::GetBukkenMstName(sys, 11).trimmed();
         } catch (const platform::Error&) {
         }
         if (!locks.nameMaster.isEmpty()) {
@@ -313,16 +313,13 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     fields.kanriNo = number;
     kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, std::nullopt, {}, fields);
 
-    s.bukkenDBName = db;
     try {
         mdlChgSQL::Opt_SetDefault(s, db);
-        kyotu::BukkenDB_Upgrade2(s);
+        kyotu::BukkenDB_Upgrade2(s, db);
         kyotu::KamokuSet_Copy(s, db);
         kyotu::JidoEnzan_Copy(s, db);
         kyotu::MemoryShiki_Copy(s, db);
         AppSaveRecent(name.trimmed().toUpper(), name);
-        const auto cs = mdlChgSQL::ConnSettings(s, db);
-        kyotu::SetBukkenMstConn(s, &cs);
         NameMst_Copy(s, db);
         locks.releaseSystemLocks();
         auto c = s.openDatabase(db);
@@ -332,7 +329,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         showUnexpected(e);
     }
     locks.releaseAll();
-    if (!mdlChgSQL::BukkenOpenLock2(s, db)) {
+    if (!mdlChgSQL::BukkenOpenLock2(s, db, &r.masters)) {
         r.outcome = NewProjectOutcome::NotOpened;
         return r;
     }

@@ -10,6 +10,7 @@
 // The creation runs headless and shows the boxes of each refusal itself;
 // the dialog shows the outcome (see NewProjectOutcome).
 #include "app/appstate.h"
+#include "app/project_masters.h"
 
 #include <QString>
 
@@ -51,11 +52,15 @@ struct NewProjectResult {
     NewProjectOutcome outcome = NewProjectOutcome::Stopped;
     // Created: whether this login holds the outline screen's lock "23".
     bool outlineLocked = false;
+    // Created: the master choice the open lock read from the new option
+    // row, on whose masters this login's in-use rows lie.
+    kyotu::MasterChoice masters;
 };
 
 // The creation of project `name` with management number `number` in the
 // current folder s.bukkenFolder (the OK button of the dialog). On Created
-// the state names the new project (bukkenDBName, its masters).
+// the new project's open locks are held, to be taken over by its
+// OpenProject (OpenProject::adoptLocks).
 NewProjectResult CreateProject(app::AppState& s, const QString& name, const QString& number);
 
 // The job-data row of a new project: `O_共通概要A11` with the name cut to

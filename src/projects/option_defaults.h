@@ -6,8 +6,8 @@
 // master `Q80_建具ﾏｽﾀｰ` and the cost-item settings `Q80_科目設定`.
 //
 // Order of a new project: Opt_SetDefault, the creation-time schema step,
-// then KamokuSet_Copy, JidoEnzan_Copy and MemoryShiki_Copy, then the master
-// choice of the project (kyotu::SetBukkenMstConn) reads the fresh option row.
+// then KamokuSet_Copy, JidoEnzan_Copy and MemoryShiki_Copy; the name-table
+// copy and the open lock then read the master choice from the fresh row.
 //
 // Each column is copied under its own name, and only the columns each table
 // lists: a column added later by a schema step keeps its own default. A

@@ -256,8 +256,8 @@ void MstRepair(AppState& s)
     QString nameMaster, finishList;
     try {
         const ConnectionSettings sys = mdlChgSQL::ConnSettings(s, mdlChgSQL::kKihonJohoDB);
-        nameMaster = kyotu::GetBukkenMstName(s, 11, &sys).trimmed();
-        finishList = kyotu::GetBukkenMstName(s, 15, &sys).trimmed();
+        nameMaster = kyotu::GetBukkenMstName(sys, 11).trimmed();
+        finishList = kyotu::GetBukkenMstName(sys, 15).trimmed();
     } catch (const platform::Error&) {
     }
     const std::vector<SharedDb> list = {

@@ -97,11 +97,11 @@ bool soleUser(app::AppState& s, const QString& db, const QString& code)
     return false;
 }
 
-bool masters(app::AppState& s) { return NameMstChk(s) == 0; }
+bool masters(app::AppState& s, const QString& db) { return NameMstChk(s, db) == 0; }
 
 } // namespace
 
-int NameMstChk(app::AppState& s)
+int NameMstChk(app::AppState& s, const QString& projectDb)
 {
     auto missing = [](const QString& what) {
         platform::msgBox(QStringLiteral("この物件で参照している") + what + QStringLiteral("が見つかりません") + QStringLiteral("\r\n") +
@@ -111,7 +111,7 @@ int NameMstChk(app::AppState& s)
     };
     QString meisho, server, list;
     try {
-        const auto names = kyotu::GetBukkenMstNames(s, {11, 17, 15});
+        const auto names = kyotu::GetBukkenMstNames(mdlChgSQL::ConnSettings(s, projectDb), {11, 17, 15});
         meisho = names.value(11).trimmed();
         server = names.value(17).trimmed();
         list = names.value(15).trimmed();
@@ -143,6 +143,18 @@ int KdImportVersion()
             return version;
     return 0;
 }
+
+KdImportChoice KdImportChoiceFor(int installedVersion)
+{
+    switch (installedVersion) {
+    case 90: return {90, 11};
+    case 80: return {80, 10};
+    case 70: return {70, -1};
+    default: return {90, -1};
+    }
+}
+
+KdImportChoice KdImportChoiceNow() { return KdImportChoiceFor(KdImportVersion()); }
 
 bool HasDrawingFiles(const app::AppState& s, const QString& projectName)
 {
@@ -182,19 +194,19 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
     case Cmd::Gaiyou1:
         return takeKbn(s, db, QStringLiteral("23")) && kamSumFree(s, db);
     case Cmd::Gaiyou2:
-        return masters(s) && takeKbn(s, db, QStringLiteral("A0")) && kamSumFree(s, db);
+        return masters(s, db) && takeKbn(s, db, QStringLiteral("A0")) && kamSumFree(s, db);
     case Cmd::Gaiyou3:
-        return masters(s) &&
+        return masters(s, db) &&
                codesFree(s, db,
                          {{"28", kKamSum}, {"T1", "ﾀｲﾌﾟ建具編集"}, {"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"},
                           {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"D1", "ﾀｲﾌﾟ一覧編集"}, {"D2", "ﾀｲﾌﾟ拾い編集"}},
                          {"28", "T1", "T2", "T3", "T4", "D1", "D2"}) &&
                takeKbn(s, db, QStringLiteral("24"));
     case Cmd::TateguHiroi:
-        return masters(s) && codeFree(s, db, "54", kList) && codeFree(s, db, "C3", "建具記号入力") &&
+        return masters(s, db) && codeFree(s, db, "54", kList) && codeFree(s, db, "C3", "建具記号入力") &&
                codeFree(s, db, "C4", "建具廻一括変更") && codeFree(s, db, "C5", "建具廻一括入力") && kamSumFree(s, db);
     case Cmd::SiageHyo: {
-        if (!masters(s))
+        if (!masters(s, db))
             return false;
         // All three are asked; the holder named is the last one found.
         QString holder;
@@ -208,14 +220,14 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
         return codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
     }
     case Cmd::SiageTable:
-        return masters(s) && codeFree(s, db, "80", kList) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
+        return masters(s, db) && codeFree(s, db, "80", kList) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
     case Cmd::SiageHiroi:
-        return masters(s) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
+        return masters(s, db) && codeFree(s, db, "G2", kReplace) && kamSumFree(s, db);
     case Cmd::MokuzaiHiroi:
     case Cmd::NameAdd:
-        return masters(s) && kamSumFree(s, db);
+        return masters(s, db) && kamSumFree(s, db);
     case Cmd::TypeTategu:
-        return masters(s) &&
+        return masters(s, db) &&
                codesFree(s, db,
                          {{"T2", kList}, {"T3", "ﾀｲﾌﾟ建具記号入力"}, {"T4", "ﾀｲﾌﾟ建具廻一括変更"}, {"24", "概要３科目別編集"},
                           {"25", "概要３部分編集"}, {"26", "概要３ﾀｲﾌﾟ編集"}, {"T5", "ﾀｲﾌﾟ建具一括入力"}},
@@ -227,12 +239,12 @@ bool CommandChecks(app::AppState& s, const QString& database, Cmd cmd)
                          {"24", "25", "26", "G2"});
     case Cmd::Saimoku: return optLock(s, db, "11");
     case Cmd::Loss: return optLock(s, db, "12");
-    case Cmd::CalJ: return masters(s) && optLock(s, db, "13");
+    case Cmd::CalJ: return masters(s, db) && optLock(s, db, "13");
     case Cmd::KankyoSet: return optLock(s, db, "51");
     case Cmd::OpCdSet:
     case Cmd::D9ZSuuInp:
-    case Cmd::OptErrorList: return masters(s) && optLock(s, db, "14");
-    case Cmd::KamokuSSet: return masters(s) && optLock(s, db, "05");
+    case Cmd::OptErrorList: return masters(s, db) && optLock(s, db, "14");
+    case Cmd::KamokuSSet: return masters(s, db) && optLock(s, db, "05");
     case Cmd::TateguMst: return optLock(s, db, "08");
     case Cmd::TateguAllDelete:
         return codesFree(s, db, {{"55", "建具編集"}, {"T1", "ﾀｲﾌﾟ建具編集"}}, {"55", "T1"}) && kamSumFree(s, db);

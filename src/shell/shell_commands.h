@@ -31,15 +31,27 @@ enum class Cmd {
 // The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".
 void Refuse(const QString& holder, const QString& what);
 
-// 1 after its error box when the project's name master or finish-list file
-// is missing, else 0.
-int NameMstChk(app::AppState& s);
+// 1 after its error box when the name master or finish-list file named by
+// the option row of the project `projectDb` is missing, else 0.
+int NameMstChk(app::AppState& s, const QString& projectDb);
 
 // The version of the structural take-off program whose fittings the KD
 // import reads: 90, 80 or 70 by the first of the folders \TEV9\KD90,
 // \TEV8\KD80, \TEV7\KD70 that exists; 0 with none (the import then
 // opens for version 90 with no version option selected).
 int KdImportVersion();
+// What the KD import command opens the import with: the version it reads
+// and the version option button it selects afterwards (index 11 for 9.0,
+// 10 for 8.0; none for 7.0, whose option 9 it clears, and none when no
+// program is installed, where it opens for version 90).
+struct KdImportChoice {
+    int version = 90;
+    int selectedOption = -1; // -1: none
+    bool operator==(const KdImportChoice&) const = default;
+};
+KdImportChoice KdImportChoiceFor(int installedVersion);
+// The choice for the newest program installed on this machine (KdImportVersion).
+KdImportChoice KdImportChoiceNow();
 
 // Whether the project's drawing folder (QZDRW\<project> of the share)
 // holds a drawing exchange file "TEVData*.DAT".

@@ -21,9 +21,9 @@ ScreenOpener* ScreenRegistry::find(Cmd cmd) const
     return it == openers_.end() ? nullptr : it->second.get();
 }
 
-bool ProjectSteps::upgradeProject(app::AppState& s)
+bool ProjectSteps::upgradeProject(app::OpenProject& project)
 {
-    kyotu::BukkenDB_Upgrade(s);
+    kyotu::BukkenDB_Upgrade(project.state(), project.database());
     return true;
 }
 
@@ -32,7 +32,10 @@ void ProjectSteps::upgradeWorkTables(app::OpenProject& project)
     kyotu::WorkDB_Upgrade(mdlChgSQL::ConnSettings(project.state(), project.database()));
 }
 
-void ProjectSteps::shellLoadUpgrade(app::AppState& s) { kyotu::ShellLoad_Upgrade(s); }
+void ProjectSteps::shellLoadUpgrade(app::OpenProject& project)
+{
+    kyotu::ShellLoad_Upgrade(project.state(), project.database());
+}
 
 void ProjectSteps::loadTakeoffSettings(app::OpenProject&) {}
 

@@ -65,13 +65,13 @@ class ProjectSteps {
 public:
     virtual ~ProjectSteps() = default;
     // The project-open schema upgrade; false stops the open.
-    virtual bool upgradeProject(app::AppState& s);
+    virtual bool upgradeProject(app::OpenProject& project);
     // The work-table upgrade of the project database at open (its
     // by-part summary columns and the cost-item work index), after the
     // project-open upgrade; failures are passed over.
     virtual void upgradeWorkTables(app::OpenProject& project);
     // The schema steps at load (renumbering procedure, room category and its trigger).
-    virtual void shellLoadUpgrade(app::AppState& s);
+    virtual void shellLoadUpgrade(app::OpenProject& project);
     // The project's take-off settings loaded with the project (the
     // roof-slope decimals and the automatic formulas).
     virtual void loadTakeoffSettings(app::OpenProject& project);

@@ -1,4 +1,5 @@
 #include "worktransfer/jobs.h"
+#include "app/project_masters.h"
 
 #include "app/copy_jobs.h"
 #include "app/schema/databases.h"
@@ -100,16 +101,16 @@ struct Master {
     QStringList tables;
 };
 
-std::vector<Master> calcMasters(const app::AppState& s)
+std::vector<Master> calcMasters(const kyotu::MasterChoice& m)
 {
     const auto orDefault = [](const QString& db, const char16_t* fallback) {
         return db.isEmpty() ? QString::fromUtf16(fallback) : db;
     };
     return {{QStringLiteral("科目設定"), QString::fromUtf16(schema::kCostItemSettings), {QStringLiteral("科目設定")}},
-            {QStringLiteral("単位ﾏｽﾀｰ"), orDefault(s.taniMstDB, schema::kUnitMaster), {QStringLiteral("単位ﾏｽﾀｰ")}},
-            {QStringLiteral("用途ﾏｽﾀｰ"), orDefault(s.yotoMstDB, schema::kUseMaster), {QStringLiteral("用途ﾏｽﾀｰ")}},
-            {QStringLiteral("構造ﾏｽﾀｰ"), orDefault(s.kozoMstDB, schema::kStructureMaster), {QStringLiteral("構造ﾏｽﾀｰ")}},
-            {QStringLiteral("名称ﾏｽﾀｰ"), s.bukkenMeishoMst, mdlConvert::TblList_NameMaster()}};
+            {QStringLiteral("単位ﾏｽﾀｰ"), orDefault(m.taniMst, schema::kUnitMaster), {QStringLiteral("単位ﾏｽﾀｰ")}},
+            {QStringLiteral("用途ﾏｽﾀｰ"), orDefault(m.yotoMst, schema::kUseMaster), {QStringLiteral("用途ﾏｽﾀｰ")}},
+            {QStringLiteral("構造ﾏｽﾀｰ"), orDefault(m.kozoMst, schema::kStructureMaster), {QStringLiteral("構造ﾏｽﾀｰ")}},
+            {QStringLiteral("名称ﾏｽﾀｰ"), m.meishoMst, mdlConvert::TblList_NameMaster()}};
 }
 
 // The five option values of the project that the run reads from its work file.
@@ -144,10 +145,10 @@ struct Staged {
 // The project connection of a job: the caller's, else one of its own.
 class ProjectDb {
 public:
-    ProjectDb(app::AppState& s, Connection* given) : db_(given)
+    ProjectDb(app::AppState& s, const QString& database, Connection* given) : db_(given)
     {
         if (!db_) {
-            own_ = openServer(s, s.bukkenDBName);
+            own_ = openServer(s, database);
             db_ = own_.get();
         }
     }
@@ -196,9 +197,9 @@ JobOutcome copyProjectTables(Connection& project, const QString& staged, const Q
 }
 
 // The finished work file and masters into this workstation's folders.
-void localCopies(app::AppState& s, const QString& calc, const QString& temp, const std::vector<Master>& masters)
+void localCopies(const QString& projectDb, const QString& calc, const QString& temp, const std::vector<Master>& masters)
 {
-    copyDatabaseFile(temp + mdlChgSQL::WorkFileName(s), LocalWorkFile(s));
+    copyDatabaseFile(temp + mdlChgSQL::WorkFileName(projectDb), LocalWorkFile(projectDb));
     for (const QString& m : {QStringLiteral("科目記号"), QStringLiteral("仕上エラー")})
         copyDatabaseFile(calc + masterFile(m), LocalMasterFolder() + masterFile(m));
     for (const Master& m : masters)
@@ -215,9 +216,9 @@ QStringList stagedFiles(const QString& work, const std::vector<Master>& masters)
 
 // The work file a job starts from: the print copy when there is one (true),
 // else the template (false), copied to `staged`.
-bool startFromPrintCopy(app::AppState& s, const QString& calc, const QString& staged)
+bool startFromPrintCopy(app::AppState& s, const QString& projectDb, const QString& calc, const QString& staged)
 {
-    const QString print = PrintWorkFile(s);
+    const QString print = PrintWorkFile(s, projectDb);
     if (QFileInfo::exists(print)) {
         copyDatabaseFile(print, staged);
         return true;
@@ -228,13 +229,13 @@ bool startFromPrintCopy(app::AppState& s, const QString& calc, const QString& st
 }
 
 // Job 2.
-JobOutcome calcExport(app::AppState& s, Connection* given)
+JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Connection* given)
 {
     Window w(QStringLiteral("データ変換中"), true, false);
     const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
-    const QString work = mdlChgSQL::WorkFileName(s);
-    const std::vector<Master> masters = calcMasters(s);
+    const QString work = mdlChgSQL::WorkFileName(p.database);
+    const std::vector<Master> masters = calcMasters(p.masters);
     const Staged cleanup{temp, stagedFiles(work, masters)};
 
     // An installation without its templates gets them from the schema data.
@@ -246,10 +247,10 @@ JobOutcome calcExport(app::AppState& s, Connection* given)
         return JobOutcome::Stopped;
     if (const JobOutcome o = refreshMasters(s, temp, masters, w); o != JobOutcome::Done)
         return o;
-    const ProjectDb project(s, given);
+    const ProjectDb project(s, p.database, given);
     if (const JobOutcome o = copyProjectTables(*project, temp + work, mdlConvert::TblList_Calc(), w); o != JobOutcome::Done)
         return o;
-    localCopies(s, calc, temp, masters);
+    localCopies(p.database, calc, temp, masters);
     w.bar(100);
     return JobOutcome::Done;
 }
@@ -257,16 +258,16 @@ JobOutcome calcExport(app::AppState& s, Connection* given)
 // Jobs 4 and 5: the print copy (or, without one, a new work file) brought up
 // to date from the project before a summary run; it becomes the print copy
 // and the local work file.
-JobOutcome summaryExport(app::AppState& s, bool floorSummary, Connection* given)
+JobOutcome summaryExport(app::AppState& s, const app::ProjectDatabaseNames& p, bool floorSummary, Connection* given)
 {
     Window w(QStringLiteral("計算データ変換中"), true, true);
     const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
-    const QString work = mdlChgSQL::WorkFileName(s);
-    const std::vector<Master> masters = calcMasters(s);
+    const QString work = mdlChgSQL::WorkFileName(p.database);
+    const std::vector<Master> masters = calcMasters(p.masters);
     const Staged cleanup{temp, stagedFiles(work, masters)};
 
-    const QStringList tables = !startFromPrintCopy(s, calc, temp + work) ? mdlConvert::TblList_All()
+    const QStringList tables = !startFromPrintCopy(s, p.database, calc, temp + work) ? mdlConvert::TblList_All()
                                : floorSummary                            ? mdlConvert::TblList_KamSum()
                                                                          : mdlConvert::TblList_BuiSum();
     WriteCalcTemplates(calc);
@@ -276,29 +277,29 @@ JobOutcome summaryExport(app::AppState& s, bool floorSummary, Connection* given)
         return JobOutcome::Stopped;
     if (const JobOutcome o = refreshMasters(s, temp, masters, w); o != JobOutcome::Done)
         return o;
-    const ProjectDb project(s, given);
+    const ProjectDb project(s, p.database, given);
     if (const JobOutcome o = copyProjectTables(*project, temp + work, tables, w); o != JobOutcome::Done)
         return o;
-    copyDatabaseFile(temp + work, PrintWorkFile(s));
-    localCopies(s, calc, temp, masters);
+    copyDatabaseFile(temp + work, PrintWorkFile(s, p.database));
+    localCopies(p.database, calc, temp, masters);
     w.bar(100);
     return JobOutcome::Done;
 }
 
 // Job 7: the proof errors of the project into the print copy (or, without
 // one, a new print copy with every table).
-JobOutcome proofErrExport(app::AppState& s, Connection* given)
+JobOutcome proofErrExport(app::AppState& s, const app::ProjectDatabaseNames& p, Connection* given)
 {
     Window w(QStringLiteral("計算データ変換中"), true, true);
     const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
-    const QString work = mdlChgSQL::WorkFileName(s);
+    const QString work = mdlChgSQL::WorkFileName(p.database);
     const Staged cleanup{temp, {work}};
     const QStringList tables =
-        startFromPrintCopy(s, calc, temp + work) ? mdlConvert::TblList_ProofErr() : mdlConvert::TblList_All();
+        startFromPrintCopy(s, p.database, calc, temp + work) ? mdlConvert::TblList_ProofErr() : mdlConvert::TblList_All();
     if (!w.bar(5))
         return JobOutcome::Stopped;
-    const ProjectDb project(s, given);
+    const ProjectDb project(s, p.database, given);
     kyotu::WorkDB_Upgrade(temp + work);
     {
         auto target = openFile(temp + work);
@@ -312,25 +313,25 @@ JobOutcome proofErrExport(app::AppState& s, Connection* given)
         target->close();
     }
     w.bar(90);
-    copyDatabaseFile(temp + work, PrintWorkFile(s));
+    copyDatabaseFile(temp + work, PrintWorkFile(s, p.database));
     w.bar(100);
     return JobOutcome::Done;
 }
 
 // Jobs 6 and 20: the results of a summary run from the print copy into the
 // project, all tables in one project transaction.
-JobOutcome summaryImport(app::AppState& s, bool floorSummary, Connection* given)
+JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, bool floorSummary, Connection* given)
 {
     Window w(QStringLiteral("計算データ変換中"), false, true);
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
-    const QString work = mdlChgSQL::WorkFileName(s);
+    const QString work = mdlChgSQL::WorkFileName(p.database);
     const Staged cleanup{temp, {work}};
     const QStringList tables = floorSummary ? mdlConvert::TblList_KamSumResult() : mdlConvert::TblList_SumResult();
     std::unique_ptr<Connection> source;
     std::optional<ProjectDb> project;
     try {
-        copyDatabaseFile(PrintWorkFile(s), temp + work);
-        project.emplace(s, given);
+        copyDatabaseFile(PrintWorkFile(s, p.database), temp + work);
+        project.emplace(s, p.database, given);
         source = openFile(temp + work);
     } catch (const std::exception& e) {
         platform::msgBox(describe(e), platform::mb::Critical, QStringLiteral("インポート"));
@@ -358,10 +359,10 @@ JobOutcome summaryImport(app::AppState& s, bool floorSummary, Connection* given)
 }
 
 // Jobs 0 and 9: every table in one transaction on the project.
-JobOutcome import(app::AppState& s, bool check, Connection* given)
+JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool check, Connection* given)
 {
     Window w(QStringLiteral("データ変換中"), false, false);
-    const QString work = mdlChgSQL::WorkFileName(s);
+    const QString work = mdlChgSQL::WorkFileName(p.database);
     const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
     const QStringList tables = check ? mdlConvert::TblList_CheckResult() : mdlConvert::TblList_CalcResult();
     struct Cleanup {
@@ -370,12 +371,12 @@ JobOutcome import(app::AppState& s, bool check, Connection* given)
     } cleanup{temp + work};
     QString current = tables.front();
     try {
-        copyDatabaseFile(LocalWorkFile(s), temp + work);
-        copyDatabaseFile(LocalWorkFile(s), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
+        copyDatabaseFile(LocalWorkFile(p.database), temp + work);
+        copyDatabaseFile(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         std::unique_ptr<Connection> own;
         Connection* project = given;
         if (!project) {
-            own = openServer(s, s.bukkenDBName);
+            own = openServer(s, p.database);
             project = own.get();
         }
         auto source = openFile(temp + work);
@@ -402,13 +403,13 @@ JobOutcome import(app::AppState& s, bool check, Connection* given)
 }
 
 // Job 50.
-JobOutcome saimokuConv(app::AppState& s, const QString& calcCopy, Connection* given)
+JobOutcome saimokuConv(app::AppState& s, const app::ProjectDatabaseNames& p, const QString& calcCopy, Connection* given)
 {
     Window w(QStringLiteral("細目変換中"), false, false);
     std::unique_ptr<Connection> own;
     Connection* project = given;
     if (!project) {
-        own = openServer(s, s.bukkenDBName);
+        own = openServer(s, p.database);
         project = own.get();
     }
     auto copy = openFile(calcCopy);
@@ -453,14 +454,14 @@ void RemoveDatabaseFile(const QString& path)
         QFile::remove(path + suffix);
 }
 
-QString LocalWorkFile(const app::AppState& s)
+QString LocalWorkFile(const QString& projectDb)
 {
-    return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/') + mdlChgSQL::WorkFileName(s);
+    return platform::paths::workstationPath(QStringLiteral("QZ/TEMP")) + QLatin1Char('/') + mdlChgSQL::WorkFileName(projectDb);
 }
 
-QString PrintWorkFile(const app::AppState& s)
+QString PrintWorkFile(const app::AppState& s, const QString& projectDb)
 {
-    return mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + mdlChgSQL::WorkFileName(s);
+    return mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + mdlChgSQL::WorkFileName(projectDb);
 }
 
 void CreateField_C1(const QString& workFile)
@@ -481,20 +482,20 @@ QString CalcCopyFile() { return platform::paths::workstationPath(QStringLiteral(
 
 QString LocalMasterFolder() { return platform::paths::workstationPath(QStringLiteral("MST")) + QLatin1Char('/'); }
 
-JobOutcome Convert_Main(app::AppState& s, const TransferJob& job, Connection* project)
+JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, const TransferJob& job, Connection* project)
 {
     JobOutcome out = JobOutcome::Failed;
     try {
         switch (job.flag) {
-        case static_cast<int>(JobFlag::CalcImport): out = import(s, false, project); break;
-        case static_cast<int>(JobFlag::CheckImport): out = import(s, true, project); break;
-        case static_cast<int>(JobFlag::CalcExport): out = calcExport(s, project); break;
-        case static_cast<int>(JobFlag::SaimokuConv): out = saimokuConv(s, job.calcCopy, project); break;
-        case static_cast<int>(JobFlag::SumExport): out = summaryExport(s, false, project); break;
-        case static_cast<int>(JobFlag::KamSumExport): out = summaryExport(s, true, project); break;
-        case static_cast<int>(JobFlag::ProofErrExport): out = proofErrExport(s, project); break;
-        case static_cast<int>(JobFlag::SumImport): out = summaryImport(s, false, project); break;
-        case static_cast<int>(JobFlag::KamSumImport): out = summaryImport(s, true, project); break;
+        case static_cast<int>(JobFlag::CalcImport): out = import(s, p, false, project); break;
+        case static_cast<int>(JobFlag::CheckImport): out = import(s, p, true, project); break;
+        case static_cast<int>(JobFlag::CalcExport): out = calcExport(s, p, project); break;
+        case static_cast<int>(JobFlag::SaimokuConv): out = saimokuConv(s, p, job.calcCopy, project); break;
+        case static_cast<int>(JobFlag::SumExport): out = summaryExport(s, p, false, project); break;
+        case static_cast<int>(JobFlag::KamSumExport): out = summaryExport(s, p, true, project); break;
+        case static_cast<int>(JobFlag::ProofErrExport): out = proofErrExport(s, p, project); break;
+        case static_cast<int>(JobFlag::SumImport): out = summaryImport(s, p, false, project); break;
+        case static_cast<int>(JobFlag::KamSumImport): out = summaryImport(s, p, true, project); break;
         default:
             platform::msgBox(QStringLiteral("処理選択ﾌﾗｸﾞ(") + QString::number(job.flag) + QStringLiteral(")は処理対象外です。"));
             return JobOutcome::Failed;

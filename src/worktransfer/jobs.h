@@ -26,6 +26,7 @@
 #include <QString>
 
 namespace platform::db { class Connection; }
+namespace app { struct ProjectDatabaseNames; }
 
 namespace worktransfer {
 
@@ -49,19 +50,20 @@ struct TransferJob {
 
 enum class JobOutcome { Done, Failed, Stopped };
 
-// Runs one job for the open project of `s` (its database, masters, share
-// root and server connections). `project`, when given, is the project
+// Runs one job for the project `names` (its database and masters) with the
+// share root and server of `s`. `project`, when given, is the project
 // connection the job uses (else it opens its own). A job shows its own
 // failures; the outcome says whether its output is complete.
-JobOutcome Convert_Main(app::AppState& s, const TransferJob& job, platform::db::Connection* project = nullptr);
+JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& names, const TransferJob& job,
+                        platform::db::Connection* project = nullptr);
 
 // The files of the jobs: the local work file <root>/TEV8/QZ/TEMP/WK<db>.Q80,
 // the calculation copy Q80_TMPTEV.Q80 beside it, the workstation masters
 // <root>/TEV8/MST/.
-QString LocalWorkFile(const app::AppState& s);
+QString LocalWorkFile(const QString& projectDb);
 QString CalcCopyFile();
 // The print copy of the project on the share: PRINT/WK<db>.Q80.
-QString PrintWorkFile(const app::AppState& s);
+QString PrintWorkFile(const app::AppState& s, const QString& projectDb);
 
 // Adds the column キー１ to C_建具拾 of a work file made by an older
 // installation; a missing file, a current one or a failure change nothing.

@@ -2,6 +2,7 @@
 // templates on the share and the project, moved to this machine and kept in
 // PRINT; results written back into the project; a stop from the run window
 // and a missing template end the job with the window closed.
+#include "app/project_masters.h"
 #include "app/copy_jobs.h"
 #include "app/schema/databases.h"
 #include "app/workfile.h"
@@ -72,8 +73,8 @@ protected:
         unit->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
 
         s_.shareRoot = tempPath() + QStringLiteral("/share");
-        s_.bukkenDBName = kProject;
-        s_.taniMstDB = kUnit;
+        names_.database = kProject;
+        names_.masters.taniMst = kUnit;
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         const QString calc = mdlChgSQL::ShareQzFolder(s_, QStringLiteral("CALC"));
         QDir().mkpath(calc);
@@ -108,6 +109,7 @@ protected:
     std::shared_ptr<RecordedRunWindow> run_ = std::make_shared<RecordedRunWindow>();
     std::unique_ptr<Connection> project_;
     app::AppState s_;
+    app::ProjectDatabaseNames names_; // the project the jobs work on
 };
 
 TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
@@ -119,13 +121,13 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
         t->dropIndex(QStringLiteral("科目別集計ワーク"), QStringLiteral("KamokuWorkIndex"));
         ASSERT_FALSE(t->objectExists(QStringLiteral("KamokuWorkIndex")));
     }
-    ASSERT_TRUE(mdlChgSQL::PrintWorkBuild(s_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
-    EXPECT_TRUE(Connection::open(kyotu::JetSettings(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(s_)))
+    ASSERT_TRUE(mdlChgSQL::PrintWorkBuild(s_, names_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
+    EXPECT_TRUE(Connection::open(kyotu::JetSettings(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(kProject)))
                     ->objectExists(QStringLiteral("KamokuWorkIndex")));
     EXPECT_TRUE(ui_->calls().empty());
     EXPECT_EQ(run_->events, QStringList({"印刷処理 中止可", "データ変換中", "close"}));
     EXPECT_EQ(run_->bar, 100);
-    const QString work = mdlChgSQL::WorkFileName(s_);
+    const QString work = mdlChgSQL::WorkFileName(kProject);
     EXPECT_EQ(work, QStringLiteral("WKQ80_物件.Q80"));
     const QString local = mdlChgSQL::LocalTempFolder() + work;
     EXPECT_EQ(count(local, QStringLiteral("O_仕上ﾘｽﾄB1")), 2);
@@ -139,7 +141,7 @@ TEST_P(CopyJobsTest, PrintWorkFileIsBuiltAndResultsGoBack)
         c->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE キー１ = 2"));
         c->execute(QStringLiteral("INSERT INTO 仕上リスト連番 (連番) VALUES (7)"));
     }
-    ASSERT_TRUE(mdlChgSQL::CalcWorkWriteBack(s_, false));
+    ASSERT_TRUE(mdlChgSQL::CalcWorkWriteBack(s_, kProject, false));
     EXPECT_TRUE(ui_->calls().empty());
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt(), 1);
     EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM 仕上リスト連番")).toInt(), 1);
@@ -158,15 +160,15 @@ TEST_P(CopyJobsTest, CalculationWorkFilesCarryTheMastersAndTheOptionValues)
         schema::createDatabase(*c, schema::systemDatabase(m.server)->def);
         makeFile(share(QStringLiteral("CALC")) + QString::fromUtf8(m.file), schema::systemDatabase(m.server)->def);
     }
-    s_.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
-    connect(s_.bukkenMeishoMst)->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('9', '00', '000', '001', '事務室')"));
+    names_.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
+    connect(names_.masters.meishoMst)->execute(QStringLiteral("INSERT INTO 部屋名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('9', '00', '000', '001', '事務室')"));
     if (project_->scalar(QStringLiteral("SELECT COUNT(*) FROM オプション")).toInt() == 0)
         project_->execute(QStringLiteral("INSERT INTO オプション (内部建具) VALUES ('')"));
     project_->execute(QStringLiteral("UPDATE オプション SET 内部建具 = 'AB', 細目設定 = 2, 仕上ｺｰﾄﾞ初期値 = '0000000009'"));
 
-    ASSERT_TRUE(mdlChgSQL::CalcWorkBuild(s_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
+    ASSERT_TRUE(mdlChgSQL::CalcWorkBuild(s_, names_)) << (ui_->calls().empty() ? "" : ui_->calls()[0].text.toStdString());
     const QString local = mdlChgSQL::LocalTempFolder();
-    auto work = Connection::open(kyotu::JetSettings(local + mdlChgSQL::WorkFileName(s_)));
+    auto work = Connection::open(kyotu::JetSettings(local + mdlChgSQL::WorkFileName(kProject)));
     auto rs = work->query(QStringLiteral("SELECT 内部建具, 細目設定, 仕上ｺｰﾄﾞ初期値 FROM オプション"));
     ASSERT_FALSE(rs->eof());
     EXPECT_EQ(rs->value(0).toDisplayText(), QStringLiteral("AB"));
@@ -175,26 +177,26 @@ TEST_P(CopyJobsTest, CalculationWorkFilesCarryTheMastersAndTheOptionValues)
     rs->close();
     EXPECT_EQ(count(local + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80"), QStringLiteral("部屋名称")), 1);
     EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + QStringLiteral("Q80_名称ﾏｽﾀｰ.Q80")));
-    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("PRINT")) + mdlChgSQL::WorkFileName(s_)));
+    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("PRINT")) + mdlChgSQL::WorkFileName(kProject)));
 }
 
 TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
 {
     // Stopped at the first step.
     run_->stopAt = 0;
-    EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_));
+    EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_, names_));
     EXPECT_EQ(progress::runWindow().cancelFlg(), 1);
     EXPECT_FALSE(run_->isOpen);
     EXPECT_LT(run_->bar, 100);
     run_->stopAt = -1;
-    EXPECT_FALSE(QFileInfo::exists(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(s_)));
-    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + mdlChgSQL::WorkFileName(s_)));
+    EXPECT_FALSE(QFileInfo::exists(mdlChgSQL::LocalTempFolder() + mdlChgSQL::WorkFileName(kProject)));
+    EXPECT_FALSE(QFileInfo::exists(share(QStringLiteral("TEMP")) + mdlChgSQL::WorkFileName(kProject)));
     ui_->clear();
 
     // No template on the share: the job's failure box.
     QFile::remove(share(QStringLiteral("CALC")) + QString::fromUtf16(schema::kWorkFileTemplate));
     ui_->answer(mb::OK);
-    EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_));
+    EXPECT_FALSE(mdlChgSQL::PrintWorkBuild(s_, names_));
     ASSERT_EQ(ui_->calls().size(), 1u);
     EXPECT_EQ(ui_->calls()[0].title, QStringLiteral("エクスポート"));
     EXPECT_TRUE(ui_->calls()[0].text.contains(QStringLiteral("Q80_ＱＺ空ＤＢ.Q80")));

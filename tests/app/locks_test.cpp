@@ -4,6 +4,7 @@
 // opening a project checks the project and its masters and marks them in use,
 // and that two workstations racing for one lock never both get it.
 #include "app/locks.h"
+#include "app/open_project.h"
 #include "app/schema/option_tables.h"
 #include "app/schema/system_tables.h"
 #include "platform/messages.h"
@@ -261,9 +262,10 @@ TEST_P(LocksTest, OpeningAProjectMarksItsMastersAndItselfInUse)
 {
     project_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称A', 'Q80_ﾘｽﾄA')"));
     add({{kOther, kProject, "99"}, {kOther, QStringLiteral("Q80_名称A"), "01"}});
-    ASSERT_TRUE(BukkenOpenLock(me_, kProject));
-    EXPECT_EQ(me_.bukkenMeishoMst, QStringLiteral("Q80_名称A"));
-    EXPECT_EQ(me_.bukkenSiageList, QStringLiteral("Q80_ﾘｽﾄA"));
+    kyotu::MasterChoice read;
+    ASSERT_TRUE(BukkenOpenLock(me_, kProject, &read));
+    EXPECT_EQ(read.meishoMst, QStringLiteral("Q80_名称A"));
+    EXPECT_EQ(read.siageList, QStringLiteral("Q80_ﾘｽﾄA"));
     std::vector<Row> mine;
     for (const Row& r : rows())
         if (r.user == kMe)
@@ -273,6 +275,47 @@ TEST_P(LocksTest, OpeningAProjectMarksItsMastersAndItselfInUse)
     ASSERT_EQ(mine.size(), size_t(order.size()));
     for (int i = 0; i < order.size(); ++i)
         EXPECT_EQ(mine[size_t(i)], (Row{kMe, order[i], "99"}));
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
+// The open project takes its master choice from the open lock's one read of
+// the option row, and its closing gives up the in-use rows of the masters it
+// uses at that time, also after the environment settings moved them.
+TEST_P(LocksTest, TheOpenProjectReadsItsMastersOnceAndClosingReleasesTheMovedMarks)
+{
+    project_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ) VALUES ('Q80_名称A', 'Q80_ﾘｽﾄA')"));
+    add({{kOther, QStringLiteral("Q80_名称B"), "99"}});
+    const QString name = kProject.mid(4);
+    auto mineOn = [this](const QString& db) {
+        int n = 0;
+        for (const Row& r : rows())
+            n += r.user == kMe && r.db == db;
+        return n;
+    };
+    me_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
+    {
+        app::OpenProject project(me_, name);
+        ASSERT_TRUE(project.takeOpenLocks());
+        EXPECT_TRUE(project.mastersRead());
+        EXPECT_EQ(project.masters().meishoMst, QStringLiteral("Q80_名称A"));
+        // A row changed after the open is not read again behind the project's back.
+        project_->execute(QStringLiteral("UPDATE オプション SET 名称ﾏｽﾀｰ = 'Q80_名称B', 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_ﾘｽﾄB'"));
+        EXPECT_EQ(project.databases().masters.meishoMst, QStringLiteral("Q80_名称A"));
+        EXPECT_EQ(project.databases().database, kProject);
+        EXPECT_EQ(mineOn(QStringLiteral("Q80_名称A")), 1);
+
+        // The environment settings move the in-use marks to the new masters
+        // and have the project read its choice again.
+        HaitaUseDel(me_, QStringLiteral("Q80_名称A"));
+        HaitaUseDel(me_, QStringLiteral("Q80_ﾘｽﾄA"));
+        ASSERT_NO_THROW(project.loadMasters());
+        HaitaUseAdd(me_, project.masters().meishoMst);
+        HaitaUseAdd(me_, project.masters().siageList);
+        EXPECT_EQ(mineOn(QStringLiteral("Q80_名称B")), 1);
+    }
+    for (const Row& r : rows())
+        EXPECT_NE(r.user, kMe) << r.db.toStdString() << " " << r.code.toStdString();
+    EXPECT_EQ(rows().size(), 1u) << "another login's mark stays";
     EXPECT_TRUE(messages_->calls().empty());
 }
 

@@ -45,7 +45,6 @@ protected:
         units_ = newDatabase(kUnits);
         testsupport::createTables(*units_, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
         s_.bukkenDBName = kProject;
-        s_.bukkenMeishoMst = kMaster;
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     }
     void TearDown() override

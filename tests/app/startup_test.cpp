@@ -303,27 +303,25 @@ class ProjectMastersTest : public testsupport::DbTest {};
 TEST_P(ProjectMastersTest, OptionRowChoosesTheMastersAndTheNameMasterServer)
 {
     auto c = newDatabase(QStringLiteral("Q80_現場"));
-    app::AppState s;
-    s.resolveDatabase = [this](const QString&, const QString& database) { return settingsFor(database); };
-    s.serverName = QStringLiteral("srv");
     const auto settings = settingsFor(QStringLiteral("Q80_現場"));
     const auto* options = schema::systemDatabase(mdlChgSQL::kKaraDB)->def.table(u"オプション");
     ASSERT_NE(options, nullptr);
     c->createTable(*options);
     // No row: a single blank.
-    EXPECT_EQ(kyotu::GetBukkenMstName(s, 11, &settings), QStringLiteral(" "));
-    EXPECT_EQ(kyotu::GetBukkenMstName(s, 9, &settings), QString());
+    EXPECT_EQ(kyotu::GetBukkenMstName(settings, 11), QStringLiteral(" "));
+    EXPECT_EQ(kyotu::GetBukkenMstName(settings, 9), QString());
     c->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ, 単位ﾏｽﾀｰ, 仕上ﾘｽﾄﾌｧｲﾙ, 名称ﾏｽﾀｰserver名) VALUES (?, ?, ?, ?)"),
                {QStringLiteral("Q80_名称ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"), QStringLiteral("Q80_仕上ﾘｽﾄA"),
                 QStringLiteral("other")});
-    kyotu::SetBukkenMstConn(s, &settings);
-    EXPECT_EQ(s.bukkenMeishoMst, QStringLiteral("Q80_名称ﾏｽﾀｰ"));
-    EXPECT_EQ(s.taniMstDB, QStringLiteral("Q80_単位ﾏｽﾀｰ"));
-    EXPECT_EQ(s.bukkenSiageList, QStringLiteral("Q80_仕上ﾘｽﾄA"));
-    EXPECT_TRUE(s.meishoMstServer.isEmpty()); // a Q80_ name master lies on the chosen server
+    kyotu::MasterChoice m = kyotu::ReadBukkenMstConn(settings);
+    EXPECT_EQ(m.meishoMst, QStringLiteral("Q80_名称ﾏｽﾀｰ"));
+    EXPECT_EQ(m.taniMst, QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+    EXPECT_EQ(m.siageList, QStringLiteral("Q80_仕上ﾘｽﾄA"));
+    EXPECT_TRUE(m.meishoMstServer.isEmpty()); // a Q80_ name master lies on the chosen server
+    EXPECT_EQ(kyotu::ReadBukkenMstConn(*c), m) << "the same from an open connection";
     c->execute(QStringLiteral("UPDATE オプション SET 名称ﾏｽﾀｰ = ?"), {QStringLiteral("外部名称")});
-    kyotu::SetBukkenMstConn(s, &settings);
-    EXPECT_EQ(s.meishoMstServer, QStringLiteral("other"));
+    m = kyotu::ReadBukkenMstConn(settings);
+    EXPECT_EQ(m.meishoMstServer, QStringLiteral("other"));
     EXPECT_EQ(kyotu::CutAtNul(QStringLiteral("ab") + QChar(0) + QStringLiteral("c")), QStringLiteral("ab"));
     EXPECT_EQ(kyotu::CutAtNul(QStringLiteral("abc")), QString());
 }

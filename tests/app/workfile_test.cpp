@@ -1,5 +1,6 @@
 // The work-file services: one statement on a work file, the copy lists, the
 // master names of a work file's option row and the register reads.
+#include "app/project_masters.h"
 #include "app/workfile.h"
 #include "app/schema/option_tables.h"
 #include "app/schema/system_tables.h"
@@ -114,20 +115,20 @@ TEST_F(WorkFileTest, MasterNamesOfTheWorkFile)
 
 TEST_F(WorkFileTest, WorkMstSetPointsAtLocalCopiesAndDropsOldWorkCopies)
 {
-    app::AppState s;
-    s.meishoMstName = QStringLiteral("Q80_旧名称");
-    s.taniMstName = QStringLiteral("Q80_単位ﾏｽﾀｰ");
+    kyotu::MasterChoice names, databases;
+    names.meishoMst = QStringLiteral("Q80_旧名称");
+    names.taniMst = QStringLiteral("Q80_単位ﾏｽﾀｰ");
     ASSERT_TRUE(QDir().mkpath(local(QStringLiteral("QZ/TEMP"))));
     for (const char* n : {"WKQ80_旧名称", "WKQ80_単位ﾏｽﾀｰ"}) {
         QFile f(local(QStringLiteral("QZ/TEMP/")) + QString::fromUtf8(n));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     setMasters(QStringLiteral("Q80_名称ﾏｽﾀｰ"), QStringLiteral("Q80_単位ﾏｽﾀｰ"));
-    mdlChgSQL::WorkMst_Set(s, file_);
-    EXPECT_EQ(s.meishoMstName, QStringLiteral("Q80_名称ﾏｽﾀｰ"));
-    EXPECT_EQ(s.bukkenMeishoMst, local(QStringLiteral("MST/Q80_名称ﾏｽﾀｰ")));
-    EXPECT_EQ(s.taniMstDB, local(QStringLiteral("MST/Q80_単位ﾏｽﾀｰ")));
-    EXPECT_EQ(s.bukkenSiageList, local(QStringLiteral("MST/Q80_仕上ﾘｽﾄﾌｧｲﾙ")));
+    mdlChgSQL::WorkMst_Set(names, databases, file_);
+    EXPECT_EQ(names.meishoMst, QStringLiteral("Q80_名称ﾏｽﾀｰ"));
+    EXPECT_EQ(databases.meishoMst, local(QStringLiteral("MST/Q80_名称ﾏｽﾀｰ")));
+    EXPECT_EQ(databases.taniMst, local(QStringLiteral("MST/Q80_単位ﾏｽﾀｰ")));
+    EXPECT_EQ(databases.siageList, local(QStringLiteral("MST/Q80_仕上ﾘｽﾄﾌｧｲﾙ")));
     // The changed master's work copy is gone; the unchanged one's stays.
     EXPECT_FALSE(QFile::exists(local(QStringLiteral("QZ/TEMP/WKQ80_旧名称"))));
     EXPECT_TRUE(QFile::exists(local(QStringLiteral("QZ/TEMP/WKQ80_単位ﾏｽﾀｰ"))));
@@ -136,14 +137,14 @@ TEST_F(WorkFileTest, WorkMstSetPointsAtLocalCopiesAndDropsOldWorkCopies)
     QFile outside(root_.path() + QStringLiteral("/keep"));
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();
-    s.kozoMstName = QStringLiteral("/../../../../keep");
-    mdlChgSQL::WorkMst_Set(s, file_);
+    names.kozoMst = QStringLiteral("/../../../../keep");
+    mdlChgSQL::WorkMst_Set(names, databases, file_);
     EXPECT_TRUE(QFile::exists(root_.path() + QStringLiteral("/keep")));
 
     // An empty option row: every master becomes one blank.
     work_->execute(QStringLiteral("DELETE FROM オプション"));
-    mdlChgSQL::WorkMst_Set(s, file_);
-    EXPECT_EQ(s.kozoMstDB, local(QStringLiteral("MST/ ")));
+    mdlChgSQL::WorkMst_Set(names, databases, file_);
+    EXPECT_EQ(databases.kozoMst, local(QStringLiteral("MST/ ")));
 }
 
 namespace {

@@ -153,7 +153,7 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     // The take-off lines went to the detail items' work table (job 50).
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ワーク")).toInt(), 10);
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10"))) << lockRows().join(QLatin1Char(',')).toStdString();
-    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(QStringLiteral("Q80_計算"))));
 
     // ﾁｪｯｸ finds the same faults the checked 計算 refused.
     messages_->clear();
@@ -267,8 +267,8 @@ TEST_P(CalcCommandTest, SummaryCommandsAfterACalculationThroughTheShell)
                                   "変換後数量２, 階ｺｰﾄﾞ FROM 科目別集計")),
               (QStringList{"001|020|001|1|1|1|3.25|3.25|3.25|3.25| 1"}));
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10")));
-    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
-    EXPECT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_)));
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(QStringLiteral("Q80_計算"))));
+    EXPECT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_, QStringLiteral("Q80_計算"))));
 
     // 階別科目別集計: the same lines per floor (B1 is the first floor of the list).
     messages_->clear();
@@ -281,7 +281,7 @@ TEST_P(CalcCommandTest, SummaryCommandsAfterACalculationThroughTheShell)
     EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 出力順, SEQ, 細目枝番, 数量, 変換後数量, 変換後数量２, 階ｺｰﾄﾞ "
                                   "FROM 科目別階別集計 ORDER BY SEQ")),
               (QStringList{"002|002|1|1|1|1.125|1.13|1.13| 1", "002|003|1|2|1|2.125|2.13|2.13| 2"}));
-    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+    EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(QStringLiteral("Q80_計算"))));
 
     c.reset();
     EXPECT_TRUE(w->close());

@@ -68,11 +68,12 @@ protected:
     // A new project created and opened as the manager does.
     MDI_data_main* createAndOpen()
     {
+        // The installation's finish list, which the new project's option row takes.
+        sys_->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
         const NewProjectResult created = CreateProject(s_, QStringLiteral("新築"), QStringLiteral("K-01"));
         EXPECT_EQ(created.outcome, NewProjectOutcome::Created) << boxes().toStdString();
-        s_.openDatabase(QStringLiteral("Q80_新築"))->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
         program_ = std::make_unique<wiring::Program>(s_);
-        EXPECT_TRUE(program_->opener().open(projects::createdProjectRequest(QStringLiteral("新築"), created.outlineLocked)));
+        EXPECT_TRUE(program_->opener().open(projects::createdProjectRequest(QStringLiteral("新築"), created)));
         shell_ = program_->opener().shell();
         return shell_.data();
     }

@@ -167,19 +167,27 @@ TEST_P(ProgramTest, TheRegisteredScreenGetsItsOptionsFromTheOpenProjectAndTheLoa
 
 TEST_P(ProgramTest, ClosingTheShellGivesUpEveryLockOfTheNewProjectItsOutlineLockIncluded)
 {
+    // The installation's finish list, which the new project's option row takes.
+    sys_->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上L'"));
     const NewProjectResult created = CreateProject(s_, QStringLiteral("新築"), QStringLiteral("K-01"));
     ASSERT_EQ(created.outcome, NewProjectOutcome::Created) << boxes().toStdString();
     ASSERT_TRUE(created.outlineLocked);
-    useFinishList(QStringLiteral("Q80_新築"));
+    EXPECT_EQ(created.masters.siageList, QStringLiteral("Q80_仕上L"));
     EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_新築 23")));
+    EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_仕上L 99")));
+    // The row changed between the creation and the open: the project keeps
+    // the choice its creator's lock read, and gives up the rows written on it.
+    masters_.push_back(newNamedDatabase(QStringLiteral("Q80_仕上M")));
+    s_.openDatabase(QStringLiteral("Q80_新築"))->execute(QStringLiteral("UPDATE オプション SET 仕上ﾘｽﾄﾌｧｲﾙ = 'Q80_仕上M'"));
     // Another login's rows stay whatever this project does.
     sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_他', '99')"));
 
     program_ = std::make_unique<wiring::Program>(s_);
-    ASSERT_TRUE(program_->opener().open(projects::createdProjectRequest(QStringLiteral("新築"), true)));
+    ASSERT_TRUE(program_->opener().open(projects::createdProjectRequest(QStringLiteral("新築"), created)));
     QPointer<MDI_data_main> w = program_->opener().shell();
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(w->project().adoptedCodes(), QStringList{QStringLiteral("23")});
+    EXPECT_EQ(w->project().masters().siageList, QStringLiteral("Q80_仕上L"));
     EXPECT_TRUE(w->project().project() != nullptr) << boxes().toStdString();
 
     testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));

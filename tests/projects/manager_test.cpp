@@ -5,6 +5,7 @@
 // repair, the lock commands and the move, on both backends.
 #include "app/firststart.h"
 #include "app/locks.h"
+#include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/outline_tables.h"
 #include "app/schema/system_tables.h"
@@ -457,6 +458,28 @@ TEST_P(ManagerTest, LoadStopsWhileTheSystemFileIsEdited)
     s_menu w(s_);
     EXPECT_FALSE(w.Form_Load());
     EXPECT_EQ(boxes(), QStringList{"ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"});
+}
+
+// The master menu's lock clear works on the name master that the basic
+// information names, whatever project was opened before.
+TEST_P(ManagerTest, MasterLockClearTakesTheNameMasterOfTheBasicInformation)
+{
+    const auto& basic = schema::systemDatabase(schema::kBasicInfoDatabase)->def;
+    sys_->createTable(*basic.table(u"オプション"));
+    sys_->execute(QStringLiteral("INSERT INTO オプション (名称ﾏｽﾀｰ) VALUES ('Q80_名称K')"));
+    auto master = newDatabase(QStringLiteral("Q80_名称K"));
+    master->createTable(*schema::systemDatabase(schema::kNameMasterTemplate)->def.table(u"科目名称"));
+    master->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称, LOGIN材料, LOGIN規格) "
+                                   "VALUES ('3', '0', '010', '000', '内装', ?, ?)"),
+                    {Value(kOther), Value(kOther)});
+    s_.bukkenDBName = QStringLiteral("Q80_前の物件"); // a project opened and closed before: no such database
+
+    messages_->answer(platform::mb::OK);
+    messages_->answer(platform::mb::OK);
+    projects::masterLockClear(s_);
+    EXPECT_EQ(boxes(), (QStringList{"Q80_名称Kの排他情報を初期化しますか？", "Q80_名称Kの排他情報を初期化しました。"}));
+    EXPECT_EQ(master->scalar(QStringLiteral("SELECT LOGIN材料 FROM 科目名称")).toDisplayText().trimmed(), QString());
+    EXPECT_EQ(master->scalar(QStringLiteral("SELECT LOGIN規格 FROM 科目名称")).toDisplayText().trimmed(), QString());
 }
 
 TEST_P(ManagerTest, HeaderClickInTheWindowSortsAndSearchStopsAtTheEnd)

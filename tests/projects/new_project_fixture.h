@@ -109,13 +109,12 @@ protected:
     QString openAndClose(const QString& name)
     {
         messages_->clear();
-        s_.bukkenDBName = kProjectPrefix + name;
-        EXPECT_TRUE(mdlChgSQL::BukkenOpenLock2(s_, s_.bukkenDBName)) << name.toStdString();
-        kyotu::SetBukkenMstConn(s_);
-        kyotu::BukkenDB_Upgrade(s_);
+        const QString db = kProjectPrefix + name;
+        EXPECT_TRUE(mdlChgSQL::BukkenOpenLock2(s_, db)) << name.toStdString();
+        kyotu::BukkenDB_Upgrade(s_, db);
         QString job;
         try {
-            auto c = s_.openDatabase(s_.bukkenDBName);
+            auto c = s_.openDatabase(db);
             job = c->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11")).toText();
             EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 種目名称")).toInt(), 1);
         } catch (const platform::Error& e) {

@@ -34,7 +34,7 @@ TEST_P(NewProject, IsMadeFromTheTemplateAndTheDefaultsAndHeldOpenByItsCreator)
     ASSERT_EQ(r.outcome, NewProjectOutcome::Created) << boxes().toStdString();
     EXPECT_TRUE(r.outlineLocked);
     EXPECT_EQ(boxes(), QString());
-    EXPECT_EQ(s_.bukkenDBName, QStringLiteral("Q80_新築"));
+    EXPECT_TRUE(s_.bukkenDBName.isEmpty()) << "the creation names its project itself, not through the state";
     EXPECT_TRUE(attached(QStringLiteral("新築")));
     const QStringList files = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(files.contains(QStringLiteral("Q80_新築.MDF")));

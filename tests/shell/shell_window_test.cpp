@@ -51,7 +51,7 @@ struct RecordingLink : shell::ManagerLink {
 
 // The shell's own steps, with a CAD link and an upgrade that may fail.
 struct TestSteps : shell::ProjectSteps {
-    bool upgradeProject(app::AppState& s) override { return failUpgrade ? false : ProjectSteps::upgradeProject(s); }
+    bool upgradeProject(app::OpenProject& p) override { return failUpgrade ? false : ProjectSteps::upgradeProject(p); }
     bool cadInstalled() override { return cad; }
     bool failUpgrade = false, cad = false;
 };
@@ -91,7 +91,6 @@ protected:
         project_->execute("INSERT INTO オプションＶ２ (ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ) VALUES ('0')");
         sys_->execute("INSERT INTO 基本情報 (キー, 基本情報Opt) VALUES (0, 1)");
         lock(shelltest::kMe, "99");
-        kyotu::SetBukkenMstConn(s_); // as the manager's open does
     }
     void TearDown() override
     {
@@ -105,7 +104,7 @@ protected:
     MDI_data_main& load()
     {
         auto project = std::make_unique<app::OpenProject>(s_, shelltest::kProjectName);
-        project->adoptLocks({});
+        project->adoptLocks({}, kyotu::ReadBukkenMstConn(*project_));
         shell_ = std::make_unique<MDI_data_main>(std::move(project), links());
         EXPECT_TRUE(shell_->Load());
         return *shell_;

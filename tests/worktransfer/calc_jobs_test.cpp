@@ -18,7 +18,7 @@ namespace {
 class CalcJobsTest : public testsupport::TransferJobsTest {
 protected:
     CalcJobsTest() : TransferJobsTest(QStringLiteral("Q80_計算")) {}
-    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(s_))); }
+    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_))); }
     static QStringList rows(Connection& c, const QString& sql)
     {
         QStringList out;
@@ -61,7 +61,7 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     fixture();
     // Job 2: a new local work file with the project's input tables.
     ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
-    ASSERT_TRUE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+    ASSERT_TRUE(QFileInfo::exists(worktransfer::LocalWorkFile(projectName_)));
     const QString listSql = QStringLiteral("SELECT キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上名称 FROM O_仕上ﾘｽﾄB1 ORDER BY キー１");
     EXPECT_EQ(rows(*work(), listSql), rows(*project_, listSql));
     EXPECT_EQ(rows(*work(), QStringLiteral("SELECT 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12")),
@@ -78,7 +78,7 @@ TEST_P(CalcJobsTest, ExportCalculateImportRoundTrip)
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT 個所 FROM C_仕上拾D1")), QStringList{"1"});
     EXPECT_EQ(rows(*project_, QStringLiteral("SELECT SEQNO, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY SEQNO")),
               (QStringList{"1|E|D9", "2|W|D1"}));
-    EXPECT_EQ(rows(*Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_))), d9),
+    EXPECT_EQ(rows(*Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))), d9),
               (QStringList{"1|16.47", "2|82.8"}));
 
     // Job 9: a check brings back its errors and names, not the quantities.
@@ -113,7 +113,7 @@ TEST_P(CalcJobsTest, DetailItemLinesFromTheCalculationCopy)
     fixture();
     ASSERT_EQ(job(JobFlag::CalcExport), JobOutcome::Done) << boxes().toStdString();
     const QString copy = tempPath() + QStringLiteral("/calc-copy.Q80");
-    worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(s_), copy);
+    worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(projectName_), copy);
     {
         auto c = Connection::open(kyotu::JetSettings(copy));
         c->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 増減式, 行計) "

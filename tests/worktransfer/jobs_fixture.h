@@ -3,6 +3,7 @@
 // system masters and the project database made from their templates, the
 // share and the workstation folders in the test's temporary folder, the
 // message boxes scripted.
+#include "app/project_masters.h"
 #include "app/appstate.h"
 #include "app/schema/databases.h"
 #include "platform/messages.h"
@@ -23,8 +24,8 @@ protected:
         oldRoot_ = qgetenv("TEV_DATA_ROOT");
         qputenv("TEV_DATA_ROOT", (tempPath() + QStringLiteral("/data")).toUtf8());
         s_.shareRoot = tempPath() + QStringLiteral("/share");
-        s_.bukkenDBName = projectName_;
-        s_.bukkenMeishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
+        names_.database = projectName_;
+        names_.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
         s_.openDatabase = [this](const QString& db) { return connect(db); };
         for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster,
                                   schema::kStructureMaster, schema::kNameMasterTemplate}) {
@@ -44,7 +45,7 @@ protected:
     }
     worktransfer::JobOutcome job(worktransfer::JobFlag flag, const QString& calcCopy = {})
     {
-        return worktransfer::Convert_Main(s_, {static_cast<int>(flag), calcCopy}, project_.get());
+        return worktransfer::Convert_Main(s_, names_, {static_cast<int>(flag), calcCopy}, project_.get());
     }
     // The texts of the message boxes shown, one a line.
     QString boxes() const
@@ -56,6 +57,7 @@ protected:
     }
 
     QString projectName_;
+    app::ProjectDatabaseNames names_; // the project the jobs work on
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
     QByteArray oldRoot_;
     app::AppState s_;

@@ -1,5 +1,6 @@
 // A job flag the runner does not know is refused with its message and a
 // failed outcome; the program goes on.
+#include "app/project_masters.h"
 #include "platform/messages.h"
 #include "worktransfer/jobs.h"
 
@@ -13,7 +14,7 @@ TEST(TransferJobs, AnUnknownFlagIsRefusedWithItsMessage)
     for (int flag : {13, 1, 99}) {
         ui->clear();
         ui->answer(platform::mb::OK);
-        EXPECT_EQ(worktransfer::Convert_Main(s, {flag, {}}), worktransfer::JobOutcome::Failed);
+        EXPECT_EQ(worktransfer::Convert_Main(s, {}, {flag, {}}), worktransfer::JobOutcome::Failed);
         ASSERT_EQ(ui->calls().size(), 1u);
         EXPECT_EQ(ui->calls()[0].text, QStringLiteral("処理選択ﾌﾗｸﾞ(%1)は処理対象外です。").arg(flag));
     }

@@ -15,7 +15,7 @@ namespace {
 class SummaryJobsTest : public testsupport::TransferJobsTest {
 protected:
     SummaryJobsTest() : TransferJobsTest(QStringLiteral("Q80_集計")) {}
-    std::unique_ptr<Connection> print() { return Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_))); }
+    std::unique_ptr<Connection> print() { return Connection::open(kyotu::JetSettings(worktransfer::PrintWorkFile(s_, projectName_))); }
     static int count(Connection& c, const QString& table)
     {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
@@ -28,7 +28,7 @@ TEST_P(SummaryJobsTest, PrintCopyMadeRefreshedAndReadBack)
     // Job 7 without a print copy makes one from the template with every table.
     project_->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, レベル, 区分) VALUES (1, 'E', 'D9')"));
     ASSERT_EQ(job(JobFlag::ProofErrExport), JobOutcome::Done) << boxes().toStdString();
-    ASSERT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_)));
+    ASSERT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_, projectName_)));
     EXPECT_EQ(count(*print(), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ")), 1);
 
     // Job 4 refreshes the tables of the summary run and keeps the others.
@@ -37,10 +37,10 @@ TEST_P(SummaryJobsTest, PrintCopyMadeRefreshedAndReadBack)
                                      "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量) "
                                      "VALUES (0, 1, 11, ' 1', '  ', ' 1', '001', '0000000001', 2.5)"));
     ASSERT_EQ(job(JobFlag::SumExport), JobOutcome::Done) << boxes().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(worktransfer::LocalWorkFile(s_)));
+    EXPECT_TRUE(QFileInfo::exists(worktransfer::LocalWorkFile(projectName_)));
     EXPECT_EQ(count(*print(), QStringLiteral("C_仕上拾D9")), 1);
     EXPECT_EQ(count(*print(), QStringLiteral("階構成")), 1);
-    EXPECT_EQ(count(*Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(s_))), QStringLiteral("C_仕上拾D9")), 1);
+    EXPECT_EQ(count(*Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(projectName_))), QStringLiteral("C_仕上拾D9")), 1);
 
     // Job 20 brings back the per-floor summary only, job 6 the summaries.
     print()->execute(QStringLiteral("INSERT INTO 科目別集計 (出力順, SEQ, 数量) VALUES (1, 1, 3.25)"));

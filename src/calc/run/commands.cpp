@@ -89,7 +89,7 @@ void clearResults(Connection& project)
 RunSettings runSettings(app::OpenProject& p, int rtnSelect)
 {
     RunSettings r;
-    r.workFile = worktransfer::LocalWorkFile(p.state());
+    r.workFile = worktransfer::LocalWorkFile(p.database());
     r.copyFile = worktransfer::CalcCopyFile();
     r.rtnSelect = rtnSelect;
     r.rebuildLines = p.d9ReCreateFlg == 1;
@@ -164,14 +164,14 @@ public:
             // A print copy of an older installation gets the fitting key the
             // reports read.
             if (ok)
-                worktransfer::CreateField_C1(worktransfer::PrintWorkFile(s_));
+                worktransfer::CreateField_C1(worktransfer::PrintWorkFile(s_, p_.database()));
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         }
         if (ok) {
-            const QString work = worktransfer::LocalWorkFile(s_);
+            const QString work = worktransfer::LocalWorkFile(p_.database());
             worktransfer::RemoveDatabaseFile(work);
-            ok = worktransfer::Convert_Main(s_, {static_cast<int>(worktransfer::JobFlag::CalcExport), {}}, &project)
+            ok = worktransfer::Convert_Main(s_, p_.databases(), {static_cast<int>(worktransfer::JobFlag::CalcExport), {}}, &project)
                      == worktransfer::JobOutcome::Done
                  && QFileInfo::exists(work);
         }
@@ -188,13 +188,13 @@ public:
     // Job 0 or 9; true when the results are in the project.
     bool import(int flag)
     {
-        return worktransfer::Convert_Main(s_, {flag, {}}, p_.project()) == worktransfer::JobOutcome::Done;
+        return worktransfer::Convert_Main(s_, p_.databases(), {flag, {}}, p_.project()) == worktransfer::JobOutcome::Done;
     }
 
     DetailLineTransfer job50()
     {
         return [this](const QString& copy) {
-            return worktransfer::Convert_Main(s_, {static_cast<int>(worktransfer::JobFlag::SaimokuConv), copy},
+            return worktransfer::Convert_Main(s_, p_.databases(), {static_cast<int>(worktransfer::JobFlag::SaimokuConv), copy},
                                               p_.project())
                    == worktransfer::JobOutcome::Done;
         };
@@ -202,7 +202,7 @@ public:
 
     void endRun()
     {
-        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s_));
+        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(p_.database()));
         clearEditFlags(*p_.project());
     }
 
@@ -353,16 +353,17 @@ int CheckMain(app::OpenProject& project, CommandHost& host, const CommandParts& 
 
 namespace {
 
-bool jobDone(app::AppState& s, worktransfer::JobFlag flag, Connection* project)
+bool jobDone(app::OpenProject& p, worktransfer::JobFlag flag, Connection* project)
 {
-    return worktransfer::Convert_Main(s, {static_cast<int>(flag), {}}, project) == worktransfer::JobOutcome::Done;
+    return worktransfer::Convert_Main(p.state(), p.databases(), {static_cast<int>(flag), {}}, project)
+           == worktransfer::JobOutcome::Done;
 }
 
 // The shell window and the system-file lock of a summary run, given back
 // on every path.
 class SumRunFrame {
 public:
-    SumRunFrame(app::AppState& s, CommandHost& host) : s_(s), host_(host)
+    SumRunFrame(app::OpenProject& project, CommandHost& host) : s_(project.state()), db_(project.database()), host_(host)
     {
         progress::runWindow().setCancelFlg(0);
         host_.shellEnabled(false);
@@ -386,7 +387,7 @@ public:
     // After the export job: a missing local work file stops the run.
     void needWorkFile()
     {
-        if (!QFileInfo::exists(worktransfer::LocalWorkFile(s_)))
+        if (!QFileInfo::exists(worktransfer::LocalWorkFile(db_)))
             progress::runWindow().setCancelFlg(1);
     }
     // The work file becomes the print copy; the temporary files go.
@@ -394,19 +395,20 @@ public:
     {
         if (progress::runWindow().cancelFlg() == 0) {
             try {
-                worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(s_), worktransfer::PrintWorkFile(s_));
+                worktransfer::CopyWorkFile(worktransfer::LocalWorkFile(db_), worktransfer::PrintWorkFile(s_, db_));
             } catch (const platform::Error& e) {
                 platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
                 progress::runWindow().setCancelFlg(2);
             }
         }
         if (deleteWork)
-            worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s_));
+            worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(db_));
         worktransfer::RemoveDatabaseFile(worktransfer::CalcCopyFile());
     }
 
 private:
     app::AppState& s_;
+    const QString db_;
     CommandHost& host_;
     bool sysLock_ = false;
 };
@@ -442,7 +444,7 @@ int offerPrint(app::OpenProject& project, CommandHost& host, const QString& ques
     mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
     if (print && host.openPrint())
         return 0;
-    worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s));
+    worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(project.database()));
     return 0;
 }
 
@@ -464,7 +466,7 @@ int summaryCommand(app::OpenProject& project, CommandHost& host, const CommandPa
     }
     if (progress::runWindow().cancelFlg() != 0) {
         mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
-        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(s));
+        worktransfer::RemoveDatabaseFile(worktransfer::LocalWorkFile(project.database()));
         return 2;
     }
     return offerPrint(project, host, finishedQuestion);
@@ -514,14 +516,14 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
 {
     app::AppState& s = project.state();
     Connection& db = *project.project();
-    SumRunFrame frame(s, host);
+    SumRunFrame frame(project, host);
     if (!frame.lock())
         return false;
     mdlChgSQL::SetInputEditChk(&db, 4, 0);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE 区分 = 'D9' AND レベル = 'E'")).toInt() > 0) {
         platform::msgBox(QStringLiteral("増減式に入力ｴﾗｰがあります。入力ｴﾗｰを修正した後､再計算して下さい。"), mb::Critical);
         mdlChgSQL::SetInputEditChk(&db, 4, 1);
-        jobDone(s, worktransfer::JobFlag::ProofErrExport, &db);
+        jobDone(project, worktransfer::JobFlag::ProofErrExport, &db);
         return true;
     }
     RunProgress& progress = host.progress();
@@ -536,21 +538,21 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
     }
     if (progress.stopRequested())
         return true;
-    if (!jobDone(s, worktransfer::JobFlag::SumExport, &db))
+    if (!jobDone(project, worktransfer::JobFlag::SumExport, &db))
         return true;
     frame.needWorkFile();
     if (progress::runWindow().cancelFlg() == 0) {
         RunSettings settings = runSettings(project, 0);
         settings.rebuildLines = false; // the summaries read the calculated tables only
-        CalcRun run(db, settings, parts.steps, progress, [&s, &db](const QString& copy) {
-            return worktransfer::Convert_Main(s, {static_cast<int>(worktransfer::JobFlag::SaimokuConv), copy}, &db)
+        CalcRun run(db, settings, parts.steps, progress, [&s, &db, &project](const QString& copy) {
+            return worktransfer::Convert_Main(s, project.databases(), {static_cast<int>(worktransfer::JobFlag::SaimokuConv), copy}, &db)
                    == worktransfer::JobOutcome::Done;
         });
         if (run.Summary_Main() != 0 && progress::runWindow().cancelFlg() == 0)
             progress::runWindow().setCancelFlg(2);
     }
     frame.finishFiles(deleteWork);
-    if (progress::runWindow().cancelFlg() == 0 && !jobDone(s, worktransfer::JobFlag::SumImport, &db))
+    if (progress::runWindow().cancelFlg() == 0 && !jobDone(project, worktransfer::JobFlag::SumImport, &db))
         return true;
     if (progress::runWindow().cancelFlg() == 1)
         platform::msgBox(QStringLiteral("集計処理を中止しました。帳票出力する場合､再集計して下さい。"), mb::Information);
@@ -559,13 +561,12 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
 
 bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork)
 {
-    app::AppState& s = project.state();
     Connection& db = *project.project();
     const QString kind = KaiKamSumKindName(project.options().kaiKamSumKind);
-    SumRunFrame frame(s, host);
+    SumRunFrame frame(project, host);
     if (!frame.lock())
         return false;
-    if (!jobDone(s, worktransfer::JobFlag::KamSumExport, &db))
+    if (!jobDone(project, worktransfer::JobFlag::KamSumExport, &db))
         return true;
     frame.needWorkFile();
     if (progress::runWindow().cancelFlg() == 0) {
@@ -585,7 +586,7 @@ bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandP
         }
     }
     frame.finishFiles(deleteWork);
-    if (progress::runWindow().cancelFlg() == 0 && !jobDone(s, worktransfer::JobFlag::KamSumImport, &db))
+    if (progress::runWindow().cancelFlg() == 0 && !jobDone(project, worktransfer::JobFlag::KamSumImport, &db))
         return true;
     if (progress::runWindow().cancelFlg() == 1)
         platform::msgBox(kind + QStringLiteral("を中止しました。帳票出力する場合､再度 ") + kind + QStringLiteral("処理を実行して下さい。"),

@@ -148,7 +148,7 @@ void Data_D9S1_Sansyo::load()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = finishlist::ListNone;
-    func::Read_SiageKbnArr(s, 1);
+    func::Read_SiageKbnArr(project_, 1);
     engine_->setFinishClasses(func::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     try {
@@ -165,7 +165,8 @@ void Data_D9S1_Sansyo::load()
         }
     }
     engine_->B1L_BuiComboSet(*other_, &names_);
-    engine_->B1L_ComboListSetFrom([&s] { return func::Get_BuiList(s); }, [&s] { return func::Get_TaniList(s); });
+    engine_->B1L_ComboListSetFrom([this] { return func::Get_BuiList(project_); },
+                                  [this] { return func::Get_TaniList(project_); });
     // The numeric-code flag and the name length are the other project's;
     // the check panel's lines follow the output version of the open one.
     engine_->readOptions(*other_);

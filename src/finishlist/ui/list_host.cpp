@@ -934,7 +934,7 @@ QString projectCodeName(app::OpenProject& project, int kind, const QString& code
 {
     QString c = code;
     try {
-        return kyotu::Code_To_Name(project.state(), c, kind).value_or(QString());
+        return kyotu::Code_To_Name(project, c, kind).value_or(QString());
     } catch (const platform::Error&) {
         return {};
     }
@@ -986,7 +986,7 @@ void ProjectListHost::prepareLoad()
     engine_->SaiColsAdd();
     grid_->setRedraw(false);
     engine_->updMode = ListNone;
-    func::Read_SiageKbnArr(s, 1);
+    func::Read_SiageKbnArr(project_, 1);
     engine_->setFinishClasses(func::SiageKbnNameArr());
     engine_->setEdition(s.kihonJohoOpt);
     engine_->setColours(ListColours::fromSettings());
@@ -999,7 +999,8 @@ void ProjectListHost::prepareLoad()
     }
     if (platform::db::Connection* c = project_.project()) {
         engine_->B1L_BuiComboSet(*c, &project_.names());
-        engine_->B1L_ComboListSetFrom([&s] { return func::Get_BuiList(s); }, [&s] { return func::Get_TaniList(s); });
+        engine_->B1L_ComboListSetFrom([this] { return func::Get_BuiList(project_); },
+                                      [this] { return func::Get_TaniList(project_); });
         engine_->readOptions(*c);
     }
     engine_->trelvanOutVer = project_.options().trelvanOutVer;
@@ -1085,7 +1086,7 @@ void ProjectListHost::releaseNames()
 {
     for (int kind : kNameKinds)
         project_.names().clear(kind);
-    func::Read_SiageKbnArr(project_.state(), 0);
+    func::Read_SiageKbnArr(project_, 0);
 }
 
 bool ProjectListHost::loadRows(bool tankaBiko)
@@ -1169,7 +1170,7 @@ bool ProjectListHost::askPart(QString& text, QString& code)
 {
     QString items;
     try {
-        items = func::Get_BuiCdList(project_.state());
+        items = func::Get_BuiCdList(project_);
     } catch (const platform::Error&) {
         items = QString(8, u' ') + u'\t'; // no part names to offer: the blank entry
     }

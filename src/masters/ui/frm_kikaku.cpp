@@ -1,6 +1,7 @@
 #include "masters/ui/frm_kikaku.h"
 
 #include "app/code_names.h"
+#include "app/open_project.h"
 #include "common/code_text.h"
 #include "common/grid_helpers.h"
 #include "common/logging.h"
@@ -390,7 +391,9 @@ void Frm_Kikaku::lineCodeLeft(int row)
     QString c = code;
     std::optional<QString> name;
     try {
-        name = kyotu::Code_To_Name(desk_.appState(), c, 9);
+        // The open project's names first, else the state's (the desk of the manager).
+        name = desk_.project() ? kyotu::Code_To_Name(*desk_.project(), c, 9)
+                               : kyotu::Code_To_Name(desk_.appState(), c, 9);
     } catch (const platform::Error& e) {
         mdlLogging::WriteLog(4, QStringLiteral("Frm_Kikaku: ") + e.description());
     }

@@ -226,7 +226,7 @@ void frmNew::cmdOk_Click()
     if (r.outcome == projects::NewProjectOutcome::Stopped)
         return;
     created = r.outcome == projects::NewProjectOutcome::Created;
-    outlineLocked = created && r.outlineLocked;
+    result = r;
     createdName = created ? name : QString();
     if (!created)
         mdlChgSQL::BukkenList_Refresh(listRefresh);
@@ -333,7 +333,9 @@ Frm_DSelect::Frm_DSelect(app::AppState& s, int mode, QWidget* parent) : QDialog(
             label = QString::fromUtf8(m.label);
         }
     build(label, projects::DSelectEntries(s, mode));
-    const QString current = s.bukkenDBName.mid(4);
+    // The project opened last (the newest of the recent projects) is chosen.
+    const auto recent = projects::recentEntries();
+    const QString current = recent.empty() ? QString() : recent.front().fileName.trimmed();
     for (int i = 0; i < vaSpread1->count(); ++i)
         if (!current.isEmpty() && vaSpread1->item(i)->text().compare(current, Qt::CaseInsensitive) == 0)
             vaSpread1->setCurrentRow(i);

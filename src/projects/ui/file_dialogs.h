@@ -83,7 +83,7 @@ public:
     // The creation; true when the dialog closed after it (the outcome in `created`).
     void cmdOk_Click();
     bool created = false; // the new project is made and open
-    bool outlineLocked = false; // created: this login holds the outline's "23"
+    projects::NewProjectResult result; // created: the locks and masters its creation holds
     QString createdName;        // created: the new project's name
     // Set by the opener before the dialog shows: the project of a
     // building-model import, whose name the load proposes from BIM.ini.

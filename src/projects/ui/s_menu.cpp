@@ -666,7 +666,7 @@ void s_menu::registerOwnCommands()
         const QString name = d.createdName;
         AppSaveRecent(name.toUpper(), name);
         AppSetRecent();
-        const projects::OpenRequest r = projects::createdProjectRequest(name, d.outlineLocked);
+        const projects::OpenRequest r = projects::createdProjectRequest(name, d.result);
         if (m_.opener()) {
             if (m_.opener()->open(r))
                 hide();

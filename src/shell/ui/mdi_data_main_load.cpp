@@ -81,7 +81,7 @@ bool MDI_data_main::Load()
     loadCheckItems();
 
     if (links_.steps)
-        links_.steps->shellLoadUpgrade(s_);
+        links_.steps->shellLoadUpgrade(*project_);
 
     try {
         mnu_ViewZoom_Click(func::Get_IniZoom(QStringLiteral("ズーム")));

@@ -11,11 +11,11 @@ bool ShellOpener::open(const projects::OpenRequest& r)
 {
     auto project = std::make_unique<app::OpenProject>(s_, r.projectName);
     if (r.locksHeld) {
-        project->adoptLocks(r.heldCodes);
+        project->adoptLocks(r.heldCodes, r.heldMasters);
     } else {
         if (!project->takeOpenLocks(r.refuseWhileSummaryEdit))
             return false;
-        if (links_.steps && !links_.steps->upgradeProject(s_))
+        if (links_.steps && !links_.steps->upgradeProject(*project))
             return false; // the project's destructor gives the locks up again
         if (links_.manager)
             links_.manager->addRecent(r.projectName);
@@ -23,7 +23,8 @@ bool ShellOpener::open(const projects::OpenRequest& r)
             links_.steps->upgradeWorkTables(*project);
     }
     try {
-        project->loadMasters();
+        if (!project->mastersRead()) // the open lock has read them already
+            project->loadMasters();
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, platform::mb::Critical);
         return false;
