@@ -132,10 +132,12 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tev_check_logic_libraries)
 
 # Tests of tests/<folder>: one executable per folder, every *_test.cpp in it.
-# RESOURCE_LOCK names a lock that the program's tests hold while they run
-# (tests that make databases under fixed names on the shared test server).
+# OWN_PG_DATABASE gives each run of the program a database of its own on the
+# PostgreSQL test server (tests that make the system's databases under their
+# fixed names), so that its tests still run side by side. RESOURCE_LOCK names
+# a lock that the program's tests hold while they run.
 function(tev_tests name)
-  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PG_DATABASE" "RESOURCE_LOCK" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -146,7 +148,12 @@ function(tev_tests name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
+  set(args)
+  if(ARG_OWN_PG_DATABASE)
+    set(args EXTRA_ARGS --tev-own-pg-database)
+  endif()
   gtest_discover_tests(test_${name}
+    ${args}
     PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
 endfunction()

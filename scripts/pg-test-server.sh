@@ -65,7 +65,8 @@ start() {
   fi
   local opts="-c listen_addresses='' -c unix_socket_directories='$dir' -c unix_socket_permissions=0700"
   opts+=" -c port=$port -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
-  opts+=" -c max_connections=200"
+  # Test programs run side by side, each with a few connections open.
+  opts+=" -c max_connections=600"
   if ! as_owner "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -o "$opts" -w -t 60 start >/dev/null; then
     cat "$dir/server.log" >&2 || true
     rm -rf "$dir"
