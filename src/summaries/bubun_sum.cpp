@@ -855,11 +855,20 @@ public:
         // and number. Rows without lines compare equal over the lines, so
         // only rows with lines walk them.
         auto orBlank = [](const QString& s) { return blank(s) ? QStringLiteral("999999") : s; };
-        struct SortKey {
-            std::array<QString, 8> head;
-            QString unit, seqNo;
-        };
+        // The head terms of a row (portion, kind, part, list code and names
+        // or codes) and its unit, each distinct list of them ranked once in
+        // text order: rows compare by rank as they would by the texts.
+        using Head = std::array<QString, 8>;
         const int headCount = codeMode_ ? 8 : 6;
+        TextsMap<8, int> headIds;
+        std::vector<const Head*> heads;
+        QHash<QString, int> unitIds;
+        std::vector<QString> units;
+        struct SortKey {
+            int head = 0, unit = 0;
+            long long seqNo = 0;   // 0 to 10^12 - 1: its twelve-digit text orders as the number
+            bool plainSeq = true;
+        };
         // Keys of the sorted rows only, found by the row's place among them.
         std::vector<SortKey> keys(idx.size());
         std::vector<int> keyOf(rows.size(), -1);
@@ -868,22 +877,58 @@ public:
             keyOf[static_cast<size_t>(i)] = static_cast<int>(p);
             const PortionRow& w = rows[static_cast<size_t>(i)];
             SortKey& o = keys[p];
-            o.head[0] = w.text(P_Bubun);
-            o.head[1] = QString::number(w[P_Kind].toInt());
-            o.head[2] = w.text(P_BuiCode);
-            o.head[3] = w.text(P_ListCode);
+            Head h;
+            h[0] = w.text(P_Bubun);
+            h[1] = QString::number(w[P_Kind].toInt());
+            h[2] = w.text(P_BuiCode);
+            h[3] = w.text(P_ListCode);
             if (codeMode_) {
-                o.head[4] = orBlank(w.text(P_ZairyoCode));
-                o.head[5] = w.text(P_SiageName);
-                o.head[6] = orBlank(w.text(P_KikakuCode));
-                o.head[7] = w.text(P_KikakuName);
+                h[4] = orBlank(w.text(P_ZairyoCode));
+                h[5] = w.text(P_SiageName);
+                h[6] = orBlank(w.text(P_KikakuCode));
+                h[7] = w.text(P_KikakuName);
             } else {
-                o.head[4] = w.text(P_SiageName);
-                o.head[5] = w.text(P_KikakuName);
+                h[4] = w.text(P_SiageName);
+                h[5] = w.text(P_KikakuName);
             }
-            o.unit = w.text(P_TaniCode);
-            o.seqNo = QString::number(w[P_SeqNo].toInt()).rightJustified(12, u'0');
+            auto [hit, newHead] = headIds.try_emplace(std::move(h), static_cast<int>(heads.size()));
+            if (newHead)
+                heads.push_back(&hit->first);
+            o.head = hit->second;
+            const QString unit = w.text(P_TaniCode);
+            auto uit = unitIds.constFind(unit);
+            if (uit == unitIds.cend()) {
+                uit = unitIds.insert(unit, static_cast<int>(units.size()));
+                units.push_back(unit);
+            }
+            o.unit = *uit;
+            o.seqNo = w[P_SeqNo].toInt();
+            o.plainSeq = o.seqNo >= 0 && o.seqNo < 1000000000000LL;
         }
+        auto rankOf = [](size_t n, auto less) {
+            std::vector<int> order(n), rank(n);
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), less);
+            for (size_t p = 0; p < n; ++p)
+                rank[static_cast<size_t>(order[p])] = static_cast<int>(p);
+            return rank;
+        };
+        const std::vector<int> headRank = rankOf(heads.size(), [&](int a, int b) {
+            const Head& x = *heads[static_cast<size_t>(a)];
+            const Head& y = *heads[static_cast<size_t>(b)];
+            for (int k = 0; k < headCount; ++k)
+                if (const int c = QString::compare(x[static_cast<size_t>(k)], y[static_cast<size_t>(k)]); c != 0)
+                    return c < 0;
+            return false;
+        });
+        const std::vector<int> unitRank = rankOf(units.size(), [&](int a, int b) {
+            return QString::compare(units[static_cast<size_t>(a)], units[static_cast<size_t>(b)]) < 0;
+        });
+        for (SortKey& k : keys) {
+            k.head = headRank[static_cast<size_t>(k.head)];
+            k.unit = unitRank[static_cast<size_t>(k.unit)];
+        }
+        auto seqText = [](long long n) { return QString::number(n).rightJustified(12, u'0'); };
         auto compareLines = [&](const PortionRow& a, const PortionRow& b) {
             if (!a.lines && !b.lines)
                 return 0;
@@ -900,14 +945,15 @@ public:
         std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
             const SortKey& x = keys[static_cast<size_t>(keyOf[static_cast<size_t>(a)])];
             const SortKey& y = keys[static_cast<size_t>(keyOf[static_cast<size_t>(b)])];
-            for (int k = 0; k < headCount; ++k)
-                if (const int c = QString::compare(x.head[static_cast<size_t>(k)], y.head[static_cast<size_t>(k)]); c != 0)
-                    return c < 0;
+            if (x.head != y.head)
+                return x.head < y.head;
             if (const int c = compareLines(rows[static_cast<size_t>(a)], rows[static_cast<size_t>(b)]); c != 0)
                 return c < 0;
-            if (const int c = QString::compare(x.unit, y.unit); c != 0)
-                return c < 0;
-            return x.seqNo < y.seqNo;
+            if (x.unit != y.unit)
+                return x.unit < y.unit;
+            if (x.plainSeq && y.plainSeq)
+                return x.seqNo < y.seqNo;
+            return seqText(x.seqNo) < seqText(y.seqNo);
         });
         // Rows of one summary row: the same list code, portion and summary
         // code (outer), and the same names or codes, unit and line keys.

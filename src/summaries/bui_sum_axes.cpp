@@ -8,6 +8,8 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <numeric>
+#include <unordered_map>
 
 namespace ModCreateBuiSumTbl {
 
@@ -185,33 +187,80 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
         }
     }
 
-    // Cells: the lines summed by class, floor, room and entry.
+    // Cells: the lines summed by class, floor, room and entry, in the order
+    // of those keys. Each distinct text of a key column is ranked once in
+    // text order, so a cell's key is five numbers that order as its texts.
     struct Cell {
         int siage;
         QString kai, room, part, finish;
         Currency sum;
         long long seq;
+        std::array<int, 4> rank;
     };
-    std::map<std::tuple<int, QString, QString, QString, QString>, Cell> cells;
+    struct Ranks {
+        QHash<QString, int> idOf;
+        std::vector<QString> texts;
+        std::vector<int> rank;   // by id
+        int id(const QString& t)
+        {
+            auto it = idOf.constFind(t);
+            if (it != idOf.cend())
+                return *it;
+            texts.push_back(t);
+            return idOf.insert(t, static_cast<int>(texts.size()) - 1).value();
+        }
+        void settle()
+        {
+            std::vector<int> order(texts.size());
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [&](int a, int b) {
+                return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
+            });
+            rank.assign(texts.size(), 0);
+            for (size_t p = 0; p < order.size(); ++p)
+                rank[static_cast<size_t>(order[p])] = static_cast<int>(p);
+        }
+    };
+    std::array<Ranks, 4> ranks;
+    struct KeyHash {
+        size_t operator()(const std::array<int, 5>& k) const { return qHashRange(k.begin(), k.end()); }
+    };
+    std::unordered_map<std::array<int, 5>, size_t, KeyHash> cellOf;
+    std::vector<Cell> cellList;
     for (int r = 0; r < lines.rowCount; ++r) {
         const QString kai = text(lines, dKai1, r);
         if (miscellaneous(kai))
             continue;
-        const auto key = std::make_tuple(siageOf(r), kai, text(lines, dRoom, r), text(lines, dPart, r),
-                                         text(lines, dFinish, r));
+        const QString room = text(lines, dRoom, r), part = text(lines, dPart, r), finish = text(lines, dFinish, r);
+        const std::array<int, 5> key{siageOf(r), ranks[0].id(kai), ranks[1].id(room), ranks[2].id(part),
+                                     ranks[3].id(finish)};
         const Currency q = lines.at(dQty, r).isNull() ? Currency{} : Currency::fromDouble(lines.at(dQty, r).toDouble());
         const long long seq = lines.at(dSeq, r).isNull() ? 0 : lines.at(dSeq, r).toInt();
-        auto it = cells.find(key);
-        if (it == cells.end())
-            cells.emplace(key, Cell{siageOf(r), kai, text(lines, dRoom, r), text(lines, dPart, r),
-                                    text(lines, dFinish, r), q, seq});
+        auto [it, added] = cellOf.try_emplace(key, cellList.size());
+        if (added)
+            cellList.push_back(Cell{key[0], kai, room, part, finish, q, seq, {key[1], key[2], key[3], key[4]}});
         else
-            it->second.sum = it->second.sum + q;
+            cellList[it->second].sum = cellList[it->second].sum + q;
+    }
+    for (Ranks& k : ranks)
+        k.settle();
+    for (Cell& c : cellList)
+        for (size_t k = 0; k < 4; ++k)
+            c.rank[k] = ranks[k].rank[static_cast<size_t>(c.rank[k])];
+    std::sort(cellList.begin(), cellList.end(), [](const Cell& a, const Cell& b) {
+        return std::tie(a.siage, a.rank) < std::tie(b.siage, b.rank);
+    });
+    // The first column of each part and finish, by side and class.
+    std::map<std::pair<int, int>, QHash<std::pair<QString, QString>, Column*>> columnOf;
+    for (auto& [sideClass, cols] : columns) {
+        QHash<std::pair<QString, QString>, Column*>& of = columnOf[sideClass];
+        for (Column& col : cols)
+            if (!of.contains({col.part, col.finish}))
+                of.insert({col.part, col.finish}, &col);
     }
     std::vector<std::vector<Value>> cellRows;
-    cellRows.reserve(cells.size());
-    for (const auto& [key, cell] : cells) {
-        Q_UNUSED(key);
+    cellRows.reserve(cellList.size());
+    for (const Cell& cell : cellList) {
         const bool out = outside(cell.kai);
         std::vector<Value> row = {Value(pass), Value(out ? QStringLiteral("2") : QStringLiteral("1")), Value(cell.siage),
                                   Value(cell.kai)};
@@ -233,19 +282,18 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
         }
         row.insert(row.end(), {Value(cell.part), Value(cell.finish), Value(cell.seq), Value(qty)});
         Value number = Value::null();
-        auto cols = columns.find({out ? 2 : 1, cell.siage});
-        if (cols != columns.end())
-            for (Column& col : cols->second)
-                if (col.part == cell.part && col.finish == cell.finish) {
-                    number = Value(col.number);
-                    if (room == roomOf.cend())
-                        break;
-                    if (out || !byType)
-                        col.total = col.total + qty;
-                    else if (typeCount.contains(cell.kai.trimmed()))
-                        col.total = col.total + typeCount.value(cell.kai.trimmed()) * qty;
-                    break;
+        auto cols = columnOf.find({out ? 2 : 1, cell.siage});
+        if (cols != columnOf.end())
+            if (auto found = cols->second.constFind({cell.part, cell.finish}); found != cols->second.cend()) {
+                Column& col = **found;
+                number = Value(col.number);
+                if (room == roomOf.cend()) {
+                } else if (out || !byType) {
+                    col.total = col.total + qty;
+                } else if (typeCount.contains(cell.kai.trimmed())) {
+                    col.total = col.total + typeCount.value(cell.kai.trimmed()) * qty;
                 }
+            }
         row.push_back(number);
         cellRows.push_back(std::move(row));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 namespace Mkamoku {
 
@@ -32,8 +33,57 @@ QString extra(const std::vector<QString>& list, int i)
     return i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : QString();
 }
 
-// The sort terms of the detail order after 細目 and 建具記号.
-QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r)
+// The further specification lines of a row as sort terms: in code mode
+// each line's code (blank as "999999") and name, else each name; always
+// 49 or 98 terms, so they compare as one block.
+QStringList lineTerms(const RunContext& ctx, const WorkRow& r)
+{
+    QStringList t;
+    auto orBlank = [](const QString& v, const char* fill) { return blank(v) ? QString::fromLatin1(fill) : v; };
+    if (ctx.opt.saimokuCodeMode() == 1) {
+        for (int k = 0; k < 49; ++k)
+            t << orBlank(extra(r.extraCodes(), k), "999999") << extra(r.extraNames(), k);
+    } else {
+        for (int k = 0; k < 49; ++k)
+            t << extra(r.extraNames(), k);
+    }
+    return t;
+}
+
+// The lines of the rows of `idx` ranked: rows share their lines, so each
+// distinct list of line terms is ranked once, and a row's block of line
+// terms is replaced by its rank as a text of fixed width, which orders as
+// the block does (every block has the same number of terms).
+class LineRanks {
+public:
+    LineRanks(const RunContext& ctx, const std::vector<WorkRow>& rows, const std::vector<int>& idx)
+    {
+        std::map<QStringList, int> ranks;
+        std::vector<std::pair<const void*, std::map<QStringList, int>::iterator>> of;
+        for (int i : idx) {
+            const WorkRow& r = rows[static_cast<size_t>(i)];
+            const void* key = &r.extraNames();
+            if (rankOf_.try_emplace(key, -1).second)
+                of.emplace_back(key, ranks.emplace(lineTerms(ctx, r), 0).first);
+        }
+        int rank = 0;
+        for (auto& entry : ranks)
+            entry.second = rank++;
+        for (const auto& [key, it] : of)
+            rankOf_[key] = it->second;
+    }
+    QString term(const WorkRow& r) const
+    {
+        return QString::number(rankOf_.at(&r.extraNames())).rightJustified(10, u'0');
+    }
+
+private:
+    std::unordered_map<const void*, int> rankOf_;
+};
+
+// The sort terms of the detail order after 細目 and 建具記号, the further
+// specification lines as the one term `lines` gives for them.
+QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r, const LineRanks& lines)
 {
     QStringList t;
     const int order = ctx.opt.saimokuOrder();
@@ -48,17 +98,14 @@ QStringList descriptionTerms(const RunContext& ctx, const WorkRow& r)
         else if (materialFirst)
             t << material << place;
         t << orBlank(r.text(W_KikakuCode), "999999") << r.text(W_KikakuName);
-        for (int k = 0; k < 49; ++k)
-            t << orBlank(extra(r.extraCodes(), k), "999999") << extra(r.extraNames(), k);
     } else {
         if (placeFirst)
             t << r.text(W_BashoName) << r.text(W_SiageName);
         else if (materialFirst)
             t << r.text(W_SiageName) << r.text(W_BashoName);
         t << r.text(W_KikakuName);
-        for (int k = 0; k < 49; ++k)
-            t << extra(r.extraNames(), k);
     }
+    t << lines.term(r);
     return t;
 }
 
@@ -138,13 +185,14 @@ void SaimokuNo_Set(const RunContext& ctx, std::vector<WorkRow>& rows, int kind, 
         return;
     std::vector<QStringList> order;
     order.reserve(idx.size());
+    const LineRanks lines(ctx, rows, kind == 1 ? std::vector<int>{} : idx);
     for (int i : idx) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
         QStringList o = {r.text(W_Shumoku), r.text(W_Kamoku), r.text(W_Dummy), r.text(W_Shukei)};
         if (kind == 1) {
             o << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0');
         } else {
-            o << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r) << r.text(W_SunpoMae)
+            o << r.text(W_Saimoku) << r.text(W_TateguKigo) << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae)
               << r.text(W_TaniCode);
         }
         order.push_back(std::move(o));
@@ -190,10 +238,11 @@ void TateguSaimokuNo_Merge(const RunContext& ctx, std::vector<WorkRow>& rows)
             idx.push_back(i);
     std::vector<QStringList> order;
     order.reserve(idx.size());
+    const LineRanks lines(ctx, rows, idx);
     for (int i : idx) {
         const WorkRow& r = rows[static_cast<size_t>(i)];
         order.push_back(QStringList{r.text(W_TateguKigo)}
-                        << descriptionTerms(ctx, r) << r.text(W_SunpoMae) << r.text(W_TaniCode)
+                        << descriptionTerms(ctx, r, lines) << r.text(W_SunpoMae) << r.text(W_TaniCode)
                         << QString::number(r.num(W_HontaiOrder)).rightJustified(6, u'0'));
     }
     sortByLists(idx, std::move(order));

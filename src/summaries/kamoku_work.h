@@ -77,6 +77,8 @@ public:
     long long num(W c) const;
     platform::Currency cur(W c) const;
 
+    // Whether a row of a line holds column `c` itself (else it reads it from its line).
+    static bool ownColumn(W c) { return ownSlot(c) >= 0; }
     // The line of this row, null for a row built column by column.
     const WorkRow* line() const { return line_.get(); }
     // Every column in order: a row built column by column gives its own;

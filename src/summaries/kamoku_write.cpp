@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <unordered_map>
 
 namespace Mkamoku {
 
@@ -50,6 +51,33 @@ QString keyOf(const WorkRow& r, const W* cols, size_t n)
     }
     return k;
 }
+
+// keyOf of a row, made once per line when none of the columns is one a row
+// of a line holds itself (the stamp and group columns): the rows of one
+// line share its key.
+class LineKeys {
+public:
+    LineKeys(const W* cols, size_t n)
+        : cols_(cols), n_(n), shared_(std::none_of(cols, cols + n, [](W c) { return WorkRow::ownColumn(c); }))
+    {
+    }
+    QString operator()(const WorkRow& r)
+    {
+        const WorkRow* line = shared_ ? r.line() : nullptr;
+        if (!line)
+            return keyOf(r, cols_, n_);
+        auto [it, added] = keys_.try_emplace(line);
+        if (added)
+            it->second = keyOf(*line, cols_, n_);
+        return it->second;
+    }
+
+private:
+    const W* cols_;
+    size_t n_;
+    bool shared_;
+    std::unordered_map<const WorkRow*, QString> keys_;
+};
 
 // Ascending order of one column: Null first, numbers as numbers, texts as texts.
 int compareValues(const Value& a, const Value& b)
@@ -271,9 +299,12 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
 
     // Work rows by stamp key, and by the codes of each node filter in use.
     QHash<QString, std::vector<int>> byStamp;
+    LineKeys stampKey(kStampCols, std::size(kStampCols));
+    LineKeys groupKey(kGroupCols, std::size(kGroupCols));
+    LineKeys portionGroupKey(kPortionGroupCols, std::size(kPortionGroupCols));
     if (stamp)
         for (int i = 0; i < static_cast<int>(work.size()); ++i)
-            byStamp[keyOf(work[static_cast<size_t>(i)], kStampCols, std::size(kStampCols))].push_back(i);
+            byStamp[stampKey(work[static_cast<size_t>(i)])].push_back(i);
     std::map<bool, FilterIndex> indexes;
 
     long long s = 0;
@@ -301,8 +332,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             continue;
         for (int i : *taken) {
             const WorkRow& r = work[static_cast<size_t>(i)];
-            const QString k = portion ? keyOf(r, kPortionGroupCols, std::size(kPortionGroupCols))
-                                      : keyOf(r, kGroupCols, std::size(kGroupCols));
+            const QString k = portion ? portionGroupKey(r) : groupKey(r);
             auto g = groupOf.constFind(k);
             int gi;
             if (g == groupOf.cend()) {
@@ -402,7 +432,7 @@ std::vector<std::vector<Value>> writeRows(const RunContext& ctx, const std::vect
             }
             // Stamp the work rows of the group with the output number.
             if (stamp) {
-                auto stamped = byStamp.constFind(keyOf(f, kStampCols, std::size(kStampCols)));
+                auto stamped = byStamp.constFind(stampKey(f));
                 if (stamped != byStamp.cend())
                     for (int i : *stamped) {
                         WorkRow& w = (*stamp)[static_cast<size_t>(i)];
