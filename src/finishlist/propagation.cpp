@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <tuple>
@@ -78,10 +79,7 @@ struct KeptLine {
     QString lineTotal;
     bool empty() const
     {
-        QString all;
-        for (const QString& v : values)
-            all += v;
-        return all.trimmed().isEmpty();
+        return std::all_of(values.begin(), values.end(), [](const QString& v) { return v.trimmed().isEmpty(); });
     }
 };
 
@@ -124,15 +122,16 @@ QStringList insertColumns()
     return cols;
 }
 
-// The kept line of a row whose formula columns stand from column `first`
-// on in the order of kFormulaCols, `行計` after them; `clean` is cleared when
-// a text needed cleaning.
-KeptLine keptAt(const platform::db::Recordset& rs, int first, bool& clean)
+// The kept line of a row whose formula columns stand from `first` on in the
+// order of kFormulaCols, `行計` after them; `clean` is cleared when a text
+// needed cleaning.
+KeptLine keptAt(const Value* first, bool& clean)
 {
     KeptLine k;
-    int i = first;
+    k.values.reserve(std::size(kFormulaCols));
+    const Value* i = first;
     for (const ListCol& col : kFormulaCols) {
-        const QString v = text(rs.value(i++));
+        const QString v = text(*i++);
         if (col.clean) {
             QString cleaned = kyotu::DelCrLf(v);
             clean = clean && cleaned == v;
@@ -141,7 +140,7 @@ KeptLine keptAt(const platform::db::Recordset& rs, int first, bool& clean)
             k.values.push_back(v);
         }
     }
-    k.lineTotal = text(rs.value(i));
+    k.lineTotal = text(*i);
     return k;
 }
 
@@ -353,24 +352,32 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     const int kSetFirst = 14; // the first column of the written ones in the statement below
 
     // The values a line written in place gets, per finish and line number:
-    // the same for every item copying the finish.
-    std::map<std::pair<long, qint32>, Params> lineValues;
-    const auto valuesOf = [&](long finish, qint32 line, const std::vector<Params>& rows) -> const Params& {
+    // the same for every item copying the finish. Beside them the texts a
+    // stored value is compared with (none for a null value).
+    struct Wanted {
+        Params values;
+        std::vector<std::optional<QString>> texts;
+    };
+    std::map<std::pair<long, qint32>, Wanted> lineValues;
+    const auto valuesOf = [&](long finish, qint32 line, const std::vector<Params>& rows) -> const Wanted& {
         auto it = lineValues.find({finish, line});
         if (it == lineValues.end()) {
-            Params v;
+            Wanted w;
             for (qsizetype i : setIndex)
-                v.push_back(rows[size_t(line - 1)][size_t(i)]);
+                w.values.push_back(rows[size_t(line - 1)][size_t(i)]);
             for (qsizetype i = 0; i < cleared.size(); ++i)
-                v.push_back(Value::null());
-            it = lineValues.emplace(std::make_pair(finish, line), std::move(v)).first;
+                w.values.push_back(Value::null());
+            for (const Value& v : w.values)
+                w.texts.push_back(v.isNull() || v.isEmpty() ? std::nullopt : std::optional<QString>(text(v)));
+            it = lineValues.emplace(std::make_pair(finish, line), std::move(w)).first;
         }
         return it->second;
     };
-    const auto sameValue = [](const Value& stored, const Value& wanted) {
-        if (wanted.isNull() || wanted.isEmpty() || stored.isNull() || stored.isEmpty())
-            return (wanted.isNull() || wanted.isEmpty()) == (stored.isNull() || stored.isEmpty());
-        return text(stored) == text(wanted);
+    // Null (or empty) only matches null, any other value its text.
+    const auto sameValue = [](const Value& stored, const std::optional<QString>& wanted) {
+        if (!wanted || stored.isNull() || stored.isEmpty())
+            return !wanted == (stored.isNull() || stored.isEmpty());
+        return stored.isText() ? stored.asText() == *wanted : text(stored) == *wanted;
     };
 
     // An item whose new lines keep its line numbers, the codes of every
@@ -475,10 +482,10 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                     const qint32 line = qint32(l + 1);
                     if (!lineValues.count({cur.finish, line}) && rows.empty())
                         rows = itemRows(f.part, f.finish, f.lines, cur.key1, cur.key2, cur.kept, total);
-                    const Params& wanted = valuesOf(cur.finish, line, rows);
+                    const Wanted& wanted = valuesOf(cur.finish, line, rows);
                     quint64 mask = 0;
-                    for (size_t i = 0; i < wanted.size(); ++i)
-                        if (!sameValue(stored[l].current[i], wanted[i]))
+                    for (size_t i = 0; i < wanted.texts.size(); ++i)
+                        if (!sameValue(stored[l].current[i], wanted.texts[i]))
                             mask |= quint64(1) << i;
                     if (mask != 0)
                         inPlace[{cur.finish, line, mask}].push_back(key);
@@ -489,28 +496,36 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             cur = Item();
             stored.clear();
         };
-        for (; !rs->eof(); rs->moveNext()) {
-            const qint32 k1 = qint32(rs->value(0).toInt()), k2 = qint32(rs->value(1).toInt());
-            if (!open || k1 != cur.key1 || k2 != cur.key2) {
-                close();
-                cur.key1 = k1;
-                cur.key2 = k2;
-                open = true;
-                roomsNow.insert(k1);
+        // The rows come over in runs, each value moved out of the run once.
+        constexpr long long kRowsPerRun = 256;
+        bool skipping = false;
+        while (!rs->eof()) {
+            platform::db::RowArray run = rs->getRows(kRowsPerRun);
+            for (int r = 0; r < run.rowCount; ++r) {
+                Value* row = run.cells.data() + size_t(r) * size_t(fieldCount);
+                const qint32 k1 = qint32(row[0].toInt()), k2 = qint32(row[1].toInt());
+                if (!open || k1 != cur.key1 || k2 != cur.key2) {
+                    close();
+                    skipping = roomsRead.count(k1) != 0;
+                    cur.key1 = k1;
+                    cur.key2 = k2;
+                    open = true;
+                    roomsNow.insert(k1);
+                }
+                if (skipping)
+                    continue;
+                Stored st{qint32(row[11].toInt()), text(row[12]), text(row[13]), text(row[2]), text(row[3]), true, {}};
+                if (!st.listFinish.trimmed().isEmpty()) {
+                    const long f = finishOf(st.listPart, st.listFinish);
+                    if (f >= 0 && (cur.finish < 0 || f < cur.finish))
+                        cur.finish = f;
+                }
+                cur.kept.push_back(keptAt(row + 4, st.clean));
+                st.current.reserve(size_t(fieldCount - kSetFirst));
+                for (int i = kSetFirst; i < fieldCount; ++i)
+                    st.current.push_back(std::move(row[i]));
+                stored.push_back(std::move(st));
             }
-            if (roomsRead.count(k1))
-                continue;
-            Stored st{qint32(rs->value(11).toInt()), text(rs->value(12)), text(rs->value(13)), text(rs->value(2)),
-                      text(rs->value(3)), true, {}};
-            if (!st.listFinish.trimmed().isEmpty()) {
-                const long f = finishOf(st.listPart, st.listFinish);
-                if (f >= 0 && (cur.finish < 0 || f < cur.finish))
-                    cur.finish = f;
-            }
-            cur.kept.push_back(keptAt(*rs, 4, st.clean));
-            for (int i = kSetFirst; i < fieldCount; ++i)
-                st.current.push_back(rs->value(i));
-            stored.push_back(std::move(st));
         }
         close();
         roomsRead.insert(roomsNow.begin(), roomsNow.end());
@@ -519,7 +534,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     for (auto& [at, keys] : inPlace) {
         const auto& [finish, line, mask] = at;
         std::sort(keys.begin(), keys.end());
-        const Params& wanted = lineValues.at({finish, line});
+        const Params& wanted = lineValues.at({finish, line}).values;
         QStringList sets;
         Params first;
         const QStringList names = setNames + cleared;

@@ -1121,6 +1121,10 @@ RowArray Recordset::getRows(long long count)
         // statement into the array (a field already read for the current
         // row is moved over), never through a copy.
         const size_t fields = r.shape->fields.size();
+        // Room for the rows asked for up front (a few thousand at most, as
+        // a count may stand for "many").
+        if (count > 0)
+            a.cells.reserve(static_cast<size_t>(std::min<long long>(count, 4096)) * fields);
         while (!r.streamEof && (count < 0 || a.rowCount < count)) {
             for (size_t i = 0; i < fields; ++i) {
                 if (i < r.currentRead.size() && r.currentRead[i])

@@ -1292,6 +1292,13 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     // that rewrites the lines of a whole project keeps its changed pages in
     // memory instead of spilling them to the log and reading them back.
     sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    // Temporary storage in memory: a statement inside a transaction that
+    // changes many rows of a table with width checks keeps the earlier
+    // content of every page it changes (to undo just that statement when a
+    // check refuses a row); on disk that copy costs a write per page and
+    // statement, as much as the update itself. The copy never outgrows the
+    // pages the statement touches.
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr);
     registerSqliteFunctions(db);
     return db;
 }
