@@ -127,14 +127,14 @@ int compareCells(const Value& a, const Value& b)
 
 // The rank of each row's value of `field` among the column's distinct
 // values in ORDER BY order; values the collation holds equal share a rank.
-std::vector<int> columnRanks(const platform::db::RowArray& all, const std::vector<int>& rows, int field)
+std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
 {
     QHash<QString, int> textIds;
     std::unordered_map<std::int64_t, int> intIds;
     std::vector<const Value*> distinct;
-    std::vector<int> ids(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Value& v = all.at(field, rows[i]);
+    std::vector<int> ids(static_cast<size_t>(all.rowCount));
+    for (int i = 0; i < all.rowCount; ++i) {
+        const Value& v = all.at(field, i);
         int id = -1;
         if (v.isText()) {
             auto it = textIds.constFind(v.asText());
@@ -146,7 +146,7 @@ std::vector<int> columnRanks(const platform::db::RowArray& all, const std::vecto
         }
         if (id == static_cast<int>(distinct.size()))
             distinct.push_back(&v);
-        ids[i] = id;
+        ids[static_cast<size_t>(i)] = id;
     }
     std::vector<int> order(distinct.size());
     std::iota(order.begin(), order.end(), 0);
@@ -167,28 +167,31 @@ std::vector<int> columnRanks(const platform::db::RowArray& all, const std::vecto
 
 } // namespace
 
-platform::db::RowArray pickRows(const platform::db::RowArray& all, std::vector<int> rows,
-                                std::initializer_list<int> columns, std::initializer_list<int> by)
+platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
+                                std::initializer_list<int> by)
 {
     // Sorted by the ranks of the key columns, rows of equal keys in the
     // order they were read.
-    std::vector<std::vector<int>> ranks;
+    const platform::db::RowArray& all = *ctx.finishLines;
+    std::vector<const std::vector<int>*> ranks;
     ranks.reserve(by.size());
-    for (int field : by)
-        ranks.push_back(columnRanks(all, rows, field));
-    std::vector<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const std::vector<int>& k : ranks)
-            if (k[static_cast<size_t>(a)] != k[static_cast<size_t>(b)])
-                return k[static_cast<size_t>(a)] < k[static_cast<size_t>(b)];
+    for (int field : by) {
+        std::vector<int>& rank = ctx.finishLineRanks[static_cast<size_t>(field)];
+        if (rank.empty() && all.rowCount > 0)
+            rank = columnRanks(all, field);
+        ranks.push_back(&rank);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (const std::vector<int>* k : ranks)
+            if ((*k)[static_cast<size_t>(a)] != (*k)[static_cast<size_t>(b)])
+                return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
         return false;
     });
     platform::db::RowArray out{static_cast<int>(columns.size()), static_cast<int>(rows.size()), {}};
     out.cells.reserve(columns.size() * rows.size());
-    for (int i : order)
+    for (int r : rows)
         for (int field : columns)
-            out.cells.push_back(all.at(field, rows[static_cast<size_t>(i)]));
+            out.cells.push_back(all.at(field, r));
     return out;
 }
 

@@ -121,6 +121,9 @@ struct RunContext {
     // Every calculated finish line (C_仕上拾D9), read once for the run's
     // collectors; the step writes none of them.
     mutable std::optional<platform::db::RowArray> finishLines;
+    // By column of them: each line's rank in the column's ORDER BY order,
+    // worked out when a collector first sorts by the column.
+    mutable std::array<std::vector<int>, 11> finishLineRanks;
 
     int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
 };
@@ -146,8 +149,9 @@ enum FinishLineColumn { flType, flSeq, flSiage, flKai1, flKai2, flRoom, flPart, 
 // The calculated finish lines that `keep` passes (given the run's array
 // and a row of it), with the columns `columns` in that order, sorted by
 // the columns `by` as an ORDER BY on them sorts: texts by the column
-// collation, numbers by value, Null first. The lines are read from the
-// work copy once per run.
+// collation, numbers by value, Null first; lines of equal keys in the
+// order they are stored, as a sorted query of the table gives them. The
+// lines are read from the work copy once per run.
 template <class Keep>
 platform::db::RowArray FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
                                       std::initializer_list<int> by, Keep keep);
@@ -164,8 +168,8 @@ struct OfPass {
 
 namespace detail {
 const platform::db::RowArray& finishLines(Connection& work, const RunContext& ctx);
-platform::db::RowArray pickRows(const platform::db::RowArray& all, std::vector<int> rows,
-                                std::initializer_list<int> columns, std::initializer_list<int> by);
+platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
+                                std::initializer_list<int> by);
 } // namespace detail
 
 template <class Keep>
@@ -178,7 +182,7 @@ platform::db::RowArray FinishLineRows(Connection& work, const RunContext& ctx, s
     for (int r = 0; r < all.rowCount; ++r)
         if (keep(all, r))
             rows.push_back(r);
-    return detail::pickRows(all, std::move(rows), columns, by);
+    return detail::pickRows(ctx, std::move(rows), columns, by);
 }
 
 // The number at the start of a text (sign, digits, decimals), 0 when none.
