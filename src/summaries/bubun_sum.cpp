@@ -417,9 +417,11 @@ private:
 void Collector::finishes()
 {
     enum D { dType, dSiage, dKai1, dKai2, dRoom, dPart, dFinish, dQty };
-    const RowArray lines = allRows(work_, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
-                                                         "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 FROM C_仕上拾D9 "
-                                                         "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, タイプ区分, D9seq"));
+    // The finish lines by part, take-off kind and item number; lines of the
+    // same three in the order they are stored, as the sorted query gives them.
+    const RowArray lines =
+        FinishLineRows(work_, ctx_, {flType, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty},
+                       {flPart, flType, flSeq}, [](const RowArray&, int) { return true; });
     if (lines.rowCount == 0)
         return;
     // Rooms: places by the line's room, the portion by floor and room number.

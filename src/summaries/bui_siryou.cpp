@@ -4,6 +4,7 @@
 #include "app/workfile.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/textfold.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_rules.h"
 
@@ -234,10 +235,18 @@ void Builder::head(int c, std::vector<Value>& row)
 void Builder::parts(int c, std::vector<std::vector<Value>>& out)
 {
     enum D { dType, dKai, dRoom, dPart, dFinish, dQty };
-    const RowArray lines = allRows(work_, QStringLiteral("SELECT タイプ区分, 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 "
-                                                         "FROM C_仕上拾D9 WHERE 階ｺｰﾄﾞ1 <> 'ZZ' AND (? = 0 OR 仕上区分ｺｰﾄﾞ = ?) "
-                                                         "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 階ｺｰﾄﾞ1, D9seq"),
-                                   {Value(c), Value(c)});
+    // The finish lines of class `c` (every class for 0) off the miscellaneous
+    // floor, by part, finish, floor and item number.
+    const RowArray lines = FinishLineRows(
+        work_, ctx_, {flType, flKai1, flRoom, flPart, flFinish, flQty}, {flPart, flFinish, flKai1, flSeq},
+        [c](const RowArray& all, int r) {
+            const Value& kai = all.at(flKai1, r);
+            const Value& siage = all.at(flSiage, r);
+            // `<>` as the column's collation compares.
+            return !kai.isNull() &&
+                   platform::textfold::compare(kai.toText(), u"ZZ", platform::textfold::Collation::Default) != 0 &&
+                   (c == 0 || (!siage.isNull() && siage.toInt() == c));
+        });
     // Room counts by pass, floor and room number: the first room of each.
     QHash<QString, Value> places;
     {

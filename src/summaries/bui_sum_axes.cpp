@@ -101,9 +101,9 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
         }
     }
     enum D { dSiage, dKai1, dRoom, dPart, dFinish, dQty, dSeq };
-    const RowArray lines = allRows(work, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
-                                                        "数量, D9seq FROM C_仕上拾D9 WHERE タイプ区分 = ? ORDER BY D9seq"),
-                                   {Value(pass)});
+    // The pass's finish lines by item number.
+    const RowArray lines =
+        FinishLineRows(work, ctx, {flSiage, flKai1, flRoom, flPart, flFinish, flQty, flSeq}, {flSeq}, OfPass(pass));
     auto siageOf = [&](int r) { return lines.at(dSiage, r).isNull() ? 0 : static_cast<int>(lines.at(dSiage, r).toInt()); };
 
     // The finish list by entry, in line order.

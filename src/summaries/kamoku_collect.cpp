@@ -252,11 +252,10 @@ void SiageSum_Set(Connection& work, RunContext& ctx, int pass, std::vector<WorkR
             specOf.insert(k, r);
     }
 
-    const platform::db::RowArray items = allRows(work, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
-                                        "数量, キー１, キー２ FROM C_仕上拾D9 WHERE タイプ区分 = ? "
-                                        "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
-                                        "仕上ﾘｽﾄｺｰﾄﾞ仕上"),
-                         {Value(pass)});
+    // The pass's finish lines by part, item number and the rest of their key.
+    const platform::db::RowArray items =
+        FinishLineRows(work, ctx, {flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2},
+                       {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(pass));
 
     // What a work row takes from its finish-list line alone, built once per line.
     std::vector<std::shared_ptr<const WorkRow>> lineRows(static_cast<size_t>(lines.rowCount));

@@ -1,6 +1,10 @@
 #include "summaries/run_context.h"
 
 #include "common/sjis_text.h"
+#include "platform/textfold.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace summaries {
 
@@ -92,6 +96,106 @@ platform::db::RowArray allRows(Connection& db, const QString& sql, const platfor
         return {rs->fieldCount(), 0, {}};
     return rs->getRows();
 }
+
+namespace detail {
+
+const platform::db::RowArray& finishLines(Connection& work, const RunContext& ctx)
+{
+    if (!ctx.finishLines)
+        ctx.finishLines = allRows(work, QStringLiteral("SELECT タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, "
+                                                       "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, キー１, キー２ "
+                                                       "FROM C_仕上拾D9"));
+    return *ctx.finishLines;
+}
+
+namespace {
+
+// Order of two values of one column as an ORDER BY gives it: Null first,
+// numbers before texts, texts by the default collation.
+int compareCells(const Value& a, const Value& b)
+{
+    const bool an = a.isNull() || a.isEmpty(), bn = b.isNull() || b.isEmpty();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (a.isText() && b.isText())
+        return platform::textfold::compare(a.asText(), b.asText(), platform::textfold::Collation::Default);
+    if (a.isText() != b.isText())
+        return a.isText() ? 1 : -1;
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+// The rank of each row's value of `field` among the column's distinct
+// values in ORDER BY order; values the collation holds equal share a rank.
+std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
+{
+    QHash<QString, int> textIds;
+    std::unordered_map<std::int64_t, int> intIds;
+    std::vector<const Value*> distinct;
+    std::vector<int> ids(static_cast<size_t>(all.rowCount));
+    for (int i = 0; i < all.rowCount; ++i) {
+        const Value& v = all.at(field, i);
+        int id = -1;
+        if (v.isText()) {
+            auto it = textIds.constFind(v.asText());
+            id = it != textIds.cend() ? *it : textIds.insert(v.asText(), static_cast<int>(distinct.size())).value();
+        } else if (v.type() == Value::Type::Int) {
+            id = intIds.try_emplace(v.toInt(), static_cast<int>(distinct.size())).first->second;
+        } else {
+            id = static_cast<int>(distinct.size());
+        }
+        if (id == static_cast<int>(distinct.size()))
+            distinct.push_back(&v);
+        ids[static_cast<size_t>(i)] = id;
+    }
+    std::vector<int> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return compareCells(*distinct[static_cast<size_t>(a)], *distinct[static_cast<size_t>(b)]) < 0;
+    });
+    std::vector<int> rank(distinct.size());
+    int next = 0;
+    for (size_t p = 0; p < order.size(); ++p) {
+        if (p > 0 && compareCells(*distinct[static_cast<size_t>(order[p - 1])], *distinct[static_cast<size_t>(order[p])]) != 0)
+            ++next;
+        rank[static_cast<size_t>(order[p])] = next;
+    }
+    for (int& id : ids)
+        id = rank[static_cast<size_t>(id)];
+    return ids;
+}
+
+} // namespace
+
+platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
+                                std::initializer_list<int> by)
+{
+    // Sorted by the ranks of the key columns, rows of equal keys in the
+    // order they were read.
+    const platform::db::RowArray& all = *ctx.finishLines;
+    std::vector<const std::vector<int>*> ranks;
+    ranks.reserve(by.size());
+    for (int field : by) {
+        std::vector<int>& rank = ctx.finishLineRanks[static_cast<size_t>(field)];
+        if (rank.empty() && all.rowCount > 0)
+            rank = columnRanks(all, field);
+        ranks.push_back(&rank);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (const std::vector<int>* k : ranks)
+            if ((*k)[static_cast<size_t>(a)] != (*k)[static_cast<size_t>(b)])
+                return (*k)[static_cast<size_t>(a)] < (*k)[static_cast<size_t>(b)];
+        return false;
+    });
+    platform::db::RowArray out{static_cast<int>(columns.size()), static_cast<int>(rows.size()), {}};
+    out.cells.reserve(columns.size() * rows.size());
+    for (int r : rows)
+        for (int field : columns)
+            out.cells.push_back(all.at(field, r));
+    return out;
+}
+
+} // namespace detail
 
 Currency leadingNumber(QStringView text)
 {

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <initializer_list>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +118,12 @@ struct RunContext {
     mdlChgSQL::SaimokuCache saimoku;
     // The work rows of the cost-item summary as written, for the per-floor summary.
     std::vector<WorkRow> workRows;
+    // Every calculated finish line (C_仕上拾D9), read once for the run's
+    // collectors; the step writes none of them.
+    mutable std::optional<platform::db::RowArray> finishLines;
+    // By column of them: each line's rank in the column's ORDER BY order,
+    // worked out when a collector first sorts by the column.
+    mutable std::array<std::vector<int>, 11> finishLineRanks;
 
     int nodeCount() const { return static_cast<int>(nodes.size()) - 1; }
 };
@@ -134,6 +142,48 @@ using TextsMap = std::unordered_map<std::array<QString, N>, V, TextsHash>;
 
 // Every row of a query at once; no rows give an empty array.
 platform::db::RowArray allRows(Connection& db, const QString& sql, const platform::db::Params& params = {});
+
+// The columns of the calculated finish lines as `FinishLineRows` names them.
+enum FinishLineColumn { flType, flSeq, flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2 };
+
+// The calculated finish lines that `keep` passes (given the run's array
+// and a row of it), with the columns `columns` in that order, sorted by
+// the columns `by` as an ORDER BY on them sorts: texts by the column
+// collation, numbers by value, Null first; lines of equal keys in the
+// order they are stored, as a sorted query of the table gives them. The
+// lines are read from the work copy once per run.
+template <class Keep>
+platform::db::RowArray FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
+                                      std::initializer_list<int> by, Keep keep);
+
+// Keeps the finish lines of one take-off kind (タイプ区分 = `pass`).
+struct OfPass {
+    int pass;
+    bool operator()(const platform::db::RowArray& all, int r) const
+    {
+        const Value& v = all.at(flType, r);
+        return !v.isNull() && v.toInt() == pass;
+    }
+};
+
+namespace detail {
+const platform::db::RowArray& finishLines(Connection& work, const RunContext& ctx);
+platform::db::RowArray pickRows(const RunContext& ctx, std::vector<int> rows, std::initializer_list<int> columns,
+                                std::initializer_list<int> by);
+} // namespace detail
+
+template <class Keep>
+platform::db::RowArray FinishLineRows(Connection& work, const RunContext& ctx, std::initializer_list<int> columns,
+                                      std::initializer_list<int> by, Keep keep)
+{
+    const platform::db::RowArray& all = detail::finishLines(work, ctx);
+    std::vector<int> rows;
+    rows.reserve(static_cast<size_t>(all.rowCount));
+    for (int r = 0; r < all.rowCount; ++r)
+        if (keep(all, r))
+            rows.push_back(r);
+    return detail::pickRows(ctx, std::move(rows), columns, by);
+}
 
 // The number at the start of a text (sign, digits, decimals), 0 when none.
 Currency leadingNumber(QStringView text);

@@ -3,10 +3,12 @@
 #include "app/schema/databases.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/textfold.h"
 #include "summaries/bubun_sum.h"
 #include "summaries/kamoku_collect.h"
 #include "summaries/kamoku_index.h"
 #include "summaries/kamoku_rules.h"
+#include "summaries/run_context.h"
 #include "summaries/summary_step.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
@@ -802,6 +804,51 @@ TEST_P(CostItemSummary, JoinedLinesAndFurtherSpecificationLines)
     // The stamp after the first summary row takes both lines: the line
     // number is not among its keys.
     EXPECT_EQ(rows(QStringLiteral("SELECT キー３, SEQ FROM 科目別集計ワーク ORDER BY キー３")), (QStringList{"1|1", "2|1"}));
+}
+
+TEST_P(CostItemSummary, FinishLinesComeInTheOrderOfTheirQuery)
+{
+    // Codes that sort differently by the column collation than by their
+    // characters ("a02" before "A02" on the item number), numbers before
+    // texts, floor codes in text order, a lower-case miscellaneous floor.
+    item(0, 1, "a0", "0002", "a02", "10", 1.5, 0, 0, 12);
+    item(0, 2, "B2", "0001", "A02", "10", 2.0, 0, 0, 11);
+    item(0, 3, "10", "0001", "A02", "9", 0.5, 3, 1, 11);
+    item(0, 4, "2", "0003", "b01", "1", 1.0, 4, 1, 12);
+    item(0, 5, "zz", "0001", "A02", "1", 1.0, 5, 1, 11);
+    item(0, 6, "Z", "0001", "B01", "1", 1.0, 6, 1, 11);
+    item(1, 1, "2", "0003", "a02", "1", 4.0, 7, 1, 11);
+    item(1, 2, "1", "0001", "A01", "2", 4.5, 8, 1, 12);
+    item(0, 7, "1", "0001", "a01", "2", 0.25, 9, 1, 11);
+    item(0, 3, "10", "0002", "A02", "9", 0.75, 10, 1, 11);
+    auto cells = [](const platform::db::RowArray& a) {
+        QStringList out;
+        for (int r = 0; r < a.rowCount; ++r) {
+            QStringList row;
+            for (int f = 0; f < a.fieldCount; ++f)
+                row << (a.at(f, r).isNull() ? QStringLiteral("<null>") : a.at(f, r).toDisplayText());
+            out << row.join(u'|');
+        }
+        return out;
+    };
+    using namespace summaries;
+    RunContext ctx;
+    for (int pass = 0; pass <= 1; ++pass)
+        EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flSiage, flKai1, flKai2, flRoom, flPart, flFinish, flQty, flKey1, flKey2},
+                                       {flPart, flSeq, flSiage, flKai1, flKai2, flRoom, flFinish}, OfPass(pass))),
+                  rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, "
+                                      "キー１, キー２ FROM C_仕上拾D9 WHERE タイプ区分 = %1 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, D9seq, "
+                                      "仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上")
+                           .arg(pass)))
+            << pass;
+    const auto notMiscellaneous = [](const platform::db::RowArray& all, int r) {
+        return platform::textfold::compare(all.at(flKai1, r).toText(), u"ZZ", platform::textfold::Collation::Default) != 0;
+    };
+    EXPECT_EQ(cells(FinishLineRows(*db, ctx, {flType, flKai1, flRoom, flPart, flFinish, flQty, flSeq},
+                                   {flPart, flFinish, flKai1, flSeq, flType, flRoom}, notMiscellaneous)),
+              rows(QStringLiteral("SELECT タイプ区分, 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, D9seq "
+                                  "FROM C_仕上拾D9 WHERE 階ｺｰﾄﾞ1 <> 'ZZ' "
+                                  "ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 階ｺｰﾄﾞ1, D9seq, タイプ区分, 部屋NO")));
 }
 
 TEST(PortionRules, LookupsAndSums)
