@@ -401,11 +401,11 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     std::map<std::pair<qint32, qint32>, Item> renew;
     std::map<std::tuple<long, qint32, quint64>, std::vector<std::pair<qint32, qint32>>> inPlace;
 
-    // The rooms are found by one statement per run of finishes: a room
+    // The items are found by one statement per run of finishes: an item
     // holding several of them comes back in more than one run, and only its
     // first reading counts (each reading already weighs every finish).
     constexpr size_t kFinishesPerStatement = 100;
-    std::set<qint32> roomsRead;
+    std::set<std::pair<qint32, qint32>> itemsRead;
     // The finish a stored list code stands for (-1: none of them), by the
     // code as stored: the few codes of a take-off are folded once each.
     std::unordered_map<QString, long> finishOfStored;
@@ -436,12 +436,20 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             }
             terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 IN (") + marks.join(u',') + QStringLiteral("))");
         }
+        // The lines of the rooms holding a line with one of the codes, of
+        // the items whose number such a line has: every item with such a
+        // line, and the other items of those rooms mostly left out. Both
+        // lists come from the list-code index alone.
+        const QString holding = QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
+        Params twice = p;
+        twice.insert(twice.end(), p.begin(), p.end());
         auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
                                          "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, ")
                               + (setNames + cleared).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
-                              + QStringLiteral(" WHERE キー１ IN (SELECT キー１ FROM ") + table + QStringLiteral(" WHERE ")
-                              + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY キー１, キー２, キー３"),
-                          p);
+                              + QStringLiteral(" WHERE キー１ IN (SELECT キー１") + holding
+                              + QStringLiteral(") AND キー２ IN (SELECT キー２") + holding
+                              + QStringLiteral(") ORDER BY キー１, キー２, キー３"),
+                          twice);
         const int fieldCount = rs->fieldCount();
         Item cur;
         // The rows of the item being read as they came, made into its
@@ -450,9 +458,9 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         std::vector<Value> pending;
         std::vector<Stored> stored;
         bool open = false;
-        std::set<qint32> roomsNow;
+        std::set<std::pair<qint32, qint32>> itemsNow;
         const auto close = [&] {
-            if (!open || cur.finish < 0 || roomsRead.count(cur.key1)) {
+            if (!open || cur.finish < 0 || itemsRead.count({cur.key1, cur.key2})) {
                 cur = Item();
                 pending.clear();
                 return;
@@ -520,11 +528,11 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 const qint32 k1 = qint32(row[0].toInt()), k2 = qint32(row[1].toInt());
                 if (!open || k1 != cur.key1 || k2 != cur.key2) {
                     close();
-                    skipping = roomsRead.count(k1) != 0;
+                    skipping = itemsRead.count({k1, k2}) != 0;
                     cur.key1 = k1;
                     cur.key2 = k2;
                     open = true;
-                    roomsNow.insert(k1);
+                    itemsNow.insert({k1, k2});
                 }
                 if (skipping)
                     continue;
@@ -538,7 +546,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             }
         }
         close();
-        roomsRead.insert(roomsNow.begin(), roomsNow.end());
+        itemsRead.insert(itemsNow.begin(), itemsNow.end());
     }
 
     for (auto& [at, keys] : inPlace) {
