@@ -401,11 +401,11 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
     std::map<std::pair<qint32, qint32>, Item> renew;
     std::map<std::tuple<long, qint32, quint64>, std::vector<std::pair<qint32, qint32>>> inPlace;
 
-    // The items are found by one statement per run of finishes: an item
+    // The rooms are found by one statement per run of finishes: a room
     // holding several of them comes back in more than one run, and only its
     // first reading counts (each reading already weighs every finish).
     constexpr size_t kFinishesPerStatement = 100;
-    std::set<std::pair<qint32, qint32>> itemsRead;
+    std::set<qint32> roomsRead;
     // The finish a stored list code stands for (-1: none of them), by the
     // code as stored: the few codes of a take-off are folded once each.
     std::unordered_map<QString, long> finishOfStored;
@@ -436,20 +436,12 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             }
             terms << QStringLiteral("(仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 IN (") + marks.join(u',') + QStringLiteral("))");
         }
-        // The lines of the rooms holding a line with one of the codes, of
-        // the items whose number such a line has: every item with such a
-        // line, and the other items of those rooms mostly left out. Both
-        // lists come from the list-code index alone.
-        const QString holding = QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" OR "));
-        Params twice = p;
-        twice.insert(twice.end(), p.begin(), p.end());
         auto rs = c.query(QStringLiteral("SELECT キー１, キー２, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 自動演算, 増減式, "
                                          "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 行計, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, ")
                               + (setNames + cleared).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + table
-                              + QStringLiteral(" WHERE キー１ IN (SELECT キー１") + holding
-                              + QStringLiteral(") AND キー２ IN (SELECT キー２") + holding
-                              + QStringLiteral(") ORDER BY キー１, キー２, キー３"),
-                          twice);
+                              + QStringLiteral(" WHERE キー１ IN (SELECT キー１ FROM ") + table + QStringLiteral(" WHERE ")
+                              + terms.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY キー１, キー２, キー３"),
+                          p);
         const int fieldCount = rs->fieldCount();
         Item cur;
         // The rows of the item being read as they came, made into its
@@ -458,9 +450,9 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
         std::vector<Value> pending;
         std::vector<Stored> stored;
         bool open = false;
-        std::set<std::pair<qint32, qint32>> itemsNow;
+        std::set<qint32> roomsNow;
         const auto close = [&] {
-            if (!open || cur.finish < 0 || itemsRead.count({cur.key1, cur.key2})) {
+            if (!open || cur.finish < 0 || roomsRead.count(cur.key1)) {
                 cur = Item();
                 pending.clear();
                 return;
@@ -528,11 +520,11 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 const qint32 k1 = qint32(row[0].toInt()), k2 = qint32(row[1].toInt());
                 if (!open || k1 != cur.key1 || k2 != cur.key2) {
                     close();
-                    skipping = itemsRead.count({k1, k2}) != 0;
+                    skipping = roomsRead.count(k1) != 0;
                     cur.key1 = k1;
                     cur.key2 = k2;
                     open = true;
-                    itemsNow.insert({k1, k2});
+                    roomsNow.insert(k1);
                 }
                 if (skipping)
                     continue;
@@ -546,7 +538,7 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
             }
         }
         close();
-        itemsRead.insert(itemsNow.begin(), itemsNow.end());
+        roomsRead.insert(roomsNow.begin(), roomsNow.end());
     }
 
     for (auto& [at, keys] : inPlace) {
