@@ -258,8 +258,30 @@ void Steps::createIndex(const QString& tableName, const QString& index)
     for (const IndexDef& ix : def->indexes)
         if (sameName(ix.name, index)) {
             ignoreErrors([&] {
-                if (!kyotu::ChkSysObject(c_, ix.name))
+                if (!kyotu::ChkSysObject(c_, ix.name)) {
                     c_.createIndex(tableName, ix);
+                    return;
+                }
+                // An index of that name on other columns (as an earlier
+                // template made it) is made again: old index off, new one
+                // on, both or neither.
+                const auto stored = c_.storedTableName(tableName);
+                if (!stored)
+                    return;
+                for (const IndexDef& current : c_.driver().indexes(*stored)) {
+                    if (!sameName(current.name, ix.name) || sameColumns(current.columns, ix.columns))
+                        continue;
+                    c_.beginTrans();
+                    try {
+                        c_.dropIndex(*stored, current.name);
+                        c_.createIndex(*stored, ix);
+                    } catch (...) {
+                        ignoreErrors([&] { c_.rollbackTrans(); });
+                        throw;
+                    }
+                    c_.commitTrans();
+                    return;
+                }
             });
             return;
         }

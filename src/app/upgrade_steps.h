@@ -85,7 +85,8 @@ public:
     // old key included.
     void setKey(const QString& table);
     // Creates the template's index `index` of `table` when no object of that
-    // name exists.
+    // name exists, and makes it again when the table's index of that name
+    // has other columns.
     void createIndex(const QString& table, const QString& index);
     // Runs a statement of the portable subset, errors ignored.
     bool execute(const QString& sql, const platform::db::Params& params = {});

@@ -444,22 +444,37 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                           p);
         const int fieldCount = rs->fieldCount();
         Item cur;
+        // The rows of the item being read as they came, made into its
+        // stored and kept lines only once the item proves to copy one of
+        // the finishes: the other items of a room cost no conversion.
+        std::vector<Value> pending;
         std::vector<Stored> stored;
         bool open = false;
         std::set<qint32> roomsNow;
         const auto close = [&] {
             if (!open || cur.finish < 0 || roomsRead.count(cur.key1)) {
                 cur = Item();
-                stored.clear();
+                pending.clear();
                 return;
             }
             if (skipped.count(cur.key1)) {
                 if (leftOut)
                     leftOut->insert(cur.key1);
                 cur = Item();
-                stored.clear();
+                pending.clear();
                 return;
             }
+            stored.clear();
+            for (size_t r0 = 0; r0 < pending.size(); r0 += size_t(fieldCount)) {
+                Value* row = pending.data() + r0;
+                Stored st{qint32(row[11].toInt()), text(row[12]), text(row[13]), text(row[2]), text(row[3]), true, {}};
+                cur.kept.push_back(keptAt(row + 4, st.clean));
+                st.current.reserve(size_t(fieldCount - kSetFirst));
+                for (int i = kSetFirst; i < fieldCount; ++i)
+                    st.current.push_back(std::move(row[i]));
+                stored.push_back(std::move(st));
+            }
+            pending.clear();
             const Finish& f = list[size_t(cur.finish)];
             // The lines the item will have (itemRows drops trailing
             // formula lines without data) and whether they keep what the
@@ -494,7 +509,6 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 renew.emplace(key, std::move(cur));
             }
             cur = Item();
-            stored.clear();
         };
         // The rows come over in runs, each value moved out of the run once.
         constexpr long long kRowsPerRun = 256;
@@ -514,17 +528,13 @@ void rewriteMany(Connection& c, const QString& table, const std::vector<std::pai
                 }
                 if (skipping)
                     continue;
-                Stored st{qint32(row[11].toInt()), text(row[12]), text(row[13]), text(row[2]), text(row[3]), true, {}};
-                if (!st.listFinish.trimmed().isEmpty()) {
-                    const long f = finishOf(st.listPart, st.listFinish);
+                const QString listFinish = text(row[3]);
+                if (!listFinish.trimmed().isEmpty()) {
+                    const long f = finishOf(text(row[2]), listFinish);
                     if (f >= 0 && (cur.finish < 0 || f < cur.finish))
                         cur.finish = f;
                 }
-                cur.kept.push_back(keptAt(row + 4, st.clean));
-                st.current.reserve(size_t(fieldCount - kSetFirst));
-                for (int i = kSetFirst; i < fieldCount; ++i)
-                    st.current.push_back(std::move(row[i]));
-                stored.push_back(std::move(st));
+                std::move(row, row + fieldCount, std::back_inserter(pending));
             }
         }
         close();

@@ -100,6 +100,37 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT V4_Opt_科目別集計要素4 FROM オプションＶ４")).toText(), QStringLiteral("AB"));
 }
 
+// A project whose list-code indexes were made on the two codes alone gets
+// them on the codes and the keys, as a new project has them; its lines stay.
+TEST_P(ProjectUpgrade, AListCodeIndexOfOtherColumnsIsMadeAgain)
+{
+    auto fresh = project(QStringLiteral("fresh"));
+    auto old = project(QStringLiteral("old"));
+    for (const char16_t* t : {u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"}) {
+        const QString ix = QStringLiteral("IX_") + q(t) + QStringLiteral("_ﾘｽﾄ");
+        old->dropIndex(q(t), ix);
+        old->createIndex(q(t), platform::db::IndexDef{ix, {q(u"仕上ﾘｽﾄｺｰﾄﾞ部位"), q(u"仕上ﾘｽﾄｺｰﾄﾞ仕上")}, false, {}});
+        old->execute(QStringLiteral("INSERT INTO [%1] (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上) "
+                                    "VALUES (?, ?, ?, ?, ?)")
+                         .arg(q(t)),
+                     {Value(1), Value(2), Value(3), Value(QStringLiteral("001")), Value(QStringLiteral("0000000007"))});
+    }
+    EXPECT_NE(catalogueText(*old), catalogueText(*fresh));
+    for (const char16_t* t : {u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"})
+        fresh->execute(QStringLiteral("INSERT INTO [%1] (キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上) "
+                                      "VALUES (?, ?, ?, ?, ?)")
+                           .arg(q(t)),
+                       {Value(1), Value(2), Value(3), Value(QStringLiteral("001")), Value(QStringLiteral("0000000007"))});
+
+    expectUpgrade(*old, *fresh, [](Connection& c) { kyotu::BukkenDB_Upgrade(c); });
+    for (const char16_t* t : {u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"})
+        EXPECT_EQ(cell(*old, QStringLiteral("SELECT キー２ FROM [%1] WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
+                                 .arg(q(t)),
+                       {Value(QStringLiteral("001")), Value(QStringLiteral("0000000007"))})
+                      .toInt(),
+                  2);
+}
+
 TEST_P(ProjectUpgrade, OnlyTheMissingTableOfAPairIsMade)
 {
     auto c = project(QStringLiteral("p"));

@@ -100,6 +100,27 @@ protected:
         return rows;
     }
 
+    // The finishes rewritten one after the other (rolled back) and all at
+    // once (kept), over the type lines too when `typeToo`: the lines each
+    // way leaves.
+    std::pair<QStringList, QStringList> oneByOneAndAtOnce(const std::vector<std::pair<QString, QString>>& finishes,
+                                                          bool typeToo = false)
+    {
+        db_->beginTrans();
+        for (const auto& [part, finish] : finishes) {
+            func::Read_SiageListIn(*db_, part, finish, 0);
+            if (typeToo)
+                func::Read_SiageList2In(*db_, part, finish, 0);
+        }
+        const QStringList oneByOne = dumpLines();
+        db_->rollbackTrans();
+        db_->beginTrans();
+        func::Read_SiageListsIn(*db_, finishes, typeToo);
+        const QStringList atOnce = dumpLines();
+        db_->commitTrans();
+        return {oneByOne, atOnce};
+    }
+
     std::unique_ptr<Connection> db_;
     app::AppState s_;
     testsupport::ScriptedMessagesScope messages_;
@@ -221,16 +242,7 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     copyOf(3, 2, 1, "001", "0000000099", "G");        // a finish without list lines
     const std::vector<std::pair<QString, QString>> finishes{
         {"1", "AB"}, {"001", "12"}, {"001", "99"}, {"001", "12"}};
-    const auto dump = [&] { return dumpLines(); };
-    db_->beginTrans();
-    for (const auto& [part, finish] : finishes)
-        func::Read_SiageListIn(*db_, part, finish, 0);
-    const QStringList oneByOne = dump();
-    db_->rollbackTrans();
-    db_->beginTrans();
-    func::Read_SiageListsIn(*db_, finishes, false);
-    const QStringList atOnce = dump();
-    db_->commitTrans();
+    const auto [oneByOne, atOnce] = oneByOneAndAtOnce(finishes);
     EXPECT_EQ(atOnce, oneByOne);
     EXPECT_NE(atOnce, (QStringList{})) << "the items were rewritten";
     EXPECT_TRUE(atOnce.join(u'\n').contains(QStringLiteral("十二の二"))) << "item (1, 1) follows finish 12";
@@ -253,20 +265,53 @@ TEST_P(PropagationTest, ManyFinishesAtOnceAsOneAfterTheOther)
     db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
                                 "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, メモ, 増減式) "
                                 "VALUES (1, 2, 2, 0, '001', '00000000AB', '   ', '   ', ' ', ' ')"));
-    db_->beginTrans();
-    for (const auto& [part, finish] : finishes) {
-        func::Read_SiageListIn(*db_, part, finish, 0);
-        func::Read_SiageList2In(*db_, part, finish, 0);
-    }
-    const QStringList oneByOneAgain = dump();
-    db_->rollbackTrans();
-    db_->beginTrans();
-    func::Read_SiageListsIn(*db_, finishes, true);
-    const QStringList atOnceAgain = dump();
-    db_->commitTrans();
+    const auto [oneByOneAgain, atOnceAgain] = oneByOneAndAtOnce(finishes, true);
     EXPECT_EQ(atOnceAgain, oneByOneAgain);
     EXPECT_TRUE(atOnceAgain.join(u'\n').contains(QStringLiteral("新しい十二")));
     EXPECT_FALSE(atOnceAgain.join(u'\n').contains(QStringLiteral("a\r\nb"))) << "the memo was cleaned";
+}
+
+// More finishes than one statement looks for: the items of a room come
+// back in the run of each finish they copy and are rewritten once, as one
+// finish after the other leaves them, written anew the first time and in
+// place the second; an item of a room found in an earlier run that copies
+// only a finish of a later run is rewritten too.
+TEST_P(PropagationTest, FinishesOfSeveralRunsAsOneAfterTheOther)
+{
+    const auto code = [](int f) { return QString::number(f).rightJustified(10, u'0'); };
+    std::vector<std::pair<QString, QString>> finishes;
+    for (int f = 1; f <= 150; ++f) {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称) VALUES (?, 1, '001', ?, '001', ?, ?)"),
+                     {Value(f), Value(code(f)), Value(code(f)), Value(QStringLiteral("名%1").arg(f))});
+        finishes.emplace_back(QStringLiteral("001"), code(f));
+    }
+    const auto line = [&](int key1, int key2, int key3, int finish, const QString& formula) {
+        db_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (キー１, キー２, キー３, 枝番, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                    "仕上名称, メモ, 増減式, 行計) VALUES (?, ?, ?, 0, ?, ?, '古い', 'm', ?, '1')"),
+                     {Value(key1), Value(key2), Value(key3), Value(finish ? QStringLiteral("001") : QStringLiteral("   ")),
+                      Value(finish ? code(finish) : QString()), Value(formula)});
+    };
+    line(1, 1, 1, 5, "A");    // a finish of the first run
+    line(1, 2, 1, 130, "B");  // of the second, in a room of the first
+    line(1, 3, 1, 0, "C");    // copies nothing
+    line(1, 4, 1, 150, "D");  // of the second only, its number used by no item of the first run
+    line(2, 2, 1, 140, "E");  // both runs: the first listed wins
+    line(2, 2, 2, 7, "F");
+    line(3, 5, 1, 120, "G");  // a room of the second run only
+    line(3, 6, 1, 0, "H");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1)
+            db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = 'あたらしい' WHERE キー１ IN (5, 7, 120, 130, 150)"));
+        const auto [oneByOne, atOnce] = oneByOneAndAtOnce(finishes);
+        EXPECT_EQ(atOnce, oneByOne);
+    }
+    EXPECT_EQ(item(1, 4)[0].name, QStringLiteral("あたらしい"));
+    EXPECT_EQ(item(1, 2)[0].name, QStringLiteral("あたらしい"));
+    EXPECT_EQ(item(3, 5)[0].name, QStringLiteral("あたらしい"));
+    EXPECT_EQ(item(2, 2)[0].listFinish, code(7)) << "the item follows the finish listed first";
+    EXPECT_EQ(item(1, 3)[0].name, QStringLiteral("古い")) << "an item copying nothing is left alone";
 }
 
 // The rebuild of every room but those another login holds: the other rooms

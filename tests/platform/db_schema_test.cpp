@@ -226,6 +226,39 @@ TEST_P(DbSchema, TextWiderThanItsByteWidthIsRefused)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 幅")).toInt(), 5);
 }
 
+// The width check of a text taken from a stored row (an UPDATE copying one
+// column into another) counts as that of a bound text, whatever the row's
+// other columns put before it.
+TEST_P(DbSchema, TextCopiedFromAStoredRowIsMeasuredAsABoundOne)
+{
+    auto c = newDatabase();
+    TableDef t;
+    t.name = QStringLiteral("幅写");
+    t.columns = {col(QStringLiteral("k"), SqlType::Int), col(QStringLiteral("a"), SqlType::VarChar, 1),
+                 col(QStringLiteral("w"), SqlType::VarChar, 20), col(QStringLiteral("v"), SqlType::VarChar, 4)};
+    c->createTable(t);
+    struct Case {
+        const char16_t* text;
+        bool fits;
+    };
+    const Case cases[] = {{u"abcd", true}, {u"abcde", false}, {u"あい", true}, {u"あいう", false},
+                          {u"ｱｲｳｴ", true}, {u"aあb", true},   {u"aあbc", false}, {u"", true}};
+    int k = 0;
+    for (const Case& cs : cases)
+        for (const char16_t* before : {u"", u"x"}) {
+            ++k;
+            c->execute(QStringLiteral("INSERT INTO 幅写 (k, a, w) VALUES (?, ?, ?)"),
+                       {Value(k), Value(QString::fromUtf16(before)), Value(QString::fromUtf16(cs.text))});
+            const long n = errorNumberOf(
+                [&] { c->execute(QStringLiteral("UPDATE 幅写 SET v = w WHERE k = ?"), {Value(k)}); });
+            EXPECT_EQ(n, cs.fits ? 0 : err::DataOverflow) << QString::fromUtf16(cs.text).toStdString();
+            if (cs.fits && *cs.text) {
+                EXPECT_EQ(c->scalar(QStringLiteral("SELECT v FROM 幅写 WHERE k = ?"), {Value(k)}).toText(),
+                          QString::fromUtf16(cs.text));
+            }
+        }
+}
+
 TEV_DB_TEST_SUITE(DbSchema);
 
 } // namespace

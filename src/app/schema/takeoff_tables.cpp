@@ -513,9 +513,11 @@ TableDef takeoffLineTable()
         .tinyint(u"結合ﾌﾗｸﾞ")
         .pk(u"PK_O_仕上拾Ｄ９", {u"キー１", u"キー２", u"キー３"})
         // The finish-code search finds lines by their finish, the save of the
-        // finish list the lines copying a finish.
+        // finish list the lines copying a finish. The list-code index holds
+        // the keys too, so that the items copying a finish are found from
+        // the index alone, in key order.
         .index(u"IX_O_仕上拾Ｄ９_仕上", {u"仕上部位ｺｰﾄﾞ", u"仕上仕上ｺｰﾄﾞ"})
-        .index(u"IX_O_仕上拾Ｄ９_ﾘｽﾄ", {u"仕上ﾘｽﾄｺｰﾄﾞ部位", u"仕上ﾘｽﾄｺｰﾄﾞ仕上"});
+        .index(u"IX_O_仕上拾Ｄ９_ﾘｽﾄ", {u"仕上ﾘｽﾄｺｰﾄﾞ部位", u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"キー１", u"キー２", u"キー３"});
     return t.def();
 }
 

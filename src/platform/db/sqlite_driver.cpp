@@ -18,6 +18,7 @@
 #include <ctime>
 #include <cmath>
 #include <climits>
+#include <cstring>
 #include <functional>
 
 namespace platform::db {
@@ -153,11 +154,27 @@ void tevRight(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, s.right(static_cast<qsizetype>(std::min<sqlite3_int64>(n, s.size()))).toString());
 }
 
+// tev_sjislen(s): the Shift-JIS byte length, as cp932::byteLength counts it
+// (one or two bytes per UTF-16 unit). It runs for every width check of a
+// written text column, so it reads the value's UTF-16 bytes where they are
+// (sqlite3_value_blob leaves a text as it is) instead of through
+// sqlite3_value_text16, which copies a text read from a row to end it.
 void tevSjisLen(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, cp932::byteLength(textArg(argv[0])));
+    sqlite3_value* v = argv[0];
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return sqlite3_result_int64(ctx, cp932::byteLength(textArg(v)));
+    const int bytes = sqlite3_value_bytes16(v); // makes the text UTF-16 if it is not
+    const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(v));
+    sqlite3_int64 n = 0;
+    for (int i = 0; i + 1 < bytes; i += 2) {
+        char16_t c;
+        std::memcpy(&c, p + i, sizeof c); // the bytes need not be aligned
+        n += c < 0x80 ? 1 : cp932::charByteLength(c);
+    }
+    sqlite3_result_int64(ctx, n);
 }
 
 // tev_sjiscut(s, n): the text cut to at most n Shift-JIS bytes, as
