@@ -907,15 +907,7 @@ public:
             o.seqNo = w[P_SeqNo].toInt();
             o.plainSeq = o.seqNo >= 0 && o.seqNo < 1000000000000LL;
         }
-        auto rankOf = [](size_t n, auto less) {
-            std::vector<int> order(n), rank(n);
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(), less);
-            for (size_t p = 0; p < n; ++p)
-                rank[static_cast<size_t>(order[p])] = static_cast<int>(p);
-            return rank;
-        };
-        const std::vector<int> headRank = rankOf(heads.size(), [&](int a, int b) {
+        const std::vector<int> headRank = ranksInOrder(heads.size(), [&](int a, int b) {
             const Head& x = *heads[static_cast<size_t>(a)];
             const Head& y = *heads[static_cast<size_t>(b)];
             for (int k = 0; k < headCount; ++k)
@@ -923,7 +915,7 @@ public:
                     return c < 0;
             return false;
         });
-        const std::vector<int> unitRank = rankOf(units.size(), [&](int a, int b) {
+        const std::vector<int> unitRank = ranksInOrder(units.size(), [&](int a, int b) {
             return QString::compare(units[static_cast<size_t>(a)], units[static_cast<size_t>(b)]) < 0;
         });
         for (SortKey& k : keys) {

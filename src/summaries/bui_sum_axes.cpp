@@ -8,7 +8,6 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
-#include <numeric>
 #include <unordered_map>
 
 namespace ModCreateBuiSumTbl {
@@ -211,14 +210,9 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
         }
         void settle()
         {
-            std::vector<int> order(texts.size());
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(), [&](int a, int b) {
+            rank = summaries::ranksInOrder(texts.size(), [&](int a, int b) {
                 return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
             });
-            rank.assign(texts.size(), 0);
-            for (size_t p = 0; p < order.size(); ++p)
-                rank[static_cast<size_t>(order[p])] = static_cast<int>(p);
         }
     };
     std::array<Ranks, 4> ranks;
@@ -287,11 +281,12 @@ void BuiSumTbl_Create(Connection& work, const RunContext& ctx, int pass, bool si
             if (auto found = cols->second.constFind({cell.part, cell.finish}); found != cols->second.cend()) {
                 Column& col = **found;
                 number = Value(col.number);
-                if (room == roomOf.cend()) {
-                } else if (out || !byType) {
-                    col.total = col.total + qty;
-                } else if (typeCount.contains(cell.kai.trimmed())) {
-                    col.total = col.total + typeCount.value(cell.kai.trimmed()) * qty;
+                // Only a line of a known room counts into the column's total.
+                if (room != roomOf.cend()) {
+                    if (out || !byType)
+                        col.total = col.total + qty;
+                    else if (typeCount.contains(cell.kai.trimmed()))
+                        col.total = col.total + typeCount.value(cell.kai.trimmed()) * qty;
                 }
             }
         row.push_back(number);

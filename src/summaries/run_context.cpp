@@ -4,7 +4,6 @@
 #include "platform/textfold.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace summaries {
 
@@ -148,18 +147,9 @@ std::vector<int> columnRanks(const platform::db::RowArray& all, int field)
             distinct.push_back(&v);
         ids[static_cast<size_t>(i)] = id;
     }
-    std::vector<int> order(distinct.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const std::vector<int> rank = ranksInOrder(distinct.size(), [&](int a, int b) {
         return compareCells(*distinct[static_cast<size_t>(a)], *distinct[static_cast<size_t>(b)]) < 0;
     });
-    std::vector<int> rank(distinct.size());
-    int next = 0;
-    for (size_t p = 0; p < order.size(); ++p) {
-        if (p > 0 && compareCells(*distinct[static_cast<size_t>(order[p - 1])], *distinct[static_cast<size_t>(order[p])]) != 0)
-            ++next;
-        rank[static_cast<size_t>(order[p])] = next;
-    }
     for (int& id : ids)
         id = rank[static_cast<size_t>(id)];
     return ids;

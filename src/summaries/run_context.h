@@ -16,8 +16,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -139,6 +141,26 @@ struct TextsHash {
 };
 template <size_t N, class V>
 using TextsMap = std::unordered_map<std::array<QString, N>, V, TextsHash>;
+
+// The rank of each of `n` items (0 for the first) in the order `less`
+// (taking two item numbers) gives them; items neither less than the other
+// share a rank. Sorts and groupings rank each distinct key once this way
+// and then compare the ranks instead of the keys.
+template <class Less>
+std::vector<int> ranksInOrder(size_t n, Less less)
+{
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), less);
+    std::vector<int> rank(n);
+    int next = 0;
+    for (size_t p = 0; p < n; ++p) {
+        if (p > 0 && less(order[p - 1], order[p]))
+            ++next;
+        rank[static_cast<size_t>(order[p])] = next;
+    }
+    return rank;
+}
 
 // Every row of a query at once; no rows give an empty array.
 platform::db::RowArray allRows(Connection& db, const QString& sql, const platform::db::Params& params = {});
