@@ -477,3 +477,61 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     EXPECT_TRUE(findings().contains(QStringLiteral("D10280 E")));
     EXPECT_TRUE(findings().contains(QStringLiteral("A10130 E")));
 }
+
+// The run codes of the checks: method 1 (without the formula check) records
+// Y99999 in the full run but not in the check-only run; a project without
+// fittings, rooms and timber records Z99999, which stops the run; with the
+// type take-off beside the floor take-off a type room is something to
+// calculate, without it it is not.
+TEST_P(CalcRunTest, RunCodesOfTheChecks)
+{
+    completeOutline(*work());
+    proof::RunChecks checks;
+    proof::RunChecks::Binding b;
+    b.sources.project = project_.get();
+    checks.bind(b);
+    calc::RunSteps steps;
+    steps.checks = &checks;
+    const auto codes = [&] {
+        QStringList out;
+        auto w = work();
+        for (auto rs = w->query(QStringLiteral("SELECT エラーＮＯ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ LIKE '_99999' "
+                                               "ORDER BY エラーＮＯ"));
+             !rs->eof(); rs->moveNext())
+            out << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u'|' + rs->value(2).toDisplayText()
+                       + u'|';
+        return out;
+    };
+    {
+        calc::CalcRun run(*project_, settings(1), steps, progress_);
+        run.CheckCalc_Main(0);
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Y99999 W| |")});
+    }
+    {
+        calc::CalcRun run(*project_, settings(1), steps, progress_);
+        run.Check_Main();
+        EXPECT_EQ(codes(), QStringList{});
+    }
+    // Nothing to calculate: the full run stops on Z99999.
+    {
+        auto w = work();
+        w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+    }
+    {
+        calc::CalcRun run(*project_, settings(), steps, progress_);
+        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(run.outcomeFlag(), 3);
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Z99999 E| |")});
+    }
+    // A type room counts only beside the floor take-off.
+    work()->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ) VALUES (1, 1, ' 1', ' 1', 1)"));
+    for (bool coexist : {false, true}) {
+        SCOPED_TRACE(coexist);
+        calc::RunSettings s = settings();
+        s.typeCoexist = coexist;
+        calc::CalcRun check(*project_, s, steps, progress_);
+        check.Check_Main();
+        EXPECT_EQ(codes(), coexist ? QStringList{} : QStringList{QStringLiteral("Z99999 E| |")});
+    }
+}
