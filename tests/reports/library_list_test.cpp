@@ -6,12 +6,18 @@
 // the lines, name tables and part lists read from a library on both
 // backends.
 #include "reports/library_list.h"
+#include "reports/ui/data_slist_print.h"
 
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace PrintSaglstf;
@@ -392,6 +398,56 @@ TEST_P(LibraryListDb, LinesOfTheRangeAndTheNameTables)
     EXPECT_EQ(services.box.calls()[0].text, QStringLiteral("データベースを開くことができません。"));
     EXPECT_FALSE(PrintMain(ctx, sources(), QStringList{"srv", ""}));
     EXPECT_EQ(services.box.calls().back().text, mdlACT::kBadParameters);
+}
+
+// The dialog through its widgets: the switches the basic information sets,
+// the part lists, a range from the blank entry to the end, a date, and the
+// print run by Ｏ Ｋ with the dialog left open for the next one.
+TEST_P(LibraryListDb, TheDialogBuildsTheCellsAndPrints)
+{
+    auto kihon = newDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
+    schema::createDatabase(*kihon, schema::systemDatabase(schema::kBasicInfoDatabase)->def);
+    kihon->execute(QStringLiteral("DELETE FROM オプションＶ３"));
+    kihon->execute(QStringLiteral("INSERT INTO オプションＶ３ (キー, V3_Opt_2) VALUES (1, 1)"));
+    FormatOnly services;
+    Data_SList_Print dialog(QStringLiteral("srv"), sources(), kihon.get(), services);
+    EXPECT_TRUE(dialog.Option8->isChecked()); // 規格行を出力する
+    EXPECT_TRUE(dialog.Option5->isChecked()); // 主仕上行の場所名称のみ
+    EXPECT_TRUE(dialog.Option4->isChecked()); // 画面
+    EXPECT_EQ(dialog.Text11->text(), QStringLiteral("1"));
+    EXPECT_FALSE(dialog.Combo1->isEnabled());
+    ASSERT_EQ(dialog.Combo1->count(), 4);
+    EXPECT_EQ(dialog.Combo1->itemText(0), QStringLiteral("  1  床"));
+    QStringList expected = {"srv", "", " ", "1", "   ", "ZZZ", "1", "0", "1"};
+    EXPECT_EQ(dialog.cells(), expected);
+
+    dialog.Check1->setChecked(true);
+    EXPECT_TRUE(dialog.Combo1->isEnabled());
+    dialog.Combo2->setCurrentIndex(0);
+    dialog.Combo1->setCurrentIndex(1);
+    emit dialog.Combo1->activated(1); // the second part chosen: the last part follows it
+    EXPECT_EQ(dialog.Combo2->currentIndex(), 1);
+    dialog.Check19->setChecked(true);
+    dialog.Text3->setText(QStringLiteral("2026"));
+    dialog.Text7->setText(QStringLiteral(" 3"));
+    dialog.Text8->setText(QStringLiteral(" 1"));
+    dialog.Combo4->setCurrentIndex(2);
+    dialog.Text11->setText(QStringLiteral("5"));
+    expected = QStringList{"srv", "", "2026． 3． 1", "1", "002", "002", "1", "0", "5"};
+    EXPECT_EQ(dialog.cells(), expected);
+    dialog.Command1->click();
+    EXPECT_EQ(services.previews, 1);
+    ASSERT_EQ(services.pages.count(), 1);
+    EXPECT_EQ(finishName(services.pages.page(0), 1), QStringLiteral("　壁仕上"));
+    dialog.Command1->click();
+    EXPECT_EQ(services.previews, 2);
+
+    // Without a server name nothing is printed.
+    Data_SList_Print nameless(QString(), sources(), nullptr, services);
+    nameless.Command1->click();
+    EXPECT_EQ(services.previews, 2);
+    ASSERT_FALSE(services.box.calls().empty());
+    EXPECT_EQ(services.box.calls().back().text, QStringLiteral("サーバー名取得エラー"));
 }
 
 TEV_DB_TEST_SUITE(LibraryListDb);
