@@ -307,9 +307,11 @@ platform::report::Layout apPrintSaglstf()
         {"fld仕上名称", 3472, 3119, Align::Left, 7},   {"fld規格名称", 6591, 3047, Align::Left, 7},
         {"fld単位", 9709, 425, Align::Center, 7},      {"fld変換係数", 10346, 780, Align::Right, 7},
         {"fld改行", 11319, 355, Align::Right, 7},      {"fld科目名称", 11835, 2055, Align::Left, 7},
-        {"fld結合", 13976, 425, Align::Center, 7},     {"fld資", 14445, 255, Align::Right, 9},
+        {"fld結合", 13976, 425, Align::Center, 7},     {"fld資", 14415, 255, Align::Right, 9},
         {"fld集計", 14805, 270, Align::Right, 7},      {"fld細目", 14430, 350, Align::Right, 7},
     };
+    // fld資 stands 30 twips left of its place in the printed form, so that
+    // its right-aligned flag ends inside the column and not on its rule.
     for (const auto& f : fields) {
         const QString name = QString::fromUtf8(f.name);
         const int top = name == QStringLiteral("fld部位コード") || name == QStringLiteral("fld仕上コード") ? 10 : 15;

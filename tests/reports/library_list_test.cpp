@@ -195,7 +195,7 @@ TEST(LibraryListRows, ThreeLinesUnderEachSwitch)
     EXPECT_EQ(cell(p, 11319, 1), QStringLiteral("2"));
     EXPECT_EQ(cell(p, 11835, 1).trimmed(), QStringLiteral("内装工事"));
     EXPECT_EQ(cell(p, 14805, 1), QStringLiteral("1"));
-    EXPECT_EQ(cell(p, 14445, 1), QStringLiteral("1"));
+    EXPECT_EQ(cell(p, 14415, 1), QStringLiteral("1"));
     // Rows 2 and 3: its specification lines, nothing else.
     EXPECT_EQ(specName(p, 2), QStringLiteral("規格2"));
     EXPECT_EQ(specName(p, 3), QStringLiteral("規格3"));
