@@ -163,6 +163,31 @@ protected:
         return out;
     }
     int flag(Connection& c) { return kyotu::Version_Read(c)->outcome; }
+    // The rows of `sql` on the work file, the cells of each joined by `sep`.
+    QStringList workRows(const QString& sql, QChar sep = u' ')
+    {
+        QStringList out;
+        auto w = work();
+        for (auto rs = w->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(sep);
+        }
+        return out;
+    }
+    // The run's proof checks over the project.
+    struct BoundChecks {
+        proof::RunChecks checks;
+        calc::RunSteps steps;
+        explicit BoundChecks(Connection* project)
+        {
+            proof::RunChecks::Binding b;
+            b.sources.project = project;
+            checks.bind(b);
+            steps.checks = &checks;
+        }
+    };
     int count(Connection& c, const QString& table) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
@@ -510,19 +535,10 @@ TEST_P(CalcRunTest, TheFormulaCheckKeepsRegistersInTheRoomScope)
 
 TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
 {
-    proof::RunChecks checks;
-    proof::RunChecks::Binding b;
-    b.sources.project = project_.get();
-    checks.bind(b);
-    calc::RunSteps steps;
-    steps.checks = &checks;
+    BoundChecks bound(project_.get());
+    const calc::RunSteps& steps = bound.steps;
     const auto findings = [&] {
-        QStringList out;
-        auto w = work();
-        for (auto rs = w->query(QStringLiteral("SELECT DISTINCT エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY エラーＮＯ"));
-             !rs->eof(); rs->moveNext())
-            out << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText();
-        return out;
+        return workRows(QStringLiteral("SELECT DISTINCT エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY エラーＮＯ"));
     };
     {
         // The rooms' finish classes 1 and 2 are not in outline 2.
@@ -563,26 +579,16 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
 TEST_P(CalcRunTest, RunCodesOfTheChecks)
 {
     completeOutline(*work());
-    proof::RunChecks checks;
-    proof::RunChecks::Binding b;
-    b.sources.project = project_.get();
-    checks.bind(b);
-    calc::RunSteps steps;
-    steps.checks = &checks;
+    BoundChecks bound(project_.get());
+    const calc::RunSteps& steps = bound.steps;
     const auto codes = [&] {
-        QStringList out;
-        auto w = work();
-        for (auto rs = w->query(QStringLiteral("SELECT エラーＮＯ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ LIKE '_99999' "
-                                               "ORDER BY エラーＮＯ"));
-             !rs->eof(); rs->moveNext())
-            out << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText() + u'|' + rs->value(2).toDisplayText()
-                       + u'|';
-        return out;
+        return workRows(QStringLiteral("SELECT エラーＮＯ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ LIKE '_99999' ORDER BY エラーＮＯ"),
+                        u'|');
     };
     {
         calc::CalcRun run(*project_, settings(1), steps, progress_);
         run.CheckCalc_Main(0);
-        EXPECT_EQ(codes(), QStringList{QStringLiteral("Y99999 W| |")});
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Y99999|W| ")});
     }
     {
         calc::CalcRun run(*project_, settings(1), steps, progress_);
@@ -599,7 +605,7 @@ TEST_P(CalcRunTest, RunCodesOfTheChecks)
         calc::CalcRun run(*project_, settings(), steps, progress_);
         EXPECT_EQ(run.CheckCalc_Main(0), 9);
         EXPECT_EQ(run.outcomeFlag(), 3);
-        EXPECT_EQ(codes(), QStringList{QStringLiteral("Z99999 E| |")});
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Z99999|E| ")});
     }
     // A type room counts only beside the floor take-off.
     work()->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ) VALUES (1, 1, ' 1', ' 1', 1)"));
@@ -609,6 +615,6 @@ TEST_P(CalcRunTest, RunCodesOfTheChecks)
         s.typeCoexist = coexist;
         calc::CalcRun check(*project_, s, steps, progress_);
         check.Check_Main();
-        EXPECT_EQ(codes(), coexist ? QStringList{} : QStringList{QStringLiteral("Z99999 E| |")});
+        EXPECT_EQ(codes(), coexist ? QStringList{} : QStringList{QStringLiteral("Z99999|E| ")});
     }
 }
