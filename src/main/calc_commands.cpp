@@ -133,6 +133,7 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.names.project = &ctx.project;
     req.names.master = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::MeishoMst);
     req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
+    req.names.cache = &project_->names();
     req.kaibetuSiji = project_->options().kaibetuSiji;
     req.floorSummary = ctx.perFloorSummary;
     req.portions = ctx.summaryScope != calc::SummaryScope::CostItems;

@@ -1,7 +1,10 @@
 #include "main/master_screens.h"
 
 #include "app/open_project.h"
+#include "app/schema/databases.h"
 #include "app/shared_connections.h"
+#include "platform/error.h"
+#include "finishlist/library.h"
 #include "masters/ui/frm_opt_code.h"
 #include "masters/ui/kamoku_com.h"
 #include "masters/ui/kankyo_set.h"
@@ -10,6 +13,7 @@
 #include "projects/ui/frm_mst_edit.h"
 #include "projects/ui/frm_tat_in.h"
 #include "reports/name_master_list.h"
+#include "reports/ui/data_slist_print.h"
 #include "shell/ui/mdi_data_main.h"
 
 namespace wiring {
@@ -49,6 +53,22 @@ void NameListPrint::MeiM_Print(const QStringList& fields, QWidget*)
     mdlACT::RunContext ctx;
     ctx.services = &services_;
     modMeisho::MeiM_Print(ctx, s_, fields);
+}
+
+void LibraryPrint::printLibrary(finishlist::Library& library, QWidget* parent)
+{
+    // The cost-item symbols of the signed-in server; without them the print
+    // says it cannot open the database.
+    std::unique_ptr<platform::db::Connection> symbols;
+    if (s_.openDatabase) {
+        try {
+            symbols = s_.openDatabase(QString::fromUtf16(schema::kCostItemSymbols));
+        } catch (const platform::Error&) {
+        }
+    }
+    const PrintSaglstf::Sources sources{&library.lines(), library.nameMaster(), library.unitMaster(), symbols.get()};
+    Data_SList_Print dialog(s_.serverName, sources, s_.cnSystem, services_, parent);
+    dialog.showModal();
 }
 
 std::unique_ptr<shell::ScreenOpener> saimokuOpener()

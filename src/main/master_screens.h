@@ -3,6 +3,7 @@
 // the program in its screen registry. The shell has taken the command's
 // lock row before; each window gives back exactly that row.
 #include "app/appstate.h"
+#include "finishlist/ui/data_sl.h"
 #include "masters/settings/kankyo_set.h"
 #include "masters/ui/name_master.h"
 #include "reports/runtime/runtime.h"
@@ -43,6 +44,19 @@ class NameListPrint : public NameListPrinter {
 public:
     NameListPrint(app::AppState& s, mdlACT::ReportServices& services) : s_(s), services_(services) {}
     void MeiM_Print(const QStringList& fields, QWidget* parent) override;
+
+private:
+    app::AppState& s_;
+    mdlACT::ReportServices& services_;
+};
+
+// The finish-list file's print (印刷 of its maintenance window): the dialog
+// 出力指示 over the library's connections and the cost-item symbols, each
+// print one run on the program's report services.
+class LibraryPrint : public finishlist::ui::LibraryPrinter {
+public:
+    LibraryPrint(app::AppState& s, mdlACT::ReportServices& services) : s_(s), services_(services) {}
+    void printLibrary(finishlist::Library& library, QWidget* parent) override;
 
 private:
     app::AppState& s_;

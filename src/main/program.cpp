@@ -168,7 +168,7 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
 }
 void MasterEditorScreens::showFinishListFile(QWidget* parent)
 {
-    finishlist::ui::OpenLibraryMaintenance(s_, parent, pickers_);
+    finishlist::ui::OpenLibraryMaintenance(s_, parent, pickers_, &libraryPrint_);
 }
 void MasterEditorScreens::showAutoFormulaDefaults(QWidget* parent) { wiring::showAutoFormulaDefaults(s_, parent); }
 void MasterEditorScreens::showMemoryFormulaDefaults(QWidget* parent) { wiring::showMemoryFormulaDefaults(s_, parent); }

@@ -163,6 +163,31 @@ protected:
         return out;
     }
     int flag(Connection& c) { return kyotu::Version_Read(c)->outcome; }
+    // The rows of `sql` on the work file, the cells of each joined by `sep`.
+    QStringList workRows(const QString& sql, QChar sep = u' ')
+    {
+        QStringList out;
+        auto w = work();
+        for (auto rs = w->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(sep);
+        }
+        return out;
+    }
+    // The run's proof checks over the project.
+    struct BoundChecks {
+        proof::RunChecks checks;
+        calc::RunSteps steps;
+        explicit BoundChecks(Connection* project)
+        {
+            proof::RunChecks::Binding b;
+            b.sources.project = project;
+            checks.bind(b);
+            steps.checks = &checks;
+        }
+    };
     int count(Connection& c, const QString& table) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
@@ -356,6 +381,83 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_TRUE(rs->eof());
 }
 
+// A line of seventy A*B terms: its calculation text (699 characters) is
+// stored whole, its expansion (1,119) is cut to 1,024 between stars; with
+// Opt_10 = 1 the line is recorded as D91210 and the run warns once.
+TEST_P(CalcRunTest, OverLongExpansionIsMarked)
+{
+    QStringList terms;
+    for (int i = 0; i < 70; ++i)
+        terms << QStringLiteral("A*B");
+    work()->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                   "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, 9, 1, 12, '001', '0000000009', ?, '', 1, 9, 1)"),
+                    {terms.join(u'+')});
+    for (int opt10 : {0, 1}) {
+        SCOPED_TRACE(opt10);
+        {
+            auto w = work();
+            w->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+            w->execute(QStringLiteral("INSERT INTO オプションＶ２ (Opt_10) VALUES (?)"), {opt10});
+        }
+        ui_->clear();
+        ui_->answer(platform::mb::OK);
+        ui_->answer(platform::mb::OK);
+        calc::CalcRun run(*project_, settings(), {}, progress_);
+        ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
+        EXPECT_EQ(run.warnExpPrint(), opt10 == 1);
+        auto w = work();
+        EXPECT_EQ(quantities(*w).at(12), QStringLiteral("1209.60"));
+        auto rs = w->query(QStringLiteral("SELECT 増減式計算, 増減式2 FROM 増減式 WHERE D9seq = 12 AND 部屋NO = ' 1'"));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value(0).toDisplayText().size(), 699);
+        const QString shown = rs->value(1).toDisplayText();
+        EXPECT_EQ(shown.size(), 1027);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("★A[5.40]XB[3.20]+A[5.40]")));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("★ ")));
+        rs->close();
+        QStringList found;
+        for (rs = w->query(QStringLiteral("SELECT SEQNO, 材料ＳＥＱＮＯ, 増減式ＳＥＱＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D91210'"));
+             !rs->eof(); rs->moveNext())
+            found << rs->value(0).toDisplayText() + u'|' + rs->value(1).toDisplayText() + u'|' + rs->value(2).toDisplayText();
+        EXPECT_EQ(found, opt10 == 1 ? QStringList{QStringLiteral("12|12|12")} : QStringList{});
+        const bool warned = std::any_of(ui_->calls().begin(), ui_->calls().end(), [](const auto& c) {
+            return c.text.startsWith(QStringLiteral("仕上計算書で増減式が全て出力できない明細があります。"));
+        });
+        EXPECT_EQ(warned, opt10 == 1);
+    }
+}
+
+// The deduction pass runs for the type take-off too: a type room's item 2
+// (3) deducts from its item 1 (5.40 x 3.20 = 17.28), 14.28 left, while the
+// floor take-off's rooms keep their own figures.
+TEST_P(CalcRunTest, DeductionPassOfTheTypeTakeoff)
+{
+    {
+        auto w = work();
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, "
+                                  "最大寸法Ｙ, 天井, 巾木, ＳＥＱＮＯ, 部屋名称) VALUES (1, 1, ' 5', ' 1', '  ', 1, '1', '540', '320', "
+                                  "'250', '60', 100, '住戸')"));
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                  "増減式, 自動演算, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) VALUES "
+                                  "(1, 1, 1, 101, '001', '0000000001', 'A*B', '', 1, 1, 1, NULL, NULL), "
+                                  "(1, 2, 1, 102, '002', '0000000002', '3', '', 1, 2, 1, '001', '0000000001')"));
+    }
+    ui_->answer(platform::mb::OK); // the minus warning of the floor take-off
+    calc::CalcRun run(*project_, settings(), {}, progress_);
+    ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
+    auto w = work();
+    QStringList type;
+    for (auto rs = w->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 WHERE タイプ区分 = 1 ORDER BY D9seq"));
+         !rs->eof(); rs->moveNext())
+        type << rs->value(0).toDisplayText() + u':' + D9_Cal::formatDecimals(rs->value(1).toDouble(), 2);
+    EXPECT_EQ(type, (QStringList{"101:14.28", "102:3.00"}));
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE タイプ区分 = 1 AND D9seq = 101 AND seq = 1"))
+                  .toDisplayText()
+                  .trimmed(),
+              QStringLiteral("-3.00"));
+    EXPECT_EQ(quantities(*w).at(1), QStringLiteral("16.47"));
+}
+
 TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
 {
     auto c = work();
@@ -433,19 +535,10 @@ TEST_P(CalcRunTest, TheFormulaCheckKeepsRegistersInTheRoomScope)
 
 TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
 {
-    proof::RunChecks checks;
-    proof::RunChecks::Binding b;
-    b.sources.project = project_.get();
-    checks.bind(b);
-    calc::RunSteps steps;
-    steps.checks = &checks;
+    BoundChecks bound(project_.get());
+    const calc::RunSteps& steps = bound.steps;
     const auto findings = [&] {
-        QStringList out;
-        auto w = work();
-        for (auto rs = w->query(QStringLiteral("SELECT DISTINCT エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY エラーＮＯ"));
-             !rs->eof(); rs->moveNext())
-            out << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText();
-        return out;
+        return workRows(QStringLiteral("SELECT DISTINCT エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY エラーＮＯ"));
     };
     {
         // The rooms' finish classes 1 and 2 are not in outline 2.
@@ -476,4 +569,52 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     EXPECT_EQ(checkOnly.Check_Main(), 9);
     EXPECT_TRUE(findings().contains(QStringLiteral("D10280 E")));
     EXPECT_TRUE(findings().contains(QStringLiteral("A10130 E")));
+}
+
+// The run codes of the checks: method 1 (without the formula check) records
+// Y99999 in the full run but not in the check-only run; a project without
+// fittings, rooms and timber records Z99999, which stops the run; with the
+// type take-off beside the floor take-off a type room is something to
+// calculate, without it it is not.
+TEST_P(CalcRunTest, RunCodesOfTheChecks)
+{
+    completeOutline(*work());
+    BoundChecks bound(project_.get());
+    const calc::RunSteps& steps = bound.steps;
+    const auto codes = [&] {
+        return workRows(QStringLiteral("SELECT エラーＮＯ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ LIKE '_99999' ORDER BY エラーＮＯ"),
+                        u'|');
+    };
+    {
+        calc::CalcRun run(*project_, settings(1), steps, progress_);
+        run.CheckCalc_Main(0);
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Y99999|W| ")});
+    }
+    {
+        calc::CalcRun run(*project_, settings(1), steps, progress_);
+        run.Check_Main();
+        EXPECT_EQ(codes(), QStringList{});
+    }
+    // Nothing to calculate: the full run stops on Z99999.
+    {
+        auto w = work();
+        w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+    }
+    {
+        calc::CalcRun run(*project_, settings(), steps, progress_);
+        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(run.outcomeFlag(), 3);
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Z99999|E| ")});
+    }
+    // A type room counts only beside the floor take-off.
+    work()->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ) VALUES (1, 1, ' 1', ' 1', 1)"));
+    for (bool coexist : {false, true}) {
+        SCOPED_TRACE(coexist);
+        calc::RunSettings s = settings();
+        s.typeCoexist = coexist;
+        calc::CalcRun check(*project_, s, steps, progress_);
+        check.Check_Main();
+        EXPECT_EQ(codes(), coexist ? QStringList{} : QStringList{QStringLiteral("Z99999|E| ")});
+    }
 }

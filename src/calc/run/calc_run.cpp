@@ -546,9 +546,10 @@ int CalcRun::Check_Main()
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
         if (CalcFile_Create()) {
+            // The check-only run checks with every rule and records no
+            // Y99999, whatever method the last calculation chose.
             ctx = std::make_unique<StepContext>(StepContext{*copy_, *work_, project_, s_.copyFile, s_.nameMasterPath,
-                                                            s_.errorTextPath, s_.rtnSelect, s_.typeCoexist, false,
-                                                            progress_, {}});
+                                                            s_.errorTextPath, 0, s_.typeCoexist, false, progress_, {}});
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
             K_ERRCHK::ErrTbl_Clear(*copy_);
             naigaiNames();

@@ -45,4 +45,13 @@ QString name(platform::db::Connection* project, platform::db::Connection* master
 // code, "000" for an empty box.
 void refreshDefaults(app::ProjectOptions& options, const Codes& boxes);
 
+// KTable_MstSet: the project's row replaced by the system defaults
+// (`defaults`, the database Q80_科目設定; nullptr when it could not be
+// opened): 建具本体, 建具塗装, 建具ガラス, 建具モルタル, 建具コーキング, 建具金物,
+// 建具その他, 仕上拾い, 木材本体 and 木材塗装 copied, the two summary items and
+// 建具内装 left empty. Without a default row the project's row is left as it
+// was. One transaction on the project; a failure shows its message and
+// changes nothing. True when the row was replaced.
+bool KTable_MstSet(platform::db::Connection& project, platform::db::Connection* defaults);
+
 } // namespace KamokuSet
