@@ -1,6 +1,7 @@
 #include "app/signin.h"
 
 #include "app/options.h"
+#include "app/rights.h"
 #include "app/serverconn.h"
 #include "app/schema/procedures.h"
 #include "common/logging.h"
@@ -231,16 +232,14 @@ bool hasRight(const QString& rights, int right)
 
 MenuRights handOverRights(const QString& rights, int editionCode)
 {
+    using app::rights::Need;
+    const auto g = [&](Need n) { return app::rights::grants(rights, editionCode, n); };
     MenuRights m;
-    if (hasRight(rights, 1)) {
-        m.projectCommands = m.compressedSave = m.deleteTrash = true;
-    } else if (hasRight(rights, 2)) {
-        m.projectCommands = m.deleteTrash = true;
-    }
-    if (editionCode == 4)
-        m.deleteTrash = hasRight(rights, 5);
-    m.masterManagement = hasRight(rights, 3);
-    m.folderCommands = hasRight(rights, 1);
+    m.projectCommands = g(Need::Project);
+    m.compressedSave = g(Need::ProjectSave);
+    m.deleteTrash = g(Need::Trash);
+    m.masterManagement = g(Need::Master);
+    m.folderCommands = g(Need::Folder);
     return m;
 }
 

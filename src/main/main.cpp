@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         if (!manager->Form_Load())
             return; // the system file is being edited: the window closed and the program ends
         manager->show();
-        manager->applyRights(signin::handOverRights(s.userKengen, s.kihonJohoOpt));
+        manager->applyRights();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, [&] {
         if (login.signedIn()) {

@@ -93,6 +93,7 @@ protected:
         sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, 物件フォルダ) VALUES (?, ?)"), {Value(kMe), Value(kFolderA)});
         s_.cnSystem = sys_.get();
         s_.loginName = kMe;
+        s_.userKengen = QStringLiteral("11111"); // every right; the rights tests set their own
         s_.shareRoot = root_->root();
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         s_.resolveDatabase = [this](const QString&, const QString& name) { return settingsFor(name); };
@@ -326,7 +327,9 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
                           Case{"  1  ", 0, false, false, false, true, false}, Case{"1    ", 4, true, true, false, false, true},
                           Case{"1   1", 4, true, true, true, false, true}}) {
         SCOPED_TRACE(c.rights);
-        w.applyRights(signin::handOverRights(c.rights, c.edition));
+        s_.userKengen = QLatin1String(c.rights);
+        s_.kihonJohoOpt = c.edition;
+        w.applyRights();
         EXPECT_EQ(w.item("mnu_copy")->isEnabled(), c.copy);
         EXPECT_EQ(w.item("mnu_pop_copy")->isEnabled(), c.copy);
         EXPECT_EQ(w.item("df_EditCheck")->isEnabled(), c.copy);
@@ -335,9 +338,11 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
         EXPECT_EQ(w.item("mnu_delTrash")->isEnabled(), c.trash);
         EXPECT_EQ(w.item("me_mst_knri")->isEnabled(), c.master);
         EXPECT_EQ(w.item("mnu_LoginUsr")->isEnabled(), c.master);
-        EXPECT_EQ(w.item("tb_Copy")->isEnabled(), c.folders && c.copy);
+        // A toolbar button and its menu item run one command: they agree.
+        EXPECT_EQ(w.item("tb_Copy")->isEnabled(), c.copy);
         EXPECT_EQ(w.item("mnupopT(0)")->isEnabled(), c.folders);
-        EXPECT_EQ(w.item("mnu_RRbc_2")->isEnabled(), c.folders);
+        EXPECT_EQ(w.item("mnuFolderAdd")->isEnabled(), c.folders);
+        EXPECT_EQ(w.item("mnu_RRbc_2")->isEnabled(), c.copy);
         EXPECT_TRUE(w.item("mnuSearch")->isEnabled()); // not switched by rights
     }
 }
