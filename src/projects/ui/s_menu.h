@@ -73,6 +73,9 @@ public:
     bool hasCommand(const QString& key) const { return commands_.contains(key); }
     // The item by control name (menus, pop-ups, toolbar buttons "tb_" + key).
     QAction* item(const QString& name) const { return items_.value(name); }
+    // Every item's control name, and the command key an item runs (empty for none).
+    QStringList itemNames() const { return items_.keys(); }
+    QString commandOf(const QString& name) const { return keyOf_.value(name); }
     QMenu* listPopup() const { return mnu_pop; }
     QMenu* treePopup() const { return mnupopupTree; }
 
