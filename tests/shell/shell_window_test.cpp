@@ -231,11 +231,15 @@ TEST_P(ShellWindowTest, EveryCommandFollowsTheRightsTableThroughTheDispatch)
             sys_->execute("DELETE FROM 排他制御");
             lock(shelltest::kMe, "99");
             messages_->clear();
-            QTimer::singleShot(0, [] {
+            QTimer closer; // a modal window the command opens is closed again
+            closer.setInterval(0);
+            QObject::connect(&closer, &QTimer::timeout, [] {
                 if (QWidget* w = QApplication::activeModalWidget())
                     w->close();
             });
+            closer.start();
             shell_->runCommand(c);
+            closer.stop();
             for (const QString& text : boxTexts())
                 EXPECT_FALSE(text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢"))) << text.toStdString();
         }
