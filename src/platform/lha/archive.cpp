@@ -1,6 +1,7 @@
 #include "platform/lha/archive.h"
 
 #include "platform/cp932.h"
+#include "platform/file_modes.h"
 #include "platform/lha/crc16.h"
 #include "platform/lha/lh5_encoder.h"
 #include "platform/paths.h"
@@ -519,8 +520,7 @@ bool extractAll(const QString& archive, const QString& folder, QStringList* writ
         }
         if (e.modified.isValid())
             tmp.setFileTime(e.modified, QFileDevice::FileModificationTime);
-        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
+        tmp.setPermissions(filemodes::newFilePermissions()); // as a file made in place would be
         // rename() replaces the name itself: an existing symbolic link of
         // that name is replaced, never followed.
         if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
