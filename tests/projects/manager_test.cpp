@@ -598,7 +598,8 @@ TEST_P(ManagerTest, FolderNamesAreCheckedBeforeARename)
     };
     for (const Case& c : {Case{"a_b", "名前に次の文字は使用できません.\r\\/:,;*?\"<>|_"}, Case{"a b", "名前にｽﾍﾟｰｽは使用できません."},
                           Case{"a　b", "名前にｽﾍﾟｰｽは使用できません."}, Case{"B", "フォルダ 'B' は既に存在します"},
-                          Case{"..", "フォルダ '..' は既に存在します"}}) {
+                          Case{"..", "フォルダ '..' は既に存在します"}, Case{"CON", "「CON」は名前として使用できません。"},
+                          Case{"ｌｐｔ１", "「ｌｐｔ１」は名前として使用できません。"}}) {
         messages_->clear();
         EXPECT_FALSE(m.renameFolder(4, QString::fromUtf8(c.name)));
         ASSERT_EQ(messages_->calls().size(), 1u);
