@@ -3,6 +3,8 @@
 #include "app/signin.h"
 #include "platform/messages.h"
 
+#include <QHash>
+
 namespace app::rights {
 
 bool grants(const QString& rightsText, int editionCode, Need need)
@@ -85,24 +87,48 @@ const std::vector<CommandRight>& commandTable()
     return table;
 }
 
+namespace {
+
+// The table as the lookups read it: exact keys in a hash, the prefixes of
+// the indexed families in a short list.
+struct Index {
+    QHash<QString, Need> exact[2];
+    std::vector<std::pair<QString, Need>> prefixes[2];
+    Index()
+    {
+        for (const CommandRight& r : commandTable()) {
+            const int w = static_cast<int>(r.window);
+            const QString key = QLatin1String(r.key);
+            if (key.endsWith(QLatin1Char('*')))
+                prefixes[w].emplace_back(key.chopped(1), r.need);
+            else
+                exact[w].insert(key, r.need);
+        }
+    }
+};
+
+const Index& index()
+{
+    static const Index i;
+    return i;
+}
+
+} // namespace
+
 std::optional<Need> needOf(Window window, const QString& key)
 {
-    for (const CommandRight& r : commandTable()) {
-        if (r.window != window)
+    const Index& i = index();
+    const int w = static_cast<int>(window);
+    if (const auto it = i.exact[w].constFind(key); it != i.exact[w].constEnd())
+        return it.value();
+    for (const auto& [prefix, need] : i.prefixes[w]) {
+        if (!key.startsWith(prefix) || key.size() == prefix.size())
             continue;
-        const QLatin1String k(r.key);
-        if (k.endsWith(QLatin1Char('*'))) {
-            const QLatin1String prefix = k.chopped(1);
-            if (!key.startsWith(prefix) || key.size() == prefix.size())
-                continue;
-            bool index = true;
-            for (qsizetype i = prefix.size(); i < key.size() && index; ++i)
-                index = key[i].unicode() < 0x80 && key[i].isLetterOrNumber();
-            if (index)
-                return r.need;
-        } else if (key == k) {
-            return r.need;
-        }
+        bool indexed = true;
+        for (qsizetype c = prefix.size(); c < key.size() && indexed; ++c)
+            indexed = key[c].unicode() < 0x80 && key[c].isLetterOrNumber();
+        if (indexed)
+            return need;
     }
     return std::nullopt;
 }
