@@ -4,8 +4,8 @@
 // the check stands on.
 #include "app/appstate.h"
 #include "app/schema/procedures.h"
-#include "app/schema/system_tables.h"
 #include "app/signin.h"
+#include "basic_info.h"
 #include "platform/db/connection.h"
 
 #include <QFile>
@@ -22,13 +22,7 @@ void BM_SignInPasswordCheck(benchmark::State& state)
     QTemporaryDir dir;
     qputenv("TEV_DATA_ROOT", QFile::encodeName(dir.path() + QStringLiteral("/root")));
     schema::registerProcedures();
-    platform::db::ConnectionSettings settings;
-    settings.file = dir.filePath(QStringLiteral("Q80_ＱＺ基本情報.MDF"));
-    settings.database = QStringLiteral("Q80_ＱＺ基本情報");
-    settings.createIfMissing = true;
-    auto sys = Connection::open(settings);
-    for (const auto& t : schema::basicInfoSystemTables())
-        sys->createTable(t);
+    auto sys = benchBasicInfo(dir);
     sys->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES ('田中', ?, 1, '1    ')"),
                  {Value(schema::hashPassword(QStringLiteral("pw")))});
     app::AppState s;

@@ -8,8 +8,8 @@ namespace platform {
 
 bool isReservedDeviceName(const QString& name)
 {
-    // What counts is the part before the first dot, without the blanks and
-    // dots Windows drops at the end, in half-width capitals.
+    // What counts is the part before the first dot, without blanks and dots
+    // at its end, in half-width capitals.
     QString base = textfold::toHalfWidth(name.trimmed());
     if (const qsizetype dot = base.indexOf(QLatin1Char('.')); dot >= 0)
         base.truncate(dot);

@@ -1,8 +1,8 @@
 #pragma once
 // Names that no file may carry wherever the system's files travel: the
-// device names of Windows workstations (CON, PRN, AUX, NUL, COM1 to COM9,
-// LPT1 to LPT9, also with an extension or in full-width letters), which an
-// archive or a project folder made here would turn into a device there.
+// device names (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with an
+// extension or in full-width letters), which a workstation that reads an
+// archive or a project folder made here would take for a device.
 #include <QString>
 
 namespace platform {

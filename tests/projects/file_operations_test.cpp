@@ -51,7 +51,7 @@ TEST_P(FileOperations, TypedNamesNeverLeaveTheShareNorReachAStatement)
     const QStringList names = {QStringLiteral("../../../../outside/x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
                                QStringLiteral("x'; DELETE FROM DATATBL; --"), QStringLiteral("[x]"),
                                QStringLiteral("a\nb"), QString(41, QChar(0x73FE)),
-                               // device names of the Windows workstations the files travel to, and a NUL
+                               // device names, and a NUL
                                QStringLiteral("CON"), QStringLiteral("com1"), QStringLiteral("ＮＵＬ"), QStringLiteral("Aux "),
                                QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
     for (const QString& n : names) {
