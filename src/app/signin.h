@@ -97,7 +97,8 @@ void SaveReg_Server(const QStringList& list, const QString& server);
 
 // The rights of a rights text (characters 1 to 5, "1" granted).
 bool hasRight(const QString& rights, int right);
-// What the project manager enables after the hand-over.
+// What the rights table (app/rights.h) grants a rights text under an
+// edition, in the groups of the project manager's menus.
 struct MenuRights {
     bool projectCommands = false;   // project-management commands (copy, delete, rename, ...)
     bool compressedSave = false;    // 圧縮保存 (menu and pop-up)
