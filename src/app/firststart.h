@@ -68,6 +68,16 @@ void PrepareShare(const QString& shareRoot, bool exclusive);
 // (the embedded server's share was prepared at start).
 void PrepareSignedInShare(const app::AppState& s);
 
+// Before anything is written at a start: what the program makes is its
+// user's alone (or the group's, in a data root that is a group's folder,
+// platform/file_modes.h), and a data root or settings folder of an earlier
+// installation that others may read is narrowed to that, with a line in the
+// day log. Returns how many entries were narrowed.
+int ProtectDataRoot();
+// After the sign-in: the share of a server outside the data root that is a
+// group's folder lets the group read what the program makes there.
+void ProtectSignedInShare(const app::AppState& s);
+
 // Both for the embedded server, as the program runs them before the splash,
 // after the workstation's folders and the embedded share have been prepared.
 // Failures are shown in a box; the program goes on to the sign-in.

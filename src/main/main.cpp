@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     platform::ui::installQtMessages();
     progress::ui::installWindows();
 
+    StartMain::ProtectDataRoot();
     StartMain::SingleInstance instance;
     if (!instance.acquire())
         return 0; // another copy runs: end without a window
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
+        StartMain::ProtectSignedInShare(s);
         StartMain::PrepareSignedInShare(s);
         if (s.cnSystem)
             StartMain::PlaceDefaultMasters(s, s.serverName, s.shareRoot, *s.cnSystem);
@@ -65,7 +67,7 @@ int main(int argc, char** argv)
         if (!manager->Form_Load())
             return; // the system file is being edited: the window closed and the program ends
         manager->show();
-        manager->applyRights(signin::handOverRights(s.userKengen, s.kihonJohoOpt));
+        manager->applyRights();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, [&] {
         if (login.signedIn()) {

@@ -11,6 +11,7 @@
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/userstore.h"
@@ -563,6 +564,11 @@ bool Manager::renameFolder(int node, const QString& newName)
     if (newName.contains(QLatin1Char(' ')) || newName.contains(QChar(0x3000))) {
         kyotu::SetMousePos(0, 0);
         platform::msgBox(QStringLiteral("名前にｽﾍﾟｰｽは使用できません."), mb::Critical, kConfirmTitle);
+        return false;
+    }
+    if (platform::isReservedDeviceName(newName) || newName.contains(QChar(0))) {
+        kyotu::SetMousePos(0, 0);
+        platform::msgBox(platform::unusableNameText(newName), mb::Critical, kConfirmTitle);
         return false;
     }
     // An empty name or a path step would leave the parent folder: refused

@@ -28,6 +28,9 @@ enum class Cmd {
     Digitaiza, DigitaizaIn, ShiageList,
 };
 
+// The command's name in the rights table (app/rights.h): the enumerator's name.
+QString commandKey(Cmd cmd);
+
 // The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".
 void Refuse(const QString& holder, const QString& what);
 

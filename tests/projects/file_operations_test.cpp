@@ -50,7 +50,10 @@ TEST_P(FileOperations, TypedNamesNeverLeaveTheShareNorReachAStatement)
     const QString outside = QDir(tempPath()).filePath(QStringLiteral("outside"));
     const QStringList names = {QStringLiteral("../../../../outside/x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
                                QStringLiteral("x'; DELETE FROM DATATBL; --"), QStringLiteral("[x]"),
-                               QStringLiteral("a\nb"), QString(41, QChar(0x73FE))};
+                               QStringLiteral("a\nb"), QString(41, QChar(0x73FE)),
+                               // device names, and a NUL
+                               QStringLiteral("CON"), QStringLiteral("com1"), QStringLiteral("ＮＵＬ"), QStringLiteral("Aux "),
+                               QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
     for (const QString& n : names) {
         SCOPED_TRACE(n.toStdString());
         messages_->clear();
@@ -65,6 +68,10 @@ TEST_P(FileOperations, TypedNamesNeverLeaveTheShareNorReachAStatement)
     EXPECT_EQ(jobName(QStringLiteral("元")), QStringLiteral("元"));
     EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral(".."), QStringLiteral("x")));
     EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral("a"), QStringLiteral("..")));
+    messages_->clear();
+    EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral("a"), QStringLiteral("PRN")));
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「PRN」は名前として使用できません。"));
 }
 
 TEST_P(FileOperations, AFolderNameWithQuotesAndBracketsIsOnlyAValue)

@@ -3,6 +3,7 @@
 // checks with their refusals, the menu and toolbar state while screens are
 // open, the hidden keys, the file information and the closing.
 #include "app/project_masters.h"
+#include "app/rights.h"
 #include "app/register.h"
 #include "app/shared_connections.h"
 #include "common/pickers.h"
@@ -196,6 +197,53 @@ TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditAndMaster
     EXPECT_FALSE(on("mnu_HENSYUU"));
     EXPECT_FALSE(on("mnuGaiyou2"));
     EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
+}
+
+// Every command of the shell, for each set of rights: its items follow the
+// rights table and the window's dispatch never refuses a command whose
+// items are enabled (the shell's commands work on the open project and
+// need no right).
+TEST_P(ShellWindowTest, EveryCommandFollowsTheRightsTableThroughTheDispatch)
+{
+    const auto last = static_cast<int>(Cmd::ShiageList);
+    for (int i = 0; i <= last; ++i)
+        screen(static_cast<Cmd>(i));
+    for (const char* rights : {"     ", "1    ", " 1   ", "  1  ", "11111"}) {
+        SCOPED_TRACE(rights);
+        s_.userKengen = QLatin1String(rights);
+        shell_.reset();
+        load();
+        for (int i = 0; i <= last; ++i) {
+            const Cmd c = static_cast<Cmd>(i);
+            const QString key = shell::commandKey(c);
+            SCOPED_TRACE(key.toStdString());
+            const auto need = app::rights::needOf(app::rights::Window::Shell, key);
+            ASSERT_TRUE(need.has_value()) << "a command without its row in the rights table";
+            const bool granted = app::rights::grants(s_, *need);
+            for (const QString& control : shell_->controlsOf(c)) {
+                const bool shown = shell_->action(control) ? shell_->action(control)->isVisible()
+                                                           : shell_->button(control)->isVisibleTo(shell_.get());
+                if (shown) { // on as the menu state has it, when the rights grant it
+                    EXPECT_EQ(on(control), shell_->isEnabled(control) && granted) << control.toStdString();
+                }
+            }
+            // Each run starts from the fixture's lock table and closes what it opened.
+            sys_->execute("DELETE FROM 排他制御");
+            lock(shelltest::kMe, "99");
+            messages_->clear();
+            QTimer closer; // a modal window the command opens is closed again
+            closer.setInterval(0);
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            closer.start();
+            shell_->runCommand(c);
+            closer.stop();
+            for (const QString& text : boxTexts())
+                EXPECT_FALSE(text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢"))) << text.toStdString();
+        }
+    }
 }
 
 TEST_P(ShellWindowTest, CommandsOpenTheirScreenOnlyWhenTheLockChecksPass)

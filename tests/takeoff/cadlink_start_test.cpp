@@ -141,6 +141,35 @@ TEST_F(CadStartTest, MissingProgramGetsItsMessageAndThePlainPairItsBlank)
     EXPECT_EQ(messages_->calls().size(), 2u);
 }
 
+// A drawing name in TevDin.ini or ZUMEN01.DAT that the program would read as
+// an option starts nothing and is not remembered.
+TEST_F(CadStartTest, ADrawingNameBeginningWithADashStartsNothing)
+{
+    install("QZVM31.exe");
+    RecordingStarter s;
+    for (const char* name : {"--help", "-x"}) {
+        SCOPED_TRACE(name);
+        messages_->clear();
+        s.program.clear();
+        func::WriteIni(drawingMemoryFile(), QStringLiteral("前回"), target_.projectName, QStringLiteral("1F"));
+        zumen("ZUMEN01.DAT", QStringLiteral("\"現場 A\",\"") + QLatin1String(name) + QStringLiteral("\"\r\n"));
+        EXPECT_EQ(StartDrawing(s, target_), 0);
+        EXPECT_TRUE(s.program.isEmpty());
+        ASSERT_EQ(messages_->calls().size(), 1u);
+        EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「%1」は名前として使用できません。").arg(QLatin1String(name)));
+        EXPECT_EQ(remembered(), QStringLiteral("1F"));
+    }
+    // From another project's line: the memory of this project, set hostile.
+    func::WriteIni(drawingMemoryFile(), QStringLiteral("前回"), target_.projectName, QStringLiteral("--opt"));
+    zumen("ZUMEN01.DAT", QStringLiteral("\"他現場\",\"X\"\r\n"));
+    EXPECT_EQ(StartDrawing(s, target_), 0);
+    EXPECT_TRUE(s.program.isEmpty());
+    // A name with a dash inside is an ordinary name.
+    zumen("ZUMEN01.DAT", QStringLiteral("\"現場 A\",\"1F-east\"\r\n"));
+    EXPECT_EQ(StartDrawing(s, target_), 42);
+    EXPECT_EQ(s.arguments.last(), QStringLiteral("1F-east.FDR"));
+}
+
 TEST_F(CadStartTest, SetProgramStartsWithItsArgumentsIntact)
 {
     // The machine setting names the program: the stand-in, which records its arguments.

@@ -1,6 +1,7 @@
 #include "shell/ui/mdi_data_main.h"
 
 #include "app/locks.h"
+#include "app/rights.h"
 #include "common/pickers.h"
 #include "common/ui/pickers.h"
 #include "common/ui/window_helpers.h"
@@ -369,7 +370,9 @@ void MDI_data_main::applyControl(const QString& name)
     if (editScreen_ && editCommands_ && name == QLatin1String("mnu_HENSYUU"))
         on = true; // a screen's editing commands hold the menu on
     const auto c = commandOf_.find(name);
-    if (c != commandOf_.end() && !isAvailable(c.value()))
+    if (c != commandOf_.end()
+        && (!isAvailable(c.value())
+            || !app::rights::allowed(s_, app::rights::Window::Shell, shell::commandKey(c.value()))))
         on = false;
     if (QAction* a = actions_.value(name))
         a->setEnabled(on);
@@ -540,7 +543,7 @@ void MDI_data_main::tickZoom(int index)
 
 void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
 {
-    if (!isAvailable(cmd))
+    if (!isAvailable(cmd) || !app::rights::check(s_, app::rights::Window::Shell, shell::commandKey(cmd)))
         return;
     if (fromButton && cmd == Cmd::TypeHiroi) {
         bool types = false;

@@ -68,6 +68,8 @@ public:
     void runCommand(shell::Cmd cmd, bool fromButton = false);
     // Whether a command has its screen.
     bool isAvailable(shell::Cmd cmd) const;
+    // The menu items and buttons that run a command.
+    QStringList controlsOf(shell::Cmd cmd) const { return commandOf_.keys(cmd); }
     // The ｳｨﾝﾄﾞｳ commands of the screens: the shown child windows tiled one
     // above the other (each as wide as the area), side by side (each as high
     // as the area), or cascaded.
