@@ -2,6 +2,7 @@
 
 #include "app/project_state.h"
 #include "reports/conditions/name_cut.h"
+#include "takeoff/roomcalc/siryo.h"
 
 #include <QMap>
 
@@ -174,13 +175,24 @@ void OptOutput::readSettings(Connection& c, Values& v)
     const auto it = keys.constFind(QStringLiteral("SIAGE_NAME_MAX_BYTE"));
     shortAtOpen_ = it != keys.constEnd() && readChoice(setting(QStringLiteral("optSlistMaxByte"))->read, *it) == 1;
 
-    if (v2HasRow_) {
-        const Row siryo = firstRow(c, QStringLiteral("SELECT * FROM 資料数量設定 ORDER BY ID"));
+    // The document-quantity ranges as the calculation reads them: the row,
+    // or without one the ranges the take-off then uses.
+    const Row siryo = firstRow(c, QStringLiteral("SELECT * FROM 資料数量設定 ORDER BY ID"));
+    if (siryo.present) {
         for (int i = 0; i < 20; ++i)
             v.siryo[static_cast<size_t>(i)] = shownCode(siryo.get(siryoColumn(i)));
+    } else {
+        // The take-off's entries run floor, skirting, cornice, ceiling, wall.
+        const D9_Cal::SiryoRange d = D9_Cal::SiryoRange::defaults();
+        const int entryOf[5] = {0, 2, 8, 6, 4};
+        for (int p = 0; p < 5; ++p) {
+            v.siryo[static_cast<size_t>(p)] = shownCode(Value(d.entry[entryOf[p]]));
+            v.siryo[static_cast<size_t>(p + 5)] = shownCode(Value(d.entry[entryOf[p] + 1]));
+        }
+    }
+    if (v2HasRow_)
         for (int i = 0; i < 30; ++i)
             v.tategu[static_cast<size_t>(i)] = shownCode(v2.get(tateguColumn(i)));
-    }
 }
 
 void OptOutput::readCodes(Connection& c, Values& v)

@@ -507,7 +507,7 @@ QWidget* Frm_Opt_Output::buildTab7()
     }
     for (int c = 1; c <= 16; ++c) {
         const bool code = c % 2 == 1;
-        SSBuiModel->setColWidth(c, code ? 3.6 : 6.2);
+        SSBuiModel->setColWidth(c, code ? 4.8 : 7.6);
         if (code) {
             SSBuiModel->setCellType(platform::CellRange::column(c), platform::CellType::edit(3));
             SSBui->setKeyFilter(c, codeCellKey);
@@ -528,7 +528,7 @@ QWidget* Frm_Opt_Output::buildTab7()
     MainasuBuiModel->setText(1, 0, QStringLiteral("元部位"));
     MainasuBuiModel->setText(2, 0, QStringLiteral("ﾏｲﾅｽ部位"));
     for (int c = 1; c <= 2; ++c) {
-        MainasuBuiModel->setColWidth(c, 6);
+        MainasuBuiModel->setColWidth(c, 8);
         MainasuBuiModel->setCellType(platform::CellRange::column(c), platform::CellType::edit(3));
         MainasuBui->setKeyFilter(c, codeCellKey);
     }
@@ -540,8 +540,8 @@ QWidget* Frm_Opt_Output::buildTab7()
     BuiMaster = grid(QStringLiteral("BuiMaster"), BuiMasterModel, 2, 0);
     BuiMasterModel->setText(1, 0, QStringLiteral("部位ｺｰﾄﾞ"));
     BuiMasterModel->setText(2, 0, QStringLiteral("部位名称"));
-    BuiMasterModel->setColWidth(1, 6);
-    BuiMasterModel->setColWidth(2, 14);
+    BuiMasterModel->setColWidth(1, 8);
+    BuiMasterModel->setColWidth(2, 16);
     BuiMasterModel->setLocked(platform::CellRange::all(), true);
     BuiMasterModel->setProtected(true);
     tight(master)->addWidget(BuiMaster);
@@ -581,7 +581,7 @@ QWidget* Frm_Opt_Output::buildTab8()
     const char* const heads[] = {"大部位コード", "表示名称", "小部位下限1", "小部位上限1", "小部位下限2", "小部位上限2"};
     for (int c = 1; c <= 6; ++c) {
         SSDaiBuiModel->setText(c, 0, QString::fromUtf8(heads[c - 1]));
-        SSDaiBuiModel->setColWidth(c, c == 2 ? 20 : 9);
+        SSDaiBuiModel->setColWidth(c, c == 2 ? 24 : 11);
         SSDaiBuiModel->setCellType(platform::CellRange::column(c), platform::CellType::edit(c == 2 ? 40 : 3));
         if (c != 2)
             SSDaiBui->setKeyFilter(c, codeCellKey);
