@@ -35,7 +35,8 @@ QStringList costItemList(const std::vector<CostItem>& project, const std::vector
             add(c);
     if (!has100)
         items << defaultCostItem();
-    std::sort(items.begin(), items.end());
+    if (!std::is_sorted(items.begin(), items.end()))
+        std::sort(items.begin(), items.end());
     return items;
 }
 

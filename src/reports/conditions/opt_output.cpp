@@ -4,7 +4,7 @@
 #include "reports/conditions/name_cut.h"
 #include "takeoff/roomcalc/siryo.h"
 
-#include <QMap>
+#include <algorithm>
 
 #include <map>
 
@@ -39,16 +39,30 @@ Row firstRow(Connection& c, const QString& sql)
 
 QString keyOf(const QString& key) { return key.trimmed().toUpper(); }
 
-// The names of `部位名称` by their trimmed `分類3`, the first row of a code kept.
-QHash<QString, QString> partNames(Connection& c)
+// The names of `部位名称` in code order: the trimmed `分類3` and its name,
+// the first row of a code kept.
+std::vector<std::pair<QString, QString>> partNames(Connection& c)
 {
-    QHash<QString, QString> out;
+    std::vector<std::pair<QString, QString>> out;
     auto rs = c.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"));
     for (; !rs->eof(); rs->moveNext()) {
-        const QString code = rs->value(0).toDisplayText().trimmed();
-        if (!code.isEmpty() && !out.contains(code))
-            out.insert(code, rs->value(1).toDisplayText().trimmed());
+        QString code = rs->value(0).toDisplayText().trimmed();
+        if (!code.isEmpty())
+            out.emplace_back(std::move(code), rs->value(1).toDisplayText().trimmed());
     }
+    const auto byCode = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(out.begin(), out.end(), byCode))
+        std::stable_sort(out.begin(), out.end(), byCode);
+    out.erase(std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first == b.first; }), out.end());
+    return out;
+}
+
+QHash<QString, QString> dictionary(const std::vector<std::pair<QString, QString>>& names)
+{
+    QHash<QString, QString> out;
+    out.reserve(qsizetype(names.size()));
+    for (const auto& [code, name] : names)
+        out.insert(code, name);
     return out;
 }
 
@@ -117,13 +131,7 @@ void OptOutput::load(Connection& options, Connection* nameMaster, const QString&
     next.readGrids(options, nameMaster, v);
     next.readCostItems(options, nameMaster);
     // The stored cost item, or the default "100" when the row has none.
-    {
-        const Row v2 = firstRow(options, QStringLiteral("SELECT 工事科目コード FROM オプションＶ２"));
-        QString code = v2.get(QStringLiteral("工事科目コード")).toDisplayText();
-        if (code.trimmed().isEmpty())
-            code = QStringLiteral("100");
-        v.costItem = costItemIndex(next.costItems_, code);
-    }
+    v.costItem = costItemIndex(next.costItems_, next.costCode_.trimmed().isEmpty() ? QStringLiteral("100") : next.costCode_);
     if (mode_ == Mode::Project)
         next.typeData_ = func::Has_TypeData(options);
     next.values_ = std::move(v);
@@ -136,6 +144,7 @@ void OptOutput::readSettings(Connection& c, Values& v)
     const Row v3 = firstRow(c, QStringLiteral("SELECT * FROM オプションＶ３ ORDER BY キー"));
     const Row v4 = firstRow(c, QStringLiteral("SELECT * FROM オプションＶ４ ORDER BY キー"));
     v2HasRow_ = v2.present;
+    costCode_ = v2.get(QStringLiteral("工事科目コード")).toDisplayText();
     auto rowOf = [&](OptTable t) -> const Row& { return t == OptTable::V2 ? v2 : t == OptTable::V3 ? v3 : v4; };
 
     QHash<QString, Value> keys;
@@ -216,8 +225,10 @@ void OptOutput::readCodes(Connection& c, Values& v)
 
 void OptOutput::readGrids(Connection& c, Connection* nameMaster, Values& v)
 {
-    masterParts_ = nameMaster ? partNames(*nameMaster) : QHash<QString, QString>();
-    projectParts_ = mode_ == Mode::Project ? partNames(c) : QHash<QString, QString>();
+    const auto master = nameMaster ? partNames(*nameMaster) : std::vector<std::pair<QString, QString>>();
+    const auto project = mode_ == Mode::Project ? partNames(c) : std::vector<std::pair<QString, QString>>();
+    masterParts_ = dictionary(master);
+    projectParts_ = dictionary(project);
 
     QStringList linked;
     for (int n = 1; n <= 7; ++n)
@@ -249,14 +260,20 @@ void OptOutput::readGrids(Connection& c, Connection* nameMaster, Values& v)
     }
     // The part master: every code with the project's name where the project
     // has one, the master's otherwise, in code order.
-    QMap<QString, QString> all;
-    for (auto it = masterParts_.constBegin(); it != masterParts_.constEnd(); ++it)
-        all.insert(it.key(), it.value());
-    for (auto it = projectParts_.constBegin(); it != projectParts_.constEnd(); ++it)
-        all.insert(it.key(), it.value());
     partMaster_.clear();
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it)
-        partMaster_.emplace_back(shownCode(Value(it.key())), it.value());
+    partMaster_.reserve(master.size() + project.size());
+    auto m = master.begin(), p = project.begin();
+    while (m != master.end() || p != project.end()) {
+        if (p == project.end() || (m != master.end() && m->first < p->first)) {
+            partMaster_.emplace_back(shownCode(Value(m->first)), m->second);
+            ++m;
+        } else {
+            if (m != master.end() && m->first == p->first)
+                ++m;
+            partMaster_.emplace_back(shownCode(Value(p->first)), p->second);
+            ++p;
+        }
+    }
 }
 
 void OptOutput::readCostItems(Connection& c, Connection* nameMaster)

@@ -146,6 +146,7 @@ private:
     std::vector<std::pair<QString, QString>> partMaster_;
     QHash<QString, QString> projectParts_, masterParts_;
     QString kaibetuSiji_;
+    QString costCode_; // 工事科目コード as stored
     bool v2HasRow_ = false;
     bool shortAtOpen_ = false;
     bool typeData_ = false;

@@ -16,9 +16,16 @@ QString storedCode(const QString& box)
 
 QString shownCode(const Value& stored)
 {
-    if (kyotu::IsNullOrBlank(stored))
+    if (stored.isNull() || stored.isEmpty())
         return {};
-    return kyotu::LZeroToSpace(stored.toDisplayText()).toDisplayText().trimmed();
+    // Leading zeros made blanks, then trimmed: the code without them.
+    const QString t = stored.toDisplayText();
+    qsizetype from = 0, to = t.size();
+    while (from < to && (t[from] == u'0' || t[from] == u' '))
+        ++from;
+    while (to > from && t[to - 1] == u' ')
+        --to;
+    return t.mid(from, to - from);
 }
 
 namespace {

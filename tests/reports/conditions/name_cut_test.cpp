@@ -111,6 +111,48 @@ TEST_P(NameCutTest, NamesAreCutAtACharacterBoundaryAndNullStaysNull)
     EXPECT_EQ(changed, 0);
 }
 
+TEST_P(NameCutTest, ManyRowsAreCutTogetherAndRowsSharingTheirKeysKeepTheirOwnNames)
+{
+    // 300 take-off lines, 90 spec-line rows in pairs of the same keys, one
+    // with a Null part code; the names of every row compared afterwards
+    // with their own cut.
+    project_->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+    project_->execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2"));
+    std::vector<std::vector<Value>> d9, b2;
+    auto longName = [](int i) { return i % 3 == 0 ? k40 : i % 3 == 1 ? kWide20 + QString::number(i) : QStringLiteral("短%1").arg(i); };
+    for (int i = 1; i <= 300; ++i)
+        d9.push_back({Value(1 + i / 60), Value(1), Value(i), Value(longName(i)), Value(longName(i + 1))});
+    project_->bulkInsert(QStringLiteral("O_仕上拾Ｄ９"), {"キー１", "キー２", "キー３", "仕上名称", "規格名称"}, d9);
+    for (int i = 1; i <= 90; ++i)
+        b2.push_back({i == 90 ? Value::null() : Value("001"), Value(QStringLiteral("F%1").arg((i + 1) / 2)), Value(1),
+                      Value(i % 2 ? kAcross + QString::number(i) : k40 + QString::number(i)), Value(i % 4 == 0 ? kWide20 : QString())});
+    project_->bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB2"), {"部位コード", "仕上コード", "枝番", "規格名称２", "規格名称３"}, b2);
+    auto expected = [](const QString& t) { return kyotu::SjisLenB(t) > 32 ? func::SjisCutB(t, 32) : t; };
+    QStringList want, wantB2;
+    for (const auto& r : d9)
+        want << QStringLiteral("%1|%2").arg(expected(r[3].asText()), expected(r[4].asText()));
+    for (const auto& r : b2)
+        wantB2 << QStringLiteral("%1|%2").arg(expected(r[3].asText()), expected(r[4].asText()));
+    long long changed = 0;
+    project_->beginTrans();
+    for (const NameCutStep& s : nameCutSteps())
+        changed += cutNames(*project_, s);
+    project_->commitTrans();
+    EXPECT_EQ(changed, 200 + 200 + 90 + 7); // and the seven rows of the other tables
+    QStringList got, gotB2;
+    auto rs = project_->query(QStringLiteral("SELECT 仕上名称, 規格名称 FROM O_仕上拾Ｄ９ ORDER BY キー３"));
+    for (; !rs->eof(); rs->moveNext())
+        got << rs->value(0).toDisplayText() + QLatin1Char('|') + rs->value(1).toDisplayText();
+    EXPECT_EQ(got, want);
+    rs = project_->query(QStringLiteral("SELECT 規格名称２, 規格名称３ FROM O_仕上ﾘｽﾄB2"));
+    for (; !rs->eof(); rs->moveNext())
+        gotB2 << rs->value(0).toDisplayText() + QLatin1Char('|') + rs->value(1).toDisplayText();
+    gotB2.sort();
+    wantB2.sort();
+    EXPECT_EQ(gotB2, wantB2);
+    EXPECT_FALSE(project_->tableExists(QStringLiteral("WK_名称切詰")));
+}
+
 namespace {
 
 struct FailAt : SaveProbe {
