@@ -507,7 +507,7 @@ QWidget* Frm_Opt_Output::buildTab7()
     }
     for (int c = 1; c <= 16; ++c) {
         const bool code = c % 2 == 1;
-        SSBuiModel->setColWidth(c, code ? 4.8 : 7.6);
+        SSBuiModel->setColWidth(c, c == 1 ? 5.6 : code ? 4.8 : 7.6);
         if (code) {
             SSBuiModel->setCellType(platform::CellRange::column(c), platform::CellType::edit(3));
             SSBui->setKeyFilter(c, codeCellKey);
