@@ -358,4 +358,22 @@ TEST_P(DialogTest, TheLockGoesBackWithTheCloseAndWithALoadThatFails)
     EXPECT_EQ(locks(), 0);
 }
 
+TEST_P(DialogTest, AProjectWithTypeTakeOffDataIsToldSoWhenTheTypesDoNotCoexist)
+{
+    project_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (キー１) VALUES (1)"));
+    setKey(QStringLiteral("TYPE_COEXIST"), Value(0));
+    Frm_Opt_Output::Opening o = opening();
+    o.mode = conditions::Mode::Project;
+    Frm_Opt_Output w(o);
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("ﾀｲﾌﾟ拾いしたデータが存在しています。"));
+    EXPECT_TRUE(w.option(QStringLiteral("optType"), 0)->isChecked());
+    // The defaults are not a project: nothing is told.
+    messages_->clear();
+    Frm_Opt_Output d(opening());
+    ASSERT_TRUE(d.load());
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEV_DB_TEST_SUITE(DialogTest);

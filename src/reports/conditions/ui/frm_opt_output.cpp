@@ -150,17 +150,25 @@ QGroupBox* Frm_Opt_Output::group(const QString& control, std::vector<int> order)
     auto* box = new QGroupBox(s->label);
     box->setObjectName(QStringLiteral("fra_") + control);
     QVBoxLayout* lay = tight(box);
-    auto* g = new QButtonGroup(box);
-    g->setObjectName(control);
-    groups_.insert(control, g);
+    QButtonGroup* g = choiceButtons(control, box);
     if (order.empty())
         for (int i = 0; i < s->captions.size(); ++i)
             order.push_back(i);
-    for (int i : order) {
-        auto* b = new QRadioButton(s->captions[i], box);
+    for (int i : order)
+        lay->addWidget(g->button(i));
+    return box;
+}
+
+QButtonGroup* Frm_Opt_Output::choiceButtons(const QString& control, QWidget* owner)
+{
+    const Setting* s = conditions::setting(control);
+    auto* g = new QButtonGroup(owner);
+    g->setObjectName(control);
+    groups_.insert(control, g);
+    for (int i = 0; i < s->captions.size(); ++i) {
+        auto* b = new QRadioButton(s->captions[i], owner);
         b->setObjectName(indexed(control, i));
         g->addButton(b, i);
-        lay->addWidget(b);
         b->installEventFilter(this);
         radioControl_.insert(b, control);
     }
@@ -169,7 +177,7 @@ QGroupBox* Frm_Opt_Output::group(const QString& control, std::vector<int> order)
             choiceToggled(control, id);
         emphasise(control);
     });
-    return box;
+    return g;
 }
 
 QCheckBox* Frm_Opt_Output::checkBox(const QString& control)
@@ -336,21 +344,11 @@ QWidget* Frm_Opt_Output::buildTab2()
     wall->addWidget(Lbl_Siki[2], 0, 0, 1, 2);
     wall->addWidget(Lbl_Siki[3], 1, 1);
     wall->addWidget(Lbl_Siki[4], 2, 0, 1, 2);
-    auto* g = new QButtonGroup(codes);
-    g->setObjectName(QStringLiteral("optType3"));
-    groups_.insert(QStringLiteral("optType3"), g);
+    QButtonGroup* g = choiceButtons(QStringLiteral("optType3"), codes);
     for (int i = 0; i < 2; ++i) {
-        auto* b = new QRadioButton(codes);
-        b->setObjectName(indexed(QStringLiteral("optType3"), i));
-        g->addButton(b, i);
-        radioControl_.insert(b, QStringLiteral("optType3"));
-        wall->addWidget(b, 3 + i, 0, Qt::AlignTop);
+        wall->addWidget(g->button(i), 3 + i, 0, Qt::AlignTop);
         wall->addWidget(Lbl_Siki[static_cast<size_t>(5 + i)], 3 + i, 1);
     }
-    connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            choiceToggled(QStringLiteral("optType3"), id);
-    });
     wall->setColumnStretch(1, 1);
     cg->addLayout(wall, 5, 13, 4, 1);
     cg->setColumnStretch(13, 1);
@@ -447,21 +445,8 @@ QWidget* Frm_Opt_Output::buildTab5()
     auto* sign = new QGroupBox(QStringLiteral("乗算記号"));
     auto* signRow = new QHBoxLayout(sign);
     signRow->setContentsMargins(6, 2, 6, 3);
-    auto* g = new QButtonGroup(sign);
-    g->setObjectName(QStringLiteral("Option16"));
-    groups_.insert(QStringLiteral("Option16"), g);
-    const Setting* s16 = conditions::setting(QStringLiteral("Option16"));
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QRadioButton(s16->captions[i], sign);
-        b->setObjectName(indexed(QStringLiteral("Option16"), i));
-        g->addButton(b, i);
-        radioControl_.insert(b, QStringLiteral("Option16"));
+    for (QAbstractButton* b : choiceButtons(QStringLiteral("Option16"), sign)->buttons())
         signRow->addWidget(b);
-    }
-    connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-        if (on)
-            choiceToggled(QStringLiteral("Option16"), id);
-    });
     whl->addWidget(sign);
     whl->addWidget(checkBox(QStringLiteral("Check1")));
     whl->addWidget(checkBox(QStringLiteral("Check2")));

@@ -117,6 +117,8 @@ private:
     // A group box of the setting of `control` with its choices (the order on
     // screen when given).
     QGroupBox* group(const QString& control, std::vector<int> order = {});
+    // The buttons of the choice group of `control`, in `owner`, not laid out.
+    QButtonGroup* choiceButtons(const QString& control, QWidget* owner);
     QCheckBox* checkBox(const QString& control);
     QLineEdit* codeBox(const QString& name);
     platform::GridView* grid(const QString& name, platform::GridModel*& model, int cols, int rows);
