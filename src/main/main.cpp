@@ -10,6 +10,7 @@
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
+#include "common/logging.h"
 #include "common/ui/progress.h"
 #include "main/program.h"
 #include "main/translations.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     wiring::installQtTranslations(app);
     platform::ui::installQtMessages();
     progress::ui::installWindows();
+    mdlLogging::InstallPlatformLog();
 
     StartMain::SingleInstance instance;
     if (!instance.acquire())
