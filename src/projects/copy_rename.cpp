@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/textfold.h"
 #include "projects/manager.h"
+#include "projects/file_journal.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -43,6 +44,9 @@ bool moveFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The steps of a copy, in the order its journal record names them.
+enum CopyStep { CopyMade = 1, CopyPlacing = 2 };
+
 CopyOutcome copyProject(AppState& s, const QString& source, const QString& name, bool overwrite)
 {
     const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
@@ -50,8 +54,10 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     const QString target = folder + db + QStringLiteral(".MDF");
     const QString work = platform::paths::workFileFor(target, QStringLiteral("copy"));
     bool locked = false;
+    JournalEntry entry;
     auto finish = [&](CopyOutcome o) {
         QFile::remove(work);
+        entry.end();
         if (locked)
             mdlChgSQL::HaitaUnlock(s, QStringLiteral("30"), db);
         return o;
@@ -65,41 +71,79 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     }
     QFile::remove(work);
     try {
+        FileIntent intent;
+        intent.op = kOpCopy;
+        intent.database = db;
+        intent.source = srcDb;
+        intent.name = name;
+        intent.file = target;
+        intent.work = work;
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        intent.date = QDate::currentDate();
+        entry = BeginFileOperation(s, intent);
         // The copy of a database of any size runs with the run window and its stop button.
         progress::FileJob job(QStringLiteral("複写"));
         progress::step(name + QStringLiteral(" 複写中"), QFileInfo(dataFileOf(s, srcDb, kKindProject)).size());
         snapshot(s, srcDb, work);
+        entry.reach(CopyMade);
     } catch (const platform::Error& e) {
         // A copy the user stopped ends without another word.
         if (e.description() != platform::kStopped)
             platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
         return finish(CopyOutcome::Failed);
     }
-    QString existing;
+    // An overwritten project is set aside, not removed, until the copy is in its place.
+    QString existing, aside;
     if (overwrite) {
         if (DB_Detach(s, db, kKindProject)) {
             platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
             return finish(CopyOutcome::Failed);
         }
         existing = dataFileOf(s, db, kKindProject);
-        if (existing != target)
-            QFile::remove(existing);
+        aside = platform::paths::workFileFor(existing, QStringLiteral("old"));
+        entry.intent().asides = {{existing, aside}};
     }
-    if (!moveFile(work, target)) {
-        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+    auto putBack = [&] {
+        if (!aside.isEmpty() && QFileInfo::exists(aside) && !QFileInfo::exists(existing))
+            moveFile(aside, existing);
         if (overwrite && DB_Attach(s, db, kKindProject))
             platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+    };
+    try {
+        entry.reach(CopyPlacing);
+    } catch (const platform::Error&) {
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        putBack();
         return finish(CopyOutcome::Failed);
     }
-    if (DB_Attach(s, db, kKindProject)) {
-        if (!overwrite)
-            QFile::remove(target);
+    if ((overwrite && QFileInfo::exists(existing) && !moveFile(existing, aside)) || !moveFile(work, target)) {
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        putBack();
+        return finish(CopyOutcome::Failed);
+    }
+    // The project appears in the register in the step that attaches its file.
+    FileIntent& intent = entry.intent();
+    try {
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
+            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt() == 0)
+                kyotu::Upd_DataTblOn(c, intent.folder, kyotu::DataTblInsert, name, intent.date);
+            else
+                kyotu::Upd_DataTblOn(c, intent.folder, kyotu::DataTblUpdate, name, intent.date);
+        });
+    } catch (const platform::Error&) {
+        moveFile(target, work);
+        putBack();
         platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
         return finish(CopyOutcome::Failed);
     }
-    kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+    if (!aside.isEmpty())
+        QFile::remove(aside);
     return finish(CopyOutcome::Done);
 }
+
+// The step of a rename after the source is detached.
+enum RenameStep { RenameDetached = 1, RenamePlacing = 2 };
 
 CopyOutcome renameProject(AppState& s, const QString& source, const QString& name)
 {
@@ -107,25 +151,50 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
     const QString folder = kindFolder(s, kKindProject);
     const QString from = dataFileOf(s, srcDb, kKindProject);
     const QString to = folder + db + QStringLiteral(".MDF");
+    JournalEntry entry;
     auto failed = [&](bool reattach) {
         platform::msgBox(QStringLiteral("名前の変更に失敗しました"), mb::OKOnly);
         if (reattach && DB_Attach(s, srcDb, kKindProject))
             platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        entry.end();
         return CopyOutcome::Failed;
     };
     if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
         return failed(false);
+    try {
+        FileIntent intent;
+        intent.op = kOpRename;
+        intent.database = db;
+        intent.source = srcDb;
+        intent.name = source;
+        intent.file = to;
+        intent.sourceFile = from;
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error&) {
+        return failed(false);
+    }
     if (DB_Detach(s, srcDb, kKindProject)) {
         platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
         return CopyOutcome::Failed;
     }
+    try {
+        entry.reach(RenamePlacing);
+    } catch (const platform::Error&) {
+        return failed(true);
+    }
     if (!moveFile(from, to))
         return failed(true);
-    if (DB_Attach(s, db, kKindProject)) {
+    // The register row takes the new name in the step that attaches the renamed file.
+    try {
+        AttachFile(s, db, to, kKindProject, [&](platform::db::Connection& c) {
+            kyotu::Upd_DataTblOn(c, {}, kyotu::DataTblRename, name, std::nullopt, source);
+        });
+    } catch (const platform::Error&) {
         moveFile(to, from);
         return failed(true);
     }
-    kyotu::Upd_DataTbl(s, kyotu::DataTblRename, name, std::nullopt, source);
     // The print work file follows the project (a stale one of the new name is obsolete).
     const QString print = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\PRINT\\"));
     if (!print.isEmpty() && QFileInfo::exists(print + QStringLiteral("WK") + srcDb + QStringLiteral(".Q80"))) {

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "projects/manager.h"
+#include "projects/file_journal.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -44,28 +45,6 @@ bool replaceTrashed(const AppState& s, const QString& db, const QString& project
                             mb::YesNo | mb::DefaultButton2) == mb::Yes;
 }
 
-// Detached project file `file` into the trash as `db`.MDF, complete or not at all.
-bool copyToTrash(const AppState& s, const QString& db, const QString& file)
-{
-    const QString folder = trashFolder(s);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return false;
-    const QString target = folder + db + QStringLiteral(".MDF");
-    const QString work = platform::paths::workFileFor(target, QStringLiteral("trash"));
-    QFile::remove(work);
-    try {
-        platform::db::copySqliteFile(file, work);
-    } catch (const platform::Error&) {
-        return false;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(work, target)) {
-        QFile::remove(work);
-        return false;
-    }
-    return true;
-}
-
 void removePrintWork(const AppState& s, const QString& db)
 {
     const QString print = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\PRINT\\"));
@@ -73,25 +52,60 @@ void removePrintWork(const AppState& s, const QString& db)
         QFile::remove(print + QStringLiteral("WK") + db + QStringLiteral(".Q80"));
 }
 
+// The steps of a removal after the project is detached: the trashed copy
+// whole (trash only), then the file and the register row gone.
+enum RemovalStep { RemovalDetached = 1, RemovalCopied = 2, RemovalRemoving = 3 };
+
 // Detached, copied to the trash when asked, file and register row removed.
 // Empty on success, else what failed (the project is attached again).
 enum class Removal { Done, DetachFailed, TrashMissing, CopyFailed };
 Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
 {
     const QString db = kProjectPrefix + name;
-    if (mode == DeleteMode::Trash && !QFileInfo(trashFolder(s)).isDir())
+    const bool trash = mode == DeleteMode::Trash;
+    if (trash && !QFileInfo(trashFolder(s)).isDir())
         return Removal::TrashMissing;
+    const QString file = dataFileOf(s, db, kKindProject);
+    const QString trashed = trashFolder(s) + db + QStringLiteral(".MDF");
+    const QString work = platform::paths::workFileFor(trashed, QStringLiteral("trash"));
+    JournalEntry entry;
+    try {
+        FileIntent intent;
+        intent.op = trash ? kOpTrash : kOpDelete;
+        intent.database = db;
+        intent.name = name;
+        intent.sourceFile = file;
+        intent.file = trash ? trashed : QString();
+        intent.work = trash ? work : QString();
+        intent.registers = true;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error&) {
+        return Removal::CopyFailed;
+    }
     if (DB_Detach(s, db, kKindProject))
         return Removal::DetachFailed;
-    const QString file = dataFileOf(s, db, kKindProject);
-    if (mode == DeleteMode::Trash && QFileInfo(file).isFile() && !copyToTrash(s, db, file)) {
+    auto undo = [&] {
+        QFile::remove(work);
         DB_Attach(s, db, kKindProject);
         return Removal::CopyFailed;
+    };
+    try {
+        entry.reach(RemovalDetached);
+        if (trash && QFileInfo(file).isFile()) {
+            // Into the trash complete or not at all: a trashed copy of the
+            // name is replaced in one step once the new one is whole.
+            QFile::remove(work);
+            platform::db::copySqliteFile(file, work);
+            entry.reach(RemovalCopied);
+            if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(trashed).constData()) != 0)
+                return undo();
+        }
+        entry.reach(RemovalRemoving);
+    } catch (const platform::Error&) {
+        return undo();
     }
-    if (QFileInfo(file).isFile() && !QFile::remove(file)) {
-        DB_Attach(s, db, kKindProject);
-        return Removal::CopyFailed;
-    }
+    if (QFileInfo(file).isFile() && !QFile::remove(file))
+        return undo();
     QFile::remove(QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LDF"));
     kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
     removePrintWork(s, db);
@@ -252,14 +266,29 @@ bool RestoreFromTrash(AppState& s, const QString& name)
     const QString target = folder + db + QStringLiteral(".MDF");
     bool done = false;
     try {
+        FileIntent intent;
+        intent.op = kOpRestore;
+        intent.database = db;
+        intent.name = name;
+        intent.file = target;
+        intent.sourceFile = trashed;
+        intent.work = platform::paths::workFileFor(target, QStringLiteral("copy"));
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        intent.date = QDate::currentDate();
+        JournalEntry entry = BeginFileOperation(s, intent);
         platform::db::copySqliteFile(trashed, target);
-        if (DB_Attach(s, db, kKindProject)) {
-            QFile::remove(target);
-            platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
-        } else {
-            kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+        entry.reach(2);
+        // The project appears in the register in the step that attaches its file.
+        try {
+            AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
+                kyotu::Upd_DataTblOn(c, intent.folder, kyotu::DataTblInsert, name, intent.date);
+            });
             QFile::remove(trashed);
             done = true;
+        } catch (const platform::Error&) {
+            QFile::remove(target);
+            platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
         }
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical);

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
 #include "worktransfer/ver_conv.h"
@@ -187,7 +188,7 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
 {
     QDir().mkpath(folder);
     const QString file = folder + u'/' + fileName;
-    const QString part = file + QStringLiteral(".part");
+    const QString part = platform::paths::workFileFor(file, QStringLiteral("part"));
     worktransfer::RemoveDatabaseFile(part);
     try {
         {

@@ -17,6 +17,7 @@
 #include "platform/db/attach.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "takeoff/roomcalc/siryo.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
@@ -285,7 +286,7 @@ bool CalcRun::CalcFile_Create()
         return false;
     // The copy: written beside, renamed when whole.
     copy_.reset();
-    const QString part = s_.copyFile + QStringLiteral(".part");
+    const QString part = platform::paths::workFileFor(s_.copyFile, QStringLiteral("part"));
     worktransfer::RemoveDatabaseFile(part);
     QDir().mkpath(QFileInfo(s_.copyFile).absolutePath());
     work_->close();
