@@ -15,6 +15,7 @@
 #include "main/program.h"
 #include "main/translations.h"
 #include "platform/ui/messages_qt.h"
+#include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/ui/s_menu.h"
 
@@ -48,6 +49,9 @@ int main(int argc, char** argv)
         dlg_ExclusiveClear::Display(st, 0, name, {}, &login);
     });
     wiring::Program program(s);
+    // File operations a killed program left half way on the embedded
+    // server's share are rolled back or completed before anything uses it.
+    projects::RecoverAtStart(s);
 
     QObject::connect(&splash, &Top_Menu::unloaded, &login, [&] {
         if (!login.Form_Load()) {
@@ -59,6 +63,9 @@ int main(int argc, char** argv)
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
+        // The same for the share signed in to, before its work files are
+        // cleared and its masters placed.
+        projects::RecoverFileOperations(s);
         StartMain::PrepareSignedInShare(s);
         if (s.cnSystem)
             StartMain::PlaceDefaultMasters(s, s.serverName, s.shareRoot, *s.cnSystem);

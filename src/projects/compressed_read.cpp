@@ -168,6 +168,7 @@ bool setOldAside(ArchiveHost& host, projects::JournalEntry& entry, Replacement& 
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
         return false;
     }
+    projects::JournalCheckpoint(projects::kOpRead);
     return true;
 }
 
@@ -197,6 +198,7 @@ bool install(ArchiveHost& host, projects::JournalEntry& entry, Replacement& r, c
     try {
         entry.reach(2);
         r.putNew(files);
+        projects::JournalCheckpoint(projects::kOpRead);
     } catch (const platform::Error& e) {
         const bool hadOld = r.hadOld();
         r.undo();
@@ -585,8 +587,11 @@ Outcome readProject(ArchiveHost& host, const QString& firstPiece)
         return Outcome::Failed;
     host.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), name + QStringLiteral(" 複写中"));
     const bool ok = install(host, entry, r, extractedFiles(x, mdf, db), db, kKindProject);
-    if (ok)
+    if (ok) {
+        projects::JournalCheckpoint(projects::kOpRead);
         host.registerProject(name, s.bukkenFolder, v);
+        projects::JournalCheckpoint(projects::kOpRead);
+    }
     host.closeProgress();
     return ok ? Outcome::Saved : Outcome::Failed;
 }

@@ -117,11 +117,15 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
         putBack();
         return finish(CopyOutcome::Failed);
     }
-    if ((overwrite && QFileInfo::exists(existing) && !moveFile(existing, aside)) || !moveFile(work, target)) {
+    const bool setAside = !overwrite || !QFileInfo::exists(existing) || moveFile(existing, aside);
+    if (setAside)
+        JournalCheckpoint(kOpCopy);
+    if (!setAside || !moveFile(work, target)) {
         platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
         putBack();
         return finish(CopyOutcome::Failed);
     }
+    JournalCheckpoint(kOpCopy);
     // The project appears in the register in the step that attaches its file.
     FileIntent& intent = entry.intent();
     try {
@@ -137,6 +141,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
         platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
         return finish(CopyOutcome::Failed);
     }
+    JournalCheckpoint(kOpCopy);
     if (!aside.isEmpty())
         QFile::remove(aside);
     return finish(CopyOutcome::Done);
@@ -186,6 +191,7 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
     }
     if (!moveFile(from, to))
         return failed(true);
+    JournalCheckpoint(kOpRename);
     // The register row takes the new name in the step that attaches the renamed file.
     try {
         AttachFile(s, db, to, kKindProject, [&](platform::db::Connection& c) {
@@ -195,6 +201,7 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
         moveFile(to, from);
         return failed(true);
     }
+    JournalCheckpoint(kOpRename);
     // The print work file follows the project (a stale one of the new name is obsolete).
     const QString print = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\PRINT\\"));
     if (!print.isEmpty() && QFileInfo::exists(print + QStringLiteral("WK") + srcDb + QStringLiteral(".Q80"))) {

@@ -433,6 +433,12 @@ JournalEntry BeginFileOperation(const AppState& s, FileIntent intent)
 
 void SetStepHook(StepHook hook) { stepHook() = hook; }
 
+void JournalCheckpoint(const QString& operation)
+{
+    if (StepHook hook = stepHook())
+        hook(operation, -1);
+}
+
 // ---- recovery ----
 
 QStringList RecoverFileOperations(AppState& s)

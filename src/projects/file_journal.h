@@ -104,8 +104,12 @@ QStringList RecoverFileOperations(app::AppState& s);
 void RecoverAtStart(app::AppState& s);
 
 // Called at every step an operation reaches, with the operation and the
-// step; the kill tests stop a process there. None by default.
+// step, and between two changes within a step (JournalCheckpoint, phase
+// -1); the kill tests stop a process there. None by default.
 using StepHook = void (*)(const QString& operation, int phase);
 void SetStepHook(StepHook hook);
+// A point between two changes of an operation: nothing is written, the
+// step hook runs.
+void JournalCheckpoint(const QString& operation);
 
 } // namespace projects

@@ -85,6 +85,7 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
         platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical);
         return backToSource();
     }
+    JournalCheckpoint(kOpMove);
     // The register row takes the new folder in the step that attaches the moved file.
     try {
         AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
@@ -95,6 +96,7 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
         platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical);
         return backToSource();
     }
+    JournalCheckpoint(kOpMove);
     s.bukkenFolder = to;
     return end(MoveOutcome::Moved);
 }

@@ -248,8 +248,10 @@ bool AttachFile(AppState& s, const QString& database, const QString& file, const
     const bool attachNow = !recorded;
     const ConnectionSettings cs = settingsFor(s, database, file);
     const DatabaseShape shape = shapeOf(database, kind);
-    if (attachNow)
+    if (attachNow) {
         platform::db::attachDatabase(cs, file, s.serverName, shape);
+        JournalCheckpoint(kOpAttach);
+    }
     try {
         sys.beginTrans();
         if (attachNow)
@@ -277,6 +279,7 @@ void DetachFile(AppState& s, const QString& database, const QString& file, const
     if (!attachedFile(s, database))
         return;
     platform::db::detachDatabase(settingsFor(s, database, file), file, shapeOf(database, kind));
+    JournalCheckpoint(kOpDetach);
     removeRecord(s, database);
 }
 

@@ -99,6 +99,7 @@ Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
             entry.reach(RemovalCopied);
             if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(trashed).constData()) != 0)
                 return undo();
+            JournalCheckpoint(kOpTrash);
         }
         entry.reach(RemovalRemoving);
     } catch (const platform::Error&) {
@@ -106,8 +107,10 @@ Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
     }
     if (QFileInfo(file).isFile() && !QFile::remove(file))
         return undo();
+    JournalCheckpoint(entry.intent().op);
     QFile::remove(QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LDF"));
     kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
+    JournalCheckpoint(entry.intent().op);
     removePrintWork(s, db);
     return Removal::Done;
 }
@@ -284,6 +287,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
             AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
                 kyotu::Upd_DataTblOn(c, intent.folder, kyotu::DataTblInsert, name, intent.date);
             });
+            JournalCheckpoint(kOpRestore);
             QFile::remove(trashed);
             done = true;
         } catch (const platform::Error&) {

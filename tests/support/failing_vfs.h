@@ -53,6 +53,10 @@ public:
     }
     // Writes refused since fail() was last called.
     int refusedWrites() const { return refused_; }
+    // Sees every write before it is made (path, bytes, offset): the kill
+    // tests stop a process at a chosen write.
+    using WriteObserver = void (*)(const char* path, const void* data, int amount, sqlite3_int64 offset);
+    void observeWrites(WriteObserver observer) { observer_ = observer; }
 
 private:
     struct File {
@@ -96,6 +100,8 @@ private:
     {
         auto* f = reinterpret_cast<File*>(file);
         FailingVfs* me = self();
+        if (me && me->observer_)
+            me->observer_(f->name, data, amount, offset);
         if (me && me->watches(f->name)) {
             const Mode m = me->mode();
             if (m == Mode::DiskFull || m == Mode::IoError) {
@@ -191,6 +197,7 @@ private:
     std::string part_;
     std::atomic<Mode> mode_{Mode::None};
     std::atomic<int> refused_{0};
+    std::atomic<WriteObserver> observer_{nullptr};
 };
 
 } // namespace testsupport
