@@ -131,8 +131,8 @@ private:
 
 // The journal record of a read: the database, its data file when the read is
 // done, the read's own folder (the old files are set aside inside it).
-projects::JournalEntry beginRead(const app::AppState& s, const QString& db, const QString& kind, const QString& target,
-                                 const QString& own, const QString& name)
+projects::FileIntent readIntent(const app::AppState& s, const QString& db, const QString& kind, const QString& target,
+                                const QString& own, const QString& name)
 {
     projects::FileIntent intent;
     intent.op = projects::kOpRead;
@@ -143,11 +143,11 @@ projects::JournalEntry beginRead(const app::AppState& s, const QString& db, cons
     intent.work = QDir::cleanPath(own);
     intent.folder = s.bukkenFolder;
     intent.date = QDate::currentDate();
-    return projects::BeginFileOperation(s, intent);
+    return intent;
 }
 
-// Detaches the database that is there and sets its files aside, the record
-// naming them first; false after the message (everything put back).
+// Detaches the database that is there and sets its files aside (the record
+// names them from its start); false after the message (everything put back).
 bool setOldAside(ArchiveHost& host, projects::JournalEntry& entry, Replacement& r, const QString& db, const QString& kind)
 {
     if (host.detach(db, kind)) {
@@ -155,7 +155,6 @@ bool setOldAside(ArchiveHost& host, projects::JournalEntry& entry, Replacement& 
         return false;
     }
     try {
-        entry.intent().asides = r.plan(db);
         entry.reach(1);
     } catch (const platform::Error&) {
         host.attach(db, kind);
@@ -344,10 +343,10 @@ ReadResult readDrawing(ArchiveHost& host, const QString& firstPiece, const Archi
             throw fileError(staging.path(), QStringLiteral("作成できません"));
         for (const QFileInfo& fi : QDir(x).entryInfoList(QDir::Files | QDir::Hidden))
             copyReplacing(fi.filePath(), staging.path() + fi.fileName());
-        entry = beginRead(s, name, k.folderKind, folder, work, name);
+        projects::FileIntent intent = readIntent(s, name, k.folderKind, folder, work, name);
         if (exists)
-            entry.intent().asides = {{folder, aside}};
-        entry.reach(1);
+            intent.asides = {{folder, aside}};
+        entry = projects::BeginFileOperation(s, intent);
     } catch (const platform::Error& e) {
         Module1::programErrorBox(e);
         return {};
@@ -486,7 +485,10 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
     }
     projects::JournalEntry entry;
     try {
-        entry = beginRead(s, db, kind->folderKind, dest + mdf, work, master);
+        projects::FileIntent intent = readIntent(s, db, kind->folderKind, dest + mdf, work, master);
+        if (!existing.isEmpty())
+            intent.asides = r.plan(db);
+        entry = projects::BeginFileOperation(s, intent);
     } catch (const platform::Error&) {
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
         return {};
@@ -572,13 +574,14 @@ Outcome readProject(ArchiveHost& host, const QString& firstPiece)
         v.remarks = isNull ? QString() : func::SjisCutB(*t, 1024);
     projects::JournalEntry entry;
     try {
-        entry = beginRead(s, db, kKindProject, folder + mdf, work, name);
-        projects::FileIntent& intent = entry.intent();
+        projects::FileIntent intent = readIntent(s, db, kKindProject, folder + mdf, work, name);
+        if (!existing.isEmpty())
+            intent.asides = r.plan(db);
         intent.registers = true;
         intent.kanriNo = v.managementNumber;
         intent.biko = v.remarks;
         intent.color = v.color;
-        entry.save();
+        entry = projects::BeginFileOperation(s, intent);
     } catch (const platform::Error&) {
         Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
         return Outcome::Failed;

@@ -44,8 +44,8 @@ bool moveFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// The steps of a copy, in the order its journal record names them.
-enum CopyStep { CopyMade = 1, CopyPlacing = 2 };
+// The step of a copy that puts it in place.
+constexpr int kCopyPlacing = 2;
 
 CopyOutcome copyProject(AppState& s, const QString& source, const QString& name, bool overwrite)
 {
@@ -70,6 +70,10 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
         locked = true;
     }
     QFile::remove(work);
+    // An overwritten project is set aside, not removed, until the copy is in
+    // its place; the record names where from the start.
+    const QString existing = overwrite ? dataFileOf(s, db, kKindProject) : QString();
+    const QString aside = overwrite ? platform::paths::workFileFor(existing, QStringLiteral("old")) : QString();
     try {
         FileIntent intent;
         intent.op = kOpCopy;
@@ -81,28 +85,22 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
         intent.folder = s.bukkenFolder;
         intent.registers = true;
         intent.date = QDate::currentDate();
+        if (overwrite)
+            intent.asides = {{existing, aside}};
         entry = BeginFileOperation(s, intent);
         // The copy of a database of any size runs with the run window and its stop button.
         progress::FileJob job(QStringLiteral("複写"));
         progress::step(name + QStringLiteral(" 複写中"), QFileInfo(dataFileOf(s, srcDb, kKindProject)).size());
         snapshot(s, srcDb, work);
-        entry.reach(CopyMade);
     } catch (const platform::Error& e) {
         // A copy the user stopped ends without another word.
         if (e.description() != platform::kStopped)
             platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
         return finish(CopyOutcome::Failed);
     }
-    // An overwritten project is set aside, not removed, until the copy is in its place.
-    QString existing, aside;
-    if (overwrite) {
-        if (DB_Detach(s, db, kKindProject)) {
-            platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
-            return finish(CopyOutcome::Failed);
-        }
-        existing = dataFileOf(s, db, kKindProject);
-        aside = platform::paths::workFileFor(existing, QStringLiteral("old"));
-        entry.intent().asides = {{existing, aside}};
+    if (overwrite && DB_Detach(s, db, kKindProject)) {
+        platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        return finish(CopyOutcome::Failed);
     }
     auto putBack = [&] {
         if (!aside.isEmpty() && QFileInfo::exists(aside) && !QFileInfo::exists(existing))
@@ -111,7 +109,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
             platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
     };
     try {
-        entry.reach(CopyPlacing);
+        entry.reach(kCopyPlacing);
     } catch (const platform::Error&) {
         platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
         putBack();
@@ -142,13 +140,16 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
         return finish(CopyOutcome::Failed);
     }
     JournalCheckpoint(kOpCopy);
+    // The record goes first: while it is there, the project set aside tells
+    // the recovery that the copy is in its place.
+    entry.end();
     if (!aside.isEmpty())
         QFile::remove(aside);
     return finish(CopyOutcome::Done);
 }
 
-// The step of a rename after the source is detached.
-enum RenameStep { RenameDetached = 1, RenamePlacing = 2 };
+// The step of a rename that renames the data file.
+constexpr int kRenamePlacing = 2;
 
 CopyOutcome renameProject(AppState& s, const QString& source, const QString& name)
 {
@@ -185,7 +186,7 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
         return CopyOutcome::Failed;
     }
     try {
-        entry.reach(RenamePlacing);
+        entry.reach(kRenamePlacing);
     } catch (const platform::Error&) {
         return failed(true);
     }

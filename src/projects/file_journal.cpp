@@ -122,21 +122,23 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
-// Writes the record whole under a work name, synced, then in its place.
-void writeRecord(const QString& path, const FileIntent& r)
+// Writes the record whole under a work name, then in its place, so that it
+// is never seen cut short. `durable`: synced to the disk, its folder too.
+void writeRecord(const QString& path, const FileIntent& r, bool durable)
 {
     const QString work = platform::paths::workFileFor(path, QStringLiteral("part"));
     QFile f(work);
     const QByteArray bytes = encode(r);
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush()
-        && ::fsync(f.handle()) == 0;
+        && (!durable || ::fdatasync(f.handle()) == 0);
     f.close();
     ok = ok && std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
     if (!ok) {
         QFile::remove(work);
         throw journalError(path);
     }
-    syncFolder(QFileInfo(path).absolutePath());
+    if (durable)
+        syncFolder(QFileInfo(path).absolutePath());
 }
 
 // ---- idempotent steps of the recovery ----
@@ -248,7 +250,11 @@ bool recover(AppState& s, const FileIntent& r)
 {
     const QString& op = r.op;
     if (op == kOpCopy || op == kOpRead) {
-        if (r.phase >= 2 && exists(r.file)) {
+        // The files tell how far it came: a data file in place of one that
+        // was not there, or beside the old one set aside, is the new one,
+        // whole (it only ever appears whole).
+        const bool placed = exists(r.file) && (r.asides.isEmpty() || exists(r.asides.first().second));
+        if (placed) {
             // The new data file is whole in its place: it stays, with its row.
             attachIfThere(s, r.database, r.file, r.kind, [&](Connection& c) {
                 if (r.registers)
@@ -293,7 +299,8 @@ bool recover(AppState& s, const FileIntent& r)
         return true;
     }
     if (op == kOpTrash) {
-        if (r.phase >= 2 && exists(r.file) && !exists(r.work)) {
+        // Gone from its folder, or whole in the trash: it goes for good.
+        if (!exists(r.sourceFile) || (r.phase >= 2 && exists(r.file) && !exists(r.work))) {
             removeProjectFiles(s, r, r.sourceFile);
             return false;
         }
@@ -397,15 +404,9 @@ void JournalEntry::reach(int phase)
     if (path_.isEmpty())
         return;
     intent_.phase = phase;
-    writeRecord(path_, intent_);
+    writeRecord(path_, intent_, false);
     if (StepHook hook = stepHook())
         hook(intent_.op, phase);
-}
-
-void JournalEntry::save()
-{
-    if (!path_.isEmpty())
-        writeRecord(path_, intent_);
 }
 
 void JournalEntry::end()
@@ -425,7 +426,7 @@ JournalEntry BeginFileOperation(const AppState& s, FileIntent intent)
         throw journalError(folder);
     const QString path = platform::paths::journalRecordFor(s.shareRoot, intent.op);
     intent.phase = 0;
-    writeRecord(path, intent);
+    writeRecord(path, intent, true);
     if (StepHook hook = stepHook())
         hook(intent.op, 0);
     return JournalEntry(path, std::move(intent));

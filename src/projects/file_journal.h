@@ -74,12 +74,14 @@ public:
     ~JournalEntry();
 
     FileIntent& intent() { return intent_; }
-    // The operation reaches step `phase`: the record says so (written and
-    // synced) before the step's change is made. Throws platform::Error
-    // when the record cannot be written; the step is then not taken.
+    // The operation reaches step `phase`: the record says so before the
+    // step's change is made (written whole; a killed process leaves it as it
+    // is). Only the first record is synced to the disk: it names every file
+    // the operation makes or sets aside, and the recovery decides from the
+    // files, the step telling only what the files cannot. Throws
+    // platform::Error when the record cannot be written; the step is then
+    // not taken.
     void reach(int phase);
-    // Rewrites the record after the intent changed (a file found on the way).
-    void save();
     // Removes the record now.
     void end();
 
