@@ -249,7 +249,7 @@ void removeProjectFiles(AppState& s, const FileIntent& r, const QString& file)
 bool recover(AppState& s, const FileIntent& r)
 {
     const QString& op = r.op;
-    if (op == kOpCopy || op == kOpRead) {
+    if (op == kOpCopy || op == kOpNew || op == kOpRead) {
         // The files tell how far it came: a data file in place of one that
         // was not there, or beside the old one set aside, is the new one,
         // whole (it only ever appears whole).
@@ -277,12 +277,14 @@ bool recover(AppState& s, const FileIntent& r)
             if (op == kOpRename)
                 SettleDatabase(s, from, r.sourceFile, r.kind);
             attachIfThere(s, r.database, r.file, r.kind, [&](Connection& c) {
+                if (!r.registers)
+                    return;
                 if (op == kOpRename)
                     ensureRenamed(c, projectName(r.source), projectName(r.database));
                 else
                     ensureRow(c, r, r.folder);
             });
-            if (op == kOpRename) {
+            if (op == kOpRename && r.kind == kKindProject) {
                 const QString oldPrint = printWork(s, r.source), newPrint = printWork(s, r.database);
                 if (exists(oldPrint)) {
                     QFile::remove(newPrint);
@@ -293,7 +295,7 @@ bool recover(AppState& s, const FileIntent& r)
         }
         const QString db = op == kOpRename ? r.source : r.database;
         attachIfThere(s, db, r.sourceFile, r.kind, [&](Connection& c) {
-            if (op == kOpRename)
+            if (op == kOpRename && r.registers)
                 ensureRenamed(c, projectName(r.database), projectName(r.source));
         });
         return true;
@@ -333,6 +335,7 @@ bool recover(AppState& s, const FileIntent& r)
 
 QString operationLabel(const QString& op)
 {
+    if (op == kOpNew) return QStringLiteral("新規作成");
     if (op == kOpCopy) return QStringLiteral("複写");
     if (op == kOpRename) return QStringLiteral("名前の変更");
     if (op == kOpMove) return QStringLiteral("移動");

@@ -1,6 +1,7 @@
 #pragma once
-// The journal of the project file operations: archive read and save, copy,
-// rename, move, delete, the trash and its restore, detach and attach. Before
+// The journal of the project file operations: a new project, archive read
+// and save, copy, rename, move, delete, the trash and its restore, the copy
+// and rename of the shared masters, detach and attach. Before
 // its first change an operation writes a small record of what it is about
 // to do (the operation, the databases, the files it makes, sets aside and
 // puts in place, the register row it writes) into the share's journal
@@ -27,6 +28,7 @@
 namespace projects {
 
 // The operations.
+inline const QString kOpNew = QStringLiteral("new");
 inline const QString kOpCopy = QStringLiteral("copy");
 inline const QString kOpRename = QStringLiteral("rename");
 inline const QString kOpMove = QStringLiteral("move");
