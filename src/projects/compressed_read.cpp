@@ -134,12 +134,7 @@ private:
 projects::FileIntent readIntent(const app::AppState& s, const QString& db, const QString& kind, const QString& target,
                                 const QString& own, const QString& name)
 {
-    projects::FileIntent intent;
-    intent.op = projects::kOpRead;
-    intent.database = db;
-    intent.kind = kind;
-    intent.name = name;
-    intent.file = target;
+    projects::FileIntent intent = projects::MakeIntent(projects::kOpRead, db, name, target, kind);
     intent.work = QDir::cleanPath(own);
     intent.folder = s.bukkenFolder;
     intent.date = QDate::currentDate();

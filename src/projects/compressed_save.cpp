@@ -278,12 +278,7 @@ Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
     // next start.
     projects::JournalEntry entry;
     try {
-        projects::FileIntent intent;
-        intent.op = projects::kOpSave;
-        intent.database = db;
-        intent.kind = save.kind;
-        intent.name = save.objectName;
-        intent.file = save.dataFile;
+        projects::FileIntent intent = projects::MakeIntent(projects::kOpSave, db, save.objectName, save.dataFile, save.kind);
         intent.work = QDir::cleanPath(own.path());
         entry = projects::BeginFileOperation(host.state(), intent);
     } catch (const platform::Error&) {

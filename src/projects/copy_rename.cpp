@@ -75,12 +75,8 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     const QString existing = overwrite ? dataFileOf(s, db, kKindProject) : QString();
     const QString aside = overwrite ? platform::paths::workFileFor(existing, QStringLiteral("old")) : QString();
     try {
-        FileIntent intent;
-        intent.op = kOpCopy;
-        intent.database = db;
+        FileIntent intent = MakeIntent(kOpCopy, db, name, target);
         intent.source = srcDb;
-        intent.name = name;
-        intent.file = target;
         intent.work = work;
         intent.folder = s.bukkenFolder;
         intent.registers = true;
@@ -127,12 +123,7 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     // The project appears in the register in the step that attaches its file.
     FileIntent& intent = entry.intent();
     try {
-        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
-            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt() == 0)
-                kyotu::Upd_DataTblOn(c, intent.folder, kyotu::DataTblInsert, name, intent.date);
-            else
-                kyotu::Upd_DataTblOn(c, intent.folder, kyotu::DataTblUpdate, name, intent.date);
-        });
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, intent); });
     } catch (const platform::Error&) {
         moveFile(target, work);
         putBack();
@@ -168,12 +159,8 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
     if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
         return failed(false);
     try {
-        FileIntent intent;
-        intent.op = kOpRename;
-        intent.database = db;
+        FileIntent intent = MakeIntent(kOpRename, db, source, to);
         intent.source = srcDb;
-        intent.name = source;
-        intent.file = to;
         intent.sourceFile = from;
         intent.folder = s.bukkenFolder;
         intent.registers = true;

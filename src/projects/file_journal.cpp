@@ -185,21 +185,6 @@ bool hasRow(Connection& c, const QString& name)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt() > 0;
 }
 
-// The register row of the project as the operation writes it: added when
-// missing, else given the folder, the date and the archive's values.
-void ensureRow(Connection& c, const FileIntent& r, const QString& folder)
-{
-    const QString name = projectName(r.database);
-    const std::optional<QDate> date = r.date.isValid() ? std::optional<QDate>(r.date) : std::nullopt;
-    if (!hasRow(c, name))
-        kyotu::Upd_DataTblOn(c, folder, kyotu::DataTblInsert, name, date);
-    kyotu::DataTblFields f;
-    f.kanriNo = r.kanriNo;
-    f.biko = r.biko;
-    f.color = r.color;
-    kyotu::Upd_DataTblOn(c, folder, kyotu::DataTblUpdate, name, date, {}, f);
-}
-
 // The row named `from` takes the name `to`, unless `to` has one already.
 void ensureRenamed(Connection& c, const QString& from, const QString& to)
 {
@@ -258,7 +243,7 @@ bool recover(AppState& s, const FileIntent& r)
             // The new data file is whole in its place: it stays, with its row.
             attachIfThere(s, r.database, r.file, r.kind, [&](Connection& c) {
                 if (r.registers)
-                    ensureRow(c, r, r.folder);
+                    WriteRegisterRow(c, r);
             });
             for (const auto& a : r.asides)
                 removeDatabaseFiles(a.second);
@@ -282,7 +267,7 @@ bool recover(AppState& s, const FileIntent& r)
                 if (op == kOpRename)
                     ensureRenamed(c, projectName(r.source), projectName(r.database));
                 else
-                    ensureRow(c, r, r.folder);
+                    WriteRegisterRow(c, r);
             });
             if (op == kOpRename && r.kind == kKindProject) {
                 const QString oldPrint = printWork(s, r.source), newPrint = printWork(s, r.database);
@@ -320,7 +305,7 @@ bool recover(AppState& s, const FileIntent& r)
     }
     if (op == kOpRestore) {
         if (exists(r.file)) {
-            attachIfThere(s, r.database, r.file, r.kind, [&](Connection& c) { ensureRow(c, r, r.folder); });
+            attachIfThere(s, r.database, r.file, r.kind, [&](Connection& c) { WriteRegisterRow(c, r); });
             QFile::remove(r.sourceFile);
             return false;
         }
@@ -382,6 +367,30 @@ std::vector<Pending> leftRecords(const QString& shareRoot)
 } // namespace
 
 // ---- records ----
+
+FileIntent MakeIntent(const QString& op, const QString& database, const QString& name, const QString& file, const QString& kind)
+{
+    FileIntent r;
+    r.op = op;
+    r.database = database;
+    r.name = name;
+    r.file = file;
+    r.kind = kind;
+    return r;
+}
+
+void WriteRegisterRow(Connection& c, const FileIntent& r)
+{
+    const QString name = projectName(r.database);
+    const std::optional<QDate> date = r.date.isValid() ? std::optional<QDate>(r.date) : std::nullopt;
+    if (!hasRow(c, name))
+        kyotu::Upd_DataTblOn(c, r.folder, kyotu::DataTblInsert, name, date);
+    kyotu::DataTblFields f;
+    f.kanriNo = r.kanriNo;
+    f.biko = r.biko;
+    f.color = r.color;
+    kyotu::Upd_DataTblOn(c, r.folder, kyotu::DataTblUpdate, name, date, {}, f);
+}
 
 JournalEntry::JournalEntry(QString path, FileIntent intent) : path_(std::move(path)), intent_(std::move(intent)) {}
 

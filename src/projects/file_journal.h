@@ -19,6 +19,7 @@
 // the register row and the record of the attached database written or
 // removed to match the files. Each recovery is logged and shown once.
 #include "app/appstate.h"
+#include "platform/db/connection.h"
 
 #include <QDate>
 #include <QString>
@@ -63,6 +64,17 @@ struct FileIntent {
     std::optional<int> color;       // 背景色
     int phase = 0;        // the last step reached
 };
+
+// An intent of `op` on `database`, whose data file is `file` when the
+// operation is done, named `name` in the recovery's message.
+FileIntent MakeIntent(const QString& op, const QString& database, const QString& name, const QString& file,
+                      const QString& kind = QStringLiteral("0"));
+
+// The register row of the project an operation makes, on the
+// basic-information connection `c` inside the caller's transaction: added
+// when missing, else given the intent's folder, date and values, so that a
+// project is listed once whatever it replaced.
+void WriteRegisterRow(platform::db::Connection& c, const FileIntent& intent);
 
 // The record of one operation under way; removed when the object goes (the
 // operation ended, done or undone by its own failure path). Only a process

@@ -120,13 +120,8 @@ MstEditOutcome copyMaster(AppState& s, MasterKind kind, const QString& source, c
     const QString aside = overwrite ? platform::paths::workFileFor(existing, QStringLiteral("old")) : QString();
     JournalEntry entry;
     try {
-        FileIntent intent;
-        intent.op = kOpCopy;
-        intent.database = db;
+        FileIntent intent = MakeIntent(kOpCopy, db, name, target, code);
         intent.source = srcDb;
-        intent.kind = code;
-        intent.name = name;
-        intent.file = target;
         intent.work = work;
         if (overwrite)
             intent.asides = {{existing, aside}};
@@ -201,13 +196,8 @@ MstEditOutcome renameMaster(AppState& s, MasterKind kind, const QString& source,
         return failed(false);
     JournalEntry entry;
     try {
-        FileIntent intent;
-        intent.op = kOpRename;
-        intent.database = db;
+        FileIntent intent = MakeIntent(kOpRename, db, source, to, code);
         intent.source = srcDb;
-        intent.kind = code;
-        intent.name = source;
-        intent.file = to;
         intent.sourceFile = from;
         entry = BeginFileOperation(s, intent);
     } catch (const platform::Error&) {

@@ -46,11 +46,7 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
     }
     JournalEntry entry;
     try {
-        FileIntent intent;
-        intent.op = kOpMove;
-        intent.database = db;
-        intent.name = name;
-        intent.file = target;
+        FileIntent intent = MakeIntent(kOpMove, db, name, target);
         intent.sourceFile = source;
         intent.folder = to;
         intent.sourceFolder = from;

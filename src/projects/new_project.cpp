@@ -284,11 +284,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     const QDate today = QDate::currentDate();
     JournalEntry entry;
     try {
-        FileIntent intent;
-        intent.op = kOpNew;
-        intent.database = db;
-        intent.name = name;
-        intent.file = target;
+        FileIntent intent = MakeIntent(kOpNew, db, name, target);
         intent.work = work;
         intent.folder = s.bukkenFolder;
         intent.registers = true;
@@ -323,13 +319,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     // The project appears in the register in the step that attaches its
     // file; one that is overwritten keeps its one row.
     try {
-        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
-            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM DATATBL WHERE 物件名 = ?"), {name}).toInt() == 0)
-                kyotu::Upd_DataTblOn(c, s.bukkenFolder, kyotu::DataTblInsert, name, today);
-            kyotu::DataTblFields fields;
-            fields.kanriNo = number;
-            kyotu::Upd_DataTblOn(c, s.bukkenFolder, kyotu::DataTblUpdate, name, today, {}, fields);
-        });
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, entry.intent()); });
     } catch (const platform::Error&) {
         if (existing.isEmpty())
             QFile::remove(target); // nothing half-made stays behind

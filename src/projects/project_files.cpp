@@ -291,13 +291,7 @@ bool DB_Attach(AppState& s, const QString& database, const QString& kind)
         const QString file = dataFileOf(s, database, kind);
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return true;
-        FileIntent intent;
-        intent.op = kOpAttach;
-        intent.database = database;
-        intent.kind = kind;
-        intent.name = database;
-        intent.file = file;
-        JournalEntry entry = BeginFileOperation(s, intent);
+        JournalEntry entry = BeginFileOperation(s, MakeIntent(kOpAttach, database, database, file, kind));
         entry.reach(1);
         AttachFile(s, database, file, kind);
         return false;
@@ -314,13 +308,7 @@ bool DB_Detach(AppState& s, const QString& database, const QString& kind)
         const QString file = recorded ? *recorded : dataFileOf(s, database, kind);
         if (file.isEmpty())
             return false; // nothing of it can be on this share
-        FileIntent intent;
-        intent.op = kOpDetach;
-        intent.database = database;
-        intent.kind = kind;
-        intent.name = database;
-        intent.file = file;
-        JournalEntry entry = BeginFileOperation(s, intent);
+        JournalEntry entry = BeginFileOperation(s, MakeIntent(kOpDetach, database, database, file, kind));
         entry.reach(1);
         if (recorded) {
             DetachFile(s, database, file, kind);

@@ -70,12 +70,8 @@ Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
     const QString work = platform::paths::workFileFor(trashed, QStringLiteral("trash"));
     JournalEntry entry;
     try {
-        FileIntent intent;
-        intent.op = trash ? kOpTrash : kOpDelete;
-        intent.database = db;
-        intent.name = name;
+        FileIntent intent = MakeIntent(trash ? kOpTrash : kOpDelete, db, name, trash ? trashed : QString());
         intent.sourceFile = file;
-        intent.file = trash ? trashed : QString();
         intent.work = trash ? work : QString();
         intent.registers = true;
         entry = BeginFileOperation(s, intent);
@@ -269,11 +265,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
     const QString target = folder + db + QStringLiteral(".MDF");
     bool done = false;
     try {
-        FileIntent intent;
-        intent.op = kOpRestore;
-        intent.database = db;
-        intent.name = name;
-        intent.file = target;
+        FileIntent intent = MakeIntent(kOpRestore, db, name, target);
         intent.sourceFile = trashed;
         intent.work = platform::paths::workFileFor(target, QStringLiteral("copy"));
         intent.folder = s.bukkenFolder;
@@ -284,9 +276,7 @@ bool RestoreFromTrash(AppState& s, const QString& name)
         entry.reach(2);
         // The project appears in the register in the step that attaches its file.
         try {
-            AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
-                kyotu::Upd_DataTblOn(c, intent.folder, kyotu::DataTblInsert, name, intent.date);
-            });
+            AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, intent); });
             JournalCheckpoint(kOpRestore);
             QFile::remove(trashed);
             done = true;
