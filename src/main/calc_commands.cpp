@@ -11,6 +11,7 @@
 #include "masters/names/name_list.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "shell/calc_backup.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
@@ -18,6 +19,7 @@
 #include "worktransfer/jobs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace wiring {
@@ -220,8 +222,14 @@ private:
     CalcCommands& c_;
 };
 
+void CalcBackupStep::take(platform::db::Connection& project)
+{
+    modDBCommon::CalcDataBackup(project, QDateTime::currentDateTime(), modDBCommon::SakJyohoProgress());
+}
+
 CalcCommands::CalcCommands()
 {
+    parts_.backup = &backup_;
     parts_.steps.summaries = &summaries_;
     parts_.steps.costItems = &costItems_;
     parts_.steps.detailCodes = &detailCodes_;
