@@ -410,6 +410,15 @@ BuildResult Build(const Settings& st, const std::vector<Source>& sources, const 
 
 // ---- the database side ----
 
+QHash<QString, QString> ReadCostItemSymbols(platform::db::Connection& symbols)
+{
+    QHash<QString, QString> out;
+    auto rs = symbols.query(QStringLiteral("SELECT 科目記号, 科目ｺｰﾄﾞ FROM 科目記号 ORDER BY 科目記号"));
+    for (; !rs->eof(); rs->moveNext())
+        out.insert(rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText());
+    return out;
+}
+
 Settings ReadSettings(platform::db::Connection& project, int typeArg)
 {
     Settings st;
