@@ -250,7 +250,8 @@ std::vector<Record> CombMerge(const Settings& st, std::vector<Record> collected,
                      [](const Record& a, const Record& b) { return joinKey(a, 0, 5) < joinKey(b, 0, 5); });
     const bool blankLowerCovers = st.type == 3 || st.type == 4;
     QSet<QString> levels, heads;
-    // The last original line of each leading path (work type, level 2, ...).
+    // The last of the lines already in the grid for each leading path (work
+    // type, level 2, ...).
     std::array<QHash<QString, int>, 5> lastWithPrefix;
     auto note = [&](const Record& l) {
         levels.insert(joinKey(l, 1, 5));
