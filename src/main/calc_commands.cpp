@@ -224,7 +224,16 @@ private:
 
 void CalcBackupStep::take(platform::db::Connection& project)
 {
-    modDBCommon::CalcDataBackup(project, QDateTime::currentDateTime(), modDBCommon::SakJyohoProgress());
+    // The command's run window shows the backup under its own caption and
+    // stays for the run (with its stop button) whatever the backup does.
+    modDBCommon::BackupProgress p = modDBCommon::SakJyohoProgress();
+    p.show = [](const QString& caption, const QString& message) {
+        progress::runWindow().open(caption, true);
+        progress::runWindow().setStep(message);
+    };
+    p.close = [] {};
+    modDBCommon::CalcDataBackup(project, QDateTime::currentDateTime(), p);
+    progress::runWindow().open(QStringLiteral("計算処理"), true);
 }
 
 CalcCommands::CalcCommands()
