@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <span>
 
 namespace calc {
 
@@ -209,20 +210,21 @@ const std::vector<FloorTable>& floorTables()
 // Two calculated rooms on one floor under one key (kind, class, floor,
 // number): the run stops with the floor and number instead of failing on
 // the table's key with a text that names neither.
-void refuseDuplicateRooms(const QStringList& cols, const std::vector<std::vector<Value>>& rows)
+void refuseDuplicateRooms(const QStringList& cols, size_t count,
+                          const std::function<std::span<const Value>(size_t)>& rowAt)
 {
     std::vector<qsizetype> at;
     for (const auto* c : {u"タイプ区分", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"部屋NO"})
         at.push_back(cols.indexOf(QString::fromUtf16(c)));
     QSet<QString> seen;
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < count; ++r) {
+        const std::span<const Value> row = rowAt(r);
+        const auto cell = [&](size_t k) { return at[k] < 0 ? QString() : text(row[static_cast<size_t>(at[k])]); };
         QString k;
-        for (qsizetype i : at)
-            k += (i < 0 ? QString() : text(row[static_cast<size_t>(i)])) + QChar(0);
+        for (size_t i = 0; i < at.size(); ++i)
+            k += cell(i) + QChar(0);
         if (seen.contains(k))
-            throw DuplicateRoom(platform::err::IntegrityViolation,
-                                calcporland::DuplicateRoomText(text(row[static_cast<size_t>(at[2])]),
-                                                               text(row[static_cast<size_t>(at[3])])));
+            throw DuplicateRoom(platform::err::IntegrityViolation, calcporland::DuplicateRoomText(cell(2), cell(3)));
         seen.insert(k);
     }
 }
@@ -272,37 +274,46 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
             }
             // The table written again in its stored order, each row of a range
             // followed at once by its copies for the later floors of the range.
-            std::vector<std::vector<Value>> rows;
+            platform::db::RowArray read;
             {
                 auto rs = copy.query(QStringLiteral("SELECT ") + kept.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                                      + t.name);
-                for (; !rs->eof(); rs->moveNext()) {
-                    std::vector<Value> row;
-                    row.reserve(static_cast<size_t>(kept.size()));
-                    for (int i = 0; i < kept.size(); ++i)
-                        row.push_back(rs->value(i));
-                    const QString first = text(row[static_cast<size_t>(f1)]);
-                    const QString last = text(row[static_cast<size_t>(f2)]);
-                    row[static_cast<size_t>(f2)] = blank;
-                    const int from = last.trimmed().isEmpty() ? 0 : position(first);
-                    const int to = last.trimmed().isEmpty() ? 0 : position(last);
-                    if (last.trimmed().isEmpty() || from == 0 || to == 0) {
-                        // A row of its own floor, or a range with a floor the
-                        // list does not hold: once, for its own floor.
-                        rows.push_back(std::move(row));
-                        continue;
-                    }
-                    for (int p = from; p <= to; ++p) { // a reversed range gives no row
-                        row[static_cast<size_t>(f1)] = floors[static_cast<size_t>(p - 1)].code;
-                        rows.push_back(row);
-                    }
-                }
+                if (!rs->eof())
+                    read = rs->getRows();
             }
+            const size_t width = static_cast<size_t>(kept.size());
+            std::vector<Value> rows; // row-major, `width` cells a row
+            rows.reserve(read.cells.size());
+            for (int r = 0; r < read.rowCount; ++r) {
+                const auto row = read.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * width);
+                const QString first = text(row[f1]);
+                const QString last = text(row[f2]);
+                const bool ranged = !last.trimmed().isEmpty();
+                const int from = ranged ? position(first) : 0, to = ranged ? position(last) : 0;
+                // A row of its own floor, or a range with a floor the list
+                // does not hold: once, for its own floor. A reversed range
+                // gives no row.
+                const auto add = [&](const QString* floor) {
+                    const size_t at = rows.size();
+                    rows.insert(rows.end(), row, row + static_cast<std::ptrdiff_t>(width));
+                    rows[at + static_cast<size_t>(f2)] = blank;
+                    if (floor)
+                        rows[at + static_cast<size_t>(f1)] = *floor;
+                };
+                if (!ranged || from == 0 || to == 0)
+                    add(nullptr);
+                else
+                    for (int p = from; p <= to; ++p)
+                        add(&floors[static_cast<size_t>(p - 1)].code);
+            }
+            read = {};
+            const size_t count = width ? rows.size() / width : 0;
+            const auto rowAt = [&](size_t i) { return std::span<const Value>(rows.data() + i * width, width); };
             if (t.name == QStringLiteral("C_仕上拾D1"))
-                refuseDuplicateRooms(kept, rows);
+                refuseDuplicateRooms(kept, count, rowAt);
             copy.execute(QStringLiteral("DELETE FROM ") + t.name);
-            if (!rows.empty())
-                copy.bulkInsert(t.name, kept, rows);
+            if (count > 0)
+                copy.bulkInsert(t.name, kept, count, rowAt);
         }
         copy.commitTrans();
     } catch (...) {
