@@ -269,7 +269,9 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 QStringList sets{QStringLiteral("階ｺｰﾄﾞ2 = '  '")};
                 for (const QString& c : emptied)
                     sets << c + QStringLiteral(" = NULL");
-                copy.execute(QStringLiteral("UPDATE ") + t.name + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")));
+                copy.execute(QStringLiteral("UPDATE ") + t.name + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                             + (emptied.isEmpty() ? QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2")
+                                                  : QString()));
                 continue;
             }
             // The table written again in its stored order, each row of a range
