@@ -133,13 +133,19 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_TRUE(messages_->calls()[0].text.startsWith(QStringLiteral("入力エラーがあるため、計算を中止します。")))
         << boxes().toStdString();
 
-    // The calculation without checks (Ctrl+Alt+K on the toolbar strip).
+    // The calculation without checks (Ctrl+Alt+K on the toolbar strip), the
+    // manager's current folder another one than the project's (a recent
+    // project opened from there): the register keeps the project's folder.
+    const QString ownFolder = s_.bukkenFolder;
+    s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\他\\");
     messages_->clear();
     messages_->answer(mb::OK); // the minus warning
     messages_->answer(mb::No); // no printing now
     QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
     EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("計算が終了しました。 印刷処理を開始しますか")) << boxes().toStdString();
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 物件フォルダ FROM DATATBL WHERE 物件名 = '計算'")).toDisplayText(), ownFolder);
+    s_.bukkenFolder = ownFolder;
 
     auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
     EXPECT_EQ(quantities(*c, QStringLiteral(" 1")), (std::map<QString, QString>{{"1", "16.47"}, {"2", "82.80"},

@@ -287,7 +287,11 @@ int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts&
     const std::optional<int> method = host.chooseMethod();
     if (!method)
         return -1;
-    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, project.name(), QDate::currentDate());
+    // The register row's date; its folder stays the project's own (the
+    // manager's current folder may be another one, after a recent project).
+    kyotu::DataTblFields stamp;
+    stamp.keepFolder = true;
+    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, project.name(), QDate::currentDate(), {}, stamp);
     if (OutlineChecks(*db, project.options().kaibetuSiji, project.options().typeCoexist) > 0)
         return -1;
     if (*method == 0 && project.options().checks.zogenChk) {
