@@ -5,9 +5,9 @@
 // the layout settings, the master and option lock, and the open command's
 // path into the editing shell.
 //
-// Folder paths are relative to the share root, written the Windows way and
-// ended by "\" ("TEV8SVQZ\QZ\DATA\sub\"); localPath() maps them onto this
-// machine. The list is a GridModel of four columns (row 0 the header) that
+// Folder paths are relative to the share root, separated and ended by "\"
+// as the register stores them ("TEV8SVQZ\QZ\DATA\sub\"); localPath() maps
+// them onto this machine. The list is a GridModel of four columns (row 0 the header) that
 // the window shows as it is; the remarks one cell of a second model.
 #include "app/appstate.h"
 #include "projects/new_project.h"

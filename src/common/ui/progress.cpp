@@ -150,8 +150,9 @@ sak_jyoho::sak_jyoho()
 
 void sak_jyoho::place()
 {
-    // Over the editing shell when it is loaded, else over the project manager.
-    func::CenterForm(this, QStringLiteral("MDI_data_main"));
+    // Over the window the job runs from (the editing shell or the project
+    // manager).
+    func::CenterForm(this);
     placed_ = true;
     storePosition();
 }

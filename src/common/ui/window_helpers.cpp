@@ -35,14 +35,15 @@ int SetTopMost(QWidget* form, int /*left*/, int /*top*/, std::int16_t mode)
 
 namespace {
 
-QWidget* loadedForm(const QString& name)
+// The window a form is centred over (see CenterForm); nullptr: the screen.
+QWidget* ownerWindow(QWidget* form, QWidget* owner)
 {
-    if (name.isEmpty())
-        return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
+    if (owner)
+        return owner->window();
+    if (QWidget* parent = form->parentWidget())
+        return parent->window();
+    QWidget* active = QApplication::activeWindow();
+    return active && active != form ? active : nullptr;
 }
 
 // One axis of the centring: the owner's centre, pulled back inside the
@@ -96,15 +97,11 @@ void deleteSelection(E* e)
 
 } // namespace
 
-void CenterForm(QWidget* form, const QString& ownerName)
+void CenterForm(QWidget* form, QWidget* ownerWidget)
 {
     if (!form)
         return;
-    QWidget* owner = loadedForm(ownerName);
-    if (!owner)
-        owner = loadedForm(QStringLiteral("MDI_data_main"));
-    if (!owner)
-        owner = loadedForm(QStringLiteral("s_menu"));
+    QWidget* owner = ownerWindow(form, ownerWidget);
     QScreen* screen = owner ? owner->screen() : form->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();

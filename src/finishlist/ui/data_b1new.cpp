@@ -288,7 +288,7 @@ void Data_B1New::Load()
     platform::db::Connection* c = project_.project();
     grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
     grid_->setEditModePermanent(true);
-    const bool empty = !c || c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt() == 0;
+    const bool empty = !c || finishlist::ListIsEmpty(*c);
     engine_->optMode = 1;
     loading_ = false;
     openFirstPart(empty);
