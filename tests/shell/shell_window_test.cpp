@@ -447,7 +447,7 @@ TEST_P(ShellWindowTest, FileInformationOfANewProjectShowsTheVersionOfTheCaptions
     Frm_FileInfomation w(*project_);
     EXPECT_EQ(w.Label7->text(), "8.0.0000");
     EXPECT_EQ(w.Label8->text(), "8.0.0000");
-    EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 for Windows Ver.8.0");
+    EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 Ver.8.0");
     EXPECT_TRUE(w.Label7->text().startsWith(kyotu::versionCaption().mid(4) + ".")) << kyotu::versionCaption().toStdString();
 }
 
@@ -574,7 +574,7 @@ TEST_P(ShellWindowTest, OpenProjectTakesTheLocksAndShowsTheShellWithTheProjectNa
     QPointer<MDI_data_main> w = opener.shell();
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(link_.recent, QStringList{shelltest::kProjectName});
-    EXPECT_EQ(w->windowTitle(), "TEV 仕上 for Windows Ver.8.0    物件A");
+    EXPECT_EQ(w->windowTitle(), "TEV 仕上 Ver.8.0    物件A");
     EXPECT_FALSE(manager.isVisible());
     EXPECT_TRUE(lockRows().contains("田中/99"));
     w->close();
