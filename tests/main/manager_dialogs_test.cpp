@@ -172,7 +172,7 @@ TEST_P(ManagerDialogsTest, EveryWindowOfTheMenusEndsAsItsCancelOnEscapeAndTheClo
     ASSERT_TRUE(manager->Form_Load());
     manager->applyRights(signin::handOverRights(QStringLiteral("11111"), 0));
     manager->show();
-    const QStringList locksBefore = lockRows();
+    const std::string locksBefore = lockRows().join(QStringLiteral(", ")).toStdString();
     const QList<QAction*> items = commandItems(manager->menuBar());
     ASSERT_GT(items.size(), 40);
 
@@ -193,7 +193,7 @@ TEST_P(ManagerDialogsTest, EveryWindowOfTheMenusEndsAsItsCancelOnEscapeAndTheClo
             EXPECT_TRUE(closer.left().isEmpty()) << closer.left().join(", ").toStdString();
             EXPECT_TRUE(manager->isEnabled());
             EXPECT_TRUE(manager->isVisible());
-            EXPECT_EQ(lockRows(), locksBefore);
+            EXPECT_EQ(lockRows().join(QStringLiteral(", ")).toStdString(), locksBefore);
         }
     }
     // The run met the windows of the project commands, the archives, the

@@ -23,6 +23,7 @@
 #include <QTest>
 
 using platform::Value;
+namespace mb = platform::mb;
 
 TEST(OptCodeChecks, StartValues)
 {
@@ -336,6 +337,7 @@ TEST_P(KamokuComTest, ProjectRowRefreshesTheOpenProjectsDefaults)
         w.Code[i]->setText(QStringLiteral("201"));
     EXPECT_EQ(w.Name[3]->text(), QStringLiteral(" 追加")); // the project's own names first
     w.Code[8]->clear();                                      // 建具内装, slot 11
+    messages_->answer(mb::Yes);                              // saved with the empty box
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_EQ(options.kamokuSetCd[1], QStringLiteral("201"));
     EXPECT_EQ(options.kamokuSetCd[11], QStringLiteral("000")); // an empty box is "000" in memory
