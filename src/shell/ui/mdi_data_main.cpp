@@ -6,6 +6,7 @@
 #include "common/ui/window_helpers.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
+#include "common/ui/shell_child.h"
 #include "common/ui/zoom.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -115,6 +116,8 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
     picPrg->hide();
     resize(1024, 720);
     project_->toolWindows().attach(&ownWindows_);
+    // The active child's menus stand in the shell's bar.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { showChildMenus(); });
 }
 
 MDI_data_main::~MDI_data_main()
@@ -518,10 +521,10 @@ void MDI_data_main::zoomActiveScreen(int index)
 {
     if (index < 0 || index > 6)
         return;
-    QMdiSubWindow* w = mdiArea ? mdiArea->activeSubWindow() : nullptr;
-    QWidget* screen = w ? w->widget() : nullptr;
-    if (screen && screen->metaObject()->indexOfMethod("mnu_ViewZoom_Click(int)") >= 0) {
-        QMetaObject::invokeMethod(screen, "mnu_ViewZoom_Click", Q_ARG(int, index));
+    QMdiSubWindow* w = mdiArea ? mdiArea->currentSubWindow() : nullptr;
+    auto* screen = dynamic_cast<kyotu::ShellChild*>(w ? w->widget() : nullptr);
+    if (screen && screen->zoomsItself()) {
+        screen->zoomTo(index);
         tickZoom(index);
         return;
     }
@@ -635,8 +638,12 @@ void MDI_data_main::changeEvent(QEvent* e)
     if (active)
         tested << QStringLiteral("Com_H14");
     const bool screenOpen = std::any_of(tested.begin(), tested.end(), [this](const QString& b) { return !isEnabled(b); });
-    QMdiSubWindow* w = mdiArea->activeSubWindow();
-    if (screenOpen && w && w->widget())
-        QMetaObject::invokeMethod(w->widget(), active ? "Form_Activate" : "Form_Deactivate");
+    QMdiSubWindow* w = mdiArea->currentSubWindow();
+    if (auto* screen = dynamic_cast<kyotu::ShellChild*>(w ? w->widget() : nullptr); screenOpen && screen) {
+        if (active)
+            screen->Form_Activate();
+        else
+            screen->Form_Deactivate();
+    }
 }
 
