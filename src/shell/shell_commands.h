@@ -26,6 +26,8 @@ enum class Cmd {
     TateguAllReplace, ShiageCdSearch, Dokkingu, KdTategu, TateguExcel, ErrorList, FileInfo,
     // drawing buttons
     Digitaiza, DigitaizaIn, ShiageList,
+    // ﾏｽﾀｰ: the masters' maintenance the project manager opens
+    TaniMst, YotoMst, KozoMst, SiageListMst,
 };
 
 // The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".

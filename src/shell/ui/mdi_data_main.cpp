@@ -229,16 +229,17 @@ void MDI_data_main::buildMenus()
         ++openKind;
         for (QMenu* m : {mst, add}) {
             QAction* a = m->addAction(QString::fromUtf8(k));
-            a->setEnabled(false);
+            a->setEnabled(links_.pickers != nullptr);
             connect(a, &QAction::triggered, this, [this, openKind, additions = m == add] {
                 if (links_.pickers)
                     links_.pickers->openPicker(openKind, additions);
             });
         }
     }
-    items(master, {{"mnu_TANI_MST", "単位ﾏｽﾀｰ(&C)", kNone}, {"mnu_YOUTO_MST", "用途ﾏｽﾀｰ(&D)", kNone},
-                   {"mnu_KOUZOU_MST", "構造ﾏｽﾀｰ(&E)", kNone}, {"mnu_siage_MST", "仕上ﾘｽﾄﾌｧｲﾙ(&F)", kNone}});
-    logical_["mnu_MASTER"] = false;
+    // The masters' maintenance as the project manager opens it.
+    items(master, {{"mnu_TANI_MST", "単位ﾏｽﾀｰ(&C)", C(Cmd::TaniMst)}, {"mnu_YOUTO_MST", "用途ﾏｽﾀｰ(&D)", C(Cmd::YotoMst)},
+                   {"mnu_KOUZOU_MST", "構造ﾏｽﾀｰ(&E)", C(Cmd::KozoMst)},
+                   {"mnu_siage_MST", "仕上ﾘｽﾄﾌｧｲﾙ(&F)", C(Cmd::SiageListMst)}});
 
     // 印刷 is a command of its own on the menu bar, without items.
     QAction* print = bar_->addAction(QStringLiteral("印刷(&P)"));
