@@ -181,15 +181,17 @@ TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
     EXPECT_TRUE(messages_->calls().empty());
 }
 
-TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditAndMasterMenusNeverComeOn)
+TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditMenuNeverComesOnByItself)
 {
     screen(Cmd::Gaiyou1);
     load();
     EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
     EXPECT_TRUE(on("Com_H1"));
     for (const char* c : {"mnuGaiyou2", "Com_H14", "mnu_KKEISAN", "Com_H10", "mnu_INSATU", "mnu_ErrorList", "mn_Dokkingu",
-                          "mnu_HENSYUU", "mnu_MASTER", "mnu_WINDOW"})
+                          "mnu_HENSYUU", "mnu_WINDOW", "mnu_TANI_MST", "mnu_siage_MST"})
         EXPECT_FALSE(on(c)) << c;
+    // ﾏｽﾀｰ is on; its items come on with their screens.
+    EXPECT_TRUE(on("mnu_MASTER"));
     for (const char* c : {"mnu_FileInfomation", "mnu_CLOSE", "mnu_END", "HEYACAL"})
         EXPECT_TRUE(on(c)) << c;
     kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
