@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -476,6 +478,24 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     EXPECT_EQ(link_.shown, QStringList{shelltest::kProjectName});
     EXPECT_EQ(link_.ended, 0);
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken));
+}
+
+// The shell comes back where and as large as the user left it; a place
+// off every screen comes back onto the screen.
+TEST_P(ShellWindowTest, TheShellKeepsItsSizeAndPlace)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    load();
+    shell_->resize(700, 500);
+    shell_->move(area.left() + 30, area.top() + 45);
+    EXPECT_TRUE(shell_->close());
+    load();
+    EXPECT_EQ(shell_->size(), QSize(700, 500));
+    EXPECT_EQ(shell_->pos(), QPoint(area.left() + 30, area.top() + 45));
+    shell_->move(area.right() + 4000, area.bottom() + 4000);
+    EXPECT_TRUE(shell_->close());
+    load();
+    EXPECT_TRUE(area.contains(QRect(shell_->pos(), shell_->size()))) << shell_->x() << "," << shell_->y();
 }
 
 // The project's tool windows step aside while a screen of the shell's frame
