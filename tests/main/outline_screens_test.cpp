@@ -198,7 +198,7 @@ struct RecordingPickers : pickers::PickerCalls {
     QStringList opened;
 };
 
-// The active child's menus stand in the shell's bar, in the order every
+// The active child's menus are shown in the shell's bar, in the order every
 // input screen has them, the heads with nothing to choose shown off; the
 // child shows no bar of its own; ｳｨﾝﾄﾞｳ lists the open windows; with no
 // child the shell's own menus come back.
@@ -255,7 +255,7 @@ TEST_P(OutlineScreensTest, TheActiveChildsMenusStandInTheShellsBarInTheirOrder)
                                  {"拾い(&H)", true}, {"計算(&C)", false}, {"ﾏｽﾀｰ(&M)", true}, {"印刷(&P)", false},
                                  {"ｵﾌﾟｼｮﾝ(&O)", false}, {"ｳｨﾝﾄﾞｳ(&W)", true}}));
     EXPECT_TRUE(b1->screenMenuBar()->isHidden());
-    // The list has no 拾い of its own: the shell's stands there, whose items are the shell's commands.
+    // The list has no 拾い of its own: the shell's is shown, whose items are the shell's commands.
     EXPECT_EQ(w->shellMenuBar()->actions()[4], w->menu(QStringLiteral("mnu_HIROI"))->menuAction());
 
     // Every child closed: the shell's own menus.

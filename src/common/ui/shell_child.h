@@ -5,7 +5,7 @@
 //   shell is activated while an input screen is open, Form_Deactivate when
 //   it is deactivated);
 // - the shell's zoom items and buttons go to a screen that zooms itself;
-// - the screen's menus stand in the shell's menu bar while it is the active
+// - the screen's menus are shown in the shell's menu bar while it is the active
 //   child, in their own order, in place of the shell's (as in any window of
 //   several documents); the screen's own bar is then hidden.
 class QMenuBar;

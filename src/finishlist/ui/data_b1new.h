@@ -84,7 +84,7 @@ public:
     // the row heights (the column widths too in a re-application after a
     // row operation, which first undoes the zoom in use).
     void mnu_ViewZoom_Click(int index);
-    // kyotu::ShellChild: the shell's zoom goes to the list; its menus stand in the shell's bar.
+    // kyotu::ShellChild: the shell's zoom goes to the list; its menus are shown in the shell's bar.
     bool zoomsItself() const override { return true; }
     void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
     QMenuBar* screenMenuBar() const override;

@@ -116,7 +116,7 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
     picPrg->hide();
     resize(1024, 720);
     project_->toolWindows().attach(&ownWindows_);
-    // The active child's menus stand in the shell's bar.
+    // The active child's menus are shown in the shell's bar.
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { showChildMenus(); });
 }
 

@@ -130,7 +130,7 @@ public:
     // g_FieldChangeFlag is 0. With g_RMenuFlag -1 as well (a row command
     // runs) the zoom in use is undone first, so nothing is scaled twice.
     void mnu_ViewZoom_Click(int index);
-    // kyotu::ShellChild: the shell's zoom goes to the take-off; its menus stand in the shell's bar.
+    // kyotu::ShellChild: the shell's zoom goes to the take-off; its menus are shown in the shell's bar.
     bool zoomsItself() const override { return true; }
     void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
     QMenuBar* screenMenuBar() const override;
