@@ -202,7 +202,7 @@ struct RecordingPickers : pickers::PickerCalls {
 // input screen has them, the heads with nothing to choose shown off; the
 // child shows no bar of its own; ｳｨﾝﾄﾞｳ lists the open windows; with no
 // child the shell's own menus come back.
-TEST_P(OutlineScreensTest, TheActiveChildsMenusStandInTheShellsBarInTheirOrder)
+TEST_P(OutlineScreensTest, TheActiveChildsMenusAreShownInTheShellsBarInTheirOrder)
 {
     MDI_data_main* w = createAndOpen();
     ASSERT_NE(w, nullptr) << boxes().toStdString();
