@@ -4,6 +4,7 @@
 
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
+#include "app/signin.h"
 #include "common/logging.h"
 #include "platform/db/attach.h"
 #include "platform/file_modes.h"
@@ -228,6 +229,8 @@ bool OfferFirstAdministrator(app::AppState& s, const QString& server)
     kihon->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２, 使用状況) VALUES (?, ?, 1, ?, '')"),
                    {name, schema::hashPassword(password), QStringLiteral("11111").leftJustified(20, QLatin1Char(' '))});
     kihon->close();
+    // The sign-in that follows offers the login just made as the last one.
+    signin::SaveReg_User(name);
     return true;
 }
 

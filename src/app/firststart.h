@@ -44,7 +44,8 @@ QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const Q
 // When `ログイン` of the basic-information database on `server` has no row:
 // asks for the first administrator's login name and password (input boxes;
 // Cancel declines) and stores the login with all five rights and the hashed
-// password. True when a login was stored.
+// password; the login becomes the last login of the per-user store, so the
+// sign-in offers it. True when a login was stored.
 bool OfferFirstAdministrator(app::AppState& s, const QString& server = kEmbeddedServer);
 
 // Every folder the system uses on this workstation: below the data root

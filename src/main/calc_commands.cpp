@@ -26,24 +26,36 @@ namespace wiring {
 
 namespace {
 
-// The run window as the run sees it; the stop button sets the process's stop flag.
+// The run window as the run sees it; the stop button sets the process's stop
+// flag. The window opens with the run's first step, not before: the method
+// dialog and the guard checks' boxes come first, and once a job has closed
+// it (the result import does) the questions after the run stand alone.
 class RunWindowProgress : public calc::RunProgress {
 public:
-    RunWindowProgress() { progress::runWindow().open(QStringLiteral("計算処理"), true); }
+    RunWindowProgress() = default;
     ~RunWindowProgress() override { progress::runWindow().close(); }
     RunWindowProgress(const RunWindowProgress&) = delete;
     RunWindowProgress& operator=(const RunWindowProgress&) = delete;
     void caption(const QString&) override {}
     void step(const QString& text) override
     {
-        progress::runWindow().setStep(text);
+        shown().setStep(text);
         progress::DoEvents();
     }
-    void bar(int value, int max) override { progress::runWindow().setBar1(value, max); }
+    void bar(int value, int max) override { shown().setBar1(value, max); }
     bool stopRequested() override
     {
         progress::DoEvents();
         return progress::runWindow().cancelFlg() == 1;
+    }
+
+private:
+    static progress::RunWindow& shown()
+    {
+        progress::RunWindow& w = progress::runWindow();
+        if (!w.isOpen())
+            w.open(QStringLiteral("計算処理"), true);
+        return w;
     }
 };
 

@@ -12,6 +12,7 @@
 #include "app/ui/splash.h"
 #include "common/ui/progress.h"
 #include "main/program.h"
+#include "main/program_icon.h"
 #include "main/translations.h"
 #include "platform/ui/messages_qt.h"
 #include "projects/manager.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TEVQZ8"));
+    QApplication::setWindowIcon(wiring::programIcon());
     wiring::installQtTranslations(app);
     platform::ui::installQtMessages();
     progress::ui::installWindows();

@@ -26,6 +26,8 @@ enum class Cmd {
     TateguAllReplace, ShiageCdSearch, Dokkingu, KdTategu, TateguExcel, ErrorList, FileInfo,
     // drawing buttons
     Digitaiza, DigitaizaIn, ShiageList,
+    // ﾏｽﾀｰ: the masters' maintenance the project manager opens
+    TaniMst, YotoMst, KozoMst, SiageListMst,
 };
 
 // The command's name in the rights table (app/rights.h): the enumerator's name.

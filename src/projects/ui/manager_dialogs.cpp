@@ -166,7 +166,7 @@ Dlg_About::Dlg_About(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Dlg_About"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     auto* v = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("TEV/仕上 for Windows ") + kyotu::versionCaption());
+    Label1 = new QLabel(QStringLiteral("TEV/仕上 ") + kyotu::versionCaption());
     Label1->setObjectName(QStringLiteral("Label1"));
     const auto& ver = kyotu::kProgramVersion;
     Label2 = new QLabel(versionText(ver.major, ver.minor, ver.revision));
