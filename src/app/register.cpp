@@ -76,8 +76,12 @@ std::pair<QString, Params> dataTblStatement(const QString& folder, int mode, con
             sets << QStringLiteral("背景色 = ?");
             p.emplace_back(*fields.color);
         }
-        sets << QStringLiteral("物件フォルダ = ?");
-        p.push_back(Value(folder));
+        if (!fields.keepFolder) {
+            sets << QStringLiteral("物件フォルダ = ?");
+            p.push_back(Value(folder));
+        }
+        if (sets.isEmpty())
+            return {};
         p.push_back(Value(name));
         sql = QStringLiteral("UPDATE DATATBL SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 物件名 = ?");
         break;

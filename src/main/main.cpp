@@ -13,6 +13,7 @@
 #include "common/logging.h"
 #include "common/ui/progress.h"
 #include "main/program.h"
+#include "main/program_icon.h"
 #include "main/translations.h"
 #include "platform/ui/messages_qt.h"
 #include "projects/file_journal.h"
@@ -26,11 +27,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TEVQZ8"));
+    QApplication::setWindowIcon(wiring::programIcon());
     wiring::installQtTranslations(app);
     platform::ui::installQtMessages();
     progress::ui::installWindows();
     mdlLogging::InstallPlatformLog();
 
+    StartMain::ProtectDataRoot();
     StartMain::SingleInstance instance;
     if (!instance.acquire())
         return 0; // another copy runs: end without a window
@@ -64,8 +67,9 @@ int main(int argc, char** argv)
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
         // The same for the share signed in to, before its work files are
-        // cleared and its masters placed.
+        // cleared, its modes set and its masters placed.
         projects::RecoverFileOperations(s);
+        StartMain::ProtectSignedInShare(s);
         StartMain::PrepareSignedInShare(s);
         if (s.cnSystem)
             StartMain::PlaceDefaultMasters(s, s.serverName, s.shareRoot, *s.cnSystem);
@@ -74,7 +78,7 @@ int main(int argc, char** argv)
         if (!manager->Form_Load())
             return; // the system file is being edited: the window closed and the program ends
         manager->show();
-        manager->applyRights(signin::handOverRights(s.userKengen, s.kihonJohoOpt));
+        manager->applyRights();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, [&] {
         if (login.signedIn()) {

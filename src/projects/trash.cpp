@@ -6,8 +6,8 @@
 #include "platform/db/attach.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
-#include "projects/manager.h"
 #include "projects/file_journal.h"
+#include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace projects {
 
@@ -56,15 +59,20 @@ void removePrintWork(const AppState& s, const QString& db)
 // whole (trash only), then the file and the register row gone.
 enum RemovalStep { RemovalDetached = 1, RemovalCopied = 2, RemovalRemoving = 3 };
 
-// Detached, copied to the trash when asked, file and register row removed.
-// Empty on success, else what failed (the project is attached again).
+// Detached, copied to the trash when asked, file and register row removed,
+// in this order, so that a failure on the way attaches the project again
+// with its register row and file untouched.
 enum class Removal { Done, DetachFailed, TrashMissing, CopyFailed };
-Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
+struct RemovalResult {
+    Removal kind = Removal::Done;
+    QString description; // CopyFailed: what failed
+};
+RemovalResult removeProject(AppState& s, const QString& name, DeleteMode mode)
 {
     const QString db = kProjectPrefix + name;
     const bool trash = mode == DeleteMode::Trash;
     if (trash && !QFileInfo(trashFolder(s)).isDir())
-        return Removal::TrashMissing;
+        return {Removal::TrashMissing, {}};
     const QString file = dataFileOf(s, db, kKindProject);
     const QString trashed = trashFolder(s) + db + QStringLiteral(".MDF");
     const QString work = platform::paths::workFileFor(trashed, QStringLiteral("trash"));
@@ -75,15 +83,15 @@ Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
         intent.work = trash ? work : QString();
         intent.registers = true;
         entry = BeginFileOperation(s, intent);
-    } catch (const platform::Error&) {
-        return Removal::CopyFailed;
+    } catch (const platform::Error& e) {
+        return {Removal::CopyFailed, e.description()};
     }
     if (DB_Detach(s, db, kKindProject))
-        return Removal::DetachFailed;
-    auto undo = [&] {
+        return {Removal::DetachFailed, {}};
+    auto undo = [&](const QString& why) {
         QFile::remove(work);
         DB_Attach(s, db, kKindProject);
-        return Removal::CopyFailed;
+        return RemovalResult{Removal::CopyFailed, why};
     };
     try {
         entry.reach(RemovalDetached);
@@ -94,21 +102,21 @@ Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
             platform::db::copySqliteFile(file, work);
             entry.reach(RemovalCopied);
             if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(trashed).constData()) != 0)
-                return undo();
+                return undo(platform::paths::shown(trashed) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
             JournalCheckpoint(kOpTrash);
         }
         entry.reach(RemovalRemoving);
-    } catch (const platform::Error&) {
-        return undo();
+    } catch (const platform::Error& e) {
+        return undo(e.description());
     }
-    if (QFileInfo(file).isFile() && !QFile::remove(file))
-        return undo();
+    if (QFile data(file); QFileInfo(file).isFile() && !data.remove())
+        return undo(platform::paths::shown(file) + QStringLiteral(": ") + data.errorString());
     JournalCheckpoint(entry.intent().op);
     QFile::remove(QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LDF"));
     kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
     JournalCheckpoint(entry.intent().op);
     removePrintWork(s, db);
-    return Removal::Done;
+    return {};
 }
 
 QString trashMissingText(const AppState& s)
@@ -130,7 +138,7 @@ bool DeleteProject(AppState& s, const QString& name, DeleteMode mode)
     if (trash && QFileInfo::exists(trashFolder(s) + db + QStringLiteral(".MDF")) &&
         !replaceTrashed(s, db, dataFileOf(s, db, kKindProject)))
         return true;
-    switch (removeProject(s, name, mode)) {
+    switch (removeProject(s, name, mode).kind) {
     case Removal::DetachFailed:
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
         break;
@@ -160,7 +168,8 @@ BatchStep BukkenDelete(AppState& s, const QString& folder, const QString& name, 
         s.bukkenFolder = saved;
         return BatchStep::Skipped;
     }
-    switch (removeProject(s, name, mode)) {
+    const RemovalResult removal = removeProject(s, name, mode);
+    switch (removal.kind) {
     case Removal::DetachFailed:
         platform::msgBox(QStringLiteral("削除に失敗しました。ｼｽﾃﾑ再起動後に再度実行してください"), mb::Exclamation,
                          QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
@@ -171,7 +180,7 @@ BatchStep BukkenDelete(AppState& s, const QString& folder, const QString& name, 
         step = BatchStep::Skipped;
         break;
     case Removal::CopyFailed:
-        platform::msgBox(QStringLiteral("%1 : 削除に失敗しました").arg(name), mb::Critical, QStringLiteral("エラーメッセージ"));
+        platform::msgBox(removal.description, mb::Critical, QStringLiteral("エラーメッセージ"));
         step = BatchStep::Skipped;
         break;
     case Removal::Done:

@@ -4,6 +4,7 @@
 #include "platform/db/storage_errors.h"
 
 #include "platform/cp932.h"
+#include "platform/file_modes.h"
 #include "platform/textfold.h"
 
 #include <QDateTime>
@@ -1310,7 +1311,10 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
                            0, file);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const bool made = create && !QFileInfo::exists(file);
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK && made) // SQLite's own 0644 under the mask: the rights any new file gets
+        QFile::setPermissions(file, filemodes::newFilePermissions());
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
