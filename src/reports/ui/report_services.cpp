@@ -109,3 +109,44 @@ void QtReportServices::showCollectProgress(int value, int maximum)
 }
 
 } // namespace reports_ui
+
+namespace reports_ui {
+
+void QtReportServices::startPrintProgress(const QString& title, int maxPages)
+{
+    P_Prn::instance().M_Start(title, QString(), maxPages, 0);
+}
+
+void QtReportServices::endPrintProgress()
+{
+    if (P_Prn::isLoaded())
+        P_Prn::Unload();
+}
+
+void QtReportServices::openCollectWindow()
+{
+    Frm_M& w = Frm_M::instance();
+    w.Command1->hide();
+    w.show();
+    progress::DoEvents();
+}
+
+void QtReportServices::setCollectText(const QString& text)
+{
+    if (Frm_M::isLoaded())
+        Frm_M::instance().Label4->setText(text);
+    progress::DoEvents();
+}
+
+void QtReportServices::closeCollectWindow()
+{
+    if (Frm_M::isLoaded())
+        Frm_M::Unload();
+}
+
+void QtReportServices::yield()
+{
+    progress::DoEvents();
+}
+
+} // namespace reports_ui
