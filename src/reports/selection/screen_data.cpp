@@ -135,6 +135,16 @@ ScreenOptions LoadScreenOptions(Connection& c, const QString& kaibetuSiji)
     return o;
 }
 
+std::optional<int> TypeCoexistValue(Connection& c)
+{
+    try {
+        auto rs = c.query(QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        return rs->eof() ? 0 : number(rs->value(0));
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<QString> ElementName(const QString& code, const QString& kaiSiji)
 {
     static const std::pair<const char*, const char*> names[] = {

@@ -67,6 +67,11 @@ struct ScreenOptions {
 // mode the project opened with. Throws platform::Error.
 ScreenOptions LoadScreenOptions(platform::db::Connection& project, const QString& kaibetuSiji);
 
+// `オプション値` of TYPE_COEXIST in `オプションＶ５`: the type take-off tab is
+// shown when it is non-zero. 0 without the row; nullopt when the table
+// cannot be read.
+std::optional<int> TypeCoexistValue(platform::db::Connection& project);
+
 // The name of an element code as the level labels show it; nullopt for a
 // code that names no element (the label keeps "未選択").
 std::optional<QString> ElementName(const QString& code, const QString& kaiSiji);

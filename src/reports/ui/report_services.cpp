@@ -6,7 +6,9 @@
 #include "platform/ui/report/preview.h"
 #include "platform/ui/report/printer.h"
 
+#include <QLabel>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QProgressBar>
 
 namespace reports_ui {
