@@ -2677,11 +2677,10 @@ void FPrint::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void FPrint::changeEvent(QEvent* e)
+void FPrint::Form_Activate()
 {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && loaded_ && !closed_ && links_.host)
+    if (loaded_ && !closed_ && links_.host)
         links_.host->printMode(true);
-    QWidget::changeEvent(e);
 }
 
 void FPrint::keyPressEvent(QKeyEvent* e)

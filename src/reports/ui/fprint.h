@@ -106,6 +106,10 @@ public:
     // completes.
     void closeScreen();
 
+    // Each activation puts the shell's menus into print-screen mode.
+    Q_INVOKABLE void Form_Activate();
+    Q_INVOKABLE void Form_Deactivate() {}
+
     // The run commands: 0 "Ｏ   Ｋ", 1 "一式印刷".
     bool Command1_Click(int index);
     void Select_All(int flag);
@@ -240,7 +244,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
