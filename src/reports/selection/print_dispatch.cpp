@@ -212,7 +212,8 @@ public:
     {
         if (v.isNull() || v.isEmpty())
             return QString();
-        if (v.isNumeric())
+        using T = Value::Type;
+        if (v.type() == T::Int || v.type() == T::Double || v.type() == T::Currency || v.type() == T::Bool)
             return QString::number(v.toInt());
         return v.toText();
     }
