@@ -2,6 +2,7 @@
 // template with every table of the project, written as the local work file
 // and as the print copy; a table that cannot be copied leaves the files of
 // an earlier job as they were and the staging folder empty.
+#include "app/copy_jobs.h"
 #include "app/workfile.h"
 #include "jobs_fixture.h"
 
