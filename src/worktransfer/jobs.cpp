@@ -522,6 +522,12 @@ void CreateField_C1(const QString& workFile)
 {
     if (!QFileInfo::exists(workFile))
         return;
+    // Read first without opening the file for writing: a current file is
+    // left exactly as it is.
+    const std::optional<bool> has =
+        platform::db::sqliteHasColumn(workFile, QStringLiteral("C_建具拾"), QStringLiteral("キー１"));
+    if (has.value_or(true))
+        return;
     try {
         auto c = Connection::open(kyotu::JetSettings(workFile));
         if (c->tableExists(QStringLiteral("C_建具拾")) && !c->columnExists(QStringLiteral("C_建具拾"), QStringLiteral("キー１")))

@@ -23,9 +23,11 @@ bool PrintCopy::exists() const { return QFileInfo::exists(serverCopy()); }
 PrintCopy::Made PrintCopy::make(platform::db::Connection* project)
 {
     if (exists()) {
-        worktransfer::CreateField_C1(serverCopy());
         try {
+            // The copy gets the fitting key column an older installation's
+            // file lacks; the shared print copy itself is only read.
             worktransfer::CopyWorkFile(serverCopy(), localWorkFile());
+            worktransfer::CreateField_C1(localWorkFile());
             return Made::Copied;
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical, QStringLiteral("エクスポート"));

@@ -4,10 +4,10 @@
 // runs leave behind and whoever prints last refreshes, and the local work
 // file the reports read.
 //
-// make() gives the local work file for a print: an existing print copy gets
-// the fitting key column an older installation lacks and is copied over the
-// local work file; without one, transfer job 3 builds both under the
-// system-file lock. discard() deletes the print copy, so that the next
+// make() gives the local work file for a print: an existing print copy is
+// copied over the local work file, which then gets the fitting key column an
+// older installation's file lacks; without one, transfer job 3 builds both
+// under the system-file lock. discard() deletes the print copy, so that the next
 // print exports the project again: the summary editors call it after each
 // committed write-back.
 #include "app/appstate.h"

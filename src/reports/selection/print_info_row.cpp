@@ -3,6 +3,7 @@
 #include "app/schema/option_tables.h"
 #include "app/workfile.h"
 #include "common/kyotu_copytable.h"
+#include "platform/db/attach.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -223,6 +224,8 @@ bool CopyToPrintCopy(Connection& project, const QString& printCopy, platform::Me
     const bool ok = kyotu::CopyTable(kTable, project, *c);
     try {
         c->close();
+        // The shared copy is left as the jobs write it: one file, no log.
+        platform::db::releaseSqliteFile(printCopy);
     } catch (const platform::Error&) {
         // Closing after the copy: what was copied is committed.
     }
