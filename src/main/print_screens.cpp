@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace wiring {
 
@@ -97,10 +98,27 @@ reports_ui::FPrint* PrintScreens::show(MDI_data_main& shell, app::OpenProject& p
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(screen->windowTitle());
         QObject::connect(screen, &QObject::destroyed, sub, &QObject::deleteLater);
+        // Each activation puts the shell into print-screen mode again.
+        QPointer<reports_ui::FPrint> guarded(screen);
+        QObject::connect(shell.mdiArea, &QMdiArea::subWindowActivated, screen, [sub, guarded](QMdiSubWindow* active) {
+            if (active == sub && guarded)
+                guarded->Form_Activate();
+        });
         screen->Form_Load();
-        sub->resize(screen->size());
+        // Centred in the shell's area, at its top, no larger than the area:
+        // the screen scrolls what does not fit.
+        const QSize area = shell.mdiArea->viewport()->size();
+        const QSize want = sub->sizeHint().expandedTo(QSize(960, 760));
+        const QSize size(std::min(want.width(), std::max(area.width(), 400)), std::min(want.height(), std::max(area.height(), 300)));
+        sub->setGeometry(std::max(0, (area.width() - size.width()) / 2), 0, size.width(), size.height());
         sub->show();
         shell.mdiArea->setActiveSubWindow(sub);
+        // A run that offered the screen sets the menus back when it ends; the
+        // screen's mode follows once the run has returned.
+        QTimer::singleShot(0, screen, [guarded] {
+            if (guarded)
+                guarded->Form_Activate();
+        });
     } else {
         screen->setParent(&shell, Qt::Window);
         screen->Form_Load();
