@@ -584,6 +584,11 @@ void FPrint::build()
     Text3 = text(QStringLiteral("Text3"));
     Text7 = text(QStringLiteral("Text7"));
     Text8 = text(QStringLiteral("Text8"));
+    // Wide enough for the longest date pattern and four-digit years.
+    Combo2->setMinimumWidth(150);
+    Text3->setFixedWidth(52);
+    Text7->setFixedWidth(36);
+    Text8->setFixedWidth(36);
     f3->addWidget(Check19);
     f3->addWidget(label(QStringLiteral("日付タイプ"), Combo2));
     f3->addWidget(Combo2);
@@ -595,12 +600,17 @@ void FPrint::build()
     f3->addWidget(new QLabel(QStringLiteral("日"), Frame3));
     bottom->addWidget(Frame3);
     bottom->addStretch();
+    top->addLayout(bottom);
 
+    // The buttons have a row of their own under the output and date frames.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
     auto button = [&](const QString& name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
+        b->setMinimumWidth(96);
         controls_.insert(name, b);
-        bottom->addWidget(b);
+        buttons->addWidget(b);
         return b;
     };
     Com_All = button(QStringLiteral("Com_All"), QStringLiteral("全選択"));
@@ -609,7 +619,7 @@ void FPrint::build()
     Command1[1] = button(QStringLiteral("Command1_1"), QStringLiteral("一式印刷"));
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("終   了"));
     picDum1 = Frame1;
-    top->addLayout(bottom);
+    top->addLayout(buttons);
 
     auto* status = new QHBoxLayout;
     Label19 = new QLabel(this);
