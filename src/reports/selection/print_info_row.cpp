@@ -46,9 +46,8 @@ bool costItemLevel(const QString& c)
 
 } // namespace
 
-int PrintInfoRow::number(const QString& column) const
+int StoredNumber(const Value& v)
 {
-    const Value v = value(column);
     if (v.isNull() || v.isEmpty())
         return 0;
     if (v.isNumeric())
@@ -58,11 +57,11 @@ int PrintInfoRow::number(const QString& column) const
     return ok ? n : 0;
 }
 
-QString PrintInfoRow::text(const QString& column) const
-{
-    const Value v = value(column);
-    return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText();
-}
+QString StoredText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+int PrintInfoRow::number(const QString& column) const { return StoredNumber(value(column)); }
+
+QString PrintInfoRow::text(const QString& column) const { return StoredText(value(column)); }
 
 const QStringList& PrintInfoColumns()
 {

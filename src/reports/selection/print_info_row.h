@@ -24,6 +24,11 @@ class Connection;
 
 namespace FPrint_logic {
 
+// A stored number: Null, empty and text that is no number read as 0.
+int StoredNumber(const platform::Value& v);
+// A stored text: Null reads as empty.
+QString StoredText(const platform::Value& v);
+
 // Column name to value; a missing column reads as Null.
 class PrintInfoRow {
 public:

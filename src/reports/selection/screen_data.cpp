@@ -1,4 +1,5 @@
 #include "reports/selection/screen_data.h"
+#include "reports/selection/print_info_row.h"
 
 #include "app/name_kinds.h"
 #include "common/sjis_text.h"
@@ -16,17 +17,8 @@ using platform::db::Params;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-int number(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isNumeric())
-        return int(v.toInt());
-    bool ok = false;
-    const int n = v.toText().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
+QString text(const Value& v) { return StoredText(v); }
+int number(const Value& v) { return StoredNumber(v); }
 
 const char* tableOf(Source s) { return s == Source::Timber ? "O_木材拾E1" : "O_仕上拾Ｄ１"; }
 

@@ -36,6 +36,8 @@ using FPrint_logic::List;
 using FPrint_logic::ListEntry;
 using FPrint_logic::PrintInfoRow;
 using FPrint_logic::Source;
+using FPrint_logic::StoredNumber;
+using FPrint_logic::StoredText;
 using platform::Value;
 namespace mb = platform::mb;
 
@@ -58,18 +60,6 @@ bool noValue(const Value& v)
     return ok && d == 0;
 }
 
-QString storedText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-
-int storedNumber(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isNumeric())
-        return int(v.toInt());
-    bool ok = false;
-    const int n = v.toText().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
 
 int startPageValue(const QLineEdit* e)
 {
@@ -1820,7 +1810,7 @@ void matchData(QComboBox* c, const Value& v)
 {
     if (noValue(v))
         return;
-    const int n = storedNumber(v);
+    const int n = StoredNumber(v);
     for (int i = 0; i < c->count(); ++i)
         if (c->itemData(i).toInt() == n) {
             c->setCurrentIndex(i);
@@ -1832,7 +1822,7 @@ void matchText(QComboBox* c, const Value& v, const std::function<QString(int)>& 
 {
     if (noValue(v))
         return;
-    const QString stored = storedText(v);
+    const QString stored = StoredText(v);
     for (int i = 0; i < c->count(); ++i)
         if (key(i) == stored) {
             c->setCurrentIndex(i);
@@ -1842,23 +1832,23 @@ void matchText(QComboBox* c, const Value& v, const std::function<QString(int)>& 
 
 void matchPosition(QComboBox* c, const Value& v)
 {
-    const int n = storedNumber(v);
+    const int n = StoredNumber(v);
     c->setCurrentIndex(n < c->count() ? n : -1);
 }
 
 void restoreStart(QLineEdit* e, const Value& v)
 {
-    if (!v.isNull() && !v.isEmpty() && storedNumber(v) != 1)
-        e->setText(QString::number(storedNumber(v)));
+    if (!v.isNull() && !v.isEmpty() && StoredNumber(v) != 1)
+        e->setText(QString::number(StoredNumber(v)));
 }
 
 void tick(QCheckBox* b, const Value& v)
 {
-    if (storedNumber(v) == 1)
+    if (StoredNumber(v) == 1)
         b->setChecked(true);
 }
 
-void setBox(QCheckBox* b, const Value& v) { b->setChecked(storedNumber(v) == 1); }
+void setBox(QCheckBox* b, const Value& v) { b->setChecked(StoredNumber(v) == 1); }
 
 void disable(std::initializer_list<QWidget*> widgets)
 {
@@ -1868,19 +1858,91 @@ void disable(std::initializer_list<QWidget*> widgets)
 
 } // namespace
 
+// The stored form of a combo's entries, to match a stored value against.
+std::function<QString(int)> FPrint::partKey(const QComboBox* c) const
+{
+    return [this, c](int i) { return kyotu::PadZeroLB(opt_.partCodes.value(c->itemData(i).toInt()), 3); };
+}
+
+std::function<QString(int)> FPrint::floorKey(const QComboBox* c) const
+{
+    return [this, c](int i) {
+        return opt_.kaiSiji == QStringLiteral("2") ? kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2)
+                                                   : c->itemText(i).left(2);
+    };
+}
+
+namespace {
+
+std::function<QString(int)> roomKey(const QComboBox* c)
+{
+    return [c](int i) { return kyotu::PadSpaceLB(c->itemText(i), 4); };
+}
+
+} // namespace
+
+// The range procedure of a report with a 内外 list N, a class list C and a
+// floor pair; `blank` lists the 内外 codes whose empty class list selects
+// the blank class (true) or leaves it (false).
+void FPrint::restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, Source k,
+                          std::initializer_list<std::pair<int, bool>> blank)
+{
+    matchData(n, stored_.value(p + QStringLiteral("範囲内外")));
+    if (n->currentIndex() <= 0)
+        return;
+    matchData(c, stored_.value(p + QStringLiteral("範囲仕上区分")));
+    bool fill = c->currentIndex() >= 1;
+    if (!fill) {
+        const int code = n->currentData().toInt();
+        for (const auto& [naigai, selectBlank] : blank)
+            if (naigai == code && opt_.shiageKbnList[size_t(std::clamp(code, 1, 3))].empty()) {
+                if (selectBlank)
+                    c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+                fill = true;
+            }
+    }
+    if (!fill)
+        return;
+    fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, k);
+    matchText(fs, stored_.value(p + QStringLiteral("範囲階S")), floorKey(fs));
+    matchText(fe, stored_.value(p + QStringLiteral("範囲階E")), floorKey(fe));
+}
+
+// The room pair of a calculation sheet, refilled for the restored 内外,
+// class and floors; `exterior` fills it for 外部 and says whether it did.
+void FPrint::restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, QComboBox* rs,
+                          QComboBox* re, Source k, const std::function<bool()>& exterior)
+{
+    if (n->currentIndex() <= 0)
+        return;
+    const int code = n->currentData().toInt();
+    const int cls = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
+    bool filled = false;
+    if (code == 1) {
+        if (c->currentIndex() >= 1 || opt_.shiageKbnList[1].empty()) {
+            if (fs->currentIndex() > 0 && fe->currentIndex() > 0) {
+                fillHeya(rs, re, n->currentIndex(), cls, floorValue(fs), floorValue(fe), k, false);
+                filled = true;
+            } else if (opt_.kaiSiji == QStringLiteral("1")) {
+                fillHeya(rs, re, n->currentIndex(), cls, QString(), QString(), k, false);
+                filled = true;
+            }
+        }
+    } else if (code == 2) {
+        filled = exterior();
+    } else {
+        fillHeya(rs, re, n->currentIndex(), 0, QString(), QString(), k, false);
+        filled = true;
+    }
+    if (filled) {
+        matchText(rs, stored_.value(p + QStringLiteral("範囲部屋S")), roomKey(rs));
+        matchText(re, stored_.value(p + QStringLiteral("範囲部屋E")), roomKey(re));
+    }
+}
+
 void FPrint::Read_Print_Infomation1()
 {
     auto v = [this](const QString& c) { return stored_.value(c); };
-    auto part = [this](QComboBox* c) {
-        return [this, c](int i) { return kyotu::PadZeroLB(opt_.partCodes.value(c->itemData(i).toInt()), 3); };
-    };
-    auto floor = [this](QComboBox* c) {
-        return [this, c](int i) {
-            return opt_.kaiSiji == QStringLiteral("2") ? kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2)
-                                                       : c->itemText(i).left(2);
-        };
-    };
-    auto room = [](QComboBox* c) { return [c](int i) { return kyotu::PadSpaceLB(c->itemText(i), 4); }; };
 
     // 1. Output target and date.
     Option1->setChecked(true);
@@ -1899,123 +1961,69 @@ void FPrint::Read_Print_Infomation1()
     if (!noValue(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲区分"))))
         matchPosition(Combo1, v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲区分")));
     if (!noValue(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQS"))))
-        Text9->setText(storedText(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQS"))));
+        Text9->setText(StoredText(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQS"))));
     if (!noValue(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"))))
-        Text10->setText(storedText(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"))));
+        Text10->setText(StoredText(v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲SEQE"))));
     setBox(Check20, v(QStringLiteral("ﾌﾟﾙｰﾌﾘｽﾄ範囲")));
     Check20_Click();
 
     // 3. The proof error list and the name lists are never restored.
     GwPruferr = 0;
     GwToroku = 0;
-    GwMitorok = storedNumber(v(QStringLiteral("名称未登録ﾘｽﾄ")));
+    GwMitorok = StoredNumber(v(QStringLiteral("名称未登録ﾘｽﾄ")));
     GwMitorok = 0;
     Check18->setChecked(false);
 
     // 4. The finish list.
     disable({Check21, Combo20, Combo21, Text11});
-    GwSiagel = storedNumber(v(QStringLiteral("仕上ﾘｽﾄ")));
+    GwSiagel = StoredNumber(v(QStringLiteral("仕上ﾘｽﾄ")));
     tick(Check3, v(QStringLiteral("仕上ﾘｽﾄ")));
-    matchText(Combo20, v(QStringLiteral("仕上ﾘｽﾄ範囲部位S")), part(Combo20));
-    matchText(Combo21, v(QStringLiteral("仕上ﾘｽﾄ範囲部位E")), part(Combo21));
+    matchText(Combo20, v(QStringLiteral("仕上ﾘｽﾄ範囲部位S")), partKey(Combo20));
+    matchText(Combo21, v(QStringLiteral("仕上ﾘｽﾄ範囲部位E")), partKey(Combo21));
     restoreStart(Text11, v(QStringLiteral("仕上ﾘｽﾄ開始頁")));
     setBox(Check21, v(QStringLiteral("仕上ﾘｽﾄ範囲")));
     plainRange(Check3, Check21, {Combo20, Combo21, Text11});
 
     // 5. The by-part documents.
     disable({Check36, Combo22});
-    GwBuisiryou = storedNumber(v(QStringLiteral("部位別資料")));
+    GwBuisiryou = StoredNumber(v(QStringLiteral("部位別資料")));
     tick(Check22, v(QStringLiteral("部位別資料")));
     matchData(Combo22, v(QStringLiteral("部位別資料範囲仕上区分")));
     setBox(Check36, v(QStringLiteral("部位別資料範囲")));
     plainRange(Check22, Check36, {Combo22});
-
-    // The range procedure of a report with a 内外 list N, a class list C and
-    // a floor pair; `blank` lists the 内外 codes whose empty class list
-    // selects the blank class (true) or leaves it (false).
-    auto rangeProc = [&](const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, Source k,
-                         std::initializer_list<std::pair<int, bool>> blank) {
-        matchData(n, v(p + QStringLiteral("範囲内外")));
-        if (n->currentIndex() <= 0)
-            return;
-        matchData(c, v(p + QStringLiteral("範囲仕上区分")));
-        bool fill = c->currentIndex() >= 1;
-        if (!fill) {
-            const int code = n->currentData().toInt();
-            for (const auto& [naigai, selectBlank] : blank)
-                if (naigai == code && opt_.shiageKbnList[size_t(std::clamp(code, 1, 3))].empty()) {
-                    if (selectBlank)
-                        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-                    fill = true;
-                }
-        }
-        if (!fill)
-            return;
-        fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, k);
-        matchText(fs, v(p + QStringLiteral("範囲階S")), floor(fs));
-        matchText(fe, v(p + QStringLiteral("範囲階E")), floor(fe));
-    };
-    auto roomProc = [&](const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, QComboBox* rs,
-                        QComboBox* re, Source k, const std::function<bool()>& exterior) {
-        if (n->currentIndex() <= 0)
-            return;
-        const int code = n->currentData().toInt();
-        const int cls = c->currentIndex() >= 0 ? c->currentData().toInt() : 0;
-        bool filled = false;
-        if (code == 1) {
-            if (c->currentIndex() >= 1 || opt_.shiageKbnList[1].empty()) {
-                if (fs->currentIndex() > 0 && fe->currentIndex() > 0) {
-                    fillHeya(rs, re, n->currentIndex(), cls, floorValue(fs), floorValue(fe), k, false);
-                    filled = true;
-                } else if (opt_.kaiSiji == QStringLiteral("1")) {
-                    fillHeya(rs, re, n->currentIndex(), cls, QString(), QString(), k, false);
-                    filled = true;
-                }
-            }
-        } else if (code == 2) {
-            filled = exterior();
-        } else {
-            fillHeya(rs, re, n->currentIndex(), 0, QString(), QString(), k, false);
-            filled = true;
-        }
-        if (filled) {
-            matchText(rs, v(p + QStringLiteral("範囲部屋S")), room(rs));
-            matchText(re, v(p + QStringLiteral("範囲部屋E")), room(re));
-        }
-    };
 
     // 6. The by-part summary.
     disable({Check12, Combo23, Combo24, Check23, Combo3, Combo11, Check24, Combo25, Combo26, Text1});
     CheckDiff[0]->setChecked(false);
     CheckDiff[0]->setEnabled(false);
     CheckDiff_Click(0);
-    GwBuisyukei = storedNumber(v(QStringLiteral("部位別集計表")));
+    GwBuisyukei = StoredNumber(v(QStringLiteral("部位別集計表")));
     BuibetsuPageOut->setEnabled(false);
     if (GwBuisyukei == 1) {
         Check4->setChecked(true);
         CheckDiff[0]->setEnabled(true);
         CheckDiff_Click(0);
     }
-    rangeProc(QStringLiteral("部位別集計表"), Combo23, Combo24, Combo25, Combo26, Source::Finish, {{1, true}, {2, true}});
-    matchText(Combo3, v(QStringLiteral("部位別集計表範囲部位S")), part(Combo3));
-    matchText(Combo11, v(QStringLiteral("部位別集計表範囲部位E")), part(Combo11));
+    restoreRange(QStringLiteral("部位別集計表"), Combo23, Combo24, Combo25, Combo26, Source::Finish, {{1, true}, {2, true}});
+    matchText(Combo3, v(QStringLiteral("部位別集計表範囲部位S")), partKey(Combo3));
+    matchText(Combo11, v(QStringLiteral("部位別集計表範囲部位E")), partKey(Combo11));
     setBox(Check24, v(QStringLiteral("部位別集計表範囲階")));
     restoreStart(Text1, v(QStringLiteral("部位別集計表開始頁")));
     setBox(Check12, v(QStringLiteral("部位別集計表範囲")));
     Check23->setChecked(true);
     Check12_Click();
     setBox(CheckDiff[0], v(QStringLiteral("部位別集計表比較")));
-    TextDiff[0]->setText(storedText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
+    TextDiff[0]->setText(StoredText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
     setBox(BuibetsuPageOut, v(QStringLiteral("部位別集計表頁")));
     setBox(BuibetsuPageOut_Type, v(T + QStringLiteral("部位別集計表頁")));
 
     // 7. The finish calculation sheet.
     disable({Check13, Combo27, Combo28, Combo4, Combo12, Combo5, Combo13, Text2});
-    GwSiagek = storedNumber(v(QStringLiteral("仕上計算書")));
+    GwSiagek = StoredNumber(v(QStringLiteral("仕上計算書")));
     tick(Check5, v(QStringLiteral("仕上計算書")));
-    rangeProc(QStringLiteral("仕上計算書"), Combo27, Combo28, Combo4, Combo12, Source::Finish,
-              {{1, true}, {2, true}, {3, false}});
-    roomProc(QStringLiteral("仕上計算書"), Combo27, Combo28, Combo4, Combo12, Combo5, Combo13, Source::Finish, [&] {
+    restoreRange(QStringLiteral("仕上計算書"), Combo27, Combo28, Combo4, Combo12, Source::Finish,
+                 {{1, true}, {2, true}, {3, false}});
+    restoreRooms(QStringLiteral("仕上計算書"), Combo27, Combo28, Combo4, Combo12, Combo5, Combo13, Source::Finish, [&] {
         if (Combo28->currentIndex() >= 1 || opt_.shiageKbnList[2].empty()) {
             fillHeya(Combo5, Combo13, Combo27->currentIndex(), Combo28->currentIndex() >= 0 ? Combo28->currentData().toInt() : 0,
                      QString(), QString(), Source::Finish, false);
@@ -2032,14 +2040,14 @@ void FPrint::Read_Print_Infomation1()
 
     // 8 and 9. The finish comparison and the fittings calculation sheet.
     disable({Check26, Combo9, Text12});
-    GwSHikaku = storedNumber(v(QStringLiteral("仕上比較表")));
+    GwSHikaku = StoredNumber(v(QStringLiteral("仕上比較表")));
     tick(Check25, v(QStringLiteral("仕上比較表")));
     matchData(Combo9, v(QStringLiteral("仕上比較表範囲仕上区分")));
     restoreStart(Text12, v(QStringLiteral("仕上比較表開始頁")));
     setBox(Check26, v(QStringLiteral("仕上比較表範囲")));
     plainRange(Check25, Check26, {Combo9, Text12});
     disable({Check32, Combo17, Text13});
-    GwTateguk = storedNumber(v(QStringLiteral("建具計算書")));
+    GwTateguk = StoredNumber(v(QStringLiteral("建具計算書")));
     tick(Check31, v(QStringLiteral("建具計算書")));
     matchData(Combo17, v(QStringLiteral("建具計算書範囲仕上区分")));
     restoreStart(Text13, v(QStringLiteral("建具計算書開始頁")));
@@ -2048,7 +2056,7 @@ void FPrint::Read_Print_Infomation1()
 
     // 10. The fittings body summary.
     disable({CkTateHonSyu, lblTateHonSyu[0], lblTateHonSyu[1], Check14, Combo57, Text17});
-    GwTateguhon = storedNumber(v(QStringLiteral("建具本体集計表")));
+    GwTateguhon = StoredNumber(v(QStringLiteral("建具本体集計表")));
     tick(Check27, v(QStringLiteral("建具本体集計表")));
     matchData(Combo57, v(QStringLiteral("建具本体集計表範囲仕上区分")));
     restoreStart(Text17, v(QStringLiteral("建具本体集計表開始頁")));
@@ -2059,7 +2067,7 @@ void FPrint::Read_Print_Infomation1()
 
     // 11. The fittings summary by material class.
     disable({CkTateSyu, lblTateSyu[0], lblTateSyu[1], Check15, Combo6, Combo14, Combo29, Combo30, Text4});
-    GwTategu = storedNumber(v(QStringLiteral("建具集計表")));
+    GwTategu = StoredNumber(v(QStringLiteral("建具集計表")));
     tick(Check6, v(QStringLiteral("建具集計表")));
     matchData(Combo6, v(QStringLiteral("建具集計表材料区分S")));
     matchData(Combo14, v(QStringLiteral("建具集計表材料区分E")));
@@ -2068,7 +2076,7 @@ void FPrint::Read_Print_Infomation1()
         if (Combo29->currentIndex() > 0)
             matchData(Combo30, v(QStringLiteral("建具集計表範囲仕上区分")));
     }
-    if (storedNumber(v(QStringLiteral("建具集計表材料区分S"))) == 1 && storedNumber(v(QStringLiteral("建具集計表材料区分E"))) == 6) {
+    if (StoredNumber(v(QStringLiteral("建具集計表材料区分S"))) == 1 && StoredNumber(v(QStringLiteral("建具集計表材料区分E"))) == 6) {
         Combo6->setCurrentIndex(-1);
         Combo14->setCurrentIndex(-1);
     }
@@ -2088,7 +2096,7 @@ void FPrint::Read_Print_Infomation1()
 void FPrint::LoadTypeTab()
 {
     auto v = [this](const QString& c) { return stored_.value(T + c); };
-    const int cls = storedNumber(v(QStringLiteral("仕上計算書範囲仕上区分")));
+    const int cls = StoredNumber(v(QStringLiteral("仕上計算書範囲仕上区分")));
     if (cls != 0) {
         try {
             const List types = FPrint_logic::FillTypeCombo(project_.connection(), cls);
@@ -2111,10 +2119,10 @@ void FPrint::LoadTypeTab()
         {CkTypeTateTRange, QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲")}};
     for (const auto& [box, column] : boxes)
         setBox(box, v(column));
-    TextDiff[3]->setText(storedText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
+    TextDiff[3]->setText(StoredText(v(QStringLiteral("部位別集計表比較物件"))).trimmed());
     auto start = [](QLineEdit* e, const Value& value) {
-        if (!value.isNull() && !value.isEmpty() && storedNumber(value) != 1)
-            e->setText(QString::number(storedNumber(value)));
+        if (!value.isNull() && !value.isEmpty() && StoredNumber(value) != 1)
+            e->setText(QString::number(StoredNumber(value)));
     };
     start(TxtTateKaiStart, stored_.value(QStringLiteral("建具階別集計表開始頁")));
     start(TxtTypeBuiStart, v(QStringLiteral("部位別集計表開始頁")));
@@ -2137,17 +2145,13 @@ void FPrint::LoadTypeTab()
     matchData(CmbZairyouTo1, v(QStringLiteral("建具集計表材料区分E")));
     matchData(CmbNaigai2, v(QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲内外")));
     matchData(CmbShiage7, v(QStringLiteral("建具ﾀｲﾌﾟ別集計表範囲仕上区分")));
-    auto part = [this](QComboBox* c) {
-        return [this, c](int i) { return kyotu::PadZeroLB(opt_.partCodes.value(c->itemData(i).toInt()), 3); };
-    };
-    matchText(CmbBuiFrom1, v(QStringLiteral("部位別集計表範囲部位S")), part(CmbBuiFrom1));
-    matchText(CmbBuiTo1, v(QStringLiteral("部位別集計表範囲部位E")), part(CmbBuiTo1));
+    matchText(CmbBuiFrom1, v(QStringLiteral("部位別集計表範囲部位S")), partKey(CmbBuiFrom1));
+    matchText(CmbBuiTo1, v(QStringLiteral("部位別集計表範囲部位E")), partKey(CmbBuiTo1));
     auto type = [](QComboBox* c) { return [c](int i) { return kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2); }; };
     matchText(CmbTypeFrom1, v(QStringLiteral("仕上計算書範囲ﾀｲﾌﾟS")), type(CmbTypeFrom1));
     matchText(CmbTypeTo1, v(QStringLiteral("仕上計算書範囲ﾀｲﾌﾟE")), type(CmbTypeTo1));
-    auto room = [](QComboBox* c) { return [c](int i) { return kyotu::PadSpaceLB(c->itemText(i), 4); }; };
-    matchText(CmbFloorFrom1, v(QStringLiteral("仕上計算書範囲部屋S")), room(CmbFloorFrom1));
-    matchText(CmbFloorTo1, v(QStringLiteral("仕上計算書範囲部屋E")), room(CmbFloorTo1));
+    matchText(CmbFloorFrom1, v(QStringLiteral("仕上計算書範囲部屋S")), roomKey(CmbFloorFrom1));
+    matchText(CmbFloorTo1, v(QStringLiteral("仕上計算書範囲部屋E")), roomKey(CmbFloorTo1));
     for (QCheckBox* b : {CkTateKai, CkTypeBui, CkTypeShiage, CkTypeHikaku, CkTypeTateKei, CkTypeTateHon, CkTypeTateSyu, CkTypeTateT})
         emit b->toggled(b->isChecked());
 }
@@ -2155,87 +2159,37 @@ void FPrint::LoadTypeTab()
 void FPrint::Read_Print_Infomation2()
 {
     auto v = [this](const QString& c) { return stored_.value(c); };
-    auto floor = [this](QComboBox* c) {
-        return [this, c](int i) {
-            return opt_.kaiSiji == QStringLiteral("2") ? kyotu::PadSpaceLB(QString::number(c->itemData(i).toInt()), 2)
-                                                       : c->itemText(i).left(2);
-        };
-    };
-    auto room = [](QComboBox* c) { return [c](int i) { return kyotu::PadSpaceLB(c->itemText(i), 4); }; };
-    auto rangeProc = [&](const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe,
-                         std::initializer_list<std::pair<int, bool>> blank) {
-        matchData(n, v(p + QStringLiteral("範囲内外")));
-        if (n->currentIndex() <= 0)
-            return;
-        matchData(c, v(p + QStringLiteral("範囲仕上区分")));
-        bool fill = c->currentIndex() >= 1;
-        if (!fill) {
-            const int code = n->currentData().toInt();
-            for (const auto& [naigai, selectBlank] : blank)
-                if (naigai == code && opt_.shiageKbnList[size_t(std::clamp(code, 1, 3))].empty()) {
-                    if (selectBlank)
-                        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
-                    fill = true;
-                }
-        }
-        if (!fill)
-            return;
-        fillKai(fs, fe, n->currentIndex(), c->currentIndex() >= 0 ? c->currentData().toInt() : 0, Source::Timber);
-        matchText(fs, v(p + QStringLiteral("範囲階S")), floor(fs));
-        matchText(fe, v(p + QStringLiteral("範囲階E")), floor(fe));
-    };
 
     // 12. The timber summary.
     disable({Check30, Combo31, Combo32, Combo33, Combo34, Text14});
-    GwMokuzais = storedNumber(v(QStringLiteral("木材集計表")));
+    GwMokuzais = StoredNumber(v(QStringLiteral("木材集計表")));
     tick(Check7, v(QStringLiteral("木材集計表")));
-    rangeProc(QStringLiteral("木材集計表"), Combo31, Combo32, Combo33, Combo34, {{1, false}, {2, true}});
+    restoreRange(QStringLiteral("木材集計表"), Combo31, Combo32, Combo33, Combo34, Source::Timber, {{1, false}, {2, true}});
     restoreStart(Text14, v(QStringLiteral("木材集計表開始頁")));
     setBox(Check30, v(QStringLiteral("木材集計表範囲")));
     Check30_Click();
 
     // 13. The timber calculation sheet.
     disable({Check33, Combo35, Combo36, Combo7, Combo15, Combo8, Combo16, Text15});
-    GwMokuzaik = storedNumber(v(QStringLiteral("木材計算書")));
+    GwMokuzaik = StoredNumber(v(QStringLiteral("木材計算書")));
     tick(Check8, v(QStringLiteral("木材計算書")));
-    rangeProc(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, {{1, true}, {2, false}});
-    if (Combo35->currentIndex() > 0) {
-        const int code = Combo35->currentData().toInt();
-        const int cls = Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0;
-        bool filled = false;
-        if (code == 1) {
-            if (Combo36->currentIndex() >= 1 || opt_.shiageKbnList[1].empty()) {
-                if (Combo7->currentIndex() > 0 && Combo15->currentIndex() > 0) {
-                    fillHeya(Combo8, Combo16, 1, cls, floorValue(Combo7), floorValue(Combo15), Source::Timber, false);
-                    filled = true;
-                } else if (opt_.kaiSiji == QStringLiteral("1")) {
-                    fillHeya(Combo8, Combo16, 1, cls, QString(), QString(), Source::Timber, false);
-                    filled = true;
-                }
-            }
-        } else if (code == 2) {
-            Combo7->setEnabled(false);
-            Combo15->setEnabled(false);
-            if (Combo36->currentIndex() < 1 && !opt_.shiageKbnList[2].empty()) {
-                Combo8->setEnabled(false);
-                Combo16->setEnabled(false);
-                for (QComboBox* c : {Combo7, Combo15, Combo8, Combo16})
-                    setList(c, {});
-            } else {
-                fillHeya(Combo8, Combo16, 2, cls, QString(), QString(), Source::Timber, false);
-                filled = true;
-                Combo8->setEnabled(true);
-                Combo16->setEnabled(true);
-            }
-        } else {
-            fillHeya(Combo8, Combo16, code, 0, QString(), QString(), Source::Timber, false);
-            filled = true;
+    restoreRange(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Source::Timber, {{1, true}, {2, false}});
+    restoreRooms(QStringLiteral("木材計算書"), Combo35, Combo36, Combo7, Combo15, Combo8, Combo16, Source::Timber, [&] {
+        Combo7->setEnabled(false);
+        Combo15->setEnabled(false);
+        if (Combo36->currentIndex() < 1 && !opt_.shiageKbnList[2].empty()) {
+            Combo8->setEnabled(false);
+            Combo16->setEnabled(false);
+            for (QComboBox* c : {Combo7, Combo15, Combo8, Combo16})
+                setList(c, {});
+            return false;
         }
-        if (filled) {
-            matchText(Combo8, v(QStringLiteral("木材計算書範囲部屋S")), room(Combo8));
-            matchText(Combo16, v(QStringLiteral("木材計算書範囲部屋E")), room(Combo16));
-        }
-    }
+        fillHeya(Combo8, Combo16, 2, Combo36->currentIndex() >= 0 ? Combo36->currentData().toInt() : 0, QString(), QString(),
+                 Source::Timber, false);
+        Combo8->setEnabled(true);
+        Combo16->setEnabled(true);
+        return true;
+    });
     restoreStart(Text15, v(QStringLiteral("木材計算書開始頁")));
     setBox(Check33, v(QStringLiteral("木材計算書範囲")));
     Check33_Click();
@@ -2263,8 +2217,8 @@ void FPrint::Read_Print_Infomation2()
         CheckDiff[size_t(g)]->setChecked(false);
         CheckDiff[size_t(g)]->setEnabled(false);
         CheckDiff_Click(g);
-        (g == 1 ? GwKamoku1 : GwKamoku2) = storedNumber(v(p));
-        if (storedNumber(v(p)) == 1) {
+        (g == 1 ? GwKamoku1 : GwKamoku2) = StoredNumber(v(p));
+        if (StoredNumber(v(p)) == 1) {
             report->setChecked(true);
             CheckDiff[size_t(g)]->setEnabled(true);
             CheckDiff_Click(g);
@@ -2278,7 +2232,7 @@ void FPrint::Read_Print_Infomation2()
                 const Value value = v(column + QString::number(r));
                 if (value.isNull() || value.isEmpty())
                     continue;
-                const QString stored = storedText(value);
+                const QString stored = StoredText(value);
                 QComboBox* c = gr->row(r);
                 for (int e = 0; e < c->count(); ++e)
                     if (kyotu::PadZeroLB(c->itemData(e).toString(), 3) == stored) {
@@ -2292,28 +2246,28 @@ void FPrint::Read_Print_Infomation2()
         setBox(range, v(p + QStringLiteral("範囲")));
         kamokuReport(g);
         setBox(CheckDiff[size_t(g)], v(p + QStringLiteral("比較")));
-        TextDiff[size_t(g)]->setText(storedText(v(p + QStringLiteral("比較物件"))).trimmed());
+        TextDiff[size_t(g)]->setText(StoredText(v(p + QStringLiteral("比較物件"))).trimmed());
     }
 
     // 16. The remarks option.
-    const int remarks = storedNumber(v(QStringLiteral("科目別集計表備考指示")));
+    const int remarks = StoredNumber(v(QStringLiteral("科目別集計表備考指示")));
     ObKamokuBiko[size_t(remarks >= 0 && remarks <= 2 ? remarks : 0)]->setChecked(true);
 
     // 17. The portion summary.
     disable({Check17, Combo10, Combo18, Text6});
-    GwBubun = storedNumber(v(QStringLiteral("部分別集計表")));
+    GwBubun = StoredNumber(v(QStringLiteral("部分別集計表")));
     tick(Check10, v(QStringLiteral("部分別集計表")));
     const Value ps = v(QStringLiteral("部分別集計表範囲部分S"));
-    if (!ps.isNull() && !storedText(ps).trimmed().isEmpty())
+    if (!ps.isNull() && !StoredText(ps).trimmed().isEmpty())
         for (int i = 0; i < Combo10->count() && i < int(opt_.portionCodes.size()); ++i)
-            if (opt_.portionCodes[size_t(i)].first == storedText(ps)) {
+            if (opt_.portionCodes[size_t(i)].first == StoredText(ps)) {
                 Combo10->setCurrentIndex(i);
                 break;
             }
     const Value pe = v(QStringLiteral("部分別集計表範囲部分E"));
-    if (!pe.isNull() && !storedText(pe).trimmed().isEmpty() && storedText(pe) != QStringLiteral("zzz"))
+    if (!pe.isNull() && !StoredText(pe).trimmed().isEmpty() && StoredText(pe) != QStringLiteral("zzz"))
         for (int i = 0; i < Combo18->count() && i < int(opt_.portionCodes.size()); ++i)
-            if (opt_.portionCodes[size_t(i)].second == storedText(pe)) {
+            if (opt_.portionCodes[size_t(i)].second == StoredText(pe)) {
                 Combo18->setCurrentIndex(i);
                 break;
             }

@@ -282,6 +282,12 @@ private:
     void markUnregistered();
     void Read_Print_Infomation1();
     void Read_Print_Infomation2();
+    std::function<QString(int)> partKey(const QComboBox* c) const;
+    std::function<QString(int)> floorKey(const QComboBox* c) const;
+    void restoreRange(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, FPrint_logic::Source k,
+                      std::initializer_list<std::pair<int, bool>> blank);
+    void restoreRooms(const QString& p, QComboBox* n, QComboBox* c, QComboBox* fs, QComboBox* fe, QComboBox* rs, QComboBox* re,
+                      FPrint_logic::Source k, const std::function<bool()>& exterior);
 
     // rules
     void reportBox(QCheckBox* box, int* flag, QCheckBox* range, const QList<QWidget*>& controls,
