@@ -13,6 +13,7 @@
 // through FPrintHost.
 #include "app/open_project.h"
 #include "app/project_picker.h"
+#include "common/ui/shell_child.h"
 #include "reports/runtime/dispatch.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_info_row.h"
@@ -79,7 +80,7 @@ private:
     int rows_ = 0;
 };
 
-class FPrint : public QWidget, public FPrint_logic::RunHost, public mdlACT::RunScreen {
+class FPrint : public QWidget, public FPrint_logic::RunHost, public mdlACT::RunScreen, public kyotu::ShellChild {
     Q_OBJECT
 public:
     struct Links {
@@ -107,8 +108,8 @@ public:
     void closeScreen();
 
     // Each activation puts the shell's menus into print-screen mode.
-    Q_INVOKABLE void Form_Activate();
-    Q_INVOKABLE void Form_Deactivate() {}
+    void Form_Activate() override;
+    void Form_Deactivate() override {}
 
     // The run commands: 0 "Ｏ   Ｋ", 1 "一式印刷".
     bool Command1_Click(int index);
