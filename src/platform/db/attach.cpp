@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 
 #include "platform/db/recordset_impl.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/file_modes.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
@@ -293,6 +294,19 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
         if (to.inTransaction())
             to.rollbackTrans();
         throw;
+    }
+}
+
+QString sqliteIntegrity(const QString& file)
+{
+    try {
+        if (!isSqliteFile(file))
+            return QStringLiteral("no database: ") + file;
+        RawSqlite db(file, false);
+        registerSqliteFunctions(db.get());
+        return db.pragma("PRAGMA integrity_check");
+    } catch (const Error& e) {
+        return e.description();
     }
 }
 
