@@ -142,6 +142,20 @@ TEST_P(FileOperations, FailuresHalfWayLeaveTheSourceIntactAndAreReported)
     EXPECT_EQ(s_.bukkenFolder, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
     intact();
 
+    // Trash of the batch: the copy into the trash cannot be written; the box
+    // gives the failure's own description, and the batch goes on.
+    const QString trashed = share_ + QStringLiteral("/TEV8SVQZ/QZ/TRASH/Q80_元.MDF");
+    QDir().mkpath(platform::paths::workFileFor(trashed, QStringLiteral("trash")));
+    EXPECT_EQ(BukkenDelete(s_, s_.bukkenFolder, QStringLiteral("元"), DeleteMode::Trash), BatchStep::Skipped);
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().title, QStringLiteral("エラーメッセージ"));
+    EXPECT_EQ(messages_->calls().back().icon, mb::Critical);
+    EXPECT_FALSE(lastBox().isEmpty());
+    EXPECT_FALSE(lastBox().contains(QStringLiteral("削除に失敗しました"))) << lastBox().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(trashed));
+    intact();
+    QDir(platform::paths::workFileFor(trashed, QStringLiteral("trash"))).removeRecursively();
+
     // Trash: the trash folder is missing.
     QDir(share_ + QStringLiteral("/TEV8SVQZ/QZ/TRASH")).removeRecursively();
     messages_->answer(mb::Yes);

@@ -4,6 +4,7 @@
 // switched by rights, remarks editing, the folder commands, the register
 // repair, the lock commands and the move, on both backends.
 #include "app/firststart.h"
+#include "app/shared_connections.h"
 #include "app/locks.h"
 #include "app/rights.h"
 #include "app/schema/databases.h"
@@ -305,7 +306,7 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     addProject("P1", kFolderA, "2024/01/02");
     s_menu w(s_);
     ASSERT_TRUE(w.Form_Load());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 Ver.8.0"));
     EXPECT_EQ(w.imText1->text(), QStringLiteral("LOGIN : 田中"));
     // One form: this machine's folder with '/' throughout, ending in '/'.
     EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/A/");
@@ -549,7 +550,7 @@ TEST_P(ManagerTest, MasterLockClearTakesTheNameMasterOfTheBasicInformation)
     master->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称, LOGIN材料, LOGIN規格) "
                                    "VALUES ('3', '0', '010', '000', '内装', ?, ?)"),
                     {Value(kOther), Value(kOther)});
-    s_.bukkenDBName = QStringLiteral("Q80_前の物件"); // a project opened and closed before: no such database
+    modDBCommon::StateConnections(s_).setDatabases({QStringLiteral("Q80_前の物件"), {}, {}}); // a project opened and closed before: no such database
 
     messages_->answer(platform::mb::OK);
     messages_->answer(platform::mb::OK);

@@ -172,11 +172,11 @@ TEST_F(CadStartTest, ADrawingNameBeginningWithADashStartsNothing)
 
 TEST_F(CadStartTest, SetProgramStartsWithItsArgumentsIntact)
 {
-    // The machine setting names the program: the stand-in, which records its arguments.
-    ASSERT_TRUE(setProgramPath(QStringLiteral("QZVM31.exe"), QStringLiteral(TEV_STAND_IN_EXE)));
+    // The machine setting names the program: the fake program, which records its arguments.
+    ASSERT_TRUE(setProgramPath(QStringLiteral("QZVM31.exe"), QStringLiteral(TEV_FAKE_PROGRAM_EXE)));
     EXPECT_TRUE(cadInstalled());
     const QString log = dir_.path() + QStringLiteral("/args.txt");
-    qputenv("TEV_STAND_IN_LOG", log.toUtf8());
+    qputenv("TEV_FAKE_PROGRAM_LOG", log.toUtf8());
     zumen("ZUMEN01.DAT", QStringLiteral("\"現場 A\",\"1F 平面\"\r\n"));
     platform::DetachedStarter starter;
     EXPECT_GT(StartDrawing(starter, target_), 0);
@@ -192,7 +192,7 @@ TEST_F(CadStartTest, SetProgramStartsWithItsArgumentsIntact)
         }
         QThread::msleep(20);
     }
-    qunsetenv("TEV_STAND_IN_LOG");
+    qunsetenv("TEV_FAKE_PROGRAM_LOG");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], target_.drawingFolder + QLatin1Char('/'));
     EXPECT_EQ(lines[1], QStringLiteral("1F 平面.FDR"));
