@@ -287,6 +287,27 @@ QString workFolderIn(const QString& parent, const QString& operation)
     return QDir(parent).filePath(QStringLiteral(".%1.%2~%3.tmp").arg(nextSerial()).arg(operation, ownOwner()));
 }
 
+bool copyFileInto(const QString& from, const QString& to)
+{
+    // QFile::copy writes through a temporary name of its own where the file
+    // system has no unnamed files (qt_temp.XXXXXX), which no clean-up knows.
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n)
+            return false;
+    }
+    return out.flush();
+}
+
 bool isWorkFile(const QString& fileName)
 {
     return workPattern().match(fileName).hasMatch() || writerlessPattern().match(fileName).hasMatch();

@@ -81,6 +81,11 @@ QString workFileFor(const QString& target, const QString& operation);
 // unique within this process. What is written inside it keeps its real
 // names (an archive's entries, the files of a read).
 QString workFolderIn(const QString& parent, const QString& operation);
+// Copies the bytes of `from` into `to` (made anew, or emptied), in place and
+// under no name of its own: give a work name and rename it when the copy is
+// whole. False when either file cannot be opened or a write fails; a part
+// written stays in `to` for the caller to remove.
+bool copyFileInto(const QString& from, const QString& to);
 // True for a work name (a work file or folder, its -journal, -wal or -shm
 // file, or the ".<name>.<operation>.tmp" form without its writer).
 bool isWorkFile(const QString& fileName);

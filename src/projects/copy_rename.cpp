@@ -312,7 +312,7 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
         const QString dest = QDir(to).filePath(fi.fileName());
         const QString tmp = platform::paths::workFileFor(dest, QStringLiteral("copy"));
         QFile::remove(tmp);
-        if (!QFile::copy(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
+        if (!platform::paths::copyFileInto(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
             QFile::remove(tmp);
             platform::msgBox(QStringLiteral("複写に失敗しました"), mb::Critical);
             return false;

@@ -331,7 +331,7 @@ bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work)
         src.pragma("SELECT COUNT(*) FROM sqlite_master"); // the read snapshot
         const QFileInfo wal(from + QStringLiteral("-wal"));
         if (!wal.exists() || wal.size() == 0) {
-            copied = QFile::copy(from, work);
+            copied = paths::copyFileInto(from, work);
             if (copied && !reportProgress(QFileInfo(from).size())) {
                 sqlite3_exec(src.get(), "COMMIT", nullptr, nullptr, nullptr);
                 throw failure(kStopped, err::ErrorsInCommand);
