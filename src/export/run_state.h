@@ -64,6 +64,7 @@ struct TrvChoices {
     int daiBuiOut = 0;           // 大部位名称を挿入する
     QString daiBuiMarkL, daiBuiMarkR; // 大部位 marks
     QString patternChecks;       // the eleven pattern-panel boxes as "1"/"0"
+    int tateguKigoHenkan = 0;    // オプションＶ２.建具記号変換: not 0 writes "_" of a fitting symbol as "-"
 };
 
 // A class of 内外名称 or 区分名称: 分類3 as a number and 分類名称.
