@@ -4,6 +4,7 @@
 #include "app/locks.h"
 #include "app/open_project.h"
 #include "app/schema/databases.h"
+#include "app/upgrade_kihonjoho.h"
 #include "app/upgrade_project.h"
 #include "common/settings_files.h"
 #include "export/ui/dlg_out_trv.h"
@@ -49,6 +50,7 @@ void dg_TrelvanOut(app::AppState& s, const QString& projectName, QWidget* parent
     {
         app::OpenProject project(s, name);
         if (project.openConnections()) {
+            kyotu::BukkenDB_Upgrade2(project.connection());
             kyotu::CodeBunrui_Fill(project.connection());
             OutTrvContext ctx;
             ctx.state = &s;
@@ -81,6 +83,7 @@ void mnu_OptOutTrelvan(app::AppState& s, QWidget* parent)
     }
     try {
         std::unique_ptr<platform::db::Connection> settings = s.openDatabase(db);
+        kyotu::OutOpt_UpgradeSchema(*settings);
         OutTrvContext ctx;
         ctx.state = &s;
         ctx.settings = settings.get();

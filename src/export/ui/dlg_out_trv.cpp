@@ -1,7 +1,5 @@
 #include "export/ui/dlg_out_trv.h"
 
-#include "app/upgrade_kihonjoho.h"
-#include "app/upgrade_project.h"
 #include "common/settings_files.h"
 #include "export/dialog_rules.h"
 #include "export/kikaku_settings.h"
@@ -152,15 +150,11 @@ dlg_OutTrv::dlg_OutTrv(int mode, OutTrvContext context, QWidget* parent)
     loading_ = true;
     // Opening step 1.
     if (DlgMode == 1) {
-        if (ctx_.project)
-            kyotu::BukkenDB_Upgrade2(*ctx_.project);
         setWindowTitle(QStringLiteral("TRELVAN標準TXT出力"));
         imText1->setText(ctx_.projectName);
         imText2->setText(defaultOutputFile(2));
         resize(width(), 11050 / kTwips);
     } else {
-        if (ctx_.settings)
-            kyotu::OutOpt_UpgradeSchema(*ctx_.settings);
         setWindowTitle(QStringLiteral("TRELVAN標準TXT出力設定"));
         for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, imText1, imText2, Command2, Command3})
             w->hide();

@@ -26,7 +26,9 @@ class GridModel;
 class GridView;
 } // namespace platform
 
-// What the dialog works on.
+// What the dialog works on; its caller has brought the option tables up to
+// date (the project's export upgrade, or the output-option upgrade of the
+// basic information).
 struct OutTrvContext {
     app::AppState* state = nullptr;
     // The option tables the settings are read from and saved to: the
