@@ -268,13 +268,14 @@ QString statementOrderSql()
 std::vector<MeisaiRow> readStatement(Connection& work)
 {
     std::vector<MeisaiRow> out;
+    out.reserve(size_t(work.scalar(QStringLiteral("SELECT COUNT(*) FROM 内訳明細")).toInt()));
     auto rs = work.query(statementOrderSql());
     const int n = rs->fieldCount();
+    const auto& cols = columns();
     while (!rs->eof()) {
-        MeisaiRow r;
+        MeisaiRow& r = out.emplace_back();
         for (int i = 0; i < n; ++i)
-            setRowValue(r, i, rs->value(i));
-        out.push_back(std::move(r));
+            cols[size_t(i)].set(r, rs->value(i));
         rs->moveNext();
     }
     return out;

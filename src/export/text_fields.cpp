@@ -11,19 +11,15 @@ namespace {
 
 constexpr std::array<std::int64_t, 5> kPow10{1, 10, 100, 1000, 10000};
 
-// Appends the decimal digits of v (>= 0), padded with "0" to `digits`.
-void appendDigits(QByteArray& out, std::uint64_t v, int digits)
+// Runs a put* form into a QByteArray.
+template <class F>
+void appendWith(QByteArray& out, qsizetype most, F&& put)
 {
-    char buf[24];
-    int n = 0;
-    do {
-        buf[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    for (int i = n; i < digits; ++i)
-        out.append('0');
-    while (n)
-        out.append(buf[--n]);
+    const qsizetype at = out.size();
+    out.resize(at + most);
+    char* p = out.data() + at;
+    put(p);
+    out.resize(p - out.data());
 }
 
 int digitCount(std::uint64_t v)
@@ -83,9 +79,7 @@ QByteArrayView wholeWithin(QByteArrayView b, qsizetype n)
 
 void appendZeroPad(QByteArray& line, int value, int digits)
 {
-    if (value < 0)
-        line.append('-');
-    appendDigits(line, value < 0 ? std::uint64_t(-std::int64_t(value)) : std::uint64_t(value), digits);
+    appendWith(line, digits + 24, [&](char*& p) { putZeroPad(p, value, digits); });
 }
 
 QByteArray ZeroPad_Fmt(int value, int digits)
@@ -100,11 +94,16 @@ bool ZeroPadFits(int value, int digits)
     return value >= 0 && value <= 32767 && digitCount(std::uint64_t(value)) <= digits;
 }
 
-void appendLeftB(QByteArray& line, QByteArrayView sjis, int width)
+void putLeftB(char*& p, QByteArrayView sjis, int width)
 {
     const QByteArrayView head = wholeWithin(sjis, width);
-    line.append(head);
-    line.append(width - int(head.size()), ' ');
+    putBytes(p, head);
+    putBlanks(p, width - int(head.size()));
+}
+
+void appendLeftB(QByteArray& line, QByteArrayView sjis, int width)
+{
+    appendWith(line, width, [&](char*& p) { putLeftB(p, sjis, width); });
 }
 
 QByteArray LeftB_PadBytes(QByteArrayView sjis, int width)
@@ -169,6 +168,11 @@ QByteArray MidB_Pad(const QString& text, int start, int width)
 
 void appendSuchi(QByteArray& line, Currency value, int decimals, int width, bool signPos)
 {
+    appendWith(line, width + 32, [&](char*& p) { putSuchi(p, value, decimals, width, signPos); });
+}
+
+void putSuchi(char*& p, Currency value, int decimals, int width, bool signPos)
+{
     const std::uint64_t units = roundedUnits(value, decimals);
     const bool negative = value.scaled < 0 && units != 0;
     const int k = integerDigits(decimals, width, signPos);
@@ -176,13 +180,13 @@ void appendSuchi(QByteArray& line, Currency value, int decimals, int width, bool
     const std::uint64_t whole = units / scale;
     const int intLen = qMax(k, digitCount(whole));
     const int len = (negative ? 1 : 0) + intLen + (decimals > 0 ? decimals + 1 : 0);
-    line.append(qMax(0, width - len), ' ');
+    putBlanks(p, qMax(0, width - len));
     if (negative)
-        line.append('-');
-    appendDigits(line, whole, k);
+        *p++ = '-';
+    putDigits(p, whole, k);
     if (decimals > 0) {
-        line.append('.');
-        appendDigits(line, units % scale, decimals);
+        *p++ = '.';
+        putDigits(p, units % scale, decimals);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <cstdint>
+#include <cstring>
 
 namespace modOutTrv {
 
@@ -68,7 +70,52 @@ inline QByteArray Suchi4_Fmt(Currency v, int width, bool signPos = true) { retur
 bool SuchiFits(Currency value, int decimals, int width);
 bool ZeroPadFits(int value, int digits);
 
-// The same fields appended to a line being built (the writers' form).
+// The same fields written at `p`, which moves past them (the writers' form:
+// a line is built in a buffer sized for it beforehand). Inline, as a line
+// is some seventy of them.
+inline void putBlanks(char*& p, int n)
+{
+    std::memset(p, ' ', size_t(n));
+    p += n;
+}
+inline void putBytes(char*& p, QByteArrayView b)
+{
+    std::memcpy(p, b.data(), size_t(b.size()));
+    p += b.size();
+}
+// The decimal digits of v padded with "0" to `digits` (all of them when more).
+inline void putDigits(char*& p, std::uint64_t v, int digits)
+{
+    if (digits == 1 && v < 10) {
+        *p++ = char('0' + v);
+        return;
+    }
+    int n = 1;
+    for (std::uint64_t t = v; t >= 10; t /= 10)
+        ++n;
+    char* const end = p + (n > digits ? n : digits);
+    char* q = end;
+    do {
+        *--q = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (q > p)
+        *--q = '0';
+    p = end;
+}
+inline void putZeroPad(char*& p, int value, int digits)
+{
+    if (value < 0) {
+        *p++ = '-';
+        putDigits(p, std::uint64_t(-std::int64_t(value)), digits);
+        return;
+    }
+    putDigits(p, std::uint64_t(value), digits);
+}
+void putLeftB(char*& p, QByteArrayView sjis, int width);
+void putSuchi(char*& p, Currency value, int decimals, int width, bool signPos = true);
+
+// The same fields appended to a line being built.
 void appendZeroPad(QByteArray& line, int value, int digits);
 void appendLeftB(QByteArray& line, QByteArrayView sjis, int width);
 void appendSuchi(QByteArray& line, Currency value, int decimals, int width, bool signPos = true);

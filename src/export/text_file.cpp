@@ -80,68 +80,118 @@ const QByteArray& totalCaption()
     return t;
 }
 
-void appendGroup(QByteArray& out, const QuantityGroup& g, bool setOnly)
+// An X field of a text: ASCII copied as it is, any other text through the
+// code page.
+void putText(char*& p, const QString& text, int width)
+{
+    const qsizetype n = text.size();
+    if (n == 0) {
+        putBlanks(p, width);
+        return;
+    }
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = c[i] < 0x80;
+    if (ascii) {
+        const qsizetype take = qMin<qsizetype>(n, width);
+        for (qsizetype i = 0; i < take; ++i)
+            *p++ = char(c[i]);
+        putBlanks(p, width - int(take));
+        return;
+    }
+    // Only the characters that can reach into the field are encoded.
+    const QStringView head = QStringView(text).left(width);
+    char buf[2 * 256];
+    if (head.size() <= 256) {
+        putLeftB(p, QByteArrayView(buf, platform::cp932::encodeTo(head, buf)), width);
+        return;
+    }
+    putLeftB(p, encode(head), width);
+}
+
+// "0" followed by the text, as X n.
+void putZeroText(char*& p, const QString& text, int width)
+{
+    *p++ = '0';
+    putText(p, text, width - 1);
+}
+
+void putGroup(char*& p, const QuantityGroup& g, bool setOnly)
 {
     if (setOnly) {
-        appendBlanks(out, 12);
-        appendBlanks(out, 4);
+        putBlanks(p, 16);
         if (!g.tanka)
-            appendSuchi(out, Currency{}, 0, 11);
+            putSuchi(p, Currency{}, 0, 11);
         else
-            appendBlanks(out, 11);
-        appendBlanks(out, 13);
-        out += '0';
-        appendBlanks(out, 2);
+            putBlanks(p, 11);
+        putBlanks(p, 13);
+        *p++ = '0';
+        putBlanks(p, 2);
     } else {
-        appendSuchi(out, money(g.suryo), 3, 12);
-        appendLeftB(out, bytes(g.tani), 4);
-        appendSuchi(out, money(g.tanka), 0, 11);
-        appendSuchi(out, money(g.kingaku), 0, 13);
-        appendZeroPad(out, shortOf(g.shosu), 1);
-        appendZeroPad(out, shortOf(g.taniCode), 2);
+        putSuchi(p, money(g.suryo), 3, 12);
+        putText(p, g.tani, 4);
+        putSuchi(p, money(g.tanka), 0, 11);
+        putSuchi(p, money(g.kingaku), 0, 13);
+        putZeroPad(p, shortOf(g.shosu), 1);
+        putZeroPad(p, shortOf(g.taniCode), 2);
     }
-    appendLeftB(out, bytes(g.tanShumoku), 2);
-    appendLeftB(out, bytes(g.tanKamoku), 3);
-    appendLeftB(out, bytes(g.tanBui), 3);
-    appendLeftB(out, bytes(g.tanZairyo), 3);
-    appendLeftB(out, bytes(g.tanTekiyo), 3);
-    appendZeroPad(out, shortOf(g.saiyo), 1);
-    appendLeftB(out, bytes(g.keisaiNengetsu), 6);
-    appendLeftB(out, bytes(g.keisaiPage), 4);
+    putText(p, g.tanShumoku, 2);
+    putText(p, g.tanKamoku, 3);
+    putText(p, g.tanBui, 3);
+    putText(p, g.tanZairyo, 3);
+    putText(p, g.tanTekiyo, 3);
+    putZeroPad(p, shortOf(g.saiyo), 1);
+    putText(p, g.keisaiNengetsu, 6);
+    putText(p, g.keisaiPage, 4);
 }
 
 // A Ver.7 quantity group: 数量 … 採用単区分 (64 bytes), then 掲載年月 and
 // 掲載頁 when `withKeisai` (74 bytes).
-void appendGroup7(QByteArray& out, const QuantityGroup& g, bool setOnly, bool withKeisai)
+void putGroup7(char*& p, const QuantityGroup& g, bool setOnly, bool withKeisai)
 {
     if (setOnly) {
-        appendBlanks(out, 13);
-        appendBlanks(out, 4);
+        putBlanks(p, 17);
         if (!g.tanka)
-            appendSuchi(out, Currency{}, 1, 15);
+            putSuchi(p, Currency{}, 1, 15);
         else
-            appendBlanks(out, 15);
-        appendBlanks(out, 13);
-        out += '0';
-        appendBlanks(out, 2);
+            putBlanks(p, 15);
+        putBlanks(p, 13);
+        *p++ = '0';
+        putBlanks(p, 2);
     } else {
-        appendSuchi(out, money(g.suryo), 4, 13);
-        appendLeftB(out, bytes(g.tani), 4);
-        appendSuchi(out, money(g.tanka), 1, 15);
-        appendSuchi(out, money(g.kingaku), 0, 13);
-        appendZeroPad(out, shortOf(g.shosu), 1);
-        appendZeroPad(out, shortOf(g.taniCode), 2);
+        putSuchi(p, money(g.suryo), 4, 13);
+        putText(p, g.tani, 4);
+        putSuchi(p, money(g.tanka), 1, 15);
+        putSuchi(p, money(g.kingaku), 0, 13);
+        putZeroPad(p, shortOf(g.shosu), 1);
+        putZeroPad(p, shortOf(g.taniCode), 2);
     }
-    appendLeftB(out, bytes(g.tanShumoku), 2);
-    appendLeftB(out, bytes(QStringLiteral("0") + g.tanKamoku), 4);
-    appendLeftB(out, bytes(g.tanBui), 3);
-    appendLeftB(out, bytes(g.tanZairyo), 3);
-    appendLeftB(out, bytes(g.tanTekiyo), 3);
-    appendZeroPad(out, shortOf(g.saiyo), 1);
+    putText(p, g.tanShumoku, 2);
+    putZeroText(p, g.tanKamoku, 4);
+    putText(p, g.tanBui, 3);
+    putText(p, g.tanZairyo, 3);
+    putText(p, g.tanTekiyo, 3);
+    putZeroPad(p, shortOf(g.saiyo), 1);
     if (withKeisai) {
-        appendLeftB(out, bytes(g.keisaiNengetsu), 6);
-        appendLeftB(out, bytes(g.keisaiPage), 4);
+        putText(p, g.keisaiNengetsu, 6);
+        putText(p, g.keisaiPage, 4);
     }
+}
+
+// Room for a line of the version: its length and what too wide values add.
+constexpr qsizetype kSlack = 1024;
+
+// Builds a line at the end of `out` with `build`, which writes through a
+// pointer into room made beforehand.
+template <class F>
+void buildLine(QByteArray& out, qsizetype length, F&& build)
+{
+    const qsizetype at = out.size();
+    out.resize(at + length + kSlack);
+    char* p = out.data() + at;
+    build(p);
+    out.resize(p - out.data());
 }
 
 // Nos. 60 to 63 of the Ver.7 row line: constant from byte 2014 to 2810.
@@ -274,80 +324,55 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
     }
     const bool wide = widePair(c.version);
     const int nameW = wide ? 32 : 20;
-    appendZeroPad(out, shortOf(r.kaisou1), 1);
-    for (size_t k = 0; k < 8; ++k)
-        appendZeroPad(out, shortOf(r.pos[k]), 3);
-    appendZeroPad(out, shortOf(r.order), 3);
-    appendLeftB(out, bytes(r.dataKind), 1);
-    appendZeroPad(out, shortOf(r.childLevel), 1);
-    appendLeftB(out, bytes(r.childKind), 1);
-    appendLeftB(out, bytes(r.recordAttr), 1);
-    appendLeftB(out, bytes(r.pageAttr), 1);
-    appendLeftB(out, bytes(r.noNumberAttr), 1);
-    appendZeroPad(out, shortOf(r.meisaiType), 1);
-    appendZeroPad(out, shortOf(r.numberCode), 1);
-    appendLeftB(out, bytes(r.buiName), wide ? 32 : 24);
-    appendLeftB(out, bytes(r.nameUpper), nameW);
-    appendLeftB(out, bytes(r.nameLower), nameW);
-    appendLeftB(out, bytes(r.tekiyoUpper), nameW);
-    appendLeftB(out, bytes(r.tekiyoLower), nameW);
-    for (size_t g = 0; g < 3; ++g)
-        appendGroup(out, r.q[g], g > 0 && c.setSuryo == 1);
-    appendLeftB(out, bytes(r.bikouUpper), 20);
-    appendLeftB(out, bytes(r.bikouLower), 20);
-    appendLeftB(out, bytes(r.keiBefore), wide ? 32 : 24);
-    appendLeftB(out, bytes(r.keiAfter), wide ? 32 : 20);
-    appendZeroPad(out, shortOf(r.juzokuRows), 2);
-    appendSuchi(out, money(r.bessiBunbo), 3, 11);
-    appendLeftB(out, bytes(r.shumokuCode), 2);
-    appendLeftB(out, bytes(r.kamokuCode), 3);
-    appendLeftB(out, bytes(r.buiCode), 3);
-    appendLeftB(out, bytes(r.zairyoCode), 3);
-    appendLeftB(out, bytes(r.tekiyoCode), 3);
-    appendLeftB(out, bytes(r.shukeiCode), 3);
-    appendLeftB(out, bytes(r.naigai), 1);
-    appendLeftB(out, bytes(r.listCode), 6);
-    for (const QString& u : r.uCode)
-        appendLeftB(out, bytes(u), 4);
-    appendZeroPad(out, shortOf(r.kintou), 1);
-    appendZeroPad(out, shortOf(r.bessiShosu), 1);
-    if (wide)
-        out += "00";
-    appendBlanks(out, wide ? 32 : 20);
-    out += '0';
+    buildLine(out, wide ? 590 : 500, [&](char*& p) {
+        putZeroPad(p, shortOf(r.kaisou1), 1);
+        for (size_t k = 0; k < 8; ++k)
+            putZeroPad(p, shortOf(r.pos[k]), 3);
+        putZeroPad(p, shortOf(r.order), 3);
+        putText(p, r.dataKind, 1);
+        putZeroPad(p, shortOf(r.childLevel), 1);
+        putText(p, r.childKind, 1);
+        putText(p, r.recordAttr, 1);
+        putText(p, r.pageAttr, 1);
+        putText(p, r.noNumberAttr, 1);
+        putZeroPad(p, shortOf(r.meisaiType), 1);
+        putZeroPad(p, shortOf(r.numberCode), 1);
+        putText(p, r.buiName, wide ? 32 : 24);
+        putText(p, r.nameUpper, nameW);
+        putText(p, r.nameLower, nameW);
+        putText(p, r.tekiyoUpper, nameW);
+        putText(p, r.tekiyoLower, nameW);
+        for (size_t g = 0; g < 3; ++g)
+            putGroup(p, r.q[g], g > 0 && c.setSuryo == 1);
+        putText(p, r.bikouUpper, 20);
+        putText(p, r.bikouLower, 20);
+        putText(p, r.keiBefore, wide ? 32 : 24);
+        putText(p, r.keiAfter, wide ? 32 : 20);
+        putZeroPad(p, shortOf(r.juzokuRows), 2);
+        putSuchi(p, money(r.bessiBunbo), 3, 11);
+        putText(p, r.shumokuCode, 2);
+        putText(p, r.kamokuCode, 3);
+        putText(p, r.buiCode, 3);
+        putText(p, r.zairyoCode, 3);
+        putText(p, r.tekiyoCode, 3);
+        putText(p, r.shukeiCode, 3);
+        putText(p, r.naigai, 1);
+        putText(p, r.listCode, 6);
+        for (const QString& u : r.uCode)
+            putText(p, u, 4);
+        putZeroPad(p, shortOf(r.kintou), 1);
+        putZeroPad(p, shortOf(r.bessiShosu), 1);
+        if (wide) {
+            *p++ = '0';
+            *p++ = '0';
+        }
+        putBlanks(p, wide ? 32 : 20);
+        *p++ = '0';
+    });
 }
 
 void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
 {
-    appendZeroPad(out, shortOf(r.kaisou1), 2);
-    for (size_t k = 0; k < 12; ++k)
-        appendZeroPad(out, shortOf(r.pos[k]), 4);
-    out += "0000000000000000";
-    appendZeroPad(out, shortOf(r.order), 4);
-    appendLeftB(out, bytes(r.dataKind), 1);
-    appendZeroPad(out, shortOf(r.childLevel), 2);
-    appendLeftB(out, bytes(r.childKind), 1);
-    appendLeftB(out, bytes(r.recordAttr), 1);
-    appendLeftB(out, bytes(r.pageAttr), 1);
-    appendLeftB(out, bytes(r.noNumberAttr), 1);
-    appendZeroPad(out, shortOf(r.meisaiType), 1);
-    appendZeroPad(out, shortOf(r.numberCode), 1);
-    // By part and room the first twenty bytes of 部位名 are not written.
-    const QByteArray bui = bytes(r.buiName);
-    appendLeftB(out, c.outKind == ByPartRoom ? QByteArrayView(bui).sliced(qMin<qsizetype>(20, bui.size())) : QByteArrayView(bui), 32);
-    appendLeftB(out, bytes(r.nameUpper), 32);
-    appendLeftB(out, bytes(r.nameLower), 32);
-    appendLeftB(out, bytes(r.tekiyoUpper), 32);
-    appendLeftB(out, bytes(r.tekiyoLower), 32);
-    for (size_t g = 0; g < 3; ++g)
-        appendGroup7(out, r.q[g], g > 0 && c.setSuryo == 1, true);
-    appendLeftB(out, bytes(r.bikouUpper), 20);
-    appendLeftB(out, bytes(r.bikouLower), 20);
-    appendLeftB(out, bytes(r.keiBefore), 32);
-    appendLeftB(out, bytes(r.keiAfter), 32);
-    appendZeroPad(out, shortOf(r.juzokuRows), 2);
-    appendSuchi(out, money(r.bessiBunbo), 3, 11);
-    appendLeftB(out, bytes(r.shumokuCode), 2);
     // The cost-item code, the summary code and Ｕコード１ (code-scheme rule).
     QString kamoku = r.kamokuCode.trimmed();
     QString shukei = r.shukeiCode.trimmed();
@@ -357,37 +382,77 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
             kamoku = XjKamokuCode(*c.codeScheme, r.shukeiCode, r.kamokuCode);
         shukei = QStringLiteral("000");
     }
-    const QByteArray kamoku4 = LeftB_Pad((QStringLiteral("0") + kamoku).right(4), 4);
-    out += kamoku4;
-    appendLeftB(out, bytes(r.buiCode), 3);
-    appendLeftB(out, bytes(r.zairyoCode), 3);
-    appendLeftB(out, bytes(r.tekiyoCode), 3);
-    appendLeftB(out, bytes(shukei), 3);
-    appendLeftB(out, bytes(r.naigai), 1);
-    appendLeftB(out, bytes(r.listCode), 13);
-    if (scheme && r.dataKind.trimmed() == u"S")
-        out += kamoku4;
-    else
-        appendLeftB(out, bytes(r.uCode[0]), 4);
-    appendLeftB(out, bytes(r.uCode[1]), 4);
-    appendLeftB(out, bytes(r.uCode[2]), 4);
-    appendZeroPad(out, shortOf(r.kintou), 1);
-    appendZeroPad(out, shortOf(r.bessiShosu), 1);
-    appendBlanks(out, 891);
-    out += '1';
-    appendBlanks(out, 96);
-    appendGroup7(out, r.q[0], c.setSuryo == 1, false);
-    appendBlanks(out, 320);
-    appendLeftB(out, bytes((QStringLiteral("0000000000") + r.listCode).right(10)), 10);
-    appendBlanks(out, 7);
-    out += tail7();
-    if (r.recordAttr.trimmed() == u"C")
-        out += 'C';
-    else if (r.childKind.trimmed() == u"B")
-        out += '*';
-    else
-        out += ' ';
-    out += "00000";
+    const QString kamoku4 = kamoku.size() >= 4 ? kamoku.right(4) : QStringLiteral("0") + kamoku;
+    buildLine(out, 2816, [&](char*& p) {
+        putZeroPad(p, shortOf(r.kaisou1), 2);
+        for (size_t k = 0; k < 12; ++k)
+            putZeroPad(p, shortOf(r.pos[k]), 4);
+        std::memset(p, '0', 16);
+        p += 16;
+        putZeroPad(p, shortOf(r.order), 4);
+        putText(p, r.dataKind, 1);
+        putZeroPad(p, shortOf(r.childLevel), 2);
+        putText(p, r.childKind, 1);
+        putText(p, r.recordAttr, 1);
+        putText(p, r.pageAttr, 1);
+        putText(p, r.noNumberAttr, 1);
+        putZeroPad(p, shortOf(r.meisaiType), 1);
+        putZeroPad(p, shortOf(r.numberCode), 1);
+        // By part and room the first twenty bytes of 部位名 are not written.
+        if (c.outKind == ByPartRoom) {
+            const QByteArray bui = bytes(r.buiName);
+            putLeftB(p, QByteArrayView(bui).sliced(qMin<qsizetype>(20, bui.size())), 32);
+        } else {
+            putText(p, r.buiName, 32);
+        }
+        putText(p, r.nameUpper, 32);
+        putText(p, r.nameLower, 32);
+        putText(p, r.tekiyoUpper, 32);
+        putText(p, r.tekiyoLower, 32);
+        for (size_t g = 0; g < 3; ++g)
+            putGroup7(p, r.q[g], g > 0 && c.setSuryo == 1, true);
+        putText(p, r.bikouUpper, 20);
+        putText(p, r.bikouLower, 20);
+        putText(p, r.keiBefore, 32);
+        putText(p, r.keiAfter, 32);
+        putZeroPad(p, shortOf(r.juzokuRows), 2);
+        putSuchi(p, money(r.bessiBunbo), 3, 11);
+        putText(p, r.shumokuCode, 2);
+        char* const kamokuAt = p;
+        putText(p, kamoku4, 4);
+        putText(p, r.buiCode, 3);
+        putText(p, r.zairyoCode, 3);
+        putText(p, r.tekiyoCode, 3);
+        putText(p, shukei, 3);
+        putText(p, r.naigai, 1);
+        putText(p, r.listCode, 13);
+        if (scheme && r.dataKind.trimmed() == u"S") {
+            std::memmove(p, kamokuAt, 4);
+            p += 4;
+        } else {
+            putText(p, r.uCode[0], 4);
+        }
+        putText(p, r.uCode[1], 4);
+        putText(p, r.uCode[2], 4);
+        putZeroPad(p, shortOf(r.kintou), 1);
+        putZeroPad(p, shortOf(r.bessiShosu), 1);
+        putBlanks(p, 891);
+        *p++ = '1';
+        putBlanks(p, 96);
+        putGroup7(p, r.q[0], c.setSuryo == 1, false);
+        putBlanks(p, 320);
+        putText(p, (QStringLiteral("0000000000") + r.listCode).right(10), 10);
+        putBlanks(p, 7);
+        putBytes(p, tail7());
+        if (r.recordAttr.trimmed() == u"C")
+            *p++ = 'C';
+        else if (r.childKind.trimmed() == u"B")
+            *p++ = '*';
+        else
+            *p++ = ' ';
+        std::memset(p, '0', 5);
+        p += 5;
+    });
 }
 
 std::optional<QString> FieldFit_Chk(const std::vector<MeisaiRow>& rows, const LineContext& c)
@@ -460,7 +525,7 @@ bool writeLines(QIODevice& out, const std::vector<MeisaiRow>& rows, const Value&
     block.reserve(blockSize + 4096);
     for (const MeisaiRow& r : rows) {
         TxtRec_Line(block, r, c);
-        block += "\r\n";
+        block.append("\r\n", 2);
         if (block.size() >= blockSize) {
             if (out.write(block) != block.size())
                 return false;

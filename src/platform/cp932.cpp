@@ -93,6 +93,28 @@ QByteArray encode(QStringView s, bool* lossless)
     return encodeImpl(s, lossless, false);
 }
 
+qsizetype encodeTo(QStringView s, char* out)
+{
+    char* p = out;
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        const unsigned short code = codeOf(c, false);
+        if (code == 0) {
+            *p++ = kDefaultByte;
+        } else if (code < 0x100) {
+            *p++ = static_cast<char>(code);
+        } else {
+            *p++ = static_cast<char>(code >> 8);
+            *p++ = static_cast<char>(code & 0xFF);
+        }
+    }
+    return p - out;
+}
+
 QByteArray encodeInput(QStringView s, bool* lossless)
 {
     return encodeImpl(s, lossless, true);

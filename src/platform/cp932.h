@@ -24,6 +24,10 @@ constexpr char16_t kBadSequence = u'\u30FB';
 // A character the code page lacks becomes '?' and *lossless=false.
 // Each UTF-16 code unit is a character here: a surrogate pair becomes "??".
 QByteArray encode(QStringView s, bool* lossless = nullptr);
+// encode(s) written at `out`, which has room for 2 * s.size() bytes; answers
+// the number of bytes written (no allocation: the writers of fixed-width
+// files encode every field so).
+qsizetype encodeTo(QStringView s, char* out);
 // Invalid or truncated sequences become U+30FB and *valid=false. A lead byte
 // followed by a byte of the trail range is taken as one (unmapped) pair; a
 // lead byte followed by anything else, or at the end, is taken alone.
