@@ -129,7 +129,6 @@ QWidget* commentPanel(const QString& name, const QString& title, const QString& 
     kbnLabel->setObjectName(QStringLiteral("lbl") + stem);
     h->addWidget(kbnLabel);
     marks[0] = markBox(QStringLiteral("im") + stem + QStringLiteral("(0)"), h);
-    h->addWidget(new QLabel(QStringLiteral("〜")));
     marks[1] = markBox(QStringLiteral("im") + stem + QStringLiteral("(1)"), h);
     h->addWidget(new QLabel(QStringLiteral("出力ｲﾒｰｼﾞ")));
     image = new QLineEdit;
@@ -511,7 +510,6 @@ void dlg_OutTrv::buildKam(QWidget* host)
     auto* dh = new QHBoxLayout;
     dh->addWidget(new QLabel(QStringLiteral("大部位")));
     imKbn3[0] = markBox(QStringLiteral("imKbn3(0)"), dh);
-    dh->addWidget(new QLabel(QStringLiteral("〜")));
     imKbn3[1] = markBox(QStringLiteral("imKbn3(1)"), dh);
     dh->addWidget(new QLabel(QStringLiteral("出力ｲﾒｰｼﾞ")));
     imKbnDsp3 = new QLineEdit;
