@@ -1,6 +1,7 @@
 #include "export/dialog_rules.h"
 
 #include "platform/paths.h"
+#include "platform/textfold.h"
 
 namespace dlg_OutTrv_logic {
 
@@ -24,10 +25,7 @@ QString cell(const QString& upper, const QString& lower = {})
 
 QString fullDigits(int n)
 {
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + u'０');
-    return s;
+    return platform::textfold::toFullWidth(QString::number(n));
 }
 
 } // namespace

@@ -43,27 +43,16 @@ SummaryTable summaryTableOf(int kind)
     }
 }
 
-int number(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isText()) {
-        bool ok = false;
-        const int n = v.asText().trimmed().toInt(&ok);
-        return ok ? n : 0;
-    }
-    return int(v.toInt());
-}
 
 // The checks of the project before an export; false when one refused.
 bool projectCheck(Connection& project, const DialogEntries& e, int& tateguKigoHenkan, bool& noFormulaCheck)
 {
-    tateguKigoHenkan = number(project.scalar(QStringLiteral("SELECT 建具記号変換 FROM オプションＶ２")));
+    tateguKigoHenkan = modOutTrv::valueNumber(project.scalar(QStringLiteral("SELECT 建具記号変換 FROM オプションＶ２")));
     const SummaryTable t = summaryTableOf(e.kind);
     bool hasRows = false;
     try {
         // The table is one of the three summary tables (never typed).
-        hasRows = number(project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t.table)) > 0;
+        hasRows = modOutTrv::valueNumber(project.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t.table)) > 0;
     } catch (const platform::Error&) {
         platform::msgBox(t.notOpen, mb::Critical);
         return false;
@@ -77,7 +66,7 @@ bool projectCheck(Connection& project, const DialogEntries& e, int& tateguKigoHe
                                                      "FROM オプションＶ４"));
         bool any0 = rs->eof();
         for (int i = 0; !rs->eof() && i < 3; ++i)
-            if (number(rs->value(i)) == 0)
+            if (modOutTrv::valueNumber(rs->value(i)) == 0)
                 any0 = true;
         if (any0) {
             platform::msgBox(QStringLiteral("仕上区分別に集計されていないため、仕上区分別に出力できません．"), mb::Exclamation);
@@ -86,7 +75,7 @@ bool projectCheck(Connection& project, const DialogEntries& e, int& tateguKigoHe
     }
     noFormulaCheck = false;
     if (project.tableExists(QStringLiteral("バージョン")))
-        noFormulaCheck = number(project.scalar(QStringLiteral("SELECT チェック計算フラグ FROM バージョン"))) == 10;
+        noFormulaCheck = modOutTrv::valueNumber(project.scalar(QStringLiteral("SELECT チェック計算フラグ FROM バージョン"))) == 10;
     return true;
 }
 

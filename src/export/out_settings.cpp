@@ -1,6 +1,7 @@
 #include "export/out_settings.h"
 
 #include "common/sjis_text.h"
+#include "export/run_state.h"
 
 #include <QHash>
 #include <QStringList>
@@ -26,17 +27,6 @@ const V5Key kV5Keys[] = {
     {u"NAIGAI_KEI", &OutSettings::naigaiKei, &OptV5Values::naigaiKei},
 };
 
-int number(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isText()) {
-        bool ok = false;
-        const int n = v.asText().trimmed().toInt(&ok);
-        return ok ? n : 0;
-    }
-    return int(v.toInt());
-}
 
 bool isNull(const Value& v)
 {
@@ -62,6 +52,30 @@ QStringList column(Connection& db, const QString& sql)
     for (auto rs = db.query(sql); !rs->eof(); rs->moveNext())
         out << rs->value(0).toDisplayText();
     return out;
+}
+
+// The columns of the option row that the dialog reads and writes, in the
+// order of both.
+const QStringList& storedColumns()
+{
+    static const QStringList cols = {kTrv + QStringLiteral("データ出力ﾀｲﾌﾟ"),
+                                     kTrv + QStringLiteral("出力数量"),
+                                     kTrv + QStringLiteral("数量端数丸め"),
+                                     kTrv + QStringLiteral("出力バージョン"),
+                                     kTrv + QStringLiteral("科目別_部位_名称文字セット"),
+                                     kTrv + QStringLiteral("部分別_部位_名称文字セット"),
+                                     kTrv + QStringLiteral("場所名称未入力時設定"),
+                                     kTrv + QStringLiteral("名称空白文字挿入"),
+                                     kTrv + QStringLiteral("内外区分名称記号_左"),
+                                     kTrv + QStringLiteral("内外区分名称記号_右"),
+                                     kTrv + QStringLiteral("仕上区分名称記号_左"),
+                                     kTrv + QStringLiteral("仕上区分名称記号_右"),
+                                     QStringLiteral("V5_Opt_TRELVAN_部位括弧前"),
+                                     QStringLiteral("V5_Opt_TRELVAN_部位括弧後"),
+                                     QStringLiteral("V4_Opt_1"),
+                                     QStringLiteral("V4_Opt_2"),
+                                     kTrv + QStringLiteral("その他出力条件")};
+    return cols;
 }
 
 } // namespace
@@ -93,7 +107,7 @@ DialogFacts projectFacts(Connection& project, const OutSettings& s)
     for (auto rs = project.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY 仕上区分コード")); !rs->eof();
          rs->moveNext()) {
         const Value code = rs->value(0);
-        kubun << (isNull(code) ? QString() : classes.value(QStringLiteral("0") + QString::number(number(code))));
+        kubun << (isNull(code) ? QString() : classes.value(QStringLiteral("0") + QString::number(modOutTrv::valueNumber(code))));
     }
     sample(kubun, 29, f.kubunSample, f.kubunMaxLen);
     sample(column(project, QStringLiteral("SELECT 大部位名称 FROM 科目別集計 ORDER BY SEQ")), 20, f.daiBuiSample, f.daiBuiMaxLen);
@@ -110,29 +124,9 @@ QString conditionsText(int kind, const QString& checks)
 OutSettings OutOpt_Read(Connection& db)
 {
     OutSettings s;
-    const QStringList cols = {kTrv + QStringLiteral("データ出力ﾀｲﾌﾟ"),
-                              kTrv + QStringLiteral("出力数量"),
-                              kTrv + QStringLiteral("数量端数丸め"),
-                              kTrv + QStringLiteral("出力バージョン"),
-                              kTrv + QStringLiteral("科目別_部位_名称文字セット"),
-                              kTrv + QStringLiteral("部分別_部位_名称文字セット"),
-                              kTrv + QStringLiteral("場所名称未入力時設定"),
-                              kTrv + QStringLiteral("名称空白文字挿入"),
-                              kTrv + QStringLiteral("内外区分名称記号_左"),
-                              kTrv + QStringLiteral("内外区分名称記号_右"),
-                              kTrv + QStringLiteral("仕上区分名称記号_左"),
-                              kTrv + QStringLiteral("仕上区分名称記号_右"),
-                              QStringLiteral("V5_Opt_TRELVAN_部位括弧前"),
-                              QStringLiteral("V5_Opt_TRELVAN_部位括弧後"),
-                              QStringLiteral("V4_Opt_1"),
-                              QStringLiteral("V4_Opt_2"),
-                              kTrv + QStringLiteral("その他出力条件"),
-                              QStringLiteral("V4_Opt_科目別集計ﾀｲﾌﾟ"),
-                              QStringLiteral("V4_Opt_階別指示"),
-                              QStringLiteral("V4_Opt_階別科目別集計ﾀｲﾌﾟ"),
-                              QStringLiteral("V4_Opt_内部仕上区分集計"),
-                              QStringLiteral("V4_Opt_外部仕上区分集計"),
-                              QStringLiteral("V4_Opt_雑仕上区分集計")};
+    QStringList cols = storedColumns();
+    cols << QStringLiteral("V4_Opt_科目別集計ﾀｲﾌﾟ") << QStringLiteral("V4_Opt_階別指示") << QStringLiteral("V4_Opt_階別科目別集計ﾀｲﾌﾟ")
+         << QStringLiteral("V4_Opt_内部仕上区分集計") << QStringLiteral("V4_Opt_外部仕上区分集計") << QStringLiteral("V4_Opt_雑仕上区分集計");
     auto rs = db.query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM オプションＶ４ WHERE キー = ?"),
                        {Value(1)});
     if (!rs->eof()) {
@@ -140,20 +134,20 @@ OutSettings OutOpt_Read(Connection& db)
         auto v = [&](int i) { return rs->value(i); };
         auto text = [&](int i) { return v(i).toDisplayText(); };
         const Value type = v(0);
-        if (!isNull(type) && number(type) != 0) {
-            const int k = number(type);
+        if (!isNull(type) && modOutTrv::valueNumber(type) != 0) {
+            const int k = modOutTrv::valueNumber(type);
             s.kind = k >= 1 && k <= 4 ? k - 1 : 0;
-            s.suryo = number(v(1)) == 2 ? 1 : 0;
-            const int r = number(v(2));
+            s.suryo = modOutTrv::valueNumber(v(1)) == 2 ? 1 : 0;
+            const int r = modOutTrv::valueNumber(v(2));
             s.rounding = r <= 1 ? 0 : r == 2 ? 1 : r == 3 ? 2 : 1;
-            const int ver = number(v(3));
+            const int ver = modOutTrv::valueNumber(v(3));
             s.version = ver == 3 || ver == 7 ? ver : 2;
-            const int kam = number(v(4));
+            const int kam = modOutTrv::valueNumber(v(4));
             s.kamLayout = kam >= 1 && kam <= 6 ? kam : 1;
-            const int bbn = number(v(5));
+            const int bbn = modOutTrv::valueNumber(v(5));
             s.bbnLayout = bbn >= 1 && bbn <= 3 ? bbn : 1;
-            s.basyoNasi = number(v(6)) >= 2;
-            s.insSpace = number(v(7)) == 2;
+            s.basyoNasi = modOutTrv::valueNumber(v(6)) >= 2;
+            s.insSpace = modOutTrv::valueNumber(v(7)) == 2;
             s.naigaiL = text(8);
             s.naigaiR = text(9);
             s.kubunL = text(10);
@@ -163,44 +157,28 @@ OutSettings OutOpt_Read(Connection& db)
             s.daiBuiL = text(12);
         if (!text(13).isEmpty())
             s.daiBuiR = text(13);
-        s.v4Opt1 = number(v(14));
-        s.v4Opt2 = number(v(15));
+        s.v4Opt1 = modOutTrv::valueNumber(v(14));
+        s.v4Opt2 = modOutTrv::valueNumber(v(15));
         if (!isNull(v(16)))
             s.conditions = text(16);
-        s.syukeiType = isNull(v(17)) ? 1 : number(v(17));
+        s.syukeiType = isNull(v(17)) ? 1 : modOutTrv::valueNumber(v(17));
         s.kaibetuSiji = text(18);
-        s.kaiSumType = number(v(19));
+        s.kaiSumType = modOutTrv::valueNumber(v(19));
         for (int i = 0; i < 3; ++i)
-            s.kubunSwitches[size_t(i)] = number(v(20 + i));
+            s.kubunSwitches[size_t(i)] = modOutTrv::valueNumber(v(20 + i));
         s.kaibetuCaptionCode = s.kaiSumType + (s.kaibetuSiji == u"2" ? 20 : 10);
     }
     rs.reset();
     for (const V5Key& k : kV5Keys)
-        s.*k.stored = number(db.scalar(QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = ?"),
+        s.*k.stored = modOutTrv::valueNumber(db.scalar(QStringLiteral("SELECT オプション値 FROM オプションＶ５ WHERE オプションキー = ?"),
                                        {Value(QString::fromUtf16(k.key))}));
     return s;
 }
 
 void OutOpt_Save(Connection& db, const OptV4Values& v4, const OptV5Values& v5)
 {
-    const QStringList cols = {kTrv + QStringLiteral("データ出力ﾀｲﾌﾟ"),
-                              kTrv + QStringLiteral("出力数量"),
-                              kTrv + QStringLiteral("数量端数丸め"),
-                              kTrv + QStringLiteral("出力バージョン"),
-                              kTrv + QStringLiteral("科目別_部位_名称文字セット"),
-                              kTrv + QStringLiteral("部分別_部位_名称文字セット"),
-                              kTrv + QStringLiteral("場所名称未入力時設定"),
-                              kTrv + QStringLiteral("名称空白文字挿入"),
-                              kTrv + QStringLiteral("内外区分名称記号_左"),
-                              kTrv + QStringLiteral("内外区分名称記号_右"),
-                              kTrv + QStringLiteral("仕上区分名称記号_左"),
-                              kTrv + QStringLiteral("仕上区分名称記号_右"),
-                              QStringLiteral("V5_Opt_TRELVAN_部位括弧前"),
-                              QStringLiteral("V5_Opt_TRELVAN_部位括弧後"),
-                              QStringLiteral("V4_Opt_1"),
-                              QStringLiteral("V4_Opt_2"),
-                              kTrv + QStringLiteral("その他出力条件"),
-                              kTrv + QStringLiteral("建具合算")};
+    QStringList cols = storedColumns();
+    cols << kTrv + QStringLiteral("建具合算");
     const platform::db::Params values = {
         Value(v4.kind),     Value(v4.suryo),     Value(v4.rounding), Value(v4.version), Value(v4.kamLayout),
         Value(v4.bbnLayout), Value(v4.basyoNasi), Value(v4.insSpace), Value(v4.naigaiL), Value(v4.naigaiR),

@@ -24,17 +24,6 @@ const platform::db::TableDef& statementDef()
     return *db->def.table(u"内訳明細");
 }
 
-int toNumber(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isText()) {
-        bool ok = false;
-        const int n = v.asText().trimmed().toInt(&ok);
-        return ok ? n : 0;
-    }
-    return int(v.toInt());
-}
 
 std::vector<ClassName> classNames(Connection& project, const QString& table)
 {
@@ -43,7 +32,7 @@ std::vector<ClassName> classNames(Connection& project, const QString& table)
         return out;
     // The table is one of the two class tables (never typed).
     for (auto rs = project.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ") + table); !rs->eof(); rs->moveNext())
-        out.push_back({toNumber(rs->value(0)), rs->value(1).toDisplayText()});
+        out.push_back({valueNumber(rs->value(0)), rs->value(1).toDisplayText()});
     return out;
 }
 
@@ -68,10 +57,10 @@ void loadState(TrvRunState& st)
         st.kojiName = (*a11)[0];
     if (const auto v2 = firstRow(project, QStringLiteral("SELECT 部位名称指示, 工事科目コード, 建具付属材規格指示, 木材規格指示 "
                                                          "FROM オプションＶ２"))) {
-        st.buiNameSiji = toNumber((*v2)[0]);
+        st.buiNameSiji = valueNumber((*v2)[0]);
         st.kojiKamokuCode = (*v2)[1].toDisplayText();
-        st.tateguKikakuSiji = toNumber((*v2)[2]);
-        st.mokuzaiKikakuSiji = toNumber((*v2)[3]);
+        st.tateguKikakuSiji = valueNumber((*v2)[2]);
+        st.mokuzaiKikakuSiji = valueNumber((*v2)[3]);
     }
     if (st.outKind == ByCostItem) {
         st.yosoPos1 = st.yosoPos3 = st.yosoPos5 = 0;
@@ -93,7 +82,7 @@ void loadState(TrvRunState& st)
                     st.yosoPos5 = i;
             }
             const Value t = (*v4)[6];
-            st.kamokuSyukeiType = t.isNull() || t.isEmpty() ? 1 : toNumber(t);
+            st.kamokuSyukeiType = t.isNull() || t.isEmpty() ? 1 : valueNumber(t);
         }
     }
 }

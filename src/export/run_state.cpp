@@ -56,6 +56,18 @@ QString columnText(const Value& v)
     return v.toText();
 }
 
+int valueNumber(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    if (v.isText()) {
+        bool ok = false;
+        const int n = v.asText().trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    return int(v.toInt());
+}
+
 void MeisaiCount_Chk(TrvRunState& st, LevelPos& p, int version, const QString& fallbackName)
 {
     const int L = qBound(1, p.P[0], 12);

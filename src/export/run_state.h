@@ -149,6 +149,8 @@ QString ZenSpace_Conv(const QString& text);
 QString SpaceToZero_Pad(const QString& text, int width);
 // The text of a Value for a text column: Null as a null QString.
 QString columnText(const Value& v);
+// A stored whole number: Null, Empty and a text that is no number as 0.
+int valueNumber(const Value& v);
 
 // ---- numbering ----
 // Numbers the next line at level P[0] (see LevelPos) and shows the detail

@@ -1,8 +1,9 @@
 #include "export/statement.h"
 
-#include <span>
+#include "platform/textfold.h"
 
 #include <functional>
+#include <span>
 
 namespace modOutTrv {
 
@@ -10,10 +11,7 @@ namespace {
 
 QString full(int n)
 {
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + u'０');
-    return s;
+    return platform::textfold::toFullWidth(QString::number(n));
 }
 
 Value shortValue(const Short& v) { return v ? Value(*v) : Value::null(); }

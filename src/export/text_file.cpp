@@ -3,6 +3,7 @@
 #include "export/text_fields.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
+#include "platform/textfold.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,25 @@ void putZeroText(char*& p, const QString& text, int width)
     putText(p, text, width - 1);
 }
 
+// The unit-price reference of a group: 単種目 … 採用単区分, then 掲載年月 and
+// 掲載頁 when `withKeisai`; in Ver.7 単科目 is "0" followed by it, as X 4.
+void putReference(char*& p, const QuantityGroup& g, bool ver7, bool withKeisai)
+{
+    putText(p, g.tanShumoku, 2);
+    if (ver7)
+        putZeroText(p, g.tanKamoku, 4);
+    else
+        putText(p, g.tanKamoku, 3);
+    putText(p, g.tanBui, 3);
+    putText(p, g.tanZairyo, 3);
+    putText(p, g.tanTekiyo, 3);
+    putZeroPad(p, shortOf(g.saiyo), 1);
+    if (withKeisai) {
+        putText(p, g.keisaiNengetsu, 6);
+        putText(p, g.keisaiPage, 4);
+    }
+}
+
 void putGroup(char*& p, const QuantityGroup& g, bool setOnly)
 {
     if (setOnly) {
@@ -136,14 +156,7 @@ void putGroup(char*& p, const QuantityGroup& g, bool setOnly)
         putZeroPad(p, shortOf(g.shosu), 1);
         putZeroPad(p, shortOf(g.taniCode), 2);
     }
-    putText(p, g.tanShumoku, 2);
-    putText(p, g.tanKamoku, 3);
-    putText(p, g.tanBui, 3);
-    putText(p, g.tanZairyo, 3);
-    putText(p, g.tanTekiyo, 3);
-    putZeroPad(p, shortOf(g.saiyo), 1);
-    putText(p, g.keisaiNengetsu, 6);
-    putText(p, g.keisaiPage, 4);
+    putReference(p, g, false, true);
 }
 
 // A Ver.7 quantity group: 数量 … 採用単区分 (64 bytes), then 掲載年月 and
@@ -167,16 +180,7 @@ void putGroup7(char*& p, const QuantityGroup& g, bool setOnly, bool withKeisai)
         putZeroPad(p, shortOf(g.shosu), 1);
         putZeroPad(p, shortOf(g.taniCode), 2);
     }
-    putText(p, g.tanShumoku, 2);
-    putZeroText(p, g.tanKamoku, 4);
-    putText(p, g.tanBui, 3);
-    putText(p, g.tanZairyo, 3);
-    putText(p, g.tanTekiyo, 3);
-    putZeroPad(p, shortOf(g.saiyo), 1);
-    if (withKeisai) {
-        putText(p, g.keisaiNengetsu, 6);
-        putText(p, g.keisaiPage, 4);
-    }
+    putReference(p, g, true, withKeisai);
 }
 
 // Room for a line of the version: its length and what too wide values add.
@@ -231,10 +235,7 @@ QString rowName(const MeisaiRow& r)
 
 QString full(int n)
 {
-    QString s = QString::number(n);
-    for (QChar& c : s)
-        c = QChar(c.unicode() - u'0' + u'０');
-    return s;
+    return platform::textfold::toFullWidth(QString::number(n));
 }
 
 } // namespace
