@@ -36,7 +36,7 @@ QByteArray zeros(int n)
     return QByteArray(n, '0');
 }
 
-// VB's Val of a code: the number its leading digits make (0 when none).
+// A code read as a number: what its leading digits make (0 when none).
 long long leadingNumber(const QString& text)
 {
     const QString t = text.trimmed();
