@@ -86,7 +86,11 @@ inline void putBytes(char*& p, QByteArrayView b)
 // The decimal digits of v padded with "0" to `digits` (all of them when more).
 inline void putDigits(char*& p, std::uint64_t v, int digits)
 {
-    if (digits == 1 && v < 10) {
+    if (v < 10) {
+        if (digits > 1) {
+            std::memset(p, '0', size_t(digits - 1));
+            p += digits - 1;
+        }
         *p++ = char('0' + v);
         return;
     }
