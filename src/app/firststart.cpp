@@ -4,6 +4,7 @@
 
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
+#include "app/signin.h"
 #include "common/logging.h"
 #include "platform/db/attach.h"
 #include "platform/file_modes.h"
@@ -228,6 +229,8 @@ bool OfferFirstAdministrator(app::AppState& s, const QString& server)
     kihon->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２, 使用状況) VALUES (?, ?, 1, ?, '')"),
                    {name, schema::hashPassword(password), QStringLiteral("11111").leftJustified(20, QLatin1Char(' '))});
     kihon->close();
+    // The sign-in that follows offers the login just made as the last one.
+    signin::SaveReg_User(name);
     return true;
 }
 
@@ -281,7 +284,10 @@ void PrepareShare(const QString& shareRoot, bool exclusive)
     if (shareRoot.isEmpty())
         return;
     makeFoldersOrSay(ShareFolders(shareRoot));
-    platform::paths::removeLeftWorkFiles(QDir::cleanPath(shareRoot) + QStringLiteral("/TEV8SVQZ"), exclusive);
+    // What a writer with a journal record set aside waits for the record's
+    // recovery, which runs before the share is used (projects/file_journal).
+    platform::paths::removeLeftWorkFiles(QDir::cleanPath(shareRoot) + QStringLiteral("/TEV8SVQZ"), exclusive,
+                                         platform::paths::journalOwners(shareRoot));
 }
 
 void PrepareSignedInShare(const app::AppState& s)
@@ -320,6 +326,8 @@ void ProtectSignedInShare(const app::AppState& s)
 void RunFirstStart(app::AppState& s)
 {
     makeFoldersOrSay(WorkstationFolders());
+    // The work copies of this machine's archive saves and calculation runs.
+    platform::paths::removeLeftWorkFiles(platform::paths::workstationPath(QStringLiteral("QZ/TEMP")), false);
     PrepareShare(platform::paths::shareRoot(kEmbeddedServer), true);
     try {
         if (FirstStartNeeded(s))

@@ -157,6 +157,9 @@ TEST_P(SignInTest, FirstStartBuildsTheServerAndAsksOnceForTheAdministrator)
     EXPECT_TRUE(schema::passwordMatches(rs->value(0).toDisplayText(), QStringLiteral("secret")));
     EXPECT_EQ(rs->value(1).toDisplayText().trimmed(), QStringLiteral("11111"));
     rs->close();
+    // The sign-in window that follows has the new administrator in its LOGIN box.
+    writeCommon(kServer);
+    EXPECT_EQ(window()->Combo1->currentText(), QStringLiteral("管理者"));
     // With a login present nothing is asked.
     const size_t calls = ui_->calls().size();
     EXPECT_FALSE(StartMain::OfferFirstAdministrator(s_, kServer));

@@ -8,6 +8,8 @@
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "calc/ui/frm_error_list.h"
+#include "common/progress.h"
+#include "common/ui/progress.h"
 #include "main/program.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
@@ -19,6 +21,9 @@
 #include "worktransfer/jobs.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
@@ -191,6 +196,65 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_EQ(list->grid().lastDataRow(), errors);
     list->close();
     c.reset();
+    EXPECT_TRUE(w->close());
+}
+
+// The program's own progress windows: the method dialog comes before the
+// run window opens and the closing question after the result import has
+// closed it, so neither stands behind it; a modal window shown while the
+// run window is up is stacked above it.
+TEST_P(CalcCommandTest, TheRunWindowNeverStandsBesideTheMethodDialogOrTheClosingQuestion)
+{
+    struct Seen : platform::ScriptedMessages {
+        std::vector<bool> runWindowOpen;
+        int msgBox(const QString& text, int style, const QString& title) override
+        {
+            runWindowOpen.push_back(progress::runWindow().isOpen());
+            return ScriptedMessages::msgBox(text, style, title);
+        }
+    };
+    struct SeenMethod : wiring::MethodChooser {
+        std::optional<bool> runWindowOpen;
+        std::optional<int> choose(QWidget*) override
+        {
+            runWindowOpen = progress::runWindow().isOpen();
+            return 0;
+        }
+    };
+    progress::ui::installWindows();
+    auto seen = std::make_shared<Seen>();
+    platform::Messages::install(seen);
+    SeenMethod method;
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    program_->calcCommands().setMethodChooser(&method);
+    seen->clear();
+    seen->answer(mb::OK); // the minus warning
+    seen->answer(mb::No); // no printing now
+    QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(method.runWindowOpen, std::optional<bool>(false));
+    ASSERT_EQ(seen->calls().size(), 2u);
+    EXPECT_EQ(seen->calls()[1].text, QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
+    EXPECT_FALSE(seen->runWindowOpen[1]);
+    EXPECT_FALSE(progress::runWindow().isOpen());
+
+    // A dialog of a job while the window is up.
+    progress::runWindow().open(QStringLiteral("計算処理"), true);
+    ASSERT_TRUE(progress::runWindow().isOpen());
+    QDialog dialog;
+    QPointer<QWindow> transientOf;
+    bool onTop = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        transientOf = dialog.windowHandle()->transientParent();
+        onTop = dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(transientOf.data(), sak_jyoho::instance().windowHandle());
+    EXPECT_TRUE(onTop);
+    progress::runWindow().close();
+    platform::Messages::install(messages_);
+    progress::installWindows({});
     EXPECT_TRUE(w->close());
 }
 

@@ -306,7 +306,7 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     addProject("P1", kFolderA, "2024/01/02");
     s_menu w(s_);
     ASSERT_TRUE(w.Form_Load());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 Ver.8.0"));
     EXPECT_EQ(w.imText1->text(), QStringLiteral("LOGIN : 田中"));
     // One form: this machine's folder with '/' throughout, ending in '/'.
     EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/A/");

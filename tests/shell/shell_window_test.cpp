@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -182,15 +184,17 @@ TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
     EXPECT_TRUE(messages_->calls().empty());
 }
 
-TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditAndMasterMenusNeverComeOn)
+TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditMenuNeverComesOnByItself)
 {
     screen(Cmd::Gaiyou1);
     load();
     EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
     EXPECT_TRUE(on("Com_H1"));
     for (const char* c : {"mnuGaiyou2", "Com_H14", "mnu_KKEISAN", "Com_H10", "mnu_INSATU", "mnu_ErrorList", "mn_Dokkingu",
-                          "mnu_HENSYUU", "mnu_MASTER", "mnu_WINDOW"})
+                          "mnu_HENSYUU", "mnu_WINDOW", "mnu_TANI_MST", "mnu_siage_MST"})
         EXPECT_FALSE(on(c)) << c;
+    // ﾏｽﾀｰ is on; its items come on with their screens.
+    EXPECT_TRUE(on("mnu_MASTER"));
     for (const char* c : {"mnu_FileInfomation", "mnu_CLOSE", "mnu_END", "HEYACAL"})
         EXPECT_TRUE(on(c)) << c;
     kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
@@ -200,12 +204,12 @@ TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditAndMaster
 }
 
 // Every command of the shell, for each set of rights: its items follow the
-// rights table and the window's dispatch never refuses a command whose
-// items are enabled (the shell's commands work on the open project and
-// need no right).
+// rights table and the window's dispatch refuses a command just when the
+// rights do not grant it (the shell's commands work on the open project and
+// need no right but for the masters' maintenance of its ﾏｽﾀｰ menu).
 TEST_P(ShellWindowTest, EveryCommandFollowsTheRightsTableThroughTheDispatch)
 {
-    const auto last = static_cast<int>(Cmd::ShiageList);
+    const auto last = static_cast<int>(shell::kLastCmd);
     for (int i = 0; i <= last; ++i)
         screen(static_cast<Cmd>(i));
     for (const char* rights : {"     ", "1    ", " 1   ", "  1  ", "11111"}) {
@@ -240,8 +244,11 @@ TEST_P(ShellWindowTest, EveryCommandFollowsTheRightsTableThroughTheDispatch)
             closer.start();
             shell_->runCommand(c);
             closer.stop();
+            // The dispatch refuses exactly what the rights do not grant.
+            bool refused = false;
             for (const QString& text : boxTexts())
-                EXPECT_FALSE(text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢"))) << text.toStdString();
+                refused = refused || text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢"));
+            EXPECT_EQ(refused, !granted);
         }
     }
 }
@@ -292,7 +299,7 @@ TEST_P(ShellWindowTest, AMissingNameMasterOrFinishListRefusesWithItsTwoLineBox)
 
 TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
 {
-    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+    for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
     QWidget outline1, finishList;
@@ -332,7 +339,7 @@ TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
 // list switches the take-off screen it serves.
 TEST_P(ShellWindowTest, AClosingScreenFocusesItsButtonUnlessTheRoomListSwitches)
 {
-    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+    for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
     QWidget finishList;
@@ -495,7 +502,7 @@ TEST_P(ShellWindowTest, FileInformationOfANewProjectShowsTheVersionOfTheCaptions
     Frm_FileInfomation w(*project_);
     EXPECT_EQ(w.Label7->text(), "8.0.0000");
     EXPECT_EQ(w.Label8->text(), "8.0.0000");
-    EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 for Windows Ver.8.0");
+    EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 Ver.8.0");
     EXPECT_TRUE(w.Label7->text().startsWith(kyotu::versionCaption().mid(4) + ".")) << kyotu::versionCaption().toStdString();
 }
 
@@ -522,6 +529,24 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     EXPECT_EQ(link_.shown, QStringList{shelltest::kProjectName});
     EXPECT_EQ(link_.ended, 0);
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken));
+}
+
+// The shell comes back where and as large as the user left it; a place
+// off every screen comes back onto the screen.
+TEST_P(ShellWindowTest, TheShellKeepsItsSizeAndPlace)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    load();
+    shell_->resize(700, 500);
+    shell_->move(area.left() + 30, area.top() + 45);
+    EXPECT_TRUE(shell_->close());
+    load();
+    EXPECT_EQ(shell_->size(), QSize(700, 500));
+    EXPECT_EQ(shell_->pos(), QPoint(area.left() + 30, area.top() + 45));
+    shell_->move(area.right() + 4000, area.bottom() + 4000);
+    EXPECT_TRUE(shell_->close());
+    load();
+    EXPECT_TRUE(area.contains(QRect(shell_->pos(), shell_->size()))) << shell_->x() << "," << shell_->y();
 }
 
 // The project's tool windows step aside while a screen of the shell's frame
@@ -622,7 +647,7 @@ TEST_P(ShellWindowTest, OpenProjectTakesTheLocksAndShowsTheShellWithTheProjectNa
     QPointer<MDI_data_main> w = opener.shell();
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(link_.recent, QStringList{shelltest::kProjectName});
-    EXPECT_EQ(w->windowTitle(), "TEV 仕上 for Windows Ver.8.0    物件A");
+    EXPECT_EQ(w->windowTitle(), "TEV 仕上 Ver.8.0    物件A");
     EXPECT_FALSE(manager.isVisible());
     EXPECT_TRUE(lockRows().contains("田中/99"));
     w->close();

@@ -76,11 +76,6 @@ bool onTextBox(QWidget* control, F&& apply)
     return false;
 }
 
-void invokeSlot(QWidget* control, const char* slot)
-{
-    if (control && control->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(QByteArray(slot) + "()")) >= 0)
-        QMetaObject::invokeMethod(control, slot);
-}
 
 template <class E>
 void deleteSelection(E* e)
@@ -115,32 +110,27 @@ void CenterForm(QWidget* form, QWidget* ownerWidget)
 
 void EditCut(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->cut(); }))
-        invokeSlot(control, "cut");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->cut(); });
 }
 
 void EditCopy(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { e->copy(); }))
-        invokeSlot(control, "copy");
+    onTextBox(control, [](auto* e) { e->copy(); });
 }
 
 void EditClear(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) deleteSelection(e); }))
-        invokeSlot(control, "deleteSelection");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) deleteSelection(e); });
 }
 
 void EditPaste(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->paste(); }))
-        invokeSlot(control, "paste");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->paste(); });
 }
 
 void EditUndo(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->undo(); }))
-        invokeSlot(control, "undo");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->undo(); });
 }
 
 } // namespace func

@@ -25,8 +25,8 @@ int SetTopMost(QWidget* form, int left, int top, std::int16_t mode);
 void CenterForm(QWidget* form, QWidget* owner = nullptr);
 
 // The Edit menu's commands on a text box (QLineEdit, QTextEdit,
-// QPlainTextEdit, an editable combo or spin box). Other widgets may offer
-// slots cut(), copy(), paste(), undo() and deleteSelection(). Read-only
+// QPlainTextEdit, an editable combo or spin box); other controls are left
+// as they are (a screen with a grid runs its own edit commands). Read-only
 // boxes are not changed. Clear deletes the selection only.
 void EditCut(QWidget* control);
 void EditCopy(QWidget* control);

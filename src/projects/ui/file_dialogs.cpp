@@ -188,9 +188,8 @@ frmNew::frmNew(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     halfWidthOnly(txtNumber);
     g->addWidget(txtNumber, 1, 1);
     projects::GuardProjectNameField(txtName);
-    projects::EnterMovesFocusOn(txtName);
-    projects::EnterMovesFocusOn(txtNumber);
     cmdOk = button(QStringLiteral("ＯＫ"), QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true); // Return in either field presses ＯＫ
     cmdCancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     auto* h = new QHBoxLayout;
     h->addStretch();

@@ -166,7 +166,7 @@ Dlg_About::Dlg_About(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Dlg_About"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     auto* v = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("TEV/仕上 for Windows ") + kyotu::versionCaption());
+    Label1 = new QLabel(QStringLiteral("TEV/仕上 ") + kyotu::versionCaption());
     Label1->setObjectName(QStringLiteral("Label1"));
     const auto& ver = kyotu::kProgramVersion;
     Label2 = new QLabel(versionText(ver.major, ver.minor, ver.revision));
@@ -387,7 +387,7 @@ void File_cover_save::Command1_Click()
     // complete; the source goes last.
     const QString temp = platform::paths::workFileFor(target_, QStringLiteral("cover"));
     QFile::remove(temp);
-    bool ok = QFile::copy(source_, temp);
+    bool ok = platform::paths::copyFileInto(source_, temp);
     if (ok)
         ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target_).constData()) == 0;
     if (!ok) {

@@ -914,7 +914,7 @@ void s_menu::moveEnabled(bool on)
 bool s_menu::Form_Load()
 {
     imText1->setText(QStringLiteral("LOGIN : ") + s_.loginName);
-    setWindowTitle(QStringLiteral("TEV 仕上 for Windows ") + kyotu::versionCaption());
+    setWindowTitle(QStringLiteral("TEV 仕上 ") + kyotu::versionCaption());
     try {
         if (modDBCommon::KihonJoho_Open(s_))
             if (auto* c = modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho))
