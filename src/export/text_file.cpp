@@ -81,34 +81,13 @@ const QByteArray& totalCaption()
     return t;
 }
 
-// An X field of a text: ASCII copied as it is, any other text through the
-// code page.
+// An X field of a text: its whole characters that fit, in Shift-JIS, padded
+// with blanks.
 void putText(char*& p, const QString& text, int width)
 {
-    const qsizetype n = text.size();
-    if (n == 0) {
-        putBlanks(p, width);
-        return;
-    }
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = c[i] < 0x80;
-    if (ascii) {
-        const qsizetype take = qMin<qsizetype>(n, width);
-        for (qsizetype i = 0; i < take; ++i)
-            *p++ = char(c[i]);
-        putBlanks(p, width - int(take));
-        return;
-    }
-    // Only the characters that can reach into the field are encoded.
-    const QStringView head = QStringView(text).left(width);
-    char buf[2 * 256];
-    if (head.size() <= 256) {
-        putLeftB(p, QByteArrayView(buf, platform::cp932::encodeTo(head, buf)), width);
-        return;
-    }
-    putLeftB(p, encode(head), width);
+    const qsizetype n = platform::cp932::encodeWithin(text, p, width);
+    p += n;
+    putBlanks(p, width - int(n));
 }
 
 // "0" followed by the text, as X n.
