@@ -81,13 +81,20 @@ const QByteArray& totalCaption()
     return t;
 }
 
+// The line builders write into room filled with blanks beforehand, so a
+// blank field is only stepped over.
+inline void skipBlanks(char*& p, int n)
+{
+    p += n;
+}
+
 // An X field of a text: its whole characters that fit, in Shift-JIS, padded
 // with blanks.
 void putText(char*& p, const QString& text, int width)
 {
     const qsizetype n = platform::cp932::encodeWithin(text, p, width);
     p += n;
-    putBlanks(p, width - int(n));
+    skipBlanks(p, width - int(n));
 }
 
 // "0" followed by the text, as X n.
@@ -119,14 +126,14 @@ void putReference(char*& p, const QuantityGroup& g, bool ver7, bool withKeisai)
 void putGroup(char*& p, const QuantityGroup& g, bool setOnly)
 {
     if (setOnly) {
-        putBlanks(p, 16);
+        skipBlanks(p, 16);
         if (!g.tanka)
             putSuchi(p, Currency{}, 0, 11);
         else
-            putBlanks(p, 11);
-        putBlanks(p, 13);
+            skipBlanks(p, 11);
+        skipBlanks(p, 13);
         *p++ = '0';
-        putBlanks(p, 2);
+        skipBlanks(p, 2);
     } else {
         putSuchi(p, money(g.suryo), 3, 12);
         putText(p, g.tani, 4);
@@ -143,14 +150,14 @@ void putGroup(char*& p, const QuantityGroup& g, bool setOnly)
 void putGroup7(char*& p, const QuantityGroup& g, bool setOnly, bool withKeisai)
 {
     if (setOnly) {
-        putBlanks(p, 17);
+        skipBlanks(p, 17);
         if (!g.tanka)
             putSuchi(p, Currency{}, 1, 15);
         else
-            putBlanks(p, 15);
-        putBlanks(p, 13);
+            skipBlanks(p, 15);
+        skipBlanks(p, 13);
         *p++ = '0';
-        putBlanks(p, 2);
+        skipBlanks(p, 2);
     } else {
         putSuchi(p, money(g.suryo), 4, 13);
         putText(p, g.tani, 4);
@@ -173,6 +180,7 @@ void buildLine(QByteArray& out, qsizetype length, F&& build)
     const qsizetype at = out.size();
     out.resize(at + length + kSlack);
     char* p = out.data() + at;
+    std::memset(p, ' ', size_t(length + kSlack));
     build(p);
     out.resize(p - out.data());
 }
@@ -346,7 +354,7 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
             *p++ = '0';
             *p++ = '0';
         }
-        putBlanks(p, wide ? 32 : 20);
+        skipBlanks(p, wide ? 32 : 20);
         *p++ = '0';
     });
 }
@@ -416,13 +424,13 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         putText(p, r.uCode[2], 4);
         putZeroPad(p, shortOf(r.kintou), 1);
         putZeroPad(p, shortOf(r.bessiShosu), 1);
-        putBlanks(p, 891);
+        skipBlanks(p, 891);
         *p++ = '1';
-        putBlanks(p, 96);
+        skipBlanks(p, 96);
         putGroup7(p, r.q[0], c.setSuryo == 1, false);
-        putBlanks(p, 320);
+        skipBlanks(p, 320);
         putText(p, (QStringLiteral("0000000000") + r.listCode).right(10), 10);
-        putBlanks(p, 7);
+        skipBlanks(p, 7);
         putBytes(p, tail7());
         if (r.recordAttr.trimmed() == u"C")
             *p++ = 'C';
