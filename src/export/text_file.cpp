@@ -123,50 +123,38 @@ void putReference(char*& p, const QuantityGroup& g, bool ver7, bool withKeisai)
     }
 }
 
-void putGroup(char*& p, const QuantityGroup& g, bool setOnly)
-{
-    if (setOnly) {
-        skipBlanks(p, 16);
-        if (!g.tanka)
-            putSuchi(p, Currency{}, 0, 11);
-        else
-            skipBlanks(p, 11);
-        skipBlanks(p, 13);
-        *p++ = '0';
-        skipBlanks(p, 2);
-    } else {
-        putSuchi(p, money(g.suryo), 3, 12);
-        putText(p, g.tani, 4);
-        putSuchi(p, money(g.tanka), 0, 11);
-        putSuchi(p, money(g.kingaku), 0, 13);
-        putZeroPad(p, shortOf(g.shosu), 1);
-        putZeroPad(p, shortOf(g.taniCode), 2);
-    }
-    putReference(p, g, false, true);
-}
+// The widths of a quantity group's numbers in a layout: Ver.2 and Ver.3-6,
+// or Ver.7 (one decimal more for 数量 and 単価, and wider fields).
+struct GroupWidths {
+    int suryoDecimals, suryoWidth, tankaDecimals, tankaWidth;
+    bool ver7;
+};
+constexpr GroupWidths kGroupWidths{3, 12, 0, 11, false};
+constexpr GroupWidths kGroupWidths7{4, 13, 1, 15, true};
 
-// A Ver.7 quantity group: 数量 … 採用単区分 (64 bytes), then 掲載年月 and
-// 掲載頁 when `withKeisai` (74 bytes).
-void putGroup7(char*& p, const QuantityGroup& g, bool setOnly, bool withKeisai)
+// A quantity group: 数量 … 採用単区分, then 掲載年月 and 掲載頁 when
+// `withKeisai` (Ver.2 and Ver.3-6 always, 68 bytes; Ver.7 64 or 74 bytes).
+// With 数量１のみ (`setOnly`) its numbers are blanks, a Null 単価 written 0.
+void putGroup(char*& p, const QuantityGroup& g, const GroupWidths& w, bool setOnly, bool withKeisai)
 {
     if (setOnly) {
-        skipBlanks(p, 17);
+        skipBlanks(p, w.suryoWidth + 4);
         if (!g.tanka)
-            putSuchi(p, Currency{}, 1, 15);
+            putSuchi(p, Currency{}, w.tankaDecimals, w.tankaWidth);
         else
-            skipBlanks(p, 15);
+            skipBlanks(p, w.tankaWidth);
         skipBlanks(p, 13);
         *p++ = '0';
         skipBlanks(p, 2);
     } else {
-        putSuchi(p, money(g.suryo), 4, 13);
+        putSuchi(p, money(g.suryo), w.suryoDecimals, w.suryoWidth);
         putText(p, g.tani, 4);
-        putSuchi(p, money(g.tanka), 1, 15);
+        putSuchi(p, money(g.tanka), w.tankaDecimals, w.tankaWidth);
         putSuchi(p, money(g.kingaku), 0, 13);
         putZeroPad(p, shortOf(g.shosu), 1);
         putZeroPad(p, shortOf(g.taniCode), 2);
     }
-    putReference(p, g, true, withKeisai);
+    putReference(p, g, w.ver7, withKeisai);
 }
 
 // Room for a line of the version: its length and what too wide values add.
@@ -331,7 +319,7 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         putText(p, r.tekiyoUpper, nameW);
         putText(p, r.tekiyoLower, nameW);
         for (size_t g = 0; g < 3; ++g)
-            putGroup(p, r.q[g], g > 0 && c.setSuryo == 1);
+            putGroup(p, r.q[g], kGroupWidths, g > 0 && c.setSuryo == 1, true);
         putText(p, r.bikouUpper, 20);
         putText(p, r.bikouLower, 20);
         putText(p, r.keiBefore, wide ? 32 : 24);
@@ -398,7 +386,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         putText(p, r.tekiyoUpper, 32);
         putText(p, r.tekiyoLower, 32);
         for (size_t g = 0; g < 3; ++g)
-            putGroup7(p, r.q[g], g > 0 && c.setSuryo == 1, true);
+            putGroup(p, r.q[g], kGroupWidths7, g > 0 && c.setSuryo == 1, true);
         putText(p, r.bikouUpper, 20);
         putText(p, r.bikouLower, 20);
         putText(p, r.keiBefore, 32);
@@ -427,7 +415,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         skipBlanks(p, 891);
         *p++ = '1';
         skipBlanks(p, 96);
-        putGroup7(p, r.q[0], c.setSuryo == 1, false);
+        putGroup(p, r.q[0], kGroupWidths7, c.setSuryo == 1, false);
         skipBlanks(p, 320);
         putText(p, (QStringLiteral("0000000000") + r.listCode).right(10), 10);
         skipBlanks(p, 7);
