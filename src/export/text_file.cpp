@@ -157,6 +157,20 @@ void putGroup(char*& p, const QuantityGroup& g, const GroupWidths& w, bool setOn
     putReference(p, g, w.ver7, withKeisai);
 }
 
+// The marks of a line after its order: データ種別 … 番号コード, 下階層区分
+// in `childDigits` digits.
+void putMarks(char*& p, const MeisaiRow& r, int childDigits)
+{
+    putText(p, r.dataKind, 1);
+    putZeroPad(p, shortOf(r.childLevel), childDigits);
+    putText(p, r.childKind, 1);
+    putText(p, r.recordAttr, 1);
+    putText(p, r.pageAttr, 1);
+    putText(p, r.noNumberAttr, 1);
+    putZeroPad(p, shortOf(r.meisaiType), 1);
+    putZeroPad(p, shortOf(r.numberCode), 1);
+}
+
 // Room for a line of the version: its length and what too wide values add.
 constexpr qsizetype kSlack = 1024;
 
@@ -305,14 +319,7 @@ void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         for (size_t k = 0; k < 8; ++k)
             putZeroPad(p, shortOf(r.pos[k]), 3);
         putZeroPad(p, shortOf(r.order), 3);
-        putText(p, r.dataKind, 1);
-        putZeroPad(p, shortOf(r.childLevel), 1);
-        putText(p, r.childKind, 1);
-        putText(p, r.recordAttr, 1);
-        putText(p, r.pageAttr, 1);
-        putText(p, r.noNumberAttr, 1);
-        putZeroPad(p, shortOf(r.meisaiType), 1);
-        putZeroPad(p, shortOf(r.numberCode), 1);
+        putMarks(p, r, 1);
         putText(p, r.buiName, wide ? 32 : 24);
         putText(p, r.nameUpper, nameW);
         putText(p, r.nameLower, nameW);
@@ -366,14 +373,7 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
         std::memset(p, '0', 16);
         p += 16;
         putZeroPad(p, shortOf(r.order), 4);
-        putText(p, r.dataKind, 1);
-        putZeroPad(p, shortOf(r.childLevel), 2);
-        putText(p, r.childKind, 1);
-        putText(p, r.recordAttr, 1);
-        putText(p, r.pageAttr, 1);
-        putText(p, r.noNumberAttr, 1);
-        putZeroPad(p, shortOf(r.meisaiType), 1);
-        putZeroPad(p, shortOf(r.numberCode), 1);
+        putMarks(p, r, 2);
         // By part and room the first twenty bytes of 部位名 are not written.
         if (c.outKind == ByPartRoom) {
             const QByteArray bui = bytes(r.buiName);
