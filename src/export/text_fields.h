@@ -13,7 +13,7 @@
 //
 // A value too wide for its field is written whole (the line then grows); the
 // export checks the whole statement before it writes, so that never reaches
-// a file (statement_check.h).
+// a file (FieldFit_Chk in text_file.h).
 #include "platform/value.h"
 
 #include <QByteArray>
