@@ -266,17 +266,15 @@ void TateguC1_Create(Connection& db)
     for (int kind = 0; kind < 2; ++kind) {
         const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
         const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
-        const auto b = db.query(QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
+        const auto b = codec::RowsOf(db, QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
                                                "本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, "
                                                "本体増減巾, 本体増減高さ, 内外, 本体個所, 巾木指示, 本体材料名称, 本体規格名称, "
                                                "建具面積, 計算式, 表示計算式, 倍数, 合計数量 FROM ")
-                               + bodies + QStringLiteral(" ORDER BY キー２, キー１"))
-                         ->getRows();
-        const auto it = db.query(QStringLiteral("SELECT キー１, キー２, 材料区分, 附属材料名称コード, 附属規格名称コード, 指示係数, "
+                               + bodies + QStringLiteral(" ORDER BY キー２, キー１"));
+        const auto it = codec::RowsOf(db, QStringLiteral("SELECT キー１, キー２, 材料区分, 附属材料名称コード, 附属規格名称コード, 指示係数, "
                                                 "材料形状, 単位, 符号, 附属科目コード, 附属巾, 附属高さ, 附属個所, 附属集計コード, "
                                                 "附属材料名称, 附属規格名称, 数量, 附属計算式, 附属倍数, 附属合計数量 FROM ")
-                                + items + QStringLiteral(" ORDER BY キー１, キー２"))
-                          ->getRows();
+                                + items + QStringLiteral(" ORDER BY キー１, キー２"));
         QHash<qint64, std::vector<int>> itemsOf;
         for (int r = 0; r < it.rowCount; ++r)
             itemsOf[key(it.at(iKey1, r))].push_back(r);

@@ -272,9 +272,8 @@ QString DisplayFormula(QStringView materialClass, QStringView factor, std::optio
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)
 {
     copy.execute(QStringLiteral("DELETE FROM C_建具拾"));
-    const auto rows = copy.query(QStringLiteral("SELECT ") + kFlatColumns
-                                 + QStringLiteral(" FROM O_建具拾C1 WHERE 枝番 = 1 OR 枝番 = 2 ORDER BY タイプ区分, 連番, 枝番"))
-                          ->getRows();
+    const auto rows = codec::RowsOf(copy, QStringLiteral("SELECT ") + kFlatColumns
+                                 + QStringLiteral(" FROM O_建具拾C1 WHERE 枝番 = 1 OR 枝番 = 2 ORDER BY タイプ区分, 連番, 枝番"));
     // Each SEQNO counts once.
     std::vector<int> order;
     order.reserve(static_cast<size_t>(rows.rowCount));
@@ -343,8 +342,7 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
 {
     copy.execute(QStringLiteral("DELETE FROM C_建具廻"));
     const auto rows =
-        copy.query(QStringLiteral("SELECT ") + kFlatColumns + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"))
-            ->getRows();
+        codec::RowsOf(copy, QStringLiteral("SELECT ") + kFlatColumns + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
     if (rows.rowCount == 0)
         return true;
     progress.caption(QStringLiteral("建具計算処理"));
@@ -368,7 +366,9 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
     struct ItemValues {
         Value cost, cls, nameKamoku, nameZairyo, kikBunrui, kikCode, factor, pattern, unit, name, spec;
     } item;
-    Value rememberedCost = blanks(3), rememberedShukei = blanks(3);
+    // The remembered cost item and summary code start blank (the summary
+    // code in the two characters of its column).
+    Value rememberedCost = blanks(3), rememberedShukei = blanks(2);
     std::vector<std::vector<Value>> out;
     out.reserve(static_cast<size_t>(rows.rowCount));
     int seq = 0;
@@ -386,7 +386,8 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
             fit.symbol = at(cSymbol);
             fit.naigai = at(cNaigai);
             fit.v.shape = str(at(cShape));
-            fit.v.Nf = blank(at(cCount)) ? 1 : codec::StoredNumber(at(cCount));
+            // A count that is blank or no number counts 1, as for the bodies.
+            fit.v.Nf = codec::IsNumber(at(cCount)) ? codec::StoredNumber(at(cCount)) : 1;
             fit.v.W = R(metres(at(cSize)), 4);
             fit.v.A = R(metres(at(cPart)), 4);
             const bool next = r + 1 < rows.rowCount;
@@ -394,7 +395,7 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
             fit.v.B = next ? R(metres(rows.at(cPart, r + 1)), 4) : 0;
             item = {};
             rememberedCost = blanks(3);
-            rememberedShukei = blanks(3);
+            rememberedShukei = blanks(2);
         }
         const QString itemJoined = str(at(cItemCost)) + str(at(cItemClass)) + str(at(cNameKamoku)) + str(at(cNameZairyo))
                                    + str(at(cKikBunrui)) + str(at(cKikCode)) + str(at(cFactor)) + str(at(cPattern))
@@ -408,7 +409,8 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
         }
         const double ownLength = metres(at(cLength));
         const double itemCount = codec::StoredNumber(at(cItemCount));
-        const QString countText = trimmed(at(cItemCount));
+        // An item count that is no number reads as none (the fitting's count).
+        const QString countText = codec::IsNumber(at(cItemCount)) ? trimmed(at(cItemCount)) : QString();
         const Quantity q = ItemQuantity(str(at(cItemFormula)), countText, str(at(cItemMultiplier)), fit.v, o.decimals);
         const std::optional<QString> pattern =
             item.pattern.isNull() || item.pattern.isEmpty() ? std::nullopt : std::optional<QString>(str(item.pattern));

@@ -238,6 +238,14 @@ std::pair<QString, QString> CodeHalves(QStringView code)
     return {kyotu::SjisMidB(code, 1, 3), func::SjisMidBRest(code, 4, 6)};
 }
 
+platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql)
+{
+    auto rs = db.query(sql);
+    if (rs->eof())
+        return {};
+    return rs->getRows();
+}
+
 namespace {
 
 // The pattern letter as entered when it is A to I in either case.

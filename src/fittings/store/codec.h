@@ -16,6 +16,7 @@
 // - Numbers stored as text read with every blank as "0", then the leading
 //   number; Null, empty or no number is 0.
 // All byte widths count Shift-JIS bytes.
+#include "platform/db/connection.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -100,6 +101,9 @@ QString NameBytes(QStringView stored, int start, int length);
 // The two halves of a 6-byte code (class, number) of the flat rows: bytes 1
 // to 3 and from byte 4 on; three blanks each when the code is empty.
 std::pair<QString, QString> CodeHalves(QStringView code);
+
+// Every row of a query of the fitting tables at once (none: no row).
+platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql);
 
 // ---- whole rows ------------------------------------------------------------
 

@@ -101,16 +101,14 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
 {
     progress.caption(QStringLiteral("木材拾い計算処理"));
     copy.execute(QStringLiteral("DELETE FROM C_木材拾E1"));
-    const auto rooms = copy.query(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, "
-                                                 "部分別ｺｰﾄﾞ, キー１ FROM O_木材拾E1 ORDER BY 連番, キー１"))
-                           ->getRows();
+    const auto rooms = codec::RowsOf(copy, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, "
+                                                 "部分別ｺｰﾄﾞ, キー１ FROM O_木材拾E1 ORDER BY 連番, キー１"));
     if (rooms.rowCount == 0)
         return true;
     // The calculated finish rooms by class, floor and number; the first wins.
-    const auto finish = copy.query(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, ﾀｲﾌﾟ, 最大寸法X, 最大寸法Y, 増減寸法X, "
+    const auto finish = codec::RowsOf(copy, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, ﾀｲﾌﾟ, 最大寸法X, 最大寸法Y, 増減寸法X, "
                                                   "増減寸法Y, 天井, 巾木, 面積, 周長, 壁面積 FROM C_仕上拾D1 "
-                                                  "ORDER BY タイプ区分, D1seq, キー１"))
-                            ->getRows();
+                                                  "ORDER BY タイプ区分, D1seq, キー１"));
     QHash<QString, int> finishOf;
     for (int r = 0; r < finish.rowCount; ++r) {
         const QString k = key({QString::number(whole(finish.at(0, r))), rtrimmed(finish.at(1, r)), rtrimmed(finish.at(2, r))});
@@ -166,7 +164,7 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     };
     QHash<qint64, Room> rooms;
     {
-        const auto rs = copy.query(QStringLiteral("SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO FROM O_木材拾E1"))->getRows();
+        const auto rs = codec::RowsOf(copy, QStringLiteral("SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO FROM O_木材拾E1"));
         for (int r = 0; r < rs.rowCount; ++r) {
             const qint64 n = whole(rs.at(0, r));
             if (!rooms.contains(n))
@@ -176,14 +174,13 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
     enum L { lRoom, lCost, lNameK, lNameZ, lKikK, lKikC, lShukei, lMemo, lUnit, lTate, lYoko, lLength, lCount, lExtra,
              lPCost, lPNameK, lPNameZ, lPKikB, lPKikC, lPShukei, lShape, lPUnit, lInstr, lPW, lPH, lSeq, lMatName,
              lSpecName, lPName, lPSpec, lKey1, lKey2, lPlaceCode, lPlaceName };
-    const auto lines = copy.query(QStringLiteral(
+    const auto lines = codec::RowsOf(copy, QStringLiteral(
                                       "SELECT 連番E1, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
                                       "木材規格ｺｰﾄﾞ規格, 集計コード, メモ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, "
                                       "余長個所, 塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
                                       "塗装規格ｺｰﾄﾞ規格, 塗装集計コード, 形状, 塗装単位, 指示, 塗装寸法長, 塗装寸法高, SEQNO, "
                                       "木材材料名称, 木材規格名称, 塗装名称, 塗装規格名称, キー１, キー２, 木材場所ｺｰﾄﾞ, "
-                                      "木材場所名称 FROM O_木材拾E9 ORDER BY 区分, 連番E1, 連番E9, 枝番"))
-                           ->getRows();
+                                      "木材場所名称 FROM O_木材拾E9 ORDER BY 区分, 連番E1, 連番E9, 枝番"));
     static const QStringList cols = {
         QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
         QStringLiteral("部屋NO"), QStringLiteral("木材振替科目"), QStringLiteral("木材場所名称ｺｰﾄﾞ"),
