@@ -1,5 +1,6 @@
 #include "app/project_masters.h"
 #include "bench_pg.h"
+#include "calc_bench_project.h"
 // The calculation run from the first job to the import, on a project of
 // 2,000 rooms x 60 lines (outline floors, finish lines with codes, automatic
 // formulas, memory symbols, registers, floor ranges), headless: transfer job
@@ -35,11 +36,10 @@ using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
+using bench::calcproject::fillProject;
+using bench::calcproject::rawInsert;
 
 namespace {
-
-constexpr int kRooms = 2000;
-constexpr int kLines = 60;
 
 double now(QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
@@ -57,125 +57,6 @@ struct TimedProgress : calc::RunProgress {
 ConnectionSettings pgSettings(const QString& database)
 {
     return bench::pgSettings(database);
-}
-
-void fillProject(Connection& c)
-{
-    c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
-    c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', '9', 'P1')"));
-    c.execute(QStringLiteral("DELETE FROM 自動演算式"));
-    c.execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S'), (1, 2, 'L*E')"));
-    std::vector<std::vector<Value>> rooms, lines, memory;
-    const QStringList formulas = {QStringLiteral("A*B"), QStringLiteral("-0.9*0.9"), QStringLiteral("(A+B)*2*E=2AB"),
-                                  QStringLiteral("AB-0.8*2*2"), QStringLiteral("G*E"), QStringLiteral("12.345"),
-                                  QStringLiteral("(A-0.1)*(B-0.2)+C*D"), QStringLiteral("L*F"), QStringLiteral("-0.5"),
-                                  QStringLiteral("AB/2+G")};
-    for (int r = 1; r <= kRooms; ++r) {
-        const int floor = 1 + r % 9;
-        const QString floor2 = r % 10 == 0 ? QString::number(std::min(9, floor + 2)).rightJustified(2, QLatin1Char(' '))
-                                           : QStringLiteral("  ");
-        rooms.push_back({r, r, QString::number(r % 10000).rightJustified(4, QLatin1Char(' ')),
-                         QString::number(floor).rightJustified(2, QLatin1Char(' ')), floor2, 1, QStringLiteral("1"),
-                         QStringLiteral("540"), QStringLiteral("320"), QStringLiteral("250"), QStringLiteral("60"),
-                         17.28, 18.2});
-        memory.push_back({0, r, 1, QStringLiteral("G"), QStringLiteral("A*B")});
-        for (int l = 1; l <= kLines; ++l) {
-            const bool head = l % 3 == 1;
-            const int item = (l + 2) / 3;
-            lines.push_back({r, item, l, head ? QStringLiteral("001") : QStringLiteral("   "),
-                             head ? QString::number(item).rightJustified(10, QLatin1Char('0')) : QStringLiteral("          "),
-                             formulas[(l - 1) % formulas.size()], l % 20 == 1 ? QStringLiteral("1") : QString()});
-        }
-    }
-    c.beginTrans();
-    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"),
-                 {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("部屋ＮＯ"), QStringLiteral("階ｺｰﾄﾞ1"),
-                  QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("最大寸法Ｘ"),
-                  QStringLiteral("最大寸法Ｙ"), QStringLiteral("天井"), QStringLiteral("巾木"), QStringLiteral("床面積"),
-                  QStringLiteral("周長")},
-                 rooms);
-    c.bulkInsert(QStringLiteral("ﾒﾓﾘ式物件"), {QStringLiteral("タイプ区分"), QStringLiteral("キー１"), QStringLiteral("コード"),
-                                             QStringLiteral("記号"), QStringLiteral("計算式")},
-                 memory);
-    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"),
-                 {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"),
-                  QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("増減式"), QStringLiteral("自動演算")},
-                 lines);
-    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 連番Ｄ１ = キー１, 連番Ｄ９ = キー２, 枝番 = キー３, ＳＥＱＮＯ = キー１ * 100 + キー３"));
-    c.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = キー１, 枝番 = キー１, ＳＥＱＮＯ = キー１ * 100"));
-    c.commitTrans();
-}
-
-// The rows of `table` of `c` inserted by raw sqlite3 into the same table of
-// a fresh SQLite file, in one transaction: seconds. The connection has the
-// layer's SQL functions, which the table's width checks call.
-double rawInsert(Connection& from, const QString& table, const QString& file)
-{
-    const auto* def = schema::systemDatabase(schema::kWorkFileTemplate)->def.table(table);
-    {
-        auto cs = kyotu::JetSettings(file);
-        cs.createIfMissing = true;
-        auto t = Connection::open(cs);
-        t->createTable(*def);
-    }
-    auto rs = from.query(QStringLiteral("SELECT * FROM ") + table);
-    std::vector<std::vector<Value>> rows;
-    QStringList cols;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        cols << rs->field(i).name;
-    for (; !rs->eof(); rs->moveNext()) {
-        std::vector<Value> row;
-        for (int i = 0; i < cols.size(); ++i)
-            row.push_back(rs->value(i));
-        rows.push_back(std::move(row));
-    }
-    rs.reset();
-    QStringList quoted, marks;
-    for (const QString& c : cols) {
-        quoted << QLatin1Char('"') + c + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    platform::db::registerSqliteFunctions(db); // the table's width checks call tev_sjislen
-    QElapsedTimer t;
-    t.start();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    sqlite3_prepare16_v2(db, sql.utf16(), -1, &st, nullptr);
-    for (const auto& row : rows) {
-        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-            const Value& v = row[static_cast<size_t>(i)];
-            switch (v.type()) {
-            case Value::Type::Int: sqlite3_bind_int64(st, i + 1, v.asInt()); break;
-            case Value::Type::Double: sqlite3_bind_double(st, i + 1, v.asDouble()); break;
-            case Value::Type::Currency: sqlite3_bind_double(st, i + 1, v.asCurrency().toDouble()); break;
-            case Value::Type::Text: {
-                const QString& s = v.asText();
-                sqlite3_bind_text16(st, i + 1, s.constData(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
-                break;
-            }
-            default: sqlite3_bind_null(st, i + 1);
-            }
-        }
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double secs = now(t);
-    // The bare write must have written every row (a statement that fails to
-    // prepare would make it look free).
-    sqlite3_stmt* c = nullptr;
-    sqlite3_prepare16_v2(db, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table).utf16(), -1, &c, nullptr);
-    sqlite3_step(c);
-    if (sqlite3_column_int64(c, 0) != static_cast<sqlite3_int64>(rows.size()))
-        std::printf("raw insert of %s wrote %lld of %zu rows\n", qPrintable(table),
-                    static_cast<long long>(sqlite3_column_int64(c, 0)), rows.size());
-    sqlite3_finalize(c);
-    sqlite3_close(db);
-    return secs;
 }
 
 void runOne(Backend backend, const QString& root)

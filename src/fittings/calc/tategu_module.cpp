@@ -9,6 +9,8 @@
 #include "platform/error.h"
 #include "takeoff/formula/cls_keisan.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace Tategu_Module {
@@ -39,12 +41,14 @@ std::optional<double> evaluate(QStringView formula)
     return codec::TextNumber(k.Get_Kaitou());
 }
 
-// The columns of O_建具拾C1 the steps read, in this order.
-const QString kFlatColumns = QStringLiteral(
+// The columns of O_建具拾C1 the steps read, in this order: the body step
+// the first 22, the surroundings step all.
+const QString kBodyColumns = QStringLiteral(
     "タイプ区分, 仕上区分ｺｰﾄﾞ, 内外, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 建具記号, ﾀｲﾌﾟ, 建具振替科目, 科目分類ｺｰﾄﾞ, 名称規格, 建具集計, 建具形状, "
-    "建具個所, 巾木指示, 建具, 増減分, 建具本体名称, SEQNO, 計算式, 倍数, 合計数量, 規格用キー１, 規格用キー２, 材料振替科目, "
-    "材料区分, 名称科目, 名称材料, 規格分類, 規格ｺｰﾄﾞ, 指示係数, 材料形状, 単位, 附属材料名称, 附属規格名称, 附属計算式, 符号, "
-    "寸法長, 寸法高, 個所, 材料集計, 附属倍数, 附属合計数量");
+    "建具個所, 巾木指示, 建具, 増減分, 建具本体名称, SEQNO, 計算式, 倍数, 合計数量, 規格用キー１");
+const QString kFlatColumns = kBodyColumns + QStringLiteral(
+    ", 規格用キー２, 材料振替科目, 材料区分, 名称科目, 名称材料, 規格分類, 規格ｺｰﾄﾞ, 指示係数, 材料形状, 単位, 附属材料名称, "
+    "附属規格名称, 附属計算式, 符号, 寸法長, 寸法高, 個所, 材料集計, 附属倍数, 附属合計数量");
 enum Col {
     cKind, cClass, cNaigai, cFloor1, cFloor2, cSymbol, cType, cFurikae, cKamokuBunrui, cMeisho, cShukei, cShape,
     cCount, cSkirting, cSize, cPart, cName, cSeq, cFormula, cMultiplier, cTotal, cKey1, cKey2, cItemCost, cItemClass,
@@ -126,17 +130,31 @@ QString sizeText(double v, int d, bool zeroAsOne)
 
 } // namespace
 
+const FittingValues::Texts& FittingValues::texts(int d) const
+{
+    if (textsFor_ != d) {
+        texts_ = {sizeText(W, d, true), sizeText(H, d, true), sizeText(A, d, false), sizeText(B, d, false)};
+        textsFor_ = d;
+    }
+    return texts_;
+}
+
 Quantity ItemQuantity(QStringView formula, QStringView countText, QStringView multiplier, const FittingValues& f, int d)
 {
+    return ItemQuantity(formula, fittings::MdlTateguSpd::ChkShiki_First(formula) != 0, countText, multiplier, f, d);
+}
+
+Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, QStringView multiplier,
+                      const FittingValues& f, int d)
+{
     Quantity q;
-    if (fittings::MdlTateguSpd::ChkShiki_First(formula) != 0) {
+    if (refused) {
         q.expanded = formula.toString();
         return q;
     }
     QString e;
     e.reserve(formula.size() + 24);
-    const QString w = sizeText(f.W, d, true), h = sizeText(f.H, d, true), a = sizeText(f.A, d, false),
-                  b = sizeText(f.B, d, false);
+    const auto& [w, h, a, b] = f.texts(d);
     for (QChar c : formula) {
         switch (c.unicode()) {
         case u'W': e += w; break;
@@ -161,8 +179,7 @@ Quantity ItemQuantity(QStringView formula, QStringView countText, QStringView mu
 QString DisplayFormula(QStringView materialClass, QStringView factor, std::optional<QString> pattern, double ownLength,
                        double itemCount, bool linkedUnit, const FittingValues& f, int d)
 {
-    const QString w = sizeText(f.W, d, true), h = sizeText(f.H, d, true), a = sizeText(f.A, d, false),
-                  b = sizeText(f.B, d, false);
+    const auto& [w, h, a, b] = f.texts(d);
     // n: the count rounded half up, at most its last three digits.
     const long long whole = static_cast<long long>(R(PickCount(f.Nf, itemCount), 0));
     const QString n = QString::number(whole % 1000);
@@ -272,7 +289,7 @@ QString DisplayFormula(QStringView materialClass, QStringView factor, std::optio
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)
 {
     copy.execute(QStringLiteral("DELETE FROM C_建具拾"));
-    const auto rows = codec::RowsOf(copy, QStringLiteral("SELECT ") + kFlatColumns
+    const auto rows = codec::RowsOf(copy, QStringLiteral("SELECT ") + kBodyColumns
                                  + QStringLiteral(" FROM O_建具拾C1 WHERE 枝番 = 1 OR 枝番 = 2 ORDER BY タイプ区分, 連番, 枝番"));
     // Each SEQNO counts once.
     std::vector<int> order;
@@ -371,6 +388,7 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
     Value rememberedCost = blanks(3), rememberedShukei = blanks(2);
     std::vector<std::vector<Value>> out;
     out.reserve(static_cast<size_t>(rows.rowCount));
+    QHash<QString, bool> refused;
     int seq = 0;
     for (int r = 0; r < rows.rowCount; ++r) {
         const auto at = [&](int c) { return rows.at(c, r); };
@@ -385,6 +403,7 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
             fit.floor2 = floorCode(at(cFloor2));
             fit.symbol = at(cSymbol);
             fit.naigai = at(cNaigai);
+            fit.v = FittingValues();
             fit.v.shape = str(at(cShape));
             // A count that is blank or no number counts 1, as for the bodies.
             fit.v.Nf = codec::IsNumber(at(cCount)) ? codec::StoredNumber(at(cCount)) : 1;
@@ -411,7 +430,12 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
         const double itemCount = codec::StoredNumber(at(cItemCount));
         // An item count that is no number reads as none (the fitting's count).
         const QString countText = codec::IsNumber(at(cItemCount)) ? trimmed(at(cItemCount)) : QString();
-        const Quantity q = ItemQuantity(str(at(cItemFormula)), countText, str(at(cItemMultiplier)), fit.v, o.decimals);
+        // The checks of a formula text, worked out once a run.
+        const QString formula = str(at(cItemFormula));
+        auto check = refused.constFind(formula);
+        if (check == refused.cend())
+            check = refused.insert(formula, fittings::MdlTateguSpd::ChkShiki_First(formula) != 0);
+        const Quantity q = ItemQuantity(formula, *check, countText, str(at(cItemMultiplier)), fit.v, o.decimals);
         const std::optional<QString> pattern =
             item.pattern.isNull() || item.pattern.isEmpty() ? std::nullopt : std::optional<QString>(str(item.pattern));
         const QString shown = DisplayFormula(trimmed(item.cls), str(item.factor), pattern, ownLength, itemCount,

@@ -71,6 +71,16 @@ struct FittingValues {
     QString shape;  // 建具形状 as stored
     double Nf = 1;  // the fitting's count
     double W = 0, H = 0, A = 0, B = 0;
+    // The number texts of W, H (0 read as 1), A and B rounded to 3, then to d
+    // decimals; worked out once per fitting.
+    struct Texts {
+        QString w, h, a, b;
+    };
+    const Texts& texts(int d) const;
+
+private:
+    mutable Texts texts_;
+    mutable int textsFor_ = -1;
 };
 
 // The item count when it is not 0, else the fitting count when it is not
@@ -85,6 +95,9 @@ struct Quantity {
     double quantity = 0;
 };
 Quantity ItemQuantity(QStringView formula, QStringView countText, QStringView multiplier, const FittingValues& f, int d);
+// The same with the result of the formula checks already known (`refused`).
+Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, QStringView multiplier,
+                      const FittingValues& f, int d);
 
 // The display formula of an item row: the material class, the factor text,
 // the pattern letter (nullopt: none), the item's own width in metres, its
