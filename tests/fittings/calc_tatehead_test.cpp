@@ -3,6 +3,7 @@
 // the grouping by codes under 細目設定, the filters, and the file of the
 // golden glass rows byte for byte.
 #include "app/schema/databases.h"
+#include "app/workfile.h"
 #include "fittings/calc/tatehead.h"
 #include "platform/cp932.h"
 #include "platform/messages.h"
@@ -149,6 +150,33 @@ TEST_P(TateheadTest, GroupingFiltersAndFields)
     EXPECT_FALSE(Tategu::Tatehead_Create(*work_, units_.get(), type, nullptr, path_));
     EXPECT_EQ(Tategu::TateheadCaption(3), QStringLiteral("建具集計表（モルタルコーキング）出力用ファイル作成中"));
     EXPECT_EQ(Tategu::TateheadPath().right(21), QStringLiteral("/QZ/TEMP/Tatehead.txt"));
+}
+
+// The pre-step of a report run on the files it names: the local work file
+// and the local copy of the unit master.
+TEST_P(TateheadTest, OnTheFilesOfAReportRun)
+{
+    const QString workFile = tempPath() + QStringLiteral("/WKQ80_建具.Q80"), unitFile = tempPath() + QStringLiteral("/Q80_単位ﾏｽﾀｰ.Q80");
+    for (const auto& [file, def] : {std::pair{workFile, schema::systemDatabase(schema::kWorkFileTemplate)->def},
+                                    std::pair{unitFile, schema::systemDatabase(schema::kUnitMaster)->def}}) {
+        auto cs = kyotu::JetSettings(file);
+        cs.createIfMissing = true;
+        schema::createDatabase(*Connection::open(cs), def);
+    }
+    work_ = Connection::open(kyotu::JetSettings(workFile)); // the items go into the work file
+    item(1, "2", 11, "0", "5", "透明ガラス", "FL5", 1.8, 1.2);
+    item(2, "2", 11, "0", "5", "透明ガラス", "FL5", 1.8, 0.9);
+    Connection::open(kyotu::JetSettings(unitFile))
+        ->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('5', '枚', '0')"));
+    Tategu::TateheadRequest r;
+    r.materialClass = 2;
+    ASSERT_TRUE(Tategu::Tatehead_CreateFiles(workFile, unitFile, r, nullptr, path_));
+    QFile golden(QStringLiteral(TEV_FITTINGS_GOLDEN_DIR "/Tatehead_glass.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file(), golden.readAll());
+    // Without the unit master no unit is counted by piece: one record.
+    ASSERT_TRUE(Tategu::Tatehead_CreateFiles(workFile, QString(), r, nullptr, path_));
+    EXPECT_EQ(records().size(), 1);
 }
 
 // A work file without the table of the rows: the messages of the summary

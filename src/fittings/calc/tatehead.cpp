@@ -1,5 +1,6 @@
 #include "fittings/calc/tatehead.h"
 
+#include "app/workfile.h"
 #include "fittings/store/codec.h"
 #include "platform/cp932.h"
 #include "platform/error.h"
@@ -222,6 +223,24 @@ bool Tatehead_Create(Connection& work, Connection* units, const TateheadRequest&
     }
     writeFile(path, out);
     return true;
+}
+
+bool Tatehead_CreateFiles(const QString& workFile, const QString& unitMasterFile, const TateheadRequest& request,
+                          TateheadDisplay* display, const QString& path)
+{
+    std::unique_ptr<Connection> work, units;
+    try {
+        work = Connection::open(kyotu::JetSettings(workFile));
+        if (!unitMasterFile.isEmpty() && QFileInfo::exists(unitMasterFile))
+            units = Connection::open(kyotu::JetSettings(unitMasterFile));
+    } catch (const platform::Error& e) {
+        platform::msgBox(QStringLiteral("テーブルを開くことができません。") + e.description(), platform::mb::Exclamation,
+                         QStringLiteral("建具ＨＥＤＡ作成"));
+        platform::msgBox(QStringLiteral("オープン処理でエラーが発生しました。処理を終了します。"), platform::mb::OK,
+                         QStringLiteral("確認"));
+        return false;
+    }
+    return Tatehead_Create(*work, units.get(), request, display, path);
 }
 
 } // namespace Tategu

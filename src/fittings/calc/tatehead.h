@@ -61,4 +61,10 @@ struct TateheadRequest {
 bool Tatehead_Create(Connection& work, Connection* units, const TateheadRequest& request,
                      TateheadDisplay* display = nullptr, const QString& path = TateheadPath());
 
+// The same on the files a report run names: the work file and the local copy
+// of the unit master (a missing file: no unit names, no linked unit). The
+// pre-step of the fittings summary reports: true runs the report of the class.
+bool Tatehead_CreateFiles(const QString& workFile, const QString& unitMasterFile, const TateheadRequest& request,
+                          TateheadDisplay* display = nullptr, const QString& path = TateheadPath());
+
 } // namespace Tategu
