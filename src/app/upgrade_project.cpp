@@ -55,6 +55,9 @@ void BukkenDB_Upgrade(Connection& c)
     st.alterColumn(QStringLiteral("C_木材拾E9"), QStringLiteral("木材ﾒﾓ"));
     st.dropColumn(QStringLiteral("O_木材拾E9"), QStringLiteral("木材ﾒﾓ"));
     st.alterColumn(QStringLiteral("O_木材拾E9"), QStringLiteral("ﾒﾓ"));
+    // The timber rooms' running number, shared with their lines: an integer.
+    for (const QString& t : names({u"O_木材拾E1", u"O_木材拾E1Backup"}))
+        st.alterColumn(t, QStringLiteral("枝番"));
     st.addColumn(kRooms, QStringLiteral("控除区分"));
     st.addColumn(kTypeRooms, QStringLiteral("控除区分"));
     st.addColumns(QStringLiteral("印刷情報"), names({u"部位別集計表頁", u"ﾀｲﾌﾟ積算_部位別集計表頁"}));
