@@ -4,7 +4,10 @@
 // floor ranges) and the bare write the calculation benchmarks set beside the
 // program: a table's rows inserted by raw sqlite3 calls into a fresh file in
 // one transaction.
+#include "app/appstate.h"
+#include "app/project_masters.h"
 #include "app/schema/databases.h"
+#include "bench_pg.h"
 #include "app/workfile.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
@@ -15,6 +18,9 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+
+#include <QCoreApplication>
 
 namespace bench::calcproject {
 
@@ -142,5 +148,70 @@ inline double rawInsert(Connection& from, const QString& table, const QString& f
     sqlite3_close(db);
     return secs;
 }
+
+// The databases of a benchmark's project: the masters a calculation reads
+// and the project itself, on SQLite files below `root` or on the PostgreSQL
+// server of TEV_TEST_PG (names made unique by the process and `tag`), and
+// the state whose openDatabase reaches them. Dropped again at the end.
+class Databases {
+public:
+    Databases(platform::db::Backend backend, const QString& root, const QString& tag)
+        : backend_(backend), root_(root), tag_(tag)
+    {
+        project = QStringLiteral("Q80_BENCH%1").arg(QCoreApplication::applicationPid());
+        state.shareRoot = root + QStringLiteral("/share");
+        names.database = project;
+        names.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
+        state.openDatabase = [this](const QString& db) { return Connection::open(settings(db)); };
+        for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster,
+                                  schema::kNameMasterTemplate})
+            make(QString::fromUtf16(m), schema::systemDatabase(m)->def);
+    }
+    ~Databases()
+    {
+        for (const auto& [db, cs] : made_)
+            try {
+                platform::db::dropDatabase(cs);
+            } catch (...) {
+            }
+    }
+    Databases(const Databases&) = delete;
+    Databases& operator=(const Databases&) = delete;
+
+    platform::db::ConnectionSettings settings(const QString& db) const
+    {
+        if (backend_ == platform::db::Backend::Postgres)
+            return bench::pgSettings(db + tag_ + QString::number(QCoreApplication::applicationPid()));
+        platform::db::ConnectionSettings s;
+        s.database = db;
+        s.file = root_ + QStringLiteral("/db/") + db + QStringLiteral(".MDF");
+        return s;
+    }
+    // A fresh database of `def` under the name `db`.
+    std::unique_ptr<Connection> make(const QString& db, const platform::db::DatabaseDef& def)
+    {
+        const platform::db::ConnectionSettings cs = settings(db);
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+        made_[db] = cs;
+        auto c = Connection::open(cs);
+        schema::createDatabase(*c, def);
+        return c;
+    }
+    // The project, empty as the template makes it.
+    std::unique_ptr<Connection> makeProject() { return make(project, schema::databaseLike(schema::kProjectTemplate, project)); }
+
+    QString project;
+    app::AppState state;
+    app::ProjectDatabaseNames names;
+
+private:
+    platform::db::Backend backend_;
+    QString root_, tag_;
+    std::map<QString, platform::db::ConnectionSettings> made_;
+};
 
 } // namespace bench::calcproject

@@ -201,38 +201,11 @@ double timeStep(Step& step, Connection& copy, const QString& copyFile)
 void runOne(Backend backend, const QString& root)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
-    const QString project = QStringLiteral("Q80_BENCH%1").arg(QCoreApplication::applicationPid());
-    std::map<QString, ConnectionSettings> dbs;
-    const auto settings = [&](const QString& db) {
-        if (backend == Backend::Postgres)
-            return bench::pgSettings(db + QStringLiteral("_f") + QString::number(QCoreApplication::applicationPid()));
-        ConnectionSettings s;
-        s.database = db;
-        s.file = root + QStringLiteral("/db/") + db + QStringLiteral(".MDF");
-        return s;
-    };
-    app::AppState s;
-    s.shareRoot = root + QStringLiteral("/share");
-    app::ProjectDatabaseNames names;
-    names.database = project;
-    names.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
-    s.openDatabase = [&](const QString& db) { return Connection::open(settings(db)); };
-    const auto make = [&](const QString& db, const platform::db::DatabaseDef& def) {
-        const ConnectionSettings cs = settings(db);
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
-        platform::db::createDatabase(cs);
-        dbs[db] = cs;
-        auto c = Connection::open(cs);
-        schema::createDatabase(*c, def);
-        return c;
-    };
-    for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster,
-                              schema::kNameMasterTemplate})
-        make(QString::fromUtf16(m), schema::systemDatabase(m)->def);
-    auto p = make(project, schema::databaseLike(schema::kProjectTemplate, project));
+    bench::calcproject::Databases dbs(backend, root, QStringLiteral("_f"));
+    app::AppState& s = dbs.state;
+    const app::ProjectDatabaseNames& names = dbs.names;
+    const QString project = dbs.project;
+    auto p = dbs.makeProject();
     bench::calcproject::fillProject(*p);
     fillFittingsAndTimber(*p);
 
@@ -301,11 +274,6 @@ void runOne(Backend backend, const QString& root)
         std::printf("[%s] fitting step %.3f s, raw read + insert %.3f s, ratio %.2f (bar 2)\n", name, tf, bf, tf / bf);
         std::printf("[%s] timber step  %.3f s, raw read + insert %.3f s, ratio %.2f (bar 1.5)\n", name, tt, bt, tt / bt);
     }
-    for (const auto& [db, cs] : dbs)
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
 }
 
 } // namespace

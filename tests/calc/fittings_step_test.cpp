@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 #include "support/fittings_rows.h"
+#include "support/run_rows.h"
 #include "worktransfer/table_lists.h"
 
 #include <QFileInfo>
@@ -23,26 +24,11 @@ namespace codec = fittings::codec;
 
 namespace {
 
-// Lists compared as their lines, so that a difference shows as text.
-std::string lines(const QStringList& l) { return l.join(u'\n').toStdString(); }
+using testsupport::lines;
 
 const QString kProject = QStringLiteral("Q80_建具");
 
-// Progress that stops, or fails, once a step text has appeared.
-struct StepProgress : calc::RunProgress {
-    QString at;
-    bool fail = false, armed = false, stop = false;
-    void caption(const QString&) override {}
-    void step(const QString& text) override { armed = armed || (!at.isEmpty() && text == at); }
-    void bar(int, int) override {}
-    bool stopRequested() override
-    {
-        if (armed && fail)
-            throw platform::Error(platform::err::IntegrityViolation, QStringLiteral("書込みに失敗しました。"));
-        stop = stop || armed;
-        return stop;
-    }
-};
+using testsupport::StepProgress;
 
 codec::Item item(const char16_t* cls, const char16_t* name, const char16_t* formula, const char16_t* count = u"",
                  const char16_t* multiplier = u"")
@@ -104,10 +90,7 @@ protected:
         project_ = newDatabase(kProject);
         schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
         work_ = tempPath() + QStringLiteral("/WKQ80_建具.Q80");
-        auto cs = kyotu::JetSettings(work_);
-        cs.createIfMissing = true;
-        auto w = Connection::open(cs);
-        schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+        auto w = testsupport::newWorkFile(work_);
         w->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('  ', '2', '  ')"));
         w->execute(QStringLiteral("DELETE FROM オプションＶ４"));
         w->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部) VALUES (1, 11, 12)"));
@@ -144,21 +127,7 @@ protected:
         failure_ = r.failure();
         return result;
     }
-    static QStringList rows(Connection& c, const QString& sql)
-    {
-        QStringList out;
-        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const Value v = rs->value(i);
-                cells << (v.type() == Value::Type::Double || v.type() == Value::Type::Currency
-                              ? codec::NumberText(std::round(v.toDouble() * 10000) / 10000)
-                              : v.toDisplayText());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    static QStringList rows(Connection& c, const QString& sql) { return testsupport::valueRows(c, sql); }
     QStringList items(Connection& c)
     {
         return rows(c, QStringLiteral("SELECT SEQNO, 建具記号, 材料区分, 振替科目, 集計, 数量, 附属計算式, 塗装計算式, 附属倍数, "

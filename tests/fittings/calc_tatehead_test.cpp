@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/run_rows.h"
 #include "support/schema_check.h"
 
 #include <QFile>
@@ -157,13 +158,12 @@ TEST_P(TateheadTest, GroupingFiltersAndFields)
 TEST_P(TateheadTest, OnTheFilesOfAReportRun)
 {
     const QString workFile = tempPath() + QStringLiteral("/WKQ80_建具.Q80"), unitFile = tempPath() + QStringLiteral("/Q80_単位ﾏｽﾀｰ.Q80");
-    for (const auto& [file, def] : {std::pair{workFile, schema::systemDatabase(schema::kWorkFileTemplate)->def},
-                                    std::pair{unitFile, schema::systemDatabase(schema::kUnitMaster)->def}}) {
-        auto cs = kyotu::JetSettings(file);
+    work_ = testsupport::newWorkFile(workFile); // the items go into the work file
+    {
+        auto cs = kyotu::JetSettings(unitFile);
         cs.createIfMissing = true;
-        schema::createDatabase(*Connection::open(cs), def);
+        schema::createDatabase(*Connection::open(cs), schema::systemDatabase(schema::kUnitMaster)->def);
     }
-    work_ = Connection::open(kyotu::JetSettings(workFile)); // the items go into the work file
     item(1, "2", 11, "0", "5", "透明ガラス", "FL5", 1.8, 1.2);
     item(2, "2", 11, "0", "5", "透明ガラス", "FL5", 1.8, 0.9);
     Connection::open(kyotu::JetSettings(unitFile))

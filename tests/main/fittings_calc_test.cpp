@@ -5,6 +5,7 @@
 // the fitting terms of the calculation answering as the screen's direct
 // reads on the fittings the run flattened.
 #include "support/fittings_project.h"
+#include "support/run_rows.h"
 
 #include "app/open_project.h"
 #include "fittings/terms/tategu_jyoho.h"
@@ -14,27 +15,12 @@
 
 namespace {
 
-std::string lines(const QStringList& l) { return l.join(u'\n').toStdString(); }
+using testsupport::lines;
 
 class FittingsCalcTest : public testsupport::FittingsProject {
 protected:
-    // Numbers as plain decimals (money and doubles alike).
-    QStringList numbers(const QString& sql)
-    {
-        QStringList out;
-        auto c = db();
-        for (auto rs = c->query(sql); !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const platform::Value v = rs->value(i);
-                cells << (v.type() == platform::Value::Type::Double || v.type() == platform::Value::Type::Currency
-                              ? fittings::codec::NumberText(std::round(v.toDouble() * 10000) / 10000)
-                              : v.toDisplayText().trimmed());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    // Numbers as plain decimals (money and doubles alike), texts trimmed.
+    QStringList numbers(const QString& sql) { return testsupport::valueRows(*db(), sql, true); }
 };
 
 TEST_P(FittingsCalcTest, GoldenFittingsAndTimberThroughTheShell)

@@ -86,24 +86,14 @@ private:
     // skirting finishes and the timber use.
     void addNames()
     {
-        const struct {
-            const char *table, *cls, *c1, *c2, *c3, *name;
-        } names[] = {
+        putNames({
             {"部位名称", "4", "00", "000", "011", "巾木"},      {"部位名称", "4", "00", "000", "021", "壁"},
             {"材料名称", "8", "00", "010", "002", "杉"},        {"材料名称", "8", "00", "010", "003", "ＳＯＰ"},
             {"材料名称", "8", "00", "010", "004", "透明ガラス"}, {"材料名称", "8", "00", "010", "005", "シーリング"},
             {"材料名称", "8", "00", "010", "006", "丁番"},      {"材料名称", "8", "00", "010", "007", "ビニルクロス"},
             {"材料名称", "8", "00", "010", "008", "ソフト巾木"}, {"材料名称", "8", "00", "010", "009", "ＯＰ"},
             {"集計名称", "5", "00", "000", "010", "床"}, // the timber lines' summary code 01
-        };
-        for (const auto& n : names) {
-            names_->execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ? AND 分類2 = ? AND 分類3 = ?").arg(QString::fromUtf8(n.table)),
-                            {QString::fromUtf8(n.c1), QString::fromUtf8(n.c2), QString::fromUtf8(n.c3)});
-            names_->execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)")
-                                .arg(QString::fromUtf8(n.table)),
-                            {QString::fromUtf8(n.cls), QString::fromUtf8(n.c1), QString::fromUtf8(n.c2),
-                             QString::fromUtf8(n.c3), QString::fromUtf8(n.name)});
-        }
+        });
         auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
         units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '1' OR 単位ｺｰﾄﾞ = '3' OR 単位ｺｰﾄﾞ = '4'"));
         units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm', '1'), "

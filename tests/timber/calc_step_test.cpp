@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
+#include "support/run_rows.h"
 #include "timber/calc/mokuzai_module.h"
 #include "timber/calc/timber_step.h"
 
@@ -21,11 +22,7 @@ using namespace Mokuzai_Module;
 using platform::Value;
 using platform::db::Connection;
 
-namespace {
-
-std::string lines(const QStringList& l) { return l.join(u'\n').toStdString(); }
-
-} // namespace
+using testsupport::lines;
 
 TEST(TimberLine, QuantitiesByHand)
 {
@@ -77,21 +74,7 @@ TEST(TimberLine, QuantitiesByHand)
 
 namespace {
 
-// Progress that stops, or fails, once a step text has appeared.
-struct StepProgress : calc::RunProgress {
-    QString at;
-    bool fail = false, armed = false, stop = false;
-    void caption(const QString&) override {}
-    void step(const QString& text) override { armed = armed || (!at.isEmpty() && text == at); }
-    void bar(int, int) override {}
-    bool stopRequested() override
-    {
-        if (armed && fail)
-            throw platform::Error(platform::err::IntegrityViolation, QStringLiteral("書込みに失敗しました。"));
-        stop = stop || armed;
-        return stop;
-    }
-};
+using testsupport::StepProgress;
 
 class TimberStepTest : public testsupport::DbTest {
 protected:
@@ -104,10 +87,7 @@ protected:
         project_ = newDatabase(QStringLiteral("Q80_木材"));
         schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_木材")));
         work_ = tempPath() + QStringLiteral("/WKQ80_木材.Q80");
-        auto cs = kyotu::JetSettings(work_);
-        cs.createIfMissing = true;
-        auto w = Connection::open(cs);
-        schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+        auto w = testsupport::newWorkFile(work_);
         w->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('  ', '4', '  ')"));
         w->execute(QStringLiteral("DELETE FROM オプションＶ４"));
         w->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, "
@@ -168,21 +148,7 @@ protected:
         failure_ = r.failure();
         return result;
     }
-    static QStringList rows(Connection& c, const QString& sql)
-    {
-        QStringList out;
-        for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                const Value v = rs->value(i);
-                cells << (v.type() == Value::Type::Double || v.type() == Value::Type::Currency
-                              ? fittings::codec::NumberText(std::round(v.toDouble() * 10000) / 10000)
-                              : v.toDisplayText());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    static QStringList rows(Connection& c, const QString& sql) { return testsupport::valueRows(c, sql); }
     QStringList timberLines(Connection& c)
     {
         return rows(c, QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, SEQNO, 仕上区分ｺｰﾄﾞ, 木材仕上名称ｺｰﾄﾞ, 木材寸法縦, 木材寸法横, 木材寸法長, "

@@ -6,25 +6,11 @@
 
 namespace fittings::calc {
 
-namespace {
-
-class StepProgress : public Tategu_Module::Progress {
-public:
-    explicit StepProgress(::calc::RunProgress& p) : p_(p) {}
-    void caption(const QString& text) override { p_.step(text); }
-    void bar(int value, int max) override { p_.bar(value, max); }
-    bool stopRequested() override { return p_.stopRequested(); }
-
-private:
-    ::calc::RunProgress& p_;
-};
-
-} // namespace
 
 ::calc::StepStatus FittingsStep::run(::calc::StepContext& ctx)
 {
     platform::db::Connection& copy = ctx.copy;
-    StepProgress progress(ctx.progress);
+    ::calc::RunStepProgress progress(ctx.progress);
     try {
         const Tategu_Module::CalcOptions options = Tategu_Module::ReadOptions(copy, units_);
         copy.beginTrans();

@@ -7,6 +7,7 @@
 #include "fittings/editor/mdl_tategu_spd.h"
 #include "fittings/store/codec.h"
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 #include "takeoff/formula/cls_keisan.h"
 
 #include <QHash>
@@ -20,11 +21,9 @@ namespace codec = fittings::codec;
 
 namespace {
 
-QString str(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-
-QString trimmed(const Value& v) { return str(v).trimmed(); }
-
-bool blank(const Value& v) { return trimmed(v).isEmpty(); }
+QString str(const Value& v) { return cell_text::text(v); }
+QString trimmed(const Value& v) { return cell_text::trimmed(v); }
+bool blank(const Value& v) { return cell_text::blank(v); }
 
 // A size in millimetres as metres; a value that is no number counts 0.
 double metres(const Value& v) { return codec::IsNumber(v) ? codec::StoredNumber(v) / 1000 : 0; }

@@ -17,6 +17,7 @@
 // caller's connection; the caller holds the transaction, so that a stop or
 // a failure leaves the previous rows. A failure throws platform::Error.
 #include "app/project_options.h"
+#include "common/progress.h"
 #include "platform/db/connection.h"
 
 #include <QSet>
@@ -45,14 +46,7 @@ int DecimalsOf(const platform::Value& option);
 CalcOptions ReadOptions(Connection& copy, Connection* unitMaster);
 
 // How a step hears the stop button and moves its bar.
-class Progress {
-public:
-    virtual ~Progress() = default;
-    virtual void caption(const QString& text) { (void)text; }
-    virtual void bar(int value, int max) { (void)value, (void)max; }
-    // True when the user asked to stop; tested once per fitting.
-    virtual bool stopRequested() = 0;
-};
+using Progress = progress::StepProgress;
 
 // The steps: true when done, false when stopped (the rows are not written).
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& options, Progress& progress);

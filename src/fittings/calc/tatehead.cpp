@@ -4,6 +4,7 @@
 #include "fittings/store/codec.h"
 #include "platform/cp932.h"
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 
@@ -21,14 +22,9 @@ namespace codec = fittings::codec;
 
 namespace {
 
-QString str(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-QString rtrimmed(const Value& v)
-{
-    QString s = str(v);
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
+using cell_text::text;
+QString str(const Value& v) { return text(v); }
+QString rtrimmed(const Value& v) { return cell_text::rtrimmed(text(v)); }
 
 // Bytes `start` to `start + width - 1` (from 1) of the text's Shift-JIS form
 // padded with blanks: the record's field.

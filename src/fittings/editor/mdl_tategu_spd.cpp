@@ -1,20 +1,14 @@
 #include "fittings/editor/mdl_tategu_spd.h"
 
 #include "fittings/store/codec.h"
+#include "takeoff/expand/cell_text.h"
 #include "takeoff/formula/cls_keisan.h"
 
 namespace fittings::MdlTateguSpd {
 
 namespace {
 
-QStringView trimmed(QStringView s)
-{
-    while (!s.isEmpty() && s.front() == u' ')
-        s = s.sliced(1);
-    while (!s.isEmpty() && s.back() == u' ')
-        s.chop(1);
-    return s;
-}
+using cell_text::trimmed;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
@@ -161,7 +155,7 @@ bool ChkShiki_AB(QStringView formula, QStringView, int mode, QStringView shape)
 {
     if (mode != 1)
         return false;
-    const QStringView s = trimmed(shape);
+    const QString s = trimmed(shape);
     for (QChar c : trimmed(formula))
         if (IsABChar(c))
             return s == u"13" || s.isEmpty();

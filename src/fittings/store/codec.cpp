@@ -4,6 +4,7 @@
 #include "common/name_text.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
 
 #include <QVarLengthArray>
 
@@ -13,22 +14,8 @@ namespace fittings::codec {
 
 namespace {
 
-
-QStringView trimmed(QStringView s)
-{
-    while (!s.isEmpty() && s.front() == u' ')
-        s = s.sliced(1);
-    while (!s.isEmpty() && s.back() == u' ')
-        s.chop(1);
-    return s;
-}
-
-QString rtrimmed(QStringView s)
-{
-    while (!s.isEmpty() && s.back() == u' ')
-        s.chop(1);
-    return s.toString();
-}
+using cell_text::rtrimmed;
+using cell_text::trimmed;
 
 QString blanks(int n) { return QString(n, u' '); }
 
@@ -132,7 +119,7 @@ QString Symbol(QStringView symbol)
 
 QString RightAligned(QStringView text, int width)
 {
-    const QStringView t = trimmed(text);
+    const QString t = trimmed(text);
     if (t.isEmpty())
         return blanks(width);
     return rightInBytes(t, width, u' ');
@@ -166,24 +153,24 @@ QString SummaryCode(QStringView typed) { return ItemCode(typed, 2); }
 
 QString Naigai(QStringView listCode)
 {
-    const QStringView t = trimmed(listCode);
+    const QString t = trimmed(listCode);
     if (t.isEmpty())
         return QStringLiteral("0");
     if (t == u"2")
         return QStringLiteral(" ");
-    return t.toString();
+    return t;
 }
 
 QString NaigaiListCode(QStringView stored)
 {
     if (stored.isEmpty() || trimmed(stored).isEmpty())
         return QStringLiteral("2");
-    return trimmed(stored).toString();
+    return trimmed(stored);
 }
 
 QString Factor(QStringView shown)
 {
-    QString digits = trimmed(shown).toString();
+    QString digits = trimmed(shown);
     digits.remove(u'.');
     if (!allDigits(digits))
         return QStringLiteral(" ");
@@ -251,38 +238,38 @@ namespace {
 // The pattern letter as entered when it is A to I in either case.
 QString pattern(QStringView s)
 {
-    const QStringView t = trimmed(s);
+    const QString t = trimmed(s);
     if (t.size() == 1 && ((t[0] >= u'A' && t[0] <= u'I') || (t[0] >= u'a' && t[0] <= u'i')))
-        return t.toString();
+        return t;
     return QStringLiteral(" ");
 }
 
 QString unit(QStringView s)
 {
-    const QStringView t = trimmed(s);
+    const QString t = trimmed(s);
     if (t.size() != 1)
         return QStringLiteral(" ");
     const QChar c = t[0];
     const bool ok = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    return ok ? t.toString() : QStringLiteral(" ");
+    return ok ? t : QStringLiteral(" ");
 }
 
 QString itemCount(QStringView s)
 {
-    const QStringView t = trimmed(s);
+    const QString t = trimmed(s);
     if (t.isEmpty())
         return blanks(3);
-    if (!IsNumber(Value(t.toString())))
+    if (!IsNumber(Value(t)))
         return blanks(5);
     return func::SjisLeftB(t, 5);
 }
 
 QString quantityText(QStringView s)
 {
-    const QStringView t = trimmed(s);
-    if (t.isEmpty() || !IsNumber(Value(t.toString())))
+    const QString t = trimmed(s);
+    if (t.isEmpty() || !IsNumber(Value(t)))
         return blanks(20);
-    return t.toString();
+    return t;
 }
 
 } // namespace
@@ -290,7 +277,7 @@ QString quantityText(QStringView s)
 Row BodyRow(const Body& b, int key1, int key2, const CostItemDefaults& defaults)
 {
     const QString floor = trimmed(b.floor).isEmpty() ? blanks(2) : RightAligned(b.floor, 2);
-    const QString shape = trimmed(b.shape).isEmpty() ? QStringLiteral(" ") : trimmed(b.shape).toString();
+    const QString shape = trimmed(b.shape).isEmpty() ? QStringLiteral(" ") : trimmed(b.shape);
     return {
         {QStringLiteral("区分"), QStringLiteral("C1")},
         {QStringLiteral("連番"), key2},
@@ -346,7 +333,7 @@ Row BodyRow(const Body& b, int key1, int key2, const CostItemDefaults& defaults)
 Row ItemRow(const Item& it, int key1, int n, const QString& symbol, const QString& bodyCostItem,
             const QString& bodySummary, const CostItemDefaults& defaults)
 {
-    const QString cls = trimmed(it.materialClass).toString();
+    const QString cls = trimmed(it.materialClass);
     const bool anyText = !(cls + it.costItem + it.summary + it.materialCode + it.specCode + it.materialName + it.specName +
                            it.factor + it.pattern + it.unit + it.sign + it.count + it.formula + it.multiplier)
                               .trimmed()

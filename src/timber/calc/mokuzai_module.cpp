@@ -4,6 +4,7 @@
 #include "common/code_text.h"
 #include "common/rounding.h"
 #include "fittings/store/codec.h"
+#include "takeoff/expand/cell_text.h"
 
 #include <QHash>
 
@@ -14,14 +15,9 @@ namespace codec = fittings::codec;
 
 namespace {
 
-QString str(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-QString rtrimmed(const Value& v)
-{
-    QString s = str(v);
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
+using cell_text::text;
+QString str(const Value& v) { return text(v); }
+QString rtrimmed(const Value& v) { return cell_text::rtrimmed(text(v)); }
 double R(double x, int d) { return kyotu::RoundCur(Value(x), d, 0).toDouble(); }
 QString code(const QString& s) { return str(kyotu::LSpaceToZeroCode(s)); }
 QString code(const Value& v) { return code(str(v)); }

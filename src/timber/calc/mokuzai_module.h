@@ -11,6 +11,7 @@
 // Units: a line's section (縦, 横) and painting sizes are millimetres, its
 // length (長) centimetres; a blank or zero section or length counts 1 m.
 #include "app/project_options.h"
+#include "common/progress.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -20,13 +21,7 @@ namespace Mokuzai_Module {
 
 using platform::db::Connection;
 
-class Progress {
-public:
-    virtual ~Progress() = default;
-    virtual void caption(const QString& text) { (void)text; }
-    virtual void bar(int value, int max) { (void)value, (void)max; }
-    virtual bool stopRequested() = 0;
-};
+using Progress = progress::StepProgress;
 
 // A failure of the timber steps: its text names what was found.
 struct Failure {

@@ -7,25 +7,11 @@
 
 namespace timber::calc {
 
-namespace {
-
-class StepProgress : public Mokuzai_Module::Progress {
-public:
-    explicit StepProgress(::calc::RunProgress& p) : p_(p) {}
-    void caption(const QString& text) override { p_.step(text); }
-    void bar(int value, int max) override { p_.bar(value, max); }
-    bool stopRequested() override { return p_.stopRequested(); }
-
-private:
-    ::calc::RunProgress& p_;
-};
-
-} // namespace
 
 ::calc::StepStatus TimberStep::run(::calc::StepContext& ctx)
 {
     platform::db::Connection& copy = ctx.copy;
-    StepProgress progress(ctx.progress);
+    ::calc::RunStepProgress progress(ctx.progress);
     const char* stage = "E1";
     const auto fail = [&](const QString& text) {
         if (copy.inTransaction())
