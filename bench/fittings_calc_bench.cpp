@@ -40,7 +40,7 @@ constexpr int kFittings = 5000;
 constexpr int kItems = 4;
 constexpr int kTimberRooms = 2000;
 constexpr int kTimberLines = 30;
-constexpr int kStepRuns = 5;
+constexpr int kStepRuns = 7;
 
 double now(QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
@@ -180,22 +180,18 @@ double bare(const QString& file, const QStringList& inputs, const QStringList& o
     return read + write;
 }
 
-// The step run `kStepRuns` times on the calculation copy: the best time.
+// One run of the step on the calculation copy at `copyFile`: seconds.
 template <class Step>
-double timeStep(Step& step, Connection& copy, const QString& copyFile)
+double timeStep(Step& step, const QString& copyFile)
 {
+    auto copy = Connection::open(kyotu::JetSettings(copyFile));
     QuietProgress progress;
-    Connection& none = copy;
-    calc::StepContext ctx{copy, none, none, copyFile, {}, {}, 0, false, false, progress, {}};
-    double best = 1e9;
-    for (int i = 0; i < kStepRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (step.run(ctx) != calc::StepStatus::Done)
-            std::printf("step failed: %s\n", qPrintable(ctx.failure));
-        best = std::min(best, now(t));
-    }
-    return best;
+    calc::StepContext ctx{*copy, *copy, *copy, copyFile, {}, {}, 0, false, false, progress, {}};
+    QElapsedTimer t;
+    t.start();
+    if (step.run(ctx) != calc::StepStatus::Done)
+        std::printf("step failed: %s\n", qPrintable(ctx.failure));
+    return now(t);
 }
 
 void runOne(Backend backend, const QString& root)
@@ -262,15 +258,18 @@ void runOne(Backend backend, const QString& root)
     p.reset();
 
     if (backend == Backend::Sqlite) {
-        // The steps alone on the calculation copy the run left.
-        auto copy = Connection::open(kyotu::JetSettings(rs.copyFile));
-        const double tf = timeStep(fittingsStep, *copy, rs.copyFile);
-        const double tt = timeStep(timberStep, *copy, rs.copyFile);
-        copy.reset();
-        const double bf = bare(rs.copyFile, {QStringLiteral("O_建具拾C1")}, {QStringLiteral("C_建具拾"), QStringLiteral("C_建具廻")},
-                               root + QStringLiteral("/raw/fittings.db"));
-        const double bt = bare(rs.copyFile, {QStringLiteral("O_木材拾E1"), QStringLiteral("O_木材拾E9"), QStringLiteral("C_仕上拾D1")},
-                               {QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9")}, root + QStringLiteral("/raw/timber.db"));
+        // The steps alone on the calculation copy the run left, each beside its
+        // bare operation in turn; the best of each.
+        double tf = 1e9, tt = 1e9, bf = 1e9, bt = 1e9;
+        for (int i = 0; i < kStepRuns; ++i) {
+            tf = std::min(tf, timeStep(fittingsStep, rs.copyFile));
+            bf = std::min(bf, bare(rs.copyFile, {QStringLiteral("O_建具拾C1")}, {QStringLiteral("C_建具拾"), QStringLiteral("C_建具廻")},
+                                   root + QStringLiteral("/raw/fittings%1.db").arg(i)));
+            tt = std::min(tt, timeStep(timberStep, rs.copyFile));
+            bt = std::min(bt, bare(rs.copyFile, {QStringLiteral("O_木材拾E1"), QStringLiteral("O_木材拾E9"), QStringLiteral("C_仕上拾D1")},
+                                   {QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9")},
+                                   root + QStringLiteral("/raw/timber%1.db").arg(i)));
+        }
         std::printf("[%s] fitting step %.3f s, raw read + insert %.3f s, ratio %.2f (bar 2)\n", name, tf, bf, tf / bf);
         std::printf("[%s] timber step  %.3f s, raw read + insert %.3f s, ratio %.2f (bar 1.5)\n", name, tt, bt, tt / bt);
     }
@@ -280,10 +279,25 @@ void runOne(Backend backend, const QString& root)
 
 int main(int argc, char** argv)
 {
+    // --steps <copy>: only the fitting step, repeated, on a calculation copy
+    // kept from an earlier run (for a profiler).
+    if (argc == 3 && qstrcmp(argv[1], "--steps") == 0) {
+        QCoreApplication app(argc, argv);
+        fittings::calc::FittingsStep step;
+        double best = 1e9;
+        for (int i = 0; i < 20; ++i)
+            best = std::min(best, timeStep(step, QString::fromLocal8Bit(argv[2])));
+        std::printf("fitting step best of 20: %.3f s\n", best);
+        return 0;
+    }
     QTemporaryDir dir;
+    // TEV_BENCH_KEEP: the folder stays, for --steps on its calculation copy.
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("TEV_BENCH_KEEP"));
     qputenv("TEV_DATA_ROOT", (dir.path() + QStringLiteral("/data")).toUtf8());
     QCoreApplication app(argc, argv);
     runOne(Backend::Sqlite, dir.path());
+    if (!dir.autoRemove())
+        std::printf("kept: %s\n", qPrintable(worktransfer::CalcCopyFile()));
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
         runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg"));
     else

@@ -1,6 +1,7 @@
 // The stored forms of the fitting tables: fixed widths, zero-filled codes,
 // the shared inside/outside code, names in two lines of 32 bytes, numbers
 // read from text, and whole rows as the editor writes them.
+#include "common/rounding.h"
 #include "fittings/store/codec.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,17 @@ TEST(FittingsCodec, NumbersFromText)
     EXPECT_EQ(TextNumber(u""), std::nullopt);
     EXPECT_EQ(TextNumber(u"2.12"), 2.12);
     EXPECT_EQ(NumberText(1.805), QStringLiteral("1.805"));
+    // Half up in decimal as RoundCur rounds a double, without its values.
+    for (double x : {1.805, -1.805, 0.02673, 2.675, 1.0049999, 0.125, 12345.6789, 0.0, -0.005, 1e12 + 0.5})
+        for (int d = 0; d <= 4; ++d)
+            EXPECT_EQ(RoundHalfUp(x, d), kyotu::RoundCur(Value(x), d, 0).toDouble()) << x << " " << d;
+    for (int i = 0; i < 20000; ++i) {
+        const double x = (i * 7919 % 100003) / 997.0 - 40 + (i % 7) * 0.00005;
+        for (int d = 0; d <= 4; ++d)
+            ASSERT_EQ(RoundHalfUp(x, d), kyotu::RoundCur(Value(x), d, 0).toDouble()) << x << " " << d;
+    }
+    EXPECT_EQ(RoundHalfUp(1.805, 2), 1.81);
+    EXPECT_EQ(RoundHalfUp(0.02673, 4), 0.0267);
     EXPECT_EQ(NumberText(2), QStringLiteral("2"));
 }
 

@@ -14,8 +14,9 @@ namespace fittings::calc {
     try {
         const Tategu_Module::CalcOptions options = Tategu_Module::ReadOptions(copy, units_);
         copy.beginTrans();
-        const bool done = Tategu_Module::Calc_TateguHontai(copy, options, progress)
-                          && Tategu_Module::Calc_TateguMawari(copy, options, progress);
+        const platform::db::RowArray rows = Tategu_Module::ReadFlatRows(copy);
+        const bool done = Tategu_Module::Calc_TateguHontai(copy, rows, options, progress)
+                          && Tategu_Module::Calc_TateguMawari(copy, rows, options, progress);
         if (!done) {
             copy.rollbackTrans();
             return ::calc::StepStatus::Stopped;

@@ -3,7 +3,6 @@
 #include "app/code_names.h"
 #include "app/options.h"
 #include "common/code_text.h"
-#include "common/rounding.h"
 #include "fittings/editor/mdl_tategu_spd.h"
 #include "fittings/store/codec.h"
 #include "platform/error.h"
@@ -12,6 +11,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tategu_Module {
@@ -28,8 +28,6 @@ bool blank(const Value& v) { return cell_text::blank(v); }
 // A size in millimetres as metres; a value that is no number counts 0.
 double metres(const Value& v) { return codec::IsNumber(v) ? codec::StoredNumber(v) / 1000 : 0; }
 
-QString code(const Value& v) { return str(kyotu::LSpaceToZeroCode(str(v))); }
-
 QString blanks(int n) { return QString(n, u' '); }
 
 // The formula evaluated: its value, nothing for a text that is no number.
@@ -40,19 +38,17 @@ std::optional<double> evaluate(QStringView formula)
     return codec::TextNumber(k.Get_Kaitou());
 }
 
-// The columns of O_建具拾C1 the steps read, in this order: the body step
-// the first 22, the surroundings step all.
-const QString kBodyColumns = QStringLiteral(
+// The columns of O_建具拾C1 the steps read, in this order.
+const QString kFlatColumns = QStringLiteral(
     "タイプ区分, 仕上区分ｺｰﾄﾞ, 内外, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 建具記号, ﾀｲﾌﾟ, 建具振替科目, 科目分類ｺｰﾄﾞ, 名称規格, 建具集計, 建具形状, "
-    "建具個所, 巾木指示, 建具, 増減分, 建具本体名称, SEQNO, 計算式, 倍数, 合計数量, 規格用キー１");
-const QString kFlatColumns = kBodyColumns + QStringLiteral(
-    ", 規格用キー２, 材料振替科目, 材料区分, 名称科目, 名称材料, 規格分類, 規格ｺｰﾄﾞ, 指示係数, 材料形状, 単位, 附属材料名称, "
-    "附属規格名称, 附属計算式, 符号, 寸法長, 寸法高, 個所, 材料集計, 附属倍数, 附属合計数量");
+    "建具個所, 巾木指示, 建具, 増減分, 建具本体名称, SEQNO, 計算式, 倍数, 合計数量, 規格用キー１, 規格用キー２, 材料振替科目, "
+    "材料区分, 名称科目, 名称材料, 規格分類, 規格ｺｰﾄﾞ, 指示係数, 材料形状, 単位, 附属材料名称, 附属規格名称, 附属計算式, 符号, "
+    "寸法長, 寸法高, 個所, 材料集計, 附属倍数, 附属合計数量, 枝番");
 enum Col {
     cKind, cClass, cNaigai, cFloor1, cFloor2, cSymbol, cType, cFurikae, cKamokuBunrui, cMeisho, cShukei, cShape,
     cCount, cSkirting, cSize, cPart, cName, cSeq, cFormula, cMultiplier, cTotal, cKey1, cKey2, cItemCost, cItemClass,
     cNameKamoku, cNameZairyo, cKikBunrui, cKikCode, cFactor, cPattern, cUnit, cItemName, cItemSpec, cItemFormula,
-    cSign, cLength, cHeight, cItemCount, cItemShukei, cItemMultiplier, cItemTotal
+    cSign, cLength, cHeight, cItemCount, cItemShukei, cItemMultiplier, cItemTotal, cBranch
 };
 
 // The finish class of a fitting: its own unless blank or 0, else the
@@ -91,7 +87,7 @@ CalcOptions ReadOptions(Connection& copy, Connection* unitMaster)
     return o;
 }
 
-double R(double x, int d) { return kyotu::RoundCur(Value(x), d, 0).toDouble(); }
+double R(double x, int d) { return codec::RoundHalfUp(x, d); }
 
 double ShapeArea(QStringView shape, double W, double H, double A, double B, int d)
 {
@@ -132,7 +128,8 @@ QString sizeText(double v, int d, bool zeroAsOne)
 const FittingValues::Texts& FittingValues::texts(int d) const
 {
     if (textsFor_ != d) {
-        texts_ = {sizeText(W, d, true), sizeText(H, d, true), sizeText(A, d, false), sizeText(B, d, false)};
+        texts_ = {sizeText(W, d, true), sizeText(H, d, true), sizeText(A, d, false), sizeText(B, d, false),
+                  codec::NumberText(Nf)};
         textsFor_ = d;
     }
     return texts_;
@@ -153,7 +150,7 @@ Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, 
     }
     QString e;
     e.reserve(formula.size() + 24);
-    const auto& [w, h, a, b] = f.texts(d);
+    const auto& [w, h, a, b, nf] = f.texts(d);
     for (QChar c : formula) {
         switch (c.unicode()) {
         case u'W': e += w; break;
@@ -168,7 +165,7 @@ Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, 
     const QString count = countText.trimmed().toString();
     e += QStringLiteral("*") + (count.isEmpty() ? QStringLiteral("1") : count);
     const QString m = multiplier.trimmed().toString();
-    e += QStringLiteral("*") + (m.isEmpty() ? codec::NumberText(f.Nf) : m);
+    e += QStringLiteral("*") + (m.isEmpty() ? f.texts(d).nf : m);
     q.expanded = e;
     if (const auto v = evaluate(e))
         q.quantity = R(*v, 2);
@@ -178,7 +175,7 @@ Quantity ItemQuantity(QStringView formula, bool refused, QStringView countText, 
 QString DisplayFormula(QStringView materialClass, QStringView factor, std::optional<QString> pattern, double ownLength,
                        double itemCount, bool linkedUnit, const FittingValues& f, int d)
 {
-    const auto& [w, h, a, b] = f.texts(d);
+    const auto& [w, h, a, b, nf] = f.texts(d);
     // n: the count rounded half up, at most its last three digits.
     const long long whole = static_cast<long long>(R(PickCount(f.Nf, itemCount), 0));
     const QString n = QString::number(whole % 1000);
@@ -210,92 +207,106 @@ QString DisplayFormula(QStringView materialClass, QStringView factor, std::optio
     const QString letter = pattern->toUpper();
     // The pattern table by the fitting's shape ("1", "2", "3" or any other).
     const int col = shape == u"1" ? 0 : shape == u"2" ? 1 : shape == u"3" ? 2 : 3;
-    const auto P = [](std::initializer_list<QString> parts) {
+    const auto P = [](std::initializer_list<QStringView> parts) {
+        qsizetype size = 0;
+        for (QStringView p : parts)
+            size += p.size();
         QString s;
-        for (const QString& p : parts)
+        s.reserve(size);
+        for (QStringView p : parts)
             s += p;
         return s;
     };
-    const QString o = QStringLiteral("(");
+    const QStringView o = u"(";
     if (letter == u"A") {
-        const QString s2 = P({o, w, "X2+", h, "X2+", b, "X2)X", n});
-        return col == 1 ? s2 : P({o, w, "X2+", h, "X2)X", n});
+        const QString s2 = P({o, w, u"X2+", h, u"X2+", b, u"X2)X", n});
+        return col == 1 ? s2 : P({o, w, u"X2+", h, u"X2)X", n});
     }
     if (letter == u"B") {
         switch (col) {
-        case 0: return P({o, w, "+", h, "X2+", a, ")X", n});
-        case 2: return P({o, w, "X2+", h, "X2-", a, ")X", n});
-        default: return P({o, w, "+", h, "X2)X", n});
+        case 0: return P({o, w, u"+", h, u"X2+", a, u")X", n});
+        case 2: return P({o, w, u"X2+", h, u"X2-", a, u")X", n});
+        default: return P({o, w, u"+", h, u"X2)X", n});
         }
     }
     if (letter == u"C") {
         switch (col) {
-        case 1: return P({o, w, "X2+", h, "+", b, "X2)X", n});
-        case 3: return P({o, w, "X2+", h, ")X", n});
-        default: return P({o, w, "X2+", h, "+", b, ")X", n});
+        case 1: return P({o, w, u"X2+", h, u"+", b, u"X2)X", n});
+        case 3: return P({o, w, u"X2+", h, u")X", n});
+        default: return P({o, w, u"X2+", h, u"+", b, u")X", n});
         }
     }
     if (letter == u"D") {
         switch (col) {
-        case 1: return P({o, w, "+", h, "+", b, "X2)X", n});
-        case 3: return P({o, w, "+", h, ")X", n});
-        default: return P({o, w, "+", h, "+", b, ")X", n});
+        case 1: return P({o, w, u"+", h, u"+", b, u"X2)X", n});
+        case 3: return P({o, w, u"+", h, u")X", n});
+        default: return P({o, w, u"+", h, u"+", b, u")X", n});
         }
     }
     if (letter == u"E") {
         switch (col) {
-        case 0: return P({o, h, "X2+", a, ")X ", n});
-        case 1: return P({o, h, "X2+", b, "X2)X", n});
-        case 2: return P({o, w, "+", h, "X2-", a, ")X", n});
-        default: return P({o, h, "X2)X ", n});
+        case 0: return P({o, h, u"X2+", a, u")X ", n});
+        case 1: return P({o, h, u"X2+", b, u"X2)X", n});
+        case 2: return P({o, w, u"+", h, u"X2-", a, u")X", n});
+        default: return P({o, h, u"X2)X ", n});
         }
     }
     if (letter == u"F") {
         switch (col) {
-        case 0: return P({o, w, "X2+", b, ")X", n});
-        case 3: return P({o, w, "X2)X", n});
-        default: return P({o, w, "X2+", b, "X2)X", n});
+        case 0: return P({o, w, u"X2+", b, u")X", n});
+        case 3: return P({o, w, u"X2)X", n});
+        default: return P({o, w, u"X2+", b, u"X2)X", n});
         }
     }
     if (letter == u"G") {
         switch (col) {
-        case 0: return P({o, h, "+", a, ")X ", n});
-        case 2: return P({h, "X ", n});
-        default: return P({h, "X", n});
+        case 0: return P({o, h, u"+", a, u")X ", n});
+        case 2: return P({h, u"X ", n});
+        default: return P({h, u"X", n});
         }
     }
     if (letter == u"H") {
         switch (col) {
-        case 0: return P({o, w, "+", b, ")X", n});
-        case 3: return P({w, "X", n});
-        default: return P({o, w, "+", b, "X2)X", n});
+        case 0: return P({o, w, u"+", b, u")X", n});
+        case 3: return P({w, u"X", n});
+        default: return P({o, w, u"+", b, u"X2)X", n});
         }
     }
     if (letter == u"I") {
-        const QString s2 = P({o, w, "X3+", h, "X2+", b, "X2)X", n});
-        return col == 1 ? s2 : P({o, w, "X3+", h, "X2)X", n});
+        const QString s2 = P({o, w, u"X3+", h, u"X2+", b, u"X2)X", n});
+        return col == 1 ? s2 : P({o, w, u"X3+", h, u"X2)X", n});
     }
     if (letter == u" ") {
         switch (col) {
-        case 2: return P({o, w, "X(", h, "-", b, ")+", a, "X", b, ")X", n});
-        case 3: return P({o, w, "X", h, ")X", n});
-        default: return P({o, w, "X", h, "-", a, "X", b, ")X", n});
+        case 2: return P({o, w, u"X(", h, u"-", b, u")+", a, u"X", b, u")X", n});
+        case 3: return P({o, w, u"X", h, u")X", n});
+        default: return P({o, w, u"X", h, u"-", a, u"X", b, u")X", n});
         }
     }
     return QStringLiteral("99999999");
 }
 
+platform::db::RowArray ReadFlatRows(Connection& copy)
+{
+    return codec::RowsOf(copy, QStringLiteral("SELECT ") + kFlatColumns + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+}
+
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progress)
 {
+    return Calc_TateguHontai(copy, ReadFlatRows(copy), o, progress);
+}
+
+bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress)
+{
     copy.execute(QStringLiteral("DELETE FROM C_建具拾"));
-    const auto rows = codec::RowsOf(copy, QStringLiteral("SELECT ") + kBodyColumns
-                                 + QStringLiteral(" FROM O_建具拾C1 WHERE 枝番 = 1 OR 枝番 = 2 ORDER BY タイプ区分, 連番, 枝番"));
-    // Each SEQNO counts once.
+    // The rows 1 and 2 of every fitting; each SEQNO counts once.
     std::vector<int> order;
     order.reserve(static_cast<size_t>(rows.rowCount));
-    for (int r = 0; r < rows.rowCount; ++r)
-        if (order.empty() || !(rows.at(cSeq, r) == rows.at(cSeq, order.back())))
+    for (int r = 0; r < rows.rowCount; ++r) {
+        const double branch = codec::StoredNumber(rows.at(cBranch, r));
+        if ((branch == 1 || branch == 2) && (order.empty() || !(rows.at(cSeq, r) == rows.at(cSeq, order.back()))))
             order.push_back(r);
+    }
     static const QStringList cols = {
         QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
         QStringLiteral("建具記号"), QStringLiteral("ﾀｲﾌﾟ1"), QStringLiteral("ﾀｲﾌﾟ2"), QStringLiteral("振替科目"),
@@ -306,6 +317,7 @@ bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progres
         QStringLiteral("キー１"), QStringLiteral("計算式"), QStringLiteral("倍数"), QStringLiteral("合計数量")};
     std::vector<std::vector<Value>> out;
     out.reserve(order.size() / 2);
+    codec::CodeForms code;
     const int total = static_cast<int>(order.size());
     for (size_t i = 0; i + 1 < order.size(); i += 2) {
         if (progress.stopRequested())
@@ -356,9 +368,12 @@ bool Calc_TateguHontai(Connection& copy, const CalcOptions& o, Progress& progres
 
 bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progress)
 {
+    return Calc_TateguMawari(copy, ReadFlatRows(copy), o, progress);
+}
+
+bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& o, Progress& progress)
+{
     copy.execute(QStringLiteral("DELETE FROM C_建具廻"));
-    const auto rows =
-        codec::RowsOf(copy, QStringLiteral("SELECT ") + kFlatColumns + QStringLiteral(" FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
     if (rows.rowCount == 0)
         return true;
     progress.caption(QStringLiteral("建具計算処理"));
@@ -388,6 +403,7 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
     std::vector<std::vector<Value>> out;
     out.reserve(static_cast<size_t>(rows.rowCount));
     QHash<QString, bool> refused;
+    codec::CodeForms code;
     int seq = 0;
     for (int r = 0; r < rows.rowCount; ++r) {
         const auto at = [&](int c) { return rows.at(c, r); };
@@ -415,10 +431,10 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
             rememberedCost = blanks(3);
             rememberedShukei = blanks(2);
         }
-        const QString itemJoined = str(at(cItemCost)) + str(at(cItemClass)) + str(at(cNameKamoku)) + str(at(cNameZairyo))
-                                   + str(at(cKikBunrui)) + str(at(cKikCode)) + str(at(cFactor)) + str(at(cPattern))
-                                   + str(at(cUnit));
-        if (!itemJoined.trimmed().isEmpty()) {
+        const auto allBlank = [&](std::initializer_list<int> columns) {
+            return std::all_of(columns.begin(), columns.end(), [&](int c) { return blank(at(c)); });
+        };
+        if (!allBlank({cItemCost, cItemClass, cNameKamoku, cNameZairyo, cKikBunrui, cKikCode, cFactor, cPattern, cUnit})) {
             item = {at(cItemCost),  at(cItemClass), at(cNameKamoku), at(cNameZairyo),
                     at(cKikBunrui), at(cKikCode),   at(cFactor).isNull() ? Value(blanks(2)) : at(cFactor),
                     at(cPattern),   at(cUnit),      at(cItemName),   at(cItemSpec)};
@@ -440,11 +456,8 @@ bool Calc_TateguMawari(Connection& copy, const CalcOptions& o, Progress& progres
         const QString shown = DisplayFormula(trimmed(item.cls), str(item.factor), pattern, ownLength, itemCount,
                                              o.linkedUnits.contains(trimmed(item.unit)), fit.v, o.decimals);
         if (!blank(item.cls)) {
-            const bool bare = (str(at(cNameKamoku)) + str(at(cNameZairyo)) + str(at(cKikBunrui)) + str(at(cKikCode))
-                               + str(at(cItemName)) + str(at(cItemSpec)) + str(at(cUnit)))
-                                  .trimmed()
-                                  .isEmpty();
-            const Value multiplier = blank(at(cItemMultiplier)) ? Value(codec::NumberText(fit.v.Nf)) : at(cItemMultiplier);
+            const bool bare = allBlank({cNameKamoku, cNameZairyo, cKikBunrui, cKikCode, cItemName, cItemSpec, cUnit});
+            const Value multiplier = blank(at(cItemMultiplier)) ? Value(fit.v.texts(o.decimals).nf) : at(cItemMultiplier);
             out.push_back({fit.kind,
                            fit.cls,
                            fit.floor1,

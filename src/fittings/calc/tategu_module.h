@@ -51,6 +51,11 @@ using Progress = progress::StepProgress;
 // The steps: true when done, false when stopped (the rows are not written).
 bool Calc_TateguHontai(Connection& copy, const CalcOptions& options, Progress& progress);
 bool Calc_TateguMawari(Connection& copy, const CalcOptions& options, Progress& progress);
+// The flat rows of the copy as both steps read them, and the steps on rows
+// read once for both.
+platform::db::RowArray ReadFlatRows(Connection& copy);
+bool Calc_TateguHontai(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress);
+bool Calc_TateguMawari(Connection& copy, const platform::db::RowArray& rows, const CalcOptions& options, Progress& progress);
 
 // ---- the rules, for the steps and their tests ----
 
@@ -66,9 +71,9 @@ struct FittingValues {
     double Nf = 1;  // the fitting's count
     double W = 0, H = 0, A = 0, B = 0;
     // The number texts of W, H (0 read as 1), A and B rounded to 3, then to d
-    // decimals; worked out once per fitting.
+    // decimals, and of the count; worked out once per fitting.
     struct Texts {
-        QString w, h, a, b;
+        QString w, h, a, b, nf;
     };
     const Texts& texts(int d) const;
 

@@ -2,6 +2,7 @@
 
 #include "common/code_text.h"
 #include "common/name_text.h"
+#include "common/rounding.h"
 #include "common/sjis_text.h"
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
@@ -9,6 +10,7 @@
 #include <QVarLengthArray>
 
 #include <charconv>
+#include <cmath>
 
 namespace fittings::codec {
 
@@ -40,12 +42,18 @@ QString rightInBytes(QStringView text, int width, QChar fill)
 
 } // namespace
 
-double LeadingNumber(QStringView s, bool skipBlanks)
+namespace {
+
+enum class Blanks { End, Skip, Zero };
+
+// The leading number of a text (sign, digits, one point): a blank ends it,
+// is left out, or reads as "0".
+double leading(QStringView s, Blanks blanks)
 {
     QVarLengthArray<char, 64> t;
     qsizetype i = 0;
     const auto skip = [&] {
-        while (skipBlanks && i < s.size() && s[i] == u' ')
+        while (blanks == Blanks::Skip && i < s.size() && s[i] == u' ')
             ++i;
     };
     skip();
@@ -56,7 +64,7 @@ double LeadingNumber(QStringView s, bool skipBlanks)
     }
     bool point = false, digits = false;
     for (skip(); i < s.size(); ++i, skip()) {
-        const QChar c = s[i];
+        const QChar c = s[i] == u' ' && blanks == Blanks::Zero ? QChar(u'0') : s[i];
         if (c >= u'0' && c <= u'9') {
             t.append(static_cast<char>(c.unicode()));
             digits = true;
@@ -74,21 +82,40 @@ double LeadingNumber(QStringView s, bool skipBlanks)
     return negative ? -v : v;
 }
 
+} // namespace
+
+double LeadingNumber(QStringView s, bool skipBlanks) { return leading(s, skipBlanks ? Blanks::Skip : Blanks::End); }
+
+double StoredNumber(QStringView text) { return leading(text, Blanks::Zero); }
+
 double StoredNumber(const Value& v)
 {
     if (v.isNull() || v.isEmpty())
         return 0;
     if (v.isNumeric())
         return v.toDouble();
-    QString s = v.toDisplayText();
-    s.replace(u' ', u'0');
-    return LeadingNumber(s);
+    if (v.isText())
+        return StoredNumber(QStringView(v.asText()));
+    return StoredNumber(QStringView(v.toDisplayText()));
 }
 
 bool IsNumber(const Value& v) { return Edit_S1::Is_NumOnly(v); }
 
 std::optional<double> TextNumber(QStringView text)
 {
+    // The evaluator's plain answers ("-12.5") directly.
+    qsizetype i = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
+    bool digits = false, point = false, plain = i < text.size();
+    for (; plain && i < text.size(); ++i) {
+        if (text[i] >= u'0' && text[i] <= u'9')
+            digits = true;
+        else if (text[i] == u'.' && !point)
+            point = true;
+        else
+            plain = false;
+    }
+    if (plain && digits)
+        return LeadingNumber(text);
     if (trimmed(text).isEmpty())
         return std::nullopt;
     try {
@@ -96,6 +123,29 @@ std::optional<double> TextNumber(QStringView text)
     } catch (const platform::Error&) {
         return std::nullopt;
     }
+}
+
+double RoundHalfUp(double x, int d)
+{
+    static constexpr double kPow10[] = {1, 10, 100, 1000, 10000};
+    if (d >= 0 && d <= 4) {
+        const double p = kPow10[d];
+        // Away from a half the decimal reading of the value cannot move the
+        // result: round directly; near one, through the fixed point.
+        const double s = std::fabs(x) * p;
+        const double f = s - std::floor(s);
+        if (s < 1e12 && std::fabs(f - 0.5) > 1e-4) {
+            const double r = std::floor(s + 0.5) / p;
+            return x < 0 ? -r : r;
+        }
+        try {
+            const std::int64_t scaled = platform::Currency::fromDouble(std::fabs(x) * p).scaled;
+            const double r = static_cast<double>((scaled + platform::Currency::Scale / 2) / platform::Currency::Scale) / p;
+            return x < 0 ? -r : r;
+        } catch (const platform::Error&) {
+        }
+    }
+    return kyotu::RoundCur(Value(x), d, 0).toDouble();
 }
 
 QString NumberText(double v)
@@ -224,6 +274,16 @@ std::pair<QString, QString> CodeHalves(QStringView code)
         return {blanks(3), blanks(3)};
     return {kyotu::SjisMidB(code, 1, 3), func::SjisMidBRest(code, 4, 6)};
 }
+
+const QString& CodeForms::operator()(const QString& code)
+{
+    auto it = forms_.constFind(code);
+    if (it == forms_.cend())
+        it = forms_.insert(code, cell_text::text(kyotu::LSpaceToZeroCode(code)));
+    return *it;
+}
+
+const QString& CodeForms::operator()(const Value& code) { return (*this)(cell_text::text(code)); }
 
 platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql)
 {

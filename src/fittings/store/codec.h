@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/value.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -40,6 +41,8 @@ inline constexpr int kNameLine = 32;
 // A number stored as text: blanks read as "0", then the leading number (sign,
 // digits, one point); 0 when there is none. A stored number is its value.
 double StoredNumber(const Value& v);
+double StoredNumber(QStringView text);
+inline double StoredNumber(const QString& text) { return StoredNumber(QStringView(text)); }
 // The leading number of a text (sign, digits, one point), 0 when none;
 // `skipBlanks` leaves out the blanks anywhere in the text first.
 double LeadingNumber(QStringView text, bool skipBlanks = false);
@@ -49,6 +52,10 @@ bool IsNumber(const Value& v);
 // The number a text reads as (the evaluator's answers, CDbl's rules);
 // nothing for "", "ERR" and any other text that is no number.
 std::optional<double> TextNumber(QStringView text);
+// x rounded half up to `d` decimals on its absolute value with the sign put
+// back, in decimal fixed point as kyotu::RoundCur with mode 0 rounds a
+// double (1.805 to 1.81); for 0 to 4 decimals without making values.
+double RoundHalfUp(double x, int d);
 // The plain decimal text of a value: no exponent, no trailing zeros, up to
 // 15 significant digits (0.9, 2, 1.805).
 QString NumberText(double v);
@@ -104,6 +111,17 @@ std::pair<QString, QString> CodeHalves(QStringView code);
 
 // Every row of a query of the fitting tables at once (none: no row).
 platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql);
+
+// The code forms of one run: a code through kyotu::LSpaceToZeroCode
+// (leading blanks "0", "000" one blank), each distinct text worked out once.
+class CodeForms {
+public:
+    const QString& operator()(const QString& code);
+    const QString& operator()(const Value& code);
+
+private:
+    QHash<QString, QString> forms_;
+};
 
 // ---- whole rows ------------------------------------------------------------
 

@@ -2,7 +2,6 @@
 
 #include "app/code_names.h"
 #include "common/code_text.h"
-#include "common/rounding.h"
 #include "fittings/store/codec.h"
 #include "takeoff/expand/cell_text.h"
 
@@ -18,9 +17,7 @@ namespace {
 using cell_text::text;
 QString str(const Value& v) { return text(v); }
 QString rtrimmed(const Value& v) { return cell_text::rtrimmed(text(v)); }
-double R(double x, int d) { return kyotu::RoundCur(Value(x), d, 0).toDouble(); }
-QString code(const QString& s) { return str(kyotu::LSpaceToZeroCode(s)); }
-QString code(const Value& v) { return code(str(v)); }
+double R(double x, int d) { return codec::RoundHalfUp(x, d); }
 qint64 whole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(codec::StoredNumber(v)); }
 
 // The finish class of a timber room: its own unless blank or 0, else the
@@ -119,6 +116,7 @@ bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progre
         QStringLiteral("面積"), QStringLiteral("周長"), QStringLiteral("壁面積"), QStringLiteral("キー１")};
     std::vector<std::vector<Value>> out;
     out.reserve(static_cast<size_t>(rooms.rowCount));
+    codec::CodeForms code;
     QHash<QString, int> seen;
     for (int r = 0; r < rooms.rowCount; ++r) {
         progress.bar(r + 1, rooms.rowCount);
@@ -191,6 +189,7 @@ bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progre
         QStringLiteral("キー２")};
     std::vector<std::vector<Value>> out;
     out.reserve(static_cast<size_t>(lines.rowCount));
+    codec::CodeForms code;
     for (int r = 0; r < lines.rowCount; ++r) {
         if (progress.stopRequested())
             return false;
