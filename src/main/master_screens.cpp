@@ -96,6 +96,24 @@ std::unique_ptr<shell::ScreenOpener> errorDisplayOpener()
     });
 }
 
+namespace {
+
+class FunctionOpener : public shell::ScreenOpener {
+public:
+    explicit FunctionOpener(std::function<void(MDI_data_main&, app::OpenProject&)> show) : show_(std::move(show)) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override { show_(shell, project); }
+
+private:
+    std::function<void(MDI_data_main&, app::OpenProject&)> show_;
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> masterMaintenanceOpener(std::function<void(MDI_data_main&, app::OpenProject&)> show)
+{
+    return std::make_unique<FunctionOpener>(std::move(show));
+}
+
 std::unique_ptr<shell::ScreenOpener> kamokuSetOpener()
 {
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {

@@ -9,6 +9,7 @@
 #include "reports/runtime/runtime.h"
 #include "shell/shell_links.h"
 
+#include <functional>
 #include <memory>
 
 namespace wiring {
@@ -24,6 +25,8 @@ std::unique_ptr<shell::ScreenOpener> kamokuSetOpener();
 // "ﾏｽﾀｰ環境設定(&A)...": the open project's master environment ("51"),
 // switching the project's masters when saved.
 std::unique_ptr<shell::ScreenOpener> kankyoSetOpener();
+// An item of the shell's ﾏｽﾀｰ menu: the maintenance `show` opens.
+std::unique_ptr<shell::ScreenOpener> masterMaintenanceOpener(std::function<void(MDI_data_main&, app::OpenProject&)> show);
 
 // The choosers of the master environment's boxes: `frmTatIn` in its
 // name-master modes and `name_master_list` over the finish-list files.

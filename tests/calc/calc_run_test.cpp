@@ -481,6 +481,101 @@ TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE 階ｺｰﾄﾞ2 = '  '")).toInt(), 4);
 }
 
+// The floor multiplication over the floor list B1, 1, 2, 3, P1: each row of
+// a range is followed at once by its copies for the later floors, in the
+// list's order; the rows without a range keep their place; a reversed range
+// leaves nothing, a range naming a floor outside the list leaves the row on
+// its own floor; every row ends with a blank 階ｺｰﾄﾞ2 and the columns the
+// step does not carry (出力順ＮＯ) empty.
+TEST_P(CalcRunTest, FloorMultiplicationRows)
+{
+    auto c = work();
+    const auto floors = calc::CalcRun::KaiList_Create(*c, false);
+    ASSERT_EQ(floors.size(), 5u);
+    struct Room {
+        const char16_t *no, *first, *last; // last nullptr: '' in the keyed tables, Null in 増減式新
+        QStringList floors;                // the floors of its rows, in order
+    };
+    const Room rooms[] = {
+        {u" 5", u" 1", nullptr, {" 1"}},
+        {u" 6", u" 1", u" 3", {" 1", " 2", " 3"}},
+        {u" 7", u" 3", u" 1", {}},
+        {u" 8", u"B1", u"P1", {"B1", " 1", " 2", " 3", "P1"}},
+        {u" 9", u" 2", u"X9", {" 2"}},
+        {u"10", u" 2", u" 2", {" 2"}},
+        {u"11", u" 3", u"  ", {" 3"}},
+    };
+    int key = 0;
+    for (const Room& r : rooms) {
+        ++key;
+        const Value last = r.last ? Value(QString::fromUtf16(r.last)) : Value(QString());
+        const Value lineLast = r.last ? last : Value();
+        const QString no = QString::fromUtf16(r.no), first = QString::fromUtf16(r.first);
+        c->execute(QStringLiteral("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 面積, 部屋名称, D1seq, "
+                                  "キー１) VALUES (0, 1, ?, ?, ?, 2, 12.5, '室', ?, ?)"),
+                   {first, last, no, key, key});
+        for (int item : {1, 2}) {
+            c->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                      "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, 出力順ＮＯ, キー１, キー２) VALUES (0, ?, 1, ?, ?, ?, '001', ?, 3.5, "
+                                      "'0000000001', ?, ?)"),
+                       {item, first, last, no, QStringLiteral("000000000") + QString::number(item), key, item});
+            c->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                      "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, seq, 行計, キー１, キー２) VALUES (0, ?, 1, ?, ?, ?, '001', '0000000001', "
+                                      "'A*B', 1, 3.5, ?, ?)"),
+                       {item, first, lineLast, no, key, item});
+        }
+    }
+    // A timber room of floors 2 to 3 with one line, and one of its own floor.
+    for (const auto& [no, last] : {std::pair{u" 6", u" 3"}, std::pair{u" 5", u"  "}}) {
+        c->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, キー１) "
+                                  "VALUES (0, 1, ' 2', ?, ?, 1, 40)"),
+                   {QString::fromUtf16(last), QString::fromUtf16(no)});
+        c->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, 数量, 塗装名称, "
+                                  "キー１, キー２) VALUES (0, 1, ' 2', ?, ?, 1, 4.25, '塗装', 40, 1)"),
+                   {QString::fromUtf16(last), QString::fromUtf16(no)});
+    }
+    calc::CalcRun::Kaibai_Main(*c, floors);
+
+    // The rows of a table in stored order: the named columns, then 階ｺｰﾄﾞ2.
+    const auto stored = [&](const QString& table, const QString& cols) {
+        QStringList out;
+        auto rs = c->query(QStringLiteral("SELECT ") + cols + QStringLiteral(", 階ｺｰﾄﾞ2 FROM ") + table);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << row.join(u'|');
+        }
+        return out;
+    };
+    QStringList d1, d9, lines;
+    key = 0;
+    for (const Room& r : rooms) {
+        ++key;
+        for (const QString& f : r.floors)
+            d1 << QStringLiteral("%1|%2|2|12.5|室|%3|%3|  ").arg(QString::fromUtf16(r.no), f).arg(key);
+        for (int item : {1, 2})
+            for (const QString& f : r.floors) {
+                d9 << QStringLiteral("%1|%2|%3|3.5|<null>|%4|%3|  ").arg(QString::fromUtf16(r.no), f).arg(item).arg(key);
+                lines << QStringLiteral("%1|%2|%3|A*B|3.5|%4|  ").arg(QString::fromUtf16(r.no), f).arg(item).arg(key);
+            }
+    }
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 個所, 面積, 部屋名称, D1seq, キー１")), d1);
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D9"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, D9seq, 数量, 出力順ＮＯ, キー１, キー２")), d9);
+    EXPECT_EQ(stored(QStringLiteral("増減式新"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, D9seq, 増減式, 行計, キー１")), lines);
+    EXPECT_EQ(stored(QStringLiteral("C_木材拾E1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, キー１")),
+              QStringList({" 6| 2|40|  ", " 6| 3|40|  ", " 5| 2|40|  "}));
+    EXPECT_EQ(stored(QStringLiteral("C_木材拾E9"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 数量, 塗装名称, キー２")),
+              QStringList({" 6| 2|4.25|塗装|1|  ", " 6| 3|4.25|塗装|1|  ", " 5| 2|4.25|塗装|1|  "}));
+
+    // A second pass finds no range: the rows stay in place, the columns the
+    // step does not carry are emptied all the same.
+    c->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 出力順ＮＯ = '0000000002'"));
+    calc::CalcRun::Kaibai_Main(*c, floors);
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D9"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, D9seq, 数量, 出力順ＮＯ, キー１, キー２")), d9);
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 個所, 面積, 部屋名称, D1seq, キー１")), d1);
+}
+
 TEV_DB_TEST_SUITE(CalcRunTest);
 
 } // namespace

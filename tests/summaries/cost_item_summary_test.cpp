@@ -526,7 +526,7 @@ TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
                     {Value(++seq), Value(p1), Value(p2), Value(part)});
     db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
     db->execute(QStringLiteral("INSERT INTO オプション (内部建具) VALUES ('B01')"));
-    // Part 010 with factor 1500 in a room without portion (its place in the
+    // 部位 010 with factor 1500 in a room without portion (its place in the
     // outline: A01); part 020 in a room of the sub-portion S01.
     finishLine(1, "010", "1", 1, " 20", "1", "1500");
     finishLine(2, "020", "1", 1, " 20", "1");

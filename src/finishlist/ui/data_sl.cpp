@@ -332,7 +332,7 @@ void Data_SL::Load()
     bool empty = true;
     try {
         finishlist::SL_BuiComboSet(lib_, texts, codes);
-        empty = lib_.lines().scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt() == 0;
+        empty = finishlist::ListIsEmpty(lib_.lines());
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical);
     }

@@ -87,14 +87,23 @@ void write(Connection& c, const Codes& boxes)
     }
 }
 
-std::vector<std::pair<int, QString>> emptyMessages(const Codes& boxes)
+std::vector<int> emptyBoxes(const Codes& boxes)
 {
-    std::vector<std::pair<int, QString>> out;
+    std::vector<int> out;
     for (int i = 0; i < kCount; ++i)
         if (boxes[size_t(i)].trimmed().isEmpty())
-            out.emplace_back(i, QString::fromUtf16(items()[size_t(i)].label) +
-                                    QStringLiteral("のｺｰﾄﾞが未入力です。入力してください"));
+            out.push_back(i);
     return out;
+}
+
+QString emptyBoxesQuestion(const std::vector<int>& empty)
+{
+    QStringList labels;
+    for (const int i : empty)
+        labels << QString::fromUtf16(items()[size_t(i)].label);
+    return labels.join(QStringLiteral("、")) + QStringLiteral("のｺｰﾄﾞが未入力です。\r\n")
+           + QStringLiteral("ｺｰﾄﾞ未入力の場合、科目セットができません。\r\n\r\n")
+           + QStringLiteral("はい：未入力のまま保存して閉じる\r\nいいえ：保存せずに閉じる\r\nｷｬﾝｾﾙ：入力に戻る");
 }
 
 QString name(Connection* project, Connection* master, const QString& code)
