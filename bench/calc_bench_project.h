@@ -215,3 +215,7 @@ private:
 };
 
 } // namespace bench::calcproject
+
+namespace bench {
+using calcproject::fillProject;
+} // namespace bench
