@@ -73,6 +73,8 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
 {
     // The report kinds of the report areas.
     registry_.add(PrintMitoroku::kProgram, mitoroku_);
+    registry_.add(QStringLiteral("TateguS"), tateguS_);
+    registry_.add(QStringLiteral("TateguTypeS"), tateguTypeS_);
 }
 
 PrintScreens::~PrintScreens() = default;

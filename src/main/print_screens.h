@@ -9,6 +9,7 @@
 // projects.
 #include "app/appstate.h"
 #include "projects/ui/project_picker.h"
+#include "reports/fittings/tategu_summary.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_dispatch.h"
@@ -55,6 +56,9 @@ private:
     app::AppState& s_;
     mdlACT::ReportRegistry registry_;
     PrintMitoroku::Entry mitoroku_;
+    // The fittings summaries by floor and by type: their pre-step writes the
+    // work file of each material class.
+    PrintTateguS::Kind tateguS_, tateguTypeS_;
     mdlACT::PrintDispatch dispatch_{registry_};
     reports_ui::QtReportServices services_;
     projects::RegisteredProjects registered_{s_};
