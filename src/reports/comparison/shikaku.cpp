@@ -27,6 +27,14 @@ namespace {
 
 QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
+// The key of an item (キー１, キー２; whole numbers in the work file), a null
+// key apart from every number.
+quint64 itemKey(const Value& k1, const Value& k2)
+{
+    const auto n = [](const Value& v) { return v.isNull() ? quint64(0xffffffffu) : quint64(quint32(v.toInt())); };
+    return n(k1) << 32 | n(k2);
+}
+
 QString rtrimmed(const QString& s)
 {
     qsizetype e = s.size();
@@ -160,10 +168,10 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         sql += QStringLiteral(" AND R.階ｺｰﾄﾞ1 <> 'GG' AND R.階ｺｰﾄﾞ1 <> 'ZZ'");
 
     // The greatest 資料有無 of each item's formula lines.
-    QHash<QString, QString> siryo;
+    QHash<quint64, QString> siryo;
     for (auto rs = work.query(QStringLiteral("SELECT キー１, キー２, MAX(資料有無) FROM %1 GROUP BY キー１, キー２").arg(lines));
          !rs->eof(); rs->moveNext())
-        siryo.insert(text(rs->value(0)) + QChar(0x1f) + text(rs->value(1)), text(rs->value(2)));
+        siryo.insert(itemKey(rs->value(0), rs->value(1)), text(rs->value(2)));
     // The floors' order, or the types' codes and counts.
     struct Key {
         bool known = false;
@@ -191,13 +199,14 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         qint64 roomOrder;
     };
     std::vector<Sorted> out;
-    QSet<QString> seen;
+    QSet<std::pair<quint64, QString>> seen;
     for (auto rs = work.query(sql, values); !rs->eof(); rs->moveNext()) {
         // Each item of a room on a floor once (equal items stay apart).
-        const QString item = text(rs->value(12)) + QChar(0x1f) + text(rs->value(13)) + QChar(0x1f) + rtrimmed(text(rs->value(5)));
+        const quint64 key = itemKey(rs->value(12), rs->value(13));
+        std::pair<quint64, QString> item{key, rtrimmed(text(rs->value(5)))};
         if (seen.contains(item))
             continue;
-        seen.insert(item);
+        seen.insert(std::move(item));
         Row r;
         r.siageKbn = leadingNumber(text(rs->value(0)));
         r.roomNo = text(rs->value(1));
@@ -210,7 +219,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         r.wallArea = rs->value(8);
         r.partCode = text(rs->value(9));
         r.finishCode = text(rs->value(10));
-        r.siryo = siryo.value(text(rs->value(12)) + QChar(0x1f) + text(rs->value(13)));
+        r.siryo = siryo.value(key);
         const Key k = keys.value(rtrimmed(r.floor));
         r.typeCount = byType ? k.count : Value::null();
         out.push_back(Sorted{std::move(r), k, rs->value(11).isNull() ? 0 : rs->value(11).toInt()});
