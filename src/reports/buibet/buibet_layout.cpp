@@ -121,7 +121,9 @@ platform::report::Layout build(int cols)
     const double room = six ? 9 : 7;
     b.section(SectionKind::Detail, QStringLiteral("Detail"), detailHeight).font(mincho(room));
     b.field(QStringLiteral("fld階"), 0, six ? 30 : 15, 300, 180, QString(), Align::Right)
-        .field(QStringLiteral("fldNO"), six ? 330 : 360, six ? 30 : 15, six ? 460 : 360, 180, QString(), Align::Right)
+        // The room number ends where the room name begins: a four-digit
+        // number must not run under the name.
+        .field(QStringLiteral("fldNO"), six ? 330 : 360, six ? 30 : 15, six ? 379 : 360, 180, QString(), Align::Right)
         .field(QStringLiteral("fld部屋名"), six ? 709 : 735, six ? 0 : 15, six ? 2267 : 1725, six ? 213 : 180);
     if (six)
         b.font(mincho(7)).field(QStringLiteral("fld頁番号1"), 2430, 30, 567, 180, QString(), Align::Right);
