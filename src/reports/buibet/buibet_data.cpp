@@ -1,4 +1,5 @@
 #include "reports/buibet/buibet_data.h"
+#include "reports/runtime/field_helpers.h"
 
 #include "app/name_caches.h"
 #include "common/sjis_text.h"
@@ -16,14 +17,6 @@ using platform::db::Connection;
 namespace {
 
 QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-
-QString rtrimmed(const QString& s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.left(e);
-}
 
 // The leading number of a text (blanks before it skipped), as the option
 // tables' values are read; 0 when there is none or the value is Null.
@@ -313,18 +306,18 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
         for (auto rs = project.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
             const QString code = text(rs->value(0));
-            if (!keyOf.contains(rtrimmed(code)))
-                keyOf.insert(rtrimmed(code), FloorKey{true, 0, code});
+            if (!keyOf.contains(mdlACT::RTrimSpace(code)))
+                keyOf.insert(mdlACT::RTrimSpace(code), FloorKey{true, 0, code});
         }
     } else {
         for (auto rs = project.query(QStringLiteral("SELECT キー, 階ｺｰﾄﾞ FROM 階構成")); !rs->eof(); rs->moveNext()) {
             ++d.rowsRead;
-            const QString code = rtrimmed(text(rs->value(1)));
+            const QString code = mdlACT::RTrimSpace(text(rs->value(1)));
             if (!keyOf.contains(code) && !rs->value(0).isNull())
                 keyOf.insert(code, FloorKey{true, rs->value(0).toInt(), QString()});
         }
     }
-    auto keyFor = [&](const QString& floor) { return keyOf.value(rtrimmed(floor)); };
+    auto keyFor = [&](const QString& floor) { return keyOf.value(mdlACT::RTrimSpace(floor)); };
 
     // The cells of the groups, with the rooms they name.
     using RoomKey = std::pair<QString, QString>; // floor, room (right-trimmed)
@@ -341,7 +334,7 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
             if (!d.groups.count(g))
                 continue;
             const QString floor = text(rs->value(2)), room = text(rs->value(3));
-            auto [it, added] = cellRooms[g].try_emplace(RoomKey{rtrimmed(floor), rtrimmed(room)});
+            auto [it, added] = cellRooms[g].try_emplace(RoomKey{mdlACT::RTrimSpace(floor), mdlACT::RTrimSpace(room)});
             RoomRow& row = it->second;
             if (added) {
                 row.key = keyFor(floor);
@@ -391,12 +384,12 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
         for (const Room& room : rooms) {
             if (room.siageKbn != g.second)
                 continue;
-            const QString floor = rtrimmed(room.row.floor);
+            const QString floor = mdlACT::RTrimSpace(room.row.floor);
             const bool outside = floor == QStringLiteral("GG");
             if ((g.first == QStringLiteral("1") && (outside || floor == QStringLiteral("ZZ"))) ||
                 (g.first == QStringLiteral("2") && !outside))
                 continue;
-            const RoomKey k{floor, rtrimmed(room.row.roomNo)};
+            const RoomKey k{floor, mdlACT::RTrimSpace(room.row.roomNo)};
             if (!seen.insert(k).second)
                 continue;
             RoomRow row = room.row;

@@ -1,4 +1,5 @@
 #include "reports/buibet/buibet_format.h"
+#include "reports/runtime/field_helpers.h"
 
 #include "common/sjis_text.h"
 #include "platform/messages.h"
@@ -50,15 +51,7 @@ Currency printed(Currency c)
     return *AmountOfText(FormatAmount(c));
 }
 
-QString rtrimmed(const QString& s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.left(e);
-}
-
-QString columnKey(const QString& bui, const QString& siage) { return rtrimmed(bui) + QChar(0x1f) + rtrimmed(siage); }
+QString columnKey(const QString& bui, const QString& siage) { return mdlACT::RTrimSpace(bui) + QChar(0x1f) + mdlACT::RTrimSpace(siage); }
 
 } // namespace
 

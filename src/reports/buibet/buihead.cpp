@@ -1,4 +1,5 @@
 #include "reports/buibet/buihead.h"
+#include "reports/runtime/field_helpers.h"
 
 #include "common/code_text.h"
 #include "common/rounding.h"
@@ -24,14 +25,6 @@ namespace {
 
 QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
-QString rtrimmed(const QString& s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.left(e);
-}
-
 void putText(QByteArray& out, const QByteArray& bytes)
 {
     const quint16 n = quint16(bytes.size());
@@ -47,15 +40,6 @@ void fixedPair(const QString& name, QByteArray& first, QByteArray& second)
     b.append(QByteArray(64 - b.size(), ' '));
     first = b.left(32);
     second = b.mid(32, 32);
-}
-
-int leadingNumber(const QString& t)
-{
-    const QString s = t.trimmed();
-    int n = 0;
-    for (qsizetype i = 0; i < s.size() && s[i].isDigit() && n < 100000000; ++i)
-        n = n * 10 + s[i].digitValue();
-    return n;
 }
 
 } // namespace
@@ -92,10 +76,10 @@ Options Options::read(Connection& project, const QString& kaibetuSiji)
     auto rs = project.query(QStringLiteral("SELECT 仕上ﾘｽﾄ出力列数, 空白列出力設定, 仕上ﾘｽﾄ出力順 FROM オプションＶ２"));
     if (rs->eof())
         return o;
-    const int cols = leadingNumber(text(rs->value(0)));
+    const int cols = mdlACT::LeadingDigits(text(rs->value(0)));
     o.sideCols = cols == 0 ? 6 : cols == 1 ? 8 : 0;
-    o.spaceColFlg = leadingNumber(text(rs->value(1)));
-    o.outOrder = leadingNumber(text(rs->value(2)));
+    o.spaceColFlg = mdlACT::LeadingDigits(text(rs->value(1)));
+    o.outOrder = mdlACT::LeadingDigits(text(rs->value(2)));
     return o;
 }
 
@@ -147,20 +131,20 @@ bool BuibetuMain(Connection& work, const Options& o, const QString& partFrom, co
                              rs->value(4).isNull() ? QStringLiteral("   ") : text(rs->value(4)),
                              rs->value(5).isNull() ? QStringLiteral("   ") : text(rs->value(5)), rs->value(6)});
         for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所 FROM C_仕上拾D1")); !rs->eof(); rs->moveNext()) {
-            const QString k = rtrimmed(text(rs->value(0))) + QChar(0x1f) + rtrimmed(text(rs->value(1))) + QChar(0x1f) +
-                              rtrimmed(text(rs->value(2)));
+            const QString k = mdlACT::RTrimSpace(text(rs->value(0))) + QChar(0x1f) + mdlACT::RTrimSpace(text(rs->value(1))) + QChar(0x1f) +
+                              mdlACT::RTrimSpace(text(rs->value(2)));
             if (!places.contains(k))
                 places.insert(k, text(rs->value(3)));
         }
         for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext())
-            if (!typeUnits.contains(rtrimmed(text(rs->value(0)))))
-                typeUnits.insert(rtrimmed(text(rs->value(0))), text(rs->value(1)));
+            if (!typeUnits.contains(mdlACT::RTrimSpace(text(rs->value(0)))))
+                typeUnits.insert(mdlACT::RTrimSpace(text(rs->value(0))), text(rs->value(1)));
         for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称")); !rs->eof(); rs->moveNext())
             if (!partNames.contains(text(rs->value(0))))
                 partNames.insert(text(rs->value(0)), text(rs->value(1)));
         for (auto rs = work.query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ")); !rs->eof(); rs->moveNext())
-            if (!units.contains(rtrimmed(text(rs->value(0)))))
-                units.insert(rtrimmed(text(rs->value(0))), text(rs->value(1)));
+            if (!units.contains(mdlACT::RTrimSpace(text(rs->value(0)))))
+                units.insert(mdlACT::RTrimSpace(text(rs->value(0))), text(rs->value(1)));
         for (auto rs = work.query(QStringLiteral("SELECT 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 規格名称, 単位, 連番 FROM P_仕上ﾘｽﾄB1 "
                                                  "ORDER BY 連番, 枝番, キー１"));
              !rs->eof(); rs->moveNext())
@@ -176,14 +160,14 @@ bool BuibetuMain(Connection& work, const Options& o, const QString& partFrom, co
     // The finish list's first row of an item and the following rows of its 連番.
     QHash<QString, size_t> firstOf;
     for (size_t i = 0; i < list.size(); ++i) {
-        const QString k = rtrimmed(list[i].part) + QChar(0x1f) + rtrimmed(list[i].finish);
+        const QString k = mdlACT::RTrimSpace(list[i].part) + QChar(0x1f) + mdlACT::RTrimSpace(list[i].finish);
         if (!firstOf.contains(k))
             firstOf.insert(k, i);
     }
     auto findFirst = [&](const QString& part, const QString& finish) -> std::optional<size_t> {
         const QString zp = kyotu::LZeroToSpace(part).toDisplayText(), zf = kyotu::LZeroToSpace(finish).toDisplayText();
         for (const auto& [p, f] : {std::pair{part, finish}, {zp, zf}, {zp, finish}, {part, zf}}) {
-            auto it = firstOf.constFind(rtrimmed(p) + QChar(0x1f) + rtrimmed(f));
+            auto it = firstOf.constFind(mdlACT::RTrimSpace(p) + QChar(0x1f) + mdlACT::RTrimSpace(f));
             if (it != firstOf.cend())
                 return *it;
         }
@@ -226,11 +210,11 @@ bool BuibetuMain(Connection& work, const Options& o, const QString& partFrom, co
                     Currency one = rounded.isNumeric() ? rounded.toCurrency() : Currency{};
                     int types = 1;
                     if (o.kaibetuSiji == QStringLiteral("2")) {
-                        const int t = leadingNumber(typeUnits.value(rtrimmed(l.kai1)));
+                        const int t = mdlACT::LeadingDigits(typeUnits.value(mdlACT::RTrimSpace(l.kai1)));
                         types = t == 0 ? 1 : t;
                     }
                     int roomCount = 1;
-                    const QString p = places.value(rtrimmed(l.kai1) + QChar(0x1f) + rtrimmed(l.kai2) + QChar(0x1f) + rtrimmed(l.room)).trimmed();
+                    const QString p = places.value(mdlACT::RTrimSpace(l.kai1) + QChar(0x1f) + mdlACT::RTrimSpace(l.kai2) + QChar(0x1f) + mdlACT::RTrimSpace(l.room)).trimmed();
                     bool numeric = false;
                     const int pn = p.toInt(&numeric);
                     if (numeric && pn != 0)
@@ -257,7 +241,7 @@ bool BuibetuMain(Connection& work, const Options& o, const QString& partFrom, co
                         fixedPair(rows[k]->name, r.fixed[nameAt], r.fixed[nameAt + 1]);
                         fixedPair(rows[k]->spec, r.fixed[specAt], r.fixed[specAt + 1]);
                     }
-                    const QString u = units.value(rtrimmed(head.unit));
+                    const QString u = units.value(mdlACT::RTrimSpace(head.unit));
                     if (!u.isEmpty()) {
                         QByteArray b = platform::cp932::encode(u).left(4);
                         b.append(QByteArray(4 - b.size(), ' '));

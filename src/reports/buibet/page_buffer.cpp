@@ -1,4 +1,5 @@
 #include "reports/buibet/page_buffer.h"
+#include "reports/runtime/field_helpers.h"
 
 #include "common/sjis_text.h"
 
@@ -14,14 +15,6 @@ QString cutMark(const QString& text, const QString& siji, const QString& mark)
 }
 
 bool blank(const QString& t) { return t.trimmed().isEmpty(); }
-
-QString rtrimmed(const QString& s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.left(e);
-}
 
 } // namespace
 
@@ -104,7 +97,7 @@ void PageBuffer::PutBufLine(int& col, const QString& textIn, int kind, int main)
         if (side == 6) {
             text = QStringLiteral("  ") + text;
         } else {
-            const QString trimmed = rtrimmed(text);
+            const QString trimmed = mdlACT::RTrimSpace(text);
             if (kyotu::SjisLenB(trimmed) < 30) {
                 text = QStringLiteral("  ") + text;
             } else {

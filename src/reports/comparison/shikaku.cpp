@@ -1,4 +1,5 @@
 #include "reports/comparison/shikaku.h"
+#include "reports/runtime/field_helpers.h"
 
 #include "app/workfile.h"
 #include "common/sjis_text.h"
@@ -33,23 +34,6 @@ quint64 itemKey(const Value& k1, const Value& k2)
 {
     const auto n = [](const Value& v) { return v.isNull() ? quint64(0xffffffffu) : quint64(quint32(v.toInt())); };
     return n(k1) << 32 | n(k2);
-}
-
-QString rtrimmed(const QString& s)
-{
-    qsizetype e = s.size();
-    while (e > 0 && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.left(e);
-}
-
-int leadingNumber(const QString& t)
-{
-    const QString s = t.trimmed();
-    int n = 0, i = 0;
-    for (; i < s.size() && s[i].isDigit() && n < 100000000; ++i)
-        n = n * 10 + s[i].digitValue();
-    return n;
 }
 
 Currency amountOf(const Value& v)
@@ -90,7 +74,7 @@ Currency ratio(Currency a, Currency b)
 // A count: 0, Null or no number counts 1.
 int countOf(const Value& v)
 {
-    const int n = v.isNumeric() ? int(v.toInt()) : leadingNumber(text(v));
+    const int n = v.isNumeric() ? int(v.toInt()) : mdlACT::LeadingDigits(text(v));
     return n == 0 ? 1 : n;
 }
 
@@ -120,11 +104,11 @@ bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
     out.title = in.title;
     out.date = in.date;
     out.printer = in.output != QStringLiteral("1");
-    out.siageKbn = leadingNumber(in.cells[0]);
-    out.startPage = leadingNumber(in.cells[1]);
-    out.floorMode = leadingNumber(in.cells[2]);
+    out.siageKbn = mdlACT::LeadingDigits(in.cells[0]);
+    out.startPage = mdlACT::LeadingDigits(in.cells[1]);
+    out.floorMode = mdlACT::LeadingDigits(in.cells[2]);
     out.csvFile = in.cells[3].trimmed();
-    out.typeKbn = leadingNumber(in.cells[4]);
+    out.typeKbn = mdlACT::LeadingDigits(in.cells[4]);
     return true;
 }
 
@@ -143,9 +127,9 @@ QHash<QString, QString> ReadClassNames(platform::db::Connection& work)
 {
     QHash<QString, QString> names;
     for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY 分類3")); !rs->eof(); rs->moveNext()) {
-        const QString key = QString::number(leadingNumber(text(rs->value(0))));
+        const QString key = QString::number(mdlACT::LeadingDigits(text(rs->value(0))));
         if (!names.contains(key))
-            names.insert(key, rtrimmed(func::SjisCutB(text(rs->value(1)), 24)));
+            names.insert(key, mdlACT::RTrimSpace(func::SjisCutB(text(rs->value(1)), 24)));
     }
     return names;
 }
@@ -184,13 +168,13 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番")); !rs->eof();
              rs->moveNext()) {
             const QString code = text(rs->value(0));
-            if (!keys.contains(rtrimmed(code)))
-                keys.insert(rtrimmed(code), Key{true, 0, code, rs->value(1)});
+            if (!keys.contains(mdlACT::RTrimSpace(code)))
+                keys.insert(mdlACT::RTrimSpace(code), Key{true, 0, code, rs->value(1)});
         }
     } else {
         for (auto rs = work.query(QStringLiteral("SELECT キー, 階ｺｰﾄﾞ FROM 階構成")); !rs->eof(); rs->moveNext())
-            if (!rs->value(0).isNull() && !keys.contains(rtrimmed(text(rs->value(1)))))
-                keys.insert(rtrimmed(text(rs->value(1))), Key{true, rs->value(0).toInt(), QString(), Value::null()});
+            if (!rs->value(0).isNull() && !keys.contains(mdlACT::RTrimSpace(text(rs->value(1)))))
+                keys.insert(mdlACT::RTrimSpace(text(rs->value(1))), Key{true, rs->value(0).toInt(), QString(), Value::null()});
     }
 
     struct Sorted {
@@ -203,12 +187,12 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
     for (auto rs = work.query(sql, values); !rs->eof(); rs->moveNext()) {
         // Each item of a room on a floor once (equal items stay apart).
         const quint64 key = itemKey(rs->value(12), rs->value(13));
-        std::pair<quint64, QString> item{key, rtrimmed(text(rs->value(5)))};
+        std::pair<quint64, QString> item{key, mdlACT::RTrimSpace(text(rs->value(5)))};
         if (seen.contains(item))
             continue;
         seen.insert(std::move(item));
         Row r;
-        r.siageKbn = leadingNumber(text(rs->value(0)));
+        r.siageKbn = mdlACT::LeadingDigits(text(rs->value(0)));
         r.roomNo = text(rs->value(1));
         r.roomName = text(rs->value(2));
         r.roomCount = rs->value(3);
@@ -220,7 +204,7 @@ std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a)
         r.partCode = text(rs->value(9));
         r.finishCode = text(rs->value(10));
         r.siryo = siryo.value(key);
-        const Key k = keys.value(rtrimmed(r.floor));
+        const Key k = keys.value(mdlACT::RTrimSpace(r.floor));
         r.typeCount = byType ? k.count : Value::null();
         out.push_back(Sorted{std::move(r), k, rs->value(11).isNull() ? 0 : rs->value(11).toInt()});
     }
@@ -361,7 +345,7 @@ clsPrintSHikaku::clsPrintSHikaku(mdlACT::RunContext& ctx, const Args& args, std:
 
 QString clsPrintSHikaku::floorKind(const QString& floor)
 {
-    const QString f = rtrimmed(floor);
+    const QString f = mdlACT::RTrimSpace(floor);
     return f == QStringLiteral("GG") ? QStringLiteral("1") : f == QStringLiteral("ZZ") ? QStringLiteral("2") : QStringLiteral("0");
 }
 
@@ -476,7 +460,7 @@ void clsPrintSHikaku::roomLine(Layout& l)
         if (row->siryo.trimmed() == QStringLiteral("1"))
             if (const auto f = families_.classify(row->partCode))
                 parts[size_t(columnOf(*f))] = parts[size_t(columnOf(*f))] + amountOf(row->quantity);
-        const QString kind = rtrimmed(row->floor);
+        const QString kind = mdlACT::RTrimSpace(row->floor);
         if (!sameFloor_ && kind != QStringLiteral("GG") && kind != QStringLiteral("ZZ"))
             floorText = row->floor;
         if (!counted) {
@@ -490,7 +474,7 @@ void clsPrintSHikaku::roomLine(Layout& l)
             else {
                 n = countOf(row->roomCount);
                 const Value t = row->typeCount;
-                const int types = t.isNumeric() ? int(t.toInt()) : leadingNumber(text(t));
+                const int types = t.isNumeric() ? int(t.toInt()) : mdlACT::LeadingDigits(text(t));
                 if (types != 0)
                     n *= types;
             }
