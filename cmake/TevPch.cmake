@@ -21,6 +21,27 @@ if(TEV_CI_BUILD)
   string(APPEND CMAKE_CXX_FLAGS " -g0")
 endif()
 
+# The linker: linking the test programs and benchmarks against the static
+# libraries is a good part of a build, and mold (else lld) links several
+# times faster than GNU ld. "auto" takes the first of them installed.
+set(TEV_LINKER auto CACHE STRING "Linker of the programs: auto (mold, else lld, else the compiler's), mold, lld, bfd, default")
+set(TEV_LINK_OPTION "")
+if(TEV_LINKER STREQUAL "auto")
+  foreach(candidate mold lld)
+    find_program(TEV_LINKER_${candidate} NAMES ${candidate} ld.${candidate})
+    if(TEV_LINKER_${candidate})
+      set(TEV_LINK_OPTION -fuse-ld=${candidate})
+      break()
+    endif()
+  endforeach()
+elseif(NOT TEV_LINKER STREQUAL "default")
+  set(TEV_LINK_OPTION -fuse-ld=${TEV_LINKER})
+endif()
+
+# Test programs compiled as a few large sources each (CMake's unity build):
+# the test sources share most of their headers.
+option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" OFF)
+
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse
 # objects from the cache in the home folder. With precompiled headers ccache
 # must not look at time macros or the defines inside the precompiled header,
@@ -109,7 +130,13 @@ function(tev_build_settings)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${t} PRIVATE -Wno-maybe-uninitialized)
     endif()
+    if(TEV_LINK_OPTION AND type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
+      target_link_options(${t} PRIVATE ${TEV_LINK_OPTION})
+    endif()
     set(pch tev_pch)
+    if(TEV_UNITY_TESTS AND type STREQUAL "EXECUTABLE" AND t MATCHES "^test_")
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     if(TEV_CI_BUILD)
       tev_is_test_code(${t} test_code)
       if(test_code)
