@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds everything, starts a throwaway
-# PostgreSQL server and runs every test with CTest. Exits with CTest's status.
+# PostgreSQL server and a throwaway printer queue, and runs every test with
+# CTest. Exits with CTest's status.
 # Prints the wall and CPU seconds of the build and of the tests
 # ("test.sh: build: ..."), which scripts/ci-budget.sh reads.
 set -euo pipefail
@@ -30,6 +31,10 @@ phase build "$start" "$start_cpu"
 eval "$(bash "$root/scripts/pg-test-server.sh" start)"
 trap 'bash "$root/scripts/pg-test-server.sh" stop "$TEV_TEST_PG_DIR"' EXIT
 echo "TEV_TEST_PG=$TEV_TEST_PG"
+# A printer queue of its own for the printing tests.
+eval "$(bash "$root/scripts/cups-test-server.sh" start)"
+trap 'bash "$root/scripts/pg-test-server.sh" stop "$TEV_TEST_PG_DIR"; bash "$root/scripts/cups-test-server.sh" stop "$TEV_TEST_CUPS_DIR"' EXIT
+echo "CUPS_SERVER=$CUPS_SERVER"
 
 cd "$build"
 status=0

@@ -55,11 +55,6 @@ struct AppState {
     std::function<std::unique_ptr<platform::db::Connection>(const QString& database)> openDatabase;
 
     QString loginName;        // the signed-in login
-    // The project database the state's own connection set opens as its
-    // project (shared_connections.h), for work on one project database
-    // outside an open project. Nothing of the program sets it: an open
-    // project, its creation and its jobs name their database themselves.
-    QString bukkenDBName;
     QString haitaUser;        // holder found by the last lock test that was busy
 
     // ---- server and sign-in (filled by mdlChgSQL::SetConnStr and the sign-in window) ----
@@ -77,7 +72,7 @@ struct AppState {
     std::function<platform::db::ConnectionSettings(const QString& server, const QString& database)> resolveDatabase;
     QString userKengen;       // rights text `権限２` of the signed-in login
     QString bukkenFolder;     // current project folder, relative to the share root
-    int connTimeout = 120;    // connection and command time-out, seconds
+    int connTimeout = 120;    // connection time-out, seconds (statements keep the command time-out)
     int kihonJohoOpt = 0;     // edition code `基本情報Opt`
     NameMarks nameMarks;      // export name marks (edition 9 only)
     Module2::CopyState gridCopy; // what the last copy of any grid took (the grids' edit commands)

@@ -44,7 +44,8 @@ QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const Q
 // When `ログイン` of the basic-information database on `server` has no row:
 // asks for the first administrator's login name and password (input boxes;
 // Cancel declines) and stores the login with all five rights and the hashed
-// password. True when a login was stored.
+// password; the login becomes the last login of the per-user store, so the
+// sign-in offers it. True when a login was stored.
 bool OfferFirstAdministrator(app::AppState& s, const QString& server = kEmbeddedServer);
 
 // Every folder the system uses on this workstation: below the data root
@@ -59,17 +60,30 @@ QStringList ShareFolders(const QString& shareRoot);
 QStringList MakeFolders(const QStringList& folders);
 
 // The folders of a share at a start: the missing ones made, and the work
-// files that file operations left in it removed (every one when `exclusive`,
-// the embedded server's share while this program holds the data root;
-// otherwise only those no running program may still write). Failures to
-// make a folder are shown in one box ("…を作成できません。").
+// files and folders that file operations left in it removed (never those of
+// a running process of this machine, nor those of a writer whose journal
+// record is still to be recovered; with `exclusive`, the embedded server's
+// share while this program holds the data root, those of other machines at
+// once, otherwise once a day old). Failures to make a folder are shown in
+// one box ("…を作成できません。").
 void PrepareShare(const QString& shareRoot, bool exclusive);
 // The same for the share of the server signed in to, after the sign-in
 // (the embedded server's share was prepared at start).
 void PrepareSignedInShare(const app::AppState& s);
 
+// Before anything is written at a start: what the program makes is its
+// user's alone (or the group's, in a data root that is a group's folder,
+// platform/file_modes.h), and a data root or settings folder of an earlier
+// installation that others may read is narrowed to that, with a line in the
+// day log. Returns how many entries were narrowed.
+int ProtectDataRoot();
+// After the sign-in: the share of a server outside the data root that is a
+// group's folder lets the group read what the program makes there.
+void ProtectSignedInShare(const app::AppState& s);
+
 // Both for the embedded server, as the program runs them before the splash,
-// after the workstation's folders and the embedded share have been prepared.
+// after the workstation's folders (with the work files left in its
+// TEV8/QZ/TEMP) and the embedded share have been prepared.
 // Failures are shown in a box; the program goes on to the sign-in.
 void RunFirstStart(app::AppState& s);
 

@@ -141,20 +141,30 @@ ConnectionSettings serverDatabaseSettings(const AppState& s, const QString& serv
         }
     }
     if (c.password.isEmpty())
-        c.password = kyotu::Get_ServerPwd(server);
-    if (s.connTimeout > 0) {
+        c.password = ServerPassword(server);
+    // The setting is the connection time-out; a statement, and the wait for
+    // another user's lock, keeps the command time-out of the settings (30 s).
+    if (s.connTimeout > 0)
         c.connectTimeout = s.connTimeout;
-        c.commandTimeout = s.connTimeout;
-    }
     return c;
 }
 
 ConnectionSettings ConnSettings(const AppState& s, const QString& database)
 {
     ConnectionSettings c = serverDatabaseSettings(s, s.serverName, database);
-    if (!s.baseSettings.password.isEmpty())
+    if (!s.baseSettings.password.isEmpty() && isRegisteredServer(s.serverName))
         c.password = s.baseSettings.password;
     return c;
+}
+
+bool isRegisteredServer(const QString& server)
+{
+    return !server.trimmed().isEmpty() && platform::db::hasServerMapping(server);
+}
+
+QString ServerPassword(const QString& server)
+{
+    return isRegisteredServer(server) ? kyotu::Get_ServerPwd(server) : QString();
 }
 
 QString describeSettings(const ConnectionSettings& c)

@@ -7,10 +7,12 @@
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
 #include "main/error_list_takeoff.h"
+#include "main/print_screens.h"
 #include "outline/cost_items.h"
 #include "masters/names/name_list.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "shell/calc_backup.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
@@ -18,30 +20,43 @@
 #include "worktransfer/jobs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace wiring {
 
 namespace {
 
-// The run window as the run sees it; the stop button sets the process's stop flag.
+// The run window as the run sees it; the stop button sets the process's stop
+// flag. The window opens with the run's first step, not before: the method
+// dialog and the guard checks' boxes come first, and once a job has closed
+// it (the result import does) the questions after the run stand alone.
 class RunWindowProgress : public calc::RunProgress {
 public:
-    RunWindowProgress() { progress::runWindow().open(QStringLiteral("計算処理"), true); }
+    RunWindowProgress() = default;
     ~RunWindowProgress() override { progress::runWindow().close(); }
     RunWindowProgress(const RunWindowProgress&) = delete;
     RunWindowProgress& operator=(const RunWindowProgress&) = delete;
     void caption(const QString&) override {}
     void step(const QString& text) override
     {
-        progress::runWindow().setStep(text);
+        shown().setStep(text);
         progress::DoEvents();
     }
-    void bar(int value, int max) override { progress::runWindow().setBar1(value, max); }
+    void bar(int value, int max) override { shown().setBar1(value, max); }
     bool stopRequested() override
     {
         progress::DoEvents();
         return progress::runWindow().cancelFlg() == 1;
+    }
+
+private:
+    static progress::RunWindow& shown()
+    {
+        progress::RunWindow& w = progress::runWindow();
+        if (!w.isOpen())
+            w.open(QStringLiteral("計算処理"), true);
+        return w;
     }
 };
 
@@ -59,8 +74,8 @@ public:
 class ShellHost : public calc::CommandHost {
 public:
     ShellHost(MDI_data_main& shell, app::OpenProject& project, MethodChooser& chooser,
-              TakeoffScreenSource* screens)
-        : shell_(shell), project_(project), chooser_(chooser), screens_(screens)
+              TakeoffScreenSource* screens, PrintScreens* print)
+        : shell_(shell), project_(project), chooser_(chooser), screens_(screens), print_(print)
     {
     }
     bool nameMastersMissing() override { return shell::NameMstChk(project_.state(), project_.database()) != 0; }
@@ -72,7 +87,7 @@ public:
     }
     void menusOff(bool off) override { kyotu::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
     void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }
-    bool openPrint() override { return false; }
+    bool openPrint() override { return print_ && print_->offer(shell_, project_) != nullptr; }
     calc::RunProgress& progress() override { return progress_; }
 
 private:
@@ -80,6 +95,7 @@ private:
     app::OpenProject& project_;
     MethodChooser& chooser_;
     TakeoffScreenSource* screens_;
+    PrintScreens* print_;
     RunWindowProgress progress_;
 };
 
@@ -133,6 +149,7 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.names.project = &ctx.project;
     req.names.master = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::MeishoMst);
     req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
+    req.names.cache = &project_->names();
     req.kaibetuSiji = project_->options().kaibetuSiji;
     req.floorSummary = ctx.perFloorSummary;
     req.portions = ctx.summaryScope != calc::SummaryScope::CostItems;
@@ -220,8 +237,23 @@ private:
     CalcCommands& c_;
 };
 
+void CalcBackupStep::take(platform::db::Connection& project)
+{
+    // The command's run window shows the backup under its own caption and
+    // stays for the run (with its stop button) whatever the backup does.
+    modDBCommon::BackupProgress p = modDBCommon::SakJyohoProgress();
+    p.show = [](const QString& caption, const QString& message) {
+        progress::runWindow().open(caption, true);
+        progress::runWindow().setStep(message);
+    };
+    p.close = [] {};
+    modDBCommon::CalcDataBackup(project, QDateTime::currentDateTime(), p);
+    progress::runWindow().open(QStringLiteral("計算処理"), true);
+}
+
 CalcCommands::CalcCommands()
 {
+    parts_.backup = &backup_;
     parts_.steps.summaries = &summaries_;
     parts_.steps.costItems = &costItems_;
     parts_.steps.detailCodes = &detailCodes_;
@@ -232,7 +264,7 @@ int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int sk
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::KeisanMain(project, host, parts_, skip);
 }
 
@@ -240,7 +272,7 @@ int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::CheckMain(project, host, parts_);
 }
 
@@ -248,7 +280,7 @@ int CalcCommands::calcSum(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::CalcSum_Click(project, host, parts_);
 }
 
@@ -256,7 +288,7 @@ int CalcCommands::calcKamSum(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::CalcKamSum_Click(project, host, parts_);
 }
 

@@ -17,6 +17,7 @@ class QWidget;
 namespace wiring {
 
 class TakeoffScreenSource;
+class PrintScreens;
 
 // Asks for the calculation method (the method dialog in the program).
 class MethodChooser {
@@ -51,6 +52,13 @@ private:
     app::OpenProject* project_ = nullptr;
 };
 
+// The pre-calculation backup of 計算: a generation of the project's
+// take-off data under the run window.
+class CalcBackupStep : public calc::PreCalcBackup {
+public:
+    void take(platform::db::Connection& project) override;
+};
+
 class CalcCommands {
 public:
     CalcCommands();
@@ -60,6 +68,8 @@ public:
     void setMethodChooser(MethodChooser* chooser) { chooser_ = chooser; }
     // The take-off screens the room error list opens type rooms on.
     void setTakeoffScreens(TakeoffScreenSource* screens) { takeoffScreens_ = screens; }
+    // The report output screen the runs offer at their end.
+    void setPrintScreens(PrintScreens* print) { print_ = print; }
 
     int keisan(MDI_data_main& shell, app::OpenProject& project, int skip);
     int check(MDI_data_main& shell, app::OpenProject& project);
@@ -86,12 +96,14 @@ private:
     calc::CommandParts parts_;
     SummaryRunStep summaries_;
     CostItemRunStep costItems_;
+    CalcBackupStep backup_;
     Frm_SaimokuSet::DetailCodeSteps detailCodes_;
     proof::RunChecks checks_;
     NameList names_;
     proof::RunFormulaCheck formulas_;
     MethodChooser* chooser_ = nullptr;
     TakeoffScreenSource* takeoffScreens_ = nullptr;
+    PrintScreens* print_ = nullptr;
 };
 
 } // namespace wiring

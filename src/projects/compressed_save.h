@@ -71,12 +71,12 @@ public:
     // true for failure (the system's convention).
     virtual bool detach(const QString& database, const QString& kind) = 0;
     virtual bool attach(const QString& database, const QString& kind) = 0;
-    // The folder (relative to the share root, Windows form "…\") of a
+    // The folder (relative to the share root, backslash-separated as stored, "…\") of a
     // project database file of that name anywhere in the project tree;
     // empty when there is none.
     virtual QString findProject(const QString& database) = 0;
     // Inserts the register row of a project read into `folder` (relative,
-    // Windows form) dated today, then writes the values the archive carried.
+    // backslash-separated as stored) dated today, then writes the values the archive carried.
     virtual void registerProject(const QString& projectName, const QString& folder, const RegisterValues& values) = 0;
     // The copy progress window: caption, first and second line; close.
     virtual void showProgress(const QString& caption, const QString& line1, const QString& line2) = 0;
@@ -109,9 +109,11 @@ private:
 
 // ---- folders ----
 
-// <data root>/TEV8/QZ/TEMP/: where projects and masters are packed.
+// <data root>/TEV8/QZ/TEMP/: where projects and masters are packed (each
+// save in a work folder of its own).
 QString localWorkFolder();
-// <share root>/TEV8SVQZ/QZ/TEMP/: where drawings are packed and archives read.
+// <share root>/TEV8SVQZ/QZ/TEMP/: where drawings are packed and archives
+// read (each run in a work folder of its own).
 QString shareWorkFolder(const app::AppState& s);
 // <share root>/TEV8SVQZ/QZ/QZDRW/ (kind "5") or QZSHOT/ (kind "6").
 QString drawingRoot(const app::AppState& s, const QString& kind);
@@ -183,10 +185,30 @@ private:
     QStringList names_;
 };
 
+// A folder of one run (an archive read, a save's copies), named by
+// platform::paths::workFolderIn inside `parent` and made; removed with
+// everything in it when the object goes. A run killed half way leaves it to
+// the clean-up at start (after the recovery of the run's journal record).
+class WorkFolder {
+public:
+    WorkFolder(const QString& parent, const QString& operation);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    bool isValid() const { return valid_; }
+    // The folder, ending with '/'.
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    bool valid_ = false;
+};
+
 // platform::Error 75 ("パス名が無効です。") naming the file and the reason.
 platform::Error fileError(const QString& path, const QString& reason);
-// Copies `from` to `to`, replacing `to`; the copy appears under its name only
-// when complete. Throws fileError.
+// Copies `from` to `to`, replacing `to`; the copy is written under a work
+// name beside `to` and appears under its name only when complete and
+// synced. Throws fileError.
 void copyReplacing(const QString& from, const QString& to);
 // Writes `bytes` as the whole file (throws fileError).
 void writeBytes(const QString& path, const QByteArray& bytes);

@@ -1,6 +1,8 @@
 #pragma once
 // Moving a project between user folders: its data file moves into the
-// destination folder and the register row takes the new folder.
+// destination folder and the register row takes the new folder in the
+// transaction that records the attach there; through the file journal
+// (projects/file_journal.h).
 #include "app/appstate.h"
 
 #include <QDate>
@@ -15,7 +17,7 @@ enum class MoveOutcome {
 };
 
 // Moves project `name` from folder `from` to folder `to` (share-relative,
-// Windows form, ending "\"), under lock "35" (released at the end, whatever
+// backslash-separated as stored, ending "\"), under lock "35" (released at the end, whatever
 // the outcome); the register row gets `date` and the new folder. On
 // success the current folder s.bukkenFolder is the destination; otherwise
 // it is left as it was.

@@ -6,6 +6,7 @@
 #include "platform/db/attach.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace projects {
 
@@ -44,28 +48,6 @@ bool replaceTrashed(const AppState& s, const QString& db, const QString& project
                             mb::YesNo | mb::DefaultButton2) == mb::Yes;
 }
 
-// Detached project file `file` into the trash as `db`.MDF, complete or not at all.
-bool copyToTrash(const AppState& s, const QString& db, const QString& file)
-{
-    const QString folder = trashFolder(s);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return false;
-    const QString target = folder + db + QStringLiteral(".MDF");
-    const QString work = platform::paths::workFileFor(target, QStringLiteral("trash"));
-    QFile::remove(work);
-    try {
-        platform::db::copySqliteFile(file, work);
-    } catch (const platform::Error&) {
-        return false;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(work, target)) {
-        QFile::remove(work);
-        return false;
-    }
-    return true;
-}
-
 void removePrintWork(const AppState& s, const QString& db)
 {
     const QString print = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\PRINT\\"));
@@ -73,29 +55,68 @@ void removePrintWork(const AppState& s, const QString& db)
         QFile::remove(print + QStringLiteral("WK") + db + QStringLiteral(".Q80"));
 }
 
-// Detached, copied to the trash when asked, file and register row removed.
-// Empty on success, else what failed (the project is attached again).
+// The steps of a removal after the project is detached: the trashed copy
+// whole (trash only), then the file and the register row gone.
+enum RemovalStep { RemovalDetached = 1, RemovalCopied = 2, RemovalRemoving = 3 };
+
+// Detached, copied to the trash when asked, file and register row removed,
+// in this order, so that a failure on the way attaches the project again
+// with its register row and file untouched.
 enum class Removal { Done, DetachFailed, TrashMissing, CopyFailed };
-Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
+struct RemovalResult {
+    Removal kind = Removal::Done;
+    QString description; // CopyFailed: what failed
+};
+RemovalResult removeProject(AppState& s, const QString& name, DeleteMode mode)
 {
     const QString db = kProjectPrefix + name;
-    if (mode == DeleteMode::Trash && !QFileInfo(trashFolder(s)).isDir())
-        return Removal::TrashMissing;
-    if (DB_Detach(s, db, kKindProject))
-        return Removal::DetachFailed;
+    const bool trash = mode == DeleteMode::Trash;
+    if (trash && !QFileInfo(trashFolder(s)).isDir())
+        return {Removal::TrashMissing, {}};
     const QString file = dataFileOf(s, db, kKindProject);
-    if (mode == DeleteMode::Trash && QFileInfo(file).isFile() && !copyToTrash(s, db, file)) {
-        DB_Attach(s, db, kKindProject);
-        return Removal::CopyFailed;
+    const QString trashed = trashFolder(s) + db + QStringLiteral(".MDF");
+    const QString work = platform::paths::workFileFor(trashed, QStringLiteral("trash"));
+    JournalEntry entry;
+    try {
+        FileIntent intent = MakeIntent(trash ? kOpTrash : kOpDelete, db, name, trash ? trashed : QString());
+        intent.sourceFile = file;
+        intent.work = trash ? work : QString();
+        intent.registers = true;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error& e) {
+        return {Removal::CopyFailed, e.description()};
     }
-    if (QFileInfo(file).isFile() && !QFile::remove(file)) {
+    if (DB_Detach(s, db, kKindProject))
+        return {Removal::DetachFailed, {}};
+    auto undo = [&](const QString& why) {
+        QFile::remove(work);
         DB_Attach(s, db, kKindProject);
-        return Removal::CopyFailed;
+        return RemovalResult{Removal::CopyFailed, why};
+    };
+    try {
+        entry.reach(RemovalDetached);
+        if (trash && QFileInfo(file).isFile()) {
+            // Into the trash complete or not at all: a trashed copy of the
+            // name is replaced in one step once the new one is whole.
+            QFile::remove(work);
+            platform::db::copySqliteFile(file, work);
+            entry.reach(RemovalCopied);
+            if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(trashed).constData()) != 0)
+                return undo(platform::paths::shown(trashed) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+            JournalCheckpoint(kOpTrash);
+        }
+        entry.reach(RemovalRemoving);
+    } catch (const platform::Error& e) {
+        return undo(e.description());
     }
+    if (QFile data(file); QFileInfo(file).isFile() && !data.remove())
+        return undo(platform::paths::shown(file) + QStringLiteral(": ") + data.errorString());
+    JournalCheckpoint(entry.intent().op);
     QFile::remove(QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LDF"));
     kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
+    JournalCheckpoint(entry.intent().op);
     removePrintWork(s, db);
-    return Removal::Done;
+    return {};
 }
 
 QString trashMissingText(const AppState& s)
@@ -117,7 +138,7 @@ bool DeleteProject(AppState& s, const QString& name, DeleteMode mode)
     if (trash && QFileInfo::exists(trashFolder(s) + db + QStringLiteral(".MDF")) &&
         !replaceTrashed(s, db, dataFileOf(s, db, kKindProject)))
         return true;
-    switch (removeProject(s, name, mode)) {
+    switch (removeProject(s, name, mode).kind) {
     case Removal::DetachFailed:
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
         break;
@@ -147,7 +168,8 @@ BatchStep BukkenDelete(AppState& s, const QString& folder, const QString& name, 
         s.bukkenFolder = saved;
         return BatchStep::Skipped;
     }
-    switch (removeProject(s, name, mode)) {
+    const RemovalResult removal = removeProject(s, name, mode);
+    switch (removal.kind) {
     case Removal::DetachFailed:
         platform::msgBox(QStringLiteral("削除に失敗しました。ｼｽﾃﾑ再起動後に再度実行してください"), mb::Exclamation,
                          QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
@@ -158,7 +180,7 @@ BatchStep BukkenDelete(AppState& s, const QString& folder, const QString& name, 
         step = BatchStep::Skipped;
         break;
     case Removal::CopyFailed:
-        platform::msgBox(QStringLiteral("%1 : 削除に失敗しました").arg(name), mb::Critical, QStringLiteral("エラーメッセージ"));
+        platform::msgBox(removal.description, mb::Critical, QStringLiteral("エラーメッセージ"));
         step = BatchStep::Skipped;
         break;
     case Removal::Done:
@@ -252,14 +274,24 @@ bool RestoreFromTrash(AppState& s, const QString& name)
     const QString target = folder + db + QStringLiteral(".MDF");
     bool done = false;
     try {
+        FileIntent intent = MakeIntent(kOpRestore, db, name, target);
+        intent.sourceFile = trashed;
+        intent.work = platform::paths::workFileFor(target, QStringLiteral("copy"));
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        intent.date = QDate::currentDate();
+        JournalEntry entry = BeginFileOperation(s, intent);
         platform::db::copySqliteFile(trashed, target);
-        if (DB_Attach(s, db, kKindProject)) {
-            QFile::remove(target);
-            platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
-        } else {
-            kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+        entry.reach(2);
+        // The project appears in the register in the step that attaches its file.
+        try {
+            AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, intent); });
+            JournalCheckpoint(kOpRestore);
             QFile::remove(trashed);
             done = true;
+        } catch (const platform::Error&) {
+            QFile::remove(target);
+            platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
         }
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical);

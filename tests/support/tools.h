@@ -1,17 +1,28 @@
 #pragma once
-// Outside programs and files that tests use (pdftotext, unzip, lha, Qt's
-// translations). The test packages (scripts/packages-test.txt) bring them;
-// where one is missing the test is skipped, except in CI (CI=true), where
-// that fails and names the Debian package that brings it.
-#include <QByteArray>
+// Outside programs and files that tests use (pdftotext, pdffonts, unzip, lha,
+// Qt's translations) and the test printer queue. The test packages
+// (scripts/packages-test.txt) bring them; where one is missing the test is
+// skipped, except in CI (CI=true), where that fails and names the Debian
+// package that brings it.
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
-inline bool inCi() { return qgetenv("CI") == QByteArrayLiteral("true"); }
+inline bool inCi() { return qEnvironmentVariable("CI") == QLatin1String("true"); }
+
+// The output of a program run to its end.
+inline QString runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 } // namespace testsupport
 

@@ -6,8 +6,11 @@
 #include "platform/ui/report/preview.h"
 #include "platform/ui/report/printer.h"
 
+#include <QLabel>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace reports_ui {
 
@@ -44,12 +47,23 @@ int QtReportServices::selectPages(mdlACT::RunContext& ctx)
 
 bool QtReportServices::choosePrinter(QWidget* owner)
 {
-    // Printing to a PDF file is offered beside the installed printers: on a
-    // workstation without a printer it is the only way to get a report out.
+    // Only the printer chosen is taken over: the copies, the orientation,
+    // the paper and the duplex setting stay the current printer's (the
+    // dialog opens with them, landscape).
+    const QPrinter::DuplexMode duplex = printer_.duplex();
+    const int copies = printer_.copyCount();
+    const QPageLayout layout = printer_.pageLayout();
+    printer_.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer_, owner);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // Printing to a file is offered only where no printer is installed:
+    // there it is the one way to get a report out.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, QPrinterInfo::availablePrinterNames().isEmpty());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    return dialog.exec() == QDialog::Accepted;
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    printer_.setDuplex(duplex);
+    printer_.setCopyCount(copies);
+    printer_.setPageLayout(layout);
+    return chosen;
 }
 
 namespace {
@@ -105,6 +119,47 @@ void QtReportServices::showCollectProgress(int value, int maximum)
         bar->setMaximum(std::max(1, maximum));
         bar->setValue(std::min(value, std::max(1, maximum)));
     }
+    progress::DoEvents();
+}
+
+} // namespace reports_ui
+
+namespace reports_ui {
+
+void QtReportServices::startPrintProgress(const QString& title, int maxPages)
+{
+    P_Prn::instance().M_Start(title, QString(), maxPages, 0);
+}
+
+void QtReportServices::endPrintProgress()
+{
+    if (P_Prn::isLoaded())
+        P_Prn::Unload();
+}
+
+void QtReportServices::openCollectWindow()
+{
+    Frm_M& w = Frm_M::instance();
+    w.Command1->hide();
+    w.show();
+    progress::DoEvents();
+}
+
+void QtReportServices::setCollectText(const QString& text)
+{
+    if (Frm_M::isLoaded())
+        Frm_M::instance().Label4->setText(text);
+    progress::DoEvents();
+}
+
+void QtReportServices::closeCollectWindow()
+{
+    if (Frm_M::isLoaded())
+        Frm_M::Unload();
+}
+
+void QtReportServices::yield()
+{
     progress::DoEvents();
 }
 
