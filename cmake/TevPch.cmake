@@ -136,6 +136,8 @@ function(tev_build_settings)
     set(pch tev_pch)
     if(TEV_UNITY_TESTS AND type STREQUAL "EXECUTABLE" AND t MATCHES "^test_")
       set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      # A test's fixture in an unnamed namespace is then in an included file.
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
     endif()
     if(TEV_CI_BUILD)
       tev_is_test_code(${t} test_code)
