@@ -8,6 +8,39 @@
 
 option(TEV_WERROR "Treat compiler warnings in the project's own code as errors" OFF)
 option(TEV_PCH "Precompile the Qt and standard headers most sources include" ON)
+# The build of the test command (scripts/test.sh): what builds quickest and
+# stays small. The program's libraries keep -O2 (the benchmarks measure them)
+# but carry no debug information; the tests and benchmarks themselves are
+# compiled without optimisation or debug information. Build types are not
+# changed otherwise (NDEBUG as in RelWithDebInfo).
+option(TEV_CI_BUILD "Build the libraries without debug information, the tests and benchmarks without optimisation" OFF)
+if(TEV_CI_BUILD)
+  foreach(config RELWITHDEBINFO RELEASE DEBUG MINSIZEREL)
+    string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+  endforeach()
+  string(APPEND CMAKE_CXX_FLAGS " -g0")
+endif()
+
+# The linker: linking the test programs and benchmarks against the static
+# libraries is a good part of a build, and mold (else lld) links several
+# times faster than GNU ld. "auto" takes the first of them installed.
+set(TEV_LINKER auto CACHE STRING "Linker of the programs: auto (mold, else lld, else the compiler's), mold, lld, bfd, default")
+set(TEV_LINK_OPTION "")
+if(TEV_LINKER STREQUAL "auto")
+  foreach(candidate mold lld)
+    find_program(TEV_LINKER_${candidate} NAMES ${candidate} ld.${candidate})
+    if(TEV_LINKER_${candidate})
+      set(TEV_LINK_OPTION -fuse-ld=${candidate})
+      break()
+    endif()
+  endforeach()
+elseif(NOT TEV_LINKER STREQUAL "default")
+  set(TEV_LINK_OPTION -fuse-ld=${TEV_LINKER})
+endif()
+
+# Test programs compiled as a few large sources each (CMake's unity build):
+# the test sources share most of their headers.
+option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" OFF)
 
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse
 # objects from the cache in the home folder. With precompiled headers ccache
@@ -30,18 +63,43 @@ set(TEV_PCH_HEADERS
 
 # One precompiled header is built for position-independent library code and
 # one for executables (-fPIC and -fPIE headers cannot be mixed); every other
-# target reuses the one that fits.
+# target reuses the one that fits. With TEV_CI_BUILD the tests and benchmarks
+# are compiled with other options, and have a pair of their own.
 function(tev_pch_hosts)
   set(dir ${CMAKE_BINARY_DIR}/tev_pch)
   file(WRITE ${dir}/pch_lib.cpp "// Builds the shared precompiled header of the libraries.\n")
   file(WRITE ${dir}/pch_exe.cpp "// Builds the shared precompiled header of the programs.\nint main() { return 0; }\n")
+  set(hosts tev_pch_lib tev_pch_exe)
   add_library(tev_pch_lib STATIC ${dir}/pch_lib.cpp)
   add_executable(tev_pch_exe ${dir}/pch_exe.cpp)
-  foreach(host tev_pch_lib tev_pch_exe)
+  if(TEV_CI_BUILD)
+    add_library(tev_pch_test_lib STATIC ${dir}/pch_lib.cpp)
+    add_executable(tev_pch_test_exe ${dir}/pch_exe.cpp)
+    list(APPEND hosts tev_pch_test_lib tev_pch_test_exe)
+    tev_test_code_options(tev_pch_test_lib)
+    tev_test_code_options(tev_pch_test_exe)
+  endif()
+  foreach(host ${hosts})
     target_link_libraries(${host} PRIVATE Qt6::Core)
     target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
     set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
   endforeach()
+endfunction()
+
+# Test and benchmark code (a target of tests/, bench/ or fuzz/).
+function(tev_is_test_code target out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  if(rel MATCHES "^(tests|bench|fuzz)(/|$)")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The options of test code in the CI build: no optimisation.
+function(tev_test_code_options target)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 function(tev_collect_targets dir out)
@@ -72,13 +130,29 @@ function(tev_build_settings)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${t} PRIVATE -Wno-maybe-uninitialized)
     endif()
+    if(TEV_LINK_OPTION AND type MATCHES "^(EXECUTABLE|SHARED_LIBRARY)$")
+      target_link_options(${t} PRIVATE ${TEV_LINK_OPTION})
+    endif()
+    set(pch tev_pch)
+    if(TEV_UNITY_TESTS AND type STREQUAL "EXECUTABLE" AND t MATCHES "^test_")
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+      # A test's fixture in an unnamed namespace is then in an included file.
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+    endif()
+    if(TEV_CI_BUILD)
+      tev_is_test_code(${t} test_code)
+      if(test_code)
+        tev_test_code_options(${t})
+        set(pch tev_pch_test)
+      endif()
+    endif()
     # The fuzz target is built by clang with sanitizers: its own flags, no shared header.
     get_target_property(no_pch ${t} TEV_NO_PCH)
     if(TEV_PCH AND NOT no_pch)
       if(type STREQUAL "EXECUTABLE")
-        target_precompile_headers(${t} REUSE_FROM tev_pch_exe)
+        target_precompile_headers(${t} REUSE_FROM ${pch}_exe)
       else()
-        target_precompile_headers(${t} REUSE_FROM tev_pch_lib)
+        target_precompile_headers(${t} REUSE_FROM ${pch}_lib)
       endif()
     endif()
   endforeach()

@@ -7,6 +7,10 @@
 # TEV_BUILD_TYPE   CMake build type for a new build folder (default: RelWithDebInfo)
 # TEV_WERROR       ON: compiler warnings in the project's code are errors; OFF:
 #                  they are not (unset: as the build folder has it, else OFF)
+# TEV_CI_BUILD     ON: the build of the test command (scripts/test.sh): the
+#                  libraries without debug information, the tests and
+#                  benchmarks also without optimisation; OFF: as the build
+#                  type gives (unset: as the build folder has it, else OFF)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,6 +27,9 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 if [[ -n ${TEV_WERROR:-} ]]; then
   config+=(-DTEV_WERROR="$TEV_WERROR")
+fi
+if [[ -n ${TEV_CI_BUILD:-} ]]; then
+  config+=(-DTEV_CI_BUILD="$TEV_CI_BUILD")
 fi
 case $what in
   all)

@@ -2,14 +2,31 @@
 # Installs what the tests need, builds everything, starts a throwaway
 # PostgreSQL server and a throwaway printer queue, and runs every test with
 # CTest. Exits with CTest's status.
+# Prints the wall and CPU seconds of the build and of the tests
+# ("test.sh: build: ..."), which scripts/ci-budget.sh reads.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${TEV_BUILD_DIR:-$root/build}
+# A build folder of its own: its build options are not those of the
+# program's build (scripts/build.sh app, in build/).
+build=${TEV_BUILD_DIR:-$root/build-test}
+export TEV_BUILD_DIR=$build
+
+# CPU seconds used so far by the processes this script waited for (the
+# children's user and system time of /proc/PID/stat, in clock ticks).
+ticks=$(getconf CLK_TCK)
+cpu() { sed 's/.*) //' "/proc/$$/stat" | awk -v t="$ticks" '{ printf "%d", ($14 + $15) / t }'; }
+phase() { # name start-seconds start-cpu
+  echo "test.sh: $1: $((SECONDS - $2)) s wall, $(($(cpu) - $3)) s CPU"
+}
 
 bash "$root/scripts/install-deps.sh" test
-# CI builds with warnings as errors.
-TEV_WERROR=ON bash "$root/scripts/build.sh" all
+# CI builds with warnings as errors, and for speed of building (see
+# TEV_CI_BUILD in scripts/build.sh).
+start=$SECONDS
+start_cpu=$(cpu)
+TEV_WERROR=ON TEV_CI_BUILD=${TEV_CI_BUILD:-ON} bash "$root/scripts/build.sh" all
+phase build "$start" "$start_cpu"
 
 eval "$(bash "$root/scripts/pg-test-server.sh" start)"
 trap 'bash "$root/scripts/pg-test-server.sh" stop "$TEV_TEST_PG_DIR"' EXIT
@@ -21,5 +38,8 @@ echo "CUPS_SERVER=$CUPS_SERVER"
 
 cd "$build"
 status=0
+start=$SECONDS
+start_cpu=$(cpu)
 ctest --output-on-failure -j"$(nproc)" || status=$?
+phase tests "$start" "$start_cpu"
 exit "$status"

@@ -148,6 +148,8 @@ DatabaseShape shapeOf(const QString& database, const QString& kind)
         shape.def = &schema::systemDatabase(like)->def;
     }
     shape.finish = [dbKind](platform::db::Connection& c) { schema::createProcedures(c, dbKind); };
+    if (shape.def)
+        shape.build = [def = shape.def, dbKind](platform::db::Connection& c) { schema::createDatabase(c, *def, dbKind); };
     return shape;
 }
 

@@ -45,11 +45,12 @@ namespace {
 
 class SchemaDatabases : public testsupport::DbTest {
 protected:
-    // A database of the system built from its schema data under a test name.
+    // A database of the system built from its schema data under a test name
+    // (statement by statement: these tests are of the build itself).
     std::unique_ptr<Connection> build(const SystemDatabase& d, const QString& suffix)
     {
         auto c = newDatabase(QStringLiteral("db%1_%2").arg(index(d)).arg(suffix));
-        createDatabase(*c, d.def, d.kind);
+        buildDatabase(*c, d.def, d.kind);
         return c;
     }
     static int index(const SystemDatabase& d) { return static_cast<int>(&d - systemDatabases().data()); }

@@ -201,8 +201,8 @@ TEST_P(PrintScreenTest, OkPreviewsTheUnregisteredNamesAndTheirCancelStopsTheRun)
 
 TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
-    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
     PagesKind peror(QStringLiteral("試験帳票"), 1);
     QPointer<MDI_data_main> w = openShellWithPrinter();
     ASSERT_FALSE(w.isNull());
@@ -268,7 +268,7 @@ TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
 
 TEST_P(PrintScreenTest, PrintsThroughTheTestQueue)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
     const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
     if (queue.isEmpty() || spooled.isEmpty()) {

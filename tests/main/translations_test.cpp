@@ -1,6 +1,7 @@
 // Qt's own Japanese texts loaded at the program's start: the standard
 // buttons of button boxes and message boxes speak Japanese.
 #include "main/translations.h"
+#include "support/tools.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -14,9 +15,7 @@
 TEST(QtTranslations, StandardButtonsSpeakJapanese)
 {
     const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
-    if (!QFileInfo::exists(qm))
-        GTEST_SKIP() << "Qt's Japanese translations are not installed (Debian package qt6-translations-l10n): "
-                     << qm.toStdString();
+    TEV_REQUIRE_FILE(qm, "qt6-translations-l10n");
     QTranslator* t = wiring::installQtTranslations(*QCoreApplication::instance());
     ASSERT_NE(t, nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/lha/archive.h"
 #include "platform/lha/crc16.h"
 #include "platform/lha/lh5_encoder.h"
+#include "support/tools.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,11 +69,8 @@ bool lhaTool(const QStringList& args, const QString& workDir, QString* output = 
 
 #define REQUIRE_LHA_TOOL()                                                                         \
     do {                                                                                           \
-        if (QStandardPaths::findExecutable(QStringLiteral("lha")).isEmpty()) {                     \
-            if (qgetenv("CI") == "true")                                                           \
-                FAIL() << "the lha tool (Debian package lhasa) is missing in CI";                  \
-            GTEST_SKIP() << "the lha tool (Debian package lhasa) is not installed here";           \
-        }                                                                                          \
+        TEV_REQUIRE_TOOL(lhaExe, "lha", "lhasa");                                                  \
+        (void)lhaExe;                                                                              \
     } while (0)
 
 QByteArray randomBytes(int n, quint32 seed)

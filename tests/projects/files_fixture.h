@@ -54,25 +54,9 @@ protected:
     void TearDown() override
     {
         platform::Messages::install(nullptr);
-        if (sys_ && backend() == Backend::Postgres) {
-            // Schemas made by attaching go with the test.
-            auto rs = sys_->query(QStringLiteral("SELECT ﾃﾞｰﾀﾍﾞｰｽ名 FROM ｱﾀｯﾁDB"));
-            QStringList names;
-            for (; !rs->eof(); rs->moveNext())
-                names << rs->value(0).toText();
-            rs.reset();
-            for (const QString& n : names)
-                try {
-                    platform::db::dropDatabase(settingsFor(n));
-                } catch (...) {
-                }
-        }
+        // The databases made by attaching and under their own names go with
+        // the test's files and server database.
         sys_.reset();
-        for (const auto& [name, cs] : named_)
-            try {
-                platform::db::dropDatabase(cs);
-            } catch (...) {
-            }
         DbTest::TearDown();
     }
 

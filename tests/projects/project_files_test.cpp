@@ -2,7 +2,9 @@
 // of attached databases, the search over the project tree, and the layer's
 // file copies (no WAL left behind, no copy of a file in use).
 #include "files_fixture.h"
+#include "support/schema_check.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using namespace filestest;
@@ -35,6 +37,41 @@ TEST_P(ProjectFiles, AttachDetachRoundTripKeepsEveryTable)
     auto c = s_.openDatabase(db);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 工事名称 FROM 排他制御")).toText(), QStringLiteral("現場A"));
     EXPECT_TRUE(messages_->calls().empty());
+}
+
+// A project file of the template's tables is attached whole from the schema
+// data; what the server holds then is what attaching it table by table gives,
+// rows of its own and counters included.
+TEST_P(ProjectFiles, AProjectOfTheTemplatesTablesAttachesAsTableByTableWould)
+{
+    const QString whole = QStringLiteral("Q80_一括"), byTable = QStringLiteral("Q80_表毎");
+    {
+        platform::db::ConnectionSettings cs;
+        cs.backend = Backend::Sqlite;
+        cs.file = dataFolder() + whole + QStringLiteral(".MDF");
+        cs.database = whole;
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        schema::buildDatabase(*c, schema::databaseLike(schema::kProjectTemplate, whole), schema::DatabaseKind::Project);
+        c->execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分, 連番, 枝番, 工事名称) VALUES ('A1', 1, 0, '一括')"));
+        c->execute(QStringLiteral("DELETE FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 = '9'"));
+    }
+    platform::db::releaseSqliteFile(dataFolder() + whole + QStringLiteral(".MDF"));
+    ASSERT_TRUE(QFile::copy(dataFolder() + whole + QStringLiteral(".MDF"), dataFolder() + byTable + QStringLiteral(".MDF")));
+
+    const platform::db::DatabaseShape shape = projects::shapeOf(whole, projects::kKindProject);
+    ASSERT_TRUE(shape.build);
+    platform::db::DatabaseShape tableByTable = shape;
+    tableByTable.build = nullptr;
+    platform::db::attachDatabase(projects::settingsFor(s_, whole, fileOf(whole)), fileOf(whole), s_.serverName, shape);
+    platform::db::attachDatabase(projects::settingsFor(s_, byTable, fileOf(byTable)), fileOf(byTable), s_.serverName,
+                                 tableByTable);
+    auto a = Connection::open(projects::settingsFor(s_, whole, fileOf(whole)));
+    auto b = Connection::open(projects::settingsFor(s_, byTable, fileOf(byTable)));
+    const QString image = testsupport::databaseImage(*a);
+    EXPECT_EQ(image, testsupport::databaseImage(*b));
+    EXPECT_TRUE(image.contains(QStringLiteral("一括")));
+    EXPECT_EQ(a->scalar(QStringLiteral("SELECT COUNT(*) FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ WHERE 区分 = '9'")).toInt(), 0);
 }
 
 TEST_P(ProjectFiles, DetachRefusedWhileTheFileIsInUseLeavesItAttached)

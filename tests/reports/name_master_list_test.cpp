@@ -9,6 +9,7 @@
 #include "platform/messages.h"
 #include "platform/report/paint.h"
 #include "support/dbtest.h"
+#include "support/tools.h"
 
 #include <QDate>
 #include <QFile>
@@ -231,9 +232,7 @@ TEST(NameMasterListPages, AllTablesInListOrderEachOnItsOwnPages)
 // width beside it (the date of the header masked).
 TEST(NameMasterListPages, OnePageAsPdfTextKeepsCodesAndNamesInTheirColumns)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     std::array<std::vector<NameLine>, 12> kinds;
     auto& zairyo = kinds[size_t(meisho::tableNumber(NameTable::Zairyo) - 1)];
     const QString shumoku = QStringLiteral("内装仕上工事（一般部）");   // 22 bytes

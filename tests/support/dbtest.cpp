@@ -1,9 +1,12 @@
 #include "support/dbtest.h"
 
+#include "support/made_once.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 #include <atomic>
+#include <cstdio>
 
 namespace testsupport {
 
@@ -11,7 +14,65 @@ using platform::db::Backend;
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
 
-QString testPgConninfo() { return qEnvironmentVariable("TEV_TEST_PG"); }
+namespace {
+
+// TEV_TEST_PG as the test program was started with it.
+const QByteArray& serverConninfo()
+{
+    static const QByteArray server = qgetenv("TEV_TEST_PG");
+    return server;
+}
+
+// The server databases of their own: the running test's, the program's.
+struct OwnServerDatabases {
+    QByteArray test, program;
+    bool programWanted = false;
+};
+OwnServerDatabases& own()
+{
+    static OwnServerDatabases o;
+    return o;
+}
+
+// TEV_TEST_PG names the server database in use, for the processes a test starts too.
+void publishServerDatabase()
+{
+    const QByteArray& db = own().test.isEmpty() ? own().program : own().test;
+    // A keyword given twice in a conninfo takes its last value.
+    qputenv("TEV_TEST_PG", db.isEmpty() ? serverConninfo() : serverConninfo() + " dbname=" + db);
+}
+
+} // namespace
+
+QString testPgConninfo()
+{
+    OwnServerDatabases& o = own();
+    if (o.programWanted && o.program.isEmpty() && o.test.isEmpty() && !serverConninfo().isEmpty()) {
+        o.program = createPgTestDatabase(serverConninfo());
+        publishServerDatabase();
+    }
+    return qEnvironmentVariable("TEV_TEST_PG");
+}
+
+void startProgramPgDatabase()
+{
+    serverConninfo();
+    own().programWanted = true;
+}
+
+void endProgramPgDatabase()
+{
+    OwnServerDatabases& o = own();
+    if (o.program.isEmpty())
+        return;
+    try {
+        dropPgTestDatabase(serverConninfo(), o.program);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    o.program.clear();
+    publishServerDatabase();
+}
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info)
 {
@@ -20,11 +81,20 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info)
 
 void DbTest::SetUp()
 {
-    if (backend() == Backend::Postgres && testPgConninfo().isEmpty()) {
+    if (backend() == Backend::Postgres && serverConninfo().isEmpty()) {
         if (qEnvironmentVariable("CI") == QLatin1String("true")) {
             FAIL() << "TEV_TEST_PG is not set: the PostgreSQL server of the tests is not running";
         }
         GTEST_SKIP() << "TEV_TEST_PG not set";
+    }
+    if (backend() == Backend::Postgres) {
+        try {
+            ownServerDatabase_ = createPgTestDatabase(serverConninfo());
+        } catch (const std::exception& e) {
+            FAIL() << e.what();
+        }
+        own().test = ownServerDatabase_;
+        publishServerDatabase();
     }
     dir_ = std::make_unique<QTemporaryDir>();
     dirPath_ = dir_->path();
@@ -37,6 +107,12 @@ void DbTest::SetUp()
 
 void DbTest::TearDown()
 {
+    if (!ownServerDatabase_.isEmpty()) {
+        // Its databases go with it, once the fixture has closed its connections.
+        created_.clear();
+        own().test.clear();
+        publishServerDatabase();
+    }
     for (const auto& s : created_) {
         try {
             platform::db::dropDatabase(s);
@@ -44,6 +120,17 @@ void DbTest::TearDown()
         }
     }
     created_.clear();
+}
+
+DbTest::~DbTest()
+{
+    if (ownServerDatabase_.isEmpty())
+        return;
+    try {
+        dropPgTestDatabase(serverConninfo(), ownServerDatabase_);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
 }
 
 ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, const QString& prefix,
@@ -58,19 +145,8 @@ ConnectionSettings settingsForDatabase(Backend backend, const QString& dirPath, 
         s.locateDatabase = [root](const QString& db) { return QDir(root).filePath(db + QStringLiteral(".MDF")); };
         s.database = name;
     } else {
-        // host=... port=... user=... dbname=... password=...
-        const auto parts = testPgConninfo().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString& p : parts) {
-            const int eq = p.indexOf(QLatin1Char('='));
-            if (eq < 0)
-                continue;
-            const QString k = p.left(eq), v = p.mid(eq + 1);
-            if (k == QLatin1String("host")) s.host = v;
-            else if (k == QLatin1String("port")) s.port = v.toInt();
-            else if (k == QLatin1String("user")) s.user = v;
-            else if (k == QLatin1String("dbname")) s.serverDatabase = v;
-            else if (k == QLatin1String("password")) s.password = v;
-        }
+        s = pgServerSettings(testPgConninfo());
+        s.database = prefix + name;
     }
     s.commandTimeout = 30;
     return s;

@@ -3,6 +3,10 @@
 // SQLite and once on PostgreSQL. The PostgreSQL server comes from TEV_TEST_PG
 // (a libpq connection text, set by scripts/pg-test-server.sh); without it the
 // PostgreSQL half is skipped, except in CI where that is a failure.
+//
+// On PostgreSQL each test has a server database of its own, copied from the
+// run's template (support/made_once.h) and dropped when the test ends; while
+// it runs, TEV_TEST_PG names it (for the processes a test starts too).
 #include "platform/db/connection.h"
 
 #include <QTemporaryDir>
@@ -17,6 +21,7 @@ using platform::db::Backend;
 
 class DbTest : public ::testing::TestWithParam<Backend> {
 protected:
+    ~DbTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -36,6 +41,7 @@ private:
     QString dirPath_;
     QString prefix_;
     std::vector<platform::db::ConnectionSettings> created_;
+    QByteArray ownServerDatabase_;
 };
 
 // Settings of database `name` of a test whose files lie in dirPath (SQLite)
@@ -45,8 +51,14 @@ platform::db::ConnectionSettings settingsForDatabase(Backend backend, const QStr
                                                      const QString& name);
 
 std::string backendName(const ::testing::TestParamInfo<Backend>& info);
-// libpq connection text of the test server, empty when none.
+// libpq connection text of the test server, empty when none: while a
+// PostgreSQL test runs, with its own server database.
 QString testPgConninfo();
+// A test program given --tev-own-pg-database: outside the tests' own server
+// databases, the program's (made from the run's template when first asked
+// for, dropped by endProgramPgDatabase).
+void startProgramPgDatabase();
+void endProgramPgDatabase();
 
 } // namespace testsupport
 

@@ -3,6 +3,7 @@
 #include "platform/db/driver.h"
 #include "platform/textfold.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -206,6 +207,85 @@ void expectColumn(const std::vector<TableDef>& tables, const QString& table, con
             EXPECT_FALSE(col->nullable);
         }
     }
+}
+
+namespace {
+
+// The rows of a statement in the backend's own dialect, each as its values
+// joined by " | ".
+QStringList rowsOf(platform::db::Driver& d, const QString& sql)
+{
+    auto st = d.prepare(sql);
+    st->execute();
+    QStringList rows;
+    while (st->next()) {
+        QStringList cells;
+        for (int i = 0; i < st->columnCount(); ++i) {
+            const platform::Value v = st->value(i);
+            cells << (v.isNull() ? QStringLiteral("<null>") : v.toText());
+        }
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace
+
+QString databaseImage(platform::db::Connection& c)
+{
+    platform::db::Driver& d = c.driver();
+    QStringList out;
+    const auto section = [&out](const QString& title, const QStringList& rows) {
+        out << QStringLiteral("== ") + title;
+        out << rows;
+    };
+    if (c.backend() == platform::db::Backend::Sqlite) {
+        section(QStringLiteral("schema"), rowsOf(d, QStringLiteral("SELECT type, name, tbl_name, sql FROM main.sqlite_master ORDER BY type, name")));
+        for (const char* pragma : {"journal_mode", "encoding", "page_size", "auto_vacuum", "user_version", "application_id"})
+            section(QLatin1String(pragma), rowsOf(d, QStringLiteral("PRAGMA main.%1").arg(QLatin1String(pragma))));
+        for (const QString& t : rowsOf(d, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY name")))
+            section(QStringLiteral("rows ") + t, rowsOf(d, QStringLiteral("SELECT * FROM main.%1 ORDER BY rowid").arg(quotedName(t))));
+        return out.join(QLatin1Char('\n'));
+    }
+    const QString schema = rowsOf(d, QStringLiteral("SELECT current_schema()")).value(0);
+    const QString ns = QStringLiteral("'%1'::regnamespace").arg(schema);
+    section(QStringLiteral("relations"),
+            rowsOf(d, QStringLiteral("SELECT c.relname, c.relkind, c.relpersistence, obj_description(c.oid, 'pg_class') FROM pg_class c "
+                                     "WHERE c.relnamespace = %1 ORDER BY 1").arg(ns)));
+    section(QStringLiteral("columns"),
+            rowsOf(d, QStringLiteral("SELECT c.relname, a.attnum, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                                     "a.attidentity, a.attgenerated, pg_get_expr(ad.adbin, ad.adrelid), co.collname, "
+                                     "col_description(c.oid, a.attnum) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                                     "LEFT JOIN pg_attrdef ad ON ad.adrelid = a.attrelid AND ad.adnum = a.attnum "
+                                     "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
+                                     "WHERE c.relnamespace = %1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY 1, 2").arg(ns)));
+    section(QStringLiteral("constraints"),
+            rowsOf(d, QStringLiteral("SELECT c.relname, k.conname, k.contype, pg_get_constraintdef(k.oid), "
+                                     "obj_description(k.oid, 'pg_constraint') FROM pg_constraint k "
+                                     "JOIN pg_class c ON c.oid = k.conrelid WHERE k.connamespace = %1 ORDER BY 1, 2").arg(ns)));
+    section(QStringLiteral("indexes"),
+            rowsOf(d, QStringLiteral("SELECT c.relname, pg_get_indexdef(i.indexrelid) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                                     "WHERE c.relnamespace = %1 ORDER BY 1").arg(ns)));
+    section(QStringLiteral("triggers"),
+            rowsOf(d, QStringLiteral("SELECT c.relname, t.tgname, pg_get_triggerdef(t.oid) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                     "WHERE c.relnamespace = %1 AND NOT t.tgisinternal ORDER BY 1, 2").arg(ns)));
+    section(QStringLiteral("functions"),
+            rowsOf(d, QStringLiteral("SELECT p.proname, pg_get_function_identity_arguments(p.oid), pg_get_functiondef(p.oid), "
+                                     "p.proconfig::text, obj_description(p.oid, 'pg_proc') FROM pg_proc p "
+                                     "WHERE p.pronamespace = %1 ORDER BY 1, 2").arg(ns)));
+    section(QStringLiteral("sequences"),
+            rowsOf(d, QStringLiteral("SELECT sequencename, data_type::text, start_value, increment_by, last_value FROM pg_sequences "
+                                     "WHERE schemaname = '%1' ORDER BY 1").arg(schema)));
+    for (const QString& t : rowsOf(d, QStringLiteral("SELECT relname FROM pg_class WHERE relnamespace = %1 AND relkind = 'r' ORDER BY 1").arg(ns)))
+        section(QStringLiteral("rows ") + t,
+                rowsOf(d, QStringLiteral("SELECT r::text FROM %1.%2 r ORDER BY 1").arg(quotedName(schema), quotedName(t))));
+    return out.join(QLatin1Char('\n'))
+        .replace(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(schema))), QStringLiteral("<schema>"));
 }
 
 } // namespace testsupport

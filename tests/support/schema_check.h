@@ -59,4 +59,12 @@ void insertSampleRow(platform::db::Connection& c, const TableDef& t, const QStri
 // (an upgraded database against a new one).
 QString catalogueShape(platform::db::Connection& c);
 
+// Everything a database holds, as text: on SQLite its schema table (every
+// table, index and trigger as written), its header settings and every row
+// of every table; on PostgreSQL every table, column (type, collation,
+// default, comment), constraint, index, trigger, function (with its
+// settings), comment and sequence of its schema, and every row. The name of
+// the schema is left out, so that two databases compare by content.
+QString databaseImage(platform::db::Connection& c);
+
 } // namespace testsupport

@@ -10,66 +10,22 @@
 // the PostgreSQL test server of TEV_TEST_PG (which then names it for the
 // tests and the processes they start), dropped when it ends: tests that make
 // the system's databases under their fixed names can then run side by side.
+// (Every database test has a server database of its own anyway, see
+// support/dbtest.h; the program's is made when something outside a test asks.)
+//
+// The store of test databases made once (support/made_once.h) is installed,
+// so that every database built from the schema data is a copy of one made once.
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
-#include <cstdio>
 #include <cstring>
-#include <random>
 
-namespace {
-
-// Runs one statement on the server of `conninfo`; false (with the server's
-// message on stderr) when it fails.
-bool runOnServer(const QByteArray& conninfo, const QByteArray& sql)
-{
-    PGconn* c = PQconnectdb(conninfo.constData());
-    bool ok = PQstatus(c) == CONNECTION_OK;
-    if (ok) {
-        PGresult* r = PQexec(c, sql.constData());
-        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-    }
-    if (!ok)
-        std::fprintf(stderr, "test database: %s", PQerrorMessage(c));
-    PQfinish(c);
-    return ok;
-}
-
-// The test server's own database for this program, or an empty name.
-class OwnPgDatabase {
-public:
-    explicit OwnPgDatabase(bool wanted)
-    {
-        if (!wanted || qEnvironmentVariableIsEmpty("TEV_TEST_PG"))
-            return;
-        server_ = qgetenv("TEV_TEST_PG");
-        const QByteArray name = "tevtest_p" + QByteArray::number(QCoreApplication::applicationPid()) + "_"
-                                + QByteArray::number(std::random_device{}() % 1000000);
-        if (!runOnServer(server_, "CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'"))
-            return;
-        name_ = name;
-        // A keyword given twice in a conninfo takes its last value.
-        qputenv("TEV_TEST_PG", server_ + " dbname=" + name_);
-    }
-    ~OwnPgDatabase()
-    {
-        if (!name_.isEmpty())
-            runOnServer(server_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-    }
-    OwnPgDatabase(const OwnPgDatabase&) = delete;
-    OwnPgDatabase& operator=(const OwnPgDatabase&) = delete;
-
-private:
-    QByteArray server_, name_;
-};
-
-} // namespace
+#include "support/dbtest.h"
+#include "support/made_once.h"
 
 int main(int argc, char** argv)
 {
@@ -90,10 +46,10 @@ int main(int argc, char** argv)
         }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    int status = 0;
-    {
-        const OwnPgDatabase own(ownDatabase);
-        status = RUN_ALL_TESTS();
-    }
+    testsupport::installMadeOnceStore();
+    if (ownDatabase)
+        testsupport::startProgramPgDatabase();
+    const int status = RUN_ALL_TESTS();
+    testsupport::endProgramPgDatabase();
     return status;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The outside programs the read-back tests run (pdftotext, pdffonts, unzip)
-// and the test printer queue. Without them such a test is skipped, except
-// in CI (CI=true), where a missing tool or queue is a failure.
+// Outside programs and files that tests use (pdftotext, pdffonts, unzip, lha,
+// Qt's translations) and the test printer queue. The test packages
+// (scripts/packages-test.txt) bring them; where one is missing the test is
+// skipped, except in CI (CI=true), where that fails and names the Debian
+// package that brings it.
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -23,12 +26,21 @@ inline QString runTool(const QString& program, const QStringList& args)
 
 } // namespace testsupport
 
-// Sets `var` to the path of `tool`; without it the test is skipped, or
-// fails in CI.
-#define TEV_REQUIRE_TOOL(var, tool)                                                                       \
-    const QString var = QStandardPaths::findExecutable(QStringLiteral(tool));                            \
-    if (var.isEmpty()) {                                                                                  \
-        if (::testsupport::inCi())                                                                        \
-            FAIL() << tool << " is not installed (scripts/packages-test.txt)";                            \
-        GTEST_SKIP() << tool << " is not installed";                                                      \
+// Sets `path` to the program `program` found on PATH; when it is missing,
+// fails (CI) or skips the test, naming `package`.
+#define TEV_REQUIRE_TOOL(path, program, package)                                                              \
+    const QString path = QStandardPaths::findExecutable(QStringLiteral(program));                            \
+    if (path.isEmpty()) {                                                                                     \
+        if (::testsupport::inCi())                                                                            \
+            FAIL() << program " is missing: install the Debian package " package " (scripts/packages-test.txt)"; \
+        GTEST_SKIP() << program " is not installed (Debian package " package ")";                           \
+    }
+
+// The same for a file that a package brings.
+#define TEV_REQUIRE_FILE(file, package)                                                                       \
+    if (!QFileInfo::exists(file)) {                                                                           \
+        if (::testsupport::inCi())                                                                            \
+            FAIL() << (file).toStdString() << " is missing: install the Debian package " package              \
+                   << " (scripts/packages-test.txt)";                                                         \
+        GTEST_SKIP() << (file).toStdString() << " is not installed (Debian package " package ")";            \
     }

@@ -14,12 +14,19 @@
 #include "platform/error.h"
 #include "platform/textfold.h"
 
+#include <QCryptographicHash>
 #include <QSet>
+#include <mutex>
 
 namespace schema {
 
+using platform::Value;
+using platform::db::ColumnDef;
 using platform::db::Connection;
 using platform::db::DatabaseDef;
+using platform::db::IndexDef;
+using platform::db::TableDef;
+using platform::db::TriggerDef;
 
 namespace {
 
@@ -144,6 +151,30 @@ std::vector<SystemDatabase> build()
     return r;
 }
 
+std::mutex& madeOnceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::shared_ptr<MadeOnceDatabases>& madeOnce()
+{
+    static std::shared_ptr<MadeOnceDatabases> store;
+    return store;
+}
+
+std::shared_ptr<MadeOnceDatabases> madeOnceStore()
+{
+    const std::lock_guard<std::mutex> lock(madeOnceMutex());
+    return madeOnce();
+}
+
+// A value with its type, for the digest.
+QString valueText(const Value& v)
+{
+    return QStringLiteral("%1:%2").arg(static_cast<int>(v.type())).arg(v.isNull() || v.isEmpty() ? QString() : v.toText());
+}
+
 QSet<QString> tableKeys(const DatabaseDef& def)
 {
     QSet<QString> s;
@@ -186,11 +217,72 @@ DatabaseDef databaseLike(QStringView templateName, const QString& name)
     return r;
 }
 
-void createDatabase(Connection& db, const DatabaseDef& def, DatabaseKind kind)
+void buildDatabase(Connection& db, const DatabaseDef& def, DatabaseKind kind)
 {
     db.createDatabaseObjects(def);
     createProcedures(db, kind);
     fillShippedRows(db, kind);
+}
+
+void createDatabase(Connection& db, const DatabaseDef& def, DatabaseKind kind)
+{
+    if (const std::shared_ptr<MadeOnceDatabases> store = madeOnceStore()) {
+        // What building does for the process besides the database: the
+        // SQLite procedures done in C++ are registered.
+        registerProcedures();
+        if (store->fill(db, def, kind, databaseDigest(def, kind)))
+            return;
+    }
+    buildDatabase(db, def, kind);
+}
+
+void installMadeOnceDatabases(std::shared_ptr<MadeOnceDatabases> store)
+{
+    const std::lock_guard<std::mutex> lock(madeOnceMutex());
+    madeOnce() = std::move(store);
+}
+
+QByteArray databaseDigest(const DatabaseDef& def, DatabaseKind kind)
+{
+    QString t = QStringLiteral("tev database 1\nkind %1\n").arg(static_cast<int>(kind));
+    const auto index = [&t](const char* tag, const IndexDef& ix) {
+        t += QStringLiteral("%1 %2|%3|%4|").arg(QLatin1String(tag), ix.name).arg(ix.unique).arg(ix.columns.join(u','));
+        for (const bool d : ix.descending)
+            t += d ? u'd' : u'a';
+        t += u'\n';
+    };
+    for (const TableDef& table : def.tables) {
+        t += QStringLiteral("table %1\n").arg(table.name);
+        for (const ColumnDef& c : table.columns) {
+            t += QStringLiteral("column %1|%2|%3|%4|%5|%6|%7|")
+                     .arg(c.name)
+                     .arg(static_cast<int>(c.type))
+                     .arg(c.size)
+                     .arg(c.precision)
+                     .arg(c.scale)
+                     .arg(c.nullable)
+                     .arg(c.identity);
+            t += c.defaultValue ? valueText(*c.defaultValue) : QStringLiteral("-");
+            t += u'|' + c.defaultName + u'\n';
+        }
+        if (table.primaryKey)
+            index("key", *table.primaryKey);
+        for (const IndexDef& ix : table.indexes)
+            index("index", ix);
+    }
+    for (const TriggerDef& tr : def.triggers)
+        t += QStringLiteral("trigger %1|%2\n%3\n%4\n").arg(tr.name, tr.table, tr.sqliteSql, tr.postgresSql);
+    for (const QString& p : procedureDefinitions(kind))
+        t += QStringLiteral("procedure\n%1\n").arg(p);
+    for (const ShippedTable& rows : shippedRows(kind)) {
+        t += QStringLiteral("rows %1|%2\n").arg(rows.table, rows.columns.join(u','));
+        for (const auto& row : rows.rows) {
+            for (const Value& v : row)
+                t += valueText(v) + u'|';
+            t += u'\n';
+        }
+    }
+    return QCryptographicHash::hash(t.toUtf8(), QCryptographicHash::Sha256).toHex();
 }
 
 void createDatabase(Connection& db, const DatabaseDef& def)

@@ -20,7 +20,9 @@
 #include "app/schema/procedures.h"
 #include "platform/db/connection.h"
 
+#include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace schema {
@@ -68,10 +70,35 @@ platform::db::DatabaseDef databaseLike(QStringView templateName, const QString& 
 
 // Builds the database that `db` is connected to (empty) from `def`: every
 // table with its key, indexes and defaults, the triggers, the procedures of
-// `kind`, then the delivered rows. Throws platform::Error.
+// `kind`, then the delivered rows. Throws platform::Error. With a store of
+// databases made once installed (below), a copy from it when it has one.
 void createDatabase(platform::db::Connection& db, const platform::db::DatabaseDef& def, DatabaseKind kind);
 // The same, the kind taken from the system database of that name or, for
 // another name (a project, a name master), of the same tables.
 void createDatabase(platform::db::Connection& db, const platform::db::DatabaseDef& def);
+// createDatabase statement by statement, whatever store is installed.
+void buildDatabase(platform::db::Connection& db, const platform::db::DatabaseDef& def, DatabaseKind kind);
+
+// A digest (hex SHA-256) of everything building `def` as `kind` puts into a
+// database: the tables with every column, key and index, the triggers, the
+// procedures and the delivered rows. The database's name is no part of it:
+// a project and the empty template have one digest.
+QByteArray databaseDigest(const platform::db::DatabaseDef& def, DatabaseKind kind);
+
+// Databases built once and copied where another of the same digest is
+// wanted. The program installs none: it builds each database it makes. The
+// test entry installs one, so that every kind of database a test needs is
+// built once per test run and copied for each test.
+class MadeOnceDatabases {
+public:
+    virtual ~MadeOnceDatabases() = default;
+    // Makes the empty database of `db` a copy of one built from `def` as
+    // `kind` (of digest `digest`); false, with nothing changed, when the
+    // store has none for it. Throws platform::Error.
+    virtual bool fill(platform::db::Connection& db, const platform::db::DatabaseDef& def, DatabaseKind kind,
+                      const QByteArray& digest) = 0;
+};
+// The store createDatabase asks, for the whole process (nullptr: none).
+void installMadeOnceDatabases(std::shared_ptr<MadeOnceDatabases> store);
 
 } // namespace schema

@@ -404,6 +404,15 @@ QStringList procedureNames(DatabaseKind kind)
     return names;
 }
 
+QStringList procedureDefinitions(DatabaseKind kind)
+{
+    QStringList texts;
+    for (const Procedure& p : procedures())
+        if (p.kind == kind)
+            texts << p.postgresSql();
+    return texts;
+}
+
 void registerProcedures()
 {
     static std::once_flag once;

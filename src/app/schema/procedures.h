@@ -36,6 +36,8 @@ enum class DatabaseKind {
 
 // Names of the procedures a database of that kind holds (empty for most kinds).
 QStringList procedureNames(DatabaseKind kind);
+// The PostgreSQL definitions of those procedures, as createProcedures runs them.
+QStringList procedureDefinitions(DatabaseKind kind);
 
 // Registers the SQLite bodies of every procedure with the database layer.
 // Idempotent and thread-safe; createProcedures calls it, and the program calls

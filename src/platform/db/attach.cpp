@@ -549,6 +549,29 @@ void detachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
     }
 }
 
+namespace {
+
+// True when the file holds the tables of `def` and no other, and none of
+// them a column that `def` lacks: then the tables made from `def` are the
+// ones a copy table by table would make.
+bool holdsJustTheTables(Connection& from, const DatabaseDef& def)
+{
+    QStringList tables = from.driver().tables();
+    if (tables.size() != static_cast<qsizetype>(def.tables.size()))
+        return false;
+    for (const QString& table : tables) {
+        const TableDef* known = def.table(table);
+        if (!known)
+            return false;
+        for (const ColumnInfo& ci : from.driver().columns(table))
+            if (!known->column(ci.name))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const QString& serverName,
                     const DatabaseShape& shape)
 {
@@ -574,6 +597,8 @@ void attachDatabase(const ConnectionSettings& s, const QString& dataFile, const 
         {
             auto to = Connection::open(s);
             auto from = Connection::open(fileSettings(s, dataFile, false));
+            if (shape.build && shape.def && holdsJustTheTables(*from, *shape.def))
+                shape.build(*to);
             copyDatabaseContents(*from, *to, shape);
             from->close();
             schema = currentSchema(*to);

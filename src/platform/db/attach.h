@@ -30,6 +30,12 @@ namespace platform::db {
 struct DatabaseShape {
     const DatabaseDef* def = nullptr;
     std::function<void(Connection&)> finish;
+    // Makes an empty database whole from the schema data `def` (its tables,
+    // triggers and procedures; what rows it is delivered with are replaced
+    // by the copied ones). Attaching a file that holds just the tables of
+    // `def`, with no column beyond them, makes the database with it in one
+    // go rather than table by table; the result is the same.
+    std::function<void(Connection&)> build;
 };
 
 // The stub file of a database attached to a PostgreSQL server.

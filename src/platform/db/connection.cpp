@@ -7,6 +7,7 @@
 #include "platform/textfold.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMutex>
 #include <map>
 #include <set>
@@ -659,8 +660,19 @@ void Connection::createDatabaseObjects(const DatabaseDef& db)
             const bool collect = collectErrors_;
             collectErrors_ = false;
             try {
-                for (const TableDef& t : db.tables)
-                    createTable(t);
+                // The tables already there are read once, not again for every
+                // table made (a database of a hundred tables would read the
+                // list two hundred times).
+                impl_->forgetCatalogue();
+                QSet<QString> present;
+                for (const QString& name : d.tables())
+                    present.insert(fold(name));
+                for (const TableDef& t : db.tables) {
+                    if (present.contains(fold(t.name)))
+                        throw commandError(QStringLiteral("データベースに '%1' という名前のオブジェクトが既に存在します。").arg(t.name));
+                    impl_->changeSchema([&] { d.createTable(t); });
+                    present.insert(fold(t.name));
+                }
                 for (const TriggerDef& t : db.triggers)
                     createTrigger(t);
             } catch (...) {
@@ -676,6 +688,20 @@ void Connection::createDatabaseObjects(const DatabaseDef& db)
         }
         if (own)
             d.commit();
+    });
+}
+
+void Connection::copyFromFile(const QString& file)
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] { impl_->changeSchema([&] { driver().copyFromFile(file); }); });
+}
+
+bool Connection::takeOverDatabase(const QString& database)
+{
+    return guarded(*this, errors_, collectErrors_, false, [&] {
+        bool taken = false;
+        impl_->changeSchema([&] { taken = driver().takeOverDatabase(database); });
+        return taken;
     });
 }
 

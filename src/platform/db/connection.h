@@ -134,6 +134,17 @@ public:
     void dropTable(const QString& table);
     void createDatabaseObjects(const DatabaseDef& db); // every table and trigger
 
+    // A database made once, copied into this connection's database, which
+    // must be empty (no tables, no functions) and not in a transaction:
+    // what it holds afterwards is what the copied one held.
+    // copyFromFile: SQLite, a page-by-page copy of the SQLite file `file`
+    // (the backup interface). takeOverDatabase: PostgreSQL, this database
+    // takes over the tables, functions and rows of `database` of the same
+    // server database, whose name is free afterwards; false (nothing
+    // changed) when there is no such database. Both throw Error otherwise.
+    void copyFromFile(const QString& file);
+    bool takeOverDatabase(const QString& database);
+
     // Catalogue questions, on the connection's own database.
     bool tableExists(const QString& name, bool exactName = false);
     bool columnExists(const QString& table, const QString& column);

@@ -156,6 +156,19 @@ public:
     // The layer calls this when a statement outside a transaction has finished
     // (SQLite: other databases attached for it are detached again).
     virtual void statementFinished() {}
+
+    // --- Databases made once and copied (see Connection::copyFromFile and
+    // Connection::takeOverDatabase). Both are called outside a transaction
+    // on a connection whose database is empty.
+    virtual void copyFromFile(const QString& file)
+    {
+        throw Error(err::OperationNotAllowed, QStringLiteral("ファイル '%1' から複写できません。").arg(file));
+    }
+    virtual bool takeOverDatabase(const QString& database)
+    {
+        (void)database;
+        return false;
+    }
 };
 
 } // namespace platform::db

@@ -1513,13 +1513,16 @@ private:
     std::vector<IndexEntry> indexList(const QString& table)
     {
         PGresult* r = s_->run(
+            // The table is found first and its constraints through their
+            // table's index: a plan that reads every constraint of the
+            // database for each index column costs milliseconds a table.
             QStringLiteral("SELECT ic.relname, obj_description(i.indexrelid, 'pg_class'), i.indisprimary, i.indisunique, "
                            "k, pg_get_indexdef(i.indexrelid, k, false), (i.indoption[k - 1] & 1) = 1, "
-                           "EXISTS (SELECT 1 FROM pg_constraint x WHERE x.conindid = i.indexrelid AND x.conrelid = c.oid) "
-                           "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "JOIN pg_index i ON i.indrelid = c.oid JOIN pg_class ic ON ic.oid = i.indexrelid "
+                           "i.indexrelid IN (SELECT x.conindid FROM pg_constraint x WHERE x.conrelid = i.indrelid) "
+                           "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
                            "CROSS JOIN LATERAL generate_series(1, i.indnkeyatts) k "
-                           "WHERE n.nspname = $1 AND c.relname = $2 ORDER BY ic.relname, k"),
+                           "WHERE i.indrelid = (SELECT c.oid FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE n.nspname = $1 AND c.relname = $2) ORDER BY ic.relname, k"),
             {s_->schema, physicalName(table)});
         std::vector<IndexEntry> out;
         for (int i = 0; i < PQntuples(r); ++i) {
@@ -1714,6 +1717,60 @@ private:
                                 .arg(seq, quoteIdent(id), qualified(table)),
                             {}, true));
         }
+    }
+
+    // The empty schema of this database goes, and the schema of `database`
+    // becomes this database's under its name, in one transaction under the
+    // lock of the name table. The functions made with the search path of
+    // their database get this one's, as a function made here would. The long
+    // names of its tables and columns are learnt as making them would.
+    bool takeOverDatabase(const QString& database) override
+    {
+        if (s_->inTx)
+            throw Error(err::OperationNotAllowed, QStringLiteral("トランザクションの実行中は複写できません。"), kSource);
+        const QString own = s_->schema;
+        s_->simple("BEGIN");
+        try {
+            PQclear(s_->run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kSetupLockKey)));
+            const QString from = firstValue(s_->run(QStringLiteral("DELETE FROM public.tev_databases WHERE name = $1 AND schema_name <> $2 "
+                                                                   "RETURNING schema_name"),
+                                                    {textfold::identifierFold(database), own}, true));
+            if (from.isNull()) {
+                s_->simple("ROLLBACK");
+                return false;
+            }
+            const QString objects = firstValue(s_->run(QStringLiteral("SELECT (SELECT count(*) FROM pg_class WHERE relnamespace = $1::regnamespace) "
+                                                                      "+ (SELECT count(*) FROM pg_proc WHERE pronamespace = $1::regnamespace)"),
+                                                       {own}));
+            if (objects != QLatin1String("0"))
+                throw Error(err::ErrorsInCommand, QStringLiteral("データベース '%1' は空ではありません。").arg(s_->database), kSource);
+            s_->simple(QStringLiteral("DROP SCHEMA %1; ALTER SCHEMA %2 RENAME TO %1").arg(quoteIdent(own), quoteIdent(from)));
+            PGresult* r = s_->run(QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = $1::regnamespace "
+                                                 "AND EXISTS (SELECT 1 FROM unnest(p.proconfig) c WHERE c LIKE 'search\\_path=%') ORDER BY 1"),
+                                  {own});
+            QString alter;
+            for (int i = 0; i < PQntuples(r); ++i)
+                alter += QStringLiteral("ALTER FUNCTION %1 SET search_path FROM CURRENT;\n").arg(text(r, i, 0));
+            PQclear(r);
+            if (!alter.isEmpty())
+                s_->simple(alter);
+            r = s_->run(QStringLiteral("SELECT d.description FROM pg_description d JOIN pg_class c ON c.oid = d.objoid "
+                                       "AND d.classoid = 'pg_class'::regclass WHERE c.relnamespace = $1::regnamespace "
+                                       "AND d.description LIKE '{%'"),
+                        {own});
+            for (int i = 0; i < PQntuples(r); ++i) {
+                const QString declared = QJsonDocument::fromJson(text(r, i, 0).toUtf8()).object().value(QLatin1String("name")).toString();
+                if (!declared.isEmpty())
+                    physicalName(declared);
+            }
+            PQclear(r);
+            s_->simple("COMMIT");
+        } catch (...) {
+            PQclear(PQexec(s_->conn, "ROLLBACK"));
+            throw;
+        }
+        s_->tables.clear();
+        return true;
     }
 
     // (schema, stored name) of a function of this database or of public, by the width fold.

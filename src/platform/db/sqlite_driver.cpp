@@ -647,6 +647,41 @@ public:
         return rc == SQLITE_OK;
     }
 
+    // The pages of `file` copied into this connection's empty database, in
+    // one step: the copy reads as the file does, the journal mode included.
+    void copyFromFile(const QString& file) override
+    {
+        if (inTransaction())
+            throw makeError(err::OperationNotAllowed, QStringLiteral("トランザクションの実行中は複写できません。"), SQLITE_MISUSE,
+                            QStringLiteral("HY010"));
+        {
+            auto st = prepare(QStringLiteral("SELECT count(*) FROM main.sqlite_master"));
+            st->execute();
+            if (st->next() && st->value(0).toInt() != 0)
+                throw makeError(err::ErrorsInCommand, QStringLiteral("データベース '%1' は空ではありません。").arg(description()),
+                                SQLITE_ERROR, QStringLiteral("42000"));
+        }
+        sqlite3* src = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
+            if (!b) {
+                rc = sqlite3_errcode(db_);
+            } else {
+                while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(5);
+                const int done = sqlite3_backup_finish(b);
+                if (rc == SQLITE_DONE)
+                    rc = done;
+            }
+        }
+        const QString msg = QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(src);
+        if (rc != SQLITE_OK)
+            throw makeError(err::CannotOpen, QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(file, msg), rc,
+                            QStringLiteral("08001"));
+    }
+
     std::unique_ptr<DriverStatement> prepare(const QString& sql) override
     {
         sqlite3_stmt* st = nullptr;

@@ -36,8 +36,8 @@ QString goldenPath(const char* name)
 
 TEST(ReportPdf, SampleTextAndEmbeddedIpaFonts)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
-    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
     QTemporaryDir dir;
     report_sample::Events events(3, 12);
     Report report(report_sample::layout(), events);
@@ -134,7 +134,7 @@ TEST(ReportCsv, SectionsToShiftJisLinesOfTheirOwnCellsWithQuotesDoubled)
 
 TEST(ReportExcel, WorkbookReadBackWithPageBreaksAndA4Landscape)
 {
-    TEV_REQUIRE_TOOL(unzip, "unzip");
+    TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
     xlsx::Workbook book;
     const int boxed = book.addFormat({QStringLiteral("ＭＳ 明朝"), 9, false, Align::Right, xlsx::Border::Thin,
                                       xlsx::Border::Medium, xlsx::Border::None, xlsx::Border::None,

@@ -1,0 +1,202 @@
+// Databases made once and copied: a copy holds exactly what building the
+// database from its schema data gives (every database of the system, on both
+// backends), copies of one made-once database share no rows, and schema data
+// that changed is built again rather than copied from what was made before.
+#include "app/schema/databases.h"
+#include "support/dbtest.h"
+#include "support/made_once.h"
+#include "support/schema_check.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace schema;
+using platform::db::Backend;
+using platform::db::Connection;
+using platform::db::SqlType;
+using platform::db::TableDef;
+using testsupport::databaseImage;
+using testsupport::madeOnceStore;
+
+namespace {
+
+class SchemaCopies : public testsupport::DbTest {
+protected:
+    // Rows of the code classes (delivered with every project) as "区分 区分名".
+    static QStringList classes(Connection& c)
+    {
+        QStringList out;
+        for (auto rs = c.query(QStringLiteral("SELECT 区分, 区分名 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ ORDER BY 区分")); !rs->eof(); rs->moveNext())
+            out << rs->value(0).toText().trimmed() + u' ' + rs->value(1).toText().trimmed();
+        return out;
+    }
+    static void addClass(Connection& c, const char* code, const char* name)
+    {
+        c.execute(QStringLiteral("INSERT INTO ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ (区分, 区分名, 出力順) VALUES (?, ?, 99)"),
+                  {QString::fromUtf8(code), QString::fromUtf8(name)});
+    }
+};
+
+} // namespace
+
+// Every database of the system, built statement by statement and copied,
+// reads back alike to the last row, setting and function.
+TEST_P(SchemaCopies, EveryDatabaseCopiedIsWhatBuildingItGives)
+{
+    int i = 0;
+    for (const SystemDatabase& d : systemDatabases()) {
+        SCOPED_TRACE(d.def.name.toStdString());
+        auto built = newDatabase(QStringLiteral("built%1").arg(i));
+        buildDatabase(*built, d.def, d.kind);
+        auto copied = newDatabase(QStringLiteral("copied%1").arg(i++));
+        const int before = madeOnceStore().copies();
+        createDatabase(*copied, d.def, d.kind);
+        EXPECT_EQ(madeOnceStore().copies(), before + 1) << "built, not copied";
+        const QString image = databaseImage(*built);
+        EXPECT_EQ(image, databaseImage(*copied));
+        EXPECT_TRUE(image.contains(QStringLiteral("== rows "))) << "no table read";
+    }
+    // A project is made like the empty template: copied from it on SQLite;
+    // on PostgreSQL the test's one ready project went to the template above,
+    // so this second one is built.
+    auto project = newDatabase(QStringLiteral("Q80_現場"));
+    const int before = madeOnceStore().copies();
+    createDatabase(*project, databaseLike(kProjectTemplate, QStringLiteral("Q80_現場")));
+    EXPECT_EQ(madeOnceStore().copies(), before + (backend() == Backend::Sqlite ? 1 : 0));
+    auto built = newDatabase(QStringLiteral("Q80_現場2"));
+    buildDatabase(*built, databaseLike(kProjectTemplate, QStringLiteral("Q80_現場2")), DatabaseKind::Project);
+    EXPECT_EQ(databaseImage(*built), databaseImage(*project));
+}
+
+// Two tests copy the same made-once project: what one writes the other
+// never sees, nor does a test that copies it afterwards; a second project of
+// the same test is a database of its own too.
+TEST_P(SchemaCopies, CopiesOfOneTemplateDoNotShareRows)
+{
+    const DatabaseDef def = databaseLike(kProjectTemplate, QStringLiteral("Q80_物件"));
+    // The other test: on SQLite files of its own, on PostgreSQL a server
+    // database of its own copied from the run's template.
+    const QByteArray server = testsupport::testPgConninfo().toUtf8();
+    QTemporaryDir otherDir;
+    QByteArray otherServerDatabase;
+    const auto startOther = [&] {
+        if (backend() == Backend::Postgres)
+            otherServerDatabase = testsupport::createPgTestDatabase(server);
+    };
+    const auto endOther = [&] {
+        if (backend() == Backend::Postgres)
+            testsupport::dropPgTestDatabase(server, otherServerDatabase);
+        else
+            QDir(otherDir.path()).removeRecursively();
+    };
+    const auto otherProject = [&] {
+        platform::db::ConnectionSettings s =
+            testsupport::settingsForDatabase(backend(), otherDir.path(), QStringLiteral("other_"), def.name);
+        if (backend() == Backend::Postgres)
+            s.serverDatabase = QString::fromLatin1(otherServerDatabase);
+        platform::db::createDatabase(s);
+        auto c = Connection::open(s);
+        createDatabase(*c, def);
+        return c;
+    };
+
+    startOther();
+    auto mine = newDatabase(def.name);
+    createDatabase(*mine, def);
+    auto theirs = otherProject();
+    const QStringList shipped = classes(*mine);
+    ASSERT_FALSE(shipped.isEmpty());
+    EXPECT_EQ(classes(*theirs), shipped);
+
+    addClass(*mine, "X", "私の区分");
+    addClass(*theirs, "Y", "他の区分");
+    EXPECT_EQ(classes(*mine), shipped + QStringList{QStringLiteral("X 私の区分")});
+    EXPECT_EQ(classes(*theirs), shipped + QStringList{QStringLiteral("Y 他の区分")});
+
+    // A second project of this test.
+    auto second = newDatabase(QStringLiteral("Q80_物件2"));
+    createDatabase(*second, def);
+    EXPECT_EQ(classes(*second), shipped);
+
+    // A test that starts afterwards copies what was made once, untouched.
+    theirs.reset();
+    endOther();
+    startOther();
+    EXPECT_EQ(classes(*otherProject()), shipped);
+    endOther();
+}
+
+// Schema data that changed is built, never copied from what was made of the
+// earlier data: a new made-once database of its digest on SQLite, a build on
+// PostgreSQL (the run's template holds the system's databases as they are).
+TEST_P(SchemaCopies, ChangedSchemaDataIsBuiltAgainNotCopiedStale)
+{
+    QTemporaryDir files;
+    qputenv("TEV_TEST_DATABASES", files.path().toUtf8());
+    DatabaseDef def = databaseLike(kUnitMaster, QStringLiteral("Q80_単位"));
+    def.tables.front().columns.push_back({QStringLiteral("追加列"), SqlType::VarChar, 7});
+    ASSERT_NE(databaseDigest(def, DatabaseKind::OtherMaster),
+              databaseDigest(systemDatabase(kUnitMaster)->def, DatabaseKind::OtherMaster));
+
+    const int copies = madeOnceStore().copies(), files0 = madeOnceStore().builtFiles();
+    auto changed = newDatabase(QStringLiteral("Q80_単位"));
+    createDatabase(*changed, def, DatabaseKind::OtherMaster);
+    auto built = newDatabase(QStringLiteral("Q80_単位2"));
+    buildDatabase(*built, def, DatabaseKind::OtherMaster);
+    EXPECT_EQ(databaseImage(*changed), databaseImage(*built));
+    EXPECT_TRUE(changed->columnExists(QStringLiteral("単位ﾏｽﾀｰ"), QStringLiteral("追加列")));
+    if (backend() == Backend::Sqlite) {
+        EXPECT_EQ(madeOnceStore().builtFiles(), files0 + 1);
+        EXPECT_EQ(madeOnceStore().copies(), copies + 1);
+    } else {
+        EXPECT_EQ(madeOnceStore().copies(), copies);
+    }
+    qunsetenv("TEV_TEST_DATABASES");
+}
+
+// What the digest covers: everything building puts into the database, but
+// not its name.
+TEST(SchemaDigest, ChangesWithWhatTheBuildPutsInNotWithTheName)
+{
+    DatabaseDef base = systemDatabase(kProjectTemplate)->def;
+    // The table of the changes below first: one with a key, a default and triggers.
+    const auto keyed = std::find_if(base.tables.begin(), base.tables.end(), [](const TableDef& t) { return t.primaryKey.has_value(); });
+    ASSERT_NE(keyed, base.tables.end());
+    std::rotate(base.tables.begin(), keyed, keyed + 1);
+    ASSERT_FALSE(base.triggers.empty());
+    const auto digestOf = [](const DatabaseDef& d, DatabaseKind k) { return QString::fromLatin1(databaseDigest(d, k)).toStdString(); };
+    const std::string digest = digestOf(base, DatabaseKind::Project);
+    DatabaseDef renamed = base;
+    renamed.name = QStringLiteral("Q80_現場");
+    EXPECT_EQ(digestOf(renamed, DatabaseKind::Project), digest);
+    EXPECT_EQ(digest.size(), 64u);
+
+    struct Change {
+        const char* what;
+        void (*apply)(DatabaseDef&);
+    };
+    const Change changes[] = {
+        {"a column's width", [](DatabaseDef& d) { d.tables.front().columns.front().size += 1; }},
+        {"a column's nullability", [](DatabaseDef& d) { d.tables.front().columns.back().nullable ^= true; }},
+        {"a column's default", [](DatabaseDef& d) { d.tables.front().columns.back().defaultValue = platform::Value(7); }},
+        {"a new column", [](DatabaseDef& d) { d.tables.back().columns.push_back({QStringLiteral("列"), SqlType::Int}); }},
+        {"the order of the columns", [](DatabaseDef& d) { std::swap(d.tables.front().columns[0], d.tables.front().columns[1]); }},
+        {"an index", [](DatabaseDef& d) { d.tables.front().indexes.push_back({QStringLiteral("ix"), {d.tables.front().columns.front().name}}); }},
+        {"a key", [](DatabaseDef& d) { d.tables.front().primaryKey.reset(); }},
+        {"a table less", [](DatabaseDef& d) { d.tables.pop_back(); }},
+        {"a trigger's text", [](DatabaseDef& d) { d.triggers.front().postgresSql += QStringLiteral(" "); }},
+    };
+    for (const Change& c : changes) {
+        DatabaseDef changed = base;
+        c.apply(changed);
+        EXPECT_NE(digestOf(changed, DatabaseKind::Project), digest) << c.what;
+    }
+    // The kind brings the procedures and the delivered rows.
+    EXPECT_NE(digestOf(base, DatabaseKind::WorkFile), digest);
+    EXPECT_NE(digestOf(systemDatabase(kErrorTexts)->def, DatabaseKind::ErrorTexts),
+              digestOf(systemDatabase(kErrorTexts)->def, DatabaseKind::OtherMaster));
+}
+
+TEV_DB_TEST_SUITE(SchemaCopies);

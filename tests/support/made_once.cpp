@@ -1,0 +1,273 @@
+#include "support/made_once.h"
+
+#include "platform/db/connection.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+#include <QRandomGenerator>
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+using platform::db::Backend;
+using platform::db::Connection;
+using platform::db::ConnectionSettings;
+using platform::db::DatabaseDef;
+
+namespace {
+
+// The build of the libraries that build the databases (the database layer
+// and the schema): their size and time of writing.
+QByteArray buildStamp()
+{
+    static const QByteArray stamp = [] {
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const QString& path : QStringLiteral(TEV_SCHEMA_LIBRARIES).split(u'|', Qt::SkipEmptyParts)) {
+            const QFileInfo f(path);
+            h.addData(path.toUtf8() + '|' + QByteArray::number(f.size()) + '|' +
+                      QByteArray::number(f.lastModified().toMSecsSinceEpoch()) + '\n');
+        }
+        return h.result().toHex().left(16);
+    }();
+    return stamp;
+}
+
+// The digests of the system's databases, each with how many databases have it.
+const QHash<QByteArray, int>& systemDigests()
+{
+    static const QHash<QByteArray, int> digests = [] {
+        QHash<QByteArray, int> d;
+        for (const schema::SystemDatabase& s : schema::systemDatabases())
+            ++d[schema::databaseDigest(s.def, s.kind)];
+        return d;
+    }();
+    return digests;
+}
+
+// One libpq connection for the server-level statements.
+class Server {
+public:
+    explicit Server(const QByteArray& conninfo) : c_(PQconnectdb(conninfo.constData()))
+    {
+        if (PQstatus(c_) != CONNECTION_OK)
+            fail("cannot connect");
+        PQsetNoticeProcessor(c_, [](void*, const char*) {}, nullptr);
+    }
+    ~Server() { PQfinish(c_); }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Runs one statement; its first value ("" when none). Throws with the server's message.
+    QByteArray run(const QByteArray& sql, const QByteArray& param = {})
+    {
+        const char* values[1] = {param.constData()};
+        PGresult* r = PQexecParams(c_, sql.constData(), param.isNull() ? 0 : 1, nullptr, values, nullptr, nullptr, 0);
+        const auto st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            PQclear(r);
+            fail(sql);
+        }
+        QByteArray v;
+        if (PQntuples(r) > 0 && PQnfields(r) > 0)
+            v = PQgetvalue(r, 0, 0);
+        PQclear(r);
+        return v;
+    }
+    bool tryRun(const QByteArray& sql)
+    {
+        PGresult* r = PQexec(c_, sql.constData());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+        return ok;
+    }
+
+private:
+    [[noreturn]] void fail(const QByteArray& what)
+    {
+        throw std::runtime_error("test database server: " + what.toStdString() + ": " + PQerrorMessage(c_));
+    }
+    PGconn* c_;
+};
+
+QByteArray quoted(const QByteArray& name) { return '"' + name + '"'; }
+
+// Settings of `database` in server database `serverDatabase` of the server of `conninfo`.
+ConnectionSettings pgSettings(const QByteArray& conninfo, const QString& serverDatabase, const QString& database)
+{
+    ConnectionSettings s = pgServerSettings(QString::fromUtf8(conninfo));
+    s.serverDatabase = serverDatabase;
+    s.database = database;
+    return s;
+}
+
+} // namespace
+
+ConnectionSettings pgServerSettings(const QString& conninfo)
+{
+    ConnectionSettings s;
+    s.backend = Backend::Postgres;
+    // host=... port=... user=... dbname=... password=...; a keyword given twice takes its last value.
+    for (const QString& p : conninfo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const int eq = p.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString k = p.left(eq), v = p.mid(eq + 1);
+        if (k == QLatin1String("host")) s.host = v;
+        else if (k == QLatin1String("port")) s.port = v.toInt();
+        else if (k == QLatin1String("user")) s.user = v;
+        else if (k == QLatin1String("dbname")) s.serverDatabase = v;
+        else if (k == QLatin1String("password")) s.password = v;
+    }
+    s.commandTimeout = 30;
+    return s;
+}
+
+bool MadeOnceStore::fill(Connection& db, const DatabaseDef& def, schema::DatabaseKind kind, const QByteArray& digest)
+{
+    if (db.inTransaction())
+        return false;
+    if (db.backend() == Backend::Sqlite) {
+        db.copyFromFile(madeOnceFile(def, kind, digest));
+        ++copies_;
+        return true;
+    }
+    const int ready = systemDigests().value(digest);
+    for (int nth = 0; nth < ready; ++nth)
+        if (db.takeOverDatabase(pgReadyDatabase(digest, nth))) {
+            ++copies_;
+            return true;
+        }
+    return false;
+}
+
+MadeOnceStore& madeOnceStore() { return *installMadeOnceStore(); }
+
+std::shared_ptr<MadeOnceStore> installMadeOnceStore()
+{
+    static const std::shared_ptr<MadeOnceStore> store = [] {
+        auto s = std::make_shared<MadeOnceStore>();
+        schema::installMadeOnceDatabases(s);
+        return s;
+    }();
+    return store;
+}
+
+QString madeOnceFolder()
+{
+    QString base = qEnvironmentVariable("TEV_TEST_DATABASES");
+    if (base.isEmpty())
+        base = QStringLiteral(TEV_TEST_DATABASES_DIR);
+    const QString stamp = QString::fromLatin1(buildStamp());
+    const QString folder = QDir(base).filePath(stamp);
+    if (!QFileInfo::exists(folder)) {
+        // Files of an earlier build go: nothing copies them any more.
+        const QDir old(base);
+        for (const QString& f : old.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (f != stamp)
+                QDir(old.filePath(f)).removeRecursively();
+        QDir().mkpath(folder);
+    }
+    return folder;
+}
+
+QString madeOnceFile(const DatabaseDef& def, schema::DatabaseKind kind, const QByteArray& digest)
+{
+    const QDir folder(madeOnceFolder());
+    const QString file = folder.filePath(QString::fromLatin1(digest) + QStringLiteral(".MDF"));
+    if (QFileInfo::exists(file))
+        return file;
+    // Test programs side by side: one builds, the others wait for it.
+    QLockFile lock(folder.filePath(QString::fromLatin1(digest) + QStringLiteral(".lock")));
+    lock.setStaleLockTime(5 * 60 * 1000);
+    if (!lock.lock())
+        throw std::runtime_error("made-once test database: cannot lock " + lock.fileName().toStdString());
+    if (QFileInfo::exists(file))
+        return file;
+    const QString part = folder.filePath(QStringLiteral("%1.%2.part").arg(QString::fromLatin1(digest)).arg(QCoreApplication::applicationPid()));
+    for (const char* end : {"", "-wal", "-shm"})
+        QFile::remove(part + QLatin1String(end));
+    {
+        ConnectionSettings s;
+        s.backend = Backend::Sqlite;
+        s.database = def.name;
+        s.file = part;
+        s.createIfMissing = true;
+        auto c = Connection::open(s);
+        schema::buildDatabase(*c, def, kind);
+    }
+    // The last connection closed wrote the log into the file; it is whole.
+    if (!QFile::rename(part, file))
+        throw std::runtime_error("made-once test database: cannot write " + file.toStdString());
+    madeOnceStore().noteBuilt();
+    return file;
+}
+
+QString pgReadyDatabase(const QByteArray& digest, int nth)
+{
+    return QStringLiteral("tevready_%1_%2").arg(QString::fromLatin1(digest.left(40))).arg(nth);
+}
+
+QByteArray pgTemplateDatabase(const QByteArray& server)
+{
+    static QByteArray made;
+    if (!made.isEmpty())
+        return made;
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    key.addData(buildStamp());
+    for (const schema::SystemDatabase& s : schema::systemDatabases())
+        key.addData(schema::databaseDigest(s.def, s.kind));
+    const QByteArray name = "tevtpl_" + key.result().toHex().left(16);
+
+    Server c(server);
+    // Test programs side by side: one builds it, the others wait for it.
+    c.run("SELECT pg_advisory_lock(1413830226)");
+    if (c.run("SELECT count(*) FROM pg_database WHERE datname = $1", name) == "0") {
+        // A template of other schema data or another build is of no use any more.
+        for (const QByteArray& old : c.run("SELECT string_agg(datname, ' ') FROM pg_database WHERE datname LIKE 'tevtpl\\_%'").split(' '))
+            if (!old.isEmpty())
+                c.tryRun("DROP DATABASE IF EXISTS " + quoted(old));
+        const QByteArray part = name + "_part";
+        c.run("DROP DATABASE IF EXISTS " + quoted(part) + " WITH (FORCE)");
+        c.run("CREATE DATABASE " + quoted(part) + " TEMPLATE template0 ENCODING 'UTF8'");
+        QHash<QByteArray, int> nth;
+        for (const schema::SystemDatabase& s : schema::systemDatabases()) {
+            const QByteArray digest = schema::databaseDigest(s.def, s.kind);
+            const ConnectionSettings cs =
+                pgSettings(server, QString::fromLatin1(part), pgReadyDatabase(digest, nth[digest]++));
+            platform::db::createDatabase(cs);
+            auto db = Connection::open(cs);
+            schema::buildDatabase(*db, s.def, s.kind);
+        }
+        // Its copies plan their catalogue questions on what it holds.
+        Server(server + " dbname=" + part).tryRun("VACUUM (FREEZE, ANALYZE)");
+        c.run("ALTER DATABASE " + quoted(part) + " RENAME TO " + quoted(name));
+    }
+    c.run("SELECT pg_advisory_unlock(1413830226)");
+    made = name;
+    return made;
+}
+
+QByteArray createPgTestDatabase(const QByteArray& server)
+{
+    const QByteArray from = pgTemplateDatabase(server);
+    static int counter = 0;
+    const QByteArray name = "tevt_" + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
+                            QByteArray::number(counter++) + '_' + QByteArray::number(QRandomGenerator::global()->bounded(1000000));
+    Server(server).run("CREATE DATABASE " + quoted(name) + " TEMPLATE " + quoted(from));
+    return name;
+}
+
+void dropPgTestDatabase(const QByteArray& server, const QByteArray& name)
+{
+    Server(server).run("DROP DATABASE IF EXISTS " + quoted(name) + " WITH (FORCE)");
+}
+
+} // namespace testsupport

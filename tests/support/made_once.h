@@ -1,0 +1,71 @@
+#pragma once
+// Test databases made once per test run and copied for each test.
+//
+// Building a database of the system from its schema data (a project's
+// hundred-odd tables with their checks, keys, indexes, procedures and rows)
+// costs far more than copying one, on PostgreSQL above all. The test entry
+// installs this store, so that schema::createDatabase copies a database made
+// once wherever a test (or the program code it runs) builds one:
+//
+// - SQLite: the first build of a digest is kept as a file in a folder of the
+//   build (TEV_TEST_DATABASES, else <build>/test-databases/), and every later
+//   one is a page-by-page copy of that file into the test's empty database.
+// - PostgreSQL: each test gets a server database of its own (DbTest), a copy
+//   (CREATE DATABASE ... TEMPLATE) of the run's template server database,
+//   which holds one ready database of every database of the system. The
+//   test's empty database takes over the ready one of its digest; a second
+//   one of the same digest in the same test is built.
+//
+// Files and template are keyed by the digest of the schema data
+// (schema::databaseDigest) and by the build of the libraries that build them
+// (the database layer and the schema), so that a change of either makes them
+// again and nothing stale is copied.
+#include "app/schema/databases.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+namespace testsupport {
+
+class MadeOnceStore final : public schema::MadeOnceDatabases {
+public:
+    bool fill(platform::db::Connection& db, const platform::db::DatabaseDef& def, schema::DatabaseKind kind,
+              const QByteArray& digest) override;
+    // How many databases this process copied, and how many made-once SQLite
+    // files it built for that.
+    int copies() const { return copies_; }
+    int builtFiles() const { return builtFiles_; }
+    void noteBuilt() { ++builtFiles_; }
+
+private:
+    std::atomic<int> copies_{0};
+    std::atomic<int> builtFiles_{0};
+};
+
+// The store the test entry installed.
+MadeOnceStore& madeOnceStore();
+std::shared_ptr<MadeOnceStore> installMadeOnceStore();
+
+// The folder of the made-once SQLite files of this build.
+QString madeOnceFolder();
+// The made-once SQLite file of a digest, built from `def` when missing.
+QString madeOnceFile(const platform::db::DatabaseDef& def, schema::DatabaseKind kind, const QByteArray& digest);
+
+// Settings of the PostgreSQL server of libpq connection text `conninfo`
+// (host, port, user, password, and its dbname as the server database).
+platform::db::ConnectionSettings pgServerSettings(const QString& conninfo);
+
+// PostgreSQL, on the server of libpq connection text `server`: the name of
+// the run's template server database (made when missing), a new server
+// database copied from it, and dropping one. Throw std::runtime_error with
+// libpq's message.
+QByteArray pgTemplateDatabase(const QByteArray& server);
+QByteArray createPgTestDatabase(const QByteArray& server);
+void dropPgTestDatabase(const QByteArray& server, const QByteArray& name);
+// The name of the ready database of `digest` in a server database copied
+// from the template; `nth` counts the system's databases of that digest.
+QString pgReadyDatabase(const QByteArray& digest, int nth);
+
+} // namespace testsupport
