@@ -91,7 +91,7 @@ TEST_P(ByPartPrintTest, OkPreviewsTheByPartSummaryAndTheComparison)
 
 TEST_P(ByPartPrintTest, TheQuantitiesOfThePrintedPage)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     QPointer<MDI_data_main> w = calculatedShell();
     ASSERT_FALSE(w.isNull());
     FPrint* f = print(*w);
@@ -109,7 +109,7 @@ TEST_P(ByPartPrintTest, TheQuantitiesOfThePrintedPage)
 
 TEST_P(ByPartPrintTest, ACompletePrintFromPage5NumbersBothOn)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     QPointer<MDI_data_main> w = calculatedShell();
     ASSERT_FALSE(w.isNull());
     FPrint* f = print(*w);
@@ -138,7 +138,7 @@ TEST_P(ByPartPrintTest, ACompletePrintFromPage5NumbersBothOn)
 
 TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
     const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
     const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
     if (queue.isEmpty() || spooled.isEmpty()) {

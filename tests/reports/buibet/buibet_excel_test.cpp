@@ -175,7 +175,7 @@ protected:
 
 TEST_P(BuibetExcel, OneSheetWithABlockPerPage)
 {
-    TEV_REQUIRE_TOOL(unzip, "unzip");
+    TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
     services.box.answerText(target());
     ASSERT_EQ(excel(settings()), Printbuibet_Excel::Outcome::Written) << services.box.calls().size();
     ASSERT_EQ(services.box.calls().size(), 1u);
@@ -240,7 +240,7 @@ TEST_P(BuibetExcel, OneSheetWithABlockPerPage)
 
 TEST_P(BuibetExcel, EightColumnsMakeBlocksOf51Rows)
 {
-    TEV_REQUIRE_TOOL(unzip, "unzip");
+    TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
     db->execute(QStringLiteral("UPDATE オプションＶ２ SET 仕上ﾘｽﾄ出力列数 = 1"));
     services.box.answerText(target());
     ASSERT_EQ(excel(settings()), Printbuibet_Excel::Outcome::Written);

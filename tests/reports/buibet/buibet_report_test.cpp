@@ -120,8 +120,8 @@ protected:
 
 TEST_P(BuibetReport, SixColumnsMatchTheGolden)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
-    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
     run(settings());
     ASSERT_EQ(services.previews, 1);
     EXPECT_EQ(services.shown, QStringLiteral("部位別集計表"));
@@ -134,8 +134,8 @@ TEST_P(BuibetReport, SixColumnsMatchTheGolden)
 
 TEST_P(BuibetReport, EightColumnsMatchTheGolden)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
-    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
     db->execute(QStringLiteral("UPDATE オプションＶ２ SET 仕上ﾘｽﾄ出力列数 = 1"));
     run(settings());
     ASSERT_EQ(services.previews, 1);

@@ -203,8 +203,8 @@ void expectGoldenBytes(const QByteArray& bytes, const QString& name)
 
 TEST_F(ShikakuReport, PagesMatchTheGolden)
 {
-    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
-    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts", "poppler-utils");
     Entry entry;
     entry.ActMain(ctx, args());
     ASSERT_EQ(services.previews, 1);
