@@ -1,6 +1,7 @@
 #include "finishlist/overview/finish_columns.h"
 
 #include "common/code_text.h"
+#include "finishlist/overview/lookups.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 
@@ -23,17 +24,6 @@ std::pair<QString, QString> halves(const QString& name)
     if (!func::SjisSplitB(n, 32, left, right))
         return {n, QString()};
     return {left, right};
-}
-
-QHash<QString, QString> codeNames(Connection* c, const QString& sql)
-{
-    QHash<QString, QString> names;
-    if (!c)
-        return names;
-    auto rs = c->query(sql);
-    for (; !rs->eof(); rs->moveNext())
-        names.insert(text(rs->value(0)).trimmed(), text(rs->value(1)).trimmed());
-    return names;
 }
 
 // The sort key of a finish code: as stored, or without its leading zeros
@@ -69,11 +59,11 @@ QString FinishColumns::key(const QString& part, const QString& finish)
 FinishColumns FinishColumns::read(const ColumnSources& src, const ElementRanges& ranges, int codeSort)
 {
     FinishColumns out;
-    const QHash<QString, QString> projectParts = codeNames(src.project, QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"));
-    const QHash<QString, QString> masterParts = codeNames(src.nameMaster, QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称"));
+    const QHash<QString, QString> projectParts = readCodeNames(src.project, kPartNamesSql);
+    const QHash<QString, QString> masterParts = readCodeNames(src.nameMaster, kPartNamesSql);
     QHash<QString, QString> units;
     if (src.unitMaster) {
-        auto rs = src.unitMaster->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
+        auto rs = src.unitMaster->query(kUnitNamesSql);
         for (; !rs->eof(); rs->moveNext()) {
             const QString name = text(rs->value(1)).trimmed();
             units.insert(text(rs->value(0)).trimmed(), name);
