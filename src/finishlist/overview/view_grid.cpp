@@ -293,9 +293,9 @@ void toggleMark(GridModel& g, const FinishColumns& columns, const ElementRanges&
     g.setText(vcol::Seq, row, addEntry(g.text(vcol::Seq, row), slotOf(columns, ranges, entry), entry));
 }
 
-void deleteBlock(GridModel& g, View v, const CellRange& block, bool typeInFloor)
+void deleteBlock(GridModel& g, View v, const CellRange& block, bool typeInFloor, bool withTick)
 {
-    const int c1 = block.allColumns() ? 2 : std::min(block.col1, block.col2);
+    const int c1 = block.allColumns() ? (withTick ? 1 : 2) : std::min(block.col1, block.col2);
     const int c2 = block.allColumns() ? g.maxCols() : std::max(block.col1, block.col2);
     const int r1 = block.allRows() ? 1 : std::min(block.row1, block.row2);
     const int r2 = block.allRows() ? g.maxRows() : std::max(block.row1, block.row2);

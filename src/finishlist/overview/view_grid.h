@@ -101,9 +101,10 @@ QString removeEntry(const QString& seq, const QString& entry);
 // list, or both taken away again.
 void toggleMark(platform::GridModel& g, const FinishColumns& columns, const ElementRanges& ranges, int col, int row);
 // The Delete key on a block: each cell emptied and locked again unless it
-// takes input; a whole-row block covers columns 2 to the last. The marks
-// emptied leave the rows' lists too.
-void deleteBlock(platform::GridModel& g, View v, const platform::CellRange& block, bool typeInFloor);
+// takes input; a whole-row block covers columns 2 to the last (1 to the
+// last `withTick`). The marks emptied leave the rows' lists too.
+void deleteBlock(platform::GridModel& g, View v, const platform::CellRange& block, bool typeInFloor,
+                 bool withTick = false);
 // 全選択 (tick) and 全解除 (untick): column 1 of the rows up to the last
 // row with data, or up to the last row holding anything.
 void setTicks(platform::GridModel& g, View v, bool tick);
