@@ -72,7 +72,8 @@ const std::vector<CommandRight>& commandTable()
         {M, "mnu_MemoryMst", None}, {M, "datacheck", None}, {M, "loginusr", Master}, {M, "initkihon", None},
         {M, "sqltimeout", None}, {M, "vinfo", None},
         // The editing shell: its commands work on the open project only and
-        // need no right (list printing is switched inside the print selection).
+        // need no right (list printing is switched inside the print
+        // selection), but for the masters' maintenance of its ﾏｽﾀｰ menu.
         {S, "Gaiyou1", None}, {S, "Gaiyou2", None}, {S, "Gaiyou3", None}, {S, "TateguHiroi", None},
         {S, "SiageHyo", None}, {S, "SiageTable", None}, {S, "SiageHiroi", None}, {S, "MokuzaiHiroi", None},
         {S, "NameAdd", None}, {S, "TypeTategu", None}, {S, "TypeHiroi", None}, {S, "BuiSum", None},
@@ -83,6 +84,9 @@ const std::vector<CommandRight>& commandTable()
         {S, "TateguAllReplace", None}, {S, "ShiageCdSearch", None}, {S, "Dokkingu", None}, {S, "KdTategu", None},
         {S, "TateguExcel", None}, {S, "ErrorList", None}, {S, "FileInfo", None}, {S, "Digitaiza", None},
         {S, "DigitaizaIn", None}, {S, "ShiageList", None},
+        // ﾏｽﾀｰ: the small masters and the finish-list file, maintained as
+        // from the manager's ﾏｽﾀｰ管理, need its right.
+        {S, "TaniMst", Master}, {S, "YotoMst", Master}, {S, "KozoMst", Master}, {S, "SiageListMst", Master},
     };
     return table;
 }

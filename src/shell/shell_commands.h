@@ -30,6 +30,9 @@ enum class Cmd {
     TaniMst, YotoMst, KozoMst, SiageListMst,
 };
 
+// The last command: loops over every command run up to it.
+inline constexpr Cmd kLastCmd = Cmd::SiageListMst;
+
 // The command's name in the rights table (app/rights.h): the enumerator's name.
 QString commandKey(Cmd cmd);
 

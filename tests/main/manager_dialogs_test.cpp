@@ -170,7 +170,9 @@ TEST_P(ManagerDialogsTest, EveryWindowOfTheMenusEndsAsItsCancelOnEscapeAndTheClo
     program_ = std::make_unique<wiring::Program>(s_);
     s_menu* manager = program_->makeManager();
     ASSERT_TRUE(manager->Form_Load());
-    manager->applyRights(signin::handOverRights(QStringLiteral("11111"), 0));
+    s_.userKengen = QStringLiteral("11111");
+    s_.kihonJohoOpt = 0;
+    manager->applyRights();
     manager->show();
     const std::string locksBefore = lockRows().join(QStringLiteral(", ")).toStdString();
     const QList<QAction*> items = commandItems(manager->menuBar());

@@ -290,6 +290,7 @@ TEST_P(ProgramTest, TheShellsMasterMenuOpensTheManagersMaintenance)
         schema::createDatabase(*s_.openDatabase(QString::fromUtf16(db)), schema::systemDatabase(db)->def);
     makeClosedProject(QStringLiteral("既存"));
     useFinishList(QStringLiteral("Q80_既存"));
+    s_.userKengen = QStringLiteral("  1  "); // the masters' right, as the manager's ﾏｽﾀｰ管理 asks
     program_ = std::make_unique<wiring::Program>(s_);
     projects::OpenRequest r;
     r.projectName = QStringLiteral("既存");

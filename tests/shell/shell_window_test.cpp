@@ -204,12 +204,12 @@ TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditMenuNever
 }
 
 // Every command of the shell, for each set of rights: its items follow the
-// rights table and the window's dispatch never refuses a command whose
-// items are enabled (the shell's commands work on the open project and
-// need no right).
+// rights table and the window's dispatch refuses a command just when the
+// rights do not grant it (the shell's commands work on the open project and
+// need no right but for the masters' maintenance of its ﾏｽﾀｰ menu).
 TEST_P(ShellWindowTest, EveryCommandFollowsTheRightsTableThroughTheDispatch)
 {
-    const auto last = static_cast<int>(Cmd::ShiageList);
+    const auto last = static_cast<int>(shell::kLastCmd);
     for (int i = 0; i <= last; ++i)
         screen(static_cast<Cmd>(i));
     for (const char* rights : {"     ", "1    ", " 1   ", "  1  ", "11111"}) {
@@ -244,8 +244,11 @@ TEST_P(ShellWindowTest, EveryCommandFollowsTheRightsTableThroughTheDispatch)
             closer.start();
             shell_->runCommand(c);
             closer.stop();
+            // The dispatch refuses exactly what the rights do not grant.
+            bool refused = false;
             for (const QString& text : boxTexts())
-                EXPECT_FALSE(text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢"))) << text.toStdString();
+                refused = refused || text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢"));
+            EXPECT_EQ(refused, !granted);
         }
     }
 }
@@ -296,7 +299,7 @@ TEST_P(ShellWindowTest, AMissingNameMasterOrFinishListRefusesWithItsTwoLineBox)
 
 TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
 {
-    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+    for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
     QWidget outline1, finishList;
@@ -336,7 +339,7 @@ TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
 // list switches the take-off screen it serves.
 TEST_P(ShellWindowTest, AClosingScreenFocusesItsButtonUnlessTheRoomListSwitches)
 {
-    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+    for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
     QWidget finishList;

@@ -68,8 +68,16 @@ void snapshotToFile(const ConnectionSettings& s, const QString& target, const Da
 void releaseSqliteFile(const QString& file);
 
 // Copies the SQLite database `from` into the new file `to` (it must not
-// exist) through the backup interface; `to` appears only when complete.
+// exist); `to` appears only when complete, as one file without a log. When
+// the whole content lies in `from`'s main file (no log frames, checked under
+// a read transaction that keeps it so) the file is copied as it lies, else
+// page by page through the backup interface.
 void copySqliteFile(const QString& from, const QString& to);
+
+// Whether the table of a SQLite file has the column (names compared as the
+// layer compares them), read without changing the file: nullopt when the
+// file cannot be read or has no such table.
+std::optional<bool> sqliteHasColumn(const QString& file, const QString& table, const QString& column);
 
 // Whether the database of `s` is attached: SQLite, whether `dataFile` is a
 // database file; PostgreSQL, whether its schema exists.
