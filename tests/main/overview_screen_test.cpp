@@ -7,6 +7,7 @@
 // keeping the window, and a second login refused by "80".
 #include "room_project_fixture.h"
 
+#include "common/settings_files.h"
 #include "finishlist/overview/overview_colours.h"
 #include "finishlist/ui/frm_edit_sselect.h"
 #include "finishlist/ui/frm_edit_ssub.h"
@@ -22,8 +23,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -80,7 +84,26 @@ protected:
     {
         view.setFocus();
         view.moveActiveCell(col, row);
-        QTest::keyClicks(&view, text);
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            // The first key opens the editor; the others go to it.
+            QTest::keyClick(&view, text.at(0).toLatin1());
+            if (QWidget* e = view.editorWidget())
+                QTest::keyClicks(e, text.mid(1));
+        } else {
+            // What an input method commits.
+            ASSERT_TRUE(view.startEdit());
+            QWidget* e = view.editorWidget();
+            auto* line = qobject_cast<QLineEdit*>(e);
+            if (!line && e)
+                line = e->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(line, &commit);
+        }
         view.stopEdit();
     }
     static void doubleClick(platform::GridView& view, int col, int row)
@@ -249,8 +272,11 @@ TEST_P(OverviewScreenTest, ColourChangeRepaintsAndAFailedSaveKeepsTheWindow)
     platform::db::TriggerDef t;
     t.name = QStringLiteral("tev_refuse");
     t.table = QStringLiteral("O_仕上部屋定型");
-    t.sqliteSql = QStringLiteral("CREATE TRIGGER tev_refuse BEFORE INSERT ON \"O_仕上部屋定型\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    t.postgresSql = QStringLiteral("CREATE FUNCTION tev_refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; END$$; "
+    // Rooms numbered 5 cannot be stored.
+    t.sqliteSql = QStringLiteral("CREATE TRIGGER tev_refuse BEFORE INSERT ON \"O_仕上部屋定型\" WHEN NEW.部屋ＮＯ = '5' "
+                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    t.postgresSql = QStringLiteral("CREATE FUNCTION tev_refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN IF NEW.部屋ＮＯ = '5' THEN "
+                                   "RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END$$; "
                                    "CREATE TRIGGER tev_refuse BEFORE INSERT ON \"O_仕上部屋定型\" FOR EACH ROW EXECUTE FUNCTION tev_refuse();");
     db_->createTrigger(t);
     messages_->clear();
@@ -260,13 +286,11 @@ TEST_P(OverviewScreenTest, ColourChangeRepaintsAndAFailedSaveKeepsTheWindow)
     EXPECT_FALSE(boxes().isEmpty());
     EXPECT_EQ(g.text(vcol::RoomNo, 1), QStringLiteral("5"));
     EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_部屋 80")));
-    db_->execute(QStringLiteral("DROP TRIGGER tev_refuse") + (backend() == platform::db::Backend::Postgres
-                                                                  ? QStringLiteral(" ON \"O_仕上部屋定型\"")
-                                                                  : QString()));
+    type(w->gridView(View::Interior), vcol::RoomNo, 1, QStringLiteral("6"));
     w->Command1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
-    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋ＮＯ FROM O_仕上部屋定型")), QStringList{QStringLiteral("5")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部屋ＮＯ FROM O_仕上部屋定型")), QStringList{QStringLiteral("6")});
 }
 
 TEST_P(OverviewScreenTest, SecondLoginIsRefusedByTheLockByName)

@@ -53,13 +53,10 @@ FrmEditSTable::FrmEditSTable(MDI_data_main& shell, app::OpenProject& project, Ov
     build();
 }
 
-FrmEditSTable::~FrmEditSTable()
-{
-    if (pickers_)
-        pickers_->setCallingScreen(nullptr, nullptr);
-    if (locked_)
-        mdlChgSQL::HaitaUnlockKbn(project_.state(), QStringLiteral("80"), project_.database());
-}
+// A window that goes with its shell (not closed first) leaves its lock to
+// the shell's close, which gives up every row of the project; the project
+// may be gone by now.
+FrmEditSTable::~FrmEditSTable() = default;
 
 void FrmEditSTable::build()
 {
