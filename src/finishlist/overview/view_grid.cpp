@@ -92,9 +92,10 @@ void layoutGrid(GridModel& g, View v, int finishCount, bool typeInFloor)
         g.setLocked(finishes, true);
         g.setHAlign(finishes, Qt::AlignHCenter);
         for (int c = vcol::FirstFinish; c <= g.maxCols(); ++c)
-            g.setColWidth(c, 4.5);
+            g.setColWidth(c, 9);
     }
     g.setColumnsHidden({vcol::Shot, vcol::Seq, vcol::NameCode}, true);
+    g.setRowHeight(0, 2 * platform::kDefaultRowHeight + 2); // headers of two lines
     g.setFrozenCols(kFixedCols);
     g.setProtected(true);
     g.setRedraw(was);

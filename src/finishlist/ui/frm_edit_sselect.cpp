@@ -120,6 +120,9 @@ void FrmEditSSelect::load()
         list_.setColWidth(c, widths[c - 1]);
         filter_.setColWidth(c, widths[c - 1]);
     }
+    // Headers of two lines.
+    list_.setRowHeight(0, 2 * platform::kDefaultRowHeight + 2);
+    filter_.setRowHeight(0, 2 * platform::kDefaultRowHeight + 2);
     list_.setColumnsHidden({7, 8}, true);
     filter_.setColumnsHidden({7, 8}, true);
     list_.setLocked(CellRange::all(), true);
@@ -219,7 +222,7 @@ void FrmEditSSelect::restorePlace()
         return ok ? std::optional<int>(v / kTwips) : std::nullopt;
     };
     const auto h = read("FormHeight"), w = read("FormWidth"), t = read("FormTop"), l = read("FormLeft");
-    QSize s = size().isValid() && size().width() > 0 ? size() : sizeHint();
+    QSize s(1100, 480);
     if (w)
         s.setWidth(*w);
     if (h)

@@ -78,17 +78,9 @@ void FrmEditSTable::build()
     labelled(QStringLiteral("仕上表 部位絞り込み"), cmbBuiSrch, "cmbBuiSrch");
     labelled(QStringLiteral("仕上表 表示ﾀｲﾌﾟ"), cmbDspRow, "cmbDspRow");
     labelled(QStringLiteral("仕上表 部位頭出し"), Combo2, "Combo2");
-    Combo2->setMinimumContentsLength(12);
+    Combo2->setMinimumContentsLength(10);
+    Combo2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     top->addStretch();
-    const auto button = [&](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        top->addWidget(b);
-        return b;
-    };
-    Command2 = button(QStringLiteral("背景色変更"), "Command2");
-    MakeD1D9 = button(QStringLiteral("部屋作成"), "MakeD1D9");
-    Command1 = button(QStringLiteral("閉じる"), "Command1");
     root->addLayout(top);
 
     buildGrids();
@@ -103,13 +95,19 @@ void FrmEditSTable::build()
     headerRow->addLayout(headerColumn, 1);
     root->addLayout(headerRow);
     auto* ticks = new QHBoxLayout;
-    AllCheckOn = new QPushButton(QStringLiteral("全選択"), this);
-    AllCheckOn->setObjectName(QStringLiteral("AllCheckOn"));
-    AllCheckOff = new QPushButton(QStringLiteral("全解除"), this);
-    AllCheckOff->setObjectName(QStringLiteral("AllCheckOff"));
-    ticks->addWidget(AllCheckOn);
-    ticks->addWidget(AllCheckOff);
+    const auto button = [&](const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        ticks->addWidget(b);
+        return b;
+    };
+    AllCheckOn = button(QStringLiteral("全選択"), "AllCheckOn");
+    AllCheckOff = button(QStringLiteral("全解除"), "AllCheckOff");
     ticks->addStretch();
+    Command2 = button(QStringLiteral("背景色変更"), "Command2");
+    MakeD1D9 = button(QStringLiteral("部屋作成"), "MakeD1D9");
+    Command1 = button(QStringLiteral("閉じる"), "Command1");
     root->addLayout(ticks);
     auto* stack = new QVBoxLayout;
     for (platform::GridView* v : views_)
