@@ -10,8 +10,9 @@
 //   showing them on one grid model;
 // - 部屋作成 of 200 rows × 8 finishes × 3 lines beside raw prepared inserts
 //   of the same rooms, lines and shapes in one transaction;
-// - the picker's list of the 500 rows beside its bare grouped query.
-// Each is run five times; the counters give the medians, the minima and
+// - the picker's list of the 500 rows beside its bare grouped query (one
+//   row per overview row joined with one grouped subquery per element).
+// Each is run five times (the short picker list 25 times); the counters give the medians, the minima and
 // their ratios ("ratio", "ratio_min").
 #include "app/schema/databases.h"
 #include "bench_pg.h"
@@ -138,11 +139,11 @@ long long walk(Connection& c, const QString& sql)
 // Five rounds of an operation and its bare counterpart; `prepare` runs
 // untimed before each.
 void measure(benchmark::State& state, const std::function<void()>& prepare, const std::function<void()>& op,
-             const std::function<void()>& bare)
+             const std::function<void()>& bare, int rounds = 5)
 {
     std::vector<double> ops, bares;
     for (auto _ : state)
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             prepare();
             auto t = Clock::now();
             op();
@@ -349,14 +350,35 @@ void BM_PickerList500(benchmark::State& state)
         saveView(*db.conn, g, View::Interior, cols);
     }
     const PickerNames names = PickerNames::read(*db.conn, nullptr, nullptr);
+    // The bare grouped query: one row per overview row with, per element,
+    // the smallest part and finish code of its range (joined grouped
+    // subqueries, the others outside every range).
+    const QString view = QStringLiteral("内外区分 = 1 AND タイプ区分 = 0");
+    const char* const ranges[5][2] = {{"010", "019"}, {"020", "029"}, {"030", "039"}, {"040", "049"}, {"050", "059"}};
+    QString from = QStringLiteral("(SELECT 行ＮＯ, MIN(仕上区分ｺｰﾄﾞ) AS c, MIN(階ｺｰﾄﾞ1) AS f1, MIN(階ｺｰﾄﾞ2) AS f2, MIN(部屋ＮＯ) AS n, "
+                                  "MIN(部屋名称ｺｰﾄﾞ) AS nc, MIN(部屋名称) AS nm, MIN(個所) AS k FROM O_仕上部屋定型 WHERE ")
+                   + view + QStringLiteral(" GROUP BY 行ＮＯ) h");
+    QString selected = QStringLiteral("h.行ＮＯ, h.c, h.f1, h.f2, h.n, h.nc, h.nm, h.k");
+    QStringList outside;
+    for (int e = 0; e < 6; ++e) {
+        QString cond;
+        if (e < 5) {
+            cond = QStringLiteral("部位コード >= '%1' AND 部位コード <= '%2'").arg(QLatin1String(ranges[e][0]), QLatin1String(ranges[e][1]));
+            outside << QStringLiteral("NOT (") + cond + QStringLiteral(")");
+        } else {
+            cond = outside.join(QStringLiteral(" AND "));
+        }
+        const QString alias = QStringLiteral("e%1").arg(e);
+        from = QStringLiteral("(") + from + QStringLiteral(" LEFT JOIN (SELECT 行ＮＯ, MIN(部位コード) AS p, MIN(仕上コード) AS f FROM O_仕上部屋定型 WHERE ")
+               + view + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY 行ＮＯ) ") + alias + QStringLiteral(" ON ") + alias
+               + QStringLiteral(".行ＮＯ = h.行ＮＯ)");
+        selected += QStringLiteral(", %1.p, %1.f").arg(alias);
+    }
+    const QString sql = QStringLiteral("SELECT ") + selected + QStringLiteral(" FROM ") + from + QStringLiteral(" ORDER BY h.行ＮＯ");
     measure(
         state, [] {}, [&] { benchmark::DoNotOptimize(readPickerList(*db.conn, names, 1, 0, r).size()); },
-        [&] {
-            benchmark::DoNotOptimize(walk(*db.conn, QStringLiteral(
-                "SELECT 行ＮＯ, MIN(仕上区分ｺｰﾄﾞ), MIN(階ｺｰﾄﾞ1), MIN(階ｺｰﾄﾞ2), MIN(部屋ＮＯ), MIN(部屋名称), MIN(個所), "
-                "MIN(部屋名称ｺｰﾄﾞ), MIN(部位コード), MIN(仕上コード) FROM O_仕上部屋定型 WHERE 内外区分 = 1 AND タイプ区分 = 0 "
-                "GROUP BY 行ＮＯ ORDER BY 行ＮＯ")));
-        });
+        [&] { benchmark::DoNotOptimize(walk(*db.conn, sql)); },
+        25);
 }
 
 } // namespace

@@ -67,6 +67,10 @@ std::vector<PickerRow> readPickerList(Connection& project, const PickerNames& na
                                            "ORDER BY 行ＮＯ, キー１"),
                             {Value(naigai), Value(typeKind)});
     std::vector<PickerRow> out;
+    if (rs->eof())
+        return out;
+    const platform::db::RowArray a = rs->getRows();
+    rs.reset();
     // Per element the smallest finish of the row (part code, then finish code).
     std::array<std::pair<QString, QString>, ElementCount> first;
     const auto finishRow = [&] {
@@ -81,29 +85,29 @@ std::vector<PickerRow> readPickerList(Connection& project, const PickerNames& na
         }
         first.fill({});
     };
-    for (; !rs->eof(); rs->moveNext()) {
-        const int rowNo = int(rs->value(0).isNumeric() ? rs->value(0).toInt() : 0);
+    for (int i = 0; i < a.rowCount; ++i) {
+        const int rowNo = int(a.at(0, i).isNumeric() ? a.at(0, i).toInt() : 0);
         if (out.empty() || out.back().rowNo != rowNo) {
             finishRow();
             PickerRow r;
             r.rowNo = rowNo;
-            const QString cls = t(rs->value(1)).trimmed();
+            const QString cls = t(a.at(1, i)).trimmed();
             r.cells[0] = cls == QLatin1String("0") ? QString() : names.classes.value(cls);
-            r.cells[1] = floorShown(t(rs->value(2)));
-            r.cells[2] = floorShown(t(rs->value(3)));
-            r.cells[3] = t(rs->value(4)).trimmed();
-            r.cells[4] = t(rs->value(5)).trimmed();
-            r.cells[5] = t(rs->value(6)).trimmed();
-            r.cells[7] = t(rs->value(7)).trimmed();
-            out.push_back(r);
+            r.cells[1] = floorShown(t(a.at(2, i)));
+            r.cells[2] = floorShown(t(a.at(3, i)));
+            r.cells[3] = t(a.at(4, i)).trimmed();
+            r.cells[4] = t(a.at(5, i)).trimmed();
+            r.cells[5] = t(a.at(6, i)).trimmed();
+            r.cells[7] = t(a.at(7, i)).trimmed();
+            out.push_back(std::move(r));
         }
-        const QString part = t(rs->value(8)).trimmed();
-        const QString finish = FinishColumns::tenDigits(t(rs->value(9)));
+        const QString part = t(a.at(8, i)).trimmed();
         if (part.isEmpty())
             continue;
+        const std::pair<QString, QString> finish{part, FinishColumns::tenDigits(t(a.at(9, i)))};
         auto& f = first[size_t(ranges.groupOf(part))];
-        if (f.first.isEmpty() || std::pair{part, finish} < f)
-            f = {part, finish};
+        if (f.first.isEmpty() || finish < f)
+            f = finish;
     }
     finishRow();
     return out;
