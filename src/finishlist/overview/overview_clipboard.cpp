@@ -1,6 +1,7 @@
 #include "finishlist/overview/overview_clipboard.h"
 
 #include "common/grid_helpers.h"
+#include "common/grid_rowops.h"
 
 #include <algorithm>
 
@@ -142,29 +143,38 @@ bool OverviewClipboard::insertCopied(GridModel& g, View v, const ViewLists& list
     return paste(g, v, lists, typeInFloor);
 }
 
-void insertBlankRows(GridModel& g, View v, const ViewLists& lists)
+namespace {
+
+// The selected rows, first and last.
+std::pair<int, int> selectedRows(const GridModel& g)
 {
     const CellRange sel = g.selection();
-    const int r1 = sel.allRows() ? 1 : std::min(sel.row1, sel.row2);
-    const int r2 = sel.allRows() ? g.maxRows() : std::max(sel.row1, sel.row2);
-    const int n = r2 - r1 + 1;
+    if (sel.allRows())
+        return {1, g.maxRows()};
+    return {std::min(sel.row1, sel.row2), std::max(sel.row1, sel.row2)};
+}
+
+} // namespace
+
+void insertBlankRows(GridModel& g, View v, const ViewLists& lists)
+{
+    const auto [r1, r2] = selectedRows(g);
     const bool was = g.redraw();
+    Module2::Spd_InsertSpc(g, 2, nullptr);
     g.setRedraw(false);
-    g.setMaxRows(g.maxRows() + n);
-    g.insertRows(r1, n);
     giveLists(g, v, lists, r1, r2);
     g.setRedraw(was);
 }
 
 void deleteRows(GridModel& g, View v, const ViewLists& lists)
 {
-    const CellRange sel = g.selection();
-    const int r1 = sel.allRows() ? 1 : std::min(sel.row1, sel.row2);
-    const int r2 = sel.allRows() ? g.maxRows() : std::max(sel.row1, sel.row2);
+    const auto [r1, r2] = selectedRows(g);
     const int n = r2 - r1 + 1;
     const bool was = g.redraw();
     g.setRedraw(false);
-    g.deleteRows(r1, n);
+    if (!Module2::wholeRowsSelected(g))
+        g.setSelection(CellRange::rows(r1, r2));
+    Module2::Spd_Delete(g, 2, nullptr);
     giveLists(g, v, lists, g.maxRows() - n + 1, g.maxRows());
     g.setRedraw(was);
 }

@@ -208,30 +208,40 @@ void tidyCell(GridModel& g, View v, const ViewLists& lists, int col, int row)
     }
 }
 
-std::optional<std::pair<int, int>> enterTarget(const GridModel& g, int col, int row, bool backwards)
+std::optional<std::pair<int, int>> enterTarget(GridModel& g, int col, int row, bool backwards)
 {
     const int first = 1, last = 10;
+    const int fromCol = col, fromRow = row;
+    // No move: the cursor stays where it was.
+    const auto stay = [&] {
+        g.setActiveCell(fromCol, fromRow);
+        return std::optional<std::pair<int, int>>();
+    };
     for (int guard = 0; guard < 100000; ++guard) {
         if (backwards) {
             if (--col < first) {
                 col = last;
                 if (--row < 1)
-                    return std::nullopt;
+                    return stay();
             }
         } else {
             if (++col > last) {
                 col = first;
                 if (++row > g.maxRows())
-                    return std::nullopt;
+                    return stay();
             }
         }
-        if (g.isColHidden(col) || g.isLocked(col, row))
+        // Past locked cells and hidden columns, wrapping as above.
+        func::Spd_NextInputCell(g, col, row, first, last, !backwards, false, QColor());
+        if (row < 1 || row > g.maxRows())
+            return stay();
+        if (col < first || col > last)
             continue;
         const platform::CellKind k = g.cellType(col, row).kind;
         if (k == platform::CellKind::Edit || k == platform::CellKind::ComboBox)
             return std::pair{col, row};
     }
-    return std::nullopt;
+    return stay();
 }
 
 QStringList seqEntries(const QString& seq)

@@ -82,8 +82,9 @@ int keyFilter(View v, int col, int& code, bool& clearCell);
 void tidyCell(platform::GridModel& g, View v, const ViewLists& lists, int col, int row);
 // The cell the Enter key moves to from (col, row): over columns 1 to 10,
 // wrapping between rows, past locked cells, hidden columns and cells that
-// take no typing (the tick); none past the first or the last row.
-std::optional<std::pair<int, int>> enterTarget(const platform::GridModel& g, int col, int row, bool backwards);
+// take no typing (the tick); none past the first or the last row. The walk
+// moves the grid's active cell (func::Spd_NextInputCell).
+std::optional<std::pair<int, int>> enterTarget(platform::GridModel& g, int col, int row, bool backwards);
 
 // ---- the finish list of a row ----
 

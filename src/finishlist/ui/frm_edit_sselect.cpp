@@ -25,17 +25,17 @@ namespace {
 const QString kPlace = QStringLiteral("一覧表選択表示位置");
 constexpr int kTwips = 15;
 
-const char* const kFloatingForms[] = {"Frm_ErrorList", "Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet",
-                                      "Frm_TateguAllReplace", "Frm_TateguAllReplace2"};
+} // namespace
 
-void floating(app::OpenProject& project, int mode)
+void ShowFloatingWindows(app::OpenProject& project, int mode, bool errorList, bool pickers)
 {
     int ignored = 0;
-    for (const char* f : kFloatingForms)
-        func::CtlLoadedForm(project.toolWindows(), QLatin1String(f), nullptr, mode, {}, ignored);
+    for (const char* f : {"Frm_ErrorList", "Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
+        if (errorList || QLatin1String(f) != QLatin1String("Frm_ErrorList"))
+            func::CtlLoadedForm(project.toolWindows(), QLatin1String(f), nullptr, mode, {}, ignored);
+    if (pickers)
+        func::CtlPickerForms(project.toolWindows(), mode);
 }
-
-} // namespace
 
 FrmEditSSelect::FrmEditSSelect(app::OpenProject& project, StandardFinishTarget& target, int naigai, int typeFlag,
                                QWidget* owner)
@@ -265,14 +265,14 @@ void FrmEditSSelect::resizeEvent(QResizeEvent* e)
 bool FrmEditSSelect::Display(app::OpenProject& project, StandardFinishTarget& target, int naigai, int typeFlag,
                              QWidget* owner)
 {
-    floating(project, 3);
+    ShowFloatingWindows(project, 3, true);
     bool chosen = false;
     {
         FrmEditSSelect w(project, target, naigai, typeFlag, owner);
         w.exec();
         chosen = w.chosen();
     }
-    floating(project, 4);
+    ShowFloatingWindows(project, 4, true);
     target.recalculate();
     return chosen;
 }

@@ -36,6 +36,12 @@ public:
     virtual void recalculate() = 0;
 };
 
+// The floating windows beside the screens that the overview's modal
+// windows hide meanwhile (mode 3) and show again (mode 4): the finish-code
+// searches and the fitting-replace windows, with `errorList` the error list
+// too and with `pickers` the name pickers.
+void ShowFloatingWindows(app::OpenProject& project, int mode, bool errorList, bool pickers = false);
+
 class FrmEditSSelect : public QDialog {
     Q_OBJECT
 public:

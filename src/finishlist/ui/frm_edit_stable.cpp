@@ -8,6 +8,7 @@
 #include "common/ui/pickers.h"
 #include "finishlist/overview/overview_colours.h"
 #include "finishlist/overview/standard_rooms.h"
+#include "finishlist/ui/frm_edit_sselect.h"
 #include "finishlist/ui/frm_edit_ssub.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -461,18 +462,12 @@ void FrmEditSTable::Jump_Bui(int index)
 
 void FrmEditSTable::Command2_Click()
 {
-    showFloating(3);
+    ShowFloatingWindows(project_, 3, false);
     FrmEditSSub::Display(this);
-    showFloating(4);
+    ShowFloatingWindows(project_, 4, false);
     paintColours();
 }
 
-void FrmEditSTable::showFloating(int mode)
-{
-    int ignored = 0;
-    for (const char* f : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
-        func::CtlLoadedForm(project_.toolWindows(), QLatin1String(f), nullptr, mode, {}, ignored);
-}
 
 void FrmEditSTable::showInShell()
 {

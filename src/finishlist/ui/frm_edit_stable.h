@@ -165,7 +165,6 @@ private:
     void mouseReleased(overview::View v, Qt::MouseButton b);
     void syncLeft(int left, bool fromHeader);
     void layoutHeader();
-    void showFloating(int mode);
     void setHeaderRowsShown(int subLines);
 
     MDI_data_main& shell_;

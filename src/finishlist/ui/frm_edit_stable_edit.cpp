@@ -1,6 +1,7 @@
 // The finish overview table's menus, the typing in its grids, its clipboard
 // and 部屋作成.
 #include "finishlist/ui/frm_edit_stable.h"
+#include "finishlist/ui/frm_edit_sselect.h"
 
 #include "app/locks.h"
 #include "app/name_kinds.h"
@@ -36,8 +37,6 @@ void setClipboardText(const QString& text)
         cb->setText(text);
 }
 
-const char* const kFloatingForms[] = {"Frm_ErrorList", "Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet",
-                                      "Frm_TateguAllReplace", "Frm_TateguAllReplace2"};
 
 } // namespace
 
@@ -371,12 +370,7 @@ void FrmEditSTable::MakeD1D9_Click()
     }
     if (!links_)
         return;
-    int ignored = 0;
-    const auto floating = [&](int mode) {
-        for (const char* f : kFloatingForms)
-            func::CtlLoadedForm(project_.toolWindows(), QLatin1String(f), nullptr, mode, {}, ignored);
-        func::CtlPickerForms(project_.toolWindows(), mode);
-    };
+    const auto floating = [this](int mode) { ShowFloatingWindows(project_, mode, true, true); };
     floating(3);
     const overview::CreationChoice choice = links_->confirmCreation(this, v, *c);
     if (choice.flag == 0) {
