@@ -37,7 +37,7 @@ void copyDatabaseFile(const QString& from, const QString& to)
     if (!QFileInfo::exists(from))
         fileFailure(QStringLiteral("ファイルが見つかりません: ") + from);
     QDir().mkpath(QFileInfo(to).absolutePath());
-    const QString part = to + QStringLiteral(".part");
+    const QString part = platform::paths::workFileFor(to, QStringLiteral("part"));
     RemoveDatabaseFile(part);
     platform::db::copySqliteFile(from, part);
     RemoveDatabaseFile(to);
@@ -601,7 +601,7 @@ void WriteCalcTemplates(const QString& calcFolder)
         const schema::SystemDatabase* sdb = schema::systemDatabase(it.database);
         if (!sdb)
             fileFailure(QStringLiteral("テンプレートが定義されていません: ") + it.file);
-        const QString part = path + QStringLiteral(".part");
+        const QString part = platform::paths::workFileFor(path, QStringLiteral("part"));
         RemoveDatabaseFile(part);
         {
             platform::db::ConnectionSettings cs = kyotu::JetSettings(part);

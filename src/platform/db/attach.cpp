@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 
 #include "platform/db/recordset_impl.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/file_modes.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
@@ -296,6 +297,19 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
     }
 }
 
+QString sqliteIntegrity(const QString& file)
+{
+    try {
+        if (!isSqliteFile(file))
+            return QStringLiteral("no database: ") + file;
+        RawSqlite db(file, false);
+        registerSqliteFunctions(db.get());
+        return db.pragma("PRAGMA integrity_check");
+    } catch (const Error& e) {
+        return e.description();
+    }
+}
+
 namespace {
 
 // The main file copied as it lies while a read transaction holds its
@@ -317,7 +331,7 @@ bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work)
         src.pragma("SELECT COUNT(*) FROM sqlite_master"); // the read snapshot
         const QFileInfo wal(from + QStringLiteral("-wal"));
         if (!wal.exists() || wal.size() == 0) {
-            copied = QFile::copy(from, work);
+            copied = paths::copyFileInto(from, work);
             if (copied && !reportProgress(QFileInfo(from).size())) {
                 sqlite3_exec(src.get(), "COMMIT", nullptr, nullptr, nullptr);
                 throw failure(kStopped, err::ErrorsInCommand);

@@ -67,6 +67,11 @@ void snapshotToFile(const ConnectionSettings& s, const QString& target, const Da
 // or another process, has it open. A missing file is nothing to do.
 void releaseSqliteFile(const QString& file);
 
+// The result of SQLite's integrity check of the data file (the layer's
+// functions and collations known): "ok", else the first fault found, or
+// why the file could not be read. Throws nothing.
+QString sqliteIntegrity(const QString& file);
+
 // Copies the SQLite database `from` into the new file `to` (it must not
 // exist); `to` appears only when complete, as one file without a log. When
 // the whole content lies in `from`'s main file (no log frames, checked under
