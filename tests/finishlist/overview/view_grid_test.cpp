@@ -77,8 +77,9 @@ TEST(OverviewRules, TypedCellsAreTidied)
         g.setText(c.col, 1, QString::fromUtf8(c.typed));
         tidyCell(g, View::Interior, l, c.col, 1);
         EXPECT_EQ(g.text(c.col, 1), QString::fromUtf8(c.shown)) << c.typed;
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(g.text(vcol::ClassCode, 1), QString::fromLatin1(c.code)) << c.typed;
+        }
     }
 }
 
