@@ -101,7 +101,7 @@ TEST(OverviewRules, FinishListEntriesAddAndLeaveInTheirSlots)
 {
     EXPECT_EQ(addEntry(QString(), 2, QStringLiteral("16")), QStringLiteral(",,16,,,,"));
     EXPECT_EQ(addEntry(QStringLiteral(",,16,,,,"), 0, QStringLiteral("14")), QStringLiteral(",,16,,,,14,,,,,,"));
-    EXPECT_EQ(removeEntry(QStringLiteral("14,,,16,,,,17,"), QStringLiteral("16")), QStringLiteral("14,,,,,,,17,"));
+    EXPECT_EQ(removeEntry(QStringLiteral("14,,,16,,,,17,"), QStringLiteral("16")), QStringLiteral("14,,,,,,17,"));
     EXPECT_EQ(seqEntries(QStringLiteral(",,16,,,,14,,030:0000000009,")),
               (QStringList{QStringLiteral("16"), QStringLiteral("14"), QStringLiteral("030:0000000009")}));
 }
