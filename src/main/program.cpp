@@ -28,6 +28,7 @@
 #include "takeoff/roomcalc/siryo.h"
 #include "takeoff/cadlink/cad_files.h"
 #include "main/cad_screens.h"
+#include "main/conditions_screens.h"
 
 #include <QApplication>
 
@@ -165,6 +166,9 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
         w.showModal();
         break;
     }
+    case projects::SettingsWindow::Conditions:
+        showConditionsDefaults(s_, parent);
+        break;
     }
 }
 void MasterEditorScreens::showFinishListFile(QWidget* parent)
@@ -200,6 +204,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());
     screens_.set(shell::Cmd::KamokuSSet, kamokuSetOpener());
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
+    screens_.set(shell::Cmd::CalJ, conditionsOpener());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageTable, overviewOpener(&pickers_.desk()));
