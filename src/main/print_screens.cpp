@@ -73,6 +73,13 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
 {
     // The report kinds of the report areas.
     registry_.add(PrintMitoroku::kProgram, mitoroku_);
+    // The by-part summary and the finish comparison table, each for the
+    // finish take-off and the type take-off (one entry, told apart by its
+    // arguments).
+    registry_.add(Printbuibet::kProgram, buibet_);
+    registry_.add(Printbuibet::kTypeProgram, buibet_);
+    registry_.add(PrintSHikaku::kProgram, shikaku_);
+    registry_.add(PrintSHikaku::kTypeProgram, shikaku_);
 }
 
 PrintScreens::~PrintScreens() = default;

@@ -9,6 +9,8 @@
 // projects.
 #include "app/appstate.h"
 #include "projects/ui/project_picker.h"
+#include "reports/buibet/buibet_entry.h"
+#include "reports/comparison/shikaku.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
 #include "reports/selection/print_dispatch.h"
@@ -55,6 +57,8 @@ private:
     app::AppState& s_;
     mdlACT::ReportRegistry registry_;
     PrintMitoroku::Entry mitoroku_;
+    Printbuibet::Entry buibet_;
+    PrintSHikaku::Entry shikaku_;
     // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
     // registered here together with their summary table: a kind registered
     // without it would offer boxes that print nothing.
@@ -63,6 +67,10 @@ private:
     projects::RegisteredProjects registered_{s_};
     app::ProjectPicker* picker_ = &registered_;
     reports_ui::PrinterChooser* printer_ = &services_;
+
+public:
+    // The by-part summary's entry, which takes the by-part comparison form.
+    Printbuibet::Entry& buibet() { return buibet_; }
 };
 
 } // namespace wiring

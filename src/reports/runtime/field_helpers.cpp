@@ -45,4 +45,21 @@ QString MidB_Str(const QString& text, int start, int length)
     return func::SjisCutB(rest, length);
 }
 
+QString RTrimSpace(const QString& text)
+{
+    qsizetype e = text.size();
+    while (e > 0 && text[e - 1] == QLatin1Char(' '))
+        --e;
+    return text.left(e);
+}
+
+int LeadingDigits(const QString& text)
+{
+    const QString s = text.trimmed();
+    int n = 0;
+    for (qsizetype i = 0; i < s.size() && s[i].isDigit() && n < 100000000; ++i)
+        n = n * 10 + s[i].digitValue();
+    return n;
+}
+
 } // namespace mdlACT

@@ -18,5 +18,10 @@ platform::Value NullChk(const platform::Value& value, const QString& mode);
 // The part of the text from byte `start` (from 1) of at most `length`
 // bytes, never splitting a double-byte character.
 QString MidB_Str(const QString& text, int start, int length);
+// The text without its trailing half-width blanks.
+QString RTrimSpace(const QString& text);
+// The whole number a text begins with (blanks before it skipped); 0 when
+// it begins with none.
+int LeadingDigits(const QString& text);
 
 } // namespace mdlACT

@@ -37,9 +37,10 @@ public:
 };
 
 // A room's page on the finish calculation sheet, for the by-part summary's
-// page references: the finish class's name, the floor as the sheet names it
-// (階ｺｰﾄﾞ1, "外部" for GG, "雑" for ZZ, "1-3" for a room over floors 1 to
-// 3) and the room number, all trimmed.
+// page references: the finish class's name, the room's 階ｺｰﾄﾞ1 (a room over
+// several floors is found by its first floor) and the room number, all
+// trimmed, a number without its leading zeros. The take-off kind is the map
+// (PageRefDic, PageRefDicType). Made by MakePageRefKey on both sides.
 struct PageRefKey {
     QString finishClass;
     QString floor;
@@ -51,6 +52,15 @@ struct PageRefKey {
 };
 // The page of each room key; a key keeps the first page stored for it.
 using PageRefMap = std::map<PageRefKey, int>;
+inline PageRefKey MakePageRefKey(const QString& finishClass, const QString& floor1, const QString& room)
+{
+    QString r = room.trimmed();
+    bool number = false;
+    const qlonglong n = r.toLongLong(&number);
+    if (number && n >= 0)
+        r = QString::number(n);
+    return {finishClass.trimmed(), floor1.trimmed(), r};
+}
 
 // A finish column printed by the by-part summary, with its page, for the
 // cost-item summary's linked remarks.

@@ -1,0 +1,493 @@
+// The by-part summary 部位別集計表 and the finish comparison table 仕上比較表 on
+// a project of the calculation benchmark's size (2,000 rooms on nine floors,
+// 60 lines a room making 20 finish items of five parts), summarised as the
+// summary step leaves it: 20 columns in 部位別集計横軸 and a cell per room
+// and item in 部位別集計縦軸 (40,000), the work file's rooms, items and
+// lines for the comparison table. Beside each, in the same run, the bare
+// operation it stands on:
+// - the by-part summary to PDF (options, data, pages, PDF) against raw
+//   sqlite3 reading its rows plus a bare QPdfWriter loop drawing the same
+//   page texts and rules; the rows it read against the cells of
+//   部位別集計縦軸; its first preview page against the bare loop's first
+//   page painted into an image;
+// - its Excel form (sheet, workbook) against bare libxlsxwriter writing the
+//   same cells with a page break per block;
+// - the comparison table to PDF against raw sqlite3 sending its three
+//   statements and stepping their rows, plus the same kind of bare loop.
+// SQLite always; the by-part summary on PostgreSQL as well when TEV_TEST_PG
+// names a server (its bare figure reads the rows from the SQLite copy).
+// Times are the fastest of three runs in ms; "ratio" is report / bare.
+#include "bench_pg.h"
+
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
+#include "platform/messages.h"
+#include "platform/report/paint.h"
+#include "reports/buibet/buibet_entry.h"
+#include "reports/buibet/buibet_excel.h"
+#include "reports/buibet/buibet_layout.h"
+#include "reports/buibet/buibet_print.h"
+#include "reports/comparison/shikaku.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+using platform::Value;
+using platform::db::Backend;
+using platform::db::Connection;
+using namespace platform::report;
+
+namespace {
+
+constexpr int kRooms = 2000;
+constexpr int kFloors = 9;
+constexpr int kItems = 20; // 60 lines a room, three lines an item
+constexpr int kParts = 5;
+
+const platform::db::DatabaseDef& databaseDef(const char16_t* name)
+{
+    for (const auto& db : schema::systemDatabases())
+        if (db.def.name == QString::fromUtf16(name))
+            return db.def;
+    std::abort();
+}
+
+QString partCode(int item) { return QStringLiteral("0%1").arg(10 * (1 + item % kParts)); } // 010 … 050
+QString finishCode(int item) { return QString::number(item + 1).rightJustified(10, QLatin1Char('0')); }
+QString roomNo(int r) { return QString::number(r).rightJustified(4, QLatin1Char(' ')); }
+QString floorOf(int r) { return QString::number(1 + r % kFloors).rightJustified(2, QLatin1Char(' ')); }
+double quantity(int r, int item) { return 5 + (r * 7 + item * 13) % 400 / 8.0; }
+
+// The names the report reads from the project's caches.
+class BenchNames : public Printbuibet::Names {
+public:
+    QString className(int k) const override { return k == 11 ? QStringLiteral("一般") : QString(); }
+    QString typeName(const QString&) const override { return {}; }
+    QString unitName(const QString&) const override { return QStringLiteral("㎡"); }
+};
+
+// The project's summarised tables.
+void fillProject(Connection& c)
+{
+    const auto& def = databaseDef(schema::kProjectTemplate);
+    for (const char16_t* t : {u"部位別集計横軸", u"部位別集計縦軸", u"C_仕上拾D1", u"階構成", u"O_建物ﾀｲﾌﾟA4", u"P_仕上ﾘｽﾄB2",
+                              u"O_共通概要A11", u"オプションＶ２", u"オプションＶ３", u"オプションＶ４"})
+        c.createTable(*def.table(QString::fromUtf16(t)));
+    c.beginTrans();
+    c.execute(QStringLiteral("INSERT INTO O_共通概要A11 (区分, 工事名称) VALUES ('A1', 'ベンチ計画')"));
+    c.execute(QStringLiteral("INSERT INTO オプションＶ２ (仕上ﾘｽﾄ出力列数, 空白列出力設定, 仕上ﾘｽﾄ出力順) VALUES (0, 0, 0)"));
+    c.execute(QStringLiteral("INSERT INTO オプションＶ３ (キー, 部位別集計表空白行出力, 部位別集計表規格行出力, V3_Opt_3) VALUES (1, 0, 0, 0)"));
+    c.execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_階別指示, V4_Opt_場所印刷_部位別集計表) VALUES (1, '', 0)"));
+    std::vector<std::vector<Value>> rows;
+    for (int f = 1; f <= kFloors; ++f)
+        rows.push_back({f, QString::number(f).rightJustified(2, QLatin1Char(' ')), 1});
+    c.bulkInsert(QStringLiteral("階構成"), {QStringLiteral("キー"), QStringLiteral("階ｺｰﾄﾞ"), QStringLiteral("内外")}, rows);
+    rows.clear();
+    static const char* const kPartNames[kParts] = {"床", "巾木", "壁", "天井", "廻縁"};
+    for (int i = 0; i < kItems; ++i) {
+        double total = 0;
+        for (int r = 1; r <= kRooms; ++r)
+            total += quantity(r, i);
+        rows.push_back({0, QStringLiteral("1"), 11, partCode(i), finishCode(i), QString::fromUtf8(kPartNames[i % kParts]), 1,
+                        i + 1, QStringLiteral("2"), total, 1, QString(), QStringLiteral("ビニル床シート %1").arg(i + 1),
+                        QStringLiteral("t2.0")});
+    }
+    c.bulkInsert(QStringLiteral("部位別集計横軸"),
+                 {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("部位コード"),
+                  QStringLiteral("仕上コード"), QStringLiteral("部位名称"), QStringLiteral("仕上リスト内連番"), QStringLiteral("横軸ＮＯ"),
+                  QStringLiteral("単位コード"), QStringLiteral("合計数量"), QStringLiteral("出力順コード"), QStringLiteral("場所名称１"),
+                  QStringLiteral("仕上名称１"), QStringLiteral("規格名称１")},
+                 rows);
+    std::vector<std::vector<Value>> rooms, cells;
+    for (int r = 1; r <= kRooms; ++r) {
+        rooms.push_back({0, 11, floorOf(r), QStringLiteral("  "), roomNo(r), QStringLiteral("事務室"), 1});
+        for (int i = 0; i < kItems; ++i)
+            cells.push_back({0, QStringLiteral("1"), 11, floorOf(r), roomNo(r), QStringLiteral("事務室"), 1, partCode(i),
+                             finishCode(i), quantity(r, i)});
+    }
+    c.bulkInsert(QStringLiteral("C_仕上拾D1"),
+                 {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+                  QStringLiteral("部屋NO"), QStringLiteral("部屋名称"), QStringLiteral("個所")},
+                 rooms);
+    c.bulkInsert(QStringLiteral("部位別集計縦軸"),
+                 {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分コード"), QStringLiteral("階コード"),
+                  QStringLiteral("部屋コード"), QStringLiteral("部屋名称"), QStringLiteral("個所"), QStringLiteral("部位コード"),
+                  QStringLiteral("仕上コード"), QStringLiteral("数量")},
+                 cells);
+    c.commitTrans();
+}
+
+// The work file's rooms, items and lines for the comparison table.
+void fillWorkFile(Connection& c)
+{
+    const auto& def = databaseDef(schema::kWorkFileTemplate);
+    for (const char16_t* t : {u"O_仕上拾Ｄ１", u"O_仕上拾Ｄ９", u"O_仕上拾D1TYPE", u"O_仕上拾D9TYPE", u"C_仕上拾D9", u"階構成",
+                              u"O_建物ﾀｲﾌﾟA4", u"区分名称", u"資料数量設定"})
+        c.createTable(*def.table(QString::fromUtf16(t)));
+    c.beginTrans();
+    c.execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('C', '00', '000', '011', '一般')"));
+    std::vector<std::vector<Value>> floors, rooms, items, lines;
+    for (int f = 1; f <= kFloors; ++f)
+        floors.push_back({f, QString::number(f).rightJustified(2, QLatin1Char(' ')), 1});
+    int seq = 0;
+    for (int r = 1; r <= kRooms; ++r) {
+        rooms.push_back({QStringLiteral("D1"), r, r, 11, floorOf(r), roomNo(r), QStringLiteral("事務室"), QStringLiteral("1"), 17.28,
+                         17.2, 43.0});
+        for (int i = 0; i < kItems; ++i) {
+            items.push_back({0, ++seq, 11, floorOf(r), QStringLiteral("  "), roomNo(r), partCode(i), finishCode(i),
+                             quantity(r, i), r, i + 1});
+            for (int l = 1; l <= 3; ++l)
+                lines.push_back({QStringLiteral("D9"), r, i + 1, l, l == 1 ? QStringLiteral("1") : QStringLiteral("0")});
+        }
+    }
+    c.bulkInsert(QStringLiteral("階構成"), {QStringLiteral("キー"), QStringLiteral("階ｺｰﾄﾞ"), QStringLiteral("内外")}, floors);
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"),
+                 {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                  QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("部屋ＮＯ"), QStringLiteral("部屋名称"), QStringLiteral("個所"),
+                  QStringLiteral("床面積"), QStringLiteral("周長"), QStringLiteral("壁面積")},
+                 rooms);
+    c.bulkInsert(QStringLiteral("C_仕上拾D9"),
+                 {QStringLiteral("タイプ区分"), QStringLiteral("D9seq"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+                  QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋NO"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"),
+                  QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("数量"), QStringLiteral("キー１"), QStringLiteral("キー２")},
+                 items);
+    c.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"),
+                 {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"),
+                  QStringLiteral("資料有無")},
+                 lines);
+    c.commitTrans();
+}
+
+// The services of a run that formats the report into its pages.
+class Services : public mdlACT::ReportServices {
+public:
+    platform::ScriptedMessages box;
+    PageList pages;
+    int firstPages = 0; // >0: the preview stops once this many pages are made
+    platform::Messages& messages() override { return box; }
+    void showPreview(mdlACT::RunContext&, Report& r, const QString&, Toolbar) override
+    {
+        if (firstPages > 0)
+            r.formatSome(firstPages);
+        else
+            r.run();
+        pages = r.pages();
+    }
+    int selectPages(mdlACT::RunContext&) override { return -1; }
+    PrintOutcome printPages(mdlACT::RunContext&, Report& r, int, int) override
+    {
+        pages = r.pages();
+        return PrintOutcome::Printed;
+    }
+    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showCollectProgress(int, int) override {}
+};
+
+double best(int runs, const std::function<void()>& f)
+{
+    double ms = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+// Raw sqlite3: every row of each statement stepped and its texts fetched.
+qint64 rawRead(const QString& file, const QStringList& sqls)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    platform::db::registerSqliteFunctions(db);
+    qint64 rows = 0;
+    for (const QString& sql : sqls) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &st, nullptr) != SQLITE_OK)
+            std::printf("raw read failed: %s\n", sqlite3_errmsg(db));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                (void)sqlite3_column_text16(st, i);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// The bare drawing of a page's texts and rules, as the runtime draws them.
+void drawBare(QPainter& p, const Page& page)
+{
+    QPen pen(Qt::black);
+    for (const DrawOp& op : page.ops) {
+        if (op.kind == DrawOp::Kind::Text) {
+            QFont f(op.face);
+            f.setPixelSize(std::max(1, op.pixelSize));
+            p.setFont(f);
+            p.setPen(Qt::black);
+            double y = op.box.top();
+            for (const QString& line : op.lines) {
+                p.drawText(QRectF(op.box.left(), y, op.box.width(), op.pixelSize * 1.2), Qt::AlignLeft | Qt::TextSingleLine, line);
+                y += op.pixelSize;
+            }
+        } else if (op.points.size() >= 2) {
+            pen.setWidthF(op.weight == LineWeight::Thin ? 10 : 30);
+            p.setPen(pen);
+            for (size_t i = 1; i < op.points.size(); ++i)
+                p.drawLine(op.points[i - 1], op.points[i]);
+        }
+    }
+}
+
+void barePdf(const PageList& pages, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1440);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+    QPainter p(&writer);
+    for (int i = 0; i < pages.count(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        drawBare(p, pages.page(i));
+    }
+    p.end();
+}
+
+QImage bareImage(const Page& page)
+{
+    const double dpi = 96;
+    QImage img(int(page.width * dpi / 1440), int(page.height * dpi / 1440), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(dpi / 1440, dpi / 1440);
+    drawBare(p, page);
+    p.end();
+    return img;
+}
+
+// The same cells as the workbook, written by bare libxlsxwriter.
+void bareXlsx(const xlsx::Workbook& book, const QString& path)
+{
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    std::vector<lxw_format*> formats;
+    for (const xlsx::CellFormat& f : book.formats) {
+        lxw_format* x = workbook_add_format(wb);
+        format_set_font_name(x, f.font.toUtf8().constData());
+        format_set_font_size(x, f.size);
+        if (f.bottom != xlsx::Border::None)
+            format_set_bottom(x, LXW_BORDER_THIN);
+        formats.push_back(x);
+    }
+    for (const xlsx::Sheet& s : book.sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.toUtf8().constData());
+        worksheet_set_paper(ws, 9);
+        worksheet_set_landscape(ws);
+        for (size_t c = 0; c < s.columnWidths.size(); ++c)
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), s.columnWidths[c], nullptr);
+        std::vector<lxw_row_t> breaks;
+        lxw_row_t row = 0;
+        for (const xlsx::Block& b : s.blocks) {
+            if (row > 0)
+                breaks.push_back(row);
+            for (const xlsx::Row& r : b.rows) {
+                for (const xlsx::Cell& c : r.cells) {
+                    lxw_format* f = c.format >= 0 ? formats[size_t(c.format)] : nullptr;
+                    if (const auto* t = std::get_if<QString>(&c.value))
+                        worksheet_write_string(ws, row, lxw_col_t(c.col), t->toUtf8().constData(), f);
+                    else if (const auto* d = std::get_if<double>(&c.value))
+                        worksheet_write_number(ws, row, lxw_col_t(c.col), *d, f);
+                    else if (f)
+                        worksheet_write_blank(ws, row, lxw_col_t(c.col), f);
+                }
+                ++row;
+            }
+        }
+        breaks.push_back(0);
+        worksheet_set_h_pagebreaks(ws, breaks.data());
+    }
+    workbook_close(wb);
+}
+
+Printbuibet::Settings settings()
+{
+    Printbuibet::Settings s;
+    s.BukkenDB = QStringLiteral("Q80_BENCH");
+    s.PrintDate = QStringLiteral("2026年 1月 5日");
+    return s;
+}
+
+void report(const char* backend, const char* what, double ms, double bare)
+{
+    std::printf("[%s] %-40s %9.1f ms   bare %9.1f ms   ratio %.2f\n", backend, what, ms, bare, ms / bare);
+}
+
+void byPart(Backend backend, const QString& dir, const QString& sqliteFile)
+{
+    const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+    platform::db::ConnectionSettings cs =
+        bench::benchDatabase(backend, dir, QStringLiteral("bench_buibet_%1").arg(QCoreApplication::applicationPid()));
+    if (backend == Backend::Postgres) {
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+    }
+    auto c = Connection::open(cs);
+    fillProject(*c);
+    BenchNames names;
+    Services services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    const QString pdf = dir + QStringLiteral("/buibet.pdf");
+
+    qint64 rowsRead = 0;
+    const double tReport = best(3, [&] {
+        Printbuibet::Settings s = settings();
+        Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+        writePdf(pdf, services.pages, Printbuibet::kDocumentName);
+    });
+    {
+        Printbuibet::Settings s = settings();
+        Printbuibet::OptRead(*c, names, s);
+        rowsRead = Printbuibet::ReadRunData(*c, names, s).rowsRead;
+    }
+    const PageList pages = services.pages;
+    {
+        Printbuibet::Settings s = settings();
+        const double tRead = best(3, [&] {
+            Printbuibet::OptRead(*c, names, s);
+            (void)Printbuibet::DataExists(*c, s);
+            (void)Printbuibet::ReadRunData(*c, names, s);
+        });
+        const double tPdf = best(3, [&] { writePdf(pdf, pages, Printbuibet::kDocumentName); });
+        std::printf("[%s]   phases: read %.1f ms, PDF of the pages %.1f ms\n", name, tRead, tPdf);
+    }
+    const qint64 cells = c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別集計縦軸")).toInt();
+    const QStringList sqls = {QStringLiteral("SELECT * FROM 部位別集計横軸"), QStringLiteral("SELECT * FROM 部位別集計縦軸"),
+                              QStringLiteral("SELECT * FROM C_仕上拾D1")};
+    const double tBare = best(3, [&] {
+        rawRead(sqliteFile, sqls);
+        barePdf(pages, dir + QStringLiteral("/bare.pdf"));
+    });
+    std::printf("[%s] by-part summary: %d pages, %lld cells of 部位別集計縦軸, %lld rows read (%.2f x)\n", name, pages.count(),
+                cells, rowsRead, double(rowsRead) / double(cells));
+    report(name, "by-part summary to PDF", tReport, tBare);
+
+    services.firstPages = 1;
+    const double tFirst = best(3, [&] {
+        Printbuibet::Settings s = settings();
+        Printbuibet::Entry::Run(ctx, s, *c, names, services.box);
+        (void)renderPage(services.pages.page(0), 100);
+    });
+    services.firstPages = 0;
+    const double tFirstBare = best(3, [&] {
+        rawRead(sqliteFile, sqls);
+        (void)bareImage(pages.page(0));
+    });
+    report(name, "first preview page", tFirst, tFirstBare);
+
+    if (backend == Backend::Sqlite) {
+        xlsx::Workbook book;
+        const double tXlsx = best(3, [&] {
+            Printbuibet::Settings s = settings();
+            Printbuibet::OptRead(*c, names, s);
+            const Printbuibet::RunData data = Printbuibet::ReadRunData(*c, names, s);
+            mdlACT::RunContext xctx;
+            Printbuibet_Excel::clsPrintBuibet_Excel x(xctx, s, data, names, services.box);
+            Printbuibet_Excel::FormatSheet(xctx, x);
+            book = Printbuibet_Excel::MakeWorkbook(x, Printbuibet_Excel::TemplateOf(s.SideCols));
+            xlsx::write(book, dir + QStringLiteral("/buibet.xlsx"));
+        });
+        const double tXlsxBare = best(3, [&] { bareXlsx(book, dir + QStringLiteral("/bare.xlsx")); });
+        std::printf("[%s] Excel form: %zu page blocks\n", name, book.sheets.empty() ? size_t(0) : book.sheets[0].blocks.size());
+        report(name, "by-part summary to xlsx", tXlsx, tXlsxBare);
+    }
+    c->close();
+    if (backend == Backend::Postgres)
+        platform::db::dropDatabase(cs);
+}
+
+// The statements of the comparison table's read, as it sends them.
+const QStringList kComparisonSql = {
+    QStringLiteral("SELECT キー１, キー２, MAX(資料有無) FROM O_仕上拾Ｄ９ GROUP BY キー１, キー２"),
+    QStringLiteral("SELECT キー, 階ｺｰﾄﾞ FROM 階構成"),
+    QStringLiteral("SELECT R.仕上区分ｺｰﾄﾞ, R.部屋ＮＯ, R.部屋名称, R.個所, C.数量, C.階ｺｰﾄﾞ1, R.床面積, R.周長, R.壁面積, "
+                   "C.仕上ﾘｽﾄｺｰﾄﾞ部位, C.仕上ﾘｽﾄｺｰﾄﾞ仕上, R.キー２, C.キー１, C.キー２ FROM O_仕上拾Ｄ１ R INNER JOIN C_仕上拾D9 C "
+                   "ON R.キー１ = C.キー１ WHERE C.タイプ区分 = 0 AND R.階ｺｰﾄﾞ1 <> 'GG' AND R.階ｺｰﾄﾞ1 <> 'ZZ'")};
+
+void comparison(const QString& dir)
+{
+    const QString work = dir + QStringLiteral("/work.mdb");
+    {
+        auto cs = kyotu::JetSettings(work);
+        cs.createIfMissing = true;
+        auto c = Connection::open(cs);
+        fillWorkFile(*c);
+        c->close();
+    }
+    Services services;
+    mdlACT::RunContext ctx;
+    ctx.services = &services;
+    const mdlACT::ReportArgs args{work, QStringLiteral("ベンチ計画"), QStringLiteral("2026年 1月 5日"), QStringLiteral("1"),
+                                  {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0")}};
+    const QString pdf = dir + QStringLiteral("/shikaku.pdf");
+    const double tReport = best(3, [&] {
+        PrintSHikaku::Entry entry;
+        entry.ActMain(ctx, args);
+        writePdf(pdf, services.pages, PrintSHikaku::kDocumentName);
+    });
+    const PageList pages = services.pages;
+    {
+        PrintSHikaku::Args a;
+        PrintSHikaku::ParseArgs(args, a, services.box);
+        auto c = Connection::open(kyotu::JetSettings(work));
+        const double tRead = best(3, [&] { (void)PrintSHikaku::ReadRows(*c, a); });
+        const double tPdf = best(3, [&] { writePdf(pdf, pages, PrintSHikaku::kDocumentName); });
+        const double tRaw = best(3, [&] {
+            rawRead(work, kComparisonSql);
+        });
+        const double tBarePdf = best(3, [&] { barePdf(pages, dir + QStringLiteral("/bare_shikaku.pdf")); });
+        std::printf("[SQLite]   phases: read %.1f ms (raw %.1f), PDF of the pages %.1f ms (bare %.1f)\n", tRead, tRaw, tPdf,
+                    tBarePdf);
+        c->close();
+    }
+    const double tBare = best(3, [&] {
+        rawRead(work, kComparisonSql);
+        barePdf(pages, dir + QStringLiteral("/bare_shikaku.pdf"));
+    });
+    std::printf("[SQLite] comparison table: %d pages\n", pages.count());
+    report("SQLite", "comparison table to PDF", tReport, tBare);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString sqliteFile = dir.filePath(QStringLiteral("bench_buibet_%1.db").arg(QCoreApplication::applicationPid()));
+    byPart(Backend::Sqlite, dir.path(), sqliteFile);
+    if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())
+        byPart(Backend::Postgres, dir.path(), sqliteFile);
+    comparison(dir.path());
+    return 0;
+}

@@ -1,0 +1,288 @@
+#include "reports/buibet/buibet_print.h"
+
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+
+namespace Printbuibet {
+
+using platform::report::Control;
+using platform::report::Layout;
+using platform::report::Report;
+using platform::report::Section;
+using platform::report::SectionKind;
+
+clsPrintBuibet::clsPrintBuibet(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
+                               platform::Messages& box)
+    : ReportHandler(ctx), core(ctx, s, data, names, box, BuibetFormat::Form::Print), s_(s), box_(box)
+{
+}
+
+void clsPrintBuibet::initialize(Report& r)
+{
+    if (ctx_.ZoomValue <= 0)
+        ctx_.ZoomValue = mdlACT::ReadZoom();
+    Layout& l = r.layout();
+    l.marginLeft = 624;
+    l.marginRight = 0;
+    l.marginTop = 1049;
+    l.marginBottom = 0;
+    l.control(QStringLiteral("Hed帳表名")).left = 0;
+    l.control(QStringLiteral("Hed日付")).left = 11674;
+    l.control(QStringLiteral("Hedページ")).left = 13140;
+    l.control(QStringLiteral("Hedサイド")).left = 14280;
+    l.section(QStringLiteral("GrpHd_1")).groupValue = QStringLiteral("1");
+    const QString k = s_.kaiSiji();
+    l.setText(QStringLiteral("Label21"), k.isEmpty() ? QStringLiteral("階")
+                                         : k == QStringLiteral("2") ? QStringLiteral("ﾀｲﾌﾟ")
+                                                                    : QStringLiteral(" "));
+    l.setVisible(QStringLiteral("lbl頁番号"), s_.pageRefs);
+    l.setVisible(QStringLiteral("fld頁番号1"), s_.pageRefs);
+    detailHeight_ = l.section(QStringLiteral("Detail")).height;
+    PageCount = 0;
+}
+
+void clsPrintBuibet::reportStart(Report&)
+{
+    ended_ = false;
+    PageCount = 0;
+    core.ReportStart();
+}
+
+void clsPrintBuibet::format(Report& r, Section& s)
+{
+    switch (s.kind) {
+    case SectionKind::PageHeader: headFormat(r, s); break;
+    case SectionKind::GroupHeader: grpHd1Format(r, s); break;
+    case SectionKind::Detail: detailFormat(r, s); break;
+    default: break;
+    }
+}
+
+void clsPrintBuibet::pageEnd(Report& r)
+{
+    ReportHandler::pageEnd(r);
+    ++PageCount;
+}
+
+bool clsPrintBuibet::toolbarClick(Report& r, int tool)
+{
+    if (r.viewer()) {
+        ctx_.ZoomValue = r.viewer()->zoom();
+        mdlACT::WriteZoom(ctx_.ZoomValue);
+    }
+    return mdlACT::Act_ToolbarClickBui(ctx_, r, tool) == -1;
+}
+
+void clsPrintBuibet::queryClose(Report& r)
+{
+    endOnce(r);
+}
+
+void clsPrintBuibet::reportEnd(Report& r)
+{
+    endOnce(r);
+}
+
+void clsPrintBuibet::endOnce(Report& r)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    ++reportEnds;
+    ReportHandler::reportEnd(r);
+    if (ctx_.PrnOutFlg == 1 && ctx_.services)
+        ctx_.services->startPrintProgress(kPrintingTitle, PageCount);
+}
+
+void clsPrintBuibet::headFormat(Report& r, Section& section)
+{
+    const BuibetFormat::Head h = core.HeadFormat();
+    if (h == BuibetFormat::Head::Cancelled) {
+        endOnce(r);
+        r.cancel();
+        return;
+    }
+    if (h == BuibetFormat::Head::NothingLeft)
+        return;
+    Layout& l = r.layout();
+    l.setText(QStringLiteral("Hedタイトル"), core.titleText());
+    l.setText(QStringLiteral("Hed日付"), s_.PrintDate);
+    l.setText(QStringLiteral("Hedページ"), core.pageText());
+    l.setText(QStringLiteral("Hedサイド"), core.sideText());
+    l.setText(QStringLiteral("Hed内外"), core.caption());
+    setHeadings(l);
+    // The header's height follows the heading lines shown; what lies below
+    // it is not printed.
+    const bool six = s_.SideCols == 6;
+    const int n = std::max(1, core.headLinesShown());
+    if (n <= kHeadLines)
+        section.height = six ? 1065 + 210 * (n - 1) : 1035 + 195 * (n - 1);
+    for (Control& c : section.controls) {
+        if (c.kind == Control::Kind::Line) {
+            if (c.x1 == c.x2)
+                c.y2 = section.height;
+            continue;
+        }
+        if (c.name.startsWith(QStringLiteral("fld仕上名称")))
+            c.visible = c.top < section.height;
+    }
+    for (const char* name : {"Label31", "Label10", "Label11", "Label30"}) {
+        Control& c = l.control(QString::fromUtf8(name));
+        c.visible = s_.TumeFlg == 0 && c.top < section.height;
+    }
+    l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
+}
+
+void clsPrintBuibet::setHeadings(Layout& l)
+{
+    const bool six = s_.SideCols == 6;
+    struct Tops {
+        int main, spec, base;
+    };
+    std::optional<Tops> tops;
+    switch (s_.KikakuOutKbn) {
+    case 0:
+    case 2:
+    case 3: tops = six ? Tops{1290, 1710, 2130} : Tops{1245, 1635, 2025}; break;
+    case 1: tops = six ? Tops{1080, 1290, 1500} : Tops{1050, 1245, 1440}; break;
+    default: break;
+    }
+    if (tops) {
+        l.control(QStringLiteral("Label10")).top = tops->main;
+        l.control(QStringLiteral("Label11")).top = tops->spec;
+        l.control(QStringLiteral("Label30")).top = tops->base;
+    }
+    const PageBuffer& b = core.buf;
+    auto total = [](const BuiColBuf& c) {
+        const auto v = AmountOfText(c.TotalQty);
+        return v && v->scaled != 0 ? FormatAmount(*v) : QString();
+    };
+    for (int n = 1; n <= s_.SideCols; ++n) {
+        const BuiColBuf& c = b.col(n);
+        const QString partName = colField("fld部位名", n), partCode = colField("fld部位CD", n);
+        const QString code = kyotu::LZeroToSpace(c.SiageCd).toDisplayText();
+        if (core.SidePage == 1) {
+            if (c.ColKind == 0) {
+                l.setText(partName, QString());
+                l.setText(partCode, QString());
+                for (int L = 1; L <= kHeadLines; ++L)
+                    l.setText(nameLine(n, L), QString());
+                l.setText(colField("fld合計", n), QString());
+                l.setText(colField("fld単位", n), QString());
+                continue;
+            }
+            const bool named = n == 1 || (c.ColKind == 1 && c.ItemTop);
+            l.setText(partName, named ? c.BuiName : QString());
+            l.setText(partCode, named ? code : QString());
+            for (int L = 1; L <= kHeadLines; ++L)
+                l.setText(nameLine(n, L), c.LineText[size_t(L - 1)]);
+            FitCol(l, n);
+        } else {
+            if (c.ColKind != 1) {
+                l.setText(partName, QString());
+                l.setText(partCode, QString());
+                for (int L = 1; L <= 6; ++L)
+                    l.setText(nameLine(n, L), QString());
+                l.setText(colField("fld合計", n), QString());
+                l.setText(colField("fld単位", n), QString());
+                continue;
+            }
+            l.setText(partName, c.ItemTop ? c.BuiName : QString());
+            l.setText(partCode, c.ItemTop ? code : QString());
+            for (int L = 1; L <= 6; ++L)
+                l.setText(nameLine(n, L), s_.TumeFlg == 0 || c.LineMain[size_t(L - 1)] == 1 ? c.LineText[size_t(L - 1)]
+                                                                                               : QString());
+            FitShortHead(l, n);
+        }
+        l.setText(colField("fld合計", n), total(c));
+        l.setText(colField("fld単位", n), c.UnitName);
+    }
+    l.setText(QStringLiteral("Label21"), core.floorWord());
+}
+
+void clsPrintBuibet::FitCol(Layout& l, int col) const
+{
+    const bool six = s_.SideCols == 6;
+    const int limit = six ? 24 : 20;
+    if (six && col <= 6) {
+        Control& part = l.control(colField("fld部位名", col));
+        part.font.size = kyotu::SjisLenB(part.text) <= 24 ? 7 : 5;
+    }
+    for (int L = 1; L <= kHeadLines; ++L) {
+        Control& c = l.control(nameLine(col, L));
+        c.font.size = kyotu::SjisLenB(c.text) <= limit ? 7 : 5;
+    }
+}
+
+void clsPrintBuibet::FitShortHead(Layout& l, int col) const
+{
+    const bool six = s_.SideCols == 6;
+    const int limit = six ? 24 : 20;
+    if (six) {
+        Control& part = l.control(colField("fld部位名", col));
+        part.font.size = kyotu::SjisLenB(part.text) <= 24 ? 7 : 5;
+    }
+    for (int L = 1; L <= 6; ++L) {
+        Control& c = l.control(nameLine(col, L));
+        c.font.size = kyotu::SjisLenB(c.text) <= limit ? 7 : 5;
+    }
+}
+
+void clsPrintBuibet::grpHd1Format(Report& r, Section& s)
+{
+    const bool six = s_.SideCols == 6;
+    const bool tall = core.RowsPerPage != 0;
+    s.height = tall ? (six ? 840 : 750) : (six ? 420 : 360);
+    Layout& l = r.layout();
+    for (Control& c : s.controls) {
+        if (c.kind == Control::Kind::Line) {
+            if (c.x1 == c.x2)
+                c.y2 = s.height;
+            else
+                c.visible = c.y1 <= s.height;
+        }
+    }
+    for (const char* name : {"Label21", "Label22", "Label23", "Label24", "Label25", "Label26"})
+        l.setVisible(QString::fromUtf8(name), tall);
+    l.setVisible(QStringLiteral("lbl頁番号"), tall && s_.pageRefs);
+}
+
+void clsPrintBuibet::detailFormat(Report& r, Section& s)
+{
+    s.newPageAfter = false;
+    s.height = detailHeight_;
+    const DetailLine line = core.DetailFormat();
+    if (line.result == DetailLine::Result::Nothing)
+        return;
+    Layout& l = r.layout();
+    if (line.firstOfPage)
+        l.section(QStringLiteral("GrpHd_1")).groupValue = core.groupValue();
+    if (line.result == DetailLine::Result::ZeroHeight) {
+        s.height = 0;
+        r.repeatDetail();
+        return;
+    }
+    s.newPageAfter = line.newPageAfter;
+    const bool six = s_.SideCols == 6;
+    l.setText(QStringLiteral("fld階"), line.floor);
+    l.setText(QStringLiteral("fldNO"), line.roomNo);
+    l.setText(QStringLiteral("fld部屋名"), line.roomName);
+    l.setText(QStringLiteral("fld個所"), line.kasho);
+    l.setText(QStringLiteral("fld頁番号1"), QString());
+    if (line.kind == RoomLine && s_.pageRefs) {
+        Control& name = l.control(QStringLiteral("fld部屋名"));
+        const bool shortName = kyotu::SjisLenB(line.roomName.trimmed()) < 21;
+        name.font.size = shortName ? (six ? 9 : 7) : (six ? 7.5 : 6);
+        if (line.refPage) {
+            Control& ref = l.control(QStringLiteral("fld頁番号1"));
+            ref.font.size = *line.refPage > 999 ? 6 : 7;
+            ref.text = QStringLiteral("(P.%1)").arg(*line.refPage);
+        }
+    }
+    for (int n = 1; n <= s_.SideCols; ++n)
+        l.setText(colField("fld値", n), line.values[size_t(n - 1)]);
+    l.setVisible(QStringLiteral("LineLast"), line.lineLast);
+    r.repeatDetail();
+}
+
+} // namespace Printbuibet

@@ -1,0 +1,52 @@
+#pragma once
+// The printed form of the by-part summary: the handler of the layouts
+// apPrintBuibet6 and apPrintBuibet8. It forwards the report's events to the
+// shared format (BuibetFormat) and writes what a page and a line hold into
+// the layout's fields: the headings of the columns with their fonts fitted
+// to the texts' bytes, the height of the page header and the group header,
+// the detail fields and the rule under a line. It keeps the preview zoom,
+// counts the pages and hands the preview's tools to the runtime.
+#include "reports/buibet/buibet_format.h"
+#include "reports/buibet/buibet_layout.h"
+
+namespace Printbuibet {
+
+class clsPrintBuibet : public mdlACT::ReportHandler {
+public:
+    clsPrintBuibet(mdlACT::RunContext& ctx, const Settings& s, const RunData& data, const Names& names,
+                   platform::Messages& box);
+
+    void initialize(platform::report::Report& r) override;
+    void reportStart(platform::report::Report& r) override;
+    void format(platform::report::Report& r, platform::report::Section& s) override;
+    void pageEnd(platform::report::Report& r) override;
+    bool toolbarClick(platform::report::Report& r, int tool) override;
+    void queryClose(platform::report::Report& r) override;
+    void reportEnd(platform::report::Report& r) override;
+
+    // The font fitting of the headings (FitCol1 to FitCol8 and the short
+    // headings of the following pages), public for their tests.
+    void FitCol(platform::report::Layout& l, int col) const;
+    void FitShortHead(platform::report::Layout& l, int col) const;
+
+    BuibetFormat core;
+    int PageCount = 0; // pages formatted in the run
+    int reportEnds = 0; // the format's report end ran this often (once a run)
+
+private:
+    void headFormat(platform::report::Report& r, platform::report::Section& s);
+    void setHeadings(platform::report::Layout& l);
+    void grpHd1Format(platform::report::Report& r, platform::report::Section& s);
+    void detailFormat(platform::report::Report& r, platform::report::Section& s);
+    void endOnce(platform::report::Report& r);
+
+    const Settings& s_;
+    platform::Messages& box_;
+    bool ended_ = false;
+    int detailHeight_ = 0;
+};
+
+inline const QString kDocumentName = QStringLiteral("部位別集計表");
+inline const QString kPrintingTitle = QStringLiteral("仕上部位別集計表　印刷中");
+
+} // namespace Printbuibet

@@ -1,0 +1,170 @@
+// The by-part summary and the finish comparison table through the program's
+// wiring on the calculation project, on both backends: after 計算 the
+// report output screen offers both; 部位別集計表 ticked, OK previews its
+// page with the rooms' quantities; the same run printed through the test
+// CUPS queue reads back as the PDF does; 仕上比較表 previews too; a complete
+// print of both numbers the pages on from page 5.
+#include "print_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <QTest>
+#include <QThread>
+
+using namespace printtest;
+
+namespace {
+
+class ByPartPrintTest : public PrintScreenFixture {
+protected:
+    // The shell with the project calculated (its summaries written).
+    QPointer<MDI_data_main> calculatedShell()
+    {
+        QPointer<MDI_data_main> w = openShellWithPrinter();
+        if (w.isNull())
+            return w;
+        calculate(*w);
+        return w;
+    }
+    // The texts of the preview's pages as the PDF of the same run holds them.
+    QString runToPdf(FPrint& f, QCheckBox* box)
+    {
+        box->setChecked(true);
+        f.Option2->setChecked(true);
+        const QString pdf = tempPath() + QStringLiteral("/report.pdf");
+        QFile::remove(pdf);
+        printer_->pdf = pdf;
+        printer_->queue.clear();
+        messages_->clear();
+        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
+        if (!QFileInfo::exists(pdf))
+            return {};
+        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+};
+
+TEST_P(ByPartPrintTest, OkPreviewsTheByPartSummaryAndTheComparison)
+{
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(f->Check4->isEnabled());
+    f->Check4->setChecked(true);
+    f->Option1->setChecked(true);
+    QString title;
+    int pages = 0;
+    QImage image;
+    whenModal<platform::ui::ReportPreview>([&](platform::ui::ReportPreview& p) {
+        title = p.windowTitle();
+        // The preview formats in slices: the first page is shown once made.
+        for (int i = 0; i < 500 && p.pageImage().isNull(); ++i)
+            QTest::qWait(10);
+        image = p.pageImage();
+        p.clickTool(platform::ui::ReportPreview::LastPage);
+        pages = p.currentPage() + 1;
+        p.clickTool(mdlACT::ToolNext);
+    });
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_EQ(title, QStringLiteral("部位別集計表"));
+    EXPECT_EQ(pages, 1);
+    EXPECT_FALSE(image.isNull());
+    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+        image.save(keep + QStringLiteral("/by_part_preview.png"));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    EXPECT_EQ(f->Label19->text(), QStringLiteral("印刷終了"));
+
+    // The comparison table.
+    f->Check4->setChecked(false);
+    f->Check25->setChecked(true);
+    title.clear();
+    whenModal<platform::ui::ReportPreview>([&](platform::ui::ReportPreview& p) {
+        title = p.windowTitle();
+        p.clickTool(mdlACT::ToolNext);
+    });
+    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_EQ(title, QStringLiteral("仕上部屋別数量比較表"));
+    close(f);
+}
+
+TEST_P(ByPartPrintTest, TheQuantitiesOfThePrintedPage)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QString text = runToPdf(*f, f->Check4);
+    // Rooms 101 (floor 1: finishes 1 and 3) and 201 (floor 2: finish 2), 5.40 × 3.20.
+    EXPECT_TRUE(text.contains(QStringLiteral("内部集計 一般"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ビニル床シート")));
+    EXPECT_TRUE(text.contains(QStringLiteral("17.28")));
+    EXPECT_TRUE(text.contains(QStringLiteral("16.47")));
+    EXPECT_TRUE(text.contains(QStringLiteral("事務室")));
+    EXPECT_TRUE(text.contains(QStringLiteral("小   計")));
+    close(f);
+}
+
+TEST_P(ByPartPrintTest, ACompletePrintFromPage5NumbersBothOn)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->Check4->setChecked(true);
+    f->Check25->setChecked(true);
+    f->Option2->setChecked(true);
+    const QString pdf = tempPath() + QStringLiteral("/complete.pdf");
+    printer_->pdf = pdf;
+    whenModal<reports_ui::Frm_PrintNo>([&](reports_ui::Frm_PrintNo& d) {
+        d.imNumber1->setValue(5);
+        d.PRT_OK_Click();
+    });
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                  .split(QChar(u'\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << pages.join(u'\f').toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("部位別集計表"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("PAGE-   5"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("仕上部屋別数量比較表"))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("PAGE-    6"))) << pages[1].toStdString();
+    close(f);
+}
+
+TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
+    const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
+    if (queue.isEmpty() || spooled.isEmpty()) {
+        if (testsupport::inCi())
+            FAIL() << "no test printer queue (scripts/cups-test-server.sh)";
+        GTEST_SKIP() << "no test printer queue";
+    }
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QString expected = runToPdf(*f, f->Check4);
+    ASSERT_FALSE(expected.isEmpty());
+    QFile::remove(spooled);
+    printer_->pdf.clear();
+    printer_->queue = queue;
+    ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    for (int i = 0; i < 300 && !QFileInfo::exists(spooled); ++i)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(spooled)) << "the job did not reach the queue's file";
+    QThread::msleep(300);
+    const QString printed = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), spooled, QStringLiteral("-")});
+    EXPECT_EQ(printed.toStdString(), expected.toStdString());
+    close(f);
+}
+
+TEV_DB_TEST_SUITE(ByPartPrintTest);
+
+} // namespace

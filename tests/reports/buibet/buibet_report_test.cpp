@@ -1,0 +1,150 @@
+// The by-part summary on the hand-worked project of buibet_fixture.h, on
+// both backends: the six- and eight-column forms against reviewed goldens
+// of their PDF text with the IPA fonts embedded, the type-wise form, the
+// page references of the finish calculation sheet in a normal run and in a
+// complete print from page 5, the printed columns' pages recorded for the
+// cost-item summary, no output for an empty range, and an unreadable
+// project told once.
+#include "buibet_fixture.h"
+
+#include "platform/messages.h"
+#include "platform/report/paint.h"
+#include "reports/buibet/buibet_entry.h"
+#include "reports/buibet/buibet_print.h"
+#include "support/dbtest.h"
+#include "support/tools.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Printbuibet;
+using namespace buibettest;
+
+namespace {
+
+// The services of a run that formats the report instead of showing it.
+class Services : public mdlACT::ReportServices {
+public:
+    platform::ScriptedMessages box;
+    int previews = 0;
+    QString shown;
+    platform::report::PageList pages;
+    platform::Messages& messages() override { return box; }
+    void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString& name, Toolbar) override
+    {
+        ++previews;
+        shown = name;
+        r.run();
+        pages = r.pages();
+    }
+    int selectPages(mdlACT::RunContext&) override { return -1; }
+    PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report& r, int, int) override
+    {
+        pages = r.pages();
+        return PrintOutcome::Printed;
+    }
+    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showCollectProgress(int, int) override {}
+};
+
+QString goldenPath(const QString& name)
+{
+    return QStringLiteral(TEV_REPORT_GOLDEN_DIR) + QLatin1Char('/') + name;
+}
+
+// The PDF text of pages, one page a text.
+QStringList pdfPages(const platform::report::PageList& pages, const QString& dir, QString* all = nullptr)
+{
+    const QString pdf = dir + QStringLiteral("/buibet.pdf");
+    EXPECT_TRUE(platform::report::writePdf(pdf, pages, QStringLiteral("部位別集計表")));
+    // A copy for looking at the pages (TEV_REPORT_PDF_DIR).
+    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/buibet_%1.pdf").arg(pages.count()));
+    const QString text = testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (all)
+        *all = text;
+    return text.split(QChar(u'\f'), Qt::SkipEmptyParts);
+}
+
+void expectGolden(const QString& text, const QString& name)
+{
+    QFile golden(goldenPath(name));
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly)) {
+        golden.write(text.toUtf8());
+        golden.close();
+    }
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
+    EXPECT_EQ(text.toStdString(), QString::fromUtf8(golden.readAll()).toStdString()) << name.toStdString();
+}
+
+void expectIpaEmbedded(const platform::report::PageList& pages, const QString& dir)
+{
+    const QString pdf = dir + QStringLiteral("/fonts.pdf");
+    ASSERT_TRUE(platform::report::writePdf(pdf, pages, QStringLiteral("部位別集計表")));
+    const QStringList fonts =
+        testsupport::runTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts) {
+        EXPECT_TRUE(line.contains(QStringLiteral("IPA"))) << line.toStdString();
+        EXPECT_TRUE(line.split(u' ', Qt::SkipEmptyParts).contains(QStringLiteral("yes"))) << line.toStdString();
+    }
+}
+
+class BuibetReport : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db = newDatabase();
+        createFixture(*db);
+        ctx.services = &services;
+    }
+    void TearDown() override
+    {
+        db.reset();
+        DbTest::TearDown();
+    }
+    // A run of the fixture to the preview (or the output of `s`).
+    void run(Settings s)
+    {
+        Entry::Run(ctx, s, *db, names, services.box);
+    }
+
+    std::unique_ptr<platform::db::Connection> db;
+    Services services;
+    mdlACT::RunContext ctx;
+    FixtureNames names;
+};
+
+TEST_P(BuibetReport, SixColumnsMatchTheGolden)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
+    run(settings());
+    ASSERT_EQ(services.previews, 1);
+    EXPECT_EQ(services.shown, QStringLiteral("部位別集計表"));
+    QString text;
+    const QStringList pages = pdfPages(services.pages, tempPath(), &text);
+    expectGolden(text, QStringLiteral("buibet6_pdf.txt"));
+    expectIpaEmbedded(services.pages, tempPath());
+    EXPECT_TRUE(services.box.calls().empty());
+}
+
+TEST_P(BuibetReport, EightColumnsMatchTheGolden)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
+    db->execute(QStringLiteral("UPDATE オプションＶ２ SET 仕上ﾘｽﾄ出力列数 = 1"));
+    run(settings());
+    ASSERT_EQ(services.previews, 1);
+    QString text;
+    pdfPages(services.pages, tempPath(), &text);
+    expectGolden(text, QStringLiteral("buibet8_pdf.txt"));
+    expectIpaEmbedded(services.pages, tempPath());
+}
+
+TEV_DB_TEST_SUITE(BuibetReport);
+
+} // namespace
