@@ -128,7 +128,7 @@ struct Screen {
     explicit Screen()
     {
         screen::GridLists lists;
-        const screen::SiageColors colors = screen::SiageColors::defaults();
+        const finishlist::ScreenColours colors = finishlist::ScreenColours::defaults();
         screen::initItemGrid(room, lists, colors);
         screen::initMemoryGrid(room, colors);
         screen::initHeaderGrids(room, lists);
@@ -151,7 +151,7 @@ struct Screen {
         screen::readRoom(room, db);
         screen::D9_FormDsp(room, QString());
         screen::Field_Change(room, 1, 0, {}, 0);
-        screen::SS_ColorSet(room, screen::SiageColors::defaults());
+        screen::SS_ColorSet(room, finishlist::ScreenColours::defaults());
         static const mdlChgSQL::JidoEnzanCache autos;
         screen::RecalcEnv env;
         env.project = &db;

@@ -78,6 +78,8 @@ void Init_DefaultIni()
     Init_IniKeys(app, QStringLiteral("建具塗装一括表示幅"), 32, QStringLiteral("16"), 6, 23);
     Init_IniKeys(main, QStringLiteral("ﾀｲﾌﾟ一覧"), 0, QStringLiteral("3730"), 7, 0);
     Init_IniKeys(main, QStringLiteral("スキップ"), 0, QStringLiteral("1"), 8, 0);
+    // The colour of the other parts' columns of the finish overview table.
+    Init_IniKeys(QStringLiteral("TEVQZ80.ini"), QStringLiteral("仕上部屋定型色"), 0, QStringLiteral("60138"), 4, 7);
 }
 
 void Init_BimIni()

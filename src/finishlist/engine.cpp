@@ -1,4 +1,5 @@
 #include "finishlist/engine.h"
+#include "finishlist/screen_colours.h"
 
 #include "app/name_kinds.h"
 #include "common/code_text.h"
@@ -257,18 +258,13 @@ bool ListIsEmpty(Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*
 
 ListColours ListColours::fromSettings()
 {
+    // The one table of these colours, with its defaults.
+    const ScreenColours s = ScreenColours::fromSettings();
     ListColours c;
-    const auto read = [](const char* key, QColor& out) {
-        const QString v = MdlAPI_INIFile::GetIniValue(QStringLiteral("仕上拾い仕上表色"), QString::fromLatin1(key));
-        if (!Is_NumOnly(Value(v)))
-            return;
-        const qint64 n = v.trimmed().toLongLong();
-        out = QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
-    };
-    read("2", c.name);
-    read("5", c.lock);
-    read("6", c.spec);
-    read("8", c.gousei);
+    c.name = s.key[2];
+    c.lock = s.key[5];
+    c.spec = s.key[6];
+    c.gousei = s.key[8];
     return c;
 }
 

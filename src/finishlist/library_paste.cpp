@@ -177,6 +177,67 @@ SetCodes ChosenForSet(const GridModel& g, int row)
     return {nearest(col::Part), nearest(col::Finish)};
 }
 
+int WriteTakeoffLines(GridModel& g, int firstRow, const std::vector<FinishLine>& lines,
+                      const std::function<QString(int kind, const QString& code)>& codeName, const ListColours& colours,
+                      int edition, bool details)
+{
+    const platform::BorderLine rule{Qt::SolidLine, Qt::black};
+    int r = firstRow;
+    bool first = true;
+    for (const FinishLine& l : lines) {
+        if (first) {
+            if (!noCode(l.listPart)) {
+                g.setText(ss::BuiCode, r, zerosAsBlanks(StoredCode(l.listPart, 3)));
+                g.setText(ss::BuiName, r, codeName(4, StoredCode(l.listPart, 3)));
+            }
+        }
+        if (!blank(l.listFinish))
+            g.setText(ss::SiageCode, r, ShownCode(l.listFinish));
+        g.setText(ss::Gousei, r, flag1(l.gousei));
+        g.setText(ss::BasyoCode, r, l.locCode.trimmed());
+        g.setText(ss::BasyoName, r, rtrim(l.locName));
+        g.setText(ss::ZairyoCode, r, code6(l.matCls, l.matCode));
+        g.setText(ss::ZairyoName, r, rtrim(l.matName));
+        g.setText(ss::KikakuCode, r, code6(l.specCls, l.specCode));
+        g.setText(ss::KikakuName, r, rtrim(l.specName));
+        const QString kamoku = ShownCode(l.kamoku);
+        g.setText(ss::Kamoku, r, kamoku);
+        g.setForeColor(CellRange(ss::Kamoku, r), kamoku == QStringLiteral("999") ? Qt::red : Qt::black);
+        if (edition == 7) {
+            g.setText(ss::KamokuName, r, rtrim(codeName(3, StoredCode(l.kamoku, 3))));
+            g.setLocked(CellRange(ss::KamokuName, r), true);
+        }
+        g.setText(ss::Siryo, r, l.shiryo.trimmed());
+        g.setText(ss::Syukei, r, ShownCode(l.shukei));
+        const QString tani = l.tani.trimmed();
+        g.setText(ss::TaniCode, r, tani);
+        g.setText(ss::Tani, r, tani.isEmpty() ? QString() : codeName(10, tani));
+        if (!blank(l.factor))
+            g.setText(ss::Henkan, r, FactorShown(l.factor));
+        if (!noCode(l.sumPart)) {
+            g.setText(ss::SyukeiBuiCode, r, zerosAsBlanks(StoredCode(l.sumPart, 3)));
+            g.setText(ss::SyukeiBuiName, r, codeName(4, StoredCode(l.sumPart, 3)));
+        }
+        g.setText(ss::Ketugou, r, flag1(l.ketsugo));
+        g.setText(ss::Keisen, r, QString::number(l.border));
+        if (l.border == 1)
+            g.setRowTopBorder(r, rule);
+        if (details)
+            for (int k = 0; k < 36; ++k)
+                g.setText(ss::SaimokuFirst + k, r, l.details[size_t(k)]);
+        first = false;
+        for (const auto& [name, code] : l.specs) {
+            ++r;
+            g.setText(ss::KikakuCode, r, code.trimmed());
+            g.setText(ss::KikakuName, r, rtrim(name));
+            g.setText(ss::Kikaku2, r, QStringLiteral("1"));
+            g.setBackColor(CellRange(ss::KikakuName, r), colours.spec);
+        }
+        ++r;
+    }
+    return r - firstRow;
+}
+
 PasteResult B1L_D9Paste(Engine& source, Connection& c, int /*col*/, int row, TakeoffPasteTarget& target, int edition)
 {
     const int host = source.host();
@@ -220,69 +281,16 @@ PasteResult B1L_D9Paste(Engine& source, Connection& c, int /*col*/, int row, Tak
     for (const FinishLine& l : lines)
         n += 1 + int(l.specs.size());
 
-    HostControls& names = source.controls();
     const bool wasRedraw = g.redraw();
     g.setRedraw(false);
     target.pasteStarting();
     g.setMaxRows(g.maxRows() + n);
     g.insertRows(active, n);
 
+    HostControls& names = source.controls();
     const ListColours colours = ListColours::fromSettings();
-    const platform::BorderLine rule{Qt::SolidLine, Qt::black};
-    int r = active;
-    bool first = true;
-    for (const FinishLine& l : lines) {
-        if (first) {
-            if (!noCode(l.listPart)) {
-                g.setText(ss::BuiCode, r, zerosAsBlanks(StoredCode(l.listPart, 3)));
-                g.setText(ss::BuiName, r, names.codeName(4, StoredCode(l.listPart, 3)));
-            }
-        }
-        if (!blank(l.listFinish))
-            g.setText(ss::SiageCode, r, ShownCode(l.listFinish));
-        g.setText(ss::Gousei, r, flag1(l.gousei));
-        g.setText(ss::BasyoCode, r, l.locCode.trimmed());
-        g.setText(ss::BasyoName, r, rtrim(l.locName));
-        g.setText(ss::ZairyoCode, r, code6(l.matCls, l.matCode));
-        g.setText(ss::ZairyoName, r, rtrim(l.matName));
-        g.setText(ss::KikakuCode, r, code6(l.specCls, l.specCode));
-        g.setText(ss::KikakuName, r, rtrim(l.specName));
-        const QString kamoku = ShownCode(l.kamoku);
-        g.setText(ss::Kamoku, r, kamoku);
-        g.setForeColor(CellRange(ss::Kamoku, r), kamoku == QStringLiteral("999") ? Qt::red : Qt::black);
-        if (edition == 7) {
-            g.setText(ss::KamokuName, r, rtrim(names.codeName(3, StoredCode(l.kamoku, 3))));
-            g.setLocked(CellRange(ss::KamokuName, r), true);
-        }
-        g.setText(ss::Siryo, r, l.shiryo.trimmed());
-        g.setText(ss::Syukei, r, ShownCode(l.shukei));
-        const QString tani = l.tani.trimmed();
-        g.setText(ss::TaniCode, r, tani);
-        g.setText(ss::Tani, r, tani.isEmpty() ? QString() : names.codeName(10, tani));
-        if (!blank(l.factor))
-            g.setText(ss::Henkan, r, FactorShown(l.factor));
-        if (!noCode(l.sumPart)) {
-            g.setText(ss::SyukeiBuiCode, r, zerosAsBlanks(StoredCode(l.sumPart, 3)));
-            g.setText(ss::SyukeiBuiName, r, names.codeName(4, StoredCode(l.sumPart, 3)));
-        }
-        g.setText(ss::Ketugou, r, flag1(l.ketsugo));
-        g.setText(ss::Keisen, r, QString::number(l.border));
-        if (l.border == 1)
-            g.setRowTopBorder(r, rule);
-        if (host == HostLibrary)
-            for (int k = 0; k < 36; ++k)
-                g.setText(ss::SaimokuFirst + k, r, l.details[size_t(k)]);
-        first = false;
-        for (const auto& [name, code] : l.specs) {
-            ++r;
-            g.setText(ss::KikakuCode, r, code.trimmed());
-            g.setText(ss::KikakuName, r, rtrim(name));
-            g.setText(ss::Kikaku2, r, QStringLiteral("1"));
-            g.setBackColor(CellRange(ss::KikakuName, r), colours.spec);
-        }
-        ++r;
-    }
-
+    WriteTakeoffLines(g, active, lines, [&names](int kind, const QString& code) { return names.codeName(kind, code); },
+                      colours, edition, host == HostLibrary);
     g.setText(ss::BuiCode, active, ShownCode(f.part));
     g.setText(ss::SiageCode, active, ShownCode(f.finish));
     target.firstRowPasted(active);

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace finishlist {
@@ -68,6 +69,16 @@ public:
     // changed, change handling resumed.
     virtual void pasteFinished() = 0;
 };
+
+// Writes the lines of a finish from row `firstRow` of a take-off grid, each
+// line followed by its further spec lines (their spec names coloured as
+// spec lines); the rows must be there and empty. `codeName` gives the names
+// of codes by name kind (3 cost item, 4 part, 10 unit); the cost-item name
+// is written with edition 7 only; `details` also writes the 細目 columns.
+// Returns the rows written.
+int WriteTakeoffLines(platform::GridModel& g, int firstRow, const std::vector<FinishLine>& lines,
+                      const std::function<QString(int kind, const QString& code)>& codeName, const ListColours& colours,
+                      int edition = 0, bool details = false);
 
 // Messages of the refusals (title "確認", exclamation icon).
 inline const QString kMsgUnderlayRow = QStringLiteral("下地材の行には挿入できません");

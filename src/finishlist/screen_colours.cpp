@@ -32,6 +32,14 @@ qint64 ValueOfColour(const QColor& c) { return qint64(c.red()) | (qint64(c.green
 
 QColor ScreenColours::defaultOf(int key) { return ColourOfValue(key >= 1 && key <= 8 ? kDefaults[key] : 0xFFFFFF); }
 
+ScreenColours ScreenColours::defaults()
+{
+    ScreenColours c;
+    for (int k = 1; k <= 8; ++k)
+        c.key[size_t(k)] = defaultOf(k);
+    return c;
+}
+
 ScreenColours ScreenColours::fromSettings()
 {
     ScreenColours c;

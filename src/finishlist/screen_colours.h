@@ -17,6 +17,8 @@ struct ScreenColours {
     // Index 1..8 by key; index 0 unused.
     std::array<QColor, 9> key{};
     static QColor defaultOf(int key);
+    // The eight defaults.
+    static ScreenColours defaults();
     // The eight colours; a key that is missing or no plain number gives
     // its default.
     static ScreenColours fromSettings();

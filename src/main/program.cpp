@@ -9,6 +9,7 @@
 #include "main/finishlist_screens.h"
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
+#include "main/overview_screens.h"
 #include "main/room_list_screens.h"
 #include "main/takeoff_aids.h"
 #include "masters/ui/frm_opt_code.h"
@@ -206,6 +207,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::CalJ, conditionsOpener());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
+    screens_.set(shell::Cmd::SiageTable, overviewOpener(&pickers_.desk()));
     TakeoffScreenSource* takeoffScreens = nullptr;
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);

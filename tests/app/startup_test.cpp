@@ -261,6 +261,7 @@ TEST_F(IniDefaultsTest, FillsOnlyWhatIsMissingAndShiftsTheListOnce)
     EXPECT_EQ(read(app, wide, QStringLiteral("C023")), QStringLiteral("16"));
     EXPECT_EQ(read(app, wide, QStringLiteral("C024")), QStringLiteral("23"));
     EXPECT_EQ(read(app, wide, QStringLiteral("C032")), QStringLiteral("31"));
+    EXPECT_EQ(read(QStringLiteral("TEVQZ80.ini"), QStringLiteral("仕上部屋定型色"), QStringLiteral("7")), QStringLiteral("60138"));
     // A second sign-in changes nothing more.
     QFile f(sys(app));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

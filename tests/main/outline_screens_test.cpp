@@ -251,7 +251,7 @@ TEST_P(OutlineScreensTest, TheActiveChildsMenusAreShownInTheShellsBarInTheirOrde
     w->runCommand(shell::Cmd::SiageHyo);
     auto* b1 = screen<Data_B1New>();
     ASSERT_NE(b1, nullptr) << boxes().toStdString();
-    EXPECT_EQ(heads(), expected({{"ﾌｧｲﾙ(&F)", false}, {"編集(&E)", true}, {"背景色設定", false}, {"表示(&V)", true},
+    EXPECT_EQ(heads(), expected({{"ﾌｧｲﾙ(&F)", false}, {"編集(&E)", true}, {"背景色設定", true}, {"表示(&V)", true},
                                  {"拾い(&H)", true}, {"計算(&C)", false}, {"ﾏｽﾀｰ(&M)", true}, {"印刷(&P)", false},
                                  {"ｵﾌﾟｼｮﾝ(&O)", false}, {"ｳｨﾝﾄﾞｳ(&W)", true}}));
     EXPECT_TRUE(b1->screenMenuBar()->isHidden());

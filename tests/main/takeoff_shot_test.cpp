@@ -199,7 +199,13 @@ TEST_P(TakeoffShotTest, BulkAndIndividualSetWriteTakeoffLinesKeptByTheRoomSave)
     EXPECT_EQ(sub->grid().text(Data_D9_ShotSub::SiageCode, 4), QStringLiteral("W1"));
     EXPECT_EQ(sub->ceilingLabel().text(), QStringLiteral("2.40"));
     EXPECT_EQ(sub->perimeterLabel().text(), QStringLiteral("18.00"));
-    EXPECT_FALSE(sub->overviewCheck().isEnabled());
+    // 仕上一覧表を使用する is for the bulk set only.
+    ASSERT_TRUE(sub->overviewCheck().isEnabled());
+    sub->overviewCheck().setChecked(true);
+    messages_->clear();
+    sub->button(QStringLiteral("cmd_Kobetsu")).click();
+    EXPECT_EQ(boxes(), QStringLiteral("仕上一覧表は個別セットでは使用できません。"));
+    sub->overviewCheck().setChecked(false);
 
     // 個別ｾｯﾄ: side ac takes another finish and a window
     sub->grid().setText(Data_D9_ShotSub::SiageCode, 3, QStringLiteral("W2"));

@@ -271,6 +271,29 @@ TEST(PickTransfer, RoomListTakesNameAndCode)
     }
 }
 
+TEST(PickTransfer, FinishOverviewTakesRoomNamesInTheNameColumnOnly)
+{
+    for (bool heyaOff : {false, true}) {
+        FakeReceiver s(ReceiverForm::FinishOverview);
+        s.heyaOff = heyaOff;
+        GridModel& g = s.grid(QStringLiteral("SS"));
+        PickerState state;
+        state.setCaller(&s, &s);
+        s.cell = {QStringLiteral("SS"), 2, 5, 0}; // the room number: no room name goes there
+        Func_name::Sansyou_Set(state, pick(7, QStringLiteral("101"), QStringLiteral("事務室")));
+        EXPECT_EQ(g.text(5, 2), QString());
+        s.cell = {QStringLiteral("SS"), 2, 6, 0};
+        Func_name::Sansyou_Set(state, pick(4, QStringLiteral("101"))); // another kind
+        EXPECT_EQ(g.text(6, 2), QString());
+        Func_name::Sansyou_Set(state, pick(7, QStringLiteral("101"), QStringLiteral("事務室")));
+        EXPECT_EQ(g.text(6, 2), QStringLiteral("事務室"));
+        EXPECT_EQ(g.text(13, 2), QStringLiteral("101"));
+        EXPECT_EQ(g.text(5, 2), heyaOff ? QString() : QStringLiteral("101"));
+        EXPECT_EQ(s.log, heyaOff ? QStringList() : QStringList{QStringLiteral("name SS 5,2")});
+        EXPECT_EQ(s.changed, 1);
+    }
+}
+
 TEST(PickTransfer, NameChangeTakesMasterPicksOfItsKindOnly)
 {
     FakeReceiver s(ReceiverForm::NameChange);

@@ -1,4 +1,5 @@
 #include "finishlist/ui/data_b1new.h"
+#include "finishlist/ui/frm_edit_ssub.h"
 
 #include "finishlist/ui/list_tools.h"
 
@@ -208,10 +209,14 @@ void Data_B1New::build()
     }
     connect(mnu_MASTER->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)")), &QAction::triggered, this,
             [this] { B1L_SansyoCodeSet(10, false); });
-    // The list's own background colours come with the colour settings screen.
+    // The colour settings of the finish lists and the take-off; the list is painted again.
     setBGColor = new QAction(QStringLiteral("背景色設定"), bar);
+    setBGColor->setObjectName(QStringLiteral("setBGColor"));
     bar->insertAction(view->menuAction(), setBGColor); // after 編集, as the screen's menus stand
-    setBGColor->setEnabled(false);
+    connect(setBGColor, &QAction::triggered, this, [this] {
+        finishlist::ui::FrmEditSSub::Display(this);
+        Color_Set();
+    });
     top->setMenuBar(bar);
 
     auto* row = new QHBoxLayout;

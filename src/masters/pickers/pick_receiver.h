@@ -71,7 +71,7 @@ enum class ReceiverForm {
     OutlineTypes,       // Data_A4
     BuiSumEditor,       // FrmEditBuiSum: the screen takes the pick whole
     KamSumEditor,       // FrmEditKamSum: the screen takes the pick whole
-    FinishOverview,     // FrmEditSTable
+    FinishOverview,     // FrmEditSTable: room names into column 6 of its grid "SS"
     CodeConversion,     // FrmConvCode
     TypeEstimation,     // FrmTypeEstimationMain
     Kikaku,             // Frm_Kikaku: extra specification lines

@@ -251,6 +251,24 @@ void outlinePick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
     r.followUp(FollowUp::RefreshNames, control, start, cell.row);
 }
 
+// ---- the finish overview table ----
+
+// A room name picked while the cell is in the room-name column: the name,
+// its code into column 13 and, unless HEYA_NO_SET, into the room number.
+void overviewPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
+{
+    platform::GridModel* g = r.pickGrid(kSS);
+    if (p.pickKind != 7 || !g || cell.row < 1 || cell.col != 6)
+        return;
+    put(*g, 6, cell.row, p.name.trimmed());
+    put(*g, 13, cell.row, p.code);
+    if (!r.heyaNoSet()) {
+        put(*g, 5, cell.row, p.code.trimmed());
+        r.followUp(FollowUp::CodeToName, kSS, 5, cell.row);
+    }
+    r.markChanged();
+}
+
 // ---- the name-addition screen ----
 
 void nameChangePick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
@@ -293,6 +311,7 @@ void dispatchPick(PickReceiver& r, const Pick& p)
     case RF::OutlineParts:
     case RF::OutlineTypes: outlinePick(r, cell, p); break;
     case RF::NameChange: nameChangePick(r, cell, p); break;
+    case RF::FinishOverview: overviewPick(r, cell, p); break;
     case RF::BuiSumEditor:
     case RF::KamSumEditor:
         if (!p.code.trimmed().isEmpty())

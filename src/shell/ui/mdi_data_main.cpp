@@ -124,6 +124,10 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
 MDI_data_main::~MDI_data_main()
 {
     disconnect(editGone_); // the screens go after this window's own parts
+    // The child windows closing with the shell show no menus in a bar that is going.
+    if (mdiArea)
+        disconnect(mdiArea, nullptr, this, nullptr);
+    disconnect(menuChildGone_);
     editCommands_ = nullptr;
     if (links_.pickers)
         links_.pickers->projectClosed(*project_);

@@ -3,6 +3,7 @@
 // of the item totals whose part code lies in the ranges of 資料数量設定), their
 // ratios to the room's floor area, perimeter and wall area, and the roof slope
 // coefficient of pitched-roof rooms.
+#include "finishlist/siryo_range.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -19,20 +20,6 @@ using platform::Currency;
 
 // The five kinds in the order of every per-area array.
 enum SiryoKind { SiryoYuka = 0, SiryoHabaki, SiryoMawaribuchi, SiryoTenjo, SiryoKabe, SiryoKindCount };
-
-// Part-code ranges: entries 0-9 the first range (low, high) of floor,
-// skirting, cornice, ceiling, wall; 10-19 the second ranges in the same order.
-// Each entry is a three-character text (right-aligned part code) or empty.
-struct SiryoRange {
-    std::array<QString, 20> entry;
-    static SiryoRange defaults();
-};
-
-// Reads the first row of 資料数量設定. No row: `notice` gets
-// "資料数量設定　ﾚｺｰﾄﾞなし" and the defaults are used; a failing read (a Null
-// among the first ranges included) gives the defaults quietly.
-SiryoRange Read_SiryoSuryoSet(platform::db::Connection& db,
-                              const std::function<void(const QString&)>& notice = {});
 
 // Adds an item total (rounded half up to two decimals first) to the kinds its
 // part code belongs to. A blank or non-numeric part code adds nothing.

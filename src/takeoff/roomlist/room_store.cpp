@@ -9,6 +9,7 @@
 #include "takeoff/shape/shot_outline.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace takeoff::roomlist {
@@ -545,6 +546,14 @@ long long RoomStore::nextRoomKey()
     return v.isNull() || v.isEmpty() ? 1 : static_cast<long long>(v.toDouble()) + 1;
 }
 
+long long RoomStore::nextPosition(int category)
+{
+    const Value mx = db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + rooms() + QStringLiteral(" WHERE ")
+                                + categoryCondition(category));
+    const long long p = mx.isNull() || mx.isEmpty() ? 1 : static_cast<long long>(mx.toDouble()) + 1;
+    return std::max(p, category * 10000LL + 1);
+}
+
 void RoomStore::deleteRoom(long long key, bool keepShot)
 {
     if (key == 0)
@@ -685,11 +694,8 @@ PasteOutcome RoomStore::paste(int category, Clipboard& clip, long long beforeKey
                 P = static_cast<long long>(k2.toDouble());
         }
         const bool before = P != 0;
-        if (!before) {
-            const Value mx = db_.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + rooms() + QStringLiteral(" WHERE ")
-                                        + categoryCondition(category));
-            P = mx.isNull() || mx.isEmpty() ? 1 : static_cast<long long>(mx.toDouble()) + 1;
-        }
+        if (!before)
+            P = nextPosition(category);
         if (P < category * 10000LL + 1)
             P = category * 10000LL + 1;
         if (before)

@@ -143,6 +143,9 @@ public:
 
     // ---- allocators (inside the writing transaction) ----
     long long nextRoomKey();
+    // The order number (`連番` = `キー２`) after the category's last room:
+    // its largest + 1, and at least the category's first (category × 10000 + 1).
+    long long nextPosition(int category);
     // The one delete of everything that belongs to a room.
     void deleteRoom(long long key, bool keepShot);
 

@@ -15,13 +15,6 @@ using platform::GridModel;
 namespace {
 
 constexpr int kInterior = 0, kExterior = 1, kMisc = 2;
-const QString kColorSection = QStringLiteral("仕上拾い仕上表色");
-
-QColor rgbNumber(unsigned v)
-{
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
-
 const QColor kGrey224(224, 224, 224);
 const QColor kGrey218(218, 218, 218);
 
@@ -45,48 +38,7 @@ void lockCell(GridModel& g, int col, bool locked, const QColor& back)
 
 } // namespace
 
-QColor SiageColors::key(int k) const
-{
-    return k >= 1 && k <= 8 ? rgbNumber(value[k]) : QColor(Qt::white);
-}
-
-const std::array<const char*, 9>& siageColorDefaults()
-{
-    static const std::array<const char*, 9> d = {"",         "12910591", "8454016",  "12910591", "12910591",
-                                                 "14211288", "16777088", "16777088", "16761087"};
-    return d;
-}
-
-SiageColors SiageColors::defaults()
-{
-    SiageColors c;
-    for (int k = 1; k <= 8; ++k)
-        c.value[k] = QString::fromLatin1(siageColorDefaults()[k]).toUInt();
-    return c;
-}
-
-SiageColors Ini_SiageColor()
-{
-    SiageColors c;
-    const QString missing = MdlAPI_INIFile::MissingValueText();
-    bool writing = true;
-    for (int k = 1; k <= 8; ++k) {
-        const QString key = QString::number(k);
-        QString v = MdlAPI_INIFile::GetIniValue(kColorSection, key);
-        if (v.isEmpty() || v == missing || v.startsWith(QStringLiteral("警告"))) {
-            v = QString::fromLatin1(siageColorDefaults()[k]);
-            // The first failed write stops the writing (it has been reported).
-            if (writing && MdlAPI_INIFile::PutIniValue(kColorSection, key, v) == 0)
-                writing = false;
-        }
-        bool ok = false;
-        const unsigned n = v.trimmed().toUInt(&ok);
-        c.value[k] = ok ? n : 0xFFFFFFu;
-    }
-    return c;
-}
-
-void initItemGrid(OpenRoom& room, const GridLists& lists, const SiageColors& colors)
+void initItemGrid(OpenRoom& room, const GridLists& lists, const finishlist::ScreenColours& colors)
 {
     GridModel& g = room.ss;
     const bool redraw = g.redraw();
@@ -139,28 +91,28 @@ void initItemGrid(OpenRoom& room, const GridLists& lists, const SiageColors& col
     g.setRedraw(redraw);
 }
 
-void SS_ColorSet(OpenRoom& room, const SiageColors& colors)
+void SS_ColorSet(OpenRoom& room, const finishlist::ScreenColours& colors)
 {
     GridModel& g = room.ss;
     for (int c : {ss::BuiName, ss::MinusBuiName})
-        g.setBackColor(CellRange::column(c), colors.key(1));
+        g.setBackColor(CellRange::column(c), colors.key[1]);
     for (int c : {ss::BasyoName, ss::ZairyoName, ss::KikakuName, ss::JidoEnzan})
-        g.setBackColor(CellRange::column(c), colors.key(2));
-    g.setBackColor(CellRange::column(ss::Tani), colors.key(3));
-    g.setBackColor(CellRange::column(ss::SyukeiBuiName), colors.key(4));
+        g.setBackColor(CellRange::column(c), colors.key[2]);
+    g.setBackColor(CellRange::column(ss::Tani), colors.key[3]);
+    g.setBackColor(CellRange::column(ss::SyukeiBuiName), colors.key[4]);
     for (int c = ss::Gyokei; c <= ss::Seq; ++c)
-        g.setBackColor(CellRange::column(c), colors.key(5));
+        g.setBackColor(CellRange::column(c), colors.key[5]);
     // Extra specification rows and 合成 rows.
     const int last = g.lastDataRow();
     for (int r = 1; r <= last; ++r) {
         if (g.text(ss::Gousei, r).trimmed() == u"1") {
             for (int c : {ss::BasyoName, ss::ZairyoName, ss::KikakuName})
-                g.setBackColor(CellRange{c, r}, colors.key(8));
+                g.setBackColor(CellRange{c, r}, colors.key[8]);
         } else if (g.text(ss::Kikaku2, r) == u"1") {
-            g.setBackColor(CellRange{ss::KikakuName, r}, colors.key(6));
+            g.setBackColor(CellRange{ss::KikakuName, r}, colors.key[6]);
         }
     }
-    room.memory.setBackColor(CellRange::column(mem::Kei), colors.key(5));
+    room.memory.setBackColor(CellRange::column(mem::Kei), colors.key[5]);
 }
 
 void SetKeiForeColor(GridModel& g)
@@ -177,7 +129,7 @@ void SetKeiForeColor(GridModel& g)
         }
 }
 
-void initMemoryGrid(OpenRoom& room, const SiageColors& colors)
+void initMemoryGrid(OpenRoom& room, const finishlist::ScreenColours& colors)
 {
     GridModel& g = room.memory;
     headers(g, {u"記号", u"計算式", u"計", u"コメント", u"循環チェック", u"途中計算式"});
@@ -194,7 +146,7 @@ void initMemoryGrid(OpenRoom& room, const SiageColors& colors)
     g.setColWidth(mem::Kei, 10);
     g.setColWidth(mem::Comment, 14);
     g.setProtected(true);
-    g.setBackColor(CellRange::column(mem::Kei), colors.key(5));
+    g.setBackColor(CellRange::column(mem::Kei), colors.key[5]);
 }
 
 void initHeaderGrids(OpenRoom& room, const GridLists& lists)

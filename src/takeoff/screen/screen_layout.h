@@ -4,6 +4,8 @@
 // the memory-formula grid, the header grids, and what the layout routine
 // (D9_FormDsp) shows, hides and locks for a room category and take-off
 // kind. Headless: the screen applies the panel visibility to its widgets.
+#include "finishlist/screen_colours.h"
+
 #include <QColor>
 #include <QString>
 #include <array>
@@ -13,19 +15,6 @@ namespace platform { class GridModel; }
 namespace takeoff::screen {
 
 struct OpenRoom;
-
-// The eight colours of section 仕上拾い仕上表色 of TEVQZ80.ini.
-struct SiageColors {
-    std::array<unsigned, 9> value{};  // keys 1..8 as colour numbers (R + 256 G + 65536 B)
-    QColor key(int k) const;
-    static SiageColors defaults();
-};
-// The defaults of the eight keys.
-const std::array<const char*, 9>& siageColorDefaults();
-// Ini_SiageColor: writes the default of every key that is empty or reads as
-// the settings reader's warning text, then reads all eight (a value that is
-// no number counts as white).
-SiageColors Ini_SiageColor();
 
 // The lists of the drop-down cells (TAB-separated item texts).
 struct GridLists {
@@ -39,14 +28,14 @@ struct GridLists {
 };
 
 // The item grid: headers, cell types, lists, locks and colours.
-void initItemGrid(OpenRoom& room, const GridLists& lists, const SiageColors& colors);
+void initItemGrid(OpenRoom& room, const GridLists& lists, const finishlist::ScreenColours& colors);
 // SS_ColorSet / SetGridColors: the column colours by the colour keys and the
 // 合成 and specification rows' colours.
-void SS_ColorSet(OpenRoom& room, const SiageColors& colors);
+void SS_ColorSet(OpenRoom& room, const finishlist::ScreenColours& colors);
 // SetKeiForeColor: the values of columns 28 to 30 red when negative.
 void SetKeiForeColor(platform::GridModel& ss);
 // The memory grid: headers, types, hidden columns, value colour.
-void initMemoryGrid(OpenRoom& room, const SiageColors& colors);
+void initMemoryGrid(OpenRoom& room, const finishlist::ScreenColours& colors);
 // The header grids: captions, cell types (lists), hidden columns.
 void initHeaderGrids(OpenRoom& room, const GridLists& lists);
 // D1_ComboSet: the drop-down lists of the header grids.

@@ -143,7 +143,8 @@ Data_D9::Data_D9(app::OpenProject& project, QWidget* parent)
 {
     setObjectName(QStringLiteral("Data_D9"));
     setWindowTitle(QStringLiteral("仕上拾い"));
-    colors_ = screen::Ini_SiageColor();
+    finishlist::ColorIni_Init();
+    colors_ = finishlist::ScreenColours::fromSettings();
     room_.nameMaxBytes = project.options().siageNameMaxByte == 1 ? 32 : 64;
     loadLists();
     for (int kind : kNameKinds) {
@@ -419,7 +420,7 @@ void Data_D9::buildControls()
         b->setObjectName(QStringLiteral("d9n_Cmd_%1").arg(i));
         b->setAutoDefault(false);
         buttons_[i] = b;
-        if (i >= 13 && i != 16)
+        if (i >= 13 && i != 16 && i != 22)
             b->hide(); // the CAD, shot and zoom commands come with their own screens
         else
             bar->addWidget(b);
@@ -428,6 +429,7 @@ void Data_D9::buildControls()
     root->addLayout(bar);
     connect(buttons_[0], &QPushButton::clicked, this, &QWidget::close);
     connect(buttons_[6], &QPushButton::clicked, this, &Data_D9::showRoomList);
+    connect(buttons_[22], &QPushButton::clicked, this, [this] { openStandardFinishPicker(); });
     connect(buttons_[10], &QPushButton::clicked, this, [this] {
         collectHeader();
         recalculate();
@@ -643,7 +645,7 @@ void Data_D9::Field_Change(int idx)
         func::Load_SpdColWidth(room_.ss, section, saved);
     const std::vector<QString> widths(saved.begin(), saved.end());
     const screen::DisplayModeLabels labels =
-        screen::Field_Change(room_, idx, editionCode(), widths, colors_.value[2]);
+        screen::Field_Change(room_, idx, editionCode(), widths, unsigned(finishlist::ValueOfColour(colors_.key[2])));
     lblDspMode_->setText(labels.dspMode);
     lblIMode_->setText(labels.iMode);
     applyPanels();

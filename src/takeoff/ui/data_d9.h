@@ -242,6 +242,11 @@ public:
     Data_S1New* finishListWindow() const;
     // Where the finish-list windows paste a finish: the open room.
     finishlist::TakeoffPasteTarget& pasteTarget();
+    // 仕上一覧表選択 (and the button 一覧表選択): the standard-finish picker of
+    // the finish overview table over the screen, for the open room's
+    // category; refused while the finish list beside the screen is open.
+    // True when a row's finishes were appended to the room.
+    bool openStandardFinishPicker();
     // 仕上ﾘｽﾄﾌｧｲﾙ(&F): the project's finish-list file beside the screen.
     void openLibraryReference();
     // 仕上ﾘｽﾄｺｰﾄﾞ検索 and the check view of the mismatch dialog, through the program.
@@ -380,7 +385,7 @@ private:
     TakeoffLinks* links_ = nullptr;
     roomlist::RoomLocks locks_;
     screen::OpenRoom room_;
-    screen::SiageColors colors_;
+    finishlist::ScreenColours colors_;
     screen::GridLists lists_;
     screen::FormulaErrorList errors_;
     QPointer<Frm_ErrorListD9> errorWindow_;

@@ -362,7 +362,7 @@ void Data_D9::buildScreenMenus()
     });
     QAction* standard = ref->addAction(QStringLiteral("仕上一覧表選択"));
     standard->setObjectName(QStringLiteral("mnu_SiageTableSelect"));
-    standard->setEnabled(false); // the standard room finishes are not kept yet
+    connect(standard, &QAction::triggered, this, [this] { openStandardFinishPicker(); });
     QAction* fittings = ref->addAction(QStringLiteral("建具参照(&T)"));
     fittings->setObjectName(QStringLiteral("mnu_TateguS"));
     connect(fittings, &QAction::triggered, this, &Data_D9::showTateguS);

@@ -9,9 +9,12 @@
 #include "finishlist/ui/data_d9s1_sansyo.h"
 #include "finishlist/ui/data_d9s1view.h"
 #include "finishlist/ui/data_s1new.h"
+#include "finishlist/ui/frm_edit_sselect.h"
 #include "finishlist/ui/library_open.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/screen/save.h"
+#include "takeoff/screen/screen_layout.h"
+#include "platform/messages.h"
 
 #include <QLayout>
 #include <QMenu>
@@ -27,7 +30,8 @@ constexpr int kFinishListButton = 7; // 仕上表
 // The take-off as the finish-list windows see it.
 class Data_D9::FinishListSide : public QObject,
                                 public finishlist::TakeoffPasteTarget,
-                                public finishlist::S1TakeoffSide {
+                                public finishlist::S1TakeoffSide,
+                                public finishlist::ui::StandardFinishTarget {
 public:
     explicit FinishListSide(Data_D9& screen) : QObject(&screen), screen_(screen) {}
 
@@ -42,6 +46,14 @@ public:
     // The part code of the first row is handled as if typed there.
     void firstRowPasted(int row) override { screen_.leaveItemCell(1, row, 1, row); }
     void pasteFinished() override { screen_.room_.changed = true; }
+
+    // ---- finishlist::ui::StandardFinishTarget (the standard-finish picker) ----
+    void standardFinishesAppended(int, int) override
+    {
+        screen::SS_ColorSet(screen_.room_, screen_.colors_);
+        screen_.room_.changed = true;
+    }
+    void recalculate() override { screen_.recalculate(); }
 
     // ---- finishlist::S1TakeoffSide ----
     finishlist::TakeoffPasteTarget& pasteTarget() override { return *this; }
@@ -162,6 +174,24 @@ void Data_D9::showCheckView()
 {
     Data_D9S1View view(project_, this);
     view.Display(mismatchLines_, mismatchSpans_, room_.category == 2);
+}
+
+bool Data_D9::openStandardFinishPicker()
+{
+    if (finishListWindow_ && finishListWindow_->isVisible()) {
+        platform::msgBox(QStringLiteral("先に仕上表画面を閉じてください"), platform::mb::Exclamation, QStringLiteral("確認"));
+        return false;
+    }
+    if (room_.heyaKey1 == 0 && !room_.newRoom)
+        return false;
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    closeAidWindows();
+    if (shotZoom_)
+        shotZoom_->close();
+    if (heyaShape_)
+        heyaShape_->close();
+    return finishlist::ui::FrmEditSSelect::Display(project_, *finishListSide_, room_.category + 1, room_.hiroiKbn, this);
 }
 
 } // namespace takeoff::ui

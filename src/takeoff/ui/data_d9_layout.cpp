@@ -42,7 +42,8 @@ void Data_D9::fitScreenWidth()
         root->insertLayout(gridAt, body, 1);
     }
     // A push button asks for a fixed minimum width whatever its caption;
-    // these take their caption's width (11 and 12 change caption).
+    // these take their caption's width with a narrow margin (11 and 12
+    // change caption), so that the whole row fits a shell 1024 pixels wide.
     const QFontMetrics fm = fontMetrics();
     for (int i = 0; i < int(buttons_.size()); ++i) {
         int text = fm.horizontalAdvance(buttons_[size_t(i)]->text());
@@ -50,7 +51,7 @@ void Data_D9::fitScreenWidth()
             text = std::max(text, fm.horizontalAdvance(QStringLiteral("資料非表示")));
         if (i == 12)
             text = std::max(text, fm.horizontalAdvance(QStringLiteral("ﾒﾓﾘ式非表示")));
-        buttons_[size_t(i)]->setMinimumWidth(text + 12);
+        buttons_[size_t(i)]->setMinimumWidth(text + 8);
     }
 }
 

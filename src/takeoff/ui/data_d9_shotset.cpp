@@ -95,6 +95,16 @@ public:
         picker->Display(false, Data_B1Shot::ShotSettings);
         return picker;
     }
+    bool openStandardFinishPicker(QWidget* owner) override
+    {
+        // The shot screen stops being topmost while the picker is open.
+        if (owner)
+            owner->lower();
+        const bool chosen = screen_.openStandardFinishPicker();
+        if (!chosen && owner)
+            owner->raise();
+        return chosen;
+    }
     void shotSubClosed() override
     {
         screen_.shotSub_ = nullptr;

@@ -185,7 +185,6 @@ Data_D9_ShotSub::Data_D9_ShotSub(ShotSubHost& host, platform::db::Connection& db
     opts->addWidget(height);
     useOverview_ = new QCheckBox(QStringLiteral("仕上一覧表を使用する"), this);
     useOverview_->setObjectName(QStringLiteral("SSCheck1"));
-    useOverview_->setEnabled(false); // the finish overview table is not part of this program yet
     opts->addWidget(useOverview_);
     auto* middle = new QHBoxLayout;
     middle->addLayout(boxes);
@@ -603,6 +602,21 @@ bool Data_D9_ShotSub::anyTyped() const
 void Data_D9_ShotSub::bulkSet()
 {
     typing_ = false;
+    if (useOverview_->isChecked()) {
+        // The rows of the finish overview table instead of the screen's own.
+        if (anyTyped()
+            && platform::msgBox(QStringLiteral("データが設定されておりますが、仕上一覧表を使用しますか？"), mb::YesNo | mb::Question,
+                                kTitle)
+                   != mb::Yes)
+            return;
+        if (host_.openStandardFinishPicker(this)) {
+            // Chosen: the screen has done its work and closes.
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+        host_.setFinished();
+        return;
+    }
     const shot::ShotSetInput in = input();
     if (!inputCheck(in))
         return;
@@ -620,6 +634,10 @@ void Data_D9_ShotSub::individualSet()
     const shot::ShotSetInput in = input();
     if (std::all_of(in.standard.begin(), in.standard.end(), [](const shot::PartFinish& p) { return p.empty(); })) {
         bulkSet();
+        return;
+    }
+    if (useOverview_->isChecked()) {
+        platform::msgBox(QStringLiteral("仕上一覧表は個別セットでは使用できません。"), mb::Exclamation, kTitle);
         return;
     }
     if (!inputCheck(in))

@@ -57,6 +57,9 @@ public:
     // own, closed with the owner), pasting into `target`; nullptr when the
     // take-off offers none.
     virtual QWidget* openFinishPicker(finishlist::ShotPasteTarget& /*target*/, QWidget* /*owner*/) { return nullptr; }
+    // 新規一括ｾｯﾄ with 仕上一覧表を使用する: the standard-finish picker over the
+    // take-off, modal; true when a row's finishes went into the room.
+    virtual bool openStandardFinishPicker(QWidget* /*owner*/) { return false; }
 };
 
 class Data_D9_ShotSub : public QWidget, public finishlist::ShotPasteTarget {
