@@ -95,6 +95,9 @@ namespace {
 
 // The property of a list editor holding the item it opened on.
 constexpr const char* kShownIndex = "tevShownIndex";
+// The property of a text editor opened with its text selected, until the
+// first key is typed into it.
+constexpr const char* kReplacing = "tevReplacing";
 
 // The item a cell's text stands for: the item itself or, for a list whose
 // items carry a code after the name, the item the name begins (the name
@@ -181,7 +184,14 @@ public:
             if (cb->isEditable())
                 cb->setEditText(text);
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+            // A cell the screen fills while its editor waits for the first
+            // key (an automatic code after a move) is still replaced by it.
+            const bool replacing = le->property(kReplacing).toBool();
             le->setText(text);
+            if (replacing) {
+                le->selectAll();
+                le->setProperty(kReplacing, true);
+            }
         }
     }
 
@@ -844,8 +854,11 @@ bool GridView::startEditReplacing()
         return true;
     if (!startEdit())
         return false;
-    if (QLineEdit* le = lineEditOf(editor_))
+    if (QLineEdit* le = lineEditOf(editor_)) {
         le->selectAll();
+        le->setProperty(kReplacing, true);
+        QObject::connect(le, &QLineEdit::textEdited, le, [le] { le->setProperty(kReplacing, false); });
+    }
     return true;
 }
 
@@ -1369,7 +1382,7 @@ void GridView::focusInEvent(QFocusEvent* e)
     QAbstractItemView::focusInEvent(e);
     applyImePolicy();
     if (model_ && model_->editModePermanent() && !editor_)
-        startEdit();
+        startEditReplacing();
 }
 
 // ---- mouse ------------------------------------------------------------------------------------

@@ -540,6 +540,15 @@ TEST_F(GridFixture, AMoveInPermanentEditModeSelectsTheTextSoTypingReplacesIt)
     type(QStringLiteral("new"));
     key(Qt::Key_Down);
     EXPECT_EQ(model.text(1, 3), QStringLiteral("new"));
+    // A cell the program fills while the editor waits for the first key
+    // (an automatic code) is replaced by that key too.
+    model.setText(1, 5, QString());
+    view.moveActiveCell(1, 5);
+    model.setText(1, 5, QStringLiteral("auto"));
+    EXPECT_EQ(view.editorText(), QStringLiteral("auto"));
+    type(QStringLiteral("9"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(model.text(1, 5), QStringLiteral("9"));
     // A caret key first keeps the text and types at the caret.
     key(Qt::Key_End);
     type(QStringLiteral("+"));
