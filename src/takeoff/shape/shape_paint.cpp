@@ -61,7 +61,7 @@ void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
         painter.drawRect(t.mapRect(frame));
         painter.setPen(Qt::black);
         QFont f = painter.font();
-        f.setPixelSize(std::max(6, int(kLabelH * scale * 0.9)));
+        f.setPixelSize(std::max(9, int(kLabelH * scale * 0.9)));
         painter.setFont(f);
         const std::vector<QRectF> boxes = labelBoxes(r, frame);
         for (size_t i = 0; i < boxes.size() && i < r.sides.size() && i < 20; ++i)
