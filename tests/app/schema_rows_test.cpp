@@ -99,8 +99,14 @@ TEST_P(ShippedRows, ErrorTexts)
 
 TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)
 {
-    for (DatabaseKind kind : {DatabaseKind::NameMaster, DatabaseKind::Project, DatabaseKind::WorkFile})
+    for (DatabaseKind kind : {DatabaseKind::NameMaster, DatabaseKind::WorkFile})
         ASSERT_EQ(shippedRows(kind).size(), 1u);
+    // A project also gets its one row of input-edit flags, all unchanged.
+    const std::vector<ShippedTable> project = shippedRows(DatabaseKind::Project);
+    ASSERT_EQ(project.size(), 2u);
+    EXPECT_EQ(project[1].table, QStringLiteral("入力編集ﾁｪｯｸ"));
+    ASSERT_EQ(project[1].rows.size(), 1u);
+    EXPECT_EQ(project[1].rows[0].size(), 10u);
     auto c = database({nameMasterTables()});
     fillShippedRows(*c, DatabaseKind::NameMaster);
     auto rs = c->query(QStringLiteral("SELECT 区分, 区分名 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ ORDER BY 出力順"));

@@ -613,7 +613,13 @@ void MDI_data_main::errorList()
         any = c && shell::HasProofErrors(*c);
         // No findings yet the input changed since the last calculation or
         // check: the list would say nothing about what was entered.
-        unchecked = c && !any && mdlChgSQL::AnyInputEdited(*c);
+        if (c && !any) {
+            try {
+                unchecked = mdlChgSQL::AnyInputEdited(*c);
+            } catch (const platform::Error&) {
+                // Flags that cannot be read say nothing either way.
+            }
+        }
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical);
         return;
