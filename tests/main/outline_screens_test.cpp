@@ -77,6 +77,20 @@ protected:
         shell_ = program_->opener().shell();
         return shell_.data();
     }
+    // A new project opened, its 概要１ closed (the empty areas made 1), and
+    // the screen of shell button `button` opened.
+    template <class Screen>
+    Screen* openPastOutline1(const char* button)
+    {
+        MDI_data_main* w = createAndOpen();
+        if (!w)
+            return nullptr;
+        messages_->answer(mb::Yes);
+        if (!closeSub(screen<Data_A11>()))
+            return nullptr;
+        w->button(QLatin1String(button))->click();
+        return screen<Screen>();
+    }
     template <class Screen>
     Screen* screen()
     {
@@ -254,15 +268,10 @@ TEST_P(OutlineScreensTest, Outline2TakesPickedClassesAndFindsRowsByTheirSeq)
 
 TEST_P(OutlineScreensTest, Outline2KeepsADefaultClassPickedWithTheMouse)
 {
-    MDI_data_main* w = createAndOpen();
-    ASSERT_NE(w, nullptr);
-    messages_->answer(mb::Yes);
-    ASSERT_TRUE(closeSub(screen<Data_A11>()));
-    w->button(QStringLiteral("Com_H14"))->click();
-    Data_A12* a12 = screen<Data_A12>();
+    Data_A12* a12 = openPastOutline1<Data_A12>("Com_H14");
     ASSERT_NE(a12, nullptr) << boxes().toStdString();
-    w->show();
-    w->activateWindow();
+    shell_->show();
+    shell_->activateWindow();
     platform::GridModel& g = a12->grid();
     for (int r : {1, 2}) {
         g.setText(1, r, QString::number(10 + r));
@@ -297,12 +306,7 @@ TEST_P(OutlineScreensTest, Outline2KeepsADefaultClassPickedWithTheMouse)
 
 TEST_P(OutlineScreensTest, Outline3EndGoesToTheLastInputColumnOfTheType)
 {
-    MDI_data_main* w = createAndOpen();
-    ASSERT_NE(w, nullptr);
-    messages_->answer(mb::Yes);
-    ASSERT_TRUE(closeSub(screen<Data_A11>()));
-    w->button(QStringLiteral("Com_H2"))->click();
-    Data_A2New* a2 = screen<Data_A2New>();
+    Data_A2New* a2 = openPastOutline1<Data_A2New>("Com_H2");
     ASSERT_NE(a2, nullptr) << boxes().toStdString();
     // Types 1 and 2 end at 仕上区分集計 (12); the others at their last code column.
     const struct {
