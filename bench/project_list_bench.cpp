@@ -6,7 +6,7 @@
 //
 // Counters: rows (projects listed).
 #include "app/appstate.h"
-#include "app/schema/system_tables.h"
+#include "basic_info.h"
 #include "platform/db/connection.h"
 #include "projects/manager.h"
 
@@ -35,13 +35,8 @@ void BM_ProjectListRead(benchmark::State& state)
     const QString folder = share + QStringLiteral("/TEV8SVQZ/QZ/DATA/現場");
     QDir().mkpath(folder);
 
-    ConnectionSettings settings;
-    settings.file = dir.filePath(QStringLiteral("Q80_ＱＺ基本情報.MDF"));
-    settings.database = QStringLiteral("Q80_ＱＺ基本情報");
-    settings.createIfMissing = true;
-    auto sys = Connection::open(settings);
-    for (const auto& t : schema::basicInfoSystemTables())
-        sys->createTable(t);
+    auto sys = benchBasicInfo(dir);
+    const ConnectionSettings settings = sys->settings();
     std::vector<std::vector<Value>> rows;
     for (int i = 0; i < kProjects + kOtherRows; ++i) {
         const bool mine = i % 4 == 0 && i / 4 < kProjects;

@@ -55,11 +55,6 @@ struct AppState {
     std::function<std::unique_ptr<platform::db::Connection>(const QString& database)> openDatabase;
 
     QString loginName;        // the signed-in login
-    // The project database the state's own connection set opens as its
-    // project (shared_connections.h), for work on one project database
-    // outside an open project. Nothing of the program sets it: an open
-    // project, its creation and its jobs name their database themselves.
-    QString bukkenDBName;
     QString haitaUser;        // holder found by the last lock test that was busy
 
     // ---- server and sign-in (filled by mdlChgSQL::SetConnStr and the sign-in window) ----

@@ -19,8 +19,8 @@ namespace mdlChgSQL {
 // The folder of kind "1" to "4" on this machine, with a trailing '/'; ""
 // for any other kind or when the share root is not known.
 QString MdfKindFolder(const app::AppState& s, const QString& kind);
-// The current project folder (s.bukkenFolder, written the Windows way and
-// relative to the share root) on this machine, with a trailing '/'.
+// The current project folder (s.bukkenFolder, backslash-separated as stored
+// and relative to the share root) on this machine, with a trailing '/'.
 QString BukkenFolderPath(const app::AppState& s);
 // The path a name check looks for: the folder of `kind` ("0": the current
 // project folder) followed by `database` and ".mdf".

@@ -4,7 +4,10 @@
 
 #include "app/schema/databases.h"
 #include "app/serverconn.h"
+#include "app/signin.h"
+#include "common/logging.h"
 #include "platform/db/attach.h"
+#include "platform/file_modes.h"
 #include "platform/cp932.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -226,6 +229,8 @@ bool OfferFirstAdministrator(app::AppState& s, const QString& server)
     kihon->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２, 使用状況) VALUES (?, ?, 1, ?, '')"),
                    {name, schema::hashPassword(password), QStringLiteral("11111").leftJustified(20, QLatin1Char(' '))});
     kihon->close();
+    // The sign-in that follows offers the login just made as the last one.
+    signin::SaveReg_User(name);
     return true;
 }
 
@@ -288,6 +293,31 @@ void PrepareSignedInShare(const app::AppState& s)
     if (s.shareRoot.isEmpty() || QDir::cleanPath(s.shareRoot) == QDir::cleanPath(embedded))
         return;
     PrepareShare(s.shareRoot, false);
+}
+
+int ProtectDataRoot()
+{
+    const QString root = platform::paths::dataRoot();
+    if (platform::filemodes::applyCreationMask(root))
+        return 0; // a group's root stays the group's
+    int changed = 0;
+    for (const QString& folder : {root, platform::paths::configRoot()}) {
+        const int n = platform::filemodes::tighten(folder);
+        if (n > 0)
+            func::WriteDayLog(QStringLiteral("%1 の読み書きを所有者だけにしました (%2 件)。").arg(folder).arg(n));
+        changed += n;
+    }
+    return changed;
+}
+
+void ProtectSignedInShare(const app::AppState& s)
+{
+    const QString root = QDir::cleanPath(platform::paths::dataRoot());
+    const QString share = QDir::cleanPath(s.shareRoot);
+    if (s.shareRoot.isEmpty() || share == root || share.startsWith(root + QLatin1Char('/')))
+        return;
+    if (platform::filemodes::isGroupShared(share))
+        platform::filemodes::applyCreationMask(share);
 }
 
 void RunFirstStart(app::AppState& s)

@@ -44,7 +44,8 @@ QStringList PlaceDefaultMasters(app::AppState& s, const QString& server, const Q
 // When `ログイン` of the basic-information database on `server` has no row:
 // asks for the first administrator's login name and password (input boxes;
 // Cancel declines) and stores the login with all five rights and the hashed
-// password. True when a login was stored.
+// password; the login becomes the last login of the per-user store, so the
+// sign-in offers it. True when a login was stored.
 bool OfferFirstAdministrator(app::AppState& s, const QString& server = kEmbeddedServer);
 
 // Every folder the system uses on this workstation: below the data root
@@ -67,6 +68,16 @@ void PrepareShare(const QString& shareRoot, bool exclusive);
 // The same for the share of the server signed in to, after the sign-in
 // (the embedded server's share was prepared at start).
 void PrepareSignedInShare(const app::AppState& s);
+
+// Before anything is written at a start: what the program makes is its
+// user's alone (or the group's, in a data root that is a group's folder,
+// platform/file_modes.h), and a data root or settings folder of an earlier
+// installation that others may read is narrowed to that, with a line in the
+// day log. Returns how many entries were narrowed.
+int ProtectDataRoot();
+// After the sign-in: the share of a server outside the data root that is a
+// group's folder lets the group read what the program makes there.
+void ProtectSignedInShare(const app::AppState& s);
 
 // Both for the embedded server, as the program runs them before the splash,
 // after the workstation's folders and the embedded share have been prepared.

@@ -1,6 +1,7 @@
 #include "app/lockclear.h"
 
 #include "app/name_kinds.h"
+#include "app/rights.h"
 #include "app/serverconn.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -106,10 +107,13 @@ bool databaseGone(app::AppState& s, const QString& name)
     }
 }
 
-void clearAll(app::AppState& s)
+void clearAll(app::AppState& s, int w_flg, const QString& actor)
 {
     Connection& c = *s.cnSystem;
-    c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = ''"));
+    if (w_flg == 0)
+        c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = ''"));
+    else // the clearing program's own login stays signed in
+        c.execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '' WHERE ユーザー名 <> ?"), {Value(actor.trimmed())});
     c.execute(QStringLiteral("DELETE FROM 排他制御"));
     openNameMaster(s)->execute(QStringLiteral("UPDATE %1 SET LOGIN材料 = '', LOGIN規格 = ''")
                                    .arg(meisho::tableName(meisho::NameTable::Kamoku)));
@@ -171,24 +175,41 @@ void clearLogin(app::AppState& s, const QString& login, int w_flg)
 
 } // namespace
 
-QStringList Logins(app::AppState& s)
+QStringList Logins(app::AppState& s, const QString& actor)
 {
-    QStringList r{kAll};
+    const bool all = app::rights::grants(s, app::rights::Need::Master);
+    QStringList r;
+    if (all)
+        r << kAll;
     auto rs = s.cnSystem->query(QStringLiteral("SELECT ユーザー名 FROM ログイン ORDER BY ユーザー名"));
-    for (; !rs->eof(); rs->moveNext())
-        r << rs->value(0).toDisplayText();
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString name = rs->value(0).toDisplayText();
+        if (all || app::sameLogin(name, actor))
+            r << name;
+    }
     return r;
 }
 
-void ClearHaita(app::AppState& s, const QString& selection, int w_flg)
+bool MayClear(const app::AppState& s, const QString& selection, const QString& actor)
 {
+    if (selection != kAll && app::sameLogin(selection, actor))
+        return true;
+    return app::rights::grants(s, app::rights::Need::Master);
+}
+
+bool ClearHaita(app::AppState& s, const QString& selection, int w_flg, const QString& actor)
+{
+    if (!MayClear(s, selection, actor)) {
+        platform::msgBox(app::rights::refusalText(actor, s.kihonJohoOpt, app::rights::Need::Master), mb::Critical);
+        return false;
+    }
     if (selection == kAll) {
         try {
-            clearAll(s);
+            clearAll(s, w_flg, actor);
         } catch (const Error& e) {
             platform::msgBox(e.description(), mb::Critical);
         }
-        return;
+        return true;
     }
     try {
         clearLogin(s, selection, w_flg);
@@ -198,6 +219,7 @@ void ClearHaita(app::AppState& s, const QString& selection, int w_flg)
         platform::msgBox(QStringLiteral("｢") + selection + QStringLiteral("｣の排他情報ｸﾘｱに失敗しました。\n") + kAdvice,
                          mb::Critical);
     }
+    return true;
 }
 
 } // namespace dlg_ExclusiveClear_logic

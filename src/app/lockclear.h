@@ -28,16 +28,25 @@ namespace dlg_ExclusiveClear_logic {
 
 inline const QString kAll = QStringLiteral("全ての排他情報");
 
-// "全ての排他情報" followed by every login, by name.
-QStringList Logins(app::AppState& s);
+// What `actor` may choose: "全ての排他情報" followed by every login, by name,
+// for a login with the master management right; its own login alone for
+// any other.
+QStringList Logins(app::AppState& s, const QString& actor);
+// Whether `actor` may clear the selection: its own rows are open to every
+// login; another login's rows and the whole system need the master
+// management right of the state's rights text (the signed-in login's, or
+// the one the sign-in window has just checked the password of).
+bool MayClear(const app::AppState& s, const QString& selection, const QString& actor);
 
-// Clears the selection (kAll or a login). w_flg 0: opened from the sign-in
+// Clears the selection (kAll or a login) for `actor`, after MayClear (a
+// refusal is shown and nothing is cleared). w_flg 0: opened from the sign-in
 // window (the login's in-use mark is emptied too), 1: from the project
-// manager or by a sign-in that took the login over (the mark stays).
+// manager or by a sign-in that took the login over (the mark stays: the
+// whole system's clear keeps the actor's own in-use mark).
 // A login's clear removes every row of that login whatever databases they
 // name; the record locks of a database that no longer exists (a project
 // renamed or deleted since) are passed over. Failures are reported in the
-// system's boxes; what was done stays.
-void ClearHaita(app::AppState& s, const QString& selection, int w_flg);
+// system's boxes; what was done stays. False when refused.
+bool ClearHaita(app::AppState& s, const QString& selection, int w_flg, const QString& actor);
 
 } // namespace dlg_ExclusiveClear_logic

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 
 using platform::Value;
+using platform::db::Connection;
 
 namespace login_admin {
 
@@ -102,9 +103,14 @@ bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>&
 {
     const QString where = QStringLiteral(" WHERE ユーザー名 = ? AND ") + kNotInUseElsewhere;
     long long changed = 0;
+    Connection& c = func::SystemConnection(s);
+    // A new password ends what an empty one allowed.
+    const QString emptyAllowed = c.columnExists(QStringLiteral("ログイン"), QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可"))
+                                     ? QStringLiteral(", 空ﾊﾟｽﾜｰﾄﾞ許可 = NULL")
+                                     : QString();
     if (password)
-        changed = func::SystemConnection(s).execute(QStringLiteral("UPDATE ログイン SET PASSWORD = ?, 権限 = 1, 権限２ = ?") + where,
-                                    {schema::hashPassword(*password), rightsText, name.trimmed(), s.loginName.trimmed()});
+        changed = c.execute(QStringLiteral("UPDATE ログイン SET PASSWORD = ?, 権限 = 1, 権限２ = ?") + emptyAllowed + where,
+                            {schema::hashPassword(*password), rightsText, name.trimmed(), s.loginName.trimmed()});
     else
         changed = func::SystemConnection(s).execute(QStringLiteral("UPDATE ログイン SET 権限 = 1, 権限２ = ?") + where,
                                     {rightsText, name.trimmed(), s.loginName.trimmed()});
@@ -113,8 +119,12 @@ bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>&
 
 void InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText)
 {
-    func::SystemConnection(s).execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
-                      {name.trimmed(), schema::hashPassword(password), rightsText});
+    Connection& c = func::SystemConnection(s);
+    c.execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, PASSWORD, 権限, 権限２) VALUES (?, ?, 1, ?)"),
+              {name.trimmed(), schema::hashPassword(password), rightsText});
+    // A login added without a password: the administrator lets it sign in so.
+    if (password.trimmed().isEmpty() && c.columnExists(QStringLiteral("ログイン"), QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可")))
+        c.execute(QStringLiteral("UPDATE ログイン SET 空ﾊﾟｽﾜｰﾄﾞ許可 = '1' WHERE ユーザー名 = ?"), {name.trimmed()});
 }
 
 bool DeleteLogin(AppState& s, const QString& name)

@@ -63,13 +63,15 @@ BoxLayout BoxLayoutFor(int editionCode);
 inline constexpr int kNameBytes = 20;
 inline constexpr int kPasswordChars = 10;
 
-// Changes a login's rights and, when a password is given, its password.
+// Changes a login's rights and, when a password is given, its password (which
+// also ends the empty password's allowance, 空ﾊﾟｽﾜｰﾄﾞ許可).
 // False when nothing was changed because the login is in use by another
 // workstation or no longer exists (tested in the same statement, so a
 // sign-in elsewhere in between is not overrun). Database errors are raised.
 bool UpdateLogin(AppState& s, const QString& name, const std::optional<QString>& password, const QString& rightsText);
-// Adds a login (in-use mark and project folder left Null). Raised on
-// failure, a name taken meanwhile included.
+// Adds a login (in-use mark and project folder left Null); one added with an
+// empty password is allowed to sign in with it. Raised on failure, a name
+// taken meanwhile included.
 void InsertLogin(AppState& s, const QString& name, const QString& password, const QString& rightsText);
 // Deletes a login that is not signed in anywhere. False when it is in use or gone.
 bool DeleteLogin(AppState& s, const QString& name);

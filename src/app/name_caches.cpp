@@ -170,4 +170,18 @@ TaniRendoWhere Get_TaniRendoWhere(Connection& unitMaster, const QString& column)
     return w;
 }
 
+QString ReadSpecName(Connection* project, Connection* nameMaster, const QString& group, const QString& item)
+{
+    for (Connection* db : {project, nameMaster}) {
+        if (!db)
+            continue;
+        auto rs = db->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ? AND 分類3 = ?")
+                                .arg(meisho::tableName(meisho::NameTable::Tekiyo)),
+                            {Value(group), Value(item)});
+        if (!rs->eof())
+            return text(rs->value(0));
+    }
+    return {};
+}
+
 } // namespace modMstBuf

@@ -72,6 +72,13 @@ private:
     std::array<Cache, kKinds> caches_;
 };
 
+// The name of a specification (`摘要名称`, group code `分類2`, item code
+// `分類3`), which no cache holds: read from `project` first, then from
+// `nameMaster` (either may be null); "" when neither has it. Database errors
+// go to the caller.
+QString ReadSpecName(platform::db::Connection* project, platform::db::Connection* nameMaster, const QString& group,
+                     const QString& item);
+
 // `内訳数量連動区分` of a unit of the unit master, "" when it has no such unit.
 QString Get_TaniRendoKbn(platform::db::Connection& unitMaster, const QString& unitCode);
 

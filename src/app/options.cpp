@@ -62,8 +62,9 @@ Connection& ProjectConnection(app::AppState& s)
     if (modDBCommon::BukkenDB_Open(s))
         if (Connection* c = modDBCommon::Get(s, modDBCommon::Shared::Bukken))
             return *c;
-    throw platform::Error(platform::err::CannotOpen, QStringLiteral("｢") + s.bukkenDBName
-                                                         + QStringLiteral("｣が開けません．"));
+    throw platform::Error(platform::err::CannotOpen,
+                          QStringLiteral("｢") + modDBCommon::StateConnections(s).databaseOf(s, modDBCommon::Shared::Bukken)
+                              + QStringLiteral("｣が開けません．"));
 }
 
 Connection& SystemConnection(app::AppState& s)

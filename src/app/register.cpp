@@ -80,8 +80,12 @@ bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<
             sets << QStringLiteral("背景色 = ?");
             p.emplace_back(*fields.color);
         }
-        sets << QStringLiteral("物件フォルダ = ?");
-        p.push_back(Value(s.bukkenFolder));
+        if (!fields.keepFolder) {
+            sets << QStringLiteral("物件フォルダ = ?");
+            p.push_back(Value(s.bukkenFolder));
+        }
+        if (sets.isEmpty())
+            return true;
         p.push_back(Value(name));
         sql = QStringLiteral("UPDATE DATATBL SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 物件名 = ?");
         break;

@@ -26,6 +26,9 @@ struct DataTblFields {
     std::optional<QString> kanriNo; // 物件管理番号
     std::optional<QString> biko;    // 備考
     std::optional<int> color;       // 背景色
+    // The update leaves 物件フォルダ as stored: for an update from an open
+    // project, which may lie in another folder than the manager's current one.
+    bool keepFolder = false;
 };
 
 enum DataTblMode : int { DataTblInsert = 0, DataTblUpdate = 1, DataTblDelete = 2, DataTblRename = 3 };
@@ -34,7 +37,7 @@ enum DataTblMode : int { DataTblInsert = 0, DataTblUpdate = 1, DataTblDelete = 2
 //   0 adds a row: 物件名 = name, 更新日付 = the date ("" without one),
 //     物件フォルダ = the current folder s.bukkenFolder;
 //   1 updates the rows of the name: 更新日付 when a date is given, the
-//     given fields, and always 物件フォルダ = s.bukkenFolder;
+//     given fields, and 物件フォルダ = s.bukkenFolder unless keepFolder;
 //   2 deletes the rows of the name, in whatever folder;
 //   3 renames the rows of `oldName` to `name`, nothing else changes.
 // True when the statement ran (any other mode runs nothing and gives true).

@@ -141,7 +141,7 @@ ConnectionSettings serverDatabaseSettings(const AppState& s, const QString& serv
         }
     }
     if (c.password.isEmpty())
-        c.password = kyotu::Get_ServerPwd(server);
+        c.password = ServerPassword(server);
     if (s.connTimeout > 0) {
         c.connectTimeout = s.connTimeout;
         c.commandTimeout = s.connTimeout;
@@ -152,9 +152,19 @@ ConnectionSettings serverDatabaseSettings(const AppState& s, const QString& serv
 ConnectionSettings ConnSettings(const AppState& s, const QString& database)
 {
     ConnectionSettings c = serverDatabaseSettings(s, s.serverName, database);
-    if (!s.baseSettings.password.isEmpty())
+    if (!s.baseSettings.password.isEmpty() && isRegisteredServer(s.serverName))
         c.password = s.baseSettings.password;
     return c;
+}
+
+bool isRegisteredServer(const QString& server)
+{
+    return !server.trimmed().isEmpty() && platform::db::hasServerMapping(server);
+}
+
+QString ServerPassword(const QString& server)
+{
+    return isRegisteredServer(server) ? kyotu::Get_ServerPwd(server) : QString();
 }
 
 QString describeSettings(const ConnectionSettings& c)

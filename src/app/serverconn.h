@@ -42,8 +42,15 @@ inline const QString kDefaultBukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\
 QString sharedDataFolder(const QString& server);
 QString dataFileIn(const QString& folder, const QString& database);
 
-// Settings of `database` on `server` with the server's stored password and
-// the time-outs of the state: through s.resolveDatabase when set, else the
+// Whether the machine's server settings register `server` ("(local)", or a
+// section of its name in servers.ini): the only servers a password goes to.
+bool isRegisteredServer(const QString& server);
+// The password a connection to `server` carries: the stored one or the
+// installation default for a registered server, none for any other name.
+QString ServerPassword(const QString& server);
+
+// Settings of `database` on `server` with the server's password
+// (ServerPassword, unless the resolver gave one) and the time-outs of the state: through s.resolveDatabase when set, else the
 // machine's mapping. An empty database: the server itself (PostgreSQL: the
 // server's database without a schema; SQLite: no file). Throws
 // platform::Error for a server the mapping refuses.

@@ -18,13 +18,13 @@ QString stopText(const QString& what)
 
 } // namespace
 
-QString Connections::databaseOf(const AppState& s, Shared which) const
+QString Connections::databaseOf(const AppState&, Shared which) const
 {
     using namespace mdlChgSQL;
     const QString nameMaster = fixed_ ? fixed_->nameMaster : QString();
     const QString finishList = fixed_ ? fixed_->finishList : QString();
     switch (which) {
-    case Shared::Bukken: return fixed_ ? fixed_->project : s.bukkenDBName;
+    case Shared::Bukken: return fixed_ ? fixed_->project : QString();
     case Shared::YotoMst: return kYotoMstDB;
     case Shared::MeishoMst: return nameMaster.isEmpty() ? kMeishoMstDB : nameMaster;
     case Shared::TaniMst: return kTaniMstDB;

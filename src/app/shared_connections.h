@@ -31,8 +31,8 @@ struct ProjectDatabases {
 
 class Connections {
 public:
-    // A set whose project is the one the state names (bukkenDBName) at each
-    // open, with the shared name master and finish-list file.
+    // A set without a project (its project connection opens nothing), with
+    // the shared name master and finish-list file; setDatabases names one.
     Connections() = default;
     // A set for one project, whatever the state names.
     explicit Connections(ProjectDatabases databases) : fixed_(std::move(databases)) {}

@@ -1,6 +1,7 @@
 #include "app/signin.h"
 
 #include "app/options.h"
+#include "app/rights.h"
 #include "app/serverconn.h"
 #include "app/schema/procedures.h"
 #include "common/logging.h"
@@ -95,24 +96,105 @@ QStringList Set_UserName(AppState& s)
     return names;
 }
 
-bool Chk_Pwd(AppState& s, const QString& user, const QString& password)
+namespace {
+
+const QString kWrongTries = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り回数");
+const QString kWrongAt = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り時刻");
+const QString kEmptyAllowed = QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可");
+
+} // namespace
+
+QString WaitText(int seconds)
 {
+    return QStringLiteral("ﾊﾟｽﾜｰﾄﾞを%1回間違えました。あと%2秒待ってから入力してください。").arg(kWrongPasswords).arg(seconds);
+}
+
+PasswordCheck CheckPassword(AppState& s, const QString& user, const QString& password,
+                            const std::function<QDateTime()>& now)
+{
+    PasswordCheck r;
     const QString name = user.trimmed();
     if (name.isEmpty() || !s.cnSystem)
-        return false;
+        return r;
     auto rs = s.cnSystem->callProcedure(QStringLiteral("usp_ログイン"), {name.leftJustified(20, QLatin1Char(' '))});
     if (!rs || rs->eof())
-        return false;
+        return r;
     const platform::Value folder = rs->value(QStringLiteral("物件フォルダ"));
     // Null stands for the default folder; any text, the empty one too, is the folder itself.
     s.bukkenFolder = folder.isNull() ? mdlChgSQL::kDefaultBukkenFolder : folder.toDisplayText();
-    const QString stored = rs->value(QStringLiteral("Password")).toDisplayText();
-    if (!schema::passwordMatches(stored, password)) {
-        WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。"));
-        return false;
+    const platform::Value storedValue = rs->value(QStringLiteral("Password"));
+    const QString stored = storedValue.toDisplayText();
+    const QString rights = rs->value(QStringLiteral("権限２")).toDisplayText();
+    rs->close();
+    // The guards, on a database whose upkeep has added them.
+    const bool guarded = s.cnSystem->columnExists(QStringLiteral("ログイン"), kWrongTries)
+                         && s.cnSystem->columnExists(QStringLiteral("ログイン"), kWrongAt)
+                         && s.cnSystem->columnExists(QStringLiteral("ログイン"), kEmptyAllowed);
+    int wrong = 0;
+    QDateTime lastWrong;
+    bool emptyAllowed = stored.trimmed().isEmpty(); // what the administrator stored
+    if (guarded) {
+        auto g = s.cnSystem->query(
+            QStringLiteral("SELECT ﾊﾟｽﾜｰﾄﾞ誤り回数, ﾊﾟｽﾜｰﾄﾞ誤り時刻, 空ﾊﾟｽﾜｰﾄﾞ許可 FROM ログイン WHERE ユーザー名 = ?"), {name});
+        if (g && !g->eof()) {
+            const platform::Value tries = g->value(0), when = g->value(1);
+            wrong = tries.isNull() || tries.isEmpty() ? 0 : int(tries.toInt());
+            lastWrong = when.isNull() || when.isEmpty() ? QDateTime() : when.toDate();
+            emptyAllowed = emptyAllowed || g->value(2).toDisplayText().trimmed() == QLatin1String("1");
+        }
     }
-    s.userKengen = rs->value(QStringLiteral("権限２")).toDisplayText();
-    return true;
+    const QDateTime at = now ? now() : QDateTime::currentDateTime();
+
+    if (guarded && wrong >= kWrongPasswords && lastWrong.isValid()) {
+        const qint64 left = at.msecsTo(lastWrong.addSecs(kWrongPasswordWait));
+        if (left > 0) {
+            r.result = PasswordCheck::Waiting;
+            r.waitSeconds = int((left + 999) / 1000);
+            WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞの誤りが%1回続いたため、入力を受け付けませんでした (あと%2秒)。")
+                                           .arg(wrong)
+                                           .arg(r.waitSeconds));
+            return r;
+        }
+    }
+    const bool typedEmpty = password.trimmed().isEmpty();
+    if ((typedEmpty && !emptyAllowed) || !schema::passwordMatches(stored, password)) {
+        r.result = PasswordCheck::Wrong;
+        if (guarded) {
+            s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET ﾊﾟｽﾜｰﾄﾞ誤り回数 = ?, ﾊﾟｽﾜｰﾄﾞ誤り時刻 = ? WHERE ユーザー名 = ?"),
+                                {wrong + 1, platform::Value(at), name});
+        }
+        WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。"));
+        if (guarded && wrong + 1 >= kWrongPasswords)
+            WriteSignInLog(s, name, 3, QStringLiteral("ﾊﾟｽﾜｰﾄﾞの誤りが%1回続きました。次の入力は%2秒後から受け付けます。")
+                                           .arg(wrong + 1)
+                                           .arg(kWrongPasswordWait));
+        return r;
+    }
+    // A password stored empty or in plain text by an older version: from now
+    // on only its hash is kept, and an empty one stays allowed.
+    if (!schema::isHashedPassword(stored)) {
+        const QString hash = schema::hashPassword(password);
+        const QString sql = storedValue.isNull()
+                                ? QStringLiteral("UPDATE ログイン SET PASSWORD = ? WHERE ユーザー名 = ? AND PASSWORD IS NULL")
+                                : QStringLiteral("UPDATE ログイン SET PASSWORD = ? WHERE ユーザー名 = ? AND PASSWORD = ?");
+        platform::db::Params p{hash, name};
+        if (!storedValue.isNull())
+            p.push_back(stored);
+        s.cnSystem->execute(sql, p);
+        if (typedEmpty && guarded)
+            s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET 空ﾊﾟｽﾜｰﾄﾞ許可 = '1' WHERE ユーザー名 = ?"), {name});
+    }
+    if (guarded && (wrong != 0 || lastWrong.isValid()))
+        s.cnSystem->execute(QStringLiteral("UPDATE ログイン SET ﾊﾟｽﾜｰﾄﾞ誤り回数 = 0, ﾊﾟｽﾜｰﾄﾞ誤り時刻 = NULL WHERE ユーザー名 = ?"),
+                            {name});
+    s.userKengen = rights;
+    r.result = PasswordCheck::Match;
+    return r;
+}
+
+bool Chk_Pwd(AppState& s, const QString& user, const QString& password)
+{
+    return CheckPassword(s, user, password).result == PasswordCheck::Match;
 }
 
 bool Chk_User(AppState& s, const QString& user)
@@ -231,16 +313,14 @@ bool hasRight(const QString& rights, int right)
 
 MenuRights handOverRights(const QString& rights, int editionCode)
 {
+    using app::rights::Need;
+    const auto g = [&](Need n) { return app::rights::grants(rights, editionCode, n); };
     MenuRights m;
-    if (hasRight(rights, 1)) {
-        m.projectCommands = m.compressedSave = m.deleteTrash = true;
-    } else if (hasRight(rights, 2)) {
-        m.projectCommands = m.deleteTrash = true;
-    }
-    if (editionCode == 4)
-        m.deleteTrash = hasRight(rights, 5);
-    m.masterManagement = hasRight(rights, 3);
-    m.folderCommands = hasRight(rights, 1);
+    m.projectCommands = g(Need::Project);
+    m.compressedSave = g(Need::ProjectSave);
+    m.deleteTrash = g(Need::Trash);
+    m.masterManagement = g(Need::Master);
+    m.folderCommands = g(Need::Folder);
     return m;
 }
 

@@ -6,6 +6,7 @@
 // commands follow after the hand-over.
 #include "app/appstate.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,9 +31,30 @@ int Test_Server(AppState& s, const QString& server);
 int Read_ServerDrive(AppState& s, const QString& server);
 // Every `ユーザー名` of `ログイン` on the sign-in connection, in the order returned.
 QStringList Set_UserName(AppState& s);
-// True when `user` (trimmed) exists and `password` matches its stored form;
-// sets s.userKengen on a match and s.bukkenFolder whenever the row exists.
-// A password that does not match is written to the login's log as a warning.
+// The password check of a sign-in (and of the sign-in window's lock
+// clearer): whether `user` (trimmed) exists and `password` matches its
+// stored form; s.userKengen is set on a match and s.bukkenFolder whenever
+// the row exists.
+//  - An empty password matches only a login the administrator set so (an
+//    empty stored password, or `空ﾊﾟｽﾜｰﾄﾞ許可` "1").
+//  - A match on a password stored empty or as plain text (older versions)
+//    stores it as its Argon2id hash at once.
+//  - Every wrong password is counted on the login's row and written to its
+//    log; after kWrongPasswords of them the next try waits kWrongPasswordWait
+//    seconds from the last (refused unchecked meanwhile, with the seconds
+//    left), and a match starts the count again.
+// `now` is the clock (the system's when empty).
+inline constexpr int kWrongPasswords = 5;
+inline constexpr int kWrongPasswordWait = 30;
+struct PasswordCheck {
+    enum Result { Match, Wrong, Waiting, NoLogin } result = NoLogin;
+    int waitSeconds = 0; // Waiting: the seconds left
+};
+PasswordCheck CheckPassword(AppState& s, const QString& user, const QString& password,
+                            const std::function<QDateTime()>& now = {});
+// The box of a refused try while the login waits.
+QString WaitText(int seconds);
+// CheckPassword with the system's clock: true on a match.
 bool Chk_Pwd(AppState& s, const QString& user, const QString& password);
 // True when the login was free and is now marked in use: one conditional
 // update, so two workstations signing in at once never both succeed. A login
@@ -75,7 +97,8 @@ void SaveReg_Server(const QStringList& list, const QString& server);
 
 // The rights of a rights text (characters 1 to 5, "1" granted).
 bool hasRight(const QString& rights, int right);
-// What the project manager enables after the hand-over.
+// What the rights table (app/rights.h) grants a rights text under an
+// edition, in the groups of the project manager's menus.
 struct MenuRights {
     bool projectCommands = false;   // project-management commands (copy, delete, rename, ...)
     bool compressedSave = false;    // 圧縮保存 (menu and pop-up)

@@ -96,9 +96,19 @@ void KihonJoho_Upgrade(Connection& c)
     step(0, Create_JidoEnzanTbl);
     step(1, Add_MeishoMstServerCol);
     step(2, Add_DataTblCols);
-    // Outside the versions: the holder of the in-use mark, whatever version
-    // the database has.
+    // Outside the versions: the holder of the in-use mark and the password
+    // guards of the logins, whatever version the database has.
     Add_LoginHolderCols(c);
+    Add_LoginPasswordCols(c);
+}
+
+int Add_LoginPasswordCols(Connection& c)
+{
+    const QString table = QStringLiteral("ログイン");
+    const QStringList cols{QStringLiteral("空ﾊﾟｽﾜｰﾄﾞ許可"), QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り回数"),
+                           QStringLiteral("ﾊﾟｽﾜｰﾄﾞ誤り時刻")};
+    QuietSteps(c).addColumns(table, cols);
+    return haveColumns(c, table, cols) ? 1 : 0;
 }
 
 int Add_LoginHolderCols(Connection& c)

@@ -40,6 +40,9 @@ int Add_DataTblCols(Connection& c);        // `DATATBL`: 物件管理番号, 備
 // Run at every upgrade whatever the version: the holder of the in-use mark
 // (`ログイン`: 使用端末, 使用プロセス); 1 when both columns are there.
 int Add_LoginHolderCols(Connection& c);
+// Also at every upgrade: the password guards of the logins (`ログイン`:
+// 空ﾊﾟｽﾜｰﾄﾞ許可, ﾊﾟｽﾜｰﾄﾞ誤り回数, ﾊﾟｽﾜｰﾄﾞ誤り時刻); 1 when all three are there.
+int Add_LoginPasswordCols(Connection& c);
 
 // The learning master `学習マスター`, when missing, on the shared
 // basic-information connection (opened and closed here). An existing one is

@@ -19,7 +19,7 @@
 namespace kyotu {
 
 // Connection settings of a work file or another local database file. A path
-// written the Windows way is mapped into this machine's folders.
+// in its stored form (backslashes, drive letter) is mapped into this machine's folders.
 platform::db::ConnectionSettings JetSettings(const QString& file);
 
 // Runs `work` on a connection of its own to the local database file, closed

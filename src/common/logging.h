@@ -10,7 +10,7 @@
 namespace mdlLogging {
 
 // Set at sign-in: the share root of the server (a folder of this machine, or
-// a Windows-style "\\server\" / drive path, which is mapped) and the login.
+// a stored "\\server\" or drive path with backslashes, which is mapped) and the login.
 // The program name gives the file name ("TEVQZ80" -> TEVQZ80.log).
 void SetLogContext(const QString& shareRoot, const QString& login,
                    const QString& programName = QStringLiteral("TEVQZ80"));

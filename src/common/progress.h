@@ -62,6 +62,8 @@ public:
     virtual void setBar2(int value, int max = 100) = 0;
     // Stores the window's place and closes it; nothing when it is not open.
     virtual void close() = 0;
+    // Whether the window is shown now (a job may have closed it).
+    virtual bool isOpen() const { return false; }
 
     // The stop flag of the job the window shows: 0 running, 1 stopped by
     // the user (the stop button), 2 stopped by an error. The job sets 0 when

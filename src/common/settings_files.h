@@ -6,9 +6,9 @@
 // screen). The sections and keys belong to the screens that use them.
 //
 // The `file` of the generic functions is a path as the callers build it: a
-// path of this machine (SystemIni(...)), a Windows-style path
-// ("\TEV8\QZ\SYSTEM\TEVQZ8.ini") or a bare name, which the profile functions
-// look up in the Windows folder.
+// path of this machine (SystemIni(...)), a stored path with
+// backslashes ("\TEV8\QZ\SYSTEM\TEVQZ8.ini") or a bare name, which the profile functions
+// look up in the data root's WINDOWS folder.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

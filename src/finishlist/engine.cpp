@@ -253,6 +253,8 @@ int Get_SiageNameMaxByte(Connection& c) { return optionValue(c, QStringLiteral("
 bool Is_SiageCodeNum(Connection& c) { return optionValue(c, QStringLiteral("SIAGE_SIAGECODE_SORT"), 0, 1) == 1; }
 bool Is_TypeCoexist(Connection& c) { return optionValue(c, QStringLiteral("TYPE_COEXIST"), 1, 0) == 1; }
 
+bool ListIsEmpty(Connection& c) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt() == 0; }
+
 ListColours ListColours::fromSettings()
 {
     ListColours c;

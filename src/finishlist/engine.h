@@ -63,6 +63,10 @@ int Get_SiageNameMaxByte(platform::db::Connection& c); // 32 or 64
 bool Is_SiageCodeNum(platform::db::Connection& c);     // true: numeric finish codes
 bool Is_TypeCoexist(platform::db::Connection& c);
 
+// True when `O_仕上ﾘｽﾄB1` of the connection holds no line (a list screen then
+// opens on its first part in 編集). Database errors go to the caller.
+bool ListIsEmpty(platform::db::Connection& c);
+
 // Colours of the name cells; a key that is missing or no plain number
 // keeps its default.
 struct ListColours {

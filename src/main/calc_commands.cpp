@@ -11,6 +11,7 @@
 #include "masters/names/name_list.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "shell/calc_backup.h"
 #include "shell/shell_commands.h"
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
@@ -18,30 +19,43 @@
 #include "worktransfer/jobs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace wiring {
 
 namespace {
 
-// The run window as the run sees it; the stop button sets the process's stop flag.
+// The run window as the run sees it; the stop button sets the process's stop
+// flag. The window opens with the run's first step, not before: the method
+// dialog and the guard checks' boxes come first, and once a job has closed
+// it (the result import does) the questions after the run stand alone.
 class RunWindowProgress : public calc::RunProgress {
 public:
-    RunWindowProgress() { progress::runWindow().open(QStringLiteral("計算処理"), true); }
+    RunWindowProgress() = default;
     ~RunWindowProgress() override { progress::runWindow().close(); }
     RunWindowProgress(const RunWindowProgress&) = delete;
     RunWindowProgress& operator=(const RunWindowProgress&) = delete;
     void caption(const QString&) override {}
     void step(const QString& text) override
     {
-        progress::runWindow().setStep(text);
+        shown().setStep(text);
         progress::DoEvents();
     }
-    void bar(int value, int max) override { progress::runWindow().setBar1(value, max); }
+    void bar(int value, int max) override { shown().setBar1(value, max); }
     bool stopRequested() override
     {
         progress::DoEvents();
         return progress::runWindow().cancelFlg() == 1;
+    }
+
+private:
+    static progress::RunWindow& shown()
+    {
+        progress::RunWindow& w = progress::runWindow();
+        if (!w.isOpen())
+            w.open(QStringLiteral("計算処理"), true);
+        return w;
     }
 };
 
@@ -133,6 +147,7 @@ calc::StepStatus SummaryRunStep::run(calc::StepContext& ctx)
     req.names.project = &ctx.project;
     req.names.master = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::MeishoMst);
     req.names.units = &func::SharedConnection(project_->connections(), s, modDBCommon::Shared::TaniMst);
+    req.names.cache = &project_->names();
     req.kaibetuSiji = project_->options().kaibetuSiji;
     req.floorSummary = ctx.perFloorSummary;
     req.portions = ctx.summaryScope != calc::SummaryScope::CostItems;
@@ -220,8 +235,23 @@ private:
     CalcCommands& c_;
 };
 
+void CalcBackupStep::take(platform::db::Connection& project)
+{
+    // The command's run window shows the backup under its own caption and
+    // stays for the run (with its stop button) whatever the backup does.
+    modDBCommon::BackupProgress p = modDBCommon::SakJyohoProgress();
+    p.show = [](const QString& caption, const QString& message) {
+        progress::runWindow().open(caption, true);
+        progress::runWindow().setStep(message);
+    };
+    p.close = [] {};
+    modDBCommon::CalcDataBackup(project, QDateTime::currentDateTime(), p);
+    progress::runWindow().open(QStringLiteral("計算処理"), true);
+}
+
 CalcCommands::CalcCommands()
 {
+    parts_.backup = &backup_;
     parts_.steps.summaries = &summaries_;
     parts_.steps.costItems = &costItems_;
     parts_.steps.detailCodes = &detailCodes_;

@@ -12,6 +12,7 @@
 #include "app/ui/splash.h"
 #include "common/ui/progress.h"
 #include "main/program.h"
+#include "main/program_icon.h"
 #include "main/translations.h"
 #include "platform/ui/messages_qt.h"
 #include "projects/manager.h"
@@ -24,10 +25,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TEVQZ8"));
+    QApplication::setWindowIcon(wiring::programIcon());
     wiring::installQtTranslations(app);
     platform::ui::installQtMessages();
     progress::ui::installWindows();
 
+    StartMain::ProtectDataRoot();
     StartMain::SingleInstance instance;
     if (!instance.acquire())
         return 0; // another copy runs: end without a window
@@ -57,6 +60,7 @@ int main(int argc, char** argv)
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
+        StartMain::ProtectSignedInShare(s);
         StartMain::PrepareSignedInShare(s);
         if (s.cnSystem)
             StartMain::PlaceDefaultMasters(s, s.serverName, s.shareRoot, *s.cnSystem);
@@ -65,7 +69,7 @@ int main(int argc, char** argv)
         if (!manager->Form_Load())
             return; // the system file is being edited: the window closed and the program ends
         manager->show();
-        manager->applyRights(signin::handOverRights(s.userKengen, s.kihonJohoOpt));
+        manager->applyRights();
     });
     QObject::connect(&app, &QApplication::aboutToQuit, [&] {
         if (login.signedIn()) {

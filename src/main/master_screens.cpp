@@ -1,7 +1,10 @@
 #include "main/master_screens.h"
 
 #include "app/open_project.h"
+#include "app/schema/databases.h"
 #include "app/shared_connections.h"
+#include "platform/error.h"
+#include "finishlist/library.h"
 #include "masters/ui/frm_opt_code.h"
 #include "masters/ui/kamoku_com.h"
 #include "masters/ui/kankyo_set.h"
@@ -10,6 +13,7 @@
 #include "projects/ui/frm_mst_edit.h"
 #include "projects/ui/frm_tat_in.h"
 #include "reports/name_master_list.h"
+#include "reports/ui/data_slist_print.h"
 #include "shell/ui/mdi_data_main.h"
 
 namespace wiring {
@@ -51,6 +55,22 @@ void NameListPrint::MeiM_Print(const QStringList& fields, QWidget*)
     modMeisho::MeiM_Print(ctx, s_, fields);
 }
 
+void LibraryPrint::printLibrary(finishlist::Library& library, QWidget* parent)
+{
+    // The cost-item symbols of the signed-in server; without them the print
+    // says it cannot open the database.
+    std::unique_ptr<platform::db::Connection> symbols;
+    if (s_.openDatabase) {
+        try {
+            symbols = s_.openDatabase(QString::fromUtf16(schema::kCostItemSymbols));
+        } catch (const platform::Error&) {
+        }
+    }
+    const PrintSaglstf::Sources sources{&library.lines(), library.nameMaster(), library.unitMaster(), symbols.get()};
+    Data_SList_Print dialog(s_.serverName, sources, s_.cnSystem, services_, parent);
+    dialog.showModal();
+}
+
 std::unique_ptr<shell::ScreenOpener> saimokuOpener()
 {
     return std::make_unique<ProjectSettingsOpener>([](MDI_data_main& shell, app::OpenProject& project, platform::db::Connection& c) {
@@ -74,6 +94,24 @@ std::unique_ptr<shell::ScreenOpener> errorDisplayOpener()
         Frm_Opt_ErrSListDsp w(project.state(), c, project.database(), &shell);
         w.showModal();
     });
+}
+
+namespace {
+
+class FunctionOpener : public shell::ScreenOpener {
+public:
+    explicit FunctionOpener(std::function<void(MDI_data_main&, app::OpenProject&)> show) : show_(std::move(show)) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override { show_(shell, project); }
+
+private:
+    std::function<void(MDI_data_main&, app::OpenProject&)> show_;
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> masterMaintenanceOpener(std::function<void(MDI_data_main&, app::OpenProject&)> show)
+{
+    return std::make_unique<FunctionOpener>(std::move(show));
 }
 
 std::unique_ptr<shell::ScreenOpener> kamokuSetOpener()

@@ -3,11 +3,13 @@
 // the program in its screen registry. The shell has taken the command's
 // lock row before; each window gives back exactly that row.
 #include "app/appstate.h"
+#include "finishlist/ui/data_sl.h"
 #include "masters/settings/kankyo_set.h"
 #include "masters/ui/name_master.h"
 #include "reports/runtime/runtime.h"
 #include "shell/shell_links.h"
 
+#include <functional>
 #include <memory>
 
 namespace wiring {
@@ -23,6 +25,8 @@ std::unique_ptr<shell::ScreenOpener> kamokuSetOpener();
 // "ﾏｽﾀｰ環境設定(&A)...": the open project's master environment ("51"),
 // switching the project's masters when saved.
 std::unique_ptr<shell::ScreenOpener> kankyoSetOpener();
+// An item of the shell's ﾏｽﾀｰ menu: the maintenance `show` opens.
+std::unique_ptr<shell::ScreenOpener> masterMaintenanceOpener(std::function<void(MDI_data_main&, app::OpenProject&)> show);
 
 // The choosers of the master environment's boxes: `frmTatIn` in its
 // name-master modes and `name_master_list` over the finish-list files.
@@ -43,6 +47,19 @@ class NameListPrint : public NameListPrinter {
 public:
     NameListPrint(app::AppState& s, mdlACT::ReportServices& services) : s_(s), services_(services) {}
     void MeiM_Print(const QStringList& fields, QWidget* parent) override;
+
+private:
+    app::AppState& s_;
+    mdlACT::ReportServices& services_;
+};
+
+// The finish-list file's print (印刷 of its maintenance window): the dialog
+// 出力指示 over the library's connections and the cost-item symbols, each
+// print one run on the program's report services.
+class LibraryPrint : public finishlist::ui::LibraryPrinter {
+public:
+    LibraryPrint(app::AppState& s, mdlACT::ReportServices& services) : s_(s), services_(services) {}
+    void printLibrary(finishlist::Library& library, QWidget* parent) override;
 
 private:
     app::AppState& s_;

@@ -168,7 +168,7 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
 }
 void MasterEditorScreens::showFinishListFile(QWidget* parent)
 {
-    finishlist::ui::OpenLibraryMaintenance(s_, parent, pickers_);
+    finishlist::ui::OpenLibraryMaintenance(s_, parent, pickers_, &libraryPrint_);
 }
 void MasterEditorScreens::showAutoFormulaDefaults(QWidget* parent) { wiring::showAutoFormulaDefaults(s_, parent); }
 void MasterEditorScreens::showMemoryFormulaDefaults(QWidget* parent) { wiring::showMemoryFormulaDefaults(s_, parent); }
@@ -209,6 +209,17 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
     screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener(takeoffScreens));
+    // ﾏｽﾀｰ: the masters' maintenance the manager opens, under the same locks.
+    const std::pair<shell::Cmd, projects::SmallMaster> smallMasters[] = {{shell::Cmd::TaniMst, projects::SmallMaster::Tani},
+                                                                         {shell::Cmd::YotoMst, projects::SmallMaster::Yoto},
+                                                                         {shell::Cmd::KozoMst, projects::SmallMaster::Kozo}};
+    for (const auto& [cmd, which] : smallMasters)
+        screens_.set(cmd, masterMaintenanceOpener([this, which = which](MDI_data_main& shell, app::OpenProject& project) {
+                         projects::OpenSmallMaster(project.state(), masterEditors_, which, &shell);
+                     }));
+    screens_.set(shell::Cmd::SiageListMst, masterMaintenanceOpener([this](MDI_data_main& shell, app::OpenProject&) {
+                     masterEditors_.showFinishListFile(&shell);
+                 }));
 }
 
 Program::~Program()

@@ -81,6 +81,7 @@ private:
     app::AppState& s_;
     reports_ui::QtReportServices reportServices_;
     NameListPrint namePrint_{s_, reportServices_};
+    LibraryPrint libraryPrint_{s_, reportServices_};
     pickers::PickerCalls* pickers_ = nullptr;
 };
 

@@ -250,7 +250,8 @@ std::vector<Record> CombMerge(const Settings& st, std::vector<Record> collected,
                      [](const Record& a, const Record& b) { return joinKey(a, 0, 5) < joinKey(b, 0, 5); });
     const bool blankLowerCovers = st.type == 3 || st.type == 4;
     QSet<QString> levels, heads;
-    // The last original line of each leading path (work type, level 2, ...).
+    // The last of the lines already in the grid for each leading path (work
+    // type, level 2, ...).
     std::array<QHash<QString, int>, 5> lastWithPrefix;
     auto note = [&](const Record& l) {
         levels.insert(joinKey(l, 1, 5));
@@ -409,6 +410,15 @@ BuildResult Build(const Settings& st, const std::vector<Source>& sources, const 
 }
 
 // ---- the database side ----
+
+QHash<QString, QString> ReadCostItemSymbols(platform::db::Connection& symbols)
+{
+    QHash<QString, QString> out;
+    auto rs = symbols.query(QStringLiteral("SELECT 科目記号, 科目ｺｰﾄﾞ FROM 科目記号 ORDER BY 科目記号"));
+    for (; !rs->eof(); rs->moveNext())
+        out.insert(rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText());
+    return out;
+}
 
 Settings ReadSettings(platform::db::Connection& project, int typeArg)
 {

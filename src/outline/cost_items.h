@@ -127,6 +127,9 @@ BuildResult Build(const Settings& st, const std::vector<Source>& sources, const 
 
 // The settings of a build from the project (and `typeArg` when not 0).
 Settings ReadSettings(platform::db::Connection& project, int typeArg);
+// The cost-item symbols of the symbol master (`科目記号`): symbol (trimmed)
+// to cost-item code. Database errors go to the caller.
+QHash<QString, QString> ReadCostItemSymbols(platform::db::Connection& symbols);
 // The work types of the project's cost items, then the name master's.
 WorkTypes ReadWorkTypes(platform::db::Connection& project, platform::db::Connection& nameMaster);
 // The source rows of the three scans (finish, fittings, timber; the type

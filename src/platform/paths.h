@@ -37,7 +37,8 @@ bool setShareRoot(const QString& server, const QString& folder);
 // <share root>/TEV8SVQZ/QZ[/relative]; empty when the share root is unknown.
 QString sharePath(const QString& server, const QString& relative = {});
 
-// Maps a path written the Windows way into this machine's folders:
+// Maps a path in its stored form (backslashes; a "\\server\" share, a drive
+// letter or a root-relative path) into this machine's folders:
 //   "\\server\TEV8SVQZ\QZ\DATA\x"  -> <shareRoot(server)>/TEV8SVQZ/QZ/DATA/x
 //   "C:\TEV8\QZ\SYSTEM\a.ini" or "\TEV8\QZ\SYSTEM\a.ini" -> <root>/TEV8/QZ/SYSTEM/a.ini
 //   "C:\WINDOWS\a.ini"             -> <root>/WINDOWS/a.ini
@@ -49,7 +50,7 @@ QString sharePath(const QString& server, const QString& relative = {});
 QString fromWindows(const QString& path);
 
 // The file an INI function addresses: a bare file name is looked up in the
-// Windows folder (as the profile functions do); anything else is mapped with
+// data root's WINDOWS folder (as the profile functions do); anything else is mapped with
 // fromWindows.
 QString profileFile(const QString& file);
 

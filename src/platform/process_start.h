@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// The companion programs read their arguments by position and know no "--":
+// a file name handed to one never begins with '-', where it would be taken
+// for an option. True for such a name, which the caller refuses.
+inline bool looksLikeOption(const QString& argument) { return argument.startsWith(QLatin1Char('-')); }
+
 class ProgramStarter {
 public:
     virtual ~ProgramStarter() = default;

@@ -29,7 +29,7 @@ struct Narrowing {
     QString to;
 };
 
-// The register rows whose folder is `folder` (share-relative, Windows form;
+// The register rows whose folder is `folder` (share-relative, backslash-separated as stored;
 // compared without regard to case), narrowed when `narrow` is given,
 // newest date first, then by name. Throws platform::Error.
 QList<BatchRow> batchRows(app::AppState& s, const QString& folder, const std::optional<Narrowing>& narrow);

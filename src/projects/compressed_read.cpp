@@ -101,9 +101,9 @@ public:
         for (const QString& f : std::as_const(added_))
             QFile::remove(f);
         added_.clear();
-        for (const auto& [original, aside] : std::as_const(moved_))
-            if (!QFile::rename(aside, original))
-                copyBack(aside, original);
+        for (const auto& [place, aside] : std::as_const(moved_))
+            if (!QFile::rename(aside, place))
+                copyBack(aside, place);
         moved_.clear();
     }
     bool hadOld() const { return !moved_.isEmpty(); }

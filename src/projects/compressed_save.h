@@ -71,12 +71,12 @@ public:
     // true for failure (the system's convention).
     virtual bool detach(const QString& database, const QString& kind) = 0;
     virtual bool attach(const QString& database, const QString& kind) = 0;
-    // The folder (relative to the share root, Windows form "…\") of a
+    // The folder (relative to the share root, backslash-separated as stored, "…\") of a
     // project database file of that name anywhere in the project tree;
     // empty when there is none.
     virtual QString findProject(const QString& database) = 0;
     // Inserts the register row of a project read into `folder` (relative,
-    // Windows form) dated today, then writes the values the archive carried.
+    // backslash-separated as stored) dated today, then writes the values the archive carried.
     virtual void registerProject(const QString& projectName, const QString& folder, const RegisterValues& values) = 0;
     // The copy progress window: caption, first and second line; close.
     virtual void showProgress(const QString& caption, const QString& line1, const QString& line2) = 0;

@@ -6,6 +6,7 @@
 #include "app/locks.h"
 #include "app/project_state.h"
 #include "app/register.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
@@ -207,6 +208,10 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
         }
     if (newName.contains(QLatin1Char(' ')) || newName.contains(QChar(0x3000))) {
         platform::msgBox(QStringLiteral("名前にｽﾍﾟｰｽは使用できません."), mb::Critical);
+        return false;
+    }
+    if (platform::isReservedDeviceName(newName)) {
+        platform::msgBox(platform::unusableNameText(newName), mb::Critical);
         return false;
     }
     const QString root = drawingRootOf(s, kind);

@@ -11,6 +11,7 @@
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
 #include "platform/error.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/userstore.h"
@@ -413,11 +414,12 @@ SmallMasterLock smallMasterLock(SmallMaster which)
     return {QStringLiteral("06"), QString::fromUtf16(schema::kStructureMaster)};
 }
 
-bool TakeMasterLock(Manager& m, const QString& code, const QString& db)
+namespace {
+
+bool takeMasterLock(app::AppState& s, const QString& code, const QString& db)
 {
-    app::AppState& s = m.state();
     try {
-        if (mdlChgSQL::HaitaChkOther(s, code, db) || m.HaitaLockMst(code, db)) {
+        if (mdlChgSQL::HaitaChkOther(s, code, db) || mdlChgSQL::HaitaLockMst(s, code, db, false)) {
             busyBox(s);
             return false;
         }
@@ -428,11 +430,19 @@ bool TakeMasterLock(Manager& m, const QString& code, const QString& db)
     return true;
 }
 
+} // namespace
+
+bool TakeMasterLock(Manager& m, const QString& code, const QString& db) { return takeMasterLock(m.state(), code, db); }
+
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent)
 {
-    app::AppState& s = m.state();
+    OpenSmallMaster(m.state(), editors, which, parent);
+}
+
+void OpenSmallMaster(app::AppState& s, MasterEditors& editors, SmallMaster which, QWidget* parent)
+{
     const SmallMasterLock lock = smallMasterLock(which);
-    if (!TakeMasterLock(m, lock.code, lock.database))
+    if (!takeMasterLock(s, lock.code, lock.database))
         return;
     struct Release {
         app::AppState& s;
@@ -563,6 +573,11 @@ bool Manager::renameFolder(int node, const QString& newName)
     if (newName.contains(QLatin1Char(' ')) || newName.contains(QChar(0x3000))) {
         kyotu::SetMousePos(0, 0);
         platform::msgBox(QStringLiteral("名前にｽﾍﾟｰｽは使用できません."), mb::Critical, kConfirmTitle);
+        return false;
+    }
+    if (platform::isReservedDeviceName(newName) || newName.contains(QChar(0))) {
+        kyotu::SetMousePos(0, 0);
+        platform::msgBox(platform::unusableNameText(newName), mb::Critical, kConfirmTitle);
         return false;
     }
     // An empty name or a path step would leave the parent folder: refused

@@ -5,9 +5,9 @@
 // the layout settings, the master and option lock, and the open command's
 // path into the editing shell.
 //
-// Folder paths are relative to the share root, written the Windows way and
-// ended by "\" ("TEV8SVQZ\QZ\DATA\sub\"); localPath() maps them onto this
-// machine. The list is a GridModel of four columns (row 0 the header) that
+// Folder paths are relative to the share root, separated and ended by "\"
+// as the register stores them ("TEV8SVQZ\QZ\DATA\sub\"); localPath() maps
+// them onto this machine. The list is a GridModel of four columns (row 0 the header) that
 // the window shows as it is; the remarks one cell of a second model.
 #include "app/appstate.h"
 #include "projects/new_project.h"
@@ -299,6 +299,8 @@ bool TakeMasterLock(Manager& m, const QString& code, const QString& db);
 // the lock code, the editor is shown, and the lock is given back when it
 // has closed (also when it failed). A database error shows its box.
 void OpenSmallMaster(Manager& m, MasterEditors& editors, SmallMaster which, QWidget* parent);
+// The same from the editing shell's ﾏｽﾀｰ menu, on the signed-in state.
+void OpenSmallMaster(app::AppState& s, MasterEditors& editors, SmallMaster which, QWidget* parent);
 // The maintenance menu's 仕上名称ﾏｽﾀｰ: the master environment's name master
 // (`名称ﾏｽﾀｰ` of the basic-information `オプション` row); refused with the
 // busy message while another login holds an operation on it other than

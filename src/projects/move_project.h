@@ -15,7 +15,7 @@ enum class MoveOutcome {
 };
 
 // Moves project `name` from folder `from` to folder `to` (share-relative,
-// Windows form, ending "\"), under lock "35" (released at the end, whatever
+// backslash-separated as stored, ending "\"), under lock "35" (released at the end, whatever
 // the outcome); the register row gets `date` and the new folder. On
 // success the current folder s.bukkenFolder is the destination; otherwise
 // it is left as it was.

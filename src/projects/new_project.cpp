@@ -12,6 +12,7 @@
 #include "common/settings_files.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "projects/manager.h"
@@ -138,6 +139,8 @@ QString UnsafeNameText(const QString& name)
 {
     if (FilterProjectName(name) != name || name.contains(QStringLiteral("..")))
         return QStringLiteral("名前に次の文字は使用できません.\r\\/:,;*?\"<>|'.[]");
+    if (platform::isReservedDeviceName(name))
+        return platform::unusableNameText(name);
     if (platform::cp932::byteLength(name) > kProjectNameBytes)
         return QStringLiteral("名前は%1バイト以内で入力してください。").arg(kProjectNameBytes);
     return {};

@@ -31,7 +31,7 @@ inline const QString kProjectPrefix = QStringLiteral("Q80_");
 
 // ---- paths ----
 
-// This machine's folder for a share-relative folder written the Windows way
+// This machine's folder for a share-relative folder in its stored form
 // ("TEV8SVQZ\QZ\DATA\sub\"), ending with '/'; empty when it would leave the
 // share root.
 QString shareFolder(const app::AppState& s, const QString& relative);
@@ -101,7 +101,7 @@ QStringList projectTreeFolders(const app::AppState& s);
 
 struct MdfMatch {
     QString name;    // the file's name as stored, without its extension
-    QString folder;  // share-relative, Windows form, ending in "\"
+    QString folder;  // share-relative, backslash-separated as stored, ending in "\"
 };
 // Looks for the data file of `database` in every folder of the project
 // tree (names compared by the width fold). The match found last in tree

@@ -44,26 +44,27 @@ bool replaceTrashed(const AppState& s, const QString& db, const QString& project
                             mb::YesNo | mb::DefaultButton2) == mb::Yes;
 }
 
-// Detached project file `file` into the trash as `db`.MDF, complete or not at all.
-bool copyToTrash(const AppState& s, const QString& db, const QString& file)
+// Detached project file `file` into the trash as `db`.MDF, complete or not
+// at all. Empty on success, else the description of what failed.
+QString copyToTrash(const AppState& s, const QString& db, const QString& file)
 {
     const QString folder = trashFolder(s);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return false;
     const QString target = folder + db + QStringLiteral(".MDF");
     const QString work = platform::paths::workFileFor(target, QStringLiteral("trash"));
     QFile::remove(work);
     try {
         platform::db::copySqliteFile(file, work);
-    } catch (const platform::Error&) {
-        return false;
+    } catch (const platform::Error& e) {
+        return e.description();
     }
     QFile::remove(target);
-    if (!QFile::rename(work, target)) {
+    QFile moved(work);
+    if (!moved.rename(target)) {
+        const QString why = platform::paths::shown(target) + QStringLiteral(": ") + moved.errorString();
         QFile::remove(work);
-        return false;
+        return why;
     }
-    return true;
+    return {};
 }
 
 void removePrintWork(const AppState& s, const QString& db)
@@ -73,29 +74,37 @@ void removePrintWork(const AppState& s, const QString& db)
         QFile::remove(print + QStringLiteral("WK") + db + QStringLiteral(".Q80"));
 }
 
-// Detached, copied to the trash when asked, file and register row removed.
-// Empty on success, else what failed (the project is attached again).
+// Detached, copied to the trash when asked, file and register row removed,
+// in this order, so that a failure on the way attaches the project again
+// with its register row and file untouched.
 enum class Removal { Done, DetachFailed, TrashMissing, CopyFailed };
-Removal removeProject(AppState& s, const QString& name, DeleteMode mode)
+struct RemovalResult {
+    Removal kind = Removal::Done;
+    QString description; // CopyFailed: what failed
+};
+RemovalResult removeProject(AppState& s, const QString& name, DeleteMode mode)
 {
     const QString db = kProjectPrefix + name;
     if (mode == DeleteMode::Trash && !QFileInfo(trashFolder(s)).isDir())
-        return Removal::TrashMissing;
+        return {Removal::TrashMissing, {}};
     if (DB_Detach(s, db, kKindProject))
-        return Removal::DetachFailed;
+        return {Removal::DetachFailed, {}};
     const QString file = dataFileOf(s, db, kKindProject);
-    if (mode == DeleteMode::Trash && QFileInfo(file).isFile() && !copyToTrash(s, db, file)) {
-        DB_Attach(s, db, kKindProject);
-        return Removal::CopyFailed;
+    if (mode == DeleteMode::Trash && QFileInfo(file).isFile()) {
+        if (const QString why = copyToTrash(s, db, file); !why.isEmpty()) {
+            DB_Attach(s, db, kKindProject);
+            return {Removal::CopyFailed, why};
+        }
     }
-    if (QFileInfo(file).isFile() && !QFile::remove(file)) {
+    if (QFile data(file); QFileInfo(file).isFile() && !data.remove()) {
+        const QString why = platform::paths::shown(file) + QStringLiteral(": ") + data.errorString();
         DB_Attach(s, db, kKindProject);
-        return Removal::CopyFailed;
+        return {Removal::CopyFailed, why};
     }
     QFile::remove(QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LDF"));
     kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
     removePrintWork(s, db);
-    return Removal::Done;
+    return {};
 }
 
 QString trashMissingText(const AppState& s)
@@ -117,7 +126,7 @@ bool DeleteProject(AppState& s, const QString& name, DeleteMode mode)
     if (trash && QFileInfo::exists(trashFolder(s) + db + QStringLiteral(".MDF")) &&
         !replaceTrashed(s, db, dataFileOf(s, db, kKindProject)))
         return true;
-    switch (removeProject(s, name, mode)) {
+    switch (removeProject(s, name, mode).kind) {
     case Removal::DetachFailed:
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
         break;
@@ -147,7 +156,8 @@ BatchStep BukkenDelete(AppState& s, const QString& folder, const QString& name, 
         s.bukkenFolder = saved;
         return BatchStep::Skipped;
     }
-    switch (removeProject(s, name, mode)) {
+    const RemovalResult removal = removeProject(s, name, mode);
+    switch (removal.kind) {
     case Removal::DetachFailed:
         platform::msgBox(QStringLiteral("削除に失敗しました。ｼｽﾃﾑ再起動後に再度実行してください"), mb::Exclamation,
                          QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
@@ -158,7 +168,7 @@ BatchStep BukkenDelete(AppState& s, const QString& folder, const QString& name, 
         step = BatchStep::Skipped;
         break;
     case Removal::CopyFailed:
-        platform::msgBox(QStringLiteral("%1 : 削除に失敗しました").arg(name), mb::Critical, QStringLiteral("エラーメッセージ"));
+        platform::msgBox(removal.description, mb::Critical, QStringLiteral("エラーメッセージ"));
         step = BatchStep::Skipped;
         break;
     case Removal::Done:

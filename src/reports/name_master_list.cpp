@@ -196,16 +196,26 @@ platform::report::Layout apPrintMeisho()
         .line(QStringLiteral("Line7"), 10382, 0, 10382, 585)
         .line(QStringLiteral("Line5"), 2400, 340, 2400, 580)
         .line(QStringLiteral("Line6"), 4785, 340, 4785, 580);
+    // Each field stands inside the rules of its column (0, 322 | 2400, 2707 |
+    // 4785, 5107 | 7745 | 10382), kInset from them: a code never sits on a
+    // rule, a name of its full byte width (24 bytes of 8.5 point, 32 of 8)
+    // fits between its rules.
+    constexpr int kInset = 15;
+    const auto between = [](int from, int to) { return std::pair{from + kInset, to - from - 2 * kInset}; };
+    const auto [name1, name1W] = between(322, 2400);
+    const auto [name2, name2W] = between(2707, 4785);
+    const auto [name3, name3W] = between(5107, 7745);
+    const auto [name4, name4W] = between(7745, 10382);
     b.section(SectionKind::Detail, QStringLiteral("Detail"), 275)
         .font(font(8.5))
-        .field(QStringLiteral("fldコード1"), 15, 75, 315, 180, QString(), Align::Right)
-        .field(QStringLiteral("fld名称1"), 310, 75, 2100, 180)
-        .field(QStringLiteral("fldコード2"), 2400, 75, 315, 180, QString(), Align::Right)
-        .field(QStringLiteral("fld名称2"), 2700, 75, 2100, 180)
-        .field(QStringLiteral("fldコード3"), 4800, 75, 315, 180, QString(), Align::Right)
+        .field(QStringLiteral("fldコード1"), 15, 75, 322 - 15 - 2 * kInset, 180, QString(), Align::Right)
+        .field(QStringLiteral("fld名称1"), name1, 75, name1W, 180)
+        .field(QStringLiteral("fldコード2"), 2400, 75, 2707 - 2400 - 2 * kInset, 180, QString(), Align::Right)
+        .field(QStringLiteral("fld名称2"), name2, 75, name2W, 180)
+        .field(QStringLiteral("fldコード3"), 4800, 75, 5107 - 4800 - 2 * kInset, 180, QString(), Align::Right)
         .font(font(9))
-        .field(QStringLiteral("fld名称3"), 5100, 75, 2650, 180)
-        .field(QStringLiteral("fld名称4"), 7740, 75, 2650, 180);
+        .field(QStringLiteral("fld名称3"), name3, 75, name3W, 180)
+        .field(QStringLiteral("fld名称4"), name4, 75, name4W, 180);
     for (auto [name, x] : {std::pair{"Line9", 0}, {"Line10", 2400}, {"Line11", 4785}, {"Line12", 10382},
                            {"Line17", 322}, {"Line19", 5107}, {"Line20", 7745}})
         b.line(QString::fromLatin1(name), x, 0, x, 275);

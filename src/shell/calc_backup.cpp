@@ -80,7 +80,7 @@ void CalcDataDelete(Connection& c, const QString& key)
     });
 }
 
-bool CalcDataBackup(Connection& c, const QDateTime& now, const BackupProgress& progress)
+bool CalcDataBackup(Connection& c, const QDateTime& now, const BackupProgress& progress, const CopyAttempt& attempt)
 {
     const QString key = GenerationKey(now);
     try {
@@ -93,49 +93,71 @@ bool CalcDataBackup(Connection& c, const QDateTime& now, const BackupProgress& p
         progress.show(QStringLiteral("準備処理"), QStringLiteral("計算準備処理中"));
     if (progress.setValue)
         progress.setValue(0);
+    const auto fail = [&](const platform::Error& e, const QString& title) {
+        if (progress.close)
+            progress.close();
+        shellcopy::showDbError(e, title);
+        return false;
+    };
 
-    constexpr int kAttempts = 4;
-    for (int attempt = 1;; ++attempt) {
-        bool linesStep = false;
-        try {
-            shellcopy::transaction(c, [&] {
-                // The same minute again replaces that generation; otherwise the
-                // oldest goes when three are kept.
-                if (!c.scalar(QStringLiteral("SELECT キー FROM Backup情報 WHERE キー = ?"), {Value(key)}).isEmpty()) {
-                    CalcDataDelete(c, key);
-                } else {
-                    auto rs = c.query(QStringLiteral("SELECT キー FROM Backup情報 ORDER BY キー"));
-                    std::vector<QString> keys;
-                    for (; !rs->eof(); rs->moveNext())
-                        keys.push_back(rs->value(0).toDisplayText());
-                    rs.reset();
-                    if (keys.size() >= 3)
-                        CalcDataDelete(c, keys.front());
-                }
-                c.execute(QStringLiteral("INSERT INTO Backup情報 (キー, Backup日付) VALUES (?, ?)"),
-                          {Value(key), Value(GenerationText(key))});
-                int n = 0;
-                for (const BackupTable& t : CalcBackupTables()) {
-                    linesStep = t.source == QStringLiteral("O_仕上拾Ｄ９");
-                    shellcopy::copyRows(c, t.source, t.backup, {}, {{kGeneration, Value(key)}});
-                    linesStep = false;
-                    if (progress.setValue)
-                        progress.setValue(++n * 10);
-                }
-            });
-            return true;
-        } catch (const platform::Error& e) {
-            if (e.info().number == platform::err::Timeout && attempt < kAttempts) {
-                if (progress.setValue)
-                    progress.setValue(0);
-                continue;
+    // The register first, with the room it needs, in one transaction: the same
+    // minute again replaces that generation; otherwise the oldest goes when
+    // three are kept. A failure removes nothing and copies nothing.
+    try {
+        shellcopy::transaction(c, [&] {
+            if (!c.scalar(QStringLiteral("SELECT キー FROM Backup情報 WHERE キー = ?"), {Value(key)}).isEmpty()) {
+                CalcDataDelete(c, key);
+            } else {
+                auto rs = c.query(QStringLiteral("SELECT キー FROM Backup情報 ORDER BY キー"));
+                std::vector<QString> keys;
+                for (; !rs->eof(); rs->moveNext())
+                    keys.push_back(rs->value(0).toDisplayText());
+                rs.reset();
+                if (keys.size() >= 3)
+                    CalcDataDelete(c, keys.front());
             }
-            if (progress.close)
-                progress.close();
-            shellcopy::showDbError(e, linesStep ? QStringLiteral("modDBCommon BackupD9") : QString());
-            return false;
-        }
+            c.execute(QStringLiteral("INSERT INTO Backup情報 (キー, Backup日付) VALUES (?, ?)"),
+                      {Value(key), Value(GenerationText(key))});
+        });
+    } catch (const platform::Error& e) {
+        return fail(e, {});
     }
+
+    // Each table in one statement of its own. The take-off lines, the
+    // largest table, are tried again after a time-out (four attempts in all);
+    // when they cannot be copied the box says so and the generation goes on
+    // without them. Any other table that fails takes its generation with it.
+    constexpr int kLineAttempts = 4;
+    int n = 0;
+    for (const BackupTable& t : CalcBackupTables()) {
+        const bool lines = t.source == QStringLiteral("O_仕上拾Ｄ９");
+        for (int tries = 1;; ++tries) {
+            try {
+                shellcopy::transaction(c, [&] {
+                    if (attempt)
+                        attempt(t, tries);
+                    shellcopy::copyRows(c, t.source, t.backup, {}, {{kGeneration, Value(key)}});
+                });
+                break;
+            } catch (const platform::Error& e) {
+                if (!lines) {
+                    try {
+                        CalcDataDelete(c, key);
+                    } catch (const platform::Error&) {
+                        // The box shows the first failure.
+                    }
+                    return fail(e, {});
+                }
+                if (e.info().number == platform::err::Timeout && tries < kLineAttempts)
+                    continue;
+                shellcopy::showDbError(e, QStringLiteral("modDBCommon BackupD9"));
+                break;
+            }
+        }
+        if (progress.setValue)
+            progress.setValue(++n * 10);
+    }
+    return true;
 }
 
 void CalcDataRestore(const app::AppState& s, Connection& c, const QString& key, bool fittings, bool finish,

@@ -6,8 +6,10 @@
 // the option `オプションＶ２.ﾊﾞｯｸｱｯﾌﾟﾓｰﾄﾞ` = "1" switches the backup off.
 //
 // Every copy is one INSERT ... SELECT per table on the project connection.
-// A backup, a deletion and a restore each run in one transaction: a failure
-// anywhere leaves the project and the register as they were.
+// The register row of a backup (with the removal of the generation it
+// replaces) is one transaction, each table's copy one statement; a deletion
+// and a restore each run in one transaction: a failure there leaves the
+// project and the register as they were.
 //
 // A generation carries every column that a take-off table and its backup
 // table share, so a restore gives back the rows as they stood (location
@@ -47,16 +49,26 @@ struct BackupProgress {
 // The run window sak_jyoho as the backup's progress window.
 BackupProgress SakJyohoProgress();
 
-// Takes a generation of the project on `c` (the project connection). Nothing
-// happens while the backup mode is "1". With three generations or more the
-// oldest is removed first; a second backup within the same minute replaces
-// that minute's generation. The progress window stays shown at 100 when the
-// backup succeeds. On a database error: box (critical icon) with the error
-// number, two blanks and the text; the generation is not written, nothing
-// is removed, the progress window is closed; false. A time-out is tried
-// again up to three times.
+// Called before each attempt of a table's copy (1 to 4); what it throws
+// counts as that attempt's failure. The tests make copies fail through it.
+using CopyAttempt = std::function<void(const BackupTable& table, int attempt)>;
+
+// Takes a generation of the project on `c` (the project connection) under
+// the progress window "準備処理" / "計算準備処理中". Nothing happens while the
+// backup mode is "1". With three generations or more the oldest is removed
+// first; a second backup within the same minute replaces that minute's
+// generation. The progress window stays shown at 100 when the backup is
+// taken (true).
+// - The register row cannot be written: nothing removed or copied, the
+//   progress window closed, a box (critical icon: error number, two blanks,
+//   text); false.
+// - The take-off lines time out: tried again up to three times. When they
+//   still fail (or fail otherwise) a box titled "modDBCommon BackupD9", and
+//   the generation is taken without them (true).
+// - Any other table fails: its box, the generation removed, the progress
+//   window closed; false.
 bool CalcDataBackup(platform::db::Connection& c, const QDateTime& now = QDateTime::currentDateTime(),
-                    const BackupProgress& progress = {});
+                    const BackupProgress& progress = {}, const CopyAttempt& attempt = {});
 
 // Deletes one generation: its register row and its rows in the ten tables.
 // Errors are thrown (nothing deleted).

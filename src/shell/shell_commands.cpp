@@ -14,8 +14,23 @@
 #include <QMap>
 
 #include <algorithm>
+#include <iterator>
 
 namespace shell {
+
+QString commandKey(Cmd cmd)
+{
+    static const char* const names[] = {
+        "Gaiyou1", "Gaiyou2", "Gaiyou3", "TateguHiroi", "SiageHyo", "SiageTable", "SiageHiroi", "MokuzaiHiroi", "NameAdd",
+        "TypeTategu", "TypeHiroi", "BuiSum", "KamSum", "Keisan", "CalcSum", "CalcKamSum", "Print", "Check", "Saimoku",
+        "Loss", "CalJ", "KankyoSet", "OpCdSet", "KamokuSSet", "D9ZSuuInp", "OptOutKEdit", "MemoryMst", "OptErrorList",
+        "TateguMst", "TateguAllDelete", "TateguAllReplace", "ShiageCdSearch", "Dokkingu", "KdTategu", "TateguExcel",
+        "ErrorList", "FileInfo", "Digitaiza", "DigitaizaIn", "ShiageList", "TaniMst", "YotoMst", "KozoMst", "SiageListMst"};
+    // One name per command: a command added to Cmd must be named here too.
+    static_assert(std::size(names) == static_cast<size_t>(kLastCmd) + 1);
+    const auto i = static_cast<size_t>(cmd);
+    return i < std::size(names) ? QLatin1String(names[i]) : QString();
+}
 
 using platform::Value;
 namespace mb = platform::mb;

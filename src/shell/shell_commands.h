@@ -26,7 +26,15 @@ enum class Cmd {
     TateguAllReplace, ShiageCdSearch, Dokkingu, KdTategu, TateguExcel, ErrorList, FileInfo,
     // drawing buttons
     Digitaiza, DigitaizaIn, ShiageList,
+    // ﾏｽﾀｰ: the masters' maintenance the project manager opens
+    TaniMst, YotoMst, KozoMst, SiageListMst,
 };
+
+// The last command: loops over every command run up to it.
+inline constexpr Cmd kLastCmd = Cmd::SiageListMst;
+
+// The command's name in the rights table (app/rights.h): the enumerator's name.
+QString commandKey(Cmd cmd);
 
 // The refusal: "「 " + holder + " 」 が" + what + "中です。", warning icon, title "確認".
 void Refuse(const QString& holder, const QString& what);

@@ -24,35 +24,53 @@ int intOr(const Value& v, int fallback)
 
 } // namespace
 
+NameBook::~NameBook()
+{
+    for (const int kind : holds_)
+        cache().clear(kind);
+}
+
+void NameBook::take(int kind, Connection& db)
+{
+    // The hold is taken even when the read fails (MstBuf::load), so it is
+    // recorded before the read.
+    holds_.push_back(kind);
+    cache().load(kind, db);
+}
+
 void NameBook::load(const NameSources& from, const std::vector<meisho::NameTable>& tables)
 {
+    if (from.cache && from.cache != shared_ && holds_.empty())
+        shared_ = from.cache;
     for (const meisho::NameTable table : tables) {
         const auto master = meisho::masterCacheKind(table);
         if (!master)
             continue;
         const QString t = meisho::tableName(table);
         if (from.project && from.project->tableExists(t))
-            cache_.load(*meisho::projectCacheKind(table), *from.project);
+            take(*meisho::projectCacheKind(table), *from.project);
         if (from.master && from.master != from.project && from.master->tableExists(t))
-            cache_.load(*master, *from.master);
+            take(*master, *from.master);
     }
-    loadUnits(from.units);
+    loadUnits(from);
 }
 
-void NameBook::loadUnits(Connection* units)
+void NameBook::loadUnits(const NameSources& from)
 {
+    if (from.cache && from.cache != shared_ && holds_.empty())
+        shared_ = from.cache;
     linkedUnits_.clear();
-    if (!units || !units->tableExists(QStringLiteral("単位ﾏｽﾀｰ")))
+    if (!from.units || !from.units->tableExists(QStringLiteral("単位ﾏｽﾀｰ")))
         return;
-    cache_.load(meisho::kCacheKindUnit, *units);
-    for (const QString& code : modMstBuf::Get_TaniRendoWhere(*units).codes)
+    take(meisho::kCacheKindUnit, *from.units);
+    for (const QString& code : modMstBuf::Get_TaniRendoWhere(*from.units).codes)
         linkedUnits_.insert(code);
 }
 
 QString NameBook::name(meisho::NameTable table, const QString& code) const
 {
     const auto kind = meisho::projectCacheKind(table);
-    return kind ? cache_.getName(*kind, code.trimmed()) : QString();
+    return kind ? cache().getName(*kind, code.trimmed()) : QString();
 }
 
 SummaryOptions readSummaryOptions(Connection& work, const QString& kaibetuSiji)

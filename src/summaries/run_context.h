@@ -32,35 +32,52 @@ using platform::db::Connection;
 
 // The databases the names come from: the project's own names (the work copy
 // or the project database), the name master and the unit master. Any of the
-// three may be the same connection; a missing one is passed over.
+// three may be the same connection; a missing one is passed over. `cache` is
+// the open project's name cache; a run without an open project (a test, a
+// benchmark) leaves it null and its names live in a cache of the run's own.
 struct NameSources {
     Connection* project = nullptr;
     Connection* master = nullptr;
     Connection* units = nullptr;
+    modMstBuf::MstBuf* cache = nullptr;
 };
 
-// The names a summary run looks up, held in the program's name cache
-// (modMstBuf::MstBuf) for the run: the project's names, then the name
-// master's, then the unit master, each read once. `種目名称` is keyed by
-// `分類1`, `科目名称` by `分類2`, every other table by `分類3`. A table a
-// database lacks is passed over; 部屋名称, which has no cache kind, is never
-// loaded and finds nothing.
+// The names a summary run looks up, served by the program's name cache
+// (modMstBuf::MstBuf): the open project's when the sources name it, else
+// one of the run's own. Each load takes a hold on its kinds and reads them
+// afresh, the project's names, then the name master's, then the unit
+// master; the holds are given back when the book goes, so the screens that
+// share the cache keep theirs. `種目名称` is keyed by `分類1`, `科目名称` by
+// `分類2`, every other table by `分類3`. A table a database lacks is passed
+// over; 部屋名称, which has no cache kind, is never loaded and finds nothing.
 class NameBook {
 public:
+    NameBook() = default;
+    ~NameBook();
+    NameBook(const NameBook&) = delete;
+    NameBook& operator=(const NameBook&) = delete;
+
     void load(const NameSources& from, const std::vector<meisho::NameTable>& tables);
-    void loadUnits(Connection* units);
+    void loadUnits(const NameSources& from);
     // The name of `code` (trimmed; the project's names first), "" when
     // neither has it or the table was not loaded.
     QString name(meisho::NameTable table, const QString& code) const;
-    QString unitName(const QString& code) const { return cache_.getName(meisho::kCacheKindUnit, code); }
-    bool hasUnit(const QString& code) const { return cache_.find(meisho::kCacheKindUnit, code) != nullptr; }
+    QString unitName(const QString& code) const { return cache().getName(meisho::kCacheKindUnit, code); }
+    bool hasUnit(const QString& code) const { return cache().find(meisho::kCacheKindUnit, code) != nullptr; }
     // Whether `内訳数量連動区分` of a unit is "0" (its quantity follows its
     // dimensions), and whether any unit has it.
     bool linkedUnit(const QString& code) const { return linkedUnits_.contains(code); }
     bool anyLinkedUnit() const { return !linkedUnits_.isEmpty(); }
 
 private:
-    modMstBuf::MstBuf cache_;
+    modMstBuf::MstBuf& cache() { return shared_ ? *shared_ : own_; }
+    const modMstBuf::MstBuf& cache() const { return shared_ ? *shared_ : own_; }
+    // Loads `kind` from `db` into the cache, keeping the hold to give back.
+    void take(int kind, Connection& db);
+
+    modMstBuf::MstBuf own_;
+    modMstBuf::MstBuf* shared_ = nullptr;
+    std::vector<int> holds_;
     QSet<QString> linkedUnits_;
 };
 

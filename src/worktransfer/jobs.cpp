@@ -437,9 +437,13 @@ QString failureTitle(int flag)
     }
 }
 
+// The jobs that close the run window at their end: the imports (the run's
+// closing question comes after them, with no window beside it) and the
+// exports that show it themselves.
 bool ownsWindow(int flag)
 {
-    return flag == static_cast<int>(JobFlag::SumExport) || flag == static_cast<int>(JobFlag::KamSumExport)
+    return flag == static_cast<int>(JobFlag::CalcImport) || flag == static_cast<int>(JobFlag::CheckImport)
+           || flag == static_cast<int>(JobFlag::SumExport) || flag == static_cast<int>(JobFlag::KamSumExport)
            || flag == static_cast<int>(JobFlag::ProofErrExport) || flag == static_cast<int>(JobFlag::SumImport)
            || flag == static_cast<int>(JobFlag::KamSumImport);
 }
@@ -504,8 +508,9 @@ JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, co
         platform::msgBox(describe(e), platform::mb::Critical, failureTitle(job.flag));
         out = JobOutcome::Failed;
     }
-    // The jobs that show their own window close it however they end.
-    if (ownsWindow(job.flag))
+    // The jobs that show their own window close it however they end; job 2
+    // leaves it to the run that follows, unless it was stopped.
+    if (ownsWindow(job.flag) || (job.flag == static_cast<int>(JobFlag::CalcExport) && out == JobOutcome::Stopped))
         progress::runWindow().close();
     return out;
 }

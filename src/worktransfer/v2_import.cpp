@@ -3,7 +3,7 @@
 #include "app/workfile.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
-#include "worktransfer/work_option_tables.h"
+#include "worktransfer/ver_conv.h"
 
 #include <QFile>
 
@@ -21,8 +21,7 @@ std::unique_ptr<platform::db::Connection> OpenV2WorkCopy(const QString& file, co
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイル '%1' を複写できません。").arg(file),
                               QStringLiteral("OpenV2WorkCopy"));
     try {
-        CreateOptTBL::Create_OptionV2Tbl(workCopy);
-        CreateOptTBL::Create_SiryoSuryoTbl(workCopy);
+        OldFile_AddTables(workCopy);
         return platform::db::Connection::open(kyotu::JetSettings(workCopy));
     } catch (...) {
         QFile::remove(workCopy);

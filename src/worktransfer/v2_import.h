@@ -1,9 +1,9 @@
 #pragma once
 // The first step of importing a version-2 project file: the file is never
-// read in place; a work copy in the server's TEMP folder is made, the option
-// tables that older files lack are added to it (`オプションＶ２`, then
-// `資料数量設定`, each with its default row, CreateOptTBL), and the import
-// reads the copy.
+// read in place; a work copy in the server's TEMP folder is made, the tables
+// that older files lack are added to it (`部位別資料`, then `オプションＶ２`
+// and `資料数量設定` with their default rows: OldFile_AddTables), and the
+// import reads the copy.
 #include <QString>
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include "app/schema/master_tables.h"
 #include "app/version.h"
 #include "app/workfile.h"
+#include "common/progress.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
@@ -178,6 +179,38 @@ QString V2_FormatNotice()
 
 namespace {
 
+// The run window of an output, "ﾃﾞｰﾀ変換処理" / "ﾃﾞｰﾀ変換中" without its stop
+// button, for as long as the file is written; it is gone before the notice
+// or the failure's message.
+class V2Window {
+public:
+    V2Window()
+    {
+        progress::RunWindow& w = progress::runWindow();
+        w.open(QStringLiteral("ﾃﾞｰﾀ変換処理"), false);
+        w.setStep(QStringLiteral("ﾃﾞｰﾀ変換中"));
+        w.setBar1(0);
+        progress::DoEvents();
+    }
+    ~V2Window() { close(); }
+    V2Window(const V2Window&) = delete;
+    V2Window& operator=(const V2Window&) = delete;
+    void bar(int percent)
+    {
+        progress::runWindow().setBar1(percent);
+        progress::DoEvents();
+    }
+    void close()
+    {
+        if (open_)
+            progress::runWindow().close();
+        open_ = false;
+    }
+
+private:
+    bool open_ = true;
+};
+
 // Writes <folder>/<fileName> from `def` and `fill` under a temporary name,
 // renamed when complete; the notice at the end. Empty after the failure's
 // message, with nothing left behind.
@@ -185,6 +218,7 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
                     const platform::db::DatabaseDef& def,
                     const std::function<void(Connection&, worktransfer::TableMover&)>& fill)
 {
+    V2Window window;
     QDir().mkpath(folder);
     const QString file = folder + u'/' + fileName;
     const QString part = file + QStringLiteral(".part");
@@ -199,6 +233,7 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
                 // The mover attaches its source before the transaction.
                 worktransfer::TableMover mover(source, *out);
                 out->beginTrans();
+                window.bar(10);
                 fill(*out, mover);
                 out->commitTrans();
             }
@@ -207,11 +242,14 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
         worktransfer::RemoveDatabaseFile(file);
         if (!QFile::rename(part, file))
             throw platform::Error(platform::err::CannotOpen, QStringLiteral("ファイルを置き換えられません: ") + file);
+        window.bar(100);
     } catch (const platform::Error& e) {
         worktransfer::RemoveDatabaseFile(part);
+        window.close();
         platform::msgBox(QStringLiteral("変換処理に失敗しました。\r\n") + e.description(), platform::mb::Critical);
         return {};
     }
+    window.close();
     platform::msgBox(V2_FormatNotice(), platform::mb::Information);
     return file;
 }

@@ -196,7 +196,7 @@ TEST(ColumnFacts, FittingsPrintOptionAndFormulaTables)
 }
 
 // The detail-item cache reads the first twelve columns of 細目 by position.
-TEST(ColumnFacts, DetailItemColumnsStandInTheirOrder)
+TEST(ColumnFacts, DetailItemColumnsKeepTheirOrder)
 {
     const platform::db::TableDef* t = testsupport::find(projectTables(), QStringLiteral("細目"));
     ASSERT_NE(t, nullptr);

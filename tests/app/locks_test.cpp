@@ -4,6 +4,7 @@
 // opening a project checks the project and its masters and marks them in use,
 // and that two workstations racing for one lock never both get it.
 #include "app/locks.h"
+#include "app/shared_connections.h"
 #include "app/open_project.h"
 #include "app/schema/option_tables.h"
 #include "app/schema/system_tables.h"
@@ -63,7 +64,7 @@ protected:
         app::AppState s;
         s.cnSystem = &c;
         s.loginName = login;
-        s.bukkenDBName = kProject;
+        modDBCommon::StateConnections(s).setDatabases({kProject, {}, {}});
         s.openDatabase = [this](const QString& name) { return connect(name); };
         return s;
     }

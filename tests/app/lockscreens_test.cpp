@@ -72,6 +72,7 @@ protected:
 
         s_.cnSystem = sys_.get();
         s_.loginName = kA;
+        s_.userKengen = QStringLiteral("  1  "); // an administrator; the rights test sets its own
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         s_.resolveDatabase = [this](const QString&, const QString& name) { return settingsFor(name); };
         messages_ = std::make_shared<platform::ScriptedMessages>();
@@ -100,10 +101,12 @@ protected:
     QStringList inUse() { return values(*sys_, QStringLiteral("SELECT 使用状況 FROM ログイン ORDER BY ユーザー名")); } // 佐藤, 田中
     QStringList masterHolders() { return values(*master_, QStringLiteral("SELECT LOGIN材料 || LOGIN規格 FROM 科目名称 ORDER BY 分類1")); }
 
-    // Opens the clearer, chooses `choice`, clicks OK and answers the question.
+    // Opens the clearer for kA, chooses `choice`, clicks OK and answers the question.
     dlg_ExclusiveClear* clear(int w_flg, const QString& choice, int answer, int* refreshed = nullptr)
     {
         dlg_ = std::make_unique<dlg_ExclusiveClear>(s_, w_flg, kA, [refreshed] { if (refreshed) ++*refreshed; });
+        if (dlg_->cmbLogin->findText(choice) < 0) // not offered: as if the item were there
+            dlg_->cmbLogin->addItem(choice);
         dlg_->cmbLogin->setCurrentIndex(dlg_->cmbLogin->findText(choice));
         messages_->answer(answer);
         dlg_->cmdOK->click();
@@ -230,10 +233,58 @@ TEST_P(LockScreensTest, ClearingTheWholeSystemEmptiesTheTableMarksAndNameMaster)
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("システム全体の排他情報をｸﾘｱします。よろしいですか？"));
     EXPECT_EQ(messages_->calls()[0].icon, mb::Question);
     EXPECT_TRUE(lockRows().isEmpty());
-    EXPECT_EQ(inUse(), (QStringList{"", ""}));
+    // From the project manager the clearing login stays signed in.
+    EXPECT_EQ(inUse(), (QStringList{"", "1"}));
     EXPECT_EQ(masterHolders(), (QStringList{"", ""}));
     EXPECT_EQ(roomHolders(), (QStringList{kA, kB})); // record locks are not touched by this path
     EXPECT_EQ(messages_->calls().size(), 1u);
+
+    // From the sign-in window nobody is signed in by this program yet.
+    sys_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1'"));
+    clear(0, QStringLiteral("全ての排他情報"), mb::Yes);
+    EXPECT_EQ(inUse(), (QStringList{"", ""}));
+}
+
+// A login without the master management right clears its own rows only:
+// the clearer offers nothing else, and the clearing itself refuses other
+// logins and the whole system, however it is reached.
+TEST_P(LockScreensTest, ALoginWithoutTheMasterRightClearsItsOwnRowsOnly)
+{
+    for (const char* rights : {"", "11 11"}) {
+        SCOPED_TRACE(rights);
+        s_.userKengen = QLatin1String(rights);
+        sys_->execute(QStringLiteral("DELETE FROM 排他制御"));
+        sys_->execute(QStringLiteral("UPDATE ログイン SET 使用状況 = '1'"));
+        lock(kA, kProject, "17");
+        lock(kB, kProject, "17");
+        project_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＬＯＧＩＮ = ? WHERE キー１ = 1"), {Value(kA)});
+        master_->execute(QStringLiteral("UPDATE 科目名称 SET LOGIN材料 = ?, LOGIN規格 = ? WHERE 分類1 = '1'"), {Value(kA), Value(kA)});
+        messages_->clear();
+
+        dlg_ExclusiveClear d(s_, 1, kA);
+        ASSERT_EQ(d.cmbLogin->count(), 1);
+        EXPECT_EQ(d.cmbLogin->currentText(), kA);
+
+        for (const QString& other : {kB, dlg_ExclusiveClear_logic::kAll}) {
+            auto* dlg = clear(1, other, mb::Yes);
+            EXPECT_NE(dlg->result(), QDialog::Accepted);
+            ASSERT_FALSE(messages_->calls().empty());
+            EXPECT_EQ(messages_->calls().back().text, QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢田中｣にはﾏｽﾀｰ管理実行の権限がありません。"));
+            EXPECT_EQ(messages_->calls().back().icon, mb::Critical);
+            EXPECT_EQ(lockRows(), (QStringList{QStringLiteral("田中/17"), QStringLiteral("佐藤/17")}));
+            EXPECT_EQ(inUse(), (QStringList{"1", "1"}));
+            EXPECT_EQ(masterHolders(), (QStringList{kA + kA, kB + kB}));
+        }
+        EXPECT_FALSE(dlg_ExclusiveClear_logic::ClearHaita(s_, kB, 1, kA));
+        EXPECT_EQ(lockRows().size(), 2);
+
+        // Its own rows: cleared, and the signed-in login keeps its mark.
+        auto* own = clear(1, kA, mb::Yes);
+        EXPECT_EQ(own->result(), QDialog::Accepted);
+        EXPECT_EQ(lockRows(), QStringList{QStringLiteral("佐藤/17")});
+        EXPECT_EQ(roomHolders(), (QStringList{QString(), kB}));
+        EXPECT_EQ(inUse(), (QStringList{"1", "1"}));
+    }
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
                                   {u"部位名称", u"集計名称", u"材料名称", u"科目名称", u"ﾀｲﾌﾟ名称", u"区分名称"});
         units_ = newDatabase(kUnits);
         testsupport::createTables(*units_, tablesOf(schema::kUnitMaster), {u"単位ﾏｽﾀｰ"});
-        s_.bukkenDBName = kProject;
+        modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 // value, and a table that cannot be read is reported the way each reader
 // promises.
 #include "app/options.h"
+#include "app/shared_connections.h"
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -28,7 +29,7 @@ protected:
             return;
         project_ = newDatabase(kProject);
         testsupport::createTables(*project_, tables(), {u"オプション", u"オプションＶ２", u"オプションＶ４", u"オプションＶ５"});
-        s_.bukkenDBName = kProject;
+        modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     }
     static const std::vector<platform::db::TableDef>& tables()

@@ -3,6 +3,7 @@
 // folders each check looks in, the recalculation test of old results and
 // the type-data and creating-version tests.
 #include "app/findmdf.h"
+#include "app/shared_connections.h"
 #include "app/project_state.h"
 
 #include "app/schema/databases.h"
@@ -129,7 +130,7 @@ protected:
         project_ = newDatabase(QStringLiteral("Q80_abc"));
         testsupport::createTables(*project_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"バージョン", u"O_仕上拾D1TYPE", u"O_建具拾1TYPE", u"O_建具拾2TYPE"});
-        s_.bukkenDBName = QStringLiteral("Q80_abc");
+        modDBCommon::StateConnections(s_).setDatabases({QStringLiteral("Q80_abc"), {}, {}});
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
         s_.openDatabase = [this](const QString& name) { return connect(name); };
     }

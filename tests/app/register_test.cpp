@@ -69,6 +69,17 @@ TEST_P(RegisterTest, EachModeTouchesOnlyWhatItNames)
                             {std::nullopt, QStringLiteral("変更"), std::nullopt}));
     EXPECT_EQ(rows()[1], (RegRow{"本社ビル", "2025/12/01", f2, "A-'01", "変更", "255"}));
 
+    // An update from an open project keeps the folder the row names.
+    s_.bukkenFolder = f1;
+    DataTblFields stamp;
+    stamp.keepFolder = true;
+    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 2), {}, stamp));
+    EXPECT_EQ(rows()[1], (RegRow{"本社ビル", "2025/12/02", f2, "A-'01", "変更", "255"}));
+    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), QDate(2025, 12, 1), {}, {}));
+    EXPECT_EQ(rows()[1], (RegRow{"本社ビル", "2025/12/01", f1, "A-'01", "変更", "255"}));
+    s_.bukkenFolder = f2;
+    ASSERT_TRUE(Upd_DataTbl(s_, DataTblUpdate, QStringLiteral("本社ビル"), std::nullopt, {}, {}));
+
     // A rename changes the name only.
     ASSERT_TRUE(Upd_DataTbl(s_, DataTblRename, QStringLiteral("本社ビル'新"), std::nullopt, QStringLiteral("本社ビル")));
     EXPECT_EQ(rows()[1], (RegRow{"本社ビル'新", "2025/12/01", f2, "A-'01", "変更", "255"}));

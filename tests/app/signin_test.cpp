@@ -4,6 +4,7 @@
 // only, the server history and last login, the hidden server password, and
 // the release of the login at the end.
 #include "app/firststart.h"
+#include "app/login_admin.h"
 #include "app/schema/databases.h"
 #include "app/schema/procedures.h"
 #include "app/serverconn.h"
@@ -12,6 +13,7 @@
 #include "common/logging.h"
 #include "common/settings_files.h"
 #include "platform/cp932.h"
+#include "platform/db/servers.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -56,6 +58,8 @@ protected:
         if (IsSkipped())
             return;
         root_ = std::make_unique<TestDataRoot>();
+        // The server the tests sign in to is registered on this machine.
+        ASSERT_TRUE(platform::db::setServerMapping(kServer, platform::db::ServerMapping{}));
         ui_ = std::make_shared<ScriptedMessages>();
         platform::Messages::install(ui_);
         s_.resolveDatabase = [this](const QString& server, const QString& database) {
@@ -153,6 +157,9 @@ TEST_P(SignInTest, FirstStartBuildsTheServerAndAsksOnceForTheAdministrator)
     EXPECT_TRUE(schema::passwordMatches(rs->value(0).toDisplayText(), QStringLiteral("secret")));
     EXPECT_EQ(rs->value(1).toDisplayText().trimmed(), QStringLiteral("11111"));
     rs->close();
+    // The sign-in window that follows has the new administrator in its LOGIN box.
+    writeCommon(kServer);
+    EXPECT_EQ(window()->Combo1->currentText(), QStringLiteral("管理者"));
     // With a login present nothing is asked.
     const size_t calls = ui_->calls().size();
     EXPECT_FALSE(StartMain::OfferFirstAdministrator(s_, kServer));
@@ -315,10 +322,119 @@ TEST_P(SignInTest, PasswordCheckTakesTheLoginsFolder)
     }
 }
 
+// Passwords stored empty or as plain text by older versions sign in once
+// and are kept as their hash from then on; an empty password signs in only
+// where the administrator set the login so.
+TEST_P(SignInTest, LegacyPasswordsAreRehashedAtTheFirstSignInAndAnEmptyOneNeedsTheAdministrator)
+{
+    addLogin(QStringLiteral("旧平文"), QStringLiteral("pw"));
+    addLogin(QStringLiteral("旧空"), QString(""));
+    addLogin(QStringLiteral("旧NULL"), QString(""));
+    basic()->execute(QStringLiteral("UPDATE ログイン SET PASSWORD = NULL WHERE ユーザー名 = '旧NULL'"));
+    addLogin(QStringLiteral("空不可"), schema::hashPassword(QString()));
+    mdlChgSQL::SetConnStr(s_, kServer, true);
+    const auto stored = [this](const QString& name) {
+        return basic()->scalar(QStringLiteral("SELECT PASSWORD FROM ログイン WHERE ユーザー名 = ?"), {name}).toDisplayText();
+    };
+
+    EXPECT_FALSE(signin::Chk_Pwd(s_, QStringLiteral("旧平文"), QStringLiteral("wrong")));
+    EXPECT_EQ(stored(QStringLiteral("旧平文")), QStringLiteral("pw")); // a wrong one changes nothing
+    EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("旧平文"), QStringLiteral("pw")));
+    EXPECT_TRUE(schema::isHashedPassword(stored(QStringLiteral("旧平文"))));
+    EXPECT_TRUE(schema::passwordMatches(stored(QStringLiteral("旧平文")), QStringLiteral("pw")));
+    EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("旧平文"), QStringLiteral("pw"))); // by its hash now
+    EXPECT_FALSE(signin::Chk_Pwd(s_, QStringLiteral("旧平文"), QString()));
+
+    for (const QString& name : {QStringLiteral("旧空"), QStringLiteral("旧NULL")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(signin::Chk_Pwd(s_, name, QStringLiteral("x")));
+        EXPECT_TRUE(signin::Chk_Pwd(s_, name, QString()));
+        EXPECT_TRUE(schema::isHashedPassword(stored(name)));
+        EXPECT_TRUE(signin::Chk_Pwd(s_, name, QStringLiteral("  "))); // still the administrator's setting
+        EXPECT_FALSE(signin::Chk_Pwd(s_, name, QStringLiteral("x")));
+    }
+    // The hash of an empty password without the administrator's setting.
+    EXPECT_FALSE(signin::Chk_Pwd(s_, QStringLiteral("空不可"), QString()));
+
+    // Login administration: a login added without a password signs in with
+    // none; a new password ends that.
+    login_admin::InsertLogin(s_, QStringLiteral("追加"), QString(), QStringLiteral("1    "));
+    EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QString()));
+    ASSERT_TRUE(login_admin::UpdateLogin(s_, QStringLiteral("追加"), QStringLiteral("neu"), QStringLiteral("1    ")));
+    EXPECT_FALSE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QString()));
+    EXPECT_TRUE(signin::Chk_Pwd(s_, QStringLiteral("追加"), QStringLiteral("neu")));
+}
+
+// Five wrong passwords for one login make its next try wait thirty seconds
+// from the last, on the clock the check is given; a sign-in starts the count
+// again. The wait is logged and shown in the window.
+TEST_P(SignInTest, FiveWrongPasswordsMakeTheNextTryOfThatLoginWait)
+{
+    const QString share = root_->temp() + QStringLiteral("/share");
+    ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/TEV8SVQZ")));
+    ASSERT_TRUE(platform::paths::setShareRoot(kServer, share));
+    addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
+    addLogin(QStringLiteral("佐藤"), schema::hashPassword(QStringLiteral("pw")));
+    mdlChgSQL::SetConnStr(s_, kServer, true);
+    QDateTime t(QDate(2024, 5, 1), QTime(9, 0, 0));
+    const auto clock = [&t] { return t; };
+    using R = signin::PasswordCheck;
+    const auto check = [&](const QString& name, const QString& pw) { return signin::CheckPassword(s_, name, pw, clock); };
+    const auto tries = [this] {
+        return basic()->scalar(QStringLiteral("SELECT ﾊﾟｽﾜｰﾄﾞ誤り回数 FROM ログイン WHERE ユーザー名 = '田中'")).toInt();
+    };
+
+    for (int i = 0; i < signin::kWrongPasswords; ++i, t = t.addSecs(1))
+        EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("no")).result, R::Wrong) << i;
+    // The last wrong one at 9:00:04; now 9:00:05: even the right one waits.
+    R r = check(QStringLiteral("田中"), QStringLiteral("pw"));
+    EXPECT_EQ(r.result, R::Waiting);
+    EXPECT_EQ(r.waitSeconds, 29);
+    EXPECT_EQ(check(QStringLiteral("佐藤"), QStringLiteral("pw")).result, R::Match); // another login does not wait
+    t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 33, 500));
+    r = check(QStringLiteral("田中"), QStringLiteral("no"));
+    EXPECT_EQ(r.result, R::Waiting);
+    EXPECT_EQ(r.waitSeconds, 1);
+    EXPECT_EQ(tries(), 5); // tries refused unchecked are not counted
+
+    // Thirty seconds after the last: checked again; a wrong one waits again.
+    t = QDateTime(QDate(2024, 5, 1), QTime(9, 0, 34));
+    EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("no")).result, R::Wrong);
+    EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("pw")).waitSeconds, 30);
+    t = t.addSecs(30);
+    EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("pw")).result, R::Match);
+    EXPECT_EQ(tries(), 0);
+    EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("no")).result, R::Wrong); // counting from one again
+    EXPECT_EQ(check(QStringLiteral("田中"), QStringLiteral("pw")).result, R::Match);
+
+    // In the window: the box tells the wait and nothing signs in.
+    for (int i = 0; i < signin::kWrongPasswords; ++i)
+        check(QStringLiteral("田中"), QStringLiteral("no"));
+    writeCommon(kServer);
+    auto w = window();
+    w->setClock(clock);
+    w->Combo1->setCurrentText(QStringLiteral("田中"));
+    w->txtPassword->setText(QStringLiteral("pw"));
+    ui_->clear();
+    ui_->answer(mb::OK);
+    w->cmdOK->click();
+    EXPECT_FALSE(w->signedIn());
+    ASSERT_FALSE(ui_->calls().empty());
+    EXPECT_EQ(ui_->calls().back().text, QStringLiteral("ﾊﾟｽﾜｰﾄﾞを5回間違えました。あと30秒待ってから入力してください。"));
+    EXPECT_EQ(ui_->calls().back().icon, mb::Critical);
+
+    QFile log(share + QStringLiteral("/TEV8SVQZ/QZ/TEMP/LOG/田中/TEVQZ80.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = platform::cp932::decode(log.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("ﾊﾟｽﾜｰﾄﾞの誤りが5回続きました。次の入力は30秒後から受け付けます。")));
+    EXPECT_TRUE(text.contains(QStringLiteral("入力を受け付けませんでした (あと29秒)")));
+}
+
 TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
 {
     addLogin(QStringLiteral("田中"), schema::hashPassword(QStringLiteral("pw")));
     writeCommon(kServer);
+    ASSERT_TRUE(platform::db::setServerMapping(QStringLiteral("registered"), platform::db::ServerMapping{}));
     auto w = window();
     int handed = 0;
     QObject::connect(w.get(), &frm_Login::handedOver, [&] { ++handed; });
@@ -332,7 +448,8 @@ TEST_P(SignInTest, FailedChecksShowTheirBoxAndKeepTheWindowOpen)
     };
     const Case cases[] = {
         {QString(), true, QStringLiteral("サーバーが指定されていません。"), QStringLiteral("確認"), QString()},
-        {QStringLiteral("nowhere"), true, QStringLiteral("指定したサーバーは、接続できません。"), QStringLiteral("確認"), QString()},
+        {QStringLiteral("nowhere"), true, QStringLiteral("サーバーが登録されていません"), QStringLiteral("確認"), QString()},
+        {QStringLiteral("registered"), true, QStringLiteral("指定したサーバーは、接続できません。"), QStringLiteral("確認"), QString()},
         {kServer, false, QStringLiteral("ＬＯＧＩＮが指定されていません。"), QString(), kServer},
     };
     for (const Case& c : cases) {

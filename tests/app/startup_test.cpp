@@ -186,7 +186,7 @@ TEST_P(SharedConnTest, OpenedOnceFailuresShownAndRetried)
     // The disk-space connection fails silently; the project names its database.
     EXPECT_FALSE(modDBCommon::DiskYoryo_Open(s_));
     EXPECT_EQ(ui_->calls().size(), 2u);
-    s_.bukkenDBName = QStringLiteral("Q80_現場");
+    modDBCommon::StateConnections(s_).setDatabases({QStringLiteral("Q80_現場"), {}, {}});
     ui_->answer(mb::OK);
     EXPECT_FALSE(modDBCommon::BukkenDB_Open(s_));
     EXPECT_EQ(ui_->calls().back().text, QStringLiteral("｢Q80_現場｣が開けません．処理を中止します．"));

@@ -28,7 +28,7 @@ protected:
     // in-use mark and the version column.
     static void dropVersionSteps(Connection& c, bool versionColumnToo)
     {
-        for (const char16_t* col : {u"使用端末", u"使用プロセス"})
+        for (const char16_t* col : {u"使用端末", u"使用プロセス", u"空ﾊﾟｽﾜｰﾄﾞ許可", u"ﾊﾟｽﾜｰﾄﾞ誤り回数", u"ﾊﾟｽﾜｰﾄﾞ誤り時刻"})
             c.dropColumn(QStringLiteral("ログイン"), QString::fromUtf16(col));
         c.dropTable(QStringLiteral("自動演算式"));
         c.dropColumn(QStringLiteral("オプション"), QStringLiteral("名称ﾏｽﾀｰserver名"));
@@ -105,8 +105,10 @@ TEST_P(KihonJohoUpgrade, StoredVersionChoosesTheSteps)
         EXPECT_EQ(c->columnExists(QStringLiteral("オプション"), QStringLiteral("名称ﾏｽﾀｰserver名")), k.serverColumn);
         const bool registerColumns = k.stored.isEmpty() || k.stored.isNull() || k.stored.toInt() <= 2;
         EXPECT_EQ(c->columnExists(QStringLiteral("DATATBL"), QStringLiteral("背景色")), registerColumns);
-        // The mark's holder comes whatever the version.
+        // The mark's holder and the password guards come whatever the version.
         EXPECT_TRUE(c->columnExists(QStringLiteral("ログイン"), QStringLiteral("使用プロセス")));
+        for (const char* col : {"空ﾊﾟｽﾜｰﾄﾞ許可", "ﾊﾟｽﾜｰﾄﾞ誤り回数", "ﾊﾟｽﾜｰﾄﾞ誤り時刻"})
+            EXPECT_TRUE(c->columnExists(QStringLiteral("ログイン"), QString::fromUtf8(col))) << col;
         const Value v = version(*c);
         EXPECT_EQ(v.isEmpty(), k.after.isEmpty());
         if (!k.after.isEmpty()) {

@@ -105,8 +105,9 @@ TEST_P(WorkstationsTest, TheLockClearerFreesWhatAKilledWorkstationLeft)
     app::AppState admin;
     admin.cnSystem = system_.get();
     admin.loginName = QStringLiteral("管理者");
+    admin.userKengen = QStringLiteral("  1  "); // another login's rows: the master management right
     admin.openDatabase = [this](const QString& name) { return connect(name); };
-    dlg_ExclusiveClear_logic::ClearHaita(admin, kTanaka, 0);
+    dlg_ExclusiveClear_logic::ClearHaita(admin, kTanaka, 0, admin.loginName);
     EXPECT_TRUE(messages_->calls().empty());
 
     EXPECT_EQ(lockRows(kTanaka), 0);

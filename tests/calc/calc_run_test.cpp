@@ -163,6 +163,31 @@ protected:
         return out;
     }
     int flag(Connection& c) { return kyotu::Version_Read(c)->outcome; }
+    // The rows of `sql` on the work file, the cells of each joined by `sep`.
+    QStringList workRows(const QString& sql, QChar sep = u' ')
+    {
+        QStringList out;
+        auto w = work();
+        for (auto rs = w->query(sql); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                cells << rs->value(i).toDisplayText();
+            out << cells.join(sep);
+        }
+        return out;
+    }
+    // The run's proof checks over the project.
+    struct BoundChecks {
+        proof::RunChecks checks;
+        calc::RunSteps steps;
+        explicit BoundChecks(Connection* project)
+        {
+            proof::RunChecks::Binding b;
+            b.sources.project = project;
+            checks.bind(b);
+            steps.checks = &checks;
+        }
+    };
     int count(Connection& c, const QString& table) { return c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
     std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
@@ -356,6 +381,83 @@ TEST_P(CalcRunTest, DeductionFindingsAndTextOptions)
     EXPECT_TRUE(rs->eof());
 }
 
+// A line of seventy A*B terms: its calculation text (699 characters) is
+// stored whole, its expansion (1,119) is cut to 1,024 between stars; with
+// Opt_10 = 1 the line is recorded as D91210 and the run warns once.
+TEST_P(CalcRunTest, OverLongExpansionIsMarked)
+{
+    QStringList terms;
+    for (int i = 0; i < 70; ++i)
+        terms << QStringLiteral("A*B");
+    work()->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                   "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, 9, 1, 12, '001', '0000000009', ?, '', 1, 9, 1)"),
+                    {terms.join(u'+')});
+    for (int opt10 : {0, 1}) {
+        SCOPED_TRACE(opt10);
+        {
+            auto w = work();
+            w->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+            w->execute(QStringLiteral("INSERT INTO オプションＶ２ (Opt_10) VALUES (?)"), {opt10});
+        }
+        ui_->clear();
+        ui_->answer(platform::mb::OK);
+        ui_->answer(platform::mb::OK);
+        calc::CalcRun run(*project_, settings(), {}, progress_);
+        ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
+        EXPECT_EQ(run.warnExpPrint(), opt10 == 1);
+        auto w = work();
+        EXPECT_EQ(quantities(*w).at(12), QStringLiteral("1209.60"));
+        auto rs = w->query(QStringLiteral("SELECT 増減式計算, 増減式2 FROM 増減式 WHERE D9seq = 12 AND 部屋NO = ' 1'"));
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->value(0).toDisplayText().size(), 699);
+        const QString shown = rs->value(1).toDisplayText();
+        EXPECT_EQ(shown.size(), 1027);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("★A[5.40]XB[3.20]+A[5.40]")));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("★ ")));
+        rs->close();
+        QStringList found;
+        for (rs = w->query(QStringLiteral("SELECT SEQNO, 材料ＳＥＱＮＯ, 増減式ＳＥＱＮＯ FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ = 'D91210'"));
+             !rs->eof(); rs->moveNext())
+            found << rs->value(0).toDisplayText() + u'|' + rs->value(1).toDisplayText() + u'|' + rs->value(2).toDisplayText();
+        EXPECT_EQ(found, opt10 == 1 ? QStringList{QStringLiteral("12|12|12")} : QStringList{});
+        const bool warned = std::any_of(ui_->calls().begin(), ui_->calls().end(), [](const auto& c) {
+            return c.text.startsWith(QStringLiteral("仕上計算書で増減式が全て出力できない明細があります。"));
+        });
+        EXPECT_EQ(warned, opt10 == 1);
+    }
+}
+
+// The deduction pass runs for the type take-off too: a type room's item 2
+// (3) deducts from its item 1 (5.40 x 3.20 = 17.28), 14.28 left, while the
+// floor take-off's rooms keep their own figures.
+TEST_P(CalcRunTest, DeductionPassOfTheTypeTakeoff)
+{
+    {
+        auto w = work();
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, "
+                                  "最大寸法Ｙ, 天井, 巾木, ＳＥＱＮＯ, 部屋名称) VALUES (1, 1, ' 5', ' 1', '  ', 1, '1', '540', '320', "
+                                  "'250', '60', 100, '住戸')"));
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                  "増減式, 自動演算, キー１, キー２, キー３, ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上) VALUES "
+                                  "(1, 1, 1, 101, '001', '0000000001', 'A*B', '', 1, 1, 1, NULL, NULL), "
+                                  "(1, 2, 1, 102, '002', '0000000002', '3', '', 1, 2, 1, '001', '0000000001')"));
+    }
+    ui_->answer(platform::mb::OK); // the minus warning of the floor take-off
+    calc::CalcRun run(*project_, settings(), {}, progress_);
+    ASSERT_EQ(run.Calc_Main(), 0) << run.failure().toStdString();
+    auto w = work();
+    QStringList type;
+    for (auto rs = w->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 WHERE タイプ区分 = 1 ORDER BY D9seq"));
+         !rs->eof(); rs->moveNext())
+        type << rs->value(0).toDisplayText() + u':' + D9_Cal::formatDecimals(rs->value(1).toDouble(), 2);
+    EXPECT_EQ(type, (QStringList{"101:14.28", "102:3.00"}));
+    EXPECT_EQ(w->scalar(QStringLiteral("SELECT ﾏｲﾅｽ仕上計 FROM 増減式新 WHERE タイプ区分 = 1 AND D9seq = 101 AND seq = 1"))
+                  .toDisplayText()
+                  .trimmed(),
+              QStringLiteral("-3.00"));
+    EXPECT_EQ(quantities(*w).at(1), QStringLiteral("16.47"));
+}
+
 TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
 {
     auto c = work();
@@ -377,6 +479,101 @@ TEST_P(CalcRunTest, FloorMultiplicationFailureChangesNothing)
     calc::CalcRun::Kaibai_Main(*c, floors);
     EXPECT_EQ(count(*c, QStringLiteral("C_仕上拾D1")), 4);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE 階ｺｰﾄﾞ2 = '  '")).toInt(), 4);
+}
+
+// The floor multiplication over the floor list B1, 1, 2, 3, P1: each row of
+// a range is followed at once by its copies for the later floors, in the
+// list's order; the rows without a range keep their place; a reversed range
+// leaves nothing, a range naming a floor outside the list leaves the row on
+// its own floor; every row ends with a blank 階ｺｰﾄﾞ2 and the columns the
+// step does not carry (出力順ＮＯ) empty.
+TEST_P(CalcRunTest, FloorMultiplicationRows)
+{
+    auto c = work();
+    const auto floors = calc::CalcRun::KaiList_Create(*c, false);
+    ASSERT_EQ(floors.size(), 5u);
+    struct Room {
+        const char16_t *no, *first, *last; // last nullptr: '' in the keyed tables, Null in 増減式新
+        QStringList floors;                // the floors of its rows, in order
+    };
+    const Room rooms[] = {
+        {u" 5", u" 1", nullptr, {" 1"}},
+        {u" 6", u" 1", u" 3", {" 1", " 2", " 3"}},
+        {u" 7", u" 3", u" 1", {}},
+        {u" 8", u"B1", u"P1", {"B1", " 1", " 2", " 3", "P1"}},
+        {u" 9", u" 2", u"X9", {" 2"}},
+        {u"10", u" 2", u" 2", {" 2"}},
+        {u"11", u" 3", u"  ", {" 3"}},
+    };
+    int key = 0;
+    for (const Room& r : rooms) {
+        ++key;
+        const Value last = r.last ? Value(QString::fromUtf16(r.last)) : Value(QString());
+        const Value lineLast = r.last ? last : Value();
+        const QString no = QString::fromUtf16(r.no), first = QString::fromUtf16(r.first);
+        c->execute(QStringLiteral("INSERT INTO C_仕上拾D1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 面積, 部屋名称, D1seq, "
+                                  "キー１) VALUES (0, 1, ?, ?, ?, 2, 12.5, '室', ?, ?)"),
+                   {first, last, no, key, key});
+        for (int item : {1, 2}) {
+            c->execute(QStringLiteral("INSERT INTO C_仕上拾D9 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                      "仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量, 出力順ＮＯ, キー１, キー２) VALUES (0, ?, 1, ?, ?, ?, '001', ?, 3.5, "
+                                      "'0000000001', ?, ?)"),
+                       {item, first, last, no, QStringLiteral("000000000") + QString::number(item), key, item});
+            c->execute(QStringLiteral("INSERT INTO 増減式新 (タイプ区分, D9seq, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                      "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, seq, 行計, キー１, キー２) VALUES (0, ?, 1, ?, ?, ?, '001', '0000000001', "
+                                      "'A*B', 1, 3.5, ?, ?)"),
+                       {item, first, lineLast, no, key, item});
+        }
+    }
+    // A timber room of floors 2 to 3 with one line, and one of its own floor.
+    for (const auto& [no, last] : {std::pair{u" 6", u" 3"}, std::pair{u" 5", u"  "}}) {
+        c->execute(QStringLiteral("INSERT INTO C_木材拾E1 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, キー１) "
+                                  "VALUES (0, 1, ' 2', ?, ?, 1, 40)"),
+                   {QString::fromUtf16(last), QString::fromUtf16(no)});
+        c->execute(QStringLiteral("INSERT INTO C_木材拾E9 (タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, SEQNO, 数量, 塗装名称, "
+                                  "キー１, キー２) VALUES (0, 1, ' 2', ?, ?, 1, 4.25, '塗装', 40, 1)"),
+                   {QString::fromUtf16(last), QString::fromUtf16(no)});
+    }
+    calc::CalcRun::Kaibai_Main(*c, floors);
+
+    // The rows of a table in stored order: the named columns, then 階ｺｰﾄﾞ2.
+    const auto stored = [&](const QString& table, const QString& cols) {
+        QStringList out;
+        auto rs = c->query(QStringLiteral("SELECT ") + cols + QStringLiteral(", 階ｺｰﾄﾞ2 FROM ") + table);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+            out << row.join(u'|');
+        }
+        return out;
+    };
+    QStringList d1, d9, lines;
+    key = 0;
+    for (const Room& r : rooms) {
+        ++key;
+        for (const QString& f : r.floors)
+            d1 << QStringLiteral("%1|%2|2|12.5|室|%3|%3|  ").arg(QString::fromUtf16(r.no), f).arg(key);
+        for (int item : {1, 2})
+            for (const QString& f : r.floors) {
+                d9 << QStringLiteral("%1|%2|%3|3.5|<null>|%4|%3|  ").arg(QString::fromUtf16(r.no), f).arg(item).arg(key);
+                lines << QStringLiteral("%1|%2|%3|A*B|3.5|%4|  ").arg(QString::fromUtf16(r.no), f).arg(item).arg(key);
+            }
+    }
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 個所, 面積, 部屋名称, D1seq, キー１")), d1);
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D9"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, D9seq, 数量, 出力順ＮＯ, キー１, キー２")), d9);
+    EXPECT_EQ(stored(QStringLiteral("増減式新"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, D9seq, 増減式, 行計, キー１")), lines);
+    EXPECT_EQ(stored(QStringLiteral("C_木材拾E1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, キー１")),
+              QStringList({" 6| 2|40|  ", " 6| 3|40|  ", " 5| 2|40|  "}));
+    EXPECT_EQ(stored(QStringLiteral("C_木材拾E9"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 数量, 塗装名称, キー２")),
+              QStringList({" 6| 2|4.25|塗装|1|  ", " 6| 3|4.25|塗装|1|  ", " 5| 2|4.25|塗装|1|  "}));
+
+    // A second pass finds no range: the rows stay in place, the columns the
+    // step does not carry are emptied all the same.
+    c->execute(QStringLiteral("UPDATE C_仕上拾D9 SET 出力順ＮＯ = '0000000002'"));
+    calc::CalcRun::Kaibai_Main(*c, floors);
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D9"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, D9seq, 数量, 出力順ＮＯ, キー１, キー２")), d9);
+    EXPECT_EQ(stored(QStringLiteral("C_仕上拾D1"), QStringLiteral("部屋NO, 階ｺｰﾄﾞ1, 個所, 面積, 部屋名称, D1seq, キー１")), d1);
 }
 
 TEV_DB_TEST_SUITE(CalcRunTest);
@@ -433,19 +630,10 @@ TEST_P(CalcRunTest, TheFormulaCheckKeepsRegistersInTheRoomScope)
 
 TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
 {
-    proof::RunChecks checks;
-    proof::RunChecks::Binding b;
-    b.sources.project = project_.get();
-    checks.bind(b);
-    calc::RunSteps steps;
-    steps.checks = &checks;
+    BoundChecks bound(project_.get());
+    const calc::RunSteps& steps = bound.steps;
     const auto findings = [&] {
-        QStringList out;
-        auto w = work();
-        for (auto rs = w->query(QStringLiteral("SELECT DISTINCT エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY エラーＮＯ"));
-             !rs->eof(); rs->moveNext())
-            out << rs->value(0).toDisplayText() + u' ' + rs->value(1).toDisplayText();
-        return out;
+        return workRows(QStringLiteral("SELECT DISTINCT エラーＮＯ, レベル FROM ﾌﾟﾙｰﾌｴﾗｰ ORDER BY エラーＮＯ"));
     };
     {
         // The rooms' finish classes 1 and 2 are not in outline 2.
@@ -476,4 +664,52 @@ TEST_P(CalcRunTest, ChecksOfTheRunStopOnErrors)
     EXPECT_EQ(checkOnly.Check_Main(), 9);
     EXPECT_TRUE(findings().contains(QStringLiteral("D10280 E")));
     EXPECT_TRUE(findings().contains(QStringLiteral("A10130 E")));
+}
+
+// The run codes of the checks: method 1 (without the formula check) records
+// Y99999 in the full run but not in the check-only run; a project without
+// fittings, rooms and timber records Z99999, which stops the run; with the
+// type take-off beside the floor take-off a type room is something to
+// calculate, without it it is not.
+TEST_P(CalcRunTest, RunCodesOfTheChecks)
+{
+    completeOutline(*work());
+    BoundChecks bound(project_.get());
+    const calc::RunSteps& steps = bound.steps;
+    const auto codes = [&] {
+        return workRows(QStringLiteral("SELECT エラーＮＯ, レベル, 区分 FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE エラーＮＯ LIKE '_99999' ORDER BY エラーＮＯ"),
+                        u'|');
+    };
+    {
+        calc::CalcRun run(*project_, settings(1), steps, progress_);
+        run.CheckCalc_Main(0);
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Y99999|W| ")});
+    }
+    {
+        calc::CalcRun run(*project_, settings(1), steps, progress_);
+        run.Check_Main();
+        EXPECT_EQ(codes(), QStringList{});
+    }
+    // Nothing to calculate: the full run stops on Z99999.
+    {
+        auto w = work();
+        w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９"));
+        w->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ１"));
+    }
+    {
+        calc::CalcRun run(*project_, settings(), steps, progress_);
+        EXPECT_EQ(run.CheckCalc_Main(0), 9);
+        EXPECT_EQ(run.outcomeFlag(), 3);
+        EXPECT_EQ(codes(), QStringList{QStringLiteral("Z99999|E| ")});
+    }
+    // A type room counts only beside the floor take-off.
+    work()->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 仕上区分ｺｰﾄﾞ) VALUES (1, 1, ' 1', ' 1', 1)"));
+    for (bool coexist : {false, true}) {
+        SCOPED_TRACE(coexist);
+        calc::RunSettings s = settings();
+        s.typeCoexist = coexist;
+        calc::CalcRun check(*project_, s, steps, progress_);
+        check.Check_Main();
+        EXPECT_EQ(codes(), coexist ? QStringList{} : QStringList{QStringLiteral("Z99999|E| ")});
+    }
 }

@@ -1,5 +1,6 @@
 // The portion heads of a calculation from the portion outline: rows in
-// writing order, codes zero-filled, names from the copy before the master.
+// writing order, codes zero-filled (a level-1 code 000 carried as a blank),
+// names from the copy before the master.
 #include "app/schema/databases.h"
 #include "calc/run/kan_create.h"
 #include "support/dbtest.h"
@@ -30,6 +31,8 @@ TEST_P(KanCreateTest, PortionHeadsInWritingOrderWithNames)
                                         "VALUES (?, 1, ?, ?, ?, ?)");
     copy->execute(part, {1, QStringLiteral(" 1"), QStringLiteral("  1"), QStringLiteral("   "), QStringLiteral("  ")});
     copy->execute(part, {2, QStringLiteral("  "), QStringLiteral("   "), QStringLiteral("  2"), QStringLiteral(" 3")});
+    // Level 1 "000": written as it is, carried below as one blank.
+    copy->execute(part, {3, QStringLiteral("  "), QStringLiteral("000"), QStringLiteral("  1"), QStringLiteral("  ")});
     copy->execute(QStringLiteral("INSERT INTO 部分鑑 (区分, キー) VALUES ('9', 99)"));
     maesyori::Kan_Create(*copy, master.get());
     QStringList rows;
@@ -41,7 +44,8 @@ TEST_P(KanCreateTest, PortionHeadsInWritingOrderWithNames)
         rows << r.join(QLatin1Char('|'));
     }
     EXPECT_EQ(rows, QStringList({"1|0|01|   |   |   |建築", "2|1|01|001|   |   |躯体", "3|1|01|001|002|   |",
-                                 "4|1|01|001|002| 3 |あいうえおかきくけこさし"}));
+                                 "4|1|01|001|002| 3 |あいうえおかきくけこさし", "5|1|01|000|   |   |",
+                                 "6|1|01| |001|   |躯体"}));
 }
 
 TEV_DB_TEST_SUITE(KanCreateTest);

@@ -87,11 +87,13 @@ TEST_P(NormaliseTest, CarriedAndDefaultCodes)
     EXPECT_EQ(wood("木材寸法長", 1), QStringLiteral("0900"));
 
     // Finish list: an empty specification class from the finish name's cost item.
-    copy_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上名称ｺｰﾄﾞ科目, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 変換係数) "
-                                  "VALUES (1, '120', '   ', '007', ' 2')"));
+    // Its quantity column is not one of the list's number texts.
+    copy_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (キー１, 仕上名称ｺｰﾄﾞ科目, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 変換係数, "
+                                  "内訳数量) VALUES (1, '120', '   ', '007', ' 2', NULL)"));
     NtS_B1::B1_Main(*copy_);
     EXPECT_EQ(cell(QStringLiteral("SELECT 規格名称ｺｰﾄﾞ分類 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("120"));
     EXPECT_EQ(cell(QStringLiteral("SELECT 変換係数 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("02"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT 内訳数量 FROM O_仕上ﾘｽﾄB1")), QStringLiteral("<null>"));
 }
 
 TEST_P(NormaliseTest, InsideOutsideNamesAddsOnlyTheMissingRows)

@@ -142,6 +142,19 @@ TEST_P(RunPrepareTest, OutlineAndFittingNumbersBeforeARun)
     EXPECT_FALSE(bodies.contains(QStringLiteral("20|0")));
 }
 
+// The fitting rows of the work file: SEQNO 1, 2, ... in 連番, 枝番 order,
+// starting again with the type rows; an empty table is nothing to number.
+TEST_P(RunPrepareTest, FittingRowsOfTheWorkFileNumberedPerKind)
+{
+    auto w = work();
+    calc::SeqNoSet_C1(*w);
+    w->execute(QStringLiteral("INSERT INTO O_建具拾C1 (タイプ区分, 連番, 枝番, SEQNO) VALUES (0, 2, 1, 9), (1, 1, 2, 9), "
+                              "(0, 1, 2, 9), (1, 1, 1, 9), (0, 1, 1, 9)"));
+    calc::SeqNoSet_C1(*w);
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT タイプ区分, 連番, 枝番, SEQNO FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番")),
+              (QStringList{"0|1|1|1", "0|1|2|2", "0|2|1|3", "1|1|1|1", "1|1|2|2"}));
+}
+
 TEST_P(RunPrepareTest, TakeoffLinesRebuiltFromTheFinishListThroughTheRun)
 {
     {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,36 +65,36 @@ TEST(WindowHelpers, CenterFormOverItsOwner)
     QWidget form;
     form.resize(200, 100);
 
-    // Nothing of the owners loaded: the screen.
-    func::CenterForm(&form, "");
+    // No owner, no parent, no active window: the screen.
+    func::CenterForm(&form);
     EXPECT_EQ(form.frameGeometry().center(), s.center());
 
+    // The owner handed in, by its window: a child of the manager centres
+    // the form over the manager.
     QWidget menu;
-    menu.setObjectName("s_menu");
     menu.setGeometry(s.x() + 100, s.y() + 100, 400, 300);
-    func::CenterForm(&form, "");
+    QWidget inMenu(&menu);
+    func::CenterForm(&form, &inMenu);
     EXPECT_EQ(form.pos(), QPoint(s.x() + 200, s.y() + 200));
     {
+        // Without an owner: the window of the form's parent.
         QWidget shell;
-        shell.setObjectName("MDI_data_main");
         shell.setGeometry(s.x() + 10, s.y() + 20, 600, 400);
-        func::CenterForm(&form, "");
-        EXPECT_EQ(form.pos(), QPoint(s.x() + 210, s.y() + 170));
-        QWidget picker;
-        picker.setObjectName("nm_picker");
-        picker.setGeometry(s.x() + 50, s.y() + 50, 200, 100);
-        func::CenterForm(&form, "nm_picker");
-        EXPECT_EQ(form.pos(), QPoint(s.x() + 50, s.y() + 50));
-        func::CenterForm(&form, "NM_PICKER"); // names match exactly: falls back to the shell
-        EXPECT_EQ(form.pos(), QPoint(s.x() + 210, s.y() + 170));
+        QDialog dialog(&shell);
+        dialog.resize(200, 100);
+        func::CenterForm(&dialog);
+        EXPECT_EQ(dialog.pos(), QPoint(s.x() + 210, s.y() + 170));
+        // An owner beats the parent.
+        func::CenterForm(&dialog, &menu);
+        EXPECT_EQ(dialog.pos(), QPoint(s.x() + 200, s.y() + 200));
     }
 
     // Pulled back inside the screen; larger than the screen: to its edge.
     menu.move(s.right() - 100, s.bottom() - 50);
-    func::CenterForm(&form, "s_menu");
+    func::CenterForm(&form, &menu);
     EXPECT_EQ(form.pos(), QPoint(s.right() + 1 - 200, s.bottom() + 1 - 100));
     form.resize(s.width() + 100, s.height() + 100);
-    func::CenterForm(&form, "s_menu");
+    func::CenterForm(&form, &menu);
     EXPECT_EQ(form.pos(), s.topLeft());
     EXPECT_EQ(form.size(), QSize(s.width() + 100, s.height() + 100));
 }

@@ -101,7 +101,7 @@ protected:
         for (const auto& t : schema::unitMasterTables())
             units_->createTable(t);
         units_->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'm2')"));
-        // Part 001 named in the project and in the master (the project's
+        // 部位 001 named in the project and in the master (the project's
         // wins), part 002 only in the master.
         for (auto* c : {db_.get(), master_.get()})
             c->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('1', '00', '000', '001', ?)"),

@@ -2,6 +2,7 @@
 // lock "58", choosing a part, editing a cell, switching display modes with
 // the save they ask for, and closing.
 #include "finishlist/ui/data_b1new.h"
+#include "app/shared_connections.h"
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -119,7 +120,7 @@ protected:
         line(3, QStringLiteral("002"), 1, QStringLiteral("WALL"), QStringLiteral("      "));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
-        s_.bukkenDBName = kDb;
+        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
         project_ = std::make_unique<app::OpenProject>(s_, kProject);
         project_->loadMasters();
         ASSERT_TRUE(project_->openConnections());

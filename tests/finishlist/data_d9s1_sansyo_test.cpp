@@ -5,6 +5,7 @@
 // grey and locked and a double click does nothing; a database that cannot
 // be opened gives the message naming it and no window.
 #include "finishlist/ui/data_d9s1_sansyo.h"
+#include "app/shared_connections.h"
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -90,7 +91,7 @@ protected:
                             {Value(++key), Value(part), Value(finish), Value(part), Value(finish), Value(name)});
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
-        s_.bukkenDBName = QStringLiteral("Q80_自物件");
+        modDBCommon::StateConnections(s_).setDatabases({QStringLiteral("Q80_自物件"), {}, {}});
         project_ = std::make_unique<app::OpenProject>(s_, QStringLiteral("自物件"));
         project_->loadMasters();
         ASSERT_TRUE(project_->openConnections());

@@ -5,6 +5,7 @@
 // refused 編集; the double click pastes into the take-off; each window's
 // undo history is its own.
 #include "finishlist/ui/data_s1new.h"
+#include "app/shared_connections.h"
 
 #include "app/open_project.h"
 #include "app/schema/databases.h"
@@ -109,7 +110,7 @@ protected:
         d9Line(4, QStringLiteral("0000000013"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
-        s_.bukkenDBName = kDb;
+        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
         project_ = std::make_unique<app::OpenProject>(s_, QStringLiteral("仕上横"));
         project_->loadMasters();
         ASSERT_TRUE(project_->openConnections());

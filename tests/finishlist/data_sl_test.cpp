@@ -318,4 +318,28 @@ TEST_P(LibraryMaintenanceTest, MasterMenusOpenTheMastersPickers)
     EXPECT_FALSE(openOnPart1(7)->mnu_MASTER->menuAction()->isVisible());
 }
 
+// 印刷 › 印刷... hands the screen's library to the print its opener gave;
+// without one the item stays disabled.
+TEST_P(LibraryMaintenanceTest, PrintMenuHandsTheLibraryToThePrint)
+{
+    struct Printer : finishlist::ui::LibraryPrinter {
+        finishlist::Library* printed = nullptr;
+        QWidget* over = nullptr;
+        void printLibrary(finishlist::Library& l, QWidget* parent) override
+        {
+            printed = &l;
+            over = parent;
+        }
+    } printer;
+    auto screen = openOnPart1();
+    ASSERT_NE(screen->mnu_PrintOut, nullptr);
+    EXPECT_FALSE(screen->mnu_PrintOut->isEnabled());
+    screen->setLibraryPrinter(&printer);
+    ASSERT_TRUE(screen->mnu_PrintOut->isEnabled());
+    screen->mnu_PrintOut->trigger();
+    EXPECT_EQ(printer.printed, &library());
+    EXPECT_EQ(printer.over, screen.get());
+    screen->close();
+}
+
 TEV_DB_TEST_SUITE(LibraryMaintenanceTest);

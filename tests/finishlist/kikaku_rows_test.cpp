@@ -5,7 +5,7 @@
 
 #include "finishlist/columns.h"
 #include "finishlist/engine.h"
-#include "finishlist/stand_in_host.h"
+#include "finishlist/fake_host.h"
 #include "platform/grid/gridmodel.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace kk = pickers::kikaku;
 
 namespace {
 
-using Host = finishlist::testing::StandInHost;
+using Host = finishlist::testing::FakeHost;
 
 // Row 1 line A with `specRows` continuation rows, then line B, then blanks.
 void fill(GridModel& g, int specRows)

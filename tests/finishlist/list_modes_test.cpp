@@ -4,7 +4,7 @@
 // or renumbered output orders onto the first line of each finish. Typed
 // values are checked before anything is written.
 #include "finishlist/list_modes.h"
-#include "finishlist/stand_in_host.h"
+#include "finishlist/fake_host.h"
 
 #include "app/schema/databases.h"
 #include "support/dbtest.h"
@@ -17,7 +17,7 @@ namespace col = finishlist::col;
 
 namespace {
 
-using Host = finishlist::testing::StandInHost;
+using Host = finishlist::testing::FakeHost;
 
 const QString F12 = QStringLiteral("0000000012");
 const QString F13 = QStringLiteral("0000000013");

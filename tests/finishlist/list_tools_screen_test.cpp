@@ -1,6 +1,7 @@
 // 拾い整合性, 結合セット, 拾い未使用データ検索 and 細目ｺﾋﾟｰ through the
 // 仕上表 screen's real widgets, headless.
 #include "finishlist/ui/data_b1new.h"
+#include "app/shared_connections.h"
 #include "finishlist/ui/data_b1sai.h"
 
 #include "app/open_project.h"
@@ -56,14 +57,14 @@ protected:
                                     "VALUES ('B1', 1, 0, 1, '001', '0000000012', '001', '0000000012', 'FLOOR', '1', '010', 1)"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("me");
-        s_.bukkenDBName = kDb;
+        modDBCommon::StateConnections(s_).setDatabases({kDb, {}, {}});
         project_ = std::make_unique<app::OpenProject>(s_, QStringLiteral("整合画面"));
         project_->loadMasters();
         ASSERT_TRUE(project_->openConnections());
         screen_ = std::make_unique<Data_B1New>(*project_);
         screen_->Load();
         screen_->show();
-        // Part 001.
+        // 部位 001.
         const int index = 1;
         ASSERT_TRUE(screen_->Combo1->itemText(index).startsWith(QStringLiteral("  1")));
         screen_->Combo1->setCurrentIndex(index);

@@ -3,6 +3,7 @@
 // their lines, blank trailing lines go, and the line numbers of brought-in
 // data are counted again.
 #include "finishlist/propagation.h"
+#include "app/shared_connections.h"
 
 #include "app/schema/databases.h"
 #include "support/dbtest.h"
@@ -40,7 +41,7 @@ protected:
         db_ = newDatabase(kProject);
         testsupport::createTables(*db_, schema::systemDatabase(QString::fromUtf16(schema::kProjectTemplate))->def.tables,
                                   {u"O_仕上ﾘｽﾄB1", u"O_仕上ﾘｽﾄB2", u"O_仕上拾Ｄ９", u"O_仕上拾D9TYPE"});
-        s_.bukkenDBName = kProject;
+        modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});
         s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
         s_.openDatabase = [this](const QString& name) { return connect(name); };
     }

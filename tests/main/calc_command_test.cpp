@@ -8,6 +8,8 @@
 #include "app/register.h"
 #include "app/schema/databases.h"
 #include "calc/ui/frm_error_list.h"
+#include "common/progress.h"
+#include "common/ui/progress.h"
 #include "main/program.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
@@ -19,6 +21,9 @@
 #include "worktransfer/jobs.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
@@ -133,13 +138,19 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_TRUE(messages_->calls()[0].text.startsWith(QStringLiteral("入力エラーがあるため、計算を中止します。")))
         << boxes().toStdString();
 
-    // The calculation without checks (Ctrl+Alt+K on the toolbar strip).
+    // The calculation without checks (Ctrl+Alt+K on the toolbar strip), the
+    // manager's current folder another one than the project's (a recent
+    // project opened from there): the register keeps the project's folder.
+    const QString ownFolder = s_.bukkenFolder;
+    s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\他\\");
     messages_->clear();
     messages_->answer(mb::OK); // the minus warning
     messages_->answer(mb::No); // no printing now
     QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
     EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("計算が終了しました。 印刷処理を開始しますか")) << boxes().toStdString();
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 物件フォルダ FROM DATATBL WHERE 物件名 = '計算'")).toDisplayText(), ownFolder);
+    s_.bukkenFolder = ownFolder;
 
     auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
     EXPECT_EQ(quantities(*c, QStringLiteral(" 1")), (std::map<QString, QString>{{"1", "16.47"}, {"2", "82.80"},
@@ -154,14 +165,27 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９ワーク")).toInt(), 10);
     EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10"))) << lockRows().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(QStringLiteral("Q80_計算"))));
+    // Each 計算 took a generation of the entered data before its run (the
+    // two runs of one minute share one).
+    QStringList generations;
+    for (auto rs = c->query(QStringLiteral("SELECT キー FROM Backup情報 ORDER BY キー")); !rs->eof(); rs->moveNext())
+        generations << rs->value(0).toDisplayText();
+    ASSERT_GE(generations.size(), 1);
+    EXPECT_LE(generations.size(), 2);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上拾Ｄ９Backup WHERE Backup日付 = ?"), {generations.back()})
+                  .toInt(),
+              10);
+    c->execute(QStringLiteral("DELETE FROM Backup情報"));
+    c->execute(QStringLiteral("DELETE FROM O_仕上拾Ｄ９Backup"));
 
-    // ﾁｪｯｸ finds the same faults the checked 計算 refused.
+    // ﾁｪｯｸ finds the same faults the checked 計算 refused, and takes no backup.
     messages_->clear();
     for (int i = 0; i < 4; ++i)
         messages_->answer(mb::OK);
     w->runCommand(Cmd::Check);
     EXPECT_FALSE(messages_->calls().empty());
     EXPECT_NE(kyotu::Version_Read(*c)->outcome, 5) << boxes().toStdString();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM Backup情報")).toInt(), 0);
 
     // ｴﾗｰ lists them.
     const int errors = static_cast<int>(c->scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ")).toInt());
@@ -172,6 +196,65 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_EQ(list->grid().lastDataRow(), errors);
     list->close();
     c.reset();
+    EXPECT_TRUE(w->close());
+}
+
+// The program's own progress windows: the method dialog comes before the
+// run window opens and the closing question after the result import has
+// closed it, so neither stands behind it; a modal window shown while the
+// run window is up is stacked above it.
+TEST_P(CalcCommandTest, TheRunWindowNeverStandsBesideTheMethodDialogOrTheClosingQuestion)
+{
+    struct Seen : platform::ScriptedMessages {
+        std::vector<bool> runWindowOpen;
+        int msgBox(const QString& text, int style, const QString& title) override
+        {
+            runWindowOpen.push_back(progress::runWindow().isOpen());
+            return ScriptedMessages::msgBox(text, style, title);
+        }
+    };
+    struct SeenMethod : wiring::MethodChooser {
+        std::optional<bool> runWindowOpen;
+        std::optional<int> choose(QWidget*) override
+        {
+            runWindowOpen = progress::runWindow().isOpen();
+            return 0;
+        }
+    };
+    progress::ui::installWindows();
+    auto seen = std::make_shared<Seen>();
+    platform::Messages::install(seen);
+    SeenMethod method;
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    program_->calcCommands().setMethodChooser(&method);
+    seen->clear();
+    seen->answer(mb::OK); // the minus warning
+    seen->answer(mb::No); // no printing now
+    QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(method.runWindowOpen, std::optional<bool>(false));
+    ASSERT_EQ(seen->calls().size(), 2u);
+    EXPECT_EQ(seen->calls()[1].text, QStringLiteral("計算が終了しました。 印刷処理を開始しますか"));
+    EXPECT_FALSE(seen->runWindowOpen[1]);
+    EXPECT_FALSE(progress::runWindow().isOpen());
+
+    // A dialog of a job while the window is up.
+    progress::runWindow().open(QStringLiteral("計算処理"), true);
+    ASSERT_TRUE(progress::runWindow().isOpen());
+    QDialog dialog;
+    QPointer<QWindow> transientOf;
+    bool onTop = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        transientOf = dialog.windowHandle()->transientParent();
+        onTop = dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(transientOf.data(), sak_jyoho::instance().windowHandle());
+    EXPECT_TRUE(onTop);
+    progress::runWindow().close();
+    platform::Messages::install(messages_);
+    progress::installWindows({});
     EXPECT_TRUE(w->close());
 }
 

@@ -269,7 +269,7 @@ TEST_P(ErrorListJumpTest, WithoutFindingsTheButtonSaysWhetherTheInputWasCheckedS
 
 TEST_P(ErrorListJumpTest, AFinishListErrorShowsThePartOfItsLine)
 {
-    // Part 001 holds SEQNO 31, part 002 SEQNOs 32 and 33.
+    // 部位 001 holds SEQNO 31, 部位 002 SEQNOs 32 and 33.
     int key = 0;
     for (const auto& [part, seq] : std::initializer_list<std::pair<const char*, int>>{{"001", 31}, {"002", 33}, {"002", 32}}) {
         ++key;

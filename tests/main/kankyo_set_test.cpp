@@ -165,7 +165,7 @@ TEST_P(KankyoSetTest, TheDefaultsFromTheManagerAreCheckedChosenAndWrittenUnderTh
     EXPECT_EQ(row(*sys_, "名称ﾏｽﾀｰserver名"), QString());
     EXPECT_EQ(lockRows(), QStringList());
 
-    // ｷｬﾝｾﾙ and the close box write nothing; Esc in a box saves like 更新.
+    // ｷｬﾝｾﾙ, the close box and Esc write nothing.
     ASSERT_TRUE(withWindow(item, [&](kankyo_set& w) {
         w.Text5->setText(QStringLiteral("無い"));
         w.Command2->click();
@@ -182,7 +182,7 @@ TEST_P(KankyoSetTest, TheDefaultsFromTheManagerAreCheckedChosenAndWrittenUnderTh
         QTest::keyClick(w.Text1, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible()) << boxes().toStdString();
     }));
-    EXPECT_EQ(row(*sys_, "名称ﾏｽﾀｰ"), nameMaster_);
+    EXPECT_EQ(row(*sys_, "名称ﾏｽﾀｰ"), QStringLiteral("Q80_新名称"));
     EXPECT_EQ(lockRows(), QStringList());
 }
 

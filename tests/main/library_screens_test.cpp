@@ -1,6 +1,7 @@
 // The finish-list file through the program's wiring: maintenance from the
 // project manager's menu under "04" (refused to a second administrator,
-// only its own row given back), edited and saved into the library; and the
+// only its own row given back), its print's dialog, edited and saved into
+// the library; and the
 // reference beside an open project, whose double click fills the open room.
 #include "projects/new_project_fixture.h"
 
@@ -95,7 +96,7 @@ TEST_P(LibraryScreensTest, TheManagersMenuOpensMaintenanceUnderItsLockAndTheEdit
     // 田中's own "04" on another library stays when this one closes.
     sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('田中', 'Q80_他L', '04')"));
 
-    QString seenBySato, caption;
+    QString seenBySato, caption, printCaption;
     bool stayedOpen = false;
     QStringList parts;
     QTimer::singleShot(0, [&] {
@@ -104,6 +105,15 @@ TEST_P(LibraryScreensTest, TheManagersMenuOpensMaintenanceUnderItsLockAndTheEdit
             return;
         caption = w->windowTitle();
         seenBySato = sato.ask(QStringLiteral("kbn 04"));
+        // 印刷 opens the print's dialog over the library.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* d = QApplication::activeModalWidget()) {
+                printCaption = d->windowTitle();
+                d->close();
+            }
+        });
+        if (w->mnu_PrintOut->isEnabled())
+            w->mnu_PrintOut->trigger();
         for (int i = 0; i < w->Combo1->count(); ++i)
             parts << w->Combo1->itemText(i);
         w->Combo1->setCurrentIndex(1);
@@ -117,6 +127,7 @@ TEST_P(LibraryScreensTest, TheManagersMenuOpensMaintenanceUnderItsLockAndTheEdit
     });
     item->trigger();
     EXPECT_EQ(caption, QStringLiteral("仕上ﾘｽﾄﾌｧｲﾙﾒﾝﾃﾅﾝｽ")) << boxes().toStdString();
+    EXPECT_EQ(printCaption, QStringLiteral("出力指示"));
     EXPECT_FALSE(stayedOpen) << boxes().toStdString();
     EXPECT_EQ(seenBySato, QStringLiteral("busy 田中"));
     EXPECT_EQ(parts, (QStringList{"     全　件", "  1  床", "     　　　"}));

@@ -16,6 +16,7 @@
 #include "outline/ui/data_a2new.h"
 #include "outline/ui/data_a3.h"
 #include "outline/ui/data_a4.h"
+#include "finishlist/ui/data_b1new.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "projects/new_project.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -209,6 +211,81 @@ struct RecordingPickers : pickers::PickerCalls {
     pickers::PickReceiver* receiver = nullptr;
     QStringList opened;
 };
+
+// The active child's menus are shown in the shell's bar, in the order every
+// input screen has them, the heads with nothing to choose shown off; the
+// child shows no bar of its own; ｳｨﾝﾄﾞｳ lists the open windows; with no
+// child the shell's own menus come back.
+TEST_P(OutlineScreensTest, TheActiveChildsMenusAreShownInTheShellsBarInTheirOrder)
+{
+    MDI_data_main* w = createAndOpen();
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    using Heads = QList<std::pair<const char*, bool>>;
+    auto heads = [&] {
+        QStringList out;
+        for (QAction* a : w->shellMenuBar()->actions())
+            if (a->isVisible())
+                out << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    auto expected = [](const Heads& h) {
+        QStringList out;
+        for (const auto& [text, on] : h)
+            out << QString::fromUtf8(text) + (on ? QString() : QStringLiteral(" (off)"));
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    const Heads outline{{"ﾌｧｲﾙ(&F)", false}, {"編集(&E)", true}, {"拾い(&H)", true}, {"計算(&C)", false},
+                        {"ﾏｽﾀｰ(&M)", true}, {"印刷(&P)", false}, {"ｵﾌﾟｼｮﾝ(&O)", false}, {"ｳｨﾝﾄﾞｳ(&W)", true}};
+    Data_A11* a11 = screen<Data_A11>();
+    ASSERT_NE(a11, nullptr);
+    EXPECT_EQ(heads(), expected(outline));
+    EXPECT_TRUE(a11->screenMenuBar()->isHidden());
+
+    w->runCommand(shell::Cmd::Gaiyou2);
+    Data_A12* a12 = screen<Data_A12>();
+    ASSERT_NE(a12, nullptr) << boxes().toStdString();
+    EXPECT_EQ(heads(), expected(outline));
+    EXPECT_TRUE(a12->screenMenuBar()->isHidden());
+    // ｳｨﾝﾄﾞｳ lists both windows, the active one ticked.
+    QMenu* window = w->shellMenuBar()->actions().back()->menu();
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    QStringList listed;
+    for (QAction* a : window->actions())
+        if (a->isCheckable())
+            listed << a->text() + (a->isChecked() ? QStringLiteral(" *") : QString());
+    EXPECT_EQ(listed, (QStringList{"&1 " + a11->windowTitle(), "&2 " + a12->windowTitle() + " *"}));
+    listed.clear();
+    emit window->aboutToShow(); // listed afresh, not twice
+    for (QAction* a : window->actions())
+        if (a->isCheckable())
+            listed << a->text();
+    EXPECT_EQ(listed.size(), 2);
+
+    w->runCommand(shell::Cmd::SiageHyo);
+    auto* b1 = screen<Data_B1New>();
+    ASSERT_NE(b1, nullptr) << boxes().toStdString();
+    EXPECT_EQ(heads(), expected({{"ﾌｧｲﾙ(&F)", false}, {"編集(&E)", true}, {"背景色設定", false}, {"表示(&V)", true},
+                                 {"拾い(&H)", true}, {"計算(&C)", false}, {"ﾏｽﾀｰ(&M)", true}, {"印刷(&P)", false},
+                                 {"ｵﾌﾟｼｮﾝ(&O)", false}, {"ｳｨﾝﾄﾞｳ(&W)", true}}));
+    EXPECT_TRUE(b1->screenMenuBar()->isHidden());
+    // The list has no 拾い of its own: the shell's is shown, whose items are the shell's commands.
+    EXPECT_EQ(w->shellMenuBar()->actions()[4], w->menu(QStringLiteral("mnu_HIROI"))->menuAction());
+
+    // Every child closed: the shell's own menus.
+    messages_->answer(mb::Yes);
+    for (QMdiSubWindow* sub : w->mdiArea->subWindowList()) {
+        messages_->answer(mb::Yes);
+        messages_->answer(mb::No);
+        sub->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    if (w->mdiArea->subWindowList().isEmpty()) {
+        ASSERT_FALSE(w->shellMenuBar()->actions().isEmpty());
+        EXPECT_EQ(w->shellMenuBar()->actions().front(), w->menu(QStringLiteral("mnu_file"))->menuAction());
+    }
+}
 
 TEST_P(OutlineScreensTest, Outline2TakesPickedClassesAndFindsRowsByTheirSeq)
 {

@@ -8,6 +8,7 @@
 #include "projects/new_project_fixture.h"
 
 #include "app/open_project.h"
+#include "app/schema/databases.h"
 #include "finishlist/ui/data_b1new.h"
 #include "main/program.h"
 #include "masters/ui/small_master_forms.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -277,6 +279,51 @@ TEST_P(ProgramTest, TheSmallMastersOpenFromTheMaintenanceMenuUnderTheirLocks)
         EXPECT_EQ(rowsOf(QStringLiteral("田中")), 0);
         sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
     }
+}
+
+// The shell's ﾏｽﾀｰ menu: its name-master items open the pickers, and 単位,
+// 用途, 構造 and 仕上ﾘｽﾄﾌｧｲﾙ the maintenance the manager opens, under the
+// same lock rows, given back when the window closes.
+TEST_P(ProgramTest, TheShellsMasterMenuOpensTheManagersMaintenance)
+{
+    for (const char16_t* db : {schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster})
+        schema::createDatabase(*s_.openDatabase(QString::fromUtf16(db)), schema::systemDatabase(db)->def);
+    makeClosedProject(QStringLiteral("既存"));
+    useFinishList(QStringLiteral("Q80_既存"));
+    s_.userKengen = QStringLiteral("  1  "); // the masters' right, as the manager's ﾏｽﾀｰ管理 asks
+    program_ = std::make_unique<wiring::Program>(s_);
+    projects::OpenRequest r;
+    r.projectName = QStringLiteral("既存");
+    ASSERT_TRUE(program_->opener().open(r)) << boxes().toStdString();
+    QPointer<MDI_data_main> shell = program_->opener().shell();
+    ASSERT_FALSE(shell.isNull());
+    EXPECT_TRUE(shell->menu(QStringLiteral("mnu_MASTER"))->menuAction()->isEnabled());
+    for (QAction* a : shell->menu(QStringLiteral("mnu_MEISYOU_MST"))->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    const long long before = rowsOf(QStringLiteral("田中"));
+    const std::pair<const char*, const char*> items[] = {
+        {"mnu_TANI_MST", "Frm_Tani_Mst"}, {"mnu_YOUTO_MST", "Frm_Yoto_Mst"}, {"mnu_KOUZOU_MST", "Frm_Kozo_Mst"}};
+    for (const auto& [item, window] : items) {
+        SCOPED_TRACE(item);
+        QAction* a = shell->action(QLatin1String(item));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        QString opened;
+        long long heldMeanwhile = 0;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(w->metaObject()->className());
+                heldMeanwhile = rowsOf(QStringLiteral("田中"));
+                w->close();
+            }
+        });
+        a->trigger();
+        EXPECT_EQ(opened, QLatin1String(window)) << boxes().toStdString();
+        EXPECT_EQ(heldMeanwhile, before + 1);
+        EXPECT_EQ(rowsOf(QStringLiteral("田中")), before);
+    }
+    EXPECT_TRUE(shell->action(QStringLiteral("mnu_siage_MST"))->isEnabled());
+    closeShell(shell);
 }
 
 // The first minutes of a new user through the windows: the manager's new

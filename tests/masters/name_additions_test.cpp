@@ -1,6 +1,7 @@
 // The project's name additions: a kind loaded and written back in one
 // transaction, and the kind locks and cost-item marks between two logins.
 #include "app/appstate.h"
+#include "app/shared_connections.h"
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/system_tables.h"
@@ -35,7 +36,7 @@ protected:
         for (auto [st, login, cn] : {std::tuple{&me_, "田中", sys_.get()}, {&other_, "佐藤", sys2_.get()}}) {
             st->cnSystem = cn;
             st->loginName = QString::fromUtf8(login);
-            st->bukkenDBName = kProject;
+            modDBCommon::StateConnections(*st).setDatabases({kProject, {}, {}});
         }
     }
     QStringList stored(const char* table) { return namestest::storedRows(*project_, table); }

@@ -16,9 +16,9 @@ using platform::GridModel;
 namespace {
 
 // A screen that takes picks, with the grids and flags the rules touch.
-class StandIn : public QObject, public PickReceiver {
+class FakeReceiver : public QObject, public PickReceiver {
 public:
-    explicit StandIn(ReceiverForm f) : form(f) {}
+    explicit FakeReceiver(ReceiverForm f) : form(f) {}
     ReceiverForm form;
     bool takes = true;
     RecordedCell cell;
@@ -107,7 +107,7 @@ TEST(PickTransfer, FinishListColumnRules)
     };
     for (const FinishCase& c : cases) {
         SCOPED_TRACE(QStringLiteral("form %1 col %2 kind %3").arg(static_cast<int>(c.form)).arg(c.col).arg(c.kind).toStdString());
-        StandIn s(c.form);
+        FakeReceiver s(c.form);
         GridModel& g = s.grid(QStringLiteral("SS_B1L"));
         s.cell = {QStringLiteral("SS_B1L"), 3, c.col, 0};
         PickerState state;
@@ -125,7 +125,7 @@ TEST(PickTransfer, FinishListColumnRules)
 
 TEST(PickTransfer, FinishListMaterialFollowUpsAndReferenceMode)
 {
-    StandIn s(ReceiverForm::FinishList);
+    FakeReceiver s(ReceiverForm::FinishList);
     GridModel& g = s.grid(QStringLiteral("SS_B1L"));
     s.cell = {QStringLiteral("SS_B1L"), 2, 8, 0};
     PickerState state;
@@ -146,7 +146,7 @@ TEST(PickTransfer, FinishListMaterialFollowUpsAndReferenceMode)
 
     // By part, edition 7: column 12 emptied and looked up first; an undo
     // snapshot keeps the redo steps.
-    StandIn b(ReceiverForm::FinishListByPart);
+    FakeReceiver b(ReceiverForm::FinishListByPart);
     b.edition = 7;
     b.grid(QStringLiteral("SS_B1L")).setText(12, 1, QStringLiteral("x"));
     b.cell = {QStringLiteral("SS_B1L"), 1, 7, 0};
@@ -180,7 +180,7 @@ TEST(PickTransfer, TakeoffRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.control + QStringLiteral(" col %1").arg(c.col)).toStdString());
-        StandIn s(ReceiverForm::Takeoff);
+        FakeReceiver s(ReceiverForm::Takeoff);
         GridModel& g = s.grid(c.control);
         const int row = c.control == QStringLiteral("SS") ? 5 : 1;
         g.setText(1, row, QStringLiteral("a"));
@@ -203,7 +203,7 @@ TEST(PickTransfer, TakeoffRules)
 TEST(PickTransfer, TakeoffRoomHeaderRespectsRoomNumberOptionAndTakeoffKind)
 {
     for (auto [heyaOff, kind, wantCell4] : {std::tuple{false, 1, true}, {true, 1, false}, {false, 2, false}}) {
-        StandIn s(ReceiverForm::Takeoff);
+        FakeReceiver s(ReceiverForm::Takeoff);
         s.heyaOff = heyaOff;
         s.takeoff = kind;
         GridModel& g = s.grid(QStringLiteral("SpD11"));
@@ -221,7 +221,7 @@ TEST(PickTransfer, OutlineAndGenericScreensSkipLockedCells)
     PickerState state;
     // Data_A3: a 種目 code of two characters from column 1, a locked cell
     // skipped with its character; the names refreshed whatever the kind.
-    StandIn a3(ReceiverForm::OutlineParts);
+    FakeReceiver a3(ReceiverForm::OutlineParts);
     GridModel& g = a3.grid(QStringLiteral("SS"));
     g.setLocked(platform::CellRange(2, 4), true);
     a3.cell = {QStringLiteral("SS"), 4, 6, 0};
@@ -235,7 +235,7 @@ TEST(PickTransfer, OutlineAndGenericScreensSkipLockedCells)
     EXPECT_EQ(a3.log.filter(QStringLiteral("refresh")).size(), 3);
 
     // Data_A12: a 区分 trimmed; other kinds write nothing.
-    StandIn a12(ReceiverForm::OutlineClass);
+    FakeReceiver a12(ReceiverForm::OutlineClass);
     GridModel& g12 = a12.grid(QStringLiteral("SS"));
     a12.cell = {QStringLiteral("SS"), 2, 1, 0};
     state.setCaller(&a12, &a12);
@@ -246,7 +246,7 @@ TEST(PickTransfer, OutlineAndGenericScreensSkipLockedCells)
     EXPECT_EQ(g12.text(2, 2), QStringLiteral("内部"));
 
     // Any other screen: from the recorded column on.
-    StandIn gen(ReceiverForm::Generic);
+    FakeReceiver gen(ReceiverForm::Generic);
     GridModel& gg = gen.grid(QStringLiteral("SS"));
     gen.cell = {QStringLiteral("SS"), 7, 3, 0};
     state.setCaller(&gen, &gen);
@@ -257,7 +257,7 @@ TEST(PickTransfer, OutlineAndGenericScreensSkipLockedCells)
 TEST(PickTransfer, RoomListTakesNameAndCode)
 {
     for (bool heyaOff : {false, true}) {
-        StandIn s(ReceiverForm::RoomList);
+        FakeReceiver s(ReceiverForm::RoomList);
         s.heyaOff = heyaOff;
         GridModel& g = s.grid(QStringLiteral("SS"));
         s.cell = {QStringLiteral("SS"), 3, 5, 0};
@@ -273,7 +273,7 @@ TEST(PickTransfer, RoomListTakesNameAndCode)
 
 TEST(PickTransfer, NameChangeTakesMasterPicksOfItsKindOnly)
 {
-    StandIn s(ReceiverForm::NameChange);
+    FakeReceiver s(ReceiverForm::NameChange);
     GridModel& g = s.grid(QStringLiteral("SS"));
     s.cell = {QStringLiteral("SS"), 2, 2, 6}; // 部位 (table 4) + 2
     PickerState state;
@@ -308,7 +308,7 @@ TEST(PickTransfer, ClosedOrMissingCallerTakesNothing)
 {
     PickerState state;
     Func_name::Sansyou_Set(state, pick(4, QStringLiteral("001"))); // no caller at all
-    auto s = std::make_unique<StandIn>(ReceiverForm::Generic);
+    auto s = std::make_unique<FakeReceiver>(ReceiverForm::Generic);
     s->grid(QStringLiteral("SS"));
     s->cell = {QStringLiteral("SS"), 1, 1, 0};
     state.setCaller(s.get(), s.get());
@@ -321,7 +321,7 @@ TEST(PickTransfer, ClosedOrMissingCallerTakesNothing)
 TEST(PickTransfer, LinkedPicksIntoFinishListAndTakeoff)
 {
     PickerState state;
-    StandIn s(ReceiverForm::FinishList);
+    FakeReceiver s(ReceiverForm::FinishList);
     GridModel& g = s.grid(QStringLiteral("SS_B1L"));
     s.cell = {QStringLiteral("SS_B1L"), 2, 9, 0};
     state.setCaller(&s, &s);
@@ -338,7 +338,7 @@ TEST(PickTransfer, LinkedPicksIntoFinishListAndTakeoff)
     Func_name::LinkKikaku_Set(state, lp);
     EXPECT_EQ(s.changed, 2);
 
-    StandIn d9(ReceiverForm::Takeoff);
+    FakeReceiver d9(ReceiverForm::Takeoff);
     GridModel& gd = d9.grid(QStringLiteral("SS"));
     d9.cell = {QStringLiteral("SS"), 4, 7, 0};
     state.setCaller(&d9, &d9);

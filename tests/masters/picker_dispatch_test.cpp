@@ -15,7 +15,7 @@ using namespace pickers;
 
 namespace {
 
-class StandInWindows : public PickerWindows {
+class FakeWindows : public PickerWindows {
 public:
     std::set<QString> loaded;
     QStringList shown, unloaded;
@@ -39,7 +39,7 @@ public:
 
 TEST(PickerDispatch, KindsAndSources)
 {
-    StandInWindows w;
+    FakeWindows w;
     Func_name::Sansyou_Open(w, 0, 0);
     Func_name::Sansyou_Open(w, 15, 1);
     EXPECT_TRUE(w.shown.isEmpty());
@@ -68,7 +68,7 @@ TEST(PickerDispatch, KindsAndSources)
 
 TEST(PickerDispatch, PlainAndLinkedPickersCloseEachOther)
 {
-    StandInWindows w;
+    FakeWindows w;
     w.loaded = {"nm_zairyo_s", "nm_tekiyo_s"};
     w.linked = true;
     Func_name::Sansyou_Open(w, 9, 0);
@@ -98,7 +98,7 @@ TEST(PickerDispatch, PlainAndLinkedPickersCloseEachOther)
 
 TEST(PickerDispatch, UnloadByName)
 {
-    StandInWindows w;
+    FakeWindows w;
     w.loaded = {"nm_bui_s", "Data_D9", "tani"};
     Func_name::Sansyou_Unload(w, QStringLiteral("NM_BUI_S"));
     Func_name::Sansyou_Unload(w, QStringLiteral("Data_D9"));

@@ -109,8 +109,8 @@ std::vector<Line> reference(const Settings& st, const std::vector<Source>& sourc
     }
     std::stable_sort(collected.begin(), collected.end(), [](const Record& a, const Record& b) { return join(a, 0, 5) < join(b, 0, 5); });
     std::vector<Record> lines = GridKeyRead(st, grid);
-    const std::vector<Record> original = lines;
-    std::vector<std::pair<int, Record>> placed; // anchor in the original list
+    const std::vector<Record> before = lines;
+    std::vector<std::pair<int, Record>> placed; // anchor in the list before the merge
     std::vector<Record> appended;
     for (const Record& c : collected) {
         bool covered = false;
@@ -119,7 +119,7 @@ std::vector<Line> reference(const Settings& st, const std::vector<Source>& sourc
                       ((st.type == 3 || st.type == 4) && join(l, 0, 3) == join(c, 0, 3) && l[3].trimmed().isEmpty() &&
                        l[4].trimmed().isEmpty());
         };
-        for (const Record& l : original)
+        for (const Record& l : before)
             test(l);
         for (const Record& l : appended)
             test(l);
@@ -129,9 +129,9 @@ std::vector<Line> reference(const Settings& st, const std::vector<Source>& sourc
         n[7] = QStringLiteral("10");
         n[8].clear();
         int best = 0, anchor = -1;
-        for (size_t i = 0; i < original.size(); ++i) {
+        for (size_t i = 0; i < before.size(); ++i) {
             int shared = 0;
-            while (shared < 5 && original[i][size_t(shared)] == n[size_t(shared)])
+            while (shared < 5 && before[i][size_t(shared)] == n[size_t(shared)])
                 ++shared;
             if (shared > 0 && shared >= best)
                 best = shared, anchor = int(i);
@@ -140,8 +140,8 @@ std::vector<Line> reference(const Settings& st, const std::vector<Source>& sourc
         appended.push_back(n);
     }
     std::vector<Record> merged;
-    for (size_t i = 0; i < original.size(); ++i) {
-        merged.push_back(original[i]);
+    for (size_t i = 0; i < before.size(); ++i) {
+        merged.push_back(before[i]);
         for (const auto& [a, n] : placed)
             if (a == int(i))
                 merged.push_back(n);

@@ -450,6 +450,15 @@ TEST_F(LhaArchive, HostileNamesNeverLeaveTheTarget)
         {"an empty last part", level0Entry("dir\\", "-lh0-", d, d), nullptr},
         {"a control character", level2Entry("a\nb", "-lh0-", d, d), nullptr},
         {"a symbolic link", level2Entry("link|/etc", "-lhd-", {}, {}, {}, 0120777), nullptr},
+        // A lead byte before '/' is no character: the slash would make a folder.
+        {"a lead byte before a slash", level2Entry("\x83/evil.txt", "-lh0-", d, d), nullptr},
+        {"a lead byte before a slash in the folder header", level2Entry("a.txt", "-lh0-", d, d, "sub\x83/x"), nullptr},
+        {"a NUL", level2Entry(QByteArray("a.txt\0evil", 10), "-lh0-", d, d), nullptr},
+        {"a device name", level0Entry("CON", "-lh0-", d, d), nullptr},
+        {"a device name with an extension", level0Entry("dir\\com1.txt", "-lh0-", d, d), nullptr},
+        {"a device name in full width", level0Entry("\x82\x6d\x82\x74\x82\x6b", "-lh0-", d, d), nullptr}, // ＮＵＬ
+        // A backslash that ends a double-byte character is part of it.
+        {"a double-byte character ending in 0x5C", level0Entry("\x95\x5c.txt", "-lh0-", d, d), "表.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,7 +473,7 @@ TEST_F(LhaArchive, HostileNamesNeverLeaveTheTarget)
         EXPECT_EQ(ok, c.writtenAs != nullptr) << qPrintable(error);
         EXPECT_EQ(lha::testArchive(archive), c.writtenAs != nullptr);
         if (c.writtenAs) {
-            EXPECT_EQ(written, QStringList{target + QLatin1Char('/') + QLatin1String(c.writtenAs)});
+            EXPECT_EQ(written, QStringList{target + QLatin1Char('/') + QString::fromUtf8(c.writtenAs)});
         } else {
             EXPECT_FALSE(error.isEmpty());
         }
@@ -473,6 +482,37 @@ TEST_F(LhaArchive, HostileNamesNeverLeaveTheTarget)
                   (QStringList{QStringLiteral("h.lzh"), QStringLiteral("in")}));
         EXPECT_EQ(QDir(root.path() + QStringLiteral("/in")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                   QStringList{QStringLiteral("deep")});
+    }
+}
+
+// One hostile entry anywhere refuses the whole archive before anything is
+// written, with the entry's name in the message.
+TEST_F(LhaArchive, AnArchiveWithOneRefusedEntryWritesNothing)
+{
+    const QByteArray d = "payload";
+    struct Case {
+        QByteArray entry;
+        QString shown;
+    };
+    for (const Case& c : {Case{level2Entry("\x83/evil.txt", "-lh0-", d, d), QStringLiteral("\u30FB/evil.txt")},
+                          Case{level2Entry(QByteArray("a.txt\0evil", 10), "-lh0-", d, d), QStringLiteral("a.txt?evil")},
+                          Case{level0Entry("CON", "-lh0-", d, d), QStringLiteral("CON")}}) {
+        SCOPED_TRACE(c.shown.toStdString());
+        QTemporaryDir root;
+        const QString target = root.path() + QStringLiteral("/t");
+        QDir().mkpath(target);
+        const QString archive = root.path() + QStringLiteral("/h.lzh");
+        writeFile(archive, level0Entry("good.txt", "-lh0-", d, d) + c.entry + '\0');
+        std::vector<lha::Entry> entries;
+        ASSERT_TRUE(lha::readEntries(archive, entries));
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_FALSE(entries[1].name.contains(QChar(0))); // shown as it would be written
+        QString error;
+        QStringList written;
+        EXPECT_FALSE(lha::extractAll(archive, target, &written, &error));
+        EXPECT_EQ(error, QStringLiteral("「%1」はファイル名として使えない名前です。").arg(c.shown));
+        EXPECT_TRUE(written.isEmpty());
+        EXPECT_TRUE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
 }
 

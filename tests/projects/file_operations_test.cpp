@@ -50,7 +50,10 @@ TEST_P(FileOperations, TypedNamesNeverLeaveTheShareNorReachAStatement)
     const QString outside = QDir(tempPath()).filePath(QStringLiteral("outside"));
     const QStringList names = {QStringLiteral("../../../../outside/x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
                                QStringLiteral("x'; DELETE FROM DATATBL; --"), QStringLiteral("[x]"),
-                               QStringLiteral("a\nb"), QString(41, QChar(0x73FE))};
+                               QStringLiteral("a\nb"), QString(41, QChar(0x73FE)),
+                               // device names, and a NUL
+                               QStringLiteral("CON"), QStringLiteral("com1"), QStringLiteral("ＮＵＬ"), QStringLiteral("Aux "),
+                               QStringLiteral("a") + QChar(0) + QStringLiteral("b")};
     for (const QString& n : names) {
         SCOPED_TRACE(n.toStdString());
         messages_->clear();
@@ -65,6 +68,10 @@ TEST_P(FileOperations, TypedNamesNeverLeaveTheShareNorReachAStatement)
     EXPECT_EQ(jobName(QStringLiteral("元")), QStringLiteral("元"));
     EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral(".."), QStringLiteral("x")));
     EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral("a"), QStringLiteral("..")));
+    messages_->clear();
+    EXPECT_FALSE(DataCopy(s_, CopyDrawing, QStringLiteral("a"), QStringLiteral("PRN")));
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「PRN」は名前として使用できません。"));
 }
 
 TEST_P(FileOperations, AFolderNameWithQuotesAndBracketsIsOnlyAValue)
@@ -134,6 +141,20 @@ TEST_P(FileOperations, FailuresHalfWayLeaveTheSourceIntactAndAreReported)
     EXPECT_EQ(lastBox(), QStringLiteral("移動に失敗しました"));
     EXPECT_EQ(s_.bukkenFolder, QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"));
     intact();
+
+    // Trash of the batch: the copy into the trash cannot be written; the box
+    // gives the failure's own description, and the batch goes on.
+    const QString trashed = share_ + QStringLiteral("/TEV8SVQZ/QZ/TRASH/Q80_元.MDF");
+    QDir().mkpath(platform::paths::workFileFor(trashed, QStringLiteral("trash")));
+    EXPECT_EQ(BukkenDelete(s_, s_.bukkenFolder, QStringLiteral("元"), DeleteMode::Trash), BatchStep::Skipped);
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().title, QStringLiteral("エラーメッセージ"));
+    EXPECT_EQ(messages_->calls().back().icon, mb::Critical);
+    EXPECT_FALSE(lastBox().isEmpty());
+    EXPECT_FALSE(lastBox().contains(QStringLiteral("削除に失敗しました"))) << lastBox().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(trashed));
+    intact();
+    QDir(platform::paths::workFileFor(trashed, QStringLiteral("trash"))).removeRecursively();
 
     // Trash: the trash folder is missing.
     QDir(share_ + QStringLiteral("/TEV8SVQZ/QZ/TRASH")).removeRecursively();

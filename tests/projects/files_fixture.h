@@ -35,6 +35,7 @@ protected:
             QDir().mkpath(share_ + QStringLiteral("/TEV8SVQZ/QZ/") + QLatin1String(f));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("田中");
+        s_.userKengen = QStringLiteral("11111"); // an administrator with every right
         s_.shareRoot = share_;
         s_.bukkenFolder = QStringLiteral("TEV8SVQZ\\QZ\\DATA\\");
         s_.serverName = backend() == Backend::Sqlite ? QStringLiteral("(local)") : QStringLiteral("pgtest");

@@ -107,7 +107,7 @@ const QString kCheckArchiveText = QStringLiteral(
 
 // The whole way of a project save and read: the data and log files added to
 // the archive, the archive cut into pieces, the pieces joined elsewhere and
-// extracted, the files identical to the originals.
+// extracted, the files identical to those saved.
 TEST_F(LhaService, SaveCutJoinAndReadBackAProject)
 {
     const QString work = mkdir(QStringLiteral("TEMP"));

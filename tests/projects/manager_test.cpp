@@ -4,7 +4,9 @@
 // switched by rights, remarks editing, the folder commands, the register
 // repair, the lock commands and the move, on both backends.
 #include "app/firststart.h"
+#include "app/shared_connections.h"
 #include "app/locks.h"
+#include "app/rights.h"
 #include "app/schema/databases.h"
 #include "app/schema/master_tables.h"
 #include "app/schema/outline_tables.h"
@@ -93,6 +95,7 @@ protected:
         sys_->execute(QStringLiteral("INSERT INTO ログイン (ユーザー名, 物件フォルダ) VALUES (?, ?)"), {Value(kMe), Value(kFolderA)});
         s_.cnSystem = sys_.get();
         s_.loginName = kMe;
+        s_.userKengen = QStringLiteral("11111"); // every right; the rights tests set their own
         s_.shareRoot = root_->root();
         s_.openDatabase = [this](const QString& name) { return connect(name); };
         s_.resolveDatabase = [this](const QString&, const QString& name) { return settingsFor(name); };
@@ -303,7 +306,7 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
     addProject("P1", kFolderA, "2024/01/02");
     s_menu w(s_);
     ASSERT_TRUE(w.Form_Load());
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 for Windows Ver.8.0"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("TEV 仕上 Ver.8.0"));
     EXPECT_EQ(w.imText1->text(), QStringLiteral("LOGIN : 田中"));
     // One form: this machine's folder with '/' throughout, ending in '/'.
     EXPECT_EQ(w.imText2->text(), QStringLiteral("データ場所：") + s_.shareRoot + "/TEV8SVQZ/QZ/DATA/A/");
@@ -326,7 +329,9 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
                           Case{"  1  ", 0, false, false, false, true, false}, Case{"1    ", 4, true, true, false, false, true},
                           Case{"1   1", 4, true, true, true, false, true}}) {
         SCOPED_TRACE(c.rights);
-        w.applyRights(signin::handOverRights(c.rights, c.edition));
+        s_.userKengen = QLatin1String(c.rights);
+        s_.kihonJohoOpt = c.edition;
+        w.applyRights();
         EXPECT_EQ(w.item("mnu_copy")->isEnabled(), c.copy);
         EXPECT_EQ(w.item("mnu_pop_copy")->isEnabled(), c.copy);
         EXPECT_EQ(w.item("df_EditCheck")->isEnabled(), c.copy);
@@ -335,10 +340,83 @@ TEST_P(ManagerTest, WindowLoadsWithItsTextsAndSwitchesItemsByRights)
         EXPECT_EQ(w.item("mnu_delTrash")->isEnabled(), c.trash);
         EXPECT_EQ(w.item("me_mst_knri")->isEnabled(), c.master);
         EXPECT_EQ(w.item("mnu_LoginUsr")->isEnabled(), c.master);
-        EXPECT_EQ(w.item("tb_Copy")->isEnabled(), c.folders && c.copy);
+        // A toolbar button and its menu item run one command: they agree.
+        EXPECT_EQ(w.item("tb_Copy")->isEnabled(), c.copy);
         EXPECT_EQ(w.item("mnupopT(0)")->isEnabled(), c.folders);
-        EXPECT_EQ(w.item("mnu_RRbc_2")->isEnabled(), c.folders);
+        EXPECT_EQ(w.item("mnuFolderAdd")->isEnabled(), c.folders);
+        EXPECT_EQ(w.item("mnu_RRbc_2")->isEnabled(), c.copy);
         EXPECT_TRUE(w.item("mnuSearch")->isEnabled()); // not switched by rights
+    }
+}
+
+// Every command of the window, for each set of rights: the dispatch that
+// menus, pop-ups, buttons and keys reach runs it or refuses it with the
+// system's message exactly when its items are enabled, and twins agree.
+TEST_P(ManagerTest, EveryCommandRunsOrIsRefusedAsItsItemsAreGreyed)
+{
+    addProject("P1", kFolderA, "2024/01/02");
+    s_menu w(s_);
+    QStringList ran;
+    QMultiHash<QString, QString> itemsOf; // command -> its items
+    for (const QString& name : w.itemNames())
+        if (const QString key = w.commandOf(name); !key.isEmpty())
+            itemsOf.insert(key, name);
+    const QStringList keys = QStringList(itemsOf.uniqueKeys());
+    // The commands' own work is not the matter here: each records its run.
+    for (const QString& key : keys)
+        w.setCommand(key, [&ran, key] { ran << key; });
+    w.manager().setMoveFiles({kFolderA}, {QStringLiteral("P1")});
+
+    using app::rights::Need;
+    struct Case {
+        const char* rights;
+        int edition;
+        QList<Need> granted;
+    };
+    const Case cases[] = {
+        {"     ", 0, {Need::None}},
+        {"1    ", 0, {Need::None, Need::Project, Need::ProjectSave, Need::Folder, Need::Trash}},
+        {" 1   ", 0, {Need::None, Need::Project, Need::Trash}},
+        {"  1  ", 0, {Need::None, Need::Master}},
+        {"11111", 0, {Need::None, Need::Project, Need::ProjectSave, Need::Folder, Need::Trash, Need::Master}},
+        {"1    ", 4, {Need::None, Need::Project, Need::ProjectSave, Need::Folder}},
+        {"    1", 4, {Need::None, Need::Trash}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("rights '%1' edition %2").arg(QLatin1String(c.rights)).arg(c.edition).toStdString());
+        s_.userKengen = QLatin1String(c.rights);
+        s_.kihonJohoOpt = c.edition;
+        w.applyRights();
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            const auto need = app::rights::needOf(app::rights::Window::Manager, key);
+            ASSERT_TRUE(need.has_value()) << "a command without its row in the rights table";
+            ran.clear();
+            messages_->clear();
+            w.runCommand(key);
+            const bool allowed = ran == QStringList{key};
+            EXPECT_EQ(allowed, c.granted.contains(*need));
+            for (const QString& item : itemsOf.values(key)) {
+                if (w.item(item)->isVisible()) { // a hidden item is never enabled
+                    EXPECT_EQ(w.item(item)->isEnabled(), allowed) << item.toStdString();
+                }
+            }
+            if (allowed) {
+                EXPECT_TRUE(messages_->calls().empty());
+            } else {
+                ASSERT_EQ(messages_->calls().size(), 1u);
+                EXPECT_EQ(messages_->calls()[0].text, app::rights::refusalText(s_, *need));
+                EXPECT_TRUE(messages_->calls()[0].text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢田中｣には")));
+                EXPECT_EQ(messages_->calls()[0].icon, mb::Critical);
+            }
+        }
+        // The pairs that once disagreed, and the menus that hold nothing allowed.
+        EXPECT_EQ(w.item("mnu_select_Fsv")->isEnabled(), w.item("mnu_Fsv")->isEnabled());
+        EXPECT_EQ(w.item("mnuFolderAdd")->isEnabled(), w.item("mnupopT(0)")->isEnabled());
+        EXPECT_EQ(w.item("mnuFolderDelete")->isEnabled(), w.item("mnupopT(3)")->isEnabled());
+        EXPECT_TRUE(w.item("mnu_InitKihon")->isEnabled()); // its own rows are open to every login
+        EXPECT_EQ(w.item("me_mst_knri")->isEnabled(), c.granted.contains(Need::Master));
+        EXPECT_TRUE(w.item("me_bukken")->isEnabled()); // 検索 and 色設定 need no right
     }
 }
 
@@ -472,7 +550,7 @@ TEST_P(ManagerTest, MasterLockClearTakesTheNameMasterOfTheBasicInformation)
     master->execute(QStringLiteral("INSERT INTO 科目名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称, LOGIN材料, LOGIN規格) "
                                    "VALUES ('3', '0', '010', '000', '内装', ?, ?)"),
                     {Value(kOther), Value(kOther)});
-    s_.bukkenDBName = QStringLiteral("Q80_前の物件"); // a project opened and closed before: no such database
+    modDBCommon::StateConnections(s_).setDatabases({QStringLiteral("Q80_前の物件"), {}, {}}); // a project opened and closed before: no such database
 
     messages_->answer(platform::mb::OK);
     messages_->answer(platform::mb::OK);
@@ -521,7 +599,8 @@ TEST_P(ManagerTest, FolderNamesAreCheckedBeforeARename)
     };
     for (const Case& c : {Case{"a_b", "名前に次の文字は使用できません.\r\\/:,;*?\"<>|_"}, Case{"a b", "名前にｽﾍﾟｰｽは使用できません."},
                           Case{"a　b", "名前にｽﾍﾟｰｽは使用できません."}, Case{"B", "フォルダ 'B' は既に存在します"},
-                          Case{"..", "フォルダ '..' は既に存在します"}}) {
+                          Case{"..", "フォルダ '..' は既に存在します"}, Case{"CON", "「CON」は名前として使用できません。"},
+                          Case{"ｌｐｔ１", "「ｌｐｔ１」は名前として使用できません。"}}) {
         messages_->clear();
         EXPECT_FALSE(m.renameFolder(4, QString::fromUtf8(c.name)));
         ASSERT_EQ(messages_->calls().size(), 1u);

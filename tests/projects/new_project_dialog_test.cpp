@@ -1,6 +1,6 @@
 // The new-project dialog's name field: keys a project name never takes are
 // swallowed, typed or pasted text is filtered and kept within 80 bytes,
-// Enter moves on without creating, and the building-model import proposes
+// Return presses ＯＫ, and the building-model import proposes
 // its name from BIM.ini.
 #include "common/settings_files.h"
 #include "platform/messages.h"
@@ -65,16 +65,18 @@ TEST_F(NewProjectDialog, NameFieldTakesOnlyWhatANameMayHold)
         EXPECT_EQ(d.txtName->text(), k.kept) << k.pasted.toStdString();
     }
 
-    // Enter moves on from either field and never runs the creation.
+    // Return in either field presses ＯＫ: the creation checks the name and
+    // refuses a blank one, and the dialog stays with what was typed.
     d.activateWindow();
-    d.txtName->setFocus();
-    pressEnter(d.txtName);
-    EXPECT_EQ(d.focusWidget(), d.txtNumber);
-    pressEnter(d.txtNumber);
-    EXPECT_NE(d.focusWidget(), d.txtNumber);
-    EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(d.created);
-    EXPECT_TRUE(messages_->calls().empty());
+    for (QLineEdit* field : {d.txtName, d.txtNumber}) {
+        messages_->clear();
+        d.txtName->setText(QStringLiteral("\u3000"));
+        field->setFocus();
+        pressEnter(field);
+        EXPECT_EQ(messages_->calls().size(), 1u) << field->objectName().toStdString();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.created);
+    }
 }
 
 TEST_F(NewProjectDialog, BuildingModelImportProposesTheNameFromItsSettings)

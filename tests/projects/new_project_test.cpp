@@ -34,7 +34,8 @@ TEST_P(NewProject, IsMadeFromTheTemplateAndTheDefaultsAndHeldOpenByItsCreator)
     ASSERT_EQ(r.outcome, NewProjectOutcome::Created) << boxes().toStdString();
     EXPECT_TRUE(r.outlineLocked);
     EXPECT_EQ(boxes(), QString());
-    EXPECT_TRUE(s_.bukkenDBName.isEmpty()) << "the creation names its project itself, not through the state";
+    EXPECT_TRUE(modDBCommon::StateConnections(s_).databaseOf(s_, modDBCommon::Shared::Bukken).isEmpty())
+        << "the creation names its project itself, not through the state";
     EXPECT_TRUE(attached(QStringLiteral("新築")));
     const QStringList files = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_TRUE(files.contains(QStringLiteral("Q80_新築.MDF")));

@@ -7,9 +7,14 @@
 #include "app/schema/option_tables.h"
 #include "common/sjis_text.h"
 #include "platform/messages.h"
+#include "platform/report/paint.h"
 #include "support/dbtest.h"
 
 #include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace modMeisho;
@@ -60,13 +65,11 @@ QStringList column(const platform::report::Page& page, int left)
     return out;
 }
 
-// The detail lines of a page: the name column (fld名称3) after the heading.
-QStringList names(const platform::report::Page& page)
-{
-    QStringList c = column(page, 5100);
-    c.removeFirst(); // the heading "名称（上段）"
-    return c;
-}
+// The left of the upper name (fld名称3): inside the rule at 5107.
+constexpr int kName3 = 5107 + 15;
+
+// The detail lines of a page: the name column (fld名称3).
+QStringList names(const platform::report::Page& page) { return column(page, kName3); }
 
 // The ruled detail lines of a page (the rule under each line, empty or not).
 int lines(const platform::report::Page& page)
@@ -215,12 +218,58 @@ TEST(NameMasterListPages, AllTablesInListOrderEachOnItsOwnPages)
     // The 8-point names of 材料 against the 9 points of the others.
     auto nameSize = [&](int p) {
         for (const auto& op : run.page(p).ops)
-            if (op.kind == platform::report::DrawOp::Kind::Text && int(op.box.left()) == 1020 + 5100 &&
+            if (op.kind == platform::report::DrawOp::Kind::Text && int(op.box.left()) == 1020 + kName3 &&
                 op.lines.join(QString()).startsWith(u'z'))
                 return op.pixelSize;
         return 0;
     };
     EXPECT_EQ(nameSize(10), 8 * 20);
+}
+
+// One page of the list as a PDF read back with `pdftotext -layout`: each
+// code inside its column, clear of the rules, and each name of its full
+// width beside it (the date of the header masked).
+TEST(NameMasterListPages, OnePageAsPdfTextKeepsCodesAndNamesInTheirColumns)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    std::array<std::vector<NameLine>, 12> kinds;
+    auto& zairyo = kinds[size_t(meisho::tableNumber(NameTable::Zairyo) - 1)];
+    const QString shumoku = QStringLiteral("内装仕上工事（一般部）");   // 22 bytes
+    const QString kamoku = QStringLiteral("床仕上げ・巾木・壁面工事");   // 24 bytes
+    const QString names[] = {QStringLiteral("ビニル床タイル　３００角　厚２ｍｍ　ホモジニアス品"), // split after 32 bytes
+                             QStringLiteral("ソフト巾木 H60"), QStringLiteral("石膏ボード 12.5mm")};
+    for (int i = 0; i < 3; ++i)
+        zairyo.push_back({QStringLiteral(" 05"), shumoku, QStringLiteral("101"), kamoku, QStringLiteral("101"),
+                          QStringLiteral("%1").arg(i + 1, 3, 10, QChar(u'0')), names[i], names[i]});
+    zairyo.push_back({QStringLiteral(" 05"), shumoku, QStringLiteral("102"), QStringLiteral("壁"), QStringLiteral("102"),
+                      QStringLiteral("120"), QStringLiteral("クロス"), QStringLiteral("クロス")});
+    Request r;
+    r.table = NameTable::Zairyo;
+    ListRun run(r, kinds);
+    ASSERT_EQ(run.count(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("names.pdf"));
+    ASSERT_TRUE(platform::report::writePdf(pdf, run.report->pages(), QStringLiteral("名称マスタリスト")));
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QDate today = QDate::currentDate();
+    text.replace(QStringLiteral("%1年%2月%3日").arg(today.year(), 4).arg(today.month(), 2).arg(today.day(), 2),
+                 QStringLiteral("yyyy年mm月dd日"));
+    // Only the first lines matter: the rest of the page is empty rules.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList head;
+    for (const QString& l : lines.mid(0, 12))
+        head << (l.trimmed().isEmpty() ? QString() : l);
+    text = head.join(QLatin1Char('\n'));
+    QFile golden(QStringLiteral(TEV_REPORT_GOLDEN_DIR "/name_master_list_pdf.txt"));
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && golden.open(QIODevice::WriteOnly))
+        golden.write(text.toUtf8()), golden.close();
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
 }
 
 TEST(NameMasterListArgs, MissingShortAndUnknownTable)

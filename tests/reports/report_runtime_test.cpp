@@ -6,11 +6,16 @@
 #include "reports/runtime/field_helpers.h"
 #include "reports/runtime/runtime.h"
 #include "reports/ui/frm_page_select.h"
+#include "reports/ui/report_services.h"
 #include "platform/test_data_root.h"
 #include "support/report_sample.h"
 #include "support/scripted_messages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -252,6 +257,41 @@ TEST(ReportPageSelect, ShowsPrintedNumbersAndKeepsPositions)
     EXPECT_EQ(ctx.PageFrom, 3); // printed pages 7 to 11 are positions 3 to 7
     EXPECT_EQ(ctx.PageTo, 7);
     EXPECT_EQ(ctx.PrintOutKbn, 0);
+}
+
+// The printer dialog takes over only the printer: the copies, the
+// orientation and the duplex setting stay; printing to a file is offered
+// only where no printer is installed.
+TEST(ReportPrinterDialog, OnlyThePrinterIsTakenOver)
+{
+    reports_ui::QtReportServices services;
+    QPrinter& printer = services.printer();
+    printer.setDuplex(QPrinter::DuplexLongSide);
+    printer.setCopyCount(1);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const QPrinter::DuplexMode duplex = printer.duplex(); // what this printer reports
+    for (const bool accept : {true, false}) {
+        bool seen = false, toFile = false, landscape = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            seen = true;
+            toFile = d->testOption(QAbstractPrintDialog::PrintToFile);
+            landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+            if (accept)
+                d->accept();
+            else
+                d->reject();
+        });
+        EXPECT_EQ(services.choosePrinter(nullptr), accept);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(toFile, QPrinterInfo::availablePrinterNames().isEmpty());
+        EXPECT_TRUE(landscape); // handed in landscape
+        EXPECT_EQ(printer.duplex(), duplex);
+        EXPECT_EQ(printer.copyCount(), 1);
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    }
 }
 
 TEST(ReportOutput, EachOutputOfTheRun)

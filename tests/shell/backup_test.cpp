@@ -139,6 +139,97 @@ TEST_P(BackupTest, ARestoreThatFailsHalfWayLeavesTheProjectAsItWas)
     EXPECT_EQ(rooms(), roomsBefore);
 }
 
+// Failures injected before the copies of a table: the take-off lines are
+// tried again after a time-out (four attempts at most) and, when they still
+// fail, the generation goes on without them behind a titled box; another
+// table's failure takes its generation with it.
+TEST_P(BackupTest, TakeoffLinesAreTriedAgainAfterATimeOutOtherTablesEndTheBackup)
+{
+    const platform::Error timeout(platform::err::Timeout, QStringLiteral("タイムアウトに達しました。"));
+    const platform::Error refused(platform::err::IntegrityViolation, QStringLiteral("制約違反"));
+    struct Case {
+        const char* name;
+        QString table;          // the table whose copies fail
+        int failures;           // how many attempts fail in a row
+        const platform::Error* error;
+        int attempts;           // attempts made on that table
+        bool taken;             // the generation kept
+        long long lines;        // rows of the take-off lines in the generation
+        QString title;          // the box's title; "" no box when boxes is 0
+        int boxes;
+    };
+    const Case cases[] = {
+        {"lines time out twice", "O_仕上拾Ｄ９", 2, &timeout, 3, true, 2, "", 0},
+        {"lines time out four times", "O_仕上拾Ｄ９", 9, &timeout, 4, true, 0, "modDBCommon BackupD9", 1},
+        {"lines refused", "O_仕上拾Ｄ９", 9, &refused, 1, true, 0, "modDBCommon BackupD9", 1},
+        {"timber times out", "O_木材拾E9", 9, &timeout, 1, false, 0, "", 1},
+    };
+    addRoom(1, "1F", "101", "北", 2);
+    addTimberAndFittings(1);
+    project_->execute("INSERT INTO O_木材拾E9 (キー１, キー２) VALUES (1, 1)");
+    int minute = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        messages_->clear();
+        int tries = 0, last = -1;
+        bool closed = false;
+        modDBCommon::BackupProgress progress;
+        progress.setValue = [&](int v) { last = v; };
+        progress.close = [&] { closed = true; };
+        const auto inject = [&](const modDBCommon::BackupTable& t, int attempt) {
+            if (t.source != k.table)
+                return;
+            tries = attempt;
+            if (attempt <= k.failures)
+                throw *k.error;
+        };
+        const QDateTime when = at(2026, 4, 1, 9, ++minute);
+        const QString key = modDBCommon::GenerationKey(when);
+        EXPECT_EQ(modDBCommon::CalcDataBackup(*project_, when, progress, inject), k.taken);
+        EXPECT_EQ(tries, k.attempts);
+        EXPECT_EQ(keys().contains(key), k.taken);
+        EXPECT_EQ(count("O_仕上拾Ｄ９Backup WHERE Backup日付 = '" + key + "'"), k.lines);
+        // The tables after the failing one are copied when the generation is kept.
+        EXPECT_EQ(count("O_木材拾E91Backup WHERE Backup日付 = '" + key + "'") + count("O_木材拾E1Backup WHERE Backup日付 = '"
+                                                                                       + key + "'"),
+                  k.taken ? 1 : 0);
+        EXPECT_EQ(count("O_仕上拾Ｄ１Backup WHERE Backup日付 = '" + key + "'"), k.taken ? 1 : 0);
+        EXPECT_EQ(last, k.taken ? 100 : 80); // 80: the eight tables before the timber lines
+        EXPECT_EQ(closed, !k.taken);
+        ASSERT_EQ(messages_->calls().size(), static_cast<size_t>(k.boxes));
+        if (k.boxes) {
+            EXPECT_EQ(messages_->calls()[0].icon, mb::Critical);
+            EXPECT_EQ(messages_->calls()[0].title, k.title);
+            EXPECT_EQ(messages_->calls()[0].text, QString::number(k.error->number()) + "  " + k.error->description());
+        }
+        EXPECT_FALSE(project_->inTransaction());
+    }
+}
+
+// Another user holds the register's write lock: the backup's register row
+// times out on the server itself, and nothing is removed or copied.
+TEST_P(BackupTest, ARegisterThatCannotBeWrittenRemovesNothing)
+{
+    addRoom(1, "1F", "101", "北", 1);
+    for (int d : {1, 2, 3})
+        ASSERT_TRUE(modDBCommon::CalcDataBackup(*project_, at(2026, 5, d, 9, 0)));
+    const QStringList before = keys();
+    auto other = connect(shelltest::kProject);
+    other->beginTransWithUpdateLock(QStringLiteral("Backup情報"));
+    other->execute(QStringLiteral("UPDATE Backup情報 SET Backup日付 = Backup日付"));
+    project_->setCommandTimeout(1);
+    bool closed = false;
+    modDBCommon::BackupProgress progress;
+    progress.close = [&] { closed = true; };
+    EXPECT_FALSE(modDBCommon::CalcDataBackup(*project_, at(2026, 5, 4, 9, 0), progress));
+    other->rollbackTrans();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(keys(), before);
+    EXPECT_EQ(count("O_仕上拾Ｄ１Backup"), 3);
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_TRUE(messages_->calls()[0].text.startsWith(QString::number(platform::err::Timeout) + "  "));
+}
+
 TEST_P(BackupTest, CalcRestoreDialogChecksItsInputAndDeletesGenerations)
 {
     {   // empty register: the message on opening, and 復旧 has nothing to restore

@@ -12,6 +12,7 @@
 #include "platform/cp932.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/inifile.h"
+#include "platform/db/servers.h"
 #include "platform/paths.h"
 #include "projects/lha_service.h"
 #include "shell/calc_backup.h"
@@ -43,6 +44,7 @@ protected:
         if (IsSkipped())
             return;
         root_ = std::make_unique<TestDataRoot>();
+        ASSERT_TRUE(platform::db::setServerMapping(kServer, platform::db::ServerMapping{})); // registered here
         s_.loginName.clear();
         s_.resolveDatabase = [this](const QString&, const QString& database) {
             auto c = settingsFor(database.isEmpty() ? QStringLiteral("none") : database);

@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "app/shared_connections.h"
 
 #include "app/schema/finishlist_tables.h"
 #include "app/schema/fittings_tables.h"
@@ -39,7 +40,7 @@ void ShellTest::SetUp()
 
     s_.cnSystem = sys_.get();
     s_.loginName = kMe;
-    s_.bukkenDBName = kProject;
+    modDBCommon::StateConnections(s_).setDatabases({kProject, {}, {}});
     s_.openDatabase = [this](const QString& name) { return connect(name); };
     s_.resolveDatabase = [this](const QString&, const QString& db) { return settingsFor(db); };
     messages_ = std::make_shared<platform::ScriptedMessages>();

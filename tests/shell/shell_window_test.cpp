@@ -3,6 +3,7 @@
 // checks with their refusals, the menu and toolbar state while screens are
 // open, the hidden keys, the file information and the closing.
 #include "app/project_masters.h"
+#include "app/rights.h"
 #include "app/register.h"
 #include "app/shared_connections.h"
 #include "common/pickers.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -181,21 +184,73 @@ TEST_P(ShellWindowTest, LoadSetsTheFloorWiseSummaryItemFromTheProjectOptions)
     EXPECT_TRUE(messages_->calls().empty());
 }
 
-TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditAndMasterMenusNeverComeOn)
+TEST_P(ShellWindowTest, EntriesWithoutTheirScreenStayDisabledAndTheEditMenuNeverComesOnByItself)
 {
     screen(Cmd::Gaiyou1);
     load();
     EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
     EXPECT_TRUE(on("Com_H1"));
     for (const char* c : {"mnuGaiyou2", "Com_H14", "mnu_KKEISAN", "Com_H10", "mnu_INSATU", "mnu_ErrorList", "mn_Dokkingu",
-                          "mnu_HENSYUU", "mnu_MASTER", "mnu_WINDOW"})
+                          "mnu_HENSYUU", "mnu_WINDOW", "mnu_TANI_MST", "mnu_siage_MST"})
         EXPECT_FALSE(on(c)) << c;
+    // ﾏｽﾀｰ is on; its items come on with their screens.
+    EXPECT_TRUE(on("mnu_MASTER"));
     for (const char* c : {"mnu_FileInfomation", "mnu_CLOSE", "mnu_END", "HEYACAL"})
         EXPECT_TRUE(on(c)) << c;
     kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
     EXPECT_FALSE(on("mnu_HENSYUU"));
     EXPECT_FALSE(on("mnuGaiyou2"));
     EXPECT_TRUE(on("mnu_KYOUTUU_GAIYOU"));
+}
+
+// Every command of the shell, for each set of rights: its items follow the
+// rights table and the window's dispatch refuses a command just when the
+// rights do not grant it (the shell's commands work on the open project and
+// need no right but for the masters' maintenance of its ﾏｽﾀｰ menu).
+TEST_P(ShellWindowTest, EveryCommandFollowsTheRightsTableThroughTheDispatch)
+{
+    const auto last = static_cast<int>(shell::kLastCmd);
+    for (int i = 0; i <= last; ++i)
+        screen(static_cast<Cmd>(i));
+    for (const char* rights : {"     ", "1    ", " 1   ", "  1  ", "11111"}) {
+        SCOPED_TRACE(rights);
+        s_.userKengen = QLatin1String(rights);
+        shell_.reset();
+        load();
+        for (int i = 0; i <= last; ++i) {
+            const Cmd c = static_cast<Cmd>(i);
+            const QString key = shell::commandKey(c);
+            SCOPED_TRACE(key.toStdString());
+            const auto need = app::rights::needOf(app::rights::Window::Shell, key);
+            ASSERT_TRUE(need.has_value()) << "a command without its row in the rights table";
+            const bool granted = app::rights::grants(s_, *need);
+            for (const QString& control : shell_->controlsOf(c)) {
+                const bool shown = shell_->action(control) ? shell_->action(control)->isVisible()
+                                                           : shell_->button(control)->isVisibleTo(shell_.get());
+                if (shown) { // on as the menu state has it, when the rights grant it
+                    EXPECT_EQ(on(control), shell_->isEnabled(control) && granted) << control.toStdString();
+                }
+            }
+            // Each run starts from the fixture's lock table and closes what it opened.
+            sys_->execute("DELETE FROM 排他制御");
+            lock(shelltest::kMe, "99");
+            messages_->clear();
+            QTimer closer; // a modal window the command opens is closed again
+            closer.setInterval(0);
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (QWidget* w = QApplication::activeModalWidget())
+                    w->close();
+            });
+            closer.start();
+            shell_->runCommand(c);
+            closer.stop();
+            // The dispatch refuses exactly what the rights do not grant.
+            bool refused = false;
+            for (const QString& text : boxTexts())
+                refused = refused || text.startsWith(QStringLiteral("ﾛｸﾞｲﾝﾕｰｻﾞｰ｢"));
+            EXPECT_EQ(refused, !granted);
+        }
+    }
 }
 
 TEST_P(ShellWindowTest, CommandsOpenTheirScreenOnlyWhenTheLockChecksPass)
@@ -244,7 +299,7 @@ TEST_P(ShellWindowTest, AMissingNameMasterOrFinishListRefusesWithItsTwoLineBox)
 
 TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
 {
-    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+    for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
     QWidget outline1, finishList;
@@ -284,7 +339,7 @@ TEST_P(ShellWindowTest, OpenScreensSwitchOffTheirEntriesAndTheRunButtons)
 // list switches the take-off screen it serves.
 TEST_P(ShellWindowTest, AClosingScreenFocusesItsButtonUnlessTheRoomListSwitches)
 {
-    for (int c = 0; c <= static_cast<int>(Cmd::ShiageList); ++c)
+    for (int c = 0; c <= static_cast<int>(shell::kLastCmd); ++c)
         screen(static_cast<Cmd>(c));
     load();
     QWidget finishList;
@@ -447,7 +502,7 @@ TEST_P(ShellWindowTest, FileInformationOfANewProjectShowsTheVersionOfTheCaptions
     Frm_FileInfomation w(*project_);
     EXPECT_EQ(w.Label7->text(), "8.0.0000");
     EXPECT_EQ(w.Label8->text(), "8.0.0000");
-    EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 for Windows Ver.8.0");
+    EXPECT_EQ(shell::kDesignCaption, "TEV 仕上 Ver.8.0");
     EXPECT_TRUE(w.Label7->text().startsWith(kyotu::versionCaption().mid(4) + ".")) << kyotu::versionCaption().toStdString();
 }
 
@@ -474,6 +529,24 @@ TEST_P(ShellWindowTest, ClosingIsRefusedWhileAnotherWindowIsVisibleThenReturnsTo
     EXPECT_EQ(link_.shown, QStringList{shelltest::kProjectName});
     EXPECT_EQ(link_.ended, 0);
     EXPECT_FALSE(modDBCommon::IsOpen(s_, modDBCommon::Shared::Bukken));
+}
+
+// The shell comes back where and as large as the user left it; a place
+// off every screen comes back onto the screen.
+TEST_P(ShellWindowTest, TheShellKeepsItsSizeAndPlace)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    load();
+    shell_->resize(700, 500);
+    shell_->move(area.left() + 30, area.top() + 45);
+    EXPECT_TRUE(shell_->close());
+    load();
+    EXPECT_EQ(shell_->size(), QSize(700, 500));
+    EXPECT_EQ(shell_->pos(), QPoint(area.left() + 30, area.top() + 45));
+    shell_->move(area.right() + 4000, area.bottom() + 4000);
+    EXPECT_TRUE(shell_->close());
+    load();
+    EXPECT_TRUE(area.contains(QRect(shell_->pos(), shell_->size()))) << shell_->x() << "," << shell_->y();
 }
 
 // The project's tool windows step aside while a screen of the shell's frame
@@ -574,7 +647,7 @@ TEST_P(ShellWindowTest, OpenProjectTakesTheLocksAndShowsTheShellWithTheProjectNa
     QPointer<MDI_data_main> w = opener.shell();
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(link_.recent, QStringList{shelltest::kProjectName});
-    EXPECT_EQ(w->windowTitle(), "TEV 仕上 for Windows Ver.8.0    物件A");
+    EXPECT_EQ(w->windowTitle(), "TEV 仕上 Ver.8.0    物件A");
     EXPECT_FALSE(manager.isVisible());
     EXPECT_TRUE(lockRows().contains("田中/99"));
     w->close();

@@ -227,6 +227,34 @@ TEST_P(CostItemSummary, WorkedExampleGivesTheHandMadeRows)
               (QStringList{"001|020|001|1|1|1|3.25|3.25|3.25|3.25|1"}));
 }
 
+// The open project's name cache serves a run: the run reads its kinds
+// afresh into it (a screen holding the kind sees the new names too) and
+// gives its holds back at its end, the screen's hold staying.
+TEST_P(CostItemSummary, TheProjectsNameCacheServesTheRun)
+{
+    const int own = *meisho::projectCacheKind(meisho::NameTable::Bui);
+    const int master = *meisho::masterCacheKind(meisho::NameTable::Bui);
+    const QString add = QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('A', '00', '000', ?, ?)");
+    db->execute(add, {QStringLiteral("001"), QStringLiteral("床")});
+    modMstBuf::MstBuf shared;
+    shared.load(own, *db); // the screen's hold
+    db->execute(add, {QStringLiteral("002"), QStringLiteral("壁")});
+    {
+        summaries::NameSources from = req.names;
+        from.cache = &shared;
+        summaries::NameBook book;
+        book.load(from, {meisho::NameTable::Bui});
+        EXPECT_EQ(book.name(meisho::NameTable::Bui, QStringLiteral("002")), QStringLiteral("壁"));
+        EXPECT_EQ(shared.getName(own, QStringLiteral("002")), QStringLiteral("壁"));
+        EXPECT_EQ(shared.holds(own), 2);
+        EXPECT_EQ(shared.holds(master), 0); // the master is the same database: read once
+        EXPECT_EQ(shared.holds(meisho::kCacheKindUnit), 1);
+    }
+    EXPECT_EQ(shared.holds(own), 1);
+    EXPECT_EQ(shared.holds(meisho::kCacheKindUnit), 0);
+    EXPECT_EQ(shared.getName(own, QStringLiteral("001")), QStringLiteral("床"));
+}
+
 TEST_P(CostItemSummary, IndexFromOutlineRowsInOrder)
 {
     // 種目 1, 科目 1, 集計 1, 集計 2, 科目 2, 集計 1; the 種目 name is looked up as "01".
@@ -498,7 +526,7 @@ TEST_P(CostItemSummary, PortionsWithASubPortionAndWithoutTheirIndex)
                     {Value(++seq), Value(p1), Value(p2), Value(part)});
     db->execute(QStringLiteral("INSERT INTO 部分鑑 (キー, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ) VALUES (1, '01', 'A01')"));
     db->execute(QStringLiteral("INSERT INTO オプション (内部建具) VALUES ('B01')"));
-    // Part 010 with factor 1500 in a room without portion (its place in the
+    // 部位 010 with factor 1500 in a room without portion (its place in the
     // outline: A01); part 020 in a room of the sub-portion S01.
     finishLine(1, "010", "1", 1, " 20", "1", "1500");
     finishLine(2, "020", "1", 1, " 20", "1");

@@ -204,7 +204,7 @@ private:
         c.execute(QStringLiteral("DELETE FROM 自動演算式"));
     }
 
-    // Part 001 (floor), finishes 1 to 3, one line each, all of cost item 010
+    // 部位 001 (floor), finishes 1 to 3, one line each, all of cost item 010
     // and summary code 01, unit 2.
     static void fillFinishList(Connection& c)
     {

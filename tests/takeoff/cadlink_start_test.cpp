@@ -141,13 +141,42 @@ TEST_F(CadStartTest, MissingProgramGetsItsMessageAndThePlainPairItsBlank)
     EXPECT_EQ(messages_->calls().size(), 2u);
 }
 
+// A drawing name in TevDin.ini or ZUMEN01.DAT that the program would read as
+// an option starts nothing and is not remembered.
+TEST_F(CadStartTest, ADrawingNameBeginningWithADashStartsNothing)
+{
+    install("QZVM31.exe");
+    RecordingStarter s;
+    for (const char* name : {"--help", "-x"}) {
+        SCOPED_TRACE(name);
+        messages_->clear();
+        s.program.clear();
+        func::WriteIni(drawingMemoryFile(), QStringLiteral("前回"), target_.projectName, QStringLiteral("1F"));
+        zumen("ZUMEN01.DAT", QStringLiteral("\"現場 A\",\"") + QLatin1String(name) + QStringLiteral("\"\r\n"));
+        EXPECT_EQ(StartDrawing(s, target_), 0);
+        EXPECT_TRUE(s.program.isEmpty());
+        ASSERT_EQ(messages_->calls().size(), 1u);
+        EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「%1」は名前として使用できません。").arg(QLatin1String(name)));
+        EXPECT_EQ(remembered(), QStringLiteral("1F"));
+    }
+    // From another project's line: the memory of this project, set hostile.
+    func::WriteIni(drawingMemoryFile(), QStringLiteral("前回"), target_.projectName, QStringLiteral("--opt"));
+    zumen("ZUMEN01.DAT", QStringLiteral("\"他現場\",\"X\"\r\n"));
+    EXPECT_EQ(StartDrawing(s, target_), 0);
+    EXPECT_TRUE(s.program.isEmpty());
+    // A name with a dash inside is an ordinary name.
+    zumen("ZUMEN01.DAT", QStringLiteral("\"現場 A\",\"1F-east\"\r\n"));
+    EXPECT_EQ(StartDrawing(s, target_), 42);
+    EXPECT_EQ(s.arguments.last(), QStringLiteral("1F-east.FDR"));
+}
+
 TEST_F(CadStartTest, SetProgramStartsWithItsArgumentsIntact)
 {
-    // The machine setting names the program: the stand-in, which records its arguments.
-    ASSERT_TRUE(setProgramPath(QStringLiteral("QZVM31.exe"), QStringLiteral(TEV_STAND_IN_EXE)));
+    // The machine setting names the program: the fake program, which records its arguments.
+    ASSERT_TRUE(setProgramPath(QStringLiteral("QZVM31.exe"), QStringLiteral(TEV_FAKE_PROGRAM_EXE)));
     EXPECT_TRUE(cadInstalled());
     const QString log = dir_.path() + QStringLiteral("/args.txt");
-    qputenv("TEV_STAND_IN_LOG", log.toUtf8());
+    qputenv("TEV_FAKE_PROGRAM_LOG", log.toUtf8());
     zumen("ZUMEN01.DAT", QStringLiteral("\"現場 A\",\"1F 平面\"\r\n"));
     platform::DetachedStarter starter;
     EXPECT_GT(StartDrawing(starter, target_), 0);
@@ -163,7 +192,7 @@ TEST_F(CadStartTest, SetProgramStartsWithItsArgumentsIntact)
         }
         QThread::msleep(20);
     }
-    qunsetenv("TEV_STAND_IN_LOG");
+    qunsetenv("TEV_FAKE_PROGRAM_LOG");
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], target_.drawingFolder + QLatin1Char('/'));
     EXPECT_EQ(lines[1], QStringLiteral("1F 平面.FDR"));

@@ -4,6 +4,7 @@
 // moves only when the new room was taken; of many simultaneous takes of one
 // room exactly one wins.
 #include "app/schema/system_tables.h"
+#include "app/shared_connections.h"
 #include "app/schema/takeoff_tables.h"
 #include "platform/db/connection.h"
 #include "support/dbtest.h"
@@ -39,7 +40,7 @@ protected:
             project_->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (キー１) VALUES (?)"), {Value(k)});
         me_.cnSystem = sys_.get();
         me_.loginName = kTanaka;
-        me_.bukkenDBName = kProject;
+        modDBCommon::StateConnections(me_).setDatabases({kProject, {}, {}});
     }
     QString holderOfRoom(int key)
     {

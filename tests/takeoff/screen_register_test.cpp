@@ -50,7 +50,7 @@ protected:
         other_.reset();
         ScreenDbTest::TearDown();
     }
-    // Part 1, finish 5: a main line with a spec continuation row, an underlay line.
+    // 部位 1, finish 5: a main line with a spec continuation row, an underlay line.
     static void typeItem(OpenRoom& r, const QString& name = QStringLiteral("床ｼｰﾄ"))
     {
         const std::vector<std::tuple<int, int, QString>> cells = {

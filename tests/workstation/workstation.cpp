@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     s.cnSystem = system.get();
     s.loginName = args[4];
     s.openDatabase = [&](const QString& name) { return Connection::open(settings(name)); };
+    QString projectDb; // the project database the lock commands name
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -83,16 +84,16 @@ int main(int argc, char** argv)
             } else if (verb == QLatin1String("takeover")) {
                 answer = signin::TakeOverStale(s, s.loginName) ? QStringLiteral("ok") : QStringLiteral("no");
             } else if (verb == QLatin1String("open")) {
-                s.bukkenDBName = arg;
+                projectDb = arg;
                 project = Connection::open(settings(arg));
-                answer = busy(!mdlChgSQL::BukkenOpenLock(s, s.bukkenDBName));
+                answer = busy(!mdlChgSQL::BukkenOpenLock(s, projectDb));
             } else if (verb == QLatin1String("project")) {
-                s.bukkenDBName = arg;
+                projectDb = arg;
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("lock")) {
-                answer = busy(mdlChgSQL::HaitaLock(s, arg, s.bukkenDBName));
+                answer = busy(mdlChgSQL::HaitaLock(s, arg, projectDb));
             } else if (verb == QLatin1String("kbn")) {
-                answer = busy(mdlChgSQL::HaitaLockKbn(s, arg, s.bukkenDBName));
+                answer = busy(mdlChgSQL::HaitaLockKbn(s, arg, projectDb));
             } else if (verb == QLatin1String("group") || verb == QLatin1String("ungroup")) {
                 const QStringList a = arg.split(QLatin1Char(' '));
                 const auto group = a.value(0) == QLatin1String("01") ? mdlChgSQL::LockGroup::NameMaster
@@ -117,16 +118,16 @@ int main(int argc, char** argv)
                     answer = QStringLiteral("ok");
                 }
             } else if (verb == QLatin1String("projectdb")) {
-                s.bukkenDBName = arg;
+                projectDb = arg;
                 project = Connection::open(settings(arg));
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("listedit")) {
-                answer = busy(!takeoff::roomlist::RoomLocks(s, s.bukkenDBName, project.get()).enterEdit());
+                answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).enterEdit());
             } else if (verb == QLatin1String("listtake")) {
-                answer = busy(!takeoff::roomlist::RoomLocks(s, s.bukkenDBName, project.get()).take(arg));
+                answer = busy(!takeoff::roomlist::RoomLocks(s, projectDb, project.get()).take(arg));
             } else if (verb == QLatin1String("moveroom")) {
                 const QStringList a = arg.split(QLatin1Char(' '));
-                const auto m = takeoff::roomlist::RoomLocks(s, s.bukkenDBName, project.get()).moveRoomLock(a.value(0).toLongLong(), a.value(1).toLongLong());
+                const auto m = takeoff::roomlist::RoomLocks(s, projectDb, project.get()).moveRoomLock(a.value(0).toLongLong(), a.value(1).toLongLong());
                 answer = busy(m != takeoff::roomlist::RoomLocks::Move::Moved);
             } else if (verb == QLatin1String("room")) {
                 answer = busy(!mdlChgSQL::setLockD1(s, *project, s.loginName, arg.toLongLong(), 1, 1));

@@ -1,5 +1,6 @@
-// The work copy of a version-2 file: the option tables an older file lacks
-// are added to the copy with their default rows, an existing table is left
+// The work copy of a version-2 file: the by-part document table and the
+// option tables an older file lacks are added to the copy, the option
+// tables with their default rows, an existing table is left
 // alone, and the old file is never changed. A work file is always a local
 // SQLite file, whatever the server's backend, so these tests need no
 // PostgreSQL half.
@@ -38,6 +39,7 @@ QString oldFile(const QTemporaryDir& dir)
     schema::createDatabase(*c, schema::systemDatabase(schema::kWorkFileTemplate)->def);
     c->dropTable(QStringLiteral("資料数量設定"));
     c->dropTable(QStringLiteral("オプションＶ２"));
+    c->dropTable(QStringLiteral("部位別資料"));
     c->close();
     return s.file;
 }
@@ -55,6 +57,7 @@ TEST(V2Import, TheWorkCopyGetsTheOptionTablesAndTheOldFileStaysAsItWas)
         auto c = mdlConvert::OpenV2WorkCopy(file, copy);
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt(), 1);
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 1);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別資料")).toInt(), 0);
         auto v2 = c->query(QStringLiteral("SELECT 乗算記号指示, Opt_10, 接続ﾀｲﾑｱｳﾄ秒数, Opt_20, 部屋NO自動設定 FROM オプションＶ２"));
         EXPECT_EQ(v2->value(0).toInt(), 0);
         EXPECT_EQ(v2->value(1).toInt(), 0);
@@ -74,6 +77,7 @@ TEST(V2Import, TheWorkCopyGetsTheOptionTablesAndTheOldFileStaysAsItWas)
     EXPECT_FALSE(CreateOptTBL::Create_SiryoSuryoTbl(copy));
     EXPECT_EQ(open(copy)->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 0);
     EXPECT_FALSE(open(file)->tableExists(QStringLiteral("オプションＶ２")));
+    EXPECT_FALSE(open(file)->tableExists(QStringLiteral("部位別資料")));
 
     // A second import replaces the copy; a file that cannot be copied leaves none.
     EXPECT_EQ(mdlConvert::OpenV2WorkCopy(file, copy)->scalar(QStringLiteral("SELECT COUNT(*) FROM 資料数量設定")).toInt(), 1);

@@ -3,6 +3,7 @@
 #include "app/schema/databases.h"
 #include "app/schema/finishlist_tables.h"
 #include "app/schema/master_tables.h"
+#include "common/progress.h"
 #include "support/schema_check.h"
 #include "platform/messages.h"
 #include "support/dbtest.h"
@@ -76,6 +77,61 @@ TEST_P(V2OutputTest, FailureDeliversNoFile)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Q80_V2.QD2.part")));
     ASSERT_EQ(ui->calls().size(), 1u);
     EXPECT_TRUE(ui->calls()[0].text.startsWith(QStringLiteral("変換処理に失敗しました。")));
+}
+
+// The run window while a file is written: "ﾃﾞｰﾀ変換処理" / "ﾃﾞｰﾀ変換中" with no
+// stop button, its bar to 100, closed before the notice or the failure's box.
+TEST_P(V2OutputTest, TheRunWindowShowsTheOutputAndIsGoneBeforeItsBox)
+{
+    struct Log {
+        QStringList lines;
+    };
+    auto log = std::make_shared<Log>();
+    struct Window : progress::RunWindow {
+        std::shared_ptr<Log> log;
+        bool shown = false;
+        void open(const QString& caption, bool stoppable) override
+        {
+            shown = true;
+            log->lines << QStringLiteral("open %1 %2").arg(caption).arg(stoppable);
+        }
+        void setStep(const QString& text) override { log->lines << QStringLiteral("step ") + text; }
+        void setBar1(int value, int) override
+        {
+            if (value == 100)
+                log->lines << QStringLiteral("bar 100");
+        }
+        void setBar2(int, int) override {}
+        void close() override
+        {
+            shown = false;
+            log->lines << QStringLiteral("close");
+        }
+        bool isOpen() const override { return shown; }
+    };
+    struct Boxes : platform::ScriptedMessages {
+        std::shared_ptr<Log> log;
+        int msgBox(const QString& text, int style, const QString& title) override
+        {
+            log->lines << QStringLiteral("box ") + text.left(10);
+            return ScriptedMessages::msgBox(text, style, title);
+        }
+    };
+    auto window = std::make_shared<Window>();
+    window->log = log;
+    auto boxes = std::make_shared<Boxes>();
+    boxes->log = log;
+    progress::installWindows({window, nullptr, nullptr});
+    platform::Messages::install(boxes);
+    const QString folder = tempPath() + QStringLiteral("/stage");
+    EXPECT_FALSE(mdlConvert::Job_V2DataOut(*db, QStringLiteral("Q80_V2"), folder).isEmpty());
+    EXPECT_EQ(log->lines, (QStringList{"open ﾃﾞｰﾀ変換処理 0", "step ﾃﾞｰﾀ変換中", "bar 100", "close",
+                                       "box " + mdlConvert::V2_FormatNotice().left(10)}));
+    log->lines.clear();
+    db->execute(QStringLiteral("DELETE FROM オプションＶ２"));
+    EXPECT_TRUE(mdlConvert::Job_V2DataOut(*db, QStringLiteral("Q80_V2"), folder).isEmpty());
+    EXPECT_EQ(log->lines, (QStringList{"open ﾃﾞｰﾀ変換処理 0", "step ﾃﾞｰﾀ変換中", "close", "box 変換処理に失敗しまし"}));
+    progress::installWindows({});
 }
 
 TEST_P(V2OutputTest, MastersAndFinishListFilesWrittenAndReadBack)

@@ -28,7 +28,10 @@ TableDef logins()
     // in), the project folder last used (Null: TEV8SVQZ\QZ\DATA\), and who
     // set the in-use mark: the workstation's host name and the process
     // ("<pid>-<start>"), so that a mark left by a program that ended on that
-    // workstation is recognised there (Null: a mark of an older version).
+    // workstation is recognised there (Null: a mark of an older version);
+    // "1" when the administrator lets the login sign in with an empty
+    // password; the wrong passwords typed since the last sign-in and when
+    // the last was typed (the sign-in makes the next try wait after five).
     return Table(u"ログイン", u"logins, their passwords and rights")
         .varchar(u"ユーザー名", 20)
         .varchar(u"PASSWORD", 128)
@@ -38,6 +41,9 @@ TableDef logins()
         .varchar(u"物件フォルダ", 255)
         .varchar(u"使用端末", 64)
         .varchar(u"使用プロセス", 40)
+        .varchar(u"空ﾊﾟｽﾜｰﾄﾞ許可", 1)
+        .integer(u"ﾊﾟｽﾜｰﾄﾞ誤り回数")
+        .datetime(u"ﾊﾟｽﾜｰﾄﾞ誤り時刻")
         .pk(u"PK_ログイン", {u"ユーザー名"})
         .def();
 }

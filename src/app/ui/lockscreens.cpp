@@ -79,6 +79,7 @@ dlg_ExclusiveClear::dlg_ExclusiveClear(app::AppState& s, int wFlg, const QString
     , w_flg(wFlg)
     , login(loginName)
     , s_(s)
+    , actor_(loginName)
     , refreshList_(std::move(refreshList))
 {
     setWindowTitle(QStringLiteral("排他情報ｸﾘｱ"));
@@ -106,10 +107,10 @@ dlg_ExclusiveClear::dlg_ExclusiveClear(app::AppState& s, int wFlg, const QString
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    const QStringList logins = dlg_ExclusiveClear_logic::Logins(s_);
+    const QStringList logins = dlg_ExclusiveClear_logic::Logins(s_, actor_);
     cmbLogin->addItems(logins);
     const int at = logins.indexOf(login);
-    cmbLogin->setCurrentIndex(at > 0 ? at : 0);
+    cmbLogin->setCurrentIndex(at >= 0 ? at : (logins.isEmpty() ? -1 : 0));
 }
 
 void dlg_ExclusiveClear::cmdOK_Click()
@@ -124,8 +125,9 @@ void dlg_ExclusiveClear::cmdOK_Click()
                                  : QStringLiteral("ﾛｸﾞｲﾝ [") + chosen + QStringLiteral("] の排他情報をｸﾘｱします。よろしいですか？");
     if (platform::msgBox(question, mb::YesNo | mb::Question) != mb::Yes)
         return;
+    if (!dlg_ExclusiveClear_logic::ClearHaita(s_, chosen, w_flg, actor_))
+        return;
     login = chosen;
-    dlg_ExclusiveClear_logic::ClearHaita(s_, chosen, w_flg);
     if (w_flg == 1 && refreshList_)
         refreshList_();
     accept();

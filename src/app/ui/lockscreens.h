@@ -37,7 +37,9 @@ class dlg_ExclusiveClear : public QDialog {
     Q_OBJECT
 public:
     // w_flg 1: opened from the project manager, 0: from the sign-in window;
-    // login: the login to preselect. refreshList: the project manager's list
+    // login: the login that opens it (the signed-in login, or the one whose
+    // password the sign-in window checked), preselected; a login without
+    // the master management right is offered its own login only. refreshList: the project manager's list
     // refresh, run after a clearing when opened from the project manager.
     dlg_ExclusiveClear(app::AppState& s, int w_flg, const QString& login, std::function<void()> refreshList = {},
                        QWidget* parent = nullptr);
@@ -56,5 +58,6 @@ public:
 private:
     void cmdOK_Click();
     app::AppState& s_;
+    QString actor_;
     std::function<void()> refreshList_;
 };

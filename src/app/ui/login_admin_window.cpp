@@ -2,6 +2,7 @@
 
 #include "app/locks.h"
 #include "app/login_admin.h"
+#include "app/rights.h"
 #include "common/window_helpers.h"
 #include "platform/cp932.h"
 #include "platform/grid/gridmodel.h"
@@ -378,6 +379,15 @@ namespace app {
 
 void OpenLoginAdmin(AppState& s, QWidget* owner)
 {
+    // Only an administrator reaches the logins, whatever opened the window;
+    // the lock row the caller took goes again.
+    if (!rights::check(s, rights::Need::Master)) {
+        try {
+            mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("52"), QString());
+        } catch (const std::exception&) {
+        }
+        return;
+    }
     Frm_EditLoginUser w(s, owner);
     if (!w.Form_Load()) {
         w.done(QDialog::Rejected);

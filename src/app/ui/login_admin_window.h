@@ -96,6 +96,7 @@ private:
 namespace app {
 // The project manager's "ﾛｸﾞｲﾝﾕｰｻﾞｰ設定(&U)...": shows the login
 // administration modally over `owner`. The caller takes the lock row "52"
-// first; the window releases it when it closes.
+// first; the window releases it when it closes. A login without the master
+// management right gets the rights refusal instead (and the row goes).
 void OpenLoginAdmin(AppState& s, QWidget* owner);
 } // namespace app

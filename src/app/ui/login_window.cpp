@@ -134,7 +134,7 @@ void frm_Login::cmbSrv_Validate()
     const QString server = cmbSrv->currentText();
     if (server == s_.serverName)
         return;
-    s_.baseSettings.password = kyotu::Get_ServerPwd(server);
+    s_.baseSettings.password = mdlChgSQL::ServerPassword(server);
     Combo1->clear();
     txtPassword->clear();
     if (server.isEmpty()) {
@@ -158,6 +158,12 @@ void frm_Login::cmbSrv_Validate()
 bool frm_Login::serverChecks(bool fillLogins)
 {
     const QString server = cmbSrv->currentText();
+    // A name the machine's server settings do not hold gets nothing, its
+    // password least of all: no connection is tried.
+    if (!mdlChgSQL::isRegisteredServer(server)) {
+        cmbSrv->setEditText(QString());
+        return serverFailure(QStringLiteral("サーバーが登録されていません"));
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int trial = signin::Test_Server(s_, server);
     QApplication::restoreOverrideCursor();
@@ -210,7 +216,7 @@ void frm_Login::offerServerSetUp(const QString& server)
 bool frm_Login::checkThroughPassword()
 {
     const QString server = cmbSrv->currentText();
-    s_.baseSettings.password = kyotu::Get_ServerPwd(server);
+    s_.baseSettings.password = mdlChgSQL::ServerPassword(server);
     if (server.isEmpty())
         return serverFailure(QStringLiteral("サーバーが指定されていません。"));
     if (!serverChecks(false))
@@ -223,8 +229,12 @@ bool frm_Login::checkThroughPassword()
     }
     try {
         mdlChgSQL::SetConnStr(s_, server, true);
-        if (!signin::Chk_Pwd(s_, Combo1->currentText(), txtPassword->text())) {
-            platform::msgBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"), platform::mb::Critical);
+        const signin::PasswordCheck check = signin::CheckPassword(s_, Combo1->currentText(), txtPassword->text(), clock_);
+        if (check.result != signin::PasswordCheck::Match) {
+            platform::msgBox(check.result == signin::PasswordCheck::Waiting
+                                 ? signin::WaitText(check.waitSeconds)
+                                 : QStringLiteral("ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"),
+                             platform::mb::Critical);
             txtPassword->setFocus();
             txtPassword->selectAll();
             return false;
@@ -257,7 +267,7 @@ void frm_Login::cmdOk_Click()
     if (takenOver) {
         // What the ended program held goes too; the mark is now this program's.
         platform::msgBox(signin::TakeOverText(Combo1->currentText()), platform::mb::Information, kConfirm);
-        dlg_ExclusiveClear_logic::ClearHaita(s_, Combo1->currentText().trimmed(), 1);
+        dlg_ExclusiveClear_logic::ClearHaita(s_, Combo1->currentText().trimmed(), 1, Combo1->currentText().trimmed());
     }
     if (!free) {
         platform::msgBox(QStringLiteral("入力したＬＯＧＩＮは使用中です。もう一度入力してください !"), platform::mb::Critical);

@@ -6,6 +6,7 @@
 // server's database password.
 #include "app/appstate.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <functional>
 
@@ -25,6 +26,9 @@ public:
     bool signedIn() const { return signedIn_; }
 
     // The lock clearer opened by "排他情報ｸﾘｱ" with the chosen login (sign-in mode).
+    // The clock the wait after wrong passwords is measured by (the system's
+    // when never set).
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     void setExclusiveClear(std::function<void(app::AppState&, const QString& login)> open)
     {
         exclusiveClear_ = std::move(open);
@@ -67,4 +71,5 @@ private:
     bool signedIn_ = false;
     QStringList serverEntries_;
     std::function<void(app::AppState&, const QString&)> exclusiveClear_;
+    std::function<QDateTime()> clock_;
 };

@@ -41,7 +41,8 @@ qint64 whole(const Value& v) { return static_cast<qint64>(CellNumber(v)); }
 double number(const Value& v) { return CellNumber(v); }
 bool isGGZZ(const QString& f) { return f == u"GG" || f == u"ZZ"; }
 bool digitChar(QChar c) { return c >= u'0' && c <= u'9'; }
-// Val of VB: the leading number of a text (blanks ignored), 0 when none.
+// The number a text begins with, its blanks removed first: the leading run
+// of digits and points ("12.5m" gives 12.5), 0 when it begins with neither.
 double val(const QString& s)
 {
     QString t;

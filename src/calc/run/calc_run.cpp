@@ -17,6 +17,7 @@
 #include "platform/db/attach.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/textfold.h"
 #include "takeoff/roomcalc/siryo.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <span>
 
 namespace calc {
 
@@ -88,10 +90,6 @@ QStringList checkTargets()
     t[15] = QStringLiteral("P_仕上ﾘｽﾄB1");
     return t;
 }
-
-// The tables that the floor multiplication expands.
-const QStringList kFloorTables = {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"),
-                                  QStringLiteral("C_木材拾E1"), QStringLiteral("C_木材拾E9")};
 
 } // namespace
 
@@ -166,37 +164,68 @@ struct DuplicateRoom : platform::Error {
     using platform::Error::Error;
 };
 
-// A room of a floor range spread over its floors must not meet a room of
-// its own on one of them (same kind, class, floor and number): the run
-// stops with the floor and number instead of writing half the rooms.
-void refuseDuplicateRooms(Connection& copy, const QStringList& cols, const std::vector<std::vector<Value>>& spread,
-                          const QString& rangedCondition)
+// The columns a row of each expanded table carries over the floor
+// multiplication; every other column of the table is empty afterwards.
+struct FloorTable {
+    QString name;
+    QStringList columns;
+};
+
+QStringList names(std::initializer_list<const char16_t*> list)
 {
-    const QStringList keyCols{QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
-                              QStringLiteral("部屋NO")};
-    const auto key = [](const std::vector<Value>& v) {
-        QString k;
-        for (const Value& x : v)
-            k += text(x) + QChar(0);
-        return k;
-    };
-    QSet<QString> seen;
-    auto rs = copy.query(QStringLiteral("SELECT ") + keyCols.join(QStringLiteral(", ")) + QStringLiteral(" FROM C_仕上拾D1 WHERE NOT (")
-                         + rangedCondition + QStringLiteral(")"));
-    for (; !rs->eof(); rs->moveNext())
-        seen.insert(key({rs->value(0), rs->value(1), rs->value(2), rs->value(3)}));
-    rs.reset();
+    QStringList out;
+    for (const char16_t* n : list)
+        out << QString::fromUtf16(n);
+    return out;
+}
+
+const std::vector<FloorTable>& floorTables()
+{
+    static const std::vector<FloorTable> tables{
+        {QStringLiteral("C_仕上拾D1"),
+         names({u"タイプ区分", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"階ｺｰﾄﾞ2", u"部屋NO", u"部屋名称ｺｰﾄﾞ", u"個所", u"最大寸法X",
+                u"最大寸法Y", u"ﾀｲﾌﾟ", u"増減寸法X", u"増減寸法Y", u"天井", u"巾木", u"部分別ｺｰﾄﾞ", u"面積", u"周長",
+                u"壁面積", u"部屋名称", u"D1seq", u"キー１"})},
+        {QStringLiteral("C_仕上拾D9"),
+         names({u"タイプ区分", u"D9seq", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"階ｺｰﾄﾞ2", u"部屋NO", u"仕上ﾘｽﾄｺｰﾄﾞ部位",
+                u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"数量", u"ﾒﾓ", u"キー１", u"キー２"})},
+        {QStringLiteral("増減式新"),
+         names({u"タイプ区分", u"D9seq", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"階ｺｰﾄﾞ2", u"部屋NO", u"仕上ﾘｽﾄｺｰﾄﾞ部位",
+                u"仕上ﾘｽﾄｺｰﾄﾞ仕上", u"増減式", u"増減式計算", u"seq", u"メモ", u"行計", u"増減式2", u"キー１", u"キー２",
+                u"ﾏｲﾅｽ部位", u"ﾏｲﾅｽ仕上", u"ﾏｲﾅｽ仕上計"})},
+        {QStringLiteral("C_木材拾E1"),
+         names({u"タイプ区分", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"階ｺｰﾄﾞ2", u"部屋NO", u"部屋名称ｺｰﾄﾞ", u"個所", u"部分別ｺｰﾄﾞ",
+                u"部屋ﾀｲﾌﾟ", u"最大寸法X", u"最大寸法Y", u"増減寸法X", u"増減寸法Y", u"天井", u"巾木", u"面積", u"周長",
+                u"壁面積", u"部屋名称", u"キー１"})},
+        {QStringLiteral("C_木材拾E9"),
+         names({u"タイプ区分", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"階ｺｰﾄﾞ2", u"部屋NO", u"木材振替科目", u"木材場所名称ｺｰﾄﾞ",
+                u"木材仕上名称ｺｰﾄﾞ", u"木材規格名称ｺｰﾄﾞ", u"集計ｺｰﾄﾞ", u"木材ﾒﾓ", u"木材単位", u"木材寸法縦", u"木材寸法横",
+                u"木材寸法長", u"木材個所", u"木材余長個所", u"木材長さ計", u"木材材積計", u"塗装振替科目",
+                u"塗装仕上名称ｺｰﾄﾞ", u"塗装規格名称ｺｰﾄﾞ", u"塗装集計ｺｰﾄﾞ", u"塗装形状", u"塗装単位", u"塗装指示",
+                u"塗装寸法巾", u"塗装寸法高", u"数量", u"SEQNO", u"木材場所名称", u"木材材料名称", u"木材規格名称",
+                u"塗装名称", u"塗装規格名称", u"キー１", u"キー２"})}};
+    return tables;
+}
+
+// Two calculated rooms on one floor under one key (kind, class, floor,
+// number): the run stops with the floor and number instead of failing on
+// the table's key with a text that names neither.
+void refuseDuplicateRooms(const QStringList& cols, size_t count,
+                          const std::function<std::span<const Value>(size_t)>& rowAt)
+{
     std::vector<qsizetype> at;
-    for (const QString& c : keyCols)
-        at.push_back(cols.indexOf(c));
-    for (const auto& row : spread) {
-        std::vector<Value> k;
-        for (qsizetype i : at)
-            k.push_back(i < 0 ? Value() : row[static_cast<size_t>(i)]);
-        const QString s = key(k);
-        if (seen.contains(s))
-            throw DuplicateRoom(platform::err::IntegrityViolation, calcporland::DuplicateRoomText(text(k[2]), text(k[3])));
-        seen.insert(s);
+    for (const auto* c : {u"タイプ区分", u"仕上区分ｺｰﾄﾞ", u"階ｺｰﾄﾞ1", u"部屋NO"})
+        at.push_back(cols.indexOf(QString::fromUtf16(c)));
+    QSet<QString> seen;
+    for (size_t r = 0; r < count; ++r) {
+        const std::span<const Value> row = rowAt(r);
+        const auto cell = [&](size_t k) { return at[k] < 0 ? QString() : text(row[static_cast<size_t>(at[k])]); };
+        QString k;
+        for (size_t i = 0; i < at.size(); ++i)
+            k += cell(i) + QChar(0);
+        if (seen.contains(k))
+            throw DuplicateRoom(platform::err::IntegrityViolation, calcporland::DuplicateRoomText(cell(2), cell(3)));
+        seen.insert(k);
     }
 }
 
@@ -210,56 +239,83 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
                 return f.position;
         return 0;
     };
-    // Only the rows of a floor range change shape: they are read, deleted
-    // and written again once per floor of their range. Every other row keeps
-    // its place and only has its 階ｺｰﾄﾞ2 blanked, so the step costs what the
-    // ranges hold, not what the tables hold.
-    const QString rangedCondition = QStringLiteral("階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
-    const QString ranged = QStringLiteral(" WHERE ") + rangedCondition;
+    const QString blank = QStringLiteral("  ");
+    const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
     copy.beginTrans();
     try {
-        for (const QString& table : kFloorTables) {
-            auto rs = copy.query(QStringLiteral("SELECT * FROM ") + table + ranged);
-            QStringList cols;
-            int f1 = -1, f2 = -1;
-            for (int i = 0; i < rs->fieldCount(); ++i) {
-                cols << rs->field(i).name;
-                if (cols.back() == QStringLiteral("階ｺｰﾄﾞ1"))
-                    f1 = i;
-                else if (cols.back() == QStringLiteral("階ｺｰﾄﾞ2"))
-                    f2 = i;
-            }
-            std::vector<std::vector<Value>> rows;
-            for (; !rs->eof(); rs->moveNext()) {
-                std::vector<Value> row;
-                row.reserve(cols.size());
-                for (int i = 0; i < cols.size(); ++i)
-                    row.push_back(rs->value(i));
-                const QString first = text(row[static_cast<size_t>(f1)]);
-                const QString last = text(row[static_cast<size_t>(f2)]);
-                row[static_cast<size_t>(f2)] = QStringLiteral("  ");
-                if (last.trimmed().isEmpty()) { // blanks other than the space: a row of its own floor
-                    rows.push_back(std::move(row));
+        for (const FloorTable& t : floorTables()) {
+            // The table's own columns: the listed ones it has are carried,
+            // the others emptied.
+            QStringList listed, kept, emptied;
+            for (const QString& c : t.columns)
+                listed << platform::textfold::identifierFold(c);
+            qsizetype f1 = -1, f2 = -1;
+            for (const auto& c : copy.tableColumns(t.name)) {
+                const qsizetype at = listed.indexOf(platform::textfold::identifierFold(c.name));
+                if (at < 0) {
+                    emptied << c.name;
                     continue;
                 }
-                const int from = position(first), to = position(last);
-                if (from == 0 || to == 0) { // a floor outside the list: the row for its own floor
-                    rows.push_back(std::move(row));
-                    continue;
-                }
-                for (int p = from; p <= to; ++p) {
-                    row[static_cast<size_t>(f1)] = floors[static_cast<size_t>(p - 1)].code;
-                    rows.push_back(row);
-                }
+                if (t.columns[at] == QStringLiteral("階ｺｰﾄﾞ1"))
+                    f1 = kept.size();
+                else if (t.columns[at] == QStringLiteral("階ｺｰﾄﾞ2"))
+                    f2 = kept.size();
+                kept << c.name;
             }
-            rs->close();
-            if (table == QStringLiteral("C_仕上拾D1"))
-                refuseDuplicateRooms(copy, cols, rows, rangedCondition);
-            copy.execute(QStringLiteral("DELETE FROM ") + table + ranged);
-            copy.execute(QStringLiteral("UPDATE ") + table
-                         + QStringLiteral(" SET 階ｺｰﾄﾞ2 = '  ' WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2"));
-            if (!rows.empty())
-                copy.bulkInsert(table, cols, rows);
+            if (f1 < 0 || f2 < 0)
+                throw platform::Error(platform::err::ItemNotFound, t.name + QStringLiteral(": 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2"));
+            if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + t.name + ranged).toInt() == 0) {
+                // No range: every row stays where it is, for its own floor.
+                QStringList sets{QStringLiteral("階ｺｰﾄﾞ2 = '  '")};
+                for (const QString& c : emptied)
+                    sets << c + QStringLiteral(" = NULL");
+                copy.execute(QStringLiteral("UPDATE ") + t.name + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                             + (emptied.isEmpty() ? QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NULL OR DATALENGTH(階ｺｰﾄﾞ2) <> 2")
+                                                  : QString()));
+                continue;
+            }
+            // The table written again in its stored order, each row of a range
+            // followed at once by its copies for the later floors of the range.
+            platform::db::RowArray read;
+            {
+                auto rs = copy.query(QStringLiteral("SELECT ") + kept.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                                     + t.name);
+                if (!rs->eof())
+                    read = rs->getRows();
+            }
+            const size_t width = static_cast<size_t>(kept.size());
+            std::vector<Value> rows; // row-major, `width` cells a row
+            rows.reserve(read.cells.size());
+            for (int r = 0; r < read.rowCount; ++r) {
+                const auto row = read.cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * width);
+                const QString first = text(row[f1]);
+                const QString last = text(row[f2]);
+                const bool ranged = !last.trimmed().isEmpty();
+                const int from = ranged ? position(first) : 0, to = ranged ? position(last) : 0;
+                // A row of its own floor, or a range with a floor the list
+                // does not hold: once, for its own floor. A reversed range
+                // gives no row.
+                const auto add = [&](const QString* floor) {
+                    const size_t at = rows.size();
+                    rows.insert(rows.end(), row, row + static_cast<std::ptrdiff_t>(width));
+                    rows[at + static_cast<size_t>(f2)] = blank;
+                    if (floor)
+                        rows[at + static_cast<size_t>(f1)] = *floor;
+                };
+                if (!ranged || from == 0 || to == 0)
+                    add(nullptr);
+                else
+                    for (int p = from; p <= to; ++p)
+                        add(&floors[static_cast<size_t>(p - 1)].code);
+            }
+            read = {};
+            const size_t count = width ? rows.size() / width : 0;
+            const auto rowAt = [&](size_t i) { return std::span<const Value>(rows.data() + i * width, width); };
+            if (t.name == QStringLiteral("C_仕上拾D1"))
+                refuseDuplicateRooms(kept, count, rowAt);
+            copy.execute(QStringLiteral("DELETE FROM ") + t.name);
+            if (count > 0)
+                copy.bulkInsert(t.name, kept, count, rowAt);
         }
         copy.commitTrans();
     } catch (...) {
@@ -546,9 +602,10 @@ int CalcRun::Check_Main()
         SeqNoSet_C1(*work_);
         progress_.step(QStringLiteral("チェック処理開始 "));
         if (CalcFile_Create()) {
+            // The check-only run checks with every rule and records no
+            // Y99999, whatever method the last calculation chose.
             ctx = std::make_unique<StepContext>(StepContext{*copy_, *work_, project_, s_.copyFile, s_.nameMasterPath,
-                                                            s_.errorTextPath, s_.rtnSelect, s_.typeCoexist, false,
-                                                            progress_, {}});
+                                                            s_.errorTextPath, 0, s_.typeCoexist, false, progress_, {}});
             progress_.step(QStringLiteral("概要エラーチェック開始 "));
             K_ERRCHK::ErrTbl_Clear(*copy_);
             naigaiNames();

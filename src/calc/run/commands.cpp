@@ -117,8 +117,9 @@ public:
     CommandFrame(const CommandFrame&) = delete;
     CommandFrame& operator=(const CommandFrame&) = delete;
 
-    // Menus off, lock "10" and the system-file lock; false when refused.
-    bool lock()
+    // Menus off, lock "10", the backup when one is given, and the
+    // system-file lock; false when refused.
+    bool lock(PreCalcBackup* backup = nullptr)
     {
         host_.menusOff(true);
         menusOff_ = true;
@@ -128,6 +129,11 @@ public:
             return false;
         }
         calcLock_ = true;
+        // Taken while no other user has the project open and before anything
+        // of the run changes it; the system-file lock, which every transfer
+        // of the server waits for, is not held meanwhile.
+        if (backup)
+            backup->take(*p_.project());
         if (!mdlChgSQL::SysFileLock(s_, true)) {
             platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
                              QStringLiteral("確認"));
@@ -281,7 +287,11 @@ int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts&
     const std::optional<int> method = host.chooseMethod();
     if (!method)
         return -1;
-    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, project.name(), QDate::currentDate());
+    // The register row's date; its folder stays the project's own (the
+    // manager's current folder may be another one, after a recent project).
+    kyotu::DataTblFields stamp;
+    stamp.keepFolder = true;
+    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, project.name(), QDate::currentDate(), {}, stamp);
     if (OutlineChecks(*db, project.options().kaibetuSiji, project.options().typeCoexist) > 0)
         return -1;
     if (*method == 0 && project.options().checks.zogenChk) {
@@ -296,7 +306,7 @@ int KeisanMain(app::OpenProject& project, CommandHost& host, const CommandParts&
             return -1;
     }
     CommandFrame frame(project, host);
-    if (!frame.lock())
+    if (!frame.lock(parts.backup))
         return -1;
     if (!frame.buildWorkFile(true, parts.steps))
         return -1;

@@ -113,9 +113,8 @@ void B1_Main(Connection& copy)
                      {QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ仕上ｺｰﾄﾞ"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
                       QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"), QStringLiteral("集計ｺｰﾄﾞ"),
                       QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("規格名称ｺｰﾄﾞ規格"),
-                      QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数"),
-                      QStringLiteral("内訳数量")});
-        signedSpaceToZero(copy, t, {QStringLiteral("キー１")}, {QStringLiteral("変換係数"), QStringLiteral("内訳数量")});
+                      QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数")});
+        signedSpaceToZero(copy, t, {QStringLiteral("キー１")}, {QStringLiteral("変換係数")});
         defaultFrom(copy, t, QStringLiteral("規格名称ｺｰﾄﾞ分類"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
                     QStringLiteral("RTRIM(COALESCE(規格名称ｺｰﾄﾞ規格, '')) <> ''"));
     });

@@ -60,4 +60,24 @@ void ModalDialog::reject()
     tryClose(CloseReason::Button, QDialog::Rejected);
 }
 
+void ModelessDialog::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    windowClosed();
+}
+
+void ModelessDialog::done(int result)
+{
+    finish();
+    QDialog::done(result);
+}
+
+void ModelessDialog::closeEvent(QCloseEvent* e)
+{
+    finish();
+    e->accept();
+}
+
 } // namespace dialogs

@@ -3,6 +3,9 @@
 // of their buttons, by Esc, or by the window's close box. Each way asks the
 // window first (canClose), so a window that saves when it closes can refuse
 // and stay open with what was typed; closedBy() tells the caller afterwards.
+//
+// ModelessDialog: the base of the windows shown without blocking (their
+// caller disabled meanwhile) that give something back when they close.
 #include <QDialog>
 
 namespace dialogs {
@@ -36,6 +39,27 @@ private:
 
     CloseReason closedBy_ = CloseReason::None;
     CloseReason pending_ = CloseReason::None;
+};
+
+// A dialog window shown with show() whose every way of closing ends alike:
+// a button that closes it, Esc (QDialog's reject, which closes the window
+// without a close event) and the close box all run windowClosed() once,
+// where the window gives back its locks and re-enables its caller.
+class ModelessDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModelessDialog(QWidget* parent = nullptr) : QDialog(parent) {}
+
+protected:
+    // Runs once, on the first way of closing.
+    virtual void windowClosed() = 0;
+
+    void done(int result) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void finish();
+    bool finished_ = false;
 };
 
 } // namespace dialogs

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -150,8 +151,9 @@ sak_jyoho::sak_jyoho()
 
 void sak_jyoho::place()
 {
-    // Over the editing shell when it is loaded, else over the project manager.
-    func::CenterForm(this, QStringLiteral("MDI_data_main"));
+    // Over the window the job runs from (the editing shell or the project
+    // manager).
+    func::CenterForm(this);
     placed_ = true;
     storePosition();
 }
@@ -455,6 +457,7 @@ public:
     void setBar1(int value, int max) override { sak_jyoho::instance().setBar1(value, max); }
     void setBar2(int value, int max) override { sak_jyoho::instance().setBar2(value, max); }
     void close() override { sak_jyoho::Unload(); }
+    bool isOpen() const override { return sak_jyoho::isLoaded() && sak_jyoho::instance().isVisible(); }
 };
 
 class PrintWindowImpl : public PrintWindow {
@@ -475,12 +478,63 @@ public:
     void close() override { Frm_Repair_Msg::Unload(); }
 };
 
+// The progress window shown now, if any.
+QWidget* shownProgressWindow()
+{
+    if (sak_jyoho::isLoaded() && sak_jyoho::instance().isVisible())
+        return &sak_jyoho::instance();
+    if (P_Prn::isLoaded() && P_Prn::instance().isVisible())
+        return &P_Prn::instance();
+    if (Frm_M::isLoaded() && Frm_M::instance().isVisible())
+        return &Frm_M::instance();
+    if (Frm_Repair_Msg::isLoaded() && Frm_Repair_Msg::instance().isVisible())
+        return &Frm_Repair_Msg::instance();
+    return nullptr;
+}
+
+bool isProgressWindow(const QWidget* w)
+{
+    return qobject_cast<const sak_jyoho*>(w) || qobject_cast<const PrintProgressWindow*>(w)
+           || qobject_cast<const Frm_Repair_Msg*>(w);
+}
+
+// The progress windows stay on top of the program's windows; a modal window
+// (a question, a message, a dialog of the job) shown while one of them is up
+// is made its transient window and stays on top as well, before it is
+// mapped, so that the window manager stacks it above the progress window.
+class DialogsAbove : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !w->isModal() || isProgressWindow(w))
+            return false;
+        QWidget* progressWindow = shownProgressWindow();
+        QWindow* handle = w->windowHandle();
+        if (!progressWindow || !handle)
+            return false;
+        handle->setTransientParent(progressWindow->windowHandle());
+        handle->setFlag(Qt::WindowStaysOnTopHint, true);
+        return false;
+    }
+};
+
 } // namespace
 
 void installWindows()
 {
     progress::installWindows(
         {std::make_shared<RunWindowImpl>(), std::make_shared<PrintWindowImpl>(), std::make_shared<BusyWindowImpl>()});
+    static QPointer<DialogsAbove> filter;
+    if (!filter && qApp) {
+        filter = new DialogsAbove(qApp);
+        qApp->installEventFilter(filter);
+    }
 }
 
 } // namespace progress::ui

@@ -27,7 +27,8 @@ class QPushButton;
 namespace progress::ui {
 
 // Installs sak_jyoho, P_Prn and Frm_Repair_Msg as the jobs' windows; called
-// once by the program at start.
+// once by the program at start. From then on a modal window shown while a
+// progress window is up stands above it (its transient window, on top).
 void installWindows();
 
 } // namespace progress::ui

@@ -35,14 +35,15 @@ int SetTopMost(QWidget* form, int /*left*/, int /*top*/, std::int16_t mode)
 
 namespace {
 
-QWidget* loadedForm(const QString& name)
+// The window a form is centred over (see CenterForm); nullptr: the screen.
+QWidget* ownerWindow(QWidget* form, QWidget* owner)
 {
-    if (name.isEmpty())
-        return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
+    if (owner)
+        return owner->window();
+    if (QWidget* parent = form->parentWidget())
+        return parent->window();
+    QWidget* active = QApplication::activeWindow();
+    return active && active != form ? active : nullptr;
 }
 
 // One axis of the centring: the owner's centre, pulled back inside the
@@ -75,11 +76,6 @@ bool onTextBox(QWidget* control, F&& apply)
     return false;
 }
 
-void invokeSlot(QWidget* control, const char* slot)
-{
-    if (control && control->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(QByteArray(slot) + "()")) >= 0)
-        QMetaObject::invokeMethod(control, slot);
-}
 
 template <class E>
 void deleteSelection(E* e)
@@ -96,15 +92,11 @@ void deleteSelection(E* e)
 
 } // namespace
 
-void CenterForm(QWidget* form, const QString& ownerName)
+void CenterForm(QWidget* form, QWidget* ownerWidget)
 {
     if (!form)
         return;
-    QWidget* owner = loadedForm(ownerName);
-    if (!owner)
-        owner = loadedForm(QStringLiteral("MDI_data_main"));
-    if (!owner)
-        owner = loadedForm(QStringLiteral("s_menu"));
+    QWidget* owner = ownerWindow(form, ownerWidget);
     QScreen* screen = owner ? owner->screen() : form->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -118,32 +110,27 @@ void CenterForm(QWidget* form, const QString& ownerName)
 
 void EditCut(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->cut(); }))
-        invokeSlot(control, "cut");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->cut(); });
 }
 
 void EditCopy(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { e->copy(); }))
-        invokeSlot(control, "copy");
+    onTextBox(control, [](auto* e) { e->copy(); });
 }
 
 void EditClear(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) deleteSelection(e); }))
-        invokeSlot(control, "deleteSelection");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) deleteSelection(e); });
 }
 
 void EditPaste(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->paste(); }))
-        invokeSlot(control, "paste");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->paste(); });
 }
 
 void EditUndo(QWidget* control)
 {
-    if (!onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->undo(); }))
-        invokeSlot(control, "undo");
+    onTextBox(control, [](auto* e) { if (!e->isReadOnly()) e->undo(); });
 }
 
 } // namespace func

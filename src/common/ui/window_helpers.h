@@ -17,16 +17,16 @@ namespace func {
 // window, does nothing and returns 0.
 int SetTopMost(QWidget* form, int left, int top, std::int16_t mode);
 
-// Centres `form` over the loaded top-level form named `ownerName` (its
-// objectName, exactly), else over "MDI_data_main" when it is loaded, else
-// over "s_menu", else over the screen. The position is pulled back inside
-// the screen; a form larger than the screen goes to 0 on that axis. The
-// form is not resized.
-void CenterForm(QWidget* form, const QString& ownerName);
+// Centres `form` over the window of `owner`, else over the window of the
+// form's parent, else over the active window of the program (the editing
+// shell or the project manager a command runs from), else over the screen.
+// The position is pulled back inside the screen; a form larger than the
+// screen goes to 0 on that axis. The form is not resized.
+void CenterForm(QWidget* form, QWidget* owner = nullptr);
 
 // The Edit menu's commands on a text box (QLineEdit, QTextEdit,
-// QPlainTextEdit, an editable combo or spin box). Other widgets may offer
-// slots cut(), copy(), paste(), undo() and deleteSelection(). Read-only
+// QPlainTextEdit, an editable combo or spin box); other controls are left
+// as they are (a screen with a grid runs its own edit commands). Read-only
 // boxes are not changed. Clear deletes the selection only.
 void EditCut(QWidget* control);
 void EditCopy(QWidget* control);
@@ -47,7 +47,7 @@ int ShowColorDialog(QWidget* ownerWindow, int colour);
 
 namespace GblMdlImage {
 
-// Loads the picture at `path` (Windows-style paths are mapped) into a QLabel
+// Loads the picture at `path` (stored paths with backslashes are mapped) into a QLabel
 // (its pixmap), a button (its icon) or a widget with a "pixmap" property.
 // A missing file gets the critical box "<path> ファイルが存在しないため図表示
 // できません。" + CR LF + "正しくインストールしてください。"; a file that is

@@ -209,7 +209,8 @@ void Data_B1New::build()
     connect(mnu_MASTER->addAction(QStringLiteral("単位ﾏｽﾀｰ(&C)")), &QAction::triggered, this,
             [this] { B1L_SansyoCodeSet(10, false); });
     // The list's own background colours come with the colour settings screen.
-    setBGColor = bar->addAction(QStringLiteral("背景色設定"));
+    setBGColor = new QAction(QStringLiteral("背景色設定"), bar);
+    bar->insertAction(view->menuAction(), setBGColor); // after 編集, as the screen's menus stand
     setBGColor->setEnabled(false);
     top->setMenuBar(bar);
 
@@ -288,7 +289,7 @@ void Data_B1New::Load()
     platform::db::Connection* c = project_.project();
     grid_->setSelBlockOptions(GridModel::SelRows | GridModel::SelBlocks);
     grid_->setEditModePermanent(true);
-    const bool empty = !c || c->scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt() == 0;
+    const bool empty = !c || finishlist::ListIsEmpty(*c);
     engine_->optMode = 1;
     loading_ = false;
     openFirstPart(empty);
@@ -818,3 +819,5 @@ void Data_B1New::closeEvent(QCloseEvent* e)
     closeReplaceDialogs();
     e->accept();
 }
+
+QMenuBar* Data_B1New::screenMenuBar() const { return layout() ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr; }

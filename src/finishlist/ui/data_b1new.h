@@ -6,6 +6,7 @@
 // one save of the engine at the part change, the mode switch and closing.
 // While it is open its login holds the finish-list lock "58" on the
 // project.
+#include "common/ui/shell_child.h"
 #include "finishlist/ui/list_host.h"
 #include "common/grid_rowops.h"
 #include "common/zoom.h"
@@ -24,7 +25,8 @@ class ReplaceDialog;
 class Data_B1New : public QWidget,
                    public finishlist::ui::ProjectListHost,
                    public pickers::PickReceiver,
-                   public Module2::GridRowHost {
+                   public Module2::GridRowHost,
+                   public kyotu::ShellChild {
     Q_OBJECT
 public:
     Data_B1New(app::OpenProject& project, QWidget* parent = nullptr);
@@ -81,7 +83,11 @@ public:
     // ズーム (index 0..6: 50 % to 200 %): the zoom is stored and applied to
     // the row heights (the column widths too in a re-application after a
     // row operation, which first undoes the zoom in use).
-    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    void mnu_ViewZoom_Click(int index);
+    // kyotu::ShellChild: the shell's zoom goes to the list; its menus are shown in the shell's bar.
+    bool zoomsItself() const override { return true; }
+    void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
+    QMenuBar* screenMenuBar() const override;
     // Repaints the grid's colours from the settings.
     void Color_Set();
     // ---- Module2::GridRowHost ----

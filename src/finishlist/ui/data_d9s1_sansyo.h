@@ -53,7 +53,7 @@ public:
     // The double click of the grid.
     void SS_B1L_DblClick(int col, int row);
     // The zoom 0..6 (50 % … 200 %), stored for the finish screens.
-    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    void mnu_ViewZoom_Click(int index);
 
     const QString& databaseName() const { return dbName_; }
     bool B1_SanshoFlg = false;

@@ -113,7 +113,7 @@ public:
     void mnu_SaiCrear_Click();
     // The zoom 0..6 (50 % … 200 %), stored for the finish screens; the
     // shell's zoom buttons call it by name.
-    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    void mnu_ViewZoom_Click(int index);
     // The zoom buttons: index 0 one step larger, 1 one step smaller than
     // the stored zoom (nothing at the ends).
     void Zoom_Click(int index);

@@ -85,8 +85,12 @@ void Data_SL::build()
                 [this] { masterPicker(10); });
         mnu_Print = bar->addMenu(QStringLiteral("印刷(&P)"));
         mnu_PrintOut = mnu_Print->addAction(QStringLiteral("印刷..."));
-        // The library's print comes with the report screens.
+        // The print belongs to the report screens; its opener hands it in.
         mnu_PrintOut->setEnabled(false);
+        connect(mnu_PrintOut, &QAction::triggered, this, [this] {
+            if (printer_)
+                printer_->printLibrary(lib_, this);
+        });
     }
 
     auto* row = new QHBoxLayout;
@@ -328,7 +332,7 @@ void Data_SL::Load()
     bool empty = true;
     try {
         finishlist::SL_BuiComboSet(lib_, texts, codes);
-        empty = lib_.lines().scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1")).toInt() == 0;
+        empty = finishlist::ListIsEmpty(lib_.lines());
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical);
     }

@@ -13,6 +13,7 @@
 #include "finishlist/ui/list_host.h"
 #include "masters/pickers/pick_receiver.h"
 
+#include <QAction>
 #include <array>
 
 class QAction;
@@ -22,6 +23,16 @@ namespace finishlist {
 class Library;
 class TakeoffPasteTarget;
 } // namespace finishlist
+
+namespace finishlist::ui {
+// 印刷 of the maintenance window: the print of the library's lines with its
+// dialog, over the library's connections (the report screens implement it).
+class LibraryPrinter {
+public:
+    virtual ~LibraryPrinter() = default;
+    virtual void printLibrary(Library& library, QWidget* parent) = 0;
+};
+} // namespace finishlist::ui
 
 class Data_SL : public dialogs::ModalDialog, public finishlist::ui::ListHost, public pickers::PickReceiver {
     Q_OBJECT
@@ -46,6 +57,13 @@ public:
     // Maintenance: the name pickers of マスタ参照 and the ﾏｽﾀｰ menu (the
     // name master's and the unit master's, never a project's additions).
     void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    // Maintenance: the print of 印刷 › 印刷... (none: the item stays disabled).
+    void setLibraryPrinter(finishlist::ui::LibraryPrinter* printer)
+    {
+        printer_ = printer;
+        if (mnu_PrintOut)
+            mnu_PrintOut->setEnabled(printer != nullptr);
+    }
     // マスタ参照: the picker of the active cell's column, its pick written
     // back into that cell.
     void B1L_MstSansyo();
@@ -139,6 +157,7 @@ private:
     platform::db::Connection* basicInfo_ = nullptr;
     finishlist::TakeoffPasteTarget* pasteTarget_ = nullptr;
     pickers::PickerCalls* pickers_ = nullptr;
+    finishlist::ui::LibraryPrinter* printer_ = nullptr;
     pickers::RecordedCell recorded_;
     QString lastKamoku_;
     void masterRefKey(bool withText) override;

@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers)
+void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers, LibraryPrinter* printer)
 {
     QString db;
     try {
@@ -61,6 +61,7 @@ void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCa
     screen.setEdition(s.kihonJohoOpt);
     screen.setBasicInfo(s.cnSystem);
     screen.setPickerCalls(pickers);
+    screen.setLibraryPrinter(printer);
     screen.Load();
     screen.showModal();
 }

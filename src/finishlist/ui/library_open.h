@@ -16,14 +16,18 @@ class PickerCalls;
 
 namespace finishlist::ui {
 
+class LibraryPrinter;
+
 // ﾏｽﾀｰ管理 › ﾒﾝﾃﾅﾝｽ › 仕上ﾘｽﾄﾌｧｲﾙ of the project manager: the library of
 // the system-default options under the login's "04" on its database
 // (refused with "「 holder 」 が編集中です。" while another login holds it
 // or another operation there), with the library's own connections; shown
 // modally; the lock row of that database and the connections are given
 // back when it closes, and also when the library cannot be opened.
-// `pickers` (may be null) serve its マスタ参照 and ﾏｽﾀｰ menu.
-void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr);
+// `pickers` (may be null) serve its マスタ参照 and ﾏｽﾀｰ menu, `printer` (may
+// be null) its 印刷.
+void OpenLibraryMaintenance(app::AppState& s, QWidget* parent, pickers::PickerCalls* pickers = nullptr,
+                            LibraryPrinter* printer = nullptr);
 
 // 仕上ﾘｽﾄﾌｧｲﾙ(&F) of the take-off screen: the project's library read-only
 // beside the take-off, a double click pasting into `target`'s open room.

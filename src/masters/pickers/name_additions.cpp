@@ -39,6 +39,25 @@ QString scope(NameTable t, const Parents& p, platform::db::Params& values)
 
 } // namespace
 
+QString StoredParentName(platform::db::Connection& project, NameTable table, const QString& b1, const QString& b2)
+{
+    std::unique_ptr<platform::db::Recordset> rs;
+    if (table == NameTable::Shumoku)
+        rs = project.query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類1 = ?").arg(meisho::tableName(NameTable::Shumoku)),
+                           {platform::Value(b1)});
+    else if (!b1.isEmpty())
+        rs = project.query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類1 = ? AND 分類2 = ?")
+                               .arg(meisho::tableName(NameTable::Kamoku)),
+                           {platform::Value(b1), platform::Value(b2)});
+    else
+        rs = project.query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ?").arg(meisho::tableName(NameTable::Kamoku)),
+                           {platform::Value(b2)});
+    if (rs->eof())
+        return {};
+    const QString n = rs->value(0).toText().trimmed();
+    return n.isEmpty() ? QStringLiteral(" ") : n;
+}
+
 const KindInfo& kindInfo(NameTable t)
 {
     static const std::vector<KindInfo> kinds = [] {

@@ -25,6 +25,12 @@ namespace name_additions {
 
 using meisho::NameTable;
 
+// The project's name of a 種目 (`b1`) or 科目 (`b1` and `b2`, or `b2` alone
+// when `b1` is empty) for the labels beside the screen's code boxes: the
+// stored name trimmed, a single blank for a stored empty name, "" when the
+// project has no such row. Database errors go to the caller.
+QString StoredParentName(platform::db::Connection& project, NameTable table, const QString& b1, const QString& b2);
+
 // What the screen shows of a kind.
 struct KindInfo {
     NameTable table;

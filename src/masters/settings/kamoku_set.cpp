@@ -2,6 +2,8 @@
 
 #include "app/name_kinds.h"
 #include "common/code_text.h"
+#include "platform/error.h"
+#include "platform/messages.h"
 
 namespace KamokuSet {
 
@@ -85,14 +87,23 @@ void write(Connection& c, const Codes& boxes)
     }
 }
 
-std::vector<std::pair<int, QString>> emptyMessages(const Codes& boxes)
+std::vector<int> emptyBoxes(const Codes& boxes)
 {
-    std::vector<std::pair<int, QString>> out;
+    std::vector<int> out;
     for (int i = 0; i < kCount; ++i)
         if (boxes[size_t(i)].trimmed().isEmpty())
-            out.emplace_back(i, QString::fromUtf16(items()[size_t(i)].label) +
-                                    QStringLiteral("のｺｰﾄﾞが未入力です。入力してください"));
+            out.push_back(i);
     return out;
+}
+
+QString emptyBoxesQuestion(const std::vector<int>& empty)
+{
+    QStringList labels;
+    for (const int i : empty)
+        labels << QString::fromUtf16(items()[size_t(i)].label);
+    return labels.join(QStringLiteral("、")) + QStringLiteral("のｺｰﾄﾞが未入力です。\r\n")
+           + QStringLiteral("ｺｰﾄﾞ未入力の場合、科目セットができません。\r\n\r\n")
+           + QStringLiteral("はい：未入力のまま保存して閉じる\r\nいいえ：保存せずに閉じる\r\nｷｬﾝｾﾙ：入力に戻る");
 }
 
 QString name(Connection* project, Connection* master, const QString& code)
@@ -115,6 +126,56 @@ void refreshDefaults(app::ProjectOptions& options, const Codes& boxes)
     for (int i = 0; i < kCount; ++i)
         if (const int slot = items()[size_t(i)].slot)
             options.kamokuSetCd[size_t(slot)] = zeroFilled(boxes[size_t(i)]);
+}
+
+bool KTable_MstSet(Connection& project, Connection* defaults)
+{
+    namespace mb = platform::mb;
+    const QStringList copied = {QStringLiteral("建具本体"), QStringLiteral("建具塗装"), QStringLiteral("建具ガラス"),
+                                QStringLiteral("建具モルタル"), QStringLiteral("建具コーキング"), QStringLiteral("建具金物"),
+                                QStringLiteral("建具その他"), QStringLiteral("仕上拾い"), QStringLiteral("木材本体"),
+                                QStringLiteral("木材塗装")};
+    const QString list = copied.join(QStringLiteral(", "));
+    if (!defaults) {
+        platform::msgBox(QStringLiteral("ﾏｽﾀｰﾃﾞｰﾀ（科目設定.ru2）のｱｸｾｽに失敗しました。"), mb::Critical,
+                         QStringLiteral("MstData Lead Error"));
+        return false;
+    }
+    platform::db::Params values;
+    try {
+        auto rs = defaults->query(QStringLiteral("SELECT %1 FROM 科目設定").arg(list));
+        if (!rs->eof())
+            for (int i = 0; i < copied.size(); ++i)
+                values.push_back(rs->value(i));
+    } catch (const platform::Error&) {
+        platform::msgBox(QStringLiteral("ﾏｽﾀｰﾃﾞｰﾀﾃｰﾌﾞﾙ（科目設定.ru2_科目設定）のｱｸｾｽに失敗しました。"), mb::Critical,
+                         QStringLiteral("MstData Lead Error"));
+        return false;
+    }
+    // The project keeps its own row when there is nothing to put in its place.
+    if (values.empty()) {
+        platform::msgBox(QStringLiteral("ﾏｽﾀｰﾃﾞｰﾀ（科目設定.ru2）にデータがありません。"), mb::Exclamation,
+                         QStringLiteral("科目設定ｴﾗｰ"));
+        return false;
+    }
+    bool deleted = false;
+    try {
+        project.beginTrans();
+        project.execute(QStringLiteral("DELETE FROM 科目設定"));
+        deleted = true;
+        project.execute(QStringLiteral("INSERT INTO 科目設定 (%1) VALUES (%2)")
+                            .arg(list, QStringLiteral("?, ").repeated(copied.size() - 1) + QStringLiteral("?")),
+                        values);
+        project.commitTrans();
+        return true;
+    } catch (const platform::Error&) {
+        if (project.inTransaction())
+            project.rollbackTrans();
+        platform::msgBox(deleted ? QStringLiteral("ﾜｰｸﾃﾞｰﾀﾃｰﾌﾞﾙ（WK･･･.ru2_科目設定）のｱｸｾｽに失敗しました。")
+                                 : QStringLiteral("ﾜｰｸﾃﾞｰﾀ（WK･･･.ru2）のｱｸｾｽに失敗しました。"),
+                         mb::Critical, QStringLiteral("TempData Lead Error"));
+        return false;
+    }
 }
 
 } // namespace KamokuSet

@@ -109,21 +109,30 @@ bool Kamoku_Com::eventFilter(QObject* watched, QEvent* event)
 bool Kamoku_Com::canClose(dialogs::CloseReason)
 {
     const KamokuSet::Codes boxes = codes();
-    const auto empty = KamokuSet::emptyMessages(boxes);
-    for (const auto& [index, message] : empty) {
-        Code[index]->setFocus();
-        platform::msgBox(message, mb::Exclamation, kConfirm);
+    const std::vector<int> empty = KamokuSet::emptyBoxes(boxes);
+    bool save = true;
+    if (!empty.empty()) {
+        const int answer = platform::msgBox(KamokuSet::emptyBoxesQuestion(empty),
+                                            mb::YesNoCancel | mb::Exclamation | mb::DefaultButton3, kConfirm);
+        if (answer != mb::Yes && answer != mb::No) {
+            Code[empty.front()]->setFocus();
+            return false;
+        }
+        save = answer == mb::Yes;
     }
-    if (!empty.empty())
-        platform::msgBox(QStringLiteral("ｺｰﾄﾞ未入力の場合、科目セットができません"), mb::Exclamation, kConfirm);
-    try {
-        KamokuSet::write(c_, boxes);
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.description(), mb::Exclamation, kConfirm);
-        return false;
+    if (save) {
+        try {
+            KamokuSet::write(c_, boxes);
+            if (projectOptions_)
+                KamokuSet::refreshDefaults(*projectOptions_, boxes);
+        } catch (const platform::Error& e) {
+            // The row stays as it was; the window closes only when asked to.
+            if (platform::msgBox(e.description() + QStringLiteral("\r\n保存せずに閉じますか？"),
+                                 mb::YesNo | mb::Exclamation | mb::DefaultButton2, kConfirm)
+                != mb::Yes)
+                return false;
+        }
     }
-    if (projectOptions_)
-        KamokuSet::refreshDefaults(*projectOptions_, boxes);
     mdlChgSQL::HaitaUnlockKbn(s_, QStringLiteral("05"), lockDb_);
     return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The cost-item settings window `Kamoku_Com` ("科目設定"): thirteen code
 // boxes with the names of their cost items, over the one-row `科目設定` of
-// the system defaults or of the open project. Closing names every empty
-// box, then replaces the row in one transaction, refreshes the open
-// project's default cost items and gives back the lock row "05" its opener
-// took. A failed write is shown and keeps the window open with its codes.
+// the system defaults or of the open project. Closing (閉じる, Esc on the
+// button, the close box) with empty boxes asks once, naming them all:
+// save as typed, close without saving, or back to the first empty box.
+// The save replaces the row in one transaction and refreshes the open
+// project's default cost items; every close gives back the lock row "05"
+// its opener took. A failed write is shown and closes only when the user
+// agrees to leave without saving.
 #include "app/appstate.h"
 #include "common/ui/modal_dialog.h"
 #include "masters/settings/kamoku_set.h"

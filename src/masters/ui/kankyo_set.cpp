@@ -130,7 +130,9 @@ bool kankyo_set::eventFilter(QObject* watched, QEvent* event)
 
 bool kankyo_set::canClose(dialogs::CloseReason how)
 {
-    if (how == dialogs::CloseReason::CloseBox || (how == dialogs::CloseReason::Button && cancel_)) {
+    // Esc and the close box end as ｷｬﾝｾﾙ does: nothing checked or written.
+    if (how == dialogs::CloseReason::CloseBox || how == dialogs::CloseReason::Escape
+        || (how == dialogs::CloseReason::Button && cancel_)) {
         saved_ = false;
     } else {
         MstKankyo::Request r;

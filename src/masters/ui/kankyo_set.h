@@ -2,8 +2,8 @@
 // The master environment window `kankyo_set` ("マスター環境設定") over one
 // option row: the system defaults' (from the project manager) or the open
 // project's (from the shell, which switches the project's masters at once).
-// "更新" and Esc in a box check and save (the window stays open on a
-// refusal); "ｷｬﾝｾﾙ" and the close box write nothing. The login's lock row
+// "更新" checks and saves (the window stays open on a refusal); "ｷｬﾝｾﾙ",
+// Esc and the close box write nothing. The login's lock row
 // "51" on `lockDb` is given back when the window closes, in every case.
 #include "app/appstate.h"
 #include "common/ui/modal_dialog.h"

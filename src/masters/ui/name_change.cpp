@@ -393,23 +393,7 @@ QString name_change::projectName(meisho::NameTable table, const QString& b1, con
     if (!db())
         return {};
     try {
-        std::unique_ptr<platform::db::Recordset> rs;
-        if (table == meisho::NameTable::Shumoku)
-            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類1 = ?")
-                                 .arg(meisho::tableName(meisho::NameTable::Shumoku)),
-                             {platform::Value(b1)});
-        else if (!b1.isEmpty())
-            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類1 = ? AND 分類2 = ?")
-                                 .arg(meisho::tableName(meisho::NameTable::Kamoku)),
-                             {platform::Value(b1), platform::Value(b2)});
-        else
-            rs = db()->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ?")
-                                 .arg(meisho::tableName(meisho::NameTable::Kamoku)),
-                             {platform::Value(b2)});
-        if (rs->eof())
-            return {};
-        const QString n = rs->value(0).toText().trimmed();
-        return n.isEmpty() ? QStringLiteral(" ") : n;
+        return name_additions::StoredParentName(*db(), table, b1, b2);
     } catch (const platform::Error& e) {
         mdlLogging::WriteLog(4, QStringLiteral("name_change: ") + e.description());
         return {};

@@ -683,14 +683,10 @@ void PickerWindow::fillUnit()
         g.setText(1, r, small_masters::rowCode(small_masters::Kind::Tani, r));
     if (platform::db::Connection* c = connection()) {
         try {
-            auto rs = c->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分 FROM 単位ﾏｽﾀｰ"));
-            for (; !rs->eof(); rs->moveNext()) {
-                const int row = small_masters::rowOfCode(small_masters::Kind::Tani, rs->value(0).toText());
-                if (row < 1)
-                    continue;
-                const platform::Value name = rs->value(1), cls = rs->value(2);
-                g.setText(2, row, name.isNull() ? QString() : name.toText());
-                g.setText(3, row, cls.isNull() ? QString() : cls.toText().trimmed());
+            const std::vector<small_masters::Row> rows = small_masters::load(*c, small_masters::Kind::Tani);
+            for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+                g.setText(2, r, rows[static_cast<size_t>(r - 1)].name);
+                g.setText(3, r, rows[static_cast<size_t>(r - 1)].cls);
             }
         } catch (const platform::Error& e) {
             logFailure(kind_, e.description());

@@ -49,15 +49,23 @@ SmallMasterForm::SmallMasterForm(app::AppState& s, sm::Kind kind, QWidget* paren
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, [this] { closeByButton(QDialog::Accepted); });
 
-    auto* headings = new QHBoxLayout;
-    for (const QString& h : sp.headings)
-        headings->addWidget(new QLabel(h, this));
+    // The headings are labels above the grid, each placed over its column
+    // (fitColumns); the grid shows no header row or row numbers of its own.
+    headingStrip_ = new QWidget(this);
+    for (const QString& h : sp.headings) {
+        auto* label = new QLabel(h, headingStrip_);
+        label->setAlignment(Qt::AlignCenter);
+        headings_.push_back(label);
+    }
+    headingStrip_->setFixedHeight(headings_.empty() ? 0 : headings_.front()->sizeHint().height());
+    vaSpread1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* top = new QHBoxLayout;
     top->addWidget(Command1);
     top->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(2);
     layout->addLayout(top);
-    layout->addLayout(headings);
+    layout->addWidget(headingStrip_);
     layout->addWidget(vaSpread1, 1);
 
     Form_Load();
@@ -85,22 +93,30 @@ void SmallMasterForm::fitColumns()
     if (kind_ == small_masters::Kind::Tani)
         g.setColWidth(kClassCol, kNarrow);
     for (int c = 0; c <= g.maxCols(); ++c)
-        if (c != kNameCol)
+        if (c != kNameCol && !g.isColHidden(c))
             room -= platform::gridunits::widthToPixels(g.colWidth(c));
     g.setColWidth(kNameCol, std::max(kNarrow, (room - 1) / platform::gridunits::kPixelsPerWidthUnit));
+    // Each heading over its column: the strip starts where the grid does.
+    int x = vaSpread1->frameWidth();
+    for (int c = 1; c <= g.maxCols() && c <= int(headings_.size()); ++c) {
+        const int w = platform::gridunits::widthToPixels(g.colWidth(c));
+        headings_[size_t(c - 1)]->setGeometry(x, 0, w, headingStrip_->height());
+        x += w;
+    }
 }
 
 void SmallMasterForm::Form_Load()
 {
     const sm::Spec& sp = sm::spec(kind_);
     resize(sp.widthTwips / platform::gridunits::kTwipsPerPixel, sp.heightTwips / platform::gridunits::kTwipsPerPixel);
-    fitColumns();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
     platform::GridModel& g = *grid_;
     g.setRedraw(false);
     g.setHeaderNumbers(false);
+    g.setRowHidden(0, true);
+    g.setColHidden(0, true);
     for (int c = 1; c <= g.maxCols(); ++c)
         g.setText(c, 0, sp.headings.value(c - 1));
     GblMdlSpreadSupportFunc::SetColEdit(g, kCodeCol, 2, 2, 0);
@@ -111,6 +127,7 @@ void SmallMasterForm::Form_Load()
         vaSpread1->setImeEnabled(kClassCol, false);
     }
     vaSpread1->setImeEnabled(kCodeCol, false);
+    fitColumns();
     GblMdlSpreadSupportFunc::LockBlock(g, kCodeCol, 1, kCodeCol, sp.rows);
     for (int r = 1; r <= sp.rows; ++r)
         g.setText(kCodeCol, r, sm::rowCode(kind_, r));

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPushButton;
 
 namespace platform {
@@ -37,6 +38,8 @@ public:
 
     platform::GridView* vaSpread1 = nullptr;
     QPushButton* Command1 = nullptr;
+    // The heading label of grid column `col` (from 1).
+    QLabel* heading(int col) const { return headings_.at(size_t(col - 1)); }
 
 protected:
     bool canClose(dialogs::CloseReason how) override;
@@ -46,12 +49,14 @@ private:
     void Form_Load();
     // The code and class columns keep their width; the name column takes
     // what the grid's viewport leaves, so every column shows without
-    // scrolling sideways.
+    // scrolling sideways; each heading label stands over its column.
     void fitColumns();
 
     app::AppState& s_;
     small_masters::Kind kind_;
     std::unique_ptr<platform::GridModel> grid_;
+    QWidget* headingStrip_ = nullptr;
+    std::vector<QLabel*> headings_;
     bool loaded_ = false;
 };
 

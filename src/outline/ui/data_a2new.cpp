@@ -177,10 +177,8 @@ void Data_A2New::Form_Load()
     }
     namesLoaded_ = true;
     try {
-        auto rs = func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::KamokuKigo)
-                      .query(QStringLiteral("SELECT 科目記号, 科目ｺｰﾄﾞ FROM 科目記号 ORDER BY 科目記号"));
-        for (; !rs->eof(); rs->moveNext())
-            symbols_.insert(rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText());
+        symbols_ = modCreateA2Data::ReadCostItemSymbols(
+            func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::KamokuKigo));
     } catch (const platform::Error&) {
         // Without the symbol list, symbols show no name.
     }

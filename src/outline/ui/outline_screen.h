@@ -6,6 +6,7 @@
 // the shell closing) that runs the screen's checks and save first and is
 // refused, keeping everything typed, when they fail.
 #include "common/grid_rowops.h"
+#include "common/ui/shell_child.h"
 #include "shell/shell_commands.h"
 
 #include <QWidget>
@@ -30,7 +31,7 @@ class PickReceiver;
 
 namespace outline {
 
-class OutlineScreen : public QWidget {
+class OutlineScreen : public QWidget, public kyotu::ShellChild {
     Q_OBJECT
 public:
     OutlineScreen(MDI_data_main& shell, app::OpenProject& project, const QString& name, const QString& caption);
@@ -46,8 +47,9 @@ public:
     QMenuBar* menuBar() const { return bar_; }
     // The shell's activation of its input screen: the shell's way into this
     // screen stays closed while it is open; leaving clears the key hints.
-    Q_INVOKABLE void Form_Activate();
-    Q_INVOKABLE void Form_Deactivate();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    QMenuBar* screenMenuBar() const override { return bar_; }
     // The name pickers the ﾏｽﾀｰ menu opens (none: its items stay disabled).
     void setPickers(pickers::PickerCalls* calls);
     pickers::PickerCalls* pickerCalls() const { return pickers_; }

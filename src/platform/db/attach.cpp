@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 
 #include "platform/db/recordset_impl.h"
+#include "platform/file_modes.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
 
@@ -60,8 +61,11 @@ public:
     RawSqlite(const QString& file, bool create)
     {
         const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        const bool made = create && !QFileInfo::exists(file);
         if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, flags, nullptr) != SQLITE_OK)
             throw failure(QStringLiteral("データベース ファイル '%1' を開けません。(%2)").arg(file, message()));
+        if (made)
+            QFile::setPermissions(file, filemodes::newFilePermissions());
         sqlite3_busy_timeout(db_, 2000);
     }
     ~RawSqlite() { sqlite3_close_v2(db_); }

@@ -40,6 +40,12 @@ struct ConnectionSettings {
     QString serverDatabase = QStringLiteral("tevqz");
     QString user;
     QString password;             // never logged or shown
+    // PostgreSQL over TCP: libpq's sslmode ("prefer" tries TLS first;
+    // "require" refuses a server without it; "verify-ca" and "verify-full"
+    // check its certificate against sslRootCert, libpq's default file when
+    // empty). Sockets of this machine do without TLS whatever it says.
+    QString sslMode = QStringLiteral("prefer");
+    QString sslRootCert = {};
     int connectTimeout = 15;      // seconds
     int commandTimeout = 30;      // seconds, 0 = none
 };

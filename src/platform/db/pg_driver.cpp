@@ -1007,6 +1007,8 @@ PGconn* connectServer(const ConnectionSettings& s)
     add("dbname", s.serverDatabase);
     add("user", s.user);
     add("password", s.password);
+    add("sslmode", s.sslMode.isEmpty() ? QStringLiteral("prefer") : s.sslMode);
+    add("sslrootcert", s.sslRootCert);
     add("connect_timeout", s.connectTimeout > 0 ? QString::number(std::max(2, s.connectTimeout)) : QString());
     add("application_name", QStringLiteral("TEV QZ"));
     add("client_encoding", QStringLiteral("UTF8"));

@@ -99,7 +99,22 @@ ConnectionSettings serverSettings(const QString& server)
     if (const auto db = ini.value(section, QStringLiteral("Database")); db && !db->trimmed().isEmpty())
         s.serverDatabase = db->trimmed();
     s.user = ini.value(section, QStringLiteral("User")).value_or(QString()).trimmed();
+    if (const auto mode = ini.value(section, QStringLiteral("SslMode")); mode && !mode->trimmed().isEmpty()) {
+        const QString m = mode->trimmed().toLower();
+        if (!isKnownSslMode(m))
+            bad(QStringLiteral("サーバー '%1' の SslMode '%2' は使用できません (prefer, require, verify-ca, verify-full)。")
+                    .arg(name, *mode));
+        s.sslMode = m;
+    }
+    s.sslRootCert = ini.value(section, QStringLiteral("SslRootCert")).value_or(QString()).trimmed();
     return s;
+}
+
+bool isKnownSslMode(const QString& mode)
+{
+    static const QStringList modes{QStringLiteral("prefer"), QStringLiteral("require"), QStringLiteral("verify-ca"),
+                                   QStringLiteral("verify-full")};
+    return modes.contains(mode);
 }
 
 bool hasServerMapping(const QString& server)
@@ -126,12 +141,19 @@ bool setServerMapping(const QString& server, const ServerMapping& m)
         int port = m.port;
         if (!m.host.trimmed().isEmpty())
             splitHostPort(m.host, server, host, port);
+        if (!isKnownSslMode(m.sslMode))
+            return false;
         ok = ok && ini.setValue(section, QStringLiteral("Host"), host) &&
              ini.setValue(section, QStringLiteral("Port"), QString::number(port)) &&
              ini.setValue(section, QStringLiteral("Database"), m.serverDatabase) &&
-             ini.setValue(section, QStringLiteral("User"), m.user);
+             ini.setValue(section, QStringLiteral("User"), m.user) &&
+             ini.setValue(section, QStringLiteral("SslMode"), m.sslMode);
+        if (m.sslRootCert.isEmpty())
+            ini.removeKey(section, QStringLiteral("SslRootCert"));
+        else
+            ok = ok && ini.setValue(section, QStringLiteral("SslRootCert"), m.sslRootCert);
     } else {
-        for (const char* k : {"Host", "Port", "Database", "User"})
+        for (const char* k : {"Host", "Port", "Database", "User", "SslMode", "SslRootCert"})
             ini.removeKey(section, QString::fromLatin1(k));
     }
     return ok && ini.save();
@@ -143,7 +165,7 @@ bool removeServerMapping(const QString& server)
     if (!ini.load()) return true;
     const QString section = sectionOf(ini, server);
     if (section.isEmpty()) return true;
-    for (const char* k : {"Backend", "Host", "Port", "Database", "User"})
+    for (const char* k : {"Backend", "Host", "Port", "Database", "User", "SslMode", "SslRootCert"})
         ini.removeKey(section, QString::fromLatin1(k));
     return ini.save();
 }

@@ -13,9 +13,14 @@
 //   Port=5432                 ; overrides a port written in Host
 //   Database=tevqz            ; the server's one database
 //   User=tev
+//   SslMode=require           ; prefer (the default), require, verify-ca or verify-full
+//   SslRootCert=/etc/tevqz/office-ca.crt ; the authority verify-ca and verify-full trust
 //   ShareRoot=/mnt/dbserver   ; see paths.h
 //
-// Passwords are never kept there; they come from the user's own store.
+// Passwords are never kept there; they come from the user's own store, and
+// they go only to a server this file registers (a section of its name, or
+// "(local)"): a name typed at sign-in that the file does not hold is
+// refused before anything is sent to it.
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -28,14 +33,20 @@ struct ServerMapping {
     int port = 5432;
     QString serverDatabase = QStringLiteral("tevqz");
     QString user;                 // empty: libpq's default (the login name)
+    QString sslMode = QStringLiteral("prefer");
+    QString sslRootCert = {};     // empty: libpq's default
 };
+
+// The TLS modes a server may be set to; anything else is refused.
+bool isKnownSslMode(const QString& mode);
 
 // Connection settings template for `server`: backend, and for PostgreSQL
 // host, port, server database and user; database, file and password are for
 // the caller to fill. Throws Error(err::CannotOpen) for an empty name, a bad
 // port or an unknown backend in the setting file.
 ConnectionSettings serverSettings(const QString& server);
-// True when `server` is "(local)" or the setting file has a section for it.
+// True when `server` is "(local)" or the setting file has a section for it:
+// the servers a password may be sent to.
 bool hasServerMapping(const QString& server);
 
 // Writes or removes the mapping of a server name in the machine setting file

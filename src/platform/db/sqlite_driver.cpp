@@ -3,6 +3,7 @@
 #include "platform/db/recordset_impl.h"
 
 #include "platform/cp932.h"
+#include "platform/file_modes.h"
 #include "platform/textfold.h"
 
 #include <QDateTime>
@@ -1277,7 +1278,10 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
                         SQLITE_CANTOPEN, QStringLiteral("08001"));
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const bool made = create && !QFileInfo::exists(file);
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    if (rc == SQLITE_OK && made) // SQLite's own 0644 under the mask: the rights any new file gets
+        QFile::setPermissions(file, filemodes::newFilePermissions());
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);

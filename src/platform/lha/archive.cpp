@@ -1,6 +1,8 @@
 #include "platform/lha/archive.h"
 
 #include "platform/cp932.h"
+#include "platform/file_modes.h"
+#include "platform/file_names.h"
 #include "platform/lha/crc16.h"
 #include "platform/lha/lh5_encoder.h"
 #include "platform/paths.h"
@@ -68,26 +70,57 @@ QDateTime fromDosTime(std::uint32_t t)
     return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
 }
 
-// Splits stored name bytes into parts at '/', '\\' and 0xFF, never inside a
-// double-byte character (whose second byte may be 0x5C).
-QList<QByteArray> nameParts(const QByteArray& bytes)
+// A stored name decoded: the bytes are split at 0xFF (LHA's folder mark,
+// never part of a character), each piece is read as Shift-JIS characters,
+// and only a slash or backslash that is a character of its own separates
+// folders. A lead byte whose next byte cannot end a pair leaves that byte
+// standing alone; when it is a slash or a backslash the name is marked
+// unsafe (what was shown as one character would become a folder), and so is
+// a name holding a NUL.
+struct NameText {
+    QStringList parts;
+    QList<QByteArray> bytes; // the parts as stored
+    bool unsafe = false;
+};
+
+NameText decodeName(const QByteArray& stored)
 {
-    QList<QByteArray> parts;
-    QByteArray part;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (cp932::isLeadByte(b) && i + 1 < bytes.size()) {
-            part += bytes[i];
-            part += bytes[++i];
-        } else if (b == '/' || b == '\\' || b == 0xFF) {
-            parts.append(part);
-            part.clear();
-        } else {
-            part += bytes[i];
+    NameText t;
+    const auto trail = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
+    for (const QByteArray& piece : stored.split('\xFF')) {
+        QByteArray part;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const auto b = static_cast<unsigned char>(piece[i]);
+            if (b == 0)
+                t.unsafe = true;
+            if (cp932::isLeadByte(b) && i + 1 < piece.size()) {
+                const auto next = static_cast<unsigned char>(piece[i + 1]);
+                if (trail(next)) {
+                    part += piece[i];
+                    part += piece[++i];
+                    continue;
+                }
+                if (next == '/' || next == '\\')
+                    t.unsafe = true;
+            }
+            if (b == '/' || b == '\\') {
+                t.bytes.append(part);
+                part.clear();
+            } else {
+                part += piece[i];
+            }
         }
+        t.bytes.append(part);
     }
-    parts.append(part);
-    return parts;
+    for (const QByteArray& b : t.bytes) {
+        QString text = cp932::decode(b);
+        text.replace(QChar(0), QLatin1Char('?')); // shown as it could never be written
+        // The text of a part holds no separator of its own.
+        if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')))
+            t.unsafe = true;
+        t.parts.append(text);
+    }
+    return t;
 }
 
 enum class HeaderResult { Entry, End, Bad };
@@ -302,20 +335,28 @@ HeaderResult readHeader(QFile& f, qint64 fileSize, Entry& e, QString* error)
     // The name: folders of the directory header, then the file name (the
     // name field when there is no file name header).
     QList<QByteArray> parts;
-    if (ext.haveDir)
-        for (const QByteArray& p : nameParts(ext.dirName))
-            if (!p.isEmpty())
-                parts.append(p);
-    const QList<QByteArray> fileParts = nameParts(ext.haveFileName ? ext.fileName : nameField);
-    parts.append(fileParts);
+    QStringList texts;
+    if (ext.haveDir) {
+        const NameText dir = decodeName(ext.dirName);
+        e.unsafeName = dir.unsafe;
+        for (qsizetype i = 0; i < dir.bytes.size(); ++i)
+            if (!dir.bytes[i].isEmpty()) {
+                parts.append(dir.bytes[i]);
+                texts.append(dir.parts[i]);
+            }
+    }
+    const NameText file = decodeName(ext.haveFileName ? ext.fileName : nameField);
+    e.unsafeName = e.unsafeName || file.unsafe;
+    parts.append(file.bytes);
+    texts.append(file.parts);
     if (e.method == "-lhd-") {
         // A symbolic link is stored as "name|target".
         if ((ext.unixPerms >= 0 && (ext.unixPerms & 0170000) == 0120000) || parts.join('/').contains('|'))
             e.symlink = true;
     }
     e.storedName = parts.join('/');
-    e.name = cp932::decode(e.storedName);
-    e.fileName = cp932::decode(fileParts.last());
+    e.name = texts.join(QLatin1Char('/'));
+    e.fileName = file.parts.last();
 
     e.compressedSize = packed;
     e.dataOffset = f.pos();
@@ -444,16 +485,23 @@ bool readEntries(const QString& archive, std::vector<Entry>& entries, QString* e
 
 QString refusalOf(const Entry& e)
 {
+    // The name as the message shows it: a control character as '?'.
+    QString shown = e.name;
+    for (QChar& c : shown)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
     if (e.symlink)
-        return QStringLiteral("「%1」はシンボリックリンクなので展開しません。").arg(e.name);
+        return QStringLiteral("「%1」はシンボリックリンクなので展開しません。").arg(shown);
     if (e.isDirectory())
         return {};
     const QString& n = e.fileName;
-    if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
-        return QStringLiteral("「%1」はファイル名として使えない名前です。").arg(e.name);
+    if (e.unsafeName || n.isEmpty() || n == QLatin1String(".") || n == QLatin1String(".."))
+        return QStringLiteral("「%1」はファイル名として使えない名前です。").arg(shown);
     for (QChar c : n)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return QStringLiteral("「%1」はファイル名として使えない名前です。").arg(e.name);
+            return QStringLiteral("「%1」はファイル名として使えない名前です。").arg(shown);
+    if (isReservedDeviceName(n))
+        return QStringLiteral("「%1」はファイル名として使えない名前です。").arg(shown);
     return {};
 }
 
@@ -469,15 +517,18 @@ bool eachFileEntry(const QString& archive, QString* error, Each each)
     std::vector<Entry> entries;
     if (!openForRead(f, error) || !readAll(f, entries, error))
         return false;
+    // Every name first: an archive with one entry that cannot be written
+    // writes nothing.
     for (const Entry& e : entries) {
         const QString refusal = refusalOf(e);
         if (!refusal.isEmpty()) {
             setError(error, refusal);
             return false;
         }
+    }
+    for (const Entry& e : entries)
         if (e.method != "-lhd-" && !each(f, e))
             return false;
-    }
     return true;
 }
 
@@ -519,8 +570,7 @@ bool extractAll(const QString& archive, const QString& folder, QStringList* writ
         }
         if (e.modified.isValid())
             tmp.setFileTime(e.modified, QFileDevice::FileModificationTime);
-        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
+        tmp.setPermissions(filemodes::newFilePermissions()); // as a file made in place would be
         // rename() replaces the name itself: an existing symbolic link of
         // that name is replaced, never followed.
         if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {

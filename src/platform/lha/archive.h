@@ -3,10 +3,13 @@
 // liblhasa decodes, and writing entries with level-2 headers, -lh5- data
 // (our own encoder) or -lh0- when the data does not shrink.
 //
-// Entry names are Shift-JIS bytes. Folders inside an archive are never
-// created here: extraction writes each entry into one folder under the last
-// part of its name, and refuses an entry that has no usable last part (empty,
-// "." or "..", control characters) or that is a symbolic link. A damaged
+// Entry names are Shift-JIS bytes, decoded before any folder separator is
+// looked for. Folders inside an archive are never created here: extraction
+// writes each entry into one folder under the last part of its name, and
+// refuses an archive with an entry that has no usable last part (empty, "."
+// or "..", control characters, a device name such as CON), whose name holds
+// a NUL or a separator left by a split double-byte character, or that is a
+// symbolic link, before it writes anything. A damaged
 // archive is reported, never trusted: lengths are checked against the file,
 // every entry's data against its CRC and length.
 #include <QByteArray>
@@ -30,6 +33,9 @@ struct Entry {
     std::uint16_t crc = 0;
     QDateTime modified;          // invalid when the header holds none
     bool symlink = false;
+    // A NUL in the name, or a '/' or '\\' left standing by a double-byte
+    // character split in two: refused (refusalOf).
+    bool unsafeName = false;
     std::int64_t headerOffset = 0; // where the entry's header starts
     std::int64_t dataOffset = 0;   // where its data starts
 
@@ -52,7 +58,9 @@ bool testArchive(const QString& archive, QString* error = nullptr);
 // Writes every file entry into `folder` (which must exist) under its last
 // name part, replacing a file of that name; folders of the archive are not
 // created. Each file appears under its name only once its data has proved
-// sound. Stops at the first bad entry; the files written before it stay.
+// sound. An entry refused by its name (refusalOf) refuses the archive before
+// anything is written; at the first entry whose data is bad it stops, and the
+// files written before it stay.
 bool extractAll(const QString& archive, const QString& folder, QStringList* written = nullptr,
                 QString* error = nullptr);
 

@@ -52,24 +52,83 @@ QString CsvWriter::cellText(const Item& item, const Layout& layout)
     return trim(item.prefix) + trim(shown) + trim(item.suffix);
 }
 
-std::vector<QStringList> CsvWriter::sectionLines(const QString& section, const Layout& layout, bool* found) const
+namespace {
+
+// A cell as the file holds it: in double quotes, a double quote inside it doubled.
+QByteArray quoted(const QString& text)
 {
-    std::vector<QStringList> lines;
+    QString t = text;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return '"' + cp932::encode(t) + '"';
+}
+
+// A built line as it is written: every carriage return removed (a line feed
+// inside a cell stays).
+QByteArray finished(QByteArray line)
+{
+    line.replace('\r', QByteArray());
+    return line;
+}
+
+// At most `count` fields of `line` from field `from` on (counted from 1),
+// fields separated by the commas outside double quotes (every double quote
+// switches between outside and inside). `taken` gets the fields taken,
+// `ended` whether the slice reached the end of the line.
+QByteArray slice(const QByteArray& line, int from, int count, int& taken, bool& ended)
+{
+    qsizetype at = 0;
+    bool inside = false;
+    for (int commas = 0; commas < from - 1; ++at) {
+        if (at >= line.size())
+            break;
+        if (line[at] == '"')
+            inside = !inside;
+        else if (line[at] == ',' && !inside)
+            ++commas;
+    }
+    taken = 0;
+    ended = true;
+    if (at >= line.size())
+        return {};
+    qsizetype end = at;
+    int commas = 0;
+    for (; end < line.size(); ++end) {
+        if (line[end] == '"')
+            inside = !inside;
+        else if (line[end] == ',' && !inside && ++commas == count && count > 0)
+            break;
+    }
+    if (end < line.size()) {
+        taken = count;
+        ended = false;
+    } else {
+        taken = commas + 1;
+    }
+    return line.mid(at, end - at);
+}
+
+} // namespace
+
+std::vector<QByteArray> CsvWriter::sectionLines(const QString& section, const Layout& layout, bool* found) const
+{
+    std::vector<QByteArray> lines;
     size_t i = 0;
     while (i < items_.size() && items_[i].section != section)
         ++i;
     *found = i < items_.size();
     while (i < items_.size() && items_[i].section == section) {
         const int row = items_[i].row;
-        QStringList line;
+        QByteArray line;
         for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
+            // Column 1 opens the line (what the row had is dropped); every
+            // other cell follows a comma, so a row that starts in another
+            // column begins with a bare comma.
             if (items_[i].col == 1)
-                line.clear();
-            else if (line.isEmpty())
-                line << QString(); // a line whose first cell is not column 1 starts with a comma
-            line << cellText(items_[i], layout);
+                line = quoted(cellText(items_[i], layout));
+            else
+                line += ',' + quoted(cellText(items_[i], layout));
         }
-        lines.push_back(std::move(line));
+        lines.push_back(finished(line));
     }
     return lines;
 }
@@ -105,38 +164,39 @@ bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
         openSide(side);
     const int from = side == 1 ? title1From_ : titleNFrom_;
     const int to = side == 1 ? title1To_ : titleNTo_;
-    bool found = false;
-    // Cells by their registered column: walk the items again for the columns.
-    std::vector<QStringList> rows;
     size_t i = 0;
     while (i < items_.size() && items_[i].section != section)
         ++i;
-    found = i < items_.size();
+    const bool found = i < items_.size();
     while (i < items_.size() && items_[i].section == section) {
         const int row = items_[i].row;
-        QStringList title, data;
+        QByteArray title, data;
         for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
             const int col = items_[i].col;
-            (col >= from && col <= to ? title : data) << cellText(items_[i], layout);
+            const QByteArray cell = quoted(cellText(items_[i], layout));
+            const bool isTitle = col >= from && col <= to;
+            QByteArray& line = isTitle ? title : data;
+            if (col == (isTitle ? from : to + 1))
+                line = cell;
+            else
+                line += ',' + cell;
         }
+        // The row titles come from side 1 alone.
         if (side == 1)
-            titles_.push_back(title);
-        sides_.back().push_back(data);
+            titles_.push_back(finished(title));
+        sides_.back().push_back(finished(data));
     }
     return found;
 }
 
-bool CsvWriter::writeLines(const QString& path, const std::vector<QStringList>& lines)
+bool CsvWriter::writeLines(const QString& path, const std::vector<QByteArray>& lines)
 {
-    int columns = 0;
-    for (const auto& l : lines)
-        columns = std::max<int>(columns, int(l.size()));
     QSaveFile f(path);
     bool ok = f.open(QIODevice::WriteOnly);
     for (const auto& l : lines) {
         if (!ok)
             break;
-        ok = f.write(encodeLine(l, columns) + "\r\n") >= 0;
+        ok = f.write(l + "\r\n") >= 0;
     }
     return ok && f.commit();
 }
@@ -150,51 +210,42 @@ QString CsvWriter::nameWithSuffix(const QString& path, const QString& suffix)
 
 bool CsvWriter::makeWide(const QString& path)
 {
-    // Each row: its titles, then its data cells of every side in order.
-    std::vector<QStringList> data(titles_.size());
-    for (const auto& side : sides_) {
-        if (side.size() < titles_.size())
+    // The join: each row's data line of side 1, then a comma and the row's
+    // data line of every further side that has one.
+    if (sides_.empty())
+        sides_.emplace_back();
+    std::vector<QByteArray> joined = sides_.front();
+    for (size_t k = 1; k < sides_.size(); ++k) {
+        if (sides_[k].size() < joined.size())
             return false;
-        for (size_t r = 0; r < titles_.size(); ++r)
-            data[r] += side[r];
+        for (size_t r = 0; r < joined.size(); ++r)
+            if (!sides_[k][r].isEmpty())
+                joined[r] += ',' + sides_[k][r];
     }
-    int fields = 0;
-    for (const auto& d : data)
-        fields = std::max<int>(fields, int(d.size()));
-    const int per = split_ > 0 ? split_ : std::max(fields, 1);
-    const int files = split_ > 0 ? std::max(1, (fields + per - 1) / per) : 1;
-    for (int k = 0; k < files; ++k) {
-        std::vector<QStringList> lines;
+    // The write-out: each file holds every row's titles, a comma and the
+    // row's next slice of data fields; the last row decides whether a
+    // further file follows.
+    int from = 1;
+    for (int k = 1;; ++k) {
+        std::vector<QByteArray> lines;
+        int taken = 0;
+        bool ended = true;
         for (size_t r = 0; r < titles_.size(); ++r) {
-            QStringList line = titles_[r];
-            while (line.size() < title1To_ - title1From_ + 1)
-                line << QString();
-            line += data[r].mid(k * per, per);
-            lines.push_back(line);
+            QByteArray data = r < joined.size() ? joined[r] : QByteArray();
+            if (data.startsWith(','))
+                data.remove(0, 1);
+            lines.push_back(titles_[r] + ',' + slice(data, from, split_, taken, ended));
         }
-        const QString name = split_ > 0 ? nameWithSuffix(path, QString::number(k + 1)) : path;
+        const QString name = split_ > 0 ? nameWithSuffix(path, QString::number(k)) : path;
         if (!writeLines(name, lines))
             return false;
+        if (ended)
+            break;
+        from += taken;
     }
     titles_.clear();
     sides_.clear();
     return true;
-}
-
-QByteArray CsvWriter::encodeLine(const QStringList& cells, int columns)
-{
-    QByteArray out;
-    for (int c = 0; c < std::max<int>(columns, int(cells.size())); ++c) {
-        if (c > 0)
-            out += ',';
-        QString text = c < cells.size() ? cells[c] : QString();
-        text.remove(QLatin1Char('\r'));
-        text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        out += '"';
-        out += cp932::encode(text);
-        out += '"';
-    }
-    return out;
 }
 
 bool CsvWriter::close()

@@ -5,9 +5,12 @@
 // which reads the controls' visibility and text at that moment.
 //
 // Output: Shift-JIS, CR LF after every line, every cell in double quotes
-// with a double quote inside a cell doubled. The widest line decides the
-// number of columns: shorter lines are padded with empty cells, so the lines
-// are kept until the file is closed.
+// with a double quote inside a cell doubled (so that every reader, and the
+// field slicing of the wide path, finds the cell's end), cells separated by
+// commas. Each line holds the cells its row has, no more: a row that does
+// not start in column 1 begins with a bare comma. The lines of a file are
+// kept until it is closed and written whole, so a failed write leaves no
+// half file.
 #include "platform/report/layout.h"
 
 #include <QString>
@@ -57,7 +60,9 @@ public:
     bool putSide(const QString& section, int side, const Layout& layout);
     // Writes the joined rows: one file, or with a split count files of that
     // many data fields each, named with "_1", "_2", ... before the
-    // extension. False when a side has fewer rows than side 1 or a file
+    // extension; each line is the row's title cells, a comma and its slice
+    // of data fields, and the last row decides whether a further file
+    // follows. False when a side has fewer rows than side 1 or a file
     // cannot be written.
     bool makeWide(const QString& path);
     // The file name of a suffix: "<name>_<suffix>.csv" (empty: the name).
@@ -66,18 +71,16 @@ public:
     // The cell text: empty for a hidden control, else prefix, shown text and
     // suffix, each trimmed of blanks.
     static QString cellText(const Item& item, const Layout& layout);
-    // One line of the file (without CR LF), padded to `columns` cells.
-    static QByteArray encodeLine(const QStringList& cells, int columns);
 
 private:
     // The lines of the section's rows, as put() builds them.
-    std::vector<QStringList> sectionLines(const QString& section, const Layout& layout, bool* found) const;
-    static bool writeLines(const QString& path, const std::vector<QStringList>& lines);
+    std::vector<QByteArray> sectionLines(const QString& section, const Layout& layout, bool* found) const;
+    static bool writeLines(const QString& path, const std::vector<QByteArray>& lines);
     std::vector<Item> items_;
     int split_ = 0, title1From_ = 1, title1To_ = 0, titleNFrom_ = 1, titleNTo_ = 0;
-    std::vector<QStringList> titles_;
-    std::vector<std::vector<QStringList>> sides_;
-    std::vector<QStringList> lines_;
+    std::vector<QByteArray> titles_;
+    std::vector<std::vector<QByteArray>> sides_;
+    std::vector<QByteArray> lines_;
     std::optional<QString> file_;
 };
 

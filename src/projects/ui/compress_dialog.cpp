@@ -97,7 +97,7 @@ std::optional<SaveChoice> askSaveChoice(const QString& kind, const QString& obje
 
 } // namespace archives
 
-Frm_FDD_Write::Frm_FDD_Write(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
+Frm_FDD_Write::Frm_FDD_Write(archives::ArchiveHost& host, QWidget* parent) : dialogs::ModelessDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("物件圧縮保存"));
     auto* v = new QVBoxLayout(this);
@@ -167,13 +167,12 @@ void Frm_FDD_Write::saveClicked()
     close();
 }
 
-void Frm_FDD_Write::closeEvent(QCloseEvent* e)
+void Frm_FDD_Write::windowClosed()
 {
     if (!released_ && kind_ != archives::kKindDrawing && kind_ != archives::kKindShot && !objectName_.isEmpty()) {
         released_ = true;
         mdlChgSQL::HaitaUnlock(host_.state(), QStringLiteral("32"),
                                archives::kDbPrefix + objectName_);
     }
-    e->accept();
     emit closed();
 }

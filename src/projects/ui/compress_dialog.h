@@ -19,7 +19,7 @@
 //      "Q80_<object name>" (not for kinds "5" and "6").
 // The run itself is archives::saveDatabase / saveLearningMaster /
 // saveDrawingFolder (projects/compressed_save.h).
-#include <QDialog>
+#include "common/ui/modal_dialog.h"
 #include <QString>
 #include <optional>
 
@@ -52,7 +52,7 @@ std::optional<SaveChoice> askSaveChoice(const QString& kind, const QString& obje
 
 } // namespace archives
 
-class Frm_FDD_Write : public QDialog {
+class Frm_FDD_Write : public dialogs::ModelessDialog {
     Q_OBJECT
 public:
     explicit Frm_FDD_Write(archives::ArchiveHost& host, QWidget* parent = nullptr);
@@ -74,7 +74,8 @@ signals:
     void closed();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Every way of closing: what the window took is given back.
+    void windowClosed() override;
 
 private:
     archives::ArchiveHost& host_;

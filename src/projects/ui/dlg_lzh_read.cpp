@@ -16,7 +16,7 @@
 
 namespace mb = platform::mb;
 
-dlgLzhRead::dlgLzhRead(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
+dlgLzhRead::dlgLzhRead(archives::ArchiveHost& host, QWidget* parent) : dialogs::ModelessDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("圧縮読込"));
     auto* v = new QVBoxLayout(this);
@@ -143,11 +143,10 @@ void dlgLzhRead::readClicked()
     close();
 }
 
-void dlgLzhRead::closeEvent(QCloseEvent* e)
+void dlgLzhRead::windowClosed()
 {
     auto& s = host_.state();
     mdlChgSQL::HaitaUseDelAll(s);
     host_.refreshList();
-    e->accept();
     emit closed();
 }

@@ -14,7 +14,7 @@
 // over "物件圧縮ﾌｧｲﾙ読込") and enables the manager again when the window
 // closes; the window deletes itself. Closing it by any path deletes this
 // login's lock rows of code "99" and refreshes the project list.
-#include <QDialog>
+#include "common/ui/modal_dialog.h"
 #include <QString>
 
 namespace archives {
@@ -25,7 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class dlgLzhRead : public QDialog {
+class dlgLzhRead : public dialogs::ModelessDialog {
     Q_OBJECT
 public:
     explicit dlgLzhRead(archives::ArchiveHost& host, QWidget* parent = nullptr);
@@ -55,7 +55,8 @@ signals:
     void closed();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Every way of closing: what the window took is given back.
+    void windowClosed() override;
 
 private:
     archives::ArchiveHost& host_;

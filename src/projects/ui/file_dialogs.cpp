@@ -61,7 +61,7 @@ Frm_DELETE::Frm_DELETE(app::AppState& s, const QString& name, QWidget* parent) :
     g->addLayout(h, 3, 0, 1, 2);
     connect(Command1, &QPushButton::clicked, this, &Frm_DELETE::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
-    func::CenterForm(this, QStringLiteral("s_menu"));
+    func::CenterForm(this);
 }
 
 Frm_DELETE::~Frm_DELETE()
@@ -132,7 +132,7 @@ Frm_Copy::Frm_Copy(app::AppState& s, const QString& source, bool rename, QWidget
     g->addLayout(h, 3, 0, 1, 2);
     connect(closeButton, &QPushButton::clicked, this, &Frm_Copy::close_Click);
     connect(Insert, &QPushButton::clicked, this, &QDialog::reject);
-    func::CenterForm(this, QStringLiteral("s_menu"));
+    func::CenterForm(this);
 }
 
 Frm_Copy::~Frm_Copy()
@@ -188,9 +188,8 @@ frmNew::frmNew(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     halfWidthOnly(txtNumber);
     g->addWidget(txtNumber, 1, 1);
     projects::GuardProjectNameField(txtName);
-    projects::EnterMovesFocusOn(txtName);
-    projects::EnterMovesFocusOn(txtNumber);
     cmdOk = button(QStringLiteral("ＯＫ"), QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true); // Return in either field presses ＯＫ
     cmdCancel = button(QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("cmdCancel"));
     auto* h = new QHBoxLayout;
     h->addStretch();
@@ -199,7 +198,7 @@ frmNew::frmNew(app::AppState& s, QWidget* parent) : QDialog(parent), s_(s)
     g->addLayout(h, 2, 0, 1, 2);
     connect(cmdOk, &QPushButton::clicked, this, &frmNew::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmNew::reject);
-    func::CenterForm(this, QStringLiteral("s_menu"));
+    func::CenterForm(this);
 }
 
 void frmNew::showEvent(QShowEvent* e)
@@ -369,7 +368,7 @@ void Frm_DSelect::build(const QString& label, const QStringList& entries)
     connect(cmdOK, &QPushButton::clicked, this, &Frm_DSelect::cmdOK_Click);
     connect(vaSpread1, &QListWidget::itemDoubleClicked, this, &Frm_DSelect::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    func::CenterForm(this, QString());
+    func::CenterForm(this);
 }
 
 int Frm_DSelect::Display(app::AppState& s, int mode, QString& chosen, QWidget* parent)
@@ -440,7 +439,7 @@ Frm_Copy2::Frm_Copy2(app::AppState& s, int kind, QWidget* parent) : QDialog(pare
     });
     connect(closeButton, &QPushButton::clicked, this, &Frm_Copy2::close_Click);
     connect(Insert, &QPushButton::clicked, this, &QDialog::reject);
-    func::CenterForm(this, QStringLiteral("s_menu"));
+    func::CenterForm(this);
 }
 
 void Frm_Copy2::close_Click()

@@ -49,7 +49,7 @@ const ReadKind& readKind(const QString& kind)
 
 } // namespace
 
-Frm_FDD_Read::Frm_FDD_Read(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
+Frm_FDD_Read::Frm_FDD_Read(archives::ArchiveHost& host, QWidget* parent) : dialogs::ModelessDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("物件圧縮ﾌｧｲﾙ読込"));
     auto* v = new QVBoxLayout(this);
@@ -180,11 +180,10 @@ void Frm_FDD_Read::chooseClicked()
     chosen_.clear();
 }
 
-void Frm_FDD_Read::closeEvent(QCloseEvent* e)
+void Frm_FDD_Read::windowClosed()
 {
     const auto* item = grid_->currentRow() >= 0 ? grid_->item(grid_->currentRow(), 0) : nullptr;
     if (item && !item->text().isEmpty())
         mdlChgSQL::HaitaUnlock(host_.state(), QStringLiteral("33"), item->text().left(qMax(0, item->text().size() - 4)));
-    e->accept();
     emit closed();
 }

@@ -11,7 +11,7 @@
 // caption, returns nullptr when its start failed (the message was shown),
 // else disables the manager, shows the window (not modal) and enables the
 // manager again when the window closes; the window deletes itself.
-#include <QDialog>
+#include "common/ui/modal_dialog.h"
 #include <QString>
 
 namespace archives {
@@ -22,7 +22,7 @@ class QComboBox;
 class QPushButton;
 class QTableWidget;
 
-class Frm_FDD_Read : public QDialog {
+class Frm_FDD_Read : public dialogs::ModelessDialog {
     Q_OBJECT
 public:
     explicit Frm_FDD_Read(archives::ArchiveHost& host, QWidget* parent = nullptr);
@@ -53,7 +53,8 @@ signals:
     void closed();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Every way of closing: what the window took is given back.
+    void windowClosed() override;
 
 private:
     archives::ArchiveHost& host_;

@@ -27,7 +27,7 @@ const QString kDriveNotReady = QStringLiteral("ドライブの準備ができて
 
 } // namespace
 
-Frm_FDD_WriteList::Frm_FDD_WriteList(archives::ArchiveHost& host, QWidget* parent) : QDialog(parent), host_(host)
+Frm_FDD_WriteList::Frm_FDD_WriteList(archives::ArchiveHost& host, QWidget* parent) : dialogs::ModelessDialog(parent), host_(host)
 {
     setWindowTitle(QStringLiteral("名称ﾏｽﾀｰ圧縮保存"));
     auto* v = new QVBoxLayout(this);
@@ -137,10 +137,9 @@ void Frm_FDD_WriteList::run(const QString& base, const QString& destFolder)
     close();
 }
 
-void Frm_FDD_WriteList::closeEvent(QCloseEvent* e)
+void Frm_FDD_WriteList::windowClosed()
 {
     const QString master = currentMaster();
     if (!master.isEmpty())
         mdlChgSQL::HaitaUnlock(host_.state(), kLockSave, archives::kDbPrefix + master);
-    e->accept();
 }

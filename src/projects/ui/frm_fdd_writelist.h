@@ -14,7 +14,7 @@
 // window (not modal) and enables the manager again when it closes; the
 // window deletes itself. Closing it by any path releases lock "32" on the
 // database of the grid's current row.
-#include <QDialog>
+#include "common/ui/modal_dialog.h"
 #include <QString>
 
 namespace archives {
@@ -24,7 +24,7 @@ class ArchiveHost;
 class QPushButton;
 class QTableWidget;
 
-class Frm_FDD_WriteList : public QDialog {
+class Frm_FDD_WriteList : public dialogs::ModelessDialog {
     Q_OBJECT
 public:
     explicit Frm_FDD_WriteList(archives::ArchiveHost& host, QWidget* parent = nullptr);
@@ -48,7 +48,8 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Every way of closing: what the window took is given back.
+    void windowClosed() override;
 
 private:
     archives::ArchiveHost& host_;

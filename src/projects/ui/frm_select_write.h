@@ -7,7 +7,7 @@
 // For the project manager (how to open it): after refusing the two nodes
 // above DATA, call
 //     Frm_SelectWrite::Display(archiveHost, folderPath, managerWindow)
-// with the selected node's folder (share-relative, Windows form, e.g.
+// with the selected node's folder (share-relative, backslash-separated as stored, e.g.
 // "TEV8SVQZ\QZ\DATA\user\"). The window is modal and deletes nothing of
 // the manager's; after a run it refreshes the project list
 // (the host's refreshList) itself.

@@ -126,7 +126,7 @@ dlg_Seek::dlg_Seek(QWidget* parent) : QDialog(parent)
     if (K_LEFT > 0 && K_TOP > 0)
         move(K_LEFT, K_TOP);
     else
-        func::CenterForm(this, QString());
+        func::CenterForm(this);
 }
 
 int dlg_Seek::Display(QString& text, QWidget* parent)
@@ -166,7 +166,7 @@ Dlg_About::Dlg_About(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("Dlg_About"));
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     auto* v = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("TEV/仕上 for Windows ") + kyotu::versionCaption());
+    Label1 = new QLabel(QStringLiteral("TEV/仕上 ") + kyotu::versionCaption());
     Label1->setObjectName(QStringLiteral("Label1"));
     const auto& ver = kyotu::kProgramVersion;
     Label2 = new QLabel(versionText(ver.major, ver.minor, ver.revision));
@@ -188,7 +188,7 @@ QString Dlg_About::versionText(int major, int minor, int revision)
 void Dlg_About::Display(QWidget* parent)
 {
     Dlg_About d(parent);
-    func::CenterForm(&d, QString());
+    func::CenterForm(&d);
     d.exec();
 }
 
@@ -246,7 +246,7 @@ Frm_Kihon::Frm_Kihon(app::AppState& s, QWidget* parent)
     });
     connect(CloseButton, &QPushButton::clicked, this, [this] { Close_Click(); });
     connect(Insert, &QPushButton::clicked, this, [this] { Insert_Click(); });
-    func::CenterForm(this, QString());
+    func::CenterForm(this);
 }
 
 Frm_Kihon* Frm_Kihon::Open(app::AppState& s, QWidget* manager)
@@ -371,7 +371,7 @@ File_cover_save::File_cover_save(const QString& source, const QString& target, Q
     v->addLayout(h);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    func::CenterForm(this, QString());
+    func::CenterForm(this);
 }
 
 bool File_cover_save::Display(const QString& source, const QString& target, QWidget* parent)

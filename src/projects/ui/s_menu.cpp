@@ -3,6 +3,7 @@
 #include "app/lockclear.h"
 #include "app/locks.h"
 #include "app/project_masters.h"
+#include "app/rights.h"
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
 #include "app/ui/lockscreens.h"
@@ -154,7 +155,8 @@ s_menu::s_menu(app::AppState& s, QWidget* parent)
         const int node = it->data(0, Qt::UserRole).toInt();
         if (node < 1 || node >= int(m_.nodes().size()) || it->text(0) == m_.nodes()[node].text)
             return;
-        if (!m_.renameFolder(node, it->text(0))) {
+        if (!app::rights::check(s_, app::rights::Window::Manager, QStringLiteral("foldername"))
+            || !m_.renameFolder(node, it->text(0))) {
             QSignalBlocker b(TreeView1);
             it->setText(0, m_.nodes()[node].text);
         } else {
@@ -837,6 +839,10 @@ void s_menu::runCommand(const QString& key)
     auto it = commands_.find(key);
     if (it == commands_.end())
         return;
+    // A key, a button or a double click reaches a command whose items are
+    // greyed: the same table refuses it here.
+    if (!app::rights::check(s_, app::rights::Window::Manager, key))
+        return;
     const auto run = it.value(); // the command may replace itself
     run();
 }
@@ -849,7 +855,7 @@ void s_menu::updateItem(const QString& name)
     const QString key = keyOf_.value(name);
     if (key.isEmpty())
         return;
-    bool on = commands_.contains(key) && rights_.value(name, true);
+    bool on = commands_.contains(key) && app::rights::allowed(s_, app::rights::Window::Manager, key);
     if (key == QStringLiteral("move"))
         on = on && moveOn_;
     a->setEnabled(on);
@@ -859,37 +865,31 @@ void s_menu::updateAll()
 {
     for (auto it = items_.cbegin(); it != items_.cend(); ++it)
         updateItem(it.key());
+    // A menu is greyed when the rights refuse every command in it.
+    std::function<bool(QMenu*)> anyAllowed = [&](QMenu* m) {
+        bool keyed = false, allowed = false;
+        for (QAction* a : m->actions()) {
+            if (QMenu* sub = a->menu()) {
+                const bool subAllowed = anyAllowed(sub);
+                a->setEnabled(subAllowed);
+                keyed = true;
+                allowed = allowed || subAllowed;
+                continue;
+            }
+            const QString key = keyOf_.value(a->objectName());
+            if (key.isEmpty())
+                continue;
+            keyed = true;
+            allowed = allowed || app::rights::allowed(s_, app::rights::Window::Manager, key);
+        }
+        return allowed || !keyed;
+    };
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* m = top->menu())
+            top->setEnabled(anyAllowed(m));
 }
 
-void s_menu::setRight(const QString& name, bool on)
-{
-    rights_.insert(name, on);
-    if (QAction* a = items_.value(name); a && a->menu())
-        a->setEnabled(on); // a whole menu
-    updateItem(name);
-}
-
-void s_menu::applyRights(const signin::MenuRights& r)
-{
-    const QStringList projectItems = {
-        QStringLiteral("me_bukken"), QStringLiteral("df_EditCheck"), QStringLiteral("mnu_copy"), QStringLiteral("mnu_del"),
-        QStringLiteral("mnu_fread"), QStringLiteral("mnu_cn"), QStringLiteral("mnu_DataRestore"), QStringLiteral("mnu_delTrash"),
-        QStringLiteral("mnu_InitBukken"), QStringLiteral("mnu_frepeir"), QStringLiteral("mnu_pop_EditCheck"),
-        QStringLiteral("mnu_pop_copy"), QStringLiteral("mnu_pop_del"), QStringLiteral("mnu_pop_fread"), QStringLiteral("mnu_pop_cn"),
-        QStringLiteral("mnu_pop_frepeir"), QStringLiteral("mnu_pop_InitBukken")};
-    for (const QString& n : projectItems)
-        setRight(n, r.projectCommands);
-    setRight(QStringLiteral("mnu_Fsv"), r.compressedSave);
-    setRight(QStringLiteral("mnu_pop_Fsv"), r.compressedSave);
-    setRight(QStringLiteral("mnu_delTrash"), r.deleteTrash);
-    setRight(QStringLiteral("me_mst_knri"), r.masterManagement);
-    setRight(QStringLiteral("mnu_LoginUsr"), r.masterManagement);
-    for (const QString& n : {QStringLiteral("mnupopT(0)"), QStringLiteral("mnupopT(1)"), QStringLiteral("mnupopT(3)"),
-                             QStringLiteral("tb_Copy"), QStringLiteral("tb_MoveSelect"), QStringLiteral("tb_Move"),
-                             QStringLiteral("tb_Rename"), QStringLiteral("tb_Delete"), QStringLiteral("tb_Backup"),
-                             QStringLiteral("tb_Restore"), QStringLiteral("mnu_RRbc_2")})
-        setRight(n, r.folderCommands);
-}
+void s_menu::applyRights() { updateAll(); }
 
 void s_menu::moveEnabled(bool on)
 {
@@ -903,7 +903,7 @@ void s_menu::moveEnabled(bool on)
 bool s_menu::Form_Load()
 {
     imText1->setText(QStringLiteral("LOGIN : ") + s_.loginName);
-    setWindowTitle(QStringLiteral("TEV 仕上 for Windows ") + kyotu::versionCaption());
+    setWindowTitle(QStringLiteral("TEV 仕上 ") + kyotu::versionCaption());
     try {
         if (modDBCommon::KihonJoho_Open(s_))
             if (auto* c = modDBCommon::Get(s_, modDBCommon::Shared::KihonJoho))

@@ -6,7 +6,8 @@
 // Every menu item, pop-up item and toolbar button exists under its control
 // name (objectName). An item runs the command registered under its command
 // key; an item whose command is not registered stays disabled. The rights
-// of the login switch the items named by the rights table on top of that.
+// of the login (app/rights.h) grey the items on top of that, and a command
+// they refuse is refused with the system's message however it is reached.
 #include "app/appstate.h"
 #include "app/signin.h"
 #include "projects/compressed_save.h"
@@ -48,8 +49,9 @@ public:
     // The load steps; false when the system file is being edited (the
     // window then closes and the program ends).
     bool Form_Load();
-    // The rights of the signed-in login, applied after the window is shown.
-    void applyRights(const signin::MenuRights& r);
+    // Greys the items by the rights of the signed-in login (the state's
+    // rights text and edition, app/rights.h); run again once they are set.
+    void applyRights();
 
     // How a project opens into the editing shell (not owned); without it
     // the open commands and the recent projects stay disabled.
@@ -71,6 +73,9 @@ public:
     bool hasCommand(const QString& key) const { return commands_.contains(key); }
     // The item by control name (menus, pop-ups, toolbar buttons "tb_" + key).
     QAction* item(const QString& name) const { return items_.value(name); }
+    // Every item's control name, and the command key an item runs (empty for none).
+    QStringList itemNames() const { return items_.keys(); }
+    QString commandOf(const QString& name) const { return keyOf_.value(name); }
     QMenu* listPopup() const { return mnu_pop; }
     QMenu* treePopup() const { return mnupopupTree; }
 
@@ -111,7 +116,6 @@ private:
     void registerOwnCommands();
     void updateItem(const QString& name);
     void updateAll();
-    void setRight(const QString& name, bool on);
     void moveEnabled(bool on);
     void treeClicked(QTreeWidgetItem* item);
     void saveLayout();
@@ -127,7 +131,6 @@ private:
     std::unique_ptr<archives::ArchiveHost> archiveHost_;
     QHash<QString, QAction*> items_;
     QHash<QString, QString> keyOf_;
-    QHash<QString, bool> rights_;
     QHash<QString, std::function<void()>> commands_;
     bool moveOn_ = false;
     bool unloading_ = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/report/printer.h"
 
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProgressBar>
 
 namespace reports_ui {
@@ -44,12 +45,23 @@ int QtReportServices::selectPages(mdlACT::RunContext& ctx)
 
 bool QtReportServices::choosePrinter(QWidget* owner)
 {
-    // Printing to a PDF file is offered beside the installed printers: on a
-    // workstation without a printer it is the only way to get a report out.
+    // Only the printer chosen is taken over: the copies, the orientation,
+    // the paper and the duplex setting stay the current printer's (the
+    // dialog opens with them, landscape).
+    const QPrinter::DuplexMode duplex = printer_.duplex();
+    const int copies = printer_.copyCount();
+    const QPageLayout layout = printer_.pageLayout();
+    printer_.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer_, owner);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // Printing to a file is offered only where no printer is installed:
+    // there it is the one way to get a report out.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, QPrinterInfo::availablePrinterNames().isEmpty());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    return dialog.exec() == QDialog::Accepted;
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    printer_.setDuplex(duplex);
+    printer_.setCopyCount(copies);
+    printer_.setPageLayout(layout);
+    return chosen;
 }
 
 namespace {

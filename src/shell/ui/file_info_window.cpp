@@ -37,7 +37,7 @@ Frm_FileInfomation::Frm_FileInfomation(platform::db::Connection& c, QWidget* par
     } catch (const platform::Error& e) {
         shellcopy::showDbError(e);
     }
-    func::CenterForm(this, {});
+    func::CenterForm(this);
 }
 
 void Frm_FileInfomation::Display(platform::db::Connection& c, QWidget* parent)

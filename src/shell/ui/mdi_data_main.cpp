@@ -2,11 +2,13 @@
 
 #include "app/editflags.h"
 #include "app/locks.h"
+#include "app/rights.h"
 #include "common/pickers.h"
 #include "common/ui/pickers.h"
 #include "common/ui/window_helpers.h"
 #include "common/settings_files.h"
 #include "common/window_helpers.h"
+#include "common/ui/shell_child.h"
 #include "common/ui/zoom.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -116,6 +118,8 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
     picPrg->hide();
     resize(1024, 720);
     project_->toolWindows().attach(&ownWindows_);
+    // The active child's menus are shown in the shell's bar.
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { showChildMenus(); });
 }
 
 MDI_data_main::~MDI_data_main()
@@ -227,16 +231,17 @@ void MDI_data_main::buildMenus()
         ++openKind;
         for (QMenu* m : {mst, add}) {
             QAction* a = m->addAction(QString::fromUtf8(k));
-            a->setEnabled(false);
+            a->setEnabled(links_.pickers != nullptr);
             connect(a, &QAction::triggered, this, [this, openKind, additions = m == add] {
                 if (links_.pickers)
                     links_.pickers->openPicker(openKind, additions);
             });
         }
     }
-    items(master, {{"mnu_TANI_MST", "単位ﾏｽﾀｰ(&C)", kNone}, {"mnu_YOUTO_MST", "用途ﾏｽﾀｰ(&D)", kNone},
-                   {"mnu_KOUZOU_MST", "構造ﾏｽﾀｰ(&E)", kNone}, {"mnu_siage_MST", "仕上ﾘｽﾄﾌｧｲﾙ(&F)", kNone}});
-    logical_["mnu_MASTER"] = false;
+    // The masters' maintenance as the project manager opens it.
+    items(master, {{"mnu_TANI_MST", "単位ﾏｽﾀｰ(&C)", C(Cmd::TaniMst)}, {"mnu_YOUTO_MST", "用途ﾏｽﾀｰ(&D)", C(Cmd::YotoMst)},
+                   {"mnu_KOUZOU_MST", "構造ﾏｽﾀｰ(&E)", C(Cmd::KozoMst)},
+                   {"mnu_siage_MST", "仕上ﾘｽﾄﾌｧｲﾙ(&F)", C(Cmd::SiageListMst)}});
 
     // 印刷 is a command of its own on the menu bar, without items.
     QAction* print = bar_->addAction(QStringLiteral("印刷(&P)"));
@@ -370,7 +375,9 @@ void MDI_data_main::applyControl(const QString& name)
     if (editScreen_ && editCommands_ && name == QLatin1String("mnu_HENSYUU"))
         on = true; // a screen's editing commands hold the menu on
     const auto c = commandOf_.find(name);
-    if (c != commandOf_.end() && !isAvailable(c.value()))
+    if (c != commandOf_.end()
+        && (!isAvailable(c.value())
+            || !app::rights::allowed(s_, app::rights::Window::Shell, shell::commandKey(c.value()))))
         on = false;
     if (QAction* a = actions_.value(name))
         a->setEnabled(on);
@@ -519,10 +526,10 @@ void MDI_data_main::zoomActiveScreen(int index)
 {
     if (index < 0 || index > 6)
         return;
-    QMdiSubWindow* w = mdiArea ? mdiArea->activeSubWindow() : nullptr;
-    QWidget* screen = w ? w->widget() : nullptr;
-    if (screen && screen->metaObject()->indexOfMethod("mnu_ViewZoom_Click(int)") >= 0) {
-        QMetaObject::invokeMethod(screen, "mnu_ViewZoom_Click", Q_ARG(int, index));
+    QMdiSubWindow* w = mdiArea ? mdiArea->currentSubWindow() : nullptr;
+    auto* screen = dynamic_cast<kyotu::ShellChild*>(w ? w->widget() : nullptr);
+    if (screen && screen->zoomsItself()) {
+        screen->zoomTo(index);
         tickZoom(index);
         return;
     }
@@ -541,7 +548,7 @@ void MDI_data_main::tickZoom(int index)
 
 void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
 {
-    if (!isAvailable(cmd))
+    if (!isAvailable(cmd) || !app::rights::check(s_, app::rights::Window::Shell, shell::commandKey(cmd)))
         return;
     if (fromButton && cmd == Cmd::TypeHiroi) {
         bool types = false;
@@ -645,8 +652,12 @@ void MDI_data_main::changeEvent(QEvent* e)
     if (active)
         tested << QStringLiteral("Com_H14");
     const bool screenOpen = std::any_of(tested.begin(), tested.end(), [this](const QString& b) { return !isEnabled(b); });
-    QMdiSubWindow* w = mdiArea->activeSubWindow();
-    if (screenOpen && w && w->widget())
-        QMetaObject::invokeMethod(w->widget(), active ? "Form_Activate" : "Form_Deactivate");
+    QMdiSubWindow* w = mdiArea->currentSubWindow();
+    if (auto* screen = dynamic_cast<kyotu::ShellChild*>(w ? w->widget() : nullptr); screenOpen && screen) {
+        if (active)
+            screen->Form_Activate();
+        else
+            screen->Form_Deactivate();
+    }
 }
 

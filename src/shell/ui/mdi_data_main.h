@@ -68,6 +68,8 @@ public:
     void runCommand(shell::Cmd cmd, bool fromButton = false);
     // Whether a command has its screen.
     bool isAvailable(shell::Cmd cmd) const;
+    // The menu items and buttons that run a command.
+    QStringList controlsOf(shell::Cmd cmd) const { return commandOf_.keys(cmd); }
     // The ｳｨﾝﾄﾞｳ commands of the screens: the shown child windows tiled one
     // above the other (each as wide as the area), side by side (each as high
     // as the area), or cascaded.
@@ -119,6 +121,10 @@ public:
     QProgressBar* prgBar = nullptr;
     QLabel* lblPrg = nullptr;
 
+    // The shell's menu bar now: the active child window's menus in their
+    // order (as ShellChild::screenMenuBar gives them), or the shell's own.
+    QMenuBar* shellMenuBar() const { return bar_; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -151,6 +157,16 @@ private:
     void toggleV32Mode();
     void openRoomRestore();
     void applyControl(const QString& name);
+    // ---- the menu bar of the active child window ----
+    void showChildMenus();
+    void fillWindowList(QMenu* menu);
+    QList<QAction*> ownTops_;                  // the shell's own top menus, in order
+    QHash<QString, QMenu*> emptyTops_;         // the heads a child's bar lacks, shown off
+    QPointer<QWidget> menuChild_;              // the child whose menus are shown
+    QMetaObject::Connection menuChildGone_;
+    // ---- size and place kept between projects ----
+    void restorePlace();
+    void storePlace();
 
     std::unique_ptr<app::OpenProject> project_;
     shell::ShellWindows ownWindows_{*this};

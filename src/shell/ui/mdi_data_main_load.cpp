@@ -32,8 +32,7 @@ bool MDI_data_main::Load()
 {
     applyEditionTexts(s_.kihonJohoOpt);
     setWindowTitle(shell::kDesignCaption);
-    if (manager_)
-        move(manager_->pos());
+    restorePlace();
 
     app::ProjectOptions& o = project_->options();
     actions_["SkipZogen"]->setVisible(true);
@@ -239,6 +238,7 @@ bool MDI_data_main::queryClose()
 
 void MDI_data_main::unloadShell()
 {
+    storePlace();
     const QString name = project_->name();
     // The project's database set to close, then every connection closed.
     project_->close();

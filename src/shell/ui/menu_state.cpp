@@ -40,9 +40,9 @@ const QStringList kDrawing{"Digitaiza", "DigitaizaIn", "ShiageList"};
 
 void shellTops(ShellControls& c, bool on)
 {
-    // 編集 and ﾏｽﾀｰ never come on in the shell.
+    // 編集 comes on only with a screen's editing commands (the shell's own state).
     for (const QString& t : kTopMenus)
-        c.setEnabled(t, on && t != QLatin1String("mnu_HENSYUU") && t != QLatin1String("mnu_MASTER"));
+        c.setEnabled(t, on && t != QLatin1String("mnu_HENSYUU"));
 }
 
 // The shell entries of each input screen: its menu item and its button.

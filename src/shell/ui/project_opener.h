@@ -4,7 +4,7 @@
 // takes its open locks (or takes over those its creator holds), brings the
 // schema and the work tables up to date, reads the project's master choice
 // into it, and shows the shell
-// with the caption "TEV 仕上 for Windows Ver.8.0    <name>", hiding the
+// with the caption "TEV 仕上 Ver.8.0    <name>", hiding the
 // manager. The shell owns the open project and deletes itself when closed.
 #include "projects/manager.h"
 #include "shell/shell_links.h"

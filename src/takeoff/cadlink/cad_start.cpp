@@ -1,6 +1,7 @@
 #include "takeoff/cadlink/cad_start.h"
 
 #include "common/settings_files.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 #include "takeoff/cadlink/cad_files.h"
 
@@ -23,6 +24,12 @@ long long Cad_Start(platform::ProgramStarter& starter, const StartTarget& target
     arguments << target.drawingFolder + QLatin1Char('/');
     if (open && !drawing.isEmpty())
         arguments << drawing + QStringLiteral(".FDR");
+    // A drawing or folder the program would read as an option starts nothing.
+    for (const QString& name : {target.drawingFolder, open ? drawing : QString()})
+        if (platform::looksLikeOption(name)) {
+            platform::msgBox(platform::unusableNameText(name), platform::mb::Exclamation);
+            return 0;
+        }
     func::WriteIni(drawingMemoryFile(), QStringLiteral("前回"), target.projectName, drawing);
 
     const CadPair pair = installedPair();

@@ -5,7 +5,8 @@
 //
 // The program gets an argument list: in mode 2 the close flag first, then
 // the project's drawing folder (with a trailing '/'), then, when a drawing
-// is opened, "<drawing>.FDR".
+// is opened, "<drawing>.FDR". A drawing (or folder) beginning with '-' is
+// refused with "「<name>」は名前として使用できません。" and nothing starts.
 #include "platform/process_start.h"
 
 #include <QString>

@@ -58,8 +58,10 @@ struct HashiraBufRow {
 
 // The symbols of a shot outline (O_ショット座標 by shot code) or, with
 // `pillar`, of the pillars of a room (O_柱型 / O_柱型TYPE by 柱型キー１),
-// with the unsaved pillar rows standing in as the Part's rules say.
-// False when no symbols are available.
+// with the unsaved pillar rows (the symbol and the perimeter of each) taken
+// instead when there are any and the stored rows give nothing or, for the
+// pillars, no more rows than the unsaved ones. False when no symbols are
+// available.
 bool Load_KigoLengths(platform::db::Connection& db, double shotCode, double pillarKey, bool pillar, int kind,
                       const std::vector<HashiraBufRow>& hashiraBuf, std::vector<KigoLength>& out);
 

@@ -226,6 +226,13 @@ QHash<long long, double> RoomStore::pillarAreas() const
     return pillars;
 }
 
+bool RoomStore::exists(long long key1) const
+{
+    return !db_.scalar(QStringLiteral("SELECT キー１ FROM ") + rooms() + QStringLiteral(" WHERE キー１ = ?"),
+                       {platform::Value(key1)})
+                .isEmpty();
+}
+
 std::vector<Row> RoomStore::load(int category, bool editionOne) const
 {
     std::vector<Row> rows;

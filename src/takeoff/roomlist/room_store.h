@@ -103,6 +103,8 @@ public:
     // The rooms of a category in `キー２` order as grid rows (no spare rows).
     // `editionOne`: column 25 carries `D1_Chk`.
     std::vector<Row> load(int category, bool editionOne = false) const;
+    // Whether a room of the take-off kind with this `キー１` is stored.
+    bool exists(long long key1) const;
 
     // Writes the grid rows back: rooms with a key are updated, or deleted
     // when emptied; rows with content and no key are new rooms; each written

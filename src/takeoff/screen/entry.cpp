@@ -262,18 +262,7 @@ QString CachedCodeNames::name(int kind, const QString& code, const QString& item
     case 8: return caches_.getName(meisho::projectKind(meisho::NameTable::Zairyo), code, item);
     case 10: return caches_.getName(meisho::kCacheKindUnit, code);
     case 11: return caches_.getName(meisho::projectKind(meisho::NameTable::Basho), code);
-    case 9: {
-        for (platform::db::Connection* db : {project_, nameMaster_}) {
-            if (!db)
-                continue;
-            auto rs = db->query(QStringLiteral("SELECT 分類名称 FROM %1 WHERE 分類2 = ? AND 分類3 = ?")
-                                    .arg(meisho::tableName(meisho::NameTable::Tekiyo)),
-                                {Value(code), Value(item)});
-            if (!rs->eof())
-                return textOf(rs->value(0));
-        }
-        return {};
-    }
+    case 9: return modMstBuf::ReadSpecName(project_, nameMaster_, code, item);
     default: return {};
     }
 }

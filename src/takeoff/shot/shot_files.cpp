@@ -1,6 +1,7 @@
 #include "takeoff/shot/shot_files.h"
 
 #include "platform/cp932.h"
+#include "platform/file_names.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -152,7 +153,13 @@ long long startShotProgram(platform::ProgramStarter& starter, const QString& sho
         platform::msgBox(QStringLiteral("QZ8SHOT.EXE ファイルが存在しません。"), platform::mb::Exclamation);
         return 0;
     }
-    return starter.start(program, {outlineFile(), shotFolder + QLatin1Char('/'), platform::paths::systemFolder() + QLatin1Char('/')});
+    const QStringList arguments{outlineFile(), shotFolder + QLatin1Char('/'), platform::paths::systemFolder() + QLatin1Char('/')};
+    for (const QString& a : arguments)
+        if (platform::looksLikeOption(a)) { // never for the absolute paths made here
+            platform::msgBox(platform::unusableNameText(a), platform::mb::Exclamation);
+            return 0;
+        }
+    return starter.start(program, arguments);
 }
 
 ShotPoll::Tick ShotPoll::poll()

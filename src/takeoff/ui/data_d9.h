@@ -28,6 +28,7 @@
 #include "takeoff/screen/row_fixing.h"
 #include "takeoff/screen/steps.h"
 #include "common/grid_rowops.h"
+#include "common/ui/shell_child.h"
 #include "common/zoom.h"
 #include "finishlist/check_view.h"
 
@@ -86,7 +87,7 @@ public:
     virtual void openCodeSearch(Data_D9& screen) = 0;
 };
 
-class Data_D9 : public QWidget, public RoomTaker, public pickers::PickReceiver {
+class Data_D9 : public QWidget, public RoomTaker, public pickers::PickReceiver, public kyotu::ShellChild {
     Q_OBJECT
 public:
     // The load step runs here: tables of the kind, colours, lists, the
@@ -132,7 +133,11 @@ public:
     // font, header and row heights always, the column widths too while
     // g_FieldChangeFlag is 0. With g_RMenuFlag -1 as well (a row command
     // runs) the zoom in use is undone first, so nothing is scaled twice.
-    Q_INVOKABLE void mnu_ViewZoom_Click(int index);
+    void mnu_ViewZoom_Click(int index);
+    // kyotu::ShellChild: the shell's zoom goes to the take-off; its menus are shown in the shell's bar.
+    bool zoomsItself() const override { return true; }
+    void zoomTo(int index) override { mnu_ViewZoom_Click(index); }
+    QMenuBar* screenMenuBar() const override;
     const func::ZoomFactor& zoom() const { return zoom_; }
     // 列幅を標準に戻す(&U): the standard widths of the display mode, stored
     // as the mode's widths.

@@ -944,4 +944,6 @@ void Data_D9::excelNamePaste(int variant)
     leaveItemCell(g.activeCol(), g.activeRow(), g.activeCol(), g.activeRow());
 }
 
+QMenuBar* Data_D9::screenMenuBar() const { return layout() ? qobject_cast<QMenuBar*>(layout()->menuBar()) : nullptr; }
+
 } // namespace takeoff::ui

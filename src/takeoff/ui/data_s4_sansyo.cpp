@@ -166,11 +166,7 @@ void Data_S4_Sansyo::takeRoom()
     const long long key = model_->text(cKey1, model_->activeRow()).trimmed().toLongLong(&ok);
     if (ok) {
         try {
-            const platform::Value found =
-                db_->scalar(QStringLiteral("SELECT キー１ FROM ") + QString::fromUtf16(meisho::takeoffTables(kind_).rooms)
-                                + QStringLiteral(" WHERE キー１ = ?"),
-                            {platform::Value(key)});
-            if (found.isEmpty()) {
+            if (!RoomStore(*db_, QString(), kind_).exists(key)) {
                 platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
                 load();
                 return;

@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/test_data_root.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -133,10 +134,14 @@ TEST_F(ProgressTest, PrintWindowBarOperations)
 TEST_F(ProgressTest, RunWindowOnlyItsJobClosesItAndItsPlaceIsKept)
 {
     const QRect s = QGuiApplication::primaryScreen()->geometry();
+    // The window the job runs from: the active one.
     QWidget menu;
-    menu.setObjectName(QStringLiteral("s_menu"));
     menu.setGeometry(s.x() + 100, s.y() + 60, 700, 500);
     menu.show();
+    menu.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &menu; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &menu);
 
     auto& w = sak_jyoho::instance();
     EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);

@@ -32,6 +32,7 @@ using platform::db::Connection;
 namespace {
 
 const QString kProject = QStringLiteral("物件");
+const QString kProjectDb = QStringLiteral("Q80_") + kProject;
 
 class NameChangeTest : public testsupport::DbTest {
 protected:
@@ -57,7 +58,6 @@ protected:
         master_->execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('4', '00', '000', '003', '床材')"));
         s_.cnSystem = sys_.get();
         s_.loginName = QStringLiteral("田中");
-        s_.bukkenDBName = QStringLiteral("Q80_") + kProject;
         project_ = std::make_unique<app::OpenProject>(s_, kProject);
         project_->loadMasters();
         ASSERT_TRUE(project_->openConnections());
@@ -221,8 +221,7 @@ TEST_P(NameChangeTest, AFailedSaveKeepsTheKindTheGridAndTheLock)
     auto sys2 = connect(QStringLiteral("Q80_ＱＺ基本情報"));
     other.cnSystem = sys2.get();
     other.loginName = QStringLiteral("佐藤");
-    other.bukkenDBName = s_.bukkenDBName;
-    EXPECT_TRUE(name_additions::KubunLock(other, other.bukkenDBName, NameTable::Bubun));
+        EXPECT_TRUE(name_additions::KubunLock(other, kProjectDb, NameTable::Bubun));
     // Mended, the close goes through.
     w.grid().setText(1, 3, QStringLiteral("3"));
     EXPECT_TRUE(w.close());
@@ -235,8 +234,7 @@ TEST_P(NameChangeTest, AKindHeldByAnotherLoginIsRefusedWithTheirName)
     auto sys2 = connect(QStringLiteral("Q80_ＱＺ基本情報"));
     other.cnSystem = sys2.get();
     other.loginName = QStringLiteral("佐藤");
-    other.bukkenDBName = s_.bukkenDBName;
-    ASSERT_FALSE(name_additions::KubunLock(other, other.bukkenDBName, NameTable::Kamoku));
+        ASSERT_FALSE(name_additions::KubunLock(other, kProjectDb, NameTable::Kamoku));
     name_change& w = open();
     messages_->answer(platform::mb::OK);
     w.Com_Kubun[7]->click(); // 材料

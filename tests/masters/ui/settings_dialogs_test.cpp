@@ -23,6 +23,7 @@
 #include <QTest>
 
 using platform::Value;
+namespace mb = platform::mb;
 
 TEST(OptCodeChecks, StartValues)
 {
@@ -297,14 +298,27 @@ TEST_P(KamokuComTest, CodesNamedTypedCheckedAndStored)
         all[size_t(i)] = i == 1 || i == 5 || i == 11 ? QString() : QStringLiteral("5");
     for (int i = 0; i < KamokuSet::kCount; ++i)
         w.Code[i]->setText(all[size_t(i)]);
+    // Empty boxes: one question naming them all; Cancel (its default, and
+    // Esc) goes back to the first of them, and so does a second try.
+    const QString question = QStringLiteral("木製建具工事、建具モルタル、木材本体のｺｰﾄﾞが未入力です。\r\n"
+                                            "ｺｰﾄﾞ未入力の場合、科目セットができません。\r\n\r\n"
+                                            "はい：未入力のまま保存して閉じる\r\nいいえ：保存せずに閉じる\r\nｷｬﾝｾﾙ：入力に戻る");
+    for (int i = 0; i < 2; ++i) {
+        messages_->clear();
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        ASSERT_EQ(messages_->calls().size(), 1u);
+        EXPECT_EQ(messages_->calls()[0].text, question);
+        EXPECT_EQ(messages_->calls()[0].buttons, mb::YesNoCancel);
+        EXPECT_EQ(messages_->calls()[0].defaultButton, mb::Cancel);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.focusWidget(), w.Code[1]);
+    }
+    EXPECT_EQ(stored(*settings_).value(0), QStringLiteral("012"));
+    // Yes saves as typed.
+    messages_->clear();
+    messages_->answer(mb::Yes);
     QTest::mouseClick(w.Command1, Qt::LeftButton);
-    QStringList shown;
-    for (const auto& c : messages_->calls())
-        shown << c.text;
-    EXPECT_EQ(shown, QStringList({QStringLiteral("木製建具工事のｺｰﾄﾞが未入力です。入力してください"),
-                                  QStringLiteral("建具モルタルのｺｰﾄﾞが未入力です。入力してください"),
-                                  QStringLiteral("木材本体のｺｰﾄﾞが未入力です。入力してください"),
-                                  QStringLiteral("ｺｰﾄﾞ未入力の場合、科目セットができません")}));
+    EXPECT_EQ(messages_->calls().size(), 1u);
     EXPECT_FALSE(w.isVisible());
     QStringList expected;
     for (const QString& c : all)
@@ -323,6 +337,7 @@ TEST_P(KamokuComTest, ProjectRowRefreshesTheOpenProjectsDefaults)
         w.Code[i]->setText(QStringLiteral("201"));
     EXPECT_EQ(w.Name[3]->text(), QStringLiteral(" 追加")); // the project's own names first
     w.Code[8]->clear();                                      // 建具内装, slot 11
+    messages_->answer(mb::Yes);                              // saved with the empty box
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_EQ(options.kamokuSetCd[1], QStringLiteral("201"));
     EXPECT_EQ(options.kamokuSetCd[11], QStringLiteral("000")); // an empty box is "000" in memory
@@ -352,8 +367,32 @@ TEST_P(KamokuComTest, AFailedSaveKeepsTheRowAndTheWindow)
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Code[0]->text(), QStringLiteral("9"));
-    EXPECT_EQ(messages_->calls().size(), 1u);
+    ASSERT_EQ(messages_->calls().size(), 1u);
+    EXPECT_TRUE(messages_->calls()[0].text.endsWith(QStringLiteral("保存せずに閉じますか？")));
+    EXPECT_EQ(messages_->calls()[0].defaultButton, mb::No);
     EXPECT_EQ(locks(), 1);
+    // Leaving without saving is the user's choice.
+    messages_->answer(mb::Yes);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(locks(), 0);
+}
+
+// Empty boxes and No: the window closes without writing and gives its lock back.
+TEST_P(KamokuComTest, EmptyBoxesCloseWithoutSavingWhenTheUserSaysSo)
+{
+    settings_->execute(QStringLiteral("INSERT INTO 科目設定 (建具本体) VALUES ('012')"));
+    const QStringList before = stored(*settings_);
+    lock("05", "Q80_科目設定");
+    Kamoku_Com w(s_, *settings_, nullptr, master_.get(), QStringLiteral("Q80_科目設定"));
+    w.show();
+    w.Code[0]->setText(QStringLiteral("7"));
+    messages_->answer(mb::No);
+    w.close(); // the close box
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(messages_->calls().size(), 1u);
+    EXPECT_EQ(stored(*settings_), before);
+    EXPECT_EQ(locks(), 0);
 }
 
 TEV_DB_TEST_SUITE(KamokuComTest);

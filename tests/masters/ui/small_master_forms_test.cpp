@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -118,13 +119,22 @@ TEST_P(SmallMasterFormsTest, EachEditorShowsItsFixedCodesAndWritesExactlyThatMan
             EXPECT_EQ(g.text(2, 7), QString()); // a single blank shows empty
         }
 
-        // Every column shows inside the grid without scrolling sideways.
+        // Every column shows inside the grid without scrolling sideways,
+        // under its heading label; the grid has no header row of its own.
         form.show();
         QCoreApplication::processEvents();
+        EXPECT_TRUE(g.isRowHidden(0));
+        EXPECT_TRUE(g.isColHidden(0));
         for (int col = 1; col <= g.maxCols(); ++col) {
             const QRect cell = form.vaSpread1->cellRect(col, 1);
             EXPECT_FALSE(cell.isEmpty()) << "column " << col;
             EXPECT_LE(cell.right(), form.vaSpread1->viewport()->width()) << "column " << col;
+            const QLabel* label = form.heading(col);
+            const QPoint left = label->mapTo(&form, QPoint(0, 0));
+            const QPoint cellLeft = form.vaSpread1->viewport()->mapTo(&form, cell.topLeft());
+            EXPECT_NEAR(left.x(), cellLeft.x(), 2) << "column " << col;
+            EXPECT_NEAR(label->width(), cell.width(), 2) << "column " << col;
+            EXPECT_EQ(label->text(), small_masters::spec(c.kind).headings.value(col - 1));
         }
 
         // Closing untouched rewrites the table with one row per code.

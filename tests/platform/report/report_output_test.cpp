@@ -82,7 +82,7 @@ TEST(ReportPdf, PreviewImageIsPaintedAtTheZoom)
     EXPECT_EQ(QColor(at100.pixel(at100.width() / 2, y)).lightness() < 128, true);
 }
 
-TEST(ReportCsv, SectionsToShiftJisLinesWithQuotesDoubledAndPadded)
+TEST(ReportCsv, SectionsToShiftJisLinesOfTheirOwnCellsWithQuotesDoubled)
 {
     Layout l = LayoutBuilder(QStringLiteral("apCsv"))
                    .section(SectionKind::GroupHeader, QStringLiteral("GroupHeader"), 100)
@@ -104,7 +104,7 @@ TEST(ReportCsv, SectionsToShiftJisLinesWithQuotesDoubledAndPadded)
     w.addItem(1, col, QStringLiteral("Detail"), QStringLiteral("fld数量"), {}, QStringLiteral("㎡"));
     w.addItem(1, col, QStringLiteral("Detail"), {});
     w.addItem(1, col, QStringLiteral("Detail"), {}, QStringLiteral("固定"));
-    col = 2; // a row that starts in column 2 begins with an empty cell
+    col = 2; // a row that starts in column 2 begins with a bare comma
     w.addItem(2, col, QStringLiteral("Detail"), QStringLiteral("fld名称"));
 
     QTemporaryDir dir;
@@ -121,11 +121,13 @@ TEST(ReportCsv, SectionsToShiftJisLinesWithQuotesDoubledAndPadded)
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // Each line holds its own cells, no padding to the widest line; a double
+    // quote inside a cell is doubled.
     const QString expected = QStringLiteral(
-        "\"1階\",\"\",\"\",\"\"\r\n"
-        "\"ｺｰﾄﾞ\",\"\",\"\",\"\"\r\n"
+        "\"1階\",\"\"\r\n"
+        "\"ｺｰﾄﾞ\"\r\n"
         "\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"12.50㎡\",\"\",\"固定\"\r\n"
-        "\"\",\"ﾀｲﾙ \"\"300角\"\",目地\n共\",\"\",\"\"\r\n");
+        ",\"ﾀｲﾙ \"\"300角\"\",目地\n共\"\r\n");
     EXPECT_EQ(f.readAll(), platform::cp932::encode(expected));
     EXPECT_FALSE(w.open(dir.filePath(QStringLiteral("no/such/out.csv"))));
 }
@@ -217,4 +219,65 @@ TEST(ReportCsv, PageSidesJoinedAfterTheRowTitlesAndSplitIntoFiles)
     EXPECT_FALSE(w.makeWide(path));
     EXPECT_EQ(CsvWriter::nameWithSuffix(QStringLiteral("/x/out.csv"), QStringLiteral("内部集計")),
               QStringLiteral("/x/out_内部集計.csv"));
+}
+
+// The split write-out: rows of 12 or 3 data fields (one title column) in
+// files of five fields; the last row decides whether a further file comes,
+// and a row with fewer fields than a file's first gets its titles and a comma.
+TEST(ReportCsv, SplitFilesFollowTheLastRow)
+{
+    LayoutBuilder b(QStringLiteral("apSplit"));
+    b.section(SectionKind::Detail, QStringLiteral("Long"), 100).field(QStringLiteral("t"), 0, 0, 10, 10);
+    for (int i = 1; i <= 12; ++i)
+        b.field(QStringLiteral("d%1").arg(i), 0, 0, 10, 10);
+    Layout l = b.build();
+    CsvWriter w;
+    for (const char* section : {"Long", "Short"}) {
+        int col = 1;
+        w.addItem(1, col, QString::fromLatin1(section), QStringLiteral("t"));
+        for (int i = 1; i <= (section[0] == 'L' ? 12 : 3); ++i)
+            w.addItem(1, col, QString::fromLatin1(section), QStringLiteral("d%1").arg(i));
+    }
+    w.setTitleInfo(5, 1, 1, 1, 1);
+    for (int i = 1; i <= 12; ++i)
+        l.setText(QStringLiteral("d%1").arg(i), QString::number(i));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.csv"));
+    auto build = [&](std::initializer_list<const char*> rows) {
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(f));
+        w.openSide(1);
+        int n = 0;
+        for (const char* section : rows) {
+            l.setText(QStringLiteral("t"), QStringLiteral("R%1").arg(++n));
+            w.putSide(QString::fromLatin1(section), 1, l);
+        }
+        EXPECT_TRUE(w.makeWide(path));
+        QStringList files;
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
+            QFile file(dir.filePath(f));
+            file.open(QIODevice::ReadOnly);
+            files << f + QLatin1Char(':') + platform::cp932::decode(file.readAll());
+        }
+        return files;
+    };
+    const auto fields = [](int a, int b) {
+        QStringList f;
+        for (int i = a; i <= b; ++i)
+            f << QStringLiteral("\"%1\"").arg(i);
+        return f.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(build({"Long", "Long"}),
+              (QStringList{"s_1.csv:\"R1\"," + fields(1, 5) + "\r\n\"R2\"," + fields(1, 5) + "\r\n",
+                           "s_2.csv:\"R1\"," + fields(6, 10) + "\r\n\"R2\"," + fields(6, 10) + "\r\n",
+                           "s_3.csv:\"R1\"," + fields(11, 12) + "\r\n\"R2\"," + fields(11, 12) + "\r\n"}));
+    EXPECT_EQ(build({"Long", "Short"}),
+              (QStringList{"s_1.csv:\"R1\"," + fields(1, 5) + "\r\n\"R2\"," + fields(1, 3) + "\r\n"}));
+    EXPECT_EQ(build({"Short", "Long"}),
+              (QStringList{"s_1.csv:\"R1\"," + fields(1, 3) + "\r\n\"R2\"," + fields(1, 5) + "\r\n",
+                           "s_2.csv:\"R1\",\r\n\"R2\"," + fields(6, 10) + "\r\n",
+                           "s_3.csv:\"R1\",\r\n\"R2\"," + fields(11, 12) + "\r\n"}));
+    // No split count: one file under the given name.
+    w.setTitleInfo(0, 1, 1, 1, 1);
+    EXPECT_EQ(build({"Short"}), (QStringList{"s.csv:\"R1\"," + fields(1, 3) + "\r\n"}));
 }

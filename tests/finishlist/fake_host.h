@@ -8,7 +8,7 @@
 
 namespace finishlist::testing {
 
-class StandInHost : public HostControls {
+class FakeHost : public HostControls {
 public:
     void setPartList(const QStringList&, const QStringList&) override {}
     QString chosenPartCode() const override { return QStringLiteral("001"); }

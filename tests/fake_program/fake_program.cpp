@@ -1,6 +1,6 @@
-// A stand-in for the outside programs (CAD, digitiser, shot drawing) that the
+// A fake of the outside programs (CAD, digitiser, shot drawing) that the
 // tests start: it records its arguments, one per line in UTF-8, into the file
-// named by TEV_STAND_IN_LOG, and, when TEV_STAND_IN_COPY names
+// named by TEV_FAKE_PROGRAM_LOG, and, when TEV_FAKE_PROGRAM_COPY names
 // "source|target" pairs separated by ';', copies each source file to its
 // target (the exchange files a real program would write).
 #include <cstdio>
@@ -11,12 +11,12 @@
 
 int main(int argc, char** argv)
 {
-    if (const char* log = std::getenv("TEV_STAND_IN_LOG")) {
+    if (const char* log = std::getenv("TEV_FAKE_PROGRAM_LOG")) {
         std::ofstream out(log, std::ios::binary | std::ios::trunc);
         for (int i = 1; i < argc; ++i)
             out << argv[i] << '\n';
     }
-    if (const char* copy = std::getenv("TEV_STAND_IN_COPY")) {
+    if (const char* copy = std::getenv("TEV_FAKE_PROGRAM_COPY")) {
         std::stringstream pairs(copy);
         std::string pair;
         while (std::getline(pairs, pair, ';')) {
