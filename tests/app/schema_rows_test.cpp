@@ -126,11 +126,13 @@ TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)
 // A table holding a row keeps it and gets nothing more.
 TEST_P(ShippedRows, TableWithRowsIsLeftAlone)
 {
-    auto c = database({{codeClassTable()}});
+    auto c = database({{codeClassTable()}, projectOptionTables()});
     c->execute(QStringLiteral("INSERT INTO ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ (区分, 区分名, 出力順) VALUES ('1', '独自', 99)"));
     fillShippedRows(*c, DatabaseKind::Project);
     EXPECT_EQ(count(*c, QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ")), 1);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 区分名 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ")).toDisplayText(), QStringLiteral("独自"));
+    // The empty table of input-edit flags gets its one row.
+    EXPECT_EQ(count(*c, QStringLiteral("入力編集ﾁｪｯｸ")), 1);
 }
 
 TEST_P(ShippedRows, BasicInformationDefaults)

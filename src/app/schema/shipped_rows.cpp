@@ -347,10 +347,6 @@ void fillShippedRows(Connection& db, DatabaseKind kind)
         if (own)
             d.begin();
         for (const ShippedTable& t : tables) {
-            // A database made with part of its kind's tables gets the rows
-            // of the tables it has.
-            if (!db.tableExists(t.table))
-                continue;
             const Value count = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(t.table));
             if (!count.isEmpty() && count.toInt() > 0)
                 continue;

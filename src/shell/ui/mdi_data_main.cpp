@@ -125,6 +125,10 @@ MDI_data_main::MDI_data_main(std::unique_ptr<app::OpenProject> project, shell::S
 MDI_data_main::~MDI_data_main()
 {
     disconnect(editGone_); // the screens go after this window's own parts
+    // The windows of the area are hidden after this window's own parts are
+    // gone: their activation no longer reaches the menu bar.
+    if (mdiArea)
+        disconnect(mdiArea, nullptr, this, nullptr);
     editCommands_ = nullptr;
     if (links_.pickers)
         links_.pickers->projectClosed(*project_);
