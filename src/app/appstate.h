@@ -72,7 +72,7 @@ struct AppState {
     std::function<platform::db::ConnectionSettings(const QString& server, const QString& database)> resolveDatabase;
     QString userKengen;       // rights text `権限２` of the signed-in login
     QString bukkenFolder;     // current project folder, relative to the share root
-    int connTimeout = 120;    // connection and command time-out, seconds
+    int connTimeout = 120;    // connection time-out, seconds (statements keep the command time-out)
     int kihonJohoOpt = 0;     // edition code `基本情報Opt`
     NameMarks nameMarks;      // export name marks (edition 9 only)
     Module2::CopyState gridCopy; // what the last copy of any grid took (the grids' edit commands)

@@ -284,7 +284,10 @@ void PrepareShare(const QString& shareRoot, bool exclusive)
     if (shareRoot.isEmpty())
         return;
     makeFoldersOrSay(ShareFolders(shareRoot));
-    platform::paths::removeLeftWorkFiles(QDir::cleanPath(shareRoot) + QStringLiteral("/TEV8SVQZ"), exclusive);
+    // What a writer with a journal record set aside waits for the record's
+    // recovery, which runs before the share is used (projects/file_journal).
+    platform::paths::removeLeftWorkFiles(QDir::cleanPath(shareRoot) + QStringLiteral("/TEV8SVQZ"), exclusive,
+                                         platform::paths::journalOwners(shareRoot));
 }
 
 void PrepareSignedInShare(const app::AppState& s)
@@ -323,6 +326,8 @@ void ProtectSignedInShare(const app::AppState& s)
 void RunFirstStart(app::AppState& s)
 {
     makeFoldersOrSay(WorkstationFolders());
+    // The work copies of this machine's archive saves and calculation runs.
+    platform::paths::removeLeftWorkFiles(platform::paths::workstationPath(QStringLiteral("QZ/TEMP")), false);
     PrepareShare(platform::paths::shareRoot(kEmbeddedServer), true);
     try {
         if (FirstStartNeeded(s))

@@ -60,10 +60,12 @@ QStringList ShareFolders(const QString& shareRoot);
 QStringList MakeFolders(const QStringList& folders);
 
 // The folders of a share at a start: the missing ones made, and the work
-// files that file operations left in it removed (every one when `exclusive`,
-// the embedded server's share while this program holds the data root;
-// otherwise only those no running program may still write). Failures to
-// make a folder are shown in one box ("…を作成できません。").
+// files and folders that file operations left in it removed (never those of
+// a running process of this machine, nor those of a writer whose journal
+// record is still to be recovered; with `exclusive`, the embedded server's
+// share while this program holds the data root, those of other machines at
+// once, otherwise once a day old). Failures to make a folder are shown in
+// one box ("…を作成できません。").
 void PrepareShare(const QString& shareRoot, bool exclusive);
 // The same for the share of the server signed in to, after the sign-in
 // (the embedded server's share was prepared at start).
@@ -80,7 +82,8 @@ int ProtectDataRoot();
 void ProtectSignedInShare(const app::AppState& s);
 
 // Both for the embedded server, as the program runs them before the splash,
-// after the workstation's folders and the embedded share have been prepared.
+// after the workstation's folders (with the work files left in its
+// TEV8/QZ/TEMP) and the embedded share have been prepared.
 // Failures are shown in a box; the program goes on to the sign-in.
 void RunFirstStart(app::AppState& s);
 

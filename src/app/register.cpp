@@ -44,23 +44,19 @@ QString DataTblDate(const QDate& date)
     return date.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<QDate> date, const QString& oldName,
-                 const DataTblFields& fields)
+namespace {
+
+// The statement of a change of the register; empty for an unknown mode.
+std::pair<QString, Params> dataTblStatement(const QString& folder, int mode, const QString& name, std::optional<QDate> date,
+                                            const QString& oldName, const DataTblFields& fields)
 {
     const QString dateText = date ? DataTblDate(*date) : QString();
-    std::unique_ptr<Connection> c;
-    try {
-        c = func::OpenDatabase(s, mdlChgSQL::kKihonJohoDB);
-    } catch (const platform::Error& e) {
-        platform::msgBox(e.description(), platform::mb::OKOnly);
-        return false;
-    }
     QString sql;
     Params p;
     switch (mode) {
     case DataTblInsert:
         sql = QStringLiteral("INSERT INTO DATATBL (物件名, 更新日付, 物件フォルダ) VALUES (?, ?, ?)");
-        p = {Value(name), Value(dateText), Value(s.bukkenFolder)};
+        p = {Value(name), Value(dateText), Value(folder)};
         break;
     case DataTblUpdate: {
         QStringList sets;
@@ -82,10 +78,10 @@ bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<
         }
         if (!fields.keepFolder) {
             sets << QStringLiteral("物件フォルダ = ?");
-            p.push_back(Value(s.bukkenFolder));
+            p.push_back(Value(folder));
         }
         if (sets.isEmpty())
-            return true;
+            return {};
         p.push_back(Value(name));
         sql = QStringLiteral("UPDATE DATATBL SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE 物件名 = ?");
         break;
@@ -99,7 +95,33 @@ bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<
         p = {Value(name), Value(oldName)};
         break;
     default:
+        break;
+    }
+    return {sql, p};
+}
+
+} // namespace
+
+void Upd_DataTblOn(Connection& c, const QString& folder, int mode, const QString& name, std::optional<QDate> date,
+                   const QString& oldName, const DataTblFields& fields)
+{
+    const auto [sql, p] = dataTblStatement(folder, mode, name, date, oldName, fields);
+    if (!sql.isEmpty())
+        c.execute(sql, p);
+}
+
+bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<QDate> date, const QString& oldName,
+                 const DataTblFields& fields)
+{
+    const auto [sql, p] = dataTblStatement(s.bukkenFolder, mode, name, date, oldName, fields);
+    if (sql.isEmpty())
         return true;
+    std::unique_ptr<Connection> c;
+    try {
+        c = func::OpenDatabase(s, mdlChgSQL::kKihonJohoDB);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), platform::mb::OKOnly);
+        return false;
     }
     try {
         c->execute(sql, p);

@@ -47,6 +47,13 @@ enum DataTblMode : int { DataTblInsert = 0, DataTblUpdate = 1, DataTblDelete = 2
 bool Upd_DataTbl(app::AppState& s, int mode, const QString& name, std::optional<QDate> date = std::nullopt,
                  const QString& oldName = {}, const DataTblFields& fields = {});
 
+// The same change on the basic-information connection `c`, inside the
+// caller's transaction when it has one (the file operations write the row
+// together with the record of the attached database); `folder` stands for
+// s.bukkenFolder. Errors are thrown.
+void Upd_DataTblOn(platform::db::Connection& c, const QString& folder, int mode, const QString& name,
+                   std::optional<QDate> date = std::nullopt, const QString& oldName = {}, const DataTblFields& fields = {});
+
 // The register's date text: "YYYY/MM/DD".
 QString DataTblDate(const QDate& date);
 

@@ -142,10 +142,10 @@ ConnectionSettings serverDatabaseSettings(const AppState& s, const QString& serv
     }
     if (c.password.isEmpty())
         c.password = ServerPassword(server);
-    if (s.connTimeout > 0) {
+    // The setting is the connection time-out; a statement, and the wait for
+    // another user's lock, keeps the command time-out of the settings (30 s).
+    if (s.connTimeout > 0)
         c.connectTimeout = s.connTimeout;
-        c.commandTimeout = s.connTimeout;
-    }
     return c;
 }
 

@@ -1,5 +1,7 @@
 #include "common/logging.h"
 
+#include "platform/log.h"
+
 #include "platform/cp932.h"
 #include "platform/paths.h"
 
@@ -148,6 +150,26 @@ void WriteLog(int level, const QString& text)
 void WriteLogFor(const QString& shareRoot, const QString& login, int level, const QString& text)
 {
     writeLine(Context{shareRoot, login, context().program}, level, text);
+}
+
+namespace {
+
+class LogFileSink : public platform::log::Sink {
+public:
+    void write(platform::log::Level level, const QString& text) override
+    {
+        if (LogFile().isEmpty())
+            func::WriteDayLog(GetLevelTag(int(level)) + QLatin1Char(' ') + text);
+        else
+            WriteLog(int(level), text);
+    }
+};
+
+} // namespace
+
+void InstallPlatformLog()
+{
+    platform::log::install(std::make_shared<LogFileSink>());
 }
 
 } // namespace mdlLogging

@@ -30,6 +30,12 @@ QString LogFile();
 // Creates every missing folder of `path`. For a network path ("\\server\share\...")
 // nothing is created unless the share's folder exists. False when not created.
 bool CreateFolders(const QString& path);
+// Sends the lines of the layers below (platform/log.h: the database's own
+// text of a storage failure, the file operations taken back at start) to
+// the login's file, or before the sign-in to the day's log of
+// func::WriteDayLog. Installed once by the program at start.
+void InstallPlatformLog();
+
 // Rotates the file when it has reached 1,048,576 bytes.
 void RotateFile(const QString& file);
 

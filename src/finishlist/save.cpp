@@ -536,12 +536,12 @@ SaveResult SaveList(Engine& e, Connection& c, const SaveOptions& o)
     }
 }
 
-void ReportSaveFailure(const platform::Error& err)
+void ReportSaveFailure(const platform::Error& err, const QString& title)
 {
     platform::msgBox(err.number() == platform::err::Timeout
                          ? QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。")
                          : err.description(),
-                     platform::mb::Exclamation);
+                     platform::mb::Exclamation, title);
 }
 
 } // namespace finishlist

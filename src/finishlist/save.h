@@ -69,8 +69,9 @@ enum class SaveResult { Saved, Skipped, Failed };
 // 時間をおいて再実行して下さい。" when the table lock timed out, else the
 // failure's text; the grid keeps every edit.
 SaveResult SaveList(Engine& e, platform::db::Connection& c, const SaveOptions& o = {});
-// The box of a failed save: the busy text for a lock time-out, else the
-// failure's own text.
-void ReportSaveFailure(const platform::Error& err);
+// The box of a failed save under the screen's title: the busy text for a
+// lock time-out, else the failure's own text (a failure of the disk or the
+// database as the layer words it: what happened, nothing saved).
+void ReportSaveFailure(const platform::Error& err, const QString& title = QStringLiteral("仕上表"));
 
 } // namespace finishlist

@@ -7,6 +7,7 @@
 #include "calc/ui/frm_calc_select.h"
 #include "common/progress.h"
 #include "main/error_list_takeoff.h"
+#include "main/print_screens.h"
 #include "outline/cost_items.h"
 #include "masters/names/name_list.h"
 #include "platform/error.h"
@@ -73,8 +74,8 @@ public:
 class ShellHost : public calc::CommandHost {
 public:
     ShellHost(MDI_data_main& shell, app::OpenProject& project, MethodChooser& chooser,
-              TakeoffScreenSource* screens)
-        : shell_(shell), project_(project), chooser_(chooser), screens_(screens)
+              TakeoffScreenSource* screens, PrintScreens* print)
+        : shell_(shell), project_(project), chooser_(chooser), screens_(screens), print_(print)
     {
     }
     bool nameMastersMissing() override { return shell::NameMstChk(project_.state(), project_.database()) != 0; }
@@ -86,7 +87,7 @@ public:
     }
     void menusOff(bool off) override { kyotu::MenuCtl_SumForm(shell_, nullptr, off ? 1 : 0); }
     void shellEnabled(bool on) override { shell_.QWidget::setEnabled(on); }
-    bool openPrint() override { return false; }
+    bool openPrint() override { return print_ && print_->offer(shell_, project_) != nullptr; }
     calc::RunProgress& progress() override { return progress_; }
 
 private:
@@ -94,6 +95,7 @@ private:
     app::OpenProject& project_;
     MethodChooser& chooser_;
     TakeoffScreenSource* screens_;
+    PrintScreens* print_;
     RunWindowProgress progress_;
 };
 
@@ -262,7 +264,7 @@ int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int sk
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::KeisanMain(project, host, parts_, skip);
 }
 
@@ -270,7 +272,7 @@ int CalcCommands::check(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::CheckMain(project, host, parts_);
 }
 
@@ -278,7 +280,7 @@ int CalcCommands::calcSum(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::CalcSum_Click(project, host, parts_);
 }
 
@@ -286,7 +288,7 @@ int CalcCommands::calcKamSum(MDI_data_main& shell, app::OpenProject& project)
 {
     Bound bound(*this, project);
     DialogChooser dialog;
-    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_);
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
     return calc::CalcKamSum_Click(project, host, parts_);
 }
 

@@ -17,6 +17,7 @@ class QWidget;
 namespace wiring {
 
 class TakeoffScreenSource;
+class PrintScreens;
 
 // Asks for the calculation method (the method dialog in the program).
 class MethodChooser {
@@ -67,6 +68,8 @@ public:
     void setMethodChooser(MethodChooser* chooser) { chooser_ = chooser; }
     // The take-off screens the room error list opens type rooms on.
     void setTakeoffScreens(TakeoffScreenSource* screens) { takeoffScreens_ = screens; }
+    // The report output screen the runs offer at their end.
+    void setPrintScreens(PrintScreens* print) { print_ = print; }
 
     int keisan(MDI_data_main& shell, app::OpenProject& project, int skip);
     int check(MDI_data_main& shell, app::OpenProject& project);
@@ -100,6 +103,7 @@ private:
     proof::RunFormulaCheck formulas_;
     MethodChooser* chooser_ = nullptr;
     TakeoffScreenSource* takeoffScreens_ = nullptr;
+    PrintScreens* print_ = nullptr;
 };
 
 } // namespace wiring

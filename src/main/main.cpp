@@ -10,11 +10,13 @@
 #include "app/ui/lockscreens.h"
 #include "app/ui/login_window.h"
 #include "app/ui/splash.h"
+#include "common/logging.h"
 #include "common/ui/progress.h"
 #include "main/program.h"
 #include "main/program_icon.h"
 #include "main/translations.h"
 #include "platform/ui/messages_qt.h"
+#include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/ui/s_menu.h"
 
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
     wiring::installQtTranslations(app);
     platform::ui::installQtMessages();
     progress::ui::installWindows();
+    mdlLogging::InstallPlatformLog();
 
     StartMain::ProtectDataRoot();
     StartMain::SingleInstance instance;
@@ -49,6 +52,9 @@ int main(int argc, char** argv)
         dlg_ExclusiveClear::Display(st, 0, name, {}, &login);
     });
     wiring::Program program(s);
+    // File operations a killed program left half way on the embedded
+    // server's share are rolled back or completed before anything uses it.
+    projects::RecoverAtStart(s);
 
     QObject::connect(&splash, &Top_Menu::unloaded, &login, [&] {
         if (!login.Form_Load()) {
@@ -60,6 +66,9 @@ int main(int argc, char** argv)
     QObject::connect(&login, &frm_Login::programEnd, &app, &QApplication::quit, Qt::QueuedConnection);
 
     QObject::connect(&login, &frm_Login::handedOver, &app, [&] {
+        // The same for the share signed in to, before its work files are
+        // cleared, its modes set and its masters placed.
+        projects::RecoverFileOperations(s);
         StartMain::ProtectSignedInShare(s);
         StartMain::PrepareSignedInShare(s);
         if (s.cnSystem)

@@ -209,6 +209,8 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
     screens_.set(shell::Cmd::ShiageCdSearch, codeSearchOpener(takeoffScreens));
+    screens_.set(shell::Cmd::Print, print_.printOpener());
+    calc_.setPrintScreens(&print_);
     // ﾏｽﾀｰ: the masters' maintenance the manager opens, under the same locks.
     const std::pair<shell::Cmd, projects::SmallMaster> smallMasters[] = {{shell::Cmd::TaniMst, projects::SmallMaster::Tani},
                                                                          {shell::Cmd::YotoMst, projects::SmallMaster::Yoto},

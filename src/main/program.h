@@ -13,6 +13,7 @@
 #include "platform/process_start.h"
 #include "main/master_screens.h"
 #include "main/picker_screens.h"
+#include "main/print_screens.h"
 #include "main/v2_output_files.h"
 #include "masters/ui/name_master.h"
 #include "projects/commands.h"
@@ -101,6 +102,8 @@ public:
     PickerScreens& pickers() { return pickers_; }
     // The manager's master editors and settings windows.
     MasterEditorScreens& masterEditors() { return masterEditors_; }
+    // The report output screen and the report table.
+    PrintScreens& printScreens() { return print_; }
 
     // The project manager made at the hand-over with its opener, file
     // layer and list link. Null until then.
@@ -117,6 +120,7 @@ private:
     MasterEditorScreens masterEditors_;
     V2OutputFiles v2Files_;
     PickerScreens pickers_;
+    PrintScreens print_{s_};
     shell::ShellOpener opener_;
     std::unique_ptr<s_menu> manager_;
     // CAD and digitiser link: the start of the outside programs.

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <atomic>
+
 namespace platform::paths {
 
 namespace {
@@ -245,14 +247,65 @@ const QRegularExpression& writerlessPattern()
     return re;
 }
 
+// "<n>.<operation>~<host>~<pid>[-<start>].jnl"
+const QRegularExpression& recordPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]+\\.[A-Za-z]+~([^~/]+)~([0-9]+(?:-[0-9]+)?)\\.jnl$"));
+    return re;
+}
+
+// A number unique within this process for the names it makes.
+quint64 nextSerial()
+{
+    static std::atomic<quint64> n{0};
+    return QDateTime::currentMSecsSinceEpoch() * 1000 + (n++ % 1000);
+}
+
+bool removeEntry(const QFileInfo& fi)
+{
+    if (fi.isDir() && !fi.isSymLink())
+        return QDir(fi.filePath()).removeRecursively();
+    return QFile::remove(fi.filePath());
+}
+
 } // namespace
+
+QString ownOwner()
+{
+    const process::Identity me = process::self();
+    return me.host + QLatin1Char('~') + me.token;
+}
 
 QString workFileFor(const QString& target, const QString& operation)
 {
     const QFileInfo fi(target);
-    const process::Identity me = process::self();
-    return fi.absoluteDir().filePath(
-        QStringLiteral(".%1.%2~%3~%4.tmp").arg(fi.fileName(), operation, me.host, me.token));
+    return fi.absoluteDir().filePath(QStringLiteral(".%1.%2~%3.tmp").arg(fi.fileName(), operation, ownOwner()));
+}
+
+QString workFolderIn(const QString& parent, const QString& operation)
+{
+    return QDir(parent).filePath(QStringLiteral(".%1.%2~%3.tmp").arg(nextSerial()).arg(operation, ownOwner()));
+}
+
+bool copyFileInto(const QString& from, const QString& to)
+{
+    // QFile::copy writes through a temporary name of its own where the file
+    // system has no unnamed files (qt_temp.XXXXXX), which no clean-up knows.
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (out.write(block.constData(), n) != n)
+            return false;
+    }
+    return out.flush();
 }
 
 bool isWorkFile(const QString& fileName)
@@ -260,28 +313,66 @@ bool isWorkFile(const QString& fileName)
     return workPattern().match(fileName).hasMatch() || writerlessPattern().match(fileName).hasMatch();
 }
 
-QStringList removeLeftWorkFiles(const QString& folder, bool exclusive)
+QString ownerOf(const QString& fileName)
+{
+    auto m = workPattern().match(fileName);
+    if (!m.hasMatch())
+        m = recordPattern().match(fileName);
+    return m.hasMatch() ? m.captured(1) + QLatin1Char('~') + m.captured(2) : QString();
+}
+
+QString journalFolder(const QString& shareRoot)
+{
+    return QDir::cleanPath(shareRoot) + QStringLiteral("/TEV8SVQZ/QZ/TEMP");
+}
+
+QString journalRecordFor(const QString& shareRoot, const QString& operation)
+{
+    return journalFolder(shareRoot) + QStringLiteral("/%1.%2~%3.jnl").arg(nextSerial()).arg(operation, ownOwner());
+}
+
+QStringList journalOwners(const QString& shareRoot)
+{
+    QStringList out;
+    if (shareRoot.isEmpty())
+        return out;
+    for (const QString& name : QDir(journalFolder(shareRoot)).entryList(QDir::Files | QDir::Hidden)) {
+        const QString owner = ownerOf(name);
+        if (!owner.isEmpty() && !out.contains(owner))
+            out << owner;
+    }
+    return out;
+}
+
+QStringList removeLeftWorkFiles(const QString& folder, bool exclusive, const QStringList& keep)
 {
     QStringList removed;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return removed;
     const QDateTime dayAgo = QDateTime::currentDateTime().addDays(-1);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo fi = it.nextFileInfo();
-        const QString name = fi.fileName();
-        if (!isWorkFile(name))
-            continue;
-        bool left = exclusive;
-        if (!left) {
+    // Work folders are removed whole, so the walk does not go into them.
+    QStringList pending{folder};
+    while (!pending.isEmpty()) {
+        const QString dir = pending.takeLast();
+        const auto entries = QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& fi : entries) {
+            const QString name = fi.fileName();
+            if (!isWorkFile(name)) {
+                if (fi.isDir() && !fi.isSymLink())
+                    pending << fi.filePath();
+                continue;
+            }
             const auto m = workPattern().match(name);
+            bool left;
             if (m.hasMatch() && process::isThisHost(m.captured(1)))
                 left = !process::isRunning(m.captured(2));
             else
-                left = fi.lastModified() < dayAgo;
+                left = exclusive || fi.lastModified() < dayAgo;
+            if (left && m.hasMatch() && keep.contains(m.captured(1) + QLatin1Char('~') + m.captured(2)))
+                left = false;
+            if (left && removeEntry(fi))
+                removed << fi.filePath();
         }
-        if (left && QFile::remove(fi.filePath()))
-            removed << fi.filePath();
     }
     return removed;
 }

@@ -66,24 +66,53 @@ bool insideRoot(const QString& root, const QString& path);
 // location line and message that names a file or folder shows it this way.
 QString shown(const QString& path, bool folder = false);
 
-// Work files of the file operations. A copy, a new database, a move to the
-// trash or an archive is first written beside its target under a work name
-// and put in place only when complete; a process killed half way leaves the
-// work file (and the database's journal beside it). The work name is
-// ".<target's file name>.<operation>~<host>~<process>.tmp": hidden from the
-// lists, recognised by isWorkFile, and carrying the machine and process that
-// wrote it, so that the clean-up at start removes only what no running
-// program is still writing.
+// Work names. Every temporary file or folder the program makes while it
+// writes something (a copy, a new database, a move to the trash, an archive
+// read or save, the copies of the calculation and of the print runs) is
+// named by workFileFor or workFolderIn, beside or below what it is for, and
+// put in place only when complete; a process killed half way leaves it (and
+// a database's journal beside it). A work name is
+//   ".<target's file name>.<operation>~<host>~<process>.tmp"
+// hidden from the lists, recognised by isWorkFile, and carrying the machine
+// and process that made it (platform/process_identity.h), so that the
+// clean-up at start removes only what no running program still uses.
 QString workFileFor(const QString& target, const QString& operation);
-// True for a work file's name (a work name, its -journal, -wal or -shm file,
-// or the ".<name>.<operation>.tmp" form without its writer).
+// A work folder inside `parent` (not made here): a work name of its own,
+// unique within this process. What is written inside it keeps its real
+// names (an archive's entries, the files of a read).
+QString workFolderIn(const QString& parent, const QString& operation);
+// Copies the bytes of `from` into `to` (made anew, or emptied), in place and
+// under no name of its own: give a work name and rename it when the copy is
+// whole. False when either file cannot be opened or a write fails; a part
+// written stays in `to` for the caller to remove.
+bool copyFileInto(const QString& from, const QString& to);
+// True for a work name (a work file or folder, its -journal, -wal or -shm
+// file, or the ".<name>.<operation>.tmp" form without its writer).
 bool isWorkFile(const QString& fileName);
-// Removes the work files in `folder` and every folder below it that their
-// writers left: those of this machine whose process has ended; those of
-// other machines, and those without a writer, once unchanged for a day.
-// `exclusive`: no other program works in the folder (the embedded server's
-// share while this program holds the data root), so every work file goes.
-// Returns the removed files.
-QStringList removeLeftWorkFiles(const QString& folder, bool exclusive);
+// The writer a work name or journal record carries, "<host>~<process>";
+// empty for a name without one.
+QString ownerOf(const QString& fileName);
+// This process's owner text, as ownerOf gives it for the names it makes.
+QString ownOwner();
+
+// The journal of the file operations on a share: one record per operation
+// under way, in the share's work folder <share root>/TEV8SVQZ/QZ/TEMP. A
+// record is named "<n>.<operation>~<host>~<process>.jnl" by
+// journalRecordFor, so that its writer is known without reading it.
+QString journalFolder(const QString& shareRoot);
+QString journalRecordFor(const QString& shareRoot, const QString& operation);
+// The writers of the records now in the share's journal.
+QStringList journalOwners(const QString& shareRoot);
+
+// Removes the work files and folders in `folder` and every folder below it
+// that their writers left: those of this machine whose process has ended;
+// those of other machines, and those without a writer, once unchanged for a
+// day. `exclusive`: no other machine works in the folder (the embedded
+// server's share while this program holds the data root), so those of other
+// machines and those without a writer go at once. A work name of a running
+// process of this machine is never touched, nor one whose writer is in
+// `keep` (a writer whose journal record is still to be recovered: what it
+// set aside is what recovery puts back). Returns what was removed.
+QStringList removeLeftWorkFiles(const QString& folder, bool exclusive, const QStringList& keep = {});
 
 } // namespace platform::paths

@@ -10,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
+#include "projects/file_journal.h"
 #include "projects/lha_service.h"
 #include "projects/lzh_pieces.h"
 #include "projects/project_files.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -53,36 +53,43 @@ QString dataFileIn(const QString& folder, const QString& db)
 }
 
 // A read's own folder inside the share's TEMP folder.
-std::unique_ptr<QTemporaryDir> ownFolder(const app::AppState& s)
+std::unique_ptr<WorkFolder> ownFolder(const app::AppState& s)
 {
     const QString temp = shareWorkFolder(s);
-    QDir().mkpath(temp);
-    auto d = std::make_unique<QTemporaryDir>(temp + QStringLiteral("read-XXXXXX"));
+    auto d = std::make_unique<WorkFolder>(temp, QStringLiteral("read"));
     if (!d->isValid()) {
-        Module1::programErrorBox(fileError(temp, d->errorString()));
+        Module1::programErrorBox(fileError(d->path(), QStringLiteral("作成できません")));
         return nullptr;
     }
     return d;
 }
 
 // The files of an installed database (data file and, when there is one, the
-// log file) kept aside while a new one takes its place.
+// log file) kept aside while a new one takes its place. What is set aside is
+// planned first, so that the read's journal record names it before it moves.
 class Replacement {
 public:
     Replacement(QString folder, QString keepFolder) : folder_(std::move(folder)), keep_(std::move(keepFolder)) {}
 
-    // Moves the existing files of db aside. False when they cannot be moved.
-    bool keepOld(const QString& db)
+    // The existing files of db and where they go aside: {original, aside}.
+    QList<std::pair<QString, QString>> plan(const QString& db) const
     {
-        QDir().mkpath(keep_);
+        QList<std::pair<QString, QString>> out;
         for (const QString& ext : {QStringLiteral(".MDF"), QStringLiteral(".ldf")}) {
             const QString f = ext == QLatin1String(".MDF") ? dataFileIn(folder_, db) : findFileNoCase(folder_, db + ext);
-            if (f.isEmpty())
-                continue;
-            const QString aside = keep_ + QFileInfo(f).fileName();
-            if (!QFile::rename(f, aside))
+            if (!f.isEmpty())
+                out.append({f, keep_ + QFileInfo(f).fileName()});
+        }
+        return out;
+    }
+    // Moves the planned files aside. False when they cannot be moved.
+    bool keepOld(const QList<std::pair<QString, QString>>& planned)
+    {
+        QDir().mkpath(keep_);
+        for (const auto& [original, aside] : planned) {
+            if (!QFile::rename(original, aside))
                 return false;
-            moved_.append({f, aside});
+            moved_.append({original, aside});
         }
         return true;
     }
@@ -122,6 +129,43 @@ private:
     QList<std::pair<QString, QString>> moved_;
 };
 
+// The journal record of a read: the database, its data file when the read is
+// done, the read's own folder (the old files are set aside inside it).
+projects::FileIntent readIntent(const app::AppState& s, const QString& db, const QString& kind, const QString& target,
+                                const QString& own, const QString& name)
+{
+    projects::FileIntent intent = projects::MakeIntent(projects::kOpRead, db, name, target, kind);
+    intent.work = QDir::cleanPath(own);
+    intent.folder = s.bukkenFolder;
+    intent.date = QDate::currentDate();
+    return intent;
+}
+
+// Detaches the database that is there and sets its files aside (the record
+// names them from its start); false after the message (everything put back).
+bool setOldAside(ArchiveHost& host, projects::JournalEntry& entry, Replacement& r, const QString& db, const QString& kind)
+{
+    if (host.detach(db, kind)) {
+        Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
+        return false;
+    }
+    try {
+        entry.reach(1);
+    } catch (const platform::Error&) {
+        host.attach(db, kind);
+        Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
+        return false;
+    }
+    if (!r.keepOld(entry.intent().asides)) {
+        r.undo();
+        host.attach(db, kind);
+        Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
+        return false;
+    }
+    projects::JournalCheckpoint(projects::kOpRead);
+    return true;
+}
+
 // Joins and extracts an archive into `own`: the extracted files' folder, or
 // empty after the message (kMsgStartOver with `icon`).
 bool joinAndExtract(ArchiveHost& host, const QString& firstPiece, const QString& code, const QString& own, int missingIcon, int icon,
@@ -142,10 +186,13 @@ bool joinAndExtract(ArchiveHost& host, const QString& firstPiece, const QString&
 // Copies the new database files in (old ones kept aside by `r`) and
 // attaches: true when installed. On failure everything is put back (and the
 // old database attached again) after the message.
-bool install(ArchiveHost& host, Replacement& r, const QStringList& files, const QString& db, const QString& kind)
+bool install(ArchiveHost& host, projects::JournalEntry& entry, Replacement& r, const QStringList& files, const QString& db,
+             const QString& kind)
 {
     try {
+        entry.reach(2);
         r.putNew(files);
+        projects::JournalCheckpoint(projects::kOpRead);
     } catch (const platform::Error& e) {
         const bool hadOld = r.hadOld();
         r.undo();
@@ -260,7 +307,7 @@ ReadResult readDrawing(ArchiveHost& host, const QString& firstPiece, const Archi
     auto own = ownFolder(s);
     if (!own)
         return {};
-    const QString work = own->path() + QLatin1Char('/');
+    const QString work = own->path();
     QString joined;
     if (lzhpieces::File_Joint(firstPiece, work, k.code, mb::Exclamation) == -1) {
         Module1::box(kMsgStartOver, mb::Exclamation);
@@ -280,21 +327,40 @@ ReadResult readDrawing(ArchiveHost& host, const QString& firstPiece, const Archi
         Module1::box(kMsgStartOver, mb::Exclamation);
         return {};
     }
+    // The new folder is made whole beside the old one, which is set aside
+    // (the record naming it first) only for the moment the new one takes
+    // its name.
     const QString aside = work + QStringLiteral("old");
+    WorkFolder staging(root, QStringLiteral("new"));
+    projects::JournalEntry entry;
+    try {
+        if (!staging.isValid())
+            throw fileError(staging.path(), QStringLiteral("作成できません"));
+        for (const QFileInfo& fi : QDir(x).entryInfoList(QDir::Files | QDir::Hidden))
+            copyReplacing(fi.filePath(), staging.path() + fi.fileName());
+        projects::FileIntent intent = readIntent(s, name, k.folderKind, folder, work, name);
+        if (exists)
+            intent.asides = {{folder, aside}};
+        entry = projects::BeginFileOperation(s, intent);
+    } catch (const platform::Error& e) {
+        Module1::programErrorBox(e);
+        return {};
+    }
     if (exists && !QDir().rename(folder, aside)) {
         Module1::box(shot ? QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀの削除に失敗しました") : QStringLiteral("図面ﾃﾞｰﾀの削除に失敗しました"),
                      mb::Critical);
         return {Outcome::Failed, false};
     }
-    QDir().mkpath(folder);
+    bool placed = false;
     try {
-        for (const QFileInfo& fi : QDir(x).entryInfoList(QDir::Files | QDir::Hidden))
-            copyReplacing(fi.filePath(), folder + QLatin1Char('/') + fi.fileName());
-    } catch (const platform::Error& e) {
-        QDir(folder).removeRecursively();
+        entry.reach(2);
+        placed = QDir().rename(QDir::cleanPath(staging.path()), folder);
+    } catch (const platform::Error&) {
+    }
+    if (!placed) {
         if (exists)
             QDir().rename(aside, folder);
-        Module1::programErrorBox(e);
+        Module1::programErrorBox(fileError(folder, QStringLiteral("作成できません")));
         return {};
     }
     Module1::box(shot ? QStringLiteral("ｼｮｯﾄ図面ﾃﾞｰﾀの読み込みが終了しました。") : QStringLiteral("ＦＤＤ読み込みが終了しました。"), mb::OKOnly);
@@ -363,7 +429,7 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
     auto own = ownFolder(s);
     if (!own)
         return {};
-    const QString work = own->path() + QLatin1Char('/');
+    const QString work = own->path();
     const QString x = work + QStringLiteral("x/");
     QDir().mkpath(x);
     QString joined;
@@ -411,20 +477,22 @@ ReadResult readArchive(ArchiveHost& host, const QString& firstPiece)
                          Module1::withSeparator(s.shareRoot) + QStringLiteral("TEV8SVQZ/QZ/DATA/") + mdf);
             return {};
         }
-        // Detached from its own folder: the data are written back there, never over the extracted files.
-        if (host.detach(db, kind->folderKind)) {
-            Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
-            return {};
-        }
-        if (!r.keepOld(db)) {
-            r.undo();
-            host.attach(db, kind->folderKind);
-            Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
-            return {};
-        }
     }
+    projects::JournalEntry entry;
+    try {
+        projects::FileIntent intent = readIntent(s, db, kind->folderKind, dest + mdf, work, master);
+        if (!existing.isEmpty())
+            intent.asides = r.plan(db);
+        entry = projects::BeginFileOperation(s, intent);
+    } catch (const platform::Error&) {
+        Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
+        return {};
+    }
+    // Detached from its own folder: the data are written back there, never over the extracted files.
+    if (!existing.isEmpty() && !setOldAside(host, entry, r, db, kind->folderKind))
+        return {};
     host.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), db + QStringLiteral(" 複写中"));
-    const bool ok = install(host, r, extractedFiles(x, mdf, db), db, kind->folderKind);
+    const bool ok = install(host, entry, r, extractedFiles(x, mdf, db), db, kind->folderKind);
     host.closeProgress();
     if (!ok)
         return {};
@@ -440,7 +508,7 @@ Outcome readProject(ArchiveHost& host, const QString& firstPiece)
     auto own = ownFolder(s);
     if (!own)
         return Outcome::Failed;
-    const QString work = own->path() + QLatin1Char('/');
+    const QString work = own->path();
     const QString x = work + QStringLiteral("x/");
     QDir().mkpath(x);
     QString joined;
@@ -466,51 +534,61 @@ Outcome readProject(ArchiveHost& host, const QString& firstPiece)
             + stamp(QFileInfo(x + mdf)) + QStringLiteral("\r 上書きしてもよろしいですか？");
         if (Module1::box(q, mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
             return Outcome::Cancelled;
-        if (host.detach(db, kKindProject)) {
-            Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
-            return Outcome::Failed;
-        }
-        if (!r.keepOld(db)) {
-            r.undo();
-            host.attach(db, kKindProject);
-            Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
-            return Outcome::Failed;
-        }
     } else if (!found.isEmpty()) {
         Module1::box(QStringLiteral("別ﾌｫﾙﾀﾞ「") + found
                          + QStringLiteral("」に同一ﾌｧｲﾙが存在します。そのﾌｫﾙﾀﾞに移動してから読込してください。"),
                      mb::Exclamation, kTitleConfirm);
         return Outcome::Failed;
     }
+    // The register values the archive carries, read before anything changes:
+    // the read's journal record holds them for the row.
+    RegisterValues v;
+    auto value = [&](const QString& ext) -> std::optional<QString> {
+        const QString f = findFileNoCase(x, db + ext);
+        QFile in(f);
+        if (f.isEmpty() || !in.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QStringList lines = platform::cp932::decode(in.readAll()).split(QStringLiteral("\r\n"));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines.join(QStringLiteral("\r\n"));
+    };
+    auto orNull = [](std::optional<QString> t, bool* isNull) {
+        *isNull = t && *t == QLatin1String("Null");
+        return t;
+    };
+    bool isNull = false;
+    if (auto t = orNull(value(QStringLiteral(".001")), &isNull))
+        v.managementNumber = isNull ? QString() : func::SjisCutB(*t, 50);
+    if (auto t = orNull(value(QStringLiteral(".002")), &isNull)) {
+        bool num = false;
+        const int c = t->trimmed().toInt(&num);
+        v.color = isNull || !num ? 16777215 : c;
+    }
+    if (auto t = orNull(value(QStringLiteral(".003")), &isNull))
+        v.remarks = isNull ? QString() : func::SjisCutB(*t, 1024);
+    projects::JournalEntry entry;
+    try {
+        projects::FileIntent intent = readIntent(s, db, kKindProject, folder + mdf, work, name);
+        if (!existing.isEmpty())
+            intent.asides = r.plan(db);
+        intent.registers = true;
+        intent.kanriNo = v.managementNumber;
+        intent.biko = v.remarks;
+        intent.color = v.color;
+        entry = projects::BeginFileOperation(s, intent);
+    } catch (const platform::Error&) {
+        Module1::box(kMsgStartOver, mb::Exclamation, kTitleConfirm);
+        return Outcome::Failed;
+    }
+    if (!existing.isEmpty() && !setOldAside(host, entry, r, db, kKindProject))
+        return Outcome::Failed;
     host.showProgress(QStringLiteral("複写中・・・"), QStringLiteral("複写中"), name + QStringLiteral(" 複写中"));
-    const bool ok = install(host, r, extractedFiles(x, mdf, db), db, kKindProject);
+    const bool ok = install(host, entry, r, extractedFiles(x, mdf, db), db, kKindProject);
     if (ok) {
-        RegisterValues v;
-        auto value = [&](const QString& ext) -> std::optional<QString> {
-            const QString f = findFileNoCase(x, db + ext);
-            QFile in(f);
-            if (f.isEmpty() || !in.open(QIODevice::ReadOnly))
-                return std::nullopt;
-            QStringList lines = platform::cp932::decode(in.readAll()).split(QStringLiteral("\r\n"));
-            if (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
-            return lines.join(QStringLiteral("\r\n"));
-        };
-        auto orNull = [](std::optional<QString> t, bool* isNull) {
-            *isNull = t && *t == QLatin1String("Null");
-            return t;
-        };
-        bool isNull = false;
-        if (auto t = orNull(value(QStringLiteral(".001")), &isNull))
-            v.managementNumber = isNull ? QString() : func::SjisCutB(*t, 50);
-        if (auto t = orNull(value(QStringLiteral(".002")), &isNull)) {
-            bool num = false;
-            const int c = t->trimmed().toInt(&num);
-            v.color = isNull || !num ? 16777215 : c;
-        }
-        if (auto t = orNull(value(QStringLiteral(".003")), &isNull))
-            v.remarks = isNull ? QString() : func::SjisCutB(*t, 1024);
+        projects::JournalCheckpoint(projects::kOpRead);
         host.registerProject(name, s.bukkenFolder, v);
+        projects::JournalCheckpoint(projects::kOpRead);
     }
     host.closeProgress();
     return ok ? Outcome::Saved : Outcome::Failed;

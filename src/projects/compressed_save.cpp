@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/register.h"
 #include "common/progress.h"
+#include "projects/file_journal.h"
 #include "projects/project_files.h"
 #include "common/code_text.h"
 #include "platform/cp932.h"
@@ -17,7 +18,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 #include <vector>
 
@@ -76,14 +80,38 @@ platform::Error fileError(const QString& path, const QString& reason)
                            QStringLiteral("archives"));
 }
 
+WorkFolder::WorkFolder(const QString& parent, const QString& operation)
+    : path_(platform::paths::workFolderIn(parent, operation) + QLatin1Char('/'))
+{
+    valid_ = QDir().mkpath(path_);
+}
+
+WorkFolder::~WorkFolder()
+{
+    if (valid_)
+        QDir(path_).removeRecursively();
+}
+
 void copyReplacing(const QString& from, const QString& to)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         throw fileError(from, in.errorString());
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    const QString work = platform::paths::workFileFor(to, QStringLiteral("copy"));
+    QFile out(work);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw fileError(to, out.errorString());
+    struct Drop {
+        QFile& f;
+        bool armed = true;
+        ~Drop()
+        {
+            if (armed) {
+                f.close();
+                f.remove();
+            }
+        }
+    } drop{out};
     progress::step({}, in.size());
     std::vector<char> buf(1 << 20);
     for (;;) {
@@ -95,10 +123,14 @@ void copyReplacing(const QString& from, const QString& to)
         if (out.write(buf.data(), n) != n)
             throw fileError(to, out.errorString());
         if (!progress::advance(n))
-            throw fileError(to, platform::kStopped); // the new file is not committed
+            throw fileError(to, platform::kStopped); // the new file is not put in place
     }
-    if (!out.commit())
+    if (!out.flush() || ::fsync(out.handle()) != 0)
         throw fileError(to, out.errorString());
+    out.close();
+    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(to).constData()) != 0)
+        throw fileError(to, QString::fromLocal8Bit(std::strerror(errno)));
+    drop.armed = false;
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -238,8 +270,21 @@ Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
         : save.kind == kKindNameMaster              ? QStringLiteral("200")
         : save.kind == kKindFinishList              ? QStringLiteral("300")
                                                     : QStringLiteral("100");
-    WorkFiles made(localWorkFolder());
+    WorkFolder own(localWorkFolder(), QStringLiteral("save"));
+    WorkFiles made(own.path());
 
+    // While the database is detached for its copy, the journal's record
+    // says so: a program killed meanwhile has it attached again at the
+    // next start.
+    projects::JournalEntry entry;
+    try {
+        projects::FileIntent intent = projects::MakeIntent(projects::kOpSave, db, save.objectName, save.dataFile, save.kind);
+        intent.work = QDir::cleanPath(own.path());
+        entry = projects::BeginFileOperation(host.state(), intent);
+    } catch (const platform::Error&) {
+        Module1::box(kCopyFailed, mb::OKOnly, kTitleConfirm);
+        return Outcome::Failed;
+    }
     if (host.detach(db, save.kind)) {
         Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
         return Outcome::Failed;
@@ -258,12 +303,14 @@ Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
             packed.append(made.add(save.base + QStringLiteral(".ldf")));
             copyReplacing(ldf, packed.last());
         }
+        entry.reach(1);
         attached = true;
         if (host.attach(db, save.kind)) {
             host.closeProgress();
             Module1::box(kMsgBadDatabase, mb::Exclamation, kTitleConfirm);
             return Outcome::Failed;
         }
+        entry.end();
         if (save.kind == kKindProject && save.registerFiles) {
             const RegisterValues reg = readRegisterValues(host.state(), save.objectName);
             const std::optional<QString> color =
@@ -297,7 +344,8 @@ Outcome saveDatabase(ArchiveHost& host, const DatabaseSave& save)
 Outcome saveLearningMaster(ArchiveHost& host, const QString& destFolder)
 {
     progress::FileJob job(kSaveCaption);
-    WorkFiles made(localWorkFolder());
+    WorkFolder own(localWorkFolder(), QStringLiteral("save"));
+    WorkFiles made(own.path());
     QDir().mkpath(made.folder());
     const QString file = made.add(kLearningFile);
     QByteArray bytes;
@@ -339,13 +387,13 @@ Outcome saveDrawingFolder(ArchiveHost& host, const QString& folder, const QStrin
     progress::FileJob job(kSaveCaption);
     // A folder of this run's own inside the share's work folder: the copies
     // never meet another workstation's files of the same name.
-    QDir().mkpath(shareWorkFolder(host.state()));
-    QTemporaryDir own(shareWorkFolder(host.state()) + QStringLiteral("save-XXXXXX"));
+    WorkFolder own(shareWorkFolder(host.state()), QStringLiteral("save"));
     if (!own.isValid()) {
-        Module1::box(fileError(own.path(), own.errorString()).description(), mb::Critical, QStringLiteral("エラーメッセージ"));
+        Module1::box(fileError(own.path(), QStringLiteral("作成できません")).description(), mb::Critical,
+                     QStringLiteral("エラーメッセージ"));
         return Outcome::Failed;
     }
-    WorkFiles made(own.path() + QLatin1Char('/'));
+    WorkFiles made(own.path());
     const QString archive = made.add(name + QStringLiteral(".lzh"));
     const auto files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& fi : files) {

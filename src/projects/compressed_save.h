@@ -109,9 +109,11 @@ private:
 
 // ---- folders ----
 
-// <data root>/TEV8/QZ/TEMP/: where projects and masters are packed.
+// <data root>/TEV8/QZ/TEMP/: where projects and masters are packed (each
+// save in a work folder of its own).
 QString localWorkFolder();
-// <share root>/TEV8SVQZ/QZ/TEMP/: where drawings are packed and archives read.
+// <share root>/TEV8SVQZ/QZ/TEMP/: where drawings are packed and archives
+// read (each run in a work folder of its own).
 QString shareWorkFolder(const app::AppState& s);
 // <share root>/TEV8SVQZ/QZ/QZDRW/ (kind "5") or QZSHOT/ (kind "6").
 QString drawingRoot(const app::AppState& s, const QString& kind);
@@ -183,10 +185,30 @@ private:
     QStringList names_;
 };
 
+// A folder of one run (an archive read, a save's copies), named by
+// platform::paths::workFolderIn inside `parent` and made; removed with
+// everything in it when the object goes. A run killed half way leaves it to
+// the clean-up at start (after the recovery of the run's journal record).
+class WorkFolder {
+public:
+    WorkFolder(const QString& parent, const QString& operation);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    bool isValid() const { return valid_; }
+    // The folder, ending with '/'.
+    const QString& path() const { return path_; }
+
+private:
+    QString path_;
+    bool valid_ = false;
+};
+
 // platform::Error 75 ("パス名が無効です。") naming the file and the reason.
 platform::Error fileError(const QString& path, const QString& reason);
-// Copies `from` to `to`, replacing `to`; the copy appears under its name only
-// when complete. Throws fileError.
+// Copies `from` to `to`, replacing `to`; the copy is written under a work
+// name beside `to` and appears under its name only when complete and
+// synced. Throws fileError.
 void copyReplacing(const QString& from, const QString& to);
 // Writes `bytes` as the whole file (throws fileError).
 void writeBytes(const QString& path, const QByteArray& bytes);

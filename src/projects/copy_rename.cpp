@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/textfold.h"
 #include "projects/manager.h"
+#include "projects/file_journal.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -44,6 +45,9 @@ bool moveFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The step of a copy that puts it in place.
+constexpr int kCopyPlacing = 2;
+
 CopyOutcome copyProject(AppState& s, const QString& source, const QString& name, bool overwrite)
 {
     const QString srcDb = kProjectPrefix + source, db = kProjectPrefix + name;
@@ -51,8 +55,10 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
     const QString target = folder + db + QStringLiteral(".MDF");
     const QString work = platform::paths::workFileFor(target, QStringLiteral("copy"));
     bool locked = false;
+    JournalEntry entry;
     auto finish = [&](CopyOutcome o) {
         QFile::remove(work);
+        entry.end();
         if (locked)
             mdlChgSQL::HaitaUnlock(s, QStringLiteral("30"), db);
         return o;
@@ -65,7 +71,20 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
         locked = true;
     }
     QFile::remove(work);
+    // An overwritten project is set aside, not removed, until the copy is in
+    // its place; the record names where from the start.
+    const QString existing = overwrite ? dataFileOf(s, db, kKindProject) : QString();
+    const QString aside = overwrite ? platform::paths::workFileFor(existing, QStringLiteral("old")) : QString();
     try {
+        FileIntent intent = MakeIntent(kOpCopy, db, name, target);
+        intent.source = srcDb;
+        intent.work = work;
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        intent.date = QDate::currentDate();
+        if (overwrite)
+            intent.asides = {{existing, aside}};
+        entry = BeginFileOperation(s, intent);
         // The copy of a database of any size runs with the run window and its stop button.
         progress::FileJob job(QStringLiteral("複写"));
         progress::step(name + QStringLiteral(" 複写中"), QFileInfo(dataFileOf(s, srcDb, kKindProject)).size());
@@ -76,31 +95,53 @@ CopyOutcome copyProject(AppState& s, const QString& source, const QString& name,
             platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
         return finish(CopyOutcome::Failed);
     }
-    QString existing;
-    if (overwrite) {
-        if (DB_Detach(s, db, kKindProject)) {
-            platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
-            return finish(CopyOutcome::Failed);
-        }
-        existing = dataFileOf(s, db, kKindProject);
-        if (existing != target)
-            QFile::remove(existing);
-    }
-    if (!moveFile(work, target)) {
-        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
-        if (overwrite && DB_Attach(s, db, kKindProject))
-            platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
-        return finish(CopyOutcome::Failed);
-    }
-    if (DB_Attach(s, db, kKindProject)) {
-        if (!overwrite)
-            QFile::remove(target);
+    if (overwrite && DB_Detach(s, db, kKindProject)) {
         platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
         return finish(CopyOutcome::Failed);
     }
-    kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+    auto putBack = [&] {
+        if (!aside.isEmpty() && QFileInfo::exists(aside) && !QFileInfo::exists(existing))
+            moveFile(aside, existing);
+        if (overwrite && DB_Attach(s, db, kKindProject))
+            platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+    };
+    try {
+        entry.reach(kCopyPlacing);
+    } catch (const platform::Error&) {
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        putBack();
+        return finish(CopyOutcome::Failed);
+    }
+    const bool setAside = !overwrite || !QFileInfo::exists(existing) || moveFile(existing, aside);
+    if (setAside)
+        JournalCheckpoint(kOpCopy);
+    if (!setAside || !moveFile(work, target)) {
+        platform::msgBox(QStringLiteral("複写に失敗しました"), mb::OKOnly);
+        putBack();
+        return finish(CopyOutcome::Failed);
+    }
+    JournalCheckpoint(kOpCopy);
+    // The project appears in the register in the step that attaches its file.
+    FileIntent& intent = entry.intent();
+    try {
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, intent); });
+    } catch (const platform::Error&) {
+        moveFile(target, work);
+        putBack();
+        platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        return finish(CopyOutcome::Failed);
+    }
+    JournalCheckpoint(kOpCopy);
+    // The record goes first: while it is there, the project set aside tells
+    // the recovery that the copy is in its place.
+    entry.end();
+    if (!aside.isEmpty())
+        QFile::remove(aside);
     return finish(CopyOutcome::Done);
 }
+
+// The step of a rename that renames the data file.
+constexpr int kRenamePlacing = 2;
 
 CopyOutcome renameProject(AppState& s, const QString& source, const QString& name)
 {
@@ -108,25 +149,48 @@ CopyOutcome renameProject(AppState& s, const QString& source, const QString& nam
     const QString folder = kindFolder(s, kKindProject);
     const QString from = dataFileOf(s, srcDb, kKindProject);
     const QString to = folder + db + QStringLiteral(".MDF");
+    JournalEntry entry;
     auto failed = [&](bool reattach) {
         platform::msgBox(QStringLiteral("名前の変更に失敗しました"), mb::OKOnly);
         if (reattach && DB_Attach(s, srcDb, kKindProject))
             platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
+        entry.end();
         return CopyOutcome::Failed;
     };
     if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
         return failed(false);
+    try {
+        FileIntent intent = MakeIntent(kOpRename, db, source, to);
+        intent.source = srcDb;
+        intent.sourceFile = from;
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error&) {
+        return failed(false);
+    }
     if (DB_Detach(s, srcDb, kKindProject)) {
         platform::msgBox(kRepair, mb::Exclamation, QStringLiteral("確認"));
         return CopyOutcome::Failed;
     }
+    try {
+        entry.reach(kRenamePlacing);
+    } catch (const platform::Error&) {
+        return failed(true);
+    }
     if (!moveFile(from, to))
         return failed(true);
-    if (DB_Attach(s, db, kKindProject)) {
+    JournalCheckpoint(kOpRename);
+    // The register row takes the new name in the step that attaches the renamed file.
+    try {
+        AttachFile(s, db, to, kKindProject, [&](platform::db::Connection& c) {
+            kyotu::Upd_DataTblOn(c, {}, kyotu::DataTblRename, name, std::nullopt, source);
+        });
+    } catch (const platform::Error&) {
         moveFile(to, from);
         return failed(true);
     }
-    kyotu::Upd_DataTbl(s, kyotu::DataTblRename, name, std::nullopt, source);
+    JournalCheckpoint(kOpRename);
     // The print work file follows the project (a stale one of the new name is obsolete).
     const QString print = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\PRINT\\"));
     if (!print.isEmpty() && QFileInfo::exists(print + QStringLiteral("WK") + srcDb + QStringLiteral(".Q80"))) {
@@ -248,7 +312,7 @@ bool DataCopy(AppState& s, int kind, const QString& source, const QString& newNa
         const QString dest = QDir(to).filePath(fi.fileName());
         const QString tmp = platform::paths::workFileFor(dest, QStringLiteral("copy"));
         QFile::remove(tmp);
-        if (!QFile::copy(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
+        if (!platform::paths::copyFileInto(fi.filePath(), tmp) || (QFileInfo::exists(dest) && !QFile::remove(dest)) || !QFile::rename(tmp, dest)) {
             QFile::remove(tmp);
             platform::msgBox(QStringLiteral("複写に失敗しました"), mb::Critical);
             return false;

@@ -5,10 +5,14 @@
 //
 // A project copy is taken from the live database (a consistent snapshot),
 // so the source is never detached and stays open to use whatever happens to
-// the copy; the register row of the new project is written only once its
-// database is attached. A rename detaches, renames the data file and
-// attaches under the new name; a failure on the way renames the file back
-// and attaches the source again. Every refusal and failure shows its box.
+// the copy; a project it overwrites is set aside until the copy stands, and
+// the register row of the new project is written in the transaction that
+// records its attach. A rename detaches, renames the data file and attaches
+// under the new name, the register row renamed with the attach; a failure
+// on the way renames the file back and attaches the source again. Both go
+// through the file journal (projects/file_journal.h), so a program killed
+// half way has them rolled back or completed at its next start. Every
+// refusal and failure shows its box.
 #include "app/appstate.h"
 
 #include <QString>

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/progress.h"
 #include "platform/textfold.h"
+#include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
@@ -114,7 +115,17 @@ MstEditOutcome copyMaster(AppState& s, MasterKind kind, const QString& source, c
         ~Cleanup() { QFile::remove(work); }
     } cleanup{work};
     QFile::remove(work);
+    // The journal's record names the copy and the master it may set aside.
+    const QString existing = overwrite ? dataFileOf(s, db, code) : QString();
+    const QString aside = overwrite ? platform::paths::workFileFor(existing, QStringLiteral("old")) : QString();
+    JournalEntry entry;
     try {
+        FileIntent intent = MakeIntent(kOpCopy, db, name, target, code);
+        intent.source = srcDb;
+        intent.work = work;
+        if (overwrite)
+            intent.asides = {{existing, aside}};
+        entry = BeginFileOperation(s, intent);
         progress::FileJob job(QStringLiteral("複写中"));
         progress::step(name + QStringLiteral(" 複写中"), QFileInfo(dataFileOf(s, srcDb, code)).size());
         if (const auto file = attachedFile(s, srcDb))
@@ -127,16 +138,13 @@ MstEditOutcome copyMaster(AppState& s, MasterKind kind, const QString& source, c
         return MstEditOutcome::Failed;
     }
     HeldLock targetLock{s, kCopyLock, db};
-    QString existing, aside;
     if (overwrite) {
         if (!targetLock.take())
             return MstEditOutcome::Failed;
-        existing = dataFileOf(s, db, code);
         if (DB_Detach(s, db, code)) {
             platform::msgBox(kRepair, mb::Exclamation, kConfirm);
             return MstEditOutcome::Failed;
         }
-        aside = platform::paths::workFileFor(existing, QStringLiteral("old"));
         QFile::remove(aside);
         if (!moveFile(existing, aside)) {
             DB_Attach(s, db, code);
@@ -163,6 +171,7 @@ MstEditOutcome copyMaster(AppState& s, MasterKind kind, const QString& source, c
         platform::msgBox(kRepair, mb::Exclamation, kConfirm);
         return MstEditOutcome::Failed;
     }
+    entry.end();
     if (!aside.isEmpty()) {
         QFile::remove(aside);
         if (existing != target)
@@ -185,6 +194,15 @@ MstEditOutcome renameMaster(AppState& s, MasterKind kind, const QString& source,
     };
     if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
         return failed(false);
+    JournalEntry entry;
+    try {
+        FileIntent intent = MakeIntent(kOpRename, db, source, to, code);
+        intent.source = srcDb;
+        intent.sourceFile = from;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error&) {
+        return failed(false);
+    }
     if (DB_Detach(s, srcDb, code)) {
         platform::msgBox(kRepair, mb::Exclamation, kConfirm);
         return MstEditOutcome::Failed;

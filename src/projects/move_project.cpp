@@ -4,6 +4,7 @@
 #include "app/register.h"
 #include "platform/messages.h"
 #include "projects/manager.h"
+#include "projects/file_journal.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
 
@@ -43,6 +44,20 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
         platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical);
         return end(MoveOutcome::Failed);
     }
+    JournalEntry entry;
+    try {
+        FileIntent intent = MakeIntent(kOpMove, db, name, target);
+        intent.sourceFile = source;
+        intent.folder = to;
+        intent.sourceFolder = from;
+        intent.registers = true;
+        intent.date = date;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error&) {
+        s.bukkenFolder = saved;
+        platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical);
+        return end(MoveOutcome::Failed);
+    }
     if (DB_Detach(s, db, kKindProject)) {
         s.bukkenFolder = saved;
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation);
@@ -53,19 +68,32 @@ MoveOutcome MoveProject(AppState& s, const QString& name, const QString& from, c
         if (DB_Attach(s, db, kKindProject))
             platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation);
         s.bukkenFolder = saved;
+        entry.end();
         return end(MoveOutcome::Failed);
     };
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+    bool placed = false;
+    try {
+        entry.reach(2);
+        placed = std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+    } catch (const platform::Error&) {
+    }
+    if (!placed) {
         platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical);
         return backToSource();
     }
-    s.bukkenFolder = to;
-    if (DB_Attach(s, db, kKindProject)) {
+    JournalCheckpoint(kOpMove);
+    // The register row takes the new folder in the step that attaches the moved file.
+    try {
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) {
+            kyotu::Upd_DataTblOn(c, to, kyotu::DataTblUpdate, name, date);
+        });
+    } catch (const platform::Error&) {
         std::rename(QFile::encodeName(target).constData(), QFile::encodeName(source).constData());
         platform::msgBox(QStringLiteral("移動に失敗しました"), mb::Critical);
         return backToSource();
     }
-    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, date);
+    JournalCheckpoint(kOpMove);
+    s.bukkenFolder = to;
     return end(MoveOutcome::Moved);
 }
 

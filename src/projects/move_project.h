@@ -1,6 +1,8 @@
 #pragma once
 // Moving a project between user folders: its data file moves into the
-// destination folder and the register row takes the new folder.
+// destination folder and the register row takes the new folder in the
+// transaction that records the attach there; through the file journal
+// (projects/file_journal.h).
 #include "app/appstate.h"
 
 #include <QDate>

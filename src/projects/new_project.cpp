@@ -15,6 +15,7 @@
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/option_defaults.h"
 #include "projects/project_files.h"
@@ -283,6 +284,22 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         return r;
     }
     const QString target = folder + db + QStringLiteral(".MDF");
+    const QDate today = QDate::currentDate();
+    JournalEntry entry;
+    try {
+        FileIntent intent = MakeIntent(kOpNew, db, name, target);
+        intent.work = work;
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        intent.date = today;
+        intent.kanriNo = number;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error& e) {
+        QFile::remove(work);
+        showUnexpected(e);
+        locks.releaseAll();
+        return r;
+    }
     if (!existing.isEmpty() && DB_Detach(s, db, kKindProject)) {
         QFile::remove(work);
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
@@ -299,9 +316,14 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         locks.releaseAll();
         return r;
     }
+    JournalCheckpoint(kOpNew);
     if (!existing.isEmpty() && existing != target)
         QFile::remove(existing);
-    if (DB_Attach(s, db, kKindProject)) {
+    // The project appears in the register in the step that attaches its
+    // file; one that is overwritten keeps its one row.
+    try {
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, entry.intent()); });
+    } catch (const platform::Error&) {
         if (existing.isEmpty())
             QFile::remove(target); // nothing half-made stays behind
         platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
@@ -309,12 +331,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
         r.outcome = NewProjectOutcome::Failed;
         return r;
     }
-
-    const QDate today = QDate::currentDate();
-    kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, today);
-    kyotu::DataTblFields fields;
-    fields.kanriNo = number;
-    kyotu::Upd_DataTbl(s, kyotu::DataTblUpdate, name, std::nullopt, {}, fields);
+    entry.end();
 
     try {
         mdlChgSQL::Opt_SetDefault(s, db);

@@ -8,6 +8,7 @@
 #include "app/serverconn.h"
 #include "app/shared_connections.h"
 #include "platform/db/servers.h"
+#include "projects/file_journal.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
@@ -194,27 +195,105 @@ void InstallAttachedDatabases(AppState& s)
 
 // ---- attach and detach ----
 
+namespace {
+
+// Whether the record's file still holds the attached database.
+bool holdsAttached(const ConnectionSettings& cs, const QString& file)
+{
+    if (cs.backend == Backend::Sqlite)
+        return platform::db::isSqliteFile(file);
+    return platform::db::readStub(file).has_value() && platform::db::databaseExists(cs);
+}
+
+void removeRecord(AppState& s, const QString& database)
+{
+    s.cnSystem->execute(QStringLiteral("DELETE FROM ｱﾀｯﾁDB WHERE ﾃﾞｰﾀﾍﾞｰｽ名 = ?"), {database});
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+void requireSystem(const AppState& s)
+{
+    if (!s.cnSystem)
+        throw platform::Error(platform::err::ObjectClosed, QStringLiteral("基本情報に接続されていません。"), QStringLiteral("attach"));
+}
+
+} // namespace
+
+void SettleDatabase(AppState& s, const QString& database, const QString& file, const QString& kind)
+{
+    requireSystem(s);
+    const ConnectionSettings cs = settingsFor(s, database, file);
+    if (cs.backend == Backend::Postgres && platform::db::databaseExists(cs) && platform::db::isSqliteFile(file))
+        platform::db::dropDatabase(cs);
+    const std::optional<QString> recorded = attachedFile(s, database);
+    if (recorded && sameFile(*recorded, file) && !holdsAttached(cs, file))
+        removeRecord(s, database);
+    else if (!recorded && cs.backend == Backend::Postgres && holdsAttached(cs, file))
+        app::RecordAttached(*s.cnSystem, database, s.serverName, app::StoredDataFile(s.shareRoot, file), kind);
+}
+
+bool AttachFile(AppState& s, const QString& database, const QString& file, const QString& kind,
+                const std::function<void(platform::db::Connection&)>& alsoRecord)
+{
+    SettleDatabase(s, database, file, kind);
+    platform::db::Connection& sys = *s.cnSystem;
+    const std::optional<QString> recorded = attachedFile(s, database);
+    if (recorded && !sameFile(*recorded, file))
+        throw platform::Error(platform::err::ErrorsInCommand,
+                              QStringLiteral("データベース '%1' は既にアタッチされています。").arg(database), QStringLiteral("attach"));
+    const bool attachNow = !recorded;
+    const ConnectionSettings cs = settingsFor(s, database, file);
+    const DatabaseShape shape = shapeOf(database, kind);
+    if (attachNow) {
+        platform::db::attachDatabase(cs, file, s.serverName, shape);
+        JournalCheckpoint(kOpAttach);
+    }
+    try {
+        sys.beginTrans();
+        if (attachNow)
+            app::RecordAttached(sys, database, s.serverName, app::StoredDataFile(s.shareRoot, file), kind);
+        if (alsoRecord)
+            alsoRecord(sys);
+        sys.commitTrans();
+    } catch (...) {
+        sys.rollbackTrans();
+        // Not recorded means not attached: undo the attach.
+        if (attachNow) {
+            try {
+                platform::db::detachDatabase(cs, file, shape);
+            } catch (const platform::Error&) {
+            }
+        }
+        throw;
+    }
+    return attachNow;
+}
+
+void DetachFile(AppState& s, const QString& database, const QString& file, const QString& kind)
+{
+    SettleDatabase(s, database, file, kind);
+    if (!attachedFile(s, database))
+        return;
+    platform::db::detachDatabase(settingsFor(s, database, file), file, shapeOf(database, kind));
+    JournalCheckpoint(kOpDetach);
+    removeRecord(s, database);
+}
+
 bool DB_Attach(AppState& s, const QString& database, const QString& kind)
 {
     try {
         if (!s.cnSystem || attachedFile(s, database))
             return true;
         const QString file = dataFileOf(s, database, kind);
-        if (file.isEmpty())
+        if (file.isEmpty() || !QFileInfo(file).isFile())
             return true;
-        const ConnectionSettings cs = settingsFor(s, database, file);
-        const DatabaseShape shape = shapeOf(database, kind);
-        platform::db::attachDatabase(cs, file, s.serverName, shape);
-        try {
-            app::RecordAttached(*s.cnSystem, database, s.serverName, app::StoredDataFile(s.shareRoot, file), kind);
-        } catch (const platform::Error&) {
-            // Not recorded means not attached: undo the attach.
-            try {
-                platform::db::detachDatabase(cs, file, shape);
-            } catch (const platform::Error&) {
-            }
-            return true;
-        }
+        JournalEntry entry = BeginFileOperation(s, MakeIntent(kOpAttach, database, database, file, kind));
+        entry.reach(1);
+        AttachFile(s, database, file, kind);
         return false;
     } catch (const platform::Error&) {
         return true;
@@ -229,9 +308,14 @@ bool DB_Detach(AppState& s, const QString& database, const QString& kind)
         const QString file = recorded ? *recorded : dataFileOf(s, database, kind);
         if (file.isEmpty())
             return false; // nothing of it can be on this share
-        const ConnectionSettings cs = settingsFor(s, database, file);
-        platform::db::detachDatabase(cs, file, shapeOf(database, kind));
-        s.cnSystem->execute(QStringLiteral("DELETE FROM ｱﾀｯﾁDB WHERE ﾃﾞｰﾀﾍﾞｰｽ名 = ?"), {database});
+        JournalEntry entry = BeginFileOperation(s, MakeIntent(kOpDetach, database, database, file, kind));
+        entry.reach(1);
+        if (recorded) {
+            DetachFile(s, database, file, kind);
+        } else {
+            // Not recorded: whatever of it the server still has goes.
+            platform::db::detachDatabase(settingsFor(s, database, file), file, shapeOf(database, kind));
+        }
         return false;
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, platform::mb::Critical, QStringLiteral("detach_Proc"));

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace projects {
@@ -77,6 +78,27 @@ bool DB_Attach(app::AppState& s, const QString& database, const QString& kind);
 // attached counts as done. A failure shows its text (critical, title
 // "detach_Proc") and leaves the database attached.
 bool DB_Detach(app::AppState& s, const QString& database, const QString& kind);
+// The steps DB_Attach and DB_Detach take, and the file operations and
+// their recovery (projects/file_journal.h) with them. Each is idempotent
+// and throws platform::Error.
+//
+// Brings the server's side and the record of `database` in step with its
+// data file `file` after an attach or detach that stopped half way: on
+// PostgreSQL a schema beside a data file that holds the data again is
+// dropped (the file is whole: an attach had not written its stub, a detach
+// had put its copy in place), and a stub with its schema is recorded; a
+// record whose file no longer holds the attached database is removed.
+void SettleDatabase(app::AppState& s, const QString& database, const QString& file, const QString& kind);
+// Attaches `database` from `file` unless it is attached already (then only
+// `alsoRecord` runs, in a transaction of its own). `alsoRecord` runs on the
+// basic-information connection inside the transaction that records the
+// attach: the register row of a project goes in with it. True when
+// attached now.
+bool AttachFile(app::AppState& s, const QString& database, const QString& file, const QString& kind,
+                const std::function<void(platform::db::Connection&)>& alsoRecord = {});
+// Detaches `database`, whose data file is `file`, when it is attached.
+void DetachFile(app::AppState& s, const QString& database, const QString& file, const QString& kind);
+
 // Closes this program's shared connections to `database` (the project, a
 // master): the idle connections that would keep its file open.
 void DB_KillSleeping(app::AppState& s, const QString& database);

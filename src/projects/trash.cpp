@@ -6,6 +6,7 @@
 #include "platform/db/attach.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "projects/file_journal.h"
 #include "projects/manager.h"
 #include "projects/new_project.h"
 #include "projects/project_files.h"
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace projects {
 
@@ -44,35 +48,16 @@ bool replaceTrashed(const AppState& s, const QString& db, const QString& project
                             mb::YesNo | mb::DefaultButton2) == mb::Yes;
 }
 
-// Detached project file `file` into the trash as `db`.MDF, complete or not
-// at all. Empty on success, else the description of what failed.
-QString copyToTrash(const AppState& s, const QString& db, const QString& file)
-{
-    const QString folder = trashFolder(s);
-    const QString target = folder + db + QStringLiteral(".MDF");
-    const QString work = platform::paths::workFileFor(target, QStringLiteral("trash"));
-    QFile::remove(work);
-    try {
-        platform::db::copySqliteFile(file, work);
-    } catch (const platform::Error& e) {
-        return e.description();
-    }
-    QFile::remove(target);
-    QFile moved(work);
-    if (!moved.rename(target)) {
-        const QString why = platform::paths::shown(target) + QStringLiteral(": ") + moved.errorString();
-        QFile::remove(work);
-        return why;
-    }
-    return {};
-}
-
 void removePrintWork(const AppState& s, const QString& db)
 {
     const QString print = shareFolder(s, QStringLiteral("TEV8SVQZ\\QZ\\PRINT\\"));
     if (!print.isEmpty())
         QFile::remove(print + QStringLiteral("WK") + db + QStringLiteral(".Q80"));
 }
+
+// The steps of a removal after the project is detached: the trashed copy
+// whole (trash only), then the file and the register row gone.
+enum RemovalStep { RemovalDetached = 1, RemovalCopied = 2, RemovalRemoving = 3 };
 
 // Detached, copied to the trash when asked, file and register row removed,
 // in this order, so that a failure on the way attaches the project again
@@ -85,24 +70,51 @@ struct RemovalResult {
 RemovalResult removeProject(AppState& s, const QString& name, DeleteMode mode)
 {
     const QString db = kProjectPrefix + name;
-    if (mode == DeleteMode::Trash && !QFileInfo(trashFolder(s)).isDir())
+    const bool trash = mode == DeleteMode::Trash;
+    if (trash && !QFileInfo(trashFolder(s)).isDir())
         return {Removal::TrashMissing, {}};
+    const QString file = dataFileOf(s, db, kKindProject);
+    const QString trashed = trashFolder(s) + db + QStringLiteral(".MDF");
+    const QString work = platform::paths::workFileFor(trashed, QStringLiteral("trash"));
+    JournalEntry entry;
+    try {
+        FileIntent intent = MakeIntent(trash ? kOpTrash : kOpDelete, db, name, trash ? trashed : QString());
+        intent.sourceFile = file;
+        intent.work = trash ? work : QString();
+        intent.registers = true;
+        entry = BeginFileOperation(s, intent);
+    } catch (const platform::Error& e) {
+        return {Removal::CopyFailed, e.description()};
+    }
     if (DB_Detach(s, db, kKindProject))
         return {Removal::DetachFailed, {}};
-    const QString file = dataFileOf(s, db, kKindProject);
-    if (mode == DeleteMode::Trash && QFileInfo(file).isFile()) {
-        if (const QString why = copyToTrash(s, db, file); !why.isEmpty()) {
-            DB_Attach(s, db, kKindProject);
-            return {Removal::CopyFailed, why};
-        }
-    }
-    if (QFile data(file); QFileInfo(file).isFile() && !data.remove()) {
-        const QString why = platform::paths::shown(file) + QStringLiteral(": ") + data.errorString();
+    auto undo = [&](const QString& why) {
+        QFile::remove(work);
         DB_Attach(s, db, kKindProject);
-        return {Removal::CopyFailed, why};
+        return RemovalResult{Removal::CopyFailed, why};
+    };
+    try {
+        entry.reach(RemovalDetached);
+        if (trash && QFileInfo(file).isFile()) {
+            // Into the trash complete or not at all: a trashed copy of the
+            // name is replaced in one step once the new one is whole.
+            QFile::remove(work);
+            platform::db::copySqliteFile(file, work);
+            entry.reach(RemovalCopied);
+            if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(trashed).constData()) != 0)
+                return undo(platform::paths::shown(trashed) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+            JournalCheckpoint(kOpTrash);
+        }
+        entry.reach(RemovalRemoving);
+    } catch (const platform::Error& e) {
+        return undo(e.description());
     }
+    if (QFile data(file); QFileInfo(file).isFile() && !data.remove())
+        return undo(platform::paths::shown(file) + QStringLiteral(": ") + data.errorString());
+    JournalCheckpoint(entry.intent().op);
     QFile::remove(QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".LDF"));
     kyotu::Upd_DataTbl(s, kyotu::DataTblDelete, name);
+    JournalCheckpoint(entry.intent().op);
     removePrintWork(s, db);
     return {};
 }
@@ -262,14 +274,24 @@ bool RestoreFromTrash(AppState& s, const QString& name)
     const QString target = folder + db + QStringLiteral(".MDF");
     bool done = false;
     try {
+        FileIntent intent = MakeIntent(kOpRestore, db, name, target);
+        intent.sourceFile = trashed;
+        intent.work = platform::paths::workFileFor(target, QStringLiteral("copy"));
+        intent.folder = s.bukkenFolder;
+        intent.registers = true;
+        intent.date = QDate::currentDate();
+        JournalEntry entry = BeginFileOperation(s, intent);
         platform::db::copySqliteFile(trashed, target);
-        if (DB_Attach(s, db, kKindProject)) {
-            QFile::remove(target);
-            platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
-        } else {
-            kyotu::Upd_DataTbl(s, kyotu::DataTblInsert, name, QDate::currentDate());
+        entry.reach(2);
+        // The project appears in the register in the step that attaches its file.
+        try {
+            AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, intent); });
+            JournalCheckpoint(kOpRestore);
             QFile::remove(trashed);
             done = true;
+        } catch (const platform::Error&) {
+            QFile::remove(target);
+            platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, QStringLiteral("確認"));
         }
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical);

@@ -8,7 +8,8 @@
 // then are its file and register row removed. A failure on the way attaches
 // it again and reports; nothing is lost. A restore copies the trashed file
 // into the folder and deletes it from the trash only once the project is
-// attached and registered.
+// attached and registered (the row in the transaction of the attach). Each
+// goes through the file journal (projects/file_journal.h).
 #include "app/appstate.h"
 
 #include <QDate>

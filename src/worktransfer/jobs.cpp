@@ -37,7 +37,7 @@ void copyDatabaseFile(const QString& from, const QString& to)
     if (!QFileInfo::exists(from))
         fileFailure(QStringLiteral("ファイルが見つかりません: ") + from);
     QDir().mkpath(QFileInfo(to).absolutePath());
-    const QString part = to + QStringLiteral(".part");
+    const QString part = platform::paths::workFileFor(to, QStringLiteral("part"));
     RemoveDatabaseFile(part);
     platform::db::copySqliteFile(from, part);
     RemoveDatabaseFile(to);
@@ -71,11 +71,11 @@ QString describe(const std::exception& e)
 // The run window of one job and its stop flag.
 class Window {
 public:
-    Window(const QString& step, bool stoppable, bool open)
+    Window(const QString& step, bool stoppable, bool open, const QString& caption = QStringLiteral("計算処理"))
     {
         auto& w = progress::runWindow();
         if (open)
-            w.open(QStringLiteral("計算処理"), stoppable);
+            w.open(caption, stoppable);
         w.setStep(step);
         w.setBar1(0);
         progress::DoEvents();
@@ -255,6 +255,59 @@ JobOutcome calcExport(app::AppState& s, const app::ProjectDatabaseNames& p, Conn
     return JobOutcome::Done;
 }
 
+// Job 3: a new work file for printing from the template with every table,
+// the unit master staged; it becomes the local work file and the print copy.
+JobOutcome printExport(app::AppState& s, const app::ProjectDatabaseNames& p, Connection* given)
+{
+    Window w(QStringLiteral("データ変換中"), true, true, QStringLiteral("印刷処理"));
+    const QString calc = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC"));
+    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
+    const QString work = mdlChgSQL::WorkFileName(p.database);
+    const std::vector<Master> all = calcMasters(p.masters);
+    std::vector<Master> unit;
+    for (const Master& m : all)
+        if (m.name == QStringLiteral("単位ﾏｽﾀｰ"))
+            unit.push_back(m);
+    const Staged cleanup{temp, stagedFiles(work, unit)};
+
+    WriteCalcTemplates(calc);
+    copyDatabaseFile(calc + QString::fromUtf16(schema::kWorkFileTemplate), temp + work);
+    for (const Master& m : unit)
+        copyDatabaseFile(calc + masterFile(m.name), temp + masterFile(m.name));
+    if (!w.bar(5))
+        return JobOutcome::Stopped;
+    for (const Master& m : unit) {
+        auto from = openServer(s, m.database);
+        auto to = openFile(temp + masterFile(m.name));
+        TableMover mover(*from, *to);
+        for (const QString& t : m.tables)
+            if (!move(mover, t, *from, *to))
+                return JobOutcome::Failed;
+    }
+    if (!w.bar(10))
+        return JobOutcome::Stopped;
+    const ProjectDb project(s, p.database, given);
+    kyotu::WorkDB_Upgrade(temp + work);
+    {
+        const QStringList tables = mdlConvert::TblList_All();
+        auto target = openFile(temp + work);
+        TableMover mover(*project, *target);
+        for (int i = 0; i < tables.size(); ++i) {
+            if (!move(mover, tables[i], *project, *target))
+                return JobOutcome::Failed;
+            if (!w.bar(10 + 65.0 * i / std::max<qsizetype>(1, tables.size() - 1)))
+                return JobOutcome::Stopped;
+        }
+        patchOptionRow(*project, *target);
+        target->close();
+    }
+    w.bar(90);
+    copyDatabaseFile(temp + work, LocalWorkFile(p.database));
+    copyDatabaseFile(temp + work, PrintWorkFile(s, p.database));
+    w.bar(100);
+    return JobOutcome::Done;
+}
+
 // Jobs 4 and 5: the print copy (or, without one, a new work file) brought up
 // to date from the project before a summary run; it becomes the print copy
 // and the local work file.
@@ -428,6 +481,7 @@ QString failureTitle(int flag)
 {
     switch (flag) {
     case static_cast<int>(JobFlag::CalcExport):
+    case static_cast<int>(JobFlag::PrintExport):
     case static_cast<int>(JobFlag::SumExport):
     case static_cast<int>(JobFlag::KamSumExport):
     case static_cast<int>(JobFlag::ProofErrExport): return QStringLiteral("エクスポート");
@@ -443,7 +497,8 @@ QString failureTitle(int flag)
 bool ownsWindow(int flag)
 {
     return flag == static_cast<int>(JobFlag::CalcImport) || flag == static_cast<int>(JobFlag::CheckImport)
-           || flag == static_cast<int>(JobFlag::SumExport) || flag == static_cast<int>(JobFlag::KamSumExport)
+           || flag == static_cast<int>(JobFlag::PrintExport) || flag == static_cast<int>(JobFlag::SumExport)
+           || flag == static_cast<int>(JobFlag::KamSumExport)
            || flag == static_cast<int>(JobFlag::ProofErrExport) || flag == static_cast<int>(JobFlag::SumImport)
            || flag == static_cast<int>(JobFlag::KamSumImport);
 }
@@ -472,6 +527,12 @@ void CreateField_C1(const QString& workFile)
 {
     if (!QFileInfo::exists(workFile))
         return;
+    // Read first without opening the file for writing: a current file is
+    // left exactly as it is.
+    const std::optional<bool> has =
+        platform::db::sqliteHasColumn(workFile, QStringLiteral("C_建具拾"), QStringLiteral("キー１"));
+    if (has.value_or(true))
+        return;
     try {
         auto c = Connection::open(kyotu::JetSettings(workFile));
         if (c->tableExists(QStringLiteral("C_建具拾")) && !c->columnExists(QStringLiteral("C_建具拾"), QStringLiteral("キー１")))
@@ -494,6 +555,7 @@ JobOutcome Convert_Main(app::AppState& s, const app::ProjectDatabaseNames& p, co
         case static_cast<int>(JobFlag::CalcImport): out = import(s, p, false, project); break;
         case static_cast<int>(JobFlag::CheckImport): out = import(s, p, true, project); break;
         case static_cast<int>(JobFlag::CalcExport): out = calcExport(s, p, project); break;
+        case static_cast<int>(JobFlag::PrintExport): out = printExport(s, p, project); break;
         case static_cast<int>(JobFlag::SaimokuConv): out = saimokuConv(s, p, job.calcCopy, project); break;
         case static_cast<int>(JobFlag::SumExport): out = summaryExport(s, p, false, project); break;
         case static_cast<int>(JobFlag::KamSumExport): out = summaryExport(s, p, true, project); break;
@@ -539,7 +601,7 @@ void WriteCalcTemplates(const QString& calcFolder)
         const schema::SystemDatabase* sdb = schema::systemDatabase(it.database);
         if (!sdb)
             fileFailure(QStringLiteral("テンプレートが定義されていません: ") + it.file);
-        const QString part = path + QStringLiteral(".part");
+        const QString part = platform::paths::workFileFor(path, QStringLiteral("part"));
         RemoveDatabaseFile(part);
         {
             platform::db::ConnectionSettings cs = kyotu::JetSettings(part);

@@ -7,6 +7,9 @@
 //   calculation or check (templates from the share's CALC folder, staged in
 //   its TEMP folder, written under a temporary name and renamed when
 //   complete, so an earlier work file stays until the new one is whole);
+// - 3: the project into a new local work file and print copy for printing
+//   (template, the unit master staged, every table; written under a
+//   temporary name and renamed when complete);
 // - 0 and 9: the results of a calculation (0) or of a check or a failed
 //   calculation (9) from the local work file into the project, all tables in
 //   one project transaction: a failure leaves every result as it was; the
@@ -33,6 +36,7 @@ namespace worktransfer {
 enum class JobFlag : int {
     CalcImport = 0,    // Job_Import, calculation results
     CalcExport = 2,    // Job_CalcExport
+    PrintExport = 3,   // Job_PrintExport
     SumExport = 4,     // Job_CalcExport2, before the summary run
     KamSumExport = 5,  // Job_CalcExport2, before the per-floor summary
     SumImport = 6,     // Job_CalcImport, summary results

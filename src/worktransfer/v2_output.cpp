@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "worktransfer/jobs.h"
 #include "worktransfer/table_move.h"
 #include "worktransfer/ver_conv.h"
@@ -221,7 +222,7 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
     V2Window window;
     QDir().mkpath(folder);
     const QString file = folder + u'/' + fileName;
-    const QString part = file + QStringLiteral(".part");
+    const QString part = platform::paths::workFileFor(file, QStringLiteral("part"));
     worktransfer::RemoveDatabaseFile(part);
     try {
         {

@@ -16,6 +16,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
+#include "platform/process_identity.h"
 #include "support/dbtest.h"
 #include "../platform/test_data_root.h"
 
@@ -108,7 +109,8 @@ TEST(StartFolders, EveryFolderIsMadeAndLeftWorkFilesGo)
 
     // A copy killed half way, and the trash removed by hand.
     const QString data = share + QStringLiteral("/TEV8SVQZ/QZ/DATA/");
-    const QString work = platform::paths::workFileFor(data + QStringLiteral("Q80_複写先.MDF"), QStringLiteral("copy"));
+    const QString work = data + QStringLiteral(".Q80_複写先.MDF.copy~") + platform::process::self().host
+        + QStringLiteral("~2147483646-1.tmp");
     for (const QString& f : {work, work + QStringLiteral("-journal"), data + QStringLiteral("..Q80_古い.copy.tmp.copy.tmp"),
                              data + QStringLiteral("Q80_物件.MDF")}) {
         QFile file(f);

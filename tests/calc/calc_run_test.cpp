@@ -9,7 +9,10 @@
 #include "calc/run/calc_run.h"
 #include "common/progress.h"
 #include "platform/messages.h"
+#include "platform/db/attach.h"
+#include "platform/db/storage_errors.h"
 #include "support/dbtest.h"
+#include "support/failing_vfs.h"
 #include "takeoff/roomcalc/memory_cal.h"
 
 #include <QFileInfo>
@@ -334,6 +337,43 @@ TEST_P(CalcRunTest, WriteBackIsAllOrNothing)
     EXPECT_EQ(run.Calc_Main(), 2);
     EXPECT_EQ(count(*work(), QStringLiteral("C_仕上拾D9")), 0);
     EXPECT_EQ(flag(*work()), 4);
+}
+
+// A full disk under the work file while the results are written back: the
+// user reads that the disk is full and nothing was saved (not an error of
+// the rollback after it), and the work file is wholly the earlier run's
+// with that run's flag.
+TEST_P(CalcRunTest, AFullDiskDuringTheWriteBackIsToldAndLeavesTheWorkFileAsItWas)
+{
+    ui_->answer(platform::mb::OK);
+    ASSERT_EQ(calc::CalcRun(*project_, settings(), {}, progress_).Calc_Main(), 0);
+    const int rows = count(*work(), QStringLiteral("C_仕上拾D9"));
+    ASSERT_GT(rows, 0);
+    ASSERT_EQ(flag(*work()), 1);
+
+    testsupport::FailingVfs vfs;
+    struct FullAtWriteBack : TestProgress {
+        testsupport::FailingVfs* vfs = nullptr;
+        void step(const QString& text) override
+        {
+            TestProgress::step(text);
+            if (text == QStringLiteral("書込み処理"))
+                vfs->fail(QStringLiteral("WKQ80_計算.Q80"), testsupport::FailingVfs::Mode::DiskFull);
+        }
+    } progress;
+    progress.vfs = &vfs;
+    ui_->clear();
+    calc::CalcRun run(*project_, settings(), {}, progress);
+    EXPECT_EQ(run.Calc_Main(), 2);
+    EXPECT_GT(vfs.refusedWrites(), 0);
+    vfs.fail(QString(), testsupport::FailingVfs::Mode::None);
+    ASSERT_FALSE(ui_->calls().empty());
+    EXPECT_EQ(ui_->calls().back().text, platform::db::storageFailureText(platform::db::StorageFailure::DiskFull))
+        << ui_->calls().back().text.toStdString();
+    EXPECT_EQ(ui_->calls().back().title, QStringLiteral("計算処理"));
+    EXPECT_EQ(count(*work(), QStringLiteral("C_仕上拾D9")), rows);
+    EXPECT_EQ(flag(*work()), 1);
+    EXPECT_EQ(platform::db::sqliteIntegrity(work_), QStringLiteral("ok"));
 }
 
 // The finish calculation's own passes: a deduction line takes the deducting

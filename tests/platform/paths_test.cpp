@@ -190,9 +190,41 @@ TEST(Paths, WorkFilesAreHiddenRecognisedAndRemovedWhenTheirWriterIsGone)
     EXPECT_EQ(removed, expected);
     EXPECT_TRUE(QFile::exists(mineRunning));
     EXPECT_TRUE(QFile::exists(otherFresh));
-    // Nobody else works in the folder: every work file goes, nothing else.
+    // No other machine works in the folder: its work files go at once, but
+    // never one of a process that still runs here.
     removed = paths::removeLeftWorkFiles(t.root() + "/TEV8SVQZ", true);
-    EXPECT_EQ(removed.size(), 2);
-    EXPECT_FALSE(QFile::exists(mineRunning));
+    EXPECT_EQ(removed, QStringList{otherFresh});
+    EXPECT_TRUE(QFile::exists(mineRunning));
     EXPECT_TRUE(QFile::exists(project));
+}
+
+TEST(Paths, WorkFoldersGoWholeAndAWriterWithARecordToRecoverKeepsItsFiles)
+{
+    TestDataRoot t;
+    const QString temp = t.root() + "/TEV8SVQZ/QZ/TEMP";
+    const QString gone = process::self().host + "~2147483646-1";
+    const QString folder = temp + "/.17.read~" + gone + ".tmp";
+    const QString kept = temp + "/../DATA/.Q80_A.MDF.old~" + gone + ".tmp";
+    ASSERT_TRUE(QDir().mkpath(folder + "/x"));
+    ASSERT_TRUE(QDir().mkpath(temp + "/../DATA"));
+    for (const QString& f : {folder + "/x/Q80_A.MDF", kept}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString mine = paths::workFolderIn(temp, "read");
+    EXPECT_TRUE(paths::isWorkFile(QFileInfo(mine).fileName()));
+    EXPECT_EQ(paths::ownerOf(QFileInfo(mine).fileName()), paths::ownOwner());
+    EXPECT_NE(paths::workFolderIn(temp, "read"), mine);
+    ASSERT_TRUE(QDir().mkpath(mine));
+    const QString record = paths::journalRecordFor(t.root(), "copy");
+    EXPECT_EQ(QFileInfo(record).absolutePath(), paths::journalFolder(t.root()));
+    EXPECT_EQ(paths::ownerOf(QFileInfo(record).fileName()), paths::ownOwner());
+
+    // The writer's record is still to be recovered: nothing of it goes yet.
+    EXPECT_TRUE(paths::removeLeftWorkFiles(t.root() + "/TEV8SVQZ", true, {gone}).isEmpty());
+    QStringList removed = paths::removeLeftWorkFiles(t.root() + "/TEV8SVQZ", true);
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{QDir::cleanPath(kept), folder}));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo(mine).isDir()) << "a folder of this running process stays";
 }

@@ -186,7 +186,9 @@ TEST(ReportMasters, SettingsOfAnotherServerLeaveTheSessionAlone)
         EXPECT_EQ(settings->database, database);
         EXPECT_EQ(settings->host, QStringLiteral("SV2"));
         EXPECT_EQ(settings->password, QStringLiteral("pw-SV2"));
-        EXPECT_EQ(settings->commandTimeout, 60);
+        // The session's time-out is the connection's; statements keep the command time-out.
+        EXPECT_EQ(settings->connectTimeout, 60);
+        EXPECT_EQ(settings->commandTimeout, 30);
     }
     EXPECT_EQ(s.serverName, before.serverName);
     EXPECT_EQ(s.shareRoot, before.shareRoot);

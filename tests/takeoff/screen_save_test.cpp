@@ -10,6 +10,10 @@
 #include "takeoff/screen/save_checks.h"
 
 #include "common/sjis_text.h"
+#include "platform/db/storage_errors.h"
+#include "support/failing_vfs.h"
+
+#include <QFileInfo>
 
 using namespace takeoff::screen;
 using platform::Value;
@@ -248,6 +252,41 @@ TEST_P(ScreenSaveTest, AFailureAtAnyWriteStepLeavesTheDatabaseAndTheRoomAsTheyWe
         ASSERT_FALSE(messages_->calls().empty());
         EXPECT_EQ(messages_->calls().back().text, QStringLiteral("injected"));
     }
+}
+
+// The disk fills up under the save (SQLite), or the server takes no writes
+// (PostgreSQL): the user reads what happened and that nothing was saved,
+// under the screen's title, and nothing is written.
+TEST_P(ScreenSaveTest, AFullDiskOrAReadOnlyServerIsToldUnderTheScreensTitleAndWritesNothing)
+{
+    listFinish(QStringLiteral("001"), QStringLiteral("0000000010"), {QStringLiteral("床")});
+    room(1, 1, QStringLiteral(" 1"), QStringLiteral("1"));
+    OpenRoom r;
+    r.heyaKey1 = 1;
+    readRoom(r, *db_);
+    r.ss.setText(1, 1, QStringLiteral("1"));
+    r.ss.setText(3, 1, QStringLiteral("10"));
+    r.ss.setText(8, 1, QStringLiteral("床"));
+    r.ss.setText(24, 1, QStringLiteral("A*B"));
+    const QStringList before = snapshot();
+    testsupport::FailingVfs vfs;
+    auto c = connect(QStringLiteral("Q80_物件")); // its files through the failing layer
+    platform::db::StorageFailure expected = platform::db::StorageFailure::DiskFull;
+    ScriptedCalls calls;
+    if (backend() == platform::db::Backend::Sqlite) {
+        vfs.fail(QFileInfo(settingsFor(QStringLiteral("Q80_物件")).file).fileName(), testsupport::FailingVfs::Mode::DiskFull);
+    } else {
+        expected = platform::db::StorageFailure::ReadOnly;
+        c->driver().exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    }
+    EXPECT_FALSE(Chk_SListCode_B1_Main(r, *c, SaveMode::InPlace, calls).saved);
+    vfs.fail(QString(), testsupport::FailingVfs::Mode::None);
+    c.reset();
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, platform::db::storageFailureText(expected))
+        << messages_->calls().back().text.toStdString();
+    EXPECT_EQ(messages_->calls().back().title, QStringLiteral("仕上拾い"));
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_P(ScreenSaveTest, TwoSessionsSavingTheSameNewFinishGetDistinctKeysAndOneFinish)

@@ -17,6 +17,7 @@
 #include "platform/db/attach.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "platform/paths.h"
 #include "platform/textfold.h"
 #include "takeoff/roomcalc/siryo.h"
 #include "worktransfer/jobs.h"
@@ -341,7 +342,7 @@ bool CalcRun::CalcFile_Create()
         return false;
     // The copy: written beside, renamed when whole.
     copy_.reset();
-    const QString part = s_.copyFile + QStringLiteral(".part");
+    const QString part = platform::paths::workFileFor(s_.copyFile, QStringLiteral("part"));
     worktransfer::RemoveDatabaseFile(part);
     QDir().mkpath(QFileInfo(s_.copyFile).absolutePath());
     work_->close();
@@ -362,17 +363,34 @@ bool CalcRun::CalcFile_Create()
 
 void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
 {
-    // One transaction on the work file: all results or none.
-    worktransfer::TableMover mover(*copy_, *work_);
+    // Each write-back is one transaction of the work file, committed when
+    // the next one starts; the last one is committed with the outcome flag
+    // (writeOutcome). The first one of a run sets the flag to a stopped
+    // calculation: a run killed half way leaves either the file as it was,
+    // or some results new under that flag, or the whole run with its own.
+    commitWork();
+    // The mover attaches the copy before the transaction and lets it go after.
+    mover_ = std::make_unique<worktransfer::TableMover>(*copy_, *work_);
     work_->beginTrans();
     try {
+        if (marksRun_ && !marked_) {
+            kyotu::Version_WriteOutcome(*work_, kyotu::OutcomeCalcCancelled, QDateTime::currentDateTime());
+            marked_ = true;
+        }
         for (int i = 0; i < tables.size(); ++i)
-            mover.move(tables[i], targets[i]);
-        work_->commitTrans();
+            mover_->move(tables[i], targets[i]);
     } catch (...) {
         work_->rollbackTrans();
+        mover_.reset();
         throw;
     }
+}
+
+void CalcRun::commitWork()
+{
+    if (work_ && work_->inTransaction())
+        work_->commitTrans();
+    mover_.reset();
 }
 
 void CalcRun::writeCheckResults() { writeBack(kCheckTables, checkTargets()); }
@@ -573,6 +591,9 @@ int CalcRun::CheckCalc_Main(int mode)
         result = 2;
     }
     finish(result);
+    // Results that could not be kept are no calculation.
+    if (result == 0 && workUnsaved_)
+        result = 2;
     if (result == 0) {
         if (warnExp_)
             platform::msgBox(QStringLiteral("仕上計算書で増減式が全て出力できない明細があります。\r\n"
@@ -640,6 +661,8 @@ int CalcRun::Check_Main()
         result = 1;
     }
     finishCheck(result);
+    if (workUnsaved_)
+        result = 1;
     if (result == 1 && !failure_.isEmpty())
         platform::msgBox(failure_, platform::mb::Critical, QStringLiteral("計算処理"));
     return result;
@@ -662,10 +685,18 @@ void CalcRun::writeOutcome(int flag, bool clearProject)
     const QDateTime now = QDateTime::currentDateTime();
     try {
         if (work_) {
+            // In the transaction of the last write-back, when there is one.
+            if (!work_->inTransaction())
+                work_->beginTrans();
             work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = '2' WHERE 材料区分 = ' '"));
             kyotu::Version_WriteOutcome(*work_, flag_, now);
+            commitWork();
         }
     } catch (const platform::Error& e) {
+        if (work_)
+            work_->rollbackTrans();
+        mover_.reset();
+        workUnsaved_ = true;
         if (failure_.isEmpty())
             failure_ = e.description();
     }

@@ -3,7 +3,8 @@
 // transfer job 2) copied into the calculation copy with the run's floor
 // list, the checks and detail-item codes of a full run, the quantities of
 // fittings, finishes and timber, the floor multiplication, the summaries,
-// and the results written back into the work file in one transaction. The
+// and the results written back into the work file in one transaction with
+// the outcome flag. The
 // run's state (files, floor list, options, warnings) lives in this object.
 //
 // Results: 0 calculated, 2 stopped or failed, 9 stopped by proof errors.
@@ -13,6 +14,7 @@
 // tables of the project and records flag 4 or 3 there, in one transaction.
 #include "calc/run/steps.h"
 #include "takeoff/expand/moto_heya.h"
+#include "worktransfer/table_move.h"
 
 #include <QString>
 #include <functional>
@@ -76,7 +78,11 @@ public:
 private:
     int calculate(StepContext& ctx);
     bool CalcFile_Create();
+    // Moves result tables of the copy into the work file in a transaction
+    // of its own, left open for the outcome flag (see writeBack).
     void writeBack(const QStringList& tables, const QStringList& targets);
+    // Commits the open write-back, if any.
+    void commitWork();
     void writeCheckResults(); // ChkResult_Write
     void writeResults();      // Result_Write
     // One whole-number option of the first row of `table`; 0 when missing.
@@ -96,6 +102,10 @@ private:
     RunProgress& progress_;
     DetailLineTransfer job50_;
     std::unique_ptr<platform::db::Connection> work_, copy_;
+    std::unique_ptr<worktransfer::TableMover> mover_; // of the open write-back
+    bool marksRun_ = true;  // the first write-back flags the run as stopped until it ends
+    bool marked_ = false;
+    bool workUnsaved_ = false; // the last write-back and the flag could not be committed
     motoHeya::FloorList floors_;
     bool warnExp_ = false, warnMinus_ = false;
     int flag_ = 0;

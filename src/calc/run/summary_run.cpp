@@ -47,6 +47,7 @@ int CalcRun::Summary_Main()
 {
     int result = 2;
     bool provisional = false;
+    marksRun_ = false; // the outcome flag is not touched
     std::unique_ptr<StepContext> ctx;
     try {
         kyotu::WorkDB_Upgrade(s_.workFile);
@@ -96,6 +97,17 @@ int CalcRun::Summary_Main()
     } catch (const std::exception& e) {
         const auto* err = dynamic_cast<const platform::Error*>(&e);
         failure_ = err ? err->description() : QString::fromLocal8Bit(e.what());
+        result = 2;
+    }
+    // What was written back stands (the summary run writes no flag).
+    try {
+        commitWork();
+    } catch (const platform::Error& e) {
+        if (work_)
+            work_->rollbackTrans();
+        mover_.reset();
+        if (failure_.isEmpty())
+            failure_ = e.description();
         result = 2;
     }
     progress_.step(QStringLiteral("  "));

@@ -3,6 +3,7 @@
 #include "platform/progress.h"
 
 #include "platform/db/recordset_impl.h"
+#include "platform/db/sqlite_driver.h"
 #include "platform/file_modes.h"
 #include "platform/paths.h"
 #include "platform/textfold.h"
@@ -296,6 +297,94 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
     }
 }
 
+QString sqliteIntegrity(const QString& file)
+{
+    try {
+        if (!isSqliteFile(file))
+            return QStringLiteral("no database: ") + file;
+        RawSqlite db(file, false);
+        registerSqliteFunctions(db.get());
+        return db.pragma("PRAGMA integrity_check");
+    } catch (const Error& e) {
+        return e.description();
+    }
+}
+
+namespace {
+
+// The main file copied as it lies while a read transaction holds its
+// content still: only when the file's whole content is in the main file
+// (no write-ahead log frames, checked under the read transaction, after a
+// checkpoint has moved what the log held). False when that cannot be had;
+// the caller then copies page by page.
+bool copyWholeFile(RawSqlite& src, const QString& from, const QString& work)
+{
+    try {
+        src.pragma("PRAGMA wal_checkpoint(TRUNCATE)");
+    } catch (const Error&) {
+        return false; // busy: the page copy reads through the log
+    }
+    if (sqlite3_exec(src.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    bool copied = false;
+    try {
+        src.pragma("SELECT COUNT(*) FROM sqlite_master"); // the read snapshot
+        const QFileInfo wal(from + QStringLiteral("-wal"));
+        if (!wal.exists() || wal.size() == 0) {
+            copied = paths::copyFileInto(from, work);
+            if (copied && !reportProgress(QFileInfo(from).size())) {
+                sqlite3_exec(src.get(), "COMMIT", nullptr, nullptr, nullptr);
+                throw failure(kStopped, err::ErrorsInCommand);
+            }
+        }
+    } catch (...) {
+        sqlite3_exec(src.get(), "COMMIT", nullptr, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_exec(src.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (!copied)
+        removeSqliteFiles(work);
+    return copied;
+}
+
+// The pages of the source into the work file through the backup interface.
+void copyPages(RawSqlite& src, const QString& from, const QString& work)
+{
+    RawSqlite dst(work, true);
+    // A new file under a work name, renamed when whole: no journal needed
+    // while its pages are written.
+    dst.pragma("PRAGMA journal_mode = OFF");
+    dst.pragma("PRAGMA synchronous = OFF");
+    sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
+    if (!b)
+        throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, dst.message()), err::ErrorsInCommand);
+    int rc;
+    // The pages copied are reported as bytes to the running progress observer.
+    const qint64 fileSize = QFileInfo(from).size();
+    int reported = 0;
+    bool stopped = false;
+    while ((rc = sqlite3_backup_step(b, 4096)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        const int pages = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
+        if (pages > reported && sqlite3_backup_pagecount(b) > 0) {
+            const qint64 bytes = fileSize * (pages - reported) / sqlite3_backup_pagecount(b);
+            reported = pages;
+            if (!reportProgress(bytes)) {
+                stopped = true;
+                break;
+            }
+        }
+        sqlite3_sleep(rc == SQLITE_OK ? 0 : 20);
+    }
+    sqlite3_backup_finish(b);
+    if (stopped)
+        throw failure(kStopped, err::ErrorsInCommand);
+    if (rc != SQLITE_DONE)
+        throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, QString::fromUtf8(sqlite3_errstr(rc))),
+                      err::ErrorsInCommand);
+}
+
+} // namespace
+
 void copySqliteFile(const QString& from, const QString& to)
 {
     if (QFileInfo::exists(to))
@@ -305,37 +394,14 @@ void copySqliteFile(const QString& from, const QString& to)
     const QString work = workName(to, "copy");
     removeSqliteFiles(work);
     try {
-        RawSqlite src(from, false);
         {
-            RawSqlite dst(work, true);
-            sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
-            if (!b)
-                throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, dst.message()),
-                              err::ErrorsInCommand);
-            int rc;
-            // The pages copied are reported as bytes to the running progress observer.
-            const qint64 fileSize = QFileInfo(from).size();
-            int reported = 0;
-            bool stopped = false;
-            while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                const int pages = sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b);
-                if (pages > reported && sqlite3_backup_pagecount(b) > 0) {
-                    const qint64 bytes = fileSize * (pages - reported) / sqlite3_backup_pagecount(b);
-                    reported = pages;
-                    if (!reportProgress(bytes)) {
-                        stopped = true;
-                        break;
-                    }
-                }
-                sqlite3_sleep(rc == SQLITE_OK ? 0 : 20);
-            }
-            sqlite3_backup_finish(b);
-            if (stopped)
-                throw failure(kStopped, err::ErrorsInCommand);
-            if (rc != SQLITE_DONE)
-                throw failure(QStringLiteral("ファイル '%1' を複写できません。(%2)").arg(from, QString::fromUtf8(sqlite3_errstr(rc))),
-                              err::ErrorsInCommand);
+            RawSqlite src(from, false);
+            if (!copyWholeFile(src, from, work))
+                copyPages(src, from, work);
+        }
+        {
             // The copy stands alone: no log beside it.
+            RawSqlite dst(work, false);
             if (dst.pragma("PRAGMA journal_mode = DELETE").compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
                 throw failure(QStringLiteral("ファイル '%1' を複写できません。").arg(from), err::ErrorsInCommand);
         }
@@ -345,6 +411,44 @@ void copySqliteFile(const QString& from, const QString& to)
         removeSqliteFiles(work);
         throw;
     }
+}
+
+std::optional<bool> sqliteHasColumn(const QString& file, const QString& table, const QString& column)
+{
+    if (!isSqliteFile(file))
+        return std::nullopt;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    std::optional<bool> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK) {
+        QString stored;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (textfold::identifierFold(name) == textfold::identifierFold(table))
+                stored = name;
+        }
+        sqlite3_finalize(st);
+        if (!stored.isEmpty()) {
+            const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info('%1')")
+                                       .arg(QString(stored).replace(u'\'', QStringLiteral("''")))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+                out = false;
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    if (textfold::identifierFold(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))) ==
+                        textfold::identifierFold(column))
+                        out = true;
+                sqlite3_finalize(st);
+            }
+        }
+    }
+    sqlite3_close_v2(db);
+    return out;
 }
 
 void releaseSqliteFile(const QString& file)

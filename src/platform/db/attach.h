@@ -67,9 +67,22 @@ void snapshotToFile(const ConnectionSettings& s, const QString& target, const Da
 // or another process, has it open. A missing file is nothing to do.
 void releaseSqliteFile(const QString& file);
 
+// The result of SQLite's integrity check of the data file (the layer's
+// functions and collations known): "ok", else the first fault found, or
+// why the file could not be read. Throws nothing.
+QString sqliteIntegrity(const QString& file);
+
 // Copies the SQLite database `from` into the new file `to` (it must not
-// exist) through the backup interface; `to` appears only when complete.
+// exist); `to` appears only when complete, as one file without a log. When
+// the whole content lies in `from`'s main file (no log frames, checked under
+// a read transaction that keeps it so) the file is copied as it lies, else
+// page by page through the backup interface.
 void copySqliteFile(const QString& from, const QString& to);
+
+// Whether the table of a SQLite file has the column (names compared as the
+// layer compares them), read without changing the file: nullopt when the
+// file cannot be read or has no such table.
+std::optional<bool> sqliteHasColumn(const QString& file, const QString& table, const QString& column);
 
 // Whether the database of `s` is attached: SQLite, whether `dataFile` is a
 // database file; PostgreSQL, whether its schema exists.

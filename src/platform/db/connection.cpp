@@ -456,8 +456,11 @@ void Connection::commitTrans()
 void Connection::rollbackTrans()
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {
+        // Nothing to undo: the database may have rolled back by itself (a
+        // full disk, an I/O error), and the failure that made it do so is
+        // the one the caller reports.
         if (!driver().inTransaction())
-            throw commandError(QStringLiteral("アクティブなトランザクションがありません。"));
+            return;
         driver().rollback();
         // Tables made or changed inside the transaction are gone again.
         impl_->invalidate();

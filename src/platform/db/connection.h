@@ -104,6 +104,8 @@ public:
     // as beginTransWithUpdateLock waits.
     void lockTableForUpdate(const QString& table);
     void commitTrans();
+    // Undoes the open transaction; without one it does nothing, so a catch
+    // block can always call it and the error it caught stays the first.
     void rollbackTrans();
     bool inTransaction() const;
 

@@ -24,6 +24,7 @@
 // unique index over rtrim() of its text columns, which a PRIMARY KEY
 // constraint cannot be).
 #include "platform/db/pg_driver.h"
+#include "platform/db/storage_errors.h"
 
 #include "platform/textfold.h"
 
@@ -107,9 +108,25 @@ ErrorInfo errorOf(const PGresult* r, PGconn* conn)
         if (conn && PQstatus(conn) == CONNECTION_BAD)
             e.sqlState = QStringLiteral("08006");
     }
-    if (e.number == err::Timeout && e.sqlState == QLatin1String("57014"))
-        e.description = QStringLiteral("タイムアウトしました。(%1)").arg(e.description);
     e.nativeError = packSqlState(e.sqlState);
+    // Failures of the server's storage and time-outs read as on SQLite.
+    std::optional<StorageFailure> storage;
+    if (e.sqlState == QLatin1String("53100"))
+        storage = StorageFailure::DiskFull;
+    else if (e.sqlState == QLatin1String("25006"))
+        storage = StorageFailure::ReadOnly;
+    else if (e.sqlState == QLatin1String("58030"))
+        storage = StorageFailure::IoError;
+    else if (e.sqlState == QLatin1String("55P03"))
+        storage = StorageFailure::Busy;
+    else if (e.sqlState == QLatin1String("57014"))
+        storage = StorageFailure::CommandTimeout;
+    if (storage) {
+        const QString where = conn ? QString::fromUtf8(PQdb(conn)) : QString();
+        return storageError(*storage, e.description + QStringLiteral(" [") + e.sqlState + QLatin1Char(']'), kSource,
+                            e.nativeError, where)
+            .info();
+    }
     return e;
 }
 
@@ -1140,10 +1157,9 @@ public:
                            .arg(quoteIdent(s_->schema), quoteIdent(table)));
         } catch (const Error& e) {
             ErrorInfo info = e.info();
-            if (info.sqlState == QLatin1String("55P03") || info.sqlState == QLatin1String("57014")) {
-                info.number = err::Timeout;
-                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした (タイムアウト)。").arg(table);
-            }
+            if (info.number == err::Timeout)
+                info.description = QStringLiteral("テーブル '%1' の更新ロックを取得できませんでした。").arg(table)
+                    + storageFailureText(StorageFailure::Busy, s_->commandTimeout);
             throw Error(info);
         }
     }

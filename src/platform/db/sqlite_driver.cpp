@@ -1,6 +1,7 @@
 #include "platform/db/sqlite_driver.h"
 
 #include "platform/db/recordset_impl.h"
+#include "platform/db/storage_errors.h"
 
 #include "platform/cp932.h"
 #include "platform/file_modes.h"
@@ -46,15 +47,30 @@ Error makeError(long number, const QString& description, int native, const QStri
     return Error(ErrorInfo{number, description, kSource, sqlState, native});
 }
 
-Error sqliteError(sqlite3* db, int rc)
+// The database a handle has open, for the log.
+QString whereOf(sqlite3* db)
+{
+    const char* f = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return f ? QString::fromUtf8(f) : QString();
+}
+
+// `seconds`: the connection's time-out, named in the text of a time-out.
+Error sqliteError(sqlite3* db, int rc, int seconds = 0)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        return storageError(StorageFailure::Busy, msg, kSource, ext, whereOf(db), seconds);
     case SQLITE_INTERRUPT:
-        return makeError(err::Timeout, QStringLiteral("タイムアウトに達しました。(%1)").arg(msg), ext, QStringLiteral("HYT00"));
+        return storageError(StorageFailure::CommandTimeout, msg, kSource, ext, whereOf(db), seconds);
+    case SQLITE_FULL:
+        return storageError(StorageFailure::DiskFull, msg, kSource, ext, whereOf(db));
+    case SQLITE_READONLY:
+        return storageError(StorageFailure::ReadOnly, msg, kSource, ext, whereOf(db));
+    case SQLITE_IOERR:
+        return storageError(StorageFailure::IoError, msg, kSource, ext, whereOf(db));
     case SQLITE_CONSTRAINT:
         if ((ext == SQLITE_CONSTRAINT_CHECK) && msg.contains(kWidthCheckPrefix))
             return makeError(err::DataOverflow,
@@ -636,7 +652,7 @@ public:
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), 0, &st, nullptr);
         if (rc != SQLITE_OK) {
-            Error e = sqliteError(db_, rc);
+            Error e = sqliteError(db_, rc, timeoutSeconds_);
             sqlite3_finalize(st);
             throw e;
         }
@@ -687,6 +703,7 @@ public:
         return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
     }
     void startCommand() { started_ = coarseNow(); }
+    int timeoutSeconds() const { return timeoutSeconds_; }
     sqlite3* handle() const { return db_; }
 
     QStringList tables() override { return tablesOf(QString()); }
@@ -958,7 +975,7 @@ public:
         int rc = sqlite3_prepare16_v3(db_, sql.utf16(), static_cast<int>(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(st);
-            throw sqliteError(db_, rc);
+            throw sqliteError(db_, rc, timeoutSeconds_);
         }
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
         const int n = static_cast<int>(columns.size());
@@ -973,7 +990,7 @@ public:
                 bindValue(st, i, i < static_cast<int>(row.size()) ? row[static_cast<size_t>(i)] : missing, nullptr);
             rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) {
-                Error e = sqliteError(db_, rc);
+                Error e = sqliteError(db_, rc, timeoutSeconds_);
                 sqlite3_reset(st);
                 throw e;
             }
@@ -1212,7 +1229,7 @@ void SqliteStatement::execute()
         changes_ = sqlite3_changes64(db_);
         return;
     }
-    Error e = sqliteError(db_, rc);
+    Error e = sqliteError(db_, rc, drv_.timeoutSeconds());
     sqlite3_reset(st_);
     stepped_ = false;
     done_ = true;
@@ -1234,7 +1251,7 @@ bool SqliteStatement::next()
     done_ = true;
     if (rc == SQLITE_DONE)
         return false;
-    Error e = sqliteError(db_, rc);
+    Error e = sqliteError(db_, rc, drv_.timeoutSeconds());
     sqlite3_reset(st_);
     throw e;
 }
@@ -1266,6 +1283,17 @@ void registerSqliteFunctions(sqlite3* db)
 
 namespace {
 
+bool hasLogBeside(const QString& file)
+{
+    return QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-shm"));
+}
+
+bool hasSqliteHeader(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 sqlite3* openFile(const ConnectionSettings& s, bool create)
 {
     const QString file = fileName(s);
@@ -1276,6 +1304,11 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     if (!create && !QFileInfo(file).isFile())
         throw makeError(err::CannotOpen, QStringLiteral("データベース '%1' を開けません。ファイル '%2' がありません。").arg(shown, file),
                         SQLITE_CANTOPEN, QStringLiteral("08001"));
+    // A data file emptied while its log is still there (another connection
+    // holds it) is damaged: said at once, not after a wait for that holder.
+    if (!create && hasLogBeside(file) && QFileInfo(file).size() == 0)
+        throw storageError(StorageFailure::Damaged, QStringLiteral("empty data file beside its log"), kSource, SQLITE_CORRUPT, file,
+                           0, file);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const bool made = create && !QFileInfo::exists(file);
@@ -1298,12 +1331,21 @@ sqlite3* openFile(const ConnectionSettings& s, bool create)
     sqlite3_exec(db, "PRAGMA encoding = 'UTF-16le'", nullptr, nullptr, nullptr);
     // Reading the header here tells a file that is not a database.
     rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    // A read-only file keeps its journal mode: it reads, and a write is
+    // refused as read-only when it comes.
+    if ((rc & 0xff) == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
+        rc = SQLITE_OK;
     if (rc != SQLITE_OK) {
         const int ext = sqlite3_extended_errcode(db);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
-        if ((rc & 0xff) == SQLITE_BUSY)
-            throw makeError(err::Timeout, QStringLiteral("タイムアウトに達しました。(%1)").arg(msg), ext, QStringLiteral("HYT00"));
+        if ((rc & 0xff) == SQLITE_BUSY) {
+            // Waited for a holder of the file: a file without a database
+            // header is damaged, whoever holds it.
+            if (!create && !hasSqliteHeader(file))
+                throw storageError(StorageFailure::Damaged, msg, kSource, ext, file, 0, file);
+            throw storageError(StorageFailure::Busy, msg, kSource, ext, file, s.commandTimeout);
+        }
         throw makeError(err::CannotOpen,
                         QStringLiteral("データベース '%1' を開けません。ファイル '%2' はデータベースではないか、壊れています。(%3)")
                             .arg(shown, file, msg),

@@ -387,7 +387,7 @@ void File_cover_save::Command1_Click()
     // complete; the source goes last.
     const QString temp = platform::paths::workFileFor(target_, QStringLiteral("cover"));
     QFile::remove(temp);
-    bool ok = QFile::copy(source_, temp);
+    bool ok = platform::paths::copyFileInto(source_, temp);
     if (ok)
         ok = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target_).constData()) == 0;
     if (!ok) {

@@ -6,17 +6,79 @@
 #include "platform/report/page.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace platform {
 class Messages;
+}
+namespace app {
+class OpenProject;
 }
 
 namespace mdlACT {
 
 class ActPrintRpt_Template;
 class ReportServices;
+
+// Where a run shows how it goes: the status line and the progress bar of
+// the report output screen (the dispatcher's status texts, the print-data
+// builders' progress). Every operation may do nothing.
+class RunScreen {
+public:
+    virtual ~RunScreen() = default;
+    virtual void setStatus(const QString& text) = 0;
+    virtual void showProgress(bool visible) = 0;
+    virtual void setProgress(int value, int maximum) = 0;
+};
+
+// A room's page on the finish calculation sheet, for the by-part summary's
+// page references: the finish class's name, the floor as the sheet names it
+// (階ｺｰﾄﾞ1, "外部" for GG, "雑" for ZZ, "1-3" for a room over floors 1 to
+// 3) and the room number, all trimmed.
+struct PageRefKey {
+    QString finishClass;
+    QString floor;
+    QString room;
+    bool operator<(const PageRefKey& o) const
+    {
+        return std::tie(finishClass, floor, room) < std::tie(o.finishClass, o.floor, o.room);
+    }
+};
+// The page of each room key; a key keeps the first page stored for it.
+using PageRefMap = std::map<PageRefKey, int>;
+
+// A finish column printed by the by-part summary, with its page, for the
+// cost-item summary's linked remarks.
+struct BuiPageRefRec {
+    QString Heading;  // the group heading of the page
+    QString BuiCd;    // 部位コード
+    QString SiageCd;  // 仕上コード
+    QString SiageKbn; // 仕上区分コード as text
+    int ColNo = 0;    // column 1 to 8 of the page side
+    int RefPage = 0;  // the page counter then (the printed number + 1)
+};
+// Entry 0 never holds a reference; the by-part summary appends from 1 on.
+using BuiPageRefList = std::vector<BuiPageRefRec>;
+inline void ClearBuiPageRef(BuiPageRefList& list) { list.assign(1, BuiPageRefRec{}); }
+
+// State that reports keep from one report to the next within a run, reset
+// by the dispatchers where the reports rely on it.
+struct ReportState {
+    // Running totals of the fittings body summary; the dispatcher sets
+    // cells 5 and 6 of each to 0 at the start of a run.
+    std::array<double, 8> TatSubTotal{}, TatKaiTotal{}, TatTotal{};
+    int PErorReadFlg = 0;   // the proof error list reads from its first record when 0
+    int SiageAbortFlg = 0;  // 1 once a finish calculation sheet's preview was cancelled
+    int TateguSLineCnt = 0; // lines of the fittings summaries on the page
+    // The record-index tables of the fittings summary by material class,
+    // erased before each class.
+    std::array<std::vector<int>, 4> TateguSGrpRecNo;
+};
 
 struct RunContext {
     // Output of the run: 1 screen, 0 printer, 2 Excel.
@@ -66,6 +128,30 @@ struct RunContext {
 
     // What the run shows and prints through; never null during a run.
     ReportServices* services = nullptr;
+    // The screen the run was started from, or none.
+    RunScreen* screen = nullptr;
+    // The project the run reads: its connections, options and name caches
+    // (the shell's, or one the CSV export opened). Null for the prints made
+    // outside a project (the name-master list).
+    app::OpenProject* project = nullptr;
+
+    // The choices of the report output screen the dispatchers read: the two
+    // "仕上計算書の頁番号出力" boxes and the type take-off's "仕上計算書".
+    bool BuibetsuPageOut = false;
+    bool BuibetsuPageOut_Type = false;
+    bool CkTypeShiage = false;
+    // The order of a complete print (report numbers as the order dialog
+    // lists them).
+    std::vector<int> IssikiOrder;
+    // The cost-item comparison may warn once per run about specification
+    // names that differ between the projects.
+    bool KikakuWarnFlg = false;
+
+    // Page references of a run: the finish calculation sheets' room pages
+    // (floor-wise and type take-off) and the by-part summaries' columns.
+    PageRefMap PageRefDic, PageRefDicType;
+    BuiPageRefList BuiPageRef{1}, BuiPageRefType{1};
+    ReportState state;
 };
 
 } // namespace mdlACT

@@ -33,8 +33,23 @@ public:
     virtual PrintOutcome printPages(RunContext& ctx, platform::report::Report& report, int from, int to) = 0;
     // The printing progress window (P_Prn): page number shown, events yielded.
     virtual void showPrintProgress(RunContext& ctx, int page) = 0;
+    // The printing progress window opened with its title, the bar's maximum
+    // and its stop button, and closed again.
+    virtual void startPrintProgress(const QString& title, int maxPages)
+    {
+        (void)title;
+        (void)maxPages;
+    }
+    virtual void endPrintProgress() {}
     // The complete print's progress bar (Frm_M): value of maximum.
     virtual void showCollectProgress(int value, int maximum) = 0;
+    // The complete print's progress window (Frm_M): shown without its stop
+    // button, its text line, closed.
+    virtual void openCollectWindow() {}
+    virtual void setCollectText(const QString& text) { (void)text; }
+    virtual void closeCollectWindow() {}
+    // Lets the windows process their pending events.
+    virtual void yield() {}
 };
 
 // The preview tools added to every report's preview.
@@ -104,6 +119,26 @@ struct ReportArgs {
     QStringList cells; // the report's own further cells, from cell 5 on
 };
 
+// What the dispatchers hand a report's pre-step (the print data a few
+// reports build in the work file before they run): the finish calculation
+// sheets' SiageMain, the fittings summaries' Tatehead_Create (once per
+// material class) and the timber summary's Mokuzaihead_Create.
+struct PreStepArgs {
+    QString workFile;
+    int mode = 0;          // 0 a print run, else the CSV run's report code
+    int typeTakeoff = 0;   // 1 for the type take-off twins
+    // The finish calculation sheets: オプションＶ３.仕上計算書規格行出力,
+    // オプションＶ４.V4_Opt_場所印刷_仕上計算書, the floor mode.
+    int specLines = 0;
+    int placePrint = 0;
+    QString kaibetuSiji;
+    // The fittings summaries: the material class, 1 minus the stored
+    // 内外 (-1 all) and the finish class (0 all).
+    int materialClass = 0;
+    int naigai = -1;
+    int shiageKbn = 0;
+};
+
 // A report kind: the entry a program name selects.
 class ReportKind {
 public:
@@ -111,6 +146,15 @@ public:
     // Produces the report to the output of the context; failures are
     // reported inside, an exception means the entry failed.
     virtual void ActMain(RunContext& ctx, const ReportArgs& args) = 0;
+    // The report's pre-step, run by the dispatchers before the reports that
+    // have one; false leaves the report (or the material class) out without
+    // a message. A kind without print data of its own keeps the default.
+    virtual bool preStep(RunContext& ctx, const PreStepArgs& args)
+    {
+        (void)ctx;
+        (void)args;
+        return true;
+    }
 };
 
 class UnknownReportKind : public std::runtime_error {
@@ -125,6 +169,8 @@ public:
     static QString programPath(const QString& name);
     void add(const QString& name, ReportKind& kind);
     bool contains(const QString& program) const { return kinds_.contains(program); }
+    // The kind of a program path, or null.
+    ReportKind* find(const QString& program) const { return kinds_.value(program); }
     // Runs the entry: 0 when it returned, -1 when it failed. An unknown
     // program throws UnknownReportKind.
     int ActPrgCall(RunContext& ctx, const ReportArgs& args, const QString& program) const;

@@ -6,9 +6,11 @@
 #include "platform/ui/report/preview.h"
 #include "platform/ui/report/printer.h"
 
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace reports_ui {
 
@@ -117,6 +119,47 @@ void QtReportServices::showCollectProgress(int value, int maximum)
         bar->setMaximum(std::max(1, maximum));
         bar->setValue(std::min(value, std::max(1, maximum)));
     }
+    progress::DoEvents();
+}
+
+} // namespace reports_ui
+
+namespace reports_ui {
+
+void QtReportServices::startPrintProgress(const QString& title, int maxPages)
+{
+    P_Prn::instance().M_Start(title, QString(), maxPages, 0);
+}
+
+void QtReportServices::endPrintProgress()
+{
+    if (P_Prn::isLoaded())
+        P_Prn::Unload();
+}
+
+void QtReportServices::openCollectWindow()
+{
+    Frm_M& w = Frm_M::instance();
+    w.Command1->hide();
+    w.show();
+    progress::DoEvents();
+}
+
+void QtReportServices::setCollectText(const QString& text)
+{
+    if (Frm_M::isLoaded())
+        Frm_M::instance().Label4->setText(text);
+    progress::DoEvents();
+}
+
+void QtReportServices::closeCollectWindow()
+{
+    if (Frm_M::isLoaded())
+        Frm_M::Unload();
+}
+
+void QtReportServices::yield()
+{
     progress::DoEvents();
 }
 

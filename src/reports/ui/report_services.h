@@ -21,6 +21,12 @@ public:
     PrintOutcome printPages(mdlACT::RunContext& ctx, platform::report::Report& report, int from, int to) override;
     void showPrintProgress(mdlACT::RunContext& ctx, int page) override;
     void showCollectProgress(int value, int maximum) override;
+    void startPrintProgress(const QString& title, int maxPages) override;
+    void endPrintProgress() override;
+    void openCollectWindow() override;
+    void setCollectText(const QString& text) override;
+    void closeCollectWindow() override;
+    void yield() override;
     // The print dialog on the current printer: every choice is kept.
     bool choosePrinter(QWidget* owner) override;
     // The program's current printer.

@@ -427,14 +427,17 @@ const QStringList& slotColumns()
     return cols;
 }
 
+// A failed save, under the screen's title; a failure of the disk or the
+// database reads as the layer words it (what happened, nothing saved).
 void showFailure(const platform::Error& e)
 {
+    const QString title = QStringLiteral("仕上拾い");
     if (e.number() == platform::err::Timeout)
-        platform::msgBox(kBusy, mb::Critical);
+        platform::msgBox(kBusy, mb::Critical, title);
     else if (e.number() == platform::err::Overflow)
-        platform::msgBox(QStringLiteral("ｵｰﾊﾞｰﾌﾛｰ。この部位の仕上ｺｰﾄﾞはすでにZZZZZZZZZYまで振られています。"), mb::Critical);
+        platform::msgBox(QStringLiteral("ｵｰﾊﾞｰﾌﾛｰ。この部位の仕上ｺｰﾄﾞはすでにZZZZZZZZZYまで振られています。"), mb::Critical, title);
     else
-        platform::msgBox(e.description(), mb::Critical);
+        platform::msgBox(e.description(), mb::Critical, title);
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "platform/report/paint.h"
 #include "platform/report/xlsx.h"
 #include "support/report_sample.h"
+#include "support/tools.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -34,10 +36,8 @@ QString goldenPath(const char* name)
 
 TEST(ReportPdf, SampleTextAndEmbeddedIpaFonts)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
-    if (pdftotext.isEmpty() || pdffonts.isEmpty())
-        GTEST_SKIP() << "poppler-utils (pdftotext, pdffonts) not installed";
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext");
+    TEV_REQUIRE_TOOL(pdffonts, "pdffonts");
     QTemporaryDir dir;
     report_sample::Events events(3, 12);
     Report report(report_sample::layout(), events);
@@ -134,9 +134,7 @@ TEST(ReportCsv, SectionsToShiftJisLinesOfTheirOwnCellsWithQuotesDoubled)
 
 TEST(ReportExcel, WorkbookReadBackWithPageBreaksAndA4Landscape)
 {
-    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
-    if (unzip.isEmpty())
-        GTEST_SKIP() << "unzip not installed";
+    TEV_REQUIRE_TOOL(unzip, "unzip");
     xlsx::Workbook book;
     const int boxed = book.addFormat({QStringLiteral("ＭＳ 明朝"), 9, false, Align::Right, xlsx::Border::Thin,
                                       xlsx::Border::Medium, xlsx::Border::None, xlsx::Border::None,

@@ -1,0 +1,65 @@
+#pragma once
+// The shell's 印刷 and the print offer after 計算 and the summaries: the
+// report output screen opened under the print-screen lock "20" (refused
+// while anybody else has a row on the project), on the project's local work
+// file (the server's print copy copied, or job 3 under the system-file
+// lock); the screen gives "20" back when it closes, and so does every open
+// that fails. Also the program's report table, filled here with the report
+// kinds of the report areas, and the project picker of the comparison
+// projects.
+#include "app/appstate.h"
+#include "projects/ui/project_picker.h"
+#include "reports/lists/mitoroku.h"
+#include "reports/runtime/runtime.h"
+#include "reports/selection/print_dispatch.h"
+#include "reports/ui/report_services.h"
+#include "shell/shell_links.h"
+
+#include <QPointer>
+#include <memory>
+
+class MDI_data_main;
+
+namespace reports_ui {
+class FPrint;
+}
+
+namespace wiring {
+
+class PrintScreens {
+public:
+    explicit PrintScreens(app::AppState& s);
+    ~PrintScreens();
+
+    // The report table of the program.
+    mdlACT::ReportRegistry& registry() { return registry_; }
+    reports_ui::QtReportServices& services() { return services_; }
+    // The picker of the comparison projects (tests put their own).
+    void setProjectPicker(app::ProjectPicker* picker) { picker_ = picker; }
+    // The printer dialog of the プリンター target (tests put their own).
+    void setPrinterChooser(reports_ui::PrinterChooser* chooser) { printer_ = chooser; }
+
+    // 印刷: the floating windows closed, "20" taken, the work file made,
+    // the screen shown. Null when refused or failed ("20" given back).
+    reports_ui::FPrint* print(MDI_data_main& shell, app::OpenProject& project);
+    // The offer after a run: "20" taken without a message, the screen shown
+    // on the work file the run left. Null when "20" was busy.
+    reports_ui::FPrint* offer(MDI_data_main& shell, app::OpenProject& project);
+
+    // The opener of Cmd::Print.
+    std::unique_ptr<shell::ScreenOpener> printOpener();
+
+private:
+    reports_ui::FPrint* show(MDI_data_main& shell, app::OpenProject& project);
+
+    app::AppState& s_;
+    mdlACT::ReportRegistry registry_;
+    PrintMitoroku::Entry mitoroku_;
+    mdlACT::PrintDispatch dispatch_{registry_};
+    reports_ui::QtReportServices services_;
+    projects::RegisteredProjects registered_{s_};
+    app::ProjectPicker* picker_ = &registered_;
+    reports_ui::PrinterChooser* printer_ = &services_;
+};
+
+} // namespace wiring

@@ -1,0 +1,154 @@
+// A calculation killed at every commit of its work file: a child process
+// runs the check-and-calculate run on a work file that holds an earlier
+// run's results and SIGKILLs itself as each commit is about to be written.
+// Whatever commit it dies at, the work file passes the integrity check and
+// its calculated tables are wholly the earlier run's or wholly the new
+// one's, the outcome flag matching: the earlier run's flag or a stopped
+// calculation over the earlier results, and the new run's only with its
+// results.
+#include "app/register.h"
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "platform/db/attach.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+
+#include <QFile>
+#include <QProcess>
+
+using platform::db::Connection;
+
+namespace {
+
+const QString kProject = QStringLiteral("Q80_計算K");
+
+struct Quiet : calc::RunProgress {
+    void caption(const QString&) override {}
+    void step(const QString&) override {}
+    void bar(int, int) override {}
+    bool stopRequested() override { return false; }
+};
+
+class CalcRunKills : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+        project_ = newDatabase(kProject);
+        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
+        work_ = tempPath() + QStringLiteral("/WKQ80_計算K.Q80");
+        copy_ = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+        pristine_ = tempPath() + QStringLiteral("/pristine.Q80");
+        auto cs = kyotu::JetSettings(work_);
+        cs.createIfMissing = true;
+        auto w = Connection::open(cs);
+        schema::createDatabase(*w, schema::systemDatabase(schema::kWorkFileTemplate)->def);
+        w->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('', '2', '')"));
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, "
+                                  "最大寸法Ｙ, 天井, 巾木, 床面積, ＳＥＱＮＯ, 部屋名称) VALUES "
+                                  "(1, 1, ' 1', ' 1', '  ', 1, '1', '540', '320', '250', '60', 17.28, 1, '事務室')"));
+        for (int i = 1; i <= 3; ++i)
+            w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ９ (連番Ｄ１, 連番Ｄ９, 枝番, ＳＥＱＮＯ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
+                                      "増減式, 自動演算, キー１, キー２, キー３) VALUES (1, ?, 1, ?, '001', ?, 'A*B', '', 1, ?, 1)"),
+                       {i, i, QStringLiteral("000000000%1").arg(i), i});
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        project_.reset();
+        DbTest::TearDown();
+    }
+
+    int run()
+    {
+        calc::RunSettings s;
+        s.workFile = work_;
+        s.copyFile = copy_;
+        Quiet progress;
+        return calc::CalcRun(*project_, s, {}, progress).CheckCalc_Main(0);
+    }
+    // The calculated quantities and the outcome flag of the work file.
+    struct Result {
+        QString quantities;
+        int flag = -1;
+    };
+    Result result()
+    {
+        auto w = Connection::open(kyotu::JetSettings(work_));
+        Result r;
+        auto rs = w->query(QStringLiteral("SELECT D9seq, 数量 FROM C_仕上拾D9 ORDER BY D9seq"));
+        for (; !rs->eof(); rs->moveNext())
+            r.quantities += rs->value(0).toDisplayText() + QLatin1Char('=') + rs->value(1).toDisplayText() + QLatin1Char(' ');
+        r.flag = kyotu::Version_Read(*w)->outcome;
+        return r;
+    }
+    void restoreWork()
+    {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(work_ + QLatin1String(suffix));
+        platform::db::copySqliteFile(pristine_, work_);
+    }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<Connection> project_;
+    QString work_, copy_, pristine_;
+};
+
+TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
+{
+    ASSERT_EQ(run(), 0);
+    // The earlier results stand under a flag of their own, and the input
+    // changes, so that the new run's results and flag both differ.
+    {
+        auto w = Connection::open(kyotu::JetSettings(work_));
+        kyotu::Version_WriteOutcome(*w, kyotu::OutcomeErrors, QDateTime::currentDateTime());
+        w->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B*2'"));
+    }
+    const Result earlier = result();
+    ASSERT_EQ(earlier.flag, kyotu::OutcomeErrors);
+    ASSERT_FALSE(earlier.quantities.isEmpty());
+    platform::db::releaseSqliteFile(work_);
+    QFile::remove(pristine_);
+    platform::db::copySqliteFile(work_, pristine_);
+    ASSERT_EQ(run(), 0);
+    const Result fresh = result();
+    ASSERT_NE(fresh.quantities, earlier.quantities);
+
+    int kills = 0;
+    for (int n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        restoreWork();
+        QProcess p;
+        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), tempPath(),
+                        prefix(), QStringLiteral("calc"), QString::number(n), kProject, work_, copy_});
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(platform::db::sqliteIntegrity(work_), QStringLiteral("ok")) << out.toStdString();
+        const Result now = result();
+        if (p.exitStatus() != QProcess::CrashExit) {
+            EXPECT_TRUE(out.contains(QStringLiteral("done 0"))) << out.toStdString();
+            EXPECT_EQ(now.quantities, fresh.quantities);
+            EXPECT_EQ(now.flag, 1);
+            break;
+        }
+        ++kills;
+        if (now.quantities == fresh.quantities) {
+            EXPECT_EQ(now.flag, 1) << out.toStdString();
+        } else {
+            EXPECT_EQ(now.quantities, earlier.quantities) << out.toStdString();
+            EXPECT_TRUE(now.flag == earlier.flag || now.flag == kyotu::OutcomeCalcCancelled) << now.flag;
+        }
+    }
+    EXPECT_GT(kills, 2) << "the run was stopped at its commits";
+}
+
+TEV_DB_TEST_SUITE(CalcRunKills);
+
+} // namespace

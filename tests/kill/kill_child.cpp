@@ -1,0 +1,153 @@
+// The process the kill tests stop: it runs one file operation (or one
+// calculation) on the databases and share a test made, and kills itself
+// with SIGKILL at the step the test names, as a power cut or a killed
+// program would stop it there. A file operation stops at the n-th step its
+// journal records (projects/file_journal.h); a calculation at the n-th
+// commit of its work file (the commit frame about to be written, so that
+// commit is lost). Before it dies it prints "at <operation> <step>"; a run
+// that gets through prints "done".
+//
+//   kill_child <sqlite|pg> <test folder> <name prefix> <operation> <n> [argument]
+//
+// Operations: copy, overwrite (copy over a project that is there), rename,
+// move, trash, delete, restore, read (argument: the archive's first piece),
+// readover (the same over the project that is there), save (argument: the
+// folder the pieces go to), calc (arguments: project database, work file,
+// calculation copy).
+#include "kill/kill_site.h"
+
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "platform/messages.h"
+#include "projects/compressed_read.h"
+#include "projects/compressed_save.h"
+#include "projects/copy_rename.h"
+#include "projects/file_journal.h"
+#include "projects/move_project.h"
+#include "projects/trash.h"
+#include "support/failing_vfs.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+int killAt = 0;
+int reached = 0;
+QByteArray workWal;
+
+[[noreturn]] void die(const QString& where)
+{
+    std::cout << "at " << where.toStdString() << std::endl;
+    std::raise(SIGKILL);
+    std::abort();
+}
+
+void atStep(const QString& operation, int phase)
+{
+    if (++reached == killAt)
+        die(operation + QLatin1Char(' ') + QString::number(phase));
+}
+
+// A frame header of the work file's log whose commit field is set: the
+// write that makes a transaction durable.
+void atWrite(const char* path, const void* data, int amount, sqlite3_int64 offset)
+{
+    if (!path || amount != 24 || offset < 32 || workWal.isEmpty() || std::strcmp(path, workWal.constData()) != 0)
+        return;
+    const auto* b = static_cast<const unsigned char*>(data);
+    const quint32 commitSize = (quint32(b[4]) << 24) | (quint32(b[5]) << 16) | (quint32(b[6]) << 8) | quint32(b[7]);
+    if (commitSize != 0 && ++reached == killAt)
+        die(QStringLiteral("commit ") + QString::number(reached));
+}
+
+struct QuietProgress : calc::RunProgress {
+    void caption(const QString&) override {}
+    void step(const QString&) override {}
+    void bar(int, int) override {}
+    bool stopRequested() override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 6) {
+        std::cerr << "usage: kill_child <sqlite|pg> <folder> <prefix> <operation> <n> [argument...]\n";
+        return 2;
+    }
+    const platform::db::Backend backend =
+        args[1] == QLatin1String("pg") ? platform::db::Backend::Postgres : platform::db::Backend::Sqlite;
+    const QString op = args[4];
+    killAt = args[5].toInt();
+    // Every question is answered Yes (replace what is there).
+    auto messages = std::make_shared<platform::ScriptedMessages>();
+    for (int i = 0; i < 20; ++i)
+        messages->answer(platform::mb::Yes);
+    platform::Messages::install(messages);
+
+    try {
+        if (op == QLatin1String("calc")) {
+            testsupport::FailingVfs vfs;
+            const QString work = args.value(7);
+            workWal = QFile::encodeName(work + QStringLiteral("-wal"));
+            vfs.observeWrites(&atWrite);
+            auto project = platform::db::Connection::open(
+                testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));
+            calc::RunSettings s;
+            s.workFile = work;
+            s.copyFile = args.value(8);
+            QuietProgress progress;
+            calc::CalcRun run(*project, s, {}, progress);
+            const int result = run.CheckCalc_Main(0);
+            std::cout << "done " << result << std::endl;
+            return 0;
+        }
+
+        killtest::Site site(backend, args[2], args[3], false);
+        app::AppState& s = site.st;
+        projects::SetStepHook(&atStep);
+        archives::FileLayerHost host(s);
+        bool ok = true;
+        if (op == QLatin1String("copy") || op == QLatin1String("overwrite"))
+            ok = projects::CopyProject(s, QStringLiteral("元"), QStringLiteral("複"), projects::CopyMode::Copy)
+                == projects::CopyOutcome::Done;
+        else if (op == QLatin1String("rename"))
+            ok = projects::CopyProject(s, QStringLiteral("元"), QStringLiteral("新"), projects::CopyMode::Rename)
+                == projects::CopyOutcome::Done;
+        else if (op == QLatin1String("move"))
+            ok = projects::MoveProject(s, QStringLiteral("元"), QStringLiteral("TEV8SVQZ\\QZ\\DATA\\"),
+                                       QStringLiteral("TEV8SVQZ\\QZ\\DATA\\sub\\"), QDate(2024, 5, 1))
+                == projects::MoveOutcome::Moved;
+        else if (op == QLatin1String("trash"))
+            ok = projects::DeleteProject(s, QStringLiteral("元"), projects::DeleteMode::Trash);
+        else if (op == QLatin1String("delete"))
+            ok = projects::DeleteProject(s, QStringLiteral("元"), projects::DeleteMode::Delete);
+        else if (op == QLatin1String("restore"))
+            ok = projects::RestoreFromTrash(s, QStringLiteral("元"));
+        else if (op == QLatin1String("read") || op == QLatin1String("readover"))
+            ok = archives::readProject(host, args.value(6)) == archives::Outcome::Saved;
+        else if (op == QLatin1String("save")) {
+            const QString db = QStringLiteral("Q80_元");
+            archives::DatabaseSave d{archives::kKindProject, projects::dataFileOf(s, db, projects::kKindProject), db,
+                                     args.value(6), QStringLiteral("元"), true};
+            ok = archives::saveDatabase(host, d) == archives::Outcome::Saved;
+        } else {
+            std::cerr << "unknown operation " << op.toStdString() << "\n";
+            return 2;
+        }
+        std::cout << (ok ? "done" : "failed") << std::endl;
+        for (const auto& c : messages->calls())
+            std::cout << "box " << c.text.toStdString() << std::endl;
+    } catch (const std::exception& e) {
+        std::cout << "error " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,189 @@
+#pragma once
+// The report output screen over the program's wiring on the calculation
+// project of tests/support/calc_project.h: the shell's 印刷 and its screen,
+// test report kinds that make pages numbered as the runtime asks, printer
+// choices onto a PDF file or the test CUPS queue, and the modal windows of a
+// run (order dialog, preview) driven while they are open.
+#include "support/calc_project.h"
+#include "support/tools.h"
+
+#include "app/workfile.h"
+#include "platform/ui/report/preview.h"
+#include "reports/runtime/dispatch.h"
+#include "reports/ui/fprint.h"
+#include "worktransfer/jobs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+namespace printtest {
+
+using reports_ui::FPrint;
+
+// A report of `pages` pages whose header prints "PAGE-" and its number,
+// from 1 or, in a complete print, on from the pages collected before.
+class PagesKind : public mdlACT::ReportKind {
+public:
+    PagesKind(QString name, int pages) : name_(std::move(name)), pages_(pages) {}
+    QStringList calls; // the title each run got
+    bool fail = false;
+
+    void ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args) override
+    {
+        calls << args.title;
+        if (fail)
+            throw std::runtime_error("test report failed");
+        ctx.PrnOutFlg = args.output == QStringLiteral("1") ? 0 : 1;
+        Events events(ctx, pages_, name_);
+        platform::report::Report report(layout(), events);
+        mdlACT::OutputReport(ctx, report, name_);
+    }
+
+private:
+    class Events : public mdlACT::ReportHandler {
+    public:
+        Events(mdlACT::RunContext& ctx, int pages, QString name) : ReportHandler(ctx), pages_(pages), name_(std::move(name)) {}
+        void reportStart(platform::report::Report&) override
+        {
+            page_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
+            done_ = 0;
+        }
+        void format(platform::report::Report& r, platform::report::Section& s) override
+        {
+            if (s.kind == platform::report::SectionKind::PageHeader) {
+                r.layout().setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-%1").arg(page_++, 4));
+                return;
+            }
+            s.newPageAfter = false;
+            if (done_ >= pages_)
+                return;
+            r.layout().setText(QStringLiteral("fld"), name_);
+            ++done_;
+            r.repeatDetail();
+            if (done_ < pages_)
+                s.newPageAfter = true;
+        }
+
+    private:
+        int pages_;
+        QString name_;
+        int page_ = 1, done_ = 0;
+    };
+    static platform::report::Layout layout()
+    {
+        using namespace platform::report;
+        LayoutBuilder b(QStringLiteral("pages"));
+        b.page(kA4LongTwips, kA4ShortTwips).margins(900, 900, 0, 0);
+        b.section(SectionKind::PageHeader, QStringLiteral("PageHeader"), 400).field(QStringLiteral("Hedページ"), 13000, 0, 1600, 300);
+        b.section(SectionKind::Detail, QStringLiteral("Detail"), 300).field(QStringLiteral("fld"), 0, 0, 6000, 300);
+        return b.build();
+    }
+    QString name_;
+    int pages_;
+};
+
+// The printer dialog as the user confirms it: the program's printer set to
+// a PDF file, to a queue, or nothing (cancelled).
+class TestPrinter : public reports_ui::PrinterChooser {
+public:
+    explicit TestPrinter(QPrinter& printer) : printer_(printer) {}
+    QString pdf;     // print into this PDF file
+    QString queue;   // else print on this queue
+    bool cancel = false;
+    int asked = 0;
+    bool choosePrinter(QWidget*) override
+    {
+        ++asked;
+        if (cancel)
+            return false;
+        if (!pdf.isEmpty()) {
+            printer_.setOutputFormat(QPrinter::PdfFormat);
+            printer_.setOutputFileName(pdf);
+        } else {
+            printer_.setOutputFormat(QPrinter::NativeFormat);
+            printer_.setOutputFileName(QString());
+            printer_.setPrinterName(queue);
+        }
+        return true;
+    }
+
+private:
+    QPrinter& printer_;
+};
+
+// Runs `act` on the first modal window of type W once it is open.
+template <class W>
+void whenModal(std::function<void(W&)> act)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            act(*w);
+            return;
+        }
+        QTimer::singleShot(20, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+class PrintScreenFixture : public testsupport::CalcProject {
+protected:
+    void TearDown() override
+    {
+        printer_.reset();
+        CalcProject::TearDown();
+    }
+
+    QPointer<MDI_data_main> openShellWithPrinter()
+    {
+        QPointer<MDI_data_main> w = openShell();
+        printer_ = std::make_unique<TestPrinter>(program_->printScreens().services().printer());
+        program_->printScreens().setPrinterChooser(printer_.get());
+        return w;
+    }
+    // 印刷 by the shell's button; the screen, or null.
+    FPrint* print(MDI_data_main& w)
+    {
+        w.button(QStringLiteral("Com_H11"))->click();
+        return screen(w);
+    }
+    static FPrint* screen(MDI_data_main& w)
+    {
+        for (FPrint* f : w.findChildren<FPrint*>())
+            if (!f->isHidden())
+                return f;
+        return nullptr;
+    }
+    static void close(FPrint* f)
+    {
+        f->Command2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList locks() { return lockRows().filter(kDatabase); }
+    bool holds(const QString& code) { return locks().contains(QStringLiteral("田中 Q80_計算 ") + code); }
+    // n unregistered names in the project (the print export copies them).
+    void unregisteredNames(int n)
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM 名称未登録"));
+        for (int i = 1; i <= n; ++i)
+            c->execute(QStringLiteral("INSERT INTO 名称未登録 (名称ｺｰﾄﾞ, SEQNO, 区分, ｶﾗﾑ) VALUES (?, ?, 'D9', '7')"),
+                       {QStringLiteral("8 00 %1").arg(i, 3, 10, QLatin1Char('0')), QString::number(i)});
+    }
+    QString localWorkFile() const { return worktransfer::LocalWorkFile(kDatabase); }
+    QString printCopy() const { return worktransfer::PrintWorkFile(s_, kDatabase); }
+
+    std::unique_ptr<TestPrinter> printer_;
+};
+
+} // namespace printtest

@@ -1,0 +1,256 @@
+// Every project file operation killed at every step its journal records: a
+// child process runs the operation and SIGKILLs itself at step n, then the
+// next start's recovery runs here. After each kill the project list shows
+// each project once with a file that opens and passes the integrity check,
+// the share is wholly as before or wholly as after the operation, nothing
+// of the operation is left in the share or the data root, and the recovery
+// was shown once.
+#include "kill/kill_site.h"
+
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/test_data_root.h"
+#include "projects/file_journal.h"
+#include "projects/lha_service.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <functional>
+#include <set>
+
+using killtest::Site;
+using platform::db::Backend;
+
+namespace {
+
+class FileJournalKills : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        data_ = std::make_unique<TestDataRoot>();
+        site_ = std::make_unique<Site>(backend(), tempPath() + QStringLiteral("/k"), prefix() + QStringLiteral("k"), true);
+        platform::Messages::install(messages_);
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        site_.reset();
+        data_.reset();
+        DbTest::TearDown();
+    }
+
+    struct ChildRun {
+        bool killed = false;
+        QString output;
+    };
+    ChildRun runChild(const QString& op, int n, const QStringList& extra)
+    {
+        QProcess p;
+        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+        p.setArguments(QStringList{backend() == Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), site_->dir,
+                                   site_->prefix, op, QString::number(n)}
+                       + extra);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(60000)) << op.toStdString() << " " << n;
+        return {p.exitStatus() == QProcess::CrashExit, QString::fromUtf8(p.readAll())};
+    }
+
+    // What the project list and the trash hold: "name|folder|job" of each
+    // register row (its file opening), "trash:<name>" of each trashed file.
+    QStringList state()
+    {
+        QStringList out;
+        auto rs = site_->sys->query(QStringLiteral("SELECT 物件名, 物件フォルダ FROM DATATBL ORDER BY 物件名"));
+        std::vector<std::pair<QString, QString>> rows;
+        for (; !rs->eof(); rs->moveNext())
+            rows.emplace_back(rs->value(0).toText().trimmed(), rs->value(1).toText());
+        rs.reset();
+        for (const auto& [name, folder] : rows)
+            out << name + QLatin1Char('|') + folder + QLatin1Char('|') + site_->jobName(name);
+        for (const QFileInfo& fi : QDir(site_->qz(QStringLiteral("TRASH"))).entryInfoList({QStringLiteral("*.MDF")}, QDir::Files))
+            out << QStringLiteral("trash:") + fi.completeBaseName().mid(4);
+        return out;
+    }
+
+    // The invariants every instant after the recovery must meet.
+    void expectConsistent()
+    {
+        auto& s = site_->st;
+        std::set<QString> names;
+        auto rs = site_->sys->query(QStringLiteral("SELECT 物件名, 物件フォルダ FROM DATATBL"));
+        std::vector<std::pair<QString, QString>> rows;
+        for (; !rs->eof(); rs->moveNext())
+            rows.emplace_back(rs->value(0).toText().trimmed(), rs->value(1).toText());
+        rs.reset();
+        std::set<QString> registeredFiles;
+        for (const auto& [name, folder] : rows) {
+            EXPECT_TRUE(names.insert(name).second) << "listed twice: " << name.toStdString();
+            const QString db = projects::kProjectPrefix + name;
+            const auto file = projects::attachedFile(s, db);
+            ASSERT_TRUE(file.has_value()) << "listed without an attached file: " << name.toStdString();
+            EXPECT_EQ(QFileInfo(*file).absolutePath() + QLatin1Char('/'), projects::shareFolder(s, folder)) << name.toStdString();
+            EXPECT_FALSE(site_->jobName(name).isEmpty()) << "its file does not open: " << name.toStdString();
+            if (backend() == Backend::Sqlite) {
+                EXPECT_EQ(platform::db::sqliteIntegrity(*file), QStringLiteral("ok")) << name.toStdString();
+            } else {
+                EXPECT_TRUE(platform::db::readStub(*file).has_value()) << name.toStdString();
+            }
+            registeredFiles.insert(QDir::cleanPath(*file));
+        }
+        // Every data file in the project tree is a listed project.
+        QDirIterator it(site_->qz(QStringLiteral("DATA")), {QStringLiteral("*.MDF")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = QDir::cleanPath(it.next());
+            EXPECT_TRUE(registeredFiles.count(f)) << "a data file the list does not show: " << f.toStdString();
+        }
+        // The record of attached databases names files that hold them.
+        for (const QString& db : site_->attachedNames()) {
+            const auto file = projects::attachedFile(s, db);
+            ASSERT_TRUE(file.has_value());
+            EXPECT_TRUE(platform::db::isAttached(projects::settingsFor(s, db, *file), *file)) << db.toStdString();
+            if (backend() == Backend::Postgres) {
+                EXPECT_TRUE(platform::db::readStub(*file).has_value()) << db.toStdString();
+            }
+        }
+        if (backend() == Backend::Postgres) {
+            const QStringList attached = site_->attachedNames();
+            for (const char* n : {"Q80_元", "Q80_複", "Q80_新", "Q80_読"}) {
+                const QString db = QString::fromUtf8(n);
+                EXPECT_EQ(platform::db::databaseExists(site_->settings(db)), attached.contains(db))
+                    << "a schema without its record or a record without its schema: " << n;
+            }
+        }
+        // Nothing of ours is left behind.
+        for (const QString& root : {site_->share + QStringLiteral("/TEV8SVQZ"), platform::paths::workstationPath(QStringLiteral("QZ/TEMP"))}) {
+            QDirIterator w(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (w.hasNext()) {
+                const QFileInfo fi = w.nextFileInfo();
+                EXPECT_FALSE(platform::paths::isWorkFile(fi.fileName()) || fi.suffix() == QLatin1String("jnl"))
+                    << "left behind: " << fi.filePath().toStdString();
+            }
+        }
+    }
+
+    // Runs `op` killed at each step in turn, from a fresh share made by
+    // `setup` each time; after each kill the recovery and the checks. The
+    // share ends as `before` or as `after`.
+    void killEveryStep(const QString& op, const std::function<void()>& setup, const QStringList& before, const QStringList& after,
+                       const QStringList& extra = {})
+    {
+        int kills = 0;
+        for (int n = 1; n <= 60; ++n) {
+            SCOPED_TRACE(QStringLiteral("%1 killed at step %2").arg(op).arg(n).toStdString());
+            site_->reset();
+            setup();
+            ASSERT_EQ(state(), before);
+            const ChildRun run = runChild(op, n, extra);
+            messages_->clear();
+            if (!run.killed) {
+                EXPECT_TRUE(run.output.contains(QStringLiteral("done"))) << run.output.toStdString();
+                EXPECT_EQ(state(), after);
+                EXPECT_TRUE(projects::RecoverFileOperations(site_->st).isEmpty()) << "a whole run leaves no record";
+                expectConsistent();
+                break;
+            }
+            ++kills;
+            const QStringList shown = projects::RecoverFileOperations(site_->st);
+            EXPECT_EQ(messages_->calls().size(), 1u) << run.output.toStdString();
+            if (!messages_->calls().empty()) {
+                EXPECT_TRUE(messages_->calls()[0].text.startsWith(QStringLiteral("前回中断された処理を")))
+                    << messages_->calls()[0].text.toStdString();
+            }
+            for (const QString& t : shown)
+                EXPECT_FALSE(t.contains(QStringLiteral("戻せませんでした"))) << t.toStdString();
+            const QStringList now = state();
+            EXPECT_TRUE(now == before || now == after)
+                << run.output.toStdString() << " -> " << now.join(QLatin1Char(' ')).toStdString();
+            expectConsistent();
+            messages_->clear();
+            EXPECT_TRUE(projects::RecoverFileOperations(site_->st).isEmpty()) << "shown once";
+            EXPECT_TRUE(messages_->calls().empty());
+        }
+        EXPECT_GT(kills, 1) << "the operation was stopped at its steps";
+    }
+
+    static QString folderOf(const char* sub) { return QStringLiteral("TEV8SVQZ\\QZ\\DATA\\") + QString::fromUtf8(sub); }
+    static QString row(const char* name, const char* job, const char* sub = "")
+    {
+        return QString::fromUtf8(name) + QLatin1Char('|') + folderOf(sub) + QLatin1Char('|') + QString::fromUtf8(job);
+    }
+
+    // A one-piece archive of a project file whose job name is `job`.
+    QString archiveOf(const QString& name, const QString& job)
+    {
+        const QString scratch = tempPath() + QStringLiteral("/scratch-") + name + QLatin1Char('/');
+        const QString fdd = tempPath() + QStringLiteral("/fdd-") + name + QLatin1Char('/');
+        QDir(scratch).removeRecursively();
+        QDir().mkpath(scratch);
+        QDir().mkpath(fdd);
+        const QString file = site_->makeFile(name, job, scratch);
+        EXPECT_FALSE(Module1::LzhCompress(nullptr, QStringLiteral("a -r"), file, scratch));
+        const QString piece = fdd + projects::kProjectPrefix + name + QStringLiteral(".001");
+        QFile::remove(piece);
+        EXPECT_TRUE(QFile::copy(scratch + projects::kProjectPrefix + name + QStringLiteral(".lzh"), piece));
+        return piece;
+    }
+
+    std::unique_ptr<TestDataRoot> data_;
+    std::unique_ptr<Site> site_;
+    std::shared_ptr<platform::ScriptedMessages> messages_ = std::make_shared<platform::ScriptedMessages>();
+};
+
+TEST_P(FileJournalKills, CopyAndCopyOverAProjectThatIsThere)
+{
+    auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
+    killEveryStep(QStringLiteral("copy"), one, {row("元", "元")}, {row("元", "元"), row("複", "元")});
+    auto two = [&] {
+        one();
+        site_->makeProject(QStringLiteral("複"), QStringLiteral("複"));
+    };
+    killEveryStep(QStringLiteral("overwrite"), two, {row("元", "元"), row("複", "複")}, {row("元", "元"), row("複", "元")});
+}
+
+TEST_P(FileJournalKills, RenameAndMove)
+{
+    auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
+    killEveryStep(QStringLiteral("rename"), one, {row("元", "元")}, {row("新", "元")});
+    killEveryStep(QStringLiteral("move"), one, {row("元", "元")}, {row("元", "元", "sub\\")});
+}
+
+TEST_P(FileJournalKills, TrashDeleteAndRestore)
+{
+    auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
+    killEveryStep(QStringLiteral("trash"), one, {row("元", "元")}, {QStringLiteral("trash:元")});
+    killEveryStep(QStringLiteral("delete"), one, {row("元", "元")}, {});
+    auto trashed = [&] { site_->makeFile(QStringLiteral("元"), QStringLiteral("元"), site_->qz(QStringLiteral("TRASH"))); };
+    killEveryStep(QStringLiteral("restore"), trashed, {QStringLiteral("trash:元")}, {row("元", "元")});
+}
+
+TEST_P(FileJournalKills, ArchiveReadIntoANewNameAndOverAProjectThatIsThere)
+{
+    auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
+    const QString fresh = archiveOf(QStringLiteral("読"), QStringLiteral("読"));
+    killEveryStep(QStringLiteral("read"), one, {row("元", "元")}, {row("元", "元"), row("読", "読")}, {fresh});
+    const QString over = archiveOf(QStringLiteral("元"), QStringLiteral("新しい"));
+    killEveryStep(QStringLiteral("readover"), one, {row("元", "元")}, {row("元", "新しい")}, {over});
+}
+
+TEST_P(FileJournalKills, ArchiveSave)
+{
+    auto one = [&] { site_->makeProject(QStringLiteral("元"), QStringLiteral("元")); };
+    const QString dest = tempPath() + QStringLiteral("/saved/");
+    auto fresh = [&] {
+        QDir(dest).removeRecursively();
+        QDir().mkpath(dest);
+        one();
+    };
+    killEveryStep(QStringLiteral("save"), fresh, {row("元", "元")}, {row("元", "元")}, {dest});
+}
+
+TEV_DB_TEST_SUITE(FileJournalKills);
+
+} // namespace
