@@ -429,8 +429,9 @@ TEST_P(TakeoffKeysTest, RowCommandsAndSpreadsheetNames)
     messages_->answer(mb::Cancel);
     d9.deleteRows();
     EXPECT_EQ(g.text(ss::ZairyoName, 5), QStringLiteral("A"));
+    // Ctrl+D on the grid is 行削除.
     messages_->answer(mb::OK);
-    d9.deleteRows();
+    QTest::keyClick(&d9.itemView(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(g.text(ss::KikakuName, 5), QStringLiteral("spec"));
     // Blank rows go in above the selection.
     g.setActiveCell(1, 5);
@@ -642,6 +643,16 @@ TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
     EXPECT_FALSE(g.isRowHidden(1));
     EXPECT_EQ(g.topRow(), 5);
     EXPECT_TRUE(action("mnu_pop_RowKotei")->isEnabled());
+    // The formerly last fixed row keeps a bottom line: the grid's grey when
+    // the next row goes on an item, black when it begins one.
+    EXPECT_EQ(g.style(ss::ZairyoName, 5).border[3], (platform::BorderLine{Qt::SolidLine, QColor(192, 192, 192)}));
+    g.setText(ss::SiageCode, 7, QStringLiteral("1001"));
+    g.setSelection(platform::CellRange::rows(7, 7));
+    d9.RowKotei_Set();
+    ASSERT_EQ(g.frozenRows(), 6);
+    action("mnu_pop_RowKoteiClear")->trigger();
+    EXPECT_EQ(g.style(ss::BuiCode, 6).border[3], (platform::BorderLine{Qt::SolidLine, Qt::black}));
+    g.setText(ss::SiageCode, 7, QString());
 
     // The next room starts without fixed rows.
     g.setSelection(platform::CellRange::rows(3, 3));

@@ -294,6 +294,8 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
 
     // Double-click opens the editor; the drop-down reports its close.
     QSignalSpy closed(&view, &GridView::comboCloseUp);
+    const double width4 = model.colWidth(4);
+    model.setColWidth(4, 1); // narrower than its items
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(4, 2));
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(4, 2));
     auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
@@ -303,6 +305,9 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
     cb->showPopup();
     QAbstractItemView* list = cb->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // The list is as wide as its longest item, not cut to the cell.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    EXPECT_GT(list->width(), view.cellRect(4, 2).width());
     const QPoint item = list->visualRect(cb->model()->index(2, 0)).center();
     QTest::mouseMove(list->viewport(), item);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -312,6 +317,7 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
     EXPECT_EQ(model.text(4, 2), QStringLiteral("外部"));
     EXPECT_EQ(model.comboIndex(4, 2), 2);
     key(Qt::Key_Escape);
+    model.setColWidth(4, width4);
 
     // Drag across cells selects a block, with start and end events.
     QSignalSpy started(&view, &GridView::blockSelectionStarted);
@@ -360,6 +366,9 @@ TEST_F(GridFixture, AListItemShortenedByTheScreenStaysShortened)
     cb->showPopup();
     QAbstractItemView* list = cb->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // The list is as wide as its longest item, not cut to the cell.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    EXPECT_GT(list->width(), view.cellRect(4, 2).width());
     const QPoint item = list->visualRect(cb->model()->index(2, 0)).center();
     QTest::mouseMove(list->viewport(), item);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
