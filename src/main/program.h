@@ -10,6 +10,7 @@
 // opener.
 #include "app/appstate.h"
 #include "main/calc_commands.h"
+#include "main/export_screens.h"
 #include "platform/process_start.h"
 #include "main/master_screens.h"
 #include "main/picker_screens.h"
@@ -119,6 +120,7 @@ private:
     projects::ProjectFileLayer files_;
     MasterEditorScreens masterEditors_;
     V2OutputFiles v2Files_;
+    TrelvanExportScreens trelvan_{s_};
     PickerScreens pickers_;
     PrintScreens print_{s_};
     shell::ShellOpener opener_;

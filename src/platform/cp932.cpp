@@ -93,6 +93,33 @@ QByteArray encode(QStringView s, bool* lossless)
     return encodeImpl(s, lossless, false);
 }
 
+qsizetype encodeWithin(QStringView s, char* out, qsizetype width)
+{
+    char* p = out;
+    char* const end = out + width;
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c < 0x80) {
+            if (p == end)
+                break;
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        const unsigned short code = codeOf(c, false);
+        if (code >= 0x100) {
+            if (end - p < 2)
+                break;
+            *p++ = static_cast<char>(code >> 8);
+            *p++ = static_cast<char>(code & 0xFF);
+        } else {
+            if (p == end)
+                break;
+            *p++ = code == 0 ? kDefaultByte : static_cast<char>(code);
+        }
+    }
+    return p - out;
+}
+
 QByteArray encodeInput(QStringView s, bool* lossless)
 {
     return encodeImpl(s, lossless, true);

@@ -24,6 +24,10 @@ constexpr char16_t kBadSequence = u'\u30FB';
 // A character the code page lacks becomes '?' and *lossless=false.
 // Each UTF-16 code unit is a character here: a surrogate pair becomes "??".
 QByteArray encode(QStringView s, bool* lossless = nullptr);
+// The longest beginning of whole characters of encode(s) that fits `width`
+// bytes, written at `out`; answers the number of bytes written (the
+// fixed-width fields' cut and encoding in one pass).
+qsizetype encodeWithin(QStringView s, char* out, qsizetype width);
 // Invalid or truncated sequences become U+30FB and *valid=false. A lead byte
 // followed by a byte of the trail range is taken as one (unmapped) pair; a
 // lead byte followed by anything else, or at the end, is taken alone.

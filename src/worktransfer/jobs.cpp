@@ -593,6 +593,7 @@ void WriteCalcTemplates(const QString& calcFolder)
         {schema::kNameMasterTemplate, masterFile(QStringLiteral("名称ﾏｽﾀｰ"))},
         {schema::kUseMaster, masterFile(QStringLiteral("用途ﾏｽﾀｰ"))},
         {schema::kStructureMaster, masterFile(QStringLiteral("構造ﾏｽﾀｰ"))},
+        {schema::kEstimateExportWork, QString::fromUtf16(schema::kEstimateExportWork)},
     };
     for (const Item& it : items) {
         const QString path = QDir(calcFolder).filePath(it.file);

@@ -82,8 +82,9 @@ void CopyWorkFile(const QString& from, const QString& to);
 void RemoveDatabaseFile(const QString& path);
 
 // Writes the CALC templates of a share folder from the schema data and the
-// shipped rows: the work file Q80_ＱＺ空ＤＢ.Q80 and the seven master files
-// (科目記号, 科目設定, 仕上エラー, 単位ﾏｽﾀｰ, 名称ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ).
+// shipped rows: the work file Q80_ＱＺ空ＤＢ.Q80, the seven master files
+// (科目記号, 科目設定, 仕上エラー, 単位ﾏｽﾀｰ, 名称ﾏｽﾀｰ, 用途ﾏｽﾀｰ, 構造ﾏｽﾀｰ) and
+// the export's work database Create.ud2.
 // A template already there is kept. Throws platform::Error.
 void WriteCalcTemplates(const QString& calcFolder);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using namespace platform;
@@ -43,6 +45,33 @@ TEST(Cp932, EncodeTable)
         for (QChar ch : text)
             sum += cp932::charByteLength(ch.unicode());
         EXPECT_EQ(sum, hex(c.bytes).size()) << text.toStdString();
+    }
+}
+
+// The fixed-width fields' encoding: whole characters within the width, in
+// one pass; a double-byte character that would straddle the end is left out.
+TEST(Cp932, EncodeWithinKeepsWholeCharacters)
+{
+    const struct {
+        const char16_t* text;
+        int width;
+        const char* bytes; // hex
+    } cases[] = {
+        {u"", 4, ""},
+        {u"abcdef", 4, "61626364"},
+        {u"abあ", 4, "616282a0"},    // exactly full
+        {u"abcあ", 4, "616263"},     // あ would straddle byte 4
+        {u"ｶﾞあ", 3, "b6de"},        // half-width kana: one byte each
+        {u"é亜", 3, "3f889f"},       // a character the code page lacks: '?'
+        {u"亜", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        char buf[16];
+        std::memset(buf, 'x', sizeof buf);
+        const qsizetype n = cp932::encodeWithin(text, buf, c.width);
+        EXPECT_EQ(QByteArray(buf, n), hex(c.bytes)) << text.toStdString() << " " << c.width;
+        EXPECT_EQ(buf[n], 'x') << "nothing written past the field";
     }
 }
 

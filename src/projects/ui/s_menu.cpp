@@ -506,6 +506,17 @@ void s_menu::setV2Writer(projects::V2Writer* writer)
     items_.value(masters)->setVisible(writer != nullptr);
 }
 
+void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)
+{
+    if (trelvan) {
+        setCommand(QStringLiteral("trelvanout"), [this, trelvan] { trelvan->exportProject(m_.txtName, this); });
+        setCommand(QStringLiteral("mnu_OptOutTrelvan"), [this, trelvan] { trelvan->editDefaults(this); });
+    } else {
+        setCommand(QStringLiteral("trelvanout"), {});
+        setCommand(QStringLiteral("mnu_OptOutTrelvan"), {});
+    }
+}
+
 void s_menu::setMasterEditors(projects::MasterEditors* editors)
 {
     const std::pair<const char*, projects::SmallMaster> items[] = {{"dm_tanimaster", projects::SmallMaster::Tani},

@@ -12,6 +12,7 @@
 #include "app/signin.h"
 #include "projects/compressed_save.h"
 #include "projects/manager.h"
+#include "projects/trelvan_export.h"
 #include "projects/v2_output.h"
 
 #include <QHash>
@@ -67,6 +68,10 @@ public:
     // version-2 project output and the master outputs are shown and run,
     // without them they stay hidden.
     void setV2Writer(projects::V2Writer* writer);
+    // The export to the estimating program (not owned); with it the export
+    // of the selected project (menu, list pop-up, toolbar "XjOut") and its
+    // default settings run, without it they stay disabled.
+    void setTrelvanExport(projects::TrelvanExport* trelvan);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);

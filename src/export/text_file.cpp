@@ -1,0 +1,559 @@
+#include "export/text_file.h"
+
+#include "export/text_fields.h"
+#include "platform/cp932.h"
+#include "platform/paths.h"
+#include "platform/textfold.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace modOutTrv {
+
+namespace {
+
+using platform::cp932::encode;
+
+QByteArray bytes(const QString& s)
+{
+    return s.isEmpty() ? QByteArray() : encode(s);
+}
+
+Currency money(const Money& m)
+{
+    return m.value_or(Currency{});
+}
+
+int shortOf(const Short& s)
+{
+    return s.value_or(0);
+}
+
+QByteArray zeros(int n)
+{
+    return QByteArray(n, '0');
+}
+
+// A code read as a number: what its leading digits make (0 when none).
+long long leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    long long v = 0;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9')
+            break;
+        v = v * 10 + (c.unicode() - u'0');
+        if (v > 1'000'000'000)
+            break;
+    }
+    return v;
+}
+
+bool widePair(int version)
+{
+    return version != Ver2;
+}
+
+// The three quantity groups of the Ver.2 and Ver.3-6 heading line.
+const QByteArray& headingGroups()
+{
+    static const QByteArray g = [] {
+        QByteArray one;
+        one += " 0000000.000";
+        one += QByteArray(4, ' ');
+        one += " 0000000000";
+        one += " 000000000000";
+        one += "0";
+        one += "00";
+        one += QByteArray(14, ' ');
+        one += "0";
+        one += QByteArray(10, ' ');
+        return one + one + one;
+    }();
+    return g;
+}
+
+const QByteArray& totalCaption()
+{
+    static const QByteArray t = encode(QStringLiteral("　　総　　合　　計"));
+    return t;
+}
+
+// The line builders write into room filled with blanks beforehand, so a
+// blank field is only stepped over.
+inline void skipBlanks(char*& p, int n)
+{
+    p += n;
+}
+
+// An X field of a text: its whole characters that fit, in Shift-JIS, padded
+// with blanks.
+void putText(char*& p, const QString& text, int width)
+{
+    const qsizetype n = platform::cp932::encodeWithin(text, p, width);
+    p += n;
+    skipBlanks(p, width - int(n));
+}
+
+// "0" followed by the text, as X n.
+void putZeroText(char*& p, const QString& text, int width)
+{
+    *p++ = '0';
+    putText(p, text, width - 1);
+}
+
+// The unit-price reference of a group: 単種目 … 採用単区分, then 掲載年月 and
+// 掲載頁 when `withKeisai`; in Ver.7 単科目 is "0" followed by it, as X 4.
+void putReference(char*& p, const QuantityGroup& g, bool ver7, bool withKeisai)
+{
+    putText(p, g.tanShumoku, 2);
+    if (ver7)
+        putZeroText(p, g.tanKamoku, 4);
+    else
+        putText(p, g.tanKamoku, 3);
+    putText(p, g.tanBui, 3);
+    putText(p, g.tanZairyo, 3);
+    putText(p, g.tanTekiyo, 3);
+    putZeroPad(p, shortOf(g.saiyo), 1);
+    if (withKeisai) {
+        putText(p, g.keisaiNengetsu, 6);
+        putText(p, g.keisaiPage, 4);
+    }
+}
+
+// The widths of a quantity group's numbers in a layout: Ver.2 and Ver.3-6,
+// or Ver.7 (one decimal more for 数量 and 単価, and wider fields).
+struct GroupWidths {
+    int suryoDecimals, suryoWidth, tankaDecimals, tankaWidth;
+    bool ver7;
+};
+constexpr GroupWidths kGroupWidths{3, 12, 0, 11, false};
+constexpr GroupWidths kGroupWidths7{4, 13, 1, 15, true};
+
+// A quantity group: 数量 … 採用単区分, then 掲載年月 and 掲載頁 when
+// `withKeisai` (Ver.2 and Ver.3-6 always, 68 bytes; Ver.7 64 or 74 bytes).
+// With 数量１のみ (`setOnly`) its numbers are blanks, a Null 単価 written 0.
+void putGroup(char*& p, const QuantityGroup& g, const GroupWidths& w, bool setOnly, bool withKeisai)
+{
+    if (setOnly) {
+        skipBlanks(p, w.suryoWidth + 4);
+        if (!g.tanka)
+            putSuchi(p, Currency{}, w.tankaDecimals, w.tankaWidth);
+        else
+            skipBlanks(p, w.tankaWidth);
+        skipBlanks(p, 13);
+        *p++ = '0';
+        skipBlanks(p, 2);
+    } else {
+        putSuchi(p, money(g.suryo), w.suryoDecimals, w.suryoWidth);
+        putText(p, g.tani, 4);
+        putSuchi(p, money(g.tanka), w.tankaDecimals, w.tankaWidth);
+        putSuchi(p, money(g.kingaku), 0, 13);
+        putZeroPad(p, shortOf(g.shosu), 1);
+        putZeroPad(p, shortOf(g.taniCode), 2);
+    }
+    putReference(p, g, w.ver7, withKeisai);
+}
+
+// The marks of a line after its order: データ種別 … 番号コード, 下階層区分
+// in `childDigits` digits.
+void putMarks(char*& p, const MeisaiRow& r, int childDigits)
+{
+    putText(p, r.dataKind, 1);
+    putZeroPad(p, shortOf(r.childLevel), childDigits);
+    putText(p, r.childKind, 1);
+    putText(p, r.recordAttr, 1);
+    putText(p, r.pageAttr, 1);
+    putText(p, r.noNumberAttr, 1);
+    putZeroPad(p, shortOf(r.meisaiType), 1);
+    putZeroPad(p, shortOf(r.numberCode), 1);
+}
+
+// Room for a line of the version: its length and what too wide values add.
+constexpr qsizetype kSlack = 1024;
+
+// Builds a line at the end of `out` with `build`, which writes through a
+// pointer into room made beforehand.
+template <class F>
+void buildLine(QByteArray& out, qsizetype length, F&& build)
+{
+    const qsizetype at = out.size();
+    out.resize(at + length + kSlack);
+    char* p = out.data() + at;
+    std::memset(p, ' ', size_t(length + kSlack));
+    build(p);
+    out.resize(p - out.data());
+}
+
+// Nos. 60 to 63 of the Ver.7 row line: constant from byte 2014 to 2810.
+const QByteArray& tail7()
+{
+    static const QByteArray t = [] {
+        QByteArray out;
+        for (int i = 0; i < 4; ++i) {
+            appendBlanks(out, 42);
+            appendSuchi(out, Currency{}, 1, 5, false);
+            appendSuchi(out, Currency{}, 1, 15);
+            appendBlanks(out, 40);
+        }
+        appendBlanks(out, 81);
+        for (int i = 0; i < 4; ++i) {
+            appendSuchi(out, Currency{}, 2, 8, false);
+            appendBlanks(out, 6);
+            appendSuchi(out, Currency{}, 3, 11, false);
+            appendBlanks(out, 6);
+        }
+        appendBlanks(out, 184);
+        return out;
+    }();
+    return t;
+}
+
+// The name a refusal names: 部位名, else the name lines.
+QString rowName(const MeisaiRow& r)
+{
+    for (const QString* s : {&r.buiName, &r.nameUpper, &r.nameLower}) {
+        const QString t = s->trimmed();
+        if (!t.isEmpty())
+            return t;
+    }
+    return QString();
+}
+
+QString full(int n)
+{
+    return platform::textfold::toFullWidth(QString::number(n));
+}
+
+} // namespace
+
+QByteArray TxtRec_Heading(int version, const Value& kojiName)
+{
+    const QByteArray name = bytes(columnText(kojiName));
+    QByteArray out;
+    if (version == Ver7) {
+        out.reserve(2816);
+        out += zeros(70);
+        out += ' ';
+        out += "00";
+        appendBlanks(out, 4);
+        out += "01";
+        out += MidB_PadBytes(name, 1, 32);
+        out += MidB_PadBytes(name, 1, 128);
+        for (int i = 0; i < 3; ++i) {
+            out += " 0000000.000";
+            appendBlanks(out, 4);
+            out += " 0000000000";
+            out += " 000000000000";
+            out += "000";
+            appendBlanks(out, 14);
+            out += "0";
+            appendBlanks(out, 10);
+        }
+        appendBlanks(out, 40);
+        out += totalCaption();
+        appendBlanks(out, 14);
+        appendBlanks(out, 32);
+        out += "00";
+        out += " 000000.000";
+        appendBlanks(out, 36);
+        out += "0000";
+        appendLeftB(out, encode(QStringLiteral("別紙明細")), 32);
+        out += zeros(39);
+        appendBlanks(out, 110);
+        out += "0";
+        appendBlanks(out, 70);
+        out += zeros(9);
+        appendBlanks(out, 32);
+        appendBlanks(out, 49);
+        out += "0";
+        appendBlanks(out, 100);
+        appendBlanks(out, 49);
+        out += "0";
+        out += zeros(5);
+        appendBlanks(out, 1498);
+        out += "1";
+        out += zeros(11);
+        appendBlanks(out, 20);
+        out += zeros(6);
+        appendBlanks(out, 181);
+        out += "0";
+        return out;
+    }
+    const bool wide = widePair(version);
+    out.reserve(wide ? 590 : 500);
+    out += zeros(28);
+    out += " 0    01";
+    appendBlanks(out, wide ? 32 : 24);
+    out += MidB_PadBytes(name, 1, 40);
+    appendBlanks(out, wide ? 24 : 0);
+    appendBlanks(out, wide ? 64 : 40);
+    out += headingGroups();
+    appendBlanks(out, 40);
+    out += totalCaption();
+    appendBlanks(out, wide ? 14 : 6);
+    appendBlanks(out, wide ? 32 : 20);
+    out += "00";
+    out += " 000000.000";
+    appendBlanks(out, 36);
+    out += "00";
+    if (wide)
+        out += "00";
+    appendBlanks(out, wide ? 32 : 20);
+    out += "0";
+    return out;
+}
+
+void TxtRec_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
+{
+    if (c.version == Ver7) {
+        TxtRec7_Line(out, r, c);
+        return;
+    }
+    const bool wide = widePair(c.version);
+    const int nameW = wide ? 32 : 20;
+    buildLine(out, wide ? 590 : 500, [&](char*& p) {
+        putZeroPad(p, shortOf(r.kaisou1), 1);
+        for (size_t k = 0; k < 8; ++k)
+            putZeroPad(p, shortOf(r.pos[k]), 3);
+        putZeroPad(p, shortOf(r.order), 3);
+        putMarks(p, r, 1);
+        putText(p, r.buiName, wide ? 32 : 24);
+        putText(p, r.nameUpper, nameW);
+        putText(p, r.nameLower, nameW);
+        putText(p, r.tekiyoUpper, nameW);
+        putText(p, r.tekiyoLower, nameW);
+        for (size_t g = 0; g < 3; ++g)
+            putGroup(p, r.q[g], kGroupWidths, g > 0 && c.setSuryo == 1, true);
+        putText(p, r.bikouUpper, 20);
+        putText(p, r.bikouLower, 20);
+        putText(p, r.keiBefore, wide ? 32 : 24);
+        putText(p, r.keiAfter, wide ? 32 : 20);
+        putZeroPad(p, shortOf(r.juzokuRows), 2);
+        putSuchi(p, money(r.bessiBunbo), 3, 11);
+        putText(p, r.shumokuCode, 2);
+        putText(p, r.kamokuCode, 3);
+        putText(p, r.buiCode, 3);
+        putText(p, r.zairyoCode, 3);
+        putText(p, r.tekiyoCode, 3);
+        putText(p, r.shukeiCode, 3);
+        putText(p, r.naigai, 1);
+        putText(p, r.listCode, 6);
+        for (const QString& u : r.uCode)
+            putText(p, u, 4);
+        putZeroPad(p, shortOf(r.kintou), 1);
+        putZeroPad(p, shortOf(r.bessiShosu), 1);
+        if (wide) {
+            *p++ = '0';
+            *p++ = '0';
+        }
+        skipBlanks(p, wide ? 32 : 20);
+        *p++ = '0';
+    });
+}
+
+void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
+{
+    // The cost-item code, the summary code and Ｕコード１ (code-scheme rule).
+    QString kamoku = r.kamokuCode.trimmed();
+    QString shukei = r.shukeiCode.trimmed();
+    const bool scheme = c.codeScheme && c.outKind != ByPartRoom;
+    if (scheme) {
+        if (leadingNumber(r.shukeiCode) != 0)
+            kamoku = XjKamokuCode(*c.codeScheme, r.shukeiCode, r.kamokuCode);
+        shukei = QStringLiteral("000");
+    }
+    const QString kamoku4 = kamoku.size() >= 4 ? kamoku.right(4) : QStringLiteral("0") + kamoku;
+    buildLine(out, 2816, [&](char*& p) {
+        putZeroPad(p, shortOf(r.kaisou1), 2);
+        for (size_t k = 0; k < 12; ++k)
+            putZeroPad(p, shortOf(r.pos[k]), 4);
+        std::memset(p, '0', 16);
+        p += 16;
+        putZeroPad(p, shortOf(r.order), 4);
+        putMarks(p, r, 2);
+        // By part and room the first twenty bytes of 部位名 are not written.
+        if (c.outKind == ByPartRoom) {
+            const QByteArray bui = bytes(r.buiName);
+            putLeftB(p, QByteArrayView(bui).sliced(qMin<qsizetype>(20, bui.size())), 32);
+        } else {
+            putText(p, r.buiName, 32);
+        }
+        putText(p, r.nameUpper, 32);
+        putText(p, r.nameLower, 32);
+        putText(p, r.tekiyoUpper, 32);
+        putText(p, r.tekiyoLower, 32);
+        for (size_t g = 0; g < 3; ++g)
+            putGroup(p, r.q[g], kGroupWidths7, g > 0 && c.setSuryo == 1, true);
+        putText(p, r.bikouUpper, 20);
+        putText(p, r.bikouLower, 20);
+        putText(p, r.keiBefore, 32);
+        putText(p, r.keiAfter, 32);
+        putZeroPad(p, shortOf(r.juzokuRows), 2);
+        putSuchi(p, money(r.bessiBunbo), 3, 11);
+        putText(p, r.shumokuCode, 2);
+        char* const kamokuAt = p;
+        putText(p, kamoku4, 4);
+        putText(p, r.buiCode, 3);
+        putText(p, r.zairyoCode, 3);
+        putText(p, r.tekiyoCode, 3);
+        putText(p, shukei, 3);
+        putText(p, r.naigai, 1);
+        putText(p, r.listCode, 13);
+        if (scheme && r.dataKind.trimmed() == u"S") {
+            std::memmove(p, kamokuAt, 4);
+            p += 4;
+        } else {
+            putText(p, r.uCode[0], 4);
+        }
+        putText(p, r.uCode[1], 4);
+        putText(p, r.uCode[2], 4);
+        putZeroPad(p, shortOf(r.kintou), 1);
+        putZeroPad(p, shortOf(r.bessiShosu), 1);
+        skipBlanks(p, 891);
+        *p++ = '1';
+        skipBlanks(p, 96);
+        putGroup(p, r.q[0], kGroupWidths7, c.setSuryo == 1, false);
+        skipBlanks(p, 320);
+        putText(p, (QStringLiteral("0000000000") + r.listCode).right(10), 10);
+        skipBlanks(p, 7);
+        putBytes(p, tail7());
+        if (r.recordAttr.trimmed() == u"C")
+            *p++ = 'C';
+        else if (r.childKind.trimmed() == u"B")
+            *p++ = '*';
+        else
+            *p++ = ' ';
+        std::memset(p, '0', 5);
+        p += 5;
+    });
+}
+
+std::optional<QString> FieldFit_Chk(const std::vector<MeisaiRow>& rows, const LineContext& c)
+{
+    const bool v7 = c.version == Ver7;
+    for (const MeisaiRow& r : rows) {
+        QString bad;
+        auto d = [&](const Short& v, int digits, const QString& column) {
+            if (bad.isEmpty() && (!v || !ZeroPadFits(*v, digits)))
+                bad = column;
+        };
+        auto n = [&](const Money& v, int decimals, int width, const QString& column, bool nullOk) {
+            if (!bad.isEmpty())
+                return;
+            if (!v) {
+                if (!nullOk)
+                    bad = column;
+                return;
+            }
+            if (!SuchiFits(*v, decimals, width))
+                bad = column;
+        };
+        d(r.kaisou1, v7 ? 2 : 1, QStringLiteral("階層コード１"));
+        for (int k = 1; k <= (v7 ? 12 : 8); ++k)
+            d(r.pos[size_t(k - 1)], v7 ? 4 : 3, QStringLiteral("第") + full(k) + QStringLiteral("階層１"));
+        d(r.order, v7 ? 4 : 3, QStringLiteral("出力順"));
+        d(r.childLevel, v7 ? 2 : 1, QStringLiteral("下階層区分"));
+        d(r.meisaiType, 1, QStringLiteral("明細タイプ"));
+        d(r.numberCode, 1, QStringLiteral("番号コード"));
+        for (int g = 0; g < 3; ++g) {
+            const QuantityGroup& q = r.q[size_t(g)];
+            const QString sfx = full(g + 1);
+            // With 数量１のみ groups 2 and 3 write their numbers as blanks
+            // (in Ver.7 the second copy of group 1 too, whose values are
+            // those of group 1).
+            const bool written = g == 0 || c.setSuryo != 1;
+            if (written) {
+                n(q.suryo, v7 ? 4 : 3, v7 ? 13 : 12, QStringLiteral("数量") + sfx, false);
+                n(q.tanka, v7 ? 1 : 0, v7 ? 15 : 11, QStringLiteral("単価") + sfx, true);
+                n(q.kingaku, 0, 13, QStringLiteral("金額") + sfx, false);
+                d(q.shosu, 1, QStringLiteral("小数表現") + sfx);
+                d(q.taniCode, 2, QStringLiteral("単位コード") + sfx);
+            }
+            d(q.saiyo, 1, QStringLiteral("採用単区分") + sfx);
+        }
+        d(r.juzokuRows, 2, QStringLiteral("従属行数"));
+        n(r.bessiBunbo, 3, 11, QStringLiteral("別紙分母"), false);
+        d(r.kintou ? r.kintou : Short(0), 1, QStringLiteral("均等割"));
+        d(r.bessiShosu, 1, QStringLiteral("別紙分母小数"));
+        if (!bad.isEmpty())
+            return QStringLiteral("｢") + rowName(r) + QStringLiteral("｣の") + bad + QStringLiteral("が出力できる桁数を超えています。");
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QFileDevice> OutputFiles::create(const QString& path)
+{
+    return std::make_unique<QFile>(path);
+}
+
+bool writeLines(QIODevice& out, const std::vector<MeisaiRow>& rows, const Value& kojiName, const LineContext& c)
+{
+    QByteArray line = TxtRec_Heading(c.version, kojiName);
+    line += "\r\n";
+    if (out.write(line) != line.size())
+        return false;
+    // Lines are gathered into blocks of about a megabyte per write.
+    QByteArray block;
+    const qsizetype blockSize = 1 << 20;
+    block.reserve(blockSize + 4096);
+    for (const MeisaiRow& r : rows) {
+        TxtRec_Line(block, r, c);
+        block.append("\r\n", 2);
+        if (block.size() >= blockSize) {
+            if (out.write(block) != block.size())
+                return false;
+            block.resize(0);
+        }
+    }
+    return block.isEmpty() || out.write(block) == block.size();
+}
+
+WriteResult TxtFile_Write(TrvRunState& st, const QString& path, int version, OutputFiles* files)
+{
+    WriteResult result;
+    std::vector<MeisaiRow> rows;
+    try {
+        st.cnWork->execute(QStringLiteral("UPDATE 内訳明細 SET 均等割 = 0 WHERE 均等割 IS NULL"));
+        rows = readStatement(*st.cnWork);
+    } catch (const platform::Error& e) {
+        result.message = e.description();
+        return result;
+    }
+    if (rows.empty())
+        return result;
+    LineContext c;
+    c.version = version;
+    c.outKind = st.outKind;
+    c.setSuryo = st.setSuryo;
+    c.codeScheme = st.codeScheme() ? &st : nullptr;
+    if (const auto refused = FieldFit_Chk(rows, c)) {
+        result.outcome = WriteOutcome::Refused;
+        result.message = *refused;
+        return result;
+    }
+    OutputFiles own;
+    OutputFiles& f = files ? *files : own;
+    const QString work = platform::paths::workFileFor(path, QStringLiteral("export"));
+    bool ok = false;
+    {
+        std::unique_ptr<QFileDevice> dev = f.create(work);
+        if (dev->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ok = writeLines(*dev, rows, st.kojiName, c) && dev->flush();
+            dev->close();
+            ok = ok && dev->error() == QFileDevice::NoError;
+        }
+    }
+    if (ok)
+        ok = std::rename(QFile::encodeName(work).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) {
+        QFile::remove(work);
+        return result;
+    }
+    result.outcome = WriteOutcome::Written;
+    return result;
+}
+
+} // namespace modOutTrv

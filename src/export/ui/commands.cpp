@@ -1,0 +1,98 @@
+#include "export/ui/commands.h"
+
+#include "app/copy_jobs.h"
+#include "app/locks.h"
+#include "app/open_project.h"
+#include "app/schema/databases.h"
+#include "app/upgrade_kihonjoho.h"
+#include "app/upgrade_project.h"
+#include "common/settings_files.h"
+#include "export/ui/dlg_out_trv.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+
+namespace modOutTrv_ui {
+
+namespace {
+
+namespace mb = platform::mb;
+
+const QString kLock = QStringLiteral("56");
+
+void busy(const app::AppState& s)
+{
+    platform::msgBox(mdlChgSQL::HaitaMessage(s.haitaUser), mb::Exclamation, QStringLiteral("確認"));
+}
+
+} // namespace
+
+modOutTrv::ExportEnv exportEnv(app::AppState& s)
+{
+    modOutTrv::ExportEnv env;
+    env.templateFile = mdlChgSQL::ShareQzFolder(s, QStringLiteral("CALC")) + QString::fromUtf16(schema::kEstimateExportWork);
+    env.workFile = platform::paths::workstationPath(QStringLiteral("QZ/TEMP/") + QString::fromUtf16(schema::kEstimateExportWork));
+    env.edition = s.kihonJohoOpt;
+    env.marks = s.nameMarks;
+    env.settingsIni = func::SystemIni(QStringLiteral("TEVQZ8.ini"));
+    return env;
+}
+
+void dg_TrelvanOut(app::AppState& s, const QString& projectName, QWidget* parent, modOutTrv::TrvKindSteps* steps)
+{
+    const QString name = projectName.trimmed();
+    if (name.isEmpty())
+        return;
+    const QString db = QStringLiteral("Q80_") + name;
+    if (mdlChgSQL::HaitaLock(s, kLock, db)) {
+        busy(s);
+        return;
+    }
+    {
+        app::OpenProject project(s, name);
+        if (project.openConnections()) {
+            kyotu::BukkenDB_Upgrade2(project.connection());
+            kyotu::CodeBunrui_Fill(project.connection());
+            OutTrvContext ctx;
+            ctx.state = &s;
+            ctx.settings = &project.connection();
+            ctx.project = &project.connection();
+            ctx.projectName = name;
+            ctx.env = exportEnv(s);
+            ctx.env.project = &project.connection();
+            ctx.env.units = project.connections().get(modDBCommon::Shared::TaniMst);
+            ctx.parts.steps = steps;
+            dlg_OutTrv d(1, ctx, parent);
+            d.Display();
+        }
+        project.close();
+    }
+    mdlChgSQL::HaitaUnlock(s, kLock, db);
+}
+
+void mnu_OptOutTrelvan(app::AppState& s, QWidget* parent)
+{
+    const QString db = QString::fromUtf16(schema::kBasicInfoDatabase);
+    try {
+        if (mdlChgSQL::HaitaLockMst(s, kLock, db, false)) {
+            busy(s);
+            return;
+        }
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("排他制御"));
+        return;
+    }
+    try {
+        std::unique_ptr<platform::db::Connection> settings = s.openDatabase(db);
+        kyotu::OutOpt_UpgradeSchema(*settings);
+        OutTrvContext ctx;
+        ctx.state = &s;
+        ctx.settings = settings.get();
+        dlg_OutTrv d(0, ctx, parent);
+        d.Display();
+    } catch (const platform::Error& e) {
+        platform::msgBox(QStringLiteral("｢") + db + QStringLiteral("｣が開けません．処理を中止します．"), mb::Critical);
+    }
+    mdlChgSQL::HaitaUnlock(s, kLock, db);
+}
+
+} // namespace modOutTrv_ui
