@@ -1,25 +1,42 @@
 #pragma once
-// The project of the calculation benchmark: 2,000 rooms x 60 lines (outline
-// floors, finish lines with codes, automatic formulas, memory symbols,
-// registers, floor ranges), filled into a project made from the template.
+// The calculation benchmark project (2,000 rooms x 60 lines: outline floors,
+// finish lines with codes, automatic formulas, memory symbols, registers,
+// floor ranges) and the bare write the calculation benchmarks set beside the
+// program: a table's rows inserted by raw sqlite3 calls into a fresh file in
+// one transaction.
+#include "app/appstate.h"
+#include "app/project_masters.h"
+#include "app/schema/databases.h"
+#include "bench_pg.h"
+#include "app/workfile.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqlite_driver.h"
 
-#include <QStringList>
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
-#include <vector>
+#include <cstdio>
+#include <map>
 
-namespace bench {
+#include <QCoreApplication>
+
+namespace bench::calcproject {
+
+using platform::Value;
+using platform::db::Connection;
 
 constexpr int kRooms = 2000;
 constexpr int kLines = 60;
 
-inline void fillProject(platform::db::Connection& c)
+inline void fillProject(Connection& c)
 {
     c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
     c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', '9', 'P1')"));
     c.execute(QStringLiteral("DELETE FROM 自動演算式"));
     c.execute(QStringLiteral("INSERT INTO 自動演算式 (ﾀｲﾌﾟ, コード, 演算式) VALUES (1, 1, 'S'), (1, 2, 'L*E')"));
-    std::vector<std::vector<platform::Value>> rooms, lines, memory;
+    std::vector<std::vector<Value>> rooms, lines, memory;
     const QStringList formulas = {QStringLiteral("A*B"), QStringLiteral("-0.9*0.9"), QStringLiteral("(A+B)*2*E=2AB"),
                                   QStringLiteral("AB-0.8*2*2"), QStringLiteral("G*E"), QStringLiteral("12.345"),
                                   QStringLiteral("(A-0.1)*(B-0.2)+C*D"), QStringLiteral("L*F"), QStringLiteral("-0.5"),
@@ -60,4 +77,145 @@ inline void fillProject(platform::db::Connection& c)
     c.commitTrans();
 }
 
+// The rows of `table` of `c` inserted by raw sqlite3 into the same table of
+// a fresh SQLite file, in one transaction: seconds. The connection has the
+// layer's SQL functions, which the table's width checks call.
+inline double rawInsert(Connection& from, const QString& table, const QString& file)
+{
+    const auto* def = schema::systemDatabase(schema::kWorkFileTemplate)->def.table(table);
+    {
+        auto cs = kyotu::JetSettings(file);
+        cs.createIfMissing = true;
+        auto t = Connection::open(cs);
+        t->createTable(*def);
+    }
+    auto rs = from.query(QStringLiteral("SELECT * FROM ") + table);
+    std::vector<std::vector<Value>> rows;
+    QStringList cols;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        cols << rs->field(i).name;
+    for (; !rs->eof(); rs->moveNext()) {
+        std::vector<Value> row;
+        for (int i = 0; i < cols.size(); ++i)
+            row.push_back(rs->value(i));
+        rows.push_back(std::move(row));
+    }
+    rs.reset();
+    QStringList quoted, marks;
+    for (const QString& c : cols) {
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    platform::db::registerSqliteFunctions(db); // the table's width checks call tev_sjislen
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    sqlite3_prepare16_v2(db, sql.utf16(), -1, &st, nullptr);
+    for (const auto& row : rows) {
+        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
+            const Value& v = row[static_cast<size_t>(i)];
+            switch (v.type()) {
+            case Value::Type::Int: sqlite3_bind_int64(st, i + 1, v.asInt()); break;
+            case Value::Type::Double: sqlite3_bind_double(st, i + 1, v.asDouble()); break;
+            case Value::Type::Currency: sqlite3_bind_double(st, i + 1, v.asCurrency().toDouble()); break;
+            case Value::Type::Text: {
+                const QString& s = v.asText();
+                sqlite3_bind_text16(st, i + 1, s.constData(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+                break;
+            }
+            default: sqlite3_bind_null(st, i + 1);
+            }
+        }
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const double secs = t.nsecsElapsed() / 1e9;
+    // The bare write must have written every row (a statement that fails to
+    // prepare would make it look free).
+    sqlite3_stmt* c = nullptr;
+    sqlite3_prepare16_v2(db, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table).utf16(), -1, &c, nullptr);
+    sqlite3_step(c);
+    if (sqlite3_column_int64(c, 0) != static_cast<sqlite3_int64>(rows.size()))
+        std::printf("raw insert of %s wrote %lld of %zu rows\n", qPrintable(table),
+                    static_cast<long long>(sqlite3_column_int64(c, 0)), rows.size());
+    sqlite3_finalize(c);
+    sqlite3_close(db);
+    return secs;
+}
+
+// The databases of a benchmark's project: the masters a calculation reads
+// and the project itself, on SQLite files below `root` or on the PostgreSQL
+// server of TEV_TEST_PG (names made unique by the process and `tag`), and
+// the state whose openDatabase reaches them. Dropped again at the end.
+class Databases {
+public:
+    Databases(platform::db::Backend backend, const QString& root, const QString& tag)
+        : backend_(backend), root_(root), tag_(tag)
+    {
+        project = QStringLiteral("Q80_BENCH%1").arg(QCoreApplication::applicationPid());
+        state.shareRoot = root + QStringLiteral("/share");
+        names.database = project;
+        names.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
+        state.openDatabase = [this](const QString& db) { return Connection::open(settings(db)); };
+        for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster,
+                                  schema::kNameMasterTemplate})
+            make(QString::fromUtf16(m), schema::systemDatabase(m)->def);
+    }
+    ~Databases()
+    {
+        for (const auto& [db, cs] : made_)
+            try {
+                platform::db::dropDatabase(cs);
+            } catch (...) {
+            }
+    }
+    Databases(const Databases&) = delete;
+    Databases& operator=(const Databases&) = delete;
+
+    platform::db::ConnectionSettings settings(const QString& db) const
+    {
+        if (backend_ == platform::db::Backend::Postgres)
+            return bench::pgSettings(db + tag_ + QString::number(QCoreApplication::applicationPid()));
+        platform::db::ConnectionSettings s;
+        s.database = db;
+        s.file = root_ + QStringLiteral("/db/") + db + QStringLiteral(".MDF");
+        return s;
+    }
+    // A fresh database of `def` under the name `db`.
+    std::unique_ptr<Connection> make(const QString& db, const platform::db::DatabaseDef& def)
+    {
+        const platform::db::ConnectionSettings cs = settings(db);
+        try {
+            platform::db::dropDatabase(cs);
+        } catch (...) {
+        }
+        platform::db::createDatabase(cs);
+        made_[db] = cs;
+        auto c = Connection::open(cs);
+        schema::createDatabase(*c, def);
+        return c;
+    }
+    // The project, empty as the template makes it.
+    std::unique_ptr<Connection> makeProject() { return make(project, schema::databaseLike(schema::kProjectTemplate, project)); }
+
+    QString project;
+    app::AppState state;
+    app::ProjectDatabaseNames names;
+
+private:
+    platform::db::Backend backend_;
+    QString root_, tag_;
+    std::map<QString, platform::db::ConnectionSettings> made_;
+};
+
+} // namespace bench::calcproject
+
+namespace bench {
+using calcproject::fillProject;
 } // namespace bench

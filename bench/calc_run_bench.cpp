@@ -36,10 +36,10 @@ using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
 using platform::db::ConnectionSettings;
+using bench::calcproject::fillProject;
+using bench::calcproject::rawInsert;
 
 namespace {
-
-using bench::fillProject;
 
 double now(QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
@@ -54,118 +54,14 @@ struct TimedProgress : calc::RunProgress {
     bool stopRequested() override { return false; }
 };
 
-ConnectionSettings pgSettings(const QString& database)
-{
-    return bench::pgSettings(database);
-}
-
-// The rows of `table` of `c` inserted by raw sqlite3 into the same table of
-// a fresh SQLite file, in one transaction: seconds. The connection has the
-// layer's SQL functions, which the table's width checks call.
-double rawInsert(Connection& from, const QString& table, const QString& file)
-{
-    const auto* def = schema::systemDatabase(schema::kWorkFileTemplate)->def.table(table);
-    {
-        auto cs = kyotu::JetSettings(file);
-        cs.createIfMissing = true;
-        auto t = Connection::open(cs);
-        t->createTable(*def);
-    }
-    auto rs = from.query(QStringLiteral("SELECT * FROM ") + table);
-    std::vector<std::vector<Value>> rows;
-    QStringList cols;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-        cols << rs->field(i).name;
-    for (; !rs->eof(); rs->moveNext()) {
-        std::vector<Value> row;
-        for (int i = 0; i < cols.size(); ++i)
-            row.push_back(rs->value(i));
-        rows.push_back(std::move(row));
-    }
-    rs.reset();
-    QStringList quoted, marks;
-    for (const QString& c : cols) {
-        quoted << QLatin1Char('"') + c + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &db);
-    platform::db::registerSqliteFunctions(db); // the table's width checks call tev_sjislen
-    QElapsedTimer t;
-    t.start();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    sqlite3_prepare16_v2(db, sql.utf16(), -1, &st, nullptr);
-    for (const auto& row : rows) {
-        for (int i = 0; i < static_cast<int>(row.size()); ++i) {
-            const Value& v = row[static_cast<size_t>(i)];
-            switch (v.type()) {
-            case Value::Type::Int: sqlite3_bind_int64(st, i + 1, v.asInt()); break;
-            case Value::Type::Double: sqlite3_bind_double(st, i + 1, v.asDouble()); break;
-            case Value::Type::Currency: sqlite3_bind_double(st, i + 1, v.asCurrency().toDouble()); break;
-            case Value::Type::Text: {
-                const QString& s = v.asText();
-                sqlite3_bind_text16(st, i + 1, s.constData(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
-                break;
-            }
-            default: sqlite3_bind_null(st, i + 1);
-            }
-        }
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double secs = now(t);
-    // The bare write must have written every row (a statement that fails to
-    // prepare would make it look free).
-    sqlite3_stmt* c = nullptr;
-    sqlite3_prepare16_v2(db, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table).utf16(), -1, &c, nullptr);
-    sqlite3_step(c);
-    if (sqlite3_column_int64(c, 0) != static_cast<sqlite3_int64>(rows.size()))
-        std::printf("raw insert of %s wrote %lld of %zu rows\n", qPrintable(table),
-                    static_cast<long long>(sqlite3_column_int64(c, 0)), rows.size());
-    sqlite3_finalize(c);
-    sqlite3_close(db);
-    return secs;
-}
-
 void runOne(Backend backend, const QString& root)
 {
     const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
-    const QString project = QStringLiteral("Q80_BENCH%1").arg(QCoreApplication::applicationPid());
-    std::map<QString, ConnectionSettings> dbs;
-    const auto settings = [&](const QString& db) {
-        if (backend == Backend::Postgres)
-            return pgSettings(db + QStringLiteral("_b") + QString::number(QCoreApplication::applicationPid()));
-        ConnectionSettings s;
-        s.database = db;
-        s.file = root + QStringLiteral("/db/") + db + QStringLiteral(".MDF");
-        return s;
-    };
-    app::AppState s;
-    s.shareRoot = root + QStringLiteral("/share");
-    app::ProjectDatabaseNames names;
-    names.database = project;
-    names.masters.meishoMst = QString::fromUtf16(schema::kNameMasterTemplate);
-    s.openDatabase = [&](const QString& db) { return Connection::open(settings(db)); };
-    const auto make = [&](const QString& db, const platform::db::DatabaseDef& def) {
-        const ConnectionSettings cs = settings(db);
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
-        platform::db::createDatabase(cs);
-        dbs[db] = cs;
-        auto c = Connection::open(cs);
-        schema::createDatabase(*c, def);
-        return c;
-    };
-    for (const char16_t* m : {schema::kCostItemSettings, schema::kUnitMaster, schema::kUseMaster, schema::kStructureMaster,
-                              schema::kNameMasterTemplate})
-        make(QString::fromUtf16(m), schema::systemDatabase(m)->def);
-    auto p = make(project, schema::databaseLike(schema::kProjectTemplate, project));
+    bench::calcproject::Databases dbs(backend, root, QStringLiteral("_b"));
+    app::AppState& s = dbs.state;
+    const app::ProjectDatabaseNames& names = dbs.names;
+    const QString project = dbs.project;
+    auto p = dbs.makeProject();
     fillProject(*p);
 
     QElapsedTimer t;
@@ -224,11 +120,6 @@ void runOne(Backend backend, const QString& root)
     }
     work.reset();
     p.reset();
-    for (const auto& [db, cs] : dbs)
-        try {
-            platform::db::dropDatabase(cs);
-        } catch (...) {
-        }
 }
 
 } // namespace

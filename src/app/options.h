@@ -78,8 +78,9 @@ bool Find_OptV5Value(platform::db::Recordset& rows, const QString& key, int& val
 // Loads the row キー 1 of `オプションＶ４` into the options: the floor
 // division `V4_Opt_階別指示` and `V4_Opt_階別科目別集計建具` (trimmed), the
 // three default finish classes, the floor-wise cost-item summary choice and
-// kind (the kind plus 20 when the division is "2", else plus 10) and the
-// export version (3 when Null). No row gives "", 0 and version 3; Null
+// kind (the kind plus 20 when the division is "2", else plus 10), the
+// export version (3 when Null) and the roof-slope decimals (3 when stored
+// as 3, else 2). No row gives "", 0, version 3 and 2 decimals; Null
 // numbers give 0. Errors are thrown.
 void Read_OptV4Switches(platform::db::Connection& project, app::ProjectOptions& options);
 

@@ -31,7 +31,7 @@ struct ProjectOptions {
     int kaiKamSumKind = 0;       // V4_Opt_階別科目別集計ﾀｲﾌﾟ + 10 (by floor) or + 20 (by type); 0 without a row
     int trelvanOutVer = 3;       // V4_Opt_TRELVAN_出力バージョン (3 when Null or without a row)
     int skbnKiteiNaibu = 0, skbnKiteiGaibu = 0, skbnKiteiZatsu = 0; // default finish classes
-    int kobaiKeta = 2;           // V4_Opt_屋根勾配小数桁: roof-slope decimals, 2 or 3 (the take-off settings set it)
+    int kobaiKeta = 2;           // V4_Opt_屋根勾配小数桁: roof-slope decimals, 2 or 3
 
     // ---- オプションＶ２ ----
     int siageListKbn = 0;        // 仕上リスト区分
@@ -47,7 +47,10 @@ struct ProjectOptions {
         bool tateguDupChk = false;    // 建具一括入力重複ﾁｪｯｸ
         bool siageHeyaDupChk = false; // 仕上部屋重複ﾁｪｯｸ
         bool d9ChgSCdMsg = false;     // 仕上拾いC変更確認ﾒｯｾｰｼﾞ
+        bool operator==(const Checks&) const = default;
     } checks;
+
+    bool operator==(const ProjectOptions&) const = default;
 };
 
 // Reads every option table of the project once. A table that cannot be

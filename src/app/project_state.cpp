@@ -40,7 +40,11 @@ const QString kListName = QStringLiteral("この名前はリストファイル�
 
 bool Has_TypeData(app::AppState& s)
 {
-    Connection& c = ProjectConnection(s);
+    return Has_TypeData(ProjectConnection(s));
+}
+
+bool Has_TypeData(Connection& c)
+{
     for (const char16_t* table : {u"O_仕上拾D1TYPE", u"O_建具拾1TYPE", u"O_建具拾2TYPE"})
         if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf16(table)).toInt() > 0)
             return true;

@@ -14,6 +14,8 @@ namespace func {
 // True when the open project holds rows in `O_仕上拾D1TYPE`, `O_建具拾1TYPE`
 // or `O_建具拾2TYPE`. Errors are thrown.
 bool Has_TypeData(app::AppState& s);
+// The same on the project connection `project`.
+bool Has_TypeData(platform::db::Connection& project);
 
 // True when the database of `c` was created by major version 7, or when its
 // `バージョン` table has no row. Errors are thrown.

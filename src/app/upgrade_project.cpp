@@ -1,6 +1,7 @@
 #include "app/upgrade_project.h"
 
 #include "app/schema/databases.h"
+#include "app/schema/procedures.h"
 #include "app/schema/shipped_rows.h"
 #include "app/shared_connections.h"
 #include "app/upgrade_steps.h"
@@ -46,11 +47,17 @@ QStringList names(std::initializer_list<const char16_t*> list)
 
 void BukkenDB_Upgrade(Connection& c)
 {
+    // The numbering procedures as the schema writes them now (the fittings'
+    // SEQNO shared by a body and its first item).
+    ignoreErrors([&] { schema::refreshProcedures(c, schema::DatabaseKind::Project); });
     Steps st(c, projectTemplate());
     // Timber memo columns: the width of the copies, the memo of the lines.
     st.alterColumn(QStringLiteral("C_木材拾E9"), QStringLiteral("木材ﾒﾓ"));
     st.dropColumn(QStringLiteral("O_木材拾E9"), QStringLiteral("木材ﾒﾓ"));
     st.alterColumn(QStringLiteral("O_木材拾E9"), QStringLiteral("ﾒﾓ"));
+    // The timber rooms' running number, shared with their lines: an integer.
+    for (const QString& t : names({u"O_木材拾E1", u"O_木材拾E1Backup"}))
+        st.alterColumn(t, QStringLiteral("枝番"));
     st.addColumn(kRooms, QStringLiteral("控除区分"));
     st.addColumn(kTypeRooms, QStringLiteral("控除区分"));
     st.addColumns(QStringLiteral("印刷情報"), names({u"部位別集計表頁", u"ﾀｲﾌﾟ積算_部位別集計表頁"}));

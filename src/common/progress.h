@@ -45,6 +45,18 @@ bool AskStop();
 // The bar range of M_Start: a maximum of 0 becomes 1.
 long GaugeMaximum(long max);
 
+// What a step of a run shows and how it hears the stop button, for the
+// steps the areas below the calculation supply (the calculation hands them
+// its run's progress through this).
+class StepProgress {
+public:
+    virtual ~StepProgress() = default;
+    virtual void caption(const QString& text) { (void)text; }
+    virtual void bar(int value, int max) { (void)value, (void)max; }
+    // True when the user asked to stop.
+    virtual bool stopRequested() = 0;
+};
+
 // The run window as a job drives it.
 class RunWindow {
 public:

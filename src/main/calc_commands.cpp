@@ -214,12 +214,13 @@ public:
         c_.summaries_.bind(&project);
         c_.costItems_.bind(&project);
         // Without a unit master no unit counts as linked to its quantities.
+        platform::db::Connection* units = nullptr;
         try {
-            c_.detailCodes_.setUnitMaster(
-                &func::SharedConnection(project.connections(), project.state(), modDBCommon::Shared::TaniMst));
+            units = &func::SharedConnection(project.connections(), project.state(), modDBCommon::Shared::TaniMst);
         } catch (const platform::Error&) {
-            c_.detailCodes_.setUnitMaster(nullptr);
         }
+        c_.detailCodes_.setUnitMaster(units);
+        c_.fittings_.setUnitMaster(units);
         c_.checks_.bind(checkBinding(project, c_.names_, c_.formulas_));
     }
     ~Bound()
@@ -227,6 +228,7 @@ public:
         c_.summaries_.bind(nullptr);
         c_.costItems_.bind(nullptr);
         c_.detailCodes_.setUnitMaster(nullptr);
+        c_.fittings_.setUnitMaster(nullptr);
         c_.checks_.bind({});
         c_.formulas_.bind(nullptr, false);
     }
@@ -258,6 +260,8 @@ CalcCommands::CalcCommands()
     parts_.steps.costItems = &costItems_;
     parts_.steps.detailCodes = &detailCodes_;
     parts_.steps.checks = &checks_;
+    parts_.steps.fittings = &fittings_;
+    parts_.steps.timber = &timber_;
 }
 
 int CalcCommands::keisan(MDI_data_main& shell, app::OpenProject& project, int skip)

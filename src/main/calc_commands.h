@@ -5,9 +5,11 @@
 // calculation supply.
 #include "calc/proof/formula_check.h"
 #include "calc/proof/run_checks.h"
+#include "calc/run/fittings_step.h"
 #include "calc/run/commands.h"
 #include "calc/saimoku/saimoku_step.h"
 #include "shell/shell_links.h"
+#include "timber/calc/timber_step.h"
 
 #include <optional>
 
@@ -98,6 +100,8 @@ private:
     CostItemRunStep costItems_;
     CalcBackupStep backup_;
     Frm_SaimokuSet::DetailCodeSteps detailCodes_;
+    fittings::calc::FittingsStep fittings_;
+    timber::calc::TimberStep timber_;
     proof::RunChecks checks_;
     NameList names_;
     proof::RunFormulaCheck formulas_;

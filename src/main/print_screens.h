@@ -55,6 +55,9 @@ private:
     app::AppState& s_;
     mdlACT::ReportRegistry registry_;
     PrintMitoroku::Entry mitoroku_;
+    // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
+    // registered here together with their summary table: a kind registered
+    // without it would offer boxes that print nothing.
     mdlACT::PrintDispatch dispatch_{registry_};
     reports_ui::QtReportServices services_;
     projects::RegisteredProjects registered_{s_};

@@ -27,6 +27,7 @@
 #include "takeoff/roomcalc/siryo.h"
 #include "takeoff/cadlink/cad_files.h"
 #include "main/cad_screens.h"
+#include "main/conditions_screens.h"
 
 #include <QApplication>
 
@@ -164,6 +165,9 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
         w.showModal();
         break;
     }
+    case projects::SettingsWindow::Conditions:
+        showConditionsDefaults(s_, parent);
+        break;
     }
 }
 void MasterEditorScreens::showFinishListFile(QWidget* parent)
@@ -199,6 +203,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());
     screens_.set(shell::Cmd::KamokuSSet, kamokuSetOpener());
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
+    screens_.set(shell::Cmd::CalJ, conditionsOpener());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     TakeoffScreenSource* takeoffScreens = nullptr;

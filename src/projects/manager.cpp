@@ -496,6 +496,7 @@ SettingsLock settingsLock(SettingsWindow which)
     case SettingsWindow::KamokuSet: return {QStringLiteral("05"), mdlChgSQL::kKamokuSetDB, false, true};
     case SettingsWindow::Gakushu: return {QStringLiteral("G1"), QStringLiteral("Q80_学習ﾏｽﾀｰ"), false, false};
     case SettingsWindow::MasterEnvironment: return {QStringLiteral("51"), mdlChgSQL::kSysFile, true, false};
+    case SettingsWindow::Conditions: return {QStringLiteral("13"), mdlChgSQL::kSysFile, true, false};
     case SettingsWindow::CodeSettings:
     case SettingsWindow::ErrorDisplay: break;
     }

@@ -132,8 +132,9 @@ SmallMasterLock smallMasterLock(SmallMaster which);
 // The master editors, implemented by their screens and handed to the
 // manager window: shows the editor of the master modally over `parent` and
 // returns when it has closed.
-// The settings windows of the options menu that edit the system defaults.
-enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu, MasterEnvironment };
+// The settings windows of the options menu that edit the system defaults
+// (Conditions: 計算条件設定, the calculation and output conditions).
+enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu, MasterEnvironment, Conditions };
 
 class MasterEditors {
 public:
@@ -315,14 +316,14 @@ void OpenSaimoku(Manager& m, MasterEditors& editors, QWidget* parent);
 // The lock row a settings window of the manager is opened under: code and
 // database ("14" on the system file; "15" without a database; "05" on
 // `Q80_科目設定`; "G1" on `Q80_学習ﾏｽﾀｰ`; "51" on the system file for the
-// master environment).
+// master environment; "13" on the system file for the conditions).
 struct SettingsLock {
     QString code, database;
     bool systemFile = true; // refused while the system file is open for editing
     bool otherOperations = false; // refused while another login works on the database
 };
 SettingsLock settingsLock(SettingsWindow which);
-// The options menu's ﾏｽﾀｰ環境設定, ｺｰﾄﾞ設定, 名称ﾏｽﾀｰ設定 and ｴﾗｰ表示設定 and the
+// The options menu's ﾏｽﾀｰ環境設定, ｺｰﾄﾞ設定, 計算条件設定, 名称ﾏｽﾀｰ設定 and ｴﾗｰ表示設定 and the
 // maintenance menu's 科目設定ﾏｽﾀｰ and 学習ﾏｽﾀｰ: refused with "ｼｽﾃﾑﾌｧｲﾙが編集中です。
 // しばらくしてから再実行して下さい。" while the system file is open for
 // editing (the options) and with the busy message while another login

@@ -159,9 +159,10 @@ TEST_P(Procedures, FinishListIsNumberedByPartCodeAndBranch)
 }
 
 // Bodies and their lines form one sequence in the order body キー２, line
-// キー２. The type fittings share a body's number with its first line and
-// leave a gap after a body with at most one line; the ordinary fittings and
-// the timber give every row its own number.
+// キー２. The fittings of both take-off kinds share a body's number with its
+// first line and leave a gap after a body with at most one line (the rows of
+// the calculation's flat fitting table); the timber gives every row its own
+// number.
 TEST_P(Procedures, BodiesAndLinesAreNumberedAsOneSequence)
 {
     auto c = project({u"O_建具拾１", u"O_建具拾２", u"O_建具拾1TYPE", u"O_建具拾2TYPE", u"O_木材拾E1", u"O_木材拾E9"});
@@ -176,7 +177,7 @@ TEST_P(Procedures, BodiesAndLinesAreNumberedAsOneSequence)
     };
     const Case cases[] = {
         {"sp_T1T2TypeSEQ_Set", u"O_建具拾1TYPE", u"O_建具拾2TYPE", {1, 3, 5, 7}, {1, 2, 3}},
-        {"sp_T1T2SEQ_Set", u"O_建具拾１", u"O_建具拾２", {1, 4, 6, 7}, {2, 3, 5}},
+        {"sp_T1T2SEQ_Set", u"O_建具拾１", u"O_建具拾２", {1, 3, 5, 7}, {1, 2, 3}},
         {"sp_E1E9SEQ_Set", u"O_木材拾E1", u"O_木材拾E9", {1, 4, 6, 7}, {2, 3, 5}},
     };
     for (const Case& cs : cases) {
@@ -192,6 +193,25 @@ TEST_P(Procedures, BodiesAndLinesAreNumberedAsOneSequence)
         EXPECT_EQ((std::vector<long long>{b.at({40, 1}), b.at({30, 2}), b.at({20, 3}), b.at({10, 4})}), cs.bodySeq);
         EXPECT_EQ((std::vector<long long>{l.at({40, 1}), l.at({40, 2}), l.at({30, 1})}), cs.lineSeq);
     }
+}
+
+// The project upgrade writes a function again whose body is an earlier
+// form (on PostgreSQL), and leaves one as written now.
+TEST_P(Procedures, UpgradeRewritesAnEarlierFunction)
+{
+    auto c = project({u"O_建具拾１", u"O_建具拾２"});
+    EXPECT_TRUE(refreshProcedures(*c, DatabaseKind::Project).isEmpty()); // all as written now
+    if (backend() == Backend::Postgres)
+        c->driver().exec(QStringLiteral("CREATE OR REPLACE FUNCTION \"sp_T1T2SEQ_Set\"() RETURNS void LANGUAGE plpgsql "
+                                        "AS $tev$ BEGIN UPDATE \"O_建具拾１\" SET \"SEQNO\" = 99; END; $tev$"));
+    insertRow(*c, QStringLiteral("O_建具拾１"), {{QStringLiteral("キー１"), 1}, {QStringLiteral("キー２"), 1}});
+    insertRow(*c, QStringLiteral("O_建具拾２"), {{QStringLiteral("キー１"), 1}, {QStringLiteral("キー２"), 1}});
+    const QStringList replaced = refreshProcedures(*c, DatabaseKind::Project);
+    EXPECT_EQ(replaced, backend() == Backend::Postgres ? QStringList{QStringLiteral("sp_T1T2SEQ_Set")} : QStringList{});
+    c->callProcedure(QStringLiteral("sp_T1T2SEQ_Set"));
+    EXPECT_EQ(seqNos(*c, QStringLiteral("O_建具拾１")).at({1, 1}), 1);
+    EXPECT_EQ(seqNos(*c, QStringLiteral("O_建具拾２")).at({1, 1}), 1);
+    EXPECT_TRUE(refreshProcedures(*c, DatabaseKind::Project).isEmpty());
 }
 
 TEST_P(Procedures, ExteriorRoomsGetTheirCategory)

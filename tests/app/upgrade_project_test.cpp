@@ -74,6 +74,12 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
     old->alterColumn(q(u"C_木材拾E9"), resized(u"C_木材拾E9", u"木材ﾒﾓ", 10));
     old->alterColumn(q(u"O_木材拾E9"), resized(u"O_木材拾E9", u"ﾒﾓ", 10));
     old->addColumn(q(u"O_木材拾E9"), resized(u"C_木材拾E9", u"木材ﾒﾓ", 20));
+    // The timber rooms' running number as a small integer.
+    for (const char16_t* t : {u"O_木材拾E1", u"O_木材拾E1Backup"}) {
+        platform::db::ColumnDef c = *templ().table(q(t))->column(q(u"枝番"));
+        c.type = platform::db::SqlType::SmallInt;
+        old->alterColumn(q(t), c);
+    }
     // Summary level elements of one character (too narrow for "AB").
     for (int n = 1; n <= 6; ++n)
         for (const QString& stem : {QStringLiteral("V4_Opt_科目別集計要素"), QStringLiteral("V4_Opt_科目別階別集計要素")}) {
@@ -98,6 +104,9 @@ TEST_P(ProjectUpgrade, OpenTimeUpgradeBringsAnOlderProjectToTheTemplate)
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT 控除区分 FROM O_仕上拾Ｄ１ WHERE キー１ = 1")).toInt(), 0);
     old->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計要素4) VALUES (1, 'AB')"));
     EXPECT_EQ(cell(*old, QStringLiteral("SELECT V4_Opt_科目別集計要素4 FROM オプションＶ４")).toText(), QStringLiteral("AB"));
+    // A running number past a small integer (2,000 rooms of 30 lines).
+    old->execute(QStringLiteral("INSERT INTO O_木材拾E1 (キー１, 枝番) VALUES (1, 62000)"));
+    EXPECT_EQ(cell(*old, QStringLiteral("SELECT 枝番 FROM O_木材拾E1")).toInt(), 62000);
 }
 
 // A project whose list-code indexes were made on the two codes alone gets

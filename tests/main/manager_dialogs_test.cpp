@@ -191,7 +191,13 @@ TEST_P(ManagerDialogsTest, EveryWindowOfTheMenusEndsAsItsCancelOnEscapeAndTheClo
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
             windows << closer.seen;
-            EXPECT_TRUE(closer.refused.isEmpty()) << closer.refused.join(", ").toStdString();
+            // The conditions dialog has no cancel: Esc never closes it, the
+            // close box closes and saves.
+            const bool keepsEsc = way == Way::Escape && item->objectName() == QLatin1String("mnu_SKout");
+            if (keepsEsc)
+                EXPECT_EQ(closer.refused, QStringList{QStringLiteral("Frm_Opt_Output 計算､印刷条件設定")});
+            else
+                EXPECT_TRUE(closer.refused.isEmpty()) << closer.refused.join(", ").toStdString();
             EXPECT_TRUE(closer.left().isEmpty()) << closer.left().join(", ").toStdString();
             EXPECT_TRUE(manager->isEnabled());
             EXPECT_TRUE(manager->isVisible());
@@ -201,7 +207,7 @@ TEST_P(ManagerDialogsTest, EveryWindowOfTheMenusEndsAsItsCancelOnEscapeAndTheClo
     // The run met the windows of the project commands, the archives, the
     // masters and the settings.
     for (const char* window : {"frmNew", "Frm_Copy", "Frm_DELETE", "Frm_FDD_Write", "dlgLzhRead", "name_master", "kankyo_set",
-                               "Kamoku_Com", "Frm_EditLoginUser", "Dlg_About"})
+                               "Kamoku_Com", "Frm_EditLoginUser", "Dlg_About", "Frm_Opt_Output"})
         EXPECT_TRUE(windows.join(QLatin1Char('|')).contains(QLatin1String(window))) << window << "\n"
                                                                                    << windows.join('\n').toStdString();
 }

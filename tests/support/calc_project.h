@@ -146,6 +146,22 @@ protected:
         }
     }
 
+    // Names put into the project's name master (a name of the same codes replaced).
+    struct Name {
+        const char *table, *cls, *c1, *c2, *c3, *name;
+    };
+    void putNames(std::initializer_list<Name> names)
+    {
+        for (const auto& n : names) {
+            names_->execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ? AND 分類2 = ? AND 分類3 = ?").arg(QString::fromUtf8(n.table)),
+                            {QString::fromUtf8(n.c1), QString::fromUtf8(n.c2), QString::fromUtf8(n.c3)});
+            names_->execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)")
+                                .arg(QString::fromUtf8(n.table)),
+                            {QString::fromUtf8(n.cls), QString::fromUtf8(n.c1), QString::fromUtf8(n.c2),
+                             QString::fromUtf8(n.c3), QString::fromUtf8(n.name)});
+        }
+    }
+
     std::vector<std::unique_ptr<Connection>> masters_;
     std::unique_ptr<wiring::Program> program_;
     FixedMethod method_;
@@ -162,23 +178,13 @@ private:
     // the unit of square metres.
     void fillMasters()
     {
-        const struct {
-            const char *table, *cls, *c1, *c2, *c3, *name;
-        } names[] = {
+        putNames({
             {"種目名称", "1", "01", "000", "000", "内装工事"}, {"科目名称", "3", "01", "010", "000", "床仕上"},
             {"部位名称", "4", "00", "000", "001", "床"},      {"集計名称", "5", "00", "000", "001", "床"},
             {"集計名称", "5", "00", "000", "01", "床"},
             {"部屋名称", "7", "00", "000", "001", "事務室"},   {"材料名称", "8", "00", "010", "001", "ビニル床シート"},
             {"区分名称", "C", "00", "000", "011", "一般"},
-        };
-        for (const auto& n : names) {
-            names_->execute(QStringLiteral("DELETE FROM %1 WHERE 分類1 = ? AND 分類2 = ? AND 分類3 = ?").arg(QString::fromUtf8(n.table)),
-                            {QString::fromUtf8(n.c1), QString::fromUtf8(n.c2), QString::fromUtf8(n.c3)});
-            names_->execute(QStringLiteral("INSERT INTO %1 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)")
-                                .arg(QString::fromUtf8(n.table)),
-                            {QString::fromUtf8(n.cls), QString::fromUtf8(n.c1), QString::fromUtf8(n.c2),
-                             QString::fromUtf8(n.c3), QString::fromUtf8(n.name)});
-        }
+        });
         auto units = s_.openDatabase(QString::fromUtf16(schema::kUnitMaster));
         units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '2'"));
         units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('2', '㎡', '1')"));

@@ -14,6 +14,10 @@
 //   lock <code>      take an exclusive operation on the open project (refused
 //                    while anybody, itself included, holds anything on it)
 //   kbn <code>       take an operation unless another login holds that code
+//   optlock <code>   the shell's option-dialog take of a code on the project
+//                    (refused while anybody, itself included, holds it)
+//   mstlock <code> <db>  the manager's settings take of a code on db
+//   unlock <code> <db>   give up its rows of that code on db
 //   room <key>       take the record lock of a room of the finish take-off
 //   projectdb <db>   works on that project through its connection
 //   listedit         the room list's edit mode ("16", refused by another's "17")
@@ -94,6 +98,13 @@ int main(int argc, char** argv)
                 answer = busy(mdlChgSQL::HaitaLock(s, arg, projectDb));
             } else if (verb == QLatin1String("kbn")) {
                 answer = busy(mdlChgSQL::HaitaLockKbn(s, arg, projectDb));
+            } else if (verb == QLatin1String("optlock")) {
+                answer = busy(MDI_data_main_logic::HaitaLockKbn(s, arg, projectDb));
+            } else if (verb == QLatin1String("mstlock")) {
+                answer = busy(mdlChgSQL::HaitaLockMst(s, arg.section(QLatin1Char(' '), 0, 0), arg.section(QLatin1Char(' '), 1), false));
+            } else if (verb == QLatin1String("unlock")) {
+                mdlChgSQL::HaitaUnlockKbn(s, arg.section(QLatin1Char(' '), 0, 0), arg.section(QLatin1Char(' '), 1));
+                answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("group") || verb == QLatin1String("ungroup")) {
                 const QStringList a = arg.split(QLatin1Char(' '));
                 const auto group = a.value(0) == QLatin1String("01") ? mdlChgSQL::LockGroup::NameMaster

@@ -108,12 +108,12 @@ QString bodyLinesSelect(Dialect d, const BodyLines& t)
 
 // Numbering of bodies and lines.
 //  Own:    a body takes the next number, then each of its lines the next ones;
-//          every row has a number of its own, so that a number found among the
-//          bodies or the lines names one row (the jump from a proof error looks
-//          among the bodies first).
-//  Shared: the type fittings' form: a body shares its number with its first
-//          line; a body that gave exactly one joined row leaves one number free
-//          after it.
+//          every row has a number of its own (the timber take-off).
+//  Shared: the fittings of both take-off kinds: a body shares its number with
+//          its first line; a body that gave exactly one joined row leaves one
+//          number free after it, so that the numbers follow the rows of the
+//          calculation's flat fitting table (at least two a fitting), where
+//          row n of a fitting carries the number of its item n.
 enum class Numbering { Own, Shared };
 
 // ---- SQLite bodies ----------------------------------------------------------
@@ -304,10 +304,10 @@ const std::vector<Procedure>& procedures()
          [] { return pgFinishList(kB1Char, true); }},
         {kT1T2, DatabaseKind::Project,
          [](Connection& c, const Params&) {
-             sqliteBodyLines(c, kFittings, Numbering::Own);
+             sqliteBodyLines(c, kFittings, Numbering::Shared);
              return std::unique_ptr<Recordset>();
          },
-         [] { return pgBodyLines(kT1T2, kFittings, Numbering::Own); }},
+         [] { return pgBodyLines(kT1T2, kFittings, Numbering::Shared); }},
         {kT1T2Type, DatabaseKind::Project,
          [](Connection& c, const Params&) {
              sqliteBodyLines(c, kTypeFittings, Numbering::Shared);
@@ -422,6 +422,51 @@ void createProcedures(Connection& db, DatabaseKind kind)
     for (const Procedure& p : procedures())
         if (p.kind == kind && !d.procedureExists(p.name))
             d.exec(p.postgresSql());
+}
+
+namespace {
+
+// The body a CREATE FUNCTION of ours gives the function (its text between
+// the $tev$ quotes), as pg_proc.prosrc keeps it.
+QString pgBody(const QString& createSql)
+{
+    const QString quote = QStringLiteral("$tev$");
+    const qsizetype from = createSql.indexOf(quote);
+    const qsizetype to = createSql.lastIndexOf(quote);
+    if (from < 0 || to <= from)
+        return QString();
+    return createSql.mid(from + quote.size(), to - from - quote.size());
+}
+
+} // namespace
+
+QStringList refreshProcedures(Connection& db, DatabaseKind kind)
+{
+    registerProcedures();
+    QStringList replaced;
+    if (db.backend() != Backend::Postgres)
+        return replaced;
+    Driver& d = db.driver();
+    for (const Procedure& p : procedures()) {
+        if (p.kind != kind || p.name == kLogin)
+            continue;
+        const QString sql = p.postgresSql();
+        if (d.procedureExists(p.name)) {
+            auto st = d.prepare(QStringLiteral("SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                               "WHERE n.nspname = current_schema() AND p.proname = $1"));
+            st->bind(0, Value(p.name));
+            st->execute();
+            const bool own = st->next();
+            const QString stored = own ? st->value(0).toDisplayText() : QString();
+            st.reset();
+            // A function of public (not this database's) or one as written now stays.
+            if (!own || stored == pgBody(sql))
+                continue;
+        }
+        d.exec(sql);
+        replaced << p.name;
+    }
+    return replaced;
 }
 
 std::vector<TriggerDef> projectTriggers()

@@ -47,6 +47,12 @@ void registerProcedures();
 // C++ bodies are registered. Throws platform::Error when a creation fails.
 void createProcedures(platform::db::Connection& db, DatabaseKind kind);
 
+// The upgrade of a database's procedures: on PostgreSQL every function of
+// `kind` that the database lacks is created and every one whose body differs
+// from the schema's (an earlier form of it) is created again; on SQLite the
+// C++ bodies are registered. Returns the names written. Throws platform::Error.
+QStringList refreshProcedures(platform::db::Connection& db, DatabaseKind kind);
+
 // Triggers of a project database (and of the empty template): TG_D1. SQLite
 // fires a trigger on one kind of statement only, so the rule is written as two
 // triggers on both backends: `TG_D1` after inserts and `TG_D1_更新` after updates.

@@ -15,10 +15,12 @@ TableDef roomTable()
     // name, the base room, count, portion, the row lock of the take-off
     // screen, `キー１` the room for good and `キー２` list number × 10000 +
     // place in the list, and the room's finish class and place name.
+    // `枝番` is the running number the calculation's renumbering shares
+    // between the rooms and their lines, which outgrows a small integer.
     return Table(u"O_木材拾E1", u"timber rooms")
         .varchar(u"区分", 2)
         .integer(u"連番")
-        .smallint(u"枝番")
+        .integer(u"枝番")
         .varchar(u"階ｺｰﾄﾞ1", 2)
         .varchar(u"階ｺｰﾄﾞ2", 2)
         .varchar(u"部屋NO", 4)

@@ -1,6 +1,7 @@
 #include "calc/run/presteps.h"
 
 #include "app/schema/builder.h"
+#include "fittings/store/codec.h"
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
@@ -235,10 +236,168 @@ void CalcPre_KikakuSet(Connection& project)
     }
 }
 
+void TateguC1_Create(Connection& db)
+{
+    namespace codec = fittings::codec;
+    const auto blanks = [](int n) { return QString(n, QLatin1Char(' ')); };
+    const auto str = [](const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); };
+    const auto orBlanks = [&](const Value& v, int n) { return v.isNull() ? blanks(n) : str(v); };
+    const QStringList cols = {
+        QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("建具記号"),
+        QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("建具振替科目"), QStringLiteral("科目分類ｺｰﾄﾞ"), QStringLiteral("名称規格"),
+        QStringLiteral("建具集計"), QStringLiteral("建具形状"), QStringLiteral("建具"), QStringLiteral("増減分"),
+        QStringLiteral("内外"), QStringLiteral("建具個所"), QStringLiteral("巾木指示"), QStringLiteral("材料振替科目"),
+        QStringLiteral("材料区分"), QStringLiteral("名称科目"), QStringLiteral("名称材料"), QStringLiteral("規格分類"),
+        QStringLiteral("規格ｺｰﾄﾞ"), QStringLiteral("指示係数"), QStringLiteral("材料形状"), QStringLiteral("単位"),
+        QStringLiteral("符号"), QStringLiteral("寸法長"), QStringLiteral("寸法高"), QStringLiteral("個所"),
+        QStringLiteral("材料集計"), QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"),
+        QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("建具本体名称"), QStringLiteral("建具面積"), QStringLiteral("計算式"),
+        QStringLiteral("倍数"), QStringLiteral("合計数量"), QStringLiteral("附属材料名称"), QStringLiteral("附属規格名称"),
+        QStringLiteral("数量"), QStringLiteral("規格用キー１"), QStringLiteral("規格用キー２"), QStringLiteral("附属計算式"),
+        QStringLiteral("附属倍数"), QStringLiteral("附属合計数量")};
+    QHash<QString, size_t> place;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        place.insert(cols[i], static_cast<size_t>(i));
+    enum B { bKey1, bSymbol, bClass, bFloor1, bFloor2, bCost, bMatCode, bSpecCode, bSummary, bShape, bW, bH, bA, bB,
+             bNaigai, bCount, bSkirting, bMatName, bSpecName, bArea, bFormula, bShown, bMult, bTotal };
+    enum I { iKey1, iKey2, iClass, iMatCode, iSpecCode, iFactor, iPattern, iUnit, iSign, iCost, iWidth, iHeight, iCount,
+             iSummary, iMatName, iSpecName, iQty, iFormula, iMult, iTotal };
+    std::vector<std::vector<Value>> out;
+    for (int kind = 0; kind < 2; ++kind) {
+        const QString bodies = kind == 0 ? QStringLiteral("O_建具拾１") : QStringLiteral("O_建具拾1TYPE");
+        const QString items = kind == 0 ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
+        const auto b = codec::RowsOf(db, QStringLiteral("SELECT キー１, 建具記号, 仕上区分コード, 階コード1, 階コード2, 本体科目コード, "
+                                               "本体材料名称コード, 本体規格名称コード, 本体集計コード, 建具形状, 本体巾, 本体高さ, "
+                                               "本体増減巾, 本体増減高さ, 内外, 本体個所, 巾木指示, 本体材料名称, 本体規格名称, "
+                                               "建具面積, 計算式, 表示計算式, 倍数, 合計数量 FROM ")
+                               + bodies + QStringLiteral(" ORDER BY キー２, キー１"));
+        const auto it = codec::RowsOf(db, QStringLiteral("SELECT キー１, キー２, 材料区分, 附属材料名称コード, 附属規格名称コード, 指示係数, "
+                                                "材料形状, 単位, 符号, 附属科目コード, 附属巾, 附属高さ, 附属個所, 附属集計コード, "
+                                                "附属材料名称, 附属規格名称, 数量, 附属計算式, 附属倍数, 附属合計数量 FROM ")
+                                + items + QStringLiteral(" ORDER BY キー１, キー２"));
+        QHash<qint64, std::vector<int>> itemsOf;
+        for (int r = 0; r < it.rowCount; ++r)
+            itemsOf[key(it.at(iKey1, r))].push_back(r);
+        for (int r = 0; r < b.rowCount; ++r) {
+            const auto at = [&](int c) { return b.at(c, r); };
+            const qint64 k1 = key(at(bKey1));
+            const std::vector<int> own = itemsOf.value(k1);
+            const QString bodyFormula = str(at(bFormula));
+            const QString joined = str(at(bShown))
+                                   + (bodyFormula.trimmed().isEmpty() || bodyFormula.startsWith(QLatin1Char('-'))
+                                          ? bodyFormula
+                                          : QStringLiteral("+") + bodyFormula);
+            const size_t rows = std::max<size_t>(2, own.size());
+            for (size_t pos = 0; pos < rows; ++pos) {
+                std::vector<Value> row(static_cast<size_t>(cols.size()));
+                const auto set = [&](const char16_t* col, Value v) {
+                    row[place.value(QString::fromUtf16(col))] = std::move(v);
+                };
+                set(u"区分", QStringLiteral("C1"));
+                set(u"連番", r + 1);
+                set(u"枝番", static_cast<int>(pos) + 1);
+                set(u"タイプ区分", kind);
+                set(u"ﾀｲﾌﾟ", blanks(2));
+                set(u"建具面積", at(bArea));
+                set(u"計算式", joined);
+                set(u"倍数", at(bMult));
+                set(u"合計数量", at(bTotal));
+                // The body's columns by position.
+                const auto halves = codec::CodeHalves(pos == 0 ? str(at(bMatCode)) : pos == 1 ? str(at(bSpecCode)) : QString());
+                set(u"科目分類ｺｰﾄﾞ", halves.first);
+                set(u"名称規格", halves.second);
+                if (pos == 0) {
+                    set(u"仕上区分ｺｰﾄﾞ", at(bClass).isNull() ? Value(0) : at(bClass));
+                    set(u"階ｺｰﾄﾞ1", orBlanks(at(bFloor1), 2));
+                    set(u"階ｺｰﾄﾞ2", orBlanks(at(bFloor2), 2));
+                    set(u"建具記号", orBlanks(at(bSymbol), codec::kSymbolWidth));
+                    set(u"建具振替科目", orBlanks(at(bCost), 3));
+                    set(u"建具集計", orBlanks(at(bSummary), 2));
+                    set(u"建具形状", orBlanks(at(bShape), 1));
+                    set(u"建具", orBlanks(at(bW), 6));
+                    set(u"増減分", orBlanks(at(bA), 6));
+                    set(u"内外", orBlanks(at(bNaigai), 1));
+                    set(u"建具個所", orBlanks(at(bCount), 3));
+                    set(u"巾木指示", orBlanks(at(bSkirting), 1));
+                    set(u"建具本体名称", orBlanks(at(bMatName), 64));
+                } else {
+                    set(u"仕上区分ｺｰﾄﾞ", 0);
+                    set(u"階ｺｰﾄﾞ1", blanks(2));
+                    set(u"階ｺｰﾄﾞ2", blanks(2));
+                    set(u"建具記号", blanks(codec::kSymbolWidth));
+                    set(u"建具振替科目", blanks(3));
+                    set(u"建具集計", blanks(2));
+                    set(u"建具形状", blanks(1));
+                    set(u"建具", pos == 1 ? orBlanks(at(bH), 6) : blanks(6));
+                    set(u"増減分", pos == 1 ? orBlanks(at(bB), 6) : blanks(6));
+                    set(u"内外", blanks(1));
+                    set(u"建具個所", blanks(3));
+                    set(u"巾木指示", blanks(1));
+                    set(u"建具本体名称", pos == 1 ? orBlanks(at(bSpecName), 64) : blanks(64));
+                }
+                // The item of this position, or blanks.
+                if (pos < own.size()) {
+                    const int i = own[pos];
+                    const auto iv = [&](int c) { return it.at(c, i); };
+                    const auto mat = codec::CodeHalves(str(iv(iMatCode)));
+                    const auto spec = codec::CodeHalves(str(iv(iSpecCode)));
+                    QString sign = str(iv(iSign));
+                    if (str(iv(iClass)).trimmed() == QStringLiteral("2")) {
+                        const bool bare = (str(iv(iMatCode)) + str(iv(iSpecCode)) + str(iv(iPattern)) + str(iv(iMatName))
+                                           + str(iv(iSpecName)))
+                                              .trimmed()
+                                              .isEmpty();
+                        sign = bare && str(iv(iFormula)).trimmed().startsWith(QLatin1Char('-')) ? QStringLiteral("-")
+                                                                                                  : QStringLiteral(" ");
+                    }
+                    const bool minus = sign == QStringLiteral("-");
+                    set(u"材料振替科目", minus ? blanks(3) : orBlanks(iv(iCost), 3));
+                    set(u"材料区分", orBlanks(iv(iClass), 1));
+                    set(u"名称科目", mat.first);
+                    set(u"名称材料", mat.second);
+                    set(u"規格分類", spec.first);
+                    set(u"規格ｺｰﾄﾞ", spec.second);
+                    set(u"指示係数", orBlanks(iv(iFactor), 2));
+                    set(u"材料形状", orBlanks(iv(iPattern), 1));
+                    set(u"単位", orBlanks(iv(iUnit), 1));
+                    set(u"符号", sign.isEmpty() ? blanks(1) : sign);
+                    set(u"寸法長", orBlanks(iv(iWidth), 6));
+                    set(u"寸法高", orBlanks(iv(iHeight), 6));
+                    set(u"個所", orBlanks(iv(iCount), 3));
+                    set(u"材料集計", orBlanks(iv(iSummary), 2));
+                    set(u"附属材料名称", orBlanks(iv(iMatName), 64));
+                    set(u"附属規格名称", orBlanks(iv(iSpecName), 64));
+                    set(u"数量", orBlanks(iv(iQty), 20));
+                    set(u"規格用キー１", iv(iKey1));
+                    set(u"規格用キー２", iv(iKey2));
+                    set(u"附属計算式", str(iv(iFormula)));
+                    set(u"附属倍数", minus ? blanks(3) : orBlanks(iv(iMult), 3));
+                    set(u"附属合計数量", orBlanks(iv(iTotal), 20));
+                } else {
+                    for (const auto& [col, width] : std::initializer_list<std::pair<const char16_t*, int>>{
+                             {u"材料振替科目", 3}, {u"材料区分", 1}, {u"名称科目", 3}, {u"名称材料", 3}, {u"規格分類", 3},
+                             {u"規格ｺｰﾄﾞ", 3}, {u"指示係数", 2}, {u"材料形状", 1}, {u"単位", 1}, {u"符号", 1},
+                             {u"寸法長", 6}, {u"寸法高", 6}, {u"個所", 3}, {u"材料集計", 2}, {u"附属材料名称", 64},
+                             {u"附属規格名称", 64}, {u"数量", 20}, {u"附属計算式", 50}, {u"附属倍数", 3},
+                             {u"附属合計数量", 20}})
+                        set(col, blanks(width));
+                    set(u"規格用キー１", k1);
+                    set(u"規格用キー２", static_cast<int>(pos) + 1);
+                }
+                out.push_back(std::move(row));
+            }
+        }
+    }
+    db.execute(QStringLiteral("DELETE FROM O_建具拾C1"));
+    if (!out.empty())
+        db.bulkInsert(QStringLiteral("O_建具拾C1"), cols, out);
+}
+
 void KeyCreate(Connection& project)
 {
     project.beginTrans();
     try {
+        TateguC1_Create(project);
         renumberFinishList(project);
         renumberTimber(project);
         project.commitTrans();
@@ -277,6 +436,8 @@ bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
         for (const QString& proc : {QStringLiteral("sp_T1T2SEQ_Set"), QStringLiteral("sp_T1T2TypeSEQ_Set")})
             if (project.objectExists(proc))
                 project.callProcedure(proc);
+        progress.step(QStringLiteral("建具拾い キー作成中"));
+        TateguC1_Create(project);
         progress.step(QStringLiteral("木材拾い ＳＥＱＮＯセット中"));
         renumberTimber(project);
         progress.step(QStringLiteral("仕上拾い ＳＥＱＮＯセット中"));

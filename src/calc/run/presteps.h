@@ -10,8 +10,9 @@
 // - SeqNoSet_All: SEQNO of the outline tables (finish classes, cost-item
 //   structure, building parts and types) 1, 2, ... in their screens' order,
 //   and of the fitting bodies and their items by the project's procedures;
-// - KeyCreate: the finish list's 連番, 枝番 and SEQNO, the timber rooms'
-//   and lines' 連番, 枝番 and SEQNO, the specification columns trimmed.
+// - KeyCreate: the flat fitting rows O_建具拾C1 rebuilt (TateguC1_Create),
+//   the finish list's 連番, 枝番 and SEQNO, the timber rooms' and lines'
+//   連番, 枝番 and SEQNO, the specification columns trimmed.
 // The check-only preparation leaves out the first two.
 #include "calc/run/steps.h"
 
@@ -27,8 +28,19 @@ bool PrepareProject(platform::db::Connection& project, bool fullRun, RunProgress
 // specification-line tables (fittings, finish list, timber).
 QStringList SpecLineColumns();
 
-// KeyCreate alone, in one transaction on the project: the finish list's
-// and the timber take-off's keys renumbered as the run does. Throws
+// TateguC1_Create: O_建具拾C1 rebuilt from the fitting bodies and their
+// surroundings items of both take-off kinds (タイプ区分 0 from O_建具拾１ and
+// O_建具拾２, 1 from the TYPE twins): per fitting, in body キー２ order,
+// max(2, items) rows numbered 連番 (fittings of a kind from 1) and 枝番 1, 2,
+// ...; row 1 carries the body's width data, row 2 its height data, later
+// rows blank body columns; every row one item in item キー２ order, or blank
+// item columns with the body's キー１ and the row's 枝番 as 規格用キー. On the
+// caller's transaction; SEQNO is left to the run. Throws platform::Error.
+void TateguC1_Create(platform::db::Connection& project);
+
+// KeyCreate alone, in one transaction on the project: the flat fitting
+// rows rebuilt and the finish list's and the timber take-off's keys
+// renumbered as the run does. Throws
 // platform::Error (nothing changed).
 void KeyCreate(platform::db::Connection& project);
 

@@ -11,6 +11,8 @@
 // Failed (or a throw) fails the run: it ends like a stopped run, the
 // project keeps no calculated table and the outcome flag becomes 4.
 // Stopped means the user pressed the stop button inside the step.
+#include "common/progress.h"
+
 #include <QString>
 
 namespace platform::db { class Connection; }
@@ -126,6 +128,19 @@ public:
     virtual void bar(int value, int max = 100) = 0;
     // Lets the event loop run; true when the user has asked to stop.
     virtual bool stopRequested() = 0;
+};
+
+// A run's progress as the steps of the areas below the calculation see it:
+// the step text, the first bar and the stop test.
+class RunStepProgress : public progress::StepProgress {
+public:
+    explicit RunStepProgress(RunProgress& p) : p_(p) {}
+    void caption(const QString& text) override { p_.step(text); }
+    void bar(int value, int max) override { p_.bar(value, max); }
+    bool stopRequested() override { return p_.stopRequested(); }
+
+private:
+    RunProgress& p_;
 };
 
 } // namespace calc

@@ -1,5 +1,7 @@
 #include "fittings/terms/tategu_jyoho.h"
 
+#include "fittings/store/codec.h"
+
 #include "platform/error.h"
 #include "takeoff/expand/cell_text.h"
 #include "platform/messages.h"
@@ -25,43 +27,6 @@ QString textOf(const Value& v) { return cell_text::text(v); }
 
 
 
-
-// The leading number of a text as Val reads it (sign, digits, one point);
-// with `skipSpaces` the spaces anywhere in the text are left out first.
-// Parsed in place: the fitting lookup reads a number on every line.
-double leadingNumber(QStringView s, bool skipSpaces = false)
-{
-    QVarLengthArray<char, 64> t;
-    qsizetype i = 0;
-    auto skip = [&] {
-        while (skipSpaces && i < s.size() && s[i] == u' ')
-            ++i;
-    };
-    skip();
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
-        negative = s[i] == u'-';
-        ++i;
-    }
-    bool point = false, digits = false;
-    for (skip(); i < s.size(); ++i, skip()) {
-        const QChar c = s[i];
-        if (c >= u'0' && c <= u'9') {
-            t.append(static_cast<char>(c.unicode()));
-            digits = true;
-        } else if (c == u'.' && !point) {
-            t.append('.');
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return 0.0;
-    double v = 0;
-    std::from_chars(t.constData(), t.constData() + t.size(), v);
-    return negative ? -v : v;
-}
 
 // Preference of the fitting's 内外 by room category.
 const char16_t* preference(QStringView naigai)
@@ -152,33 +117,9 @@ ShapeClass classOf(const QString& shape)
 
 } // namespace
 
-double StoredNumber(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    if (v.isNumeric())
-        return v.toDouble();
-    QString s = v.toDisplayText();
-    s.replace(u' ', u'0');
-    return leadingNumber(s);
-}
-
 int WholeNumber(QStringView text)
 {
-    return static_cast<int>(leadingNumber(text, true));
-}
-
-QString NumberText(double v)
-{
-    QString s = QString::number(v, 'g', 15);
-    if (s.contains(u'e')) {
-        s = QString::number(v, 'f', 15);
-        while (s.endsWith(u'0'))
-            s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
-    }
-    return s;
+    return static_cast<int>(fittings::codec::LeadingNumber(text, true));
 }
 
 double ZogenCal_Bui(int p, bool unitMode, const FittingSizes& f, double K, const BuiRange& r)

@@ -10,6 +10,7 @@
 // bodies of the ordinary and type take-off), in the calculation the flat
 // fitting rows of the work file. The calculation reads them once per run into
 // a TermCache, whose answers are those of the direct reads.
+#include "fittings/store/codec.h"
 #include "platform/db/connection.h"
 #include "takeoff/formula/d9_cal.h"
 
@@ -128,12 +129,11 @@ private:
     const TermEnv& env_;
 };
 
-// Helpers shared with the other fittings lookups.
-// A number stored as text: blanks read as "0", then the leading number; 0 when none.
-double StoredNumber(const platform::Value& v);
+// Helpers shared with the other fittings lookups: the stored numbers and
+// number texts of the fittings codec.
+using fittings::codec::NumberText;
+using fittings::codec::StoredNumber;
 // The leading whole number of a code text (blanks skipped), 0 when none.
 int WholeNumber(QStringView text);
-// The plain decimal text of a value (no exponent, up to 15 significant digits).
-QString NumberText(double v);
 
 } // namespace tategu_jyoho

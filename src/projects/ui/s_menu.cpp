@@ -543,6 +543,7 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
     }
     const std::pair<const char*, projects::SettingsWindow> settings[] = {
         {"mnu_O2Code", projects::SettingsWindow::CodeSettings},
+        {"mnu_SKout", projects::SettingsWindow::Conditions},
         {"mnu_NMIn", projects::SettingsWindow::NameMasterSettings},
         {"mnu_OptErrorList", projects::SettingsWindow::ErrorDisplay},
         {"dm_KamokuS", projects::SettingsWindow::KamokuSet},

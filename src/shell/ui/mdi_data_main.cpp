@@ -579,8 +579,15 @@ void MDI_data_main::runCommand(Cmd cmd, bool fromButton)
     const shell::Frame frame = shell::frameOf(cmd);
     if (frame == shell::Frame::Full || frame == shell::Frame::HideOnly)
         func::SetPickersTopMost(project_->toolWindows(), 1);
-    if (frame != shell::Frame::None)
+    if (cmd == Cmd::CalJ) {
+        // The conditions dialog hides the floating search and replace
+        // windows alone and shows them again when it closes.
+        for (const char* f : {"Frm_ShiageCdSearch", "Frm_ShiageCdSearchRet", "Frm_TateguAllReplace", "Frm_TateguAllReplace2"})
+            if (auto* w = qobject_cast<QWidget*>(project_->toolWindows().find(QLatin1String(f))))
+                w->hide();
+    } else if (frame != shell::Frame::None) {
         closeToolWindows(3);
+    }
     static const QStringList allDeleteCodes{"55", "54", "T1", "T2"};
     if (cmd == Cmd::TateguAllDelete)
         for (const QString& c : allDeleteCodes)

@@ -1,0 +1,183 @@
+#include "fittings/editor/mdl_tategu_spd.h"
+
+#include "fittings/store/codec.h"
+#include "takeoff/expand/cell_text.h"
+#include "takeoff/formula/cls_keisan.h"
+
+namespace fittings::MdlTateguSpd {
+
+namespace {
+
+using cell_text::trimmed;
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isOperator(QChar c) { return c == u'+' || c == u'-' || c == u'*' || c == u'/'; }
+
+// What a character of a formula is, for the order check.
+enum class Kind { Start, Digit, Point, Open, Close, Operator, Minus, Variable, Other };
+
+Kind kindOf(QChar c)
+{
+    if (isDigit(c))
+        return Kind::Digit;
+    if (c == u'.')
+        return Kind::Point;
+    if (c == u'(')
+        return Kind::Open;
+    if (c == u')')
+        return Kind::Close;
+    if (c == u'-')
+        return Kind::Minus;
+    if (isOperator(c))
+        return Kind::Operator;
+    if (IsWHABChar(c))
+        return Kind::Variable;
+    return Kind::Other;
+}
+
+// Whether `c` may follow a character of kind `before`.
+bool allowedAfter(Kind c, Kind before)
+{
+    const bool op = before == Kind::Operator || before == Kind::Minus;
+    switch (c) {
+    case Kind::Digit:
+        return before == Kind::Start || before == Kind::Digit || before == Kind::Point || before == Kind::Open || op;
+    case Kind::Point:
+        return before == Kind::Digit;
+    case Kind::Open:
+        return before == Kind::Start || before == Kind::Open || op;
+    case Kind::Close:
+    case Kind::Operator:
+        return before == Kind::Digit || before == Kind::Variable || before == Kind::Close;
+    case Kind::Minus:
+        return before == Kind::Start || before == Kind::Digit || before == Kind::Variable || before == Kind::Close;
+    case Kind::Variable:
+        return before == Kind::Start || before == Kind::Open || op;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+bool IsAlphaChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 65 && u <= 90) || (u >= 97 && u <= 122);
+}
+
+bool IsWHABChar(QChar c)
+{
+    switch (c.unicode()) {
+    case u'A': case u'B': case u'H': case u'W': case u'a': case u'b': case u'h': case u'w':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsABChar(QChar c)
+{
+    switch (c.unicode()) {
+    case u'A': case u'B': case u'a': case u'b':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ChkShiki_Empty(QStringView formula, QStringView, int mode)
+{
+    return mode == 1 && trimmed(formula).isEmpty();
+}
+
+bool ChkShiki_Alpha(QStringView formula, QStringView, int mode)
+{
+    if (mode != 1)
+        return false;
+    for (QChar c : trimmed(formula))
+        if (IsAlphaChar(c) && !IsWHABChar(c))
+            return true;
+    return false;
+}
+
+bool ChkShiki_Moji(QStringView formula, QStringView, int mode)
+{
+    if (mode != 1)
+        return false;
+    for (QChar c : trimmed(formula))
+        if (!(isDigit(c) || c == u'.' || IsWHABChar(c) || c == u'(' || c == u')' || isOperator(c)))
+            return true;
+    return false;
+}
+
+bool ChkShiki_Kakko(QStringView formula, QStringView, int mode)
+{
+    if (mode != 1)
+        return false;
+    qsizetype open = 0, close = 0;
+    for (QChar c : formula) {
+        if (c == u'(')
+            ++open;
+        else if (c == u')')
+            ++close;
+    }
+    return open != close;
+}
+
+bool ChkShiki_Syntax(QStringView formula, QStringView, int mode)
+{
+    if (mode != 1)
+        return false;
+    Kind before = Kind::Start;
+    for (QChar ch : trimmed(formula)) {
+        const Kind k = kindOf(ch);
+        if (k != Kind::Other && !allowedAfter(k, before))
+            return true;
+        before = k;
+    }
+    return false;
+}
+
+bool ChkShiki_Keisan(QStringView formula, QStringView, int mode)
+{
+    if (mode != 1)
+        return false;
+    QString t = formula.toString();
+    for (QChar v : {QChar(u'W'), QChar(u'H'), QChar(u'A'), QChar(u'B')})
+        t.replace(v, u'1');
+    ClsKeisan k;
+    k.start(t);
+    return !codec::TextNumber(k.Get_Kaitou()).has_value();
+}
+
+bool ChkShiki_AB(QStringView formula, QStringView, int mode, QStringView shape)
+{
+    if (mode != 1)
+        return false;
+    const QString s = trimmed(shape);
+    for (QChar c : trimmed(formula))
+        if (IsABChar(c))
+            return s == u"13" || s.isEmpty();
+    return false;
+}
+
+int ChkShiki_First(QStringView f)
+{
+    const QStringView none;
+    if (ChkShiki_Empty(f, none, 1))
+        return 1;
+    if (ChkShiki_Alpha(f, none, 1))
+        return 2;
+    if (ChkShiki_Moji(f, none, 1))
+        return 3;
+    if (ChkShiki_Kakko(f, none, 1))
+        return 4;
+    if (ChkShiki_Syntax(f, none, 1))
+        return 5;
+    if (ChkShiki_Keisan(f, none, 1))
+        return 6;
+    return 0;
+}
+
+} // namespace fittings::MdlTateguSpd

@@ -1,0 +1,457 @@
+#include "fittings/store/codec.h"
+
+#include "common/code_text.h"
+#include "common/name_text.h"
+#include "common/rounding.h"
+#include "common/sjis_text.h"
+#include "platform/error.h"
+#include "takeoff/expand/cell_text.h"
+
+#include <QVarLengthArray>
+
+#include <charconv>
+#include <cmath>
+
+namespace fittings::codec {
+
+namespace {
+
+using cell_text::rtrimmed;
+using cell_text::trimmed;
+
+QString blanks(int n) { return QString(n, u' '); }
+
+bool allDigits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The last `width` bytes of a text, or the text padded on the left to them.
+QString rightInBytes(QStringView text, int width, QChar fill)
+{
+    const int len = kyotu::SjisLenB(text);
+    if (len >= width)
+        return func::SjisRightB(text, width);
+    return QString(width - len, fill) + text.toString();
+}
+
+} // namespace
+
+namespace {
+
+enum class Blanks { End, Skip, Zero };
+
+// The leading number of a text (sign, digits, one point): a blank ends it,
+// is left out, or reads as "0".
+double leading(QStringView s, Blanks blanks)
+{
+    QVarLengthArray<char, 64> t;
+    qsizetype i = 0;
+    const auto skip = [&] {
+        while (blanks == Blanks::Skip && i < s.size() && s[i] == u' ')
+            ++i;
+    };
+    skip();
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    bool point = false, digits = false;
+    for (skip(); i < s.size(); ++i, skip()) {
+        const QChar c = s[i] == u' ' && blanks == Blanks::Zero ? QChar(u'0') : s[i];
+        if (c >= u'0' && c <= u'9') {
+            t.append(static_cast<char>(c.unicode()));
+            digits = true;
+        } else if (c == u'.' && !point) {
+            t.append('.');
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    double v = 0;
+    std::from_chars(t.constData(), t.constData() + t.size(), v);
+    return negative ? -v : v;
+}
+
+} // namespace
+
+double LeadingNumber(QStringView s, bool skipBlanks) { return leading(s, skipBlanks ? Blanks::Skip : Blanks::End); }
+
+double StoredNumber(QStringView text) { return leading(text, Blanks::Zero); }
+
+double StoredNumber(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    if (v.isNumeric())
+        return v.toDouble();
+    if (v.isText())
+        return StoredNumber(QStringView(v.asText()));
+    return StoredNumber(QStringView(v.toDisplayText()));
+}
+
+bool IsNumber(const Value& v) { return Edit_S1::Is_NumOnly(v); }
+
+std::optional<double> TextNumber(QStringView text)
+{
+    // The evaluator's plain answers ("-12.5") directly.
+    qsizetype i = !text.isEmpty() && text[0] == u'-' ? 1 : 0;
+    bool digits = false, point = false, plain = i < text.size();
+    for (; plain && i < text.size(); ++i) {
+        if (text[i] >= u'0' && text[i] <= u'9')
+            digits = true;
+        else if (text[i] == u'.' && !point)
+            point = true;
+        else
+            plain = false;
+    }
+    if (plain && digits)
+        return LeadingNumber(text);
+    if (trimmed(text).isEmpty())
+        return std::nullopt;
+    try {
+        return Value(text.toString()).toDouble();
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
+}
+
+double RoundHalfUp(double x, int d)
+{
+    static constexpr double kPow10[] = {1, 10, 100, 1000, 10000};
+    if (d >= 0 && d <= 4) {
+        const double p = kPow10[d];
+        // Away from a half the decimal reading of the value cannot move the
+        // result: round directly; near one, through the fixed point.
+        const double s = std::fabs(x) * p;
+        const double f = s - std::floor(s);
+        if (s < 1e12 && std::fabs(f - 0.5) > 1e-4) {
+            const double r = std::floor(s + 0.5) / p;
+            return x < 0 ? -r : r;
+        }
+        try {
+            const std::int64_t scaled = platform::Currency::fromDouble(std::fabs(x) * p).scaled;
+            const double r = static_cast<double>((scaled + platform::Currency::Scale / 2) / platform::Currency::Scale) / p;
+            return x < 0 ? -r : r;
+        } catch (const platform::Error&) {
+        }
+    }
+    return kyotu::RoundCur(Value(x), d, 0).toDouble();
+}
+
+QString NumberText(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(u'e')) {
+        s = QString::number(v, 'f', 15);
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s;
+}
+
+QString Symbol(QStringView symbol)
+{
+    const QString cut = func::SjisCutB(symbol, kSymbolWidth);
+    return cut + blanks(kSymbolWidth - kyotu::SjisLenB(cut));
+}
+
+QString RightAligned(QStringView text, int width)
+{
+    const QString t = trimmed(text);
+    if (t.isEmpty())
+        return blanks(width);
+    return rightInBytes(t, width, u' ');
+}
+
+QString BodyCostItem(QStringView typed, QStringView defaultCode)
+{
+    QStringView code = typed;
+    if (trimmed(code).isEmpty())
+        code = defaultCode;
+    if (trimmed(code).isEmpty())
+        return blanks(3);
+    QString t = code.toString();
+    t.replace(u' ', u'0');
+    return rightInBytes(t, 3, u'0');
+}
+
+QString ItemCode(QStringView typed, int width)
+{
+    if (trimmed(typed).isEmpty())
+        return blanks(width);
+    QString t = typed.toString();
+    t.replace(u' ', u'0');
+    const QString code = rightInBytes(t, width, u'0');
+    if ((width == 6 || width == 2) && !allDigits(code))
+        return blanks(width);
+    return code;
+}
+
+QString SummaryCode(QStringView typed) { return ItemCode(typed, 2); }
+
+QString Naigai(QStringView listCode)
+{
+    const QString t = trimmed(listCode);
+    if (t.isEmpty())
+        return QStringLiteral("0");
+    if (t == u"2")
+        return QStringLiteral(" ");
+    return t;
+}
+
+QString NaigaiListCode(QStringView stored)
+{
+    if (stored.isEmpty() || trimmed(stored).isEmpty())
+        return QStringLiteral("2");
+    return trimmed(stored);
+}
+
+QString Factor(QStringView shown)
+{
+    QString digits = trimmed(shown);
+    digits.remove(u'.');
+    if (!allDigits(digits))
+        return QStringLiteral(" ");
+    return rightInBytes(digits, 2, u' ');
+}
+
+QString Skirting(bool interrupts) { return interrupts ? QStringLiteral("1") : QStringLiteral(" "); }
+
+QString TwoLineName(QStringView first, QStringView second)
+{
+    const QString line1 = kyotu::DelCrLf(first);
+    const QString line2 = rtrimmed(kyotu::DelCrLf(second));
+    if (trimmed(line1).isEmpty() && line2.isEmpty())
+        return blanks(kNameLine);
+    const QString cut = func::SjisCutB(line1, kNameLine);
+    return cut + blanks(kNameLine - kyotu::SjisLenB(cut)) + line2;
+}
+
+QString TwoLineName(QStringView whole)
+{
+    const auto [first, second] = NameLines(whole);
+    return TwoLineName(first, second);
+}
+
+std::pair<QString, QString> NameLines(QStringView stored)
+{
+    const QString t = rtrimmed(stored);
+    if (kyotu::SjisLenB(t) <= kNameLine)
+        return {t, QString()};
+    QString left, right;
+    int at = kNameLine;
+    if (func::SjisIsMidDbcs(t, at))
+        --at;
+    func::SjisSplitB(t, at, left, right);
+    return {rtrimmed(left), rtrimmed(right)};
+}
+
+QString NameBytes(QStringView stored, int start, int length)
+{
+    const int need = start + length - 1;
+    QString padded = stored.toString();
+    const int len = kyotu::SjisLenB(padded);
+    if (len < need)
+        padded += blanks(need - len);
+    return kyotu::SjisMidB(padded, start, length);
+}
+
+std::pair<QString, QString> CodeHalves(QStringView code)
+{
+    if (code.isEmpty() || trimmed(code).isEmpty())
+        return {blanks(3), blanks(3)};
+    return {kyotu::SjisMidB(code, 1, 3), func::SjisMidBRest(code, 4, 6)};
+}
+
+const QString& CodeForms::operator()(const QString& code)
+{
+    auto it = forms_.constFind(code);
+    if (it == forms_.cend())
+        it = forms_.insert(code, cell_text::text(kyotu::LSpaceToZeroCode(code)));
+    return *it;
+}
+
+const QString& CodeForms::operator()(const Value& code) { return (*this)(cell_text::text(code)); }
+
+platform::db::RowArray RowsOf(platform::db::Connection& db, const QString& sql)
+{
+    auto rs = db.query(sql);
+    if (rs->eof())
+        return {};
+    return rs->getRows();
+}
+
+namespace {
+
+// The pattern letter as entered when it is A to I in either case.
+QString pattern(QStringView s)
+{
+    const QString t = trimmed(s);
+    if (t.size() == 1 && ((t[0] >= u'A' && t[0] <= u'I') || (t[0] >= u'a' && t[0] <= u'i')))
+        return t;
+    return QStringLiteral(" ");
+}
+
+QString unit(QStringView s)
+{
+    const QString t = trimmed(s);
+    if (t.size() != 1)
+        return QStringLiteral(" ");
+    const QChar c = t[0];
+    const bool ok = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return ok ? t : QStringLiteral(" ");
+}
+
+QString itemCount(QStringView s)
+{
+    const QString t = trimmed(s);
+    if (t.isEmpty())
+        return blanks(3);
+    if (!IsNumber(Value(t)))
+        return blanks(5);
+    return func::SjisLeftB(t, 5);
+}
+
+QString quantityText(QStringView s)
+{
+    const QString t = trimmed(s);
+    if (t.isEmpty() || !IsNumber(Value(t)))
+        return blanks(20);
+    return t;
+}
+
+} // namespace
+
+Row BodyRow(const Body& b, int key1, int key2, const CostItemDefaults& defaults)
+{
+    const QString floor = trimmed(b.floor).isEmpty() ? blanks(2) : RightAligned(b.floor, 2);
+    const QString shape = trimmed(b.shape).isEmpty() ? QStringLiteral(" ") : trimmed(b.shape);
+    return {
+        {QStringLiteral("区分"), QStringLiteral("C1")},
+        {QStringLiteral("連番"), key2},
+        {QStringLiteral("枝番"), 0},
+        {QStringLiteral("建具記号"), Symbol(b.symbol)},
+        {QStringLiteral("ﾀｲﾌﾟ１"), blanks(2)},
+        {QStringLiteral("ﾀｲﾌﾟ２"), blanks(2)},
+        {QStringLiteral("仕上区分ｺｰﾄﾞ"), b.finishClass},
+        {QStringLiteral("階ｺｰﾄﾞ1"), floor},
+        {QStringLiteral("階ｺｰﾄﾞ2"), blanks(2)},
+        {QStringLiteral("本体科目コード"), BodyCostItem(b.costItem, defaults.body)},
+        {QStringLiteral("本体場所名称ｺｰﾄﾞ"), blanks(3)},
+        {QStringLiteral("本体材料名称コード"), ItemCode(b.materialCode, 6)},
+        {QStringLiteral("本体規格名称コード"), ItemCode(b.specCode, 6)},
+        {QStringLiteral("本体集計コード"), SummaryCode(b.summary)},
+        {QStringLiteral("建具形状"), shape},
+        {QStringLiteral("本体巾"), RightAligned(b.W, kSizeWidth)},
+        {QStringLiteral("本体高さ"), RightAligned(b.H, kSizeWidth)},
+        {QStringLiteral("本体増減巾"), RightAligned(b.A, kSizeWidth)},
+        {QStringLiteral("本体増減高さ"), RightAligned(b.B, kSizeWidth)},
+        {QStringLiteral("内外"), Naigai(b.naigai)},
+        {QStringLiteral("本体個所"), RightAligned(b.count, kCountWidth)},
+        {QStringLiteral("巾木指示"), Skirting(b.skirting)},
+        {QStringLiteral("附属科目コード"), blanks(3)},
+        {QStringLiteral("材料区分"), QStringLiteral(" ")},
+        {QStringLiteral("附属材料名称コード"), blanks(6)},
+        {QStringLiteral("附属規格名称コード"), blanks(6)},
+        {QStringLiteral("指示係数"), blanks(2)},
+        {QStringLiteral("材料形状"), QStringLiteral(" ")},
+        {QStringLiteral("単位"), QStringLiteral(" ")},
+        {QStringLiteral("符号"), QStringLiteral(" ")},
+        {QStringLiteral("附属巾"), blanks(6)},
+        {QStringLiteral("附属高さ"), blanks(6)},
+        {QStringLiteral("附属個所"), blanks(3)},
+        {QStringLiteral("附属集計コード"), blanks(2)},
+        {QStringLiteral("本体場所名称"), QStringLiteral(" ")},
+        {QStringLiteral("本体材料名称"), TwoLineName(b.materialName)},
+        {QStringLiteral("本体規格名称"), TwoLineName(b.specName)},
+        {QStringLiteral("附属材料名称"), QStringLiteral(" ")},
+        {QStringLiteral("附属規格名称"), QStringLiteral(" ")},
+        {QStringLiteral("数量"), blanks(20)},
+        {QStringLiteral("細目"), blanks(8)},
+        {QStringLiteral("LOGIN"), blanks(20)},
+        {QStringLiteral("キー１"), key1},
+        {QStringLiteral("キー２"), key2},
+        {QStringLiteral("計算式"), b.formula},
+        {QStringLiteral("倍数"), b.multiplier},
+        {QStringLiteral("合計数量"), b.total},
+        {QStringLiteral("表示計算式"), b.shownFormula},
+    };
+}
+
+Row ItemRow(const Item& it, int key1, int n, const QString& symbol, const QString& bodyCostItem,
+            const QString& bodySummary, const CostItemDefaults& defaults)
+{
+    const QString cls = trimmed(it.materialClass);
+    const bool anyText = !(cls + it.costItem + it.summary + it.materialCode + it.specCode + it.materialName + it.specName +
+                           it.factor + it.pattern + it.unit + it.sign + it.count + it.formula + it.multiplier)
+                              .trimmed()
+                              .isEmpty();
+    QString cost = ItemCode(it.costItem, 3);
+    if (trimmed(it.costItem).isEmpty() && anyText) {
+        const int c = cls.size() == 1 ? cls[0].unicode() - u'0' : 0;
+        cost = c >= 1 && c <= 7 ? ItemCode(defaults.byClass[c], 3) : blanks(3);
+    }
+    QString summary = SummaryCode(it.summary);
+    if (trimmed(it.summary).isEmpty()) {
+        const bool follows = !trimmed(cost).isEmpty() && cost == bodyCostItem && allDigits(bodySummary);
+        summary = follows ? bodySummary : blanks(2);
+    }
+    const QString sign = trimmed(it.sign) == u"-" ? QStringLiteral("-") : QStringLiteral(" ");
+    return {
+        {QStringLiteral("区分"), QStringLiteral("C1")},
+        {QStringLiteral("連番"), key1},
+        {QStringLiteral("枝番"), n},
+        {QStringLiteral("建具記号"), n == 1 ? Symbol(symbol) : blanks(kSymbolWidth)},
+        {QStringLiteral("ﾀｲﾌﾟ１"), blanks(2)},
+        {QStringLiteral("ﾀｲﾌﾟ２"), blanks(2)},
+        {QStringLiteral("本体科目コード"), blanks(3)},
+        {QStringLiteral("本体材料名称コード"), blanks(6)},
+        {QStringLiteral("本体規格名称コード"), blanks(6)},
+        {QStringLiteral("本体集計コード"), blanks(2)},
+        {QStringLiteral("建具形状"), QStringLiteral(" ")},
+        {QStringLiteral("本体巾"), blanks(6)},
+        {QStringLiteral("本体高さ"), blanks(6)},
+        {QStringLiteral("本体増減巾"), blanks(6)},
+        {QStringLiteral("本体増減高さ"), blanks(6)},
+        {QStringLiteral("内外"), QStringLiteral(" ")},
+        {QStringLiteral("本体個所"), blanks(3)},
+        {QStringLiteral("巾木指示"), QStringLiteral(" ")},
+        {QStringLiteral("附属科目コード"), cost},
+        {QStringLiteral("材料区分"), cls.isEmpty() ? QStringLiteral(" ") : cls},
+        {QStringLiteral("附属材料名称コード"), ItemCode(it.materialCode, 6)},
+        {QStringLiteral("附属規格名称コード"), ItemCode(it.specCode, 6)},
+        {QStringLiteral("指示係数"), Factor(it.factor)},
+        {QStringLiteral("材料形状"), pattern(it.pattern)},
+        {QStringLiteral("単位"), unit(it.unit)},
+        {QStringLiteral("符号"), sign},
+        {QStringLiteral("附属巾"), RightAligned(it.width, kSizeWidth)},
+        {QStringLiteral("附属高さ"), RightAligned(it.height, kSizeWidth)},
+        {QStringLiteral("附属個所"), itemCount(it.count)},
+        {QStringLiteral("附属集計コード"), summary},
+        {QStringLiteral("本体材料名称"), QString()},
+        {QStringLiteral("本体規格名称"), QString()},
+        {QStringLiteral("附属材料名称"), TwoLineName(it.materialName)},
+        {QStringLiteral("附属規格名称"), TwoLineName(it.specName)},
+        {QStringLiteral("数量"), quantityText(it.quantity)},
+        {QStringLiteral("キー１"), key1},
+        {QStringLiteral("キー２"), n},
+        {QStringLiteral("附属計算式"), it.formula},
+        {QStringLiteral("附属倍数"), it.multiplier},
+        {QStringLiteral("附属合計数量"), it.total},
+        {QStringLiteral("表示計算式"), it.shownFormula},
+    };
+}
+
+} // namespace fittings::codec

@@ -1,0 +1,246 @@
+#include "timber/calc/mokuzai_module.h"
+
+#include "app/code_names.h"
+#include "common/code_text.h"
+#include "fittings/store/codec.h"
+#include "takeoff/expand/cell_text.h"
+
+#include <QHash>
+
+namespace Mokuzai_Module {
+
+using platform::Value;
+namespace codec = fittings::codec;
+
+namespace {
+
+using cell_text::text;
+QString str(const Value& v) { return text(v); }
+QString rtrimmed(const Value& v) { return cell_text::rtrimmed(text(v)); }
+double R(double x, int d) { return codec::RoundHalfUp(x, d); }
+qint64 whole(const Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<qint64>(codec::StoredNumber(v)); }
+
+// The finish class of a timber room: its own unless blank or 0, else the
+// default of its list (GG exterior, ZZ miscellaneous, else interior).
+int roomClass(const app::ProjectOptions& o, const Value& cls, const Value& floor)
+{
+    return func::Get_SiageKbnDef(o, 3, str(cls), str(floor), QString());
+}
+
+QString key(std::initializer_list<QString> parts)
+{
+    QString k;
+    for (const QString& p : parts)
+        k += p + QChar(0);
+    return k;
+}
+
+QString duplicateText(const QString& floor, const QString& room)
+{
+    return QStringLiteral("階ｺｰﾄﾞ：") + floor + QStringLiteral("  部屋No.：") + room
+           + QStringLiteral("\r\n\r\n区分,階,部屋Noが重複する木材拾いの部屋があるため、計算できません。");
+}
+
+} // namespace
+
+std::optional<double> PerimeterFactor(QStringView shape, double tate, double yoko)
+{
+    if (shape.size() != 1)
+        return std::nullopt;
+    switch (shape[0].toUpper().unicode()) {
+    case u'A': return 2 * tate + 2 * yoko;
+    case u'B': return 2 * tate + yoko;
+    case u'C': return tate + 2 * yoko;
+    case u'D': return tate + yoko;
+    case u'E': return 2 * tate;
+    case u'F': return 2 * yoko;
+    case u'G': return tate;
+    case u'H': return yoko;
+    default: return std::nullopt;
+    }
+}
+
+LineResult Line(const LineInput& in)
+{
+    LineResult r;
+    const auto orOne = [](double v) { return v == 0 ? 1.0 : v; };
+    const double tate = orOne(codec::StoredNumber(in.tate) / 1000);
+    const double yoko = orOne(codec::StoredNumber(in.yoko) / 1000);
+    const double length = orOne(codec::StoredNumber(in.length) / 100);
+    r.tate = R(tate, 4);
+    r.yoko = R(yoko, 4);
+    r.length = R(length, 4);
+    const long long n = Value(codec::StoredNumber(in.count)).toInt();
+    r.count = n == 0 ? 1 : static_cast<int>(n);
+    r.extra = in.extra == u" 1";
+    const double total = length * r.count * (r.extra ? 1.1 : 1.0);
+    r.lengthTotal = R(total, 4);
+    r.volume = R(total * tate * yoko, 4);
+    r.paintWidth = codec::StoredNumber(in.paintWidth) / 1000;
+    r.paintHeight = codec::StoredNumber(in.paintHeight) / 1000;
+    const double W = orOne(R(r.paintWidth, 4)), T = orOne(R(r.paintHeight, 4));
+    double q = 0;
+    if (in.instruction.startsWith(u'A') || in.instruction.startsWith(u'a'))
+        q = r.count * W;
+    else if (r.paintWidth == 0 && r.paintHeight == 0)
+        q = R(PerimeterFactor(in.shape, tate, yoko).value_or(0) * length * r.count, 4);
+    else
+        q = R(r.count * R(W * T, 4), 4);
+    r.quantity = R(q, 2);
+    return r;
+}
+
+bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progress& progress)
+{
+    progress.caption(QStringLiteral("木材拾い計算処理"));
+    copy.execute(QStringLiteral("DELETE FROM C_木材拾E1"));
+    const auto rooms = codec::RowsOf(copy, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, "
+                                                 "部分別ｺｰﾄﾞ, キー１ FROM O_木材拾E1 ORDER BY 連番, キー１"));
+    if (rooms.rowCount == 0)
+        return true;
+    // The calculated finish rooms by class, floor and number; the first wins.
+    const auto finish = codec::RowsOf(copy, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, ﾀｲﾌﾟ, 最大寸法X, 最大寸法Y, 増減寸法X, "
+                                                  "増減寸法Y, 天井, 巾木, 面積, 周長, 壁面積 FROM C_仕上拾D1 "
+                                                  "ORDER BY タイプ区分, D1seq, キー１"));
+    QHash<QString, int> finishOf;
+    for (int r = 0; r < finish.rowCount; ++r) {
+        const QString k = key({QString::number(whole(finish.at(0, r))), rtrimmed(finish.at(1, r)), rtrimmed(finish.at(2, r))});
+        if (!finishOf.contains(k))
+            finishOf.insert(k, r);
+    }
+    static const QStringList cols = {
+        QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+        QStringLiteral("部屋NO"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("部屋名称"), QStringLiteral("個所"),
+        QStringLiteral("部分別ｺｰﾄﾞ"), QStringLiteral("部屋ﾀｲﾌﾟ"), QStringLiteral("最大寸法X"), QStringLiteral("最大寸法Y"),
+        QStringLiteral("増減寸法X"), QStringLiteral("増減寸法Y"), QStringLiteral("天井"), QStringLiteral("巾木"),
+        QStringLiteral("面積"), QStringLiteral("周長"), QStringLiteral("壁面積"), QStringLiteral("キー１")};
+    std::vector<std::vector<Value>> out;
+    out.reserve(static_cast<size_t>(rooms.rowCount));
+    codec::CodeForms code;
+    QHash<QString, int> seen;
+    for (int r = 0; r < rooms.rowCount; ++r) {
+        progress.bar(r + 1, rooms.rowCount);
+        if (progress.stopRequested())
+            return false;
+        const auto at = [&](int c) { return rooms.at(c, r); };
+        const int cls = roomClass(classes, at(0), at(1));
+        const QString own = key({QString::number(cls), rtrimmed(at(1)), rtrimmed(at(2)), rtrimmed(at(3))});
+        if (seen.contains(own))
+            throw Failure{duplicateText(str(at(1)), str(at(3)))};
+        seen.insert(own, r);
+        const long long count = whole(at(6));
+        std::vector<Value> row{0, cls, at(1), at(2), at(3), at(4), at(5), count == 0 ? 1 : count, code(at(7))};
+        const auto f = finishOf.constFind(key({QString::number(cls), rtrimmed(at(1)), rtrimmed(at(3))}));
+        if (f == finishOf.cend()) {
+            row.push_back(QStringLiteral(" "));
+            for (int i = 0; i < 9; ++i)
+                row.push_back(0);
+        } else {
+            for (int c = 3; c <= 12; ++c) {
+                const Value v = finish.at(c, *f);
+                row.push_back(c == 3 ? (v.isNull() ? Value(QStringLiteral(" ")) : v) : (v.isNull() ? Value(0) : v));
+            }
+        }
+        row.push_back(at(8));
+        out.push_back(std::move(row));
+    }
+    copy.bulkInsert(QStringLiteral("C_木材拾E1"), cols, out);
+    return true;
+}
+
+bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progress& progress)
+{
+    progress.caption(QStringLiteral("木材拾い計算処理"));
+    copy.execute(QStringLiteral("DELETE FROM C_木材拾E9"));
+    struct Room {
+        int cls;
+        Value floor1, floor2, number;
+    };
+    QHash<qint64, Room> rooms;
+    {
+        const auto rs = codec::RowsOf(copy, QStringLiteral("SELECT 連番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO FROM O_木材拾E1"));
+        for (int r = 0; r < rs.rowCount; ++r) {
+            const qint64 n = whole(rs.at(0, r));
+            if (!rooms.contains(n))
+                rooms.insert(n, {roomClass(classes, rs.at(1, r), rs.at(2, r)), rs.at(2, r), rs.at(3, r), rs.at(4, r)});
+        }
+    }
+    enum L { lRoom, lCost, lNameK, lNameZ, lKikK, lKikC, lShukei, lMemo, lUnit, lTate, lYoko, lLength, lCount, lExtra,
+             lPCost, lPNameK, lPNameZ, lPKikB, lPKikC, lPShukei, lShape, lPUnit, lInstr, lPW, lPH, lSeq, lMatName,
+             lSpecName, lPName, lPSpec, lKey1, lKey2, lPlaceCode, lPlaceName };
+    const auto lines = codec::RowsOf(copy, QStringLiteral(
+                                      "SELECT 連番E1, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, 木材規格ｺｰﾄﾞ科目, "
+                                      "木材規格ｺｰﾄﾞ規格, 集計コード, メモ, 木材単位, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, "
+                                      "余長個所, 塗装振替科目, 塗装名称ｺｰﾄﾞ科目, 塗装名称ｺｰﾄﾞ材料, 塗装規格ｺｰﾄﾞ分類, "
+                                      "塗装規格ｺｰﾄﾞ規格, 塗装集計コード, 形状, 塗装単位, 指示, 塗装寸法長, 塗装寸法高, SEQNO, "
+                                      "木材材料名称, 木材規格名称, 塗装名称, 塗装規格名称, キー１, キー２, 木材場所ｺｰﾄﾞ, "
+                                      "木材場所名称 FROM O_木材拾E9 ORDER BY 区分, 連番E1, 連番E9, 枝番"));
+    static const QStringList cols = {
+        QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+        QStringLiteral("部屋NO"), QStringLiteral("木材振替科目"), QStringLiteral("木材場所名称ｺｰﾄﾞ"),
+        QStringLiteral("木材仕上名称ｺｰﾄﾞ"), QStringLiteral("木材規格名称ｺｰﾄﾞ"), QStringLiteral("集計ｺｰﾄﾞ"),
+        QStringLiteral("木材ﾒﾓ"), QStringLiteral("木材単位"), QStringLiteral("木材寸法縦"), QStringLiteral("木材寸法横"),
+        QStringLiteral("木材寸法長"), QStringLiteral("木材個所"), QStringLiteral("木材余長個所"), QStringLiteral("木材長さ計"),
+        QStringLiteral("木材材積計"), QStringLiteral("塗装振替科目"), QStringLiteral("塗装仕上名称ｺｰﾄﾞ"),
+        QStringLiteral("塗装規格名称ｺｰﾄﾞ"), QStringLiteral("塗装集計ｺｰﾄﾞ"), QStringLiteral("塗装形状"),
+        QStringLiteral("塗装単位"), QStringLiteral("塗装指示"), QStringLiteral("塗装寸法巾"), QStringLiteral("塗装寸法高"),
+        QStringLiteral("数量"), QStringLiteral("SEQNO"), QStringLiteral("木材場所名称"), QStringLiteral("木材材料名称"),
+        QStringLiteral("木材規格名称"), QStringLiteral("塗装名称"), QStringLiteral("塗装規格名称"), QStringLiteral("キー１"),
+        QStringLiteral("キー２")};
+    std::vector<std::vector<Value>> out;
+    out.reserve(static_cast<size_t>(lines.rowCount));
+    codec::CodeForms code;
+    for (int r = 0; r < lines.rowCount; ++r) {
+        if (progress.stopRequested())
+            return false;
+        progress.bar(r + 1, lines.rowCount);
+        const auto at = [&](int c) { return lines.at(c, r); };
+        const auto room = rooms.constFind(whole(at(lRoom)));
+        if (room == rooms.cend())
+            throw Failure{QStringLiteral("木材E9計算ｴﾗｰ: SEQNO %1 の明細の部屋がありません。").arg(str(at(lSeq)).trimmed())};
+        const LineResult q = Line({str(at(lTate)), str(at(lYoko)), str(at(lLength)), str(at(lCount)), str(at(lExtra)),
+                                   str(at(lShape)), str(at(lInstr)), str(at(lPW)), str(at(lPH))});
+        out.push_back({0,
+                       room->cls,
+                       room->floor1,
+                       room->floor2,
+                       room->number,
+                       code(at(lCost)),
+                       code(at(lPlaceCode)),
+                       code(str(at(lNameK)) + str(at(lNameZ))),
+                       code(str(at(lKikK)) + str(at(lKikC))),
+                       code(at(lShukei)),
+                       at(lMemo),
+                       at(lUnit),
+                       q.tate,
+                       q.yoko,
+                       q.length,
+                       q.count,
+                       q.extra,
+                       q.lengthTotal,
+                       q.volume,
+                       code(at(lPCost)),
+                       code(str(at(lPNameK)) + str(at(lPNameZ))),
+                       code(str(at(lPKikB)) + str(at(lPKikC))),
+                       code(at(lPShukei)),
+                       at(lShape),
+                       at(lPUnit),
+                       at(lInstr),
+                       q.paintWidth,
+                       q.paintHeight,
+                       q.quantity,
+                       at(lSeq),
+                       at(lPlaceName),
+                       at(lMatName),
+                       at(lSpecName),
+                       at(lPName),
+                       at(lPSpec),
+                       at(lKey1),
+                       at(lKey2)});
+    }
+    if (!out.empty())
+        copy.bulkInsert(QStringLiteral("C_木材拾E9"), cols, out);
+    return true;
+}
+
+} // namespace Mokuzai_Module

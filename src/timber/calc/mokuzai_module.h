@@ -1,0 +1,63 @@
+#pragma once
+// The timber quantities of a calculation, on the calculation copy after the
+// finish quantities: one row of C_木材拾E1 per timber room (its class after
+// the defaults, count, portion, and the shape type and dimensions of the
+// calculated finish room of its class, floor and number), and one row of
+// C_木材拾E9 per timber line (section and length in metres, length total
+// and volume, the painting quantity). Both empty their table and write it
+// anew in one bulk insert on the caller's connection, whose transaction
+// keeps the previous rows after a stop or a failure.
+//
+// Units: a line's section (縦, 横) and painting sizes are millimetres, its
+// length (長) centimetres; a blank or zero section or length counts 1 m.
+#include "app/project_options.h"
+#include "common/progress.h"
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace Mokuzai_Module {
+
+using platform::db::Connection;
+
+using Progress = progress::StepProgress;
+
+// A failure of the timber steps: its text names what was found.
+struct Failure {
+    QString text;
+};
+
+// True when done, false when stopped. Throws Failure for two timber rooms
+// of one class, floors and number (room and floor named) and for a line
+// whose room is missing (its SEQNO named); platform::Error for a database
+// failure.
+bool Calc_MokuzaiE1(Connection& copy, const app::ProjectOptions& classes, Progress& progress);
+bool Calc_MokuzaiE9(Connection& copy, const app::ProjectOptions& classes, Progress& progress);
+
+// ---- the rules, for the steps and their tests ----
+
+// The perimeter factor of a painting shape (A to H, either case) from the
+// section in metres; nothing for any other shape.
+std::optional<double> PerimeterFactor(QStringView shape, double tate, double yoko);
+
+// One line's quantities from its stored texts.
+struct LineInput {
+    QString tate, yoko, length; // 木材寸法縦, 木材寸法横 (mm), 木材寸法長 (cm)
+    QString count;              // 個所
+    QString extra;              // 余長個所: " 1" applies the extra length
+    QString shape;              // 形状 of the painting
+    QString instruction;        // 指示
+    QString paintWidth, paintHeight; // 塗装寸法長, 塗装寸法高 (mm)
+};
+struct LineResult {
+    double tate = 1, yoko = 1, length = 1; // metres after the defaults, 4 decimals
+    int count = 1;
+    bool extra = false;
+    double lengthTotal = 0, volume = 0; // 4 decimals
+    double paintWidth = 0, paintHeight = 0; // entered sizes in metres
+    double quantity = 0; // 2 decimals
+};
+LineResult Line(const LineInput& in);
+
+} // namespace Mokuzai_Module

@@ -1,0 +1,42 @@
+#include "timber/calc/timber_step.h"
+
+#include "app/options.h"
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "timber/calc/mokuzai_module.h"
+
+namespace timber::calc {
+
+
+::calc::StepStatus TimberStep::run(::calc::StepContext& ctx)
+{
+    platform::db::Connection& copy = ctx.copy;
+    ::calc::RunStepProgress progress(ctx.progress);
+    const char* stage = "E1";
+    const auto fail = [&](const QString& text) {
+        if (copy.inTransaction())
+            copy.rollbackTrans();
+        ctx.failure = text;
+        return ::calc::StepStatus::Failed;
+    };
+    try {
+        app::ProjectOptions classes;
+        func::Read_OptV4Switches(copy, classes);
+        copy.beginTrans();
+        bool done = Mokuzai_Module::Calc_MokuzaiE1(copy, classes, progress);
+        stage = "E9";
+        done = done && Mokuzai_Module::Calc_MokuzaiE9(copy, classes, progress);
+        if (!done) {
+            copy.rollbackTrans();
+            return ::calc::StepStatus::Stopped;
+        }
+        copy.commitTrans();
+        return ::calc::StepStatus::Done;
+    } catch (const Mokuzai_Module::Failure& f) {
+        return fail(f.text);
+    } catch (const platform::Error& e) {
+        return fail(QStringLiteral("木材%1計算ｴﾗｰ: %2").arg(QLatin1String(stage), e.description()));
+    }
+}
+
+} // namespace timber::calc

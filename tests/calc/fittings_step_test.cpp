@@ -1,0 +1,317 @@
+// The fittings in a calculation: the flat rows rebuilt from the stored
+// fittings, the bodies and surroundings items of the run's fitting step
+// worked by hand, a failure or a stop inside the step, and the glass mark
+// of blank rows that the run's end writes.
+#include "app/register.h"
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "calc/run/fittings_step.h"
+#include "calc/run/presteps.h"
+#include "common/progress.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "support/fittings_rows.h"
+#include "support/run_rows.h"
+#include "worktransfer/table_lists.h"
+
+#include <QFileInfo>
+
+using platform::Value;
+using platform::db::Connection;
+namespace codec = fittings::codec;
+
+namespace {
+
+using testsupport::lines;
+
+const QString kProject = QStringLiteral("Q80_建具");
+
+using testsupport::StepProgress;
+
+codec::Item item(const char16_t* cls, const char16_t* name, const char16_t* formula, const char16_t* count = u"",
+                 const char16_t* multiplier = u"")
+{
+    codec::Item it;
+    it.materialClass = QString::fromUtf16(cls);
+    it.materialName = QString::fromUtf16(name);
+    it.unit = QStringLiteral("2");
+    it.formula = QString::fromUtf16(formula);
+    it.count = QString::fromUtf16(count);
+    it.multiplier = QString::fromUtf16(multiplier);
+    return it;
+}
+
+codec::Body body(const char16_t* symbol, const char16_t* naigai, const char16_t* shape, const char16_t* W,
+                 const char16_t* H, const char16_t* count)
+{
+    codec::Body b;
+    b.symbol = QString::fromUtf16(symbol);
+    b.naigai = QString::fromUtf16(naigai);
+    b.floor = QStringLiteral("1");
+    b.shape = QString::fromUtf16(shape);
+    b.W = QString::fromUtf16(W);
+    b.H = QString::fromUtf16(H);
+    b.count = QString::fromUtf16(count);
+    b.materialName = QString::fromUtf16(symbol) + QStringLiteral("本体");
+    return b;
+}
+
+// AW1 (共用, 1800 × 1200, count 2: painting, glass, caulking), SD1 (interior,
+// shape 1, 900 × 2100, A 300, B 500, skirting: painting, hardware), KV1
+// (300 × 300, no items).
+void goldenFittings(Connection& c)
+{
+    codec::CostItemDefaults d;
+    d.body = QStringLiteral("120");
+    for (int k = 1; k <= 7; ++k)
+        d.byClass[k] = QStringLiteral("13") + QString::number(k);
+    testsupport::insertFitting(c, false, 11, 1, body(u"AW1", u"2", u"", u"1800", u"1200", u"2"),
+                               {item(u"1", u"ＳＯＰ", u"(W+H)*2"), item(u"2", u"透明ガラス", u"W*H", u"2.0"),
+                                item(u"4", u"シーリング", u"(W+H)*2", u"", u"1")},
+                               d);
+    codec::Body sd = body(u"SD1", u"0", u"1", u"900", u"2100", u"1");
+    sd.A = QStringLiteral("300");
+    sd.B = QStringLiteral("500");
+    sd.skirting = true;
+    testsupport::insertFitting(c, false, 12, 2, sd, {item(u"1", u"ＳＯＰ", u"W*H*2"), item(u"5", u"丁番", u"1", u"3")}, d);
+    testsupport::insertFitting(c, false, 13, 3, body(u"KV1", u"0", u"", u"300", u"300", u"1"), {}, d);
+}
+
+class FittingsStepTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+        project_ = newDatabase(kProject);
+        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, kProject));
+        work_ = tempPath() + QStringLiteral("/WKQ80_建具.Q80");
+        auto w = testsupport::newWorkFile(work_);
+        w->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('  ', '2', '  ')"));
+        w->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+        w->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部) VALUES (1, 11, 12)"));
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        project_.reset();
+        DbTest::TearDown();
+    }
+
+    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    calc::RunSettings settings()
+    {
+        calc::RunSettings s;
+        s.workFile = work_;
+        s.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+        return s;
+    }
+    // The stored fittings of the work file flattened as the run's pre-step does.
+    void flatten()
+    {
+        auto w = work();
+        w->beginTrans();
+        calc::TateguC1_Create(*w);
+        w->commitTrans();
+    }
+    int run(calc::RunProgress& progress)
+    {
+        calc::RunSteps steps;
+        steps.fittings = &step_;
+        calc::CalcRun r(*project_, settings(), steps, progress);
+        const int result = r.Calc_Main();
+        failure_ = r.failure();
+        return result;
+    }
+    static QStringList rows(Connection& c, const QString& sql) { return testsupport::valueRows(c, sql); }
+    QStringList items(Connection& c)
+    {
+        return rows(c, QStringLiteral("SELECT SEQNO, 建具記号, 材料区分, 振替科目, 集計, 数量, 附属計算式, 塗装計算式, 附属倍数, "
+                                      "キー１, キー２ FROM C_建具廻 ORDER BY SEQNO"));
+    }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<Connection> project_;
+    QString work_, failure_;
+    fittings::calc::FittingsStep step_;
+};
+
+// A fitting gives max(2, items) rows: the body's width on the first, its
+// height on the second, one item on each; a fitting without items has two
+// rows keyed by its キー１ and the row number. The type take-off counts its
+// fittings from 1 again; the body's formula follows its display formula
+// after "+", or directly when it begins with "-"; a bare glass item whose
+// formula begins with "-" is a deduction without cost item or multiplier.
+TEST_P(FittingsStepTest, FlatRowsFromTheStoredFittings)
+{
+    goldenFittings(*project_);
+    codec::Body five = body(u"F5", u"1", u"2", u"1000", u"2000", u"1");
+    five.shownFormula = QStringLiteral("1*2");
+    five.formula = QStringLiteral("-0.5");
+    codec::Item minus;
+    minus.materialClass = QStringLiteral("2");
+    minus.formula = QStringLiteral("-W*0.1");
+    minus.costItem = QStringLiteral("131");
+    minus.multiplier = QStringLiteral("2");
+    testsupport::insertFitting(*project_, false, 14, 4, five,
+                               {minus, item(u"1", u"a", u"W"), item(u"1", u"b", u"W"), item(u"1", u"c", u"W"),
+                                item(u"1", u"d", u"W")});
+    codec::Body t = body(u"T1", u"0", u"", u"600", u"600", u"1");
+    t.shownFormula = QStringLiteral("0.6*0.6");
+    t.formula = QStringLiteral("0.1");
+    testsupport::insertFitting(*project_, true, 1, 1, t, {});
+    calc::TateguC1_Create(*project_);
+    const QStringList got = rows(*project_, QStringLiteral(
+        "SELECT タイプ区分, 連番, 枝番, RTRIM(建具記号), 建具, 増減分, RTRIM(材料区分), RTRIM(符号), RTRIM(材料振替科目), "
+        "RTRIM(附属倍数), 規格用キー１, 規格用キー２, 計算式, RTRIM(建具本体名称) FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
+    const QStringList want = {
+        "0|1|1|AW1|  1800|      |1||131||11|1||AW1本体", "0|1|2||  1200|      |2||132||11|2||",
+        "0|1|3||      |      |4||134|1|11|3||",
+        "0|2|1|SD1|   900|   300|1||131||12|1||SD1本体", "0|2|2||  2100|   500|5||135||12|2||",
+        "0|3|1|KV1|   300|      |||||13|1||KV1本体", "0|3|2||   300|      |||||13|2||",
+        "0|4|1|F5|  1000|      |2|-|||14|1|1*2-0.5|F5本体", "0|4|2||  2000|      |1||||14|2|1*2-0.5|",
+        "0|4|3||      |      |1||||14|3|1*2-0.5|", "0|4|4||      |      |1||||14|4|1*2-0.5|",
+        "0|4|5||      |      |1||||14|5|1*2-0.5|",
+        "1|1|1|T1|   600|      |||||1|1|0.6*0.6+0.1|T1本体", "1|1|2||   600|      |||||1|2|0.6*0.6+0.1|",
+    };
+    EXPECT_EQ(lines(got), lines(want));
+    // Rebuilt from scratch.
+    calc::TateguC1_Create(*project_);
+    EXPECT_EQ(project_->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1")).toInt(), 14);
+}
+
+TEST_P(FittingsStepTest, BodiesAndItemsWorkedByHand)
+{
+    goldenFittings(*work());
+    flatten();
+    StepProgress progress;
+    ASSERT_EQ(run(progress), 0) << failure_.toStdString();
+    auto w = work();
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT SEQNO, 仕上区分ｺｰﾄﾞ, 建具記号, 階ｺｰﾄﾞ1, 振替科目, 形状, 建具巾, 建具高, 増減分巾, 増減分高, "
+                                      "内外指示, 建具個所, 巾木指示, 建具面積, キー１ FROM C_建具拾 ORDER BY SEQNO")),
+              (QStringList{"1|11|AW1     | 1|120| |1.8|1.2|0|0| |  2| |2.16|11",
+                           "4|11|SD1     | 1|120|1|0.9|2.1|0.3|0.5|0|  1|1|1.74|12",
+                           "6|11|KV1     | 1|120| |0.3|0.3|0|0|0|  1| |0.09|13"}));
+    EXPECT_EQ(lines(items(*w)), lines((QStringList{"1|AW1     |1|131|  |12|((1.8+1.2)*2)*1*2|(1.8X1.2)X2|2|11|1",
+                                      "2|AW1     |2|132|  |8.64|1.8*1.2*2.0*2|(1.8X1.2)X2|2|11|2",
+                                      "3|AW1     |4|134|  |6|((1.8+1.2)*2)*1*1|(1.8X1.2)X2|1|11|3",
+                                      "4|SD1     |1|131|  |3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|1|12|1",
+                                      "5|SD1     |5|135|  |3|1*3*1|3|1|12|2"})));
+}
+
+// The bad inputs and the rules a fitting passes on to the next: a formula
+// row without an item continues the item above it with the remembered cost
+// item, an item row without a class is not written and neither is the row
+// continuing it, a head row starts afresh (nothing carried, the remembered
+// cost item blank again), "000" is one blank, a count that is no number
+// counts 1, an over-long expansion is cut to 50 characters with its value
+// from the whole, and two fittings of one key are both kept.
+TEST_P(FittingsStepTest, EdgeCasesOfTheSteps)
+{
+    {
+        auto w = work();
+        codec::Body a = body(u"X1", u"0", u"", u"1000", u"1000", u"x");
+        a.costItem = QStringLiteral("000");
+        codec::Item paint = item(u"1", u"ＳＯＰ", u"W");
+        paint.costItem = QStringLiteral("131");
+        codec::Item cont; // a formula only: continues the item above
+        cont.formula = QStringLiteral("H*3");
+        codec::Item noClass = item(u"", u"名無し", u"W");
+        QString formula = QStringLiteral("W");
+        for (int i = 1; i < 25; ++i)
+            formula += QStringLiteral("+W");
+        const codec::Item longer = item(u"6", u"長い式", reinterpret_cast<const char16_t*>(formula.utf16()));
+        testsupport::insertFitting(*w, false, 1, 1, a, {paint, cont, noClass, cont, longer});
+        codec::Item cont2;
+        cont2.formula = QStringLiteral("H*2");
+        testsupport::insertFitting(*w, false, 2, 2, body(u"X1", u"0", u"", u"500", u"500", u"1"),
+                                   {item(u"1", u"ＳＯＰ", u"W"), cont2});
+    }
+    flatten();
+    StepProgress progress;
+    ASSERT_EQ(run(progress), 0) << failure_.toStdString();
+    auto w = work();
+    EXPECT_EQ(rows(*w, QStringLiteral("SELECT SEQNO, 振替科目, 建具個所, 建具面積 FROM C_建具拾 ORDER BY SEQNO")),
+              (QStringList{"1| |1|1", "6|   |  1|0.25"}));
+    const QString cut = QStringLiteral("(1") + QStringLiteral("+1").repeated(24);
+    ASSERT_EQ(cut.size(), 50);
+    EXPECT_EQ(lines(items(*w)), lines((QStringList{"1|X1      |1|131|  |1|1*1*1|(1X1)X1|1|1|1",
+                                      "2|X1      |1|131|  |3|1*3*1*1|(1X1)X1|1|1|2",
+                                      "3|X1      |6|   |  |25|" + cut + "|(1X1)X1|1|1|5",
+                                      "4|X1      |1|   |  |0.5|0.5*1*1|(0.5X0.5)X1|1|2|1",
+                                      "5|X1      |1|   |  |1|0.5*2*1*1|(0.5X0.5)X1|1|2|2"})));
+}
+
+// A failure inside the step rolls it back and fails the run with its
+// message: the work file keeps the results of the run before, and the
+// outcome is that of a failed run. A stop inside the step rolls it back
+// on the calculation copy.
+TEST_P(FittingsStepTest, FailureAndStopInsideTheStep)
+{
+    goldenFittings(*work());
+    flatten();
+    StepProgress ok;
+    ASSERT_EQ(run(ok), 0) << failure_.toStdString();
+    const QStringList before = items(*work());
+    ASSERT_EQ(before.size(), 5);
+    // The next run meets another fitting and fails in the surroundings.
+    {
+        auto w = work();
+        testsupport::insertFitting(*w, false, 20, 4, body(u"ZZ9", u"0", u"", u"100", u"100", u"1"),
+                                   {item(u"1", u"ＳＯＰ", u"W")});
+    }
+    flatten();
+    StepProgress failing;
+    failing.at = QStringLiteral("建具計算処理");
+    failing.fail = true;
+    ui_->clear();
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(run(failing), 2);
+    EXPECT_TRUE(failure_.startsWith(QStringLiteral("エラー "))) << failure_.toStdString();
+    EXPECT_TRUE(failure_.contains(QStringLiteral("書込みに失敗しました。")));
+    ASSERT_FALSE(ui_->calls().empty());
+    EXPECT_EQ(ui_->calls().back().text, failure_);
+    {
+        auto w = work();
+        EXPECT_EQ(lines(items(*w)), lines(before));
+        EXPECT_EQ(kyotu::Version_Read(*w)->outcome, 4);
+        // The copy holds what it was made with: the bodies of the step are gone too.
+        auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
+        EXPECT_EQ(lines(items(*copy)), lines(before));
+        EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 3);
+    }
+    // A stop in the same place: the copy keeps the rows it was made with.
+    StepProgress stopping;
+    stopping.at = QStringLiteral("建具計算処理");
+    EXPECT_EQ(run(stopping), 2);
+    auto copy = Connection::open(kyotu::JetSettings(settings().copyFile));
+    EXPECT_EQ(lines(items(*copy)), lines(before));
+    EXPECT_EQ(copy->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 3);
+}
+
+// The run's end marks blank item rows of the work file's flat rows as glass;
+// nothing reads the mark: the project takes no flat rows from the work file,
+// and the next run blanks the rows again before its steps, with the same
+// results.
+TEST_P(FittingsStepTest, GlassMarkOfBlankRowsIsReadByNothing)
+{
+    goldenFittings(*work());
+    flatten();
+    StepProgress p;
+    ASSERT_EQ(run(p), 0) << failure_.toStdString();
+    EXPECT_FALSE(mdlConvert::TblList_CalcResult().contains(QStringLiteral("O_建具拾C1")));
+    EXPECT_FALSE(mdlConvert::TblList_CheckResult().contains(QStringLiteral("O_建具拾C1")));
+    const QStringList first = items(*work());
+    // AW1's glass and KV1's two rows without an item.
+    EXPECT_EQ(work()->scalar(QStringLiteral("SELECT COUNT(*) FROM O_建具拾C1 WHERE 材料区分 = '2'")).toInt(), 3);
+    ASSERT_EQ(run(p), 0) << failure_.toStdString();
+    EXPECT_EQ(lines(items(*work())), lines(first));
+}
+
+TEV_DB_TEST_SUITE(FittingsStepTest);
+
+} // namespace

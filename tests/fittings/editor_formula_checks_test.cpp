@@ -1,0 +1,57 @@
+// The six formula checks of fittings in their order, and the check of A and
+// B in a circle or a fitting without a shape.
+#include "fittings/editor/mdl_tategu_spd.h"
+
+#include <gtest/gtest.h>
+
+using namespace fittings::MdlTateguSpd;
+
+TEST(FittingFormulaChecks, FirstFailingCheck)
+{
+    struct Case {
+        const char16_t* formula;
+        int failing; // 0 passes all
+    };
+    const Case cases[] = {
+        {u"(W+H)*2", 0},
+        {u"W*H", 0},
+        {u"1", 0},
+        {u"-W*2", 0},
+        {u"", 1},
+        {u"   ", 1},
+        {u"W*C", 2},
+        {u"W*2%", 3},
+        {u"W * H", 3},      // a blank inside
+        {u"(W+H*2", 4},
+        {u")W+H(", 5},      // equal counts, bad order
+        {u"2(W+1)", 5},     // "(" after a digit
+        {u"(-W)", 5},       // "-" after "("
+        {u"W..2", 5},
+        {u".5*W", 5},       // a point without a digit before it
+        {u"W**2", 5},
+        {u"WH", 5},
+        {u"W*h", 6},        // lower case passes 2 and 3, fails the evaluation
+        {u"W*", 6},         // the end is not judged by the order check
+        {u"W/(H-1)", 6},    // 1/(1-1)
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChkShiki_First(c.formula), c.failing) << QString::fromUtf16(c.formula).toStdString();
+    // Each check reports only in mode 1.
+    EXPECT_TRUE(ChkShiki_Empty(u"", u"", 1));
+    EXPECT_FALSE(ChkShiki_Empty(u"", u"", 0));
+    EXPECT_FALSE(ChkShiki_Keisan(u"W*h", u"", 2));
+    EXPECT_TRUE(fittings::MdlTateguSpdType::ChkShiki_KeisanType(u"W*h", u"", 1));
+}
+
+TEST(FittingFormulaChecks, AAndBInACircle)
+{
+    EXPECT_TRUE(ChkShiki_AB(u"W*A", u"", 1, u"13"));
+    EXPECT_TRUE(ChkShiki_AB(u"W*A", u"", 1, u" "));
+    EXPECT_FALSE(ChkShiki_AB(u"W*A", u"", 1, u"5"));
+    EXPECT_FALSE(ChkShiki_AB(u"W*H", u"", 1, u"13"));
+    EXPECT_FALSE(ChkShiki_AB(u"W*b", u"", 0, u"13"));
+    EXPECT_TRUE(IsAlphaChar(u'z'));
+    EXPECT_FALSE(IsAlphaChar(u'１'));
+    EXPECT_TRUE(IsWHABChar(u'h'));
+    EXPECT_FALSE(IsABChar(u'W'));
+}

@@ -1,0 +1,107 @@
+// 計算 through the shell on a project holding fittings and timber worked by
+// hand: the calculated fitting and timber tables, the room's wall and
+// skirting lines that deduct the fittings, the fitting and timber rows of
+// the cost-item summary, the numbers a body shares with its first item, and
+// the fitting terms of the calculation answering as the screen's direct
+// reads on the fittings the run flattened.
+#include "support/fittings_project.h"
+#include "support/run_rows.h"
+
+#include "app/open_project.h"
+#include "fittings/terms/tategu_jyoho.h"
+#include "shell/ui/mdi_data_main.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::lines;
+
+class FittingsCalcTest : public testsupport::FittingsProject {
+protected:
+    // Numbers as plain decimals (money and doubles alike), texts trimmed.
+    QStringList numbers(const QString& sql) { return testsupport::valueRows(*db(), sql, true); }
+};
+
+TEST_P(FittingsCalcTest, GoldenFittingsAndTimberThroughTheShell)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    const QStringList boxes = calculate(*w);
+    ASSERT_EQ(lines(findings()), "");
+    ASSERT_EQ(lines(boxes), "計算が終了しました。 印刷処理を開始しますか");
+
+    // Bodies: the area of one fitting; AW1 (共用) takes the interior default class.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 仕上区分ｺｰﾄﾞ, 建具記号, 内外指示, 建具巾, 建具高, 増減分巾, 増減分高, "
+                                           "建具個所, 巾木指示, 建具面積 FROM C_建具拾 ORDER BY SEQNO"))),
+              lines({"1|11|AW1||1.8|1.2|0|0|2||2.16", "4|11|SD1|0|0.9|2.1|0.3|0.5|1|1|1.74", "6|11|KV1|0|0.3|0.3|0|0|1||0.09"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 建具記号, 材料区分, 附属材料名称, 数量, 附属計算式, 塗装計算式, キー１, キー２ "
+                                           "FROM C_建具廻 ORDER BY SEQNO"))),
+              lines({"1|AW1|1|ＳＯＰ|12|((1.8+1.2)*2)*1*2|(1.8X1.2)X2|1|1",
+                     "2|AW1|2|透明ガラス|8.64|1.8*1.2*2.0*2|(1.8X1.2)X2|1|2",
+                     "3|AW1|4|シーリング|6|((1.8+1.2)*2)*1*1|(1.8X1.2)X2|1|3",
+                     "4|SD1|1|ＳＯＰ|3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|2|1", "5|SD1|5|丁番|3|1*3*1|3|2|2"}));
+    // A body shares its number with its first item, and the run's bodies carry it.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT RTRIM(建具記号), SEQNO FROM O_建具拾１ ORDER BY キー２"))),
+              lines({"AW1|1", "SD1|4", "KV1|6"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT キー１, キー２, SEQNO FROM O_建具拾２ ORDER BY キー１, キー２"))),
+              lines({"1|1|1", "1|2|2", "1|3|3", "2|1|4", "2|2|5"}));
+
+    // R1: the wall 43.00 - 4.32 - 1.686 - 0 (KV1's 0.09 counts 0), the skirting 17.20 - 0.60.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ' 101' AND "
+                                           "(仕上ﾘｽﾄｺｰﾄﾞ部位 = '021' OR 仕上ﾘｽﾄｺｰﾄﾞ部位 = '011') ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位"))),
+              lines({"011|16.6", "021|36.99"}));
+
+    // Timber: room 201 on floors 2 to 4 is three rooms.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, 部屋ﾀｲﾌﾟ, 最大寸法X, 個所 FROM C_木材拾E1 ORDER BY 階ｺｰﾄﾞ1"))),
+              lines({"1|101|1|540|1", "2|201|1|540|1", "3|201|1|540|1", "4|201|1|540|1"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, SEQNO, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材余長個所, 木材長さ計, "
+                                           "木材材積計, 塗装形状, 数量 FROM C_木材拾E9 ORDER BY 階ｺｰﾄﾞ1, SEQNO"))),
+              lines({"1|2|0.045|0.09|3|2|True|6.6|0.0267|A|1.62", "1|3|0.045|0.09|3|2|False|6|0.0243||0.3",
+                     "2|5|0.03|0.04|2|1|False|2|0.0024|I|0", "3|5|0.03|0.04|2|1|False|2|0.0024|I|0",
+                     "4|5|0.03|0.04|2|1|False|2|0.0024|I|0"}));
+
+    // The cost-item summary: one row per body with its count; the items of
+    // one material together (ＳＯＰ 12.00 + 3.78); timber 0.0267 + 0.0243 +
+    // 3 × 0.0024 m³ and its painting 1.62 + 0.30 + 3 × 0.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 部位ｺｰﾄﾞ, 部位名称, 材料ｺｰﾄﾞ, 仕上名称, 単位名称, 建具記号, 建具寸法前, "
+                                           "変換後数量 FROM 科目別集計 WHERE データ種別コード <> 0 ORDER BY SEQ"))),
+              lines({"1|TAT|||アルミサッシ|ヶ所|AW1|1800×  1200|2", "1|TAT|||鋼製扉|ヶ所|SD1|900×  2100|1",
+                     "1|TAT|||換気口|ヶ所|KV1|300×   300|1", "5|TAT|AW1|010005|シーリング|㎡|||6",
+                     "6|TAT|SD1|010006|丁番|㎡|||3", "3|TAT|AW1|010004|透明ガラス|㎡|||8.64",
+                     "2|TAP|AW1|010003|ＳＯＰ|㎡|||15.78", "8|MOK||010002|杉|㎥|||0.0582",
+                     "9|MOK||010009|ＯＰ|㎡|||1.92"}));
+}
+
+// The fitting terms of the calculation (the cache over the flat rows the
+// run made) answer as the screen's direct reads of the stored fittings, for
+// every term of the golden room in every part group.
+TEST_P(FittingsCalcTest, TermsOfTheRunAgreeWithTheScreensReads)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+    auto c = db();
+    tategu_jyoho::TermCache cache;
+    cache.load(*c);
+    const tategu_jyoho::TermEnv env;
+    auto screen = tategu_jyoho::DirectReads(*c, 0, 1, env);
+    int compared = 0;
+    for (const char16_t* term : {u"AW1", u"SD1", u"KV1", u"AW1:W", u"SD1:h", u"SD1:w", u"XX9"})
+        for (const char16_t* part : {u"001", u"011", u"021", u"035", u"045"}) {
+            SCOPED_TRACE(QString::fromUtf16(term).toStdString() + " " + QString::fromUtf16(part).toStdString());
+            const auto a = tategu_jyoho::Lookup(cache, 1, term, part, 1, env);
+            const auto b = tategu_jyoho::Lookup(*screen, 1, term, part, 1, env);
+            EXPECT_DOUBLE_EQ(a.value, b.value);
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_EQ(a.dimension, b.dimension);
+            ++compared;
+        }
+    EXPECT_EQ(compared, 35);
+    // The wall deduction of SD1 as the run worked it out.
+    EXPECT_NEAR(tategu_jyoho::Lookup(cache, 1, u"SD1", u"021", 1, env).value, 1.686, 1e-12);
+}
+
+TEV_DB_TEST_SUITE(FittingsCalcTest);
+
+} // namespace

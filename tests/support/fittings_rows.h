@@ -1,0 +1,48 @@
+#pragma once
+// Fittings written into a project or a work file as the editor stores them,
+// through the fittings codec: one body row and its surroundings rows.
+#include "fittings/store/codec.h"
+#include "platform/db/connection.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace testsupport {
+
+inline void insertCodecRow(platform::db::Connection& c, const QString& table, const fittings::codec::Row& row)
+{
+    QStringList cols, marks;
+    platform::db::Params params;
+    for (const auto& [name, value] : row) {
+        cols << name;
+        marks << QStringLiteral("?");
+        params.push_back(value);
+    }
+    c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+              params);
+}
+
+// The fitting `body` with its items under キー１ `key1` at place `key2` of
+// the ordinary (type false) or the type take-off's list.
+inline void insertFitting(platform::db::Connection& c, bool type, int key1, int key2, const fittings::codec::Body& body,
+                          const std::vector<fittings::codec::Item>& items,
+                          const fittings::codec::CostItemDefaults& defaults = {})
+{
+    namespace codec = fittings::codec;
+    const codec::Row b = codec::BodyRow(body, key1, key2, defaults);
+    insertCodecRow(c, type ? QStringLiteral("O_建具拾1TYPE") : QStringLiteral("O_建具拾１"), b);
+    QString cost, summary;
+    for (const auto& [name, value] : b) {
+        if (name == QStringLiteral("本体科目コード"))
+            cost = value.toDisplayText();
+        else if (name == QStringLiteral("本体集計コード"))
+            summary = value.toDisplayText();
+    }
+    int n = 0;
+    for (const codec::Item& it : items) {
+        const codec::Row row = codec::ItemRow(it, key1, ++n, body.symbol, cost, summary, defaults);
+        insertCodecRow(c, type ? QStringLiteral("O_建具拾2TYPE") : QStringLiteral("O_建具拾２"), row);
+    }
+}
+
+} // namespace testsupport

@@ -1,0 +1,222 @@
+// The timber calculation: a line's lengths, volume and painting quantity by
+// hand, and the run's timber step on both backends: rooms matched with their
+// calculated finish rooms, floor ranges spread by the floor multiplication,
+// two rooms of one key and a line without its room refused by name, a
+// failure or a stop inside the step leaving the previous results.
+#include "app/register.h"
+#include "app/schema/databases.h"
+#include "app/workfile.h"
+#include "calc/run/calc_run.h"
+#include "common/progress.h"
+#include "fittings/store/codec.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "support/dbtest.h"
+#include "support/run_rows.h"
+#include "timber/calc/mokuzai_module.h"
+#include "timber/calc/timber_step.h"
+
+#include <cmath>
+
+using namespace Mokuzai_Module;
+using platform::Value;
+using platform::db::Connection;
+
+using testsupport::lines;
+
+TEST(TimberLine, QuantitiesByHand)
+{
+    struct Case {
+        LineInput in;
+        double tate, yoko, length;
+        int count;
+        bool extra;
+        double total, volume, quantity;
+    };
+    const Case cases[] = {
+        // 45 × 90 mm, 300 cm, 2, extra length, shape A: 6.6 m, 0.0267 m³, (0.09 + 0.18) × 3 × 2.
+        {{"45", "90", "300", "2", " 1", "A", " ", "", ""}, 0.045, 0.09, 3, 2, true, 6.6, 0.0267, 1.62},
+        // Blank sizes count 1 m; no painting: 0.
+        {{"", "", "", "3", "", " ", " ", "", ""}, 1, 1, 1, 3, false, 3, 3, 0},
+        {{"", "", "", "3", " 1", " ", " ", "", ""}, 1, 1, 1, 3, true, 3.3, 3.3, 0},
+        // "1" without the blank in front is no extra length.
+        {{"45", "90", "300", "2", "1", " ", " ", "", ""}, 0.045, 0.09, 3, 2, false, 6, 0.0243, 0},
+        // Only a painting height: count × 1 × height.
+        {{"45", "90", "300", "2", "", "A", " ", "", "2000"}, 0.045, 0.09, 3, 2, false, 6, 0.0243, 4},
+        {{"45", "90", "300", "2", "", " ", " ", "150", ""}, 0.045, 0.09, 3, 2, false, 6, 0.0243, 0.3},
+        {{"45", "90", "300", "3", "", " ", "A", "120", "2000"}, 0.045, 0.09, 3, 3, false, 9, 0.0365, 0.36},
+        {{"45", "90", "300", "3", "", " ", "a", "120", "2000"}, 0.045, 0.09, 3, 3, false, 9, 0.0365, 0.36},
+        // A shape outside A to H has no factor.
+        {{"45", "90", "300", "2", "", "I", " ", "", ""}, 0.045, 0.09, 3, 2, false, 6, 0.0243, 0},
+        {{"45", "90", "300", "2", "", "h", " ", "", ""}, 0.045, 0.09, 3, 2, false, 6, 0.0243, 0.54},
+        // Sizes win over the shape.
+        {{"45", "90", "300", "2", "", "A", " ", "100", "200"}, 0.045, 0.09, 3, 2, false, 6, 0.0243, 0.04},
+        // A count of 0 counts 1.
+        {{"45", "90", "300", "0", "", "E", " ", "", ""}, 0.045, 0.09, 3, 1, false, 3, 0.0122, 0.27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.tate.toStdString() + " " + c.in.shape.toStdString() + " " + c.in.paintHeight.toStdString());
+        const LineResult r = Line(c.in);
+        EXPECT_DOUBLE_EQ(r.tate, c.tate);
+        EXPECT_DOUBLE_EQ(r.yoko, c.yoko);
+        EXPECT_DOUBLE_EQ(r.length, c.length);
+        EXPECT_EQ(r.count, c.count);
+        EXPECT_EQ(r.extra, c.extra);
+        EXPECT_NEAR(r.lengthTotal, c.total, 1e-9);
+        EXPECT_NEAR(r.volume, c.volume, 1e-9);
+        EXPECT_NEAR(r.quantity, c.quantity, 1e-9);
+    }
+    // Blank painting sizes stay 0 although the quantity read them as 1.
+    const LineResult r = Line({"45", "90", "300", "2", "", " ", " ", "", "2000"});
+    EXPECT_EQ(r.paintWidth, 0);
+    EXPECT_EQ(r.paintHeight, 2);
+}
+
+namespace {
+
+using testsupport::StepProgress;
+
+class TimberStepTest : public testsupport::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        platform::Messages::install(ui_);
+        project_ = newDatabase(QStringLiteral("Q80_木材"));
+        schema::createDatabase(*project_, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_木材")));
+        work_ = tempPath() + QStringLiteral("/WKQ80_木材.Q80");
+        auto w = testsupport::newWorkFile(work_);
+        w->execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('  ', '4', '  ')"));
+        w->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+        w->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, "
+                                  "V4_Opt_仕上区分既定値_雑) VALUES (1, 11, 12, 13)"));
+        // The finish room " 101" of floor 1, class 11.
+        w->execute(QStringLiteral("INSERT INTO O_仕上拾Ｄ１ (連番, キー１, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, ﾀｲﾌﾟ, 最大寸法Ｘ, "
+                                  "最大寸法Ｙ, 天井, 巾木, ＳＥＱＮＯ, 部屋名称) VALUES (1, 1, ' 101', ' 1', '  ', 11, '1', '540', "
+                                  "'320', '250', '60', 1, '事務室')"));
+        // Timber rooms: " 101" on floor 1 (class left to the default), " 201"
+        // on floors 2 to 4, exterior work "GG".
+        room(*w, 1, u" 1", u"  ", u" 101", 0, u"  2");
+        room(*w, 2, u" 2", u" 4", u" 201", 11, u"");
+        room(*w, 3, u"GG", u"  ", u"   1", 0, u"");
+        line(*w, 1, 1, 2, u"45", u"90", u"300", u"2", u" 1", u"A", u"", u"");
+        line(*w, 1, 2, 3, u"", u"", u"", u"3", u"", u"", u"", u"");
+        line(*w, 2, 1, 5, u"30", u"40", u"200", u"2", u"", u"", u"", u"2000");
+        line(*w, 3, 1, 7, u"100", u"100", u"100", u"1", u"", u"D", u"", u"");
+    }
+    void TearDown() override
+    {
+        platform::Messages::install(nullptr);
+        project_.reset();
+        DbTest::TearDown();
+    }
+
+    static void room(Connection& w, int key, const char16_t* floor1, const char16_t* floor2, const char16_t* number, int cls,
+                     const char16_t* count)
+    {
+        w.execute(QStringLiteral("INSERT INTO O_木材拾E1 (区分, 連番, 枝番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, "
+                                 "部分別ｺｰﾄﾞ, SEQNO, キー１, キー２, 仕上区分ｺｰﾄﾞ) VALUES ('E1', ?, ?, ?, ?, ?, '001', '事務室', ?, '000', ?, "
+                                 "?, ?, ?)"),
+                  {key, key, QString::fromUtf16(floor1), QString::fromUtf16(floor2), QString::fromUtf16(number),
+                   QString::fromUtf16(count), key * 10, key, key, cls});
+    }
+    static void line(Connection& w, int roomNo, int k2, int seq, const char16_t* tate, const char16_t* yoko,
+                     const char16_t* length, const char16_t* count, const char16_t* extra, const char16_t* shape,
+                     const char16_t* pw, const char16_t* ph)
+    {
+        w.execute(QStringLiteral("INSERT INTO O_木材拾E9 (区分, 連番E1, 連番E9, 枝番, 木材振替科目, 木材名称ｺｰﾄﾞ科目, 木材名称ｺｰﾄﾞ材料, "
+                                 "集計コード, 木材寸法縦, 木材寸法横, 木材寸法長, 個所, 余長個所, 塗装振替科目, 形状, 指示, "
+                                 "塗装寸法長, 塗装寸法高, SEQNO, 木材材料名称, キー１, キー２) VALUES ('E9', ?, ?, ?, '140', '140', "
+                                 "'001', '01', ?, ?, ?, ?, ?, '220', ?, ' ', ?, ?, ?, '杉', ?, ?)"),
+                  {roomNo, k2, seq, QString::fromUtf16(tate), QString::fromUtf16(yoko), QString::fromUtf16(length),
+                   QString::fromUtf16(count), QString::fromUtf16(extra), QString::fromUtf16(shape), QString::fromUtf16(pw),
+                   QString::fromUtf16(ph), seq, roomNo, k2});
+    }
+
+    std::unique_ptr<Connection> work() { return Connection::open(kyotu::JetSettings(work_)); }
+    int run(calc::RunProgress& progress)
+    {
+        calc::RunSettings s;
+        s.workFile = work_;
+        s.copyFile = tempPath() + QStringLiteral("/Q80_TMPTEV.Q80");
+        calc::RunSteps steps;
+        steps.timber = &step_;
+        calc::CalcRun r(*project_, s, steps, progress);
+        const int result = r.Calc_Main();
+        failure_ = r.failure();
+        return result;
+    }
+    static QStringList rows(Connection& c, const QString& sql) { return testsupport::valueRows(c, sql); }
+    QStringList timberLines(Connection& c)
+    {
+        return rows(c, QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, SEQNO, 仕上区分ｺｰﾄﾞ, 木材仕上名称ｺｰﾄﾞ, 木材寸法縦, 木材寸法横, 木材寸法長, "
+                                      "木材個所, 木材長さ計, 木材材積計, 数量 FROM C_木材拾E9 ORDER BY 階ｺｰﾄﾞ1, 部屋NO, SEQNO"));
+    }
+
+    std::shared_ptr<platform::ScriptedMessages> ui_ = std::make_shared<platform::ScriptedMessages>();
+    std::unique_ptr<Connection> project_;
+    QString work_, failure_;
+    timber::calc::TimberStep step_;
+};
+
+} // namespace
+
+TEST_P(TimberStepTest, RoomsAndLinesThroughTheRun)
+{
+    StepProgress p;
+    ASSERT_EQ(run(p), 0) << failure_.toStdString();
+    auto w = work();
+    // The room of floor 1 takes its finish room's type and sizes; the room
+    // of floors 2 to 4 is one room per floor after the floor multiplication.
+    EXPECT_EQ(lines(rows(*w, QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所, 部分別ｺｰﾄﾞ, 部屋ﾀｲﾌﾟ, 最大寸法X, "
+                                            "最大寸法Y, 巾木, キー１ FROM C_木材拾E1 ORDER BY 階ｺｰﾄﾞ1, 部屋NO"))),
+              lines({"11| 1|  | 101|2| |1|540|320|60|1", "11| 2|  | 201|1| | |0|0|0|2", "11| 3|  | 201|1| | |0|0|0|2",
+                     "11| 4|  | 201|1| | |0|0|0|2", "12|GG|  |   1|1| | |0|0|0|3"}));
+    EXPECT_EQ(lines(timberLines(*w)),
+              lines({" 1| 101|2|11|140001|0.045|0.09|3|2|6.6|0.0267|1.62", " 1| 101|3|11|140001|1|1|1|3|3|3|0",
+                     " 2| 201|5|11|140001|0.03|0.04|2|2|4|0.0048|4", " 3| 201|5|11|140001|0.03|0.04|2|2|4|0.0048|4",
+                     " 4| 201|5|11|140001|0.03|0.04|2|2|4|0.0048|4", "GG|   1|7|12|140001|0.1|0.1|1|1|1|0.01|0.2"}));
+}
+
+TEST_P(TimberStepTest, RoomsOfOneKeyAndLinesWithoutRoomAreRefused)
+{
+    // A second " 101" of floor 1 in class 11.
+    room(*work(), 4, u" 1", u"  ", u" 101", 11, u"");
+    StepProgress p;
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(run(p), 2);
+    EXPECT_TRUE(failure_.startsWith(QStringLiteral("階ｺｰﾄﾞ： 1  部屋No.： 101"))) << failure_.toStdString();
+    work()->execute(QStringLiteral("DELETE FROM O_木材拾E1 WHERE キー１ = 4"));
+    // A line whose room is gone.
+    line(*work(), 9, 1, 99, u"", u"", u"", u"1", u"", u"", u"", u"");
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(run(p), 2);
+    EXPECT_EQ(failure_, QStringLiteral("木材E9計算ｴﾗｰ: SEQNO 99 の明細の部屋がありません。"));
+    EXPECT_TRUE(timberLines(*work()).isEmpty());
+}
+
+TEST_P(TimberStepTest, FailureAndStopKeepThePreviousResults)
+{
+    StepProgress ok;
+    ASSERT_EQ(run(ok), 0) << failure_.toStdString();
+    const QStringList before = timberLines(*work());
+    line(*work(), 1, 3, 4, u"10", u"10", u"100", u"1", u"", u"", u"", u"");
+    StepProgress failing;
+    failing.at = QStringLiteral("木材拾い計算処理");
+    failing.fail = true;
+    ui_->answer(platform::mb::OK);
+    EXPECT_EQ(run(failing), 2);
+    EXPECT_EQ(failure_, QStringLiteral("木材E1計算ｴﾗｰ: 書込みに失敗しました。"));
+    EXPECT_EQ(lines(timberLines(*work())), lines(before));
+    EXPECT_EQ(kyotu::Version_Read(*work())->outcome, 4);
+    StepProgress stopping;
+    stopping.at = QStringLiteral("木材拾い計算処理");
+    EXPECT_EQ(run(stopping), 2);
+    auto copy = Connection::open(kyotu::JetSettings(tempPath() + QStringLiteral("/Q80_TMPTEV.Q80")));
+    // As the copy was made from the work file: the six lines of the run before.
+    EXPECT_EQ(lines(timberLines(*copy)), lines(before));
+}
+
+TEV_DB_TEST_SUITE(TimberStepTest);
