@@ -1,5 +1,7 @@
 #include "app/editflags.h"
 
+#include <QStringList>
+
 #include "platform/db/connection.h"
 #include "platform/error.h"
 
@@ -26,6 +28,20 @@ void SetInputEditChk(platform::db::Connection* project, int kind, int flag)
     } catch (const std::exception&) {
         // The flag stays as it was; the caller goes on.
     }
+}
+
+bool AnyInputEdited(platform::db::Connection& project)
+{
+    QStringList columns;
+    for (int kind : {0, 1, 2, 3, 6, 7, 8, 9})
+        columns << InputEditColumn(kind);
+    auto rs = project.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM 入力編集ﾁｪｯｸ"));
+    if (rs->eof())
+        return false;
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (rs->value(i).isNumeric() && rs->value(i).toInt() != 0)
+            return true;
+    return false;
 }
 
 } // namespace mdlChgSQL

@@ -18,4 +18,9 @@ QString InputEditColumn(int kind);
 // a project without the row, or no connection).
 void SetInputEditChk(platform::db::Connection* project, int kind, int flag);
 
+// True when one of the eight input areas (kinds 0 to 3 and 6 to 9) changed
+// since the last calculation or check; false without the row. Errors are
+// thrown (platform::Error).
+bool AnyInputEdited(platform::db::Connection& project);
+
 } // namespace mdlChgSQL

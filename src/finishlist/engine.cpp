@@ -329,6 +329,11 @@ void Engine::B1L_InputTypeSet()
     grid_.setCellType(CellRange::column(col::Finish), code);
     grid_.setHAlign(CellRange::column(col::Finish),
                     (numericCodes_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    // Codes, the factor, the unit price and the row number stand right, as
+    // in the take-off grid.
+    for (int c : {col::Part, col::LocCode, col::MatCode, col::SpecCode, col::Kamoku, col::Shukei, col::Tani, col::Factor,
+                  col::SumPart, col::Tanka, col::Seq})
+        grid_.setHAlign(CellRange::column(c), Qt::AlignRight | Qt::AlignVCenter);
     if (host_ == HostShot)
         return;
     for (int c : {col::MatName, col::SpecName}) {

@@ -136,6 +136,8 @@ public:
 private:
     // 仕上表: the finish list screen or the take-off's finish list, as the
     // error display setting (ｴﾗｰ表示画面設定) says; the other one open refuses.
+    // Without a take-off shown the finish list screen opens whatever the
+    // setting: the take-off would have to open on an empty new room.
     bool finishList()
     {
         const bool toScreen = el::ErrDspScreen(*project_.project()) != 0;
@@ -148,7 +150,7 @@ private:
                              platform::mb::Exclamation, QStringLiteral("確認"));
             return true;
         }
-        if (!toScreen) {
+        if (!toScreen && takeoffOpen) {
             func::SetPickersTopMost(project_.toolWindows(), 1);
             const bool refused = openTakeoffForFinishList(*shell_);
             func::SetPickersTopMost(project_.toolWindows(), 0);

@@ -1,6 +1,7 @@
 #include "main/picker_screens.h"
 
 #include "app/open_project.h"
+#include "finishlist/ui/list_host.h"
 #include "main/takeoff_screens.h"
 #include "masters/ui/name_change.h"
 #include "shell/ui/mdi_data_main.h"
@@ -18,9 +19,15 @@ class NameAddOpener : public shell::ScreenOpener, public pickers::NameAdditionsC
 public:
     void partNamesChanged() override
     {
-        if (shell_)
-            if (auto* takeoff = openTakeoff(*shell_))
-                takeoff->rebuildPartList();
+        if (!shell_)
+            return;
+        if (auto* takeoff = openTakeoff(*shell_))
+            takeoff->rebuildPartList();
+        // The finish lists open in the shell (仕上表, and the list beside
+        // the take-off) show the new part names at once.
+        for (QWidget* w : shell_->findChildren<QWidget*>())
+            if (auto* list = dynamic_cast<finishlist::ui::ProjectListHost*>(w); list && w->isVisible())
+                list->partNamesChanged();
     }
     explicit NameAddOpener(PickerDesk& desk) : desk_(desk) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override

@@ -21,6 +21,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <memory>
 
 namespace wiring {
 
@@ -275,6 +276,21 @@ takeoff::ui::Data_D9* TakeoffScreens::takeoffScreen(MDI_data_main& shell, app::O
             // The shell takes up the zoom the screen leaves stored.
             QObject::connect(screen, &takeoff::ui::Data_D9::closedTakeoff, &shell,
                              [&shell] { shell.mnu_ViewZoom_Click(finishlist::ui::storedZoom()); });
+            // The status bar shows the take-off's function keys while its
+            // window is the active one, and none once it is left or closed.
+            auto hinted = std::make_shared<bool>(false);
+            QObject::connect(shell.mdiArea, &QMdiArea::subWindowActivated, w, [&shell, w, hinted](QMdiSubWindow* active) {
+                if (!shell.isVisible())
+                    return; // the shell is closing: its status bar may be gone
+                if (active == w) {
+                    shell.Status_Info_Ctl(4);
+                    *hinted = true;
+                } else if (*hinted) {
+                    shell.Status_Info_Ctl(0);
+                    *hinted = false;
+                }
+            });
+            QObject::connect(screen, &takeoff::ui::Data_D9::closedTakeoff, &shell, [&shell] { shell.Status_Info_Ctl(0); });
         } else {
             screen->setParent(&shell, Qt::Window);
             screen->hide();

@@ -5,6 +5,7 @@
 // the boxes.
 #include "platform/db/connection.h"
 
+#include <QString>
 #include <optional>
 
 namespace shell {
@@ -30,5 +31,8 @@ void SetV32Mode(platform::db::Connection& project, bool on);
 bool HasBuildingTypes(platform::db::Connection& project);
 // Whether the last proof check left errors or warnings (ﾌﾟﾙｰﾌｴﾗｰ has rows).
 bool HasProofErrors(platform::db::Connection& project);
+// The error button's word when there are no findings but the input changed
+// since the last calculation or check.
+inline QString NoCheckYetMessage() { return QStringLiteral("入力の変更後、ﾁｪｯｸ（計算）がまだ実行されていません。"); }
 
 } // namespace shell

@@ -105,8 +105,14 @@ TEST_P(ShippedRows, ErrorTexts)
 
 TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)
 {
-    for (DatabaseKind kind : {DatabaseKind::NameMaster, DatabaseKind::Project, DatabaseKind::WorkFile})
+    for (DatabaseKind kind : {DatabaseKind::NameMaster, DatabaseKind::WorkFile})
         ASSERT_EQ(shippedRows(kind).size(), 1u);
+    // A project also gets its one row of input-edit flags, all unchanged.
+    const std::vector<ShippedTable> project = shippedRows(DatabaseKind::Project);
+    ASSERT_EQ(project.size(), 2u);
+    EXPECT_EQ(project[1].table, QStringLiteral("入力編集ﾁｪｯｸ"));
+    ASSERT_EQ(project[1].rows.size(), 1u);
+    EXPECT_EQ(project[1].rows[0].size(), 10u);
     auto c = database({nameMasterTables()});
     fillShippedRows(*c, DatabaseKind::NameMaster);
     auto rs = c->query(QStringLiteral("SELECT 区分, 区分名 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ ORDER BY 出力順"));
@@ -120,11 +126,13 @@ TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)
 // A table holding a row keeps it and gets nothing more.
 TEST_P(ShippedRows, TableWithRowsIsLeftAlone)
 {
-    auto c = database({{codeClassTable()}});
+    auto c = database({{codeClassTable()}, projectOptionTables()});
     c->execute(QStringLiteral("INSERT INTO ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ (区分, 区分名, 出力順) VALUES ('1', '独自', 99)"));
     fillShippedRows(*c, DatabaseKind::Project);
     EXPECT_EQ(count(*c, QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ")), 1);
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT 区分名 FROM ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ")).toDisplayText(), QStringLiteral("独自"));
+    // The empty table of input-edit flags gets its one row.
+    EXPECT_EQ(count(*c, QStringLiteral("入力編集ﾁｪｯｸ")), 1);
 }
 
 TEST_P(ShippedRows, BasicInformationDefaults)

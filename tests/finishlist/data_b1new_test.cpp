@@ -198,6 +198,10 @@ TEST_P(FinishListScreenTest, OpenChoosePartEditSwitchModesSaveAndClose)
     EXPECT_EQ(screen.grid().text(col::Finish, 1), "12");
     EXPECT_EQ(screen.grid().text(col::MatName, 2), "BASE");
     EXPECT_TRUE(screen.grid().isColHidden(col::Part)); // one part: no part columns
+    // Codes and numbers stand right as in the take-off; names left.
+    for (int c : {col::Part, col::LocCode, col::MatCode, col::SpecCode, col::Kamoku, col::Factor, col::SumPart, col::Seq})
+        EXPECT_TRUE(screen.grid().style(c, 1).horizontal() & Qt::AlignRight) << c;
+    EXPECT_TRUE(screen.grid().style(col::MatName, 1).horizontal() & Qt::AlignLeft);
 
     // The location name of line 2 typed into the grid.
     screen.grid().setActiveCell(col::LocName, 2);

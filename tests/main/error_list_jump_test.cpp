@@ -11,11 +11,13 @@
 #include "calc/ui/frm_error_list.h"
 #include "finishlist/columns.h"
 #include "finishlist/ui/data_b1new.h"
+#include "finishlist/ui/data_s1new.h"
 #include "outline/ui/data_a11.h"
 #include "main/error_list_takeoff.h"
 #include "main/takeoff_screens.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "shell/maintenance_switches.h"
 #include "shell/shell_commands.h"
 #include "takeoff/roomcalc/grid_layout.h"
 #include "takeoff/ui/data_d9.h"
@@ -212,16 +214,56 @@ TEST_P(ErrorListJumpTest, TheRoomErrorListOpensItsRoomAndFinishListErrorsFollowT
     ASSERT_TRUE(d9->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    // Set to the take-off: it opens on a new room.
+    // Set to the take-off, none shown: the finish list screen opens rather
+    // than the take-off on an empty new room, and only once.
     db_->execute(QStringLiteral("UPDATE オプションＶ２ SET ｴﾗｰ表示画面設定 = 0"));
     messages_->clear();
     jump(*shell, 7);
+    EXPECT_TRUE(wiring::openTakeoff(*shell) == nullptr);
+    EXPECT_TRUE(roomList(*shell) == nullptr);
+    EXPECT_EQ(shell->findChildren<Data_B1New*>().size(), 1) << boxes().toStdString();
+    jump(*shell, 7);
+    EXPECT_EQ(shell->findChildren<Data_B1New*>().size(), 1) << boxes().toStdString();
+    if (auto* b1 = shell->findChild<Data_B1New*>()) {
+        EXPECT_TRUE(b1->close()) << boxes().toStdString();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // With the take-off shown, its finish list shows the line.
+    rooms.jumpToRoom(r);
     d9 = shell->findChild<Data_D9*>();
     ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
-    EXPECT_TRUE(d9->isVisible());
-    EXPECT_TRUE(d9->newRoomOpen());
-    EXPECT_TRUE(roomList(*shell) == nullptr);
+    messages_->clear();
+    jump(*shell, 7);
+    EXPECT_EQ(wiring::openTakeoff(*shell), d9.data());
+    EXPECT_FALSE(d9->newRoomOpen());
+    EXPECT_EQ(d9->openRoomKey(), 2);
+    if (d9->finishListWindow())
+        d9->finishListWindow()->close();
     d9->close();
+    EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
+}
+
+TEST_P(ErrorListJumpTest, WithoutFindingsTheButtonSaysWhetherTheInputWasCheckedSinceItChanged)
+{
+    db_->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+    db_->execute(QStringLiteral("DELETE FROM 入力編集ﾁｪｯｸ"));
+    db_->execute(QStringLiteral("INSERT INTO 入力編集ﾁｪｯｸ (ﾘｽﾄ, 建具, 仕上, 木材, 部位別集計, 科目別集計, 概要２, 概要科目, 概要部分, "
+                                "概要ﾀｲﾌﾟ) VALUES (0, 0, 1, 0, 0, 0, 0, 0, 0, 0)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    // The take-off changed since the last check: no check has run on it yet.
+    messages_->clear();
+    shell->runCommand(shell::Cmd::ErrorList);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls().back().text, shell::NoCheckYetMessage());
+    EXPECT_EQ(shell->project().toolWindows().find(QStringLiteral("Frm_ErrorList")), nullptr);
+    // After a check that found nothing (the flags cleared): nothing to list.
+    db_->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    messages_->clear();
+    shell->runCommand(shell::Cmd::ErrorList);
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"));
     EXPECT_TRUE(closeShell(*shell)) << boxes().toStdString();
 }
 

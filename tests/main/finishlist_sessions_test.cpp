@@ -5,8 +5,13 @@
 #include "room_project_fixture.h"
 
 #include "finishlist/ui/data_b1new.h"
+#include "masters/ui/name_change.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 using namespace filestest;
 
@@ -71,3 +76,49 @@ TEST_P(FinishListSessionsTest, ASecondLoginIsRefusedWhileTheFirstHoldsTheList)
 }
 
 TEV_DB_TEST_SUITE(FinishListSessionsTest);
+
+TEST_P(FinishListSessionsTest, PartNamesAddedWhileTheListIsOpenShowThereAtOnce)
+{
+    auto db = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    db->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, "
+                               "仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称, 単位, 罫線指示) VALUES ('B1', 1, 0, 1, '010', "
+                               "'0000000001', '010', '0000000001', 'ﾋﾞﾆﾙ床ｼｰﾄ', 'C', 1)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull()) << boxes().toStdString();
+    QPointer<Data_B1New> list = openList(*shell);
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    auto partText = [&] {
+        for (int i = 0; i < list->Combo1->count(); ++i)
+            if (list->Combo1->itemText(i).trimmed().startsWith(QStringLiteral("10")))
+                return list->Combo1->itemText(i);
+        return QString();
+    };
+    ASSERT_FALSE(partText().isEmpty());
+    EXPECT_FALSE(partText().contains(QStringLiteral("yuka")));
+
+    // 名称追加: part 010 named; closing it renews the list's part choice.
+    shell->runCommand(shell::Cmd::NameAdd);
+    auto* w = qobject_cast<name_change*>(shell->project().toolWindows().find(QStringLiteral("name_change")));
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    w->Com_Kubun[3]->click(); // 部位
+    // Typed as the user types: the keys to the grid, then to its editor.
+    auto typeInto = [w](int col, const char* text) {
+        w->grid().setActiveCell(col, 1);
+        w->activateWindow();
+        w->SS->setFocus();
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(w->SS->isEditing() && w->SS->editorWidget() ? w->SS->editorWidget() : static_cast<QWidget*>(w->SS), *c);
+        w->SS->stopEdit();
+    };
+    typeInto(1, "10");
+    typeInto(2, "yuka");
+    EXPECT_TRUE(w->close()) << boxes().toStdString();
+    EXPECT_TRUE(partText().contains(QStringLiteral("yuka"))) << partText().toStdString();
+
+    // Every window closed: the finish list and the take-off can be opened again.
+    list->d9n_end->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(shell->button(QStringLiteral("Com_H3"))->isEnabled());
+    EXPECT_TRUE(shell->button(QStringLiteral("Com_H5"))->isEnabled());
+}

@@ -79,6 +79,20 @@ protected:
         shell_ = program_->opener().shell();
         return shell_.data();
     }
+    // A new project opened, its 概要１ closed (the empty areas made 1), and
+    // the screen of shell button `button` opened.
+    template <class Screen>
+    Screen* openPastOutline1(const char* button)
+    {
+        MDI_data_main* w = createAndOpen();
+        if (!w)
+            return nullptr;
+        messages_->answer(mb::Yes);
+        if (!closeSub(screen<Data_A11>()))
+            return nullptr;
+        w->button(QLatin1String(button))->click();
+        return screen<Screen>();
+    }
     template <class Screen>
     Screen* screen()
     {
@@ -327,6 +341,66 @@ TEST_P(OutlineScreensTest, Outline2TakesPickedClassesAndFindsRowsByTheirSeq)
     EXPECT_TRUE(closeSub(a12)) << boxes().toStdString();
     EXPECT_EQ(calls.caller, nullptr);
     EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_概要２")), QStringLiteral("2"));
+}
+
+TEST_P(OutlineScreensTest, Outline2KeepsADefaultClassPickedWithTheMouse)
+{
+    Data_A12* a12 = openPastOutline1<Data_A12>("Com_H14");
+    ASSERT_NE(a12, nullptr) << boxes().toStdString();
+    shell_->show();
+    shell_->activateWindow();
+    platform::GridModel& g = a12->grid();
+    for (int r : {1, 2}) {
+        g.setText(1, r, QString::number(10 + r));
+        for (int c = 3; c <= 6; ++c)
+            g.setText(c, r, QStringLiteral("1"));
+    }
+    a12->Op_N[0]->click();
+    QComboBox* list = a12->cmbKbn[0];
+    ASSERT_TRUE(list->isVisible());
+    // The list is built when it takes the focus; the second class picked
+    // with the mouse stays picked after its pop-up hands the focus back.
+    list->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->count(), 2);
+    list->showPopup();
+    QAbstractItemView* popup = list->view();
+    ASSERT_TRUE(popup->isVisible());
+    const QRect item = popup->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, item.center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(list->currentIndex(), 1);
+    // The focus coming back to the list from elsewhere keeps the pick too.
+    a12->ComClose->setFocus(Qt::TabFocusReason);
+    list->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->currentIndex(), 1);
+    messages_->clear();
+    EXPECT_TRUE(closeSub(a12)) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT V4_Opt_仕上区分既定値_内部 FROM オプションＶ４ WHERE キー = 1")), QStringLiteral("12"));
+}
+
+TEST_P(OutlineScreensTest, Outline3EndGoesToTheLastInputColumnOfTheType)
+{
+    Data_A2New* a2 = openPastOutline1<Data_A2New>("Com_H2");
+    ASSERT_NE(a2, nullptr) << boxes().toStdString();
+    // Types 1 and 2 end at 仕上区分集計 (12); the others at their last code column.
+    const struct {
+        int entry, last;
+    } cases[] = {{0, 12}, {1, 7}, {2, 9}, {3, 7}, {4, 9}};
+    for (const auto& c : cases) {
+        messages_->answer(mb::Yes);
+        ASSERT_TRUE(a2->chooseType(c.entry)) << c.entry;
+        platform::GridView& v = *a2->SS;
+        a2->grid().setActiveCell(1, 3);
+        v.setFocus();
+        QTest::keyClick(v.isEditing() ? v.editorWidget() : static_cast<QWidget*>(&v), Qt::Key_End);
+        EXPECT_EQ(a2->grid().activeCol(), c.last) << "entry " << c.entry;
+        EXPECT_FALSE(a2->grid().isColHidden(a2->grid().activeCol()));
+        QTest::keyClick(v.isEditing() ? v.editorWidget() : static_cast<QWidget*>(&v), Qt::Key_Home);
+        EXPECT_EQ(a2->grid().activeCol(), 1);
+    }
 }
 
 TEST_P(OutlineScreensTest, Outline3BuildsItsCostItemsFromTheTakeoffAndSavesThemUnderItsLock)

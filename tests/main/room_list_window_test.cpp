@@ -250,6 +250,26 @@ TEST_P(RoomListWindowTest, TheWindowTakesItsSizeFromTheSettingsAndKeepsItOnTheSc
     EXPECT_EQ(func::Read_FormSizeS4(0).width, 740 * 15);
 }
 
+TEST_P(RoomListWindowTest, EditModeWidensTheWindowOnlyAsFarAsTheShell)
+{
+    func::Write_FormSizeS4({6000, 7500}, false); // 500 x 400 pixels
+    QPointer<takeoff::ui::Data_S4> list = openList();
+    ASSERT_FALSE(list.isNull()) << boxes().toStdString();
+    // An editing window narrower than the wide layout, off the screen's middle.
+    shell_->setGeometry(20, 30, 700, 520);
+    const QRect shell = shell_->frameGeometry();
+    ASSERT_TRUE(list->setEditMode(true)) << boxes().toStdString();
+    EXPECT_GT(list->width(), 500);
+    EXPECT_LE(list->frameGeometry().width(), shell.width());
+    EXPECT_TRUE(shell.contains(list->frameGeometry())) << list->frameGeometry().x() << "," << list->frameGeometry().width();
+    // A category switch in 編集 keeps it there too; 参照 narrows it again.
+    ASSERT_TRUE(list->setCategory(1));
+    EXPECT_TRUE(shell.contains(list->frameGeometry()));
+    ASSERT_TRUE(list->setEditMode(false)) << boxes().toStdString();
+    EXPECT_EQ(list->width(), 500);
+    EXPECT_TRUE(shell.contains(list->frameGeometry()));
+}
+
 TEST_P(RoomListWindowTest, HiddenBackupItemsCopyRestoreAndMarkARoom)
 {
     using platform::Value;

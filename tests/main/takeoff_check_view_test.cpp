@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 
 using namespace filestest;
@@ -56,6 +57,7 @@ TEST_P(TakeoffCheckViewTest, MismatchDialogShowsTheCheckView)
     QStringList seen, takeoffNames;
     QString listName, listCarried;
     int viewRows = 0;
+    bool onScreen = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -63,6 +65,8 @@ TEST_P(TakeoffCheckViewTest, MismatchDialogShowsTheCheckView)
                 if (seen.contains(QStringLiteral("view")))
                     return;
                 seen << QStringLiteral("view");
+                // Centred on the screen and no larger than it.
+                onScreen = view->screen()->availableGeometry().contains(view->frameGeometry());
                 viewRows = view->takeoffGrid().lastDataRow();
                 takeoffNames << view->takeoffGrid().text(8, 1);
                 listName = view->listGrid().text(8, 1);
@@ -90,6 +94,7 @@ TEST_P(TakeoffCheckViewTest, MismatchDialogShowsTheCheckView)
     screen->commandButton(7).click(); // 仕上表 leaves the room first
     EXPECT_EQ(seen, (QStringList{"dialog", "view"})) << boxes().toStdString();
     EXPECT_EQ(viewRows, 1);
+    EXPECT_TRUE(onScreen);
     EXPECT_EQ(takeoffNames, QStringList{QStringLiteral("長尺ｼｰﾄ")});
     EXPECT_EQ(listName, QStringLiteral("ﾋﾞﾆﾙ床ｼｰﾄ"));
     EXPECT_EQ(listCarried, QStringLiteral("00000000011"));

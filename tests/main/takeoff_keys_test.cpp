@@ -12,7 +12,9 @@
 #include "platform/ui/gridview.h"
 #include "support/grid_pick.h"
 #include "takeoff/roomcalc/grid_layout.h"
+#include "takeoff/roomlist/room_store.h"
 #include "takeoff/ui/data_d9.h"
+#include "takeoff/ui/data_s4.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -426,8 +429,9 @@ TEST_P(TakeoffKeysTest, RowCommandsAndSpreadsheetNames)
     messages_->answer(mb::Cancel);
     d9.deleteRows();
     EXPECT_EQ(g.text(ss::ZairyoName, 5), QStringLiteral("A"));
+    // Ctrl+D on the grid is 行削除.
     messages_->answer(mb::OK);
-    d9.deleteRows();
+    QTest::keyClick(&d9.itemView(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(g.text(ss::KikakuName, 5), QStringLiteral("spec"));
     // Blank rows go in above the selection.
     g.setActiveCell(1, 5);
@@ -639,6 +643,16 @@ TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
     EXPECT_FALSE(g.isRowHidden(1));
     EXPECT_EQ(g.topRow(), 5);
     EXPECT_TRUE(action("mnu_pop_RowKotei")->isEnabled());
+    // The formerly last fixed row keeps a bottom line: the grid's grey when
+    // the next row goes on an item, black when it begins one.
+    EXPECT_EQ(g.style(ss::ZairyoName, 5).border[3], (platform::BorderLine{Qt::SolidLine, QColor(192, 192, 192)}));
+    g.setText(ss::SiageCode, 7, QStringLiteral("1001"));
+    g.setSelection(platform::CellRange::rows(7, 7));
+    d9.RowKotei_Set();
+    ASSERT_EQ(g.frozenRows(), 6);
+    action("mnu_pop_RowKoteiClear")->trigger();
+    EXPECT_EQ(g.style(ss::BuiCode, 6).border[3], (platform::BorderLine{Qt::SolidLine, Qt::black}));
+    g.setText(ss::SiageCode, 7, QString());
 
     // The next room starts without fixed rows.
     g.setSelection(platform::CellRange::rows(3, 3));
@@ -651,5 +665,117 @@ TEST_P(TakeoffKeysTest, RowFixingFollowsTheRowCommandsAndEndsWithTheRoom)
     EXPECT_EQ(d9.openRoomKey(), 6);
     EXPECT_EQ(g.frozenRows(), 0);
     EXPECT_FALSE(d9.rowFixing().fixed());
+
+    // A close releases them, also one the room's checks refuse.
+    g.setSelection(platform::CellRange::rows(3, 3));
+    d9.RowKotei_Set();
+    ASSERT_TRUE(d9.rowFixing().fixed());
+    d9.room().memory.setText(takeoff::layout::mem::Comment, 1, QStringLiteral("no symbol"));
+    messages_->clear();
+    EXPECT_FALSE(d9.requestClose());
+    EXPECT_FALSE(d9.rowFixing().fixed());
+    EXPECT_EQ(g.frozenRows(), 0);
+    d9.room().memory.setText(takeoff::layout::mem::Comment, 1, QString());
     d9.room().changed = false;
+}
+
+TEST_P(TakeoffKeysTest, TheDisplayModesHaveTheirMenuItemsAndTheStatusBarNamesTheirKeys)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    auto item = [&](QMenu& m, const char* name) {
+        for (QAction* a : m.actions())
+            if (a->objectName() == QLatin1String(name))
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QMenu& popup = d9.popupMenu();
+    auto* view = d9.findChild<QMenu*>(QStringLiteral("mnu_Display"));
+    ASSERT_NE(view, nullptr);
+    for (QMenu* m : {&popup, view}) {
+        const QString p = m == view ? QStringLiteral("mnu_") : QStringLiteral("mnu_pop_");
+        for (const char* n : {"NameIn", "CodeIn", "ZIn", "SKIn", "VOff"})
+            ASSERT_NE(item(*m, (p + QLatin1String(n)).toLatin1().constData()), nullptr) << n;
+    }
+    ASSERT_TRUE(item(*view, "mnu_CodeIn")->text().startsWith(QStringLiteral("ｺｰﾄﾞ表示(&Z)")));
+    EXPECT_TRUE(item(*view, "mnu_CodeIn")->text().endsWith(QStringLiteral("\tF9")));
+    // The item of the mode shown is disabled, the others enabled, in both menus.
+    EXPECT_FALSE(item(*view, "mnu_NameIn")->isEnabled());
+    EXPECT_TRUE(item(popup, "mnu_pop_CodeIn")->isEnabled());
+
+    // ｺｰﾄﾞ表示 of the pop-up: the code columns shown, the name columns hidden.
+    item(popup, "mnu_pop_CodeIn")->trigger();
+    EXPECT_EQ(d9.displayMode(), 2);
+    EXPECT_EQ(d9.modeLabel().text(), QStringLiteral("ｺｰﾄﾞ表示"));
+    EXPECT_FALSE(d9.room().ss.isColHidden(ss::BuiCode));
+    EXPECT_TRUE(d9.room().ss.isColHidden(ss::BuiName));
+    EXPECT_FALSE(item(*view, "mnu_CodeIn")->isEnabled());
+    EXPECT_TRUE(item(*view, "mnu_NameIn")->isEnabled());
+    // 集計科目ｺｰﾄﾞ表示 disables 計非表示; from a mode 1 to 3 it shows that mode again.
+    item(*view, "mnu_SKIn")->trigger();
+    EXPECT_EQ(d9.displayMode(), 4);
+    EXPECT_FALSE(item(*view, "mnu_VOff")->isEnabled());
+    item(*view, "mnu_ZIn")->trigger();
+    EXPECT_TRUE(item(popup, "mnu_pop_VOff")->isEnabled());
+    item(popup, "mnu_pop_VOff")->trigger();
+    EXPECT_EQ(d9.displayMode(), 3);
+    d9.room().changed = false;
+    EXPECT_TRUE(d9.close());
+
+    // Shown in the shell, the take-off's function keys are in the status bar.
+    shell_->button(QStringLiteral("Com_H5"))->click();
+    auto* list = qobject_cast<takeoff::ui::Data_S4*>(shell_->project().toolWindows().find(QStringLiteral("Data_S4")));
+    ASSERT_NE(list, nullptr) << boxes().toStdString();
+    list->grid().setActiveCell(takeoff::roomlist::cName, 1);
+    list->takeRoom();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<Data_D9> shown = wiring::openTakeoff(*shell_);
+    ASSERT_FALSE(shown.isNull()) << boxes().toStdString();
+    QStringList hints;
+    for (int i = 1; i <= 11; ++i)
+        if (!shell_->panel(i)->text().isEmpty())
+            hints << shell_->panel(i)->text();
+    EXPECT_EQ(hints, QString::fromUtf8("F1:ﾏｽﾀ参照 F4:区切り確認 F7:SEQ検索 F8:名称入力 F9:ｺｰﾄﾞ入力 F11:増減入力 F12:科目入力")
+                         .split(u' '));
+    shown->room().changed = false;
+    ASSERT_TRUE(shown->requestClose());
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_EQ(shell_->panel(i)->text(), QString()) << i;
+}
+
+TEST_P(TakeoffKeysTest, TheMemoryGridWalksItsEntryCellsAndShowsItsValueAtOnce)
+{
+    ASSERT_FALSE(shell_.isNull());
+    Data_D9& d9 = open(3, 0, 1);
+    d9.setMemoryShown(true);
+    platform::GridView& v = d9.memoryView();
+    platform::GridModel& m = d9.room().memory;
+    namespace mem = takeoff::layout::mem;
+    m.setActiveCell(mem::Kigo, 1);
+    focus(v);
+    v.setFocus();
+    auto enter = [&](bool shift = false) {
+        QWidget* target = v.isEditing() && v.editorWidget() ? v.editorWidget() : &v;
+        QTest::keyClick(target, Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        return QStringLiteral("%1@%2").arg(m.activeCol()).arg(m.activeRow());
+    };
+    keys(v, QStringLiteral("g"));
+    EXPECT_EQ(enter(), QStringLiteral("2@1")); // 記号 → 計算式
+    EXPECT_EQ(m.text(mem::Kigo, 1), QStringLiteral("G"));
+    keys(v, QStringLiteral(".5*A"));
+    EXPECT_EQ(enter(), QStringLiteral("4@1")); // 計算式 → コメント
+    // The value shows as soon as the formula is left, the point given its 0.
+    EXPECT_EQ(m.text(mem::Siki, 1), QStringLiteral("0.5*A"));
+    EXPECT_DOUBLE_EQ(m.text(mem::Kei, 1).toDouble(), 2.5); // A is 5.00
+    EXPECT_EQ(enter(), QStringLiteral("1@2"));              // コメント → 記号 of the next row
+    EXPECT_EQ(enter(true), QStringLiteral("4@1"));          // and back
+    EXPECT_EQ(enter(true), QStringLiteral("2@1"));
+    EXPECT_EQ(enter(true), QStringLiteral("1@1"));
+    EXPECT_EQ(enter(true), QStringLiteral("1@1")); // not above row 1
+    // A dimension left evaluates the memory formulas again.
+    d9.dimensionBox(0).setText(QStringLiteral("4"));
+    d9.leaveDimension(0);
+    EXPECT_DOUBLE_EQ(m.text(mem::Kei, 1).toDouble(), 2.0);
+    d9.room().changed = false;
+    d9.room().memoryChanged = false;
 }

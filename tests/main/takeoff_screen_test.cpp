@@ -4,6 +4,9 @@
 // shape type change, the error lists, and the locks the screen holds.
 #include "room_project_fixture.h"
 
+#include "main/takeoff_recalc.h"
+#include "takeoff/roomlist/room_locks.h"
+
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/roomcalc/grid_layout.h"
@@ -620,3 +623,40 @@ TEST(TakeoffErrorListWindows, RoomErrorListHandsTheRoomToItsJump)
 }
 
 TEV_DB_TEST_SUITE(TakeoffScreenTest);
+
+TEST_P(TakeoffScreenTest, ARoomWithASourceRoomShowsBothTotalsWhenOpened)
+{
+    room(3, QStringLiteral(" 1"), QStringLiteral("101"));
+    room(4, QStringLiteral(" 2"), QStringLiteral("101"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 元の部屋階 = ' 1', 元の部屋部屋ＮＯ = ' 101' WHERE キー１ = 4"));
+    // Floor items (parts 010 to 019) carry the document flag.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 資料有無 = '1'"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = '010' WHERE キー３ = 1"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    // As the shell makes it: with the calculation's source-room services.
+    auto* screen = new Data_D9(shell->project(), shell);
+    screen->setWindowFlag(Qt::Window);
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->setRecalcLinks(std::make_unique<wiring::TakeoffRecalcLinks>(shell->project().project(), 0));
+    screen->setCategory(0);
+    screen->setTakenRoom(3, false);
+    takeoff::roomlist::RoomLocks(shell->project()).moveRoomLock(0, 3);
+    screen->DataS4_After(1);
+    screen->Display();
+    QPointer<Data_D9> d9 = screen;
+    EXPECT_EQ(d9->quantityLabel(0).text(), QStringLiteral("26.00")); // the source room alone
+    // 次の部屋: the room that names it shows its own items and the source's.
+    ASSERT_TRUE(d9->moveRoom(false)) << boxes().toStdString();
+    ASSERT_EQ(d9->openRoomKey(), 4);
+    QStringList opened, recalculated;
+    for (int i = 0; i < 5; ++i)
+        opened << d9->quantityLabel(i).text();
+    d9->commandButton(10).click(); // 部屋計算
+    for (int i = 0; i < 5; ++i)
+        recalculated << d9->quantityLabel(i).text();
+    EXPECT_EQ(opened[0], QStringLiteral("52.00")); // 26 of its own, 26 of the source room
+    EXPECT_EQ(opened, recalculated);
+    EXPECT_TRUE(d9->close());
+    EXPECT_TRUE(shell->close());
+}

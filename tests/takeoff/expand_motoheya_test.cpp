@@ -102,10 +102,12 @@ TEST_P(MotoHeya, SourceItemsFirstThenTheRoomsOwn)
     EXPECT_EQ(rec.sourcesRoomNo, QStringLiteral(" 101"));
     motoHeya::MotoHeya_CopyD9(QStringLiteral("O_仕上拾Ｄ９"), *db, rec);
     // Source items 1 to 3, then the room's own as 4 and 5; one running count;
-    // ＳＥＱＮＯ down from the table's largest (6 once the own lines are set aside: 4).
-    const std::vector<Got> want = {{QStringLiteral("S1"), 1, 1, 1, 3},  {QStringLiteral("S2a"), 2, 2, 2, 2},
-                                   {QStringLiteral("S2b"), 2, 3, 3, 1}, {QStringLiteral("S3"), 3, 4, 4, 0},
-                                   {QStringLiteral("O1"), 4, 5, 5, -1}, {QStringLiteral("O2"), 5, 6, 6, -2}};
+    // every line keeps the ＳＥＱＮＯ of the line it came from (the source
+    // room's lines 1 to 4, its own 5 and 6), so that a finding names a line
+    // the user can open.
+    const std::vector<Got> want = {{QStringLiteral("S1"), 1, 1, 1, 1},  {QStringLiteral("S2a"), 2, 2, 2, 2},
+                                   {QStringLiteral("S2b"), 2, 3, 3, 3}, {QStringLiteral("S3"), 3, 4, 4, 4},
+                                   {QStringLiteral("O1"), 4, 5, 5, 5},  {QStringLiteral("O2"), 5, 6, 6, 6}};
     EXPECT_EQ(lines(2), want);
     EXPECT_EQ(formulas(1), (QStringList{QStringLiteral("S1"), QStringLiteral("S2a"), QStringLiteral("S2b"), QStringLiteral("S3")}));
 }

@@ -260,6 +260,14 @@ TEST_P(RoomStoreTest, PasteInsertsBeforeARoomAndInEmptyBands)
     EXPECT_EQ(pasteMessage(PasteOutcome::OtherIntoMisc),
               QStringLiteral("内･外部の部屋を 雑の部屋に 行挿入(ｺﾋﾟｰ)することはできません."));
     EXPECT_EQ(count(QStringLiteral("O_仕上拾Ｄ１")), 10);
+
+    // Rooms after the insertion point are closed up behind the pasted ones:
+    // a gap in their numbers does not stay.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET キー２ = 20, 連番 = 20 WHERE キー１ = 6"));
+    EXPECT_EQ(store_->paste(Interior, clip, 5, false), PasteOutcome::Pasted);
+    EXPECT_EQ(order(Interior), (std::vector<std::pair<long long, long long>>{
+                                   {1, 1}, {2, 2}, {3, 3}, {4, 4}, {7, 5}, {8, 6}, {11, 7}, {12, 8}, {5, 9}, {6, 10}}));
+    EXPECT_EQ(col(6, QStringLiteral("連番")).toInt(), 10);
 }
 
 TEST_P(RoomStoreTest, FirstPastedKeyOfAnEmptyTableIsOne)

@@ -153,6 +153,11 @@ TEST(TakeoffHeaderBoxes, ShotRoomsWorkOutOnlyTheWallAreas)
     workOutWallAreas(room);
     EXPECT_EQ(room.areas[2], QStringLiteral("33.60"));
     EXPECT_EQ(room.areas[3], QStringLiteral("35.00"));
+    // A skirting above the ceiling leaves the wall area negative, not 0.
+    room.txt[4] = "0.05";
+    workOutWallAreas(room);
+    EXPECT_EQ(room.areas[2], QStringLiteral("-0.70"));
+    EXPECT_EQ(room.areas[3], QStringLiteral("0.70"));
     room.txt[4].clear();
     workOutWallAreas(room);
     EXPECT_TRUE(room.areas[2].isEmpty() && room.areas[3].isEmpty());

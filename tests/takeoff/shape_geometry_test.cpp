@@ -230,6 +230,33 @@ TEST(ShapeGeometry, ShotSymbolsAndPieceAreas)
     EXPECT_EQ(takeoff::shot::segmentArea(1, 3 * 3.14159265358979 / 2, std::sqrt(2.0)), cur(2.8562));
 }
 
+TEST(ShapeGeometry, SideLabelsStandBesideTheirSidesApart)
+{
+    // 5 × 4: a above the top, b on the right side, c above the bottom, d on the left.
+    const Result plain = calc(rect(5, 4));
+    const QRectF frame = frameFor(5, 4); // (800, 800) 3000 × 2400
+    const std::vector<QRectF> b = labelBoxes(plain, frame);
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_EQ(b[0], QRectF(1800, 600, 1000, 200));
+    EXPECT_EQ(b[1], QRectF(3300, 1900, 1000, 200));
+    EXPECT_EQ(b[2], QRectF(1800, 3000, 1000, 200));
+    EXPECT_EQ(b[3], QRectF(300, 1900, 1000, 200));
+    // A 1 × 1 notch at the top left: its horizontal edge labelled below it,
+    // its vertical edge on its middle.
+    const Result notch = calc(with(rect(5, 4), LeftUp, 1, 1, 1));
+    const std::vector<QRectF> n = labelBoxes(notch, frame);
+    ASSERT_EQ(n.size(), 6u);
+    EXPECT_EQ(n[0], QRectF(600, 1400, 1000, 200));
+    EXPECT_EQ(n[1], QRectF(900, 1000, 1000, 200));
+    // The labels of an L-shaped room do not overlap.
+    const Result l = calc(with(rect(6, 4), LeftUp, 1, 2, 2));
+    const std::vector<QRectF> lb = labelBoxes(l, frameFor(6, 4));
+    ASSERT_EQ(lb.size(), 6u);
+    for (size_t i = 0; i < lb.size(); ++i)
+        for (size_t j = i + 1; j < lb.size(); ++j)
+            EXPECT_FALSE(lb[i].intersects(lb[j])) << i << " " << j;
+}
+
 TEST(ShapeGeometry, DrawingShadesOutside)
 {
     QImage img(460, 460, QImage::Format_RGB32);

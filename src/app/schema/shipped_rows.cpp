@@ -292,6 +292,19 @@ ShippedTable optionV5()
     return t;
 }
 
+ShippedTable inputEditRow()
+{
+    // The one row of the input-edit flags of a project, all unchanged: the
+    // screens and the calculation only update it (a project made without it
+    // would remember no change).
+    ShippedTable t;
+    t.table = QStringLiteral("入力編集ﾁｪｯｸ");
+    for (const char* c : {"ﾘｽﾄ", "建具", "仕上", "木材", "部位別集計", "科目別集計", "概要２", "概要科目", "概要部分", "概要ﾀｲﾌﾟ"})
+        t.columns << QString::fromUtf8(c);
+    t.rows.push_back(std::vector<Value>(size_t(t.columns.size()), Value(0)));
+    return t;
+}
+
 ShippedTable basicInfoRow()
 {
     // The one row of the basic information, at schema version 3 so that the
@@ -307,8 +320,9 @@ std::vector<ShippedTable> shippedRows(DatabaseKind kind)
     switch (kind) {
     case DatabaseKind::ErrorTexts:
         return {errorTexts()};
-    case DatabaseKind::NameMaster:
     case DatabaseKind::Project:
+        return {codeClasses(), inputEditRow()};
+    case DatabaseKind::NameMaster:
     case DatabaseKind::WorkFile:
         return {codeClasses()};
     case DatabaseKind::BasicInfo:

@@ -5,7 +5,8 @@
 //                       messages of the checks and the 1,512 texts of the
 //                       detail-code check).
 //   name masters,       `ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ`: the twelve code classes of the name
-//   projects, work file tables and their place in printed name lists.
+//   projects, work file tables and their place in printed name lists; a
+//                       project also its one row of `入力編集ﾁｪｯｸ`, all 0.
 //   Q80_ＱＺ基本情報    the built-in automatic formulas (`自動演算式`), the
 //                       default rows of `オプションＶ３` and `オプションＶ４`,
 //                       and the row of `基本情報` at the current schema version.

@@ -85,7 +85,12 @@ Data_D9S1View::Data_D9S1View(app::OpenProject& project, QWidget* parent)
         connect(g, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) { mnu_pop->popup(at); });
     }
     connect(VD9SS, &platform::GridView::cellDoubleClicked, this, [this](int, int row) { VD9SS_DblClick(row); });
-    resize(1260, 640);
+    // The grids fill the window and scroll on their own; the window is as
+    // wide as both grids' columns need, no larger than the screen.
+    QSize size(1260, 640);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 }
 
 Data_D9S1View::~Data_D9S1View() = default;

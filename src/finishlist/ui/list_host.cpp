@@ -1010,6 +1010,36 @@ void ProjectListHost::prepareLoad()
     engine_->B1L_Display(ModeName);
 }
 
+void ProjectListHost::partNamesChanged()
+{
+    platform::db::Connection* c = project_.project();
+    if (!c)
+        return;
+    const QString kept = chosenIndex_ >= 0 && chosenIndex_ < partCodes_.size() ? partCodes_[chosenIndex_] : QString();
+    for (int kind : kNameKinds) {
+        try {
+            project_.loadNames(kind);
+        } catch (const platform::Error&) {
+            // A name table that cannot be read leaves its names as they were.
+        }
+    }
+    const bool was = loading_;
+    loading_ = true;
+    try {
+        engine_->B1L_BuiComboSet(*c, &project_.names());
+        engine_->B1L_ComboListSetFrom([this] { return func::Get_BuiList(project_); },
+                                      [this] { return func::Get_TaniList(project_); });
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, screen_.windowTitle());
+    }
+    chosenIndex_ = kept.isEmpty() ? -1 : int(partCodes_.indexOf(kept));
+    {
+        const QSignalBlocker block(Combo1);
+        Combo1->setCurrentIndex(chosenIndex_);
+    }
+    loading_ = was;
+}
+
 void ProjectListHost::loadLearning()
 {
     const bool on = LearningSwitchOn();

@@ -329,6 +329,11 @@ public:
     // ---- HostControls ----
     QString codeName(int kind, const QString& code) override;
 
+    // The project's part names changed (名称追加 closed): the names read
+    // again, the part choice and the grid's part lists rebuilt, the part
+    // shown kept chosen. The lines shown stay as they are.
+    void partNamesChanged();
+
     std::array<QRadioButton*, 4> Option1{};
     QPushButton* Com_Update = nullptr;
     QPushButton* Com_Cancel = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -338,11 +339,18 @@ bool Data_A11::eventFilter(QObject* watched, QEvent* e)
     const QString t = k->text();
     if (t.isEmpty() || t[0] < QLatin1Char(' '))
         return false;
+    bool refused = false;
     switch (keys) {
-    case Keys::Any: return false;
-    case Keys::NoComma: return t == QLatin1String(",");
-    case Keys::Digits: return !(t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128);
-    case Keys::Decimal: return !(t.size() == 1 && ((t[0].isDigit() && t[0].unicode() < 128) || t[0] == QLatin1Char('.')));
+    case Keys::Any: break;
+    case Keys::NoComma: refused = t == QLatin1String(","); break;
+    case Keys::Digits: refused = !(t.size() == 1 && t[0].isDigit() && t[0].unicode() < 128); break;
+    case Keys::Decimal:
+        refused = !(t.size() == 1 && ((t[0].isDigit() && t[0].unicode() < 128) || t[0] == QLatin1Char('.')));
+        break;
     }
-    return false;
+    // A refused key, or one past a full box, sounds the bell.
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (refused || (box && box->maxLength() > 0 && !box->hasSelectedText() && box->text().size() >= box->maxLength()))
+        QApplication::beep();
+    return refused;
 }

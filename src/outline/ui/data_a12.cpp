@@ -12,6 +12,7 @@
 #include "shell/ui/mdi_data_main.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -221,6 +222,11 @@ void Data_A12::rebuildDefaultList(int area)
     const int before = options().defaults[size_t(area)];
     const outline::DefaultList l = outline::DefaultEntries(*grid_);
     QComboBox* list = cmbKbn[size_t(area)];
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->itemText(i);
+    if (shown == l.entries && listCodes_[size_t(area)] == l.codes)
+        return; // nothing changed: the choice stays as it is
     list->clear();
     list->addItems(l.entries);
     listCodes_[size_t(area)] = l.codes;
@@ -366,7 +372,10 @@ void Data_A12::onEditMode(int col, int row, bool on, bool)
 
 bool Data_A12::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
+    // The list is rebuilt when the focus comes from elsewhere; the focus its
+    // own pop-up hands back on closing is not a new visit (a rebuild there
+    // would drop the entry just picked with the mouse).
+    if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
         for (int area = 0; area < 3; ++area)
             if (watched == cmbKbn[size_t(area)])
                 rebuildDefaultList(area);

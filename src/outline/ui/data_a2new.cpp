@@ -435,19 +435,22 @@ void Data_A2New::seqSearch() { FindSeq::SeqSearch(this, project_.toolWindows(), 
 void Data_A2New::onKeyDown(platform::GridKeyEvent* e)
 {
     const int row = grid().activeRow(), col = grid().activeCol();
+    const int lastCode = options_.type == 4 || options_.type == 6 ? 9 : options_.type == 3 || options_.type == 5 ? 7 : 5;
+    // The last input column of a row: 12 (仕上区分集計) where the type shows
+    // it, else the type's last code column (types 3 to 6 have no column 12).
+    const auto lastInput = [&](int r) { return grid().isColHidden(12) || grid().isLocked(12, r) ? lastCode : 12; };
     switch (e->key) {
     case Qt::Key_F1: e->key = 0; masterReference(); return;
     case Qt::Key_F7: e->key = 0; seqSearch(); return;
     case Qt::Key_Home:
     case Qt::Key_Clear: e->key = 0; SS->moveActiveCell(1, row); return;
     case Qt::Key_End:
-    case Qt::Key_Help: e->key = 0; SS->moveActiveCell(12, row); return;
+    case Qt::Key_Help: e->key = 0; SS->moveActiveCell(lastInput(row), row); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         if (!(e->modifiers & Qt::ShiftModifier))
             return;
         e->key = 0;
-        const int lastCode = options_.type == 4 || options_.type == 6 ? 9 : options_.type == 3 || options_.type == 5 ? 7 : 5;
         if (col == 12)
             SS->moveActiveCell(11, row);
         else if (col == 11)
@@ -457,7 +460,7 @@ void Data_A2New::onKeyDown(platform::GridKeyEvent* e)
         else if (col >= 2)
             SS->moveActiveCell(1, row);
         else if (row > 1)
-            SS->moveActiveCell(grid().isLocked(12, row - 1) ? lastCode : 12, row - 1);
+            SS->moveActiveCell(lastInput(row - 1), row - 1);
         return;
     }
     default: return;

@@ -45,11 +45,13 @@ bool typesCharacter(const QKeyEvent& ke)
 }
 
 // Typing on a pick-only list picks the first item that begins with the text.
-void pickStartingWith(QComboBox& cb, const QString& text)
+// False when no item begins with the text.
+bool pickStartingWith(QComboBox& cb, const QString& text)
 {
     const int i = int(cb.findText(text, Qt::MatchStartsWith));
     if (i >= 0)
         cb.setCurrentIndex(i);
+    return i >= 0;
 }
 
 // A drop-down editor that reports when its list closes.
@@ -60,6 +62,11 @@ public:
     void showPopup() override
     {
         openedAt = currentIndex();
+        // The list is as wide as its longest item, not only as the cell.
+        if (QAbstractItemView* v = view()) {
+            const int frame = 2 * v->frameWidth() + v->verticalScrollBar()->sizeHint().width() + 8;
+            v->setMinimumWidth(std::max(width(), v->sizeHintForColumn(0) + frame));
+        }
         QComboBox::showPopup();
     }
     // A choice made in the list (a click or Enter) becomes the current item
@@ -88,6 +95,9 @@ namespace {
 
 // The property of a list editor holding the item it opened on.
 constexpr const char* kShownIndex = "tevShownIndex";
+// The property of a text editor opened with its text selected, until the
+// first key is typed into it.
+constexpr const char* kReplacing = "tevReplacing";
 
 // The item a cell's text stands for: the item itself or, for a list whose
 // items carry a code after the name, the item the name begins (the name
@@ -174,7 +184,14 @@ public:
             if (cb->isEditable())
                 cb->setEditText(text);
         } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+            // A cell the screen fills while its editor waits for the first
+            // key (an automatic code after a move) is still replaced by it.
+            const bool replacing = le->property(kReplacing).toBool();
             le->setText(text);
+            if (replacing) {
+                le->selectAll();
+                le->setProperty(kReplacing, true);
+            }
         }
     }
 
@@ -688,6 +705,7 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
     const auto fit = filters_.find(col);
     const KeyFilter& filter = fit != filters_.end() ? fit->second : defaultFilter_;
     QString out;
+    bool refused = false;
     for (QChar ch : text) {
         if (ch.unicode() < 0x20 && ch != u'\t')
             continue;
@@ -697,8 +715,10 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
             ev.code = code;
             ev.text = QString(ch);
             emit keyPress(&ev);
-            if (ev.code == 0)
+            if (ev.code == 0) {
+                refused = refused || ev.refused;
                 continue;
+            }
             if (ev.code != code) {
                 code = ev.code;
                 if (code > 0 && code < 256) {
@@ -710,22 +730,26 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
                 }
             }
         }
-        if (filter && filter(code) != 0)
+        const auto refuse = [&] { refused = true; };
+        if (filter && filter(code) != 0) {
+            refuse();
             continue;
+        }
         if (t.kind == CellKind::Number || t.kind == CellKind::Currency) {
-            if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'-' && ch != u'.' && ch != u',')
+            if ((!(ch.isDigit() && ch.unicode() < 128) && ch != u'-' && ch != u'.' && ch != u',')
+                || (t.decimals == 0 && ch == u'.')) {
+                refuse();
                 continue;
-            if (t.decimals == 0 && ch == u'.')
-                continue;
+            }
         } else {
             const bool asciiLetter = ch.unicode() < 128 && ch.isLetter();
             const bool asciiDigit = ch.unicode() < 128 && ch.isDigit();
-            if (t.charSet == CharSet::Alpha && !asciiLetter)
+            if ((t.charSet == CharSet::Alpha && !asciiLetter)
+                || (t.charSet == CharSet::AlphaNumeric && !asciiLetter && !asciiDigit)
+                || (t.charSet == CharSet::Numeric && !asciiDigit)) {
+                refuse();
                 continue;
-            if (t.charSet == CharSet::AlphaNumeric && !asciiLetter && !asciiDigit)
-                continue;
-            if (t.charSet == CharSet::Numeric && !asciiDigit)
-                continue;
+            }
         }
         if (t.caseConversion == CaseConversion::Upper)
             ch = ch.toUpper();
@@ -733,7 +757,15 @@ QString GridView::filterTyped(int col, int row, const QString& text, bool raiseK
             ch = ch.toLower();
         out += ch;
     }
+    if (refused && raiseKeyPress)
+        refuseKey();
     return out;
+}
+
+void GridView::refuseKey()
+{
+    QApplication::beep();
+    emit keyRefused(model_->activeCol(), model_->activeRow());
 }
 
 QString GridView::fitLength(int col, int row, const QString& current, const QString& insert) const
@@ -816,6 +848,20 @@ bool GridView::startEdit()
     return true;
 }
 
+bool GridView::startEditReplacing()
+{
+    if (editor_)
+        return true;
+    if (!startEdit())
+        return false;
+    if (QLineEdit* le = lineEditOf(editor_)) {
+        le->selectAll();
+        le->setProperty(kReplacing, true);
+        QObject::connect(le, &QLineEdit::textEdited, le, [le] { le->setProperty(kReplacing, false); });
+    }
+    return true;
+}
+
 bool GridView::startEditWith(const QString& typed, QEvent* forward)
 {
     const int col = model_->activeCol(), row = model_->activeRow();
@@ -827,12 +873,16 @@ bool GridView::startEditWith(const QString& typed, QEvent* forward)
     if (!startEdit())
         return false;
     if (auto* cb = qobject_cast<QComboBox*>(editor_); cb && !cb->isEditable()) {
-        pickStartingWith(*cb, text);
+        if (!text.isEmpty() && !pickStartingWith(*cb, text))
+            refuseKey();
         return true;
     }
     if (QLineEdit* le = lineEditOf(editor_)) {
         le->clear();
-        le->insert(fitLength(col, row, QString(), text));
+        const QString fitted = fitLength(col, row, QString(), text);
+        if (fitted.size() < text.size())
+            refuseKey();
+        le->insert(fitted);
     }
     if (forward && editor_) {
         forwarding_ = true;
@@ -922,15 +972,17 @@ void GridView::editorDeleteSelection()
         le->del();
 }
 
-void GridView::insertIntoEditor(const QString& text)
+bool GridView::insertIntoEditor(const QString& text)
 {
     QLineEdit* le = lineEditOf(editor_);
     if (!le || text.isEmpty())
-        return;
+        return true;
     QString rest = le->text();
     if (le->hasSelectedText())
         rest.remove(le->selectionStart(), int(le->selectedText().size()));
-    le->insert(fitLength(editCol_, editRow_, rest, text));
+    const QString fitted = fitLength(editCol_, editRow_, rest, text);
+    le->insert(fitted);
+    return fitted.size() == text.size();
 }
 
 void GridView::editorPaste()
@@ -963,11 +1015,12 @@ bool GridView::editorTyped(QWidget* editor, const QString& text)
         // character first (a part code typed as digits); what it passes picks
         // the first item that begins with it, as typing on the closed cell does.
         const QString passed = filterTyped(editCol_, editRow_, text, true);
-        if (!passed.isEmpty())
-            pickStartingWith(*cb, passed);
+        if (!passed.isEmpty() && !pickStartingWith(*cb, passed))
+            refuseKey();
         return true;
     }
-    insertIntoEditor(filterTyped(editCol_, editRow_, text, true));
+    if (!insertIntoEditor(filterTyped(editCol_, editRow_, text, true)))
+        refuseKey(); // past the cell's length
     return true;
 }
 
@@ -1094,7 +1147,7 @@ bool GridView::moveActiveCell(int col, int row, bool extendBlock)
 void GridView::afterMove()
 {
     if (model_->editModePermanent() && hasFocus())
-        startEdit();
+        startEditReplacing();
 }
 
 void GridView::navigate(int key, Qt::KeyboardModifiers mods)
@@ -1227,6 +1280,23 @@ void GridView::toggleCheck(int col, int row)
 
 // ---- keyboard ------------------------------------------------------------------------------
 
+bool GridView::event(QEvent* e)
+{
+    // Tab and Shift+Tab move between cells, not out of the grid: they reach
+    // the key handling before the widget's focus chain takes them. (Item
+    // views' own tab navigation would also move the cell whenever the focus
+    // leaves a closing editor.)
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QAbstractItemView::event(e);
+}
+
 void GridView::keyPressEvent(QKeyEvent* e)
 {
     if (!model_)
@@ -1312,7 +1382,7 @@ void GridView::focusInEvent(QFocusEvent* e)
     QAbstractItemView::focusInEvent(e);
     applyImePolicy();
     if (model_ && model_->editModePermanent() && !editor_)
-        startEdit();
+        startEditReplacing();
 }
 
 // ---- mouse ------------------------------------------------------------------------------------

@@ -10,8 +10,12 @@
 // gridunits in gridtypes.h).
 //
 // Keyboard: arrows, Tab/Shift+Tab and Enter/Shift+Enter move (Shift+arrows
-// extend the block), PageUp/PageDown, Home/End and Ctrl+Home/End; F2 edits,
-// typing starts an edit that replaces the text, Escape cancels the edit;
+// extend the block; Tab stays in the grid), PageUp/PageDown, Home/End and
+// Ctrl+Home/End; F2 edits, typing starts an edit that replaces the text, and
+// so does typing into the editor a move opened in permanent edit mode (its
+// text is selected), Escape cancels the edit; a typed character that the
+// column's filter, its character set, a keyPress handler (`refused`) or the
+// length limit refuses sounds the bell;
 // Ctrl+C, Ctrl+X, Ctrl+V copy, cut and paste the block as TAB-separated text
 // (in an editor: its selected text); Delete clears the block; Space toggles
 // a check box. Every key passes keyDown first (a handler that sets key = 0
@@ -47,6 +51,9 @@ struct GridKeyEvent {
     Qt::KeyboardModifiers modifiers;
     int code = 0;
     QString text;
+    // keyPress: set with code 0 when the character is refused (rather than
+    // taken over by the handler); the grid then sounds the bell.
+    bool refused = false;
 };
 
 class GridView : public QAbstractItemView, public GridEditor {
@@ -84,6 +91,9 @@ public:
     bool isEditing() const override;
     // Opens the editor of the active cell (false when the cell takes no input).
     bool startEdit() override;
+    // Opens it with its text selected, so that the first key typed replaces
+    // the text (as after a move in permanent edit mode).
+    bool startEditReplacing();
     // Closes the editor, committing its text unless `cancel`.
     void stopEdit(bool cancel = false) override;
     QWidget* editorWidget() const;
@@ -124,6 +134,8 @@ public:
     bool moveActiveCell(int col, int row, bool extendBlock = false);
 
 signals:
+    // A key typed into (col, row) was refused; the bell has sounded.
+    void keyRefused(int col, int row);
     void cellChanged(int col, int row);
     void cellsChanged(const platform::CellRange& block);
     // Before the active cell moves from (col, row) to (newCol, newRow).
@@ -159,6 +171,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
     void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -197,7 +210,10 @@ private:
     // the case conversion of the cell.
     QString filterTyped(int col, int row, const QString& text, bool raiseKeyPress);
     QString fitLength(int col, int row, const QString& current, const QString& insert) const;
-    void insertIntoEditor(const QString& text);
+    // The bell (and keyRefused) for a typed key the active cell refused.
+    void refuseKey();
+    // False when the length limit cut the text.
+    bool insertIntoEditor(const QString& text);
     void toggleCheck(int col, int row);
     void onComboClosed(QWidget* editor, bool chosen);
     // Editor events, called by the delegate's filter; true when handled.

@@ -1,5 +1,6 @@
 #include "shell/ui/mdi_data_main.h"
 
+#include "app/editflags.h"
 #include "app/locks.h"
 #include "app/rights.h"
 #include "common/pickers.h"
@@ -624,16 +625,25 @@ void MDI_data_main::errorList()
             w->deleteLater();
         }
     }
-    bool any = false;
+    bool any = false, unchecked = false;
     try {
         platform::db::Connection* c = project_->project();
         any = c && shell::HasProofErrors(*c);
+        // No findings yet the input changed since the last calculation or
+        // check: the list would say nothing about what was entered.
+        if (c && !any) {
+            try {
+                unchecked = mdlChgSQL::AnyInputEdited(*c);
+            } catch (const platform::Error&) {
+                // Flags that cannot be read say nothing either way.
+            }
+        }
     } catch (const platform::Error& e) {
         platform::msgBox(e.info().description, mb::Critical);
         return;
     }
     if (!any) {
-        platform::msgBox(QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"), mb::Information);
+        platform::msgBox(unchecked ? shell::NoCheckYetMessage() : QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"), mb::Information);
         return;
     }
     if (shell::ScreenOpener* opener = links_.screens ? links_.screens->find(Cmd::ErrorList) : nullptr)

@@ -178,7 +178,7 @@ bool MotoHeya_FindE1(Connection& db, MotoHeyaRec& rec)
 void MotoHeya_CopyD9(const QString& L, Connection& db, const MotoHeyaRec& rec)
 {
     const QStringList& cols = copiedD9();
-    const QString select = QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(", キー２ FROM ") + L +
+    const QString select = QStringLiteral("SELECT ") + cols.join(QLatin1String(", ")) + QStringLiteral(", キー２, ＳＥＱＮＯ FROM ") + L +
                            QStringLiteral(" WHERE 連番Ｄ１ = ? ORDER BY 区分, 連番Ｄ１, 連番Ｄ９, 枝番");
     const std::vector<Row> source = readRows(db, select, {Value(rec.sourceSeq)});
     if (source.empty())
@@ -187,8 +187,6 @@ void MotoHeya_CopyD9(const QString& L, Connection& db, const MotoHeyaRec& rec)
     // The room's own lines are set aside and written again after the source's.
     const std::vector<Row> own = readRows(db, select, {Value(rec.roomSeq)});
     db.execute(QStringLiteral("DELETE FROM ") + L + QStringLiteral(" WHERE 連番Ｄ１ = ?"), {Value(rec.roomSeq)});
-    const Value maxSeq = db.scalar(QStringLiteral("SELECT MAX(ＳＥＱＮＯ) FROM ") + L);
-    qint64 seq = (maxSeq.isNull() || maxSeq.isEmpty()) ? 0 : maxSeq.toInt();
     const Value maxKey2 = db.scalar(QStringLiteral("SELECT MAX(キー２) FROM ") + L + QStringLiteral(" WHERE キー１ = ?"),
                                     {Value(rec.roomKey)});
     qint64 n = (maxKey2.isNull() || maxKey2.isEmpty()) ? 0 : maxKey2.toInt();
@@ -198,6 +196,9 @@ void MotoHeya_CopyD9(const QString& L, Connection& db, const MotoHeyaRec& rec)
             << QStringLiteral("キー１") << QStringLiteral("キー２");
     const QString ins = insertSql(L, insCols);
     qint64 k = 0;
+    // Every line keeps the ＳＥＱＮＯ of the line it came from: a finding
+    // of the checks on a copied line names the source room's line, one on
+    // an own line that line, both rows the user can open.
     auto write = [&](const std::vector<Row>& rows) {
         Value prev(0);
         for (const Row& r : rows) {
@@ -206,12 +207,11 @@ void MotoHeya_CopyD9(const QString& L, Connection& db, const MotoHeyaRec& rec)
                 ++n;
             prev = key2;
             ++k;
-            --seq;
             Params p(r.begin(), r.begin() + cols.size());
             p.emplace_back(rec.roomSeq);
             p.emplace_back(k);
             p.emplace_back(k);
-            p.emplace_back(seq);
+            p.emplace_back(r[cols.size() + 1]);
             p.emplace_back(rec.roomKey);
             p.emplace_back(n);
             db.execute(ins, p);

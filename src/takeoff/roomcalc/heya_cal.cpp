@@ -162,12 +162,9 @@ QString Get_JidoEnzanSiki(Context& ctx, QChar shapeType, QStringView code)
     return ctx.resolver->autoFormula(shapeType, code).toString();
 }
 
-HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss, platform::GridModel& memory,
-                         const OpenRoom& room, const HeyaCalOptions& options, int hiroiKbn,
-                         HeyaCalServices& services)
+void D9_MemoryCal(Context& ctx, MemorySiki& siki, platform::GridModel& memory, const OpenRoom& room,
+                  const HeyaCalOptions& options, int hiroiKbn, HeyaCalServices& services)
 {
-    HeyaCalResult result;
-    // Preparation.
     ctx.D9_HiroiKbn = std::uint8_t(hiroiKbn);
     ctx.D9_HeyaKey1 = room.heyaKey1;
     ctx.Opt_GyokeiSiji = options.gyokeiSiji ? 1 : 0;
@@ -182,6 +179,14 @@ HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss
     if (room.shotCode != 0)
         shot = [&](QStringView f, QString& out) { return services.expandShot(f, out); };
     Memory_Cal(ctx, siki, memory, room.header, shot, room.tatKigoInputX);
+}
+
+HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss, platform::GridModel& memory,
+                         const OpenRoom& room, const HeyaCalOptions& options, int hiroiKbn,
+                         HeyaCalServices& services)
+{
+    HeyaCalResult result;
+    D9_MemoryCal(ctx, siki, memory, room, options, hiroiKbn, services);
     ctx.Tategu_Naigai = Tategu_NaigaiOf(room.category);
     const int last = ss.lastDataRow();
     for (int r = 1; r <= ss.maxRows(); ++r)

@@ -102,6 +102,13 @@ struct HeyaCalResult {
     std::array<QString, 5> labels;   // Lbl_TY, Lbl_TH, Lbl_TM, Lbl_TT, Lbl_TK
 };
 
+// The first step of D9_HeyaCal on its own: the context prepared for the
+// open room (kind, key, dimensions, sides) and its memory formulas
+// evaluated into the memory grid. The screen runs it when a memory formula
+// is typed, so that its value shows before the room is recalculated.
+void D9_MemoryCal(Context& ctx, MemorySiki& siki, platform::GridModel& memory, const OpenRoom& room,
+                  const HeyaCalOptions& options, int hiroiKbn, HeyaCalServices& services);
+
 // Evaluates the open room. `ss` is the take-off grid, `memory` the memory
 // grid; ctx carries the resolver, the error reporter and Chk_ErrMode.
 HeyaCalResult D9_HeyaCal(Context& ctx, MemorySiki& siki, platform::GridModel& ss, platform::GridModel& memory,

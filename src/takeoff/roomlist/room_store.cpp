@@ -698,10 +698,24 @@ PasteOutcome RoomStore::paste(int category, Clipboard& clip, long long beforeKey
             P = nextPosition(category);
         if (P < category * 10000LL + 1)
             P = category * 10000LL + 1;
-        if (before)
-            db_.execute(QStringLiteral("UPDATE ") + rooms() + QStringLiteral(" SET 連番 = キー２ + ?, キー２ = キー２ + ? WHERE ")
-                            + categoryCondition(category) + QStringLiteral(" AND キー２ >= ?"),
-                        {Value(count), Value(count), Value(P)});
+        if (before) {
+            // The rooms from the insertion point on follow the pasted ones
+            // in their order, closed up: P + count, P + count + 1, ...
+            std::vector<long long> following;
+            {
+                auto rs = db_.query(QStringLiteral("SELECT キー１ FROM ") + rooms() + QStringLiteral(" WHERE ")
+                                        + categoryCondition(category) + QStringLiteral(" AND キー２ >= ? ORDER BY キー２, キー１"),
+                                    {Value(P)});
+                for (; !rs->eof(); rs->moveNext())
+                    following.push_back(static_cast<long long>(rs->value(0).toDouble()));
+            }
+            long long next = P + count;
+            for (long long k : following) {
+                db_.execute(QStringLiteral("UPDATE ") + rooms() + QStringLiteral(" SET 連番 = ?, キー２ = ? WHERE キー１ = ?"),
+                            {Value(next), Value(next), Value(k)});
+                ++next;
+            }
+        }
         long long key = nextRoomKey();
         const QString catCode = category == Exterior ? QStringLiteral("GG") : QStringLiteral("ZZ");
         for (int n = 0; n < count; ++n, ++key) {

@@ -52,11 +52,13 @@ void workOutWallAreas(OpenRoom& room)
         room.areas[3].clear();
         return;
     }
-    const shape::WallAreas w = shape::wallAreas(platform::Currency::fromDouble(boxValue(l)),
-                                                platform::Currency::fromDouble(boxValue(e)),
-                                                platform::Currency::fromDouble(boxValue(room.txt[5])));
-    room.areas[2] = QString::number(w.M.toDouble(), 'f', 2);
-    room.areas[3] = QString::number(w.N.toDouble(), 'f', 2);
+    // As worked out, below 0 too: a skirting above the ceiling shows as a
+    // negative wall area rather than as a plausible 0.
+    using platform::Currency;
+    const Currency L = Currency::fromDouble(boxValue(l)), E = Currency::fromDouble(boxValue(e));
+    const Currency f = Currency::fromDouble(boxValue(room.txt[5]) / 1000.0);
+    room.areas[2] = QString::number(shape::round2(L * (E - f)).toDouble(), 'f', 2);
+    room.areas[3] = QString::number(shape::round2(L * E).toDouble(), 'f', 2);
 }
 
 void workOutAreas(OpenRoom& room, int kobaiKeta, bool redrawShape)

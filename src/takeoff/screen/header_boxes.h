@@ -25,7 +25,8 @@ QString formatArea(const QString& text, int box, bool* ok);
 // D of an interior room) leaves an interior room's areas alone.
 void workOutAreas(OpenRoom& room, int kobaiKeta, bool redrawShape = true);
 // With a shot outline, leaving E or F works out only M = L × (E − F/1000)
-// and N = L × E; either is emptied when E or L is empty.
+// and N = L × E, rounded to two decimals and kept when negative; both are
+// emptied when E or L is empty.
 void workOutWallAreas(OpenRoom& room);
 
 // The number of a box's text, 0 for a text that is no number.

@@ -221,53 +221,78 @@ bool Chk_MinusInput(const platform::GridModel& ss)
     return false;
 }
 
+namespace {
+// What one evaluation of the open room stands on: the resolver of the open
+// room, the project's calculation options, the proof services of the
+// links and the context, the area boxes after the panel put into the room.
+struct RoomEvaluation {
+    RoomEvaluation(const RecalcRoom& in, RecalcEnv& env)
+        : resolver(env.autos ? *env.autos : noAutos, env.links, env.project)
+    {
+        resolver.setOpenRoom(in.room.heyaKey1, in.hiroiKbn, in.shotSides, in.pillars, numberOf(in.room.header.Txt[5]));
+    }
+    // After the formula cells are final: the area boxes, the options, the
+    // proof services and the context.
+    void prepare(const RecalcRoom& in, RecalcEnv& env, RecalcResult& r)
+    {
+        areaBoxes(in, r);
+        if (env.project)
+            options = D9_Cal::Read_HeyaCalOptions(*env.project);
+        std::vector<QString> symbols;
+        for (const func::KigoLength& s : in.room.shotCode != 0 ? in.shotSides : in.pillars)
+            symbols.push_back(s.kigo);
+        ProofRequest request;
+        request.tatKigoInputX = in.room.tatKigoInputX;
+        request.range = options.range;
+        request.formulaPasses = LivePasses(std::move(symbols), in.room.tatKigoInputX);
+        request.autos = env.autos;
+        proof = env.links ? env.links->proofServices(request) : nullptr;
+        services = std::make_unique<ScreenServices>(proof ? *proof : none, in);
+        room = in.room;
+        room.header.Lbl = r.boxes;
+        room.hasPillars = !in.pillars.empty();
+        ctx.resolver = &resolver;
+        ctx.errors = env.errors;
+        ctx.Chk_ErrMode = env.chkErrMode;
+        ctx.Opt_SiageListKbn = in.siageListKbn ? 1 : 0;
+    }
+    const mdlChgSQL::JidoEnzanCache noAutos;
+    OpenRoomResolver resolver;
+    D9_Cal::HeyaCalOptions options;
+    std::unique_ptr<D9_Cal::HeyaCalServices> proof;
+    D9_Cal::HeyaCalServices none;
+    std::unique_ptr<ScreenServices> services;
+    D9_Cal::OpenRoom room;
+    D9_Cal::Context ctx;
+    D9_Cal::MemorySiki siki;
+};
+} // namespace
+
+void MemoryGrid_Cal(platform::GridModel& memory, const RecalcRoom& in, RecalcEnv& env)
+{
+    RecalcResult r;
+    RoomEvaluation e(in, env);
+    e.prepare(in, env, r);
+    D9_Cal::D9_MemoryCal(e.ctx, e.siki, memory, e.room, e.options, in.hiroiKbn, *e.services);
+}
+
 RecalcResult ShiageHeyaCal(platform::GridModel& ss, platform::GridModel& memory, const RecalcRoom& in,
                            RecalcEnv& env)
 {
     RecalcResult r;
-    const mdlChgSQL::JidoEnzanCache noAutos;
-    OpenRoomResolver resolver(env.autos ? *env.autos : noAutos, env.links, env.project);
     const auto& h = in.room.header;
-    resolver.setOpenRoom(in.room.heyaKey1, in.hiroiKbn, in.shotSides, in.pillars, numberOf(h.Txt[5]));
-
+    RoomEvaluation e(in, env);
     // Automatic formulas into the formula cells (edition 7).
     if (in.room.editionCode == 7) {
-        roomcalc::AutoShikiFormulaServices autoShiki(&resolver, [&](int) {
+        roomcalc::AutoShikiFormulaServices autoShiki(&e.resolver, [&](int) {
             return func::KobaiPanel{h.Txt[0], h.Txt[1], h.Txt[2], h.Txt[3], h.Txt[4], h.Txt[5], QString()};
         });
         func::Apply_AutoShiki(ss, 0, QString::number(h.shapeCode), autoShiki);
     }
-
-    areaBoxes(in, r);
-
-    D9_Cal::HeyaCalOptions options;
-    if (env.project)
-        options = D9_Cal::Read_HeyaCalOptions(*env.project);
-
-    std::vector<QString> symbols;
-    for (const func::KigoLength& s : in.room.shotCode != 0 ? in.shotSides : in.pillars)
-        symbols.push_back(s.kigo);
-    ProofRequest request;
-    request.tatKigoInputX = in.room.tatKigoInputX;
-    request.range = options.range;
-    request.formulaPasses = LivePasses(std::move(symbols), in.room.tatKigoInputX);
-    request.autos = env.autos;
-    std::unique_ptr<D9_Cal::HeyaCalServices> proof = env.links ? env.links->proofServices(request) : nullptr;
-    D9_Cal::HeyaCalServices none;
-    ScreenServices services(proof ? *proof : none, in);
-
-    D9_Cal::OpenRoom room = in.room;
-    room.header.Lbl = r.boxes;
-    room.hasPillars = !in.pillars.empty();
-
-    D9_Cal::Context ctx;
-    ctx.resolver = &resolver;
-    ctx.errors = env.errors;
-    ctx.Chk_ErrMode = env.chkErrMode;
-    ctx.Opt_SiageListKbn = in.siageListKbn ? 1 : 0;
-    D9_Cal::MemorySiki siki;
-    r.calc = D9_Cal::D9_HeyaCal(ctx, siki, ss, memory, room, options, in.hiroiKbn, services);
-    r.errorFound = ctx.Chk_ErrFound;
+    e.prepare(in, env, r);
+    const D9_Cal::HeyaCalOptions& options = e.options;
+    r.calc = D9_Cal::D9_HeyaCal(e.ctx, e.siki, ss, memory, e.room, options, in.hiroiKbn, *e.services);
+    r.errorFound = e.ctx.Chk_ErrFound;
 
     if (in.room.category != 2) {
         RoomSteps defaults;

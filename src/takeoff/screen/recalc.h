@@ -147,6 +147,9 @@ struct RecalcResult {
 // opened), restores its top row and applies the results to the header.
 RecalcResult ShiageHeyaCal(platform::GridModel& ss, platform::GridModel& memory, const RecalcRoom& room,
                            RecalcEnv& env);
+// Evaluates the memory formulas of the open room alone (columns 3, 5 and 6
+// of `memory`), as a typed memory formula shows its value at once.
+void MemoryGrid_Cal(platform::GridModel& memory, const RecalcRoom& room, RecalcEnv& env);
 
 // The project's values the recalculation reads besides the open room.
 struct RecalcSwitches {

@@ -1,5 +1,6 @@
 #include "takeoff/screen/row_fixing.h"
 
+#include "finishlist/takeoff_grid.h"
 #include "platform/grid/gridmodel.h"
 
 #include <algorithm>
@@ -10,6 +11,10 @@ namespace {
 // The line under the fixed rows, and the grid's own freeze line back after.
 const platform::BorderLine kFixLine{Qt::SolidLine, Qt::blue};
 const platform::BorderLine kPlainFreezeLine{Qt::SolidLine, Qt::black};
+// The bottom line of the formerly last fixed row after a release: the item
+// line when the next row begins an item, the grid's own grey otherwise.
+const platform::BorderLine kItemLine{Qt::SolidLine, Qt::black};
+const platform::BorderLine kGridLine{Qt::SolidLine, QColor(192, 192, 192)};
 } // namespace
 
 bool fixRows(platform::GridModel& g, RowFixing& f, int lastRow)
@@ -43,6 +48,8 @@ void releaseRows(platform::GridModel& g, RowFixing& f)
         g.setRowHidden(r, false);
     g.setFrozenRows(0);
     g.setFreezeLine(kPlainFreezeLine);
+    const bool nextBeginsItem = !g.text(layout::ss::SiageCode, f.count + 1).isEmpty();
+    g.setBorder(platform::CellRange::row(f.count), platform::BorderBottom, nextBeginsItem ? kItemLine : kGridLine);
     g.setTopRow(f.topRow);
     g.setRedraw(redraw);
     f.count = 0;

@@ -24,7 +24,9 @@ struct RowFixing {
 // whether rows are now fixed.
 bool fixRows(platform::GridModel& g, RowFixing& f, int lastRow);
 // Releases the fixing: the hidden rows shown, nothing frozen, the grid
-// scrolled back to its top row of then. Nothing happens when none is fixed.
+// scrolled back to its top row of then, and the bottom line of the last
+// fixed row black when the next row begins an item (its finish code is
+// filled), the grid's grey otherwise. Nothing happens when none is fixed.
 void releaseRows(platform::GridModel& g, RowFixing& f);
 // After a row command moved the last fixed row to `lastRow` (the shared
 // row operations work it out, Module2::FreezeRow): released and fixed again

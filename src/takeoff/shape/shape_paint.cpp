@@ -3,19 +3,49 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace takeoff::shape {
+
+namespace {
+// The drawing is laid out on a 4600-unit square (800 margin, 3000 frame).
+constexpr double kCanvas = 4600;
+// A label's box: 1000 units wide and 200 high (the frame's longer side is
+// 3000 units).
+constexpr double kLabelW = 1000, kLabelH = 200;
+} // namespace
+
+std::vector<QRectF> labelBoxes(const Result& r, const QRectF& frame)
+{
+    std::vector<QLineF> lettered;
+    const QPolygonF poly = outline(r, frame, &lettered);
+    std::vector<QRectF> boxes;
+    if (poly.isEmpty())
+        return boxes;
+    constexpr double eps = 1e-6;
+    for (const QLineF& e : lettered) {
+        const QPointF mid = e.center();
+        QRectF b(mid.x() - kLabelW / 2, mid.y() - kLabelH / 2, kLabelW, kLabelH);
+        if (std::abs(e.dy()) < eps && std::abs(e.dx()) > eps) {
+            const bool top = std::abs(e.y1() - frame.top()) < eps;
+            // The room lies below a side walked to the right, above one walked to the left.
+            const bool below = e.dx() > 0 && !top;
+            b.moveTop(below ? mid.y() : mid.y() - kLabelH);
+        }
+        boxes.push_back(b);
+    }
+    return boxes;
+}
 
 void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
 {
     painter.save();
-    // The frame is laid out on a 4600-unit square (800 margin, 3000 frame)
-    // and scaled into the picture.
-    const double scale = std::min(picture.width(), picture.height()) / 4600.0;
+    const double scale = std::min(picture.width(), picture.height()) / kCanvas;
     QTransform t;
     t.translate(picture.left(), picture.top());
     t.scale(scale, scale);
-    std::vector<QLineF> lettered;
-    const QPolygonF poly = outline(r, frameFor(r.shape.X, r.shape.Y), &lettered);
+    const QRectF frame = frameFor(r.shape.X, r.shape.Y);
+    const QPolygonF poly = outline(r, frame);
     QPainterPath outside;
     outside.setFillRule(Qt::OddEvenFill);
     outside.addRect(picture);
@@ -26,14 +56,16 @@ void paintShape(QPainter& painter, const Result& r, const QRectF& picture)
     if (!poly.isEmpty()) {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawPolygon(t.map(poly));
+        // The bounding box X × Y stays in view across cut-out corners.
+        painter.setPen(QPen(QColor(96, 96, 96), 1, Qt::DotLine));
+        painter.drawRect(t.mapRect(frame));
         painter.setPen(Qt::black);
-        for (size_t i = 0; i < lettered.size() && i < r.sides.size() && i < 20; ++i) {
-            const QLineF e = t.map(lettered[i]);
-            const QPointF mid = e.center();
-            const QString text = sideLabel(int(i), r.sides[i]);
-            const QRectF box(mid.x() - 40, mid.y() - 8, 80, 16);
-            painter.drawText(box, Qt::AlignCenter, text);
-        }
+        QFont f = painter.font();
+        f.setPixelSize(std::max(9, int(kLabelH * scale * 0.9)));
+        painter.setFont(f);
+        const std::vector<QRectF> boxes = labelBoxes(r, frame);
+        for (size_t i = 0; i < boxes.size() && i < r.sides.size() && i < 20; ++i)
+            painter.drawText(t.mapRect(boxes[i]), Qt::AlignCenter | Qt::TextDontClip, sideLabel(int(i), r.sides[i]));
     }
     painter.restore();
 }

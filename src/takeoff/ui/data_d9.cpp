@@ -6,6 +6,8 @@
 #include "app/dropdown_lists.h"
 #include "app/open_project.h"
 #include "app/shared_connections.h"
+#include "common/code_text.h"
+#include "common/key_filters.h"
 #include "common/settings_files.h"
 #include "common/zoom.h"
 #include "platform/db/connection.h"
@@ -26,6 +28,7 @@
 #include "takeoff/ui/data_d9_pictures.h"
 #include "takeoff/ui/frm_error_lists.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,6 +39,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace takeoff::ui {
 
@@ -334,6 +338,23 @@ void Data_D9::buildControls()
     dims->addWidget(lblSeqNo_, 5, 6);
     head->addWidget(dimsPanel_, 1, 1);
 
+    // Key filters of the boxes: numbers with a point and a minus; the
+    // skirting F whole numbers and blanks unless the shape is a pitched
+    // roof. A refused key sounds the bell.
+    const auto boxFilter = [](std::function<int(int)> f) {
+        return [f = std::move(f)](int key) {
+            const int refused = f(key);
+            if (refused)
+                QApplication::beep();
+            return refused;
+        };
+    };
+    for (int i = 0; i < 6; ++i)
+        kyotu::KeyFilter::install(txt_[i], boxFilter([this, i](int key) {
+            return i == 5 && room_.shapeCode != 6 ? func::KeyChk_DigitSpace(key) : func::KeyChk_Decimal(key);
+        }));
+    for (int i = 0; i < 4; ++i)
+        kyotu::KeyFilter::install(areas_[i], boxFilter(&func::KeyChk_Decimal));
     for (int i = 0; i < 6; ++i) {
         txt_[i]->installEventFilter(this);
         connect(txt_[i], &QLineEdit::textEdited, this, [this] {
@@ -462,10 +483,22 @@ void Data_D9::buildControls()
                                          || (c >= ss::Gyokei && c <= ss::Keisen)))
             e->key = 0;
     });
-    connect(memoryView_, &GridView::cellChanged, this, [this](int, int) {
+    // A memory cell changed: bad symbols cleared, the formula's bare points
+    // given their "0", every memory formula evaluated (so its 計 shows at
+    // once) and, for the symbol, formula or value, the room recalculated as
+    // the shell's 画面部屋計算 asks.
+    connect(memoryView_, &GridView::cellChanged, this, [this](int col, int row) {
         room_.changed = room_.memoryChanged = true;
         screen::clearBadSymbols(room_.memory);
+        QString siki;
+        if (row >= 1 && func::AddZeroBeforeDot(room_.memory.text(mem::Siki, row), siki)
+            && siki != room_.memory.text(mem::Siki, row))
+            room_.memory.setText(mem::Siki, row, siki);
+        evaluateMemory();
+        if (col >= mem::Kigo && col <= mem::Kei)
+            heyaCalAuto();
     });
+    connect(memoryView_, &GridView::keyDown, this, &Data_D9::memoryKeyDown);
     // The header: changes mark the room (not 備考 and 編集者), mirrors follow,
     // leaving a cell converts it.
     for (int i = 0; i < 5; ++i)
@@ -648,6 +681,7 @@ void Data_D9::Field_Change(int idx)
         screen::Field_Change(room_, idx, editionCode(), widths, unsigned(finishlist::ValueOfColour(colors_.key[2])));
     lblDspMode_->setText(labels.dspMode);
     lblIMode_->setText(labels.iMode);
+    setViewModeItems();
     applyPanels();
     applyStoredZoom();
 }
@@ -814,6 +848,8 @@ bool Data_D9::leaveDimension(int i)
             redrawShape();
     }
     showAreas();
+    // The memory formulas may use the dimensions and areas.
+    evaluateMemory();
     heyaCalAuto();
     return ok;
 }
@@ -1009,7 +1045,7 @@ void Data_D9::setRecalcLinks(std::unique_ptr<screen::RecalcLinks> links)
     recalcLinks_ = std::move(links);
 }
 
-void Data_D9::recalculate()
+screen::RecalcRoom Data_D9::recalcInput()
 {
     collectHeader();
     platform::db::Connection* c = project_.project();
@@ -1027,14 +1063,36 @@ void Data_D9::recalculate()
     settings.zogenChk = project_.options().checks.zogenChk;
     settings.kobaiKeta = project_.options().kobaiKeta;
     settings.siageListKbn = project_.options().siageListKbn != 0;
-    const screen::RecalcRoom in = screen::recalcRoomOf(room_, shot, settings);
+    return screen::recalcRoomOf(room_, shot, settings);
+}
+
+screen::RecalcEnv Data_D9::recalcEnv()
+{
     screen::RecalcEnv env;
-    env.project = c;
+    env.project = project_.project();
     env.autos = &mdlChgSQL::JidoEnzanAry();
     env.links = recalcLinks_.get();
     env.steps = roomSteps_.get();
     env.errors = &errors_;
     env.chkErrMode = room_.closing;
+    return env;
+}
+
+void Data_D9::evaluateMemory()
+{
+    const screen::RecalcRoom in = recalcInput();
+    screen::RecalcEnv env = recalcEnv();
+    try {
+        screen::MemoryGrid_Cal(room_.memory, in, env);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.info().description, mb::Critical, windowTitle());
+    }
+}
+
+void Data_D9::recalculate()
+{
+    const screen::RecalcRoom in = recalcInput();
+    screen::RecalcEnv env = recalcEnv();
     const int top = room_.ss.topRow();
     const bool redraw = room_.ss.redraw();
     room_.ss.setRedraw(false);
@@ -1134,6 +1192,8 @@ bool Data_D9::requestClose()
 {
     if (closed_)
         return true;
+    // A close releases the fixed rows, also one that is refused.
+    RowKotei_Clear();
     if (QWidget* shell = window(); shell && shell != this) {
         const auto screens = shell->findChildren<QWidget*>(QStringLiteral("Data_S1New"));
         for (QWidget* w : screens)

@@ -123,6 +123,10 @@ public:
     // Ends with the stored zoom applied to the item grid.
     void Field_Change(int idx);
     int displayMode() const { return room_.displayMode; }
+    // The 表示 menu's mode items (1 to 4) and 計非表示 (0): the active cell
+    // left, the mode switched, the grid focused in edit mode; a mode item
+    // also starts the undo history anew.
+    void viewModeCommand(int idx);
     // ---- zoom and column widths (data_d9_zoom.cpp) ----
     // ズーム (index 0..6: 50 % to 200 %; the shell's zoom command calls it by
     // name): the menu item checked, the index stored, the item grid scaled:
@@ -375,6 +379,13 @@ private:
     int leaveRoom(int mode);
     void showAreas();
     void heyaCalAuto();
+    // What the recalculation and the memory evaluation read of the screen.
+    screen::RecalcRoom recalcInput();
+    screen::RecalcEnv recalcEnv();
+    // The memory formulas evaluated alone (a memory cell changed).
+    void evaluateMemory();
+    // The memory grid's keys: Enter and Shift+Enter walk its entry cells.
+    void memoryKeyDown(platform::GridKeyEvent* e);
     void focusMemoryRow(int row);
     class LeaveHost;
     class SaveHost;
@@ -437,8 +448,15 @@ private:
     bool lock17_ = false;
 
     // ---- zoom and column widths (data_d9_zoom.cpp) ----
-    // 表示(&V): ズーム 50% to 200% and 列幅を標準に戻す(&U).
+    // 表示(&V): the display modes, ズーム 50% to 200% and 列幅を標準に戻す(&U).
     void buildViewMenu(QMenu& menu);
+    // 名称表示(&N), ｺｰﾄﾞ表示(&Z), 増減式表示(&L), 集計科目ｺｰﾄﾞ表示(&K) and
+    // 計非表示 (objects prefix + NameIn, CodeIn, ZIn, SKIn, VOff).
+    void addViewModeItems(QMenu& menu, const QString& prefix);
+    // The item of the mode shown disabled, the others enabled; 計非表示
+    // disabled in mode 4.
+    void setViewModeItems();
+    QPointer<QMenu> viewMenu_;
     // The user changed the width of a column of the item grid.
     void SS_ColWidthChange(int col);
     // The room kind of the stored widths: 2 miscellaneous rooms, else 0.

@@ -271,9 +271,10 @@ void Data_D9::addEditItems(QMenu& menu, const QString& prefix)
     });
     menu.addSeparator();
     add("AddRow", QStringLiteral("行の追加(&R)"), [this] { addRows(); });
-    add("Insert_Spc", QStringLiteral("行挿入（空白）(&H)"), [this] { insertBlankRows(); });
+    // The shortcut texts name the grid's own keys (its key handling runs them).
+    add("Insert_Spc", QStringLiteral("行挿入（空白）(&H)\tCtrl+H"), [this] { insertBlankRows(); });
     add("Insert_Copy", QStringLiteral("行挿入（ｺﾋﾟｰ）(&I)"), [this] { insertCopiedRows(); });
-    add("Delete", QStringLiteral("行削除(&D)"), [this] { deleteRows(); });
+    add("Delete", QStringLiteral("行削除(&D)\tCtrl+D"), [this] { deleteRows(); });
     menu.addSeparator();
     add("BasyoSet", QStringLiteral("場所名称ｾｯﾄ(&B)"), [this] { placeNameSet(); });
     add("ExcelZairyo", QStringLiteral("EXCEL材料名称貼り付け"), [this] { excelNamePaste(0); });
@@ -319,7 +320,10 @@ QMenu& Data_D9::popupMenu()
     popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
     addEditItems(*popup_, QStringLiteral("mnu_pop_"));
     popup_->addSeparator();
+    addViewModeItems(*popup_, QStringLiteral("mnu_pop_"));
+    popup_->addSeparator();
     addPickerItems(*popup_, QStringLiteral("mnu_pop_"));
+    setViewModeItems();
     return *popup_;
 }
 
@@ -812,6 +816,42 @@ void Data_D9::deleteRows()
     g.setRedraw(redraw);
     afterItemBlock(whole);
     mdlUndoRedo::Save_Undo(g, kUndoScreen, true);
+}
+
+void Data_D9::viewModeCommand(int idx)
+{
+    // 計非表示 shows the mode of the input-mode mark again (nothing for K)
+    // and keeps the undo history; the four mode items start it anew.
+    const bool redisplay = idx == 0;
+    if (redisplay) {
+        idx = screen::modeOfMark(QString(QChar(room_.inputMode)));
+        if (idx < 1 || idx > 3)
+            return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    g_FieldChangeFlag = -1;
+    GridModel& g = room_.ss;
+    const int c = g.activeCol(), r = g.activeRow();
+    if (ssView_->isEditing())
+        ssView_->stopEdit();
+    if (c >= 1 && r >= 1)
+        leaveItemCell(c, r, c, r);
+    Field_Change(idx);
+    if (isEnabled()) {
+        ssView_->setFocus();
+        g.setEditModePermanent(true);
+        if (!ssView_->isEditing())
+            ssView_->startEdit();
+    }
+    if (!redisplay) {
+        mdlUndoRedo::Del_UndoFiles(0, kUndoScreen);
+        try {
+            mdlUndoRedo::Save_Undo(g, kUndoScreen, true);
+        } catch (const platform::Error&) {
+            // Without a first snapshot undo has nothing to go back to.
+        }
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void Data_D9::undoGrid()

@@ -27,6 +27,7 @@
 namespace takeoff::ui {
 
 namespace ss = takeoff::layout::ss;
+namespace mem = takeoff::layout::mem;
 namespace mb = platform::mb;
 using platform::GridView;
 using screen::Ctl;
@@ -112,6 +113,46 @@ int Data_D9::editPosition() const
 }
 
 // ---------------------------------------------------------------------------
+// The memory-formula grid
+
+void Data_D9::memoryKeyDown(platform::GridKeyEvent* e)
+{
+    if ((e->modifiers & Qt::ControlModifier) && e->key == Qt::Key_D) { // 行削除(&D)
+        e->key = 0;
+        lastControl_ = memoryView_;
+        deleteRows();
+        return;
+    }
+    if (!isEnter(e->key))
+        return;
+    // Enter walks 記号 → 計算式 → コメント → 記号 of the next row (計 goes on
+    // to コメント); Shift+Enter walks back. The key itself is dropped.
+    e->key = 0;
+    platform::GridModel& g = room_.memory;
+    int c = g.activeCol(), r = g.activeRow();
+    if (!(e->modifiers & Qt::ShiftModifier)) {
+        if (c == mem::Kigo)
+            c = mem::Siki;
+        else if (c == mem::Siki || c == mem::Kei)
+            c = mem::Comment;
+        else if (r < g.maxRows())
+            c = mem::Kigo, ++r;
+    } else {
+        if (c == mem::Kigo) {
+            if (r > 1)
+                c = mem::Comment, --r;
+        } else if (c == mem::Siki) {
+            c = mem::Kigo;
+        } else {
+            c = mem::Siki;
+        }
+    }
+    memoryView_->moveActiveCell(c, r);
+    if (memoryView_->hasFocus() && !memoryView_->isEditing())
+        memoryView_->startEditReplacing();
+}
+
+// ---------------------------------------------------------------------------
 // The item grid
 
 void Data_D9::itemMoveTo(int col, int row)
@@ -119,7 +160,7 @@ void Data_D9::itemMoveTo(int col, int row)
     ssView_->moveActiveCell(col, row);
     recordCell(QStringLiteral("SS"), room_.ss.activeCol(), room_.ss.activeRow());
     if (ssView_->hasFocus() && !ssView_->isEditing())
-        ssView_->startEdit();
+        ssView_->startEditReplacing();
 }
 
 void Data_D9::itemKeyDown(platform::GridKeyEvent* e)
@@ -167,6 +208,11 @@ void Data_D9::itemKeyDown(platform::GridKeyEvent* e)
     if (ctrl && e->key == Qt::Key_H) {
         e->key = 0;
         insertBlankRows();
+        return;
+    }
+    if (ctrl && e->key == Qt::Key_D) { // 行削除(&D)
+        e->key = 0;
+        deleteRows();
         return;
     }
     if (ctrl && (e->key == Qt::Key_C || e->key == Qt::Key_X || e->key == Qt::Key_V)) {
@@ -251,14 +297,16 @@ void Data_D9::itemKeyPress(platform::GridKeyEvent* e)
     const QChar ch = typedChar(*e);
     const screen::ItemKey k = screen::itemKeyFilter(c, ch);
     if (k.kind != screen::ItemKey::Accept) {
+        bool taken = false;
         if (c == ss::BuiName || c == ss::SyukeiBuiName || c == ss::MinusBuiName) {
-            if (screen::typeCodeDigit(g, c, r, ch, entry_))
-                room_.changed = true;
+            taken = screen::typeCodeDigit(g, c, r, ch, entry_);
         } else if (c == ss::Tani) {
-            if (screen::typeUnitKey(g, r, ch, entry_))
-                room_.changed = true;
+            taken = screen::typeUnitKey(g, r, ch, entry_);
         }
+        if (taken)
+            room_.changed = true;
         e->code = 0;
+        e->refused = !taken;
         return;
     }
     if (k.buiKey)
@@ -400,6 +448,7 @@ void Data_D9::headerKeyPress(int grid, platform::GridKeyEvent* e)
     QChar upper;
     if (!screen::headerKeyAccepted(gridCtl(grid), col, ch, &upper)) {
         e->code = 0;
+        e->refused = true;
         return;
     }
     if (upper != ch)

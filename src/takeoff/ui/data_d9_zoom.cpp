@@ -18,8 +18,48 @@ constexpr int kMiscCategory = 2;
 const char* const kZoomCaptions[] = {"50%", "75%", "100%", "125%", "150%", "175%", "200%"};
 } // namespace
 
+void Data_D9::addViewModeItems(QMenu& menu, const QString& prefix)
+{
+    // The display modes; the shortcut text names the key that switches too.
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        const char* key;
+        int idx;
+    } items[] = {{"NameIn", u"名称表示(&N)", "F8", 1},
+                 {"CodeIn", u"ｺｰﾄﾞ表示(&Z)", "F9", 2},
+                 {"ZIn", u"増減式表示(&L)", "F11", 3},
+                 {"SKIn", u"集計科目ｺｰﾄﾞ表示(&K)", "F12", 4},
+                 {"VOff", u"計非表示", nullptr, 0}};
+    for (const auto& it : items) {
+        QString text = QString::fromUtf16(it.caption);
+        if (it.key)
+            text += QLatin1Char('\t') + QLatin1String(it.key);
+        QAction* a = menu.addAction(text);
+        a->setObjectName(prefix + QLatin1String(it.name));
+        connect(a, &QAction::triggered, this, [this, idx = it.idx] { viewModeCommand(idx); });
+    }
+}
+
+void Data_D9::setViewModeItems()
+{
+    const int mode = room_.displayMode;
+    const std::pair<const char*, bool> items[] = {{"NameIn", mode != 1 && mode != 5}, {"CodeIn", mode != 2 && mode != 6},
+                                                  {"ZIn", mode != 3 && mode != 7},     {"SKIn", mode != 4},
+                                                  {"VOff", mode != 4}};
+    for (QMenu* m : {popup_.data(), viewMenu_.data()})
+        if (m)
+            for (QAction* a : m->actions())
+                for (const auto& [name, on] : items)
+                    if (a->objectName().endsWith(QLatin1Char('_') + QLatin1String(name)))
+                        a->setEnabled(on);
+}
+
 void Data_D9::buildViewMenu(QMenu& menu)
 {
+    viewMenu_ = &menu;
+    addViewModeItems(menu, QStringLiteral("mnu_"));
+    menu.addSeparator();
     QMenu* zoom = menu.addMenu(QStringLiteral("ズーム"));
     zoom->setObjectName(QStringLiteral("mnu_Zoom"));
     for (int i = 0; i < 7; ++i) {
@@ -31,6 +71,7 @@ void Data_D9::buildViewMenu(QMenu& menu)
     QAction* standard = menu.addAction(QStringLiteral("列幅を標準に戻す(&U)"));
     standard->setObjectName(QStringLiteral("mnu_StdColWidth"));
     connect(standard, &QAction::triggered, this, &Data_D9::mnu_StdColWidth_Click);
+    setViewModeItems();
 }
 
 void Data_D9::mnu_ViewZoom_Click(int index)

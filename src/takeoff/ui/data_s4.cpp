@@ -1094,16 +1094,21 @@ void Data_S4::placeOverShell()
     QScreen* screen = owner ? owner->screen() : this->screen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const QRect over = owner ? owner->frameGeometry() : area;
+    // Centred over the editing window; a window that fits inside it stays
+    // inside it, and every window stays on the screen.
     const auto place = [](int start, int length, int size, int screenStart, int screenLength) {
         int at = start + (length - size) / 2;
+        if (size <= length)
+            at = std::clamp(at, start, start + length - size);
         if (at < screenStart)
             at = screenStart;
         else if (at + size > screenStart + screenLength)
             at = screenStart + screenLength - size;
         return at;
     };
-    move(place(over.left(), over.width(), width(), area.left(), area.width()),
-         place(over.top(), over.height(), height(), area.top(), area.height()));
+    const QSize framed = frameGeometry().size();
+    move(place(over.left(), over.width(), framed.width(), area.left(), area.width()),
+         place(over.top(), over.height(), framed.height(), area.top(), area.height()));
 }
 
 int Data_S4::wideWidth() const
@@ -1114,6 +1119,12 @@ int Data_S4::wideWidth() const
             w += platform::gridunits::widthToPixels(model_->colWidth(c));
     const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
     w += m.left() + m.right() + 2 * view_->frameWidth() + 24;
+    // No wider than the editing window (the grid scrolls instead), never
+    // narrower than the window already is.
+    if (const QWidget* owner = shell_ ? shell_->window() : nullptr) {
+        const int frame = frameGeometry().width() - width();
+        w = std::max(std::min(w, owner->frameGeometry().width() - frame), width());
+    }
     const QScreen* screen = this->screen();
     return screen ? std::min(w, screen->availableGeometry().width()) : w;
 }

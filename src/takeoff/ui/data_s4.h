@@ -149,9 +149,11 @@ private:
     void showDbError(const QString& what, const platform::Error& e);
     QString cutFile() const;
     void restoreFloatingWindows();
-    // Centres the window over the editing window, kept on the screen.
+    // Centres the window over the editing window, inside it when it fits
+    // and always on the screen.
     void placeOverShell();
-    // The width of the wide (edit) layout: every shown column in view.
+    // The width of the wide (edit) layout: every shown column in view, as
+    // far as the editing window's width allows.
     int wideWidth() const;
 
     app::OpenProject& project_;

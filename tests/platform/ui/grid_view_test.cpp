@@ -294,6 +294,8 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
 
     // Double-click opens the editor; the drop-down reports its close.
     QSignalSpy closed(&view, &GridView::comboCloseUp);
+    const double width4 = model.colWidth(4);
+    model.setColWidth(4, 1); // narrower than its items
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, centre(4, 2));
     QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centre(4, 2));
     auto* cb = qobject_cast<QComboBox*>(view.editorWidget());
@@ -303,6 +305,9 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
     cb->showPopup();
     QAbstractItemView* list = cb->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // The list is as wide as its longest item, not cut to the cell.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    EXPECT_GT(list->width(), view.cellRect(4, 2).width());
     const QPoint item = list->visualRect(cb->model()->index(2, 0)).center();
     QTest::mouseMove(list->viewport(), item);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -312,6 +317,7 @@ TEST_F(GridFixture, MouseClicksChecksDropDownsAndWidthDrag)
     EXPECT_EQ(model.text(4, 2), QStringLiteral("外部"));
     EXPECT_EQ(model.comboIndex(4, 2), 2);
     key(Qt::Key_Escape);
+    model.setColWidth(4, width4);
 
     // Drag across cells selects a block, with start and end events.
     QSignalSpy started(&view, &GridView::blockSelectionStarted);
@@ -360,6 +366,9 @@ TEST_F(GridFixture, AListItemShortenedByTheScreenStaysShortened)
     cb->showPopup();
     QAbstractItemView* list = cb->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    // The list is as wide as its longest item, not cut to the cell.
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    EXPECT_GT(list->width(), view.cellRect(4, 2).width());
     const QPoint item = list->visualRect(cb->model()->index(2, 0)).center();
     QTest::mouseMove(list->viewport(), item);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -527,6 +536,92 @@ TEST_F(GridFixture, PermanentEditModeKeepsTheEditorOpen)
     EXPECT_EQ(model.text(1, 3), QStringLiteral("x"));
     EXPECT_TRUE(view.isEditing());
     EXPECT_EQ(model.activeRow(), 4);
+}
+
+TEST_F(GridFixture, AMoveInPermanentEditModeSelectsTheTextSoTypingReplacesIt)
+{
+    model.setEditModePermanent(true);
+    model.setText(1, 3, QStringLiteral("old"));
+    model.setText(1, 4, QStringLiteral("kept"));
+    view.moveActiveCell(1, 3);
+    ASSERT_TRUE(view.isEditing());
+    EXPECT_TRUE(view.editorAllSelected());
+    type(QStringLiteral("new"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(model.text(1, 3), QStringLiteral("new"));
+    // A cell the program fills while the editor waits for the first key
+    // (an automatic code) is replaced by that key too.
+    model.setText(1, 5, QString());
+    view.moveActiveCell(1, 5);
+    model.setText(1, 5, QStringLiteral("auto"));
+    EXPECT_EQ(view.editorText(), QStringLiteral("auto"));
+    type(QStringLiteral("9"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(model.text(1, 5), QStringLiteral("9"));
+    // A caret key first keeps the text and types at the caret.
+    key(Qt::Key_End);
+    type(QStringLiteral("+"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(model.text(1, 4), QStringLiteral("kept+"));
+}
+
+TEST_F(GridFixture, TabMovesBetweenCellsAndStaysInTheGrid)
+{
+    QLineEdit after;
+    after.show();
+    view.moveActiveCell(1, 5);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(model.activeCol(), 2);
+    EXPECT_EQ(focus(), &view);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(model.activeCol(), 1);
+    // From an open editor too, and past the last column onto the next row.
+    view.moveActiveCell(6, 5);
+    type(QStringLiteral("x"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(model.text(6, 5), QStringLiteral("x"));
+    EXPECT_EQ(model.activeCol(), 1);
+    EXPECT_EQ(model.activeRow(), 6);
+    // An editor that closes does not move the cell.
+    type(QStringLiteral("y"));
+    view.stopEdit();
+    EXPECT_EQ(model.activeCol(), 1);
+    EXPECT_EQ(model.activeRow(), 6);
+}
+
+TEST_F(GridFixture, RefusedKeysAreSignalledAndKeysTakenOverAreNot)
+{
+    QSignalSpy refused(&view, &GridView::keyRefused);
+    view.setKeyFilter(1, [](int code) { return (code >= '0' && code <= '9') ? 1 : 0; });
+    QObject::connect(&view, &GridView::keyPress, [](GridKeyEvent* e) {
+        if (e->code == 'z') {
+            e->code = 0;
+            e->refused = true;
+        } else if (e->code == 'y') {
+            e->code = 0; // taken over by the screen
+        }
+    });
+    struct Case {
+        int col;
+        const char* typed;
+        const char* stored;
+        int refusals;
+    } cases[] = {
+        {1, "a1b", "ab", 1}, // the column's filter
+        {1, "azy", "a", 1},  // refused by the handler; y taken over silently
+        {2, "1x", "1.0", 1}, // a number cell's character set
+        {5, "abcdefg", "abcdef", 1}, // six bytes
+        {1, "abc", "abc", 0},
+    };
+    int row = 10;
+    for (const Case& c : cases) {
+        refused.clear();
+        view.moveActiveCell(c.col, ++row);
+        type(QString::fromUtf8(c.typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(model.text(c.col, row), QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_EQ(refused.count(), c.refusals) << c.typed;
+    }
 }
 
 TEST(GridRendering, CellsLockColourAndFrozenSplit)
