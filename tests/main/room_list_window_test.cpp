@@ -133,6 +133,9 @@ TEST_P(RoomListWindowTest, EnterWalksTheInputCellsAndTypingIsFiltered)
     platform::GridModel& g = list->grid();
     platform::GridView& v = list->view();
     const int last = g.maxRows();
+    // The dimensions stand right-aligned like the numbers of the take-off.
+    for (int c = cX; c <= cSkirting; ++c)
+        EXPECT_EQ(g.style(c, 1).horizontal() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << c;
     // Interior, summarised by type: column 3 is locked, 形状 (9) takes no input.
     struct Case {
         int col, row;

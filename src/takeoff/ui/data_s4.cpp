@@ -328,6 +328,9 @@ void Data_S4::buildGrid()
     type.maxLength = 6;
     for (int c = cX; c <= cSkirting; ++c)
         model_->setCellType(CellRange::column(c), type);
+    // The dimensions are numbers (the skirting a number or a short code) and
+    // stand right-aligned, as in the take-off.
+    model_->setHAlign(CellRange::columns(cX, cSkirting), Qt::AlignRight);
 }
 
 bool Data_S4::editMode() const
