@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -204,6 +205,20 @@ QString madeOnceFile(const DatabaseDef& def, schema::DatabaseKind kind, const QB
         schema::buildDatabase(*c, def, kind);
     }
     // The last connection closed wrote the log into the file; it is whole.
+    // The copy is read by many test programs at once, read-only: in the
+    // rollback-journal mode they take shared locks only, where a database in
+    // write-ahead mode has its readers make and remove the shared-memory and
+    // log files, and one opening as the last one closes is told the database
+    // is locked.
+    {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(raw);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error("made-once test database: cannot leave the write-ahead mode of " + part.toStdString());
+    }
     if (!QFile::rename(part, file))
         throw std::runtime_error("made-once test database: cannot write " + file.toStdString());
     madeOnceStore().noteBuilt();
