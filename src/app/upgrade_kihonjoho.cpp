@@ -96,8 +96,10 @@ void KihonJoho_Upgrade(Connection& c)
     step(0, Create_JidoEnzanTbl);
     step(1, Add_MeishoMstServerCol);
     step(2, Add_DataTblCols);
-    // Outside the versions: the holder of the in-use mark and the password
+    // Outside the versions: the project-file path widened to hold 50
+    // characters of any kind, the holder of the in-use mark and the password
     // guards of the logins, whatever version the database has.
+    QuietSteps(c).alterColumn(kBasicInfo, kBasicInfo);
     Add_LoginHolderCols(c);
     Add_LoginPasswordCols(c);
 }

@@ -327,6 +327,8 @@ void StoreKihonPath(app::AppState& s, const QString& path)
 {
     if (!s.cnSystem)
         throw platform::Error(platform::err::CannotOpen, QStringLiteral("基本情報に接続できません"));
+    if (path.size() > kKihonPathChars)
+        throw platform::Error(platform::err::DataOverflow, QStringLiteral("ﾌｧｲﾙのﾊﾟｽは%1文字以下にして下さい。").arg(kKihonPathChars));
     s.cnSystem->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {platform::Value(path)});
 }
 

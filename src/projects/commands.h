@@ -63,8 +63,13 @@ bool drawingDelete(app::AppState& s, int kind, const QString& folder);
 
 // "基本情報": the project-file path kept in `基本情報.基本情報` of the
 // basic-information database, trimmed; empty without a row or on any error.
+// The path holds at most kKihonPathChars characters; the column is wide
+// enough for that many two-byte characters, so a path of that length is
+// always stored whole.
+constexpr int kKihonPathChars = 50;
 QString ReadKihonPath(app::AppState& s);
-// Stores the path in every row. Errors are thrown.
+// Stores the path in every row. Errors are thrown, a path longer than
+// kKihonPathChars among them (nothing is written then).
 void StoreKihonPath(app::AppState& s, const QString& path);
 
 // The master menu's "排他情報ｸﾘｱ": clears the record locks of the name master.

@@ -25,9 +25,15 @@ protected:
 
     // What a version-0 database lacks: the automatic formulas, the name
     // master's server, the register's newer columns, the holder of the
-    // in-use mark and the version column.
+    // in-use mark and the version column; its project-file path holds 50
+    // bytes only.
     static void dropVersionSteps(Connection& c, bool versionColumnToo)
     {
+        platform::db::ColumnDef path = *schema::systemDatabase(schema::kBasicInfoDatabase)
+                                            ->def.table(u"基本情報")
+                                            ->column(u"基本情報");
+        path.size = 50;
+        c.alterColumn(QStringLiteral("基本情報"), path);
         for (const char16_t* col : {u"使用端末", u"使用プロセス", u"空ﾊﾟｽﾜｰﾄﾞ許可", u"ﾊﾟｽﾜｰﾄﾞ誤り回数", u"ﾊﾟｽﾜｰﾄﾞ誤り時刻"})
             c.dropColumn(QStringLiteral("ログイン"), QString::fromUtf16(col));
         c.dropTable(QStringLiteral("自動演算式"));
@@ -51,8 +57,13 @@ TEST_P(KihonJohoUpgrade, OldDatabaseGetsEveryStepOnceAndTheNewLayout)
         ASSERT_FALSE(old->objectExists(QStringLiteral("usp_ログイン")));
     }
 
+    const QString path = QStringLiteral("/home/見積担当者/ドキュメント/見積データ/工事/TEV2/QZ/DATA"); // 40 characters, 58 bytes
+    EXPECT_ANY_THROW(old->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {Value(path)}));
+
     kyotu::KihonJoho_Upgrade(*old);
     EXPECT_EQ(catalogueShape(*old), catalogueShape(*fresh));
+    old->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {Value(path)});
+    EXPECT_EQ(old->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText(), path);
     EXPECT_EQ(version(*old).toInt(), kyotu::kKihonJohoVersion);
     EXPECT_TRUE(old->objectExists(QStringLiteral("usp_ログイン")));
     EXPECT_TRUE(old->primaryKeyExists(QStringLiteral("自動演算式")));

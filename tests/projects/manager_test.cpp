@@ -981,8 +981,13 @@ TEST_P(ManagerTest, BasicInformationPathIsCheckedAndStoredUnderItsLock)
     EXPECT_TRUE(d->isEnabled());
     EXPECT_EQ(lockCount("50"), 1);
     EXPECT_TRUE(d->Text1->text().isEmpty());
-    const QString data = root_->root() + QStringLiteral("/TEV2/QZ/DATA");
+    // The accepted path lies in a folder of a fixed, short length: the stored
+    // path holds 50 characters, whatever the length of the test's data root.
+    QTemporaryDir shortDir(QStringLiteral("/tmp/kXXXXXX"));
+    ASSERT_TRUE(shortDir.isValid());
+    const QString data = shortDir.path() + QStringLiteral("/TEV2/QZ/DATA");
     QDir().mkpath(data);
+    QDir().mkpath(root_->root() + QStringLiteral("/TEV2"));
     d->Text1->setText(root_->root() + QStringLiteral("/TEV2"));
     EXPECT_FALSE(d->Close_Click());
     d->Text1->setText(root_->root() + QStringLiteral("/nowhere"));
@@ -999,6 +1004,63 @@ TEST_P(ManagerTest, BasicInformationPathIsCheckedAndStoredUnderItsLock)
     EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText(), data);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(lockCount("50"), 0);
+}
+
+// Paths around the 50 characters the stored path holds, chosen in the folder
+// list: the box shows them whole; up to the limit (two-byte characters too)
+// they are stored whole, beyond it refused with a message and nothing written.
+TEST_P(ManagerTest, BasicInformationPathIsStoredWholeOrRefusedNeverCut)
+{
+    const QString before = QStringLiteral("/before/TEV2/QZ/DATA");
+    sys_->execute(QStringLiteral("INSERT INTO 基本情報 (キー, 基本情報) VALUES (0, ?)"), {Value(before)});
+    s_menu w(s_);
+    QTemporaryDir shortDir(QStringLiteral("/tmp/kXXXXXX")); // 12 characters, whatever TMPDIR is
+    ASSERT_TRUE(shortDir.isValid());
+    const QString tail = QStringLiteral("/TEV2/QZ/DATA");
+    struct Case {
+        int length; // characters of the whole path
+        char16_t fill;
+        bool stored;
+    };
+    const Case cases[] = {
+        {27, u'a', true},  {49, u'a', true},  {50, u'a', true},  {50, u'見', true}, // 74 Shift-JIS bytes
+        {51, u'a', false}, {51, u'見', false}, {200, u'a', false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.length << (k.fill == u'a' ? " a" : " kanji"));
+        const int fill = k.length - int(shortDir.path().size() + 1 + tail.size());
+        const QString path = shortDir.path() + QLatin1Char('/') + QString(fill, QChar(k.fill)) + tail;
+        ASSERT_EQ(path.size(), k.length);
+        ASSERT_TRUE(QDir().mkpath(path));
+        sys_->execute(QStringLiteral("UPDATE 基本情報 SET 基本情報 = ?"), {Value(before)});
+        messages_->clear();
+
+        QPointer<Frm_Kihon> d = Frm_Kihon::Open(s_, &w);
+        ASSERT_TRUE(d);
+        d->showFolder(QFileInfo(path).path());
+        ASSERT_EQ(d->Dir1->count(), 2); // ".." and DATA
+        d->Dir1->setCurrentRow(1);
+        EXPECT_EQ(d->Text1->text(), path); // never cut in the box
+        EXPECT_EQ(d->Close_Click(), k.stored);
+        const QString stored = sys_->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText();
+        if (k.stored) {
+            EXPECT_EQ(stored, path);
+            EXPECT_TRUE(messages_->calls().empty());
+        } else {
+            EXPECT_EQ(stored, before);
+            ASSERT_EQ(messages_->calls().size(), 1u);
+            EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("ﾌｧｲﾙのﾊﾟｽは50文字以下にして下さい。"));
+            EXPECT_EQ(messages_->calls()[0].title, QStringLiteral("確認"));
+            ASSERT_TRUE(d);
+            d->close();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(d);
+        EXPECT_EQ(lockCount("50"), 0);
+    }
+    // The logic refuses a longer path too, whoever calls it.
+    EXPECT_ANY_THROW(projects::StoreKihonPath(s_, shortDir.path() + QString(60, QLatin1Char('a')) + tail));
+    EXPECT_EQ(sys_->scalar(QStringLiteral("SELECT 基本情報 FROM 基本情報")).toDisplayText(), before);
 }
 
 TEST(FileCoverSave, ReplacesOnlyWhenAskedAndNeverLosesTheTarget)

@@ -6,13 +6,15 @@ namespace {
 
 TableDef basicInfo()
 {
-    // One row: the project-file path of the older versions, the server drive
+    // One row: the project-file path (at most 50 characters of any kind, so
+    // 100 Shift-JIS bytes; databases made with 50 bytes are widened at
+    // sign-in), the server drive
     // (the local path, ending in "\", of the folder that holds the share
     // TEV8SVQZ), the edition code (Null reads as 0) and the schema version of
     // this database.
     return Table(u"基本情報", u"server drive, edition code and schema version")
         .integer(u"キー").def(0)
-        .varchar(u"基本情報", 50)
+        .varchar(u"基本情報", 100)
         .varchar(u"ServerDrive", 255)
         .tinyint(u"基本情報Opt")
         .integer(u"DBVer")

@@ -216,7 +216,8 @@ Frm_Kihon::Frm_Kihon(app::AppState& s, QWidget* parent)
     auto* grid = new QGridLayout(this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(50);
+    // The length is checked on "閉じる": a folder chosen in the list would
+    // otherwise be cut to the box's length without a word.
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1 = new QListWidget(this);
@@ -320,6 +321,11 @@ bool Frm_Kihon::Close_Click()
     showFolder(path);
     if (!windowsForm(path).endsWith(QStringLiteral("\\TEV2\\QZ\\DATA"))) {
         platform::msgBox(QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\TEV2\\QZ\\DATA' にしてください"), platform::mb::OK, kKihonTitle);
+        return false;
+    }
+    if (path.size() > projects::kKihonPathChars) {
+        platform::msgBox(QStringLiteral("ﾌｧｲﾙのﾊﾟｽは%1文字以下にして下さい。").arg(projects::kKihonPathChars),
+                         platform::mb::OK, kKihonTitle);
         return false;
     }
     try {
