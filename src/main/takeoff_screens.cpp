@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "main/room_backups.h"
 #include "main/finishlist_screens.h"
+#include "finishlist/ui/data_b1shot.h"
 #include "finishlist/ui/list_host.h"
 #include "main/takeoff_recalc.h"
 #include "main/takeoff_steps.h"
@@ -222,6 +223,18 @@ public:
             return;
         }
         list->setOtherRoomMode();
+    }
+    // 仕上表 of a type room: the finish picker for the type take-off beside
+    // the screen, one per screen and gone with it; its double click gives
+    // the chosen finish to the screen's type room.
+    void showTypeFinishPicker(takeoff::ui::Data_D9& screen) override
+    {
+        auto* picker = screen.findChild<Data_B1Shot*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!picker) {
+            picker = new Data_B1Shot(screen.project(), &screen);
+            picker->setTypeTarget(&screen.typePasteTarget());
+        }
+        picker->Display(false, Data_B1Shot::TypeTakeoff);
     }
 
 private:

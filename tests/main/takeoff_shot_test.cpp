@@ -10,6 +10,7 @@
 #include "finishlist/columns.h"
 #include "finishlist/library_paste.h"
 #include "finishlist/ui/data_b1shot.h"
+#include "main/takeoff_screens.h"
 #include "platform/ui/drawingview.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/ui/data_d9.h"
@@ -387,6 +388,81 @@ TEST_P(TakeoffShotTest, FinishPickerForATypeTakeoffHasNoSetButtonsAndHonoursTheB
         EXPECT_EQ(room.grid.text(2, 1), QStringLiteral("7"));
     }
     EXPECT_TRUE(shell->close());
+}
+
+// A type room on the take-off: 参照 › 仕上表(ﾀｲﾌﾟ拾い) opens the finish
+// picker without its set buttons; a double click on a finish appends it
+// after the room's items (one line per finish-list line, the codes on the
+// first) wherever the cursor is, and the room is saved; a finish room
+// takes nothing; the picker goes with the screen.
+TEST_P(TakeoffShotTest, FinishPickerGivesATypeRoomTheFinishAsANewItemAndSavesIt)
+{
+    finishList();
+    // The further line of 004/5 with a unit carries its factor (the save checks it).
+    db_->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 変換係数 = '  1000' WHERE 枝番 = 2"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 部屋名称, "
+                                "最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ﾀｲﾌﾟ, ショットコード, 仕上区分ｺｰﾄﾞ, ＳＥＱＮＯ) "
+                                "VALUES ('D1', 5, 5, 5, ' 1', '  ', ' 101', '住戸', '  500', '  400', '  240', ' 60', ' ', 0, 0, 0)"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (区分, 連番Ｄ１, キー１, キー２, キー３, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, "
+                                "仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称, 増減式, ＳＥＱＮＯ, 単位) "
+                                "VALUES ('D9', 5, 5, 1, 1, 1, '003', 'W1', '003', 'W1', 'ｸﾛｽ', 'M', 1, 'C')"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    {
+        wiring::TakeoffScreens screens(nullptr, nullptr);
+        QPointer<Data_D9> d9 = wiring::openTypeRoom(*shell, shell->project(), &screens, 5);
+        ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+        ASSERT_EQ(d9->takeoffKind(), 2);
+        auto* item = d9->findChild<QAction*>(QStringLiteral("mnu_TypeSiageHyo"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        QPointer<Data_B1Shot> picker = d9->findChild<Data_B1Shot*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(picker.isNull());
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->typeFlag(), int(Data_B1Shot::TypeTakeoff));
+        for (QPushButton* b : picker->setButtons)
+            EXPECT_TRUE(b->isHidden());
+        item->trigger(); // shown again, not a second one
+        EXPECT_EQ(d9->findChildren<Data_B1Shot*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+
+        auto doubleClick = [&](int row) {
+            const QRect r = picker->SS_B1L->cellRect(finishlist::col::MatName, row);
+            ASSERT_FALSE(r.isEmpty());
+            QTest::mouseDClick(picker->SS_B1L->viewport(), Qt::LeftButton, {}, r.center());
+        };
+        // The cursor on the room's first item: the finish still goes after it.
+        d9->room().ss.setActiveCell(ss::Zogensiki, 1);
+        ASSERT_TRUE(choose(*picker, QStringLiteral("004")));
+        doubleClick(2); // the further line of 004/5 pastes the whole finish
+        EXPECT_EQ(lines(*d9), (QStringList{"3/W1=M|", "4/5=|"})) << boxes().toStdString();
+        const platform::GridModel& g = d9->room().ss;
+        EXPECT_EQ(g.text(ss::ZairyoName, 2), QStringLiteral("天井ﾎﾞｰﾄﾞ"));
+        EXPECT_EQ(g.text(ss::ZairyoName, 3), QStringLiteral("下地"));
+        EXPECT_TRUE(g.text(ss::BuiCode, 3).trimmed().isEmpty());
+        EXPECT_FALSE(d9->room().changed); // saved in place
+        QStringList stored;
+        for (auto rs = db_->query(QStringLiteral("SELECT 仕上部位ｺｰﾄﾞ, 仕上名称, 増減式 FROM O_仕上拾D9TYPE WHERE キー１ = 5 "
+                                                 "ORDER BY キー２, キー３"));
+             !rs->eof(); rs->moveNext())
+            stored << rs->value(0).toDisplayText().trimmed() + QLatin1Char('/') + rs->value(1).toDisplayText().trimmed() +
+                          QLatin1Char('=') + rs->value(2).toDisplayText().trimmed();
+        EXPECT_EQ(stored, (QStringList{"003/ｸﾛｽ=M", "004/天井ﾎﾞｰﾄﾞ=", "004/下地="}));
+
+        ASSERT_TRUE(choose(*picker, QStringLiteral("003")));
+        doubleClick(1);
+        EXPECT_EQ(lines(*d9), (QStringList{"3/W1=M|", "4/5=|", "3/7=|"}));
+
+        // A finish room takes nothing from the type picker.
+        const int before = int(lines(*d9).size());
+        d9->room().hiroiKbn = 1;
+        doubleClick(1);
+        EXPECT_EQ(int(lines(*d9).size()), before);
+        d9->room().hiroiKbn = 2;
+        EXPECT_TRUE(d9->close()) << boxes().toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(picker.isNull()); // gone with the screen
+    }
+    EXPECT_TRUE(shell->close()) << boxes().toStdString();
 }
 
 TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndClicksAndCopiesPastesAndClearsThroughItsMenu)

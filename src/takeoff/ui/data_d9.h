@@ -46,7 +46,7 @@ class QTimer;
 
 namespace app { class OpenProject; }
 namespace platform { class GridView; }
-namespace finishlist { class TakeoffPasteTarget; }
+namespace finishlist { class TakeoffPasteTarget; class TypePasteTarget; }
 class Data_S1New;
 namespace platform { class DrawingView; class GridView; }
 namespace takeoff::shot { struct Outline; }
@@ -70,6 +70,9 @@ public:
     virtual void showFinishList(Data_D9& screen) { (void)screen; }
     // 他部屋参照: the rooms of the open project for reference.
     virtual void showOtherRooms(Data_D9& screen) { (void)screen; }
+    // The finish picker of a type room (仕上表 of the type take-off): a
+    // double click gives the chosen finish to the screen's type room.
+    virtual void showTypeFinishPicker(Data_D9& screen) { (void)screen; }
     // True while the finish list is open in its edit mode.
     virtual bool finishListEditing(Data_D9& screen) { (void)screen; return false; }
     // The shell's commands the screen's 拾い menu runs, and the arrangement
@@ -246,6 +249,12 @@ public:
     Data_S1New* finishListWindow() const;
     // Where the finish-list windows paste a finish: the open room.
     finishlist::TakeoffPasteTarget& pasteTarget();
+    // Where the finish picker of a type room gives its finish: a type room
+    // open on the screen takes it as a new item after its items, with one
+    // line per line of the finish in the finish list, and is saved.
+    finishlist::TypePasteTarget& typePasteTarget();
+    // 仕上表(ﾀｲﾌﾟ拾い) of the 参照 menu (a type room only): the finish picker.
+    void openTypeFinishPicker();
     // 仕上一覧表選択 (and the button 一覧表選択): the standard-finish picker of
     // the finish overview table over the screen, for the open room's
     // category; refused while the finish list beside the screen is open.

@@ -364,6 +364,11 @@ void Data_D9::buildScreenMenus()
         if (links_)
             links_->showFinishList(*this);
     });
+    // A type room takes finishes from the finish picker too.
+    QAction* typeList = ref->addAction(QStringLiteral("仕上表(ﾀｲﾌﾟ拾い)"));
+    typeList->setObjectName(QStringLiteral("mnu_TypeSiageHyo"));
+    connect(typeList, &QAction::triggered, this, &Data_D9::openTypeFinishPicker);
+    connect(ref, &QMenu::aboutToShow, typeList, [this, typeList] { typeList->setVisible(room_.hiroiKbn == 2); });
     QAction* standard = ref->addAction(QStringLiteral("仕上一覧表選択"));
     standard->setObjectName(QStringLiteral("mnu_SiageTableSelect"));
     connect(standard, &QAction::triggered, this, [this] { openStandardFinishPicker(); });

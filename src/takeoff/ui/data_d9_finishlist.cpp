@@ -1,11 +1,14 @@
 // The finish list beside the take-off: 仕上表 (Data_S1New), the pastes of
-// the finish-list windows into the open room, the finish-list file and the
-// finish-code search opened from the screen's 参照 menu.
+// the finish-list windows into the open room, the finish picker of a type
+// room, the finish-list file and the finish-code search opened from the
+// screen's 参照 menu.
 #include "takeoff/ui/data_d9.h"
 
 #include "app/open_project.h"
 #include "common/sjis_text.h"
+#include "finishlist/codes.h"
 #include "finishlist/library_paste.h"
+#include "finishlist/takeoff_grid.h"
 #include "finishlist/ui/data_d9s1_sansyo.h"
 #include "finishlist/ui/data_d9s1view.h"
 #include "finishlist/ui/data_s1new.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/gridview.h"
 #include "takeoff/screen/save.h"
 #include "takeoff/screen/screen_layout.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 
 #include <QLayout>
@@ -25,15 +29,17 @@ namespace takeoff::ui {
 
 namespace {
 constexpr int kFinishListButton = 7; // 仕上表
-}
+namespace ss = takeoff::layout::ss;
+} // namespace
 
 // The take-off as the finish-list windows see it.
 class Data_D9::FinishListSide : public QObject,
                                 public finishlist::TakeoffPasteTarget,
                                 public finishlist::S1TakeoffSide,
-                                public finishlist::ui::StandardFinishTarget {
+                                public finishlist::ui::StandardFinishTarget,
+                                public finishlist::TypePasteTarget {
 public:
-    explicit FinishListSide(Data_D9& screen) : QObject(&screen), screen_(screen) {}
+    explicit FinishListSide(Data_D9& screen) : QObject(&screen), screen_(screen), typeGrid_(kTypeCols, 1) {}
 
     // ---- finishlist::TakeoffPasteTarget ----
     platform::GridModel& takeoffGrid() override { return screen_.room_.ss; }
@@ -84,8 +90,97 @@ public:
             screen_.DataS4_After(screen_.room_.hiroiKbn);
     }
 
+    // ---- finishlist::TypePasteTarget (the finish picker of a type room) ----
+    // A type room is open and the screen takes a paste.
+    bool roomChosen() const override { return screen_.room_.hiroiKbn == 2 && canPaste(); }
+    // The room's finish items, one row each (its first line: 1 part name,
+    // 2 finish code, 3 place, 4 material, 5 spec, 6 unit name, 7 part
+    // code), and one free row below them; the active row is the item of the
+    // item grid's active row.
+    platform::GridModel& typeFinishGrid() override
+    {
+        const platform::GridModel& g = screen_.room_.ss;
+        typeGrid_.clearAll();
+        items_ = 0;
+        int active = 0;
+        const int last = g.lastDataRow();
+        std::vector<int> heads;
+        for (int r = 1; r <= last; ++r)
+            if (itemHead(g, r))
+                heads.push_back(r);
+        typeGrid_.setMaxRows(int(heads.size()) + 1);
+        for (int r : heads) {
+            ++items_;
+            if (r <= g.activeRow())
+                active = items_;
+            const std::pair<int, int> cells[] = {{1, ss::BuiName},    {2, ss::SiageCode}, {3, ss::BasyoName}, {4, ss::ZairyoName},
+                                                 {5, ss::KikakuName}, {6, ss::Tani},      {7, ss::BuiCode}};
+            for (const auto& [to, from] : cells)
+                typeGrid_.setText(to, items_, g.text(from, r).trimmed());
+        }
+        typeGrid_.setActiveCell(1, std::max(1, active));
+        return typeGrid_;
+    }
+    // The rows the picker wrote below the room's items become new items at
+    // the end of the room's lines: one line per line of the finish in the
+    // finish list (only its codes when the list has none), without
+    // formulas; then the room is saved in place.
+    void UpdSpread_spdTypeFinish() override
+    {
+        platform::db::Connection* c = screen_.project_.project();
+        if (!c)
+            return;
+        platform::GridModel& g = screen_.room_.ss;
+        bool added = false;
+        for (int t = items_ + 1; t <= typeGrid_.maxRows(); ++t) {
+            const QString partShown = typeGrid_.text(7, t);
+            const QString finishShown = typeGrid_.text(2, t).trimmed();
+            if (partShown.trimmed().isEmpty() && finishShown.isEmpty())
+                continue;
+            const QString part = Edit_S1::StoredCode(partShown.trimmed(), 3);
+            const QString finish = finishShown.isEmpty() ? QString() : Edit_S1::StoredCode(finishShown, 10);
+            std::vector<finishlist::FinishLine> lines = finishlist::ReadFinish(*c, part, finish);
+            for (finishlist::FinishLine& l : lines)
+                l.specs.clear(); // a type item keeps one line per branch
+            const int row = g.lastDataRow() + 1;
+            const int n = std::max<int>(1, int(lines.size()));
+            if (g.maxRows() < row + n)
+                g.setMaxRows(row + n);
+            finishlist::WriteTakeoffLines(g, row, lines, [this](int kind, const QString& code) { return codeName(kind, code); },
+                                          finishlist::ListColours::fromSettings(), screen_.editionCode());
+            if (lines.empty()) {
+                g.setText(ss::Keisen, row, QStringLiteral("1"));
+                g.setRowTopBorder(row, platform::BorderLine{Qt::SolidLine, Qt::black});
+            }
+            g.setText(ss::BuiCode, row, Edit_S1::ShownCode(part));
+            g.setText(ss::BuiName, row, codeName(4, part));
+            g.setText(ss::SiageCode, row, Edit_S1::ShownCode(finish));
+            added = true;
+        }
+        if (!added)
+            return;
+        screen::SS_ColorSet(screen_.room_, screen_.colors_);
+        screen_.room_.changed = true;
+        screen_.saveInPlace();
+    }
+
 private:
+    static constexpr int kTypeCols = 7;
+    QString codeName(int kind, const QString& code) const
+    {
+        return screen_.codeNames_ ? screen_.codeNames_->name(kind, code) : QString();
+    }
+    // The first line of an item: it carries a part or finish code and is
+    // not a further spec line.
+    static bool itemHead(const platform::GridModel& g, int r)
+    {
+        return g.text(ss::Kikaku2, r).trimmed() != QStringLiteral("1")
+               && (!g.text(ss::BuiCode, r).trimmed().isEmpty() || !g.text(ss::SiageCode, r).trimmed().isEmpty());
+    }
+
     Data_D9& screen_;
+    platform::GridModel typeGrid_;
+    int items_ = 0; // rows of typeGrid_ that show the room's items
 };
 
 void Data_D9::connectFinishList()
@@ -106,6 +201,14 @@ void Data_D9::connectFinishList()
 }
 
 finishlist::TakeoffPasteTarget& Data_D9::pasteTarget() { return *finishListSide_; }
+
+finishlist::TypePasteTarget& Data_D9::typePasteTarget() { return *finishListSide_; }
+
+void Data_D9::openTypeFinishPicker()
+{
+    if (room_.hiroiKbn == 2 && links_)
+        links_->showTypeFinishPicker(*this);
+}
 
 Data_S1New* Data_D9::finishListWindow() const { return finishListWindow_; }
 
