@@ -109,6 +109,61 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
     return true;
 }
 
+// New numbers for rows found by their keys: each row of `rows` holds the key
+// values, then the new values, in the order of `keys` and `columns`. On a
+// database server a statement per row costs a round trip each, so the rows
+// go into a work table of the transaction and one joined update writes them;
+// the embedded database updates row by row, which costs it less than the
+// work table.
+void updateByKeys(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns,
+                  const std::vector<std::vector<Value>>& rows)
+{
+    if (rows.empty())
+        return;
+    if (db.backend() == platform::db::Backend::Sqlite) {
+        QStringList set, where;
+        for (const QString& c : columns)
+            set << c + QStringLiteral(" = ?");
+        for (const QString& k : keys)
+            where << k + QStringLiteral(" = ?");
+        const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                   .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        const auto nk = static_cast<size_t>(keys.size());
+        for (const auto& r : rows) {
+            Params p(r.begin() + static_cast<std::ptrdiff_t>(nk), r.end());
+            p.insert(p.end(), r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk));
+            db.execute(update, p);
+        }
+        return;
+    }
+    const QString work = QStringLiteral("WK_番号振り");
+    platform::db::TableDef def;
+    def.name = work;
+    QStringList names, on, set;
+    auto add = [&](const QString& name) {
+        platform::db::ColumnDef c;
+        c.name = name;
+        c.type = platform::db::SqlType::BigInt;
+        def.columns.push_back(c);
+        names << name;
+    };
+    for (int k = 0; k < keys.size(); ++k) {
+        add(QStringLiteral("k%1").arg(k));
+        on << QStringLiteral("a.%1 = w.k%2").arg(keys[k]).arg(k);
+    }
+    for (int n = 0; n < columns.size(); ++n) {
+        add(QStringLiteral("n%1").arg(n));
+        set << QStringLiteral("%1 = w.n%2").arg(columns[n]).arg(n);
+    }
+    if (db.tableExists(work))
+        db.dropTable(work);
+    db.createTable(def);
+    db.bulkInsert(work, names, rows);
+    db.execute(QStringLiteral("UPDATE a SET %1 FROM %2 a JOIN %3 w ON %4")
+                   .arg(set.join(QStringLiteral(", ")), table, work, on.join(QStringLiteral(" AND "))));
+    db.dropTable(work);
+}
+
 // SEQNO 1, 2, ... of an outline table in the order of `keys`; a row is
 // found again by the same keys.
 void renumberOutline(Connection& db, const QString& table, const QStringList& keys)
@@ -152,11 +207,11 @@ void renumberFinishList(Connection& db)
         first = false;
         part = p;
         finish = f;
-        rows.push_back({group, row, ++seq, rs->value(0)});
+        rows.push_back({rs->value(0), group, row, ++seq});
     }
     rs.reset();
-    for (const auto& r : rows)
-        db.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = ?, 枝番 = ?, SEQNO = ? WHERE キー１ = ?"), r);
+    updateByKeys(db, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")},
+                 {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, rows);
 }
 
 // Timber rooms and lines: 連番 per room, one 枝番 and SEQNO sequence over rooms and their lines.
@@ -171,17 +226,22 @@ void renumberTimber(Connection& db)
     for (; !rs->eof(); rs->moveNext())
         lines[key(rs->value(0))].push_back(key(rs->value(1)));
     rs.reset();
+    std::vector<std::vector<Value>> roomRows, lineRows;
+    roomRows.reserve(rooms.size());
     qint64 n = 0, roomNo = 0;
     for (qint64 room : rooms) {
         ++roomNo;
         ++n;
-        db.execute(QStringLiteral("UPDATE O_木材拾E1 SET 連番 = ?, 枝番 = ?, SEQNO = ? WHERE キー１ = ?"), {roomNo, n, n, room});
+        roomRows.push_back({room, roomNo, n, n});
         for (qint64 k2 : lines.value(room)) {
             ++n;
-            db.execute(QStringLiteral("UPDATE O_木材拾E9 SET 連番E1 = ?, 枝番 = ?, SEQNO = ? WHERE キー１ = ? AND キー２ = ?"),
-                       {roomNo, n, n, room, k2});
+            lineRows.push_back({room, k2, roomNo, n, n});
         }
     }
+    updateByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
+                 {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, roomRows);
+    updateByKeys(db, QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２")},
+                 {QStringLiteral("連番E1"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, lineRows);
 }
 
 // The rows of `from` copied into its print twin `to` (emptied first),
