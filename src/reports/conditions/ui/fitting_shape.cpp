@@ -62,7 +62,7 @@ void FittingShapePicture::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     if (shape_ < 1 || shape_ > 4)
         return;
-    // The fitting: A wide, B high, standing on the floor line.
+    // The fitting: A wide, B high, its foot on the floor line.
     const qreal left = 34, top = 26, w = width() - 70, h = height() - 56;
     const QRectF body(left, top, w, h);
     const qreal cw = w * 0.4, dh = h * 0.45; // the part C wide, D high
