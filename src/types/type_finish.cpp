@@ -52,10 +52,10 @@ int fillWidth(const QString& column, bool newItem)
         {QStringLiteral("ﾏｲﾅｽ仕上"), 10},        {QStringLiteral("場所名称"), 24},       {QStringLiteral("仕上名称"), 64},
         {QStringLiteral("規格名称"), 64},        {QStringLiteral("資料有無"), 1},        {QStringLiteral("単位"), 1},
         {QStringLiteral("集計ｺｰﾄﾞ"), 2},         {QStringLiteral("変換係数"), 3},        {QStringLiteral("メモ"), 3},
-        {QStringLiteral("自動演算"), 20},        {QStringLiteral("行計"), 20},           {QStringLiteral("計"), 20},
+        {QStringLiteral("自動演算"), 1},         {QStringLiteral("行計"), 20},           {QStringLiteral("計"), 20},
         {QStringLiteral("ﾏｲﾅｽ仕上計"), 20},      {QStringLiteral("増減式"), 54}};
     if (newItem) {
-        if (column == QLatin1String("変換係数"))
+        if (column == u"変換係数")
             return 6;
         static const QStringList emptyCols{QStringLiteral("メモ"), QStringLiteral("自動演算"), QStringLiteral("行計"),
                                            QStringLiteral("計"), QStringLiteral("増減式"), QStringLiteral("ﾏｲﾅｽ仕上計")};
@@ -86,13 +86,13 @@ Params lineParams(const TypeFinishLine& l, long long room, bool withSeq, bool ne
 {
     Params p;
     for (const QString& c : takeoff::screen::lineColumns()) {
-        if (c == QLatin1String("区分")) {
+        if (c == u"区分") {
             p.push_back(Value(QStringLiteral("D9")));
-        } else if (c == QLatin1String("連番Ｄ１") || c == QLatin1String("キー１")) {
+        } else if (c == u"連番Ｄ１" || c == u"キー１") {
             p.push_back(Value(room));
-        } else if (c == QLatin1String("連番Ｄ９")) {
+        } else if (c == u"連番Ｄ９") {
             p.push_back(Value(0));
-        } else if (c == QLatin1String("ＳＥＱＮＯ") || c == QLatin1String("ＳＥＱＮＯＳｕｂ")) {
+        } else if (c == u"ＳＥＱＮＯ" || c == u"ＳＥＱＮＯＳｕｂ") {
             const Value v = get(l, c);
             p.push_back(withSeq && !v.isEmpty() ? v : Value::null());
         } else if (integerColumn(c)) {

@@ -186,7 +186,7 @@ bool roomRowUsed(const RoomRow& r)
     for (int c = rClass; c <= rEditor; ++c)
         if (!blank(r[size_t(c)]))
             return true;
-    return !blank(r[rKey1]);
+    return !blank(r[rKey1]) || keyOf(r[rClassCode]) != 0;
 }
 
 int usedRoomRows(const std::vector<RoomRow>& rows)

@@ -23,6 +23,16 @@ namespace {
 
 const QString kMe = QStringLiteral("田中");
 
+RoomRow typed(const QString& no, const QString& ceiling = {}, const QString& skirting = {})
+{
+    RoomRow r;
+    r[rNo] = no;
+    r[rName] = QStringLiteral("室") + no;
+    r[rCeiling] = ceiling;
+    r[rSkirting] = skirting;
+    return r;
+}
+
 class TypeStoreTest : public testsupport::DbTest {
 protected:
     void SetUp() override
@@ -84,16 +94,6 @@ protected:
             r.emplace_back(row[rNo], row[rRenban].toLongLong());
         return r;
     }
-    static RoomRow typed(const QString& no, const QString& ceiling = {}, const QString& skirting = {})
-    {
-        RoomRow r;
-        r[rNo] = no;
-        r[rName] = QStringLiteral("室") + no;
-        r[rCeiling] = ceiling;
-        r[rSkirting] = skirting;
-        return r;
-    }
-
     std::unique_ptr<platform::db::Connection> db_;
 };
 
@@ -386,9 +386,10 @@ TEST_P(TypeStoreTest, DimensionCheckByTheRoomListScanner)
         line(1, 1, 1, QStringLiteral("001"), QStringLiteral("0000000001"), QString::fromUtf8(c.formula));
         const auto f = Chk_TypeHeyaSunpo(*db_, rows);
         EXPECT_EQ(!f, c.passes) << c.formula;
-        if (f)
+        if (f) {
             EXPECT_EQ(f->message, QStringLiteral("増減式に部屋寸法記号を使用しているため、") + QChar(13)
                                       + QStringLiteral("1行目の部屋寸法を入力してください。"));
+        }
     }
     // M is 0 when the ceiling is 0.1 and the skirting 150.
     const auto v = typeRoomValues(*db_, 1, QStringLiteral("0.1"), QStringLiteral("150"));

@@ -6,6 +6,7 @@
 #include "app/name_sources.h"
 #include "app/open_project.h"
 #include "common/settings_files.h"
+#include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "common/zoom.h"
 #include "platform/db/connection.h"
@@ -740,7 +741,7 @@ void frmTypeEstimationMain::Select_TypeRow(int row)
     selTypeRow_ = row;
     selTypeLink_ = keyOf(type_->text(8, row));
     DspSpread_spdTypeIn();
-    finish_->clearText(CellRange::all());
+    finish_->clearBlock(CellRange::rows(1, std::max(1, finish_->maxRows())));
     selRoomKey_ = 0;
     lblTypeIn_->setText(QStringLiteral("ﾀｲﾌﾟ内構成（") + type_->text(2, row).trimmed() + QStringLiteral("）"));
     lblFinish_->setText(QStringLiteral("ﾀｲﾌﾟ内仕上構成"));
@@ -763,7 +764,7 @@ void frmTypeEstimationMain::DspSpread_spdTypeIn()
     const bool was = filling_;
     filling_ = true;
     rooms_->setRedraw(false);
-    rooms_->clearText(CellRange::rows(1, std::max(1, rooms_->maxRows())));
+    rooms_->clearBlock(CellRange::rows(1, std::max(1, rooms_->maxRows())));
     rooms_->setMaxRows(int(rows.size()) + kSpareRows);
     for (int r = 1; r <= int(rows.size()); ++r)
         for (int c = 1; c <= RoomColCount; ++c)
@@ -802,7 +803,7 @@ void frmTypeEstimationMain::DspSpread_spdTypeFinish()
     const bool was = filling_;
     filling_ = true;
     finish_->setRedraw(false);
-    finish_->clearText(CellRange::rows(1, std::max(1, finish_->maxRows())));
+    finish_->clearBlock(CellRange::rows(1, std::max(1, finish_->maxRows())));
     finish_->setMaxRows(int(items.size()) + kSpareRows);
     finish_->setForeColor(CellRange::column(fCode), Qt::black);
     for (int r = 1; r <= int(items.size()); ++r) {
@@ -1227,7 +1228,7 @@ void frmTypeEstimationMain::Exec_EditMenu(int index, bool onRooms)
         case 3:
             if (!whole) {
                 cellCopy();
-                g.clearText(g.selection());
+                g.clearBlock(g.selection());
                 (onRooms ? m_Edit_SpdTypeIn : m_Edit_SpdTypeFinish) = true;
             } else if (onRooms) {
                 if (heldRoomRefused() || blankCheck())
