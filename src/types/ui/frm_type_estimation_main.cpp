@@ -122,6 +122,12 @@ frmTypeEstimationMain::frmTypeEstimationMain(app::OpenProject& project, QWidget*
     if (shell_)
         shell_->setEnabled(false);
     load(roomKey);
+    // A cut left by a program that ended before its paste comes back.
+    if (auto pending = takeoff::roomlist::readClipboard(cutFile()); pending && pending->cutPending && !pending->empty()) {
+        clip_ = *pending;
+        platform::msgBox(QStringLiteral("切り取りした部屋が貼り付けられていません。貼り付けで戻すことができます。"), mb::Information,
+                         windowTitle());
+    }
     try {
         locks_.upd_D1D9Lock(QStringLiteral("D3"), false);
         d3Held_ = true;
