@@ -166,6 +166,27 @@ TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
     EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}, {"102", 2}}));
     EXPECT_EQ(count(QStringLiteral("O_仕上拾D9TYPE")), 1);
 
+    // A cut is written to its file first: a screen that ended without its
+    // close (an abnormal end) gets it back the next time, and pastes it.
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::row(2));
+    types->Exec_EditMenu(3, true);
+    EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}}));
+    EXPECT_TRUE(types->roomClipboard().cutPending);
+    delete types.data();
+    messages_->clear();
+    shell->runCommand(shell::Cmd::TypeHiroi, true);
+    types = typeScreen(*shell);
+    ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("切り取りした部屋が貼り付けられていません。貼り付けで戻すことができます。"));
+    ASSERT_TRUE(types->roomClipboard().cutPending);
+    types->roomGrid().setActiveCell(1, 2);
+    types->roomGrid().setSelection(platform::CellRange::row(2));
+    types->Exec_EditMenu(7, true);
+    EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}, {"102", 2}}));
+    EXPECT_FALSE(types->roomClipboard().cutPending);
+
     // Back to 参照: "D1" given up. Another login's "D1" refuses 編集 by name,
     // and so does this login's own row left by an abnormal end.
     types->findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
