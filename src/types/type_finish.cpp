@@ -41,92 +41,130 @@ bool numeric(const QString& s)
     return ok;
 }
 
-// The blanks an empty text of a line column is written as.
-int fillWidth(const QString& column, bool newItem)
+// How each of the take-off screen's line columns is written.
+struct Plan {
+    enum Kind { Tag, Room, Zero, Seq, Int, Text };
+    std::vector<Kind> kind;
+    std::vector<int> fill, fillNew; // the blanks an empty text becomes (rebuild, copy / a new item)
+    QHash<QString, int> index;
+};
+
+const Plan& plan()
 {
-    static const QHash<QString, int> widths{
-        {QStringLiteral("仕上部位ｺｰﾄﾞ"), 3},     {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), 3}, {QStringLiteral("場所名称ｺｰﾄﾞ"), 3},
-        {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), 3}, {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), 3}, {QStringLiteral("振替科目"), 3},
-        {QStringLiteral("規格名称ｺｰﾄﾞ分類"), 3}, {QStringLiteral("規格名称ｺｰﾄﾞ規格"), 3}, {QStringLiteral("集計先部位ｺｰﾄﾞ"), 3},
-        {QStringLiteral("ﾏｲﾅｽ部位"), 3},         {QStringLiteral("仕上仕上ｺｰﾄﾞ"), 10},   {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), 10},
-        {QStringLiteral("ﾏｲﾅｽ仕上"), 10},        {QStringLiteral("場所名称"), 24},       {QStringLiteral("仕上名称"), 64},
-        {QStringLiteral("規格名称"), 64},        {QStringLiteral("資料有無"), 1},        {QStringLiteral("単位"), 1},
-        {QStringLiteral("集計ｺｰﾄﾞ"), 2},         {QStringLiteral("変換係数"), 3},        {QStringLiteral("メモ"), 3},
-        {QStringLiteral("自動演算"), 1},         {QStringLiteral("行計"), 20},           {QStringLiteral("計"), 20},
-        {QStringLiteral("ﾏｲﾅｽ仕上計"), 20},      {QStringLiteral("増減式"), 54}};
-    if (newItem) {
-        if (column == u"変換係数")
-            return 6;
-        static const QStringList emptyCols{QStringLiteral("メモ"), QStringLiteral("自動演算"), QStringLiteral("行計"),
-                                           QStringLiteral("計"), QStringLiteral("増減式"), QStringLiteral("ﾏｲﾅｽ仕上計")};
-        if (emptyCols.contains(column))
-            return 0;
-    }
-    return widths.value(column, -1);
+    static const Plan p = [] {
+        Plan r;
+        const QHash<QString, int> widths{
+            {QStringLiteral("仕上部位ｺｰﾄﾞ"), 3},     {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"), 3}, {QStringLiteral("場所名称ｺｰﾄﾞ"), 3},
+            {QStringLiteral("仕上名称ｺｰﾄﾞ科目"), 3}, {QStringLiteral("仕上名称ｺｰﾄﾞ材料"), 3}, {QStringLiteral("振替科目"), 3},
+            {QStringLiteral("規格名称ｺｰﾄﾞ分類"), 3}, {QStringLiteral("規格名称ｺｰﾄﾞ規格"), 3}, {QStringLiteral("集計先部位ｺｰﾄﾞ"), 3},
+            {QStringLiteral("ﾏｲﾅｽ部位"), 3},         {QStringLiteral("仕上仕上ｺｰﾄﾞ"), 10},   {QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), 10},
+            {QStringLiteral("ﾏｲﾅｽ仕上"), 10},        {QStringLiteral("場所名称"), 24},       {QStringLiteral("仕上名称"), 64},
+            {QStringLiteral("規格名称"), 64},        {QStringLiteral("資料有無"), 1},        {QStringLiteral("単位"), 1},
+            {QStringLiteral("集計ｺｰﾄﾞ"), 2},         {QStringLiteral("変換係数"), 3},        {QStringLiteral("メモ"), 3},
+            {QStringLiteral("自動演算"), 1},         {QStringLiteral("行計"), 20},           {QStringLiteral("計"), 20},
+            {QStringLiteral("ﾏｲﾅｽ仕上計"), 20},      {QStringLiteral("増減式"), 54}};
+        // A new item's formula and quantity texts stay empty.
+        const QStringList emptyNew{QStringLiteral("メモ"), QStringLiteral("自動演算"), QStringLiteral("行計"),
+                                   QStringLiteral("計"), QStringLiteral("増減式"), QStringLiteral("ﾏｲﾅｽ仕上計")};
+        const QStringList ints{QStringLiteral("枝番"), QStringLiteral("罫線指示"), QStringLiteral("合成ﾌﾗｸﾞ"),
+                               QStringLiteral("結合ﾌﾗｸﾞ"), QStringLiteral("キー２"), QStringLiteral("キー３")};
+        const QStringList& cols = takeoff::screen::lineColumns();
+        for (int i = 0; i < cols.size(); ++i) {
+            const QString& c = cols[i];
+            r.index.insert(c, i);
+            r.kind.push_back(c == u"区分"                              ? Plan::Tag
+                             : c == u"連番Ｄ１" || c == u"キー１"       ? Plan::Room
+                             : c == u"連番Ｄ９"                          ? Plan::Zero
+                             : c == u"ＳＥＱＮＯ" || c == u"ＳＥＱＮＯＳｕｂ" ? Plan::Seq
+                             : ints.contains(c)                           ? Plan::Int
+                                                                          : Plan::Text);
+            const int w = widths.value(c, 0);
+            r.fill.push_back(w);
+            r.fillNew.push_back(c == u"変換係数" ? 6 : emptyNew.contains(c) ? 0 : w);
+        }
+        return r;
+    }();
+    return p;
 }
 
-bool integerColumn(const QString& c)
+int ix(const char16_t* column)
 {
-    static const QStringList ints{QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"),
-                                  QStringLiteral("罫線指示"), QStringLiteral("合成ﾌﾗｸﾞ"), QStringLiteral("結合ﾌﾗｸﾞ"),
-                                  QStringLiteral("キー１"),   QStringLiteral("キー２"),   QStringLiteral("キー３")};
-    return ints.contains(c);
+    return plan().index.value(QString::fromUtf16(column), -1);
 }
 
-Value get(const TypeFinishLine& l, const QString& c)
+// The positions of the columns the saves set.
+struct Ix {
+    int eda = ix(u"枝番"), k2 = ix(u"キー２"), k3 = ix(u"キー３"), part = ix(u"仕上部位ｺｰﾄﾞ"), finish = ix(u"仕上仕上ｺｰﾄﾞ"),
+        listPart = ix(u"仕上ﾘｽﾄｺｰﾄﾞ部位"), listFinish = ix(u"仕上ﾘｽﾄｺｰﾄﾞ仕上"), locCode = ix(u"場所名称ｺｰﾄﾞ"),
+        locName = ix(u"場所名称"), matCls = ix(u"仕上名称ｺｰﾄﾞ科目"), matCode = ix(u"仕上名称ｺｰﾄﾞ材料"),
+        kamoku = ix(u"振替科目"), shiryo = ix(u"資料有無"), shukei = ix(u"集計ｺｰﾄﾞ"), matName = ix(u"仕上名称"),
+        specCls = ix(u"規格名称ｺｰﾄﾞ分類"), specCode = ix(u"規格名称ｺｰﾄﾞ規格"), specName = ix(u"規格名称"),
+        tani = ix(u"単位"), factor = ix(u"変換係数"), sumPart = ix(u"集計先部位ｺｰﾄﾞ"), border = ix(u"罫線指示"),
+        gousei = ix(u"合成ﾌﾗｸﾞ"), ketsugo = ix(u"結合ﾌﾗｸﾞ");
+    // The values a rebuilt item keeps line by line.
+    std::array<int, 10> kept{ix(u"メモ"),     ix(u"自動演算"), ix(u"増減式"),   ix(u"行計"),     ix(u"計"),
+                             ix(u"ＳＥＱＮＯ"), ix(u"ＳＥＱＮＯＳｕｂ"), ix(u"ﾏｲﾅｽ部位"), ix(u"ﾏｲﾅｽ仕上"), ix(u"ﾏｲﾅｽ仕上計")};
+};
+const Ix& cols()
 {
-    const auto it = l.find(c);
-    return it == l.end() ? Value::null() : it->second;
+    static const Ix i;
+    return i;
 }
 
-// One line in the order of the take-off screen's line columns: `区分` "D9",
-// `連番Ｄ１` and `キー１` the room, `連番Ｄ９` 0, texts with their blank
-// fill, numbers Null as 0; `SEQNO`/`SEQNOSub` only when `withSeq`.
+TypeFinishLine emptyLine() { return TypeFinishLine(size_t(plan().kind.size()), Value::null()); }
+
+// One line as written: `区分` "D9", `連番Ｄ１` and `キー１` the room,
+// `連番Ｄ９` 0, texts with their blank fill, numbers Null as 0;
+// `SEQNO`/`SEQNOSub` only when `withSeq`.
 Params lineParams(const TypeFinishLine& l, long long room, bool withSeq, bool newItem)
 {
+    const Plan& pl = plan();
     Params p;
-    for (const QString& c : takeoff::screen::lineColumns()) {
-        if (c == u"区分") {
-            p.push_back(Value(QStringLiteral("D9")));
-        } else if (c == u"連番Ｄ１" || c == u"キー１") {
-            p.push_back(Value(room));
-        } else if (c == u"連番Ｄ９") {
-            p.push_back(Value(0));
-        } else if (c == u"ＳＥＱＮＯ" || c == u"ＳＥＱＮＯＳｕｂ") {
-            const Value v = get(l, c);
-            p.push_back(withSeq && !v.isEmpty() ? v : Value::null());
-        } else if (integerColumn(c)) {
-            const Value v = get(l, c);
+    p.reserve(pl.kind.size());
+    for (size_t i = 0; i < pl.kind.size(); ++i) {
+        const Value& v = l[i];
+        switch (pl.kind[i]) {
+        case Plan::Tag: p.push_back(Value(QStringLiteral("D9"))); break;
+        case Plan::Room: p.push_back(Value(room)); break;
+        case Plan::Zero: p.push_back(Value(0)); break;
+        case Plan::Seq: p.push_back(withSeq && !v.isEmpty() ? v : Value::null()); break;
+        case Plan::Int:
             p.push_back(v.isNull() || v.isEmpty() ? Value(0) : Value(static_cast<long long>(v.toDouble())));
-        } else {
-            const QString t = text(get(l, c));
-            const int w = fillWidth(c, newItem);
-            p.push_back(Value(t.isEmpty() && w > 0 ? QString(w, QLatin1Char(' ')) : t));
+            break;
+        case Plan::Text: {
+            const QString t = text(v);
+            const int w = newItem ? pl.fillNew[i] : pl.fill[i];
+            p.push_back(t.isEmpty() && w > 0 ? Value(QString(w, QLatin1Char(' '))) : Value(t));
+            break;
+        }
         }
     }
     return p;
 }
 
-TypeFinishLine rowMap(const platform::db::Recordset& rs)
-{
-    TypeFinishLine m;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        m.emplace(rs.field(i).name, rs.value(i));
-    return m;
-}
-
-std::vector<TypeFinishLine> roomLines(Connection& c, long long room)
+// The lines of a room (or of its items) in item, line order, by column position.
+std::vector<TypeFinishLine> roomLines(Connection& c, long long room, const QString& more = {}, const Params& moreParams = {})
 {
     std::vector<TypeFinishLine> out;
-    auto rs = c.query(QStringLiteral("SELECT * FROM O_仕上拾D9TYPE WHERE キー１ = ? ORDER BY キー２, キー３"), {Value(room)});
-    for (; !rs->eof(); rs->moveNext())
-        out.push_back(rowMap(*rs));
+    Params p{Value(room)};
+    p.insert(p.end(), moreParams.begin(), moreParams.end());
+    auto rs = c.query(QStringLiteral("SELECT %1 FROM O_仕上拾D9TYPE WHERE キー１ = ?%2 ORDER BY キー２, キー３")
+                          .arg(takeoff::screen::lineColumns().join(QStringLiteral(", ")), more),
+                      p);
+    const int n = rs->fieldCount();
+    for (; !rs->eof(); rs->moveNext()) {
+        TypeFinishLine l;
+        l.reserve(size_t(n));
+        for (int i = 0; i < n; ++i)
+            l.push_back(rs->value(i));
+        out.push_back(std::move(l));
+    }
     return out;
 }
 
 long long k2(const TypeFinishLine& l)
 {
-    const Value v = get(l, QStringLiteral("キー２"));
+    const Value& v = l[size_t(cols().k2)];
     return v.isNull() || v.isEmpty() ? 0 : static_cast<long long>(v.toDouble());
 }
 
@@ -139,29 +177,69 @@ void writeLines(Connection& c, const std::vector<Params>& recs)
 // The finish list's data of a line taken into `l` (rebuild and new items).
 void takeListLine(TypeFinishLine& l, const finishlist::FinishLine& f)
 {
-    auto set = [&](const char* c, const QString& v) { l[QString::fromUtf8(c)] = Value(v); };
-    set("仕上ﾘｽﾄｺｰﾄﾞ部位", f.listPart);
-    set("仕上ﾘｽﾄｺｰﾄﾞ仕上", f.listFinish);
-    set("場所名称ｺｰﾄﾞ", f.locCode);
-    set("場所名称", f.locName);
-    set("仕上名称ｺｰﾄﾞ科目", f.matCls);
-    set("仕上名称ｺｰﾄﾞ材料", f.matCode);
-    set("振替科目", f.kamoku);
-    set("資料有無", f.shiryo);
-    set("集計ｺｰﾄﾞ", f.shukei);
-    set("仕上名称", f.matName);
-    set("規格名称ｺｰﾄﾞ分類", f.specCls);
-    set("規格名称ｺｰﾄﾞ規格", f.specCode);
-    set("規格名称", f.specName);
-    set("単位", f.tani);
-    set("変換係数", f.factor);
-    set("集計先部位ｺｰﾄﾞ", f.sumPart);
-    l[QStringLiteral("罫線指示")] = Value(f.border);
-    l[QStringLiteral("合成ﾌﾗｸﾞ")] = Value(f.gousei.trimmed().toInt());
-    l[QStringLiteral("結合ﾌﾗｸﾞ")] = Value(f.ketsugo.trimmed().toInt());
+    const Ix& x = cols();
+    const std::pair<int, const QString*> texts[] = {
+        {x.listPart, &f.listPart}, {x.listFinish, &f.listFinish}, {x.locCode, &f.locCode}, {x.locName, &f.locName},
+        {x.matCls, &f.matCls},     {x.matCode, &f.matCode},       {x.kamoku, &f.kamoku},   {x.shiryo, &f.shiryo},
+        {x.shukei, &f.shukei},     {x.matName, &f.matName},       {x.specCls, &f.specCls}, {x.specCode, &f.specCode},
+        {x.specName, &f.specName}, {x.tani, &f.tani},             {x.factor, &f.factor},   {x.sumPart, &f.sumPart}};
+    for (const auto& [i, t] : texts)
+        l[size_t(i)] = Value(*t);
+    l[size_t(x.border)] = Value(f.border);
+    l[size_t(x.gousei)] = Value(f.gousei.trimmed().toInt());
+    l[size_t(x.ketsugo)] = Value(f.ketsugo.trimmed().toInt());
 }
 
-const char* const kKept[] = {"メモ", "自動演算", "増減式", "行計", "計", "ＳＥＱＮＯ", "ＳＥＱＮＯＳｕｂ", "ﾏｲﾅｽ部位", "ﾏｲﾅｽ仕上", "ﾏｲﾅｽ仕上計"};
+// The finish list's lines of the parts in `parts`, by part and finish
+// code, in 枝番 order: one read for a whole save.
+QHash<QString, std::vector<finishlist::FinishLine>> listLines(Connection& c, const QStringList& parts)
+{
+    QHash<QString, std::vector<finishlist::FinishLine>> out;
+    if (parts.isEmpty())
+        return out;
+    QStringList marks;
+    Params p;
+    for (const QString& part : parts) {
+        marks << QStringLiteral("?");
+        p.push_back(Value(part));
+    }
+    auto rs = c.query(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, "
+                                     "場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
+                                     "規格名称, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 単位, 変換係数, 集計先部位ｺｰﾄﾞ, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ, "
+                                     "罫線指示 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ IN (%1) "
+                                     "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番")
+                          .arg(marks.join(QStringLiteral(", "))),
+                      p);
+    for (; !rs->eof(); rs->moveNext()) {
+        int i = 0;
+        const auto next = [&] { return text(rs->value(i++)); };
+        const QString part = next(), finish = next();
+        finishlist::FinishLine l;
+        l.edaban = int(rs->value(i++).toInt());
+        l.listPart = next();
+        l.listFinish = next();
+        l.locCode = next();
+        l.locName = next();
+        l.matCls = next();
+        l.matCode = next();
+        l.matName = next();
+        l.specCls = next();
+        l.specCode = next();
+        l.specName = next();
+        l.kamoku = next();
+        l.shiryo = next();
+        l.shukei = next();
+        l.tani = next();
+        l.factor = next();
+        l.sumPart = next();
+        l.gousei = next();
+        l.ketsugo = next();
+        const Value b = rs->value(i++);
+        l.border = b.isNull() || b.isEmpty() ? 0 : int(b.toInt());
+        out[part + QChar(0x1f) + finish].push_back(std::move(l));
+    }
+    return out;
+}
 
 // Renumbers the lines as read (items 1, 2, … in order) into `recs`,
 // with the copied items before `beforeKey2` (0: after the last).
@@ -177,7 +255,7 @@ void renumbered(const std::vector<TypeFinishLine>& lines, long long room, long l
                 prev = k2(l);
                 ++c;
             }
-            l[QStringLiteral("キー２")] = Value(c);
+            l[size_t(cols().k2)] = Value(c);
             recs.push_back(lineParams(l, room, false, false));
         }
         inserted = true;
@@ -190,7 +268,7 @@ void renumbered(const std::vector<TypeFinishLine>& lines, long long room, long l
             prev = k2(l);
             ++c;
         }
-        l[QStringLiteral("キー２")] = Value(c);
+        l[size_t(cols().k2)] = Value(c);
         recs.push_back(lineParams(l, room, false, false));
     }
     if (!inserted)
@@ -290,6 +368,13 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
         while (last > 0 && blank(rows[size_t(last - 1)][fPartKey]) && blank(rows[size_t(last - 1)][fCode])
                && blank(rows[size_t(last - 1)][fKey2]))
             --last;
+        QStringList parts;
+        for (int i = 0; i < last; ++i) {
+            const QString part = partLookup(rows[size_t(i)][fPartKey]);
+            if (!parts.contains(part))
+                parts << part;
+        }
+        const auto listed = listLines(db_, parts);
         long long e = 1;
         for (int i = 0; i < last; ++i) {
             const FinishRow& row = rows[size_t(i)];
@@ -297,7 +382,9 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
             const QString finish = finishLookup(row[fCode]);
             if (blank(part) && finish.trimmed().isEmpty())
                 continue;
-            const std::vector<finishlist::FinishLine> list = finishlist::ReadFinish(db_, part, finish);
+            static const std::vector<finishlist::FinishLine> none;
+            const auto found = finish.isEmpty() ? listed.cend() : listed.constFind(part + QChar(0x1f) + finish);
+            const std::vector<finishlist::FinishLine>& list = found == listed.cend() ? none : *found;
             const int R = int(list.size());
             std::vector<const TypeFinishLine*> run;
             if (numeric(row[fKey1])) {
@@ -310,28 +397,29 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
             const bool stored = !run.empty();
             const int n = int(run.size());
             const int m = stored ? std::max(n, R) : std::max(1, R);
+            const Ix& x = cols();
             for (int j = 1; j <= m; ++j) {
-                TypeFinishLine l;
-                l[QStringLiteral("枝番")] = Value(stored || R == 0 ? j : list[size_t(j - 1)].edaban);
-                l[QStringLiteral("キー２")] = Value(e);
-                l[QStringLiteral("キー３")] = Value(stored || R == 0 ? j : list[size_t(j - 1)].edaban);
-                l[QStringLiteral("仕上部位ｺｰﾄﾞ")] = Value(part);
-                l[QStringLiteral("仕上仕上ｺｰﾄﾞ")] = Value(finish);
+                TypeFinishLine l = emptyLine();
+                const int key3 = stored || R == 0 ? j : list[size_t(j - 1)].edaban;
+                l[size_t(x.eda)] = Value(key3);
+                l[size_t(x.k2)] = Value(e);
+                l[size_t(x.k3)] = Value(key3);
+                l[size_t(x.part)] = Value(part);
+                l[size_t(x.finish)] = Value(finish);
                 if (j <= n)
-                    for (const char* c : kKept)
-                        l[QString::fromUtf8(c)] = get(*run[size_t(j - 1)], QString::fromUtf8(c));
+                    for (int k : x.kept)
+                        l[size_t(k)] = (*run[size_t(j - 1)])[size_t(k)];
                 if (j <= R) {
                     takeListLine(l, list[size_t(j - 1)]);
                 } else {
                     if (R == 0 && j == 1) {
-                        l[QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位")] = Value(part);
-                        l[QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上")] = Value(finish);
-                        l[QStringLiteral("罫線指示")] = Value(1);
+                        l[size_t(x.listPart)] = Value(part);
+                        l[size_t(x.listFinish)] = Value(finish);
+                        l[size_t(x.border)] = Value(1);
                     }
-                    l[QStringLiteral("変換係数")] = Value(QString(6, QLatin1Char(' ')));
+                    l[size_t(x.factor)] = Value(QString(6, QLatin1Char(' ')));
                 }
-                Params p = lineParams(l, K, stored, !stored);
-                recs.push_back(std::move(p));
+                recs.push_back(lineParams(l, K, stored, !stored));
             }
             ++e;
         }
@@ -358,12 +446,9 @@ void TypeFinishStore::deleteItems(long long K, const std::vector<long long>& ite
 TypeFinishCopy TypeFinishStore::copy(long long K, const std::vector<long long>& itemKeys) const
 {
     TypeFinishCopy out;
-    for (long long k : itemKeys) {
-        auto rs = db_.query(QStringLiteral("SELECT * FROM O_仕上拾D9TYPE WHERE キー１ = ? AND キー２ = ? ORDER BY キー３"),
-                            {Value(K), Value(k)});
-        for (; !rs->eof(); rs->moveNext())
-            out.push_back(rowMap(*rs));
-    }
+    for (long long k : itemKeys)
+        for (TypeFinishLine& l : roomLines(db_, K, QStringLiteral(" AND キー２ = ?"), {Value(k)}))
+            out.push_back(std::move(l));
     return out;
 }
 

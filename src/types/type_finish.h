@@ -17,7 +17,6 @@
 #include <QString>
 #include <array>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace platform::db { class Connection; }
@@ -55,8 +54,9 @@ struct FinishItem {
 std::vector<FinishItem> loadFinishItems(platform::db::Connection& c, long long roomKey,
                                         const QMap<QString, QString>& parts, const UnitNames& units);
 
-// A copied line (`TypeFinishCopyBuf`): the stored row by column.
-using TypeFinishLine = std::map<QString, platform::Value>;
+// A copied line (`TypeFinishCopyBuf`): the stored values in the order of
+// the take-off screen's line columns (`takeoff::screen::lineColumns`).
+using TypeFinishLine = std::vector<platform::Value>;
 using TypeFinishCopy = std::vector<TypeFinishLine>;
 
 class TypeFinishStore {
