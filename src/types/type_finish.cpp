@@ -356,13 +356,31 @@ std::vector<FinishItem> loadFinishItems(Connection& c, long long roomKey, const 
 void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
 {
     platform::db::inLockedTransaction(db_, kLines, [&] {
-        const std::vector<TypeFinishLine> kept = roomLines(db_, K);
+        // The kept values of the stored lines: runs by item key, each used once.
+        const Ix& x = cols();
+        std::vector<std::array<Value, 10>> kept;
+        std::map<long long, std::vector<const std::array<Value, 10>*>> runs;
+        {
+            QStringList keptCols{QStringLiteral("キー２")};
+            for (int k : x.kept)
+                keptCols << takeoff::screen::lineColumns()[k];
+            auto rs = db_.query(QStringLiteral("SELECT %1 FROM O_仕上拾D9TYPE WHERE キー１ = ? ORDER BY キー２, キー３")
+                                    .arg(keptCols.join(QStringLiteral(", "))),
+                                {Value(K)});
+            std::vector<long long> keys;
+            for (; !rs->eof(); rs->moveNext()) {
+                std::array<Value, 10> v;
+                for (int i = 0; i < 10; ++i)
+                    v[size_t(i)] = rs->value(i + 1);
+                kept.push_back(std::move(v));
+                const Value k = rs->value(0);
+                keys.push_back(k.isNull() || k.isEmpty() ? 0 : static_cast<long long>(k.toDouble()));
+            }
+            for (size_t i = 0; i < kept.size(); ++i)
+                runs[keys[i]].push_back(&kept[i]);
+        }
         if (!kept.empty())
             db_.execute(QStringLiteral("DELETE FROM O_仕上拾D9TYPE WHERE キー１ = ?"), {Value(K)});
-        // The runs of kept lines by item key, each used once.
-        std::map<long long, std::vector<const TypeFinishLine*>> runs;
-        for (const TypeFinishLine& l : kept)
-            runs[k2(l)].push_back(&l);
         std::vector<Params> recs;
         int last = int(rows.size());
         while (last > 0 && blank(rows[size_t(last - 1)][fPartKey]) && blank(rows[size_t(last - 1)][fCode])
@@ -386,7 +404,7 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
             const auto found = finish.isEmpty() ? listed.cend() : listed.constFind(part + QChar(0x1f) + finish);
             const std::vector<finishlist::FinishLine>& list = found == listed.cend() ? none : *found;
             const int R = int(list.size());
-            std::vector<const TypeFinishLine*> run;
+            std::vector<const std::array<Value, 10>*> run;
             if (numeric(row[fKey1])) {
                 const auto it = runs.find(keyOf(row[fKey2]));
                 if (it != runs.end()) {
@@ -397,7 +415,6 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
             const bool stored = !run.empty();
             const int n = int(run.size());
             const int m = stored ? std::max(n, R) : std::max(1, R);
-            const Ix& x = cols();
             for (int j = 1; j <= m; ++j) {
                 TypeFinishLine l = emptyLine();
                 const int key3 = stored || R == 0 ? j : list[size_t(j - 1)].edaban;
@@ -407,8 +424,8 @@ void TypeFinishStore::save(long long K, const std::vector<FinishRow>& rows)
                 l[size_t(x.part)] = Value(part);
                 l[size_t(x.finish)] = Value(finish);
                 if (j <= n)
-                    for (int k : x.kept)
-                        l[size_t(k)] = (*run[size_t(j - 1)])[size_t(k)];
+                    for (size_t k = 0; k < x.kept.size(); ++k)
+                        l[size_t(x.kept[k])] = (*run[size_t(j - 1)])[k];
                 if (j <= R) {
                     takeListLine(l, list[size_t(j - 1)]);
                 } else {
