@@ -18,6 +18,7 @@
 // Each has a _Postgres twin. After the runs the program prints each
 // operation's ratio to its bare one.
 #include "bench_pg.h"
+#include "bench_times.h"
 #include "app/schema/finishlist_tables.h"
 #include "app/schema/outline_tables.h"
 #include "app/schema/takeoff_tables.h"
@@ -44,7 +45,6 @@ using platform::db::ConnectionSettings;
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
-std::map<std::string, double> g_ms;
 int g_seq = 0;
 
 constexpr int kItems = 200, kLinesPerItem = 3, kRooms = 100;
@@ -119,6 +119,30 @@ bool skipWithoutPg(benchmark::State& state, Backend backend)
     return false;
 }
 
+// Every value of every row read, as the grids read them.
+long long readAll(platform::db::Recordset& rs)
+{
+    long long n = 0;
+    for (; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            n += rs.value(i).isNull() ? 0 : 1;
+    return n;
+}
+
+// The rows put into a grid of their columns with 50 spare rows, as the screen does.
+template <class Row> int fillGrid(const std::vector<Row>& rows)
+{
+    const int cols = int(std::tuple_size_v<Row>) - 1;
+    platform::GridModel g(cols, 50);
+    g.setRedraw(false);
+    g.setMaxRows(int(rows.size()) + 50);
+    for (int r = 1; r <= int(rows.size()); ++r)
+        for (int c = 1; c <= cols; ++c)
+            g.setText(c, r, rows[size_t(r - 1)][size_t(c)]);
+    g.setRedraw(true);
+    return g.maxRows();
+}
+
 const QMap<QString, QString> kParts{{QStringLiteral("  1"), QStringLiteral("床")}};
 const UnitNames kUnits = [](const QString& c) { return c == u"1" ? QStringLiteral("m2") : QString(); };
 
@@ -128,15 +152,10 @@ void fill(benchmark::State& state, Backend backend)
         return;
     Project p(backend);
     for (auto _ : state) {
-        platform::GridModel g(FinishColCount, 50);
-        const auto items = loadFinishItems(*p.db, 1, kParts, kUnits);
-        g.setRedraw(false);
-        g.setMaxRows(int(items.size()) + 50);
-        for (int r = 1; r <= int(items.size()); ++r)
-            for (int c = 1; c <= FinishColCount; ++c)
-                g.setText(c, r, items[size_t(r - 1)].row[size_t(c)]);
-        g.setRedraw(true);
-        benchmark::DoNotOptimize(g.maxRows());
+        std::vector<FinishRow> rows;
+        for (FinishItem& it : loadFinishItems(*p.db, 1, kParts, kUnits))
+            rows.push_back(std::move(it.row));
+        benchmark::DoNotOptimize(fillGrid(rows));
     }
 }
 
@@ -151,11 +170,7 @@ void fillBare(benchmark::State& state, Backend backend)
                                              "ON D.仕上部位ｺｰﾄﾞ = B.仕上表部位ｺｰﾄﾞ AND D.仕上仕上ｺｰﾄﾞ = B.仕上表仕上ｺｰﾄﾞ AND B.枝番 = 1 "
                                              "WHERE D.キー１ = ? AND D.キー３ = 1 ORDER BY D.キー１, D.キー２"),
                               {Value(1)});
-        long long n = 0;
-        for (; !rs->eof(); rs->moveNext())
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                n += rs->value(i).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(readAll(*rs));
     }
 }
 
@@ -205,15 +220,7 @@ void roomsLoad(benchmark::State& state, Backend backend)
         return;
     Project p(backend);
     for (auto _ : state) {
-        platform::GridModel g(RoomColCount, 50);
-        const auto rows = loadRooms(*p.db, 10, {});
-        g.setRedraw(false);
-        g.setMaxRows(int(rows.size()) + 50);
-        for (int r = 1; r <= int(rows.size()); ++r)
-            for (int c = 1; c <= RoomColCount; ++c)
-                g.setText(c, r, rows[size_t(r - 1)][size_t(c)]);
-        g.setRedraw(true);
-        benchmark::DoNotOptimize(g.maxRows());
+        benchmark::DoNotOptimize(fillGrid(loadRooms(*p.db, 10, {})));
     }
 }
 
@@ -226,11 +233,7 @@ void roomsLoadBare(benchmark::State& state, Backend backend)
         auto rs = p.db->query(QStringLiteral("SELECT D.* FROM O_仕上TYPEﾘﾝｸ L INNER JOIN O_仕上拾D1TYPE D ON L.仕上ﾘﾝｸｷｰ = D.キー１ "
                                              "WHERE L.ﾀｲﾌﾟﾘﾝｸｷｰ = ? ORDER BY D.キー２"),
                               {Value(10)});
-        long long n = 0;
-        for (; !rs->eof(); rs->moveNext())
-            for (int i = 0; i < rs->fieldCount(); ++i)
-                n += rs->value(i).isNull() ? 0 : 1;
-        benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(readAll(*rs));
     }
 }
 
@@ -247,18 +250,6 @@ TYPE_BENCH(BM_TypeFinish_Save_Bare, saveBare);
 TYPE_BENCH(BM_TypeRooms_Load, roomsLoad);
 TYPE_BENCH(BM_TypeRooms_Load_Bare, roomsLoadBare);
 
-// Collects the mean real time of every run for the ratios.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                g_ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -269,11 +260,12 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_dir = &dir;
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [](const std::string& a, const std::string& b) {
-        if (g_ms.count(a) && g_ms.count(b) && g_ms[b] > 0)
-            std::printf("%s / %s = %.2f\n", a.c_str(), b.c_str(), g_ms[a] / g_ms[b]);
+    auto& ms = reporter.times;
+    auto ratio = [&ms](const std::string& a, const std::string& b) {
+        if (ms.count(a) && ms.count(b) && ms[b] > 0)
+            std::printf("%s / %s = %.2f\n", a.c_str(), b.c_str(), ms[a] / ms[b]);
     };
     for (const char* suffix : {"", "_Postgres"}) {
         const std::string s = suffix;

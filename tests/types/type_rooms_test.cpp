@@ -275,6 +275,17 @@ TEST_P(TypeStoreTest, AFailingWriteChangesNothing)
 {
     room(1, 10, 1, QStringLiteral("101"));
     TypeRoomStore store(*db_, kMe);
+    // Mid-paste: the rooms after the place are moved and the room written,
+    // then its memory formulas cannot be.
+    db_->execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計) VALUES (1, 1, 1, 'G', 'A', 0)"));
+    Clipboard clip = store.copy({1});
+    db_->dropTable(QStringLiteral("ﾒﾓﾘ式物件"));
+    EXPECT_THROW(store.paste({QStringLiteral("5"), 10}, clip, 1, false), platform::Error);
+    EXPECT_FALSE(db_->inTransaction());
+    EXPECT_EQ(order(10), (std::vector<std::pair<QString, long long>>{{"101", 1}}));
+    EXPECT_EQ(count(QStringLiteral("O_仕上TYPEﾘﾝｸ")), 1);
+    // Mid-save: the stored room is updated and the new one inserted, then
+    // its shape row cannot be.
     std::vector<RoomRow> rows = loadRooms(*db_, 10, {});
     rows[0][rName] = QStringLiteral("変更");
     rows.push_back(typed("102"));
