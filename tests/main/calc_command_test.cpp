@@ -206,6 +206,7 @@ TEST_P(CalcCommandTest, TypeRoomsAreCalculatedOnceEach)
 {
     {
         auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'")); // summaries by type
         c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 5', '  4', 10)"));
         for (const auto& [key, no, count] : {std::tuple{7, " 101", "  1"}, {8, " 102", "  2"}}) {
             c->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, "

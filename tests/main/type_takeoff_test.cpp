@@ -266,6 +266,7 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     auto* view = shell->findChild<frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isReference());
+    EXPECT_FALSE(view->findChild<QAbstractButton*>(QStringLiteral("CmdTypeFinish"))->isEnabled());
     EXPECT_EQ(view->typeGrid().maxRows(), 2);
     EXPECT_EQ(view->roomGrid().text(types::rNo, 1), QStringLiteral("101"));
     EXPECT_EQ(view->roomGrid().text(types::rName, 2), QStringLiteral("番号なし"));

@@ -143,6 +143,8 @@ frmTypeEstimationMain::frmTypeEstimationMain(Reference, app::OpenProject& projec
     setWindowTitle(QStringLiteral("タイプ一覧"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
+    // 移動 into the reference take-off waits for that screen.
+    move_->setEnabled(false);
 }
 
 frmTypeEstimationMain::~frmTypeEstimationMain()
