@@ -96,6 +96,24 @@ bool splitChoice(const QString& t, QString& name, QString& key)
     return true;
 }
 
+// A code column typed or chosen (finish class, part): a drop-down choice
+// gives its name and key; a typed code its dictionary name and key, or
+// nothing and three blanks when the dictionary lacks it.
+void applyCodeCell(GridModel& g, int nameCol, int codeCol, int row, const QMap<QString, QString>& dict)
+{
+    const QString t = g.text(nameCol, row);
+    QString name, key;
+    if (splitChoice(t, name, key)) {
+        g.setText(codeCol, row, key);
+        g.setText(nameCol, row, name);
+    } else if (blank(t) || numeric(t)) {
+        const QString k = rjust3(t);
+        const bool known = dict.contains(k);
+        g.setText(nameCol, row, known ? dict.value(k).trimmed() : QString());
+        g.setText(codeCol, row, known ? k : QStringLiteral("   "));
+    }
+}
+
 int digitsOnly(int c) { return (c >= '0' && c <= '9') || c == ' ' || (c >= 0 && c < 32) ? 0 : 1; }
 
 bool inside(const QWidget* container, const QWidget* w)
@@ -417,17 +435,7 @@ void frmTypeEstimationMain::build()
             return;
         if (col == fPart) {
             const QString old = finish_->text(fPartKey, row).trimmed();
-            const QString t = finish_->text(fPart, row);
-            QString name, key;
-            if (splitChoice(t, name, key)) {
-                finish_->setText(fPartKey, row, key);
-                finish_->setText(fPart, row, name);
-            } else if (blank(t) || numeric(t)) {
-                const QString k = rjust3(t);
-                const bool known = parts_.contains(k);
-                finish_->setText(fPart, row, known ? parts_.value(k).trimmed() : QString());
-                finish_->setText(fPartKey, row, known ? k : QStringLiteral("   "));
-            }
+            applyCodeCell(*finish_, fPart, fPartKey, row, parts_);
             if (finish_->text(fPartKey, row).trimmed() == old)
                 return;
         }
@@ -915,17 +923,7 @@ QString frmTypeEstimationMain::cutFile() const
 void frmTypeEstimationMain::tidyRoomCell(int col, int row)
 {
     if (col == rClass) {
-        const QString t = rooms_->text(rClass, row);
-        QString name, key;
-        if (splitChoice(t, name, key)) {
-            rooms_->setText(rClassCode, row, key);
-            rooms_->setText(rClass, row, name);
-        } else if (blank(t) || numeric(t)) {
-            const QString k = rjust3(t);
-            const bool known = classes_.contains(k);
-            rooms_->setText(rClass, row, known ? classes_.value(k).trimmed() : QString());
-            rooms_->setText(rClassCode, row, known ? k : QStringLiteral("   "));
-        }
+        applyCodeCell(*rooms_, rClass, rClassCode, row, classes_);
     } else if (col == rNo) {
         rooms_->setText(rNo, row, kyotu::LZeroToSpace(rooms_->text(rNo, row)).toText().trimmed());
     } else if (col == rCeiling) {
