@@ -4,7 +4,7 @@
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 
-namespace Data_S6 {
+namespace timber::locks {
 
 using platform::Value;
 
@@ -91,4 +91,4 @@ void ReleaseLock(app::AppState& s, const QString& projectDb, const QString& kind
                    {Value(kind), Value(projectDb), Value(s.loginName)});
 }
 
-} // namespace Data_S6
+} // namespace timber::locks

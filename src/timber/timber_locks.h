@@ -10,7 +10,7 @@
 
 #include <QString>
 
-namespace Data_S6 {
+namespace timber::locks {
 
 inline const QString kListLock = QStringLiteral("18");
 inline const QString kScreenLock = QStringLiteral("19");
@@ -28,4 +28,4 @@ bool TakeScreenLock(app::AppState& s, const QString& projectDb);
 // Deletes the login's rows of the kind on the project.
 void ReleaseLock(app::AppState& s, const QString& projectDb, const QString& kind);
 
-} // namespace Data_S6
+} // namespace timber::locks
