@@ -298,17 +298,17 @@ TEST_P(TimberRoomsTest, ListAndScreenLocks)
     other.loginName = QStringLiteral("佐藤");
     const QString db = QStringLiteral("Q80_木材");
     // My own open screen does not block my list edit; another's does.
-    ASSERT_TRUE(Data_S6::TakeScreenLock(me, db));
-    ASSERT_TRUE(Data_S6::TakeListLock(me, db));
+    ASSERT_TRUE(timber::locks::TakeScreenLock(me, db));
+    ASSERT_TRUE(timber::locks::TakeListLock(me, db));
     bool list = false;
-    EXPECT_FALSE(Data_S6::TakeListLock(other, db, &list));
+    EXPECT_FALSE(timber::locks::TakeListLock(other, db, &list));
     EXPECT_TRUE(list);
     EXPECT_EQ(other.haitaUser, QStringLiteral("田中"));
-    EXPECT_FALSE(Data_S6::TakeScreenLock(other, db));
-    EXPECT_FALSE(Data_S6::chk_E1E9Lock(other, db, Data_S6::kListLock));
-    Data_S6::ReleaseLock(me, db, Data_S6::kListLock);
-    EXPECT_TRUE(Data_S6::TakeScreenLock(other, db));
-    EXPECT_FALSE(Data_S6::TakeListLock(me, db, &list));
+    EXPECT_FALSE(timber::locks::TakeScreenLock(other, db));
+    EXPECT_FALSE(timber::locks::chk_E1E9Lock(other, db, timber::locks::kListLock));
+    timber::locks::ReleaseLock(me, db, timber::locks::kListLock);
+    EXPECT_TRUE(timber::locks::TakeScreenLock(other, db));
+    EXPECT_FALSE(timber::locks::TakeListLock(me, db, &list));
     EXPECT_FALSE(list);
     EXPECT_EQ(me.haitaUser, QStringLiteral("佐藤"));
 }

@@ -396,6 +396,31 @@ void Data_E9NEW::moveToLine(long long line)
         lineView_->moveActiveCell(cMatCode, static_cast<int>(line));
 }
 
+bool Data_E9NEW::jumpToSeqNo(long long seqNo)
+{
+    long long line = 0;
+    std::optional<long long> key;
+    std::optional<Room> room;
+    try {
+        key = FindSeqNo(project_.connection(), seqNo, &line);
+        if (key)
+            room = ReadRoom(project_.connection(), *key);
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return true;
+    }
+    if (!key || !room)
+        return false;
+    if (room_.key1 != *key && !openRoom(*key, KindOfFloor(room->floor1.isEmpty() ? ListFloor(ListKind::Interior) : room->floor1)))
+        return true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->showMaximized();
+        shell_.mdiArea->setActiveSubWindow(sub);
+    }
+    moveToLine(line);
+    return true;
+}
+
 void Data_E9NEW::lineChanged(int col, int row)
 {
     if (loading_)

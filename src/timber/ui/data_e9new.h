@@ -51,6 +51,10 @@ public:
     int save();
     // Moves to line `line` (1-based) of the room shown.
     void moveToLine(long long line);
+    // The error list's jump: the room and line of a SEQNO opened and shown.
+    // False when no room or line has it; a held room or a failed save shows
+    // its message and answers true.
+    bool jumpToSeqNo(long long seqNo);
 
     long long currentKey() const { return room_.key1; }
     ListKind listKind() const { return kind_; }
