@@ -3,6 +3,9 @@
 #include "app/schema/timber_tables.h"
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "timber/calc/mokuzai_module.h"
+
+#include <cmath>
 
 #include <QHash>
 
@@ -166,6 +169,65 @@ Totals LineTotals(QStringView tate, QStringView yoko, QStringView length, QStrin
     volume.scale += 6; // square millimetres to square metres
     r.volume = shown(volume, 4);
     return r;
+}
+
+namespace {
+
+std::optional<double> number(QStringView t)
+{
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+QString twoDecimals(double v)
+{
+    const double r = std::floor(std::fabs(v) * 100 + 0.5 + 1e-9) / 100;
+    return QString::number(v < 0 ? -r : r, 'f', 2);
+}
+
+} // namespace
+
+QString ShapeName(QStringView shape)
+{
+    static const char16_t* const names[] = {u"四方", u"縦二横一辺", u"縦一横二辺", u"縦・横", u"縦二辺", u"横二辺", u"縦一辺", u"横一辺"};
+    const QString s = shape.trimmed().toString().toUpper();
+    if (s.size() != 1 || s[0] < u'A' || s[0] > u'H')
+        return {};
+    return QString::fromUtf16(names[s[0].unicode() - u'A']);
+}
+
+std::optional<QString> PaintPreview(QStringView tate, QStringView yoko, QStringView length, QStringView count,
+                                    QStringView shape, QStringView width, QStringView height)
+{
+    const auto w = number(width), h = number(height);
+    for (const auto& v : {w, h})
+        if (v && std::fabs(*v) >= 1000)
+            return QStringLiteral("エラー");
+    const double n = number(count).value_or(1);
+    if (!shape.trimmed().isEmpty()) {
+        if (w || h)
+            return QStringLiteral("エラー");
+        const double t = number(tate).value_or(1), y = number(yoko).value_or(1), l = number(length).value_or(1);
+        const auto f = Mokuzai_Module::PerimeterFactor(shape.trimmed().left(1), t, y);
+        if (!f || ShapeName(shape).isEmpty())
+            return std::nullopt;
+        return twoDecimals(*f * l * n);
+    }
+    if (!w)
+        return QString();
+    return twoDecimals(*w * (h ? *h : 1.0) * n);
+}
+
+QString Millimetres(QStringView metres)
+{
+    const auto v = number(metres);
+    if (!v)
+        return metres.trimmed().toString();
+    const long long mm = std::llround(std::floor(std::fabs(*v) * 1000 + 0.5 + 1e-9)) * (*v < 0 ? -1 : 1);
+    return QString::number(mm);
 }
 
 } // namespace timber::fmt

@@ -50,4 +50,19 @@ struct Totals {
 };
 Totals LineTotals(QStringView tate, QStringView yoko, QStringView length, QStringView count, bool extra);
 
+// The painting quantity the painting dialog previews, from the section and
+// length as its labels show them (metres; a blank or non-numeric value
+// counts 1, a zero stays 0), the count (blank 1), the shape letter and the
+// painting width and height (metres). The perimeter factors are the
+// calculation's. Text "0.00" (half up); empty when the width is no number
+// and there is no shape; "エラー" for a shape together with a size or a
+// size of 1000 or more; nullopt for a shape letter outside A to H (the
+// quantity is left as it was).
+std::optional<QString> PaintPreview(QStringView tate, QStringView yoko, QStringView length, QStringView count,
+                                    QStringView shape, QStringView width, QStringView height);
+// The name of a painting shape A to H ("四方" …), empty for any other.
+QString ShapeName(QStringView shape);
+// A size in metres written back in millimetres: 0.15 -> "150", 1.5 -> "1500".
+QString Millimetres(QStringView metres);
+
 } // namespace timber::fmt

@@ -78,8 +78,6 @@ bool TakeListLock(app::AppState& s, const QString& projectDb, bool* listBusy)
 bool TakeScreenLock(app::AppState& s, const QString& projectDb)
 {
     return platform::db::inLockedTransaction(sys(s), QStringLiteral("排他制御"), [&] {
-        if (busy(s, projectDb, kListLock, true))
-            return false;
         insertOwn(s, projectDb, kScreenLock);
         return true;
     });

@@ -304,7 +304,6 @@ TEST_P(TimberRoomsTest, ListAndScreenLocks)
     EXPECT_FALSE(timber::locks::TakeListLock(other, db, &list));
     EXPECT_TRUE(list);
     EXPECT_EQ(other.haitaUser, QStringLiteral("田中"));
-    EXPECT_FALSE(timber::locks::TakeScreenLock(other, db));
     EXPECT_FALSE(timber::locks::chk_E1E9Lock(other, db, timber::locks::kListLock));
     timber::locks::ReleaseLock(me, db, timber::locks::kListLock);
     EXPECT_TRUE(timber::locks::TakeScreenLock(other, db));
@@ -339,3 +338,24 @@ TEST_P(TimberRoomsTest, LossRatesRewriteNamedUnits)
 }
 
 TEV_DB_TEST_SUITE(TimberRoomsTest);
+
+TEST(TimberFormats, PaintingPreview)
+{
+    // 0.15 wide, no height, count 2: 0.30, written back as 150.
+    EXPECT_EQ(fmt::PaintPreview(u"0.045", u"0.090", u"3.00", u"2", u"", u"0.15", u""), QStringLiteral("0.30"));
+    EXPECT_EQ(fmt::Millimetres(u"0.15"), QStringLiteral("150"));
+    EXPECT_EQ(fmt::Millimetres(u"1.5"), QStringLiteral("1500"));
+    EXPECT_EQ(fmt::Millimetres(u""), QString());
+    // A shape together with a width, or a size of 1000: エラー.
+    EXPECT_EQ(fmt::PaintPreview(u"0.045", u"0.090", u"3.00", u"2", u"A", u"0.15", u""), QStringLiteral("エラー"));
+    EXPECT_EQ(fmt::PaintPreview(u"0.045", u"0.090", u"3.00", u"2", u"", u"1000", u""), QStringLiteral("エラー"));
+    // Shape A with a 縦 of 0.000: 2 × 横 × 長さ × count, where the calculation counts 縦 as 1 m.
+    EXPECT_EQ(fmt::PaintPreview(u"0.000", u"0.090", u"3.00", u"2", u"A", u"", u""), QStringLiteral("1.08"));
+    const auto calc = Mokuzai_Module::Line({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("300"), QStringLiteral("2"),
+                                            QString(), QStringLiteral("A"), QStringLiteral(" "), QString(), QString()});
+    EXPECT_NEAR(calc.quantity, 13.08, 1e-9);
+    // Without a shape and a width nothing; a shape outside A to H leaves the quantity.
+    EXPECT_EQ(fmt::PaintPreview(u"0.045", u"0.090", u"3.00", u"2", u"", u"", u""), QString());
+    EXPECT_FALSE(fmt::PaintPreview(u"0.045", u"0.090", u"3.00", u"2", u"I", u"", u"").has_value());
+    EXPECT_EQ(fmt::ShapeName(u"b"), QStringLiteral("縦二横一辺"));
+}

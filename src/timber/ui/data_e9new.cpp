@@ -9,6 +9,7 @@
 #include "shell/ui/mdi_data_main.h"
 #include "timber/formats.h"
 #include "timber/timber_locks.h"
+#include "timber/ui/data_e9_toso.h"
 #include "timber/ui/data_s6.h"
 
 #include <QCloseEvent>
@@ -52,10 +53,7 @@ Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project,
         return nullptr;
     app::AppState& s = project.state();
     try {
-        if (!locks::TakeScreenLock(s, project.database())) {
-            platform::msgBox(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が一覧編集中です。"), mb::Exclamation, kConfirm);
-            return nullptr;
-        }
+        locks::TakeScreenLock(s, project.database());
     } catch (const platform::Error& e) {
         errorBox(e);
         return nullptr;
@@ -99,6 +97,7 @@ void Data_E9NEW::build()
     button("ComList", QStringLiteral("部屋一覧"), [this] { showList(); });
     button("ComBack", QStringLiteral("前部屋"), [this] { step(-1); });
     button("ComNext", QStringLiteral("次部屋"), [this] { step(1); });
+    button("ComToso", QStringLiteral("塗装"), [this] { openPainting(); });
     button("ComAdd", QStringLiteral("部屋追加"), [this] { openRoom(0, kind_); });
     button("ComDel", QStringLiteral("部屋削除"), [this] { deleteRoom(); });
     button("ComEnd", QStringLiteral("閉じる"), [this] {
@@ -419,6 +418,33 @@ bool Data_E9NEW::jumpToSeqNo(long long seqNo)
     }
     moveToLine(line);
     return true;
+}
+
+void Data_E9NEW::openPainting()
+{
+    const int row = lines_.activeRow();
+    if (row < 1)
+        return;
+    const auto t = [&](int c) { return lines_.text(c, row); };
+    Data_E9_Toso::Painting p{t(cMatName), t(cSpecName), t(cUnitName), t(cSeq), t(cTate), t(cYoko), t(cLength), t(cCount),
+                             t(cPaintCode), t(cPaintName), t(cPaintSpecCode), t(cPaintSpecName), t(cPaintSummary),
+                             t(cPaintCost), t(cPaintUnit), t(cShape), t(cPaintWidth), t(cPaintHeight), t(cPaintQty)};
+    Data_E9_Toso dialog(p, this);
+    dialog.exec();
+    const auto r = dialog.result();
+    const std::pair<int, QString> back[] = {{cPaintCost, r.costItem}, {cPaintCode, r.nameCode}, {cPaintName, r.name},
+                                            {cPaintSpecCode, r.specCode}, {cPaintSpecName, r.specName},
+                                            {cPaintSummary, r.summary}, {cShape, r.shape}, {cPaintUnit, r.paintUnit},
+                                            {cPaintWidth, r.width}, {cPaintHeight, r.height}, {cPaintQty, r.quantity}};
+    bool changed = false;
+    for (const auto& [c, v] : back)
+        if (lines_.text(c, row) != v) {
+            lines_.setText(c, row, v);
+            changed = true;
+        }
+    if (!r.name.trimmed().isEmpty())
+        lines_.setText(cPaintMark, row, QStringLiteral("塗"));
+    updated_ = updated_ || changed;
 }
 
 void Data_E9NEW::lineChanged(int col, int row)

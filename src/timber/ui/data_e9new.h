@@ -31,7 +31,8 @@ class Data_E9NEW : public QWidget {
     Q_OBJECT
 public:
     // The screen of the project in `shell`, made (and its lock "19" taken)
-    // when none is open; nullptr when another user edits the room list.
+    // when none is open and `make`; nullptr when none is or a database error
+    // was shown.
     static Data_E9NEW* ofShell(MDI_data_main& shell, app::OpenProject& project, bool make);
     // The shell's 木材拾い: the room list, then the chosen room.
     static void ComH6_Main(MDI_data_main& shell, app::OpenProject& project);
@@ -55,6 +56,9 @@ public:
     // False when no room or line has it; a held room or a failed save shows
     // its message and answers true.
     bool jumpToSeqNo(long long seqNo);
+    // The painting dialog of the active line; its close writes the painting
+    // part back into the line.
+    void openPainting();
 
     long long currentKey() const { return room_.key1; }
     ListKind listKind() const { return kind_; }
