@@ -187,7 +187,7 @@ void insertRoom(Connection& c, const std::vector<Value>& values)
               platform::db::Params(values.begin(), values.end()));
 }
 
-void updateRoom(Connection& c, const std::vector<Value>& values, bool keepOrder)
+long long updateRoom(Connection& c, const std::vector<Value>& values, bool keepOrder)
 {
     // キー１ (values[0]) names the row; the order and the lock stay unless asked.
     QStringList sets;
@@ -199,7 +199,7 @@ void updateRoom(Connection& c, const std::vector<Value>& values, bool keepOrder)
         p.push_back(values[static_cast<size_t>(i)]);
     }
     p.push_back(values[0]);
-    c.execute(QStringLiteral("UPDATE O_木材拾E1 SET %1 WHERE キー１ = ?").arg(sets.join(u", ")), p);
+    return c.execute(QStringLiteral("UPDATE O_木材拾E1 SET %1 WHERE キー１ = ?").arg(sets.join(u", ")), p);
 }
 
 void cascade(Connection& c, long long key1)
@@ -316,41 +316,42 @@ std::vector<Value> lineValues(const Line& l, long long key1, long long key2, con
             l.seqNo.isNull() || l.seqNo.isEmpty() ? Value::null() : l.seqNo};
 }
 
-Line lineFrom(const std::vector<Value>& v)
+Line lineFrom(const platform::db::RowArray& a, int row)
 {
+    const auto v = [&](int f) -> const Value& { return a.at(f, row); };
     Line l;
-    l.oldKey2 = whole(v[1]);
-    l.placeCode = fmt::Shown(txt(v[6]));
-    l.placeName = rtrimmed(v[7]);
-    l.materialCode = fmt::Shown(txt(v[8]) + txt(v[9]));
-    l.materialName = rtrimmed(v[10]);
-    l.specCode = fmt::Shown(txt(v[11]) + txt(v[12]));
-    l.specName = rtrimmed(v[13]);
-    l.costItem = fmt::Shown(txt(v[14]));
-    l.summary = fmt::Shown(txt(v[15]));
-    l.memo = rtrimmed(v[16]);
-    l.unit = trimmed(v[17]);
-    l.tate = trimmed(v[18]);
-    l.yoko = trimmed(v[19]);
-    l.length = trimmed(v[20]);
-    l.count = trimmed(v[21]);
-    l.extra = trimmed(v[22]) == u"1";
-    l.paintCostItem = fmt::Shown(txt(v[25]));
-    l.paintNameCode = fmt::Shown(txt(v[26]) + txt(v[27]));
-    l.paintName = rtrimmed(v[28]);
-    l.paintSpecCode = fmt::Shown(txt(v[29]) + txt(v[30]));
-    l.paintSpecName = rtrimmed(v[31]);
-    l.paintSummary = fmt::Shown(txt(v[32]));
-    l.shape = trimmed(v[33]);
-    l.paintUnit = trimmed(v[34]);
-    l.paintWidth = trimmed(v[36]);
-    l.paintHeight = trimmed(v[37]);
+    l.oldKey2 = whole(v(1));
+    l.placeCode = fmt::Shown(txt(v(6)));
+    l.placeName = rtrimmed(v(7));
+    l.materialCode = fmt::Shown(txt(v(8)) + txt(v(9)));
+    l.materialName = rtrimmed(v(10));
+    l.specCode = fmt::Shown(txt(v(11)) + txt(v(12)));
+    l.specName = rtrimmed(v(13));
+    l.costItem = fmt::Shown(txt(v(14)));
+    l.summary = fmt::Shown(txt(v(15)));
+    l.memo = rtrimmed(v(16));
+    l.unit = trimmed(v(17));
+    l.tate = trimmed(v(18));
+    l.yoko = trimmed(v(19));
+    l.length = trimmed(v(20));
+    l.count = trimmed(v(21));
+    l.extra = trimmed(v(22)) == u"1";
+    l.paintCostItem = fmt::Shown(txt(v(25)));
+    l.paintNameCode = fmt::Shown(txt(v(26)) + txt(v(27)));
+    l.paintName = rtrimmed(v(28));
+    l.paintSpecCode = fmt::Shown(txt(v(29)) + txt(v(30)));
+    l.paintSpecName = rtrimmed(v(31));
+    l.paintSummary = fmt::Shown(txt(v(32)));
+    l.shape = trimmed(v(33));
+    l.paintUnit = trimmed(v(34));
+    l.paintWidth = trimmed(v(36));
+    l.paintHeight = trimmed(v(37));
     const auto t = fmt::LineTotals(l.tate, l.yoko, l.length, l.count, l.extra);
     l.lengthTotal = t.length;
     l.volume = t.volume;
-    if (!v[38].isNull() && !v[38].isEmpty())
-        l.paintQuantity = QString::number(v[38].toDouble() + 1e-9, 'f', 2);
-    l.seqNo = seqOf(v[39]);
+    if (!v(38).isNull() && !v(38).isEmpty())
+        l.paintQuantity = QString::number(v(38).toDouble() + 1e-9, 'f', 2);
+    l.seqNo = seqOf(v(39));
     return l;
 }
 
@@ -448,10 +449,16 @@ std::vector<Line> ReadLines(Connection& c, long long key1)
 {
     std::vector<Line> lines;
     std::map<long long, size_t> at;
-    for (const auto& v : rowsOf(c, QStringLiteral("SELECT %1 FROM O_木材拾E9 WHERE キー１ = ? ORDER BY キー２").arg(kLineCols.join(u", ")),
-                                {Value(key1)})) {
-        at[whole(v[1])] = lines.size();
-        lines.push_back(lineFrom(v));
+    static const QString sql = QStringLiteral("SELECT %1 FROM O_木材拾E9 WHERE キー１ = ? ORDER BY キー２").arg(kLineCols.join(u", "));
+    auto rs = c.query(sql, {Value(key1)});
+    if (rs->eof())
+        return lines;
+    const auto a = rs->getRows();
+    rs.reset();
+    lines.reserve(static_cast<size_t>(a.rowCount));
+    for (int r = 0; r < a.rowCount; ++r) {
+        at[whole(a.at(1, r))] = lines.size();
+        lines.push_back(lineFrom(a, r));
     }
     if (lines.empty())
         return lines;
@@ -495,9 +502,8 @@ long long SaveRoom(Connection& c, Room& room, ListKind kind, std::vector<Line>& 
             insertRoom(c, roomValues(room, kind, key1, key2));
             room.key2 = key2;
         } else {
-            if (!ReadRoom(c, key1))
+            if (updateRoom(c, roomValues(room, kind, key1, room.key2), true) == 0)
                 throw platform::Error(platform::err::NoCurrentRecord, QStringLiteral("この部屋は削除されています。"));
-            updateRoom(c, roomValues(room, kind, key1, room.key2), true);
         }
         // The detail codes of the room's lines before the rewrite.
         const QStringList dcols = columnsOf(kDetails);
@@ -505,7 +511,8 @@ long long SaveRoom(Connection& c, Room& room, ListKind kind, std::vector<Line>& 
                               {Value(key1)});
         c.execute(QStringLiteral("DELETE FROM O_木材拾E9 WHERE キー１ = ?"), {Value(key1)});
         c.execute(QStringLiteral("DELETE FROM O_木材拾E91 WHERE キー１ = ?"), {Value(key1)});
-        c.execute(QStringLiteral("DELETE FROM 細目 WHERE (拾い区分 = 4 OR 拾い区分 = 5) AND キー１ = ?"), {Value(key1)});
+        if (!details.empty())
+            c.execute(QStringLiteral("DELETE FROM 細目 WHERE (拾い区分 = 4 OR 拾い区分 = 5) AND キー１ = ?"), {Value(key1)});
         std::vector<std::vector<Value>> rows, specs;
         std::map<long long, std::vector<Value>> byOld; // old number -> the new line's stored values
         long long n = 0;
