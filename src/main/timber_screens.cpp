@@ -16,7 +16,14 @@ namespace {
 
 class TimberOpener : public shell::ScreenOpener {
 public:
-    void open(MDI_data_main& shell, app::OpenProject& project) override { timber::ui::Data_E9NEW::ComH6_Main(shell, project); }
+    explicit TimberOpener(pickers::KikakuCalls* kikaku) : kikaku_(kikaku) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        timber::ui::Data_E9NEW::ComH6_Main(shell, project, kikaku_);
+    }
+
+private:
+    pickers::KikakuCalls* kikaku_;
 };
 
 class LossOpener : public shell::ScreenOpener {
@@ -34,13 +41,13 @@ public:
 
 } // namespace
 
-void RegisterTimberScreens(shell::ScreenRegistry& screens)
+void RegisterTimberScreens(shell::ScreenRegistry& screens, pickers::KikakuCalls* kikaku)
 {
-    screens.set(shell::Cmd::MokuzaiHiroi, std::make_unique<TimberOpener>());
+    screens.set(shell::Cmd::MokuzaiHiroi, std::make_unique<TimberOpener>(kikaku));
     screens.set(shell::Cmd::Loss, std::make_unique<LossOpener>());
 }
 
-bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString& seqNo)
+bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString& seqNo, pickers::KikakuCalls* kikaku)
 {
     app::AppState& s = project.state();
     bool number = false;
@@ -57,7 +64,7 @@ bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return true;
     }
-    timber::ui::Data_E9NEW* screen = timber::ui::Data_E9NEW::ofShell(shell, project, true);
+    timber::ui::Data_E9NEW* screen = timber::ui::Data_E9NEW::ofShell(shell, project, true, kikaku);
     if (!screen)
         return true;
     const bool found = screen->jumpToSeqNo(seq);

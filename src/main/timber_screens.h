@@ -15,15 +15,20 @@ class MDI_data_main;
 namespace app {
 class OpenProject;
 }
+namespace pickers {
+class KikakuCalls;
+}
 
 namespace wiring {
 
-// Cmd::MokuzaiHiroi and Cmd::Loss.
-void RegisterTimberScreens(shell::ScreenRegistry& screens);
+// Cmd::MokuzaiHiroi and Cmd::Loss; `kikaku` the multi-line specification
+// window of the room screen.
+void RegisterTimberScreens(shell::ScreenRegistry& screens, pickers::KikakuCalls* kikaku = nullptr);
 
 // The error list's jump to a timber room or line by SEQNO: refused while
 // another login edits the room list ("18"); false when nothing has it.
-bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString& seqNo);
+bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString& seqNo,
+                  pickers::KikakuCalls* kikaku = nullptr);
 
 // The manager's "木材ﾛｽ率設定(&L)...".
 void showLossDefaults(app::AppState& s, QWidget* parent);

@@ -618,6 +618,41 @@ void SaveList(Connection& c, ListKind kind, const std::vector<Room>& rows)
     });
 }
 
+QStringList FloorOrder(Connection& c, bool byType, bool none)
+{
+    QStringList floors;
+    if (none)
+        return floors;
+    if (byType) {
+        for (const auto& r : rowsOf(c, QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ FROM O_建物ﾀｲﾌﾟA4 ORDER BY ﾀｲﾌﾟｺｰﾄﾞ")))
+            floors << trimmed(r[0]);
+        return floors;
+    }
+    const auto rows = rowsOf(c, QStringLiteral("SELECT TOP 1 階構成地下, 階構成一般, 階構成PH FROM O_共通概要A12"));
+    if (rows.empty())
+        return floors;
+    const auto digit = [](const QString& t, int at) {
+        const QString d = t.mid(at, 1);
+        return d.isEmpty() ? 0 : d.toInt();
+    };
+    const int b = digit(txt(rows[0][0]), 1), p = digit(txt(rows[0][2]), 1);
+    const int g = trimmed(rows[0][1]).toInt();
+    for (int i = 1; i <= b; ++i)
+        floors << QStringLiteral("B%1").arg(i);
+    for (int i = 1; i <= g; ++i)
+        floors << QString::number(i);
+    for (int i = 1; i <= p; ++i)
+        floors << QStringLiteral("P%1").arg(i);
+    return floors;
+}
+
+QString SortKey(int classCode, const QString& floor1, const QString& roomNo, const QStringList& floors)
+{
+    const int at = floors.indexOf(floor1.trimmed()) + 1;
+    return fmt::Right(QString::number(classCode), 3) + QStringLiteral("%1").arg(at, 3, 10, QLatin1Char('0')) +
+           fmt::Right(roomNo, 4);
+}
+
 RoomCopy CopyRooms(Connection& c, const std::vector<long long>& keys1)
 {
     RoomCopy copy;

@@ -101,6 +101,18 @@ void DeleteRooms(Connection& c, const std::vector<long long>& keys1);
 // renumbered in its order (`キー２` = `連番` = kind × 10000 + place).
 void SaveList(Connection& c, ListKind kind, const std::vector<Room>& rows);
 
+// ---- the room sort ----
+
+// The floor order of the room sort: by floor the basements B1 … Bb, the
+// floors " 1" … " g" and the penthouses P1 … Pp of `O_共通概要A12`; by
+// building type (`byType`) the type codes of `O_建物ﾀｲﾌﾟA4` in code order;
+// with floor division "1" (`none`) nothing.
+QStringList FloorOrder(Connection& c, bool byType, bool none);
+// The sort key of a room: its class right-aligned in 3, the place of its
+// floor in `floors` as 3 digits ("000" when not there) and its room number
+// right-aligned in 4.
+QString SortKey(int classCode, const QString& floor1, const QString& roomNo, const QStringList& floors);
+
 // ---- the room clipboard ----
 
 // Whole rooms with their lines, extra spec rows and detail codes, as copied.

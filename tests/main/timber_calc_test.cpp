@@ -8,6 +8,7 @@
 
 #include "app/open_project.h"
 #include "shell/ui/mdi_data_main.h"
+#include "timber/loss_rates.h"
 #include "timber/rooms.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,24 @@ TEST_P(TimberCalcTest, TypedTimberGivesTheGoldenTablesAndSummaryRows)
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 部位ｺｰﾄﾞ, 材料ｺｰﾄﾞ, 仕上名称, 単位名称, 変換後数量 FROM 科目別集計 "
                                            "WHERE 部位ｺｰﾄﾞ = 'MOK' ORDER BY SEQ"))),
               lines({"8|MOK|010002|杉|㎥|0.0582", "9|MOK|010009|ＯＰ|㎡|1.92"}));
+}
+
+TEST_P(TimberCalcTest, LossRateOfTheTimberUnitReachesTheSummary)
+{
+    // The rates as the loss dialog stores them: 5 % on the timber unit 3.
+    {
+        auto c = db();
+        std::vector<Frm_Loss_logic::Row> rows;
+        for (const QString& code : Frm_Loss_logic::UnitCodes())
+            rows.push_back({code, code == u"3" ? QStringLiteral("㎥") : QString(), code == u"3" ? QStringLiteral("5") : QString()});
+        Frm_Loss_logic::Save(*c, rows);
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+    // 0.0582 m³ × 1.05; the painting (unit 2, no rate) unchanged.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 材料ｺｰﾄﾞ, 変換後数量 FROM 科目別集計 WHERE 部位ｺｰﾄﾞ = 'MOK' ORDER BY SEQ"))),
+              lines({"8|010002|0.0611", "9|010009|1.92"}));
 }
 
 TEV_DB_TEST_SUITE(TimberCalcTest);

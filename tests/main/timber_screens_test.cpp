@@ -81,9 +81,14 @@ TEST_P(TimberScreensTest, ListRoomLinesAndLocksThroughTheShell)
                                         list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
                                         ASSERT_TRUE(list.editMode()) << boxes().toStdString();
                                         EXPECT_EQ(locks(), QStringList({"田中|19", "田中|18"}));
-                                        list.grid().setText(4, 1, QStringLiteral("101"));
-                                        list.grid().setText(5, 1, QStringLiteral("事務室"));
-                                        list.grid().setText(4, 2, QStringLiteral("102"));
+                                        // Typed out of order; 部屋並び替え puts 101 first.
+                                        list.grid().setText(4, 1, QStringLiteral("102"));
+                                        list.grid().setText(4, 2, QStringLiteral("101"));
+                                        list.grid().setText(5, 2, QStringLiteral("事務室"));
+                                        messages_->answer(mb::OK);
+                                        EXPECT_TRUE(list.sortRooms());
+                                        EXPECT_EQ(list.grid().text(4, 1), QStringLiteral("101"));
+                                        EXPECT_EQ(list.grid().text(5, 1), QStringLiteral("事務室"));
                                         list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
                                         ASSERT_FALSE(list.editMode()) << boxes().toStdString();
                                         list.grid().setActiveCell(4, 1);
@@ -108,11 +113,20 @@ TEST_P(TimberScreensTest, ListRoomLinesAndLocksThroughTheShell)
     EXPECT_EQ(g.text(Data_E9NEW::cLengthTotal, 1), QStringLiteral("3.00"));
     EXPECT_EQ(g.text(Data_E9NEW::cVolume, 1), QStringLiteral("0.0122"));
 
+    // The extra specification lines as Frm_Kikaku reads and writes them.
+    g.setText(Data_E9NEW::cSpecName, 1, QStringLiteral("特一等"));
+    pickers::kikaku::Lines spec = screen->kikakuLines(1);
+    spec[0] = {QStringLiteral("1001"), QStringLiteral("無節")};
+    screen->kikakuWriteLines(1, spec);
+    EXPECT_EQ(screen->kikakuBoxes(1).specName, QStringLiteral("特一等"));
+    EXPECT_EQ(screen->kikakuLines(1)[0].name, QStringLiteral("無節"));
+
     // 次部屋 saves the room and takes the next one.
     screen->findChild<QAbstractButton*>(QStringLiteral("ComNext"))->click();
     EXPECT_EQ(screen->currentKey(), 2);
     EXPECT_EQ(project(QStringLiteral("SELECT キー１, キー２, 木材材料名称, 木材寸法縦, 長さ計, 材積 FROM O_木材拾E9")),
               QStringList({"1|1|杉|45|3|0.0122"}));
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２, 規格名称２, 規格コード２ FROM O_木材拾E91")), QStringList({"1|無節|1001"}));
     EXPECT_EQ(project(QStringLiteral("SELECT キー１, ＬＯＧＩＮ FROM O_木材拾E1 ORDER BY キー１")), QStringList({"1|", "2|田中"}));
 
     // Another login edits the list: 編集 and 移動 name it; a room it holds is refused.

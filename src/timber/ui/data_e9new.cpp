@@ -2,6 +2,7 @@
 
 #include "app/editflags.h"
 #include "app/open_project.h"
+#include "app/shared_connections.h"
 #include "common/key_filters.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -44,7 +45,7 @@ QString seqText(const platform::Value& v) { return v.isNull() || v.isEmpty() ? Q
 
 } // namespace
 
-Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project, bool make)
+Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project, bool make, pickers::KikakuCalls* kikaku)
 {
     for (QMdiSubWindow* w : shell.mdiArea->subWindowList())
         if (auto* s = qobject_cast<Data_E9NEW*>(w->widget()))
@@ -58,24 +59,37 @@ Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project,
         errorBox(e);
         return nullptr;
     }
-    auto* screen = new Data_E9NEW(shell, project);
+    auto* screen = new Data_E9NEW(shell, project, kikaku);
     QMdiSubWindow* sub = shell.mdiArea->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
     return screen;
 }
 
-void Data_E9NEW::ComH6_Main(MDI_data_main& shell, app::OpenProject& project)
+void Data_E9NEW::ComH6_Main(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku)
 {
-    if (Data_E9NEW* screen = ofShell(shell, project, true))
+    if (Data_E9NEW* screen = ofShell(shell, project, true, kikaku))
         screen->showList();
 }
 
-Data_E9NEW::Data_E9NEW(MDI_data_main& shell, app::OpenProject& project) : shell_(shell), project_(project)
+Data_E9NEW::Data_E9NEW(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku)
+    : shell_(shell), project_(project), kikaku_(kikaku)
 {
     setObjectName(QStringLiteral("Data_E9NEW"));
     setWindowTitle(QStringLiteral("木材拾い"));
     build();
+    // The unit names shown beside the unit codes.
+    try {
+        app::AppState& s = project_.state();
+        if (project_.connections().open(s, modDBCommon::Shared::TaniMst))
+            if (auto* units = project_.connections().get(modDBCommon::Shared::TaniMst)) {
+                auto rs = units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
+                for (; !rs->eof(); rs->moveNext())
+                    unitNames_.insert(rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText().trimmed());
+            }
+    } catch (const platform::Error&) {
+        // Without the unit master the names stay empty.
+    }
 }
 
 Data_E9NEW::~Data_E9NEW() { release(); }
@@ -98,6 +112,8 @@ void Data_E9NEW::build()
     button("ComBack", QStringLiteral("前部屋"), [this] { step(-1); });
     button("ComNext", QStringLiteral("次部屋"), [this] { step(1); });
     button("ComToso", QStringLiteral("塗装"), [this] { openPainting(); });
+    if (kikaku_)
+        button("ComKikaku", QStringLiteral("規格"), [this] { openKikaku(); });
     button("ComAdd", QStringLiteral("部屋追加"), [this] { openRoom(0, kind_); });
     button("ComDel", QStringLiteral("部屋削除"), [this] { deleteRoom(); });
     button("ComEnd", QStringLiteral("閉じる"), [this] {
@@ -146,6 +162,10 @@ void Data_E9NEW::build()
     for (int c : {cPlaceName, cMatName, cSpecName, cMemo, cPaintName, cPaintSpecName})
         lineView_->setImeEnabled(c, true);
     connect(lineView_, &platform::GridView::cellChanged, this, &Data_E9NEW::lineChanged);
+    connect(lineView_, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
+        if (kikaku_ && kikaku_->isOpen() && newRow != row && newRow >= 1)
+            kikaku_->move(this, newRow, 1);
+    });
     connect(headerView_, &platform::GridView::cellChanged, this, [this](int, int) {
         if (!loading_)
             updated_ = true;
@@ -263,7 +283,7 @@ void Data_E9NEW::loadRoom(const Room& r)
     for (const Line& l : ls) {
         ++row;
         const QString cells[] = {l.placeCode, l.placeName, l.materialCode, l.materialName, l.specCode, l.specName, l.costItem,
-                                 l.summary, l.memo, l.unit, QString(), l.tate, l.yoko, l.length, l.count,
+                                 l.summary, l.memo, l.unit, unitNames_.value(l.unit), l.tate, l.yoko, l.length, l.count,
                                  l.extra ? QStringLiteral("有") : QString(), l.lengthTotal, l.volume,
                                  l.paintName.trimmed().isEmpty() ? QString() : QStringLiteral("塗"), QString(), seqText(l.seqNo),
                                  l.paintCostItem, l.paintNameCode, l.paintName, l.paintSpecCode, l.paintSpecName, l.paintSummary,
@@ -353,6 +373,9 @@ std::vector<Line> Data_E9NEW::gridLines() const
 
 int Data_E9NEW::save()
 {
+    // The specification window writes its lines back first.
+    if (kikaku_)
+        kikaku_->hostClosing(this);
     const Room r = headerRoom();
     std::vector<Line> ls = gridLines();
     bool anyHeader = r.classCode != 0;
@@ -420,6 +443,23 @@ bool Data_E9NEW::jumpToSeqNo(long long seqNo)
     return true;
 }
 
+void Data_E9NEW::openKikaku()
+{
+    if (kikaku_ && lines_.activeRow() >= 1)
+        kikaku_->display(this, lines_.activeRow());
+}
+
+pickers::kikaku::Boxes Data_E9NEW::kikakuBoxes(int row)
+{
+    return {lines_.text(cMatCode, row), lines_.text(cMatName, row), lines_.text(cSpecName, row), lines_.text(cSpecCode, row)};
+}
+
+void Data_E9NEW::kikakuWrittenBack(int row)
+{
+    (void)row;
+    updated_ = true;
+}
+
 void Data_E9NEW::openPainting()
 {
     const int row = lines_.activeRow();
@@ -458,6 +498,11 @@ void Data_E9NEW::lineChanged(int col, int row)
         loading_ = true;
         lines_.setText(cLengthTotal, row, t.length);
         lines_.setText(cVolume, row, t.volume);
+        loading_ = false;
+    }
+    if (col == cUnit) {
+        loading_ = true;
+        lines_.setText(cUnitName, row, unitNames_.value(lines_.text(cUnit, row).trimmed()));
         loading_ = false;
     }
     if (col == cPaintName) {

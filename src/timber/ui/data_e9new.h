@@ -8,9 +8,11 @@
 //
 // `ComH6_Main` is the timber command of the shell: it shows the room list
 // (`Data_S6`) over the screen, whose 移動 opens the chosen room here.
+#include "masters/pickers/kikaku_host.h"
 #include "platform/grid/gridmodel.h"
 #include "timber/rooms.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,17 +29,19 @@ class GridView;
 
 namespace timber::ui {
 
-class Data_E9NEW : public QWidget {
+class Data_E9NEW : public QWidget, public pickers::KikakuHost {
     Q_OBJECT
 public:
     // The screen of the project in `shell`, made (and its lock "19" taken)
     // when none is open and `make`; nullptr when none is or a database error
     // was shown.
-    static Data_E9NEW* ofShell(MDI_data_main& shell, app::OpenProject& project, bool make);
+    // `kikaku` is the multi-line specification window (nullptr: none).
+    static Data_E9NEW* ofShell(MDI_data_main& shell, app::OpenProject& project, bool make,
+                               pickers::KikakuCalls* kikaku = nullptr);
     // The shell's 木材拾い: the room list, then the chosen room.
-    static void ComH6_Main(MDI_data_main& shell, app::OpenProject& project);
+    static void ComH6_Main(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku = nullptr);
 
-    Data_E9NEW(MDI_data_main& shell, app::OpenProject& project);
+    Data_E9NEW(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku = nullptr);
     ~Data_E9NEW() override;
 
     // Shows the list over the screen and opens what it chose; a screen not
@@ -59,6 +63,15 @@ public:
     // The painting dialog of the active line; its close writes the painting
     // part back into the line.
     void openPainting();
+
+    // The specification lines 2 to 20 of the active line in Frm_Kikaku.
+    void openKikaku();
+
+    // ---- KikakuHost: the lines 2 to 20 in the hidden columns 34 to 71 ----
+    pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::Timber; }
+    platform::GridModel* kikakuGrid() override { return &lines_; }
+    pickers::kikaku::Boxes kikakuBoxes(int row) override;
+    void kikakuWrittenBack(int row) override;
 
     long long currentKey() const { return room_.key1; }
     ListKind listKind() const { return kind_; }
@@ -90,6 +103,7 @@ private:
 
     MDI_data_main& shell_;
     app::OpenProject& project_;
+    pickers::KikakuCalls* kikaku_ = nullptr;
     platform::GridModel header_{13, 1};
     platform::GridModel lines_{cKey2, 120};
     platform::GridView* headerView_ = nullptr;
@@ -100,6 +114,7 @@ private:
     bool loading_ = false;
     bool updated_ = false;
     bool released_ = false;
+    QHash<QString, QString> unitNames_; // 単位ｺｰﾄﾞ -> 単位名称 of the unit master
 };
 
 } // namespace timber::ui

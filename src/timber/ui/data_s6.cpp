@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 namespace mb = platform::mb;
@@ -144,6 +145,8 @@ void Data_S6::build()
     add(rb, "CmDelete", QStringLiteral("削除"), [this] { deleteRooms(); });
     buttons->addWidget(roomButtons_);
     buttons->addStretch();
+    sort_ = add(buttons, "mnu_Edit_RoomSort", QStringLiteral("部屋並び替え"), [this] { sortRooms(); });
+    sort_->hide();
     add(buttons, "cmdDataUpd", QStringLiteral("最新の情報に更新"), [this] { reload(); });
     jump_ = add(buttons, "ComJump", QStringLiteral("移動"), [this] { jump(); });
     add(buttons, "c1n_end", QStringLiteral("ｷｬﾝｾﾙ"), [this] { closeByButton(QDialog::Rejected); });
@@ -274,6 +277,7 @@ bool Data_S6::setEditMode(bool edit)
             for (int c : {cFloor1, cFloor2, cBaseFloor})
                 grid_.setLocked(platform::CellRange::column(c), true);
         roomButtons_->hide();
+        sort_->show();
         jump_->setEnabled(false);
         findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->hide();
         grid_.setActiveCell(cClass, grid_.activeRow());
@@ -294,8 +298,46 @@ bool Data_S6::setEditMode(bool edit)
     edit_ = false;
     grid_.setLocked(platform::CellRange::all(), true);
     roomButtons_->show();
+    sort_->hide();
     jump_->setEnabled(true);
     findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->show();
+    return true;
+}
+
+bool Data_S6::sortRooms()
+{
+    if (!edit_)
+        return false;
+    if (platform::msgBox(QStringLiteral("部屋の表示順を【仕上区分・階・部屋NO順】に並び替えします。よろしいですか？"),
+                         mb::OKCancel | mb::Question | mb::DefaultButton2) != mb::OK)
+        return false;
+    QStringList floors;
+    try {
+        const QString division = project_.options().kaibetuSiji;
+        floors = FloorOrder(project_.connection(), division == u"2", division == u"1");
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return false;
+    }
+    const int last = grid_.lastDataRow();
+    std::vector<std::pair<QString, std::vector<QString>>> rows;
+    for (int row = 1; row <= last; ++row) {
+        std::vector<QString> cells;
+        for (int c = 1; c <= cSort; ++c)
+            cells.push_back(grid_.text(c, row));
+        bool ok = false;
+        int cls = grid_.text(cClassCode, row).trimmed().toInt(&ok);
+        if (!ok)
+            cls = 0;
+        rows.emplace_back(SortKey(cls, grid_.text(cFloor1, row), grid_.text(cRoomNo, row), floors), std::move(cells));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    setting_ = true;
+    for (int row = 1; row <= last; ++row)
+        for (int c = 1; c <= cSort; ++c)
+            grid_.setText(c, row, rows[static_cast<size_t>(row - 1)].second[static_cast<size_t>(c - 1)]);
+    setting_ = false;
+    changed_ = true;
     return true;
 }
 

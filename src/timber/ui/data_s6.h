@@ -43,6 +43,9 @@ public:
     // 移動 on the active row.
     void jump();
     void reload();
+    // 部屋並び替え (編集 only): the rows by class, floor order and room
+    // number; written when the list is next written. False when refused.
+    bool sortRooms();
     // The rooms of the selected rows (reference mode).
     void copyRooms();
     void cutRooms();
@@ -69,6 +72,7 @@ private:
     QRadioButton* lists_[3] = {};
     QRadioButton* modes_[2] = {};
     QPushButton* jump_ = nullptr;
+    QPushButton* sort_ = nullptr;
     QWidget* roomButtons_ = nullptr;
     ListKind kind_;
     long long current_;
