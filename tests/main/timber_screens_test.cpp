@@ -126,7 +126,7 @@ TEST_P(TimberScreensTest, ListRoomLinesAndLocksThroughTheShell)
     EXPECT_EQ(screen->currentKey(), 2);
     EXPECT_EQ(project(QStringLiteral("SELECT キー１, キー２, 木材材料名称, 木材寸法縦, 長さ計, 材積 FROM O_木材拾E9")),
               QStringList({"1|1|杉|45|3|0.0122"}));
-    EXPECT_EQ(project(QStringLiteral("SELECT キー２, 規格名称２, 規格コード２ FROM O_木材拾E91")), QStringList({"1|無節|1001"}));
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２, 規格名称２, 規格コード２ FROM O_木材拾E91")), QStringList({"1|無節|001001"}));
     EXPECT_EQ(project(QStringLiteral("SELECT キー１, ＬＯＧＩＮ FROM O_木材拾E1 ORDER BY キー１")), QStringList({"1|", "2|田中"}));
 
     // Another login edits the list: 編集 and 移動 name it; a room it holds is refused.
