@@ -12,6 +12,7 @@
 #include "finishlist/ui/data_s1new.h"
 #include "main/error_list_takeoff.h"
 #include "main/takeoff_screens.h"
+#include "main/timber_screens.h"
 #include "outline/ui/char_grid_screen.h"
 #include "outline/ui/data_a2new.h"
 #include "outline/ui/data_a3.h"
@@ -129,7 +130,9 @@ public:
             return jumpToTakeoff(*shell_, kubun, seqNo);
         if (kubun == QStringLiteral("ﾀｲﾌﾟ部屋") || kubun == QStringLiteral("ﾀｲﾌﾟ仕上"))
             return jumpToTypeTakeoff(*shell_, screens_, seqNo);
-        // The fittings and timber screens search their own rows.
+        if (kubun == QStringLiteral("木材部屋") || kubun == QStringLiteral("木材拾い"))
+            return jumpToTimber(*shell_, project_, seqNo);
+        // The fittings screens search their own rows.
         return false;
     }
 

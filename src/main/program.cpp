@@ -30,6 +30,7 @@
 #include "takeoff/cadlink/cad_files.h"
 #include "main/cad_screens.h"
 #include "main/conditions_screens.h"
+#include "main/timber_screens.h"
 
 #include <QApplication>
 
@@ -170,6 +171,9 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
     case projects::SettingsWindow::Conditions:
         showConditionsDefaults(s_, parent);
         break;
+    case projects::SettingsWindow::Loss:
+        showLossDefaults(s_, parent);
+        break;
     }
 }
 void MasterEditorScreens::showFinishListFile(QWidget* parent)
@@ -206,6 +210,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::KamokuSSet, kamokuSetOpener());
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
     screens_.set(shell::Cmd::CalJ, conditionsOpener());
+    RegisterTimberScreens(screens_, &pickers_.desk());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageTable, overviewOpener(&pickers_.desk()));

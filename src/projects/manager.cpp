@@ -497,6 +497,7 @@ SettingsLock settingsLock(SettingsWindow which)
     case SettingsWindow::Gakushu: return {QStringLiteral("G1"), QStringLiteral("Q80_学習ﾏｽﾀｰ"), false, false};
     case SettingsWindow::MasterEnvironment: return {QStringLiteral("51"), mdlChgSQL::kSysFile, true, false};
     case SettingsWindow::Conditions: return {QStringLiteral("13"), mdlChgSQL::kSysFile, true, false};
+    case SettingsWindow::Loss: return {QStringLiteral("12"), mdlChgSQL::kSysFile, true, false};
     case SettingsWindow::CodeSettings:
     case SettingsWindow::ErrorDisplay: break;
     }

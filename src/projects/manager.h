@@ -134,7 +134,7 @@ SmallMasterLock smallMasterLock(SmallMaster which);
 // returns when it has closed.
 // The settings windows of the options menu that edit the system defaults
 // (Conditions: 計算条件設定, the calculation and output conditions).
-enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu, MasterEnvironment, Conditions };
+enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu, MasterEnvironment, Conditions, Loss };
 
 class MasterEditors {
 public:

@@ -544,6 +544,7 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
     const std::pair<const char*, projects::SettingsWindow> settings[] = {
         {"mnu_O2Code", projects::SettingsWindow::CodeSettings},
         {"mnu_SKout", projects::SettingsWindow::Conditions},
+        {"mnu_Loss", projects::SettingsWindow::Loss},
         {"mnu_NMIn", projects::SettingsWindow::NameMasterSettings},
         {"mnu_OptErrorList", projects::SettingsWindow::ErrorDisplay},
         {"dm_KamokuS", projects::SettingsWindow::KamokuSet},

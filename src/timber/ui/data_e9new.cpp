@@ -1,0 +1,584 @@
+#include "timber/ui/data_e9new.h"
+
+#include "app/editflags.h"
+#include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "common/key_filters.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+#include "shell/ui/mdi_data_main.h"
+#include "timber/formats.h"
+#include "timber/timber_locks.h"
+#include "timber/ui/data_e9_toso.h"
+#include "timber/ui/data_s6.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mb = platform::mb;
+
+namespace timber::ui {
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+
+void errorBox(const platform::Error& e)
+{
+    platform::msgBox(QString::number(e.number()) + QStringLiteral(" : ") + e.description(), mb::Critical,
+                     QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+}
+
+// Header grid columns.
+enum H { hClass = 1, hFloor1, hFloor2, hRoomNo, hRoomName, hRoomCode, hCount, hPlace, hPlaceCode, hBaseFloor, hBaseNo, hPortion, hSeq };
+
+const char16_t* const kHeader[] = {u"仕上区分", u"階１", u"階２", u"部屋No", u"部屋名称", u"部屋名称ｺｰﾄﾞ", u"個所",
+                                   u"場所名称", u"場所名称ｺｰﾄﾞ", u"元階", u"元No", u"部分ｺｰﾄﾞ", u"SEQ"};
+
+QString seqText(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
+
+} // namespace
+
+Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project, bool make, pickers::KikakuCalls* kikaku)
+{
+    for (QMdiSubWindow* w : shell.mdiArea->subWindowList())
+        if (auto* s = qobject_cast<Data_E9NEW*>(w->widget()))
+            return s;
+    if (!make)
+        return nullptr;
+    app::AppState& s = project.state();
+    try {
+        locks::TakeScreenLock(s, project.database());
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return nullptr;
+    }
+    auto* screen = new Data_E9NEW(shell, project, kikaku);
+    QMdiSubWindow* sub = shell.mdiArea->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    return screen;
+}
+
+void Data_E9NEW::ComH6_Main(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku)
+{
+    if (Data_E9NEW* screen = ofShell(shell, project, true, kikaku))
+        screen->showList();
+}
+
+Data_E9NEW::Data_E9NEW(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku)
+    : shell_(shell), project_(project), kikaku_(kikaku)
+{
+    setObjectName(QStringLiteral("Data_E9NEW"));
+    setWindowTitle(QStringLiteral("木材拾い"));
+    build();
+    // The unit names shown beside the unit codes.
+    try {
+        app::AppState& s = project_.state();
+        if (project_.connections().open(s, modDBCommon::Shared::TaniMst))
+            if (auto* units = project_.connections().get(modDBCommon::Shared::TaniMst)) {
+                auto rs = units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
+                for (; !rs->eof(); rs->moveNext())
+                    unitNames_.insert(rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText().trimmed());
+            }
+    } catch (const platform::Error&) {
+        // Without the unit master the names stay empty.
+    }
+}
+
+Data_E9NEW::~Data_E9NEW() { release(); }
+
+void Data_E9NEW::build()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    kindLabel_ = new QLabel(this);
+    kindLabel_->setObjectName(QStringLiteral("Label2"));
+    bar->addWidget(kindLabel_);
+    const auto button = [&](const char* name, const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button("ComList", QStringLiteral("部屋一覧"), [this] { showList(); });
+    button("ComBack", QStringLiteral("前部屋"), [this] { step(-1); });
+    button("ComNext", QStringLiteral("次部屋"), [this] { step(1); });
+    button("ComToso", QStringLiteral("塗装"), [this] { openPainting(); });
+    if (kikaku_)
+        button("ComKikaku", QStringLiteral("規格"), [this] { openKikaku(); });
+    button("ComAdd", QStringLiteral("部屋追加"), [this] { openRoom(0, kind_); });
+    button("ComDel", QStringLiteral("部屋削除"), [this] { deleteRoom(); });
+    button("ComEnd", QStringLiteral("閉じる"), [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    bar->addStretch();
+    top->addLayout(bar);
+
+    for (int c = 1; c <= hSeq; ++c)
+        header_.setText(c, 0, QString::fromUtf16(kHeader[c - 1]));
+    header_.setLocked(platform::CellRange(hSeq, 1), true);
+    headerView_ = new platform::GridView(this);
+    headerView_->setObjectName(QStringLiteral("vaSpread2"));
+    headerView_->setGridModel(&header_);
+    headerView_->setFixedHeight(60);
+    top->addWidget(headerView_);
+
+    const char16_t* const cols[] = {u"場所名称 ｺｰﾄﾞ", u"場所名称", u"材料名称 ｺｰﾄﾞ", u"材料名称", u"規格名称 ｺｰﾄﾞ", u"規格名称",
+                                    u"集計先科目ｺｰﾄﾞ", u"集計先集計ｺｰﾄﾞ", u"メモ", u"単位ｺｰﾄﾞ", u"単位名称", u"寸法 (縦 ｍｍ)",
+                                    u"寸法横 (横 ｍｍ)", u"寸法長 (長さ ｃｍ)", u"個所", u"10％ 割増", u"長さ計 ｍ", u"材積 ｍ3",
+                                    u"塗装", u"調整欄", u"SEQNO", u"塗装集計先科目ｺｰﾄﾞ", u"塗装材料名称ｺｰﾄﾞ", u"塗装材料名称",
+                                    u"塗装規格名称ｺｰﾄﾞ", u"塗装規格名称", u"塗装集計先集計ｺｰﾄﾞ", u"塗装形状ｺｰﾄﾞ", u"塗装単位ｺｰﾄﾞ",
+                                    u"塗装指示", u"塗装寸法長", u"塗装寸法高", u"塗装数量"};
+    for (int c = cPlaceCode; c <= cPaintQty; ++c)
+        lines_.setText(c, 0, QString::fromUtf16(cols[c - 1]));
+    for (int n = 0; n < kSpecLines; ++n) {
+        lines_.setText(cSpec2 + n, 0, QStringLiteral("規名") + QString::number(n + 2));
+        lines_.setText(cCode2 + n, 0, QStringLiteral("規ｺ") + QString::number(n + 2));
+    }
+    lines_.setText(cKey2, 0, QStringLiteral("枝番"));
+    for (int c = cSpec2; c <= cKey2; ++c)
+        lines_.setColHidden(c, true);
+    lines_.setColHidden(cAdjust, true);
+    for (int c : {cLengthTotal, cVolume, cPaintMark, cSeq, cUnitName, cInstruction})
+        lines_.setLocked(platform::CellRange::column(c), true);
+    lines_.setFrozenCols(2);
+    lineView_ = new platform::GridView(this);
+    lineView_->setObjectName(QStringLiteral("SS"));
+    lineView_->setGridModel(&lines_);
+    // Sizes and counts take digits only.
+    for (int c : {cTate, cYoko, cLength, cCount, cPaintWidth, cPaintHeight})
+        lineView_->setKeyFilter(c, [](int code) { return kyotu::KeyChk_Digit(code, 0); });
+    for (int c : {cPlaceName, cMatName, cSpecName, cMemo, cPaintName, cPaintSpecName})
+        lineView_->setImeEnabled(c, true);
+    connect(lineView_, &platform::GridView::cellChanged, this, &Data_E9NEW::lineChanged);
+    connect(lineView_, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
+        if (kikaku_ && kikaku_->isOpen() && newRow != row && newRow >= 1)
+            kikaku_->move(this, newRow, 1);
+    });
+    connect(headerView_, &platform::GridView::cellChanged, this, [this](int, int) {
+        if (!loading_)
+            updated_ = true;
+    });
+    top->addWidget(lineView_, 1);
+    resize(1000, 600);
+}
+
+void Data_E9NEW::showList()
+{
+    if (save() == 2)
+        return;
+    Data_S6 list(project_, kind_, room_.key1, &shell_);
+    list.showModal();
+    updated_ = updated_ || list.changed();
+    if (list.moved()) {
+        // The list took the room's record lock for this login.
+        const long long was = room_.key1;
+        room_ = Room{};
+        if (was != list.chosenKey())
+            FreeRoom(project_.connection(), was, project_.state().loginName);
+        kind_ = list.kind();
+        if (list.chosenKey() == 0) {
+            clearGrids();
+        } else if (auto r = ReadRoom(project_.connection(), list.chosenKey())) {
+            loadRoom(*r);
+        } else {
+            platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical, kConfirm);
+            clearGrids();
+        }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->showMaximized();
+            shell_.mdiArea->setActiveSubWindow(sub);
+        }
+        lineView_->setFocus();
+        return;
+    }
+    if (!isVisible()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    }
+}
+
+bool Data_E9NEW::openRoom(long long key1, ListKind kind)
+{
+    if (save() == 2)
+        return false;
+    app::AppState& s = project_.state();
+    try {
+        if (key1 != 0) {
+            QString holder;
+            if (!TakeRoom(project_.connection(), key1, s.loginName, &holder)) {
+                if (holder.isEmpty())
+                    platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical, kConfirm);
+                else
+                    platform::msgBox(QStringLiteral("「 ") + holder + QStringLiteral(" 」 が編集中です。"), mb::Exclamation, kConfirm);
+                return false;
+            }
+        }
+        if (room_.key1 != 0 && room_.key1 != key1)
+            FreeRoom(project_.connection(), room_.key1, s.loginName);
+        kind_ = kind;
+        room_ = Room{};
+        if (key1 == 0) {
+            clearGrids();
+            return true;
+        }
+        if (auto r = ReadRoom(project_.connection(), key1)) {
+            loadRoom(*r);
+            return true;
+        }
+        clearGrids();
+        return false;
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return false;
+    }
+}
+
+void Data_E9NEW::clearGrids()
+{
+    loading_ = true;
+    header_.clearBlock(platform::CellRange(1, 1, hSeq, 1));
+    lines_.clearBlock(platform::CellRange(1, 1, cKey2, lines_.maxRows()));
+    kindLabel_->setText(kind_ == ListKind::Exterior ? QStringLiteral("外部拾い") : kind_ == ListKind::Misc ? QStringLiteral("雑拾い") : QString());
+    kindLabel_->setVisible(kind_ != ListKind::Interior);
+    loading_ = false;
+}
+
+void Data_E9NEW::loadRoom(const Room& r)
+{
+    clearGrids();
+    loading_ = true;
+    room_ = r;
+    kind_ = KindOfFloor(r.floor1.isEmpty() ? QString() : r.floor1);
+    header_.setText(hClass, 1, r.classCode ? QString::number(r.classCode) : QString());
+    header_.setText(hFloor1, 1, r.floor1);
+    header_.setText(hFloor2, 1, r.floor2);
+    header_.setText(hRoomNo, 1, r.roomNo);
+    header_.setText(hRoomName, 1, r.roomName);
+    header_.setText(hRoomCode, 1, r.roomNameCode);
+    header_.setText(hCount, 1, r.count);
+    header_.setText(hPlace, 1, r.placeName);
+    header_.setText(hPlaceCode, 1, r.placeNameCode);
+    header_.setText(hBaseFloor, 1, r.baseFloor);
+    header_.setText(hBaseNo, 1, r.baseRoomNo);
+    header_.setText(hPortion, 1, r.portion);
+    header_.setText(hSeq, 1, seqText(r.seqNo));
+    const std::vector<Line> ls = ReadLines(project_.connection(), r.key1);
+    if (static_cast<int>(ls.size()) + 100 > lines_.maxRows())
+        lines_.setMaxRows(static_cast<int>(ls.size()) + 100);
+    int row = 0;
+    for (const Line& l : ls) {
+        ++row;
+        const QString cells[] = {l.placeCode, l.placeName, l.materialCode, l.materialName, l.specCode, l.specName, l.costItem,
+                                 l.summary, l.memo, l.unit, unitNames_.value(l.unit), l.tate, l.yoko, l.length, l.count,
+                                 l.extra ? QStringLiteral("有") : QString(), l.lengthTotal, l.volume,
+                                 l.paintName.trimmed().isEmpty() ? QString() : QStringLiteral("塗"), QString(), seqText(l.seqNo),
+                                 l.paintCostItem, l.paintNameCode, l.paintName, l.paintSpecCode, l.paintSpecName, l.paintSummary,
+                                 l.shape, l.paintUnit, QString(), l.paintWidth, l.paintHeight, l.paintQuantity};
+        for (int c = cPlaceCode; c <= cPaintQty; ++c)
+            lines_.setText(c, row, cells[c - 1]);
+        for (int n = 0; n < kSpecLines; ++n) {
+            lines_.setText(cSpec2 + n, row, l.specNames[static_cast<size_t>(n)]);
+            lines_.setText(cCode2 + n, row, l.specCodes[static_cast<size_t>(n)]);
+        }
+        lines_.setText(cKey2, row, QString::number(l.oldKey2));
+    }
+    loading_ = false;
+}
+
+Room Data_E9NEW::headerRoom() const
+{
+    Room r = room_;
+    const auto t = [&](int c) { return header_.text(c, 1).trimmed(); };
+    bool ok = false;
+    r.classCode = t(hClass).left(3).trimmed().toInt(&ok);
+    if (!ok)
+        r.classCode = 0;
+    r.floor1 = t(hFloor1);
+    r.floor2 = t(hFloor2);
+    r.roomNo = t(hRoomNo);
+    r.roomName = header_.text(hRoomName, 1);
+    r.roomNameCode = t(hRoomCode);
+    r.count = t(hCount);
+    r.placeName = header_.text(hPlace, 1);
+    r.placeNameCode = t(hPlaceCode);
+    r.baseFloor = t(hBaseFloor);
+    r.baseRoomNo = t(hBaseNo);
+    r.portion = t(hPortion);
+    return r;
+}
+
+std::vector<Line> Data_E9NEW::gridLines() const
+{
+    std::vector<Line> out;
+    const int last = lines_.lastDataRow();
+    for (int row = 1; row <= last; ++row) {
+        const auto t = [&](int c) { return lines_.text(c, row); };
+        Line l;
+        l.placeCode = t(cPlaceCode);
+        l.placeName = t(cPlaceName);
+        l.materialCode = t(cMatCode);
+        l.materialName = t(cMatName);
+        l.specCode = t(cSpecCode);
+        l.specName = t(cSpecName);
+        l.costItem = t(cCost);
+        l.summary = t(cSummary);
+        l.memo = t(cMemo);
+        l.unit = t(cUnit);
+        l.tate = t(cTate);
+        l.yoko = t(cYoko);
+        l.length = t(cLength);
+        l.count = t(cCount);
+        l.extra = t(cExtra).trimmed() == u"有";
+        l.lengthTotal = t(cLengthTotal);
+        l.volume = t(cVolume);
+        l.paintCostItem = t(cPaintCost);
+        l.paintNameCode = t(cPaintCode);
+        l.paintName = t(cPaintName);
+        l.paintSpecCode = t(cPaintSpecCode);
+        l.paintSpecName = t(cPaintSpecName);
+        l.paintSummary = t(cPaintSummary);
+        l.shape = t(cShape);
+        l.paintUnit = t(cPaintUnit);
+        l.paintWidth = t(cPaintWidth);
+        l.paintHeight = t(cPaintHeight);
+        l.paintQuantity = t(cPaintQty);
+        for (int n = 0; n < kSpecLines; ++n) {
+            l.specNames[static_cast<size_t>(n)] = t(cSpec2 + n);
+            l.specCodes[static_cast<size_t>(n)] = t(cCode2 + n);
+        }
+        const QString seq = t(cSeq).trimmed();
+        l.seqNo = seq.isEmpty() ? platform::Value::null() : platform::Value(static_cast<std::int64_t>(seq.toLongLong()));
+        l.oldKey2 = t(cKey2).trimmed().toLongLong();
+        for (QString* s : {&l.tate, &l.yoko, &l.length, &l.count})
+            if (s->trimmed() == u"0")
+                s->clear();
+        out.push_back(l);
+    }
+    return out;
+}
+
+int Data_E9NEW::save()
+{
+    // The specification window writes its lines back first.
+    if (kikaku_)
+        kikaku_->hostClosing(this);
+    const Room r = headerRoom();
+    std::vector<Line> ls = gridLines();
+    bool anyHeader = r.classCode != 0;
+    for (int c = hFloor1; c <= hPortion; ++c)
+        anyHeader = anyHeader || !header_.text(c, 1).trimmed().isEmpty();
+    bool anyLine = false;
+    for (const Line& l : ls)
+        anyLine = anyLine || l.isLine();
+    if (!anyHeader) {
+        if (!anyLine)
+            return 1;
+        const int a = platform::msgBox(QStringLiteral("木材部屋データが未記入のため、このデータの作成、又は更新は行われません。\rよろしいですか"),
+                                       mb::YesNo | mb::Question | mb::DefaultButton2, kConfirm);
+        return a == mb::Yes ? 1 : 2;
+    }
+    if (r.roomNo.isEmpty()) {
+        platform::msgBox(QStringLiteral("部屋ＮＯが未記入です"), mb::Question, kConfirm);
+        headerView_->moveActiveCell(hRoomNo, 1);
+        return 2;
+    }
+    Room stored = r;
+    try {
+        SaveRoom(project_.connection(), stored, kind_, ls, project_.options().kamokuSetCd[9]);
+        if (room_.key1 == 0)
+            TakeRoom(project_.connection(), stored.key1, project_.state().loginName, nullptr);
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return 2;
+    }
+    room_ = stored;
+    updated_ = true;
+    // The grid follows the stored numbers: empty rows dropped, lines 1..n.
+    loadRoom(room_);
+    return 0;
+}
+
+void Data_E9NEW::moveToLine(long long line)
+{
+    if (line > 0)
+        lineView_->moveActiveCell(cMatCode, static_cast<int>(line));
+}
+
+bool Data_E9NEW::jumpToSeqNo(long long seqNo)
+{
+    long long line = 0;
+    std::optional<long long> key;
+    std::optional<Room> room;
+    try {
+        key = FindSeqNo(project_.connection(), seqNo, &line);
+        if (key)
+            room = ReadRoom(project_.connection(), *key);
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return true;
+    }
+    if (!key || !room)
+        return false;
+    if (room_.key1 != *key && !openRoom(*key, KindOfFloor(room->floor1.isEmpty() ? ListFloor(ListKind::Interior) : room->floor1)))
+        return true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->showMaximized();
+        shell_.mdiArea->setActiveSubWindow(sub);
+    }
+    moveToLine(line);
+    return true;
+}
+
+void Data_E9NEW::openKikaku()
+{
+    if (kikaku_ && lines_.activeRow() >= 1)
+        kikaku_->display(this, lines_.activeRow());
+}
+
+pickers::kikaku::Boxes Data_E9NEW::kikakuBoxes(int row)
+{
+    return {lines_.text(cMatCode, row), lines_.text(cMatName, row), lines_.text(cSpecName, row), lines_.text(cSpecCode, row)};
+}
+
+void Data_E9NEW::kikakuWrittenBack(int row)
+{
+    (void)row;
+    updated_ = true;
+}
+
+void Data_E9NEW::openPainting()
+{
+    const int row = lines_.activeRow();
+    if (row < 1)
+        return;
+    const auto t = [&](int c) { return lines_.text(c, row); };
+    Data_E9_Toso::Painting p{t(cMatName), t(cSpecName), t(cUnitName), t(cSeq), t(cTate), t(cYoko), t(cLength), t(cCount),
+                             t(cPaintCode), t(cPaintName), t(cPaintSpecCode), t(cPaintSpecName), t(cPaintSummary),
+                             t(cPaintCost), t(cPaintUnit), t(cShape), t(cPaintWidth), t(cPaintHeight), t(cPaintQty)};
+    Data_E9_Toso dialog(p, this);
+    dialog.exec();
+    const auto r = dialog.result();
+    const std::pair<int, QString> back[] = {{cPaintCost, r.costItem}, {cPaintCode, r.nameCode}, {cPaintName, r.name},
+                                            {cPaintSpecCode, r.specCode}, {cPaintSpecName, r.specName},
+                                            {cPaintSummary, r.summary}, {cShape, r.shape}, {cPaintUnit, r.paintUnit},
+                                            {cPaintWidth, r.width}, {cPaintHeight, r.height}, {cPaintQty, r.quantity}};
+    bool changed = false;
+    for (const auto& [c, v] : back)
+        if (lines_.text(c, row) != v) {
+            lines_.setText(c, row, v);
+            changed = true;
+        }
+    if (!r.name.trimmed().isEmpty())
+        lines_.setText(cPaintMark, row, QStringLiteral("塗"));
+    updated_ = updated_ || changed;
+}
+
+void Data_E9NEW::lineChanged(int col, int row)
+{
+    if (loading_)
+        return;
+    updated_ = true;
+    if (col >= cTate && col <= cExtra) {
+        const auto t = fmt::LineTotals(lines_.text(cTate, row), lines_.text(cYoko, row), lines_.text(cLength, row),
+                                       lines_.text(cCount, row), lines_.text(cExtra, row).trimmed() == u"有");
+        loading_ = true;
+        lines_.setText(cLengthTotal, row, t.length);
+        lines_.setText(cVolume, row, t.volume);
+        loading_ = false;
+    }
+    if (col == cUnit) {
+        loading_ = true;
+        lines_.setText(cUnitName, row, unitNames_.value(lines_.text(cUnit, row).trimmed()));
+        loading_ = false;
+    }
+    if (col == cPaintName) {
+        loading_ = true;
+        lines_.setText(cPaintMark, row, lines_.text(cPaintName, row).trimmed().isEmpty() ? QString() : QStringLiteral("塗"));
+        loading_ = false;
+    }
+}
+
+void Data_E9NEW::step(int delta)
+{
+    if (save() == 2)
+        return;
+    try {
+        const std::vector<Room> rooms = ListRooms(project_.connection(), kind_);
+        int at = -1;
+        for (size_t i = 0; i < rooms.size(); ++i)
+            if (rooms[i].key1 == room_.key1)
+                at = static_cast<int>(i);
+        const int to = at < 0 ? (delta > 0 ? 0 : static_cast<int>(rooms.size()) - 1) : at + delta;
+        if (to < 0 || to >= static_cast<int>(rooms.size()))
+            return;
+        openRoom(rooms[static_cast<size_t>(to)].key1, kind_);
+    } catch (const platform::Error& e) {
+        errorBox(e);
+    }
+}
+
+void Data_E9NEW::deleteRoom()
+{
+    if (room_.key1 == 0) {
+        clearGrids();
+        return;
+    }
+    if (platform::msgBox(QStringLiteral("この部屋を削除します。よろしいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2, kConfirm) !=
+        mb::Yes)
+        return;
+    try {
+        DeleteRooms(project_.connection(), {room_.key1});
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return;
+    }
+    updated_ = true;
+    room_ = Room{};
+    clearGrids();
+}
+
+void Data_E9NEW::release()
+{
+    if (released_)
+        return;
+    released_ = true;
+    app::AppState& s = project_.state();
+    try {
+        FreeRoom(project_.connection(), room_.key1, s.loginName);
+        if (updated_)
+            mdlChgSQL::SetInputEditChk(&project_.connection(), 3, 1);
+    } catch (const platform::Error&) {
+        // The project's connection is gone with the project; its locks go with it.
+    }
+    try {
+        locks::ReleaseLock(s, project_.database(), locks::kScreenLock);
+    } catch (const platform::Error&) {
+    }
+}
+
+void Data_E9NEW::closeEvent(QCloseEvent* e)
+{
+    // The close completes only after the room is saved.
+    if (!released_ && save() == 2) {
+        e->ignore();
+        return;
+    }
+    release();
+    e->accept();
+}
+
+} // namespace timber::ui

@@ -1,0 +1,506 @@
+#include "timber/ui/data_s6.h"
+
+#include "app/open_project.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/paths.h"
+#include "platform/ui/gridview.h"
+#include "timber/timber_locks.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace mb = platform::mb;
+
+namespace timber::ui {
+
+namespace {
+
+const QString kConfirm = QStringLiteral("確認");
+
+// Grid columns.
+enum C { cClass = 1, cFloor1, cFloor2, cRoomNo, cRoomName, cCount, cBaseFloor, cBaseNo, cSeq, cLogin, cLock, cRen, cKey1, cKey2, cRoomCode, cClassCode, cSort };
+
+void errorBox(const platform::Error& e)
+{
+    platform::msgBox(QString::number(e.number()) + QStringLiteral(" : ") + e.description(), mb::Critical,
+                     QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+}
+
+QString listHolder(const QString& user) { return QStringLiteral("「 ") + user + QStringLiteral(" 」 が一覧編集中です。"); }
+QString screenHolder(const QString& user) { return QStringLiteral("「 ") + user + QStringLiteral(" 」 が編集中です。"); }
+
+} // namespace
+
+QString Data_S6::bufferPath() { return platform::paths::workstationPath(QStringLiteral("QZ/TEMP2")) + QStringLiteral("/timber_rooms.json"); }
+
+Data_S6::Data_S6(app::OpenProject& project, ListKind kind, long long currentKey, QWidget* parent)
+    : dialogs::ModalDialog(parent), project_(project), kind_(kind), current_(currentKey)
+{
+    setObjectName(QStringLiteral("Data_S6"));
+    setWindowTitle(QStringLiteral("木材部屋一覧"));
+    build();
+    // A list-edit row this login left behind goes first.
+    try {
+        locks::ReleaseLock(project_.state(), project_.database(), locks::kListLock);
+    } catch (const platform::Error&) {
+    }
+    setting_ = true;
+    lists_[static_cast<int>(kind_)]->setChecked(true);
+    modes_[0]->setChecked(true);
+    setting_ = false;
+    reload();
+    for (int row = 1; row <= grid_.lastDataRow(); ++row)
+        if (grid_.text(cKey1, row).toLongLong() == current_ && current_ != 0)
+            grid_.setActiveCell(cRoomNo, row);
+}
+
+Data_S6::~Data_S6()
+{
+    if (edit_) {
+        try {
+            locks::ReleaseLock(project_.state(), project_.database(), locks::kListLock);
+        } catch (const platform::Error&) {
+        }
+    }
+}
+
+void Data_S6::build()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto* listGroup = new QButtonGroup(this);
+    const char16_t* listNames[] = {u"内部", u"外部", u"雑"};
+    for (int i = 0; i < 3; ++i) {
+        lists_[i] = new QRadioButton(QString::fromUtf16(listNames[i]), this);
+        lists_[i]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+        listGroup->addButton(lists_[i], i);
+        bar->addWidget(lists_[i]);
+    }
+    connect(listGroup, &QButtonGroup::idClicked, this, [this](int id) { switchList(static_cast<ListKind>(id)); });
+    bar->addSpacing(20);
+    auto* modeGroup = new QButtonGroup(this);
+    const char16_t* modeNames[] = {u"参照", u"編集"};
+    for (int i = 0; i < 2; ++i) {
+        modes_[i] = new QRadioButton(QString::fromUtf16(modeNames[i]), this);
+        modes_[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        modeGroup->addButton(modes_[i], i);
+        bar->addWidget(modes_[i]);
+    }
+    connect(modeGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        if (!setEditMode(id == 1)) {
+            setting_ = true;
+            modes_[edit_ ? 1 : 0]->setChecked(true);
+            setting_ = false;
+        }
+    });
+    bar->addStretch();
+    top->addLayout(bar);
+
+    const char16_t* heads[] = {u"仕上区分", u"階ｺｰﾄﾞ（１）", u"階ｺｰﾄﾞ（２）", u"部屋ＮＯ", u"部屋名称", u"個所", u"元の部屋 階",
+                               u"元の部屋 ＮＯ", u"ＳＥＱ", u"LOGIN"};
+    for (int c = 1; c <= cLogin; ++c)
+        grid_.setText(c, 0, QString::fromUtf16(heads[c - 1]));
+    for (int c = cLock; c <= cSort; ++c)
+        grid_.setColHidden(c, true);
+    grid_.setLocked(platform::CellRange::all(), true);
+    view_ = new platform::GridView(this);
+    view_->setObjectName(QStringLiteral("SS"));
+    view_->setGridModel(&grid_);
+    view_->setImeEnabled(cRoomName, true);
+    connect(view_, &platform::GridView::cellChanged, this, [this](int, int) {
+        if (!setting_)
+            changed_ = true;
+    });
+    connect(view_, &platform::GridView::cellDoubleClicked, this, [this](int, int) {
+        if (!edit_)
+            jump();
+    });
+    top->addWidget(view_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    roomButtons_ = new QWidget(this);
+    roomButtons_->setObjectName(QStringLiteral("PicS2"));
+    auto* rb = new QHBoxLayout(roomButtons_);
+    rb->setContentsMargins(0, 0, 0, 0);
+    const auto add = [this](QBoxLayout* l, const char* name, const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        l->addWidget(b);
+        return b;
+    };
+    add(rb, "CmCopy", QStringLiteral("コピー"), [this] { copyRooms(); });
+    add(rb, "CmCut", QStringLiteral("切り取り"), [this] { cutRooms(); });
+    add(rb, "CmPaste", QStringLiteral("挿入貼付け"), [this] { pasteRooms(); });
+    add(rb, "CmDelete", QStringLiteral("削除"), [this] { deleteRooms(); });
+    buttons->addWidget(roomButtons_);
+    buttons->addStretch();
+    sort_ = add(buttons, "mnu_Edit_RoomSort", QStringLiteral("部屋並び替え"), [this] { sortRooms(); });
+    sort_->hide();
+    add(buttons, "cmdDataUpd", QStringLiteral("最新の情報に更新"), [this] { reload(); });
+    jump_ = add(buttons, "ComJump", QStringLiteral("移動"), [this] { jump(); });
+    add(buttons, "c1n_end", QStringLiteral("ｷｬﾝｾﾙ"), [this] { closeByButton(QDialog::Rejected); });
+    top->addLayout(buttons);
+    resize(760, 480);
+}
+
+void Data_S6::reload()
+{
+    setting_ = true;
+    grid_.clearBlock(platform::CellRange(1, 1, cSort, grid_.maxRows()));
+    try {
+        const std::vector<Room> rooms = ListRooms(project_.connection(), kind_);
+        grid_.setMaxRows(static_cast<int>(rooms.size()) + 100);
+        int row = 0;
+        for (const Room& r : rooms) {
+            ++row;
+            const QString cells[] = {r.classCode ? QString::number(r.classCode) : QString(), r.floor1, r.floor2, r.roomNo, r.roomName,
+                                     r.count, r.baseFloor, r.baseRoomNo,
+                                     r.seqNo.isNull() || r.seqNo.isEmpty() ? QString() : r.seqNo.toText(), r.login, QString(),
+                                     QString::number(r.key2), QString::number(r.key1), QString::number(r.key2), r.roomNameCode,
+                                     QString::number(r.classCode)};
+            for (int c = 1; c <= cClassCode; ++c)
+                grid_.setText(c, row, cells[c - 1]);
+        }
+    } catch (const platform::Error& e) {
+        errorBox(e);
+    }
+    setting_ = false;
+}
+
+void Data_S6::switchList(ListKind kind)
+{
+    if (setting_)
+        return;
+    if (edit_) {
+        if (const int row = missingRoomNo(); row > 0) {
+            grid_.setActiveCell(cRoomNo, row);
+            platform::msgBox(QStringLiteral("部屋NOが入力されていません。"), mb::Critical);
+            setting_ = true;
+            lists_[static_cast<int>(kind_)]->setChecked(true);
+            setting_ = false;
+            return;
+        }
+        if (!writeList()) {
+            setting_ = true;
+            lists_[static_cast<int>(kind_)]->setChecked(true);
+            setting_ = false;
+            return;
+        }
+    }
+    kind_ = kind;
+    setting_ = true;
+    lists_[static_cast<int>(kind_)]->setChecked(true);
+    setting_ = false;
+    const bool interior = kind_ == ListKind::Interior;
+    for (int c : {cFloor1, cFloor2, cBaseFloor})
+        grid_.setColHidden(c, !interior);
+    reload();
+}
+
+int Data_S6::missingRoomNo() const
+{
+    for (int row = 1; row <= grid_.lastDataRow(); ++row) {
+        bool room = grid_.text(cClassCode, row).trimmed().toInt() != 0 || !grid_.text(cClass, row).trimmed().isEmpty();
+        for (int c = cFloor1; c <= cBaseNo; ++c)
+            room = room || !grid_.text(c, row).trimmed().isEmpty();
+        if (room && grid_.text(cRoomNo, row).trimmed().isEmpty())
+            return row;
+    }
+    return 0;
+}
+
+bool Data_S6::writeList()
+{
+    std::vector<Room> rows;
+    for (int row = 1; row <= grid_.lastDataRow(); ++row) {
+        Room r;
+        r.key1 = grid_.text(cKey1, row).trimmed().toLongLong();
+        bool ok = false;
+        r.classCode = grid_.text(cClass, row).trimmed().left(3).trimmed().toInt(&ok);
+        if (!ok)
+            r.classCode = 0;
+        r.floor1 = grid_.text(cFloor1, row).trimmed();
+        r.floor2 = grid_.text(cFloor2, row).trimmed();
+        r.roomNo = grid_.text(cRoomNo, row).trimmed();
+        r.roomName = grid_.text(cRoomName, row);
+        r.count = grid_.text(cCount, row).trimmed();
+        r.baseFloor = grid_.text(cBaseFloor, row).trimmed();
+        r.baseRoomNo = grid_.text(cBaseNo, row).trimmed();
+        r.roomNameCode = grid_.text(cRoomCode, row).trimmed();
+        if (r.key1 == 0 && !r.hasData(kind_))
+            continue;
+        rows.push_back(r);
+    }
+    try {
+        SaveList(project_.connection(), kind_, rows);
+    } catch (const platform::Error& e) {
+        // The grid keeps what was typed.
+        errorBox(e);
+        return false;
+    }
+    reload();
+    return true;
+}
+
+bool Data_S6::setEditMode(bool edit)
+{
+    if (setting_ || edit == edit_)
+        return true;
+    app::AppState& s = project_.state();
+    if (edit) {
+        bool listBusy = false;
+        try {
+            if (!locks::TakeListLock(s, project_.database(), &listBusy)) {
+                platform::msgBox(listBusy ? listHolder(s.haitaUser) : screenHolder(s.haitaUser), mb::Exclamation, kConfirm);
+                return false;
+            }
+        } catch (const platform::Error& e) {
+            errorBox(e);
+            return false;
+        }
+        edit_ = true;
+        reload();
+        grid_.setLocked(platform::CellRange::all(), false);
+        grid_.setLocked(platform::CellRange::columns(cSeq, cLogin), true);
+        if (kind_ != ListKind::Interior)
+            for (int c : {cFloor1, cFloor2, cBaseFloor})
+                grid_.setLocked(platform::CellRange::column(c), true);
+        roomButtons_->hide();
+        sort_->show();
+        jump_->setEnabled(false);
+        findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->hide();
+        grid_.setActiveCell(cClass, grid_.activeRow());
+        view_->setFocus();
+        return true;
+    }
+    if (const int row = missingRoomNo(); row > 0) {
+        grid_.setActiveCell(cRoomNo, row);
+        platform::msgBox(QStringLiteral("部屋NOが入力されていません。"), mb::Critical);
+        return false;
+    }
+    if (!writeList())
+        return false;
+    try {
+        locks::ReleaseLock(s, project_.database(), locks::kListLock);
+    } catch (const platform::Error&) {
+    }
+    edit_ = false;
+    grid_.setLocked(platform::CellRange::all(), true);
+    roomButtons_->show();
+    sort_->hide();
+    jump_->setEnabled(true);
+    findChild<QPushButton*>(QStringLiteral("cmdDataUpd"))->show();
+    return true;
+}
+
+bool Data_S6::sortRooms()
+{
+    if (!edit_)
+        return false;
+    if (platform::msgBox(QStringLiteral("部屋の表示順を【仕上区分・階・部屋NO順】に並び替えします。よろしいですか？"),
+                         mb::OKCancel | mb::Question | mb::DefaultButton2) != mb::OK)
+        return false;
+    QStringList floors;
+    try {
+        const QString division = project_.options().kaibetuSiji;
+        floors = FloorOrder(project_.connection(), division == u"2", division == u"1");
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return false;
+    }
+    const int last = grid_.lastDataRow();
+    std::vector<std::pair<QString, std::vector<QString>>> rows;
+    for (int row = 1; row <= last; ++row) {
+        std::vector<QString> cells;
+        for (int c = 1; c <= cSort; ++c)
+            cells.push_back(grid_.text(c, row));
+        bool ok = false;
+        int cls = grid_.text(cClassCode, row).trimmed().toInt(&ok);
+        if (!ok)
+            cls = 0;
+        rows.emplace_back(SortKey(cls, grid_.text(cFloor1, row), grid_.text(cRoomNo, row), floors), std::move(cells));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    setting_ = true;
+    for (int row = 1; row <= last; ++row)
+        for (int c = 1; c <= cSort; ++c)
+            grid_.setText(c, row, rows[static_cast<size_t>(row - 1)].second[static_cast<size_t>(c - 1)]);
+    setting_ = false;
+    changed_ = true;
+    return true;
+}
+
+void Data_S6::jump()
+{
+    if (edit_)
+        return;
+    app::AppState& s = project_.state();
+    try {
+        if (!locks::chk_E1E9Lock(s, project_.database(), locks::kListLock)) {
+            platform::msgBox(listHolder(s.haitaUser), mb::Exclamation, kConfirm);
+            return;
+        }
+        const long long key = grid_.text(cKey1, grid_.activeRow()).trimmed().toLongLong();
+        if (key != 0) {
+            QString holder;
+            if (!TakeRoom(project_.connection(), key, s.loginName, &holder)) {
+                if (holder.isEmpty()) {
+                    platform::msgBox(QStringLiteral("選択した部屋は存在しません。"), mb::Critical);
+                    reload();
+                } else {
+                    platform::msgBox(screenHolder(holder), mb::Exclamation, kConfirm);
+                }
+                return;
+            }
+        }
+        chosen_ = key;
+        moved_ = true;
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return;
+    }
+    closeByButton(QDialog::Accepted);
+}
+
+std::vector<long long> Data_S6::selectedKeys() const
+{
+    std::set<int> rows;
+    const auto sel = grid_.selection();
+    if (sel.row1 > 0 && sel.row2 >= sel.row1)
+        for (int r = sel.row1; r <= sel.row2; ++r)
+            rows.insert(r);
+    if (rows.empty())
+        rows.insert(grid_.activeRow());
+    std::vector<long long> keys;
+    for (int r : rows)
+        if (const long long k = grid_.text(cKey1, r).trimmed().toLongLong(); k != 0)
+            keys.push_back(k);
+    return keys;
+}
+
+template <class F>
+bool Data_S6::underListLock(F f)
+{
+    app::AppState& s = project_.state();
+    bool listBusy = false;
+    try {
+        if (!locks::TakeListLock(s, project_.database(), &listBusy)) {
+            platform::msgBox(listBusy ? listHolder(s.haitaUser) : screenHolder(s.haitaUser), mb::Exclamation, kConfirm);
+            return false;
+        }
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        return false;
+    }
+    bool ok = true;
+    try {
+        f();
+    } catch (const platform::Error& e) {
+        errorBox(e);
+        ok = false;
+    }
+    try {
+        locks::ReleaseLock(s, project_.database(), locks::kListLock);
+    } catch (const platform::Error&) {
+    }
+    reload();
+    return ok;
+}
+
+void Data_S6::copyRooms()
+{
+    const auto keys = selectedKeys();
+    if (keys.empty())
+        return;
+    try {
+        QDir().mkpath(QFileInfo(bufferPath()).absolutePath());
+        if (!WriteCopy(CopyRooms(project_.connection(), keys), bufferPath()))
+            platform::msgBox(QStringLiteral("コピーした部屋を保存できません。"), mb::Critical);
+    } catch (const platform::Error& e) {
+        errorBox(e);
+    }
+}
+
+void Data_S6::cutRooms()
+{
+    const auto keys = selectedKeys();
+    if (keys.empty())
+        return;
+    for (long long k : keys)
+        if (k == current_) {
+            platform::msgBox(QStringLiteral("表示中の部屋は切り取れません。"), mb::Exclamation, kConfirm);
+            return;
+        }
+    underListLock([&] {
+        // The buffer is on disk before the rooms go.
+        QDir().mkpath(QFileInfo(bufferPath()).absolutePath());
+        if (!WriteCopy(CopyRooms(project_.connection(), keys), bufferPath()))
+            throw platform::Error(platform::err::CannotOpen, QStringLiteral("切り取った部屋を保存できません。部屋は削除していません。"));
+        DeleteRooms(project_.connection(), keys);
+        changed_ = true;
+    });
+}
+
+void Data_S6::pasteRooms()
+{
+    const auto copy = ReadCopy(bufferPath());
+    if (!copy || copy->empty()) {
+        platform::msgBox(QStringLiteral("貼り付ける部屋がありません。"), mb::Exclamation, kConfirm);
+        return;
+    }
+    // Before the active row's room (after the last room on an empty row).
+    int before = 1;
+    for (int row = 1; row < grid_.activeRow(); ++row)
+        if (!grid_.text(cKey1, row).trimmed().isEmpty())
+            ++before;
+    underListLock([&] {
+        PasteRooms(project_.connection(), kind_, *copy, before);
+        changed_ = true;
+    });
+}
+
+void Data_S6::deleteRooms()
+{
+    const auto keys = selectedKeys();
+    if (keys.empty())
+        return;
+    if (platform::msgBox(QStringLiteral("選択した部屋を削除します。よろしいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2, kConfirm) !=
+        mb::Yes)
+        return;
+    underListLock([&] {
+        DeleteRooms(project_.connection(), keys);
+        changed_ = true;
+    });
+}
+
+bool Data_S6::canClose(dialogs::CloseReason)
+{
+    if (!edit_)
+        return true;
+    if (const int row = missingRoomNo(); row > 0) {
+        grid_.setActiveCell(cRoomNo, row);
+        platform::msgBox(QStringLiteral("部屋NOが入力されていません。"), mb::Critical);
+        return false;
+    }
+    if (!writeList())
+        return false;
+    try {
+        locks::ReleaseLock(project_.state(), project_.database(), locks::kListLock);
+    } catch (const platform::Error&) {
+    }
+    edit_ = false;
+    return true;
+}
+
+} // namespace timber::ui

@@ -1,0 +1,83 @@
+#pragma once
+// The timber room list 木材部屋一覧 (`Data_S6`): the rooms of one of the
+// three lists (内部, 外部, 雑) of the open project. In 参照 the user picks a
+// room to open (移動, a double click) and copies, cuts, pastes and deletes
+// whole rooms with their lines; in 編集 the grid is typed into and leaving
+// 編集 writes the list in one transaction, renumbers and reloads it. The
+// list edit holds the lock "18"; the room commands hold it while they run.
+#include "platform/grid/gridmodel.h"
+#include "timber/rooms.h"
+
+#include "common/ui/modal_dialog.h"
+
+class QRadioButton;
+class QPushButton;
+
+namespace app {
+class OpenProject;
+}
+namespace platform {
+class GridView;
+}
+
+namespace timber::ui {
+
+class Data_S6 : public dialogs::ModalDialog {
+    Q_OBJECT
+public:
+    Data_S6(app::OpenProject& project, ListKind kind, long long currentKey, QWidget* parent = nullptr);
+    ~Data_S6() override;
+
+    // After 移動: the chosen room (0 for a new room) and its list.
+    bool moved() const { return moved_; }
+    long long chosenKey() const { return chosen_; }
+    ListKind kind() const { return kind_; }
+    // Anything changed while the list was open.
+    bool changed() const { return changed_; }
+
+    // ---- the commands, for the buttons and the tests ----
+    void switchList(ListKind kind);
+    // 編集 (true) or 参照 (false); false when refused (the message shown).
+    bool setEditMode(bool edit);
+    bool editMode() const { return edit_; }
+    // 移動 on the active row.
+    void jump();
+    void reload();
+    // 部屋並び替え (編集 only): the rows by class, floor order and room
+    // number; written when the list is next written. False when refused.
+    bool sortRooms();
+    // The rooms of the selected rows (reference mode).
+    void copyRooms();
+    void cutRooms();
+    void pasteRooms();
+    void deleteRooms();
+    platform::GridModel& grid() { return grid_; }
+    // The file the cut and copied rooms are kept in between programs.
+    static QString bufferPath();
+
+protected:
+    bool canClose(dialogs::CloseReason how) override;
+
+private:
+    void build();
+    int missingRoomNo() const;
+    bool writeList();
+    std::vector<long long> selectedKeys() const;
+    template <class F>
+    bool underListLock(F f);
+
+    app::OpenProject& project_;
+    platform::GridModel grid_{17, 100};
+    platform::GridView* view_ = nullptr;
+    QRadioButton* lists_[3] = {};
+    QRadioButton* modes_[2] = {};
+    QPushButton* jump_ = nullptr;
+    QPushButton* sort_ = nullptr;
+    QWidget* roomButtons_ = nullptr;
+    ListKind kind_;
+    long long current_;
+    long long chosen_ = 0;
+    bool moved_ = false, edit_ = false, changed_ = false, setting_ = false;
+};
+
+} // namespace timber::ui

@@ -1,0 +1,106 @@
+// 計算 on timber entered through the timber take-off's own writer: the rooms
+// and lines of the fittings-calculation project stored by the room save (as
+// the screen stores what is typed) give the same calculated timber tables
+// and the same timber rows of the cost-item summary; a 5 % loss rate of the
+// timber unit reaches the portion summary.
+#include "support/fittings_project.h"
+#include "support/run_rows.h"
+
+#include "app/open_project.h"
+#include "shell/ui/mdi_data_main.h"
+#include "timber/loss_rates.h"
+#include "timber/rooms.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::lines;
+
+class TimberCalcTest : public testsupport::FittingsProject {
+protected:
+    void SetUp() override
+    {
+        FittingsProject::SetUp();
+        if (IsSkipped())
+            return;
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM O_木材拾E1"));
+        c->execute(QStringLiteral("DELETE FROM O_木材拾E9"));
+        const auto room = [&](const char* f1, const char* f2, const char* no, std::vector<timber::Line> ls) {
+            timber::Room r;
+            r.floor1 = QString::fromUtf8(f1);
+            r.floor2 = QString::fromUtf8(f2);
+            r.roomNo = QString::fromUtf8(no);
+            r.roomName = QStringLiteral("事務室");
+            r.roomNameCode = QStringLiteral("1");
+            r.count = QStringLiteral("1");
+            r.classCode = 11;
+            timber::SaveRoom(*c, r, timber::ListKind::Interior, ls, QStringLiteral("010"));
+        };
+        const auto line = [](const char* tate, const char* yoko, const char* length, const char* count, bool extra,
+                             const char* shape, const char* paintWidth) {
+            timber::Line l;
+            l.materialCode = QStringLiteral("10002");
+            l.materialName = QStringLiteral("杉");
+            l.costItem = QStringLiteral("10");
+            l.summary = QStringLiteral("1");
+            l.unit = QStringLiteral("3");
+            l.tate = QString::fromUtf8(tate);
+            l.yoko = QString::fromUtf8(yoko);
+            l.length = QString::fromUtf8(length);
+            l.count = QString::fromUtf8(count);
+            l.extra = extra;
+            l.paintCostItem = QStringLiteral("10");
+            l.paintNameCode = QStringLiteral("10009");
+            l.paintName = QStringLiteral("ＯＰ");
+            l.paintSummary = QStringLiteral("1");
+            l.shape = QString::fromUtf8(shape);
+            l.paintUnit = QStringLiteral("2");
+            l.paintWidth = QString::fromUtf8(paintWidth);
+            return l;
+        };
+        room("1", "", "101", {line("45", "90", "300", "2", true, "A", ""), line("45", "90", "300", "2", false, "", "150")});
+        room("2", "4", "201", {line("30", "40", "200", "1", false, "I", "")});
+    }
+    QStringList numbers(const QString& sql) { return testsupport::valueRows(*db(), sql, true); }
+};
+
+TEST_P(TimberCalcTest, TypedTimberGivesTheGoldenTablesAndSummaryRows)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, 部屋ﾀｲﾌﾟ, 最大寸法X, 個所 FROM C_木材拾E1 ORDER BY 階ｺｰﾄﾞ1"))),
+              lines({"1|101|1|540|1", "2|201|1|540|1", "3|201|1|540|1", "4|201|1|540|1"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 木材寸法縦, 木材寸法横, 木材寸法長, 木材個所, 木材余長個所, 木材長さ計, "
+                                           "木材材積計, 塗装形状, 数量 FROM C_木材拾E9 ORDER BY 階ｺｰﾄﾞ1, SEQNO"))),
+              lines({"1|0.045|0.09|3|2|True|6.6|0.0267|A|1.62", "1|0.045|0.09|3|2|False|6|0.0243||0.3",
+                     "2|0.03|0.04|2|1|False|2|0.0024|I|0", "3|0.03|0.04|2|1|False|2|0.0024|I|0",
+                     "4|0.03|0.04|2|1|False|2|0.0024|I|0"}));
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 部位ｺｰﾄﾞ, 材料ｺｰﾄﾞ, 仕上名称, 単位名称, 変換後数量 FROM 科目別集計 "
+                                           "WHERE 部位ｺｰﾄﾞ = 'MOK' ORDER BY SEQ"))),
+              lines({"8|MOK|010002|杉|㎥|0.0582", "9|MOK|010009|ＯＰ|㎡|1.92"}));
+}
+
+TEST_P(TimberCalcTest, LossRateOfTheTimberUnitReachesTheSummary)
+{
+    // The rates as the loss dialog stores them: 5 % on the timber unit 3.
+    {
+        auto c = db();
+        std::vector<Frm_Loss_logic::Row> rows;
+        for (const QString& code : Frm_Loss_logic::UnitCodes())
+            rows.push_back({code, code == u"3" ? QStringLiteral("㎥") : QString(), code == u"3" ? QStringLiteral("5") : QString()});
+        Frm_Loss_logic::Save(*c, rows);
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+    // 0.0582 m³ × 1.05; the painting (unit 2, no rate) unchanged.
+    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT データ種別コード, 材料ｺｰﾄﾞ, 変換後数量 FROM 科目別集計 WHERE 部位ｺｰﾄﾞ = 'MOK' ORDER BY SEQ"))),
+              lines({"8|010002|0.0611", "9|010009|1.92"}));
+}
+
+TEV_DB_TEST_SUITE(TimberCalcTest);
+
+} // namespace

@@ -1,0 +1,196 @@
+// 木材拾い through the program's wiring: the room list opens from the
+// shell's button, rooms are typed in 編集 and written when it is left, 移動
+// opens a room in the timber screen, lines typed there show their totals and
+// are saved when the screen closes; another login's list edit and held room
+// are refused by name; the error list's jump opens a room at its line; the
+// loss rates are set from the shell's menu.
+#include "room_project_fixture.h"
+
+#include "main/timber_screens.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
+#include "timber/ui/data_e9new.h"
+#include "timber/ui/data_s6.h"
+#include "timber/ui/frm_loss.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+using namespace filestest;
+using timber::ui::Data_E9NEW;
+using timber::ui::Data_S6;
+namespace mb = platform::mb;
+
+namespace {
+
+class TimberScreensTest : public RoomProject {
+protected:
+    // Runs `step` on the modal window of type W that `open` shows.
+    template <class W>
+    bool withDialog(const std::function<void()>& open, const std::function<void(W&)>& step)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+                shown = true;
+                step(*w);
+                if (w->isVisible())
+                    w->done(0);
+            }
+        });
+        open();
+        QCoreApplication::processEvents();
+        return shown;
+    }
+    QStringList project(const QString& sql)
+    {
+        auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        QStringList out;
+        auto rs = c->query(sql);
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList r;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->value(i).toDisplayText().trimmed();
+            out << r.join(u'|');
+        }
+        return out;
+    }
+    QStringList locks()
+    {
+        QStringList out;
+        auto rs = sys_->query(QStringLiteral("SELECT ユーザー名, 排他区分 FROM 排他制御 WHERE 工事名称 = 'Q80_部屋' AND 排他区分 <> '99' ORDER BY 登録順"));
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toDisplayText().trimmed() + u'|' + rs->value(1).toDisplayText().trimmed();
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_P(TimberScreensTest, ListRoomLinesAndLocksThroughTheShell)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    ASSERT_TRUE(shell->button(QStringLiteral("Com_H6"))->isEnabled());
+    // 編集: two rooms typed; leaving 編集 writes them; 移動 on the first.
+    ASSERT_TRUE(withDialog<Data_S6>([&] { shell->button(QStringLiteral("Com_H6"))->click(); },
+                                    [&](Data_S6& list) {
+                                        EXPECT_EQ(list.windowTitle(), QStringLiteral("木材部屋一覧"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode()) << boxes().toStdString();
+                                        EXPECT_EQ(locks(), QStringList({"田中|19", "田中|18"}));
+                                        // Typed out of order; 部屋並び替え puts 101 first.
+                                        list.grid().setText(4, 1, QStringLiteral("102"));
+                                        list.grid().setText(4, 2, QStringLiteral("101"));
+                                        list.grid().setText(5, 2, QStringLiteral("事務室"));
+                                        messages_->answer(mb::OK);
+                                        EXPECT_TRUE(list.sortRooms());
+                                        EXPECT_EQ(list.grid().text(4, 1), QStringLiteral("101"));
+                                        EXPECT_EQ(list.grid().text(5, 1), QStringLiteral("事務室"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                        ASSERT_FALSE(list.editMode()) << boxes().toStdString();
+                                        list.grid().setActiveCell(4, 1);
+                                        list.jump();
+                                    }))
+        << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT キー１, キー２, 部屋NO, 部屋名称, ＬＯＧＩＮ FROM O_木材拾E1 ORDER BY キー２")),
+              QStringList({"1|1|101|事務室|田中", "2|2|102||"}));
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), false);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(screen->header().text(4, 1), QStringLiteral("101"));
+
+    // A line typed: its totals as the screen shows them.
+    platform::GridModel& g = screen->lines();
+    screen->lineView()->moveActiveCell(Data_E9NEW::cMatName, 1);
+    g.setText(Data_E9NEW::cMatName, 1, QStringLiteral("杉"));
+    g.setText(Data_E9NEW::cTate, 1, QStringLiteral("45"));
+    g.setText(Data_E9NEW::cYoko, 1, QStringLiteral("90"));
+    g.setText(Data_E9NEW::cLength, 1, QStringLiteral("300"));
+    emit screen->lineView()->cellChanged(Data_E9NEW::cLength, 1);
+    EXPECT_EQ(g.text(Data_E9NEW::cLengthTotal, 1), QStringLiteral("3.00"));
+    EXPECT_EQ(g.text(Data_E9NEW::cVolume, 1), QStringLiteral("0.0122"));
+
+    // The extra specification lines as Frm_Kikaku reads and writes them.
+    g.setText(Data_E9NEW::cSpecName, 1, QStringLiteral("特一等"));
+    pickers::kikaku::Lines spec = screen->kikakuLines(1);
+    spec[0] = {QStringLiteral("1001"), QStringLiteral("無節")};
+    screen->kikakuWriteLines(1, spec);
+    EXPECT_EQ(screen->kikakuBoxes(1).specName, QStringLiteral("特一等"));
+    EXPECT_EQ(screen->kikakuLines(1)[0].name, QStringLiteral("無節"));
+
+    // 次部屋 saves the room and takes the next one.
+    screen->findChild<QAbstractButton*>(QStringLiteral("ComNext"))->click();
+    EXPECT_EQ(screen->currentKey(), 2);
+    EXPECT_EQ(project(QStringLiteral("SELECT キー１, キー２, 木材材料名称, 木材寸法縦, 長さ計, 材積 FROM O_木材拾E9")),
+              QStringList({"1|1|杉|45|3|0.0122"}));
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２, 規格名称２, 規格コード２ FROM O_木材拾E91")), QStringList({"1|無節|001001"}));
+    EXPECT_EQ(project(QStringLiteral("SELECT キー１, ＬＯＧＩＮ FROM O_木材拾E1 ORDER BY キー１")), QStringList({"1|", "2|田中"}));
+
+    // Another login edits the list: 編集 and 移動 name it; a room it holds is refused.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', 'Q80_部屋', '18')"));
+    messages_->clear();
+    withDialog<Data_S6>([&] { screen->showList(); },
+                        [&](Data_S6& list) {
+                            EXPECT_FALSE(list.setEditMode(true));
+                            list.jump();
+                            EXPECT_FALSE(list.moved());
+                        });
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が一覧編集中です。"));
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("「 佐藤 」 が一覧編集中です。"));
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '佐藤'"));
+    auto c = s_.openDatabase(QStringLiteral("Q80_部屋"));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '佐藤', 排他区分 = '1' WHERE キー１ = 1"));
+    messages_->clear();
+    EXPECT_FALSE(screen->openRoom(1, timber::ListKind::Interior));
+    ASSERT_FALSE(messages_->calls().empty());
+    EXPECT_EQ(messages_->calls().back().text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    c->execute(QStringLiteral("UPDATE O_木材拾E1 SET ＬＯＧＩＮ = '', 排他区分 = '0' WHERE キー１ = 1"));
+
+    // The error list's jump: the line of SEQNO 7 in room 1.
+    c->execute(QStringLiteral("UPDATE O_木材拾E9 SET SEQNO = 7 WHERE キー１ = 1"));
+    EXPECT_TRUE(wiring::jumpToTimber(*shell, shell->project(), QStringLiteral("7")));
+    EXPECT_EQ(screen->currentKey(), 1);
+    EXPECT_EQ(g.activeRow(), 1);
+    EXPECT_FALSE(wiring::jumpToTimber(*shell, shell->project(), QStringLiteral("70")));
+
+    // Closing the screen frees the room and the screen's lock.
+    qobject_cast<QMdiSubWindow*>(screen->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Data_E9NEW::ofShell(*shell, shell->project(), false), nullptr);
+    EXPECT_EQ(locks(), QStringList());
+    EXPECT_EQ(project(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_木材拾E1 WHERE キー１ = 1")), QStringList({""}));
+}
+
+TEST_P(TimberScreensTest, LossRatesFromTheShell)
+{
+    auto units = s_.openDatabase(QStringLiteral("Q80_単位ﾏｽﾀｰ"));
+    units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '1'"));
+    units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称) VALUES ('1', 'ｍ')"));
+    units.reset();
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QAction* item = shell->action(QStringLiteral("mnu_Loss"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    ASSERT_TRUE(withDialog<timber::ui::Frm_Loss>([&] { item->trigger(); },
+                                                 [&](timber::ui::Frm_Loss& w) {
+                                                     EXPECT_EQ(w.windowTitle(), QStringLiteral("木材ロス率設定"));
+                                                     EXPECT_EQ(locks(), QStringList({"田中|12"}));
+                                                     for (int row = 1; row <= 36; ++row)
+                                                         if (!w.grid().text(2, row).isEmpty()) {
+                                                             w.grid().setText(3, row, QStringLiteral("5"));
+                                                             break;
+                                                         }
+                                                     w.findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+                                                 }))
+        << boxes().toStdString();
+    EXPECT_EQ(locks(), QStringList());
+    const QStringList rates = project(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE ロス率 <> 0"));
+    EXPECT_EQ(rates, QStringList({"5"}));
+}
+
+TEV_DB_TEST_SUITE(TimberScreensTest);
