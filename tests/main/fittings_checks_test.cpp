@@ -61,11 +61,12 @@ TEST_P(FittingsChecksTest, TableOfFaults)
         {"blank symbol, ﾁｪｯｸ", {"UPDATE O_建具拾１ SET 建具記号 = '        ', 建具形状 = '1' WHERE キー１ = 3"}, true,
          {"6|C10150|B0|建具拾い|E", "6|C10220|B0|建具拾い|E", "6|C10240|B0|建具拾い|E", "6|C10360|B0|建具拾い|E",
           "7|C10240|B0|建具拾い|E"}},
+        // One dictionary of symbol keys serves both take-offs: C10040 too.
         {"one symbol in both kinds",
          {"INSERT INTO O_建具拾1TYPE (キー１, キー２, 建具記号, 内外, 本体科目コード, 本体集計コード, 本体巾, 本体高さ, 本体個所, "
           "本体材料名称, 建具形状, 巾木指示) VALUES (1, 1, 'KV1     ', '0', '010', '01', '   300', '   300', '  1', '換気口', "
           "' ', ' ')"},
-         false, {"6|C19020|B0|建具拾い|E", "1|C19020|B1|ﾀｲﾌﾟ建具|E"}},
+         false, {"6|C19020|B0|建具拾い|E", "1|C19020|B1|ﾀｲﾌﾟ建具|E", "1|C10040|B1|ﾀｲﾌﾟ建具|E"}},
         {"one lower-case letter", {"UPDATE O_建具拾１ SET 建具記号 = 'a       ' WHERE キー１ = 3"}, false,
          {"6|C10030|B0|建具拾い|E", "6|C19000|B0|建具拾い|E"}},
         {"X symbol, X allowed", {"UPDATE O_建具拾１ SET 建具記号 = 'XV1     ' WHERE キー１ = 3", x0.c_str()}, false, {}},
