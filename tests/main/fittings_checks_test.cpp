@@ -7,6 +7,8 @@
 #include "support/run_rows.h"
 
 #include "app/register.h"
+#include "calc/ui/frm_error_list.h"
+#include "platform/grid/gridmodel.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,24 @@ TEST_P(FittingsChecksTest, ALevelEFaultStopsTheCalculation)
     EXPECT_EQ(lines(fittingFindings()), lines({"4|C12301|B0|建具拾い|E", "4|C12302|B0|建具拾い|E"}));
     EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM C_建具拾")).toInt(), 0);
     EXPECT_EQ(kyotu::Version_Read(*db())->outcome, 3);
+    // ｴﾗｰ lists them under 建具拾い with their codes and texts.
+    w->button(QStringLiteral("Com_H8"))->click();
+    auto* list = qobject_cast<Frm_ErrorList*>(w->project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
+    ASSERT_TRUE(list);
+    const platform::GridModel& g = list->grid();
+    ASSERT_EQ(g.lastDataRow(), 2);
+    for (int r = 1; r <= 2; ++r) {
+        QStringList cells;
+        for (int col = 1; col <= g.maxCols(); ++col)
+            cells << g.text(col, r);
+        const QString row = cells.join(u'|');
+        EXPECT_TRUE(row.contains(QStringLiteral("建具拾い"))) << row.toStdString();
+        EXPECT_TRUE(row.contains(r == 1 ? QStringLiteral("計算式で使用できる建具寸法記号はW,H,A,Bである")
+                                        : QStringLiteral("１行内で四則演算が出来る式を入力する")))
+            << row.toStdString();
+        EXPECT_TRUE(row.contains(r == 1 ? QStringLiteral("C12301") : QStringLiteral("C12302"))) << row.toStdString();
+    }
+    list->close();
     EXPECT_EQ(lines(check(*w)), lines({"4|C12301|B0|建具拾い|E", "4|C12302|B0|建具拾い|E"}));
 
     db()->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属計算式 = 'W*H*2' WHERE キー１ = 2 AND キー２ = 1"));
