@@ -192,19 +192,9 @@ public:
     int main()
     {
         bool levelE = false;
-        K_ERRCHK::ProofErrorBatch batch(run_.calc);
-        sink_ = K_ERRCHK::ProofErrorSink{&run_.calc, &run_.shared.errorTexts, nullptr, &batch};
-        proof::inCheckTransaction(run_.calc, [&] {
-            try {
-                levelE = walk();
-            } catch (...) {
-                try {
-                    batch.flush();
-                } catch (...) {
-                }
-                throw;
-            }
-            batch.flush();
+        proof::inBatchedCheckTransaction(run_.calc, run_.state, [&] {
+            sink_ = K_ERRCHK::ProofErrorSink{&run_.calc, &run_.shared.errorTexts, nullptr, run_.state.batch};
+            levelE = walk();
         });
         return levelE ? 99 : 0;
     }
