@@ -208,11 +208,13 @@ void Read_OptV4Switches(Connection& project, app::ProjectOptions& sw)
     sw.trelvanOutVer = 3;
     sw.skbnKiteiNaibu = sw.skbnKiteiGaibu = sw.skbnKiteiZatsu = 0;
     sw.kobaiKeta = 2;
+    sw.siageKbnSumNaibu.clear();
+    sw.siageKbnSumGaibu.clear();
     auto rs = project.query(
         QStringLiteral("SELECT V4_Opt_階別指示, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, "
                        "V4_Opt_仕上区分既定値_雑, V4_Opt_階別科目別集計選択, V4_Opt_階別科目別集計ﾀｲﾌﾟ, "
-                       "V4_Opt_TRELVAN_出力バージョン, V4_Opt_階別科目別集計建具, V4_Opt_屋根勾配小数桁 "
-                       "FROM オプションＶ４ WHERE キー = 1"));
+                       "V4_Opt_TRELVAN_出力バージョン, V4_Opt_階別科目別集計建具, V4_Opt_屋根勾配小数桁, "
+                       "V4_Opt_内部仕上区分集計, V4_Opt_外部仕上区分集計 FROM オプションＶ４ WHERE キー = 1"));
     if (rs->eof())
         return;
     sw.kaibetuSiji = rs->value(0).toDisplayText().trimmed();
@@ -226,6 +228,8 @@ void Read_OptV4Switches(Connection& project, app::ProjectOptions& sw)
     sw.kaiKamSumTategu = rs->value(7).toDisplayText().trimmed();
     if (rs->value(8).toDisplayText().trimmed() == QLatin1String("3"))
         sw.kobaiKeta = 3;
+    sw.siageKbnSumNaibu = rs->value(9).toDisplayText().trimmed();
+    sw.siageKbnSumGaibu = rs->value(10).toDisplayText().trimmed();
 }
 
 int Get_KihonOpt(app::AppState& s)

@@ -80,7 +80,8 @@ bool Find_OptV5Value(platform::db::Recordset& rows, const QString& key, int& val
 // three default finish classes, the floor-wise cost-item summary choice and
 // kind (the kind plus 20 when the division is "2", else plus 10), the
 // export version (3 when Null) and the roof-slope decimals (3 when stored
-// as 3, else 2). No row gives "", 0, version 3 and 2 decimals; Null
+// as 3, else 2) and the finish-class summary switches of inside and
+// outside work (trimmed). No row gives "", 0, version 3 and 2 decimals; Null
 // numbers give 0. Errors are thrown.
 void Read_OptV4Switches(platform::db::Connection& project, app::ProjectOptions& options);
 

@@ -32,6 +32,9 @@ struct ProjectOptions {
     int trelvanOutVer = 3;       // V4_Opt_TRELVAN_出力バージョン (3 when Null or without a row)
     int skbnKiteiNaibu = 0, skbnKiteiGaibu = 0, skbnKiteiZatsu = 0; // default finish classes
     int kobaiKeta = 2;           // V4_Opt_屋根勾配小数桁: roof-slope decimals, 2 or 3
+    // V4_Opt_内部仕上区分集計, V4_Opt_外部仕上区分集計, trimmed: "1" inside or
+    // outside work is summarised by finish class
+    QString siageKbnSumNaibu, siageKbnSumGaibu;
 
     // ---- オプションＶ２ ----
     int siageListKbn = 0;        // 仕上リスト区分

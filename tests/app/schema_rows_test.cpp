@@ -51,7 +51,8 @@ TEST_P(ShippedRows, ErrorTexts)
 {
     auto c = database({errorTextTables()});
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 1512);
+    // first rows, check codes, the fitting checks' codes, detail codes
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 71 + 1512);
 
     const QStringList cols = {QStringLiteral("区分"), QStringLiteral("カラム"), QStringLiteral("エラー内容"),
                               QStringLiteral("エラー対処"), QStringLiteral("項目名"), QStringLiteral("仕上拾いフラグ")};
@@ -77,6 +78,8 @@ TEST_P(ShippedRows, ErrorTexts)
         {"B10090", {"E", "", "振替科目エラー", "振替科目を入力する", "振替科目", ""}},
         {"B10510", {"E", "", "集計コードエラー", "仕上拾いで集計コードの有る科目には集計コードを入力する", "集計", ""}},
         {"E10130", {"E", "", "部屋ＮＯ重複エラー", "同じ階と仕上区分で部屋ＮＯを重複させない", "部屋ＮＯ", ""}},
+        // the fitting checks
+        {"C19000", {"E", "", "建具記号エラー", "英小文字１文字の建具記号は使用しない", "建具記号", ""}},
         // codes without their name: the remedy names the master to fill
         {"A50010", {"E", "", "仕上区分コードエラー", "仕上名称ﾏｽﾀｰの区分名称に登録した仕上区分コードを入力する", "仕上区分", ""}},
         {"A20020", {"E", "", "種目コードエラー", "仕上名称ﾏｽﾀｰの種目名称に登録した種目コードを入力する", "種目", ""}},
@@ -100,7 +103,7 @@ TEST_P(ShippedRows, ErrorTexts)
 
     // A second fill finds the rows and adds nothing.
     fillShippedRows(*c, DatabaseKind::ErrorTexts);
-    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 1512);
+    EXPECT_EQ(count(*c, QStringLiteral("エラーファイル")), 28 + 274 + 71 + 1512);
 }
 
 TEST_P(ShippedRows, CodeClassesOfNameMastersProjectsAndWorkFiles)

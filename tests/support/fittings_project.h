@@ -5,8 +5,8 @@
 // part ranges 床 1-10, 巾木 11-20, 壁 21-30, 廻縁 31-40, 天井 41-50, the wall
 // setting 0; four general floors.
 //
-// Fittings, stored through the fittings codec, on floor 1, cost item 010,
-// summary code 01:
+// Fittings, stored through the fittings codec, without a floor (the
+// project summarises fittings without floors), cost item 010, summary code 01:
 // - AW1 (共用, no shape, 1800 × 1200, count 2): 塗装 (W+H)*2, 12.00; ｶﾞﾗｽ W*H
 //   with 附属個所 2.0, 8.64; ｺｰｷﾝｸﾞ (W+H)*2 with 附属倍数 1, 6.00; area 2.16;
 // - SD1 (interior, shape 1, 900 × 2100, A 300, B 500, skirting): area 1.74;
@@ -48,7 +48,7 @@ protected:
         fillTimber(*c);
     }
 
-    // A fitting on floor 1 of cost item 010, summary code 01.
+    // A fitting without a floor of cost item 010, summary code 01.
     static fittings::codec::Body fitting(const char16_t* symbol, const char16_t* naigai, const char16_t* shape,
                                          const char16_t* W, const char16_t* H, const char16_t* count,
                                          const char16_t* name)
@@ -56,7 +56,6 @@ protected:
         fittings::codec::Body b;
         b.symbol = QString::fromUtf16(symbol);
         b.naigai = QString::fromUtf16(naigai);
-        b.floor = QStringLiteral("1");
         b.costItem = QStringLiteral("010");
         b.summary = QStringLiteral("01");
         b.shape = QString::fromUtf16(shape);
@@ -81,6 +80,24 @@ protected:
         return it;
     }
 
+    // The three fittings (also to put them back after a test spoilt them).
+    static void fillFittings(Connection& c)
+    {
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾1TYPE", "O_建具拾2TYPE"})
+            c.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        testsupport::insertFitting(c, false, 1, 1, fitting(u"AW1", u"2", u"", u"1800", u"1200", u"2", u"アルミサッシ"),
+                                   {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2"),
+                                    part(u"2", u"010004", u"透明ガラス", u"W*H", u"2.0"),
+                                    part(u"4", u"010005", u"シーリング", u"(W+H)*2", u"", u"1")});
+        fittings::codec::Body sd = fitting(u"SD1", u"0", u"1", u"900", u"2100", u"1", u"鋼製扉");
+        sd.A = QStringLiteral("300");
+        sd.B = QStringLiteral("500");
+        sd.skirting = true;
+        testsupport::insertFitting(c, false, 2, 2, sd,
+                                   {part(u"1", u"010003", u"ＳＯＰ", u"W*H*2"), part(u"5", u"010006", u"丁番", u"1", u"3")});
+        testsupport::insertFitting(c, false, 3, 3, fitting(u"KV1", u"0", u"", u"300", u"300", u"1", u"換気口"), {});
+    }
+
 private:
     // Names of the parts, materials and units the fittings, the wall and
     // skirting finishes and the timber use.
@@ -98,21 +115,6 @@ private:
         units->execute(QStringLiteral("DELETE FROM 単位ﾏｽﾀｰ WHERE 単位ｺｰﾄﾞ = '1' OR 単位ｺｰﾄﾞ = '3' OR 単位ｺｰﾄﾞ = '4'"));
         units->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('1', 'm', '1'), "
                                       "('3', '㎥', '1'), ('4', 'ヶ所', '1')"));
-    }
-
-    static void fillFittings(Connection& c)
-    {
-        testsupport::insertFitting(c, false, 1, 1, fitting(u"AW1", u"2", u"", u"1800", u"1200", u"2", u"アルミサッシ"),
-                                   {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2"),
-                                    part(u"2", u"010004", u"透明ガラス", u"W*H", u"2.0"),
-                                    part(u"4", u"010005", u"シーリング", u"(W+H)*2", u"", u"1")});
-        fittings::codec::Body sd = fitting(u"SD1", u"0", u"1", u"900", u"2100", u"1", u"鋼製扉");
-        sd.A = QStringLiteral("300");
-        sd.B = QStringLiteral("500");
-        sd.skirting = true;
-        testsupport::insertFitting(c, false, 2, 2, sd,
-                                   {part(u"1", u"010003", u"ＳＯＰ", u"W*H*2"), part(u"5", u"010006", u"丁番", u"1", u"3")});
-        testsupport::insertFitting(c, false, 3, 3, fitting(u"KV1", u"0", u"", u"300", u"300", u"1", u"換気口"), {});
     }
 
     // Finish 4 (wall 021, ビニルクロス, ㎡) and 5 (skirting 011, ソフト巾木,

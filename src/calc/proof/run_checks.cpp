@@ -2,6 +2,7 @@
 
 #include "calc/proof/a11a12_chk.h"
 #include "calc/proof/b1_chk.h"
+#include "calc/proof/c1_chk.h"
 #include "calc/proof/d1d9_checks.h"
 #include "calc/proof/e1e9_chk.h"
 #include "platform/error.h"
@@ -59,6 +60,9 @@ StepStatus RunChecks::simplified(calc::StepContext& ctx)
 {
     if (const StepStatus st = outline(ctx); st != StepStatus::Done)
         return st;
+    ctx.progress.step(QStringLiteral("建具拾い（簡易）エラーチェック開始 "));
+    if (const StepStatus st = step(ctx, [&] { C1_LiteChk::checkLiteMainC1(*run_); }); st != StepStatus::Done)
+        return st;
     for (const auto& [caption, check] : std::initializer_list<std::pair<const char*, void (*)(CheckRun&, bool)>>{
              {"仕上拾い（簡易）エラーチェック開始 ", nullptr}, {nullptr, D1D9_LiteChk::checkLiteMainD1},
              {nullptr, D1D9_LiteChk::checkLiteMainD9}}) {
@@ -88,6 +92,9 @@ StepStatus RunChecks::full(calc::StepContext& ctx)
         if (const StepStatus st = outline(ctx); st != StepStatus::Done)
             return st;
     if (const StepStatus st = step(ctx, [&] { B1_CHK::B1Ck_Main(*run_); }); st != StepStatus::Done)
+        return st;
+    ctx.progress.step(QStringLiteral("建具拾いエラーチェック開始 "));
+    if (const StepStatus st = step(ctx, [&] { C1_CHK::C1Ck_Main(*run_); }); st != StepStatus::Done)
         return st;
     ctx.progress.step(QStringLiteral("仕上拾いエラーチェック開始 "));
     for (bool type : {false, true}) {

@@ -1,9 +1,9 @@
 #pragma once
 // The check phases of a run (calc::CheckPhases) over the checks of the
 // proof subsystem: the shared tables opened once, the outline check and the
-// simplified checks of the finish and timber take-offs, the finish-list
-// check, the full checks of rooms and lines of both take-off kinds and of
-// the timber take-off, the run codes Y99999 (calculated without the formula check) and
+// simplified checks of the fittings and of the finish and timber take-offs,
+// the finish-list check, the full checks of the fittings, of rooms and lines
+// of both take-off kinds and of the timber take-off, the run codes Y99999 (calculated without the formula check) and
 // Z99999 (nothing to calculate), and the name list of the copy. What the
 // checks read besides the run's copy is bound for the length of one command.
 #include "calc/proof/check_run.h"
