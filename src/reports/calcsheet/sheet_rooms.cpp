@@ -28,7 +28,26 @@ QString RoomKey(int naigai, int recClass, qint64 key, const QString& roomNo)
     return four(naigai) + four(recClass) + four(key) + roomNo.trimmed().rightJustified(4, QLatin1Char(' '));
 }
 
+ClassDefaults ClassDefaults::read(platform::db::Connection& work)
+{
+    ClassDefaults d;
+    if (auto rs = work.query(QStringLiteral("SELECT V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, V4_Opt_仕上区分既定値_雑 "
+                                            "FROM オプションＶ４ WHERE キー = 1"));
+        !rs->eof()) {
+        d.interior = number(rs->value(0));
+        d.exterior = number(rs->value(1));
+        d.misc = number(rs->value(2));
+    }
+    return d;
+}
+
 std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort)
+{
+    return ReadSheetRooms(work, typeKbn, sort, ClassDefaults::read(work));
+}
+
+std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort,
+                                      const ClassDefaults& defaults)
 {
     const RoomRange range = RoomRange::read(work, typeKbn);
     QHash<QString, int> naigai;
@@ -37,7 +56,7 @@ std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKb
             if (!naigai.contains(text(rs->value(0)).trimmed()))
                 naigai.insert(text(rs->value(0)).trimmed(), number(rs->value(1)));
     std::vector<SheetRoom> out;
-    auto rs = work.query(QStringLiteral("SELECT * FROM Q_SCalcPrn"));
+    auto rs = work.query(typeKbn == 0 ? QStringLiteral("SELECT * FROM O_仕上拾Ｄ１") : QStringLiteral("SELECT * FROM O_仕上拾D1TYPE"));
     const int n = rs->fieldCount();
     for (; !rs->eof(); rs->moveNext()) {
         SheetRoom r;
@@ -46,7 +65,12 @@ std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKb
         r.floor1 = text(r.value(QStringLiteral("階ｺｰﾄﾞ1")));
         r.floor2 = text(r.value(QStringLiteral("階ｺｰﾄﾞ2")));
         r.roomNo = text(r.value(QStringLiteral("部屋ＮＯ")));
-        r.recClass = number(r.value(QStringLiteral("Rec仕上区分ｺｰﾄﾞ")));
+        r.recClass = number(r.value(QStringLiteral("仕上区分ｺｰﾄﾞ")));
+        if (r.recClass == 0) {
+            const QString f = r.floor1.trimmed();
+            r.recClass = f == QStringLiteral("GG") ? defaults.exterior : f == QStringLiteral("ZZ") ? defaults.misc : defaults.interior;
+        }
+        r.columns.insert(QStringLiteral("Rec仕上区分ｺｰﾄﾞ"), platform::Value(r.recClass));
         if (!range.contains(RangeRoom{r.floor1, r.roomNo, r.recClass}))
             continue;
         if (typeKbn == 0) {

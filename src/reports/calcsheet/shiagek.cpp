@@ -114,7 +114,6 @@ Layout apPrintPSiageK()
         .field(QStringLiteral("fld単位"), 15060, 15, 300, 170);
     // The CSV's own code and name, below the printed row.
     b.field(QStringLiteral("fld仕上CD_CSVOUT"), 975, 240, 380, 10).field(QStringLiteral("fld仕上NM_CSVOUT"), 1350, 240, 380, 10);
-    b.last().visible = true;
     b.line(QStringLiteral("Line_Jissen"), 0, 120, 15420, 120)
         .line(QStringLiteral("Line_Tensen"), 975, 165, 15435, 165, LineStyle::Dotted);
     for (int x : {0, 15422, 1735, 12430, 13650})
@@ -208,7 +207,7 @@ void clsPrintPSiageK::FillHeader(Layout& l, const SheetPage& p, const SheetArgs&
     l.setVisible(QStringLiteral("Line46"), minus);
 }
 
-void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus)
+void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus, bool csv)
 {
     auto set = [&](const char* name, const QString& t) { l.setText(QString::fromUtf8(name), t); };
     set("fld部位名称", r.buiName);
@@ -224,6 +223,9 @@ void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus)
     set("fld単位", r.unit);
     set("fld仕上CD_CSVOUT", r.data ? r.csvCode : QString());
     set("fld仕上NM_CSVOUT", r.data ? r.csvName : QString());
+    // The CSV's own code and name are never printed.
+    l.setVisible(QStringLiteral("fld仕上CD_CSVOUT"), csv);
+    l.setVisible(QStringLiteral("fld仕上NM_CSVOUT"), csv);
     auto& name = l.control(QStringLiteral("fld仕上名称"));
     name.left = r.placeRow ? 1710 : 1845;
     name.width = r.placeRow ? 2900 : 2400;
@@ -291,7 +293,7 @@ void clsPrintPSiageK::format(Report& r, Section& s)
     if (rowPage_ >= pages_.size())
         return; // the sheet is complete
     const SheetPage& p = pages_[rowPage_];
-    FillRow(l, p.rows[row_], o_.minusPrint != 0);
+    FillRow(l, p.rows[row_], o_.minusPrint != 0, false);
     r.repeatDetail();
     if (++row_ >= p.rows.size()) {
         row_ = 0;
@@ -336,7 +338,7 @@ bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, cons
         }
         for (const SheetRow& r : p.rows)
             if (r.csv) {
-                clsPrintPSiageK::FillRow(layout, r, o.minusPrint != 0);
+                clsPrintPSiageK::FillRow(layout, r, o.minusPrint != 0, true);
                 layout.setText(QStringLiteral("fld部位名称"), r.data ? r.buiName : QString());
                 map.CsvPut(QStringLiteral("Detail"));
             }

@@ -57,7 +57,7 @@ public:
 
     // The controls of a page's header, a row and a footer.
     static void FillHeader(platform::report::Layout& l, const SheetPage& p, const SheetArgs& a, bool minus);
-    static void FillRow(platform::report::Layout& l, const SheetRow& row, bool minus);
+    static void FillRow(platform::report::Layout& l, const SheetRow& row, bool minus, bool csv);
     static void FillFooter(platform::report::Layout& l, const SheetFooter& f);
 
 private:

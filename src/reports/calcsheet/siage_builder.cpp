@@ -480,25 +480,6 @@ RunOptions RunOptions::read(platform::db::Connection& work)
     return o;
 }
 
-QString ViewSql(int kind, const RunOptions& o)
-{
-    const QString room = kind == 0 ? QStringLiteral("O_仕上拾Ｄ１") : QStringLiteral("O_仕上拾D1TYPE");
-    return QStringLiteral(
-               "CREATE VIEW Q_SCalcPrn AS SELECT 区分, 連番, 枝番, CASE WHEN 仕上区分ｺｰﾄﾞ = 0 AND 階ｺｰﾄﾞ1 = 'GG' THEN %1 "
-               "WHEN 仕上区分ｺｰﾄﾞ = 0 AND 階ｺｰﾄﾞ1 = 'ZZ' THEN %2 WHEN 仕上区分ｺｰﾄﾞ = 0 THEN %3 ELSE 仕上区分ｺｰﾄﾞ END AS Rec仕上区分ｺｰﾄﾞ, "
-               "階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 元の部屋階, 元の部屋部屋ＮＯ, 部屋名称ｺｰﾄﾞ, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称, 個所, "
-               "最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, 増減寸法Ｙ, 天井, 巾木, 部分別ｺｰﾄﾞ, 床面積, 周長, 壁面積, 床数量, "
-               "床床面積当, 巾木数量, 巾木周長当, 廻縁数量, 廻縁周長当, 天井数量, 天井床面積当, 壁数量, 壁壁面積当, 壁床面積当, "
-               "ＳＥＱＮＯ, ＬＯＧＩＮ, 排他区分, キー１, キー２, D1_Chk, 部位別集計編集ﾌﾗｸﾞ1, 部位別集計編集ﾌﾗｸﾞ2, "
-               "部位別集計編集キー１, 左上X, 左上Y, 左上Z, 左下X, 左下Y, 左下Z, 右上X, 右上Y, 右上Z, 右下X, 右下Y, 右下Z, "
-               "上中X, 上中Y, 下中X, 下中Y, 左中X, 左中Y, 右中X, 右中Y, 左上形状, 左下形状, 右上形状, 右下形状, 上中形状, "
-               "下中形状, 左中形状, 右中形状, 壁巾木影響無, ショットコード, 新旧フラグ, 控除区分 FROM %4")
-        .arg(o.classExterior)
-        .arg(o.classMisc)
-        .arg(o.classInterior)
-        .arg(room);
-}
-
 void ItemRows(const BuildArgs& a, const RunOptions& o, RunState& st, const RoomInput& room, const ItemInput& item,
               std::vector<PrintRow>& out)
 {
@@ -608,11 +589,10 @@ bool SiageMain(platform::db::Connection& work, const BuildArgs& a, const QHash<Q
     try {
         const RunOptions o = RunOptions::read(work);
         work.beginTrans();
-        work.execute(QStringLiteral("DROP VIEW IF EXISTS Q_SCalcPrn"));
-        work.execute(ViewSql(a.kind, o));
         work.execute(QStringLiteral("DELETE FROM 仕上計算書 WHERE タイプ区分 = ?"), {a.kind});
 
-        const std::vector<PrintP_ShiageK::SheetRoom> rooms = PrintP_ShiageK::ReadSheetRooms(work, a.kind);
+        const std::vector<PrintP_ShiageK::SheetRoom> rooms = PrintP_ShiageK::ReadSheetRooms(work, a.kind, Csv_Create::NaigaiSort{},
+                                                                                                 {o.classInterior, o.classExterior, o.classMisc});
         roomCount = int(rooms.size());
         if (roomCount > 0) {
             if (progress && a.progress)

@@ -9,7 +9,7 @@
 // minus-finish totals, line totals and the item total.
 //
 // All of it is one transaction of the work file: a failure leaves the table
-// and the view as they were, is shown once, and the sheet is not printed.
+// as it was, is shown once, and the sheet is not printed.
 // The builder keeps nothing from one run to the next.
 #include "platform/value.h"
 
@@ -106,9 +106,6 @@ void ItemRows(const BuildArgs& a, const RunOptions& o, RunState& st, const RoomI
 // printed); false for no room, or after a failure, which `box` showed.
 bool SiageMain(platform::db::Connection& work, const BuildArgs& args, const QHash<QString, QString>& units,
                platform::Messages& box, Progress* progress = nullptr);
-
-// The view `Q_SCalcPrn` of a kind with its default finish classes.
-QString ViewSql(int kind, const RunOptions& o);
 
 inline const QString kItemTotalText = QString(65, QLatin1Char(' ')) + QStringLiteral("計");
 
