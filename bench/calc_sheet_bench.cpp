@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/report/paint.h"
 #include "reports/calcsheet/shiagek.h"
+#include "report_bare.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +41,7 @@
 using platform::Value;
 using platform::db::Connection;
 using namespace platform::report;
+using namespace bench::bare;
 
 namespace {
 
@@ -141,18 +143,6 @@ public:
     void showCollectProgress(int, int) override {}
 };
 
-double best(int runs, const std::function<void()>& f)
-{
-    double ms = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
-
 sqlite3* openRaw(const QString& file)
 {
     sqlite3* db = nullptr;
@@ -213,81 +203,6 @@ void rawBuild(sqlite3* db, const std::vector<std::vector<QByteArray>>& rows, int
     }
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-}
-
-void drawBare(QPainter& p, const Page& page)
-{
-    QPen pen(Qt::black);
-    for (const DrawOp& op : page.ops) {
-        if (op.kind == DrawOp::Kind::Text) {
-            QFont f(op.face);
-            f.setPixelSize(std::max(1, op.pixelSize));
-            p.setFont(f);
-            p.setPen(Qt::black);
-            double y = op.box.top();
-            for (const QString& line : op.lines) {
-                p.drawText(QRectF(op.box.left(), y, op.box.width(), op.pixelSize * 1.2), Qt::AlignLeft | Qt::TextSingleLine, line);
-                y += op.pixelSize;
-            }
-        } else if (op.points.size() >= 2) {
-            pen.setWidthF(op.weight == LineWeight::Thin ? 10 : 30);
-            p.setPen(pen);
-            for (size_t i = 1; i < op.points.size(); ++i)
-                p.drawLine(op.points[i - 1], op.points[i]);
-        }
-    }
-}
-
-void barePdf(const PageList& pages, const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(1440);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-    QPainter p(&writer);
-    for (int i = 0; i < pages.count(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        drawBare(p, pages.page(i));
-    }
-    p.end();
-}
-
-QImage bareImage(const Page& page)
-{
-    const double dpi = 96;
-    QImage img(int(page.width * dpi / 1440), int(page.height * dpi / 1440), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(dpi / 1440, dpi / 1440);
-    drawBare(p, page);
-    p.end();
-    return img;
-}
-
-void bareXlsx(const xlsx::Workbook& book, const QString& path)
-{
-    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
-    for (const xlsx::Sheet& s : book.sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, s.name.toUtf8().constData());
-        worksheet_set_paper(ws, 9);
-        worksheet_set_landscape(ws);
-        std::vector<lxw_row_t> breaks;
-        lxw_row_t row = 0;
-        for (const xlsx::Block& b : s.blocks) {
-            if (row > 0)
-                breaks.push_back(row);
-            for (const xlsx::Row& r : b.rows) {
-                for (const xlsx::Cell& c : r.cells)
-                    if (const auto* t = std::get_if<QString>(&c.value))
-                        worksheet_write_string(ws, row, lxw_col_t(c.col), t->toUtf8().constData(), nullptr);
-                ++row;
-            }
-        }
-        breaks.push_back(0);
-        worksheet_set_h_pagebreaks(ws, breaks.data());
-    }
-    workbook_close(wb);
 }
 
 void report(const char* what, double ms, double bare)
@@ -370,6 +285,13 @@ int main(int argc, char** argv)
     const PrintP_ShiageK::SheetOptions o = PrintP_ShiageK::ReadSheetOptions(*c);
     PrintP_ShiageK::SheetArgs sa;
     sa.title = QStringLiteral("ベンチ計画");
+    {
+        PrintP_ShiageK::SheetData d;
+        const double tRead = best(3, [&] { d = PrintP_ShiageK::ReadSheetData(*c, 0); });
+        const double tPages = best(3, [&] { (void)PrintP_ShiageK::MakePages(d, o, sa, 1, nullptr); });
+        const double tRaw = best(3, [&] { rawRead(raw, {kRows}); });
+        std::printf("[SQLite]   phases: rows read %.1f ms (raw %.1f), pages made %.1f ms\n", tRead, tRaw, tPages);
+    }
     std::vector<PrintP_ShiageK::SheetPage> sheet;
     const double tXlsx = best(3, [&] {
         const PrintP_ShiageK::SheetData d = PrintP_ShiageK::ReadSheetData(*c, 0);

@@ -1,6 +1,7 @@
 #include "reports/calcsheet/room_range.h"
 
 #include "platform/db/connection.h"
+#include "reports/calcsheet/sheet_values.h"
 #include "reports/runtime/field_helpers.h"
 
 namespace PrintP_ShiageK {
@@ -9,13 +10,10 @@ using platform::Value;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-int number(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    return v.isNumeric() ? int(v.toInt()) : mdlACT::LeadingDigits(text(v));
-}
+using PrintP_ShiageK::values::blank;
+using PrintP_ShiageK::values::number;
+using PrintP_ShiageK::values::text;
+
 // Room numbers compare as the stored, right-aligned texts.
 QString roomText(const QString& r) { return r.trimmed().rightJustified(4, QLatin1Char(' ')); }
 bool interior(const QString& floor)

@@ -3,6 +3,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
+#include "reports/calcsheet/sheet_values.h"
 #include "platform/error.h"
 #include "reports/runtime/field_helpers.h"
 #include "takeoff/roomcalc/siryo.h"
@@ -16,14 +17,10 @@ using platform::Value;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
-int number(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    return v.isNumeric() ? int(v.toInt()) : mdlACT::LeadingDigits(text(v));
-}
+using PrintP_ShiageK::values::blank;
+using PrintP_ShiageK::values::number;
+using PrintP_ShiageK::values::text;
+
 double dbl(const Value& v)
 {
     if (v.isNull() || v.isEmpty())

@@ -3,6 +3,7 @@
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/db/connection.h"
+#include "reports/calcsheet/sheet_values.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/calcsheet/sheet_rooms.h"
@@ -16,15 +17,11 @@ using platform::Value;
 
 namespace {
 
-QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+using PrintP_ShiageK::values::blank;
+using PrintP_ShiageK::values::number;
+using PrintP_ShiageK::values::text;
+
 QString rtrim(const QString& s) { return mdlACT::RTrimSpace(s); }
-bool blank(const QString& s) { return s.trimmed().isEmpty(); }
-int number(const Value& v)
-{
-    if (v.isNull() || v.isEmpty())
-        return 0;
-    return v.isNumeric() ? int(v.toInt()) : mdlACT::LeadingDigits(text(v));
-}
 double numberOf(const QString& s)
 {
     bool ok = false;
