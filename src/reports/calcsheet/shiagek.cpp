@@ -17,6 +17,7 @@
 namespace PrintP_ShiageK {
 
 using platform::report::Align;
+using platform::report::Control;
 using platform::report::Font;
 using platform::report::Layout;
 using platform::report::LayoutBuilder;
@@ -154,9 +155,10 @@ void clsPrintPSiageK::FillHeader(Layout& l, const SheetPage& p, const SheetArgs&
     l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + a.title + QStringLiteral(" ***"));
     l.setText(QStringLiteral("Hed日付"), a.date);
     l.setText(QStringLiteral("Hedページ"), PageText(p.number));
-    auto caption = [&](const char* name, const QString& text) {
-        l.setText(QString::fromUtf8(name), text);
-        l.setVisible(QString::fromUtf8(name), !text.isEmpty());
+    auto caption = [&](const QString& name, const QString& text) {
+        Control& c = l.control(name);
+        c.text = text;
+        c.visible = !text.isEmpty();
     };
     l.setText(QStringLiteral("Label2"), h.label2);
     l.setText(QStringLiteral("Label4"), h.label4);
@@ -169,24 +171,24 @@ void clsPrintPSiageK::FillHeader(Layout& l, const SheetPage& p, const SheetArgs&
     l.setText(QStringLiteral("GHed部屋NO"), h.roomNo);
     l.setText(QStringLiteral("GHed部屋名称"), h.roomName);
     l.setText(QStringLiteral("GHed個所"), h.count);
-    caption("Lbl_Saidai_Mei", h.saidaiMei);
-    caption("Lbl_Saidai_X", h.saidaiX);
-    caption("Lbl_Saidai_Y", h.saidaiY);
-    caption("Lbl_Zogen_MEI", h.zogenMei);
-    caption("Lbl_Zogen_X", h.zogenX);
-    caption("Lbl_Zogen_Y", h.zogenY);
-    caption("Lbl_E_Mei", h.eMei);
-    caption("Lbl_E_Tan", h.eTan);
-    caption("Lbl_F_Mei", h.fMei);
-    caption("Lbl_F_Tan", h.fTan);
-    caption("Lbl_S_Mei", h.sMei);
-    caption("Lbl_S_Tan", h.sTan);
-    caption("Lbl_L_Mei", h.lMei);
-    caption("Lbl_L_Tan", h.lTan);
-    caption("Lbl_M_Mei", h.mMei);
-    caption("Lbl_M_Tan", h.mTan);
-    caption("Lbl_N_Mei", h.nMei);
-    caption("Lbl_N_Tan", h.nTan);
+    caption(QStringLiteral("Lbl_Saidai_Mei"), h.saidaiMei);
+    caption(QStringLiteral("Lbl_Saidai_X"), h.saidaiX);
+    caption(QStringLiteral("Lbl_Saidai_Y"), h.saidaiY);
+    caption(QStringLiteral("Lbl_Zogen_MEI"), h.zogenMei);
+    caption(QStringLiteral("Lbl_Zogen_X"), h.zogenX);
+    caption(QStringLiteral("Lbl_Zogen_Y"), h.zogenY);
+    caption(QStringLiteral("Lbl_E_Mei"), h.eMei);
+    caption(QStringLiteral("Lbl_E_Tan"), h.eTan);
+    caption(QStringLiteral("Lbl_F_Mei"), h.fMei);
+    caption(QStringLiteral("Lbl_F_Tan"), h.fTan);
+    caption(QStringLiteral("Lbl_S_Mei"), h.sMei);
+    caption(QStringLiteral("Lbl_S_Tan"), h.sTan);
+    caption(QStringLiteral("Lbl_L_Mei"), h.lMei);
+    caption(QStringLiteral("Lbl_L_Tan"), h.lTan);
+    caption(QStringLiteral("Lbl_M_Mei"), h.mMei);
+    caption(QStringLiteral("Lbl_M_Tan"), h.mTan);
+    caption(QStringLiteral("Lbl_N_Mei"), h.nMei);
+    caption(QStringLiteral("Lbl_N_Tan"), h.nTan);
     l.setText(QStringLiteral("GHed部屋タイプ"), h.kind);
     l.setText(QStringLiteral("GHed最大寸法X"), h.maxX);
     l.setText(QStringLiteral("GHed最大寸法Y"), h.maxY);
@@ -209,20 +211,20 @@ void clsPrintPSiageK::FillHeader(Layout& l, const SheetPage& p, const SheetArgs&
 
 void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus, bool csv)
 {
-    auto set = [&](const char* name, const QString& t) { l.setText(QString::fromUtf8(name), t); };
-    set("fld部位名称", r.buiName);
-    set("fld仕上コード", r.code);
-    set("fld仕上名称", r.name);
-    set("fld規格名称", r.spec);
-    set("fld変換係数", r.factor);
-    set("fldメモ", r.memo);
-    set("fld計算式", r.formula);
-    set("fldマイナス部位", r.minus);
-    set("fld計", r.kei);
-    set("fld数量", r.qty);
-    set("fld単位", r.unit);
-    set("fld仕上CD_CSVOUT", r.data ? r.csvCode : QString());
-    set("fld仕上NM_CSVOUT", r.data ? r.csvName : QString());
+    auto set = [&](const QString& name, const QString& t) { l.setText(name, t); };
+    set(QStringLiteral("fld部位名称"), r.buiName);
+    set(QStringLiteral("fld仕上コード"), r.code);
+    set(QStringLiteral("fld仕上名称"), r.name);
+    set(QStringLiteral("fld規格名称"), r.spec);
+    set(QStringLiteral("fld変換係数"), r.factor);
+    set(QStringLiteral("fldメモ"), r.memo);
+    set(QStringLiteral("fld計算式"), r.formula);
+    set(QStringLiteral("fldマイナス部位"), r.minus);
+    set(QStringLiteral("fld計"), r.kei);
+    set(QStringLiteral("fld数量"), r.qty);
+    set(QStringLiteral("fld単位"), r.unit);
+    set(QStringLiteral("fld仕上CD_CSVOUT"), r.data ? r.csvCode : QString());
+    set(QStringLiteral("fld仕上NM_CSVOUT"), r.data ? r.csvName : QString());
     // The CSV's own code and name are never printed.
     l.setVisible(QStringLiteral("fld仕上CD_CSVOUT"), csv);
     l.setVisible(QStringLiteral("fld仕上NM_CSVOUT"), csv);
