@@ -80,6 +80,9 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     registry_.add(Printbuibet::kTypeProgram, buibet_);
     registry_.add(PrintSHikaku::kProgram, shikaku_);
     registry_.add(PrintSHikaku::kTypeProgram, shikaku_);
+    // The finish calculation sheet of both kinds, with its print data.
+    registry_.add(PrintP_ShiageK::kProgram, shiageK_);
+    registry_.add(PrintP_ShiageK::kTypeProgram, shiageK_);
 }
 
 PrintScreens::~PrintScreens() = default;

@@ -10,6 +10,7 @@
 #include "app/appstate.h"
 #include "projects/ui/project_picker.h"
 #include "reports/buibet/buibet_entry.h"
+#include "reports/calcsheet/shiagek.h"
 #include "reports/comparison/shikaku.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
@@ -59,6 +60,7 @@ private:
     PrintMitoroku::Entry mitoroku_;
     Printbuibet::Entry buibet_;
     PrintSHikaku::Entry shikaku_;
+    PrintP_ShiageK::Entry shiageK_;
     // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
     // registered here together with their summary table: a kind registered
     // without it would offer boxes that print nothing.

@@ -41,7 +41,8 @@ TEST_P(PrintScreenTest, PrintOpensTheScreenUnderLock20AndItsCloseGivesItBack)
     EXPECT_TRUE(f->Check18->isEnabled());
     EXPECT_TRUE(f->Check4->isEnabled());  // 部位別集計表
     EXPECT_TRUE(f->Check25->isEnabled()); // 仕上比較表
-    for (QCheckBox* b : {f->Check5, f->Check9, f->Check22, f->Check1, f->Check11, f->Check2, f->Check3})
+    EXPECT_TRUE(f->Check5->isEnabled());  // 仕上計算書
+    for (QCheckBox* b : {f->Check9, f->Check22, f->Check1, f->Check11, f->Check2, f->Check3})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 

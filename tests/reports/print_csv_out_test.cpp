@@ -104,10 +104,10 @@ TEST_F(CsvModeTest, FinishCalculationSheetSectionsInTheirRowsAndColumns)
                                        "\"Lbl_Zogen_MEI\",\"\",\"\",\"Lbl_F_Mei\",\"Lbl_S_Mei\",\"Lbl_L_Mei\","
                                        "\"Lbl_M_Mei\""));
     // Row 5: its fixed texts, no padding to the widest line.
-    EXPECT_EQ(lines[4], QStringLiteral("\"Label26\",\"ｺｰﾄﾞ\",\"仕　上　名　称\",\"Label28\",\"Label29\",\"Label30\","
-                                       "\"Label31\",\"Label32\""));
+    EXPECT_EQ(lines[4], QStringLiteral("\"Label26\",\"ｺｰﾄﾞ\",\"仕　上　名　称\",\"Label28\",\"Label36\",\"Label29\","
+                                       "\"Label30\",\"\",\"Label31\",\"Label32\""));
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("\"fld部位名称\",\"fld仕上CD_CSVOUT\",\"fld仕上NM_CSVOUT\",")));
-    EXPECT_TRUE(lines[5].contains(QStringLiteral(",\"2.0*\"\"A\"\"\",\"fld数量\",")));
+    EXPECT_TRUE(lines[5].contains(QStringLiteral(",\"2.0*\"\"A\"\"\",\"fld計\",\"fld数量\",")));
     EXPECT_EQ(lines[5], lines[6]);
     EXPECT_EQ(lines[7], QStringLiteral("\"\",\"\",\"\",\"\",\"\",\"\",\"\""));
     EXPECT_TRUE(lines[8].startsWith(QStringLiteral("\"GFotLabel1\",\"12.50㎡\",\"GFot床2㎡／Ｓ\",\"GFotLabel4\",")));
@@ -116,7 +116,7 @@ TEST_F(CsvModeTest, FinishCalculationSheetSectionsInTheirRowsAndColumns)
     QList<int> cells;
     for (const QString& l : lines)
         cells << int(l.count(QStringLiteral("\",\""))) + 1;
-    EXPECT_EQ(cells, (QList<int>{15, 15, 15, 15, 8, 8, 8, 7, 9, 9}));
+    EXPECT_EQ(cells, (QList<int>{15, 15, 15, 15, 10, 10, 10, 7, 9, 9}));
 }
 
 TEST_F(CsvModeTest, SuffixGoesBeforeTheExtension)

@@ -225,7 +225,9 @@ std::optional<int> BuibetFormat::pageRef(const RoomRow& room) const
     if (!s_.pageRefs)
         return std::nullopt;
     const qsizetype at = caption_.indexOf(QStringLiteral("集計"));
-    const QString className = at < 0 ? QString() : caption_.mid(at + 2).trimmed();
+    // The calculation sheet keys its rooms by the class name as its room
+    // header shows it: cut to 24 bytes.
+    const QString className = at < 0 ? QString() : func::SjisCutB(caption_.mid(at + 2).trimmed(), 24).trimmed();
     const mdlACT::PageRefMap& pages = s_.TypeKbn == 0 ? ctx_.PageRefDic : ctx_.PageRefDicType;
     auto it = pages.find(mdlACT::MakePageRefKey(className, room.floor, room.roomNo));
     if (it == pages.end())

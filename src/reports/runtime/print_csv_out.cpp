@@ -137,11 +137,21 @@ void ShiageKCsvMap::RegisterItems(CsvWriter& w)
         {"GHed仕上区分", "GHedタイプ階", "GHed部屋NO", "GHed部屋名称", "GHed個所", "GHed部屋タイプ",
          "GHed最大寸法X", "GHed最大寸法Y", "GHed増減寸法X", "GHed増減寸法Y", "GHed天井", "GHed巾木", "GHed面積",
          "GHed周長", "GHed壁面積"});
-    row(w, gh, 5,
-        {"Label26", "\"ｺｰﾄﾞ\"", "\"仕　上　名　称\"", "Label28", "Label29", "Label30", "Label31", "Label32"});
-    row(w, QStringLiteral("Detail"), 1,
-        {"fld部位名称", "fld仕上CD_CSVOUT", "fld仕上NM_CSVOUT", "fld規格名称", "fldメモ", "fld計算式", "fld数量",
-         "fld単位"});
+    if (minus_) {
+        row(w, gh, 5,
+            {"Label26", "\"ｺｰﾄﾞ\"", "\"仕　上　名　称\"", "Label28", "Label36", "Label29", "Label30", "Label35", "",
+             "Label31", "Label32"});
+        row(w, QStringLiteral("Detail"), 1,
+            {"fld部位名称", "fld仕上CD_CSVOUT", "fld仕上NM_CSVOUT", "fld規格名称", "fld変換係数", "fldメモ", "fld計算式",
+             "fldマイナス部位", "fld計", "fld数量", "fld単位"});
+    } else {
+        row(w, gh, 5,
+            {"Label26", "\"ｺｰﾄﾞ\"", "\"仕　上　名　称\"", "Label28", "Label36", "Label29", "Label30", "", "Label31",
+             "Label32"});
+        row(w, QStringLiteral("Detail"), 1,
+            {"fld部位名称", "fld仕上CD_CSVOUT", "fld仕上NM_CSVOUT", "fld規格名称", "fld変換係数", "fldメモ", "fld計算式",
+             "fld計", "fld数量", "fld単位"});
+    }
     row(w, QStringLiteral("Detail_Space"), 1, {"", "", "", "", "", "", ""});
     const QString gf = QStringLiteral("GroupFooter");
     row(w, gf, 1,

@@ -91,12 +91,18 @@ private:
 
 // The finish calculation sheet's map (仕上計算書): the room's group header
 // in five rows, a detail line per finish item, an empty line of seven cells
-// ("Detail_Space") and the room's totals in two rows.
+// ("Detail_Space") and the room's totals in two rows. The column titles and
+// the detail line have 10 cells, 11 with the minus finishes printed
+// (MINUS_PRINT_OUT), whose column stands before the cell over the mark "計".
 class ShiageKCsvMap : public CsvMap {
 public:
     using CsvMap::CsvMap;
+    // Set before CsvItemSet.
+    void setMinusPrint(bool on) { minus_ = on; }
 
 protected:
+    bool minus_ = false;
+
     void RegisterItems(platform::report::CsvWriter& writer) override;
 };
 

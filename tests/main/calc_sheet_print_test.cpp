@@ -1,0 +1,198 @@
+// The finish calculation sheet through the program's wiring on the
+// calculation project, on both backends: after 計算 the report output
+// screen offers it; 仕上計算書 ticked, OK previews its pages with the rooms'
+// lines and totals; printed through the test CUPS queue it reads back as
+// the PDF of the same run; a complete print from page 5 with the by-part
+// summary and 仕上計算書の頁番号出力 prints the sheet first and the by-part
+// summary's "(P.n)" are the pages of the sheet's room headers.
+#include "print_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+
+using namespace printtest;
+
+namespace {
+
+class CalcSheetPrintTest : public PrintScreenFixture {
+protected:
+    QPointer<MDI_data_main> calculatedShell()
+    {
+        QPointer<MDI_data_main> w = openShellWithPrinter();
+        if (w.isNull())
+            return w;
+        calculate(*w);
+        return w;
+    }
+    QString runToPdf(FPrint& f)
+    {
+        f.Check5->setChecked(true);
+        f.Option2->setChecked(true);
+        const QString pdf = tempPath() + QStringLiteral("/sheet.pdf");
+        QFile::remove(pdf);
+        printer_->pdf = pdf;
+        printer_->queue.clear();
+        messages_->clear();
+        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
+        if (!QFileInfo::exists(pdf))
+            return {};
+        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+};
+
+TEST_P(CalcSheetPrintTest, OkPreviewsTheSheet)
+{
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_TRUE(f->Check5->isEnabled());
+    f->Check5->setChecked(true);
+    f->Option1->setChecked(true);
+    QString title;
+    int pages = 0;
+    QImage image;
+    whenModal<platform::ui::ReportPreview>([&](platform::ui::ReportPreview& p) {
+        title = p.windowTitle();
+        for (int i = 0; i < 500 && p.pageImage().isNull(); ++i)
+            QTest::qWait(10);
+        image = p.pageImage();
+        p.clickTool(platform::ui::ReportPreview::LastPage);
+        pages = p.currentPage() + 1;
+        p.clickTool(mdlACT::ToolNext);
+    });
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    EXPECT_EQ(title, QStringLiteral("仕上計算書"));
+    EXPECT_GE(pages, 1);
+    EXPECT_FALSE(image.isNull());
+    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+        image.save(keep + QStringLiteral("/calc_sheet_preview.png"));
+    // The project has no part-code ranges of its own: the sheet says so and
+    // takes the default ranges.
+    EXPECT_EQ(boxes(), QStringLiteral("資料数量設定　ﾚｺｰﾄﾞなし")) << boxes().toStdString();
+    EXPECT_EQ(f->Label19->text(), QStringLiteral("印刷終了"));
+    close(f);
+}
+
+TEST_P(CalcSheetPrintTest, ThePrintedPagesCarryTheRoomsAndTheirQuantities)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QString text = runToPdf(*f);
+    EXPECT_TRUE(text.contains(QStringLiteral("（仕上　仕上計算書）")) || text.contains(QStringLiteral("仕上計算書"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("事務室"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ビニル床シート"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("17.28"))) << text.toStdString();
+    close(f);
+}
+
+TEST_P(CalcSheetPrintTest, ACompletePrintWithTheByPartSummaryRefersToTheSheetsPages)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->Check4->setChecked(true);
+    f->Check5->setChecked(true);
+    f->BuibetsuPageOut->setChecked(true);
+    f->Option2->setChecked(true);
+    const QString pdf = tempPath() + QStringLiteral("/complete.pdf");
+    printer_->pdf = pdf;
+    bool refused = false;
+    whenModal<reports_ui::Frm_PrintNo>([&](reports_ui::Frm_PrintNo& d) {
+        d.imNumber1->setValue(5);
+        // The by-part summary before the sheet is refused; the sheet moved
+        // up ahead of it is taken.
+        d.PRT_OK_Click();
+        refused = d.isVisible();
+        for (int r = 0; r < d.SS->rowCount(); ++r)
+            if (d.SS->item(r, 1)->text() == QStringLiteral("3")) {
+                d.SS->setCurrentCell(r, 0);
+                for (int k = r; k > 0; --k)
+                    d.cmdDspChg_Click(0);
+                break;
+            }
+        d.PRT_OK_Click();
+        if (d.isVisible())
+            d.reject();
+    });
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("仕上計算書よりも"))) << boxes().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                  .split(QChar(u'\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3) << pages.join(u'\f').toStdString();
+    // The sheet's room pages: "PAGE-" n with the room number of its header.
+    QHash<QString, int> roomPage;
+    int sheetPages = 0;
+    for (const QString& p : pages) {
+        if (!p.contains(QStringLiteral("仕上計算書")) || p.contains(QStringLiteral("部位別集計表")))
+            continue;
+        ++sheetPages;
+        const auto page = QRegularExpression(QStringLiteral("PAGE-\\s+(\\d+)")).match(p);
+        ASSERT_TRUE(page.hasMatch());
+        for (const QString& room : {QStringLiteral("101"), QStringLiteral("201")})
+            if (p.contains(QRegularExpression(QStringLiteral("\\s%1\\s").arg(room))) && !roomPage.contains(room))
+                roomPage.insert(room, page.captured(1).toInt());
+    }
+    ASSERT_GT(sheetPages, 0);
+    EXPECT_TRUE(pages[0].contains(QRegularExpression(QStringLiteral("PAGE-\\s+5\\s")))) << pages[0].toStdString();
+    // The by-part summary's references.
+    QStringList refs;
+    for (const QString& p : pages)
+        if (p.contains(QStringLiteral("部位別集計表")))
+            for (const auto& m : QRegularExpression(QStringLiteral("\\(P\\.(\\d+)\\)")).globalMatch(p))
+                refs << m.captured(1);
+    ASSERT_FALSE(refs.isEmpty()) << pages.join(u'\f').toStdString();
+    QStringList sheet;
+    for (int n : roomPage)
+        sheet << QString::number(n);
+    for (const QString& r : refs)
+        EXPECT_TRUE(sheet.contains(r)) << r.toStdString() << " of " << sheet.join(u',').toStdString();
+    close(f);
+}
+
+TEST_P(CalcSheetPrintTest, PrintsThroughTheTestQueue)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
+    const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
+    if (queue.isEmpty() || spooled.isEmpty()) {
+        if (testsupport::inCi())
+            FAIL() << "no test printer queue (scripts/cups-test-server.sh)";
+        GTEST_SKIP() << "no test printer queue";
+    }
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const QString expected = runToPdf(*f);
+    ASSERT_FALSE(expected.isEmpty());
+    QFile::remove(spooled);
+    printer_->pdf.clear();
+    printer_->queue = queue;
+    ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
+    for (int i = 0; i < 300 && !QFileInfo::exists(spooled); ++i)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(spooled)) << "the job did not reach the queue's file";
+    QThread::msleep(300);
+    const QString printed = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), spooled, QStringLiteral("-")});
+    EXPECT_EQ(printed.toStdString(), expected.toStdString());
+    close(f);
+}
+
+TEV_DB_TEST_SUITE(CalcSheetPrintTest);
+
+} // namespace
