@@ -15,6 +15,14 @@ using store::Cell;
 
 namespace {
 
+// Every row of a record set; none when it is empty.
+platform::db::RowArray allRows(std::unique_ptr<platform::db::Recordset> rs)
+{
+    if (!rs || rs->eof())
+        return {};
+    return rs->getRows();
+}
+
 const QString kTable = QStringLiteral("建具関連ﾏｽﾀｰ");
 
 QString raw(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
@@ -34,13 +42,17 @@ bool digitOrLetter(const QString& t)
 }
 
 // A cost-item or summary code of the grid: a number with blanks as "0",
-// right-aligned in `width`, its first `width` bytes, leading blanks "0";
-// anything else blanks of the width.
+// right-aligned in `width` with leading "0", cut to its first `width`
+// characters (1234 -> 123); anything else blanks of the width.
 QString numericCode(const QString& t, int width)
 {
-    if (t.isEmpty() || !codec::IsNumber(Value(QString(t).replace(u' ', u'0'))))
+    QString s = t;
+    s.replace(u' ', u'0');
+    if (s.isEmpty() || !codec::IsNumber(Value(s)))
         return QString(width, u' ');
-    return codec::ItemCode(t, width);
+    if (s.size() >= width)
+        return s.left(width);
+    return QString(width - s.size(), u'0') + s;
 }
 
 QString materialCode(const QString& t)
@@ -77,7 +89,7 @@ std::vector<RuleRow> ReadSet(Connection& db, const RuleKey& key)
                                       "附属科目コード, 附属科目名称, 附属集計コード, 附属集計名称, 附属計算式, 附属倍数 FROM 建具関連ﾏｽﾀｰ WHERE ") +
                            w + QStringLiteral(" ORDER BY 枝番"),
                        p);
-    const platform::db::RowArray a = rs->getRows();
+    const platform::db::RowArray a = allRows(std::move(rs));
     std::vector<RuleRow> rows;
     rows.reserve(size_t(a.rowCount));
     for (int r = 0; r < a.rowCount; ++r) {

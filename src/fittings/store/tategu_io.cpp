@@ -16,6 +16,14 @@ using platform::db::RowArray;
 
 namespace {
 
+// Every row of a record set; none when it is empty.
+platform::db::RowArray allRows(std::unique_ptr<platform::db::Recordset> rs)
+{
+    if (!rs || rs->eof())
+        return {};
+    return rs->getRows();
+}
+
 // A stored text without its trailing blanks; Null and Empty read as "".
 QString rt(const Value& v)
 {
@@ -211,7 +219,7 @@ bool TateguStore::Read_Hontai(long long key)
                         {key});
     if (rs->eof())
         return false;
-    const RowArray a = rs->getRows();
+    const RowArray a = allRows(std::move(rs));
     auto v = [&](int f) { return a.at(f, 0); };
     platform::GridModel& h1 = *grids_.hontai1;
     platform::GridModel& h2 = *grids_.hontai2;
@@ -255,22 +263,22 @@ bool TateguStore::Read_Hontai(long long key)
 
 void TateguStore::Read_Mawari(long long key)
 {
-    const RowArray items = db_.query(QStringLiteral("SELECT 材料区分, 附属材料名称コード, 附属材料名称, 附属規格名称コード, 附属規格名称, 単位, "
+    const RowArray items = allRows(db_.query(QStringLiteral("SELECT 材料区分, 附属材料名称コード, 附属材料名称, 附属規格名称コード, 附属規格名称, 単位, "
                                                     "附属科目コード, 附属集計コード, 符号, 附属計算式, 材料形状, 指示係数, 附属個所, 数量, "
                                                     "附属倍数, 附属合計数量, 附属巾, 附属高さ, 表示計算式, SEQNO, キー２ FROM %1 "
                                                     "WHERE キー１ = ? ORDER BY キー２")
                                          .arg(kind_.items),
                                      {key})
-                              ->getRows();
+                              );
     if (items.rowCount == 0)
         return;
     QStringList cols;
     for (int n = 2; n <= kSpecRows; ++n)
         cols << specCode(n) << specName(n);
     const RowArray specs =
-        db_.query(QStringLiteral("SELECT キー２, %1 FROM %2 WHERE キー１ = ? AND キー２ <> 0").arg(cols.join(QStringLiteral(", ")), kind_.specs),
+        allRows(db_.query(QStringLiteral("SELECT キー２, %1 FROM %2 WHERE キー１ = ? AND キー２ <> 0").arg(cols.join(QStringLiteral(", ")), kind_.specs),
                   {key})
-            ->getRows();
+            );
     std::map<long long, int> specOf;
     for (int r = 0; r < specs.rowCount; ++r)
         specOf.emplace(specs.at(0, r).toInt(), r);
@@ -359,7 +367,7 @@ void TateguStore::fillList(const QString& orderBy, bool positions)
 {
     platform::GridModel& g = *grids_.list;
     g.clearAll();
-    const RowArray a = db_.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(kListColumns, kind_.body, orderBy))->getRows();
+    const RowArray a = allRows(db_.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(kListColumns, kind_.body, orderBy)));
     const int n = a.rowCount;
     g.setMaxRows(std::max(ListCol::kMinRows, n + 1 > ListCol::kMinRows ? n + 6 : ListCol::kMinRows));
     for (int r = 0; r < n; ++r)
@@ -654,7 +662,7 @@ bool TateguStore::Upd_RenbanKey2()
 FreeFitting TateguStore::Find_FreeTategu()
 {
     FreeFitting f;
-    const RowArray a = db_.query(QStringLiteral("SELECT キー１, LOGIN FROM %1 ORDER BY キー２").arg(kind_.body))->getRows();
+    const RowArray a = allRows(db_.query(QStringLiteral("SELECT キー１, LOGIN FROM %1 ORDER BY キー２").arg(kind_.body)));
     for (int r = 0; r < a.rowCount; ++r) {
         const QString holder = raw(a.at(1, r)).trimmed();
         if (holder.isEmpty() || holder == login_) {
@@ -773,10 +781,10 @@ void Get_TateguKigouArr(Connection& db, const QString& table, QStringList& out)
     if (table != Kind::normal().body && table != Kind::typeTakeoff().body)
         return;
     try {
-        const RowArray a = db.query(QStringLiteral("SELECT DISTINCT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号 FROM %1 "
+        const RowArray a = allRows(db.query(QStringLiteral("SELECT DISTINCT 建具記号 COLLATE Japanese_CS_AS_KS_WS AS 建具記号 FROM %1 "
                                                    "WHERE 建具記号 IS NOT NULL")
                                         .arg(table))
-                               ->getRows();
+                               );
         QStringList r;
         for (int i = 0; i < a.rowCount; ++i) {
             const QString s = rt(a.at(0, i));
@@ -810,7 +818,7 @@ bool ChkKaiRange(Connection& db, const Kind& kind)
         const double n = codec::StoredNumber(floors);
         if (n > 80 || n <= 0)
             return false;
-        const RowArray a = db.query(QStringLiteral("SELECT DISTINCT 階ｺｰﾄﾞ1 FROM %1").arg(kind.body))->getRows();
+        const RowArray a = allRows(db.query(QStringLiteral("SELECT DISTINCT 階ｺｰﾄﾞ1 FROM %1").arg(kind.body)));
         QString largest, smallest;
         bool any = false;
         for (int i = 0; i < a.rowCount; ++i) {

@@ -98,10 +98,12 @@ public:
     // (the type take-off keeps its stored キー２ there).
     void Sort_Ikkatu(int sortFlag);
 
+    // The write steps of a save.
+    enum class Step { Body, BodySpecs, Items };
+
 protected:
     // Called after each write step of a save, inside its transaction (a
     // test stops a save here by throwing).
-    enum class Step { Body, BodySpecs, Items };
     virtual void stepDone(Step) {}
 
 private:
