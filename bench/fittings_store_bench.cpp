@@ -15,7 +15,7 @@
 #include "fittings/store/tategu_io.h"
 #include "platform/db/recordset_impl.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -159,8 +159,7 @@ void runOne(platform::db::Backend backend, const QString& folder)
         grids.hontai1->setText(st::Hontai1Col::W, 1, QString::number(1700 + run));
         change.push_back(timed([&] {
             store.Upd_Tategu(k);
-            store.Read_IkkatuList();
-            store.Read_Tategu(QString::number(k + 1));
+            store.Read_Tategu(QString::number(k + 1)); // the list reload is part of the load
         }));
         // The same statements raw in one transaction.
         std::vector<std::vector<Value>> itemRows;
@@ -199,13 +198,33 @@ void runOne(platform::db::Backend backend, const QString& folder)
 
         store.Read_IkkatuList();
         batch.push_back(timed([&] { store.Save_IkkatuAll(area); }));
+        // The same columns written by 1,000 prepared updates, their values made beforehand.
+        QStringList cols;
+        std::vector<platform::db::Params> values;
+        for (int r = 1; r <= kFittings; ++r) {
+            codec::Body b;
+            b.symbol = QStringLiteral("W%1").arg(r);
+            b.W = QStringLiteral("1800");
+            b.H = QStringLiteral("1200");
+            b.count = QStringLiteral("2");
+            b.multiplier = QStringLiteral("2");
+            b.total = QStringLiteral("4.32");
+            b.shownFormula = QStringLiteral("(1800X1200)");
+            platform::db::Params p;
+            cols.clear();
+            for (const auto& [n, v] : codec::BodyRow(b, r, r, {}))
+                if (n != u"区分" && n != u"連番" && n != u"枝番" && n != u"キー１" && n != u"計算式") {
+                    cols << n;
+                    p.push_back(v);
+                }
+            p.push_back(r);
+            values.push_back(std::move(p));
+        }
+        const QString sql = QStringLiteral("UPDATE O_建具拾１ SET %1 = ? WHERE キー１ = ?").arg(cols.join(QStringLiteral(" = ?, ")));
         batchBare.push_back(timed([&] {
             db->beginTransWithUpdateLock(QStringLiteral("O_建具拾１"));
-            for (int r = 1; r <= kFittings; ++r)
-                db->execute(QStringLiteral("UPDATE O_建具拾１ SET 建具記号 = ?, 本体巾 = ?, 本体高さ = ?, 本体個所 = ?, 倍数 = ?, 合計数量 = ?, "
-                                           "表示計算式 = ?, キー２ = ? WHERE キー１ = ?"),
-                            {QStringLiteral("W%1").arg(r), QStringLiteral("  1800"), QStringLiteral("  1200"), QStringLiteral("  2"),
-                             QStringLiteral("2"), QStringLiteral("4.32"), QStringLiteral("(1800X1200)"), r, r});
+            for (const auto& p : values)
+                db->execute(sql, p);
             db->commitTrans();
         }));
 
@@ -239,7 +258,9 @@ void runOne(platform::db::Backend backend, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     runOne(platform::db::Backend::Sqlite, dir.path());
     if (!qEnvironmentVariable("TEV_TEST_PG").isEmpty())

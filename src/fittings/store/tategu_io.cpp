@@ -124,7 +124,7 @@ void dropColumns(codec::Row& row, std::initializer_list<const char16_t*> names)
     row.erase(std::remove_if(row.begin(), row.end(),
                              [&](const auto& c) {
                                  for (const char16_t* n : names)
-                                     if (c.first == QString::fromUtf16(n))
+                                     if (c.first == QStringView(n))
                                          return true;
                                  return false;
                              }),
@@ -702,6 +702,15 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
             long long max1 = 0, max2 = 0;
             Get_MaxKey(max1, max2);
             long long next = max1;
+            // The stored counts, read once: the items' multipliers follow a changed count.
+            QStringList updateColumns;
+            QString updateSql;
+            std::map<long long, QString> storedCounts;
+            {
+                const RowArray counts = allRows(db_.query(QStringLiteral("SELECT キー１, 本体個所 FROM %1").arg(kind_.body)));
+                for (int i = 0; i < counts.rowCount; ++i)
+                    storedCounts[counts.at(0, i).toInt()] = raw(counts.at(1, i)).trimmed();
+            }
             for (int r = 1; r <= last; ++r) {
                 if (bodyBlank(r))
                     continue;
@@ -746,23 +755,30 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                     continue;
                 }
                 // The multipliers of the items that followed the stored count follow the new one.
-                auto old = db_.query(QStringLiteral("SELECT 本体個所, 建具記号 FROM %1 WHERE キー１ = ?").arg(kind_.body), {key});
-                if (!old->eof()) {
-                    const QString oldCount = raw(old->value(0)).trimmed();
+                if (const auto old = storedCounts.find(key); old != storedCounts.end()) {
+                    const QString& oldCount = old->second;
                     if (!oldCount.isEmpty() && oldCount != count)
                         db_.execute(QStringLiteral("UPDATE %1 SET 附属倍数 = ? WHERE キー１ = ? AND 附属倍数 = ?").arg(kind_.items),
                                     {count, key, oldCount});
                 }
                 dropColumns(row, {u"区分", u"連番", u"枝番", u"キー１", u"計算式"});
-                QStringList sets;
+                // Rows of one column set share one statement.
+                QStringList names;
                 Params p;
+                p.reserve(row.size() + 2);
                 for (const auto& [name, value] : row) {
-                    sets << name + QStringLiteral(" = ?");
+                    names << name;
                     p.push_back(value);
+                }
+                if (names != updateColumns) {
+                    updateColumns = names;
+                    updateSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE キー１ = ?")
+                                    .arg(kind_.body, names.join(QStringLiteral(" = ?, "))) +
+                                kHeld;
                 }
                 p.push_back(key);
                 p.push_back(login_);
-                updateHeld(QStringLiteral("UPDATE %1 SET %2 WHERE キー１ = ?").arg(kind_.body, sets.join(QStringLiteral(", "))) + kHeld, p, key);
+                updateHeld(updateSql, p, key);
                 pending.set(&g, ListCol::Key2, r, QString::number(r));
             }
             stepDone(Step::Body);
