@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace fittings::store;
 using fittings::rules::KanrenStore;
 namespace RuleCol = fittings::rules::RuleCol;
@@ -569,6 +572,64 @@ TEST_P(StoreTest, RuleSetsAndAutomaticSurroundings)
     empty.stored = key;
     ASSERT_TRUE(rules.Kanren_Write(empty));
     EXPECT_FALSE(rules.Kanren_Exists(key));
+}
+
+// The type take-off's twin: the TYPE tables and the detail-item kinds 6 and 7.
+TEST_P(StoreTest, TypeTwinWorksOnItsOwnTablesAndKinds)
+{
+    TateguStore type(*db_, Kind::typeTakeoff(), grids_, names_, QStringLiteral("tanaka"), defaults_);
+    typeBody(QStringLiteral("TW1"), QStringLiteral("900"), QStringLiteral("900"), QStringLiteral("1"));
+    typeItem(1, QStringLiteral("塗装"), QStringLiteral("10003"), QStringLiteral("ＳＯＰ"), QStringLiteral("W*H"));
+    typeItem(2, QStringLiteral("金物"), QStringLiteral("10006"), QStringLiteral("丁番"), QStringLiteral("1"));
+    typeSpec(3, QStringLiteral("7"), QStringLiteral("二行目"));
+    ASSERT_TRUE(type.Save_IkkatuRow(1));
+    addCode(7, 1, 1, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("P"));
+    addCode(7, 1, 2, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("H"));
+    addCode(3, 1, 1, QStringLiteral("010"), QStringLiteral("01"), QStringLiteral("N")); // the floor-wise take-off's, untouched
+    ASSERT_TRUE(type.Read_Tategu(QStringLiteral("1")));
+    platform::GridModel& m = *grids_.mawari;
+    const platform::TextSnapshot first = m.saveTexts(1, 1, 1, MawariCol::Count_);
+    m.deleteRows(1);
+    m.insertRows(3);
+    m.restoreTexts(first, 3, 1, MawariCol::Count_, std::vector<std::uint8_t>(MawariCol::Count_ + 1, 0));
+    ASSERT_TRUE(type.Save_IkkatuRow(1));
+    EXPECT_EQ(codes(), lines({"3|1|1|N|1", "7|1|1|H|1", "7|1|2|P|1"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 材料区分 FROM O_建具拾2TYPE ORDER BY キー２"))), lines({"1|1|5", "1|2|1"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, キー２, 規格名称２ FROM O_建具拾3TYPE"))), "1|1|二行目");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１"))), "0");
+    QStringList symbols;
+    Get_TateguKigouArr(*db_, Kind::typeTakeoff().body, symbols);
+    EXPECT_EQ(symbols, QStringList{QStringLiteral("TW1")});
+}
+
+// Two workstations saving new fittings at the same moment get distinct keys:
+// each takes its keys inside its own save under the body table's lock.
+TEST_P(StoreTest, NewFittingsSavedAtOnceGetDistinctKeys)
+{
+    constexpr int kEach = 8;
+    auto work = [&](const QString& login, std::atomic<int>& failed) {
+        auto c = connect(kProject);
+        EditGrids g;
+        TateguStore s(*c, Kind::normal(), g, names_, login, defaults_);
+        for (int i = 1; i <= kEach; ++i) {
+            g.clearEdit();
+            g.hontai1->setText(Hontai1Col::Symbol, 1, login + QString::number(i));
+            g.mawari->setText(MawariCol::Class, 1, QStringLiteral("塗装"));
+            g.mawari->setText(MawariCol::Formula, 1, QStringLiteral("W*H"));
+            if (!s.Ins_Tategu(i))
+                ++failed;
+        }
+    };
+    std::atomic<int> failed{0};
+    std::thread a([&] { work(QStringLiteral("a"), failed); });
+    std::thread b([&] { work(QStringLiteral("b"), failed); });
+    a.join();
+    b.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(DISTINCT キー１), COUNT(DISTINCT キー２), MAX(キー１) FROM O_建具拾１"))), "16|16|16");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２ i WHERE EXISTS (SELECT b.キー１ FROM O_建具拾１ b "
+                                        "WHERE b.キー１ = i.キー１ AND RTRIM(b.建具記号) = RTRIM(i.建具記号))"))),
+              "16");
 }
 
 TEV_DB_TEST_SUITE(StoreTest);
