@@ -632,6 +632,26 @@ TEST_P(StoreTest, NewFittingsSavedAtOnceGetDistinctKeys)
               "16");
 }
 
+// A body and an item of which only the keys are stored load as blanks; the
+// body saves in its stored forms.
+TEST_P(StoreTest, NullColumnsLoadAsBlanks)
+{
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾１ (キー１, キー２) VALUES (7, 1)"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾２ (キー１, キー２) VALUES (7, 1)"));
+    db_->execute(QStringLiteral("INSERT INTO O_建具拾３ (キー１, キー２) VALUES (7, 0)"));
+    ASSERT_TRUE(store_->Read_Tategu(QStringLiteral("7")));
+    EXPECT_EQ(grids_.hontai1->lastDataCol(), 0);
+    EXPECT_EQ(grids_.boxes.count, QStringLiteral("1"));
+    EXPECT_EQ(grids_.mawari->text(MawariCol::OldKey2, 1), QStringLiteral("1"));
+    EXPECT_EQ(grids_.mawari->lastDataRow(), 1);
+    EXPECT_EQ(grids_.list->text(ListCol::Key1, 1), QStringLiteral("7"));
+    ASSERT_TRUE(store_->Save_IkkatuRow(1));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, 本体科目コード, 本体個所, 内外, 建具形状, 倍数 FROM O_建具拾１"))), "7|120||0||1");
+    // An item without any text is a blank grid row: it is not stored again.
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾２"))), "0");
+    EXPECT_TRUE(messages_->calls().empty());
+}
+
 TEV_DB_TEST_SUITE(StoreTest);
 
 } // namespace
