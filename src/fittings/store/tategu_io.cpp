@@ -687,7 +687,10 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
 {
     platform::GridModel& g = *grids_.list;
     const int last = g.lastDataRow();
-    auto bodyBlank = [&](int r) { return BlankCells(g, r, 1, 10) && BlankCells(g, r, 13, 19); };
+    std::vector<char> blank(size_t(last) + 1);
+    for (int r = 1; r <= last; ++r)
+        blank[size_t(r)] = BlankCells(g, r, 1, 10) && BlankCells(g, r, 13, 19);
+    auto bodyBlank = [&](int r) { return blank[size_t(r)] != 0; };
     Pending pending;
     const bool ok = guarded([&] {
         for (int r = 1; r <= last; ++r) {
