@@ -388,7 +388,7 @@ void TateguStore::Sort_Ikkatu(int sortFlag)
 
 // ---- saving the fitting shown --------------------------------------------------
 
-codec::Body TateguStore::bodyFromGrids() const
+codec::Body TateguStore::HontaiFromGrids() const
 {
     const platform::GridModel& h1 = *grids_.hontai1;
     const platform::GridModel& h2 = *grids_.hontai2;
@@ -413,9 +413,9 @@ codec::Body TateguStore::bodyFromGrids() const
     return b;
 }
 
-codec::Row TateguStore::bodyRow(long long key1, long long key2) const
+codec::Row TateguStore::Set_HontaiFields(long long key1, long long key2) const
 {
-    const codec::Body b = bodyFromGrids();
+    const codec::Body b = HontaiFromGrids();
     codec::Row row = codec::BodyRow(b, int(key1), int(key2), defaults_);
     setColumn(row, QStringLiteral("本体材料名称"), codec::TwoLineName(grids_.hontaiZ->text(1, 1), grids_.hontaiZ->text(2, 1)));
     setColumn(row, QStringLiteral("本体規格名称"), codec::TwoLineName(grids_.hontaiK->text(1, 1), grids_.hontaiK->text(2, 1)));
@@ -440,7 +440,7 @@ void TateguStore::updateHeld(const QString& sql, const Params& params, long long
 
 void TateguStore::writeBody(long long key1, long long key2, bool insert)
 {
-    codec::Row row = bodyRow(key1, key2);
+    codec::Row row = Set_HontaiFields(key1, key2);
     if (insert) {
         insertRow(db_, kind_.body, row);
         return;
@@ -457,7 +457,7 @@ void TateguStore::writeBody(long long key1, long long key2, bool insert)
     updateHeld(QStringLiteral("UPDATE %1 SET %2 WHERE キー１ = ?").arg(kind_.body, sets.join(QStringLiteral(", "))) + kHeld, p, key1);
 }
 
-void TateguStore::writeBodySpecs(long long key1)
+void TateguStore::Ins_HontaiKikaku(long long key1)
 {
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ = 0").arg(kind_.specs), {key1});
     const platform::GridModel& k = *grids_.hontaiK;
@@ -493,12 +493,12 @@ QString TateguStore::checkItems() const
     return {};
 }
 
-void TateguStore::writeItems(long long key1, std::vector<std::pair<int, long long>>& key2s)
+void TateguStore::Ins_MawariAll(long long key1, std::vector<std::pair<int, long long>>& key2s)
 {
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(kind_.items), {key1});
     db_.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ? AND キー２ <> 0").arg(kind_.specs), {key1});
     const platform::GridModel& g = *grids_.mawari;
-    const codec::Row body = bodyRow(key1, 0);
+    const codec::Row body = Set_HontaiFields(key1, 0);
     const QString bodyCost = columnOf(body, QStringLiteral("本体科目コード")).toDisplayText();
     const QString bodySummary = columnOf(body, QStringLiteral("本体集計コード")).toDisplayText();
     const QString symbol = grids_.hontai1->text(Hontai1Col::Symbol, 1);
@@ -590,10 +590,10 @@ bool TateguStore::Ins_Tategu(int row)
             const long long key1 = max1 + 1, key2 = max2 + 1;
             writeBody(key1, key2, true);
             stepDone(Step::Body);
-            writeBodySpecs(key1);
+            Ins_HontaiKikaku(key1);
             stepDone(Step::BodySpecs);
             std::vector<std::pair<int, long long>> key2s;
-            writeItems(key1, key2s);
+            Ins_MawariAll(key1, key2s);
             stepDone(Step::Items);
             saimoku::SweepBodies(db_, kind_);
             pending.set(grids_.list.get(), ListCol::Key1, row, QString::number(key1));
@@ -618,10 +618,10 @@ bool TateguStore::Upd_Tategu(long long key)
             // The body's codes may have changed: its detail codes and its
             // items' go now, inside this save.
             saimoku::SweepBodies(db_, kind_);
-            writeBodySpecs(key);
+            Ins_HontaiKikaku(key);
             stepDone(Step::BodySpecs);
             std::vector<std::pair<int, long long>> key2s;
-            writeItems(key, key2s);
+            Ins_MawariAll(key, key2s);
             stepDone(Step::Items);
             for (const auto& [r, k] : key2s)
                 pending.set(grids_.mawari.get(), MawariCol::OldKey2, r, QString::number(k));

@@ -110,12 +110,18 @@ private:
     struct Pending; // grid cells written once the save has committed
     void fillListRow(int row, const platform::db::RowArray& a, int r, int shownKey2);
     void fillList(const QString& orderBy, bool positions);
-    codec::Body bodyFromGrids() const;
-    codec::Row bodyRow(long long key1, long long key2) const;
+    // The body as the grids and boxes hold it, and its stored columns.
+    codec::Body HontaiFromGrids() const;
+    codec::Row Set_HontaiFields(long long key1, long long key2) const;
+    // The refusal of a surroundings grid that cannot be stored, "" when it can.
     QString checkItems() const;
     void writeBody(long long key1, long long key2, bool insert);
-    void writeBodySpecs(long long key1);
-    void writeItems(long long key1, std::vector<std::pair<int, long long>>& key2s);
+    // The body's further specification lines rewritten.
+    void Ins_HontaiKikaku(long long key1);
+    // The items and their specification lines rewritten, the detail-item
+    // rows moved with their items and swept; `key2s` gets the grid rows
+    // whose column 27 changes.
+    void Ins_MawariAll(long long key1, std::vector<std::pair<int, long long>>& key2s);
     void updateHeld(const QString& sql, const platform::db::Params& params, long long key1);
     bool guarded(const std::function<void()>& work);
 
