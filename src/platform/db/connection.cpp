@@ -759,19 +759,9 @@ bool Connection::objectExists(const QString& name)
             return true;
         if (d.dialect() == Dialect::Sqlite ? isRegisteredProcedure(name) : d.procedureExists(name))
             return true;
-        for (const QString& t : d.tables()) {
-            if (auto pk = d.primaryKey(t); pk && fold(pk->name) == f)
+        for (const QString& o : d.objectNames())
+            if (fold(o) == f)
                 return true;
-            for (const IndexDef& ix : d.indexes(t))
-                if (fold(ix.name) == f)
-                    return true;
-            for (const QString& tr : d.triggers(t))
-                if (fold(tr) == f)
-                    return true;
-            for (const QString& df : d.defaultConstraintNames(t))
-                if (fold(df) == f)
-                    return true;
-        }
         return false;
     });
 }
