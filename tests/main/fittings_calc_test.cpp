@@ -8,6 +8,7 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "shell/ui/mdi_data_main.h"
 
@@ -21,7 +22,86 @@ class FittingsCalcTest : public testsupport::FittingsProject {
 protected:
     // Numbers as plain decimals (money and doubles alike), texts trimmed.
     QStringList numbers(const QString& sql) { return testsupport::valueRows(*db(), sql, true); }
+    // The golden C_建具拾, C_建具廻 and room R1's lines that deduct the fittings.
+    void expectGoldenFittings()
+    {
+        // Bodies: the area of one fitting; AW1 (共用) takes the interior default class.
+        EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 仕上区分ｺｰﾄﾞ, 建具記号, 内外指示, 建具巾, 建具高, 増減分巾, 増減分高, "
+                                               "建具個所, 巾木指示, 建具面積 FROM C_建具拾 ORDER BY SEQNO"))),
+                  lines({"1|11|AW1||1.8|1.2|0|0|2||2.16", "4|11|SD1|0|0.9|2.1|0.3|0.5|1|1|1.74", "6|11|KV1|0|0.3|0.3|0|0|1||0.09"}));
+        EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 建具記号, 材料区分, 附属材料名称, 数量, 附属計算式, 塗装計算式, キー１, キー２ "
+                                               "FROM C_建具廻 ORDER BY SEQNO"))),
+                  lines({"1|AW1|1|ＳＯＰ|12|((1.8+1.2)*2)*1*2|(1.8X1.2)X2|1|1",
+                         "2|AW1|2|透明ガラス|8.64|1.8*1.2*2.0*2|(1.8X1.2)X2|1|2",
+                         "3|AW1|4|シーリング|6|((1.8+1.2)*2)*1*1|(1.8X1.2)X2|1|3",
+                         "4|SD1|1|ＳＯＰ|3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|2|1", "5|SD1|5|丁番|3|1*3*1|3|2|2"}));
+        // R1: the wall 43.00 - 4.32 - 1.686 - 0 (KV1's 0.09 counts 0), the skirting 17.20 - 0.60.
+        EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ' 101' AND "
+                                               "(仕上ﾘｽﾄｺｰﾄﾞ部位 = '021' OR 仕上ﾘｽﾄｺｰﾄﾞ部位 = '011') ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位"))),
+                  lines({"011|16.6", "021|36.99"}));
+    }
+
+    // A fitting typed into the editor's grids as the fixture stores it.
+    static void typeFitting(fittings::store::EditGrids& g, const fittings::store::CodeNames& names,
+                            const fittings::codec::Body& b, const std::vector<fittings::codec::Item>& items)
+    {
+        namespace st = fittings::store;
+        g.clearEdit();
+        const QString body1[] = {{}, b.symbol, b.shape, b.W, b.H, b.A, b.B, names.naigaiName(b.naigai), b.count};
+        for (int c = 1; c <= st::Hontai1Col::Count_; ++c)
+            g.hontai1->setText(c, 1, body1[c]);
+        g.hontai2->setText(st::Hontai2Col::CostItem, 1, b.costItem);
+        g.hontai2->setText(st::Hontai2Col::Summary, 1, b.summary);
+        g.hontai2->setText(st::Hontai2Col::Skirting, 1, b.skirting ? QStringLiteral("1") : QString());
+        g.hontai2->setText(st::Hontai2Col::Floor, 1, b.floor);
+        g.hontaiZ->setText(1, 1, b.materialName);
+        g.boxes.count = b.count;
+        int r = 0;
+        for (const fittings::codec::Item& it : items) {
+            ++r;
+            g.mawari->setText(st::MawariCol::Class, r, names.bunruiName(it.materialClass));
+            g.mawari->setText(st::MawariCol::MaterialCode, r, it.materialCode);
+            g.mawari->setText(st::MawariCol::MaterialName1, r, it.materialName);
+            g.mawari->setText(st::MawariCol::Unit, r, it.unit);
+            g.mawari->setText(st::MawariCol::CostItem, r, it.costItem);
+            g.mawari->setText(st::MawariCol::Formula, r, it.formula);
+            g.mawari->setText(st::MawariCol::Count, r, it.count);
+            g.mawari->setText(st::MawariCol::Multiplier, r, it.multiplier);
+        }
+    }
 };
+
+// The fixture's fittings entered again through the store, as the editor
+// saves them from its grids, calculate to the same goldens.
+TEST_P(FittingsCalcTest, FittingsSavedThroughTheStoreCalculateToTheGoldens)
+{
+    {
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        namespace st = fittings::store;
+        st::EditGrids grids;
+        const st::CodeNames names = st::CodeNames::fixedLists();
+        st::TateguStore store(*c, st::Kind::normal(), grids, names, QStringLiteral("tester"), {});
+        fittings::codec::Body sd = fitting(u"SD1", u"0", u"1", u"900", u"2100", u"1", u"鋼製扉");
+        sd.A = QStringLiteral("300");
+        sd.B = QStringLiteral("500");
+        sd.skirting = true;
+        typeFitting(grids, names, fitting(u"AW1", u"2", u"", u"1800", u"1200", u"2", u"アルミサッシ"),
+                    {part(u"1", u"010003", u"ＳＯＰ", u"(W+H)*2"), part(u"2", u"010004", u"透明ガラス", u"W*H", u"2.0"),
+                     part(u"4", u"010005", u"シーリング", u"(W+H)*2", u"", u"1")});
+        ASSERT_TRUE(store.Save_IkkatuRow(1));
+        typeFitting(grids, names, sd, {part(u"1", u"010003", u"ＳＯＰ", u"W*H*2"), part(u"5", u"010006", u"丁番", u"1", u"3")});
+        ASSERT_TRUE(store.Save_IkkatuRow(2));
+        typeFitting(grids, names, fitting(u"KV1", u"0", u"", u"300", u"300", u"1", u"換気口"), {});
+        ASSERT_TRUE(store.Save_IkkatuRow(3));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    ASSERT_EQ(lines(calculate(*w)), "計算が終了しました。 印刷処理を開始しますか");
+    ASSERT_EQ(lines(findings()), "");
+    expectGoldenFittings();
+}
 
 TEST_P(FittingsCalcTest, GoldenFittingsAndTimberThroughTheShell)
 {
@@ -31,26 +111,12 @@ TEST_P(FittingsCalcTest, GoldenFittingsAndTimberThroughTheShell)
     ASSERT_EQ(lines(findings()), "");
     ASSERT_EQ(lines(boxes), "計算が終了しました。 印刷処理を開始しますか");
 
-    // Bodies: the area of one fitting; AW1 (共用) takes the interior default class.
-    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 仕上区分ｺｰﾄﾞ, 建具記号, 内外指示, 建具巾, 建具高, 増減分巾, 増減分高, "
-                                           "建具個所, 巾木指示, 建具面積 FROM C_建具拾 ORDER BY SEQNO"))),
-              lines({"1|11|AW1||1.8|1.2|0|0|2||2.16", "4|11|SD1|0|0.9|2.1|0.3|0.5|1|1|1.74", "6|11|KV1|0|0.3|0.3|0|0|1||0.09"}));
-    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 建具記号, 材料区分, 附属材料名称, 数量, 附属計算式, 塗装計算式, キー１, キー２ "
-                                           "FROM C_建具廻 ORDER BY SEQNO"))),
-              lines({"1|AW1|1|ＳＯＰ|12|((1.8+1.2)*2)*1*2|(1.8X1.2)X2|1|1",
-                     "2|AW1|2|透明ガラス|8.64|1.8*1.2*2.0*2|(1.8X1.2)X2|1|2",
-                     "3|AW1|4|シーリング|6|((1.8+1.2)*2)*1*1|(1.8X1.2)X2|1|3",
-                     "4|SD1|1|ＳＯＰ|3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|2|1", "5|SD1|5|丁番|3|1*3*1|3|2|2"}));
+    expectGoldenFittings();
     // A body shares its number with its first item, and the run's bodies carry it.
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT RTRIM(建具記号), SEQNO FROM O_建具拾１ ORDER BY キー２"))),
               lines({"AW1|1", "SD1|4", "KV1|6"}));
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT キー１, キー２, SEQNO FROM O_建具拾２ ORDER BY キー１, キー２"))),
               lines({"1|1|1", "1|2|2", "1|3|3", "2|1|4", "2|2|5"}));
-
-    // R1: the wall 43.00 - 4.32 - 1.686 - 0 (KV1's 0.09 counts 0), the skirting 17.20 - 0.60.
-    EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ' 101' AND "
-                                           "(仕上ﾘｽﾄｺｰﾄﾞ部位 = '021' OR 仕上ﾘｽﾄｺｰﾄﾞ部位 = '011') ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位"))),
-              lines({"011|16.6", "021|36.99"}));
 
     // Timber: room 201 on floors 2 to 4 is three rooms.
     EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, 部屋ﾀｲﾌﾟ, 最大寸法X, 個所 FROM C_木材拾E1 ORDER BY 階ｺｰﾄﾞ1"))),

@@ -1,0 +1,206 @@
+#include "fittings/store/saimoku_rows.h"
+
+#include "platform/db/recordset_impl.h"
+
+#include <QSet>
+
+namespace fittings::store::saimoku {
+
+namespace {
+
+const QString kColumns = QStringLiteral("拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, "
+                                        "細目枝番, 更新");
+
+int intOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? 0 : static_cast<int>(v.toInt()); }
+QString textOf(const platform::Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+// The condition on the keys of a line, its values appended to `p`.
+QString lineCondition(int kind, long long key1, long long key2, platform::db::Params& p)
+{
+    QString w = QStringLiteral("拾い区分 = ? AND キー１ = ?");
+    p.push_back(kind);
+    p.push_back(key1);
+    if (key2 != 0) {
+        w += QStringLiteral(" AND キー２ = ?");
+        p.push_back(key2);
+    }
+    return w;
+}
+
+} // namespace
+
+int PartnerOf(int kind)
+{
+    return kind == 2 || kind == 4 || kind == 6 ? kind + 1 : 0;
+}
+
+void Delete(Connection& db, int kind, long long key1, long long key2)
+{
+    if (const int partner = PartnerOf(kind))
+        Delete(db, partner, key1, key2);
+    platform::db::Params p;
+    const QString w = lineCondition(kind, key1, key2, p);
+    db.execute(QStringLiteral("DELETE FROM 細目 WHERE ") + w, p);
+}
+
+void Clear(Connection& db, int kind, long long key1, long long key2, const QString& finishClass, const QString& naigai)
+{
+    if (const int partner = PartnerOf(kind))
+        Clear(db, partner, key1, key2, finishClass, naigai);
+    platform::db::Params p;
+    QString w = lineCondition(kind, key1, key2, p);
+    if (!finishClass.isEmpty()) {
+        w += QStringLiteral(" AND 仕上区分 = ?");
+        p.push_back(finishClass.trimmed().toInt());
+    }
+    if (!naigai.isEmpty()) {
+        w += QStringLiteral(" AND 内外 = ?");
+        p.push_back(naigai);
+    }
+    db.execute(QStringLiteral("UPDATE 細目 SET 細目 = '', 細目枝番 = 0 WHERE ") + w, p);
+}
+
+void Move(Connection& db, int kind, long long key1, long long key2, long long previousKey2)
+{
+    Delete(db, kind, key1, key2); // what is there already gives way (nothing when nothing is)
+    db.execute(QStringLiteral("UPDATE 細目 SET キー２ = ? WHERE 拾い区分 = ? AND キー１ = ? AND キー２ = ?"),
+               {key2, kind, key1, previousKey2});
+}
+
+void Rewrite(Connection& db, int kind, const MoveBuffer& buffer)
+{
+    long long previous = 0;
+    for (const MovedRow& r : buffer) {
+        if (r.previousKey2 == previous)
+            continue;
+        Delete(db, kind, r.key1, r.previousKey2);
+        previous = r.previousKey2;
+        Delete(db, kind, r.key1, r.newKey2);
+    }
+    if (buffer.empty())
+        return;
+    std::vector<std::vector<platform::Value>> rows;
+    rows.reserve(buffer.size());
+    for (const MovedRow& r : buffer)
+        rows.push_back({r.kind, r.finishClass, r.naigai, r.partCode, r.finishCode, r.branch, r.key1, r.newKey2, r.costItem,
+                        r.summary, r.code, r.codeBranch, r.updated});
+    db.bulkInsert(QStringLiteral("細目"), kColumns.split(QStringLiteral(", ")), rows);
+}
+
+MoveBuffer RowsOf(Connection& db, int kind, long long key1, long long previousKey2, long long newKey2)
+{
+    MoveBuffer r;
+    auto rs = db.query(QStringLiteral("SELECT ") + kColumns +
+                           QStringLiteral(" FROM 細目 WHERE 拾い区分 = ? AND キー１ = ? AND キー２ = ?"),
+                       {kind, key1, previousKey2});
+    for (; !rs->eof(); rs->moveNext()) {
+        MovedRow m;
+        m.kind = intOf(rs->value(0));
+        m.finishClass = intOf(rs->value(1));
+        m.naigai = textOf(rs->value(2));
+        m.partCode = textOf(rs->value(3));
+        m.finishCode = textOf(rs->value(4));
+        m.branch = intOf(rs->value(5));
+        m.key1 = key1;
+        m.previousKey2 = previousKey2;
+        m.newKey2 = newKey2;
+        m.costItem = textOf(rs->value(8));
+        m.summary = textOf(rs->value(9));
+        m.code = textOf(rs->value(10));
+        m.codeBranch = intOf(rs->value(11));
+        m.updated = intOf(rs->value(12));
+        r.push_back(std::move(m));
+    }
+    return r;
+}
+
+void SaimokuRec_Upd(Connection& db, int mode, int kind, long long key1, long long key2, long long previousKey2,
+                    const QString& finishClass, const QString& naigai, const MoveBuffer& buffer)
+{
+    switch (mode) {
+    case 1:
+        Rewrite(db, kind, buffer);
+        break;
+    case 2:
+        Move(db, kind, key1, key2, previousKey2);
+        break;
+    case 3:
+        Clear(db, kind, key1, key2, finishClass, naigai);
+        break;
+    case 4:
+        Delete(db, kind, key1, key2);
+        break;
+    default:
+        break;
+    }
+}
+
+int LineKeyColumn(int kind)
+{
+    return kind == 4 ? 72 : 27;
+}
+
+namespace {
+
+// The distinct numeric non-zero line keys of the grid's selected rows.
+std::vector<long long> selectedLineKeys(const platform::GridModel& grid, int kind)
+{
+    const platform::CellRange s = grid.selection();
+    int r1 = s.allRows() ? 1 : s.row1, r2 = s.allRows() ? grid.maxRows() : s.row2;
+    if (r1 < 1)
+        r1 = 1;
+    std::vector<long long> keys;
+    const int col = LineKeyColumn(kind);
+    for (int r = r1; r <= r2 && r <= grid.maxRows(); ++r) {
+        bool ok = false;
+        const long long k = grid.text(col, r).trimmed().toLongLong(&ok);
+        if (ok && k != 0)
+            keys.push_back(k);
+    }
+    return keys;
+}
+
+} // namespace
+
+void SaimokuClear_Sel(Connection& db, const platform::GridModel& grid, int kind, long long key1, const QString& finishClass,
+                      const QString& naigai)
+{
+    if (kind == 2 || kind == 6) {
+        Clear(db, kind, key1, 0, finishClass, naigai);
+        return;
+    }
+    if (kind != 3 && kind != 4 && kind != 7)
+        return;
+    for (long long k : selectedLineKeys(grid, kind))
+        Clear(db, kind, key1, k);
+}
+
+void SaimokuDel_Sel(Connection& db, const platform::GridModel& grid, int kind, long long key1)
+{
+    if (kind != 3 && kind != 4 && kind != 7)
+        return;
+    for (long long k : selectedLineKeys(grid, kind))
+        Delete(db, kind, key1, k);
+}
+
+void SweepBodies(Connection& db, const Kind& k)
+{
+    // One statement: the rows of every fitting whose body row is gone or
+    // whose body codes differ from those its rows were assigned under.
+    db.execute(QStringLiteral("DELETE FROM 細目 WHERE (拾い区分 = ? OR 拾い区分 = ?) AND キー１ IN (SELECT s.キー１ FROM 細目 s "
+                              "WHERE s.拾い区分 = ? AND NOT EXISTS (SELECT b.キー１ FROM %1 b WHERE b.キー１ = s.キー１ AND "
+                              "RTRIM(b.本体科目コード) = RTRIM(s.科目) AND RTRIM(b.本体集計コード) = RTRIM(s.集計)))")
+                   .arg(k.body),
+               {k.bodyKind, k.itemKind, k.bodyKind});
+}
+
+void SweepItems(Connection& db, const Kind& k)
+{
+    db.execute(QStringLiteral("DELETE FROM 細目 WHERE 拾い区分 = ? AND NOT EXISTS (SELECT m.キー１ FROM %1 m WHERE "
+                              "m.キー１ = 細目.キー１ AND m.キー２ = 細目.キー２ AND RTRIM(m.附属科目コード) = RTRIM(細目.科目) AND "
+                              "RTRIM(m.附属集計コード) = RTRIM(細目.集計))")
+                   .arg(k.items),
+               {k.itemKind});
+}
+
+} // namespace fittings::store::saimoku
