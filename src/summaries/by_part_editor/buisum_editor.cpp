@@ -246,21 +246,27 @@ void Editor::Buf_SS(int index)
             c[row::placeCode(m)] = slot(n, 7);
         }
     }
-    // Multi-line specification marks and the minus-finish locks.
+    // Multi-line specification marks and the minus-finish locks, each read
+    // once for all columns.
+    std::map<std::pair<QString, QString>, std::vector<int>> specLines;
+    for (auto b2 = project_.query(QStringLiteral("SELECT 部位コード, 仕上コード, 枝番 FROM O_仕上ﾘｽﾄB2 ORDER BY 部位コード, 仕上コード, 枝番"));
+         !b2->eof(); b2->moveNext()) {
+        const Value v = b2->value(2);
+        const int m = v.isNull() ? 0 : int(v.toInt());
+        if (m >= 1 && m <= kMaterials)
+            specLines[{txt(b2->value(0)), txt(b2->value(1))}].push_back(m);
+    }
+    std::set<std::pair<QString, QString>> minus;
+    for (auto rs = project_.query(QStringLiteral("SELECT DISTINCT ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上 FROM %1 WHERE ﾏｲﾅｽ部位 <> '   ' AND ﾏｲﾅｽ仕上 <> '          '")
+                                      .arg(takeoffLines(typeNo())));
+         !rs->eof(); rs->moveNext())
+        minus.insert({txt(rs->value(0)), txt(rs->value(1))});
     for (Column& c : cols_) {
-        for (auto b2 = project_.query(QStringLiteral("SELECT 枝番 FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? ORDER BY 枝番"),
-                                      {Value(c.oldPartCode()), Value(c.oldFinishCode())});
-             !b2->eof(); b2->moveNext()) {
-            const Value v = b2->value(0);
-            const int m = v.isNull() ? 0 : int(v.toInt());
-            if (m >= 1 && m <= kMaterials)
+        const std::pair<QString, QString> key{c.oldPartCode(), c.oldFinishCode()};
+        if (auto it = specLines.find(key); it != specLines.end())
+            for (int m : it->second)
                 c[row::multiSpec(m)] = QString::number(m);
-        }
-        const bool minus = project_
-                               .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ﾏｲﾅｽ部位 = ? AND ﾏｲﾅｽ仕上 = ?").arg(takeoffLines(typeNo())),
-                                       {Value(c.oldPartCode()), Value(c.oldFinishCode())})
-                               .toInt() > 0;
-        minusLocked_.push_back(minus);
+        minusLocked_.push_back(minus.count(key) > 0);
     }
 
     // Rooms: one row per floor and room, quantities by column number.
