@@ -141,6 +141,11 @@ TEST_P(ByPartEditorTest, EditsSurviveTheSummariesAndTheNextCalculation)
     EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47"));
     edit(*f);
     EXPECT_EQ(f->SS3().text(9, 1), QStringLiteral("16.47")) << "quantities move with their column";
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        w->resize(1280, 800);
+        QCoreApplication::processEvents();
+        w->grab().save(keep + QStringLiteral("/buisum_editor.png"));
+    }
 
     messages_->clear();
     messages_->answer(mb::Yes); // the summaries

@@ -73,8 +73,12 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     ss1_ = std::make_unique<platform::GridModel>(0, row::Shown);
     ss2_ = std::make_unique<platform::GridModel>(0, 4);
     ss3_ = std::make_unique<platform::GridModel>(7, 0);
-    for (int r = 1; r <= row::Shown; ++r)
-        ss1_->setText(0, r, rowHeader(r));
+    for (int r = 1; r <= row::Shown; ++r) {
+        const QString h = rowHeader(r);
+        ss1_->setText(0, r, h.isEmpty() ? QStringLiteral(" ") : h);
+    }
+    ss1_->setColWidth(0, 10.75);
+    ss2_->setColWidth(0, 10.75);
     ss1_->setRowHidden(row::Order, true);
     ss1_->setRowHidden(row::Furikae, true);
     for (int r = 88; r <= row::Shown; ++r)
@@ -229,6 +233,12 @@ void FrmEditBuiSum::showColumns()
     ss1_->setMaxCols(n);
     ss2_->setMaxCols(n);
     ss3_->setMaxCols(n + 7);
+    for (int c = 1; c <= n; ++c) {
+        ss1_->setColWidth(c, 18.25);
+        ss2_->setColWidth(c, 18.25);
+        ss3_->setColWidth(c + 7, 18.25);
+        ss3_->setText(c + 7, 0, QStringLiteral(" "));
+    }
     ss3_->setMaxRows(int(ed.rooms().size()));
     for (int c = 1; c <= n; ++c)
         showColumn(c);
