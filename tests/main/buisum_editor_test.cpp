@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -304,6 +305,36 @@ TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
     EXPECT_TRUE(mdlChgSQL::HaitaLockSolo(s_, QStringLiteral("27"), QStringLiteral("Q80_計算")));
     s_.loginName = own;
     closeWindow(f);
+}
+
+TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    FrmEditBuiSum* f = openEditor(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Column c of SS1 and SS2 is column c + 7 of SS3.
+    f->SS1().setLeftCol(2);
+    EXPECT_EQ(f->SS2().leftCol(), 2);
+    EXPECT_EQ(f->SS3().leftCol(), 9);
+    f->SS3().setLeftCol(10);
+    EXPECT_EQ(f->SS1().leftCol(), 3);
+    EXPECT_EQ(f->SS2().leftCol(), 3);
+    // Ctrl+Alt+A: every row of the columns shown, their stored codes among
+    // them; Ctrl+Alt+Z back to the edit layout.
+    messages_->clear();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(boxes(), QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"));
+    EXPECT_EQ(f->SS1().maxRows(), row::Count);
+    EXPECT_EQ(f->SS1().text(1, row::OldFinish), QStringLiteral("0000000001"));
+    EXPECT_FALSE(f->SS1().isRowHidden(row::Furikae));
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f->SS1().maxRows(), row::Shown);
+    EXPECT_TRUE(f->SS1().isRowHidden(row::Furikae));
+    messages_->clear();
+    closeWindow(f);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(ByPartEditorTest);

@@ -257,7 +257,7 @@ void FrmEditBuiSum::showColumn(int c)
 {
     const Column& col = editor_->column(c);
     loading_ = true;
-    for (int r = 1; r <= row::Shown; ++r)
+    for (int r = 1; r <= ss1_->maxRows(); ++r)
         ss1_->setText(c, r, col[r]);
     ss1_->setLocked(CellRange(c, 1, c, 2), editor_->codesLocked(c));
     ss2_->setText(c, 1, col[row::UnitName]);
@@ -294,6 +294,12 @@ void FrmEditBuiSum::moveActive(int dir)
 void FrmEditBuiSum::SS1_RowDsp()
 {
     const bool all = editor_->debugMode == 1;
+    // The debug display shows the columns' own data rows too, unlocked.
+    ss1_->setMaxRows(all ? row::Count : row::Shown);
+    for (int r = row::Shown + 1; r <= ss1_->maxRows(); ++r)
+        ss1_->setText(0, r, QString::number(r));
+    for (int c = 1; c <= editor_->columnCount(); ++c)
+        showColumn(c);
     ss1_->setRowHidden(row::Order, !all && editor_->dspNoAllMode != 1);
     ss1_->setRowHidden(row::Furikae, !all);
     for (int r = 88; r <= row::Shown; ++r)
