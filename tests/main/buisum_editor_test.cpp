@@ -45,6 +45,15 @@ protected:
         EXPECT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
         return f;
     }
+    // The shell of the project calculated, and the editor open on it.
+    FrmEditBuiSum* calculatedEditor(QPointer<MDI_data_main>& w)
+    {
+        w = openShell();
+        if (w.isNull())
+            return nullptr;
+        calculate(*w);
+        return openEditor(*w);
+    }
     static void type(FrmEditBuiSum& f, int col, int r, const QString& text)
     {
         f.SS1().setText(col, r, text);
@@ -131,10 +140,8 @@ TEST_P(ByPartEditorTest, EditsSurviveTheSummariesAndTheNextCalculation)
     // summary flags the cost-item builder of the close gives cost item 010,
     // so that the builder finds it and adds no row.
     db()->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ1 = '  1', 集計ｺｰﾄﾞ2 = ' 10', 集計ｺｰﾄﾞ3 = '  1', 内外集計 = 1"));
-    QPointer<MDI_data_main> w = openShell();
-    ASSERT_FALSE(w.isNull());
-    calculate(*w);
-    FrmEditBuiSum* f = openEditor(*w);
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_計算 27"))) << lockRows().join(u',').toStdString();
     // Room 101's quantity of finish 1 under column 1, finish 3 under column 3.
@@ -181,10 +188,8 @@ TEST_P(ByPartEditorTest, EditsSurviveTheSummariesAndTheNextCalculation)
 
 TEST_P(ByPartEditorTest, AFailureAtAnyWriteStepLeavesEveryTableAndTheEdits)
 {
-    QPointer<MDI_data_main> w = openShell();
-    ASSERT_FALSE(w.isNull());
-    calculate(*w);
-    FrmEditBuiSum* f = openEditor(*w);
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     type(*f, 1, row::Finish, QStringLiteral("7"));
     type(*f, 1, 6, QStringLiteral("ビニル床タイル"));
@@ -230,10 +235,8 @@ TEST_P(ByPartEditorTest, AFailureAtAnyWriteStepLeavesEveryTableAndTheEdits)
 
 TEST_P(ByPartEditorTest, RefusalsOfTheCellsAndTheSave)
 {
-    QPointer<MDI_data_main> w = openShell();
-    ASSERT_FALSE(w.isNull());
-    calculate(*w);
-    FrmEditBuiSum* f = openEditor(*w);
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     struct Case {
         int col, row;
@@ -309,10 +312,8 @@ TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
 
 TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
 {
-    QPointer<MDI_data_main> w = openShell();
-    ASSERT_FALSE(w.isNull());
-    calculate(*w);
-    FrmEditBuiSum* f = openEditor(*w);
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     // Column c of SS1 and SS2 is column c + 7 of SS3.
     f->SS1().setLeftCol(2);

@@ -62,6 +62,17 @@ QString slotName(const char16_t* stem, int n)
            (n < 10 ? QString::number(n) : platform::textfold::toFullWidth(QString::number(n)));
 }
 
+// The columns of the ten name blocks of `部位別集計横軸`, block by block,
+// each block's columns in the order of `stems`.
+QStringList slotColumns(std::initializer_list<const char16_t*> stems)
+{
+    QStringList out;
+    for (int n = 1; n <= 10; ++n)
+        for (const char16_t* s : stems)
+            out << slotName(s, n);
+    return out;
+}
+
 // The two halves of a name of material 1 joined.
 QString joinHalves(const QString& a, const QString& b)
 {
@@ -176,11 +187,8 @@ void Editor::Buf_SS(int index)
     const NgSKbnRec& sel = ngSKbnBuf_[size_t(index)];
     QStringList names = {QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番"),
                          QStringLiteral("単位コード"), QStringLiteral("合計数量")};
-    const char16_t* const stems[] = {u"仕上名称", u"規格名称", u"場所名称", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料",
-                                     u"規格名称ｺｰﾄﾞ科目", u"規格名称ｺｰﾄﾞ規格", u"場所名称ｺｰﾄﾞ"};
-    for (int n = 1; n <= 10; ++n)
-        for (const char16_t* s : stems)
-            names << slotName(s, n);
+    names << slotColumns({u"仕上名称", u"規格名称", u"場所名称", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料", u"規格名称ｺｰﾄﾞ科目",
+                          u"規格名称ｺｰﾄﾞ規格", u"場所名称ｺｰﾄﾞ"});
     auto rs = project_.query(QStringLiteral("SELECT %1 FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
                                             "ORDER BY 横軸ＮＯ, 仕上リスト内連番")
                                  .arg(names.join(QStringLiteral(", "))),
@@ -760,11 +768,8 @@ void Editor::writeColumnRows(const Column& col, int kind, const QString& naigai,
                         QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番"),
                         QStringLiteral("出力順コード"), QStringLiteral("部位名称"), QStringLiteral("単位コード"),
                         QStringLiteral("横軸ＮＯ"), QStringLiteral("合計数量")};
-    const char16_t* const stems[] = {u"場所名称", u"仕上名称", u"規格名称", u"場所名称ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目",
-                                     u"仕上名称ｺｰﾄﾞ材料", u"規格名称ｺｰﾄﾞ科目", u"規格名称ｺｰﾄﾞ規格"};
-    for (int n = 1; n <= 10; ++n)
-        for (const char16_t* s : stems)
-            cols << slotName(s, n);
+    cols << slotColumns({u"場所名称", u"仕上名称", u"規格名称", u"場所名称ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料",
+                         u"規格名称ｺｰﾄﾞ科目", u"規格名称ｺｰﾄﾞ規格"});
     bool orderOk = false;
     const int order = col[row::Order].trimmed().toInt(&orderOk);
     bool totalOk = false;
