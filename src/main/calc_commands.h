@@ -78,6 +78,9 @@ public:
     // 集計 and 階別科目別集計 (or its other kinds).
     int calcSum(MDI_data_main& shell, app::OpenProject& project);
     int calcKamSum(MDI_data_main& shell, app::OpenProject& project);
+    // The summary run the by-part summary editor starts at its close: false
+    // when it could not start.
+    bool calcSumMain(MDI_data_main& shell, app::OpenProject& project, bool deleteWork);
 
     // The shell's openers of both commands, for the screen registry.
     std::unique_ptr<shell::ScreenOpener> keisanOpener();

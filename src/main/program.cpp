@@ -4,6 +4,7 @@
 #include "app/open_project.h"
 #include "app/serverconn.h"
 #include "app/schema/databases.h"
+#include "main/buisum_screens.h"
 #include "main/error_list_screens.h"
 #include "finishlist/ui/library_open.h"
 #include "main/finishlist_screens.h"
@@ -204,6 +205,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::CalcSum, calc_.calcSumOpener());
     screens_.set(shell::Cmd::CalcKamSum, calc_.calcKamSumOpener());
+    screens_.set(shell::Cmd::BuiSum, buiSumOpener(calc_));
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
     screens_.set(shell::Cmd::OpCdSet, codeSettingsOpener());
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());

@@ -529,7 +529,8 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
     SumRunFrame frame(project, host);
     if (!frame.lock())
         return false;
-    mdlChgSQL::SetInputEditChk(&db, 4, 0);
+    // The by-part summary flag stays as the caller left it (the editor's
+    // close sets 2) until the summaries are back in the project.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE 区分 = 'D9' AND レベル = 'E'")).toInt() > 0) {
         platform::msgBox(QStringLiteral("増減式に入力ｴﾗｰがあります。入力ｴﾗｰを修正した後､再計算して下さい。"), mb::Critical);
         mdlChgSQL::SetInputEditChk(&db, 4, 1);
@@ -564,6 +565,8 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
     frame.finishFiles(deleteWork);
     if (progress::runWindow().cancelFlg() == 0 && !jobDone(project, worktransfer::JobFlag::SumImport, &db))
         return true;
+    if (progress::runWindow().cancelFlg() == 0)
+        mdlChgSQL::SetInputEditChk(&db, 4, 0);
     if (progress::runWindow().cancelFlg() == 1)
         platform::msgBox(QStringLiteral("集計処理を中止しました。帳票出力する場合､再集計して下さい。"), mb::Information);
     return true;

@@ -1,0 +1,197 @@
+#include "main/buisum_screens.h"
+
+#include "app/editflags.h"
+#include "app/locks.h"
+#include "app/open_project.h"
+#include "app/options.h"
+#include "app/project_state.h"
+#include "main/calc_commands.h"
+#include "outline/cost_items.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "reports/selection/print_copy.h"
+#include "shell/shell_commands.h"
+#include "shell/ui/mdi_data_main.h"
+#include "shell/ui/menu_state.h"
+#include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+#include "summaries/run_context.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace wiring {
+
+namespace {
+
+namespace mb = platform::mb;
+using summaries::by_part_editor::ui::FrmEditBuiSum;
+
+const QString kLock = QStringLiteral("27");
+
+// The part, unit and class names from the project and its masters.
+class Names : public summaries::by_part_editor::EditorNames {
+public:
+    explicit Names(app::OpenProject& p)
+    {
+        app::AppState& s = p.state();
+        summaries::NameSources from;
+        from.project = &p.connection();
+        from.master = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
+        from.units = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
+        from.cache = &p.names();
+        book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun});
+        book_.loadUnits(from);
+    }
+    QString partName(const QString& code) const override { return book_.name(meisho::NameTable::Bui, code); }
+    QString unitName(const QString& code) const override { return book_.unitName(code); }
+    QString className(int sKbn) const override
+    {
+        return book_.name(meisho::NameTable::Kubun, QStringLiteral("%1").arg(sKbn, 3, 10, QLatin1Char('0')));
+    }
+
+private:
+    summaries::NameBook book_;
+};
+
+// Every committed write-back drops the print copy: 印刷 exports afresh.
+class DropPrintCopy : public summaries::by_part_editor::AfterCommit {
+public:
+    explicit DropPrintCopy(app::OpenProject& p) : p_(p) {}
+    void committed() override { FPrint_logic::PrintCopy(p_.state(), p_.databases()).discard(); }
+
+private:
+    app::OpenProject& p_;
+};
+
+class Host : public summaries::by_part_editor::ui::BuiSumHost {
+public:
+    Host(CalcCommands& calc, MDI_data_main& shell, app::OpenProject& project)
+        : calc_(calc), shell_(&shell), project_(project), names_(project), drop_(project)
+    {
+    }
+    const Names& names() const { return names_; }
+    DropPrintCopy& drop() { return drop_; }
+    void createA2Data() override
+    {
+        try {
+            platform::db::Connection& master =
+                func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::MeishoMst);
+            modCreateA2Data::CreateA2Data(project_.connection(), master, false, true, false);
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical);
+        }
+    }
+    bool runSummaries() override
+    {
+        // Set until a summary run has brought the summaries back.
+        mdlChgSQL::SetInputEditChk(&project_.connection(), 4, 2);
+        return shell_ && calc_.calcSumMain(*shell_, project_, true);
+    }
+    void summariesDeclined() override { mdlChgSQL::SetInputEditChk(&project_.connection(), 4, 2); }
+    void closed() override
+    {
+        mdlChgSQL::HaitaUnlock(project_.state(), kLock, project_.database());
+        if (shell_) {
+            kyotu::MenuCtl_SumForm(*shell_, nullptr, 0);
+            shell_->setEnabled(QStringLiteral("Zoom_0"), true);
+            shell_->setEnabled(QStringLiteral("Zoom_1"), true);
+        }
+    }
+
+private:
+    CalcCommands& calc_;
+    QPointer<MDI_data_main> shell_;
+    app::OpenProject& project_;
+    Names names_;
+    DropPrintCopy drop_;
+};
+
+// The window owns its host.
+class Window : public FrmEditBuiSum {
+public:
+    Window(std::unique_ptr<Host> host, std::unique_ptr<summaries::by_part_editor::Editor> editor, QWidget* parent)
+        : FrmEditBuiSum(std::move(editor), host.get(), parent), host_(std::move(host))
+    {
+        FrmEditBuiSum::editor().setAfterCommit(&host_->drop());
+    }
+
+private:
+    std::unique_ptr<Host> host_;
+};
+
+class Opener : public shell::ScreenOpener {
+public:
+    explicit Opener(CalcCommands& calc) : calc_(calc) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        if (auto* open = shell.findChild<FrmEditBuiSum*>()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+                shell.mdiArea->setActiveSubWindow(sub);
+            return;
+        }
+        app::AppState& s = project.state();
+        const QString db = project.database();
+        project.toolWindows().closeAll();
+        if (!func::Need_ReCalc(s, db)) {
+            platform::msgBox(func::NeedReCalcMessage());
+            return;
+        }
+        if (shell::NameMstChk(s, db) != 0)
+            return;
+        FPrint_logic::PrintCopy copy(s, project.databases());
+        if (!copy.exists() && !FPrint_logic::PrintCopy::ok(copy.make(&project.connection()))) {
+            mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("20"), db);
+            kyotu::MenuCtl_SumForm(shell, nullptr, 0);
+            return;
+        }
+        if (mdlChgSQL::HaitaLockSolo(s, kLock, db)) {
+            shell::Refuse(s.haitaUser, QStringLiteral("編集"));
+            return;
+        }
+        std::optional<summaries::by_part_editor::OpenRefusal> refusal;
+        try {
+            refusal = summaries::by_part_editor::BuiSumOpen_Chk(project.connection(), QStringLiteral("0"));
+        } catch (const platform::Error& e) {
+            refusal = summaries::by_part_editor::OpenRefusal{e.description(), mb::Critical};
+        }
+        if (refusal) {
+            platform::msgBox(refusal->message, refusal->icon);
+            mdlChgSQL::HaitaUnlock(s, kLock, db);
+            kyotu::MenuCtl_SumForm(shell, nullptr, 0);
+            return;
+        }
+        auto host = std::make_unique<Host>(calc_, shell, project);
+        summaries::by_part_editor::EditorSettings settings;
+        settings.typeKbn = QStringLiteral("0");
+        settings.typeCoexist = project.options().typeCoexist;
+        settings.siageCodeSort = project.options().siageCodeSort == 1;
+        auto editor = std::make_unique<summaries::by_part_editor::Editor>(project.connection(), host->names(), settings);
+        auto* w = new Window(std::move(host), std::move(editor), nullptr);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        try {
+            w->Display();
+        } catch (const platform::Error& e) {
+            platform::msgBox(e.description(), mb::Critical);
+            w->close();
+            return;
+        }
+        QMdiSubWindow* sub = shell.mdiArea->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(w->windowTitle());
+        kyotu::MenuCtl_SumForm(shell, w, 1);
+        shell.setEnabled(QStringLiteral("Zoom_0"), false);
+        shell.setEnabled(QStringLiteral("Zoom_1"), false);
+        sub->showMaximized();
+        shell.mdiArea->setActiveSubWindow(sub);
+    }
+
+private:
+    CalcCommands& calc_;
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc) { return std::make_unique<Opener>(calc); }
+
+} // namespace wiring

@@ -1,0 +1,980 @@
+#include "summaries/by_part_editor/buisum_editor.h"
+
+#include "common/code_text.h"
+#include "common/name_text.h"
+#include "common/sjis_text.h"
+#include "finishlist/codes.h"
+#include "finishlist/propagation.h"
+#include "platform/db/transaction.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "platform/textfold.h"
+
+#include <QSet>
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace summaries::by_part_editor {
+
+using platform::Value;
+using platform::db::Params;
+namespace mb = platform::mb;
+
+namespace row {
+int name(int m) { return m == 1 ? 6 : 2 * m + 6; }
+int spec(int m) { return m == 1 ? 8 : 2 * m + 7; }
+int place(int m) { return m == 1 ? 5 : 86 + m; }
+int nameKamoku(int m) { return 126 + 2 * m; }
+int specKamoku(int m) { return 206 + 2 * m; }
+int placeCode(int m) { return 287 + m; }
+int multiSpec(int m) { return 334 + m; }
+bool isNameRow(int r) { return r == 6 || r == 7 || (r >= 10 && r <= 86 && r % 2 == 0); }
+bool isSpecRow(int r) { return r == 8 || r == 9 || (r >= 11 && r <= 87 && r % 2 == 1); }
+} // namespace row
+
+namespace {
+
+const QString kAxis = QStringLiteral("部位別集計横軸");
+
+QString txt(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+// A part code as stored: three characters, "0" in front.
+QString partStore(const QString& code)
+{
+    const QString t = code.trimmed();
+    return t.size() >= 3 ? t.right(3) : QString(3 - t.size(), u'0') + t;
+}
+
+QString finishStore(const QString& code) { return Edit_S1::SiageCd_Fmt(Value(code)); }
+
+QString rtrim(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+QString slotName(const char16_t* stem, int n)
+{
+    return QString::fromUtf16(stem) +
+           (n < 10 ? QString::number(n) : platform::textfold::toFullWidth(QString::number(n)));
+}
+
+// The columns of the ten name blocks of `部位別集計横軸`, block by block,
+// each block's columns in the order of `stems`.
+QStringList slotColumns(std::initializer_list<const char16_t*> stems)
+{
+    QStringList out;
+    for (int n = 1; n <= 10; ++n)
+        for (const char16_t* s : stems)
+            out << slotName(s, n);
+    return out;
+}
+
+// The two halves of a name of material 1 joined.
+QString joinHalves(const QString& a, const QString& b)
+{
+    if (b.isEmpty())
+        return a;
+    return kyotu::PadSpaceRB(func::SjisCutB(a, 32), 32) + b;
+}
+
+QString takeoffLines(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"); }
+QString takeoffRooms(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１"); }
+
+} // namespace
+
+QString Column::partCode() const { return partStore(r[row::PartCode]); }
+QString Column::finishCode() const { return finishStore(r[row::Finish]); }
+QString Column::oldPartCode() const { return partStore(r[row::OldPart]); }
+QString Column::oldFinishCode() const { return finishStore(r[row::OldFinish]); }
+bool Column::codesChanged() const { return partCode() != oldPartCode() || finishCode() != oldFinishCode(); }
+QString Column::materialName(int m) const
+{
+    return m == 1 ? joinHalves(r[6], r[7]) : r[size_t(row::name(m))];
+}
+QString Column::materialSpec(int m) const
+{
+    return m == 1 ? joinHalves(r[8], r[9]) : r[size_t(row::spec(m))];
+}
+
+std::optional<OpenRefusal> BuiSumOpen_Chk(Connection& c, const QString& typeKbn)
+{
+    if (auto rs = c.query(QStringLiteral("SELECT ﾃﾞﾓﾓｰﾄﾞ FROM オプションＶ２")); !rs->eof())
+        if (txt(rs->value(0)).trimmed() == u"1")
+            return std::nullopt;
+    if (auto rs = c.query(QStringLiteral("SELECT チェック計算フラグ FROM バージョン")); !rs->eof()) {
+        const Value v = rs->value(0);
+        const int flag = v.isNull() || v.isEmpty() ? 0 : int(v.toInt());
+        if (flag != 1 && flag != 99) {
+            if (flag == 0)
+                return OpenRefusal{QStringLiteral("計算処理が実行されていないので､部位別集計編集を開くことができません。"),
+                                   mb::Critical};
+            if (flag == 10)
+                return OpenRefusal{QStringLiteral("計算式チェックなし集計をしたときは、部位別集計編集を開くことはできません。"
+                                                  "計算処理を実行してください"),
+                                   mb::Exclamation};
+            return OpenRefusal{QStringLiteral("計算処理が正常終了していないので､部位別集計編集を開くことができません。"),
+                               mb::Critical};
+        }
+    }
+    if (auto rs = c.query(QStringLiteral("SELECT 概要２, 概要科目, 概要部分, 概要ﾀｲﾌﾟ, ﾘｽﾄ, 建具, 仕上, 木材 FROM 入力編集ﾁｪｯｸ"));
+        !rs->eof()) {
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const Value v = rs->value(i);
+            if (!v.isNull() && !v.isEmpty() && v.toDisplayText().trimmed() == u"1")
+                return OpenRefusal{QStringLiteral("計算後にﾃﾞｰﾀ編集している場合､部位別集計編集を開くことができません。"),
+                                   mb::Critical};
+        }
+    }
+    const QString rooms = takeoffRooms(typeKbn == u"1" ? 1 : 0);
+    if (auto rs = c.query(QStringLiteral("SELECT 1 FROM %1 WHERE 元の部屋階 <> '  ' OR 元の部屋部屋ＮＯ <> '    '").arg(rooms));
+        !rs->eof())
+        return OpenRefusal{QStringLiteral("｢元の部屋｣を使用している場合､部位別集計編集を開くことができません。"), mb::Exclamation};
+    return std::nullopt;
+}
+
+Editor::Editor(Connection& project, const EditorNames& names, EditorSettings settings)
+    : project_(project), names_(names), settings_(std::move(settings))
+{
+}
+
+void Editor::init()
+{
+    EditFlg = 0;
+    debugMode = 0;
+    dspNoAllMode = 0;
+    ngSKbnBufCnt_ = -1;
+    ngSKbnBuf_.clear();
+    cols_.clear();
+    rooms_.clear();
+    auto add = [&](const QString& naigai, int skbn) {
+        NgSKbnRec e;
+        e.naigai = naigai;
+        e.sKbn = skbn;
+        e.kbnKey = naigai + QStringLiteral("%1").arg(skbn, 2, 10, QLatin1Char('0'));
+        if (naigai == u"1" || naigai == u"2")
+            e.caption = (naigai == u"1" ? QStringLiteral("内部 ") : QStringLiteral("外部 ")) + names_.className(skbn);
+        ngSKbnBuf_.push_back(e);
+    };
+    auto rs = project_.query(QStringLiteral("SELECT DISTINCT 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 WHERE タイプ区分 = ? "
+                                            "ORDER BY 内外区分, 仕上区分ｺｰﾄﾞ"),
+                             {Value(typeNo())});
+    for (; !rs->eof(); rs->moveNext())
+        add(txt(rs->value(0)).trimmed(), rs->value(1).isNull() ? 0 : int(rs->value(1).toInt()));
+    if (!ngSKbnBuf_.empty())
+        return;
+    std::vector<int> classes;
+    for (auto cl = project_.query(QStringLiteral("SELECT 仕上区分コード FROM O_概要２ ORDER BY SEQNO")); !cl->eof(); cl->moveNext())
+        classes.push_back(cl->value(0).isNull() ? 0 : int(cl->value(0).toInt()));
+    if (classes.empty())
+        classes.push_back(0);
+    for (const char* side : {"1", "2"})
+        for (int c : classes)
+            add(QString::fromLatin1(side), c);
+}
+
+void Editor::Buf_SS(int index)
+{
+    ngSKbnBufCnt_ = index;
+    cols_.clear();
+    rooms_.clear();
+    minusLocked_.clear();
+    if (index < 0 || index >= int(ngSKbnBuf_.size()))
+        return;
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(index)];
+    QStringList names = {QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番"),
+                         QStringLiteral("単位コード"), QStringLiteral("合計数量")};
+    names << slotColumns({u"仕上名称", u"規格名称", u"場所名称", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料", u"規格名称ｺｰﾄﾞ科目",
+                          u"規格名称ｺｰﾄﾞ規格", u"場所名称ｺｰﾄﾞ"});
+    auto rs = project_.query(QStringLiteral("SELECT %1 FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
+                                            "ORDER BY 横軸ＮＯ, 仕上リスト内連番")
+                                 .arg(names.join(QStringLiteral(", "))),
+                             {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn)});
+    QString curPart;
+    bool havePart = false;
+    int p = 0;
+    QString partName;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString part = txt(rs->value(0));
+        const int block = rs->value(2).isNull() ? 1 : int(rs->value(2).toInt());
+        if (!havePart || part != curPart) {
+            curPart = part;
+            havePart = true;
+            p = 0;
+            partName = names_.partName(part);
+        }
+        auto slot = [&](int n, int k) { return txt(rs->value(5 + (n - 1) * 8 + k)); };
+        if (block <= 1 || cols_.empty()) {
+            ++p;
+            Column c;
+            c[row::PartCode] = part;
+            c[row::Part] = part + u' ' + partName.trimmed();
+            c[row::Finish] = txt(kyotu::LZeroToSpace(txt(rs->value(1)))).trimmed();
+            c[row::Order] = QString::number(p * 100);
+            c[6] = rtrim(kyotu::SjisMidB(slot(1, 0), 1, 32));
+            c[7] = rtrim(kyotu::SjisMidB(slot(1, 0), 33, 32));
+            c[8] = rtrim(kyotu::SjisMidB(slot(1, 1), 1, 32));
+            c[9] = rtrim(kyotu::SjisMidB(slot(1, 1), 33, 32));
+            c[row::Place] = rtrim(kyotu::SjisMidB(slot(1, 2), 1, 24));
+            for (int n = 2; n <= 10; ++n) {
+                c[row::name(n)] = rtrim(slot(n, 0));
+                c[row::spec(n)] = rtrim(slot(n, 1));
+                c[row::place(n)] = rtrim(kyotu::SjisMidB(slot(n, 2), 1, 24));
+            }
+            for (int n = 1; n <= 10; ++n) {
+                c[row::nameKamoku(n)] = slot(n, 3);
+                c[row::nameKamoku(n) + 1] = slot(n, 4);
+                c[row::specKamoku(n)] = slot(n, 5);
+                c[row::specKamoku(n) + 1] = slot(n, 6);
+                c[row::placeCode(n)] = slot(n, 7);
+            }
+            c[row::Unit] = txt(rs->value(3));
+            c[row::UnitName] = names_.unitName(c[row::Unit]);
+            c[row::OldPart] = part;
+            c[row::OldFinish] = txt(rs->value(1));
+            c.total = txt(rs->value(4));
+            cols_.push_back(std::move(c));
+            continue;
+        }
+        if (block > 4)
+            continue;
+        Column& c = cols_.back();
+        for (int n = 1; n <= 10; ++n) {
+            const int m = 10 * (block - 1) + n;
+            c[row::name(m)] = rtrim(slot(n, 0));
+            c[row::spec(m)] = rtrim(slot(n, 1));
+            c[row::place(m)] = rtrim(kyotu::SjisMidB(slot(n, 2), 1, 24));
+            c[row::nameKamoku(m)] = slot(n, 3);
+            c[row::nameKamoku(m) + 1] = slot(n, 4);
+            c[row::specKamoku(m)] = slot(n, 5);
+            c[row::specKamoku(m) + 1] = slot(n, 6);
+            c[row::placeCode(m)] = slot(n, 7);
+        }
+    }
+    // Multi-line specification marks and the minus-finish locks, each read
+    // once for all columns.
+    std::map<std::pair<QString, QString>, std::vector<int>> specLines;
+    for (auto b2 = project_.query(QStringLiteral("SELECT 部位コード, 仕上コード, 枝番 FROM O_仕上ﾘｽﾄB2 ORDER BY 部位コード, 仕上コード, 枝番"));
+         !b2->eof(); b2->moveNext()) {
+        const Value v = b2->value(2);
+        const int m = v.isNull() ? 0 : int(v.toInt());
+        if (m >= 1 && m <= kMaterials)
+            specLines[{txt(b2->value(0)), txt(b2->value(1))}].push_back(m);
+    }
+    std::set<std::pair<QString, QString>> minus;
+    for (auto rs = project_.query(QStringLiteral("SELECT DISTINCT ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上 FROM %1 WHERE ﾏｲﾅｽ部位 <> '   ' AND ﾏｲﾅｽ仕上 <> '          '")
+                                      .arg(takeoffLines(typeNo())));
+         !rs->eof(); rs->moveNext())
+        minus.insert({txt(rs->value(0)), txt(rs->value(1))});
+    for (Column& c : cols_) {
+        const std::pair<QString, QString> key{c.oldPartCode(), c.oldFinishCode()};
+        if (auto it = specLines.find(key); it != specLines.end())
+            for (int m : it->second)
+                c[row::multiSpec(m)] = QString::number(m);
+        minusLocked_.push_back(minus.count(key) > 0);
+    }
+
+    // Rooms: one row per floor and room, quantities by column number.
+    auto cells = project_.query(QStringLiteral("SELECT 階コード, 部屋コード, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, D1SEQ, 横軸ＮＯ, 数量 "
+                                               "FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
+                                               "ORDER BY 階コード, 部屋コード, 横軸ＮＯ"),
+                                {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn)});
+    std::map<std::pair<QString, QString>, size_t> roomOf;
+    for (; !cells->eof(); cells->moveNext()) {
+        const QString floor = txt(cells->value(0)), room = txt(cells->value(1));
+        auto [it, added] = roomOf.try_emplace({floor, room}, rooms_.size());
+        if (added) {
+            RoomRow r;
+            r.floor = floor;
+            r.roomNo = room;
+            r.nameCode = txt(cells->value(2));
+            r.name = txt(cells->value(3));
+            const Value k = cells->value(4);
+            r.kosho = k.isNull() ? QString() : QString::number(k.toDouble(), 'g', 12);
+            r.d1seq = txt(cells->value(5));
+            r.qty.assign(cols_.size(), QString());
+            rooms_.push_back(std::move(r));
+        }
+        const Value n = cells->value(6);
+        const int number = n.isNull() ? 0 : int(n.toInt());
+        if (number >= 1 && number <= int(cols_.size()) && !cells->value(7).isNull())
+            rooms_[it->second].qty[size_t(number - 1)] = QString::number(cells->value(7).toDouble(), 'f', 2);
+    }
+}
+
+bool Editor::codesLocked(int col) const
+{
+    return col >= 1 && col <= int(minusLocked_.size()) && minusLocked_[size_t(col - 1)];
+}
+
+void Editor::mark(int col, int r)
+{
+    Column& c = cols_[size_t(col - 1)];
+    QString& mode = c[row::UpdMode];
+    auto lower = [&](const QChar m) {
+        if (mode.isEmpty() || mode[0] > m)
+            mode = QString(m);
+    };
+    if (r == row::Part || r == row::Finish)
+        lower(c.codesChanged() ? u'4' : u'5');
+    else if (r >= 5 && r <= 330)
+        lower(u'5');
+    else if (r == row::Order || r == row::Uchiwake)
+        lower(u'6');
+    else if (r == row::Furikae)
+        lower(u'1');
+    if (r >= 1 && r <= 331)
+        EditFlg = -1;
+}
+
+// SS1_OB1Set: the column refilled from the finish-list entry of its current codes.
+void Editor::loadFromList(Column& c)
+{
+    for (int r = 5; r <= 126; ++r)
+        c[r].clear();
+    for (int r = 128; r <= 327; ++r)
+        c[r].clear();
+    for (int m = 1; m <= kMaterials; ++m)
+        c[row::multiSpec(m)].clear();
+    auto rs = project_.query(QStringLiteral("SELECT 仕上名称, 規格名称, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, "
+                                            "規格名称ｺｰﾄﾞ規格, 場所名称ｺｰﾄﾞ, 単位 FROM O_仕上ﾘｽﾄB1 "
+                                            "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? ORDER BY 連番, 枝番"),
+                             {Value(c.partCode()), Value(c.finishCode())});
+    int m = 0;
+    for (; !rs->eof() && m < kMaterials; rs->moveNext()) {
+        ++m;
+        const QString name = txt(rs->value(0)), spec = txt(rs->value(1));
+        if (m == 1) {
+            c[6] = rtrim(kyotu::SjisMidB(name, 1, 32));
+            c[7] = rtrim(kyotu::SjisMidB(name, 33, 32));
+            c[8] = rtrim(kyotu::SjisMidB(spec, 1, 32));
+            c[9] = rtrim(kyotu::SjisMidB(spec, 33, 32));
+            c[row::Unit] = txt(rs->value(8));
+            c[row::UnitName] = names_.unitName(c[row::Unit]);
+        } else {
+            c[row::name(m)] = rtrim(name);
+            c[row::spec(m)] = rtrim(spec);
+        }
+        c[row::place(m)] = rtrim(txt(rs->value(2)));
+        c[row::nameKamoku(m)] = txt(rs->value(3));
+        c[row::nameKamoku(m) + 1] = txt(rs->value(4));
+        c[row::specKamoku(m)] = txt(rs->value(5));
+        c[row::specKamoku(m) + 1] = txt(rs->value(6));
+        c[row::placeCode(m)] = txt(rs->value(7));
+    }
+    for (auto b2 = project_.query(QStringLiteral("SELECT 枝番 FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? ORDER BY 枝番"),
+                                  {Value(c.partCode()), Value(c.finishCode())});
+         !b2->eof(); b2->moveNext()) {
+        const int k = b2->value(0).isNull() ? 0 : int(b2->value(0).toInt());
+        if (k >= 1 && k <= kMaterials)
+            c[row::multiSpec(k)] = QString::number(k);
+    }
+}
+
+std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
+{
+    if (col < 1 || col > columnCount() || r < 1 || r > row::Count)
+        return std::nullopt;
+    Column& c = cols_[size_t(col - 1)];
+    const auto refuse = [&](const QString& m, int icon = mb::Critical) { return Refusal{m, col, r, icon}; };
+    if (r == row::Part || r == row::Finish) {
+        if (codesLocked(col))
+            return refuse(QStringLiteral("移動先にマイナス仕上データが登録されているため、変更できません。"), mb::Exclamation);
+        const auto folded = Edit_S1::FoldCodeCell(r == row::Part ? typed.left(3) : typed);
+        if (!folded)
+            return refuse(QStringLiteral("ｺｰﾄﾞ欄には半角の英数字を入力して下さい。"), mb::Exclamation);
+        Column next = c;
+        if (r == row::Part) {
+            next[row::PartCode] = partStore(*folded);
+            next[row::Part] = next[row::PartCode] + u' ' + names_.partName(next[row::PartCode]).trimmed();
+        } else {
+            next[row::Finish] = folded->trimmed();
+        }
+        const QString np = next.partCode(), nf = next.finishCode();
+        if (nf.isEmpty() || Edit_S1::IsRefusedFinishCode(nf) || np == u"000")
+            return refuse(QStringLiteral("部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。"));
+        for (int i = 0; i < columnCount(); ++i) {
+            if (i == col - 1)
+                continue;
+            if (cols_[size_t(i)].partCode() == np && cols_[size_t(i)].finishCode() == nf)
+                return refuse(QStringLiteral("仕上ﾘｽﾄが重複しています。"));
+            if (cols_[size_t(i)].oldPartCode() == np && cols_[size_t(i)].oldFinishCode() == nf)
+                return refuse(QStringLiteral("元ﾃﾞｰﾀに同一の仕上ﾘｽﾄがあります。"));
+        }
+        c = next;
+        if (c.codesChanged() &&
+            project_.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
+                            {Value(np), Value(nf)})
+                    .toInt() > 0)
+            loadFromList(c);
+        mark(col, r);
+        return std::nullopt;
+    }
+    QString t = typed;
+    if (row::isNameRow(r) || row::isSpecRow(r)) {
+        // Longer than 32 bytes: the first half filled to 32, the rest cut to 32.
+        QString left, right;
+        if (kyotu::SjisLenB(t) > 32 && func::SjisSplitB(t, func::SjisIsMidDbcs(t, 32) ? 31 : 32, left, right))
+            t = kyotu::PadSpaceRB(left, 32) + func::SjisCutB(right, 32);
+        int m = 0;
+        if (r <= 9)
+            m = 1;
+        else
+            m = (r - 6) / 2;
+        if (row::isNameRow(r)) {
+            c[row::nameKamoku(m)] = QStringLiteral("   ");
+            c[row::nameKamoku(m) + 1] = QStringLiteral("   ");
+        } else {
+            c[row::specKamoku(m)] = QStringLiteral("   ");
+            c[row::specKamoku(m) + 1] = QStringLiteral("   ");
+        }
+    } else if (r == row::Place) {
+        t = func::SjisCutB(t, 24);
+        c[row::placeCode(1)] = QStringLiteral("   ");
+    } else if (r == row::Order) {
+        t = platform::textfold::toHalfWidth(t).trimmed();
+    }
+    c[r] = t;
+    mark(col, r);
+    return std::nullopt;
+}
+
+void Editor::SS1_DspNoUpdate(int flag)
+{
+    if (cols_.empty())
+        return;
+    if (flag == 1) {
+        for (size_t i = 0; i < cols_.size(); ++i)
+            cols_[i][row::Order] = QString::number(i + 1);
+        return;
+    }
+    int counter = 0;
+    QString prev;
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        Column& c = cols_[i];
+        if (i == 0 || c[row::PartCode] != prev)
+            counter = 0;
+        prev = c[row::PartCode];
+        const QString mode = c[row::UpdMode];
+        if (mode == u"1" || mode == u"3")
+            continue;
+        ++counter;
+        c[row::Order] = QString::number(counter * 100);
+    }
+}
+
+bool Editor::moveColumn(int col, int dir)
+{
+    const int other = col + dir;
+    if (col < 1 || col > columnCount() || other < 1 || other > columnCount())
+        return false;
+    if (cols_[size_t(col - 1)][row::PartCode] != cols_[size_t(other - 1)][row::PartCode])
+        return false;
+    std::swap(cols_[size_t(col - 1)], cols_[size_t(other - 1)]);
+    std::vector<bool>::swap(minusLocked_[size_t(col - 1)], minusLocked_[size_t(other - 1)]);
+    for (RoomRow& r : rooms_)
+        std::swap(r.qty[size_t(col - 1)], r.qty[size_t(other - 1)]);
+    SS1_DspNoUpdate(0);
+    EditFlg = -1;
+    return true;
+}
+
+void Editor::orderByCode()
+{
+    std::vector<size_t> idx(cols_.size());
+    for (size_t i = 0; i < idx.size(); ++i)
+        idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+        const Column &x = cols_[a], &y = cols_[b];
+        if (x.partCode() != y.partCode())
+            return x.partCode() < y.partCode();
+        const QString fx = x.finishCode(), fy = y.finishCode();
+        if (settings_.siageCodeSort)
+            return fx < fy;
+        return fx.size() != fy.size() ? fx.size() < fy.size() : fx < fy;
+    });
+    std::vector<Column> cols;
+    std::vector<bool> locks;
+    std::vector<RoomRow> rooms = rooms_;
+    for (size_t i = 0; i < idx.size(); ++i) {
+        cols.push_back(cols_[idx[i]]);
+        locks.push_back(minusLocked_[idx[i]]);
+        for (size_t r = 0; r < rooms.size(); ++r)
+            rooms[r].qty[i] = rooms_[r].qty[idx[i]];
+    }
+    cols_ = std::move(cols);
+    minusLocked_ = std::move(locks);
+    rooms_ = std::move(rooms);
+    SS1_DspNoUpdate(0);
+    EditFlg = -1;
+}
+
+// B1_DspBufPack: materials 2 to 40 moved up over empty ones; false when the
+// main finish is empty.
+bool Editor::packMaterials(Column& c) const
+{
+    auto rowsOf = [](int m) {
+        std::vector<int> rs = {row::place(m), row::nameKamoku(m), row::nameKamoku(m) + 1, row::specKamoku(m),
+                               row::specKamoku(m) + 1, row::placeCode(m), row::multiSpec(m)};
+        if (m == 1)
+            rs.insert(rs.end(), {6, 7, 8, 9});
+        else
+            rs.insert(rs.end(), {row::name(m), row::spec(m)});
+        return rs;
+    };
+    auto emptyM = [&](int m) {
+        for (int r : rowsOf(m))
+            if (!c[r].trimmed().isEmpty())
+                return false;
+        return true;
+    };
+    if (c[6].trimmed().isEmpty() && c[7].trimmed().isEmpty())
+        return false;
+    int to = 2;
+    for (int m = 2; m <= kMaterials; ++m) {
+        if (emptyM(m))
+            continue;
+        if (to != m) {
+            const auto src = rowsOf(m), dst = rowsOf(to);
+            for (size_t k = 0; k < src.size(); ++k) {
+                QString v = c[src[k]];
+                if (k == 6) // the multi-line mark names its material
+                    v = v.isEmpty() ? v : QString::number(to);
+                c[dst[k]] = v;
+                c[src[k]].clear();
+            }
+        }
+        ++to;
+    }
+    return true;
+}
+
+std::optional<Refusal> Editor::plan(int mode, SavePlan& out)
+{
+    out = SavePlan{};
+    if (ngSKbnBufCnt_ < 0)
+        return std::nullopt;
+    if (mode == 3) {
+        out.order = true;
+        for (int i = 1; i <= columnCount(); ++i) {
+            ColumnWrite w;
+            w.col = i;
+            const Column& c = cols_[size_t(i - 1)];
+            w.oldPart = w.newPart = c.oldPartCode();
+            w.oldFinish = w.newFinish = c.oldFinishCode();
+            out.columns.push_back(w);
+        }
+        return std::nullopt;
+    }
+    std::set<std::pair<QString, QString>> taken;
+    for (int i = 1; i <= columnCount(); ++i) {
+        const Column& c = cols_[size_t(i - 1)];
+        if (c[row::UpdMode].isEmpty())
+            continue;
+        Column packed = c;
+        if (!packMaterials(packed))
+            return Refusal{kNoMainFinish, i, row::MainName, mb::Critical};
+        ColumnWrite w;
+        w.col = i;
+        w.full = true;
+        w.oldPart = c.oldPartCode();
+        w.oldFinish = c.oldFinishCode();
+        w.newPart = c.partCode();
+        w.newFinish = c.finishCode();
+        w.codesChanged = c.codesChanged();
+        if (w.codesChanged) {
+            if (w.newFinish.isEmpty() || Edit_S1::IsRefusedFinishCode(w.newFinish) || w.newPart == u"000")
+                return Refusal{QStringLiteral("部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。"), i, row::Finish, mb::Critical};
+            if (!taken.insert({w.newPart, w.newFinish}).second)
+                return Refusal{QStringLiteral("仕上ﾘｽﾄが重複しています。"), i, row::Finish, mb::Critical};
+            w.listHasNew = project_
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
+                                       {Value(w.newPart), Value(w.newFinish)})
+                               .toInt() > 0;
+        }
+        out.columns.push_back(w);
+    }
+    return std::nullopt;
+}
+
+void Editor::probe(const char* name)
+{
+    if (probe_)
+        probe_->step(name);
+}
+
+// The classes (kind, side, class) in which the axis has rows of a finish.
+static std::set<std::tuple<int, QString, int>> axisClasses(Connection& c, const QString& part, const QString& finish)
+{
+    std::set<std::tuple<int, QString, int>> out;
+    for (auto rs = c.query(QStringLiteral("SELECT DISTINCT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 "
+                                          "WHERE 部位コード = ? AND 仕上コード = ?"),
+                           {Value(part), Value(finish)});
+         !rs->eof(); rs->moveNext())
+        out.insert({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt())});
+    return out;
+}
+
+void Editor::moveCodes(const ColumnWrite& w)
+{
+    Connection& c = project_;
+    const Params move = {Value(w.newPart), Value(w.newFinish), Value(w.oldPart), Value(w.oldFinish)};
+    // Re-checks in the transaction: no class of the axes and no calculated
+    // item may hold the item under both codes.
+    const auto was = axisClasses(c, w.oldPart, w.oldFinish), is = axisClasses(c, w.newPart, w.newFinish);
+    for (const auto& k : was)
+        if (is.count(k))
+            throw platform::Error(0, kDuplicateError);
+    for (const QString& t : {QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"), QStringLiteral("増減式")}) {
+        if (t == u"C_仕上拾D9") {
+            const long long clash =
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 a INNER JOIN C_仕上拾D9 b ON a.タイプ区分 = b.タイプ区分 "
+                                        "AND a.D9seq = b.D9seq AND a.仕上区分ｺｰﾄﾞ = b.仕上区分ｺｰﾄﾞ AND a.階ｺｰﾄﾞ1 = b.階ｺｰﾄﾞ1 "
+                                        "AND a.階ｺｰﾄﾞ2 = b.階ｺｰﾄﾞ2 AND a.部屋NO = b.部屋NO "
+                                        "WHERE a.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND a.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
+                                        "AND b.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND b.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?"),
+                         {Value(w.oldPart), Value(w.oldFinish), Value(w.newPart), Value(w.newFinish)})
+                    .toInt();
+            if (clash > 0)
+                throw platform::Error(0, kDuplicateError);
+        }
+        probe("calculated");
+        c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
+                                 "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
+                      .arg(t),
+                  move);
+    }
+    probe("finish list");
+    if (!w.listHasNew) {
+        c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上表部位ｺｰﾄﾞ = ?, 仕上表仕上ｺｰﾄﾞ = ? "
+                                 "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
+                  move);
+        c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上ﾘｽﾄ部位ｺｰﾄﾞ = ?, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ = ? "
+                                 "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = 1"),
+                  {Value(w.newPart), Value(w.newFinish), Value(w.newPart), Value(w.newFinish)});
+        for (const QString& t : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")}) {
+            // Rows of the new codes without a finish-list line are stale.
+            c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ?").arg(t),
+                      {Value(w.newPart), Value(w.newFinish)});
+            c.execute(QStringLiteral("UPDATE %1 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?").arg(t), move);
+        }
+    }
+    probe("take-off");
+    for (int kind : {0, 1}) {
+        const QString lines = takeoffLines(kind);
+        c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
+                                 "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
+                      .arg(lines),
+                  move);
+        c.execute(QStringLiteral("UPDATE %1 SET 仕上部位ｺｰﾄﾞ = ?, 仕上仕上ｺｰﾄﾞ = ? WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?")
+                      .arg(lines),
+                  move);
+    }
+    c.execute(QStringLiteral("UPDATE O_仕上拾D91 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
+    probe("axes");
+    c.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
+    c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
+}
+
+// Update_OB1_Edit: the finish-list entry of the column's codes takes the
+// column's materials line by line; lines beyond them are deleted, missing
+// ones added. The detail columns of the lines kept stay.
+void Editor::writeFinishList(const Column& col, bool codesChanged)
+{
+    Q_UNUSED(codesChanged);
+    Connection& c = project_;
+    const QString part = col.partCode(), finish = col.finishCode();
+    int last = 0;
+    for (int m = 1; m <= kMaterials; ++m)
+        if (m == 1 || !col.materialName(m).trimmed().isEmpty() || !col.materialSpec(m).trimmed().isEmpty() ||
+            !col[row::place(m)].trimmed().isEmpty() || !col[row::nameKamoku(m)].trimmed().isEmpty() ||
+            !col[row::nameKamoku(m) + 1].trimmed().isEmpty())
+            last = m;
+    struct Key {
+        qint64 key1, renban, edaban;
+    };
+    std::vector<Key> keys;
+    for (auto rs = c.query(QStringLiteral("SELECT キー１, 連番, 枝番 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                          "ORDER BY 連番, 枝番"),
+                           {Value(part), Value(finish)});
+         !rs->eof(); rs->moveNext())
+        keys.push_back({rs->value(0).toInt(), rs->value(1).isNull() ? 0 : rs->value(1).toInt(),
+                        rs->value(2).isNull() ? 0 : rs->value(2).toInt()});
+    auto code3 = [](const QString& s) { return kyotu::PadSpaceLB(s.trimmed(), 3); };
+    auto values = [&](int m) {
+        return Params{Value(code3(col[row::placeCode(m)])),
+                      Value(Edit_S1::FitBytes(col[row::place(m)], 24)),
+                      Value(code3(col[row::nameKamoku(m)])),
+                      Value(code3(col[row::nameKamoku(m) + 1])),
+                      Value(Edit_S1::FitBytes(col.materialName(m), 64)),
+                      Value(code3(col[row::specKamoku(m)])),
+                      Value(code3(col[row::specKamoku(m) + 1])),
+                      Value(Edit_S1::FitBytes(col.materialSpec(m), 64))};
+    };
+    for (int m = 1; m <= last; ++m) {
+        Params p = values(m);
+        if (size_t(m) <= keys.size()) {
+            const Key& k = keys[size_t(m - 1)];
+            QString sql = QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 場所名称ｺｰﾄﾞ = ?, 場所名称 = ?, 仕上名称ｺｰﾄﾞ科目 = ?, "
+                                         "仕上名称ｺｰﾄﾞ材料 = ?, 仕上名称 = ?, 規格名称ｺｰﾄﾞ分類 = ?, 規格名称ｺｰﾄﾞ規格 = ?, 規格名称 = ?");
+            if (m == 1) {
+                sql += QStringLiteral(", 単位 = ?");
+                p.push_back(Value(col[row::Unit]));
+            }
+            sql += QStringLiteral(" WHERE キー１ = ?");
+            p.push_back(Value(k.key1));
+            c.execute(sql, p);
+            continue;
+        }
+        const qint64 key1 = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1")).isNull()
+                                ? 1
+                                : c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1")).toInt() + 1;
+        const qint64 renban = keys.empty() ? key1 : keys.front().renban;
+        const bool first = m == 1;
+        Params ins = {Value(key1),
+                      Value(renban),
+                      Value(qint64(m)),
+                      Value(part),
+                      Value(finish),
+                      Value(first ? part : QStringLiteral("   ")),
+                      Value(first ? finish : QString(10, u' ')),
+                      Value(first ? settings_.siryoUmu : QStringLiteral(" ")),
+                      Value(first ? col[row::Unit] : QString()),
+                      Value(qint64(first ? 1 : 0))};
+        ins.insert(ins.end(), p.begin(), p.end());
+        c.execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                 "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 資料有無, 単位, 罫線指示, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, "
+                                 "仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) "
+                                 "VALUES ('B1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                  ins);
+    }
+    for (size_t k = size_t(last); k < keys.size(); ++k)
+        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE キー１ = ?"), {Value(keys[k].key1)});
+}
+
+// RecBSumX_Upd in full: the item's rows of `部位別集計横軸` in one class
+// rewritten from the column.
+void Editor::writeColumnRows(const Column& col, int kind, const QString& naigai, int sKbn, int number, const QString& total)
+{
+    Connection& c = project_;
+    const QString part = col.partCode(), finish = col.finishCode();
+    c.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
+                             "AND 部位コード = ? AND 仕上コード = ?"),
+              {Value(kind), Value(naigai), Value(sKbn), Value(part), Value(finish)});
+    QStringList cols = {QStringLiteral("タイプ区分"), QStringLiteral("内外区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+                        QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番"),
+                        QStringLiteral("出力順コード"), QStringLiteral("部位名称"), QStringLiteral("単位コード"),
+                        QStringLiteral("横軸ＮＯ"), QStringLiteral("合計数量")};
+    cols << slotColumns({u"場所名称", u"仕上名称", u"規格名称", u"場所名称ｺｰﾄﾞ", u"仕上名称ｺｰﾄﾞ科目", u"仕上名称ｺｰﾄﾞ材料",
+                         u"規格名称ｺｰﾄﾞ科目", u"規格名称ｺｰﾄﾞ規格"});
+    bool orderOk = false;
+    const int order = col[row::Order].trimmed().toInt(&orderOk);
+    bool totalOk = false;
+    const double tot = total.trimmed().toDouble(&totalOk);
+    std::vector<std::vector<Value>> rows;
+    for (int b = 1; b <= 4; ++b) {
+        bool any = b == 1;
+        std::vector<Value> r = {Value(kind), Value(naigai), Value(sKbn), Value(part), Value(finish), Value(b),
+                                Value(orderOk ? order : 0),
+                                Value(func::SjisCutB(names_.partName(part), 40)), Value(col[row::Unit]),
+                                Value(number), Value(platform::Currency::fromDouble(totalOk ? tot : 0.0))};
+        for (int n = 1; n <= 10; ++n) {
+            const int m = 10 * (b - 1) + n;
+            const QString vals[] = {func::SjisCutB(col[row::place(m)], 24), func::SjisCutB(col.materialName(m), 64),
+                                    func::SjisCutB(col.materialSpec(m), 64), col[row::placeCode(m)],
+                                    col[row::nameKamoku(m)], col[row::nameKamoku(m) + 1], col[row::specKamoku(m)],
+                                    col[row::specKamoku(m) + 1]};
+            for (const QString& v : vals) {
+                if (!v.trimmed().isEmpty())
+                    any = true;
+                r.emplace_back(func::SjisCutB(v, 64));
+            }
+        }
+        if (any)
+            rows.push_back(std::move(r));
+    }
+    c.bulkInsert(kAxis, cols, rows);
+}
+
+// Mode 3 for one column: output order and column number in the shown class,
+// the finish list's output order, the room rows' column number.
+void Editor::writeOrder(const Column& col, int number)
+{
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    bool ok = false;
+    const int order = col[row::Order].trimmed().toInt(&ok);
+    const Params where = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(col.oldPartCode()),
+                          Value(col.oldFinishCode())};
+    Params p = {Value(ok ? order : 0), Value(number)};
+    p.insert(p.end(), where.begin(), where.end());
+    project_.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 出力順コード = ?, 横軸ＮＯ = ? WHERE タイプ区分 = ? AND 内外区分 = ? "
+                                    "AND 仕上区分ｺｰﾄﾞ = ? AND 部位コード = ? AND 仕上コード = ?"),
+                     p);
+    Params y = {Value(number)};
+    y.insert(y.end(), where.begin(), where.end());
+    project_.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 横軸ＮＯ = ? WHERE タイプ区分 = ? AND 内外区分 = ? "
+                                    "AND 仕上区分コード = ? AND 部位コード = ? AND 仕上コード = ?"),
+                     y);
+    project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 出力順ＮＯ = ? WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                    "AND 枝番 = 1"),
+                     {Value(kyotu::PadSpaceLB(ok ? QString::number(order) : QString(), 10)), Value(col.oldPartCode()),
+                      Value(col.oldFinishCode())});
+}
+
+void Editor::commit(const SavePlan& p)
+{
+    if (p.empty())
+        return;
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    platform::db::inLockedTransaction(project_, kAxis, [&] {
+        if (p.order) {
+            for (const ColumnWrite& w : p.columns) {
+                probe("order");
+                writeOrder(cols_[size_t(w.col - 1)], w.col);
+            }
+            return;
+        }
+        std::vector<std::pair<QString, QString>> rewritten;
+        for (const ColumnWrite& w : p.columns) {
+            Column col = cols_[size_t(w.col - 1)];
+            packMaterials(col);
+            if (w.codesChanged)
+                moveCodes(w);
+            probe("finish list lines");
+            writeFinishList(col, w.codesChanged);
+            rewritten.push_back({w.newPart, w.newFinish});
+            // The item's rows of the axis in every class it has: the shown
+            // class with the column's order, number and total, the others
+            // keeping theirs.
+            struct Other {
+                int kind;
+                QString naigai;
+                int sKbn, number;
+                QString total, order;
+            };
+            std::vector<Other> others;
+            for (auto rs = project_.query(QStringLiteral("SELECT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ, 横軸ＮＯ, 合計数量, 出力順コード "
+                                                         "FROM 部位別集計横軸 WHERE 部位コード = ? AND 仕上コード = ? "
+                                                         "AND 仕上リスト内連番 = 1"),
+                                          {Value(w.newPart), Value(w.newFinish)});
+                 !rs->eof(); rs->moveNext())
+                others.push_back({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt()),
+                                  rs->value(3).isNull() ? 0 : int(rs->value(3).toInt()),
+                                  rs->value(4).isNull() ? QString() : QString::number(rs->value(4).toDouble(), 'f', 4),
+                                  txt(rs->value(5))});
+            probe("axis");
+            bool shown = false;
+            for (const Other& o : others) {
+                if (o.kind == typeNo() && o.naigai == sel.naigai && o.sKbn == sel.sKbn) {
+                    shown = true;
+                    writeColumnRows(col, o.kind, o.naigai, o.sKbn, w.col, col.total);
+                } else {
+                    Column kept = col;
+                    kept[row::Order] = o.order;
+                    writeColumnRows(kept, o.kind, o.naigai, o.sKbn, o.number, o.total);
+                }
+            }
+            if (!shown)
+                writeColumnRows(col, typeNo(), sel.naigai, sel.sKbn, w.col, col.total);
+        }
+        probe("take-off lines");
+        func::Read_SiageListsIn(project_, rewritten, settings_.typeCoexist);
+        probe("end");
+    });
+    afterCommit(p);
+}
+
+void Editor::afterCommit(const SavePlan& p)
+{
+    if (!p.order)
+        for (const ColumnWrite& w : p.columns)
+            packMaterials(cols_[size_t(w.col - 1)]);
+    for (Column& c : cols_) {
+        c[row::OldPart] = c.partCode();
+        c[row::OldFinish] = c.finishCode();
+        c[row::UpdMode].clear();
+    }
+    if (after_)
+        after_->committed();
+}
+
+std::optional<Refusal> Editor::BuiSum_Save(int mode)
+{
+    SavePlan p;
+    if (auto r = plan(mode, p))
+        return r;
+    try {
+        commit(p);
+    } catch (const platform::Error& e) {
+        return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, mb::Exclamation};
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> Editor::BSumX_DspNoSave()
+{
+    if (EditFlg != -1)
+        return std::nullopt;
+    return BuiSum_Save(3);
+}
+
+std::optional<Refusal> Editor::repair()
+{
+    if (ngSKbnBufCnt_ < 0)
+        return std::nullopt;
+    for (int i = 1; i <= columnCount(); ++i)
+        if (cols_[size_t(i - 1)][row::UpdMode].isEmpty())
+            cols_[size_t(i - 1)][row::UpdMode] = QStringLiteral("5");
+    if (auto r = BuiSum_Save(0))
+        return r;
+    if (auto r = BuiSum_Save(3))
+        return r;
+    Buf_SS(ngSKbnBufCnt_);
+    SS1_DspNoUpdate(0);
+    return std::nullopt;
+}
+
+int Editor::purgeUnused()
+{
+    if (ngSKbnBufCnt_ < 0)
+        return 0;
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    std::vector<int> gone;
+    for (int i = 1; i <= columnCount(); ++i) {
+        bool ok = false;
+        const double t = cols_[size_t(i - 1)].total.trimmed().toDouble(&ok);
+        if (!ok || t == 0.0)
+            gone.push_back(i);
+    }
+    if (gone.empty())
+        return 0;
+    platform::db::inLockedTransaction(project_, kAxis, [&] {
+        for (int i : gone) {
+            const Column& c = cols_[size_t(i - 1)];
+            const Params where = {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn), Value(c.oldPartCode()),
+                                  Value(c.oldFinishCode())};
+            probe("purge");
+            project_.execute(QStringLiteral("DELETE FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
+                                            "AND 部位コード = ? AND 仕上コード = ?"),
+                             where);
+            project_.execute(QStringLiteral("DELETE FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
+                                            "AND 部位コード = ? AND 仕上コード = ?"),
+                             where);
+        }
+        int number = 0;
+        for (int i = 1; i <= columnCount(); ++i)
+            if (std::find(gone.begin(), gone.end(), i) == gone.end())
+                writeOrder(cols_[size_t(i - 1)], ++number);
+    });
+    if (after_)
+        after_->committed();
+    Buf_SS(ngSKbnBufCnt_);
+    SS1_DspNoUpdate(0);
+    EditFlg = -1;
+    return int(gone.size());
+}
+
+} // namespace summaries::by_part_editor

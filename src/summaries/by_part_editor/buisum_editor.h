@@ -1,0 +1,248 @@
+#pragma once
+// The by-part summary editor `FrmEditBuiSum` without its widgets: the open
+// checks, the selections of the window (`NgSKbnBuf`), the column record of
+// every finish item (the 374 rows of the column grid `SS1`), the room rows
+// and quantities of the quantity grid `SS3`, the edits of the columns
+// (codes, names, order) with their update marks, and the one write-back.
+//
+// Every command that writes goes the same way: `plan` reads and checks
+// (the main finish of every marked column, the form and the collisions of
+// new codes) without writing anything; `commit` then writes every table the
+// plan names in one transaction under the update lock of `部位別集計横軸`,
+// re-checking the collisions the plan ruled out. Only after the commit are
+// the marks cleared and the stored codes of the columns refreshed; a
+// failure rolls everything back and leaves every edit and mark as it was.
+// A code change moves the item in every class and both take-off kinds of
+// the project, so that the finish list, the take-off, the calculated lines,
+// the formula lines and both axes name the item under one code.
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace summaries::by_part_editor {
+
+using platform::db::Connection;
+
+// Rows of a column of `SS1`. Rows 1 to 126 are shown in the grid; rows 127
+// to 374 are the column's own data.
+namespace row {
+constexpr int Part = 1;        // part code, a blank, the part name
+constexpr int Finish = 2;      // finish code without its leading zeros
+constexpr int Order = 3;       // output order within the part (100, 200, ...)
+constexpr int Furikae = 4;
+constexpr int Place = 5;       // place of the main finish
+constexpr int MainName = 6;    // rows 6, 7: the main finish's name in two halves
+constexpr int MainSpec = 8;    // rows 8, 9: its specification in two halves
+constexpr int Shown = 126;     // the last row the grid shows
+constexpr int PartCode = 127;
+constexpr int Unit = 329;
+constexpr int UnitName = 330;
+constexpr int Uchiwake = 331;
+constexpr int UpdMode = 332;   // "1" .. "6", empty when unchanged
+constexpr int OldPart = 333;   // codes under which the tables hold the item
+constexpr int OldFinish = 334;
+constexpr int Count = 374;
+// Material m (1 .. 40): name, specification, place and their codes.
+int name(int m);               // 6 for m = 1 (first half), else 2m + 6
+int spec(int m);               // 8 for m = 1 (first half), else 2m + 7
+int place(int m);              // 5 for m = 1, else 86 + m
+int nameKamoku(int m);         // 126 + 2m (2m + 127 the 材料 part)
+int specKamoku(int m);         // 206 + 2m (2m + 207 the 規格 part)
+int placeCode(int m);          // 287 + m
+int multiSpec(int m);          // 334 + m
+bool isNameRow(int r);
+bool isSpecRow(int r);
+} // namespace row
+
+constexpr int kMaterials = 40;
+
+// One finish item: rows 1 to 374 of its column.
+struct Column {
+    std::array<QString, row::Count + 1> r;
+    QString total; // 合計数量 (SS2 row 2)
+    QString& operator[](int i) { return r[size_t(i)]; }
+    const QString& operator[](int i) const { return r[size_t(i)]; }
+    // The codes as the tables store them: current (rows 127, 2) and stored (333, 334).
+    QString partCode() const;
+    QString finishCode() const;
+    QString oldPartCode() const;
+    QString oldFinishCode() const;
+    bool codesChanged() const;
+    // Material m's name and specification whole (the two halves of
+    // material 1 joined).
+    QString materialName(int m) const;
+    QString materialSpec(int m) const;
+};
+
+// A room row of `SS3`: D1SEQ, 部屋名称ｺｰﾄﾞ, floor, room number, name, 個所,
+// and one quantity per column (in column order).
+struct RoomRow {
+    QString d1seq, nameCode, floor, roomNo, name, kosho;
+    std::vector<QString> qty;
+};
+
+// An entry of `cmbKbn`.
+struct NgSKbnRec {
+    QString kbnKey;    // "1" + the class as two digits
+    QString naigai;    // "1" 内部, "2" 外部
+    int sKbn = 0;
+    QString caption;
+};
+
+// What the editor needs to name things.
+class EditorNames {
+public:
+    virtual ~EditorNames() = default;
+    virtual QString partName(const QString& partCode) const = 0;
+    virtual QString unitName(const QString& unitCode) const = 0;
+    virtual QString className(int sKbn) const = 0;
+};
+
+// The outcome of `BuiSumOpen_Chk`: empty when the editor may open, else the
+// message and its icon.
+struct OpenRefusal {
+    QString message;
+    int icon = 0;
+};
+std::optional<OpenRefusal> BuiSumOpen_Chk(Connection& project, const QString& typeKbn);
+
+// A refusal of an edit or a save: the message and the cell to go to (0: none).
+struct Refusal {
+    QString message;
+    int col = 0, row = 0;
+    int icon = 0;
+};
+
+// A test seam: called before each write step of a commit with the step's
+// name; a throw stands for a failing statement there.
+class WriteProbe {
+public:
+    virtual ~WriteProbe() = default;
+    virtual void step(const char* name) = 0;
+};
+
+// What a committed write-back is followed by (the print copy dropped).
+class AfterCommit {
+public:
+    virtual ~AfterCommit() = default;
+    virtual void committed() = 0;
+};
+
+// One column's part of a write plan.
+struct ColumnWrite {
+    int col = 0;            // 1-based
+    QString oldPart, oldFinish, newPart, newFinish;
+    bool codesChanged = false;
+    bool listHasNew = false; // the new codes already name a finish-list entry
+    bool full = false;       // names, codes and list rewritten (a marked column)
+};
+struct SavePlan {
+    std::vector<ColumnWrite> columns; // the marked ones (full), or all (order)
+    bool order = false;               // mode 3: output order and column numbers of every column
+    bool empty() const { return columns.empty(); }
+};
+
+struct EditorSettings {
+    QString typeKbn = QStringLiteral("0");
+    bool typeCoexist = false;
+    bool siageCodeSort = false;       // character codes (left-aligned)
+    QString siryoUmu = QStringLiteral("1");
+};
+
+class Editor {
+public:
+    Editor(Connection& project, const EditorNames& names, EditorSettings settings);
+
+    Connection& project() { return project_; }
+    const EditorSettings& settings() const { return settings_; }
+    void setProbe(WriteProbe* p) { probe_ = p; }
+    void setAfterCommit(AfterCommit* a) { after_ = a; }
+
+    // BuiSum_Init and the selection list: the distinct classes of
+    // `部位別集計横軸` for the take-off kind, inside before exterior.
+    void init();
+    const std::vector<NgSKbnRec>& selections() const { return ngSKbnBuf_; }
+    int selection() const { return ngSKbnBufCnt_; }
+    QString typeKbn() const { return settings_.typeKbn; }
+    int typeNo() const { return settings_.typeKbn == u"1" ? 1 : 0; }
+
+    // Buf_SS: the columns and rooms of selection `index`.
+    void Buf_SS(int index);
+    int columnCount() const { return int(cols_.size()); }
+    const Column& column(int c) const { return cols_.at(size_t(c - 1)); }
+    const std::vector<RoomRow>& rooms() const { return rooms_; }
+
+    // SS1_Change: a typed cell. Rows 1 and 2 change the codes (checked
+    // against the other columns and the finish list, a known finish loaded
+    // into the column); other rows are names. nullopt when taken.
+    std::optional<Refusal> setCell(int col, int r, const QString& text);
+    // Rows 1 and 2 of a column whose finish a take-off line uses as its
+    // minus finish are locked (SS1_MinusLock).
+    bool codesLocked(int col) const;
+
+    // The arrow buttons: column `col` swapped with its neighbour of the same
+    // part (dir -1 left, +1 right), then the order written (mode 3). False
+    // when there is no such neighbour.
+    bool moveColumn(int col, int dir);
+    // 部位･仕上ｺｰﾄﾞ: the columns ordered by part and finish code, the order written.
+    void orderByCode();
+    // SS1_DspNoUpdate: flag 1 numbers row 3 by position, 0 per part as 100, 200, ...
+    void SS1_DspNoUpdate(int flag);
+
+    // The write-back. Mode 0 the marked columns, mode 3 the order of every
+    // column. A refusal (nothing written) or a failure of the transaction
+    // (rolled back, its text) comes back; nullopt after the commit.
+    std::optional<Refusal> BuiSum_Save(int mode);
+    // The read-only half of BuiSum_Save.
+    std::optional<Refusal> plan(int mode, SavePlan& out);
+    // The writing half: one transaction; throws platform::Error after the
+    // rollback.
+    void commit(const SavePlan& p);
+    // BSumX_DspNoSave: the column order written when data were changed.
+    std::optional<Refusal> BSumX_DspNoSave();
+
+    // Ctrl+Alt+R: the column rows rewritten from the columns, the room rows
+    // renumbered, the grids reloaded.
+    std::optional<Refusal> repair();
+    // 数量未入力仕上ﾘｽﾄ列削除: the columns whose total is 0 removed with their
+    // rows of both axes; the grids reloaded. The number removed.
+    int purgeUnused();
+
+    int EditFlg = 0;
+    int debugMode = 0;
+    int dspNoAllMode = 0;
+
+private:
+    void mark(int col, int r);
+    void loadFromList(Column& c);
+    bool packMaterials(Column& c) const;
+    void writeColumnRows(const Column& c, int typeNo, const QString& naigai, int sKbn, int number, const QString& total);
+    void writeFinishList(const Column& c, bool codesChanged);
+    void moveCodes(const ColumnWrite& w);
+    void writeOrder(const Column& c, int number);
+    void probe(const char* name);
+    void afterCommit(const SavePlan& p);
+
+    Connection& project_;
+    const EditorNames& names_;
+    EditorSettings settings_;
+    WriteProbe* probe_ = nullptr;
+    AfterCommit* after_ = nullptr;
+    std::vector<NgSKbnRec> ngSKbnBuf_;
+    int ngSKbnBufCnt_ = -1;
+    std::vector<Column> cols_;
+    std::vector<RoomRow> rooms_;
+    std::vector<bool> minusLocked_;
+};
+
+// The message of a collision of new codes found in the transaction.
+inline const QString kDuplicateError =
+    QStringLiteral("計算ﾃｰﾌﾞﾙ更新中に重複ｴﾗｰが発生しました。この物件は再計算が必要です。");
+inline const QString kBusy = QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。");
+inline const QString kNoMainFinish = QStringLiteral("主仕上は必ず入力して下さい。");
+
+} // namespace summaries::by_part_editor

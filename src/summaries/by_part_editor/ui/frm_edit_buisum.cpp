@@ -1,0 +1,375 @@
+#include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/textfold.h"
+#include "platform/ui/gridview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace summaries::by_part_editor::ui {
+
+namespace mb = platform::mb;
+using platform::CellRange;
+
+namespace {
+
+const QString kTitle = QStringLiteral("部位別集計");
+
+// The row headers of SS1.
+QString rowHeader(int r)
+{
+    switch (r) {
+    case 1: return QStringLiteral("部位　　");
+    case 2: return QStringLiteral("仕上ｺｰﾄﾞ");
+    case 3: return QStringLiteral("出力順　");
+    case 4: return QStringLiteral("振替　　");
+    case 5: return QStringLiteral("主仕上　");
+    case 8: return QStringLiteral("　");
+    default: break;
+    }
+    if (r >= 10 && r <= 86 && r % 2 == 0)
+        return QStringLiteral("下地材%1").arg(platform::textfold::toFullWidth(QString::number((r - 8) / 2)));
+    if (r >= 88 && r <= 126)
+        return QStringLiteral("下地材%1場所").arg(platform::textfold::toFullWidth(QString::number(r - 87)));
+    return {};
+}
+
+} // namespace
+
+FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, QWidget* parent)
+    : QWidget(parent), editor_(std::move(editor)), host_(host)
+{
+    setObjectName(QStringLiteral("FrmEditBuiSum"));
+    setWindowTitle(QStringLiteral("部位別集計編集"));
+    auto* top = new QHBoxLayout;
+    cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    lblKbn = new QLabel(QStringLiteral("内外､仕上区分"), this);
+    cmbKbn = new QComboBox(this);
+    cmbKbn->setObjectName(QStringLiteral("cmbKbn"));
+    cmbKbn->setMinimumWidth(240);
+    auto* order = new QLabel(QStringLiteral("仕上表 出力順変更"), this);
+    cmdDspNoCode = new QPushButton(QStringLiteral("部位･仕上ｺｰﾄﾞ"), this);
+    cmdLeft = new QPushButton(QStringLiteral("←"), this);
+    cmdRight = new QPushButton(QStringLiteral("→"), this);
+    top->addWidget(cmdClose);
+    top->addWidget(lblKbn);
+    top->addWidget(cmbKbn);
+    top->addSpacing(24);
+    top->addWidget(order);
+    top->addWidget(cmdDspNoCode);
+    top->addWidget(cmdLeft);
+    top->addWidget(cmdRight);
+    top->addStretch();
+
+    ss1_ = std::make_unique<platform::GridModel>(0, row::Shown);
+    ss2_ = std::make_unique<platform::GridModel>(0, 4);
+    ss3_ = std::make_unique<platform::GridModel>(7, 0);
+    for (int r = 1; r <= row::Shown; ++r) {
+        const QString h = rowHeader(r);
+        ss1_->setText(0, r, h.isEmpty() ? QStringLiteral(" ") : h);
+    }
+    ss1_->setColWidth(0, 10.75);
+    ss2_->setColWidth(0, 10.75);
+    ss1_->setRowHidden(row::Order, true);
+    ss1_->setRowHidden(row::Furikae, true);
+    for (int r = 88; r <= row::Shown; ++r)
+        ss1_->setRowHidden(r, true);
+    ss2_->setText(0, 1, QStringLiteral("単位　"));
+    ss2_->setText(0, 2, QStringLiteral("合計　"));
+    ss2_->setRowHidden(3, true);
+    ss2_->setRowHidden(4, true);
+    const QString heads[] = {QStringLiteral(" "), QStringLiteral("SEQ"), QStringLiteral("ｺｰﾄﾞ"), QStringLiteral("階"),
+                             QStringLiteral("部屋NO"), QStringLiteral("部屋名称"), QStringLiteral("個所")};
+    for (int c = 1; c <= 7; ++c)
+        ss3_->setText(c, 0, heads[c - 1]);
+    ss3_->setColHidden(1, true);
+    ss3_->setColHidden(2, true);
+    ss3_->setFrozenCols(7);
+    ss3_->setLocked(CellRange::all(), true);
+    ss3_->setProtected(true);
+    ss2_->setLocked(CellRange::all(), true);
+    ss2_->setProtected(true);
+
+    v1_ = new platform::GridView(this);
+    v1_->setObjectName(QStringLiteral("SS1"));
+    v1_->setGridModel(ss1_.get());
+    v2_ = new platform::GridView(this);
+    v2_->setObjectName(QStringLiteral("SS2"));
+    v2_->setGridModel(ss2_.get());
+    v2_->setMaximumHeight(70);
+    v3_ = new platform::GridView(this);
+    v3_->setObjectName(QStringLiteral("SS3"));
+    v3_->setGridModel(ss3_.get());
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(v1_, 3);
+    lay->addWidget(v2_);
+    lay->addWidget(v3_, 2);
+
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmbKbn, &QComboBox::activated, this, [this](int i) { chooseCombination(i); });
+    connect(cmdDspNoCode, &QPushButton::clicked, this, [this] {
+        if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄの出力順を部位･仕上ｺｰﾄﾞ順に変更します。よろしいですか？"),
+                             mb::YesNo | mb::Question) != mb::Yes)
+            return;
+        if (failed(editor_->BuiSum_Save(0)))
+            return;
+        editor_->orderByCode();
+        if (failed(editor_->BuiSum_Save(3)))
+            return;
+        showColumns();
+    });
+    connect(cmdLeft, &QPushButton::clicked, this, [this] { moveActive(-1); });
+    connect(cmdRight, &QPushButton::clicked, this, [this] { moveActive(1); });
+    connect(v1_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS1_Change(c, r); });
+    // Column c of SS1 and SS2 is column c + 7 of SS3: one horizontal scroll.
+    connect(v1_, &platform::GridView::topLeftChanged, this, [this](int, int, int left, int) {
+        ss2_->setLeftCol(left);
+        ss3_->setLeftCol(left + 7);
+    });
+    connect(v3_, &platform::GridView::topLeftChanged, this, [this](int, int, int left, int) {
+        const int c = std::max(1, left - 7);
+        if (ss1_->leftCol() != c) {
+            ss1_->setLeftCol(c);
+            ss2_->setLeftCol(c);
+        }
+    });
+    connect(v1_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) {
+        if (newCol >= 1)
+            ss3_->setActiveCell(newCol + 7, std::max(1, ss3_->activeRow()));
+    });
+}
+
+FrmEditBuiSum::~FrmEditBuiSum() = default;
+
+void FrmEditBuiSum::Display()
+{
+    editor_->init();
+    loading_ = true;
+    cmbKbn->clear();
+    for (const NgSKbnRec& e : editor_->selections())
+        cmbKbn->addItem(e.caption);
+    cmbKbn->setCurrentIndex(-1);
+    loading_ = false;
+    shownIndex_ = -1;
+    v1_->setEnabled(false);
+    cmdDspNoCode->setEnabled(false);
+    cmdLeft->setEnabled(false);
+    cmdRight->setEnabled(false);
+}
+
+bool FrmEditBuiSum::failed(const std::optional<Refusal>& r)
+{
+    if (!r)
+        return false;
+    platform::msgBox(r->message, r->icon ? r->icon : mb::Critical);
+    if (r->col > 0 && r->row > 0 && r->row <= row::Shown) {
+        ss1_->setActiveCell(r->col, r->row);
+        v1_->setFocus();
+    }
+    return true;
+}
+
+bool FrmEditBuiSum::chooseCombination(int index)
+{
+    if (loading_)
+        return false;
+    auto back = [&] {
+        loading_ = true;
+        cmbKbn->setCurrentIndex(shownIndex_);
+        loading_ = false;
+        return false;
+    };
+    if (index < 0 || index == shownIndex_)
+        return false;
+    if (shownIndex_ >= 0) {
+        if (platform::msgBox(QStringLiteral("内外､仕上区分を変更します。よろしいですか。"), mb::YesNo | mb::Question) != mb::Yes)
+            return back();
+        if (failed(editor_->BuiSum_Save(0)) || failed(editor_->BSumX_DspNoSave()))
+            return back();
+    }
+    const NgSKbnRec& e = editor_->selections()[size_t(index)];
+    const QString floor = e.naigai == u"2" ? QStringLiteral("階ｺｰﾄﾞ1 = 'GG'") : QStringLiteral("階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'");
+    try {
+        if (editor_->project()
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D1 WHERE タイプ区分 = ? AND %1 AND 仕上区分ｺｰﾄﾞ = ?").arg(floor),
+                        {platform::Value(editor_->typeNo()), platform::Value(e.sKbn)})
+                .toInt() == 0) {
+            platform::msgBox(QStringLiteral("ﾃﾞｰﾀがない為､部位別集計編集を開くことができません。"), mb::Exclamation);
+            return back();
+        }
+        editor_->Buf_SS(index);
+    } catch (const platform::Error& err) {
+        platform::msgBox(err.description(), mb::Critical, kTitle);
+        return back();
+    }
+    editor_->SS1_DspNoUpdate(0);
+    shownIndex_ = index;
+    loading_ = true;
+    cmbKbn->setCurrentIndex(index);
+    loading_ = false;
+    v1_->setEnabled(true);
+    cmdDspNoCode->setEnabled(true);
+    cmdLeft->setEnabled(true);
+    cmdRight->setEnabled(true);
+    showColumns();
+    return true;
+}
+
+void FrmEditBuiSum::showColumns()
+{
+    const Editor& ed = *editor_;
+    const int n = ed.columnCount();
+    ss1_->setMaxCols(n);
+    ss2_->setMaxCols(n);
+    ss3_->setMaxCols(n + 7);
+    for (int c = 1; c <= n; ++c) {
+        ss1_->setColWidth(c, 18.25);
+        ss2_->setColWidth(c, 18.25);
+        ss3_->setColWidth(c + 7, 18.25);
+        ss3_->setText(c + 7, 0, QStringLiteral(" "));
+    }
+    ss3_->setMaxRows(int(ed.rooms().size()));
+    for (int c = 1; c <= n; ++c)
+        showColumn(c);
+    for (size_t i = 0; i < ed.rooms().size(); ++i) {
+        const RoomRow& r = ed.rooms()[i];
+        const int gr = int(i) + 1;
+        const QString cells[] = {QStringLiteral("0"), r.d1seq, r.nameCode, r.floor, r.roomNo, r.name, r.kosho};
+        for (int c = 1; c <= 7; ++c)
+            ss3_->setText(c, gr, cells[c - 1]);
+        for (int c = 1; c <= n; ++c)
+            ss3_->setText(c + 7, gr, r.qty[size_t(c - 1)]);
+    }
+}
+
+void FrmEditBuiSum::showColumn(int c)
+{
+    const Column& col = editor_->column(c);
+    loading_ = true;
+    for (int r = 1; r <= ss1_->maxRows(); ++r)
+        ss1_->setText(c, r, col[r]);
+    ss1_->setLocked(CellRange(c, 1, c, 2), editor_->codesLocked(c));
+    ss2_->setText(c, 1, col[row::UnitName]);
+    ss2_->setText(c, 2, col.total.isEmpty() ? QString() : QString::number(col.total.toDouble(), 'f', 2));
+    ss2_->setText(c, 3, col[row::PartCode]);
+    ss2_->setText(c, 4, col[row::Order]);
+    loading_ = false;
+}
+
+void FrmEditBuiSum::SS1_Change(int c, int r)
+{
+    if (loading_ || c < 1 || c > editor_->columnCount())
+        return;
+    if (failed(editor_->setCell(c, r, ss1_->text(c, r)))) {
+        showColumn(c);
+        return;
+    }
+    showColumn(c);
+}
+
+void FrmEditBuiSum::moveActive(int dir)
+{
+    const int c = ss1_->activeCol();
+    if (failed(editor_->BuiSum_Save(0)))
+        return;
+    if (!editor_->moveColumn(c, dir))
+        return;
+    if (failed(editor_->BuiSum_Save(3)))
+        return;
+    showColumns();
+    ss1_->setActiveCell(c + dir, std::max(1, ss1_->activeRow()));
+}
+
+void FrmEditBuiSum::SS1_RowDsp()
+{
+    const bool all = editor_->debugMode == 1;
+    // The debug display shows the columns' own data rows too, unlocked.
+    ss1_->setMaxRows(all ? row::Count : row::Shown);
+    for (int r = row::Shown + 1; r <= ss1_->maxRows(); ++r)
+        ss1_->setText(0, r, QString::number(r));
+    for (int c = 1; c <= editor_->columnCount(); ++c)
+        showColumn(c);
+    ss1_->setRowHidden(row::Order, !all && editor_->dspNoAllMode != 1);
+    ss1_->setRowHidden(row::Furikae, !all);
+    for (int r = 88; r <= row::Shown; ++r)
+        ss1_->setRowHidden(r, !all);
+}
+
+void FrmEditBuiSum::keyPressEvent(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (mods == (Qt::ControlModifier | Qt::AltModifier)) {
+        if (e->key() == Qt::Key_A) {
+            platform::msgBox(QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"), mb::Information);
+            editor_->debugMode = 1;
+            SS1_RowDsp();
+            return;
+        }
+        if (e->key() == Qt::Key_Z) {
+            platform::msgBox(QStringLiteral("編集ﾓｰﾄﾞに変更します。"), mb::Information);
+            editor_->debugMode = 0;
+            SS1_RowDsp();
+            return;
+        }
+        if (e->key() == Qt::Key_R) {
+            if (platform::msgBox(QStringLiteral("ﾃﾞｰﾀ修復を開始します。よろしいですか？"), mb::YesNo | mb::Question) != mb::Yes)
+                return;
+            if (failed(editor_->repair()))
+                return;
+            showColumns();
+            platform::msgBox(QStringLiteral("修復処理が終了しました。"), mb::Information);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool FrmEditBuiSum::closeEditor()
+{
+    if (closed_)
+        return true;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    if (editor_->EditFlg == -1 && failed(editor_->BSumX_DspNoSave()))
+        return false;
+    if (editor_->EditFlg == -1 && host_) {
+        host_->createA2Data();
+        if (platform::msgBox(QStringLiteral("科目別､部分別集計処理を開始します。よろしいですか？"), mb::YesNo | mb::Question) ==
+            mb::Yes) {
+            if (!host_->runSummaries())
+                return false;
+        } else {
+            platform::msgBox(QStringLiteral("科目別集計表､部分別集計表､部位別集計表を印刷する前に､\r\n"
+                                            "ﾒﾆｭｰ｢計算｣の｢集計｣を実行して下さい。"),
+                             mb::Information);
+            host_->summariesDeclined();
+        }
+    }
+    closed_ = true;
+    if (host_)
+        host_->closed();
+    return true;
+}
+
+void FrmEditBuiSum::closeEvent(QCloseEvent* e)
+{
+    if (!closeEditor()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+} // namespace summaries::by_part_editor::ui

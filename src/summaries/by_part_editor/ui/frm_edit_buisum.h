@@ -1,0 +1,90 @@
+#pragma once
+// The by-part summary editor window `FrmEditBuiSum`: the combination box
+// `cmbKbn`, the column-order panel, the column grid `SS1` (rows 1 to 126 of
+// each finish item), the unit and total strip `SS2` and the quantity grid
+// `SS3` (seven room columns, then one column per finish item; column c of
+// `SS1` and `SS2` is column c + 7 of `SS3`, and the three scroll together).
+// The state and every write live in the editor object; the window shows it
+// and hands the user's edits to it. What the closing needs of the program
+// (the cost-item rows of outline 3, the summary run, the input-edit flag,
+// the lock and the shell's menus) it asks of its host.
+#include "summaries/by_part_editor/buisum_editor.h"
+
+#include <QWidget>
+#include <memory>
+
+class QComboBox;
+class QPushButton;
+class QLabel;
+
+namespace platform {
+class GridModel;
+class GridView;
+} // namespace platform
+
+namespace summaries::by_part_editor::ui {
+
+class BuiSumHost {
+public:
+    virtual ~BuiSumHost() = default;
+    // Data_A2New.CreateA2Data before the question of the close.
+    virtual void createA2Data() = 0;
+    // The summary run after Yes: false when it did not run (the close is
+    // cancelled).
+    virtual bool runSummaries() = 0;
+    // No: the by-part summary flag of the input-edit check set to 2.
+    virtual void summariesDeclined() = 0;
+    // The window has closed: the lock given back, the shell's menus restored.
+    virtual void closed() = 0;
+};
+
+class FrmEditBuiSum : public QWidget {
+    Q_OBJECT
+public:
+    FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, QWidget* parent = nullptr);
+    ~FrmEditBuiSum() override;
+
+    Editor& editor() { return *editor_; }
+    // Display: the initialisation and the combination list.
+    void Display();
+
+    // The controls, for the program and the tests.
+    QComboBox* cmbKbn = nullptr;
+    QPushButton *cmdClose = nullptr, *cmdDspNoCode = nullptr, *cmdLeft = nullptr, *cmdRight = nullptr;
+    QLabel* lblKbn = nullptr;
+    platform::GridModel& SS1() { return *ss1_; }
+    platform::GridModel& SS2() { return *ss2_; }
+    platform::GridModel& SS3() { return *ss3_; }
+    platform::GridView* SS1View() { return v1_; }
+    platform::GridView* SS3View() { return v3_; }
+
+    // cmbKbn_Click with entry `index`; false when refused or not asked for.
+    bool chooseCombination(int index);
+    // The close (save, order, question, summary run); false when it stays open.
+    bool closeEditor();
+    // The typed text of an SS1 cell, as the grid's change handler hands it on.
+    void SS1_Change(int col, int row);
+    // The grids shown again from the editor.
+    void showColumns();
+    // Ctrl+Alt+A / Ctrl+Alt+Z: every row of SS1 shown and open, or the edit layout.
+    void SS1_RowDsp();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void showColumn(int col);
+    void moveActive(int dir);
+    bool failed(const std::optional<Refusal>& r);
+
+    std::unique_ptr<Editor> editor_;
+    BuiSumHost* host_;
+    std::unique_ptr<platform::GridModel> ss1_, ss2_, ss3_;
+    platform::GridView *v1_ = nullptr, *v2_ = nullptr, *v3_ = nullptr;
+    bool loading_ = false;
+    bool closed_ = false;
+    int shownIndex_ = -1;
+};
+
+} // namespace summaries::by_part_editor::ui

@@ -1,0 +1,343 @@
+// The by-part summary editor through the program's wiring on the calculation
+// project, on both backends: 計算, then 部位別; a finish re-coded and
+// renamed and two columns swapped in the editor; the close answered Yes
+// runs the summaries; a second 計算 gives the same tables and the editor
+// shows the same state. A failing statement at any write step of a save
+// leaves every table as it was and the edits on screen; the lock "27" is
+// held while the window is open and refuses another login; the open checks.
+#include "support/calc_project.h"
+
+#include "app/locks.h"
+#include "platform/grid/gridmodel.h"
+#include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using summaries::by_part_editor::ui::FrmEditBuiSum;
+namespace row = summaries::by_part_editor::row;
+namespace mb = platform::mb;
+
+class ByPartEditorTest : public testsupport::CalcProject {
+protected:
+    FrmEditBuiSum* editorWindow(MDI_data_main& w)
+    {
+        for (FrmEditBuiSum* f : w.findChildren<FrmEditBuiSum*>())
+            if (!f->isHidden())
+                return f;
+        return nullptr;
+    }
+    // 部位別 by the shell's button, the combination chosen.
+    FrmEditBuiSum* openEditor(MDI_data_main& w)
+    {
+        messages_->clear();
+        w.button(QStringLiteral("Com_H12"))->click();
+        FrmEditBuiSum* f = editorWindow(w);
+        if (!f)
+            return nullptr;
+        EXPECT_EQ(f->cmbKbn->count(), 1) << boxes().toStdString();
+        EXPECT_EQ(f->cmbKbn->itemText(0), QStringLiteral("内部 一般"));
+        EXPECT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+        return f;
+    }
+    // The shell of the project calculated, and the editor open on it.
+    FrmEditBuiSum* calculatedEditor(QPointer<MDI_data_main>& w)
+    {
+        w = openShell();
+        if (w.isNull())
+            return nullptr;
+        calculate(*w);
+        return openEditor(*w);
+    }
+    static void type(FrmEditBuiSum& f, int col, int r, const QString& text)
+    {
+        f.SS1().setText(col, r, text);
+        f.SS1_Change(col, r);
+    }
+    static QStringList finishes(FrmEditBuiSum& f)
+    {
+        QStringList out;
+        for (int c = 1; c <= f.editor().columnCount(); ++c)
+            out << f.SS1().text(c, row::Finish) + u'|' + f.SS1().text(c, 6);
+        return out;
+    }
+    // Re-code finish 1 to 7, rename its material, swap the columns of finishes 2 and 3.
+    void edit(FrmEditBuiSum& f)
+    {
+        ASSERT_EQ(finishes(f), (QStringList{"1|ビニル床シート", "2|ビニル床シート", "3|ビニル床シート"}));
+        type(f, 1, row::Finish, QStringLiteral("７")); // full width folds
+        ASSERT_EQ(f.editor().column(1).finishCode(), QStringLiteral("0000000007")) << boxes().toStdString();
+        type(f, 1, 6, QStringLiteral("ビニル床タイル"));
+        f.SS1().setActiveCell(2, 6);
+        f.cmdRight->click();
+        ASSERT_EQ(finishes(f), (QStringList{"7|ビニル床タイル", "3|ビニル床シート", "2|ビニル床シート"}))
+            << boxes().toStdString();
+    }
+    // The summary tables on their natural keys (numbers and order kept,
+    // SEQNO and SEQ left out).
+    std::map<QString, QStringList> state()
+    {
+        std::map<QString, QStringList> out;
+        out["横軸"] = rows(QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 部位コード, 仕上コード, 仕上リスト内連番, 出力順コード, 横軸ＮＯ, "
+                                         "仕上名称1, 規格名称1, 合計数量 FROM 部位別集計横軸 ORDER BY 横軸ＮＯ, 仕上リスト内連番"));
+        out["縦軸"] = rows(QStringLiteral("SELECT 内外区分, 仕上区分コード, 階コード, 部屋コード, 部位コード, 仕上コード, 数量, 横軸ＮＯ "
+                                         "FROM 部位別集計縦軸 ORDER BY 階コード, 部屋コード, 部位コード, 仕上コード"));
+        out["C_仕上拾D9"] = rows(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 数量 "
+                                               "FROM C_仕上拾D9 ORDER BY 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上"));
+        out["増減式新"] = rows(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式, 行計 FROM 増減式新 "
+                                             "ORDER BY 階ｺｰﾄﾞ1, 部屋NO, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式"));
+        // The detail number of a material is given by 計算's detail-code step,
+        // which the summaries alone do not run.
+        out["科目別集計"] = naturalRows(QStringLiteral("科目別集計"),
+                                         {QStringLiteral("SEQ"), QStringLiteral("ｻﾌﾞSEQ"), QStringLiteral("出力順"),
+                                          QStringLiteral("出力順2"), QStringLiteral("細目"), QStringLiteral("細目枝番")});
+        out["O_仕上ﾘｽﾄB1"] = rows(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上名称, 出力順ＮＯ FROM O_仕上ﾘｽﾄB1 "
+                                                "ORDER BY 仕上表仕上ｺｰﾄﾞ, 枝番"));
+        out["O_仕上拾Ｄ９"] = rows(QStringLiteral("SELECT キー１, キー２, キー３, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上, 仕上名称 "
+                                                "FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３"));
+        return out;
+    }
+    // Every row of `table` without the running numbers `skip`, sorted.
+    QStringList naturalRows(const QString& table, const QStringList& skip)
+    {
+        QStringList out;
+        auto c = db();
+        for (auto rs = c->query(QStringLiteral("SELECT * FROM %1").arg(table)); !rs->eof(); rs->moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                if (!skip.contains(rs->field(i).name))
+                    cells << rs->value(i).toDisplayText().trimmed();
+            out << cells.join(u'|');
+        }
+        out.sort();
+        return out;
+    }
+    // A checksum of every table an editor save writes.
+    QByteArray checksum()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const char* t : {"部位別集計横軸", "部位別集計縦軸", "C_仕上拾D9", "増減式新", "増減式", "O_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2",
+                              "O_仕上拾Ｄ９", "O_仕上拾D9TYPE", "O_仕上拾D91"})
+            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
+                h.addData(r.toUtf8());
+        return h.result();
+    }
+    static void closeWindow(FrmEditBuiSum* f)
+    {
+        f->cmdClose->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_P(ByPartEditorTest, EditsSurviveTheSummariesAndTheNextCalculation)
+{
+    // The outline-3 row in the form the outline screen stores, with the
+    // summary flags the cost-item builder of the close gives cost item 010,
+    // so that the builder finds it and adds no row.
+    db()->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ1 = '  1', 集計ｺｰﾄﾞ2 = ' 10', 集計ｺｰﾄﾞ3 = '  1', 内外集計 = 1"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_計算 27"))) << lockRows().join(u',').toStdString();
+    // Room 101's quantity of finish 1 under column 1, finish 3 under column 3.
+    EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("17.28"));
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47"));
+    edit(*f);
+    EXPECT_EQ(f->SS3().text(9, 1), QStringLiteral("16.47")) << "quantities move with their column";
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        w->resize(1280, 800);
+        QCoreApplication::processEvents();
+        w->grab().save(keep + QStringLiteral("/buisum_editor.png"));
+    }
+
+    messages_->clear();
+    messages_->answer(mb::Yes); // the summaries
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+    EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral(" 27")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部位別集計 FROM 入力編集ﾁｪｯｸ")), QStringList{"0"}) << boxes().toStdString();
+    const auto edited = state();
+    EXPECT_TRUE(edited.at("O_仕上ﾘｽﾄB1").contains(QStringLiteral("001|0000000007|1|ビニル床タイル|100")))
+        << edited.at("O_仕上ﾘｽﾄB1").join(u'\n').toStdString();
+    EXPECT_TRUE(edited.at("O_仕上拾Ｄ９").contains(QStringLiteral("1|1|1|001|0000000007|0000000007|ビニル床タイル")))
+        << edited.at("O_仕上拾Ｄ９").join(u'\n').toStdString();
+    EXPECT_TRUE(edited.at("横軸").contains(QStringLiteral("1|11|001|0000000003|1|200|2|ビニル床シート|t2.5|16.47")))
+        << edited.at("横軸").join(u'\n').toStdString();
+
+    // 計算 again: the same tables.
+    const QStringList boxesOfRun = calculate(*w);
+    const auto again = state();
+    for (const auto& [table, rowsOf] : edited)
+        EXPECT_EQ(again.at(table).join(u'\n').toStdString(), rowsOf.join(u'\n').toStdString())
+            << table.toStdString() << " " << boxesOfRun.join(u'|').toStdString() << " "
+            << findings().join(u',').toStdString();
+
+    // The editor shows the edited state.
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_EQ(finishes(*f), (QStringList{"7|ビニル床タイル", "3|ビニル床シート", "2|ビニル床シート"}));
+    messages_->clear();
+    closeWindow(f); // nothing changed: no question
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, AFailureAtAnyWriteStepLeavesEveryTableAndTheEdits)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    type(*f, 1, row::Finish, QStringLiteral("7"));
+    type(*f, 1, 6, QStringLiteral("ビニル床タイル"));
+    const QByteArray before = checksum();
+    struct Failing : summaries::by_part_editor::WriteProbe {
+        QString at;
+        QStringList seen;
+        void step(const char* name) override
+        {
+            seen << QString::fromUtf8(name);
+            if (at == QString::fromUtf8(name))
+                throw platform::Error(3000, QStringLiteral("injected at ") + at);
+        }
+    } probe;
+    f->editor().setProbe(&probe);
+    // The steps a save of a re-coded column passes.
+    ASSERT_FALSE(f->editor().plan(0, *std::make_unique<summaries::by_part_editor::SavePlan>()).has_value());
+    const QStringList steps = {"calculated", "finish list", "take-off", "axes", "finish list lines", "axis", "take-off lines", "end"};
+    for (const QString& at : steps) {
+        probe.at = at;
+        probe.seen.clear();
+        const auto r = f->editor().BuiSum_Save(0);
+        ASSERT_TRUE(r.has_value()) << at.toStdString() << " seen " << probe.seen.join(u',').toStdString();
+        EXPECT_EQ(r->message, QStringLiteral("injected at ") + at);
+        EXPECT_EQ(checksum(), before) << at.toStdString();
+        EXPECT_EQ(f->editor().column(1)[row::UpdMode], QStringLiteral("4")) << at.toStdString();
+        EXPECT_EQ(f->editor().column(1).oldFinishCode(), QStringLiteral("0000000001"));
+        EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("7"));
+    }
+    // Without a failure it writes.
+    probe.at.clear();
+    EXPECT_FALSE(f->editor().BuiSum_Save(0).has_value());
+    EXPECT_NE(checksum(), before);
+    EXPECT_EQ(f->editor().column(1).oldFinishCode(), QStringLiteral("0000000007"));
+    EXPECT_TRUE(f->editor().column(1)[row::UpdMode].isEmpty());
+    f->editor().setProbe(nullptr);
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 部位別集計 FROM 入力編集ﾁｪｯｸ")), QStringList{"2"}) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, RefusalsOfTheCellsAndTheSave)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    struct Case {
+        int col, row;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, row::Finish, "2", "仕上ﾘｽﾄが重複しています。"},
+        {1, row::Finish, "0", "部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。"},
+        {1, row::Finish, "ｱ1", "ｺｰﾄﾞ欄には半角の英数字を入力して下さい。"},
+        {1, row::Part, "000", "部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。"},
+    };
+    for (const Case& c : cases) {
+        messages_->clear();
+        type(*f, c.col, c.row, QString::fromUtf8(c.typed));
+        ASSERT_EQ(messages_->calls().size(), 1u) << c.typed;
+        EXPECT_EQ(messages_->calls()[0].text, QString::fromUtf8(c.message)) << c.typed;
+        EXPECT_EQ(f->SS1().text(1, row::Finish), QStringLiteral("1")) << c.typed << ": the cell restored";
+    }
+    EXPECT_TRUE(f->editor().column(1)[row::UpdMode].isEmpty());
+    // A column without a main finish refuses the save with the focus on it.
+    type(*f, 2, 6, QString());
+    messages_->clear();
+    closeWindow(f);
+    ASSERT_NE(editorWindow(*w), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("主仕上は必ず入力して下さい。")) << boxes().toStdString();
+    EXPECT_EQ(f->SS1().activeCol(), 2);
+    EXPECT_EQ(f->SS1().activeRow(), 6);
+    // A name longer than 32 bytes keeps 32 + 32 bytes, cut at a character.
+    type(*f, 2, 6, QString(40, QChar(u'床')));
+    EXPECT_EQ(f->SS1().text(2, 6), QString(16, QChar(u'床')) + QString(16, QChar(u'床')));
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    // Not calculated yet.
+    messages_->clear();
+    w->button(QStringLiteral("Com_H12"))->click();
+    EXPECT_EQ(editorWindow(*w), nullptr);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("部位別集計編集を開くことができません"))) << boxes().toStdString();
+    EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral(" 27")));
+    calculate(*w);
+    // Edited after the calculation.
+    db()->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 1"));
+    messages_->clear();
+    w->button(QStringLiteral("Com_H12"))->click();
+    EXPECT_EQ(editorWindow(*w), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("計算後にﾃﾞｰﾀ編集している場合､部位別集計編集を開くことができません。"));
+    db()->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 仕上 = 0"));
+    // Another login holds the project: refused with its name.
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('鈴木', 'Q80_計算', '27')"));
+    messages_->clear();
+    w->button(QStringLiteral("Com_H12"))->click();
+    EXPECT_EQ(editorWindow(*w), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("「 鈴木 」 が編集中です。")) << boxes().toStdString();
+    sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '鈴木'"));
+    FrmEditBuiSum* f = openEditor(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // While it is open another login's editor is refused.
+    const QString own = s_.loginName;
+    s_.loginName = QStringLiteral("鈴木");
+    EXPECT_TRUE(mdlChgSQL::HaitaLockSolo(s_, QStringLiteral("27"), QStringLiteral("Q80_計算")));
+    s_.loginName = own;
+    closeWindow(f);
+}
+
+TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Column c of SS1 and SS2 is column c + 7 of SS3.
+    f->SS1().setLeftCol(2);
+    EXPECT_EQ(f->SS2().leftCol(), 2);
+    EXPECT_EQ(f->SS3().leftCol(), 9);
+    f->SS3().setLeftCol(10);
+    EXPECT_EQ(f->SS1().leftCol(), 3);
+    EXPECT_EQ(f->SS2().leftCol(), 3);
+    // Ctrl+Alt+A: every row of the columns shown, their stored codes among
+    // them; Ctrl+Alt+Z back to the edit layout.
+    messages_->clear();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(boxes(), QStringLiteral("ﾃﾞﾊﾞｯｸﾓｰﾄﾞに変更します。"));
+    EXPECT_EQ(f->SS1().maxRows(), row::Count);
+    EXPECT_EQ(f->SS1().text(1, row::OldFinish), QStringLiteral("0000000001"));
+    EXPECT_FALSE(f->SS1().isRowHidden(row::Furikae));
+    QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f->SS1().maxRows(), row::Shown);
+    EXPECT_TRUE(f->SS1().isRowHidden(row::Furikae));
+    messages_->clear();
+    closeWindow(f);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+}
+
+TEV_DB_TEST_SUITE(ByPartEditorTest);
+
+} // namespace
