@@ -29,6 +29,8 @@ TEST(FittingsCodec, FixedWidthsAndCodes)
         {BodyCostItem(u"", u"14"), u"014"},          // the default of 科目設定
         {BodyCostItem(u"", u""), u"   "},
         {ItemCode(u"5", 3), u"005"},
+        {ItemCode(u"1234", 3), u"123"},              // longer than the width: its first bytes
+        {ItemCode(u"1234567", 6), u"123456"},
         {ItemCode(u"123", 6), u"000123"},
         {ItemCode(u"12a", 6), u"      "},            // no number: blanks
         {ItemCode(u"1 3", 6), u"000103"},            // blanks inside read as 0

@@ -193,7 +193,9 @@ QString ItemCode(QStringView typed, int width)
         return blanks(width);
     QString t = typed.toString();
     t.replace(u' ', u'0');
-    const QString code = rightInBytes(t, width, u'0');
+    // Right-aligned in the width, then its first `width` bytes: a longer
+    // code keeps its beginning (1234 in 3 is 123).
+    const QString code = kyotu::SjisLenB(t) > width ? func::SjisCutB(t, width) : rightInBytes(t, width, u'0');
     if ((width == 6 || width == 2) && !allDigits(code))
         return blanks(width);
     return code;

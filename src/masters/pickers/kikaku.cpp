@@ -13,7 +13,8 @@ const Layout& layoutOf(KikakuHostForm form)
     // The finish-list grid: material code and name in 7 and 8, spec code
     // and name in 9 and 10; its lines are continuation rows.
     static const Layout finishList{7, 8, 10, 9, 0, 0, QStringLiteral("仕上表")};
-    static const Layout timber{3, 4, 5, 6, 33, 52, QStringLiteral("木材拾い")};
+    // The timber line grid: spec code in 5, its name in 6.
+    static const Layout timber{3, 4, 6, 5, 33, 52, QStringLiteral("木材拾い")};
     switch (form) {
     case KikakuHostForm::Fittings: return fittings;
     case KikakuHostForm::Takeoff: return takeoff;

@@ -449,11 +449,6 @@ void Data_E9NEW::openKikaku()
         kikaku_->display(this, lines_.activeRow());
 }
 
-pickers::kikaku::Boxes Data_E9NEW::kikakuBoxes(int row)
-{
-    return {lines_.text(cMatCode, row), lines_.text(cMatName, row), lines_.text(cSpecName, row), lines_.text(cSpecCode, row)};
-}
-
 void Data_E9NEW::kikakuWrittenBack(int row)
 {
     (void)row;

@@ -70,7 +70,6 @@ public:
     // ---- KikakuHost: the lines 2 to 20 in the hidden columns 34 to 71 ----
     pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::Timber; }
     platform::GridModel* kikakuGrid() override { return &lines_; }
-    pickers::kikaku::Boxes kikakuBoxes(int row) override;
     void kikakuWrittenBack(int row) override;
 
     long long currentKey() const { return room_.key1; }
