@@ -80,6 +80,10 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     registry_.add(Printbuibet::kTypeProgram, buibet_);
     registry_.add(PrintSHikaku::kProgram, shikaku_);
     registry_.add(PrintSHikaku::kTypeProgram, shikaku_);
+    // The cost-item summary (overall, by floor or type).
+    registry_.add(PrintPKamoku::kProgram, kamoku_);
+    // The portion summary.
+    registry_.add(PrintP_Bubun::kProgram, bubun_);
 }
 
 PrintScreens::~PrintScreens() = default;

@@ -10,6 +10,8 @@
 #include "app/appstate.h"
 #include "projects/ui/project_picker.h"
 #include "reports/buibet/buibet_entry.h"
+#include "reports/cost_item/kamoku_entry.h"
+#include "reports/portion/bubun.h"
 #include "reports/comparison/shikaku.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
@@ -59,6 +61,8 @@ private:
     PrintMitoroku::Entry mitoroku_;
     Printbuibet::Entry buibet_;
     PrintSHikaku::Entry shikaku_;
+    PrintPKamoku::Entry kamoku_;
+    PrintP_Bubun::Entry bubun_;
     // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
     // registered here together with their summary table: a kind registered
     // without it would offer boxes that print nothing.

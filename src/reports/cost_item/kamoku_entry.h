@@ -1,0 +1,35 @@
+#pragma once
+// The entry of the cost-item summary 科目別集計表 (program `kamoku`), overall
+// or by floor or type: the arguments, the rows of the chosen range read
+// once from the run's work file, and the report to the preview, the
+// printer, the complete print's collector or a workbook. A range or a
+// summary without rows gives nothing and no message; a CSV file is written
+// only by the comparison form.
+#include "reports/cost_item/kamoku_data.h"
+
+namespace PrintPKamoku {
+
+inline const QString kCsvOnlyComparison =
+    QStringLiteral("このモジュールでのCSV出力は比較の場合のみです。\nパラメータの指定に誤りがあります。");
+inline const QString kDbOpenFailed = QStringLiteral("データベースを開くことができません。");
+inline const QString kTableEditFailed = QStringLiteral("テーブルを編集できません。");
+inline const QString kComparisonUnavailable = QStringLiteral("科目別集計表の比較出力は利用できません。");
+
+// The workbook form, which the entry hands a run whose output is Excel.
+class WorkbookForm {
+public:
+    virtual ~WorkbookForm() = default;
+    virtual void ExcelMain(mdlACT::RunContext& ctx, const Args& args, const std::vector<Row>& rows,
+                           const std::vector<Node>& nodes, int symbolConversion, const HeadingNames& names) = 0;
+};
+
+class Entry : public mdlACT::ReportKind {
+public:
+    void setWorkbook(WorkbookForm* w) { workbook_ = w; }
+    void ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args) override;
+
+private:
+    WorkbookForm* workbook_ = nullptr;
+};
+
+} // namespace PrintPKamoku

@@ -1,0 +1,495 @@
+#include "reports/cost_item/kamoku_format.h"
+
+#include "common/code_text.h"
+#include "common/sjis_text.h"
+#include "reports/cost_item/kamoku_layout.h"
+#include "reports/cost_item/number_format.h"
+#include "reports/runtime/field_helpers.h"
+
+namespace PrintPKamoku {
+
+using platform::Currency;
+using platform::Value;
+using platform::report::Align;
+using platform::report::Layout;
+using platform::report::Report;
+using platform::report::Section;
+using platform::report::SectionKind;
+
+namespace {
+
+int bytes(const QString& s) { return kyotu::SjisLenB(mdlACT::RTrimSpace(s)); }
+
+bool isNumber(const QString& s, qlonglong* out = nullptr)
+{
+    bool ok = false;
+    const qlonglong n = s.trimmed().toLongLong(&ok);
+    if (ok && out)
+        *out = n;
+    return ok;
+}
+
+// The specification-mark rule: a leading mark removed.
+QString withoutMark(const QString& name, const QString& siji, const QString& mark)
+{
+    if (siji.trimmed() == QStringLiteral("1") && !mark.isEmpty() && name.startsWith(mark))
+        return name.mid(mark.size());
+    return name;
+}
+
+const char* const kTextFields[] = {"fldコード", "fld部位建具名称", "fld仕上名称", "fld規格寸法", "fld規格寸法2", "fld規格寸法3",
+                                   "fld数量",   "fld単位",         "fld変換係数", "fld備考",     "fldSEQ",       "fld内外"};
+
+} // namespace
+
+QString CodeText(const Row& r)
+{
+    qlonglong n = 0;
+    QString out = isNumber(r.saimoku, &n) ? reports::FormatText(QString::number(n), u"@@@@@") : QStringLiteral("    ");
+    out += u' ';
+    if (r.listCode.isNull()) {
+        out += QString(6, u' ');
+        return out;
+    }
+    const QString code = r.listCode.isEmpty() ? QString() : r.listCode.toDisplayText();
+    const QString part = kyotu::SjisMidB(code, 1, 3);
+    qlonglong p = 0;
+    out += isNumber(part, &p) ? reports::RightIn(QString::number(p), 3) : part;
+    out += kyotu::LZeroToSpace(kyotu::SjisMidB(code, 4, 10)).toText();
+    return out;
+}
+
+Currency RowQuantity(const Row& r, const Args& a)
+{
+    return reports::RoundHalfUp(reports::CurrencyOf(a.secondQuantity() ? r.conv2 : r.conv), 2);
+}
+
+QString QuantityText(Currency q) { return reports::RightIn(reports::FormatNumber(q, u"####,###,##0.00"), 16); }
+
+QString ConversionText(const Row& r, const Args& a)
+{
+    const Currency q = reports::CurrencyOf(a.secondQuantity() ? r.qty2 : r.qty);
+    const Currency f = reports::CurrencyOf(a.secondQuantity() ? r.factor2 : r.factor);
+    if (f.scaled == 0)
+        return QStringLiteral(" ");
+    return reports::FormatNumber(q, u"#######0.000") + QStringLiteral("×") +
+           reports::RightIn(reports::FormatNumber(f, u"##0.000"), 7);
+}
+
+QString SpecLineText(const Row& r, const app::NameMarks& marks)
+{
+    return withoutMark(r.kikakuName, marks.kikakuSiji, marks.kikakuKigo);
+}
+
+bool IsSameItem(const std::vector<Row>& rows, size_t pos)
+{
+    const Row& me = rows[pos];
+    auto same = [&](const Row& o) {
+        for (size_t i = 1; i < 6; ++i)
+            if (o.code[i] != me.code[i])
+                return false;
+        return o.saimoku == me.saimoku && o.naigaiSy == me.naigaiSy && o.siageSy == me.siageSy && o.seq == me.seq;
+    };
+    for (size_t i = pos + 1; i < rows.size(); ++i)
+        if (rows[i].specOrder == 0)
+            return same(rows[i]) || [&] {
+                for (size_t j = pos; j-- > 0;)
+                    if (rows[j].specOrder == 0)
+                        return same(rows[j]);
+                return false;
+            }();
+    for (size_t j = pos; j-- > 0;)
+        if (rows[j].specOrder == 0)
+            return same(rows[j]);
+    return false;
+}
+
+ItemTexts ItemRowTexts(const Row& r, const TextRules& rules, const QString& costItemCode, bool sameItem)
+{
+    const Args& a = *rules.args;
+    ItemTexts t;
+    t.code = CodeText(r);
+    if (!r.tateguKigo.trimmed().isEmpty()) {
+        QString k = r.tateguKigo;
+        if (rules.symbolConversion == 1)
+            k.replace(u'_', u'-');
+        t.part = k + QStringLiteral("　");
+    } else if ((a.buiNameSiji != QStringLiteral("0") && !a.buiNameSiji.isEmpty()) || costItemCode > a.kojiKamokuCode) {
+        t.part = func::SjisCutB(r.buiName, 24) + QStringLiteral("　");
+    }
+    QString finish = r.siageName;
+    if (rules.marks.meishoSiji.trimmed() == QStringLiteral("1") && !rules.marks.meishoKigo.isEmpty() &&
+        finish.startsWith(rules.marks.meishoKigo))
+        finish = finish.mid(rules.marks.meishoKigo.size());
+    t.finish = finish;
+    t.finishSmall = bytes(finish) > 40;
+
+    // The specification columns by the kind of data.
+    t.spec = t.spec2 = t.spec3 = QStringLiteral(" ");
+    const QString s = r.kikakuName;
+    const QString d = r.sizeBefore;
+    const QString cut = func::SjisCutB(s, 32);
+    auto plain = [&] {
+        t.spec = mdlACT::RTrimSpace(s);
+        t.specSmall = bytes(s) > 40;
+    };
+    auto withDimension = [&](QString& x) {
+        t.spec = cut;
+        if (d.trimmed().isEmpty())
+            return;
+        x = d;
+        t.specSmall = t.sizeSmall = bytes(cut) > 20;
+    };
+    const QString unit = r.unitCode.trimmed();
+    const QString fz = a.tateguFuzokuSiji, mk = a.mokuzaiSiji;
+    const bool fz01 = fz == QStringLiteral("0") || fz == QStringLiteral("1");
+    const bool fz02 = fz == QStringLiteral("0") || fz == QStringLiteral("2");
+    if (r.specOrder != 0) {
+        plain();
+    } else if (r.dataKind == 0) {
+        t.spec = SpecLineText(r, rules.marks);
+        t.specSmall = bytes(t.spec) > 40;
+    } else if (r.dataKind == 1) {
+        if (!fz01) {
+            if (!s.trimmed().isEmpty())
+                plain();
+        } else if (!s.trimmed().isEmpty()) {
+            t.spec = cut;
+            t.spec3 = d.trimmed().isEmpty() ? QStringLiteral(" ") : d;
+            t.specSmall = t.sizeSmall = !d.trimmed().isEmpty() && bytes(cut) > 20;
+        } else {
+            t.spec = d.trimmed().isEmpty() ? QStringLiteral(" ") : d;
+        }
+    } else if ((r.dataKind >= 2 && r.dataKind <= 7) || r.dataKind == 31) {
+        t.part.clear();
+        if (unit == QStringLiteral("4") || unit == QStringLiteral("5")) {
+            if (!fz02)
+                plain();
+            else
+                withDimension(t.spec2);
+        } else {
+            plain();
+        }
+    } else if (r.dataKind == 8) {
+        static const QStringList plainUnits = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"),
+                                               QStringLiteral("5"), QStringLiteral("6")};
+        if (plainUnits.contains(unit) || !(mk == QStringLiteral("0") || mk == QStringLiteral("1")))
+            plain();
+        else
+            withDimension(t.spec2);
+    } else if (r.dataKind == 9) {
+        if (unit == QStringLiteral("4") || unit == QStringLiteral("5") || !(mk == QStringLiteral("0") || mk == QStringLiteral("2")))
+            plain();
+        else
+            withDimension(t.spec2);
+    } else if (r.dataKind >= 10 && r.dataKind <= 19) {
+        plain();
+    }
+
+    const Currency q = RowQuantity(r, a);
+    t.quantity = QuantityText(q);
+    if (sameItem)
+        t.quantity = QStringLiteral("(") + t.quantity.trimmed() + QStringLiteral(")");
+    t.unit = r.unitName;
+    const Currency f = reports::CurrencyOf(r.factor);
+    t.factor = f.scaled != 0 ? reports::FormatNumber(f, u"##,##0.000") : QStringLiteral(" ");
+    const QString mode = a.remarkMode;
+    if (mode == QStringLiteral("1")) {
+        t.remark = rules.floorRefs && rules.typeRefs ? GetBuiPageRef(*rules.floorRefs, *rules.typeRefs, r) : QString();
+        t.remarkLeft = true;
+        if (bytes(t.remark) >= 16)
+            t.remarkSize = 6;
+    } else {
+        if (mode != QStringLiteral("2") && !r.biko.trimmed().isEmpty()) {
+            t.remark = mdlACT::RTrimSpace(r.biko);
+            t.remarkLeft = true;
+        } else {
+            t.remark = ConversionText(r, a);
+        }
+        if (bytes(t.remark) >= 20)
+            t.remarkSize = 7;
+    }
+    t.seq = reports::FormatNumber(Value(r.seq), u"####0");
+    return t;
+}
+
+clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
+                                 int symbolConversion, const HeadingNames& names, app::NameMarks marks)
+    : ReportHandler(ctx), args_(args), rows_(std::move(rows)), reader_(st_, rows_, args.level), names_(names)
+{
+    st_.nodes = std::move(nodes);
+    st_.symbolConversion = symbolConversion;
+    rules_.args = &args_;
+    rules_.marks = std::move(marks);
+    rules_.symbolConversion = symbolConversion;
+    rules_.floorRefs = &ctx.BuiPageRef;
+    rules_.typeRefs = &ctx.BuiPageRefType;
+    reader_.ReadFirst();
+}
+
+void clsPrintPKamoku::initialize(Report& r)
+{
+    if (ctx_.ZoomValue <= 0)
+        ctx_.ZoomValue = mdlACT::ReadZoom();
+    (void)r;
+    pageNumber_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
+    lineCounter_ = 0;
+    st_.sum = st_.comparisonSum = {};
+}
+
+void clsPrintPKamoku::reportStart(Report&)
+{
+    ended_ = false;
+    pageCounter_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : 1;
+    finished_ = false;
+    pagesEnded_ = 0;
+}
+
+void clsPrintPKamoku::format(Report& r, Section& s)
+{
+    if (s.kind == SectionKind::PageHeader)
+        headFormat(r);
+    else if (s.kind == SectionKind::Detail)
+        detailFormat(r, s);
+}
+
+void clsPrintPKamoku::pageEnd(Report& r)
+{
+    ReportHandler::pageEnd(r);
+    ++pagesEnded_;
+}
+
+LineKind clsPrintPKamoku::rowKindAfterHeading() const
+{
+    if (st_.endOfRows)
+        return LineKind::Blank;
+    LineKind k = st_.current.specOrder != 0 ? LineKind::Spec : LineKind::Item;
+    if (st_.placeDue)
+        k = LineKind::Place;
+    return k;
+}
+
+void clsPrintPKamoku::headFormat(Report& r)
+{
+    if (ctx_.PrnOutFlg == 1 && ctx_.PrnCancelFlg == 1) {
+        ctx_.PrnAbortFlg = -1;
+        endOnce(r);
+        r.cancel();
+        return;
+    }
+    const QString heading = NodeHeading(st_.nodes, st_.current.code);
+    if (ctx_.PrnStopFlg == -1 || st_.endOfRows)
+        return;
+    Layout& l = r.layout();
+    l.setText(QStringLiteral("Hed帳表名"), QStringLiteral("（仕上　") + args_.reportTitle() + QStringLiteral("）"));
+    l.setText(QStringLiteral("Hedタイトル"), QStringLiteral("*** ") + args_.title + QStringLiteral(" ***"));
+    l.setText(QStringLiteral("Hed日付"), args_.date);
+    l.setText(QStringLiteral("Hedページ"), QStringLiteral("PAGE-") + reports::RightIn(QString::number(pageNumber_), 4));
+    ++pageNumber_;
+    ++pageCounter_;
+    l.setText(QStringLiteral("Hed科目名"), heading);
+    lineCounter_ = 0;
+    st_.blankDue = false;
+    st_.lastNaigai.clear();
+    st_.lastKubun.clear();
+    st_.groupBreak = false;
+    if (reader_.SyukeiCheck())
+        st_.kind = st_.naigaiDue ? LineKind::Naigai : LineKind::Kubun;
+    else
+        st_.kind = st_.placeDue ? LineKind::Place : LineKind::Item;
+}
+
+void clsPrintPKamoku::blankLine(Layout& l)
+{
+    for (const char* f : kTextFields)
+        l.setText(QString::fromUtf8(f), QStringLiteral(" "));
+    l.setVisible(QStringLiteral("fld内外"), false);
+    l.setVisible(QStringLiteral("fld計"), false);
+    l.setVisible(QStringLiteral("fldコード"), true);
+    l.setVisible(QStringLiteral("fld部位建具名称"), true);
+}
+
+void clsPrintPKamoku::headingLine(Layout& l, bool naigai)
+{
+    blankLine(l);
+    if (naigai) {
+        st_.naigaiDue = false;
+        st_.lastNaigai = st_.current.naigaiSy;
+        l.setText(QStringLiteral("fld内外"), PrintNaigaiSJ(st_, names_));
+    } else {
+        st_.kubunDue = false;
+        st_.lastKubun = st_.current.siageSy;
+        l.setText(QStringLiteral("fld内外"), PrintKubunSJ(st_, names_));
+    }
+    l.setVisible(QStringLiteral("fld内外"), true);
+    l.setVisible(QStringLiteral("fldコード"), false);
+    l.setVisible(QStringLiteral("fld部位建具名称"), false);
+    if (naigai && st_.kubunDue)
+        st_.kind = LineKind::Kubun;
+    else
+        st_.kind = rowKindAfterHeading();
+    st_.blankDue = false;
+}
+
+void clsPrintPKamoku::placeLine(Layout& l)
+{
+    blankLine(l);
+    const Row* row = reader_.row();
+    if (!row)
+        return;
+    l.setText(QStringLiteral("fldコード"), CodeText(*row));
+    l.setText(QStringLiteral("fld部位建具名称"), mdlACT::RTrimSpace(row->bashoName));
+    st_.blankDue = false;
+    st_.kind = st_.current.specOrder != 0 ? LineKind::Spec : LineKind::Item;
+}
+
+void clsPrintPKamoku::specLine(Layout& l)
+{
+    const Row* row = reader_.row();
+    if (!row)
+        return;
+    l.setVisible(QStringLiteral("fld内外"), false);
+    l.setVisible(QStringLiteral("fldコード"), false);
+    l.setVisible(QStringLiteral("fld部位建具名称"), false);
+    l.setVisible(QStringLiteral("fld計"), false);
+    for (const char* f : {"fld仕上名称", "fld規格寸法2", "fld規格寸法3", "fld数量", "fld単位", "fld変換係数", "fld備考", "fldSEQ"})
+        l.setText(QString::fromUtf8(f), QStringLiteral(" "));
+    const QString spec = SpecLineText(*row, rules_.marks);
+    l.setText(QStringLiteral("fld規格寸法"), spec);
+    if (bytes(spec) > 40)
+        l.control(QStringLiteral("fld規格寸法")).font.size = 6;
+    st_.sum = st_.sum + RowQuantity(*row, args_);
+    RowKey& p = st_.lastPrinted;
+    const RowKey& c = st_.current;
+    p.code = c.code;
+    p.costItemCode = c.costItemCode;
+    p.saimoku = c.saimoku;
+    p.specOrder = c.specOrder;
+    p.seq = c.seq;
+    p.unitCode = c.unitCode;
+    st_.lastNaigai = c.naigaiSy;
+    reader_.ReadNext();
+}
+
+void clsPrintPKamoku::totalLine(Layout& l)
+{
+    blankLine(l);
+    l.setVisible(QStringLiteral("fld計"), true);
+    l.setVisible(QStringLiteral("fldコード"), true);
+    l.setText(QStringLiteral("fld数量"), QuantityText(reports::RoundHalfUp(st_.sum, 2)));
+    l.setText(QStringLiteral("fld単位"), st_.lastPrinted.unitName);
+    if (!ctx_.CsvFileName.trimmed().isEmpty())
+        l.setText(QStringLiteral("fld規格寸法"), QStringLiteral("＊＊　計　＊＊"));
+    st_.sum = st_.comparisonSum = {};
+    st_.totalPending = false;
+    st_.blankDue = lineCounter_ != kBandsPerPage;
+    if (st_.endOfRows)
+        st_.kind = LineKind::Blank;
+    else if (st_.naigaiDue)
+        st_.kind = LineKind::Naigai;
+    else if (st_.kubunDue)
+        st_.kind = LineKind::Kubun;
+    else
+        st_.kind = rowKindAfterHeading();
+}
+
+void clsPrintPKamoku::itemLine(Layout& l)
+{
+    const Row* row = reader_.row();
+    if (!row)
+        return;
+    l.setVisible(QStringLiteral("fld内外"), false);
+    l.setVisible(QStringLiteral("fld計"), false);
+    l.setText(QStringLiteral("fld内外"), QStringLiteral(" "));
+    l.setVisible(QStringLiteral("fld部位建具名称"), true);
+    const ItemTexts t = ItemRowTexts(*row, rules_, st_.current.costItemCode, IsSameItem(reader_.rows(), reader_.position()));
+    if (st_.placeDue) {
+        st_.placeDue = false;
+        l.setVisible(QStringLiteral("fldコード"), false);
+        l.setText(QStringLiteral("fldコード"), QStringLiteral(" "));
+    } else {
+        l.setVisible(QStringLiteral("fldコード"), true);
+        l.setText(QStringLiteral("fldコード"), t.code);
+    }
+    l.setText(QStringLiteral("fld部位建具名称"), t.part);
+    l.setText(QStringLiteral("fld仕上名称"), t.finish);
+    if (t.finishSmall)
+        l.control(QStringLiteral("fld仕上名称")).font.size = 6;
+    l.setText(QStringLiteral("fld規格寸法"), t.spec);
+    l.setText(QStringLiteral("fld規格寸法2"), t.spec2);
+    l.setText(QStringLiteral("fld規格寸法3"), t.spec3);
+    if (t.specSmall)
+        l.control(QStringLiteral("fld規格寸法")).font.size = 6;
+    if (t.sizeSmall) {
+        l.control(QStringLiteral("fld規格寸法2")).font.size = 6;
+        l.control(QStringLiteral("fld規格寸法3")).font.size = 6;
+    }
+    l.setText(QStringLiteral("fld数量"), t.quantity);
+    l.setText(QStringLiteral("fld単位"), t.unit);
+    l.setText(QStringLiteral("fld変換係数"), t.factor);
+    auto& remark = l.control(QStringLiteral("fld備考"));
+    remark.text = t.remark;
+    remark.align = t.remarkLeft ? Align::Left : Align::Right;
+    remark.font.size = t.remarkSize;
+    l.setText(QStringLiteral("fldSEQ"), t.seq);
+    st_.sum = st_.sum + RowQuantity(*row, args_);
+    st_.lastPrinted = st_.current;
+    st_.lastNaigai = st_.current.naigaiSy;
+    st_.lastKubun = st_.current.siageSy;
+    reader_.ReadNext();
+}
+
+void clsPrintPKamoku::detailFormat(Report& r, Section& s)
+{
+    if (finished_)
+        return;
+    Layout& l = r.layout();
+    ++lineCounter_;
+    if (lineCounter_ == kBandsPerPage && st_.kind != LineKind::Total)
+        st_.blankDue = true;
+    LineKind line = st_.blankDue ? LineKind::Blank
+                    : st_.groupBreak ? (st_.kind == LineKind::Total ? LineKind::Total : LineKind::Blank)
+                                     : st_.kind;
+    const bool heldOver = lineCounter_ == kBandsPerPage - 1 &&
+                          (line == LineKind::Naigai || line == LineKind::Place || line == LineKind::Kubun);
+    for (const char* f : {"fld仕上名称", "fld規格寸法", "fld規格寸法2", "fld規格寸法3", "fld計"})
+        l.control(QString::fromUtf8(f)).font.size = 8;
+    if (heldOver) {
+        blankLine(l);
+    } else {
+        switch (line) {
+        case LineKind::Blank:
+            blankLine(l);
+            st_.blankDue = false;
+            break;
+        case LineKind::Naigai: headingLine(l, true); break;
+        case LineKind::Kubun: headingLine(l, false); break;
+        case LineKind::Place: placeLine(l); break;
+        case LineKind::Spec: specLine(l); break;
+        case LineKind::Total: totalLine(l); break;
+        case LineKind::Item: itemLine(l); break;
+        }
+    }
+    r.repeatDetail();
+    const bool last = lineCounter_ >= kBandsPerPage;
+    l.setVisible(QStringLiteral("Last_Line"), last);
+    if (last && st_.endOfRows)
+        finished_ = true;
+    s.newPageAfter = last && !finished_;
+}
+
+void clsPrintPKamoku::endOnce(Report& r)
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    ctx_.PrnMaxPage = pagesEnded_;
+    ReportHandler::reportEnd(r);
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
+        ctx_.services->startPrintProgress(QStringLiteral("仕上") + args_.reportTitle() + QStringLiteral("　印刷中"), pagesEnded_);
+}
+
+void clsPrintPKamoku::queryClose(Report& r) { endOnce(r); }
+void clsPrintPKamoku::reportEnd(Report& r) { endOnce(r); }
+
+} // namespace PrintPKamoku
