@@ -84,6 +84,8 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     registry_.add(PrintPKamoku::kProgram, kamoku_);
     // The portion summary.
     registry_.add(PrintP_Bubun::kProgram, bubun_);
+    // The by-part documents, a sheet set per finish class.
+    registry_.add(PrintPBuiSiryou::kProgram, buiSiryou_);
 }
 
 PrintScreens::~PrintScreens() = default;
