@@ -143,7 +143,8 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         QStringLiteral("SELECT T.集計ｺｰﾄﾞ1, T.集計ｺｰﾄﾞ2, T.集計ｺｰﾄﾞ3, T.集計ｺｰﾄﾞ4, T.集計ｺｰﾄﾞ5, T.集計ｺｰﾄﾞ6, T.出力順, T.SEQ, T.細目, "
                        "T.細目規格出力順, T.データ種別コード, T.仕上ﾘｽﾄｺｰﾄﾞ, T.仕上区分ｺｰﾄﾞ, T.建具記号, T.部位名称, T.場所名称, "
                        "T.仕上名称, T.規格名称, T.建具寸法前, T.単位ｺｰﾄﾞ, T.単位名称, T.備考, T.数量, T.変換係数, T.変換後数量, "
-                       "T.数量２, T.変換係数２, T.変換後数量２, T.内外区分ｺｰﾄﾞ集計用, T.仕上区分ｺｰﾄﾞ集計用, K.内外集計, K.仕上区分集計 "
+                       "T.数量２, T.変換係数２, T.変換後数量２, T.内外区分ｺｰﾄﾞ集計用, T.仕上区分ｺｰﾄﾞ集計用, K.内外集計, K.仕上区分集計, "
+                       "K.集計名称, T.内外区分ｺｰﾄﾞ, T.場所ｺｰﾄﾞ, T.部位ｺｰﾄﾞ, T.材料ｺｰﾄﾞ, T.規格ｺｰﾄﾞ, T.建具寸法後, T.階ｺｰﾄﾞ, T.仕上表部位ｺｰﾄﾞ "
                        "FROM %1 K INNER JOIN (SELECT * FROM %2 WHERE COALESCE(結合フラグ, 0) <> 2) T ON %3%4 "
                        "ORDER BY K.出力順, T.出力順")
             .arg(a.nodeTable(), a.summaryTable(), join, where);
@@ -178,6 +179,15 @@ std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
         r.siageSy = text(rs->value(29));
         r.naigaiSyukei = QString::number(number(rs->value(30)));
         r.siageSyukei = QString::number(number(rs->value(31)));
+        r.nodeName = text(rs->value(32));
+        r.naigaiKbn = text(rs->value(33));
+        r.bashoCode = text(rs->value(34));
+        r.buiCode = text(rs->value(35));
+        r.zairyoCode = text(rs->value(36));
+        r.kikakuCode = text(rs->value(37));
+        r.sizeAfter = text(rs->value(38));
+        r.floorCode = text(rs->value(39));
+        r.hyoBuiCode = text(rs->value(40));
         rows.push_back(std::move(r));
     }
     return rows;

@@ -69,6 +69,16 @@ struct Row {
     platform::Value qty, factor, conv, qty2, factor2, conv2;
     QString naigaiSy, siageSy;   // 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用
     QString naigaiSyukei, siageSyukei; // of the node
+    QString nodeName;            // 集計名称 of the node
+    // The columns the comparison matches on.
+    QString naigaiKbn, bashoCode, buiCode, zairyoCode, kikakuCode, sizeAfter, floorCode, hyoBuiCode;
+    // The comparison form: 0 a row of the current project, 1 a row of the
+    // comparison project listed on its own; `compared` the matching row's
+    // quantity (0 without a match) for a current row; `takeOver` marks the
+    // first row of a run of comparison rows, which prints its headings anew.
+    int side = 0;
+    platform::Value compared;
+    bool takeOver = false;
 };
 
 // The bounds of the node's 出力順; 0 is open.

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "reports/cost_item/kamoku_compare.h"
 #include "reports/cost_item/kamoku_format.h"
 #include "reports/cost_item/kamoku_layout.h"
 #include "reports/cost_item/report_names.h"
@@ -39,10 +40,8 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         box.msgBox(kCsvOnlyComparison, platform::mb::Exclamation);
         return;
     }
-    if (!a.comparisonFile.isEmpty()) {
-        box.msgBox(kComparisonUnavailable, platform::mb::Exclamation, QStringLiteral("確認"));
-        return;
-    }
+    if (!a.csvFile.isEmpty())
+        return; // the comparison form's CSV file is written by the CSV export
     ctx.PrnOutFlg = std::uint8_t(a.output);
     if (ctx.IssikiFlg == 1)
         a.startPage = ctx.IssikiLastPage + 1;
@@ -66,6 +65,23 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     }
     if (rows.empty())
         return;
+    // The comparison project's rows: a file that cannot be read is told and
+    // the report is left out.
+    const bool comparison = !a.comparisonFile.isEmpty();
+    std::vector<Row> other;
+    std::vector<Node> otherNodes;
+    if (comparison) {
+        try {
+            if (!QFileInfo::exists(a.comparisonFile))
+                throw std::runtime_error("no comparison file");
+            auto cmp = platform::db::Connection::open(kyotu::JetSettings(a.comparisonFile));
+            otherNodes = ReadNodes(*cmp, a);
+            other = ReadRows(*cmp, a, {});
+        } catch (const std::exception&) {
+            box.msgBox(kComparisonOpenFailed, platform::mb::Exclamation);
+            return;
+        }
+    }
     int symbolConversion = 0;
     std::unique_ptr<reports::SummaryNames> names;
     try {
@@ -91,8 +107,13 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
             workbook_->ExcelMain(ctx, a, rows, nodes, symbolConversion, heading);
         return;
     }
+    if (comparison) {
+        rows = MergeComparison(rows, other, a, range, otherNodes, symbolConversion, ctx.KikakuWarnFlg,
+                               [&] { box.msgBox(kSpecWarning, platform::mb::Exclamation, QStringLiteral("科目別集計")); });
+        nodes.insert(nodes.end(), otherNodes.begin(), otherNodes.end());
+    }
     const app::NameMarks marks = ctx.project ? ctx.project->state().nameMarks : app::NameMarks{};
-    clsPrintPKamoku events(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks);
+    clsPrintPKamoku events(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks, comparison);
     platform::report::Report report(apPrintPKamoku(), events);
     mdlACT::OutputReport(ctx, report, a.reportTitle());
     if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)

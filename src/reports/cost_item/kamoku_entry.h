@@ -3,8 +3,8 @@
 // or by floor or type: the arguments, the rows of the chosen range read
 // once from the run's work file, and the report to the preview, the
 // printer, the complete print's collector or a workbook. A range or a
-// summary without rows gives nothing and no message; a CSV file is written
-// only by the comparison form.
+// summary without rows gives nothing and no message. With a comparison
+// project the rows of both print against each other (kamoku_compare).
 #include "reports/cost_item/kamoku_data.h"
 
 namespace PrintPKamoku {
@@ -13,7 +13,6 @@ inline const QString kCsvOnlyComparison =
     QStringLiteral("このモジュールでのCSV出力は比較の場合のみです。\nパラメータの指定に誤りがあります。");
 inline const QString kDbOpenFailed = QStringLiteral("データベースを開くことができません。");
 inline const QString kTableEditFailed = QStringLiteral("テーブルを編集できません。");
-inline const QString kComparisonUnavailable = QStringLiteral("科目別集計表の比較出力は利用できません。");
 
 // The workbook form, which the entry hands a run whose output is Excel.
 class WorkbookForm {

@@ -2,6 +2,7 @@
 
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "reports/cost_item/kamoku_compare.h"
 #include "reports/cost_item/kamoku_layout.h"
 #include "reports/cost_item/number_format.h"
 #include "reports/runtime/field_helpers.h"
@@ -81,10 +82,26 @@ QString SpecLineText(const Row& r, const app::NameMarks& marks)
     return withoutMark(r.kikakuName, marks.kikakuSiji, marks.kikakuKigo);
 }
 
+QString ComparisonQuantity(const Row& r, const Args& a)
+{
+    const Value q = a.secondQuantity() ? r.conv2 : r.conv;
+    return r.side == 0 ? HikakuText(q, r.compared) : HikakuText(Value(0), q);
+}
+
+QString ComparisonRemark(const Row& r, const Args& a)
+{
+    if (!a.remarkMode.isEmpty() && a.remarkMode != QStringLiteral("0") && !r.biko.trimmed().isEmpty())
+        return mdlACT::RTrimSpace(r.biko);
+    const QString t = ConversionText(r, a);
+    return t == QStringLiteral(" ") ? t : t.trimmed();
+}
+
 bool IsSameItem(const std::vector<Row>& rows, size_t pos)
 {
     const Row& me = rows[pos];
     auto same = [&](const Row& o) {
+        if (o.side != me.side)
+            return false;
         for (size_t i = 1; i < 6; ++i)
             if (o.code[i] != me.code[i])
                 return false;
@@ -214,8 +231,9 @@ ItemTexts ItemRowTexts(const Row& r, const TextRules& rules, const QString& cost
 }
 
 clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
-                                 int symbolConversion, const HeadingNames& names, app::NameMarks marks)
-    : ReportHandler(ctx), args_(args), rows_(std::move(rows)), reader_(st_, rows_, args.level), names_(names)
+                                 int symbolConversion, const HeadingNames& names, app::NameMarks marks, bool comparison)
+    : ReportHandler(ctx), args_(args), rows_(std::move(rows)), reader_(st_, rows_, args.level), names_(names),
+      comparison_(comparison)
 {
     st_.nodes = std::move(nodes);
     st_.symbolConversion = symbolConversion;
@@ -358,7 +376,8 @@ void clsPrintPKamoku::specLine(Layout& l)
     l.setText(QStringLiteral("fld規格寸法"), spec);
     if (bytes(spec) > 40)
         l.control(QStringLiteral("fld規格寸法")).font.size = 6;
-    st_.sum = st_.sum + RowQuantity(*row, args_);
+    if (!comparison_)
+        st_.sum = st_.sum + RowQuantity(*row, args_);
     RowKey& p = st_.lastPrinted;
     const RowKey& c = st_.current;
     p.code = c.code;
@@ -376,7 +395,14 @@ void clsPrintPKamoku::totalLine(Layout& l)
     blankLine(l);
     l.setVisible(QStringLiteral("fld計"), true);
     l.setVisible(QStringLiteral("fldコード"), true);
-    l.setText(QStringLiteral("fld数量"), QuantityText(reports::RoundHalfUp(st_.sum, 2)));
+    if (comparison_) {
+        const QString q = HikakuText(Value(reports::RoundHalfUp(st_.sum, 2)), Value(reports::RoundHalfUp(st_.comparisonSum, 2)));
+        l.setText(QStringLiteral("fld数量"), q);
+        if (kyotu::SjisLenB(q) >= 17)
+            l.control(QStringLiteral("fld数量")).font.size = 6;
+    } else {
+        l.setText(QStringLiteral("fld数量"), QuantityText(reports::RoundHalfUp(st_.sum, 2)));
+    }
     l.setText(QStringLiteral("fld単位"), st_.lastPrinted.unitName);
     if (!ctx_.CsvFileName.trimmed().isEmpty())
         l.setText(QStringLiteral("fld規格寸法"), QStringLiteral("＊＊　計　＊＊"));
@@ -424,15 +450,42 @@ void clsPrintPKamoku::itemLine(Layout& l)
         l.control(QStringLiteral("fld規格寸法2")).font.size = 6;
         l.control(QStringLiteral("fld規格寸法3")).font.size = 6;
     }
-    l.setText(QStringLiteral("fld数量"), t.quantity);
+    auto& quantity = l.control(QStringLiteral("fld数量"));
+    quantity.font.size = 8;
+    if (comparison_) {
+        QString q = ComparisonQuantity(*row, args_);
+        if (t.quantity.startsWith(u'('))
+            q = QStringLiteral("(") + q.trimmed() + QStringLiteral(")");
+        if (kyotu::SjisLenB(q) >= 17) {
+            q.remove(u',');
+            if (kyotu::SjisLenB(q) > 16)
+                quantity.font.size = 6;
+        }
+        quantity.text = q;
+    } else {
+        quantity.text = t.quantity;
+    }
     l.setText(QStringLiteral("fld単位"), t.unit);
     l.setText(QStringLiteral("fld変換係数"), t.factor);
     auto& remark = l.control(QStringLiteral("fld備考"));
-    remark.text = t.remark;
-    remark.align = t.remarkLeft ? Align::Left : Align::Right;
-    remark.font.size = t.remarkSize;
+    if (comparison_) {
+        remark.text = ComparisonRemark(*row, args_);
+        remark.align = Align::Left;
+        remark.font.size = bytes(remark.text) > 20 ? 6 : 8;
+    } else {
+        remark.text = t.remark;
+        remark.align = t.remarkLeft ? Align::Left : Align::Right;
+        remark.font.size = t.remarkSize;
+    }
     l.setText(QStringLiteral("fldSEQ"), t.seq);
-    st_.sum = st_.sum + RowQuantity(*row, args_);
+    if (!comparison_) {
+        st_.sum = st_.sum + RowQuantity(*row, args_);
+    } else if (row->side == 0) {
+        st_.sum = st_.sum + RowQuantity(*row, args_);
+        st_.comparisonSum = st_.comparisonSum + reports::RoundHalfUp(reports::CurrencyOf(row->compared), 2);
+    } else {
+        st_.comparisonSum = st_.comparisonSum + RowQuantity(*row, args_);
+    }
     st_.lastPrinted = st_.current;
     st_.lastNaigai = st_.current.naigaiSy;
     st_.lastKubun = st_.current.siageSy;

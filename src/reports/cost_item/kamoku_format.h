@@ -42,15 +42,22 @@ QString ConversionText(const Row& r, const Args& a);
 // parentheses.
 ItemTexts ItemRowTexts(const Row& r, const TextRules& rules, const QString& costItemCode, bool sameItem);
 // Whether the main row at `pos` is one of several rows of one item: the next
-// or the previous main row has the same node, 細目, heading codes and SEQ.
+// or the previous main row of the same project has the same node, 細目,
+// heading codes and SEQ.
 bool IsSameItem(const std::vector<Row>& rows, size_t pos);
+// The quantity text of the comparison form (HikakuText by the row's side)
+// and the remark of the comparison form.
+QString ComparisonQuantity(const Row& r, const Args& a);
+QString ComparisonRemark(const Row& r, const Args& a);
 // A 規格 line's specification after the specification-mark rule.
 QString SpecLineText(const Row& r, const app::NameMarks& marks);
 
 class clsPrintPKamoku : public mdlACT::ReportHandler {
 public:
+    // `comparison`: the rows come from MergeComparison and print their
+    // quantities against each other.
     clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
-                    int symbolConversion, const HeadingNames& names, app::NameMarks marks);
+                    int symbolConversion, const HeadingNames& names, app::NameMarks marks, bool comparison = false);
 
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
@@ -87,6 +94,7 @@ private:
     int pagesEnded_ = 0;
     bool finished_ = false;
     bool ended_ = false;
+    bool comparison_ = false;
 };
 
 inline const QString kDocumentName = QStringLiteral("科目別集計表");

@@ -115,13 +115,15 @@ bool PlainReader::ReadNext()
     readCurrent(r);
     const RowKey& c = st_.current;
     st_.groupBreak = !sameGroup(c, st_.lastPrinted);
-    if (st_.groupBreak) {
+    // The first comparison row after the current project's rows of a node
+    // starts its own item under headings of its own.
+    if (st_.groupBreak || r.takeOver) {
         st_.lastNaigai.clear();
         st_.lastKubun.clear();
     }
     auto headingKind = [&] { return st_.naigaiDue ? LineKind::Naigai : LineKind::Kubun; };
     const LineKind rowKind = c.specOrder != 0 ? LineKind::Spec : LineKind::Item;
-    if (c.seq != st_.lastPrinted.seq || st_.groupBreak) {
+    if (c.seq != st_.lastPrinted.seq || st_.groupBreak || r.takeOver) {
         if (st_.totalPending) {
             st_.totalPending = false;
             SyukeiCheck();
