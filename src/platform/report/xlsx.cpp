@@ -1,5 +1,9 @@
 #include "platform/report/xlsx.h"
 
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <xlsxwriter.h>
 
 namespace platform::report::xlsx {
@@ -130,6 +134,27 @@ bool write(const Workbook& book, const QString& path, QString* error)
     if (rc != LXW_NO_ERROR)
         return failed(QStringLiteral("ブックを書き込めません: %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(rc))));
     return true;
+}
+
+bool writeReplacing(const Workbook& book, const QString& target, QString* error)
+{
+    const QString work = platform::paths::workFileFor(target, QStringLiteral("xlsx"));
+    QString why;
+    bool ok = write(book, work, &why);
+    if (ok && QFileInfo::exists(target) && !QFile::remove(target)) {
+        ok = false;
+        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
+    }
+    if (ok && !QFile::rename(work, target)) {
+        ok = false;
+        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
+    }
+    if (!ok) {
+        QFile::remove(work);
+        if (error)
+            *error = why;
+    }
+    return ok;
 }
 
 } // namespace platform::report::xlsx

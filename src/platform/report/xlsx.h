@@ -65,5 +65,9 @@ struct Workbook {
 
 // Writes the workbook; on failure returns false with a reason in *error.
 bool write(const Workbook& book, const QString& path, QString* error = nullptr);
+// Writes the workbook under a work name beside `target` and puts it in
+// place (replacing a file there) only when it is whole; a failure leaves
+// whatever stood at `target` and removes the work file.
+bool writeReplacing(const Workbook& book, const QString& target, QString* error = nullptr);
 
 } // namespace platform::report::xlsx

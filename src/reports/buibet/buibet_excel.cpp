@@ -317,19 +317,9 @@ Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& dat
         return Outcome::TooLarge;
     }
     const xlsx::Workbook book = MakeWorkbook(x, t);
-    const QString work = platform::paths::workFileFor(target, QStringLiteral("xlsx"));
     QString why;
-    bool ok = xlsx::write(book, work, &why);
-    if (ok && QFileInfo::exists(target) && !QFile::remove(target)) {
-        ok = false;
-        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
-    }
-    if (ok && !QFile::rename(work, target)) {
-        ok = false;
-        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
-    }
+    const bool ok = xlsx::writeReplacing(book, target, &why);
     if (!ok) {
-        QFile::remove(work);
         box.msgBox(QStringLiteral("Ｅｘｃｅｌファイルを作成できませんでした。\n") + why, platform::mb::Exclamation,
                    QStringLiteral("確認"));
         return Outcome::Failed;

@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "reports/cost_item/kamoku_compare.h"
+#include "reports/cost_item/kamoku_excel.h"
 #include "reports/cost_item/kamoku_format.h"
 #include "reports/cost_item/kamoku_layout.h"
 #include "reports/cost_item/report_names.h"
@@ -102,17 +103,18 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Names heading(*names);
     ctx.PrnMaxPage = 0;
     ctx.PrnCancelFlg = 0;
-    if (ctx.IssikiFlg != 1 && a.output == 2) {
-        if (workbook_)
-            workbook_->ExcelMain(ctx, a, rows, nodes, symbolConversion, heading);
-        return;
-    }
     if (comparison) {
         rows = MergeComparison(rows, other, a, range, otherNodes, symbolConversion, ctx.KikakuWarnFlg,
                                [&] { box.msgBox(kSpecWarning, platform::mb::Exclamation, QStringLiteral("科目別集計")); });
         nodes.insert(nodes.end(), otherNodes.begin(), otherNodes.end());
     }
     const app::NameMarks marks = ctx.project ? ctx.project->state().nameMarks : app::NameMarks{};
+    if (ctx.IssikiFlg != 1 && a.output == 2) {
+        ctx.services->yield();
+        PrintPKamoku_Excel::ExcelMain(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks, comparison,
+                                      ctx.project ? ctx.project->database() : QFileInfo(a.workFile).completeBaseName(), box);
+        return;
+    }
     clsPrintPKamoku events(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks, comparison);
     platform::report::Report report(apPrintPKamoku(), events);
     mdlACT::OutputReport(ctx, report, a.reportTitle());

@@ -14,21 +14,9 @@ inline const QString kCsvOnlyComparison =
 inline const QString kDbOpenFailed = QStringLiteral("データベースを開くことができません。");
 inline const QString kTableEditFailed = QStringLiteral("テーブルを編集できません。");
 
-// The workbook form, which the entry hands a run whose output is Excel.
-class WorkbookForm {
-public:
-    virtual ~WorkbookForm() = default;
-    virtual void ExcelMain(mdlACT::RunContext& ctx, const Args& args, const std::vector<Row>& rows,
-                           const std::vector<Node>& nodes, int symbolConversion, const HeadingNames& names) = 0;
-};
-
 class Entry : public mdlACT::ReportKind {
 public:
-    void setWorkbook(WorkbookForm* w) { workbook_ = w; }
     void ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& args) override;
-
-private:
-    WorkbookForm* workbook_ = nullptr;
 };
 
 } // namespace PrintPKamoku

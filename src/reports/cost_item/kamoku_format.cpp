@@ -306,6 +306,8 @@ void clsPrintPKamoku::headFormat(Report& r)
     ++pageNumber_;
     ++pageCounter_;
     l.setText(QStringLiteral("Hed科目名"), heading);
+    if (sheet_)
+        sheetHeader(heading);
     lineCounter_ = 0;
     st_.blankDue = false;
     st_.lastNaigai.clear();
@@ -509,6 +511,7 @@ void clsPrintPKamoku::detailFormat(Report& r, Section& s)
         l.control(QString::fromUtf8(f)).font.size = 8;
     if (heldOver) {
         blankLine(l);
+        line = LineKind::Blank;
     } else {
         switch (line) {
         case LineKind::Blank:
@@ -523,12 +526,78 @@ void clsPrintPKamoku::detailFormat(Report& r, Section& s)
         case LineKind::Item: itemLine(l); break;
         }
     }
+    if (sheet_)
+        sheetLine(l, line);
     r.repeatDetail();
     const bool last = lineCounter_ >= kBandsPerPage;
     l.setVisible(QStringLiteral("Last_Line"), last);
     if (last && st_.endOfRows)
         finished_ = true;
     s.newPageAfter = last && !finished_;
+}
+
+void clsPrintPKamoku::sheetHeader(const QString& heading)
+{
+    using PrintPKamoku_Excel::SheetPage;
+    sheet_->emplace_back();
+    auto& rows = sheet_->back().rows;
+    rows[0][0].text = QStringLiteral("（仕上　") + args_.reportTitle() + QStringLiteral("）");
+    rows[1][3].text = QStringLiteral("*** ") + args_.title + QStringLiteral(" ***");
+    rows[1][6].text = args_.date;
+    rows[2][9].text = QStringLiteral("PAGE-") + reports::RightIn(QString::number(pageNumber_ - 1), 4);
+    rows[3][0].text = heading;
+}
+
+void clsPrintPKamoku::sheetLine(const Layout& l, LineKind printed)
+{
+    if (sheet_->empty() || printed == LineKind::Blank || lineCounter_ < 1 || lineCounter_ > kBandsPerPage)
+        return;
+    auto& row = sheet_->back().rows[size_t(4 + lineCounter_)];
+    auto text = [&](const char* name) { return l.control(QString::fromUtf8(name)).text; };
+    auto small = [&](const char* name) { return l.control(QString::fromUtf8(name)).font.size <= 6; };
+    switch (printed) {
+    case LineKind::Naigai: row[2].text = text("fld内外"); break;
+    case LineKind::Kubun:
+        row[1].text = text("fld内外");
+        row[8].text = QStringLiteral(" ");
+        break;
+    case LineKind::Place:
+        row[0].text = text("fldコード").trimmed();
+        row[2].text = mdlACT::RTrimSpace(text("fld部位建具名称"));
+        row[8].text = QStringLiteral(" ");
+        break;
+    case LineKind::Spec:
+        row[4] = {text("fld規格寸法"), false, small("fld規格寸法")};
+        break;
+    case LineKind::Total:
+        row[5].text = QStringLiteral("＊＊　計　＊＊");
+        if (!ctx_.CsvFileName.trimmed().isEmpty())
+            row[4].text = QStringLiteral("＊＊　計　＊＊");
+        row[6] = {text("fld数量"), true};
+        row[7].text = text("fld単位");
+        row[8].text = QStringLiteral(" ");
+        break;
+    case LineKind::Item: {
+        if (l.control(QStringLiteral("fldコード")).visible)
+            row[0].text = text("fldコード").trimmed();
+        row[2].text = text("fld部位建具名称");
+        row[3] = {mdlACT::RTrimSpace(text("fld仕上名称")), false, small("fld仕上名称")};
+        row[4].text = text("fld規格寸法");
+        const QString second = text("fld規格寸法2").trimmed().isEmpty() ? text("fld規格寸法3") : text("fld規格寸法2");
+        row[5].text = second.trimmed().isEmpty() ? QString() : second;
+        row[6] = {text("fld数量"), true};
+        row[7].text = text("fld単位");
+        row[8] = {text("fld変換係数"), true};
+        const auto& remark = l.control(QStringLiteral("fld備考"));
+        if (remark.align == Align::Right)
+            row[10] = {remark.text, true};
+        else
+            row[9].text = remark.text;
+        row[11] = {text("fldSEQ"), true};
+        break;
+    }
+    case LineKind::Blank: break;
+    }
 }
 
 void clsPrintPKamoku::endOnce(Report& r)

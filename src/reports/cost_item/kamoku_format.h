@@ -5,6 +5,7 @@
 // item printed over several rows, the inside/outside and finish-class
 // headings, the 場所 lines, and the remark in one of the three modes.
 #include "app/appstate.h"
+#include "reports/cost_item/kamoku_excel.h"
 #include "reports/cost_item/kasy_state.h"
 
 namespace PrintPKamoku {
@@ -66,6 +67,8 @@ public:
     void queryClose(platform::report::Report& r) override;
     void reportEnd(platform::report::Report& r) override;
 
+    // The workbook form: every page's header and lines also go to `pages`.
+    void setSheet(std::vector<PrintPKamoku_Excel::SheetPage>* pages) { sheet_ = pages; }
     // False when there is no row to print.
     bool hasRows() const { return !rows_.empty(); }
     int pagesBegun() const { return pageCounter_; }
@@ -95,6 +98,9 @@ private:
     bool finished_ = false;
     bool ended_ = false;
     bool comparison_ = false;
+    std::vector<PrintPKamoku_Excel::SheetPage>* sheet_ = nullptr;
+    void sheetHeader(const QString& heading);
+    void sheetLine(const platform::report::Layout& l, LineKind printed);
 };
 
 inline const QString kDocumentName = QStringLiteral("科目別集計表");

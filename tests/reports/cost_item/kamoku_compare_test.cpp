@@ -6,10 +6,13 @@
 #include "kamoku_fixture.h"
 #include "platform/messages.h"
 #include "platform/report/paint.h"
+#include "platform/test_data_root.h"
 #include "reports/cost_item/kamoku_compare.h"
 #include "reports/cost_item/kamoku_entry.h"
 #include "support/tools.h"
+#include "support/xlsx_book.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -184,6 +187,72 @@ TEST_F(KamokuComparison, SeveralCandidatesWarnOncePerRun)
     // The second twin is listed on its own, once.
     const QStringList p2 = pageTexts(services.pages.page(1));
     EXPECT_EQ(p2.count(QStringLiteral("40.00↓0.00")), 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Excel
+
+namespace {
+
+class KamokuExcel : public KamokuComparison {
+protected:
+    void SetUp() override
+    {
+        KamokuComparison::SetUp();
+        QDir().mkpath(root.root() + QStringLiteral("/TEV8"));
+    }
+    QString target() const { return root.root() + QStringLiteral("/TEV8/科目別集計表.xlsx"); }
+    mdlACT::ReportArgs excelArgs(const QString& comparison) const
+    {
+        mdlACT::ReportArgs a = args(comparison);
+        a.output = QStringLiteral("2");
+        return a;
+    }
+    TestDataRoot root;
+};
+
+QString cell(char col, int row) { return QString(QLatin1Char(col)) + QString::number(row); }
+
+TEST_F(KamokuExcel, BothFormsWriteABlockPerPage)
+{
+    TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
+    // The plain form.
+    services.box.answerText(target());
+    Entry().ActMain(ctx, excelArgs(QString()));
+    EXPECT_EQ(services.previews, 0);
+    testsupport::Book b = testsupport::readBook(unzip, target());
+    EXPECT_EQ(b.sheets, QStringList{QStringLiteral("科目別集計表")});
+    EXPECT_EQ(b.paper, QStringLiteral("9"));
+    EXPECT_EQ(b.orientation, QStringLiteral("landscape"));
+    EXPECT_EQ(b.breaks, (QList<int>{49}));
+    EXPECT_EQ(b.cells.value(cell('A', 1)), QStringLiteral("（仕上　科目別集計表）"));
+    EXPECT_EQ(b.cells.value(cell('D', 2)), QStringLiteral("*** 池袋計画 ***"));
+    EXPECT_EQ(b.cells.value(cell('J', 3)), QStringLiteral("PAGE-   1"));
+    EXPECT_EQ(b.cells.value(cell('A', 4)), QStringLiteral("床仕上"));
+    EXPECT_EQ(b.cells.value(cell('G', 5)), QStringLiteral("数量"));
+    EXPECT_EQ(b.cells.value(cell('C', 6)), QStringLiteral("( 内部 )"));
+    EXPECT_EQ(b.cells.value(cell('B', 7)), QStringLiteral("< 一般 >"));
+    EXPECT_EQ(b.cells.value(cell('C', 8)), QStringLiteral("事務室"));
+    EXPECT_EQ(b.cells.value(cell('G', 9)), QStringLiteral("(12.50)"));
+    EXPECT_EQ(b.cells.value(cell('G', 10)), QStringLiteral("(3.25)"));
+    EXPECT_EQ(b.cells.value(cell('F', 11)), QStringLiteral("＊＊　計　＊＊"));
+    EXPECT_EQ(b.cells.value(cell('G', 11)).trimmed(), QStringLiteral("15.75"));
+    // The second page: its header from row 50, the conversion text in K.
+    EXPECT_EQ(b.cells.value(cell('A', 53)), QStringLiteral("壁仕上"));
+    EXPECT_EQ(b.cells.value(cell('K', 55)), QStringLiteral("12.500×  1.200"));
+    EXPECT_EQ(b.cells.value(cell('J', 57)), QStringLiteral("下地共"));
+
+    // The comparison form, over the file (OK to the question).
+    services.box.answerText(target());
+    services.box.answer(platform::mb::OK);
+    Entry().ActMain(ctx, excelArgs(other));
+    b = testsupport::readBook(unzip, target());
+    EXPECT_EQ(b.breaks, (QList<int>{49, 98}));
+    EXPECT_EQ(b.cells.value(cell('G', 55)), QStringLiteral("18.00↓15.00"));
+    EXPECT_EQ(b.cells.value(cell('A', 102)), QStringLiteral("天井仕上"));
+    EXPECT_EQ(b.cells.value(cell('G', 104)), QStringLiteral("30.00↓0.00"));
+    EXPECT_EQ(QDir(root.root() + QStringLiteral("/TEV8")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 } // namespace
