@@ -31,7 +31,7 @@ bool SaimokuAtMost99997(const QString& saimoku)
 {
     bool ok = false;
     const qlonglong n = saimoku.trimmed().toLongLong(&ok);
-    return ok && n <= 99997;
+    return !ok || n <= 99997;
 }
 
 bool IsNoCode(const QString& code)

@@ -43,7 +43,8 @@ struct KaSyState {
     bool endOfRows = false;
 };
 
-// 細目 at most 99997 as a number; a text that is no number is not.
+// 細目 at most 99997 as a number; a text that is no number (no 細目 at all)
+// is an ordinary item too: only 99998 and above never take a 計.
 bool SaimokuAtMost99997(const QString& saimoku);
 // A heading code that stands for no heading: empty or zero.
 bool IsNoCode(const QString& code);

@@ -389,10 +389,11 @@ TEST(KamokuTexts, NumberPatternsCodesAndConversions)
     EXPECT_EQ(ConversionText(r, a), QStringLiteral("12.500×  1.200"));
     r.factor = 0;
     EXPECT_EQ(ConversionText(r, a), QStringLiteral(" "));
-    // 細目 99998 and a text never arm a 計.
+    // 細目 99998 never arms a 計; a 細目 that is no number is an ordinary item.
     EXPECT_TRUE(SaimokuAtMost99997(QStringLiteral("99997")));
     EXPECT_FALSE(SaimokuAtMost99997(QStringLiteral("99998")));
-    EXPECT_FALSE(SaimokuAtMost99997(QStringLiteral("AB")));
+    EXPECT_TRUE(SaimokuAtMost99997(QStringLiteral("AB")));
+    EXPECT_TRUE(SaimokuAtMost99997(QString()));
 }
 
 TEST(KamokuTexts, PageReferencesOfTheByPartSummary)
