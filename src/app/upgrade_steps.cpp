@@ -108,7 +108,7 @@ bool ignoreErrors(const std::function<void()>& step)
     }
 }
 
-Steps::Steps(Connection& c, const DatabaseDef& templ) : c_(c), templ_(&templ), collected_(c.collectErrors())
+Steps::Steps(Connection& c, const DatabaseDef& templ) : c_(c), hold_(c), templ_(&templ), collected_(c.collectErrors())
 {
     c_.setCollectErrors(false);
 }

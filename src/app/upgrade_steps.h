@@ -104,6 +104,9 @@ private:
     bool tableMissing(const QString& table);
 
     Connection& c_;
+    // The steps ask about the same tables again and again: the catalogue is
+    // read once and again only after a change the steps make.
+    Connection::CatalogueHold hold_;
     const DatabaseDef* templ_;
     QStringList missing_;
     bool report_ = true;

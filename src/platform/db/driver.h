@@ -150,6 +150,21 @@ public:
         (void)storedTableName;
         return {};
     }
+    // The names of the keys, indexes, triggers and named default
+    // constraints of every table, for the object-exists question. A backend
+    // that can list them all in one question does so.
+    virtual QStringList objectNames()
+    {
+        QStringList out;
+        for (const QString& t : tables()) {
+            if (auto pk = primaryKey(t))
+                out << pk->name;
+            for (const IndexDef& ix : indexes(t))
+                out << ix.name;
+            out << triggers(t) << defaultConstraintNames(t);
+        }
+        return out;
+    }
     // The row identity of the row the last INSERT on this connection added,
     // when the backend knows it without a RETURNING (SQLite); Empty otherwise.
     virtual Value lastInsertRowId() { return Value(); }

@@ -1238,6 +1238,30 @@ public:
         return out;
     }
 
+    QStringList objectNames() override
+    {
+        // Keys and indexes under their declared names (kept in the index's
+        // note when the stored name had to differ), then the triggers.
+        PGresult* r = s_->run(QStringLiteral("SELECT ic.relname, obj_description(i.indexrelid, 'pg_class') "
+                                             "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+                                             "JOIN pg_class c ON c.oid = i.indrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') "
+                                             "AND NOT (n.nspname = 'public' AND c.relname = 'tev_databases') "
+                                             "UNION ALL SELECT t.tgname, NULL FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                             "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                             "WHERE n.nspname = $1 AND NOT t.tgisinternal "
+                                             "AND NOT (n.nspname = 'public' AND c.relname = 'tev_databases')"),
+                              {s_->schema});
+        QStringList out;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            const QString physical = text(r, i, 0);
+            const QJsonObject note = QJsonDocument::fromJson(text(r, i, 1).toUtf8()).object();
+            out << note.value(QLatin1String("name")).toString(physical);
+        }
+        PQclear(r);
+        return out;
+    }
+
     QStringList triggers(const QString& table) override
     {
         PGresult* r = s_->run(QStringLiteral("SELECT t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
