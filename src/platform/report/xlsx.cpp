@@ -1,5 +1,6 @@
 #include "platform/report/xlsx.h"
 
+#include "platform/messages.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -155,6 +156,25 @@ bool writeReplacing(const Workbook& book, const QString& target, QString* error)
             *error = why;
     }
     return ok;
+}
+
+std::optional<QString> ChooseTarget(platform::Messages& box, const QString& folder, const QString& title,
+                                    const QString& fileName, const QString& filter)
+{
+    platform::FileDialogRequest req;
+    req.title = title;
+    req.folder = folder;
+    req.fileName = fileName;
+    req.filter = filter;
+    req.save = true;
+    const std::optional<QString> chosen = box.fileDialog(req);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    if (QFileInfo::exists(*chosen) &&
+        box.msgBox(QStringLiteral("指定したファイルが存在します。上書きしてよろしいですか？"),
+                   platform::mb::OKCancel | platform::mb::Question, QStringLiteral("確認")) != platform::mb::OK)
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace platform::report::xlsx

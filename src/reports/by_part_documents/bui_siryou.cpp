@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "reports/comparison/shikaku.h"
 #include "reports/cost_item/number_format.h"
 #include "reports/cost_item/report_names.h"
 #include "reports/runtime/field_helpers.h"
@@ -314,6 +315,56 @@ platform::report::Layout apPrintBuiSiryou()
     return b.build();
 }
 
+class clsPrintBuiSiryou::CsvMap : public PrintCsvOut::CsvMap {
+public:
+    using PrintCsvOut::CsvMap::CsvMap;
+
+protected:
+    void RegisterItems(platform::report::CsvWriter& w) override
+    {
+        auto row = [&](const char* section, int r, std::initializer_list<const char*> cells) {
+            int col = 1;
+            for (const char* c : cells)
+                w.addItem(r, col, QString::fromUtf8(section), c ? QString::fromUtf8(c) : QString());
+        };
+        const char* _ = nullptr;
+        row("PageHeader", 1, {"fld仕上区分", _, _, _, _, _, _, _});
+        row("PageHeader", 2, {"Label1", "fld工事NO", "Label3", "fld工事名称", _, _, _, _});
+        row("GrpHd_Key", 1, {"Label4", _, _, _, _, _, _, _});
+        row("GrpHd_Key", 2, {"Label37", "fld建築面積", "fld建築面積坪", "Label40", "fld延床面積", "fld延床面積坪", "Label43", "fld延容積"});
+        row("GrpHd_Key", 3, {"Label38", "fld外壁面積", _, "Label41", "fld用途", _, "Label44", "fld構造"});
+        row("GrpHd_Key", 4, {"Label39", "fld階構成", _, "Label42", "fld戸数", _, "Label45", "fld部屋数"});
+        row("GrpHd_Page", 1, {"Label5", _, _, _, _, _, _, _, _, _});
+        row("GrpHd_Page", 2, {"Label7", _, _, _, _, "Label8", _, _, _, _});
+        row("GrpHd_Page", 3, {"Label6", "Label9", "Label10", "Label11", "Label12", "Label13", "Label14", "Label15", "Label16", "Label17"});
+        row("Detail", 1, {"fld内コード", "fld内部位名称", "fld内数量", "fld内延床当り", "fld内延容積当り", "fld外コード", "fld外部位名称",
+                          "fld外数量", "fld外延床当り", "fld外外壁面積当り"});
+        row("GrpFt_Key", 1, {"Label20", _, _, _, _, _, _, _});
+        row("GrpFt_Key", 2, {"Label18", _, _, _, "Label19", _, _, _});
+        row("GrpFt_Key", 3, {"Label21", "Label22", "Label23", _, "Label28", "Label29", "Label30", "Label35"});
+        row("GrpFt_Key", 4, {"fld内部数量", "fld内部個所", "fld内部延床当り", _, "fld外部数量", "fld外部個所", "fld外部延床当り", "fld外部面積当り"});
+        row("GrpFt_Key", 5, {"Label24", "Label25", "Label26", "Label27", "Label31", "Label32", "Label33", "Label34"});
+        row("GrpFt_Key", 6, {"fld内部塗装数量", "fld内部ガラス数量", "fld内部モルタル数量", "fld内部コーキング数量", "fld外部塗装数量",
+                             "fld外部ガラス数量", "fld外部モルタル数量", "fld外部コーキング数量"});
+        row("GrpFt_Key", 7, {"lbl備考", _, _, _, _, _, _, _});
+    }
+};
+
+bool clsPrintBuiSiryou::csvRun() const { return csv_ && csv_->IsCsvOut(); }
+
+void clsPrintBuiSiryou::printed(Report&, const Section& s)
+{
+    if (!csvRun())
+        return;
+    if (s.kind == SectionKind::Detail) {
+        if (!skipDetail_)
+            csv_->CsvPut(QStringLiteral("Detail"));
+    } else if (newPage_ && (s.name == QStringLiteral("PageHeader") || s.name == QStringLiteral("GrpHd_Key") ||
+                            s.name == QStringLiteral("GrpHd_Page") || s.name == QStringLiteral("GrpFt_Key"))) {
+        csv_->CsvPut(s.name);
+    }
+}
+
 clsPrintBuiSiryou::clsPrintBuiSiryou(mdlACT::RunContext& ctx, const Args& args, const ClassData& data, const Titles& titles,
                                      const PartNames& names, bool perBuildingArea, int& pageNumber)
     : ReportHandler(ctx), args_(args), data_(data), titles_(titles), names_(names), perBuildingArea_(perBuildingArea),
@@ -336,6 +387,10 @@ void clsPrintBuiSiryou::reportStart(Report& r)
     r.layout().section(QStringLiteral("GrpHd_Key")).groupValue = QString();
     r.layout().section(QStringLiteral("GrpHd_Page")).groupValue = QStringLiteral("0");
     r.layout().section(QStringLiteral("GrpFt_Page")).visible = false;
+    newPage_ = true;
+    skipDetail_ = false;
+    if (csvRun())
+        csv_->CsvOpen(PrintSHikaku::FileNamePart(data_.name));
 }
 
 bool clsPrintBuiSiryou::cancelled(Report& r)
@@ -349,8 +404,10 @@ bool clsPrintBuiSiryou::cancelled(Report& r)
 
 void clsPrintBuiSiryou::format(Report& r, Section& s)
 {
-    if (s.name == QStringLiteral("PageHeader"))
+    if (s.name == QStringLiteral("PageHeader")) {
         headFormat(r);
+        printed(r, s); // the page header is placed as soon as it is formatted
+    }
     else if (s.name == QStringLiteral("GrpHd_Key"))
         outline(r.layout());
     else if (s.name == QStringLiteral("GrpHd_Page"))
@@ -436,6 +493,7 @@ void clsPrintBuiSiryou::detailLine(Layout& l, int i)
 void clsPrintBuiSiryou::detailFormat(Report& r, Section& s)
 {
     s.newPageAfter = false;
+    skipDetail_ = false;
     if (cancelled(r))
         return;
     if (slot_ > slots_.S && exhausted_)
@@ -443,6 +501,7 @@ void clsPrintBuiSiryou::detailFormat(Report& r, Section& s)
     Layout& l = r.layout();
     ++slot_;
     r.repeatDetail();
+    skipDetail_ = slot_ == 1 || exhausted_;
     if (slot_ == 1) {
         clearDetail(l);
         l.setVisible(QStringLiteral("LineLast"), false);
@@ -454,6 +513,7 @@ void clsPrintBuiSiryou::detailFormat(Report& r, Section& s)
         detailLine(l, currentLine_);
     ++currentLine_;
     exhausted_ = currentLine_ > data_.lineCount();
+    newPage_ = exhausted_;
     const bool closes = slot_ > slots_.S || (exhausted_ && slots_.lastPage && !firstPage_);
     l.setVisible(QStringLiteral("LineLast"), closes);
     if (closes && !exhausted_) {
@@ -493,6 +553,8 @@ void clsPrintBuiSiryou::reportEnd(Report& r)
         return;
     ended_ = true;
     ReportHandler::reportEnd(r);
+    if (csvRun())
+        csv_->CsvClose();
 }
 
 namespace {
@@ -526,8 +588,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Args a;
     if (!ParseArgs(in, a, box))
         return;
-    if (!a.csvFile.isEmpty())
-        return; // the by-part documents' CSV files are written by the CSV export
+    ctx.CsvFileName = a.csvFile;
     ctx.PrnOutFlg = a.printer ? 1 : 0;
     const QString failed = QStringLiteral("データベースを開くことができません。");
     if (!QFileInfo::exists(a.workFile)) {
@@ -559,11 +620,24 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Combine combineEvents(ctx);
     Report combine(combineLayout(), combineEvents);
     combine.setFormatted();
+    std::unique_ptr<clsPrintBuiSiryou::CsvMap> csv;
+    if (!ctx.CsvFileName.isEmpty()) {
+        csv = std::make_unique<clsPrintBuiSiryou::CsvMap>(ctx, box);
+        csv->ClrCsvErr();
+    }
     for (const ClassData& c : classes) {
         ctx.PrnCancelFlg = 0;
         clsPrintBuiSiryou events(ctx, a, c, titles, partNames, perBuilding, pageNumber);
         Report report(apPrintBuiSiryou(), events);
+        // The map is registered on each class's layout; after a failure the
+        // rest of the call writes nothing.
+        if (csv && csv->csvError() == 0) {
+            csv->CsvItemSet(report.layout());
+            events.setCsv(csv.get());
+        }
         report.run();
+        if (csv)
+            continue; // a CSV run shows and prints nothing
         if (ctx.IssikiFlg == 1) {
             if (!ctx.collector)
                 throw std::logic_error("complete print without a collector");

@@ -7,7 +7,10 @@
 // of all classes are collected into one document shown or printed once, or
 // appended to a complete print's collector.
 #include "platform/value.h"
+#include "reports/runtime/print_csv_out.h"
 #include "reports/runtime/runtime.h"
+
+#include <memory>
 
 #include <QHash>
 #include <optional>
@@ -90,8 +93,17 @@ public:
     void format(platform::report::Report& r, platform::report::Section& s) override;
     void queryClose(platform::report::Report& r) override;
     void reportEnd(platform::report::Report& r) override;
+    void printed(platform::report::Report& r, const platform::report::Section& s) override;
+
+    // The CSV map (PrintCsvOut_BuiSiryo), one file per finish class; made by
+    // the entry for the run and shared by its classes.
+    class CsvMap;
+    void setCsv(CsvMap* csv) { csv_ = csv; }
 
 private:
+    CsvMap* csv_ = nullptr;
+    bool csvRun() const;
+    bool newPage_ = false, skipDetail_ = false;
     void headFormat(platform::report::Report& r);
     void outline(platform::report::Layout& l);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);

@@ -41,8 +41,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         box.msgBox(kCsvOnlyComparison, platform::mb::Exclamation);
         return;
     }
-    if (!a.csvFile.isEmpty())
-        return; // the comparison form's CSV file is written by the CSV export
+    ctx.CsvFileName = a.csvFile;
     ctx.PrnOutFlg = std::uint8_t(a.output);
     if (ctx.IssikiFlg == 1)
         a.startPage = ctx.IssikiLastPage + 1;
@@ -118,7 +117,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     clsPrintPKamoku events(ctx, a, std::move(rows), std::move(nodes), symbolConversion, heading, marks, comparison);
     platform::report::Report report(apPrintPKamoku(), events);
     mdlACT::OutputReport(ctx, report, a.reportTitle());
-    if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
+    if (ctx.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
         ctx.services->endPrintProgress();
 }
 

@@ -74,20 +74,12 @@ Outcome ExcelMain(mdlACT::RunContext& ctx, const PrintPKamoku::Args& args, std::
     const QString folder = platform::paths::workstationPath();
     if (!QFileInfo(folder).isDir())
         return Outcome::NoFolder;
-    platform::FileDialogRequest req;
-    req.title = QStringLiteral("科目別集計表Excel出力");
-    req.folder = folder;
-    req.fileName = projectName + QStringLiteral(".xlsx");
-    req.filter = QStringLiteral("科目別集計表ﾌｧｲﾙ (*.xlsx)");
-    req.save = true;
-    const std::optional<QString> chosen = box.fileDialog(req);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen =
+        xlsx::ChooseTarget(box, folder, QStringLiteral("科目別集計表Excel出力"), projectName + QStringLiteral(".xlsx"),
+                           QStringLiteral("科目別集計表ﾌｧｲﾙ (*.xlsx)"));
+    if (!chosen)
         return Outcome::Cancelled;
     const QString target = *chosen;
-    if (QFileInfo::exists(target) &&
-        box.msgBox(QStringLiteral("指定したファイルが存在します。上書きしてよろしいですか？"),
-                   platform::mb::OKCancel | platform::mb::Question, QStringLiteral("確認")) != platform::mb::OK)
-        return Outcome::Cancelled;
 
     std::vector<SheetPage> pages;
     {

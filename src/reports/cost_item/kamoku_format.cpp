@@ -230,6 +230,34 @@ ItemTexts ItemRowTexts(const Row& r, const TextRules& rules, const QString& cost
     return t;
 }
 
+// The CSV map of the comparison form: the node heading and the captions on
+// every new page, a line of ten cells per printed line.
+class clsPrintPKamoku::CsvMap : public PrintCsvOut::CsvMap {
+public:
+    using PrintCsvOut::CsvMap::CsvMap;
+
+protected:
+    void RegisterItems(platform::report::CsvWriter& w) override
+    {
+        const QString ph = QStringLiteral("PageHeader");
+        int col = 1;
+        w.addItem(1, col, ph, QStringLiteral("Hed科目名"));
+        col = 1;
+        for (const char* fixed : {"ｺｰﾄﾞ", "場所名称", "部位建具名称"})
+            w.addItem(2, col, ph, QString(), QString::fromUtf8(fixed));
+        for (const char* label : {"Label2", "Label3", "Label4", "Label5", "Label8", "Label6", "Label7"})
+            w.addItem(2, col, ph, QString::fromUtf8(label));
+        col = 1;
+        for (const char* f : {"fldコード", "fld内外", "fld部位建具名称", "fld仕上名称", "fld規格寸法", "fld数量", "fld単位",
+                              "fld変換係数", "fld備考", "fldSEQ"})
+            w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(f));
+    }
+};
+
+clsPrintPKamoku::~clsPrintPKamoku() = default;
+
+bool clsPrintPKamoku::csvRun() const { return csv_ && csv_->IsCsvOut(); }
+
 clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
                                  int symbolConversion, const HeadingNames& names, app::NameMarks marks, bool comparison)
     : ReportHandler(ctx), args_(args), rows_(std::move(rows)), reader_(st_, rows_, args.level), names_(names),
@@ -243,13 +271,25 @@ clsPrintPKamoku::clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std:
     rules_.floorRefs = &ctx.BuiPageRef;
     rules_.typeRefs = &ctx.BuiPageRefType;
     reader_.ReadFirst();
+    // The comparison form starts without heading codes, so that its first
+    // page shows the first row's headings in every output.
+    if (comparison_) {
+        st_.lastNaigai.clear();
+        st_.lastKubun.clear();
+    }
 }
 
 void clsPrintPKamoku::initialize(Report& r)
 {
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
-    (void)r;
+    if (comparison_ && !ctx_.CsvFileName.isEmpty() && ctx_.services) {
+        csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
+        csv_->ClrCsvErr();
+        firstHeader_ = true;
+        newPage_ = false;
+        csv_->CsvItemSet(r.layout());
+    }
     pageNumber_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
     lineCounter_ = 0;
     st_.sum = st_.comparisonSum = {};
@@ -265,10 +305,33 @@ void clsPrintPKamoku::reportStart(Report&)
 
 void clsPrintPKamoku::format(Report& r, Section& s)
 {
-    if (s.kind == SectionKind::PageHeader)
+    if (s.kind == SectionKind::PageHeader) {
         headFormat(r);
+        // The page header is placed as soon as it is formatted.
+        printed(r, s);
+    }
     else if (s.kind == SectionKind::Detail)
         detailFormat(r, s);
+}
+
+void clsPrintPKamoku::printed(Report&, const Section& s)
+{
+    if (!csvRun())
+        return;
+    if (s.kind == SectionKind::PageHeader) {
+        if (firstHeader_) {
+            st_.sum = st_.comparisonSum = {};
+            csv_->CsvOpen(QString());
+            csv_->CsvPut(QStringLiteral("PageHeader"));
+            firstHeader_ = false;
+        } else if (newPage_) {
+            csv_->CsvPut(QStringLiteral("PageHeader"));
+            newPage_ = false;
+        }
+    } else if (s.kind == SectionKind::Detail) {
+        if (!noDetail_ && printedKind_ != LineKind::Blank && !(s.newPageAfter && printedKind_ == LineKind::Place))
+            csv_->CsvPut(QStringLiteral("Detail"));
+    }
 }
 
 void clsPrintPKamoku::pageEnd(Report& r)
@@ -310,12 +373,13 @@ void clsPrintPKamoku::headFormat(Report& r)
         sheetHeader(heading);
     lineCounter_ = 0;
     st_.blankDue = false;
-    st_.lastNaigai.clear();
+    if (!csvRun())
+        st_.lastNaigai.clear();
     st_.lastKubun.clear();
     st_.groupBreak = false;
     if (reader_.SyukeiCheck())
         st_.kind = st_.naigaiDue ? LineKind::Naigai : LineKind::Kubun;
-    else
+    else if (!(csvRun() && (st_.kind == LineKind::Total || st_.kind == LineKind::Spec)))
         st_.kind = st_.placeDue ? LineKind::Place : LineKind::Item;
 }
 
@@ -359,6 +423,12 @@ void clsPrintPKamoku::placeLine(Layout& l)
         return;
     l.setText(QStringLiteral("fldコード"), CodeText(*row));
     l.setText(QStringLiteral("fld部位建具名称"), mdlACT::RTrimSpace(row->bashoName));
+    if (csvRun()) {
+        // The place name has its own cell in the CSV file.
+        l.setText(QStringLiteral("fld内外"), mdlACT::RTrimSpace(row->bashoName));
+        l.setVisible(QStringLiteral("fld内外"), true);
+        l.setText(QStringLiteral("fld部位建具名称"), QString());
+    }
     st_.blankDue = false;
     st_.kind = st_.current.specOrder != 0 ? LineKind::Spec : LineKind::Item;
 }
@@ -439,13 +509,22 @@ void clsPrintPKamoku::itemLine(Layout& l)
         l.setVisible(QStringLiteral("fldコード"), true);
         l.setText(QStringLiteral("fldコード"), t.code);
     }
-    l.setText(QStringLiteral("fld部位建具名称"), t.part);
+    const bool emptiedPart = csvRun() && ((row->dataKind >= 2 && row->dataKind <= 7) || (row->dataKind >= 12 && row->dataKind <= 17));
+    l.setText(QStringLiteral("fld部位建具名称"), emptiedPart ? QString() : t.part);
     l.setText(QStringLiteral("fld仕上名称"), t.finish);
     if (t.finishSmall)
         l.control(QStringLiteral("fld仕上名称")).font.size = 6;
-    l.setText(QStringLiteral("fld規格寸法"), t.spec);
-    l.setText(QStringLiteral("fld規格寸法2"), t.spec2);
-    l.setText(QStringLiteral("fld規格寸法3"), t.spec3);
+    if (csvRun()) {
+        // The second texts follow the first in the same cell.
+        QString second = t.spec2.trimmed().isEmpty() ? t.spec3 : t.spec2;
+        l.setText(QStringLiteral("fld規格寸法"), second.trimmed().isEmpty() ? t.spec : kyotu::PadSpaceRB(t.spec, 32) + second);
+        l.setText(QStringLiteral("fld規格寸法2"), QStringLiteral(" "));
+        l.setText(QStringLiteral("fld規格寸法3"), QStringLiteral(" "));
+    } else {
+        l.setText(QStringLiteral("fld規格寸法"), t.spec);
+        l.setText(QStringLiteral("fld規格寸法2"), t.spec2);
+        l.setText(QStringLiteral("fld規格寸法3"), t.spec3);
+    }
     if (t.specSmall)
         l.control(QStringLiteral("fld規格寸法")).font.size = 6;
     if (t.sizeSmall) {
@@ -499,13 +578,15 @@ void clsPrintPKamoku::detailFormat(Report& r, Section& s)
     if (finished_)
         return;
     Layout& l = r.layout();
+    if (csvRun())
+        noDetail_ = st_.endOfRows || (st_.groupBreak && st_.kind != LineKind::Total);
     ++lineCounter_;
-    if (lineCounter_ == kBandsPerPage && st_.kind != LineKind::Total)
+    if (lineCounter_ == kBandsPerPage && st_.kind != LineKind::Total && !csvRun())
         st_.blankDue = true;
     LineKind line = st_.blankDue ? LineKind::Blank
                     : st_.groupBreak ? (st_.kind == LineKind::Total ? LineKind::Total : LineKind::Blank)
                                      : st_.kind;
-    const bool heldOver = lineCounter_ == kBandsPerPage - 1 &&
+    const bool heldOver = lineCounter_ == kBandsPerPage - 1 && !csvRun() &&
                           (line == LineKind::Naigai || line == LineKind::Place || line == LineKind::Kubun);
     for (const char* f : {"fld仕上名称", "fld規格寸法", "fld規格寸法2", "fld規格寸法3", "fld計"})
         l.control(QString::fromUtf8(f)).font.size = 8;
@@ -528,6 +609,9 @@ void clsPrintPKamoku::detailFormat(Report& r, Section& s)
     }
     if (sheet_)
         sheetLine(l, line);
+    printedKind_ = line;
+    if (csvRun() && st_.groupBreak)
+        newPage_ = true;
     r.repeatDetail();
     const bool last = lineCounter_ >= kBandsPerPage;
     l.setVisible(QStringLiteral("Last_Line"), last);
@@ -607,6 +691,10 @@ void clsPrintPKamoku::endOnce(Report& r)
     ended_ = true;
     ctx_.PrnMaxPage = pagesEnded_;
     ReportHandler::reportEnd(r);
+    if (csvRun()) {
+        csv_->CsvClose();
+        csv_->CsvInit();
+    }
     if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
         ctx_.services->startPrintProgress(QStringLiteral("仕上") + args_.reportTitle() + QStringLiteral("　印刷中"), pagesEnded_);
 }

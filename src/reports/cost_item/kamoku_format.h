@@ -7,6 +7,9 @@
 #include "app/appstate.h"
 #include "reports/cost_item/kamoku_excel.h"
 #include "reports/cost_item/kasy_state.h"
+#include "reports/runtime/print_csv_out.h"
+
+#include <memory>
 
 namespace PrintPKamoku {
 
@@ -59,11 +62,13 @@ public:
     // quantities against each other.
     clsPrintPKamoku(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, std::vector<Node> nodes,
                     int symbolConversion, const HeadingNames& names, app::NameMarks marks, bool comparison = false);
+    ~clsPrintPKamoku() override;
 
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
     void pageEnd(platform::report::Report& r) override;
+    void printed(platform::report::Report& r, const platform::report::Section& s) override;
     void queryClose(platform::report::Report& r) override;
     void reportEnd(platform::report::Report& r) override;
 
@@ -99,6 +104,12 @@ private:
     bool ended_ = false;
     bool comparison_ = false;
     std::vector<PrintPKamoku_Excel::SheetPage>* sheet_ = nullptr;
+    // The CSV run of the comparison form (PrintCsvOut_Kamoku).
+    class CsvMap;
+    std::unique_ptr<CsvMap> csv_;
+    bool csvRun() const;
+    bool firstHeader_ = false, newPage_ = false, noDetail_ = false;
+    LineKind printedKind_ = LineKind::Blank;
     void sheetHeader(const QString& heading);
     void sheetLine(const platform::report::Layout& l, LineKind printed);
 };

@@ -119,6 +119,51 @@ platform::report::Layout apPrintPBubun()
     return PrintPKamoku::SummaryPageLayout(QStringLiteral("apPrintPBubun"), QStringLiteral("Hed部分名"), false);
 }
 
+// The CSV map (PrintCsvOut_BubunSyukei): the portion's name and the captions
+// on every portion's first page, a line of nine cells per printed line.
+class clsPrintPBubun::CsvMap : public PrintCsvOut::CsvMap {
+public:
+    using PrintCsvOut::CsvMap::CsvMap;
+
+protected:
+    void RegisterItems(platform::report::CsvWriter& w) override
+    {
+        const QString ph = QStringLiteral("PageHeader");
+        int col = 1;
+        w.addItem(1, col, ph, QStringLiteral("Hed部分名"));
+        col = 1;
+        for (const char* fixed : {"ｺｰﾄﾞ", "場所名称", "部位建具名称"})
+            w.addItem(2, col, ph, QString(), QString::fromUtf8(fixed));
+        for (const char* label : {"Label2", "Label3", "Label4", "Label5", "Label6", "Label7"})
+            w.addItem(2, col, ph, QString::fromUtf8(label));
+        col = 1;
+        for (const char* f : {"fldコード", "fld内外", "fld部位建具名称", "fld仕上名称", "fld規格寸法", "fld数量", "fld単位", "fld備考", "fldSEQ"})
+            w.addItem(1, col, QStringLiteral("Detail"), QString::fromUtf8(f));
+    }
+};
+
+clsPrintPBubun::~clsPrintPBubun() = default;
+
+bool clsPrintPBubun::csvRun() const { return csv_ && csv_->IsCsvOut(); }
+
+void clsPrintPBubun::printed(Report&, const Section& s)
+{
+    if (!csvRun())
+        return;
+    if (s.kind == SectionKind::PageHeader) {
+        if (firstHeader_) {
+            csv_->CsvOpen(QString());
+            csv_->CsvPut(QStringLiteral("PageHeader"));
+            firstHeader_ = false;
+        } else if (newPage_ || dataEnd_) {
+            csv_->CsvPut(QStringLiteral("PageHeader"));
+            newPage_ = false;
+        }
+    } else if (s.kind == SectionKind::Detail && !noDetail_) {
+        csv_->CsvPut(QStringLiteral("Detail"));
+    }
+}
+
 clsPrintPBubun::clsPrintPBubun(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, const PortionNames& names,
                                int symbolConversion)
     : ReportHandler(ctx), args_(args), rows_(std::move(rows)), names_(names), symbolConversion_(symbolConversion)
@@ -129,10 +174,16 @@ clsPrintPBubun::clsPrintPBubun(mdlACT::RunContext& ctx, const Args& args, std::v
         lastPrinted_ = rows_.front();
 }
 
-void clsPrintPBubun::initialize(Report&)
+void clsPrintPBubun::initialize(Report& r)
 {
     if (ctx_.ZoomValue <= 0)
         ctx_.ZoomValue = mdlACT::ReadZoom();
+    if (!ctx_.CsvFileName.isEmpty() && ctx_.services) {
+        csv_ = std::make_unique<CsvMap>(ctx_, ctx_.services->messages());
+        csv_->ClrCsvErr();
+        firstHeader_ = true;
+        csv_->CsvItemSet(r.layout());
+    }
     pageNumber_ = ctx_.IssikiFlg == 1 ? ctx_.IssikiLastPage + 1 : args_.startPage > 0 ? args_.startPage : 1;
     lineCounter_ = 0;
 }
@@ -147,10 +198,12 @@ void clsPrintPBubun::reportStart(Report&)
 
 void clsPrintPBubun::format(Report& r, Section& s)
 {
-    if (s.kind == SectionKind::PageHeader)
+    if (s.kind == SectionKind::PageHeader) {
         headFormat(r);
-    else if (s.kind == SectionKind::Detail)
+        printed(r, s); // the page header is placed as soon as it is formatted
+    } else if (s.kind == SectionKind::Detail) {
         detailFormat(r, s);
+    }
 }
 
 void clsPrintPBubun::pageEnd(Report& r)
@@ -277,11 +330,13 @@ void clsPrintPBubun::specFields(Layout& l, const Row& row)
 
 void clsPrintPBubun::detailFormat(Report& r, Section& s)
 {
+    if (csvRun())
+        noDetail_ = endFlag_ || portionChange_;
     if (dataEnd_)
         return;
     Layout& l = r.layout();
     ++lineCounter_;
-    if (lineCounter_ == 1 || lineCounter_ == kLines || endFlag_ || portionChange_)
+    if (lineCounter_ == 1 || (lineCounter_ == kLines && !csvRun()) || endFlag_ || portionChange_)
         blankDue_ = true;
     for (const char* f : {"fld仕上名称", "fld規格寸法", "fld規格寸法2", "fld規格寸法3", "fld計"})
         l.control(QString::fromUtf8(f)).font.size = 8;
@@ -336,6 +391,8 @@ void clsPrintPBubun::detailFormat(Report& r, Section& s)
             ReadNext();
         }
     }
+    if (csvRun() && portionChange_)
+        newPage_ = true;
     r.repeatDetail();
     const bool last = lineCounter_ >= kLines;
     l.setVisible(QStringLiteral("Last_Line"), last);
@@ -351,6 +408,10 @@ void clsPrintPBubun::endOnce(Report& r)
     ended_ = true;
     ctx_.PrnMaxPage = pagesEnded_;
     ReportHandler::reportEnd(r);
+    if (csvRun()) {
+        csv_->CsvClose();
+        csv_->CsvInit();
+    }
     if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
         ctx_.services->startPrintProgress(QStringLiteral("仕上部分別集計表　印刷中"), pagesEnded_);
 }
@@ -378,8 +439,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     Args a;
     if (!ParseArgs(in, a, box))
         return;
-    if (!a.csvFile.isEmpty())
-        return; // the portion summary's CSV form is written by the CSV export
+    ctx.CsvFileName = a.csvFile;
     ctx.PrnOutFlg = a.printer ? 1 : 0;
     const QString failed = QStringLiteral("データベースを開くことができません。");
     if (!QFileInfo::exists(a.workFile)) {
@@ -415,7 +475,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     clsPrintPBubun events(ctx, a, std::move(rows), portionNames, symbolConversion);
     Report report(apPrintPBubun(), events);
     mdlACT::OutputReport(ctx, report, kDocumentName);
-    if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
+    if (ctx.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
         ctx.services->endPrintProgress();
 }
 

@@ -6,7 +6,10 @@
 // It goes to the preview, the printer or the complete print's collector.
 #include "app/appstate.h"
 #include "platform/value.h"
+#include "reports/runtime/print_csv_out.h"
 #include "reports/runtime/runtime.h"
+
+#include <memory>
 
 #include <optional>
 #include <vector>
@@ -65,14 +68,20 @@ class clsPrintPBubun : public mdlACT::ReportHandler {
 public:
     clsPrintPBubun(mdlACT::RunContext& ctx, const Args& args, std::vector<Row> rows, const PortionNames& names,
                    int symbolConversion);
+    ~clsPrintPBubun() override;
     void initialize(platform::report::Report& r) override;
     void reportStart(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
     void queryClose(platform::report::Report& r) override;
     void reportEnd(platform::report::Report& r) override;
     void pageEnd(platform::report::Report& r) override;
+    void printed(platform::report::Report& r, const platform::report::Section& s) override;
 
 private:
+    class CsvMap;
+    std::unique_ptr<CsvMap> csv_;
+    bool csvRun() const;
+    bool firstHeader_ = false, newPage_ = false, noDetail_ = false;
     void headFormat(platform::report::Report& r);
     void detailFormat(platform::report::Report& r, platform::report::Section& s);
     void clearDetail(platform::report::Layout& l);

@@ -13,6 +13,7 @@
 #include "support/schema_check.h"
 #include "support/tools.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -219,6 +220,34 @@ TEST_F(BuiSiryouReport, AllClassesInOneDocumentMatchTheGolden)
     for (const QString& line : fonts)
         EXPECT_TRUE(line.contains(QStringLiteral("IPA")) && line.split(u' ', Qt::SkipEmptyParts).contains(QStringLiteral("yes")))
             << line.toStdString();
+}
+
+TEST_F(BuiSiryouReport, OneCsvFilePerFinishClass)
+{
+    {
+        // A third class of 40 inside parts, without a name.
+        auto c = Connection::open(kyotu::JetSettings(work));
+        head(*c, 13);
+        for (int i = 1; i <= 40; ++i)
+            part(*c, 13, 0, 600 + i, 3.0 * i);
+    }
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    const QString csv = dir.filePath(QStringLiteral("out/部位.csv"));
+    mdlACT::ReportArgs a = args();
+    a.cells[4] = csv;
+    Entry().ActMain(ctx, a);
+    EXPECT_EQ(services.previews, 0);
+    EXPECT_TRUE(services.box.calls().empty());
+    const QStringList files = QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{"部位.csv", "部位_一般.csv", "部位_倉庫.csv"}));
+    auto lines = [&](const QString& name) {
+        QFile f(dir.filePath(QStringLiteral("out/") + name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return f.readAll();
+    };
+    EXPECT_EQ(lines(QStringLiteral("部位.csv")).count("\r\n"), 2 + 4 + 3 + 40 + 7);
+    EXPECT_EQ(lines(QStringLiteral("部位_倉庫.csv")).count("\r\n"), 2 + 4 + 3 + 80 + 7);
+    expectGoldenBytes(lines(QStringLiteral("部位_一般.csv")), QStringLiteral("buisiryou_class11.csv"));
 }
 
 TEST_F(BuiSiryouReport, ACompletePrintFromPageFiveAndOneClass)

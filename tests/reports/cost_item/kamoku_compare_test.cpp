@@ -163,6 +163,27 @@ TEST_F(KamokuComparison, EachRowOnceWithItsArrowsAndTheGolden)
     EXPECT_EQ(text.toStdString(), g.readAll().toStdString());
 }
 
+TEST_F(KamokuComparison, TheCsvFileEqualsItsGolden)
+{
+    const QString csv = dir.filePath(QStringLiteral("科目別.csv"));
+    mdlACT::ReportArgs a = args(other);
+    a.cells[15] = csv;
+    Entry().ActMain(ctx, a);
+    EXPECT_EQ(services.previews, 0);
+    EXPECT_TRUE(services.box.calls().empty());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QFile g(QStringLiteral(TEV_REPORT_GOLDEN_DIR) + QStringLiteral("/kamoku_compare.csv"));
+    if (qEnvironmentVariableIsSet("TEV_REPORT_WRITE_GOLDEN") && g.open(QIODevice::WriteOnly)) {
+        g.write(bytes);
+        g.close();
+    }
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes.toStdString(), g.readAll().toStdString());
+}
+
 TEST_F(KamokuComparison, AComparisonFileThatCannotBeOpenedSkipsTheReport)
 {
     Entry().ActMain(ctx, args(dir.filePath(QStringLiteral("WKQ80_無い.Q80"))));

@@ -202,6 +202,21 @@ TEST_F(BubunReport, LinesAndPagesMatchTheGolden)
             << line.toStdString();
 }
 
+TEST_F(BubunReport, TheCsvFileEqualsItsGolden)
+{
+    const QString csv = dir.filePath(QStringLiteral("部分.csv"));
+    mdlACT::ReportArgs a = args();
+    a.cells[5] = csv;
+    Entry().ActMain(ctx, a);
+    EXPECT_EQ(services.previews, 0);
+    EXPECT_TRUE(services.box.calls().empty());
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    expectGoldenBytes(bytes, QStringLiteral("bubun.csv"));
+}
+
 TEST_F(BubunReport, ACompletePrintNumbersOnAndNoRowsGiveNothing)
 {
     mdlACT::ActPrintRpt_Template collector(ctx);
