@@ -10,6 +10,7 @@
 #include "main/master_screens.h"
 #include "main/outline_screens.h"
 #include "main/overview_screens.h"
+#include "main/type_screens.h"
 #include "main/room_list_screens.h"
 #include "main/takeoff_aids.h"
 #include "masters/ui/frm_opt_code.h"
@@ -212,6 +213,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
+    screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());

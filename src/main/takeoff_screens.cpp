@@ -1,4 +1,5 @@
 #include "main/takeoff_screens.h"
+#include "main/type_screens.h"
 
 #include "app/locks.h"
 #include "app/open_project.h"
@@ -212,6 +213,11 @@ public:
     void showOtherRooms(takeoff::ui::Data_D9& screen) override
     {
         QWidget* owner = screen.window();
+        // A type room: the type take-off of the open project, read only.
+        if (screen.takeoffKind() == 2) {
+            showTypeReference(screen.project(), owner, screen.project().database());
+            return;
+        }
         auto* old = owner->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
         delete old;
         auto* list = new takeoff::ui::Data_S4_Sansyo(screen.project(), nullptr, owner);

@@ -45,7 +45,8 @@ void SetV32Mode(platform::db::Connection& project, bool on)
 
 bool HasBuildingTypes(platform::db::Connection& project)
 {
-    return !project.scalar(QStringLiteral("SELECT TOP 1 キー１ FROM O_建物ﾀｲﾌﾟA4")).isEmpty();
+    // The type table has no キー１: a row of it is a type.
+    return project.scalar(QStringLiteral("SELECT COUNT(*) FROM O_建物ﾀｲﾌﾟA4")).toInt() > 0;
 }
 
 bool HasProofErrors(platform::db::Connection& project)

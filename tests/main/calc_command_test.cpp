@@ -199,6 +199,43 @@ TEST_P(CalcCommandTest, CalculateThenCheckThroughTheShell)
     EXPECT_TRUE(w->close());
 }
 
+// The type golden: type 5 (ﾀｲﾌﾟ個数 4) with rooms 101 (個所 1) and 102
+// (個所 2), one line of 10.00 each: the calculation gives each room's line
+// once, marked as a type line, not multiplied by the type count.
+TEST_P(CalcCommandTest, TypeRoomsAreCalculatedOnceEach)
+{
+    {
+        auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+        c->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'")); // summaries by type
+        c->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) VALUES ('A4', 1, 0, ' 5', '  4', 10)"));
+        for (const auto& [key, no, count] : {std::tuple{7, " 101", "  1"}, {8, " 102", "  2"}}) {
+            c->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 部屋ＮＯ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 仕上区分ｺｰﾄﾞ, "
+                                      "個所, ﾀｲﾌﾟ, 最大寸法Ｘ, 最大寸法Ｙ, 天井, 巾木, ショットコード) "
+                                      "VALUES ('D1', ?, ?, ?, ?, ' 5', '  ', 1, ?, '1', '540', '320', '250', '60', 0)"),
+                       {key, key - 6, key - 6, QString::fromUtf8(no), QString::fromUtf8(count)});
+            c->execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', 10, ?)"), {key});
+            c->execute(QStringLiteral("INSERT INTO O_仕上拾D9TYPE (区分, 連番Ｄ１, キー１, キー２, キー３, 仕上ﾘｽﾄｺｰﾄﾞ部位, "
+                                      "仕上ﾘｽﾄｺｰﾄﾞ仕上, 増減式) VALUES ('D9', ?, ?, 1, 1, '001', '0000000009', '10')"),
+                       {key, key});
+        }
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    messages_->clear();
+    messages_->answer(mb::OK); // the minus warning
+    messages_->answer(mb::No); // no printing now
+    QTest::keyClick(w->Picture1, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    auto c = s_.openDatabase(QStringLiteral("Q80_計算"));
+    QStringList lines;
+    for (auto rs = c->query(QStringLiteral("SELECT 部屋NO, 数量 FROM C_仕上拾D9 WHERE タイプ区分 = 1 ORDER BY 部屋NO"));
+         !rs->eof(); rs->moveNext())
+        lines << rs->value(0).toDisplayText().trimmed() + QLatin1Char('|') + D9_Cal::formatDecimals(rs->value(1).toDouble(), 2);
+    EXPECT_EQ(lines, (QStringList{"101|10.00", "102|10.00"}));
+    c.reset();
+    EXPECT_TRUE(w->close());
+}
+
 // The program's own progress windows: the method dialog comes before the
 // run window opens and the closing question after the result import has
 // closed it, so neither stands behind it; a modal window shown while the

@@ -87,6 +87,11 @@ bool symbolOffends(QStringView text, const SymbolValues& values)
     return firstOffending(text, values) >= 0;
 }
 
+QStringList memorySymbols(QStringView formula, bool tatKigoInputX)
+{
+    return memoryTokens(formula, tatKigoInputX);
+}
+
 QString checkTitle()
 {
     return QStringLiteral("増減式エラー");

@@ -22,6 +22,9 @@ using SymbolValues = std::array<platform::Currency, 30>;
 // counts unless a digit, an ASCII letter, "_" or "'" stands right before or
 // after it (A*B, (A) and A+1 use A; AB, A1, A_1 and 'A do not).
 bool symbolOffends(QStringView text, const SymbolValues& values);
+// The memory symbols (one capital of G to Z other than L, M, N, S and X)
+// that a formula names, in order, read by the formula engine's symbol reader.
+QStringList memorySymbols(QStringView formula, bool tatKigoInputX);
 
 struct CheckFailure {
     int row = 0;      // 0-based list row

@@ -167,7 +167,12 @@ namespace takeoff::roomlist {
 CutOutcome cutRooms(RoomStore& store, int category, const std::vector<long long>& keys, Clipboard& clip,
                     const QString& path)
 {
-    clip = store.copy(keys);
+    return cutRooms(store.copy(keys), clip, path, [&] { return store.deleteRooms(category, keys, true); });
+}
+
+CutOutcome cutRooms(Clipboard copied, Clipboard& clip, const QString& path, const std::function<bool()>& deleteKeepingOutlines)
+{
+    clip = std::move(copied);
     clip.cutPending = true;
     if (!writeClipboard(clip, path)) {
         clip.cutPending = false;
@@ -175,7 +180,7 @@ CutOutcome cutRooms(RoomStore& store, int category, const std::vector<long long>
     }
     bool deleted = false;
     try {
-        deleted = store.deleteRooms(category, keys, true);
+        deleted = deleteKeepingOutlines();
     } catch (...) {
         clip.cutPending = false;
         dropCutFile(path);

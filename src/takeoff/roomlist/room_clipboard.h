@@ -8,6 +8,7 @@
 #include "takeoff/roomlist/room_store.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace takeoff::roomlist {
@@ -33,6 +34,10 @@ enum class CutOutcome { Cut, Busy, FileFailed };
 // FileFailed: nothing deleted and no cut pending.
 CutOutcome cutRooms(RoomStore& store, int category, const std::vector<long long>& keys, Clipboard& clip,
                     const QString& path);
+// The same for rooms already copied into `copied`, deleted (keeping their
+// outlines) by `deleteKeepingOutlines`, which returns false when a room is
+// another login's (the type take-off's rooms).
+CutOutcome cutRooms(Clipboard copied, Clipboard& clip, const QString& path, const std::function<bool()>& deleteKeepingOutlines);
 // After a paste or the finishing of a cut: removes the file.
 void dropCutFile(const QString& path);
 

@@ -682,7 +682,6 @@ PasteOutcome RoomStore::paste(int category, Clipboard& clip, long long beforeKey
         return PasteOutcome::MiscIntoOther;
     if (category == Misc && !firstMisc)
         return PasteOutcome::OtherIntoMisc;
-    const meisho::TakeoffTables& t = meisho::takeoffTables(kind_);
     const int count = int(clip.rooms.size());
     std::vector<long long> renewedShots(clip.rooms.size());
     inTransaction([&] {
@@ -717,129 +716,134 @@ PasteOutcome RoomStore::paste(int category, Clipboard& clip, long long beforeKey
             }
         }
         long long key = nextRoomKey();
-        const QString catCode = category == Exterior ? QStringLiteral("GG") : QStringLiteral("ZZ");
-        for (int n = 0; n < count; ++n, ++key) {
-            const ClipRoom& r = clip.rooms[size_t(n)];
-            const long long position = P + n;
-            const long long bufferedShot = r.shotCode();
-            long long shot = 0;
-            if (clip.cutPending) {
-                shot = bufferedShot;
-            } else if (shotCopy && bufferedShot > 0) {
-                shot = takeoff::shot::nextCode(db_);
-                takeoff::shot::copyOutline(db_, bufferedShot, shot);
-            }
-            renewedShots[size_t(n)] = shot;
-            auto s = [&](const char* c) { return text(get(r.room, QString::fromUtf8(c))); };
-            const bool blankCase = category == Misc || r.floor1() == QLatin1String("ZZ");
-            const bool interior = category == Interior;
-            const QString type = s("ﾀｲﾌﾟ");
-            QString skirt = s("巾木").trimmed();
-            const int skirtWidth = type.trimmed() == QLatin1String("6") ? 5 : 3;
-            skirt = skirt.isEmpty() ? blanks(skirtWidth) : skirt.rightJustified(skirtWidth, QLatin1Char(' '));
-            const QString f1 = r.floor1();
-            std::vector<std::pair<QString, Value>> v = {
-                {QStringLiteral("区分"), Value(QStringLiteral("D1"))},
-                {QStringLiteral("連番"), Value(position)},
-                {QStringLiteral("枝番"), get(r.room, QStringLiteral("枝番"))},
-                {QStringLiteral("仕上区分ｺｰﾄﾞ"), get(r.room, QStringLiteral("仕上区分ｺｰﾄﾞ"))},
-                {QStringLiteral("場所名称ｺｰﾄﾞ"), Value(orBlanks(s("場所名称ｺｰﾄﾞ"), 3))},
-                {QStringLiteral("場所名称"), Value(orBlanks(noCrLf(s("場所名称")), 24))},
-                {QStringLiteral("階ｺｰﾄﾞ1"), Value(!interior ? catCode
-                                                   : (f1 == QLatin1String("GG") || f1 == QLatin1String("ZZ")) ? blanks(2)
-                                                                                                               : s("階ｺｰﾄﾞ1"))},
-                {QStringLiteral("階ｺｰﾄﾞ2"), Value(interior ? s("階ｺｰﾄﾞ2") : blanks(2))},
-                {QStringLiteral("部屋ＮＯ"), Value(s("部屋ＮＯ"))},
-                {QStringLiteral("元の部屋階"),
-                 Value(interior ? s("元の部屋階") : blank(s("元の部屋部屋ＮＯ")) ? blanks(2) : catCode)},
-                {QStringLiteral("元の部屋部屋ＮＯ"),
-                 Value(!interior && blank(s("元の部屋部屋ＮＯ")) ? blanks(4) : s("元の部屋部屋ＮＯ"))},
-                {QStringLiteral("部屋名称ｺｰﾄﾞ"), Value(s("部屋名称ｺｰﾄﾞ"))},
-                {QStringLiteral("部屋名称"), Value(orBlanks(noCrLf(s("部屋名称")), 24))},
-                {QStringLiteral("個所"), Value(s("個所"))},
-                {QStringLiteral("最大寸法Ｘ"), Value(blankCase ? blanks(5) : s("最大寸法Ｘ"))},
-                {QStringLiteral("最大寸法Ｙ"), Value(blankCase ? blanks(5) : s("最大寸法Ｙ"))},
-                {QStringLiteral("ﾀｲﾌﾟ"), Value(blankCase || type.isEmpty() ? blanks(1) : type)},
-                {QStringLiteral("増減寸法Ｘ"), Value(blankCase ? blanks(5) : s("増減寸法Ｘ"))},
-                {QStringLiteral("増減寸法Ｙ"), Value(blankCase ? blanks(5) : s("増減寸法Ｙ"))},
-                {QStringLiteral("天井"), Value(blankCase ? blanks(5) : s("天井"))},
-                {QStringLiteral("巾木"), Value(blankCase ? blanks(3) : skirt)},
-                {QStringLiteral("部分別ｺｰﾄﾞ"), Value(blankCase ? blanks(3) : s("部分別ｺｰﾄﾞ"))},
-                {QStringLiteral("備考"), Value(orBlanks(noCrLf(s("備考")), 50))},
-                {QStringLiteral("編集者"), Value(orBlanks(noCrLf(s("編集者")), 20))},
-                {QStringLiteral("ショットコード"), Value(shot)},
-                {QStringLiteral("ｶﾃｺﾞﾘ"), get(r.room, QStringLiteral("ｶﾃｺﾞﾘ")).isNull() ? Value(0) : get(r.room, QStringLiteral("ｶﾃｺﾞﾘ"))},
-                {QStringLiteral("控除区分"), get(r.room, QStringLiteral("控除区分")).isNull() ? Value(0) : get(r.room, QStringLiteral("控除区分"))},
-                {QStringLiteral("キー１"), Value(key)},
-                {QStringLiteral("キー２"), Value(position)},
-            };
-            if (!blankCase)
-                for (const char16_t* c : kQuantities) {
-                    const Value q = get(r.room, QString::fromUtf16(c));
-                    if (!q.isNull() && !q.isEmpty())
-                        v.emplace_back(QString::fromUtf16(c), q);
-                }
-            for (const char16_t* c : kCutOuts) {
-                const Value q = get(r.room, QString::fromUtf16(c));
-                if (!q.isNull() && !q.isEmpty())
-                    v.emplace_back(QString::fromUtf16(c), q);
-            }
-            insert(db_, rooms(), v);
-            if (interior) {
-                if (bufferedShot != 0) {
-                    if (!shotCopy)
-                        insertShapeRow(key, {});
-                } else {
-                    if (r.hasShape)
-                        insertShapeRow(key, r.shape);
-                    for (const auto& p : r.pillars) {
-                        std::vector<std::pair<QString, Value>> pv{{QStringLiteral("柱型キー１"), Value(key)}};
-                        for (const char* c : {"枝番", "記号", "X方向", "Y方向", "面積", "周長"})
-                            pv.emplace_back(QString::fromUtf8(c), get(p, QString::fromUtf8(c)));
-                        insert(db_, QString::fromUtf16(t.columns), pv);
-                    }
-                }
-            }
-            for (const auto& line : r.lines) {
-                std::vector<std::pair<QString, Value>> lv = {
-                    {QStringLiteral("区分"), Value(QStringLiteral("D9"))}, {QStringLiteral("連番Ｄ１"), Value(key)},
-                    {QStringLiteral("連番Ｄ９"), Value(0)},                 {QStringLiteral("枝番"), Value(1)},
-                    {QStringLiteral("キー１"), Value(key)}};
-                for (const auto& [name, width] : kLineColumns) {
-                    const QString c = QString::fromUtf16(name);
-                    if (!line.count(c))
-                        continue;
-                    Value val = get(line, c);
-                    const bool empty = val.isNull() || val.isEmpty()
-                        || (val.type() == Value::Type::Text && val.toDisplayText().isEmpty());
-                    if (empty && width > 0)
-                        val = Value(blanks(width));
-                    else if (empty && width < 0)
-                        val = Value(0);
-                    lv.emplace_back(c, val);
-                }
-                insert(db_, QString::fromUtf16(t.lines), lv);
-            }
-            for (const auto& m : r.memory) {
-                auto mt = [&](const char* c, int width) {
-                    const QString s2 = text(get(m, QString::fromUtf8(c)));
-                    return Value(s2.isEmpty() ? blanks(width) : s2);
-                };
-                insert(db_, QStringLiteral("ﾒﾓﾘ式物件"),
-                       {{QStringLiteral("タイプ区分"), Value(kind_ == meisho::TakeoffKind::Type ? 1 : 0)},
-                        {QStringLiteral("キー１"), Value(key)},
-                        {QStringLiteral("コード"), get(m, QStringLiteral("コード"))},
-                        {QStringLiteral("記号"), mt("記号", 2)},
-                        {QStringLiteral("計算式"), mt("計算式", 54)},
-                        {QStringLiteral("計"), get(m, QStringLiteral("計"))},
-                        {QStringLiteral("コメント"), mt("コメント", 60)}});
-            }
-        }
+        for (int n = 0; n < count; ++n, ++key)
+            renewedShots[size_t(n)] = insertPasted(clip.rooms[size_t(n)], category, key, P + n, clip.cutPending, shotCopy);
     });
     for (size_t n = 0; n < clip.rooms.size(); ++n)
         clip.rooms[n].room[QStringLiteral("ショットコード")] = Value(renewedShots[n]);
     clip.cutPending = false;
     return PasteOutcome::Pasted;
+}
+
+long long RoomStore::insertPasted(const ClipRoom& r, int category, long long key, long long position, bool cut,
+                                  bool shotCopy, const QString& floor1)
+{
+    const meisho::TakeoffTables& t = meisho::takeoffTables(kind_);
+    const QString catCode = category == Exterior ? QStringLiteral("GG") : QStringLiteral("ZZ");
+    const long long bufferedShot = r.shotCode();
+    long long shot = 0;
+    if (cut) {
+        shot = bufferedShot;
+    } else if (shotCopy && bufferedShot > 0) {
+        shot = takeoff::shot::nextCode(db_);
+        takeoff::shot::copyOutline(db_, bufferedShot, shot);
+    }
+    auto s = [&](const char* c) { return text(get(r.room, QString::fromUtf8(c))); };
+    const bool blankCase = category == Misc || r.floor1() == QLatin1String("ZZ");
+    const bool interior = category == Interior;
+    const QString type = s("ﾀｲﾌﾟ");
+    QString skirt = s("巾木").trimmed();
+    const int skirtWidth = type.trimmed() == QLatin1String("6") ? 5 : 3;
+    skirt = skirt.isEmpty() ? blanks(skirtWidth) : skirt.rightJustified(skirtWidth, QLatin1Char(' '));
+    const QString f1 = r.floor1();
+    std::vector<std::pair<QString, Value>> v = {
+        {QStringLiteral("区分"), Value(QStringLiteral("D1"))},
+        {QStringLiteral("連番"), Value(position)},
+        {QStringLiteral("枝番"), get(r.room, QStringLiteral("枝番"))},
+        {QStringLiteral("仕上区分ｺｰﾄﾞ"), get(r.room, QStringLiteral("仕上区分ｺｰﾄﾞ"))},
+        {QStringLiteral("場所名称ｺｰﾄﾞ"), Value(orBlanks(s("場所名称ｺｰﾄﾞ"), 3))},
+        {QStringLiteral("場所名称"), Value(orBlanks(noCrLf(s("場所名称")), 24))},
+        {QStringLiteral("階ｺｰﾄﾞ1"), Value(!floor1.isEmpty() ? floor1
+                                           : !interior ? catCode
+                                           : (f1 == QLatin1String("GG") || f1 == QLatin1String("ZZ")) ? blanks(2)
+                                                                                                       : s("階ｺｰﾄﾞ1"))},
+        {QStringLiteral("階ｺｰﾄﾞ2"), Value(interior ? s("階ｺｰﾄﾞ2") : blanks(2))},
+        {QStringLiteral("部屋ＮＯ"), Value(s("部屋ＮＯ"))},
+        {QStringLiteral("元の部屋階"),
+         Value(interior ? s("元の部屋階") : blank(s("元の部屋部屋ＮＯ")) ? blanks(2) : catCode)},
+        {QStringLiteral("元の部屋部屋ＮＯ"),
+         Value(!interior && blank(s("元の部屋部屋ＮＯ")) ? blanks(4) : s("元の部屋部屋ＮＯ"))},
+        {QStringLiteral("部屋名称ｺｰﾄﾞ"), Value(s("部屋名称ｺｰﾄﾞ"))},
+        {QStringLiteral("部屋名称"), Value(orBlanks(noCrLf(s("部屋名称")), 24))},
+        {QStringLiteral("個所"), Value(s("個所"))},
+        {QStringLiteral("最大寸法Ｘ"), Value(blankCase ? blanks(5) : s("最大寸法Ｘ"))},
+        {QStringLiteral("最大寸法Ｙ"), Value(blankCase ? blanks(5) : s("最大寸法Ｙ"))},
+        {QStringLiteral("ﾀｲﾌﾟ"), Value(blankCase || type.isEmpty() ? blanks(1) : type)},
+        {QStringLiteral("増減寸法Ｘ"), Value(blankCase ? blanks(5) : s("増減寸法Ｘ"))},
+        {QStringLiteral("増減寸法Ｙ"), Value(blankCase ? blanks(5) : s("増減寸法Ｙ"))},
+        {QStringLiteral("天井"), Value(blankCase ? blanks(5) : s("天井"))},
+        {QStringLiteral("巾木"), Value(blankCase ? blanks(3) : skirt)},
+        {QStringLiteral("部分別ｺｰﾄﾞ"), Value(blankCase ? blanks(3) : s("部分別ｺｰﾄﾞ"))},
+        {QStringLiteral("備考"), Value(orBlanks(noCrLf(s("備考")), 50))},
+        {QStringLiteral("編集者"), Value(orBlanks(noCrLf(s("編集者")), 20))},
+        {QStringLiteral("ショットコード"), Value(shot)},
+        {QStringLiteral("ｶﾃｺﾞﾘ"), get(r.room, QStringLiteral("ｶﾃｺﾞﾘ")).isNull() ? Value(0) : get(r.room, QStringLiteral("ｶﾃｺﾞﾘ"))},
+        {QStringLiteral("控除区分"), get(r.room, QStringLiteral("控除区分")).isNull() ? Value(0) : get(r.room, QStringLiteral("控除区分"))},
+        {QStringLiteral("キー１"), Value(key)},
+        {QStringLiteral("キー２"), Value(position)},
+    };
+    if (!blankCase)
+        for (const char16_t* c : kQuantities) {
+            const Value q = get(r.room, QString::fromUtf16(c));
+            if (!q.isNull() && !q.isEmpty())
+                v.emplace_back(QString::fromUtf16(c), q);
+        }
+    for (const char16_t* c : kCutOuts) {
+        const Value q = get(r.room, QString::fromUtf16(c));
+        if (!q.isNull() && !q.isEmpty())
+            v.emplace_back(QString::fromUtf16(c), q);
+    }
+    insert(db_, rooms(), v);
+    if (interior) {
+        if (bufferedShot != 0) {
+            if (!shotCopy)
+                insertShapeRow(key, {});
+        } else {
+            if (r.hasShape)
+                insertShapeRow(key, r.shape);
+            for (const auto& p : r.pillars) {
+                std::vector<std::pair<QString, Value>> pv{{QStringLiteral("柱型キー１"), Value(key)}};
+                for (const char* c : {"枝番", "記号", "X方向", "Y方向", "面積", "周長"})
+                    pv.emplace_back(QString::fromUtf8(c), get(p, QString::fromUtf8(c)));
+                insert(db_, QString::fromUtf16(t.columns), pv);
+            }
+        }
+    }
+    for (const auto& line : r.lines) {
+        std::vector<std::pair<QString, Value>> lv = {
+            {QStringLiteral("区分"), Value(QStringLiteral("D9"))}, {QStringLiteral("連番Ｄ１"), Value(key)},
+            {QStringLiteral("連番Ｄ９"), Value(0)},                 {QStringLiteral("枝番"), Value(1)},
+            {QStringLiteral("キー１"), Value(key)}};
+        for (const auto& [name, width] : kLineColumns) {
+            const QString c = QString::fromUtf16(name);
+            if (!line.count(c))
+                continue;
+            Value val = get(line, c);
+            const bool empty = val.isNull() || val.isEmpty()
+                || (val.type() == Value::Type::Text && val.toDisplayText().isEmpty());
+            if (empty && width > 0)
+                val = Value(blanks(width));
+            else if (empty && width < 0)
+                val = Value(0);
+            lv.emplace_back(c, val);
+        }
+        insert(db_, QString::fromUtf16(t.lines), lv);
+    }
+    for (const auto& m : r.memory) {
+        auto mt = [&](const char* c, int width) {
+            const QString s2 = text(get(m, QString::fromUtf8(c)));
+            return Value(s2.isEmpty() ? blanks(width) : s2);
+        };
+        insert(db_, QStringLiteral("ﾒﾓﾘ式物件"),
+               {{QStringLiteral("タイプ区分"), Value(kind_ == meisho::TakeoffKind::Type ? 1 : 0)},
+                {QStringLiteral("キー１"), Value(key)},
+                {QStringLiteral("コード"), get(m, QStringLiteral("コード"))},
+                {QStringLiteral("記号"), mt("記号", 2)},
+                {QStringLiteral("計算式"), mt("計算式", 54)},
+                {QStringLiteral("計"), get(m, QStringLiteral("計"))},
+                {QStringLiteral("コメント"), mt("コメント", 60)}});
+    }
+    return shot;
 }
 
 } // namespace takeoff::roomlist

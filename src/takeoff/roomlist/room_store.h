@@ -141,6 +141,14 @@ public:
     // Renews the buffered shot codes and clears a pending cut.
     PasteOutcome paste(int category, Clipboard& clip, long long beforeKey, bool shotCopy);
 
+    // One room of a paste, inside the caller's transaction: its row under
+    // `key` at `position`, its lines, memory formulas and (interior) shape
+    // and pillars. A cut keeps its buffered shot code; otherwise `shotCopy`
+    // copies its outline under a new code. `floor1` (not empty) is written
+    // as its `階ｺｰﾄﾞ1`. Returns the shot code written.
+    long long insertPasted(const ClipRoom& r, int category, long long key, long long position, bool cut, bool shotCopy,
+                           const QString& floor1 = {});
+
     // ---- allocators (inside the writing transaction) ----
     long long nextRoomKey();
     // The order number (`連番` = `キー２`) after the category's last room:

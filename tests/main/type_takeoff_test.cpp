@@ -1,0 +1,288 @@
+// ﾀｲﾌﾟ拾い through the program's wiring: the type take-off opens over the
+// disabled shell on a project whose outline has two types, rooms and
+// finish items are typed in 編集 and saved when their grid is left, rooms
+// are copied and pasted, 移動 opens a room in the take-off screen's type
+// mode and its close comes back to the type list on that room, 編集 is
+// refused under another login's "D1" (and the own row an abnormal end
+// left), and the read-only view lists the rows and writes nothing.
+#include "room_project_fixture.h"
+
+#include "app/schema/databases.h"
+#include "main/takeoff_screens.h"
+#include "main/type_screens.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
+#include "takeoff/ui/data_d9.h"
+#include "types/ui/frm_type_estimation_main.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSplitter>
+
+using namespace filestest;
+using platform::Value;
+using types::ui::frmTypeEstimationMain;
+namespace mb = platform::mb;
+
+namespace {
+
+class TypeTakeoffTest : public RoomProject {
+protected:
+    void SetUp() override
+    {
+        RoomProject::SetUp();
+        if (IsSkipped())
+            return;
+        db_ = s_.openDatabase(QStringLiteral("Q80_部屋"));
+        sys_ = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+        // Floor-wise and type-wise take-off side by side: ﾀｲﾌﾟ拾い is offered.
+        db_->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        db_->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')"));
+        // A finish of the list for the rooms' items.
+        db_->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB1 (区分, キー１, 連番, 枝番, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上ﾘｽﾄ部位ｺｰﾄﾞ, "
+                                    "仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, "
+                                    "集計ｺｰﾄﾞ, 仕上名称, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, 集計先部位ｺｰﾄﾞ, "
+                                    "罫線指示, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ) VALUES ('B1', 1, 0, 1, '001', '0000000001', '001', '0000000001', "
+                                    "'000', '床', '   ', '   ', '999', ' ', '00', 'ﾋﾞﾆﾙ床ｼｰﾄ', '   ', '   ', '2mm', ' ', '      ', "
+                                    "'   ', 1, 0, 0)"));
+        for (int n = 1; n <= 2; ++n)
+            db_->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数, ﾀｲﾌﾟﾘﾝｸｷｰ) "
+                                        "VALUES ('A4', ?, 0, ?, '001', ?, ?)"),
+                         {Value(n), Value(QString::number(n + 4)), Value(QString::number(n * 4)), Value(n * 10)});
+    }
+    void TearDown() override
+    {
+        db_.reset();
+        sys_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RoomProject::TearDown();
+    }
+    static frmTypeEstimationMain* typeScreen(MDI_data_main& shell)
+    {
+        return qobject_cast<frmTypeEstimationMain*>(shell.project().toolWindows().find(QStringLiteral("frmTypeEstimationMain")));
+    }
+    std::vector<std::pair<QString, long long>> rooms(long long link)
+    {
+        std::vector<std::pair<QString, long long>> r;
+        auto rs = db_->query(QStringLiteral("SELECT D.部屋ＮＯ, D.キー２ FROM O_仕上拾D1TYPE D INNER JOIN O_仕上TYPEﾘﾝｸ L "
+                                            "ON L.仕上ﾘﾝｸｷｰ = D.キー１ WHERE L.ﾀｲﾌﾟﾘﾝｸｷｰ = ? ORDER BY D.キー２"),
+                             {Value(link)});
+        for (; !rs->eof(); rs->moveNext())
+            r.emplace_back(rs->value(0).toDisplayText().trimmed(), rs->value(1).toInt());
+        return r;
+    }
+    long long count(const QString& table, const QString& where = {})
+    {
+        return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where))
+            .toInt();
+    }
+    long long locks(const QString& kind)
+    {
+        return sys_->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE 工事名称 = 'Q80_部屋' AND 排他区分 = ?"), {Value(kind)})
+            .toInt();
+    }
+    // The shell's ﾀｲﾌﾟ拾い button and the screen it opened.
+    frmTypeEstimationMain* openTypes(MDI_data_main& shell)
+    {
+        QAbstractButton* b = shell.button(QStringLiteral("Com_H16"));
+        EXPECT_TRUE(b && b->isEnabled());
+        if (b)
+            b->click();
+        return typeScreen(shell);
+    }
+
+    std::unique_ptr<Connection> db_, sys_;
+};
+
+} // namespace
+
+TEST_P(TypeTakeoffTest, RoomsAndItemsAreTypedMovedToTheTakeoffAndBack)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<frmTypeEstimationMain> types = openTypes(*shell);
+    ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    EXPECT_EQ(types->windowTitle(), QStringLiteral("タイプ一覧"));
+    EXPECT_FALSE(shell->QWidget::isEnabled());
+    EXPECT_EQ(locks(QStringLiteral("D3")), 1);
+    EXPECT_EQ(types->typeGrid().maxRows(), 2);
+    EXPECT_EQ(types->typeGrid().text(1, 1), QStringLiteral(" 5"));
+    EXPECT_EQ(types->typeGrid().text(3, 2), QStringLiteral("8"));
+    EXPECT_EQ(types->roomGrid().maxRows(), 50);
+    EXPECT_TRUE(types->roomGrid().isLocked(1, 1)); // 参照
+
+    // 編集: rooms typed and saved when the grid is left.
+    types->findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+    ASSERT_TRUE(types->editMode()) << boxes().toStdString();
+    EXPECT_EQ(locks(QStringLiteral("D1")), 1);
+    EXPECT_FALSE(types->roomGrid().isLocked(2, 1));
+    platform::GridModel& g = types->roomGrid();
+    g.setText(types::rNo, 1, QStringLiteral("101"));
+    g.setText(types::rName, 1, QStringLiteral("居間"));
+    g.setText(types::rCeiling, 1, QStringLiteral("2.40"));
+    g.setText(types::rNo, 2, QStringLiteral("102"));
+    g.setText(types::rName, 2, QStringLiteral("寝室"));
+    types->m_Edit_SpdTypeIn = true;
+    ASSERT_TRUE(types->leaveRoomGrid()) << boxes().toStdString();
+    EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}, {"102", 2}}));
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 天井 FROM O_仕上拾D1TYPE WHERE 部屋ＮＯ = ' 101'")).toDisplayText(), QStringLiteral("  240"));
+    const long long key101 = g.text(types::rKey1, 1).toLongLong();
+    ASSERT_NE(key101, 0);
+
+    // A repeated room number keeps the cursor in the grid with its message.
+    g.setText(types::rNo, 2, QStringLiteral("101"));
+    messages_->clear();
+    EXPECT_FALSE(types->leaveRoomGrid());
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("1行目と2行目の部屋Noが重複しています。"));
+    g.setText(types::rNo, 2, QStringLiteral("102"));
+
+    // A finish item of room 101, saved when its grid is left.
+    types->selectRoom(1);
+    EXPECT_EQ(types->selRoomKey(), key101);
+    platform::GridModel& f = types->finishGrid();
+    EXPECT_FALSE(f.isLocked(types::fCode, 1));
+    f.setText(types::fPartKey, 1, QStringLiteral("  1"));
+    f.setText(types::fCode, 1, QStringLiteral("1"));
+    types->UpdSpread_spdTypeFinish();
+    EXPECT_EQ(count(QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("キー１ = %1 AND 仕上仕上ｺｰﾄﾞ = '0000000001'").arg(key101)), 1);
+    EXPECT_EQ(f.text(types::fKey2, 1), QStringLiteral("1"));
+    EXPECT_EQ(f.maxRows(), 51);
+
+    // Copy room 101 as a whole row; paste it before room 102.
+    g.setSelection(platform::CellRange::row(1));
+    types->Exec_EditMenu(4, true);
+    EXPECT_EQ(types->roomClipboard().rooms.size(), 1u);
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::row(2));
+    types->Exec_EditMenu(7, true);
+    EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}, {"101", 2}, {"102", 3}}));
+    EXPECT_EQ(count(QStringLiteral("O_仕上拾D9TYPE")), 2);
+    // Delete the copy again (its question answered OK).
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::row(2));
+    messages_->answer(mb::OK);
+    types->Exec_EditMenu(8, true);
+    EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}, {"102", 2}}));
+    EXPECT_EQ(count(QStringLiteral("O_仕上拾D9TYPE")), 1);
+
+    // A cut is written to its file first: a screen that ended without its
+    // close (an abnormal end) gets it back the next time, and pastes it.
+    g.setActiveCell(1, 2);
+    g.setSelection(platform::CellRange::row(2));
+    types->Exec_EditMenu(3, true);
+    EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}}));
+    EXPECT_TRUE(types->roomClipboard().cutPending);
+    delete types.data();
+    messages_->clear();
+    shell->runCommand(shell::Cmd::TypeHiroi, true);
+    types = typeScreen(*shell);
+    ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("切り取りした部屋が貼り付けられていません。貼り付けで戻すことができます。"));
+    ASSERT_TRUE(types->roomClipboard().cutPending);
+    types->roomGrid().setActiveCell(1, 2);
+    types->roomGrid().setSelection(platform::CellRange::row(2));
+    types->Exec_EditMenu(7, true);
+    EXPECT_EQ(rooms(10), (std::vector<std::pair<QString, long long>>{{"101", 1}, {"102", 2}}));
+    EXPECT_FALSE(types->roomClipboard().cutPending);
+
+    // Back to 参照: "D1" given up. Another login's "D1" refuses 編集 by name,
+    // and so does this login's own row left by an abnormal end.
+    types->findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+    EXPECT_FALSE(types->editMode());
+    EXPECT_EQ(locks(QStringLiteral("D1")), 0);
+    for (const QString& who : {QStringLiteral("佐藤"), s_.loginName}) {
+        sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES (?, 'Q80_部屋', 'D1')"), {Value(who)});
+        messages_->clear();
+        types->findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+        EXPECT_FALSE(types->editMode()) << who.toStdString();
+        ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+        EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 ") + who + QStringLiteral(" 」 が一覧編集中です。"));
+        sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE 排他区分 = 'D1'"));
+    }
+    // A room another login holds is refused 移動.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＬＯＧＩＮ = '佐藤' WHERE 部屋ＮＯ = ' 102'"));
+    types->roomGrid().setActiveCell(1, 2);
+    messages_->clear();
+    types->CmdTypeFinish_Click();
+    ASSERT_FALSE(types.isNull());
+    EXPECT_TRUE(types->isVisible());
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 佐藤 」 が編集中です。"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET ＬＯＧＩＮ = NULL"));
+
+    // 移動 on room 101: the type list closes, the take-off shows the room.
+    types->roomGrid().setActiveCell(1, 1);
+    types->CmdTypeFinish_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(types.isNull());
+    EXPECT_EQ(locks(QStringLiteral("D3")), 0);
+    QPointer<takeoff::ui::Data_D9> d9 = wiring::openTakeoff(*shell);
+    ASSERT_FALSE(d9.isNull()) << boxes().toStdString();
+    EXPECT_EQ(d9->takeoffKind(), 2);
+    EXPECT_EQ(d9->openRoomKey(), key101);
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT ＬＯＧＩＮ FROM O_仕上拾D1TYPE WHERE キー１ = ?"), {Value(key101)}).toDisplayText().trimmed(),
+              s_.loginName);
+
+    // Its close comes back to タイプ一覧 on the same type and room.
+    messages_->answer(mb::Yes); // the unit check of the item: saved as it stands
+    ASSERT_TRUE(d9->close()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    types = typeScreen(*shell);
+    ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    EXPECT_EQ(types->selTypeRow(), 1);
+    EXPECT_EQ(types->selRoomKey(), key101);
+    EXPECT_EQ(types->roomGrid().activeRow(), 1);
+
+    // The splitter keeps both parts at their least height; 列幅を標準に戻す.
+    const QList<int> sizes = types->splitter().sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_GE(sizes[0], 80);
+    EXPECT_GE(sizes[1], 80);
+    types->roomGrid().setColWidth(3, 40);
+    types->Exec_EditMenu(10, false);
+    EXPECT_DOUBLE_EQ(types->roomGrid().colWidth(3), 19.00);
+
+    // Closing gives the shell back and frees "D3".
+    ASSERT_TRUE(types->close()) << boxes().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shell->QWidget::isEnabled());
+    EXPECT_EQ(locks(QStringLiteral("D3")), 0);
+}
+
+TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
+{
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, ショットコード) "
+                                "VALUES ('D1', 3, 1, 1, ' 5', ' 101', '居間', 0)"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', 10, 3)"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, ショットコード) "
+                                "VALUES ('D1', 4, 2, 2, ' 5', '    ', '番号なし', 0)"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', 10, 4)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    ASSERT_TRUE(wiring::showTypeReference(shell->project(), shell, QStringLiteral("Q80_部屋"))) << boxes().toStdString();
+    auto* view = shell->findChild<frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReference());
+    EXPECT_FALSE(view->findChild<QAbstractButton*>(QStringLiteral("CmdTypeFinish"))->isEnabled());
+    EXPECT_EQ(view->typeGrid().maxRows(), 2);
+    EXPECT_EQ(view->roomGrid().text(types::rNo, 1), QStringLiteral("101"));
+    EXPECT_EQ(view->roomGrid().text(types::rName, 2), QStringLiteral("番号なし"));
+    EXPECT_TRUE(view->roomGrid().isLocked(2, 1));
+    EXPECT_FALSE(view->setEditMode(true));
+    // Leaving its room grid and closing delete nothing and take no lock.
+    EXPECT_TRUE(view->leaveRoomGrid());
+    ASSERT_TRUE(view->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(count(QStringLiteral("O_仕上拾D1TYPE")), 2);
+    EXPECT_EQ(locks(QStringLiteral("D3")), 0);
+    // A database that cannot be opened: the message names it.
+    messages_->clear();
+    EXPECT_FALSE(wiring::showTypeReference(shell->project(), shell, QStringLiteral("Q80_無い物件")));
+    ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+}
+
+TEV_DB_TEST_SUITE(TypeTakeoffTest);
