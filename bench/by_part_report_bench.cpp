@@ -199,28 +199,6 @@ public:
     void showCollectProgress(int, int) override {}
 };
 
-// Raw sqlite3: every row of each statement stepped and its texts fetched.
-qint64 rawRead(const QString& file, const QStringList& sqls)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    platform::db::registerSqliteFunctions(db);
-    qint64 rows = 0;
-    for (const QString& sql : sqls) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &st, nullptr) != SQLITE_OK)
-            std::printf("raw read failed: %s\n", sqlite3_errmsg(db));
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                (void)sqlite3_column_text16(st, i);
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
 Printbuibet::Settings settings()
 {
     Printbuibet::Settings s;

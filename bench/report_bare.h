@@ -1,8 +1,9 @@
 #pragma once
-// The bare operations the report benchmarks set beside the reports: the
-// fastest of a few runs, a page's texts and rules drawn by a bare QPainter
-// loop into a PDF or an image, and a workbook's cells written by bare
-// libxlsxwriter with a page break per block.
+// The bare operations the report benchmarks measure beside the reports: the
+// fastest of some runs, raw sqlite3 stepping the rows of statements, a bare
+// QPainter drawing a page's texts and rules (to a PDF or an image), and bare
+// libxlsxwriter writing a workbook's cells with a page break per block.
+#include "platform/db/sqlite_driver.h"
 #include "platform/report/page.h"
 #include "platform/report/xlsx.h"
 
@@ -13,9 +14,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace bench::bare {
@@ -32,6 +36,28 @@ inline double best(int runs, const std::function<void()>& f)
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
     }
     return ms;
+}
+
+// Raw sqlite3: every row of each statement stepped and its texts fetched.
+inline qint64 rawRead(const QString& file, const QStringList& sqls)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    platform::db::registerSqliteFunctions(db);
+    qint64 rows = 0;
+    for (const QString& sql : sqls) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare16_v2(db, sql.utf16(), -1, &st, nullptr) != SQLITE_OK)
+            std::printf("raw read failed: %s\n", sqlite3_errmsg(db));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                (void)sqlite3_column_text16(st, i);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
 }
 
 // The bare drawing of a page's texts and rules, as the runtime draws them.

@@ -11,6 +11,9 @@
 #include "projects/ui/project_picker.h"
 #include "reports/buibet/buibet_entry.h"
 #include "reports/calcsheet/shiagek.h"
+#include "reports/cost_item/kamoku_entry.h"
+#include "reports/by_part_documents/bui_siryou.h"
+#include "reports/portion/bubun.h"
 #include "reports/comparison/shikaku.h"
 #include "reports/lists/mitoroku.h"
 #include "reports/runtime/runtime.h"
@@ -61,6 +64,9 @@ private:
     Printbuibet::Entry buibet_;
     PrintSHikaku::Entry shikaku_;
     PrintP_ShiageK::Entry shiageK_;
+    PrintPKamoku::Entry kamoku_;
+    PrintP_Bubun::Entry bubun_;
+    PrintPBuiSiryou::Entry buiSiryou_;
     // The fittings summaries (PrintTateguS::Kind, with their pre-step) are
     // registered here together with their summary table: a kind registered
     // without it would offer boxes that print nothing.

@@ -42,7 +42,10 @@ TEST_P(PrintScreenTest, PrintOpensTheScreenUnderLock20AndItsCloseGivesItBack)
     EXPECT_TRUE(f->Check4->isEnabled());  // 部位別集計表
     EXPECT_TRUE(f->Check25->isEnabled()); // 仕上比較表
     EXPECT_TRUE(f->Check5->isEnabled());  // 仕上計算書
-    for (QCheckBox* b : {f->Check9, f->Check22, f->Check1, f->Check11, f->Check2, f->Check3})
+    EXPECT_TRUE(f->Check9->isEnabled());  // 科目別集計表
+    EXPECT_TRUE(f->Check10->isEnabled()); // 部分別集計表
+    EXPECT_TRUE(f->Check22->isEnabled()); // 部位別資料
+    for (QCheckBox* b : {f->Check1, f->Check11, f->Check2, f->Check3})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 
@@ -86,10 +89,8 @@ TEST_P(PrintScreenTest, CalculateYesOpensTheScreen)
 
 TEST_P(PrintScreenTest, ASecondLoginIsNamedAndEveryStopGivesTheLocksBack)
 {
-    PagesKind kamoku(QStringLiteral("科目別集計表"), 1);
     QPointer<MDI_data_main> w = openShellWithPrinter();
     ASSERT_FALSE(w.isNull());
-    program_->printScreens().registry().add(QStringLiteral("kamoku"), kamoku);
     {
         // Another login's row on the project: 印刷 names it.
         testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));

@@ -1,5 +1,10 @@
 #include "platform/report/xlsx.h"
 
+#include "platform/messages.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <xlsxwriter.h>
 
 namespace platform::report::xlsx {
@@ -130,6 +135,46 @@ bool write(const Workbook& book, const QString& path, QString* error)
     if (rc != LXW_NO_ERROR)
         return failed(QStringLiteral("ブックを書き込めません: %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(rc))));
     return true;
+}
+
+bool writeReplacing(const Workbook& book, const QString& target, QString* error)
+{
+    const QString work = platform::paths::workFileFor(target, QStringLiteral("xlsx"));
+    QString why;
+    bool ok = write(book, work, &why);
+    if (ok && QFileInfo::exists(target) && !QFile::remove(target)) {
+        ok = false;
+        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
+    }
+    if (ok && !QFile::rename(work, target)) {
+        ok = false;
+        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
+    }
+    if (!ok) {
+        QFile::remove(work);
+        if (error)
+            *error = why;
+    }
+    return ok;
+}
+
+std::optional<QString> ChooseTarget(platform::Messages& box, const QString& folder, const QString& title,
+                                    const QString& fileName, const QString& filter)
+{
+    platform::FileDialogRequest req;
+    req.title = title;
+    req.folder = folder;
+    req.fileName = fileName;
+    req.filter = filter;
+    req.save = true;
+    const std::optional<QString> chosen = box.fileDialog(req);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    if (QFileInfo::exists(*chosen) &&
+        box.msgBox(QStringLiteral("指定したファイルが存在します。上書きしてよろしいですか？"),
+                   platform::mb::OKCancel | platform::mb::Question, QStringLiteral("確認")) != platform::mb::OK)
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace platform::report::xlsx

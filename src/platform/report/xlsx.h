@@ -5,6 +5,12 @@
 // with a page break before every block but the first, on A4.
 #include "platform/report/layout.h"
 
+#include <optional>
+
+namespace platform {
+class Messages;
+}
+
 #include <QString>
 #include <variant>
 #include <vector>
@@ -65,5 +71,15 @@ struct Workbook {
 
 // Writes the workbook; on failure returns false with a reason in *error.
 bool write(const Workbook& book, const QString& path, QString* error = nullptr);
+// Writes the workbook under a work name beside `target` and puts it in
+// place (replacing a file there) only when it is whole; a failure leaves
+// whatever stood at `target` and removes the work file.
+bool writeReplacing(const Workbook& book, const QString& target, QString* error = nullptr);
+
+// The save dialog of a workbook in `folder` (title, suggested file name,
+// filter) and, for a file that exists, the question whether to replace it:
+// the chosen file, or nullopt when either was cancelled.
+std::optional<QString> ChooseTarget(platform::Messages& box, const QString& folder, const QString& title,
+                                    const QString& fileName, const QString& filter);
 
 } // namespace platform::report::xlsx

@@ -281,20 +281,12 @@ Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& dat
     const QString folder = platform::paths::workstationPath();
     if (!QFileInfo(folder).isDir())
         return Outcome::NoFolder;
-    platform::FileDialogRequest req;
-    req.title = QStringLiteral("部位別集計表Excel出力");
-    req.folder = folder;
-    req.fileName = s.BukkenDB + QStringLiteral(".xlsx");
-    req.filter = QStringLiteral("部位別集計表ﾌｧｲﾙ (*.xlsx)");
-    req.save = true;
-    const std::optional<QString> chosen = box.fileDialog(req);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen =
+        xlsx::ChooseTarget(box, folder, QStringLiteral("部位別集計表Excel出力"), s.BukkenDB + QStringLiteral(".xlsx"),
+                           QStringLiteral("部位別集計表ﾌｧｲﾙ (*.xlsx)"));
+    if (!chosen)
         return Outcome::Cancelled;
     const QString target = *chosen;
-    if (QFileInfo::exists(target) &&
-        box.msgBox(QStringLiteral("指定したファイルが存在します。上書きしてよろしいですか？"),
-                   platform::mb::OKCancel | platform::mb::Question, QStringLiteral("確認")) != platform::mb::OK)
-        return Outcome::Cancelled;
 
     const Template t = TemplateOf(s.SideCols);
     clsPrintBuibet_Excel x(ctx, s, data, names, box);
@@ -317,19 +309,9 @@ Outcome ExcelMain(mdlACT::RunContext& ctx, const Settings& s, const RunData& dat
         return Outcome::TooLarge;
     }
     const xlsx::Workbook book = MakeWorkbook(x, t);
-    const QString work = platform::paths::workFileFor(target, QStringLiteral("xlsx"));
     QString why;
-    bool ok = xlsx::write(book, work, &why);
-    if (ok && QFileInfo::exists(target) && !QFile::remove(target)) {
-        ok = false;
-        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
-    }
-    if (ok && !QFile::rename(work, target)) {
-        ok = false;
-        why = QStringLiteral("ファイルを置き換えられません: ") + platform::paths::shown(target);
-    }
+    const bool ok = xlsx::writeReplacing(book, target, &why);
     if (!ok) {
-        QFile::remove(work);
         box.msgBox(QStringLiteral("Ｅｘｃｅｌファイルを作成できませんでした。\n") + why, platform::mb::Exclamation,
                    QStringLiteral("確認"));
         return Outcome::Failed;

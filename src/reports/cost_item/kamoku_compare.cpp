@@ -1,0 +1,214 @@
+#include "reports/cost_item/kamoku_compare.h"
+
+#include "common/sjis_text.h"
+#include "reports/cost_item/number_format.h"
+#include "reports/runtime/field_helpers.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace PrintPKamoku {
+
+using platform::Currency;
+using platform::Value;
+
+namespace {
+
+QString rt(const QString& s) { return mdlACT::RTrimSpace(s); }
+QString listText(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+
+bool sameCodes(const Row& a, const Row& b) { return a.code == b.code; }
+
+// The columns a current row and its comparison row must share (trailing
+// blanks ignored, Null as empty), with the floor for fittings.
+QString matchKey(const Row& r)
+{
+    QStringList k;
+    for (const QString& c : r.code)
+        k << c;
+    k << rt(r.siageKbn) << rt(r.naigaiKbn) << rt(listText(r.listCode)) << rt(r.bashoCode) << rt(r.bashoName) << rt(r.buiCode)
+      << rt(r.zairyoCode) << rt(r.siageName) << rt(r.kikakuCode) << rt(r.kikakuName) << rt(r.unitCode) << rt(r.tateguKigo)
+      << rt(r.sizeBefore) << rt(r.sizeAfter);
+    if (!r.tateguKigo.trimmed().isEmpty())
+        k << rt(r.floorCode);
+    return k.join(QChar(0x1f));
+}
+
+// A main row with its specification lines.
+struct Group {
+    size_t main = 0;
+    std::vector<size_t> specs;
+};
+
+std::vector<Group> groupsOf(const std::vector<Row>& rows)
+{
+    std::vector<Group> out;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (r.specOrder == 0) {
+            out.push_back({i, {}});
+            continue;
+        }
+        if (out.empty())
+            continue;
+        const Row& m = rows[out.back().main];
+        if (sameCodes(m, r) && rt(m.siageKbn) == rt(r.siageKbn) && rt(m.naigaiKbn) == rt(r.naigaiKbn) &&
+            rt(listText(m.listCode)) == rt(listText(r.listCode)) && m.seq == r.seq)
+            out.back().specs.push_back(i);
+    }
+    return out;
+}
+
+QStringList specNames(const std::vector<Row>& rows, const Group& g)
+{
+    QStringList out;
+    for (size_t i : g.specs)
+        out << rows[i].kikakuName.trimmed();
+    return out;
+}
+
+Value quantityOf(const Row& r, const Args& a) { return a.secondQuantity() ? r.conv2 : r.conv; }
+
+} // namespace
+
+QString HikakuText(const Value& current, const Value& comparison)
+{
+    const bool noA = current.isNull() || current.isEmpty();
+    const bool noB = comparison.isNull() || comparison.isEmpty();
+    if (noA && noB)
+        return QString();
+    const Currency a = reports::RoundHalfUp(reports::CurrencyOf(current), 2);
+    const Currency b = reports::RoundHalfUp(reports::CurrencyOf(comparison), 2);
+    const QString at = reports::FormatNumber(a, u"#,0.00"), bt = reports::FormatNumber(b, u"#,0.00");
+    if (noA || noB) {
+        QString padded = bt;
+        while (padded.size() < 6)
+            padded += u' ';
+        return padded + (noA ? QStringLiteral("↓") : QStringLiteral("↑")) + at;
+    }
+    if (b < a)
+        return bt + QStringLiteral("↑") + at;
+    if (a < b)
+        return bt + QStringLiteral("↓") + at;
+    return at;
+}
+
+QString PartText(const Row& r, const Args& a, const QString& costItemCode, int symbolConversion)
+{
+    if (r.hyoBuiCode.trimmed() == QStringLiteral("TAF"))
+        return QString();
+    if (!r.tateguKigo.trimmed().isEmpty()) {
+        QString k = rt(r.tateguKigo);
+        if (symbolConversion == 1)
+            k.replace(u'_', u'-');
+        return k;
+    }
+    if ((a.buiNameSiji != QStringLiteral("0") && !a.buiNameSiji.isEmpty()) || costItemCode > a.kojiKamokuCode)
+        return func::SjisCutB(r.buiName, 24) + QStringLiteral("　");
+    return QString();
+}
+
+std::vector<Row> MergeComparison(const std::vector<Row>& current, const std::vector<Row>& comparison, const Args& a,
+                                 OrderRange range, const std::vector<Node>& comparisonNodes, int symbolConversion,
+                                 bool& warnPending, const std::function<void()>& warn)
+{
+    const std::vector<Group> cmpGroups = groupsOf(comparison);
+    // Candidates by the compared columns, in the comparison project's order.
+    QHash<QString, std::vector<size_t>> byKey;
+    for (size_t g = 0; g < cmpGroups.size(); ++g)
+        byKey[matchKey(comparison[cmpGroups[g].main])].push_back(g);
+    std::vector<bool> printed(cmpGroups.size(), false);
+    const std::vector<Group> curGroups = groupsOf(current);
+    std::vector<int> matchOf(current.size(), -1); // comparison group of a current main row
+
+    auto costItemCode = [&](const Row& r) { return a.level > 1 && a.level < 7 ? r.code[size_t(a.level - 1)] : QString(); };
+    for (const Group& g : curGroups) {
+        const Row& r = current[g.main];
+        const auto it = byKey.constFind(matchKey(r));
+        if (it == byKey.constEnd())
+            continue;
+        std::vector<size_t> open;
+        for (size_t c : *it)
+            if (!printed[c])
+                open.push_back(c);
+        if (open.empty())
+            continue;
+        if (open.size() > 1 && warnPending) {
+            warnPending = false;
+            warn();
+        }
+        const size_t c = open.front();
+        const Row& o = comparison[cmpGroups[c].main];
+        // The printed texts must agree as well.
+        if (rt(r.nodeName).trimmed() != rt(o.nodeName).trimmed() || r.bashoName.trimmed() != o.bashoName.trimmed() ||
+            PartText(r, a, costItemCode(r), symbolConversion).trimmed() !=
+                PartText(o, a, costItemCode(o), symbolConversion).trimmed() ||
+            r.siageName.trimmed() != o.siageName.trimmed() || r.kikakuName.trimmed() != o.kikakuName.trimmed() ||
+            r.unitName.trimmed() != o.unitName.trimmed())
+            continue;
+        if (specNames(current, g) != specNames(comparison, cmpGroups[c]))
+            continue;
+        printed[c] = true;
+        matchOf[g.main] = int(c);
+    }
+
+    std::vector<Row> out;
+    out.reserve(current.size() + comparison.size());
+    auto listGroup = [&](size_t c, bool& first) {
+        printed[c] = true;
+        for (size_t i : {cmpGroups[c].main}) {
+            Row row = comparison[i];
+            row.side = 1;
+            row.takeOver = first;
+            first = false;
+            out.push_back(std::move(row));
+        }
+        for (size_t i : cmpGroups[c].specs) {
+            Row row = comparison[i];
+            row.side = 1;
+            out.push_back(std::move(row));
+        }
+    };
+    for (size_t i = 0; i < current.size(); ++i) {
+        Row row = current[i];
+        row.side = 0;
+        if (row.specOrder == 0)
+            row.compared = matchOf[i] >= 0 ? quantityOf(comparison[cmpGroups[size_t(matchOf[i])].main], a) : Value(0);
+        out.push_back(std::move(row));
+        const bool nodeEnds = i + 1 == current.size() || !sameCodes(current[i + 1], current[i]);
+        if (!nodeEnds)
+            continue;
+        bool first = true;
+        for (size_t c = 0; c < cmpGroups.size(); ++c)
+            if (!printed[c] && sameCodes(comparison[cmpGroups[c].main], current[i]))
+                listGroup(c, first);
+    }
+
+    // The rest: nodes the current project never printed, by code path.
+    QHash<QString, int> nodeOrder;
+    for (const Node& n : comparisonNodes)
+        nodeOrder.insert(QStringList(n.code.begin(), n.code.end()).join(u'|'), n.order);
+    std::vector<size_t> rest;
+    for (size_t c = 0; c < cmpGroups.size(); ++c) {
+        if (printed[c])
+            continue;
+        const Row& m = comparison[cmpGroups[c].main];
+        const int order = nodeOrder.value(QStringList(m.code.begin(), m.code.end()).join(u'|'), 0);
+        if ((range.start != 0 && order < range.start) || (range.end != 0 && order > range.end))
+            continue;
+        rest.push_back(c);
+    }
+    std::stable_sort(rest.begin(), rest.end(), [&](size_t x, size_t y) {
+        const Row& a1 = comparison[cmpGroups[x].main];
+        const Row& b1 = comparison[cmpGroups[y].main];
+        if (a1.code != b1.code)
+            return a1.code < b1.code;
+        return a1.order < b1.order;
+    });
+    bool first = true;
+    for (size_t c : rest)
+        listGroup(c, first);
+    return out;
+}
+
+} // namespace PrintPKamoku

@@ -1,0 +1,196 @@
+#include "reports/cost_item/kamoku_data.h"
+
+#include "platform/db/connection.h"
+#include "platform/error.h"
+#include "platform/messages.h"
+#include "reports/runtime/field_helpers.h"
+
+namespace PrintPKamoku {
+
+using platform::Value;
+using platform::db::Connection;
+
+namespace {
+
+QString text(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
+int number(const Value& v)
+{
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    if (v.isNumeric())
+        return int(v.toInt());
+    return mdlACT::LeadingDigits(v.toDisplayText());
+}
+
+QString codeColumn(int n) { return QStringLiteral("集計ｺｰﾄﾞ%1").arg(n); }
+
+// "000" for an empty code; a number as three digits.
+QString code3(const QString& code)
+{
+    const QString t = code.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("000");
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok && n >= 0 ? QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')) : t;
+}
+
+} // namespace
+
+bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box)
+{
+    if (!mdlACT::CheckArgs(in, 18, box))
+        return false;
+    const QStringList& c = in.cells;
+    out.workFile = in.workFile;
+    out.title = in.title;
+    out.date = in.date;
+    out.output = in.output == QStringLiteral("1") ? 0 : in.output == QStringLiteral("2") ? 2 : 1;
+    out.rangeFirst = c[0];
+    out.rangeLast = c[1];
+    out.startPage = mdlACT::LeadingDigits(c[2]);
+    out.buiNameSiji = c[3].trimmed();
+    out.kojiKamokuCode = c[4];
+    out.tateguFuzokuSiji = c[5].trimmed();
+    out.mokuzaiSiji = c[6].trimmed();
+    out.quantityChoice = c[7].trimmed();
+    out.level = mdlACT::LeadingDigits(c[8]);
+    out.byFloor = c[9].trimmed() != QStringLiteral("0");
+    out.floorTitle = c[10];
+    out.csvFile = c[15].trimmed();
+    out.comparisonFile = c[16].trimmed();
+    out.remarkMode = c[17].trimmed();
+    return true;
+}
+
+std::vector<Node> ReadNodes(Connection& work, const Args& a)
+{
+    std::vector<Node> nodes;
+    auto rs = work.query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 集計名称, 内外集計, "
+                                        "仕上区分集計, 出力順 FROM %1 ORDER BY 出力順")
+                             .arg(a.nodeTable()));
+    for (; !rs->eof(); rs->moveNext()) {
+        Node n;
+        for (int i = 0; i < 6; ++i)
+            n.code[size_t(i)] = text(rs->value(i));
+        n.name = text(rs->value(6));
+        n.naigaiSyukei = QString::number(number(rs->value(7)));
+        n.siageSyukei = QString::number(number(rs->value(8)));
+        n.order = number(rs->value(9));
+        nodes.push_back(std::move(n));
+    }
+    return nodes;
+}
+
+int ReadSymbolConversion(Connection& work)
+{
+    auto rs = work.query(QStringLiteral("SELECT 建具記号変換 FROM オプションＶ２"));
+    return rs->eof() ? 0 : number(rs->value(0));
+}
+
+OrderRange GetKamokuRange(Connection& work, const Args& a)
+{
+    OrderRange r;
+    if (a.rangeFirst.trimmed() == QStringLiteral("-1"))
+        return r;
+    const QString prefix = a.byFloor ? QStringLiteral("階別科目別集計表範囲科目") : QStringLiteral("科目別集計表範囲科目");
+    auto info = work.query(QStringLiteral("SELECT * FROM 印刷情報 WHERE キー = 1"));
+    if (info->eof())
+        return r;
+    auto bound = [&](const QString& end, bool last) {
+        std::array<QString, 6> codes;
+        int levels = 0;
+        for (int i = 1; i <= 6; ++i) {
+            const int f = info->fieldIndex(prefix + end + QString::number(i));
+            codes[size_t(i - 1)] = code3(f < 0 ? QString() : text(info->value(f)));
+            if (codes[size_t(i - 1)] != QStringLiteral("000"))
+                levels = i;
+        }
+        if (levels == 0)
+            return 0;
+        QString where;
+        std::vector<Value> params;
+        for (int i = 1; i <= levels; ++i) {
+            where += (i == 1 ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + codeColumn(i) + QStringLiteral(" = ?)");
+            params.emplace_back(codes[size_t(i - 1)]);
+        }
+        auto rs = work.query(QStringLiteral("SELECT 出力順 FROM %1%2 ORDER BY 出力順%3")
+                                 .arg(a.nodeTable(), where, last ? QStringLiteral(" DESC") : QString()),
+                             params);
+        return rs->eof() ? 0 : number(rs->value(0));
+    };
+    r.start = bound(QStringLiteral("S"), false);
+    r.end = bound(QStringLiteral("E"), true);
+    return r;
+}
+
+std::vector<Row> ReadRows(Connection& work, const Args& a, OrderRange range)
+{
+    QString join;
+    for (int n = 1; n <= 6; ++n)
+        join += (n == 1 ? QString() : QStringLiteral(" AND ")) + QStringLiteral("K.%1 = T.%1").arg(codeColumn(n));
+    QString where = QStringLiteral(" WHERE K.明細区分 = 1");
+    std::vector<Value> params;
+    if (range.start != 0) {
+        where += QStringLiteral(" AND K.出力順 >= ?");
+        params.emplace_back(range.start);
+    }
+    if (range.end != 0) {
+        where += QStringLiteral(" AND K.出力順 <= ?");
+        params.emplace_back(range.end);
+    }
+    const QString sql =
+        QStringLiteral("SELECT T.集計ｺｰﾄﾞ1, T.集計ｺｰﾄﾞ2, T.集計ｺｰﾄﾞ3, T.集計ｺｰﾄﾞ4, T.集計ｺｰﾄﾞ5, T.集計ｺｰﾄﾞ6, T.出力順, T.SEQ, T.細目, "
+                       "T.細目規格出力順, T.データ種別コード, T.仕上ﾘｽﾄｺｰﾄﾞ, T.仕上区分ｺｰﾄﾞ, T.建具記号, T.部位名称, T.場所名称, "
+                       "T.仕上名称, T.規格名称, T.建具寸法前, T.単位ｺｰﾄﾞ, T.単位名称, T.備考, T.数量, T.変換係数, T.変換後数量, "
+                       "T.数量２, T.変換係数２, T.変換後数量２, T.内外区分ｺｰﾄﾞ集計用, T.仕上区分ｺｰﾄﾞ集計用, K.内外集計, K.仕上区分集計, "
+                       "K.集計名称, T.内外区分ｺｰﾄﾞ, T.場所ｺｰﾄﾞ, T.部位ｺｰﾄﾞ, T.材料ｺｰﾄﾞ, T.規格ｺｰﾄﾞ, T.建具寸法後, T.階ｺｰﾄﾞ, T.仕上表部位ｺｰﾄﾞ "
+                       "FROM %1 K INNER JOIN (SELECT * FROM %2 WHERE COALESCE(結合フラグ, 0) <> 2) T ON %3%4 "
+                       "ORDER BY K.出力順, T.出力順")
+            .arg(a.nodeTable(), a.summaryTable(), join, where);
+    std::vector<Row> rows;
+    for (auto rs = work.query(sql, params); !rs->eof(); rs->moveNext()) {
+        Row r;
+        for (int i = 0; i < 6; ++i)
+            r.code[size_t(i)] = text(rs->value(i));
+        r.order = number(rs->value(6));
+        r.seq = number(rs->value(7));
+        r.saimoku = text(rs->value(8));
+        r.specOrder = number(rs->value(9));
+        r.dataKind = number(rs->value(10));
+        r.listCode = rs->value(11);
+        r.siageKbn = text(rs->value(12));
+        r.tateguKigo = text(rs->value(13));
+        r.buiName = text(rs->value(14));
+        r.bashoName = text(rs->value(15));
+        r.siageName = text(rs->value(16));
+        r.kikakuName = text(rs->value(17));
+        r.sizeBefore = text(rs->value(18));
+        r.unitCode = text(rs->value(19));
+        r.unitName = text(rs->value(20));
+        r.biko = text(rs->value(21));
+        r.qty = rs->value(22);
+        r.factor = rs->value(23);
+        r.conv = rs->value(24);
+        r.qty2 = rs->value(25);
+        r.factor2 = rs->value(26);
+        r.conv2 = rs->value(27);
+        r.naigaiSy = text(rs->value(28));
+        r.siageSy = text(rs->value(29));
+        r.naigaiSyukei = QString::number(number(rs->value(30)));
+        r.siageSyukei = QString::number(number(rs->value(31)));
+        r.nodeName = text(rs->value(32));
+        r.naigaiKbn = text(rs->value(33));
+        r.bashoCode = text(rs->value(34));
+        r.buiCode = text(rs->value(35));
+        r.zairyoCode = text(rs->value(36));
+        r.kikakuCode = text(rs->value(37));
+        r.sizeAfter = text(rs->value(38));
+        r.floorCode = text(rs->value(39));
+        r.hyoBuiCode = text(rs->value(40));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+} // namespace PrintPKamoku

@@ -1,0 +1,112 @@
+#pragma once
+// The data of the cost-item summary 科目別集計表 (program `kamoku`): the
+// arguments of its entry, the nodes of the cost-item tree, the range of
+// output orders a chosen code range gives, and the summary rows in print
+// order, read once from the run's work file. The overall form reads
+// `科目別集計` under `科目鑑`, the form by floor or by type `科目別階別集計`
+// under `科目階鑑`; the table names come from that choice only.
+#include "platform/value.h"
+#include "reports/runtime/runtime.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+}
+
+namespace PrintPKamoku {
+
+inline const QString kProgram = QStringLiteral("kamoku");
+inline const QString kOverallTitle = QStringLiteral("科目別集計表");
+
+// The arguments: cells 1 to 22 of the run.
+struct Args {
+    QString workFile, title, date;
+    int output = 0;            // 0 preview, 1 printer, 2 Excel (cell 4)
+    QString rangeFirst, rangeLast; // 5, 6: "-1" for the whole summary
+    int startPage = 0;         // 7
+    QString buiNameSiji;       // 8 部位名称指示
+    QString kojiKamokuCode;    // 9 工事科目コード
+    QString tateguFuzokuSiji;  // 10 建具付属材規格指示
+    QString mokuzaiSiji;       // 11 木材規格指示
+    QString quantityChoice;    // 12 "0" 変換後数量, "1" 変換後数量２
+    int level = 7;             // 13 the element whose code is the cost-item code
+    bool byFloor = false;      // 14
+    QString floorTitle;        // 15
+    QString csvFile;           // 20
+    QString comparisonFile;    // 21
+    QString remarkMode;        // 22 "0" 備考指示なし, "1" 集計関連付け印刷, "2" 備考文字印刷
+    bool secondQuantity() const { return quantityChoice.trimmed() == QStringLiteral("1"); }
+    QString reportTitle() const { return byFloor ? floorTitle : kOverallTitle; }
+    QString summaryTable() const { return byFloor ? QStringLiteral("科目別階別集計") : QStringLiteral("科目別集計"); }
+    QString nodeTable() const { return byFloor ? QStringLiteral("科目階鑑") : QStringLiteral("科目鑑"); }
+};
+// Reads the cells; false with the message shown when they are missing.
+bool ParseArgs(const mdlACT::ReportArgs& in, Args& out, platform::Messages& box);
+
+// A node of the cost-item tree.
+struct Node {
+    std::array<QString, 6> code; // 集計ｺｰﾄﾞ1 to 集計ｺｰﾄﾞ6
+    QString name;                // 集計名称
+    QString naigaiSyukei, siageSyukei; // 内外集計, 仕上区分集計 as text
+    int order = 0;               // 出力順
+};
+
+// One summary row with the split flags of its node.
+struct Row {
+    std::array<QString, 6> code;
+    int order = 0;               // the row's 出力順
+    int seq = 0;                 // SEQ
+    QString saimoku;             // 細目
+    int specOrder = 0;           // 細目規格出力順 (0: a main row)
+    int dataKind = 0;            // データ種別コード
+    platform::Value listCode;    // 仕上ﾘｽﾄｺｰﾄﾞ (Null kept)
+    QString siageKbn;            // 仕上区分ｺｰﾄﾞ
+    QString tateguKigo, buiName, bashoName, siageName, kikakuName, sizeBefore, unitCode, unitName, biko;
+    platform::Value qty, factor, conv, qty2, factor2, conv2;
+    QString naigaiSy, siageSy;   // 内外区分ｺｰﾄﾞ集計用, 仕上区分ｺｰﾄﾞ集計用
+    QString naigaiSyukei, siageSyukei; // of the node
+    QString nodeName;            // 集計名称 of the node
+    // The columns the comparison matches on.
+    QString naigaiKbn, bashoCode, buiCode, zairyoCode, kikakuCode, sizeAfter, floorCode, hyoBuiCode;
+    // The comparison form: 0 a row of the current project, 1 a row of the
+    // comparison project listed on its own; `compared` the matching row's
+    // quantity (0 without a match) for a current row; `takeOver` marks the
+    // first row of a run of comparison rows, which prints its headings anew.
+    int side = 0;
+    platform::Value compared;
+    bool takeOver = false;
+};
+
+// The bounds of the node's 出力順; 0 is open.
+struct OrderRange {
+    int start = 0, end = 0;
+};
+
+// Every node in 出力順 order.
+std::vector<Node> ReadNodes(platform::db::Connection& work, const Args& a);
+// The output-order range of the chosen codes (印刷情報's range columns of
+// the form): per end the codes of levels 1 to the last level whose code is
+// not "000" pick the first node (the last for the end); no such node leaves
+// the bound open. Cell 5 "-1" gives the whole summary.
+OrderRange GetKamokuRange(platform::db::Connection& work, const Args& a);
+// The rows of leaves (明細区分 1) within the range, joined rows (結合フラグ 2)
+// left out, by the node's 出力順, then the row's.
+std::vector<Row> ReadRows(platform::db::Connection& work, const Args& a, OrderRange range);
+// オプションＶ２.建具記号変換, 0 without a row.
+int ReadSymbolConversion(platform::db::Connection& work);
+
+// The inside/outside and finish-class names the headings show.
+class HeadingNames {
+public:
+    virtual ~HeadingNames() = default;
+    // The name of an inside/outside code (内外名称, 分類3), or nullopt.
+    virtual std::optional<QString> naigai(const QString& code) const = 0;
+    // The name of a finish class (区分名称, 分類3), or nullopt.
+    virtual std::optional<QString> kubun(const QString& code) const = 0;
+};
+
+} // namespace PrintPKamoku
