@@ -1069,7 +1069,7 @@ private:
 
 Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit)
 {
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         Setter setter(project, s, env);
         const Outcome o = setter.run(byPartEdit);

@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "takeoff/roomcalc/siryo.h"
 #include "takeoff/shape/dim_text.h"
@@ -521,12 +522,16 @@ void RoomStore::insertShapeRow(long long key, const std::array<double, 20>& side
 void RoomStore::renumber(int category, const std::vector<long long>& keys)
 {
     inTransaction([&] {
+        std::vector<std::vector<Value>> rows;
+        rows.reserve(keys.size());
         long long n = 0;
         for (long long k : keys) {
             const long long v = category * 10000LL + (++n);
-            db_.execute(QStringLiteral("UPDATE ") + rooms() + QStringLiteral(" SET 連番 = ?, キー２ = ? WHERE キー１ = ?"),
-                        {Value(v), Value(v), Value(k)});
+            rows.push_back({Value(k), Value(v), Value(v)});
         }
+        platform::db::updateByKeys(db_, {rooms(), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("キー２")}, {},
+                                         QStringLiteral("WK_部屋番号")},
+                                   rows);
     });
 }
 
