@@ -55,6 +55,15 @@ void fillBlankCodes(Connection& db)
     }
 }
 
+// New numbers for rows found by their keys: each row of `rows` holds the key
+// values, then the new values, in the order of `keys` and `columns`; one
+// joined update through a work table of the transaction on both backends.
+void numberByKeys(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns,
+                  const std::vector<std::vector<Value>>& rows)
+{
+    platform::db::updateByKeys(db, {table, keys, columns, {}, QStringLiteral("WK_番号振り")}, rows);
+}
+
 const char* const kItemColumns[] = {"場所名称ｺｰﾄﾞ", "場所名称", "仕上名称ｺｰﾄﾞ科目", "仕上名称ｺｰﾄﾞ材料", "振替科目",
                                     "資料有無", "集計ｺｰﾄﾞ", "仕上名称", "規格名称ｺｰﾄﾞ分類", "規格名称ｺｰﾄﾞ規格",
                                     "規格名称", "単位", "変換係数"};
@@ -108,19 +117,10 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
     byRoom.clear();
     if (progress.stopRequested())
         return false;
-    updateByKeys(db, rooms, {QStringLiteral("キー１")}, {QStringLiteral("ＳＥＱＮＯ")}, roomRows);
-    updateByKeys(db, lines, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
+    numberByKeys(db, rooms, {QStringLiteral("キー１")}, {QStringLiteral("ＳＥＱＮＯ")}, roomRows);
+    numberByKeys(db, lines, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
                  {QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ")}, lineRows);
     return true;
-}
-
-// New numbers for rows found by their keys: each row of `rows` holds the key
-// values, then the new values, in the order of `keys` and `columns`; one
-// joined update through a work table of the transaction on both backends.
-void updateByKeys(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns,
-                  const std::vector<std::vector<Value>>& rows)
-{
-    platform::db::updateByKeys(db, {table, keys, columns, {}, QStringLiteral("WK_番号振り")}, rows);
 }
 
 // SEQNO 1, 2, ... of an outline table in the order of `keys`; a row is
@@ -144,7 +144,7 @@ void renumberOutline(Connection& db, const QString& table, const QStringList& ke
             rows.push_back(std::move(r));
     }
     rs.reset();
-    updateByKeys(db, table, keys, {QStringLiteral("SEQNO")}, rows);
+    numberByKeys(db, table, keys, {QStringLiteral("SEQNO")}, rows);
 }
 
 // 連番 (group of equal codes), 枝番 (row in the group) and SEQNO of the finish list.
@@ -170,7 +170,7 @@ void renumberFinishList(Connection& db)
         rows.push_back({rs->value(0), group, row, ++seq});
     }
     rs.reset();
-    updateByKeys(db, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")},
+    numberByKeys(db, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")},
                  {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, rows);
 }
 
@@ -198,9 +198,9 @@ void renumberTimber(Connection& db)
             lineRows.push_back({room, k2, roomNo, n, n});
         }
     }
-    updateByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
+    numberByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
                  {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, roomRows);
-    updateByKeys(db, QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２")},
+    numberByKeys(db, QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２")},
                  {QStringLiteral("連番E1"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, lineRows);
 }
 
@@ -505,7 +505,7 @@ void B1_KeyRenum(Connection& work, RunProgress& progress)
     }
     // A row without its key is not found again.
     std::erase_if(rows, [](const std::vector<Value>& r) { return r.front().isNull(); });
-    updateByKeys(work, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番")},
+    numberByKeys(work, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番")},
                  rows);
 }
 
@@ -538,9 +538,9 @@ void D1D9_KeyRenum(Connection& work, RunProgress& progress)
             lineRows.push_back({room, l.k2, l.k3, n, l.k2, ++b});
     }
     lines.clear();
-    updateByKeys(work, QStringLiteral("O_仕上拾Ｄ１"), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番")},
+    numberByKeys(work, QStringLiteral("O_仕上拾Ｄ１"), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番")},
                  roomRows);
-    updateByKeys(work, QStringLiteral("O_仕上拾Ｄ９"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
+    numberByKeys(work, QStringLiteral("O_仕上拾Ｄ９"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
                  {QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番")}, lineRows);
     if (!rooms.empty())
         progress.bar(static_cast<int>(rooms.size()), static_cast<int>(rooms.size()));
@@ -563,7 +563,7 @@ void SeqNoSet_C1(Connection& work)
             rows.push_back({rs->value(0), rs->value(1), rs->value(2), n});
     }
     rs.reset();
-    updateByKeys(work, QStringLiteral("O_建具拾C1"), {QStringLiteral("タイプ区分"), QStringLiteral("連番"), QStringLiteral("枝番")},
+    numberByKeys(work, QStringLiteral("O_建具拾C1"), {QStringLiteral("タイプ区分"), QStringLiteral("連番"), QStringLiteral("枝番")},
                  {QStringLiteral("SEQNO")}, rows);
 }
 
