@@ -301,11 +301,14 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
     std::vector<QString> lineOf;                                    // the finish of each new line
     QHash<QString, std::map<int, std::optional<std::vector<Value>>>> specRows; // finish -> 枝番 -> row (none: deleted)
     std::vector<QString> specOrder;                                 // the finishes in the order first written
+    QSet<QString> inOrder;
     // A line's row of further spec lines replaced; a line without any gets
     // none (readers take a missing row as no spec lines).
     const auto flushSpec = [&](const QString& k, KikakuBuf& b) {
-        if (!specRows.contains(k))
+        if (!inOrder.contains(k)) {
+            inOrder.insert(k);
             specOrder.push_back(k);
+        }
         specRows[k][b.edaban] = b.noLines() ? std::nullopt : std::optional<std::vector<Value>>(B2_RowValues(b));
     };
     QSet<QString> listed;

@@ -552,17 +552,28 @@ void Numbering::write(const Item& it, const QString& code, long long branch)
     table.put(row);
 }
 
+// The key columns of a row of 細目 and its values, in the order its rows
+// are written.
+const QStringList& detailKeys()
+{
+    static const QStringList keys{QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
+                                  QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２")};
+    return keys;
+}
+const QStringList& detailValues()
+{
+    static const QStringList values{QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
+                                    QStringLiteral("更新")};
+    return values;
+}
+
 void Numbering::flush()
 {
-    const QStringList keys{QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
-                           QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２")};
-    const QStringList values{QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
-                             QStringLiteral("更新")};
     // The rows already stored take their new codes in one keyed update (a
     // joined update for many), the new ones come in one bulk insert.
-    platform::db::updateByKeys(db_, {QStringLiteral("細目"), keys, values, {}, QStringLiteral("WK_細目")}, updates_);
+    platform::db::updateByKeys(db_, {QStringLiteral("細目"), detailKeys(), detailValues(), {}, QStringLiteral("WK_細目")}, updates_);
     if (!pending_.empty())
-        db_.bulkInsert(QStringLiteral("細目"), keys + values, pending_);
+        db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), pending_);
     pending_.clear();
     pendingAt_.clear();
     updates_.clear();
@@ -814,12 +825,7 @@ private:
             num_.table.put(r);
         }
         if (!rows.empty())
-            db_.bulkInsert(QStringLiteral("細目"),
-                           {QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
-                            QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２"),
-                            QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
-                            QStringLiteral("更新")},
-                           rows);
+            db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), rows);
     }
 
     void removeStale()
