@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
@@ -270,17 +271,35 @@ void writeStub(const QString& path, const AttachedStub& s)
 void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape& shape)
 {
     const QStringList tables = from.driver().tables();
+    // Neither side changes under the copy but by it: the catalogue is read
+    // once a side, not again for every question about every table.
+    Connection::CatalogueHold holdFrom(from);
+    Connection::CatalogueHold holdTo(to);
     to.beginTrans();
     try {
-        std::vector<TableDef> copied;
+        // The tables the target lacks are made first, all of them, so that
+        // its catalogue is read once before and once after them.
+        std::vector<TableDef> targets;
+        std::vector<size_t> missing;
+        QHash<QString, QString> made; // folded source name -> the target table made for it
         for (const QString& table : tables) {
             TableDef t = tableFor(from, table, shape);
-            const auto stored = to.storedTableName(table);
-            if (!stored)
-                to.createTable(t);
-            else
+            const QString folded = textfold::identifierFold(table);
+            if (const auto stored = to.storedTableName(table)) {
                 t.name = *stored;
-            copyRows(from, to, table, t.name);
+            } else if (const auto it = made.constFind(folded); it != made.constEnd()) {
+                t.name = *it;
+            } else {
+                made.insert(folded, t.name);
+                missing.push_back(targets.size());
+            }
+            targets.push_back(std::move(t));
+        }
+        for (const size_t i : missing)
+            to.createTable(targets[i]);
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            const TableDef& t = targets[static_cast<size_t>(i)];
+            copyRows(from, to, tables[i], t.name);
             continueCounters(to, t);
         }
         if (shape.def)

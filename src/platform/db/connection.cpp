@@ -70,6 +70,7 @@ struct Connection::Impl final : TranslatorCatalog {
     QStringList touchedDatabases;                     // collected while translating
 
     std::set<Recordset::Impl*> recordsets;
+    int catalogueHolds = 0;
 
     // A change of the schema: what was cached of the catalogue no longer holds.
     template <typename F>
@@ -89,6 +90,8 @@ struct Connection::Impl final : TranslatorCatalog {
     // connections change it too.
     void forgetCatalogue()
     {
+        if (catalogueHolds > 0)
+            return;
         tableSets.clear();
         columns.clear();
     }
@@ -120,7 +123,10 @@ struct Connection::Impl final : TranslatorCatalog {
         TableSet* ts = &tableSet(database);
         auto it = ts->byFold.constFind(fold(name));
         if (it == ts->byFold.constEnd()) {
-            // Another connection may have made it since the list was read.
+            // Another connection may have made it since the list was read
+            // (not under a hold: the list read is the one to answer from).
+            if (catalogueHolds > 0)
+                return std::nullopt;
             tableSets.remove(fold(database));
             ts = &tableSet(database);
             it = ts->byFold.constFind(fold(name));
@@ -715,6 +721,9 @@ bool Connection::takeOverDatabase(const QString& database)
 }
 
 // --- catalogue ---------------------------------------------------------------
+
+Connection::CatalogueHold::CatalogueHold(Connection& c) : c_(c) { ++c_.impl_->catalogueHolds; }
+Connection::CatalogueHold::~CatalogueHold() { --c_.impl_->catalogueHolds; }
 
 bool Connection::tableExists(const QString& name, bool exactName)
 {

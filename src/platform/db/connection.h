@@ -160,6 +160,23 @@ public:
     std::optional<QString> storedTableName(const QString& name); // by the width fold
     std::vector<ColumnInfo> tableColumns(const QString& table);
 
+    // While a hold is alive, the catalogue questions above answer from what
+    // this connection read of the catalogue before (its own schema changes
+    // still clear it), instead of reading it again for each question. For a
+    // run that asks about every table of a database no other connection
+    // changes meanwhile (a copy inside a transaction, a database held under
+    // its lock). Holds nest.
+    class CatalogueHold {
+    public:
+        explicit CatalogueHold(Connection& c);
+        ~CatalogueHold();
+        CatalogueHold(const CatalogueHold&) = delete;
+        CatalogueHold& operator=(const CatalogueHold&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
     // Errors: with collecting on, a failing operation adds its errors to the
     // collection and returns (execute: -1, query: nullptr) instead of throwing.
     ErrorCollection& errors() { return errors_; }
