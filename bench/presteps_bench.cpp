@@ -19,9 +19,16 @@ using platform::db::Connection;
 
 namespace {
 
+// The time of each step the pre-steps mark, of the last run.
 struct Quiet : calc::RunProgress {
-    void caption(const QString&) override {}
-    void step(const QString&) override {}
+    QElapsedTimer t;
+    std::vector<std::pair<QString, double>> marks;
+    void caption(const QString&) override
+    {
+        marks.clear();
+        t.start();
+    }
+    void step(const QString& text) override { marks.emplace_back(text, t.nsecsElapsed() / 1e9); }
     void bar(int, int) override {}
     bool stopRequested() override { return false; }
 };
@@ -48,6 +55,10 @@ void runOne(Backend backend, const QString& root, int rooms)
         p->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー１ * 61 + キー３, ＳＥＱＮＯＳｕｂ = キー１ * 61 + キー３"));
         p->commitTrans();
         bare = std::min(bare, t.nsecsElapsed() / 1e9);
+    }
+    for (size_t i = 0; i < progress.marks.size(); ++i) {
+        const double end = i + 1 < progress.marks.size() ? progress.marks[i + 1].second : best;
+        std::printf("[%s]   %s %.3f s\n", name, qPrintable(progress.marks[i].first), end - progress.marks[i].second);
     }
     std::printf("[%s] %d rooms, %d lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2)\n", name,
                 rooms, rooms * bench::calcproject::kLines, best, bare, best / bare);
