@@ -30,7 +30,8 @@ using platform::db::Connection;
 constexpr int kRooms = 2000;
 constexpr int kLines = 60;
 
-inline void fillProject(Connection& c)
+// `rooms` rooms of kLines lines each (the benchmark project has kRooms).
+inline void fillProject(Connection& c, int roomCount = kRooms)
 {
     c.execute(QStringLiteral("DELETE FROM O_共通概要A12"));
     c.execute(QStringLiteral("INSERT INTO O_共通概要A12 (階構成地下, 階構成一般, 階構成PH) VALUES ('B1', '9', 'P1')"));
@@ -41,7 +42,7 @@ inline void fillProject(Connection& c)
                                   QStringLiteral("AB-0.8*2*2"), QStringLiteral("G*E"), QStringLiteral("12.345"),
                                   QStringLiteral("(A-0.1)*(B-0.2)+C*D"), QStringLiteral("L*F"), QStringLiteral("-0.5"),
                                   QStringLiteral("AB/2+G")};
-    for (int r = 1; r <= kRooms; ++r) {
+    for (int r = 1; r <= roomCount; ++r) {
         const int floor = 1 + r % 9;
         const QString floor2 = r % 10 == 0 ? QString::number(std::min(9, floor + 2)).rightJustified(2, QLatin1Char(' '))
                                            : QStringLiteral("  ");

@@ -11,7 +11,12 @@
 #include "platform/error.h"
 #include "platform/messages.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <cmath>
 #include <tuple>
 
@@ -159,15 +164,6 @@ Params lineValues(const GridModel& g, int r, bool allParts, const QString& part,
     };
 }
 
-// The line's row of further spec lines replaced; a line without any gets
-// none (readers take a missing row as no spec lines).
-void flushSpecLines(Connection& c, KikakuBuf& buf)
-{
-    B2_BufWrite(c, buf, 2, 0);
-    if (!buf.noLines())
-        B2_BufWrite(c, buf, 1, 0);
-}
-
 // A spec continuation row of the grid as spec line `next` of the line in
 // the buffer (lines past the fiftieth are dropped).
 void bufferSpecRow(const GridModel& g, int r, KikakuBuf& buf, int& next)
@@ -267,15 +263,67 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
     // line that moved or is gone.
     std::vector<std::tuple<QString, QString, int>> renumbered;
     e.savedEdaban.clear();
-    KikakuBuf buf;
+    // The changed finishes are written as a few statements, not a few per
+    // line: their rows go first (a statement per hundred finishes), their
+    // new lines and spec-line rows are gathered and written in one bulk
+    // insert per table. What each finish's own deletes, line rows and
+    // spec-line replacements leave, in the order the grid gives them, is
+    // what is written.
     const int count = int(e.changed.size());
+    const auto pairKey = [](const QString& part, const QString& finish) { return part + QChar(0x1f) + finish; };
+    std::vector<std::pair<QString, QString>> distinct, unreferred, referred;
+    QHash<QString, bool> refers; // finish -> a take-off line refers to it
+    for (const ChangedFinish& f : e.changed) {
+        const QString k = pairKey(f.part, f.finish);
+        if (refers.contains(k))
+            continue;
+        const bool keep = e.host() != HostLibrary && takeoffRefers(c, f.part, f.finish);
+        refers.insert(k, keep);
+        distinct.emplace_back(f.part, f.finish);
+        (keep ? referred : unreferred).emplace_back(f.part, f.finish);
+    }
+    const auto deleteChunks = [&c](const QString& table, const QString& partCol, const QString& finishCol,
+                                   const std::vector<std::pair<QString, QString>>& keys, const QString& more) {
+        for (size_t i = 0; i < keys.size(); i += platform::db::kKeyPairChunk) {
+            Params p;
+            const QString cond =
+                platform::db::keyPairCondition(keys, i, i + platform::db::kKeyPairChunk, partCol, finishCol, p);
+            c.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE (") + cond + QLatin1Char(')') + more, p);
+        }
+    };
+    deleteChunks(QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), distinct, {});
+    deleteChunks(QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("部位コード"), QStringLiteral("仕上コード"), unreferred, {});
+    // A finish the take-off refers to keeps its spec-line rows but those of
+    // its lines (every 枝番 from 1), which its lines write anew.
+    deleteChunks(QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("部位コード"), QStringLiteral("仕上コード"), referred,
+                 QStringLiteral(" AND 枝番 >= 1"));
+    std::vector<std::vector<Value>> newLines;
+    std::vector<QString> lineOf;                                    // the finish of each new line
+    QHash<QString, std::map<int, std::optional<std::vector<Value>>>> specRows; // finish -> 枝番 -> row (none: deleted)
+    std::vector<QString> specOrder;                                 // the finishes in the order first written
+    QSet<QString> inOrder;
+    // A line's row of further spec lines replaced; a line without any gets
+    // none (readers take a missing row as no spec lines).
+    const auto flushSpec = [&](const QString& k, KikakuBuf& b) {
+        if (!inOrder.contains(k)) {
+            inOrder.insert(k);
+            specOrder.push_back(k);
+        }
+        specRows[k][b.edaban] = b.noLines() ? std::nullopt : std::optional<std::vector<Value>>(B2_RowValues(b));
+    };
+    QSet<QString> listed;
+    KikakuBuf buf;
     for (int m = 0; m < count; ++m) {
         const ChangedFinish& f = e.changed[size_t(m)];
-        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
-                  {Value(f.part), Value(f.finish)});
-        if (e.host() == HostLibrary || !takeoffRefers(c, f.part, f.finish))
-            c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ?"),
-                      {Value(f.part), Value(f.finish)});
+        const QString fk = pairKey(f.part, f.finish);
+        // A finish listed again deletes what its first listing wrote.
+        if (listed.contains(fk))
+            for (size_t i = 0; i < newLines.size(); ++i)
+                if (lineOf[i] == fk)
+                    lineOf[i].clear();
+        listed.insert(fk);
+        if (!refers.value(fk))
+            specRows[fk].clear();
         int eda = 0, next = 2;
         bool pending = false;
         for (int r = f.row; r <= last; ++r) {
@@ -302,22 +350,37 @@ bool B1L_Save(Engine& e, Connection& c, bool staleCleanup)
             }
             e.savedEdaban.emplace_back(r, eda);
             if (pending)
-                flushSpecLines(c, buf);
+                flushSpec(fk, buf);
             buf.clear();
             buf.part = f.part;
             buf.finish = f.finish;
             buf.edaban = eda;
             pending = true;
             next = 2;
-            c.execute(insertLineSql(), lineValues(g, r, e.allParts(), f.part, f.finish, key++, eda));
+            newLines.push_back(lineValues(g, r, e.allParts(), f.part, f.finish, key++, eda));
+            lineOf.push_back(fk);
         }
         if (pending)
-            flushSpecLines(c, buf);
-        c.execute(QStringLiteral("DELETE FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 > ?"),
-                  {Value(f.part), Value(f.finish), Value(eda)});
+            flushSpec(fk, buf);
+        // The spec-line rows past the finish's last line go.
+        auto& rows = specRows[fk];
+        rows.erase(rows.upper_bound(eda), rows.end());
         if (progress)
             e.controls().progress(QStringLiteral("仕上表更新中"), m + 1 == count ? 90 : 10 + 80 * m / count, 100);
     }
+    std::vector<std::vector<Value>> lineRows, b2Rows;
+    lineRows.reserve(newLines.size());
+    for (size_t i = 0; i < newLines.size(); ++i)
+        if (!lineOf[i].isEmpty())
+            lineRows.push_back(std::move(newLines[i]));
+    for (const QString& k : specOrder)
+        for (auto& [eda, row] : specRows[k])
+            if (row)
+                b2Rows.push_back(std::move(*row));
+    if (!lineRows.empty())
+        c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), lineColumns(), lineRows);
+    if (!b2Rows.empty())
+        c.bulkInsert(B2Table(0), B2_Columns(), b2Rows);
     deleteRemoved(e, c);
     if (detailItems) {
         // Every detail item was read before the first of these deletes.

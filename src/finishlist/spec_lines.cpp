@@ -25,9 +25,7 @@ const QString& insertSql(int target)
 {
     static const QString sql[2] = {
         [] {
-            QStringList cols{QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")};
-            for (int n = 2; n <= kSpecLines; ++n)
-                cols << B2NameColumn(n) << B2CodeColumn(n);
+            const QStringList& cols = B2_Columns();
             return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(B2Table(0), cols.join(QStringLiteral(", ")), QStringList(cols.size(), QStringLiteral("?")).join(u','));
         }(),
@@ -86,19 +84,34 @@ void B2_Set(platform::db::Connection& c, const QString& part, const QString& fin
               {Value(clean(name)), Value(code), Value(part), Value(finish), Value(edaban)});
 }
 
+const QStringList& B2_Columns()
+{
+    static const QStringList cols = [] {
+        QStringList c{QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("枝番")};
+        for (int n = 2; n <= kSpecLines; ++n)
+            c << B2NameColumn(n) << B2CodeColumn(n);
+        return c;
+    }();
+    return cols;
+}
+
+std::vector<Value> B2_RowValues(const KikakuBuf& buf)
+{
+    Params p{Value(buf.part), Value(buf.finish), Value(buf.edaban)};
+    for (int n = 2; n <= kSpecLines; ++n) {
+        p.push_back(Value(clean(buf.names[size_t(n)])));
+        p.push_back(Value(buf.codes[size_t(n)]));
+    }
+    return p;
+}
+
 void B2_BufWrite(platform::db::Connection& c, KikakuBuf& buf, int op, int target)
 {
     switch (op) {
     case 0: buf.clear(); break;
-    case 1: {
-        Params p{Value(buf.part), Value(buf.finish), Value(buf.edaban)};
-        for (int n = 2; n <= kSpecLines; ++n) {
-            p.push_back(Value(clean(buf.names[size_t(n)])));
-            p.push_back(Value(buf.codes[size_t(n)]));
-        }
-        c.execute(insertSql(target), p);
+    case 1:
+        c.execute(insertSql(target), B2_RowValues(buf));
         break;
-    }
     case 2:
         c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?").arg(B2Table(target)),
                   {Value(buf.part), Value(buf.finish), Value(buf.edaban)});

@@ -40,6 +40,10 @@ void B2_Set(platform::db::Connection& c, const QString& part, const QString& fin
 // 0 empties the buffer; 1 inserts its row; 2 deletes the row under its key;
 // any other operation does nothing.
 void B2_BufWrite(platform::db::Connection& c, KikakuBuf& buf, int op, int target);
+// The row B2_BufWrite inserts, as values in the order of B2_Columns(), for
+// a bulk insert of many.
+std::vector<platform::Value> B2_RowValues(const KikakuBuf& buf);
+const QStringList& B2_Columns();
 // Deletes in one statement the rows of `O_仕上ﾘｽﾄB2` that neither a list
 // line (`O_仕上ﾘｽﾄB1`) nor a take-off line (`O_仕上拾Ｄ９`) refers to; with a
 // part shown (not "ALL") only rows of that part. Returns the rows deleted.

@@ -174,7 +174,7 @@ void KamokuKan_Write(Connection& db, RunContext& ctx)
 
 void KamokuKan_Create(Connection& db, RunContext& ctx)
 {
-    db.beginTrans();
+    db.beginWriteTrans();
     try {
         KamokuKan_Write(db, ctx);
         db.commitTrans();

@@ -147,7 +147,7 @@ void KamokuKaiSum_Main(Connection& work, RunContext& ctx, const SummaryRequest& 
 StepResult RunSummaryStep(Connection& work, const SummaryRequest& req)
 {
     RunContext ctx;
-    work.beginTrans();
+    work.beginWriteTrans();
     try {
         KamokuSum_Main(work, ctx, req);
         if (req.floorSummary)

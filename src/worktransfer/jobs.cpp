@@ -392,7 +392,7 @@ JobOutcome summaryImport(app::AppState& s, const app::ProjectDatabaseNames& p, b
     }
     Connection& db = **project;
     TableMover mover(*source, db);
-    db.beginTrans();
+    db.beginWriteTrans();
     try {
         for (int i = 0; i < tables.size(); ++i) {
             if (!move(mover, tables[i], *source, db)) {
@@ -434,7 +434,7 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
         }
         auto source = openFile(temp + work);
         TableMover mover(*source, *project);
-        project->beginTrans();
+        project->beginWriteTrans();
         for (int i = 0; i < tables.size(); ++i) {
             current = tables[i];
             if (!move(mover, tables[i], *source, *project)) {

@@ -161,7 +161,7 @@ MoveResult TableMover::move(const QString& sourceTable, const QString& targetTab
 
     const bool own = !target_.inTransaction();
     if (own)
-        target_.beginTrans();
+        target_.beginWriteTrans();
     try {
         try {
             target_.execute(QStringLiteral("DELETE FROM [") + *dstStored + QLatin1Char(']'));

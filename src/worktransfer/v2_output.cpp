@@ -233,7 +233,7 @@ QString writeV2File(Connection& source, const QString& folder, const QString& fi
             {
                 // The mover attaches its source before the transaction.
                 worktransfer::TableMover mover(source, *out);
-                out->beginTrans();
+                out->beginWriteTrans();
                 window.bar(10);
                 fill(*out, mover);
                 out->commitTrans();

@@ -550,7 +550,7 @@ VerConvOutcome Bukken_VerConv(Connection& source, Connection& target, const VerC
             list.push_back({n, [&c, n] { c.wholeCopy(n); }, true});
     }
 
-    target.beginTrans();
+    target.beginWriteTrans();
     try {
         int position = 0;
         for (const Entry& e : list) {

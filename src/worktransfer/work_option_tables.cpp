@@ -25,7 +25,7 @@ bool addTable(const QString& file, const QString& table, Fill fill)
     const platform::db::TableDef* def = work.table(table);
     if (!def)
         throw platform::Error(platform::err::ItemNotFound, table, QStringLiteral("CreateOptTBL"));
-    db->beginTrans();
+    db->beginWriteTrans();
     try {
         db->createTable(*def);
         if (db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt() == 0)

@@ -142,6 +142,57 @@ TEST_P(RunPrepareTest, OutlineAndFittingNumbersBeforeARun)
     EXPECT_FALSE(bodies.contains(QStringLiteral("20|0")));
 }
 
+// Numbers of more rows than go one statement each: the joined update gives
+// every room and line the number a statement per row gave it.
+TEST_P(RunPrepareTest, TakeoffAndFinishListNumbersOfManyRows)
+{
+    auto project = newDatabase(QStringLiteral("Q80_多数"));
+    schema::createDatabase(*project, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_多数")));
+    Connection& p = *project;
+    constexpr int kRooms = 40, kLines = 3;
+    std::vector<std::vector<Value>> rooms, lines, list;
+    for (int r = 1; r <= kRooms; ++r) {
+        // Rooms in reverse order of their keys; the first line of each holds a name.
+        rooms.push_back({r, kRooms + 1 - r, 999});
+        for (int l = 1; l <= kLines; ++l)
+            lines.push_back({r, l, 1, 999, 999, l == 1 ? Value(QStringLiteral("床")) : Value::null()});
+    }
+    for (int k = 1; k <= 70; ++k)
+        list.push_back({k, QStringLiteral("001"), QStringLiteral("%1").arg(k / 10, 10, 10, QLatin1Char('0')), k, 0, 0, 0});
+    p.bulkInsert(QStringLiteral("O_仕上拾Ｄ１"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("ＳＥＱＮＯ")}, rooms);
+    p.bulkInsert(QStringLiteral("O_仕上拾Ｄ９"),
+                 {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３"), QStringLiteral("ＳＥＱＮＯ"),
+                  QStringLiteral("ＳＥＱＮＯＳｕｂ"), QStringLiteral("仕上名称")},
+                 lines);
+    p.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
+                 {QStringLiteral("キー１"), QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("枝番"),
+                  QStringLiteral("連番"), QStringLiteral("SEQNO"), QStringLiteral("区分")},
+                 list);
+    ASSERT_TRUE(calc::PrepareProject(p, true, progress_));
+    QStringList roomsWanted, linesWanted;
+    int n = 0;
+    for (int r = kRooms; r >= 1; --r) {
+        roomsWanted << QStringLiteral("%1|%2").arg(r).arg(++n);
+        for (int l = 1; l <= kLines; ++l) {
+            ++n;
+            linesWanted << QStringLiteral("%1|%2|%3|%4").arg(r).arg(l).arg(n).arg(l == 1 ? QString::number(n) : QStringLiteral("<null>"));
+        }
+    }
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, ＳＥＱＮＯ FROM O_仕上拾Ｄ１ ORDER BY ＳＥＱＮＯ")), roomsWanted);
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, キー２, ＳＥＱＮＯ, ＳＥＱＮＯＳｕｂ FROM O_仕上拾Ｄ９ ORDER BY ＳＥＱＮＯ")), linesWanted);
+    // The finish list: one group per finish code (ten keys each, the first
+    // nine), rows numbered in the group, SEQNO over all.
+    QStringList listWanted;
+    int group = 0, seq = 0;
+    for (int k = 1; k <= 70; ++k) {
+        if (k == 1 || k % 10 == 0)
+            ++group;
+        const int inGroup = k < 10 ? k : k % 10 + 1;
+        listWanted << QStringLiteral("%1|%2|%3|%4").arg(k).arg(group).arg(inGroup).arg(++seq);
+    }
+    EXPECT_EQ(rows(p, QStringLiteral("SELECT キー１, 連番, 枝番, SEQNO FROM O_仕上ﾘｽﾄB1 ORDER BY SEQNO")), listWanted);
+}
+
 // The fitting rows of the work file: SEQNO 1, 2, ... in 連番, 枝番 order,
 // starting again with the type rows; an empty table is nothing to number.
 TEST_P(RunPrepareTest, FittingRowsOfTheWorkFileNumberedPerKind)

@@ -111,7 +111,7 @@ private:
 template <class F>
 void inCheckTransaction(Connection& calc, F&& body)
 {
-    calc.beginTrans();
+    calc.beginWriteTrans();
     try {
         body();
     } catch (...) {

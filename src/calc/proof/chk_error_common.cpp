@@ -90,7 +90,7 @@ void KamokuKigo_Conv(Connection& project, Connection& symbols)
     for (auto rs = symbols.query(QStringLiteral("SELECT 科目記号, 科目ｺｰﾄﾞ FROM 科目記号 ORDER BY 科目記号")); !rs->eof();
          rs->moveNext())
         map.emplace_back(text(rs->value(0)), text(rs->value(1)));
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         // A symbol stands for the first character alone: one of two or more
         // characters matches no row.

@@ -152,7 +152,7 @@ bool SaveTick(platform::db::Connection& project, const ErrorRow& row, bool on)
         r.push_back(c);
         rows.push_back(std::move(r));
     }
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         project.execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ") + match, params);
         project.bulkInsert(QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"), all, rows);

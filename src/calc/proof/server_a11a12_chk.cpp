@@ -58,7 +58,7 @@ private:
     void renumber(const QString& table)
     {
         const Rows rows(db_, QStringLiteral("SELECT 連番, 枝番 FROM ") + table + QStringLiteral(" ORDER BY 連番, 枝番"));
-        db_.beginTrans();
+        db_.beginWriteTrans();
         try {
             for (int i = 0; i < rows.size(); ++i)
                 db_.execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET SEQNO = ? WHERE 連番 = ? AND 枝番 = ?"),

@@ -63,7 +63,7 @@ private:
     // first line, the factors padded with "0" to six. One transaction.
     void PList_Create()
     {
-        db_.beginTrans();
+        db_.beginWriteTrans();
         try {
             db_.execute(QStringLiteral("DELETE FROM P_仕上ﾘｽﾄB1"));
             db_.execute(QStringLiteral("INSERT INTO P_仕上ﾘｽﾄB1 SELECT * FROM O_仕上ﾘｽﾄB1"));

@@ -147,7 +147,7 @@ void CalcRun::KaiKousei_Write(Connection& work, const motoHeya::FloorList& floor
     const int n = static_cast<int>(floors.size());
     rows.push_back({n + 1, QStringLiteral("GG"), 2});
     rows.push_back({n + 2, QStringLiteral("ZZ"), 3});
-    work.beginTrans();
+    work.beginWriteTrans();
     try {
         work.execute(QStringLiteral("DELETE FROM 階構成"));
         work.bulkInsert(QStringLiteral("階構成"), {QStringLiteral("キー"), QStringLiteral("階ｺｰﾄﾞ"), QStringLiteral("内外")}, rows);
@@ -242,7 +242,7 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
     };
     const QString blank = QStringLiteral("  ");
     const QString ranged = QStringLiteral(" WHERE 階ｺｰﾄﾞ2 IS NOT NULL AND RTRIM(階ｺｰﾄﾞ2) <> ''");
-    copy.beginTrans();
+    copy.beginWriteTrans();
     try {
         for (const FloorTable& t : floorTables()) {
             // The table's own columns: the listed ones it has are carried,
@@ -371,7 +371,7 @@ void CalcRun::writeBack(const QStringList& tables, const QStringList& targets)
     commitWork();
     // The mover attaches the copy before the transaction and lets it go after.
     mover_ = std::make_unique<worktransfer::TableMover>(*copy_, *work_);
-    work_->beginTrans();
+    work_->beginWriteTrans();
     try {
         if (marksRun_ && !marked_) {
             kyotu::Version_WriteOutcome(*work_, kyotu::OutcomeCalcCancelled, QDateTime::currentDateTime());
@@ -687,7 +687,7 @@ void CalcRun::writeOutcome(int flag, bool clearProject)
         if (work_) {
             // In the transaction of the last write-back, when there is one.
             if (!work_->inTransaction())
-                work_->beginTrans();
+                work_->beginWriteTrans();
             work_->execute(QStringLiteral("UPDATE O_建具拾C1 SET 材料区分 = '2' WHERE 材料区分 = ' '"));
             kyotu::Version_WriteOutcome(*work_, flag_, now);
             commitWork();
@@ -703,7 +703,7 @@ void CalcRun::writeOutcome(int flag, bool clearProject)
     if (!clearProject)
         return;
     // No result of an earlier run survives a run that did not calculate.
-    project_.beginTrans();
+    project_.beginWriteTrans();
     try {
         for (const QString& t : CalcTblList())
             project_.execute(QStringLiteral("DELETE FROM ") + t);

@@ -74,7 +74,7 @@ void clearEditFlags(Connection& project)
 // The calculated tables of the project emptied (a run that never started).
 void clearResults(Connection& project)
 {
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         for (const QString& t : CalcRun::CalcTblList())
             project.execute(QStringLiteral("DELETE FROM ") + t);
@@ -431,7 +431,7 @@ void finishListPreSteps(Connection& db)
     QStringList trimmed;
     for (const QString& c : SpecLineColumns())
         trimmed << QStringLiteral("%1 = COALESCE(RTRIM(%1), '')").arg(c);
-    db.beginTrans();
+    db.beginWriteTrans();
     try {
         modDBCommon::Exec_StoredProc(db, finishlist::Is_SiageCodeNum(db) ? QStringLiteral("sp_B1SEQ_Set")
                                                                           : QStringLiteral("sp_B1SEQ_Set_SCodeChar"));

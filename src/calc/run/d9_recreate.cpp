@@ -131,7 +131,7 @@ void D9_ReCreate(Connection& work)
         blanks.push_back(c.blankWidth < 0 ? Value(0) : Value(QString(c.blankWidth, QLatin1Char(' '))));
 
     QSet<QString> walked;
-    work.beginTrans();
+    work.beginWriteTrans();
     try {
         for (const ListLine& named : list) {
             if (!named.named)

@@ -13,7 +13,7 @@ namespace fittings::calc {
     ::calc::RunStepProgress progress(ctx.progress);
     try {
         const Tategu_Module::CalcOptions options = Tategu_Module::ReadOptions(copy, units_);
-        copy.beginTrans();
+        copy.beginWriteTrans();
         const platform::db::RowArray rows = Tategu_Module::ReadFlatRows(copy);
         const bool done = Tategu_Module::Calc_TateguHontai(copy, rows, options, progress)
                           && Tategu_Module::Calc_TateguMawari(copy, rows, options, progress);

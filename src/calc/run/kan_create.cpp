@@ -85,7 +85,7 @@ void Kan_Create(Connection& copy, Connection* names)
             add("1", work, p1, p2, s + QLatin1Char(' '), sums.of(QStringLiteral("0") + zeroFilled(s)));
     }
     rs.reset();
-    copy.beginTrans();
+    copy.beginWriteTrans();
     try {
         copy.execute(QStringLiteral("DELETE FROM 部分鑑"));
         if (!rows.empty())

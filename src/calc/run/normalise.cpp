@@ -44,7 +44,7 @@ QStringList present(Connection& db, const QString& table, const QStringList& wan
 template <class F>
 void inTransaction(Connection& db, F&& body)
 {
-    db.beginTrans();
+    db.beginWriteTrans();
     try {
         body();
         db.commitTrans();

@@ -89,7 +89,7 @@ QString Henkan_Main(const QString& workFile, const QString& symbolFile)
     if (codes.isEmpty())
         return QStringLiteral("NG");
     try {
-        work->beginTrans();
+        work->beginWriteTrans();
         for (const Columns& t : kColumns) {
             const QString table = QString::fromUtf16(t.table);
             for (const char16_t* c : t.columns) {
@@ -141,7 +141,7 @@ void OutputOrder_Set(const QString& file)
                           : ok        ? QString::number(n).rightJustified(10, u'0')
                                       : v.rightJustified(10, u'0'));
     }
-    db->beginTrans();
+    db->beginWriteTrans();
     try {
         for (auto it = order.cbegin(); it != order.cend(); ++it) {
             const QStringList k = it.key().split(QChar(0x1f));
@@ -165,7 +165,7 @@ void VersionEdit_Write(Connection& project, const QDateTime& now)
 
 void D1D9Key_Create(Connection& project, calc::RunProgress& progress)
 {
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         calc::D1D9_KeyRenum(project, progress);
         project.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 部位別集計編集ﾌﾗｸﾞ1 = ' ', 部位別集計編集ﾌﾗｸﾞ2 = ' ', "

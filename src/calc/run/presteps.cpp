@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 #include "fittings/store/codec.h"
 #include "platform/db/connection.h"
+#include "platform/db/keyed_update.h"
 #include "platform/error.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@ namespace calc {
 
 using platform::Value;
 using platform::db::Connection;
-using platform::db::Params;
 
 namespace {
 
@@ -55,6 +55,15 @@ void fillBlankCodes(Connection& db)
     }
 }
 
+// New numbers for rows found by their keys: each row of `rows` holds the key
+// values, then the new values, in the order of `keys` and `columns`; one
+// joined update through a work table of the transaction on both backends.
+void numberByKeys(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns,
+                  const std::vector<std::vector<Value>>& rows)
+{
+    platform::db::updateByKeys(db, {table, keys, columns, {}, QStringLiteral("WK_番号振り")}, rows);
+}
+
 const char* const kItemColumns[] = {"場所名称ｺｰﾄﾞ", "場所名称", "仕上名称ｺｰﾄﾞ科目", "仕上名称ｺｰﾄﾞ材料", "振替科目",
                                     "資料有無", "集計ｺｰﾄﾞ", "仕上名称", "規格名称ｺｰﾄﾞ分類", "規格名称ｺｰﾄﾞ規格",
                                     "規格名称", "単位", "変換係数"};
@@ -92,76 +101,26 @@ bool renumberFinish(Connection& db, int kind, RunProgress& progress)
     for (; !rs->eof(); rs->moveNext())
         byRoom[key(rs->value(0))].push_back({key(rs->value(1)), key(rs->value(2)), !text(rs->value(3)).isEmpty()});
     rs.reset();
-    const QString setRoom = QStringLiteral("UPDATE ") + rooms + QStringLiteral(" SET ＳＥＱＮＯ = ? WHERE キー１ = ?");
-    const QString setLine = QStringLiteral("UPDATE ") + lines
-                            + QStringLiteral(" SET ＳＥＱＮＯ = ?, ＳＥＱＮＯＳｕｂ = ? WHERE キー１ = ? AND キー２ = ? AND キー３ = ?");
+    std::vector<std::vector<Value>> roomRows, lineRows;
+    roomRows.reserve(order.size());
     qint64 n = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         if (i % 256 == 0 && progress.stopRequested())
             return false;
         const qint64 room = order[i];
-        db.execute(setRoom, {++n, room});
+        roomRows.push_back({room, ++n});
         for (const Line& l : byRoom.value(room)) {
             ++n;
-            db.execute(setLine, {n, l.item ? Value(n) : Value::null(), room, l.k2, l.k3});
+            lineRows.push_back({room, l.k2, l.k3, n, l.item ? Value(n) : Value::null()});
         }
     }
+    byRoom.clear();
+    if (progress.stopRequested())
+        return false;
+    numberByKeys(db, rooms, {QStringLiteral("キー１")}, {QStringLiteral("ＳＥＱＮＯ")}, roomRows);
+    numberByKeys(db, lines, {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
+                 {QStringLiteral("ＳＥＱＮＯ"), QStringLiteral("ＳＥＱＮＯＳｕｂ")}, lineRows);
     return true;
-}
-
-// New numbers for rows found by their keys: each row of `rows` holds the key
-// values, then the new values, in the order of `keys` and `columns`. On a
-// database server a statement per row costs a round trip each, so the rows
-// go into a work table of the transaction and one joined update writes them;
-// the embedded database updates row by row, which costs it less than the
-// work table.
-void updateByKeys(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns,
-                  const std::vector<std::vector<Value>>& rows)
-{
-    if (rows.empty())
-        return;
-    if (db.backend() == platform::db::Backend::Sqlite) {
-        QStringList set, where;
-        for (const QString& c : columns)
-            set << c + QStringLiteral(" = ?");
-        for (const QString& k : keys)
-            where << k + QStringLiteral(" = ?");
-        const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                   .arg(table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-        const auto nk = static_cast<size_t>(keys.size());
-        for (const auto& r : rows) {
-            Params p(r.begin() + static_cast<std::ptrdiff_t>(nk), r.end());
-            p.insert(p.end(), r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk));
-            db.execute(update, p);
-        }
-        return;
-    }
-    const QString work = QStringLiteral("WK_番号振り");
-    platform::db::TableDef def;
-    def.name = work;
-    QStringList names, on, set;
-    auto add = [&](const QString& name) {
-        platform::db::ColumnDef c;
-        c.name = name;
-        c.type = platform::db::SqlType::BigInt;
-        def.columns.push_back(c);
-        names << name;
-    };
-    for (int k = 0; k < keys.size(); ++k) {
-        add(QStringLiteral("k%1").arg(k));
-        on << QStringLiteral("a.%1 = w.k%2").arg(keys[k]).arg(k);
-    }
-    for (int n = 0; n < columns.size(); ++n) {
-        add(QStringLiteral("n%1").arg(n));
-        set << QStringLiteral("%1 = w.n%2").arg(columns[n]).arg(n);
-    }
-    if (db.tableExists(work))
-        db.dropTable(work);
-    db.createTable(def);
-    db.bulkInsert(work, names, rows);
-    db.execute(QStringLiteral("UPDATE a SET %1 FROM %2 a JOIN %3 w ON %4")
-                   .arg(set.join(QStringLiteral(", ")), table, work, on.join(QStringLiteral(" AND "))));
-    db.dropTable(work);
 }
 
 // SEQNO 1, 2, ... of an outline table in the order of `keys`; a row is
@@ -170,21 +129,22 @@ void renumberOutline(Connection& db, const QString& table, const QStringList& ke
 {
     const QString list = keys.join(QStringLiteral(", "));
     auto rs = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(list, table));
-    std::vector<Params> rows;
+    std::vector<std::vector<Value>> rows;
     qint64 seq = 0;
     for (; !rs->eof(); rs->moveNext()) {
-        Params p{Value(++seq)};
-        for (int i = 0; i < static_cast<int>(keys.size()); ++i)
-            p.push_back(rs->value(i));
-        rows.push_back(std::move(p));
+        std::vector<Value> r;
+        bool nullKey = false;
+        for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+            r.push_back(rs->value(i));
+            nullKey = nullKey || r.back().isNull();
+        }
+        r.push_back(Value(++seq));
+        // A row without its keys is not found again and keeps its number.
+        if (!nullKey)
+            rows.push_back(std::move(r));
     }
     rs.reset();
-    QStringList where;
-    for (const QString& k : keys)
-        where << k + QStringLiteral(" = ?");
-    const QString update = QStringLiteral("UPDATE %1 SET SEQNO = ? WHERE %2").arg(table, where.join(QStringLiteral(" AND ")));
-    for (const Params& p : rows)
-        db.execute(update, p);
+    numberByKeys(db, table, keys, {QStringLiteral("SEQNO")}, rows);
 }
 
 // 連番 (group of equal codes), 枝番 (row in the group) and SEQNO of the finish list.
@@ -210,7 +170,7 @@ void renumberFinishList(Connection& db)
         rows.push_back({rs->value(0), group, row, ++seq});
     }
     rs.reset();
-    updateByKeys(db, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")},
+    numberByKeys(db, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")},
                  {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, rows);
 }
 
@@ -238,9 +198,9 @@ void renumberTimber(Connection& db)
             lineRows.push_back({room, k2, roomNo, n, n});
         }
     }
-    updateByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
+    numberByKeys(db, QStringLiteral("O_木材拾E1"), {QStringLiteral("キー１")},
                  {QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, roomRows);
-    updateByKeys(db, QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２")},
+    numberByKeys(db, QStringLiteral("O_木材拾E9"), {QStringLiteral("キー１"), QStringLiteral("キー２")},
                  {QStringLiteral("連番E1"), QStringLiteral("枝番"), QStringLiteral("SEQNO")}, lineRows);
 }
 
@@ -278,7 +238,7 @@ void CalcPre_KikakuSet(Connection& project)
         empty << QStringLiteral("(%1 IS NULL OR RTRIM(%1) = '')").arg(c);
         blanked << QStringLiteral("%1 = CASE WHEN %1 IS NULL OR RTRIM(%1) = '' THEN '' ELSE %1 END").arg(c);
     }
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         for (const QString& table : {QStringLiteral("O_建具拾３"), QStringLiteral("O_建具拾3TYPE")}) {
             project.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ")
@@ -455,7 +415,7 @@ void TateguC1_Create(Connection& db)
 
 void KeyCreate(Connection& project)
 {
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         TateguC1_Create(project);
         renumberFinishList(project);
@@ -471,7 +431,7 @@ void KeyCreate(Connection& project)
 bool PrepareProject(Connection& project, bool fullRun, RunProgress& progress)
 {
     progress.caption(QStringLiteral("計算前処理"));
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         if (fullRun) {
             deleteLinesWithoutRoom(project);
@@ -520,7 +480,7 @@ void B1_KeyRenum(Connection& work, RunProgress& progress)
 {
     auto rs = work.query(QStringLiteral("SELECT キー１, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
                                         "ORDER BY 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, キー１"));
-    std::vector<Params> rows;
+    std::vector<std::vector<Value>> rows;
     QString part, finish;
     qint64 group = 0, branch = 0;
     for (; !rs->eof(); rs->moveNext()) {
@@ -536,15 +496,17 @@ void B1_KeyRenum(Connection& work, RunProgress& progress)
             part = text(p);
         if (!f.isNull())
             finish = text(f);
-        rows.push_back({group, branch, rs->value(0)});
+        rows.push_back({rs->value(0), group, branch});
     }
     rs.reset();
     if (!rows.empty()) {
         progress.step(QStringLiteral("仕上表 キー作成中"));
         progress.bar(0, static_cast<int>(rows.size()));
     }
-    for (const Params& r : rows)
-        work.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 連番 = ?, 枝番 = ? WHERE キー１ = ?"), r);
+    // A row without its key is not found again.
+    std::erase_if(rows, [](const std::vector<Value>& r) { return r.front().isNull(); });
+    numberByKeys(work, QStringLiteral("O_仕上ﾘｽﾄB1"), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番")},
+                 rows);
 }
 
 void D1D9_KeyRenum(Connection& work, RunProgress& progress)
@@ -565,16 +527,21 @@ void D1D9_KeyRenum(Connection& work, RunProgress& progress)
         progress.step(QStringLiteral("仕上拾い キー作成中"));
         progress.bar(0, static_cast<int>(rooms.size()));
     }
+    std::vector<std::vector<Value>> roomRows, lineRows;
+    roomRows.reserve(rooms.size());
     qint64 n = 0, b = 0;
     for (qint64 room : rooms) {
         ++n;
         ++b;
-        work.execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 連番 = ?, 枝番 = ? WHERE キー１ = ?"), {n, b, room});
+        roomRows.push_back({room, n, b});
         for (const Line& l : lines.value(room))
-            work.execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 連番Ｄ１ = ?, 連番Ｄ９ = ?, 枝番 = ? "
-                                        "WHERE キー１ = ? AND キー２ = ? AND キー３ = ?"),
-                         {n, l.k2, ++b, room, l.k2, l.k3});
+            lineRows.push_back({room, l.k2, l.k3, n, l.k2, ++b});
     }
+    lines.clear();
+    numberByKeys(work, QStringLiteral("O_仕上拾Ｄ１"), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("枝番")},
+                 roomRows);
+    numberByKeys(work, QStringLiteral("O_仕上拾Ｄ９"), {QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")},
+                 {QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番")}, lineRows);
     if (!rooms.empty())
         progress.bar(static_cast<int>(rooms.size()), static_cast<int>(rooms.size()));
 }
@@ -582,25 +549,22 @@ void D1D9_KeyRenum(Connection& work, RunProgress& progress)
 void SeqNoSet_C1(Connection& work)
 {
     auto rs = work.query(QStringLiteral("SELECT タイプ区分, 連番, 枝番 FROM O_建具拾C1 ORDER BY タイプ区分, 連番, 枝番"));
-    std::vector<Params> rows;
+    std::vector<std::vector<Value>> rows;
     Value kind;
     qint64 n = 0;
+    bool first = true;
     for (; !rs->eof(); rs->moveNext()) {
         const Value k = rs->value(0);
-        n = rows.empty() || text(k) != text(kind) ? 1 : n + 1;
+        n = first || text(k) != text(kind) ? 1 : n + 1;
+        first = false;
         kind = k;
-        rows.push_back({n, rs->value(0), rs->value(1), rs->value(2)});
+        // A row without its keys is not found again and keeps its number.
+        if (!k.isNull() && !rs->value(1).isNull() && !rs->value(2).isNull())
+            rows.push_back({rs->value(0), rs->value(1), rs->value(2), n});
     }
     rs.reset();
-    work.beginTrans();
-    try {
-        for (const Params& p : rows)
-            work.execute(QStringLiteral("UPDATE O_建具拾C1 SET SEQNO = ? WHERE タイプ区分 = ? AND 連番 = ? AND 枝番 = ?"), p);
-        work.commitTrans();
-    } catch (...) {
-        work.rollbackTrans();
-        throw;
-    }
+    numberByKeys(work, QStringLiteral("O_建具拾C1"), {QStringLiteral("タイプ区分"), QStringLiteral("連番"), QStringLiteral("枝番")},
+                 {QStringLiteral("SEQNO")}, rows);
 }
 
 } // namespace calc

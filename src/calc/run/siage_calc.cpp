@@ -80,7 +80,7 @@ const QStringList roomCols = {QStringLiteral("タイプ区分"), QStringLiteral(
 // The transaction of one kind on the copy: rolled back unless committed.
 class KindTransaction {
 public:
-    explicit KindTransaction(Connection& c) : c_(c) { c_.beginTrans(); }
+    explicit KindTransaction(Connection& c) : c_(c) { c_.beginWriteTrans(); }
     ~KindTransaction()
     {
         if (!done_ && c_.inTransaction()) {

@@ -56,7 +56,7 @@ int CalcRun::Summary_Main()
         const bool perFloor =
             optionValue(*work_, QStringLiteral("オプションＶ４"), QStringLiteral("V4_Opt_階別科目別集計選択")) == 1;
         progress_.caption(QStringLiteral("計算処理"));
-        work_->beginTrans();
+        work_->beginWriteTrans();
         try {
             B1_KeyRenum(*work_, progress_);
             D1D9_KeyRenum(*work_, progress_);

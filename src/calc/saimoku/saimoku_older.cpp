@@ -297,8 +297,8 @@ void SaimokuCode_Main(Connection& work, Connection& second, calc::RunProgress* p
     SaimokuNo_Assign(lines, setting, classes);
     bar(30);
     try {
-        work.beginTrans();
-        second.beginTrans();
+        work.beginWriteTrans();
+        second.beginWriteTrans();
         SaimokuB1_Write(work, lines, classes);
         SaimokuB1_Write(second, lines, classes);
         bar(90);
@@ -339,7 +339,7 @@ bool SaimokuJoin_Copy(Connection& project, Connection& work, Connection& calcCop
                             text(rs->value(5)), rs->value(9)});
         rs->close();
         for (Connection* c : all)
-            c->beginTrans();
+            c->beginWriteTrans();
         for (const Joined& j : rows) {
             for (Connection* c : all) {
                 c->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 振替科目 = ?, 集計ｺｰﾄﾞ = ? WHERE 仕上表部位ｺｰﾄﾞ = ? "

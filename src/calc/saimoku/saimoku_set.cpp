@@ -2,6 +2,7 @@
 
 #include "app/name_caches.h"
 #include "calc/run/steps.h"
+#include "platform/db/keyed_update.h"
 #include "platform/textfold.h"
 
 #include <QHash>
@@ -384,6 +385,9 @@ private:
     QHash<QString, QString> rendo_;
     std::vector<std::vector<Value>> pending_;
     QHash<QString, std::size_t> pendingAt_; // row key -> index in pending_
+    // Rows stored before the run, with their new codes (keys, then values).
+    std::vector<std::vector<Value>> updates_;
+    QHash<QString, std::size_t> updateAt_; // row key -> index in updates_
 };
 
 QString Numbering::tanRendo(const QString& unit)
@@ -530,11 +534,14 @@ void Numbering::write(const Item& it, const QString& code, long long branch)
             p[10] = Value(row.code);
             p[11] = Value(branch);
         } else {
-            db_.execute(QStringLiteral("UPDATE 細目 SET 科目 = ?, 集計 = ?, 細目 = ?, 細目枝番 = ?, 更新 = 0 WHERE 拾い区分 = ? "
-                                       "AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? "
-                                       "AND キー２ = ?"),
-                        {Value(kamoku), Value(syukei), Value(row.code), Value(branch), Value(it.kind), Value(it.cls),
-                         Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda), Value(it.key1), Value(key2)});
+            std::vector<Value> u{Value(it.kind), Value(it.cls), Value(it.naigai), Value(it.part), Value(it.finish), Value(it.eda),
+                                 Value(it.key1), Value(key2), Value(kamoku), Value(syukei), Value(row.code), Value(branch), Value(0)};
+            if (const auto up = updateAt_.constFind(key); up != updateAt_.constEnd()) {
+                updates_[*up] = std::move(u);
+            } else {
+                updateAt_.insert(key, updates_.size());
+                updates_.push_back(std::move(u));
+            }
         }
     } else {
         row = {it.kind, it.cls, it.naigai, it.part, it.finish, it.eda, it.key1, key2, kamoku, syukei, code, branch};
@@ -545,17 +552,32 @@ void Numbering::write(const Item& it, const QString& code, long long branch)
     table.put(row);
 }
 
+// The key columns of a row of 細目 and its values, in the order its rows
+// are written.
+const QStringList& detailKeys()
+{
+    static const QStringList keys{QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
+                                  QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２")};
+    return keys;
+}
+const QStringList& detailValues()
+{
+    static const QStringList values{QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
+                                    QStringLiteral("更新")};
+    return values;
+}
+
 void Numbering::flush()
 {
+    // The rows already stored take their new codes in one keyed update (a
+    // joined update for many), the new ones come in one bulk insert.
+    platform::db::updateByKeys(db_, {QStringLiteral("細目"), detailKeys(), detailValues(), {}, QStringLiteral("WK_細目")}, updates_);
     if (!pending_.empty())
-        db_.bulkInsert(QStringLiteral("細目"),
-                       {QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
-                        QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２"),
-                        QStringLiteral("科目"), QStringLiteral("集計"), QStringLiteral("細目"), QStringLiteral("細目枝番"),
-                        QStringLiteral("更新")},
-                       pending_);
+        db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), pending_);
     pending_.clear();
     pendingAt_.clear();
+    updates_.clear();
+    updateAt_.clear();
 }
 
 Outcome Numbering::collect(int kind, std::vector<Item>& items, const std::vector<const Item*>& candidates)
@@ -795,13 +817,15 @@ private:
                 kept.push_back(r);
         db_.execute(QStringLiteral("DELETE FROM 細目"));
         num_.table.clear();
+        std::vector<std::vector<Value>> rows;
+        rows.reserve(kept.size());
         for (const DetailRow& r : kept) {
-            db_.execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, "
-                                       "集計, 細目, 細目枝番, 更新) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                        {Value(r.kind), Value(r.cls), Value(r.naigai), Value(r.part), Value(r.finish), Value(r.eda),
-                         Value(r.key1), Value(r.key2), Value(r.kamoku), Value(r.syukei), Value(r.code), Value(r.branch)});
+            rows.push_back({Value(r.kind), Value(r.cls), Value(r.naigai), Value(r.part), Value(r.finish), Value(r.eda), Value(r.key1),
+                            Value(r.key2), Value(r.kamoku), Value(r.syukei), Value(r.code), Value(r.branch), Value(0)});
             num_.table.put(r);
         }
+        if (!rows.empty())
+            db_.bulkInsert(QStringLiteral("細目"), detailKeys() + detailValues(), rows);
     }
 
     void removeStale()
@@ -1069,7 +1093,7 @@ private:
 
 Outcome SaimokuSet_Main(Connection& project, const Settings& s, const Environment& env, bool byPartEdit)
 {
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         Setter setter(project, s, env);
         const Outcome o = setter.run(byPartEdit);

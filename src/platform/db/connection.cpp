@@ -431,6 +431,15 @@ void Connection::beginTrans()
     });
 }
 
+void Connection::beginWriteTrans()
+{
+    guardedVoid(*this, errors_, collectErrors_, [&] {
+        if (driver().inTransaction())
+            throw commandError(QStringLiteral("トランザクションは既に開始されています。"));
+        driver().beginWrite();
+    });
+}
+
 void Connection::beginTransWithUpdateLock(const QString& table)
 {
     guardedVoid(*this, errors_, collectErrors_, [&] {

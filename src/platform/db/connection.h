@@ -99,6 +99,12 @@ public:
     // Transactions. beginTransWithUpdateLock takes the update lock of `table`
     // first and waits at most the command time-out (Error err::Timeout).
     void beginTrans();
+    // A transaction that will write: on SQLite it takes the write lock of
+    // the file at its start (BEGIN IMMEDIATE), waiting for another writer up
+    // to the command time-out (Error err::Timeout), so that it never fails
+    // at its first write after it has read. A read-only transaction takes
+    // beginTrans, which stays deferred.
+    void beginWriteTrans();
     void beginTransWithUpdateLock(const QString& table);
     // Inside such a transaction: the update lock of one more table, waited for
     // as beginTransWithUpdateLock waits.

@@ -53,6 +53,9 @@ public:
     virtual void exec(const QString& sql) = 0;                                  // no parameters, no rows
 
     virtual void begin() = 0;
+    // A transaction that will write; a backend that locks row by row as it
+    // writes begins it as any other.
+    virtual void beginWrite() { begin(); }
     // Begins a transaction that first takes the update lock of the table, waiting
     // at most the command time-out; a time-out throws Error(err::Timeout).
     virtual void beginWithUpdateLock(const QString& storedTableName) = 0;

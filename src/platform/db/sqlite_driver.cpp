@@ -705,6 +705,10 @@ public:
     }
 
     void begin() override { exec(QStringLiteral("BEGIN")); }
+    // The write lock at the start, waited for up to the busy time-out: a
+    // deferred transaction that has read and then writes while another
+    // connection writes gets SQLITE_BUSY at once, without the busy handler.
+    void beginWrite() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
     void beginWithUpdateLock(const QString&) override
     {
         // The write lock of the whole file, waited for up to the busy time-out.

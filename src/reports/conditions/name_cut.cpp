@@ -3,6 +3,7 @@
 #include "app/schema/builder.h"
 #include "app/schema/databases.h"
 #include "common/sjis_text.h"
+#include "platform/db/keyed_update.h"
 #include "platform/textfold.h"
 
 #include <QSet>
@@ -95,87 +96,7 @@ struct Change {
     std::vector<QString> cut, old;
 };
 
-// Rows changed one statement each; many rows go through a work table.
-constexpr size_t kRowsByStatement = 64;
 const QString kWorkTable = QStringLiteral("WK_名称切詰");
-
-void updateRow(platform::db::Connection& c, const NameCutStep& s, const Change& ch)
-{
-    QStringList set, where;
-    platform::db::Params params;
-    for (size_t n = 0; n < ch.cols.size(); ++n) {
-        set << s.columns[ch.cols[n]] + QStringLiteral(" = ?");
-        params.push_back(Value(ch.cut[n]));
-    }
-    for (size_t k = 0; k < ch.keys.size(); ++k) {
-        if (ch.keys[k].isNull()) {
-            where << s.keys[static_cast<int>(k)] + QStringLiteral(" IS NULL");
-        } else {
-            where << s.keys[static_cast<int>(k)] + QStringLiteral(" = ?");
-            params.push_back(ch.keys[k]);
-        }
-    }
-    // Rows that share their keys are told apart by their names as stored.
-    if (!s.uniqueKey) {
-        for (size_t n = 0; n < ch.cols.size(); ++n) {
-            where << s.columns[ch.cols[n]] + QStringLiteral(" COLLATE Japanese_BIN = ?");
-            params.push_back(Value(ch.old[n]));
-        }
-    }
-    c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(s.table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
-              params);
-}
-
-// Rows of one set of changed columns, none with a Null key: loaded into a
-// work table of the transaction and written by one joined update.
-void updateRows(platform::db::Connection& c, const NameCutStep& s, const std::vector<const Change*>& rows)
-{
-    const platform::db::TableDef& source = projectTable(s.table);
-    const std::vector<int>& cols = rows.front()->cols;
-    platform::db::TableDef work;
-    work.name = kWorkTable;
-    QStringList names, set, on;
-    auto add = [&](const QString& from, const QString& as) {
-        platform::db::ColumnDef d = *source.column(from);
-        d.name = as;
-        d.nullable = true;
-        d.identity = false;
-        d.defaultValue.reset();
-        d.defaultName.clear();
-        work.columns.push_back(d);
-        names << as;
-    };
-    for (int k = 0; k < s.keys.size(); ++k) {
-        add(s.keys[k], QStringLiteral("k%1").arg(k));
-        on << QStringLiteral("a.%1 = w.k%2").arg(s.keys[k]).arg(k);
-    }
-    for (size_t n = 0; n < cols.size(); ++n) {
-        add(s.columns[cols[n]], QStringLiteral("n%1").arg(n));
-        set << QStringLiteral("%1 = w.n%2").arg(s.columns[cols[n]]).arg(n);
-        if (!s.uniqueKey) {
-            add(s.columns[cols[n]], QStringLiteral("o%1").arg(n));
-            on << QStringLiteral("a.%1 COLLATE Japanese_BIN = w.o%2").arg(s.columns[cols[n]]).arg(n);
-        }
-    }
-    std::vector<std::vector<Value>> data;
-    data.reserve(rows.size());
-    for (const Change* ch : rows) {
-        std::vector<Value> r = ch->keys;
-        for (size_t n = 0; n < cols.size(); ++n) {
-            r.push_back(Value(ch->cut[n]));
-            if (!s.uniqueKey)
-                r.push_back(Value(ch->old[n]));
-        }
-        data.push_back(std::move(r));
-    }
-    if (c.tableExists(kWorkTable))
-        c.dropTable(kWorkTable);
-    c.createTable(work);
-    c.bulkInsert(kWorkTable, names, data);
-    c.execute(QStringLiteral("UPDATE a SET %1 FROM %2 a JOIN %3 w ON %4")
-                  .arg(set.join(QStringLiteral(", ")), s.table, kWorkTable, on.join(QStringLiteral(" AND "))));
-    c.dropTable(kWorkTable);
-}
 
 } // namespace
 
@@ -213,27 +134,26 @@ long long cutNames(platform::db::Connection& c, const NameCutStep& s, int bytes)
                 changes.push_back(std::move(ch));
         }
     }
-    if (changes.size() < kRowsByStatement) {
-        for (const Change& ch : changes)
-            updateRow(c, s, ch);
-        return static_cast<long long>(changes.size());
-    }
-    // Many rows: grouped by the columns they change; a row with a Null key
-    // is written on its own.
-    std::map<std::vector<int>, std::vector<const Change*>> groups;
+    // Grouped by the columns they change, each group in one keyed update
+    // (a joined update through a work table when it holds many rows).
+    // Rows that share their keys are told apart by their names as stored.
+    std::map<std::vector<int>, std::vector<std::vector<Value>>> groups;
     for (const Change& ch : changes) {
-        const bool nullKey = std::any_of(ch.keys.begin(), ch.keys.end(), [](const Value& v) { return v.isNull(); });
-        if (nullKey)
-            updateRow(c, s, ch);
-        else
-            groups[ch.cols].push_back(&ch);
+        std::vector<Value> r = ch.keys;
+        for (const QString& cut : ch.cut)
+            r.push_back(Value(cut));
+        if (!s.uniqueKey)
+            for (const QString& old : ch.old)
+                r.push_back(Value(old));
+        groups[ch.cols].push_back(std::move(r));
     }
     for (const auto& [cols, rows] : groups) {
-        if (rows.size() < kRowsByStatement)
-            for (const Change* ch : rows)
-                updateRow(c, s, *ch);
-        else
-            updateRows(c, s, rows);
+        platform::db::KeyedUpdate u{s.table, s.keys, {}, {}, kWorkTable};
+        for (int col : cols)
+            u.columns << s.columns[col];
+        if (!s.uniqueKey)
+            u.matches = u.columns;
+        platform::db::updateByKeys(c, u, rows);
     }
     return static_cast<long long>(changes.size());
 }

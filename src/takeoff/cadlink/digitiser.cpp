@@ -5,6 +5,7 @@
 #include "common/rounding.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "takeoff/cadlink/cad_files.h"
 #include "takeoff/cadlink/digitising.h"
@@ -252,6 +253,7 @@ public:
                                  + QStringLiteral(" 行目を取り込めませんでした。取込を中止します。\r\n") + e.description()};
             }
         }
+        flush();
         if (!rows.empty())
             db_.execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET ") + mdlChgSQL::InputEditColumn(2) + QStringLiteral(" = 1"));
         result.done = true;
@@ -394,13 +396,63 @@ private:
         }
     }
 
+    // The rows of the import are gathered and written at its end, each
+    // table in one bulk insert and the updated rooms in one keyed update,
+    // instead of a statement per row (a round trip each on a server). The
+    // import only ever reads what was there before it, so nothing it reads
+    // waits for them.
+    void flush()
+    {
+        static const QStringList roomColumns{
+            QStringLiteral("区分"), QStringLiteral("連番"), QStringLiteral("枝番"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+            QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"), QStringLiteral("部屋ＮＯ"), QStringLiteral("元の部屋階"),
+            QStringLiteral("元の部屋部屋ＮＯ"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("部屋名称"), QStringLiteral("場所名称ｺｰﾄﾞ"),
+            QStringLiteral("場所名称"), QStringLiteral("個所"), QStringLiteral("最大寸法Ｘ"), QStringLiteral("最大寸法Ｙ"),
+            QStringLiteral("ﾀｲﾌﾟ"), QStringLiteral("増減寸法Ｘ"), QStringLiteral("増減寸法Ｙ"), QStringLiteral("天井"),
+            QStringLiteral("巾木"), QStringLiteral("部分別ｺｰﾄﾞ"), QStringLiteral("床面積"), QStringLiteral("周長"),
+            QStringLiteral("壁面積"), QStringLiteral("床数量"), QStringLiteral("床床面積当"), QStringLiteral("巾木数量"),
+            QStringLiteral("巾木周長当"), QStringLiteral("廻縁数量"), QStringLiteral("廻縁周長当"), QStringLiteral("天井数量"),
+            QStringLiteral("天井床面積当"), QStringLiteral("壁数量"), QStringLiteral("壁壁面積当"), QStringLiteral("壁床面積当"),
+            QStringLiteral("キー１"), QStringLiteral("キー２")};
+        static const QStringList lineColumns{
+            QStringLiteral("区分"), QStringLiteral("連番Ｄ１"), QStringLiteral("連番Ｄ９"), QStringLiteral("枝番"),
+            QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ部位"),
+            QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上"), QStringLiteral("場所名称ｺｰﾄﾞ"), QStringLiteral("場所名称"),
+            QStringLiteral("仕上名称ｺｰﾄﾞ科目"), QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("振替科目"),
+            QStringLiteral("資料有無"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
+            QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称"), QStringLiteral("単位"), QStringLiteral("変換係数"),
+            QStringLiteral("メモ"), QStringLiteral("自動演算"), QStringLiteral("増減式"), QStringLiteral("行計"), QStringLiteral("計"),
+            QStringLiteral("罫線指示"), QStringLiteral("集計先部位ｺｰﾄﾞ"), QStringLiteral("合成ﾌﾗｸﾞ"), QStringLiteral("結合ﾌﾗｸﾞ"),
+            QStringLiteral("キー１"), QStringLiteral("キー２"), QStringLiteral("キー３")};
+        static const QStringList updatedColumns{
+            QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("部屋ＮＯ"), QStringLiteral("部屋名称"),
+            QStringLiteral("場所名称"), QStringLiteral("個所"), QStringLiteral("最大寸法Ｘ"), QStringLiteral("最大寸法Ｙ"),
+            QStringLiteral("天井"), QStringLiteral("巾木")};
+        platform::db::updateByKeys(db_, {rooms_, {QStringLiteral("キー１")}, updatedColumns, {}, QStringLiteral("WK_取込部屋")},
+                                   updatedRooms_);
+        if (!newRooms_.empty())
+            db_.bulkInsert(rooms_, roomColumns, newRooms_);
+        if (!newMemory_.empty())
+            db_.bulkInsert(QStringLiteral("ﾒﾓﾘ式物件"),
+                           {QStringLiteral("タイプ区分"), QStringLiteral("キー１"), QStringLiteral("コード"), QStringLiteral("記号"),
+                            QStringLiteral("計算式"), QStringLiteral("計"), QStringLiteral("コメント")},
+                           newMemory_);
+        if (!newLinks_.empty())
+            db_.bulkInsert(QStringLiteral("O_仕上TYPEﾘﾝｸ"), {QStringLiteral("区分"), QStringLiteral("ﾀｲﾌﾟﾘﾝｸｷｰ"), QStringLiteral("仕上ﾘﾝｸｷｰ")},
+                           newLinks_);
+        if (!newLines_.empty())
+            db_.bulkInsert(lines_, lineColumns, newLines_);
+        updatedRooms_.clear();
+        newRooms_.clear();
+        newMemory_.clear();
+        newLinks_.clear();
+        newLines_.clear();
+    }
+
     void Room_Update(long long key, const HeaderValues& v)
     {
-        db_.execute(QStringLiteral("UPDATE ") + rooms_
-                        + QStringLiteral(" SET 仕上区分ｺｰﾄﾞ = ?, 階ｺｰﾄﾞ1 = ?, 部屋ＮＯ = ?, 部屋名称 = ?, 場所名称 = ?, 個所 = ?, "
-                                         "最大寸法Ｘ = ?, 最大寸法Ｙ = ?, 天井 = ?, 巾木 = ? WHERE キー１ = ?"),
-                    {Value(v.classCode), Value(v.floor1), Value(v.roomNo), Value(v.name), Value(v.place), Value(v.count), Value(v.x),
-                     Value(v.y), Value(v.ceiling), Value(v.skirting), Value(key)});
+        updatedRooms_.push_back({Value(key), Value(v.classCode), Value(v.floor1), Value(v.roomNo), Value(v.name), Value(v.place),
+                                 Value(v.count), Value(v.x), Value(v.y), Value(v.ceiling), Value(v.skirting)});
         ++roomsWritten_;
     }
 
@@ -429,19 +481,11 @@ private:
             p.push_back(Value(Currency{}));
         p.push_back(Value(key));
         p.push_back(Value(order));
-        db_.execute(QStringLiteral("INSERT INTO ") + rooms_
-                        + QStringLiteral(" (区分, 連番, 枝番, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋ＮＯ, 元の部屋階, 元の部屋部屋ＮＯ, "
-                                         "部屋名称ｺｰﾄﾞ, 部屋名称, 場所名称ｺｰﾄﾞ, 場所名称, 個所, 最大寸法Ｘ, 最大寸法Ｙ, ﾀｲﾌﾟ, 増減寸法Ｘ, "
-                                         "増減寸法Ｙ, 天井, 巾木, 部分別ｺｰﾄﾞ, 床面積, 周長, 壁面積, 床数量, 床床面積当, 巾木数量, "
-                                         "巾木周長当, 廻縁数量, 廻縁周長当, 天井数量, 天井床面積当, 壁数量, 壁壁面積当, 壁床面積当, "
-                                         "キー１, キー２) VALUES (")
-                        + QStringList(static_cast<int>(p.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")"),
-                    p);
+        newRooms_.push_back(std::move(p));
         for (const auto& m : memory_)
-            db_.execute(QStringLiteral("INSERT INTO ﾒﾓﾘ式物件 (タイプ区分, キー１, コード, 記号, 計算式, 計, コメント) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {Value(req_.typeImport ? 1 : 0), Value(key), m[0], m[1], m[2], m[3], m[4]});
+            newMemory_.push_back({Value(req_.typeImport ? 1 : 0), Value(key), m[0], m[1], m[2], m[3], m[4]});
         if (req_.typeImport)
-            db_.execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', ?, ?)"), {Value(link), Value(key)});
+            newLinks_.push_back({Value(QStringLiteral("A4")), Value(link), Value(key)});
         ++roomsWritten_;
         return key;
     }
@@ -468,7 +512,7 @@ private:
     void Line_Insert(const ListLine& l, const DataRow& d, const QString& formula, bool first)
     {
         const bool listEmpty = l.listPart.trimmed().isEmpty();
-        const Params p{Value(QStringLiteral("D9")),
+        newLines_.push_back({Value(QStringLiteral("D9")),
                        Value(current_),
                        Value(item_),
                        Value(line_),
@@ -500,14 +544,7 @@ private:
                        Value(l.joined ? 1 : 0),
                        Value(current_),
                        Value(item_),
-                       Value(line_)};
-        db_.execute(QStringLiteral("INSERT INTO ") + lines_
-                        + QStringLiteral(" (区分, 連番Ｄ１, 連番Ｄ９, 枝番, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上, "
-                                         "場所名称ｺｰﾄﾞ, 場所名称, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 振替科目, 資料有無, 集計ｺｰﾄﾞ, 仕上名称, "
-                                         "規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 単位, 変換係数, メモ, 自動演算, 増減式, 行計, 計, "
-                                         "罫線指示, 集計先部位ｺｰﾄﾞ, 合成ﾌﾗｸﾞ, 結合ﾌﾗｸﾞ, キー１, キー２, キー３) VALUES (")
-                        + QStringList(static_cast<int>(p.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")"),
-                    p);
+                             Value(line_)});
         ++line_;
         ++linesWritten_;
     }
@@ -558,6 +595,7 @@ private:
     long long nextKey_ = 0, exterior_ = 10000, misc_ = 20000;
     long long current_ = 0, item_ = 0, line_ = 0;
     int roomsWritten_ = 0, linesWritten_ = 0;
+    std::vector<std::vector<Value>> updatedRooms_, newRooms_, newMemory_, newLinks_, newLines_;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/db/connection.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "takeoff/roomcalc/siryo.h"
 #include "takeoff/shape/dim_text.h"
@@ -297,6 +298,12 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
         const QHash<long long, double> pillars = interior ? pillarAreas() : QHash<long long, double>{};
         long long next = 0; // read once, when the first new room is written
         std::vector<long long> order;
+        // The rooms' new values and their re-dimensioning are gathered and
+        // written after the rows are read, a few statements for all rooms
+        // instead of a few per room (a round trip each on a server).
+        QStringList updatedColumns;
+        std::vector<std::vector<Value>> updated;
+        std::vector<PendingRoom> pending;
         bool deleted = false;
         const int n = usedRows(rowsIn);
         for (int i = 0; i < n; ++i) {
@@ -360,18 +367,15 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
                     deleted = true;
                     continue;
                 }
-                QStringList sets;
-                Params p;
-                for (const auto& [c, val] : values) {
-                    sets << c + QStringLiteral(" = ?");
-                    p.push_back(val);
-                }
-                p.emplace_back(k);
-                db_.execute(QStringLiteral("UPDATE ") + rooms() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                                + QStringLiteral(" WHERE キー１ = ?"),
-                            p);
-                if (category != Misc && !redimension(k, dims, shot, shot ? 0 : pillars.value(k), options))
-                    result.tooManySides << describe();
+                if (updatedColumns.isEmpty())
+                    for (const auto& [c, val] : values)
+                        updatedColumns << c;
+                std::vector<Value> u{Value(k)};
+                for (const auto& [c, val] : values)
+                    u.push_back(val);
+                updated.push_back(std::move(u));
+                if (category != Misc)
+                    pending.push_back({k, dims, shot, shot ? 0 : pillars.value(k), describe()});
                 order.push_back(k);
             } else {
                 if (!keep)
@@ -392,11 +396,15 @@ SaveResult RoomStore::save(int category, const std::vector<Row>& rowsIn, const S
                     rect[1] = rect[3] = dims[1];
                     insertShapeRow(k, rect);
                 }
-                if (category != Misc && !redimension(k, dims, shot, 0, options))
-                    result.tooManySides << describe();
+                if (category != Misc)
+                    pending.push_back({k, dims, shot, 0, describe()});
                 order.push_back(k);
             }
         }
+        platform::db::updateByKeys(db_, {rooms(), {QStringLiteral("キー１")}, updatedColumns, {}, QStringLiteral("WK_部屋保存")},
+                                   updated);
+        for (const QString& room : redimensionAll(pending, options))
+            result.tooManySides << room;
         if (deleted && cleanup_)
             cleanup_->unusedDelete(db_);
         renumber(category, order);
@@ -410,6 +418,100 @@ bool RoomStore::redimension(long long key, const std::array<double, 6>& dims, lo
     auto rs = db_.query(QStringLiteral("SELECT * FROM ") + rooms() + QStringLiteral(" WHERE キー１ = ?"), {Value(key)});
     if (rs->eof())
         return true;
+    Redimensioned out;
+    if (!redimensionOf(*rs, {key, dims, shot, pillarArea, {}}, options, out))
+        return false;
+    rs.reset();
+    writeRedimensioned({out});
+    return true;
+}
+
+QStringList RoomStore::redimensionAll(const std::vector<PendingRoom>& rooms_, const SaveOptions& options)
+{
+    QHash<long long, size_t> at;
+    for (size_t i = 0; i < rooms_.size(); ++i)
+        at.insert(rooms_[i].key, i);
+    std::vector<std::optional<Redimensioned>> done(rooms_.size());
+    std::vector<bool> tooMany(rooms_.size(), false);
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < rooms_.size(); from += kChunk) {
+        const size_t to = std::min(rooms_.size(), from + kChunk);
+        Params keys;
+        for (size_t i = from; i < to; ++i)
+            keys.emplace_back(rooms_[i].key);
+        auto rs = db_.query(QStringLiteral("SELECT * FROM ") + rooms() + QStringLiteral(" WHERE キー１ IN (")
+                                + QStringList(static_cast<qsizetype>(keys.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
+                            keys);
+        const int iKey = rs->fieldIndex(QStringLiteral("キー１"));
+        for (; !rs->eof(); rs->moveNext()) {
+            const auto it = at.constFind(static_cast<long long>(rs->value(iKey).toDouble()));
+            if (it == at.constEnd() || done[*it] || tooMany[*it])
+                continue;
+            Redimensioned out;
+            if (redimensionOf(*rs, rooms_[*it], options, out))
+                done[*it] = std::move(out);
+            else
+                tooMany[*it] = true;
+        }
+    }
+    std::vector<Redimensioned> writes;
+    QStringList refused;
+    for (size_t i = 0; i < rooms_.size(); ++i) {
+        if (done[i])
+            writes.push_back(std::move(*done[i]));
+        if (tooMany[i])
+            refused << rooms_[i].describe;
+    }
+    writeRedimensioned(writes);
+    return refused;
+}
+
+void RoomStore::writeRedimensioned(const std::vector<Redimensioned>& rows)
+{
+    // One keyed update per set of columns, the shape rows replaced by a
+    // delete per chunk of rooms and one bulk insert.
+    std::map<QStringList, std::vector<std::vector<Value>>> byColumns;
+    std::vector<long long> shaped;
+    std::vector<std::vector<Value>> shapes;
+    for (const Redimensioned& r : rows) {
+        std::vector<Value> u{Value(r.key)};
+        u.insert(u.end(), r.values.begin(), r.values.end());
+        byColumns[r.columns].push_back(std::move(u));
+        if (r.sides) {
+            shaped.push_back(r.key);
+            std::vector<Value> v{Value(r.key)};
+            for (double d : *r.sides)
+                v.emplace_back(Currency::fromDouble(d));
+            shapes.push_back(std::move(v));
+        }
+    }
+    for (const auto& [columns, values] : byColumns)
+        platform::db::updateByKeys(db_, {rooms(), {QStringLiteral("キー１")}, columns, {}, QStringLiteral("WK_部屋寸法")}, values);
+    const QString table = QString::fromUtf16(meisho::takeoffTables(kind_).shapes);
+    constexpr size_t kChunk = 500;
+    for (size_t from = 0; from < shaped.size(); from += kChunk) {
+        const size_t to = std::min(shaped.size(), from + kChunk);
+        Params keys(shaped.begin() + static_cast<std::ptrdiff_t>(from), shaped.begin() + static_cast<std::ptrdiff_t>(to));
+        db_.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE 部屋形状キー１ IN (")
+                        + QStringList(static_cast<qsizetype>(keys.size()), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
+                    keys);
+    }
+    if (!shapes.empty()) {
+        QStringList cols{QStringLiteral("部屋形状キー１")};
+        for (int i = 0; i < 20; ++i)
+            cols << QString(QChar(u'A' + i));
+        db_.bulkInsert(table, cols, shapes);
+    }
+}
+
+bool RoomStore::redimensionOf(platform::db::Recordset& row, const PendingRoom& room, const SaveOptions& options,
+                              Redimensioned& out) const
+{
+    platform::db::Recordset* rs = &row;
+    const long long key = room.key;
+    const std::array<double, 6>& dims = room.dims;
+    const long long shot = room.shot;
+    const double pillarArea = room.pillarArea;
     const int category = categoryOf(text(rs->value(QStringLiteral("階ｺｰﾄﾞ1"))));
     auto cur = [](double d) { return Currency::fromDouble(d); };
     auto positive = [](Currency c) { return c.scaled > 0 ? shape::round2(c) : Currency{}; };
@@ -489,10 +591,10 @@ bool RoomStore::redimension(long long key, const std::array<double, 6>& dims, lo
             p.emplace_back(Currency::fromDouble(d.axis == 'x' ? k.x : d.axis == 'y' ? k.y : k.z));
         }
     }
-    p.emplace_back(key);
-    db_.execute(QStringLiteral("UPDATE ") + rooms() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                    + QStringLiteral(" WHERE キー１ = ?"),
-                p);
+    out.key = key;
+    for (const QString& set : sets)
+        out.columns << set.left(set.size() - 4); // without " = ?"
+    out.values = std::move(p);
     if (shot == 0) {
         std::array<double, 20> sides{};
         if (walked) {
@@ -503,7 +605,7 @@ bool RoomStore::redimension(long long key, const std::array<double, 6>& dims, lo
             sides[0] = sides[2] = dims[0];
             sides[1] = sides[3] = dims[1];
         }
-        insertShapeRow(key, sides);
+        out.sides = sides;
     }
     return true;
 }
@@ -521,12 +623,16 @@ void RoomStore::insertShapeRow(long long key, const std::array<double, 20>& side
 void RoomStore::renumber(int category, const std::vector<long long>& keys)
 {
     inTransaction([&] {
+        std::vector<std::vector<Value>> rows;
+        rows.reserve(keys.size());
         long long n = 0;
         for (long long k : keys) {
             const long long v = category * 10000LL + (++n);
-            db_.execute(QStringLiteral("UPDATE ") + rooms() + QStringLiteral(" SET 連番 = ?, キー２ = ? WHERE キー１ = ?"),
-                        {Value(v), Value(v), Value(k)});
+            rows.push_back({Value(k), Value(v), Value(v)});
         }
+        platform::db::updateByKeys(db_, {rooms(), {QStringLiteral("キー１")}, {QStringLiteral("連番"), QStringLiteral("キー２")}, {},
+                                         QStringLiteral("WK_部屋番号")},
+                                   rows);
     });
 }
 

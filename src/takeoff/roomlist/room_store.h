@@ -28,9 +28,10 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
 
-namespace platform::db { class Connection; }
+namespace platform::db { class Connection; class Recordset; }
 
 namespace takeoff::roomlist {
 
@@ -166,6 +167,29 @@ private:
     QHash<long long, double> pillarAreas() const;
     void insertShapeRow(long long key, const std::array<double, 20>& sides);
     void renumberStored(int category);
+
+    // A written room waiting for its re-dimensioning, and what that writes.
+    struct PendingRoom {
+        long long key = 0;
+        std::array<double, 6> dims{};
+        long long shot = 0;
+        double pillarArea = 0;
+        QString describe; // the room as a refusal names it
+    };
+    struct Redimensioned {
+        long long key = 0;
+        QStringList columns;
+        std::vector<platform::Value> values;
+        std::optional<std::array<double, 20>> sides; // the shape row, when one is written
+    };
+    // What re-dimensioning the room of the current row of `row` writes;
+    // false when its shape needs more than 20 sides.
+    bool redimensionOf(platform::db::Recordset& row, const PendingRoom& room, const SaveOptions& options,
+                       Redimensioned& out) const;
+    // The rooms re-dimensioned with a read per 500 rooms and the writes of
+    // writeRedimensioned; the rooms refused for too many sides, in order.
+    QStringList redimensionAll(const std::vector<PendingRoom>& rooms, const SaveOptions& options);
+    void writeRedimensioned(const std::vector<Redimensioned>& rows);
 
     platform::db::Connection& db_;
     QString login_;

@@ -1,0 +1,83 @@
+#include "bench_pg.h"
+#include "calc_bench_project.h"
+// The numbering before a calculation (`calc::PrepareProject`: the outline,
+// finish-list, fitting, timber and take-off numbers of the project, one
+// transaction) on projects of 200 and 1,000 rooms x 60 lines (12,000 and
+// 60,000 take-off lines), beside the bare set-based UPDATE of the same rows
+// (the take-off rooms' and lines' numbers, one statement per table) in the
+// same run; on SQLite and, when TEV_TEST_PG names a server, on PostgreSQL.
+// The bar: within 2 times the bare update. Prints the times and the ratios.
+#include "calc/run/presteps.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using platform::db::Backend;
+using platform::db::Connection;
+
+namespace {
+
+// The time of each step the pre-steps mark, of the last run.
+struct Quiet : calc::RunProgress {
+    QElapsedTimer t;
+    std::vector<std::pair<QString, double>> marks;
+    void caption(const QString&) override
+    {
+        marks.clear();
+        t.start();
+    }
+    void step(const QString& text) override { marks.emplace_back(text, t.nsecsElapsed() / 1e9); }
+    void bar(int, int) override {}
+    bool stopRequested() override { return false; }
+};
+
+constexpr int kRuns = 3;
+
+void runOne(Backend backend, const QString& root, int rooms)
+{
+    const char* name = backend == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+    bench::calcproject::Databases dbs(backend, root, QStringLiteral("_p%1").arg(rooms));
+    auto p = dbs.makeProject();
+    bench::calcproject::fillProject(*p, rooms);
+    Quiet progress;
+    double best = 1e9, bare = 1e9;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!calc::PrepareProject(*p, true, progress))
+            std::printf("[%s] PrepareProject stopped\n", name);
+        best = std::min(best, t.nsecsElapsed() / 1e9);
+        t.restart();
+        p->beginWriteTrans();
+        p->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET ＳＥＱＮＯ = キー１ * 61"));
+        p->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET ＳＥＱＮＯ = キー１ * 61 + キー３, ＳＥＱＮＯＳｕｂ = キー１ * 61 + キー３"));
+        p->commitTrans();
+        bare = std::min(bare, t.nsecsElapsed() / 1e9);
+    }
+    for (size_t i = 0; i < progress.marks.size(); ++i) {
+        const double end = i + 1 < progress.marks.size() ? progress.marks[i + 1].second : best;
+        std::printf("[%s]   %s %.3f s\n", name, qPrintable(progress.marks[i].first), end - progress.marks[i].second);
+    }
+    std::printf("[%s] %d rooms, %d lines: pre-steps %.3f s, bare set-based update %.3f s, ratio %.2f (bar 2)\n", name,
+                rooms, rooms * bench::calcproject::kLines, best, bare, best / bare);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir dir;
+    qputenv("TEV_DATA_ROOT", (dir.path() + QStringLiteral("/data")).toUtf8());
+    QCoreApplication app(argc, argv);
+    const bool pg = !qEnvironmentVariable("TEV_TEST_PG").isEmpty();
+    for (int rooms : {200, 1000}) {
+        runOne(Backend::Sqlite, dir.path() + QStringLiteral("/s%1").arg(rooms), rooms);
+        if (pg)
+            runOne(Backend::Postgres, dir.path() + QStringLiteral("/pg%1").arg(rooms), rooms);
+    }
+    if (!pg)
+        std::printf("TEV_TEST_PG is not set: PostgreSQL skipped.\n");
+    return 0;
+}

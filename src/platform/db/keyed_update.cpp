@@ -1,0 +1,168 @@
+#include "platform/db/keyed_update.h"
+
+#include "platform/textfold.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace platform::db {
+
+namespace {
+
+// One row, one statement.
+void updateRow(Connection& db, const KeyedUpdate& u, const std::vector<Value>& r)
+{
+    const auto nk = static_cast<size_t>(u.keys.size()), nc = static_cast<size_t>(u.columns.size());
+    QStringList set, where;
+    Params params;
+    for (size_t n = 0; n < nc; ++n) {
+        set << u.columns[static_cast<qsizetype>(n)] + QStringLiteral(" = ?");
+        params.push_back(r[nk + n]);
+    }
+    for (size_t k = 0; k < nk; ++k) {
+        const QString& key = u.keys[static_cast<qsizetype>(k)];
+        if (r[k].isNull()) {
+            where << key + QStringLiteral(" IS NULL");
+        } else {
+            where << key + QStringLiteral(" = ?");
+            params.push_back(r[k]);
+        }
+    }
+    for (qsizetype m = 0; m < u.matches.size(); ++m) {
+        const Value& old = r[nk + nc + static_cast<size_t>(m)];
+        if (old.isNull()) {
+            where << u.matches[m] + QStringLiteral(" IS NULL");
+        } else {
+            where << u.matches[m] + QStringLiteral(" COLLATE Japanese_BIN = ?");
+            params.push_back(old);
+        }
+    }
+    db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(u.table, set.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND "))),
+               params);
+}
+
+// The rows through the work table and one joined update. The work table's
+// columns have the types of the table's own, so that the join compares
+// like with like.
+void updateJoined(Connection& db, const KeyedUpdate& u, const std::vector<const std::vector<Value>*>& rows)
+{
+    QHash<QString, ColumnInfo> stored;
+    for (const ColumnInfo& c : db.tableColumns(u.table))
+        stored.insert(textfold::identifierFold(c.name), c);
+    TableDef work;
+    work.name = u.workTable;
+    QStringList names, set, on;
+    auto add = [&](const QString& from, const QString& as) {
+        const auto it = stored.constFind(textfold::identifierFold(from));
+        if (it == stored.cend())
+            throw Error(err::ItemNotFound, QStringLiteral("項目 %1 はテーブル %2 にありません。").arg(from, u.table),
+                        QStringLiteral("platform::db"));
+        ColumnDef d;
+        d.name = as;
+        d.type = it->type;
+        d.size = it->size;
+        d.precision = it->precision;
+        d.scale = it->scale;
+        work.columns.push_back(d);
+        names << as;
+    };
+    for (qsizetype k = 0; k < u.keys.size(); ++k) {
+        add(u.keys[k], QStringLiteral("k%1").arg(k));
+        on << QStringLiteral("a.%1 = w.k%2").arg(u.keys[k]).arg(k);
+    }
+    for (qsizetype n = 0; n < u.columns.size(); ++n) {
+        add(u.columns[n], QStringLiteral("n%1").arg(n));
+        set << QStringLiteral("%1 = w.n%2").arg(u.columns[n]).arg(n);
+    }
+    for (qsizetype m = 0; m < u.matches.size(); ++m) {
+        add(u.matches[m], QStringLiteral("o%1").arg(m));
+        on << QStringLiteral("a.%1 COLLATE Japanese_BIN = w.o%2").arg(u.matches[m]).arg(m);
+    }
+    if (db.tableExists(u.workTable))
+        db.dropTable(u.workTable);
+    db.createTable(work);
+    db.bulkInsert(u.workTable, names, rows.size(),
+                  [&rows](size_t i) { return std::span<const Value>(*rows[i]); });
+    db.execute(QStringLiteral("UPDATE a SET %1 FROM %2 a JOIN %3 w ON %4")
+                   .arg(set.join(QStringLiteral(", ")), u.table, u.workTable, on.join(QStringLiteral(" AND "))));
+    db.dropTable(u.workTable);
+}
+
+void write(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<Value>>& rows)
+{
+    const auto nk = static_cast<size_t>(u.keys.size());
+    if (rows.size() < kKeyedRowsByStatement) {
+        for (const auto& r : rows)
+            updateRow(db, u, r);
+        return;
+    }
+    // A row whose keys (and old values) another row given later repeats is
+    // left to that one, as a statement per row would have left it: the
+    // joined update takes one row of the work table per row it writes.
+    const auto nf = nk + static_cast<size_t>(u.columns.size());
+    QHash<QString, size_t> last;
+    last.reserve(static_cast<qsizetype>(rows.size()));
+    std::vector<QString> found(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QString& f = found[i];
+        for (size_t c = 0; c < rows[i].size(); ++c) {
+            if (c >= nk && c < nf)
+                continue;
+            const Value& v = rows[i][c];
+            f += (v.isNull() ? QStringLiteral("\x1e") : v.isEmpty() ? QString() : v.toDisplayText()) + QChar(0x1f);
+        }
+        last.insert(f, i);
+    }
+    std::vector<const std::vector<Value>*> joined;
+    joined.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (last.value(found[i]) != i)
+            continue;
+        const auto& r = rows[i];
+        const bool nullKey = std::any_of(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(nk),
+                                         [](const Value& v) { return v.isNull(); });
+        const bool nullOld = std::any_of(r.begin() + static_cast<std::ptrdiff_t>(nf), r.end(),
+                                         [](const Value& v) { return v.isNull(); });
+        if (nullKey || nullOld)
+            updateRow(db, u, r);
+        else
+            joined.push_back(&r);
+    }
+    if (joined.empty())
+        return;
+    if (joined.size() < kKeyedRowsByStatement) {
+        for (const auto* r : joined)
+            updateRow(db, u, *r);
+        return;
+    }
+    updateJoined(db, u, joined);
+}
+
+} // namespace
+
+long long updateByKeys(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<Value>>& rows)
+{
+    const auto width = static_cast<size_t>(u.keys.size() + u.columns.size() + u.matches.size());
+    for (const auto& r : rows)
+        if (r.size() != width)
+            throw Error(err::OperationNotAllowed, QStringLiteral("更新する行の値の数が項目の数と合いません。"),
+                        QStringLiteral("platform::db"));
+    if (rows.empty() || u.columns.isEmpty())
+        return static_cast<long long>(rows.size());
+    if (db.inTransaction()) {
+        write(db, u, rows);
+    } else {
+        db.beginWriteTrans();
+        try {
+            write(db, u, rows);
+            db.commitTrans();
+        } catch (...) {
+            db.rollbackTrans();
+            throw;
+        }
+    }
+    return static_cast<long long>(rows.size());
+}
+
+} // namespace platform::db

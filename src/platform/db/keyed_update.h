@@ -1,0 +1,37 @@
+#pragma once
+// New values for many rows of one table, each row found by its keys: one
+// statement per row costs a database server a round trip each, so beyond a
+// few rows they go into a work table of the caller's transaction and one
+// joined update writes them all. Both backends take the same path, so that
+// a transaction holds its locks for a time that does not grow with one
+// statement per row.
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform::db {
+
+struct KeyedUpdate {
+    QString table;
+    QStringList keys;      // the columns that find a row
+    QStringList columns;   // the columns that take the new values
+    // Rows that share their keys are told apart by these further columns,
+    // compared as stored (binary) with the old value the row gives.
+    QStringList matches{};
+    // The work table of the joined update (dropped again before the end).
+    QString workTable = QStringLiteral("WK_キー更新");
+};
+
+// Fewer rows than this are written one statement each.
+constexpr size_t kKeyedRowsByStatement = 64;
+
+// Each row holds the key values in the order of `keys`, then the new values
+// in the order of `columns`, then the old values of `matches`. A row with a
+// Null key is found by IS NULL with a statement of its own (a join never
+// matches Null). Runs inside the caller's transaction, or in one of its own
+// when the caller has none. Returns the number of rows given.
+long long updateByKeys(Connection& db, const KeyedUpdate& u, const std::vector<std::vector<Value>>& rows);
+
+} // namespace platform::db

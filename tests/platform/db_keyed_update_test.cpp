@@ -1,0 +1,165 @@
+// The keyed update of many rows (one statement each for a few, one joined
+// update through a work table for many) and the write transaction that
+// waits for another writer.
+#include "db_fixture.h"
+#include "platform/db/keyed_update.h"
+#include "support/dbtest.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace platform;
+using namespace platform::db;
+using namespace dbfixture;
+
+namespace {
+
+class DbKeyedUpdate : public testsupport::DbTest {};
+
+// 明細(区分 varchar(2), 番号 int, 名称 varchar(20), 順 int), no key: rows
+// may share 区分 and 番号.
+TableDef lineTable()
+{
+    TableDef t;
+    t.name = QStringLiteral("明細");
+    t.columns = {col(QStringLiteral("区分"), SqlType::VarChar, 2), col(QStringLiteral("番号"), SqlType::Int),
+                 col(QStringLiteral("名称"), SqlType::VarChar, 20), col(QStringLiteral("順"), SqlType::Int)};
+    return t;
+}
+
+QStringList rowsOf(Connection& c, const QString& sql)
+{
+    QStringList out;
+    for (auto rs = c.query(sql); !rs->eof(); rs->moveNext()) {
+        QStringList r;
+        for (int i = 0; i < rs->fieldCount(); ++i)
+            r << (rs->value(i).isNull() ? QStringLiteral("<null>") : rs->value(i).toDisplayText());
+        out << r.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+TEST_P(DbKeyedUpdate, FewAndManyRowsAreWrittenByTheirKeysAsOneStatementEachWould)
+{
+    for (const int count : {10, 300}) {
+        SCOPED_TRACE(count);
+        auto c = newDatabase(QStringLiteral("keyed%1").arg(count));
+        fillItems(*c, count + 5);
+        std::vector<std::vector<Value>> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.push_back({i, QStringLiteral("新%1").arg(i), i * 2.5});
+        // A row given twice: the later one holds, as its later statement would.
+        rows.push_back({1, QStringLiteral("後"), 9.0});
+        c->beginWriteTrans();
+        EXPECT_EQ(updateByKeys(*c, {QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称"), QStringLiteral("数量")}},
+                               rows),
+                  count + 1);
+        c->commitTrans();
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("後")));
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT 数量 FROM 品目 WHERE ID = 1")).toDouble(), 9.0);
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = ?"), {count}), Value(QStringLiteral("新%1").arg(count)));
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目 WHERE 名称 LIKE '新%'")).toInt(), count - 1);
+        // The rows beyond those given keep their values.
+        EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = ?"), {count + 1}),
+                  Value(QStringLiteral("品目%1").arg(count + 1)));
+        EXPECT_FALSE(c->tableExists(QStringLiteral("WK_キー更新")));
+    }
+}
+
+TEST_P(DbKeyedUpdate, SharedKeysAreToldApartByTheirOldValuesAndNullKeysAreFound)
+{
+    auto c = newDatabase();
+    c->createTable(lineTable());
+    std::vector<std::vector<Value>> stored, rows;
+    for (int i = 0; i < 100; ++i) {
+        // Two rows for every key, the second told apart by its name.
+        stored.push_back({QStringLiteral("A"), i, QStringLiteral("あ%1").arg(i), 0});
+        stored.push_back({QStringLiteral("A"), i, QStringLiteral("い%1").arg(i), 0});
+        rows.push_back({QStringLiteral("A"), i, QStringLiteral("う%1").arg(i), QStringLiteral("い%1").arg(i)});
+    }
+    stored.push_back({Value::null(), 7, QStringLiteral("無"), 0});
+    rows.push_back({Value::null(), 7, QStringLiteral("有"), QStringLiteral("無")});
+    const QStringList cols{QStringLiteral("区分"), QStringLiteral("番号"), QStringLiteral("名称"), QStringLiteral("順")};
+    c->bulkInsert(QStringLiteral("明細"), cols, stored);
+    // Outside a transaction the update takes one of its own.
+    updateByKeys(*c, {QStringLiteral("明細"), {QStringLiteral("区分"), QStringLiteral("番号")}, {QStringLiteral("名称")}, {QStringLiteral("名称")}},
+                 rows);
+    EXPECT_FALSE(c->inTransaction());
+    QStringList found = rowsOf(*c, QStringLiteral("SELECT 区分, 番号, 名称 FROM 明細 WHERE 番号 IN (0, 7)"));
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("<null>|7|有"), QStringLiteral("A|0|あ0"), QStringLiteral("A|0|う0"),
+                                  QStringLiteral("A|7|あ7"), QStringLiteral("A|7|う7")}));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 名称 LIKE 'う%'")).toInt(), 100);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 明細 WHERE 名称 LIKE 'あ%'")).toInt(), 100);
+}
+
+TEST_P(DbKeyedUpdate, AFailingUpdateLeavesTheCallersTransactionToRollBack)
+{
+    auto c = newDatabase();
+    fillItems(*c, 100);
+    std::vector<std::vector<Value>> rows;
+    for (int i = 1; i <= 100; ++i)
+        rows.push_back({i, QStringLiteral("名称が二十文字を超えて長すぎる行%1").arg(i)});
+    c->beginWriteTrans();
+    c->execute(QStringLiteral("DELETE FROM 品目 WHERE ID = 100"));
+    EXPECT_NE(errorNumberOf([&] { updateByKeys(*c, {QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称")}}, rows); }), 0);
+    c->rollbackTrans();
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM 品目")).toInt(), 100);
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("品目1")));
+    EXPECT_FALSE(c->tableExists(QStringLiteral("WK_キー更新")));
+    // A row of the wrong width is refused before anything is written.
+    EXPECT_EQ(errorNumberOf([&] { updateByKeys(*c, {QStringLiteral("品目"), {QStringLiteral("ID")}, {QStringLiteral("名称")}}, {{1}}); }),
+              err::OperationNotAllowed);
+}
+
+TEST_P(DbKeyedUpdate, AWriteTransactionThatReadsFirstWaitsForAnotherWriter)
+{
+    auto a = newDatabase();
+    fillItems(*a, 1);
+    auto b = connect();
+    b->setCommandTimeout(10);
+    std::promise<void> started;
+    std::thread writer([&] {
+        a->beginWriteTrans();
+        a->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 1"), {QStringLiteral("先")});
+        started.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        a->commitTrans();
+    });
+    started.get_future().wait();
+    // It reads, then writes: the write waits for the other writer instead
+    // of failing at once.
+    long failure = 0;
+    try {
+        b->beginWriteTrans();
+        const QString before = b->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")).toText();
+        b->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 1"), {before + QStringLiteral("後")});
+        b->commitTrans();
+    } catch (const Error& e) {
+        failure = e.number();
+    }
+    writer.join();
+    EXPECT_EQ(failure, 0);
+    // SQLite: the write lock at the start, so it read after the other
+    // writer's commit. A server locks the row at the write and reads the
+    // committed state before it.
+    EXPECT_EQ(a->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")),
+              Value(backend() == Backend::Sqlite ? QStringLiteral("先後") : QStringLiteral("品目1後")));
+    // A writer that holds on past the command time-out: the busy time-out.
+    b->setCommandTimeout(1);
+    a->beginWriteTrans();
+    a->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 1"), {QStringLiteral("長")});
+    EXPECT_EQ(errorNumberOf([&] {
+                  b->beginWriteTrans();
+                  b->execute(QStringLiteral("UPDATE 品目 SET 名称 = ? WHERE ID = 1"), {QStringLiteral("待")});
+              }),
+              err::Timeout);
+    b->rollbackTrans();
+    a->commitTrans();
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT 名称 FROM 品目 WHERE ID = 1")), Value(QStringLiteral("長")));
+}
+
+TEV_DB_TEST_SUITE(DbKeyedUpdate);
+
+} // namespace
