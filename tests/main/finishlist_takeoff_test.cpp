@@ -13,7 +13,7 @@
 #include "shell/shell_commands.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "takeoff/roomlist/room_store.h"
-#include "takeoff/ui/data_s4_sansyo.h"
+#include "types/ui/frm_type_estimation_main.h"
 #include "takeoff/ui/data_d9.h"
 #include "takeoff/ui/frm_js_info.h"
 
@@ -260,15 +260,12 @@ TEST_P(FinishListTakeoffTest, SearchOpensTypeRoomsUnderTheirLocks)
     EXPECT_EQ(typeLogin(8), s_.loginName);
     EXPECT_EQ(typeLogin(7), QStringLiteral("other"));
 
-    // 他部屋参照: the type rooms of the project, read only.
+    // 他部屋参照 of a type room: the type take-off of the project, read only;
+    // the open room keeps its lock.
     type->commandButton(9).click();
-    auto* other = shell->findChild<takeoff::ui::Data_S4_Sansyo*>(QStringLiteral("Data_S4_Sansyo_Other"));
+    auto* other = shell->window()->findChild<types::ui::frmTypeEstimationMain*>(QStringLiteral("frmTypeEstimationMain_Sansho"));
     ASSERT_NE(other, nullptr) << boxes().toStdString();
-    QStringList keys;
-    for (int r = 1; r <= other->grid().maxRows(); ++r)
-        if (const QString k = other->grid().text(takeoff::roomlist::cKey1, r).trimmed(); !k.isEmpty())
-            keys << k;
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("7"), QStringLiteral("8")}));
+    EXPECT_TRUE(other->isReference());
     EXPECT_EQ(typeLogin(8), s_.loginName);
     other->close();
 
