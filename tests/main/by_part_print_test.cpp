@@ -16,33 +16,7 @@ using namespace printtest;
 
 namespace {
 
-class ByPartPrintTest : public PrintScreenFixture {
-protected:
-    // The shell with the project calculated (its summaries written).
-    QPointer<MDI_data_main> calculatedShell()
-    {
-        QPointer<MDI_data_main> w = openShellWithPrinter();
-        if (w.isNull())
-            return w;
-        calculate(*w);
-        return w;
-    }
-    // The texts of the preview's pages as the PDF of the same run holds them.
-    QString runToPdf(FPrint& f, QCheckBox* box)
-    {
-        box->setChecked(true);
-        f.Option2->setChecked(true);
-        const QString pdf = tempPath() + QStringLiteral("/report.pdf");
-        QFile::remove(pdf);
-        printer_->pdf = pdf;
-        printer_->queue.clear();
-        messages_->clear();
-        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
-        if (!QFileInfo::exists(pdf))
-            return {};
-        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    }
-};
+class ByPartPrintTest : public PrintScreenFixture {};
 
 TEST_P(ByPartPrintTest, OkPreviewsTheByPartSummaryAndTheComparison)
 {

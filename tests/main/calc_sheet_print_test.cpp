@@ -21,28 +21,7 @@ namespace {
 
 class CalcSheetPrintTest : public PrintScreenFixture {
 protected:
-    QPointer<MDI_data_main> calculatedShell()
-    {
-        QPointer<MDI_data_main> w = openShellWithPrinter();
-        if (w.isNull())
-            return w;
-        calculate(*w);
-        return w;
-    }
-    QString runToPdf(FPrint& f)
-    {
-        f.Check5->setChecked(true);
-        f.Option2->setChecked(true);
-        const QString pdf = tempPath() + QStringLiteral("/sheet.pdf");
-        QFile::remove(pdf);
-        printer_->pdf = pdf;
-        printer_->queue.clear();
-        messages_->clear();
-        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
-        if (!QFileInfo::exists(pdf))
-            return {};
-        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    }
+    QString runToPdf(FPrint& f) { return PrintScreenFixture::runToPdf(f, f.Check5); }
 };
 
 TEST_P(CalcSheetPrintTest, OkPreviewsTheSheet)

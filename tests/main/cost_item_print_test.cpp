@@ -17,30 +17,12 @@ namespace {
 
 class CostItemPrintTest : public PrintScreenFixture {
 protected:
-    QPointer<MDI_data_main> calculatedShell()
-    {
-        QPointer<MDI_data_main> w = openShellWithPrinter();
-        if (w.isNull())
-            return w;
-        calculate(*w);
-        return w;
-    }
+    // One report at a time: the other two boxes are cleared first.
     QString runToPdf(FPrint& f, QCheckBox* box)
     {
         for (QCheckBox* b : {f.Check9, f.Check10, f.Check22})
-            if (b)
-                b->setChecked(false);
-        box->setChecked(true);
-        f.Option2->setChecked(true);
-        const QString pdf = tempPath() + QStringLiteral("/report.pdf");
-        QFile::remove(pdf);
-        printer_->pdf = pdf;
-        printer_->queue.clear();
-        messages_->clear();
-        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
-        if (!QFileInfo::exists(pdf))
-            return {};
-        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            b->setChecked(false);
+        return PrintScreenFixture::runToPdf(f, box);
     }
 };
 

@@ -150,6 +150,31 @@ protected:
         program_->printScreens().setPrinterChooser(printer_.get());
         return w;
     }
+    // The shell over the calculated test project, with the test printer.
+    QPointer<MDI_data_main> calculatedShell()
+    {
+        QPointer<MDI_data_main> w = openShellWithPrinter();
+        if (w.isNull())
+            return w;
+        calculate(*w);
+        return w;
+    }
+    // The texts of the pages the report of `box` prints to a PDF (empty when
+    // no PDF was written); the other boxes keep their state.
+    QString runToPdf(FPrint& f, QCheckBox* box)
+    {
+        box->setChecked(true);
+        f.Option2->setChecked(true);
+        const QString pdf = tempPath() + QStringLiteral("/report.pdf");
+        QFile::remove(pdf);
+        printer_->pdf = pdf;
+        printer_->queue.clear();
+        messages_->clear();
+        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
+        if (!QFileInfo::exists(pdf))
+            return {};
+        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
     // 印刷 by the shell's button; the screen, or null.
     FPrint* print(MDI_data_main& w)
     {
