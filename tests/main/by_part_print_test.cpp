@@ -6,6 +6,8 @@
 // print of both numbers the pages on from page 5.
 #include "print_fixture.h"
 
+#include "common/ui/progress.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSpinBox>
@@ -108,6 +110,10 @@ TEST_P(ByPartPrintTest, ACompletePrintFromPage5NumbersBothOn)
     EXPECT_TRUE(pages[1].contains(QStringLiteral("仕上部屋別数量比較表"))) << pages[1].toStdString();
     EXPECT_TRUE(pages[1].contains(QStringLiteral("PAGE-    6"))) << pages[1].toStdString();
     close(f);
+    // No progress window of the print is left behind to keep the shell open.
+    EXPECT_FALSE(P_Prn::isLoaded());
+    messages_->clear();
+    EXPECT_TRUE(w->close()) << boxes().toStdString();
 }
 
 TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)

@@ -90,7 +90,9 @@ void clsPrintBuibet::endOnce(Report& r)
     ended_ = true;
     ++reportEnds;
     ReportHandler::reportEnd(r);
-    if (ctx_.PrnOutFlg == 1 && ctx_.services)
+    // Within a complete print the run shows its own progress; the entry
+    // closes this window only outside one, so it opens only outside one.
+    if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.IssikiFlg != 1)
         ctx_.services->startPrintProgress(kPrintingTitle, PageCount);
 }
 
