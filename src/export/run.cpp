@@ -154,7 +154,8 @@ int run(TrvRunState& st, const RunParts& parts)
     bool failed = false;
     if (parts.steps) {
         failed = !parts.steps->details(st, a.version);
-        parts.steps->finish(st, a.version);
+        if (!parts.steps->finish(st, a.version))
+            return RunFailed;
     }
     resetRunColumns(st.meisai);
     if (st.outKind == ByPartRoom && !Limit_Chk(st.meisai))
