@@ -969,6 +969,11 @@ void KamokuMeisai_Finish(TrvRunState& st, int pattern, bool basyoNasi, int versi
         for (size_t k = 0; k < 8; ++k)
             m[k] = std::max(m[k], r.pos[k].value_or(0));
     }
+    // Continuation lines and, per parent, the 出力順 each follows; the
+    // siblings' 出力順 are moved once at the end (a line's next sibling is
+    // looked up by the numbers as the builder left them).
+    std::vector<MeisaiRow> added;
+    std::map<ParentKey, std::vector<int>> inserted;
     const int count = s.size();
     for (int i = 0; i < count; ++i) {
         if (s.row(i).dataKind != u"M")
@@ -1042,19 +1047,15 @@ void KamokuMeisai_Finish(TrvRunState& st, int pattern, bool basyoNasi, int versi
                 c.nameLower = emptyText(line4);
                 c.gyosha2 = -1;
             } else {
+                // A continuation line directly after the detail: its own
+                // number the next free one under the parent; the later
+                // siblings move down by one when the lines are added.
                 const ParentKey pk = parentOf(s.row(i));
-                const int order = s.row(i).order.value_or(0);
-                for (int j = 0; j < s.size(); ++j) {
-                    MeisaiRow& x = s.row(j);
-                    if (parentOf(x).v == pk.v && x.order.value_or(0) > order)
-                        x.order = x.order.value_or(0) + 1;
-                }
                 MeisaiRow c = s.row(i);
                 const int L = qBound(1, c.kaisou1.value_or(1), 8);
                 auto& m = largest[pk];
                 m[size_t(L - 1)] += 1;
                 c.pos[size_t(L - 1)] = m[size_t(L - 1)];
-                c.order = order + 1;
                 c.nameUpper = emptyText(line3);
                 c.nameLower = emptyText(line4);
                 c.buiName = c.tekiyoUpper = c.tekiyoLower = c.bikouUpper = c.bikouLower = c.keiBefore = QStringLiteral("");
@@ -1067,14 +1068,39 @@ void KamokuMeisai_Finish(TrvRunState& st, int pattern, bool basyoNasi, int versi
                     g.kingaku = Currency{};
                 }
                 c.gyosha2 = -1;
-                s.add(std::move(c));
-                s.reindex();
+                inserted[pk].push_back(c.order.value_or(0));
+                added.push_back(std::move(c));
             }
         }
         MeisaiRow& r = s.row(i);
         r.buiName = emptyText(bui);
         r.nameUpper = emptyText(line1);
         r.nameLower = emptyText(line2);
+    }
+    if (!added.empty()) {
+        for (auto& [pk, after] : inserted)
+            std::sort(after.begin(), after.end());
+        // The number of continuation lines under the parent before 出力順 o.
+        auto before = [&](const ParentKey& pk, int o) {
+            const auto it = inserted.find(pk);
+            if (it == inserted.end())
+                return 0;
+            return int(std::lower_bound(it->second.begin(), it->second.end(), o) - it->second.begin());
+        };
+        for (int i = 0; i < s.size(); ++i) {
+            MeisaiRow& r = s.row(i);
+            const int o = r.order.value_or(0);
+            if (const int k = before(parentOf(r), o))
+                r.order = o + k;
+        }
+        for (MeisaiRow& c : added) {
+            const int o = c.order.value_or(0);
+            // Directly after its detail, which moved by the lines added
+            // before it.
+            c.order = o + 1 + before(parentOf(c), o);
+            s.add(std::move(c));
+        }
+        s.reindex();
     }
     for (int i = 0; i < s.size(); ++i)
         if (s.row(i).dataKind == u"M")
