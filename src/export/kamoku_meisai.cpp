@@ -752,6 +752,377 @@ bool Builder::run()
     }
 }
 
+// ---------------------------------------------------------------- portions
+
+// One row of the portion summary as the portion builder reads it.
+struct BubunRow {
+    QString shumoku, bubun, bubun1, bubun2, shukei, naigaiSiji, naigaiForm, listCode, zairyoCode, kikakuCode;
+    QString taniCode, taniName, siageName, kikakuName, buiCode, buiName, basyoName, tateguKigo, sizeBefore, sizeAfter;
+    QString saimokuSub;
+    int dataKind = 0, seq = 0;
+    Value kaigyo;
+    Currency kansanSuryo, kansanSuryo2;
+    std::optional<Currency> k2; // the merged fitting body's group total
+
+    bool isMain() const { return saimokuSub.trimmed() == u"0"; }
+};
+
+// The rows of 部分別集計 in their order; of each group of equal fitting
+// bodies (データ種別コード 2 or 22 with equal codes, form, symbol and sizes)
+// only the rows of its smallest SEQ are kept, carrying the group's total.
+std::vector<BubunRow> bubunRows(Connection& project)
+{
+    std::vector<BubunRow> all;
+    auto rs = project.query(QStringLiteral("SELECT * FROM 部分別集計 ORDER BY 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ1, 部分別ｺｰﾄﾞ2, 集計ｺｰﾄﾞ, ﾘｽﾄ区分, SEQ, "
+                                           "ｻﾌﾞSEQ, SEQNO, 細目サブ"));
+    auto t = [&](const char16_t* c) { return rs->value(QString::fromUtf16(c)).toDisplayText(); };
+    auto money = [&](const char16_t* c) {
+        const Value v = rs->value(QString::fromUtf16(c));
+        return v.isNull() || v.isEmpty() ? Currency{} : v.toCurrency();
+    };
+    for (; !rs->eof(); rs->moveNext()) {
+        BubunRow r;
+        r.siageName = t(u"仕上名称");
+        try {
+            r.shumoku = t(u"種目ｺｰﾄﾞ");
+            r.bubun = t(u"部分別ｺｰﾄﾞ");
+            r.bubun1 = t(u"部分別ｺｰﾄﾞ1");
+            r.bubun2 = t(u"部分別ｺｰﾄﾞ2");
+            r.shukei = t(u"集計ｺｰﾄﾞ");
+            r.naigaiSiji = t(u"内外指示");
+            r.naigaiForm = t(u"内外帳票");
+            r.listCode = t(u"仕上ﾘｽﾄｺｰﾄﾞ");
+            r.zairyoCode = t(u"材料ｺｰﾄﾞ");
+            r.kikakuCode = t(u"規格ｺｰﾄﾞ");
+            r.taniCode = t(u"単位ｺｰﾄﾞ");
+            r.taniName = t(u"単位名称");
+            r.kikakuName = t(u"規格名称");
+            r.buiCode = t(u"部位ｺｰﾄﾞ");
+            r.buiName = t(u"部位名称");
+            r.basyoName = t(u"場所名称");
+            r.tateguKigo = t(u"建具記号");
+            r.sizeBefore = t(u"建具寸法前");
+            r.sizeAfter = t(u"建具寸法後");
+            r.saimokuSub = t(u"細目サブ");
+            r.dataKind = intOf(rs->value(QStringLiteral("データ種別コード")));
+            r.seq = intOf(rs->value(QStringLiteral("SEQ")));
+            r.kaigyo = rs->value(QStringLiteral("改行数"));
+            r.kansanSuryo = money(u"変換後数量");
+            r.kansanSuryo2 = money(u"変換後数量２");
+        } catch (const platform::Error& e) {
+            throw platform::Error(e.number(), QStringLiteral("｢") + r.siageName.trimmed()
+                                                  + QStringLiteral("｣(部分別集計)が読めません。") + e.description());
+        }
+        all.push_back(std::move(r));
+    }
+    struct Group {
+        int seq = 0;
+        Currency total;
+    };
+    QHash<QString, Group> groups;
+    auto groupKey = [](const BubunRow& r) {
+        const QChar sep = u'\x1f';
+        return QString::number(r.dataKind) + sep + r.shumoku + sep + r.bubun + sep + r.bubun1 + sep + r.bubun2 + sep
+               + r.naigaiForm + sep + r.tateguKigo + sep + r.sizeBefore + sep + r.sizeAfter;
+    };
+    auto isBodyRow = [](const BubunRow& r) { return r.dataKind == 2 || r.dataKind == 22; };
+    for (const BubunRow& r : all) {
+        if (!isBodyRow(r))
+            continue;
+        auto it = groups.find(groupKey(r));
+        if (it == groups.end()) {
+            groups.insert(groupKey(r), {r.seq, r.kansanSuryo});
+            continue;
+        }
+        it->seq = std::min(it->seq, r.seq);
+        it->total = it->total + r.kansanSuryo;
+    }
+    std::vector<BubunRow> out;
+    out.reserve(all.size());
+    for (BubunRow& r : all) {
+        if (isBodyRow(r)) {
+            const Group g = groups.value(groupKey(r));
+            if (r.seq != g.seq)
+                continue;
+            r.k2 = g.total;
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+class PortionBuilder {
+public:
+    PortionBuilder(TrvRunState& st, int pattern, int version, const std::vector<BubunRow>& rows)
+        : st_(st), pattern_(pattern), version_(version), rows_(rows), W_(version == Ver2 ? 20 : 32),
+          partW_(version == Ver2 ? 24 : 32)
+    {
+    }
+    bool run();
+
+private:
+    MeisaiRow detailRow(const BubunRow& r, bool startsRun);
+    QString joinedName(const QString& place, const BubunRow& r) const
+    {
+        return func::SjisCutB(ZenSpace_Conv(rtrim(place) + st_.nameSep + rtrim(r.buiName)), partW_);
+    }
+    // The number of lines already under a portion line at the level below.
+    int childCount(int sRow) const
+    {
+        const MeisaiRow& s = st_.meisai.row(sRow);
+        LevelPos q;
+        q.P[0] = s.kaisou1.value_or(0) + 1;
+        for (size_t k = 0; k < 12; ++k)
+            q.P[k + 1] = s.pos[k].value_or(0);
+        q.P[size_t(q.P[0])] = 1;
+        int n = 0;
+        for (int i = st_.meisai.findPosition(q); i >= 0; i = st_.meisai.nextSibling(i))
+            n = std::max(n, st_.meisai.row(i).order.value_or(0));
+        return n;
+    }
+
+    TrvRunState& st_;
+    const int pattern_, version_;
+    const std::vector<BubunRow>& rows_;
+    const int W_, partW_;
+    LevelPos p_;
+    std::array<int, 9> prevKey_{};
+    QString prevList_, place_, lastBui_, lastNaigai_;
+    int pending_ = 0;
+    QHash<int, int> lastNumber_; // S line -> the last number given under it
+};
+
+MeisaiRow PortionBuilder::detailRow(const BubunRow& r, bool startsRun)
+{
+    MeisaiRow m;
+    KaisouKey_Set(m, p_);
+    m.dataKind = QStringLiteral("M");
+    m.recordAttr = QStringLiteral("M");
+    m.shumokuCode = SpaceToZero_Pad(r.shumoku, 2);
+    m.naigai = SpaceToZero_Pad(r.naigaiSiji, 1);
+    const QString lc = r.listCode.trimmed();
+    m.listCode = lc == u"TAT" || lc == u"TAP" || lc == u"MOK" ? QStringLiteral("000000") : SpaceToZero_Pad(r.listCode, 6);
+    auto split6 = [](const QString& code, QString& first, QString& last) {
+        if (lenB(code) != code.size() || code.isEmpty()) {
+            first = last = kNoneCode;
+            return;
+        }
+        const QString six = SpaceToZero_Pad(code, 6);
+        first = six.left(3);
+        last = six.right(3);
+    };
+    split6(r.zairyoCode, m.kamokuCode, m.zairyoCode);
+    split6(r.kikakuCode, m.shukeiCode, m.tekiyoCode);
+    for (QuantityGroup& q : m.q)
+        q.tani = nullIfEmpty(r.taniName);
+    // The name.
+    {
+        const app::NameMarks& marks = st_.env.marks;
+        bool upper = false;
+        QString name = ZenSpace_Conv(r.siageName);
+        if (marks.meishoSiji == u"1" && name.startsWith(marks.meishoKigo)) {
+            name = name.mid(marks.meishoKigo.size());
+            upper = true;
+        }
+        name = twoLines(TK_ZAI_NM_EDIT::ZaiNm_Edit(name, W_), W_);
+        const QString lower = rtrim(kyotu::SjisMidB(name, W_ + 1, W_));
+        const QString head = kyotu::SjisMidB(name, 1, W_);
+        if (upper || !lower.isEmpty()) {
+            m.nameUpper = nullIfEmpty(head);
+            m.nameLower = nullIfEmpty(lower);
+        } else {
+            m.nameLower = nullIfEmpty(head);
+        }
+    }
+    // The part.
+    const QString part = SpaceToZero_Pad(r.buiCode, 3);
+    const bool fitting = part == u"TAT" || part == u"TAP", timber = part == u"MOK";
+    if (fitting) {
+        m.buiCode = kNoneCode;
+        QString sym = r.tateguKigo;
+        if (st_.choices.tateguKigoHenkan != 0)
+            sym.replace(u'_', u'-');
+        m.buiName = columnText(RTrimToNull(ZenSpace_Conv(sym)));
+    } else if (timber) {
+        m.buiCode = kNoneCode;
+        if ((pattern_ == 1 || pattern_ == 3) && !r.basyoName.trimmed().isEmpty())
+            m.buiName = columnText(RTrimToNull(ZenSpace_Conv(r.basyoName)));
+    } else if (!r.isMain()) {
+        m.buiCode = kNoneCode;
+        if (st_.choices.kikakuComment)
+            m.recordAttr = QStringLiteral("C");
+    } else {
+        m.buiCode = part;
+        const QString plain = columnText(RTrimToNull(ZenSpace_Conv(r.buiName)));
+        if (pattern_ == 2) {
+            m.buiName = plain;
+        } else {
+            const QString place = pattern_ == 1 && !startsRun ? place_ : r.basyoName;
+            m.buiName = place.trimmed().isEmpty() ? plain : joinedName(place, r);
+        }
+    }
+    m.meisaiType = MeisaiType_Get(m, QStringLiteral("M"));
+    // The specification.
+    {
+        const app::NameMarks& marks = st_.env.marks;
+        bool upper = false;
+        QString spec = ZenSpace_Conv(r.kikakuName);
+        if (marks.kikakuSiji == u"1" && !marks.kikakuKigo.isEmpty() && spec.startsWith(marks.kikakuKigo)) {
+            spec = spec.mid(marks.kikakuKigo.size());
+            upper = true;
+        }
+        spec = TK_ZAI_NM_EDIT::ZaiNm_Edit(spec, W_);
+        const QString size = rtrim(ZenSpace_Conv(r.sizeBefore));
+        const int siji = st_.tateguKikakuSiji, moku = st_.mokuzaiKikakuSiji;
+        bool sizeLayout = false;
+        if (r.dataKind == 2)
+            sizeLayout = !(siji == 2 || siji == 3);
+        else if (r.dataKind == 5 && fitting)
+            sizeLayout = !(siji == 1 || siji == 3);
+        else if (r.dataKind == 5 && lc == u"MOK")
+            sizeLayout = !(moku == 2 || moku == 3);
+        else if (r.dataKind == 5)
+            sizeLayout = !(moku == 1 || moku == 3);
+        QString up, low;
+        if (!sizeLayout) {
+            const QString t = twoLines(spec, W_);
+            up = kyotu::SjisMidB(t, 1, W_);
+            low = kyotu::SjisMidB(t, W_ + 1, W_);
+        } else if (r.dataKind == 2) {
+            up = func::SjisCutB(spec, W_);
+            low = lenB(size) < W_ ? kyotu::PadSpaceRB(size, W_) : size;
+        } else {
+            up = kyotu::PadSpaceRB(func::SjisCutB(spec, W_), W_);
+            low = size;
+        }
+        if (!low.trimmed().isEmpty()) {
+            m.tekiyoUpper = nullIfEmpty(up);
+            m.tekiyoLower = nullIfEmpty(low);
+        } else if (upper) {
+            m.tekiyoUpper = nullIfEmpty(up);
+        } else {
+            m.tekiyoLower = nullIfEmpty(up);
+        }
+    }
+    // The unit number and the quantity.
+    int unit = 0;
+    const QString u = r.taniCode.trimmed().toUpper();
+    if (u.size() == 1) {
+        const QChar ch = u[0];
+        if (ch >= u'0' && ch <= u'9')
+            unit = ch.unicode() - u'0' + 1;
+        else if (ch >= u'A' && ch <= u'Z')
+            unit = ch.unicode() - u'A' + 11;
+    }
+    Currency q = r.isMain() && r.k2 ? *r.k2 : (st_.outSuryo == 0 ? r.kansanSuryo : r.kansanSuryo2);
+    Suryo_Round(st_, q, timber ? QStringLiteral("4") : QStringLiteral("3"), false);
+    int decimals = 0;
+    if (r.isMain())
+        decimals = timber ? 3 : Suryo_Round(st_, q, TaniName_Get(st_, r.taniCode, 1), true);
+    for (QuantityGroup& g : m.q) {
+        g.taniCode = unit;
+        g.suryo = q;
+        g.shosu = decimals;
+    }
+    if (r.isMain()) {
+        bool ok = false;
+        const int k = r.kaigyo.isNull() || r.kaigyo.isEmpty() ? 0 : r.kaigyo.toDisplayText().trimmed().toInt(&ok);
+        pending_ = ok ? k : 0;
+    }
+    return m;
+}
+
+bool PortionBuilder::run()
+{
+    const size_t n = rows_.size();
+    if (n == 0) {
+        platform::msgBox(QStringLiteral("部分別集計テーブルにデータがありません"), mb::Information);
+        return false;
+    }
+    struct Codes {
+        QString shumoku, b1, b2, sk;
+        QString key2() const { return b1 + b2 + sk; }
+        QString group() const { return shumoku + b1 + b2 + sk; }
+    };
+    auto codesOf = [](const BubunRow& r) {
+        return Codes{SpaceToZero_Pad(r.shumoku, 2), SpaceToZero_Pad(r.bubun1, 3), SpaceToZero_Pad(r.bubun2, 3),
+                     SpaceToZero_Pad(r.shukei, 3)};
+    };
+    size_t i = 0;
+    Codes c = codesOf(rows_[0]);
+    while (i < n) {
+        auto head = st_.headList2.constFind(c.key2());
+        while (head == st_.headList2.constEnd()) {
+            if (++i >= n) {
+                platform::msgBox(QStringLiteral("入力は終了しましたが、明細データは入力できませんでした。"), mb::Information);
+                return false;
+            }
+            c = codesOf(rows_[i]);
+            head = st_.headList2.constFind(c.key2());
+        }
+        const int sRow = head.value();
+        {
+            MeisaiRow& s = st_.meisai.row(sRow);
+            p_.P[0] = s.kaisou1.value_or(0);
+            for (size_t k = 1; k <= 12; ++k)
+                p_.P[k] = k <= 8 ? s.pos[k - 1].value_or(0) : 0;
+            s.childLevel = s.kaisou1.value_or(0) + 1;
+            if (s.childKind != u"S") {
+                s.childKind = QStringLiteral("M");
+                s.keiBefore = kSubtotal;
+            }
+            st_.curLevelName = s.buiName;
+        }
+        p_.P[0] += 1;
+        const int L = qBound(1, p_.P[0], 12);
+        // Numbering under the portion line goes on after its last line, so
+        // a second 種目 of the same portion follows the first.
+        p_.P[size_t(L)] = lastNumber_.contains(sRow) ? lastNumber_.value(sRow) : childCount(sRow);
+        pending_ = 0;
+        st_.limitMsgShown = false;
+        const QString group = c.group();
+        while (true) {
+            const BubunRow& r = rows_[i];
+            MeisaiCount_Chk(st_, p_, version_);
+            if (st_.meisai.findPosition(p_) >= 0) {
+                const int a = platform::msgBox(QStringLiteral("部分別集計先がない明細があります。処理を続けますか？") + QStringLiteral("\r")
+                                                   + r.buiCode + r.buiName + QStringLiteral(" ") + r.siageName.trimmed()
+                                                   + QStringLiteral(" ") + r.kikakuName.trimmed() + QStringLiteral(" ") + c.b1
+                                                   + QStringLiteral(" ") + c.b2 + QStringLiteral(" ") + c.sk,
+                                               mb::Exclamation | mb::YesNo);
+                if (a != mb::Yes)
+                    return false;
+            } else {
+                std::array<int, 9> key{};
+                for (size_t k = 0; k < 9; ++k)
+                    key[k] = p_.K[k];
+                bool startsRun = r.listCode != prevList_;
+                for (size_t k = 0; k < 8 && !startsRun; ++k)
+                    startsRun = key[k] != prevKey_[k];
+                MeisaiRow m = detailRow(r, startsRun);
+                lastBui_ = m.buiCode;
+                lastNaigai_ = m.naigai;
+                st_.meisai.add(std::move(m));
+                if (startsRun)
+                    place_ = ZenSpace_Conv(rtrim(r.basyoName));
+                prevKey_ = key;
+                prevList_ = r.listCode;
+            }
+            ++i;
+            if (i >= n)
+                break;
+            if (rows_[i].isMain())
+                BlankRows_Add(st_, p_, pending_, c.shumoku, lastBui_, c.sk, lastNaigai_, version_);
+            c = codesOf(rows_[i]);
+            if (c.group() != group)
+                break;
+        }
+        BlankRows_Add(st_, p_, pending_, c.shumoku, lastBui_, c.sk, lastNaigai_, version_);
+        lastNumber_.insert(sRow, p_.P[size_t(L)]);
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- finishing
 
 struct ParentKey {
@@ -1207,8 +1578,23 @@ bool CostItemSteps::prepare(TrvRunState& st)
     return true;
 }
 
+bool BubunMeisai_Make(TrvRunState& st, int pattern, int version)
+{
+    std::vector<BubunRow> rows;
+    try {
+        rows = bubunRows(*st.env.project);
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
+        return false;
+    }
+    PortionBuilder b(st, pattern, version, rows);
+    return b.run();
+}
+
 bool CostItemSteps::details(TrvRunState& st, int version)
 {
+    if (st.outKind == ByPortion)
+        return BubunMeisai_Make(st, st.args.portionPattern, version);
     if (st.outKind != ByCostItem)
         return true;
     std::vector<SyukeiRow> rows;

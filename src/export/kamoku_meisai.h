@@ -17,6 +17,8 @@
 //   KikakuSpace_Cut      runs of pure specification lines closed up, two lines
 //                        to a row, and the siblings numbered again.
 //
+//   BubunMeisai_Make     the portion output's details under its portion lines.
+//
 // CostItemSteps plugs them into the run (TrvKindSteps).
 #include "export/run.h"
 
@@ -79,6 +81,11 @@ bool KamokuMeisai_Make(TrvRunState& st, int version, int outputType, const std::
 // rows without a place name are left as they are. Every detail's 計表現前
 // is one blank afterwards.
 void KamokuMeisai_Finish(TrvRunState& st, int pattern, bool basyoNasi, int version);
+
+// The detail lines of the portion output under the portion lines, with the
+// place and part names of `pattern` (1 to 3). False after a failure (its
+// message shown) or a No to the question about a taken position.
+bool BubunMeisai_Make(TrvRunState& st, int pattern, int version);
 
 // Closes up the pure specification lines (業者コード１ −1) of the statement.
 void KikakuSpace_Cut(Statement& s);

@@ -421,6 +421,72 @@ TEST_P(CostItemDetails, NameLayoutsPutLongNamesIntoContinuationLines)
     EXPECT_EQ(costDigest(costStatement()), QStringList{QStringLiteral("MM1:/床 巾木=3/2")});
 }
 
+// The portion output: a portion line and its details. Pattern ① puts the
+// place and the part on every detail: the second line of the same finish
+// list, whose own place is blank, shows the place of the first; pattern ③
+// shows the part alone there. Two 種目 under one portion share its line and
+// are numbered on, 1 to 4, without a question.
+TEST_P(CostItemDetails, PortionDetailsJoinPlaceAndPartAndNumberOn)
+{
+    int key = 0;
+    for (const auto& [kubun, b1, name] : {std::tuple{"0", "000", "工事"}, {"1", "A01", "１階"}})
+        db->execute(QStringLiteral("INSERT INTO 部分鑑 (区分, 種目ｺｰﾄﾞ, 部分1ｺｰﾄﾞ, 部分2ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 名称, キー) "
+                                   "VALUES (?, '01', ?, '000', '000', ?, ?)"),
+                    {Value(kubun), Value(b1), Value(name), Value(++key)});
+    auto portionRow = [&](const char* shumoku, int seq, const char* place, const char* name) {
+        db->execute(QStringLiteral("INSERT INTO 部分別集計 (ﾘｽﾄ区分, 種目ｺｰﾄﾞ, 部分別ｺｰﾄﾞ1, 部分別ｺｰﾄﾞ2, 部分別ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 内外指示, "
+                                   "細目サブ, 部位ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 場所名称, 仕上名称, 単位ｺｰﾄﾞ, データ種別コード, 単位名称, 部位名称, "
+                                   "変換後数量, SEQ, 改行数) VALUES (1, ?, 'A01', '000', 'A01', '000', '1', '0', '010', '010001', ?, ?, "
+                                   "'2', 0, '㎡', '床', 4, ?, 0)"),
+                    {Value(shumoku), Value(place), Value(name), Value(seq)});
+    };
+    portionRow("01", 1, "事務室", "タイル");
+    portionRow("01", 2, "", "タイル目地");
+    auto a = costArgs(2, modOutTrv::ByPortion);
+    a.portionPattern = 1;
+    ASSERT_EQ(costRun(a), modOutTrv::RunDone) << costBoxes().join(u'|').toStdString();
+    auto parts = [&] {
+        QStringList out;
+        for (const MeisaiRow& r : costStatement())
+            if (r.dataKind == u"M")
+                out << QString::number(r.order.value_or(0)) + u':' + r.buiName + u'/' + r.nameLower;
+        return out;
+    };
+    EXPECT_EQ(parts(), (QStringList{QStringLiteral("1:事務室床/タイル"), QStringLiteral("2:事務室床/タイル目地")}));
+    a.portionPattern = 3;
+    ASSERT_EQ(costRun(a), modOutTrv::RunDone);
+    EXPECT_EQ(parts(), (QStringList{QStringLiteral("1:事務室床/タイル"), QStringLiteral("2:床/タイル目地")}));
+    portionRow("02", 3, "", "塗装");
+    portionRow("02", 4, "", "塗装目地");
+    ASSERT_EQ(costRun(a), modOutTrv::RunDone) << costBoxes().join(u'|').toStdString();
+    EXPECT_EQ(parts().size(), 4);
+    EXPECT_EQ(parts().last(), QStringLiteral("4:床/塗装目地"));
+    EXPECT_TRUE(costBoxes().isEmpty()) << costBoxes().join(u'|').toStdString();
+}
+
+// A summary whose rows have no head: the information and a failed run; a
+// detail without a destination asks, and No fails the run.
+TEST_P(CostItemDetails, RowsWithoutAHeadOrDestinationFailTheRun)
+{
+    costHead(0, 0);
+    CostRow r;
+    r.name = QStringLiteral("床");
+    r.kansanSuryo = 1;
+    costRow(r);
+    CostRow lost = r;
+    lost.order = 2, lost.eda = 2, lost.name = QStringLiteral("迷子"); // the same SEQ, another 細目枝番
+    costRow(lost);
+    messages->answer(platform::mb::No);
+    EXPECT_EQ(costRun(costArgs(2)), modOutTrv::RunFailed);
+    ASSERT_FALSE(costBoxes().isEmpty());
+    EXPECT_TRUE(costBoxes().first().startsWith(QStringLiteral("科目別集計先がない明細があります。処理を続けますか？\r迷子01 010 001")))
+        << costBoxes().first().toStdString();
+    db->execute(QStringLiteral("UPDATE 科目別集計 SET 集計ｺｰﾄﾞ1 = '009'"));
+    messages->clear();
+    EXPECT_EQ(costRun(costArgs(2)), modOutTrv::RunFailed);
+    EXPECT_EQ(costBoxes().value(0), QStringLiteral("入力は終了しましたが、明細データは入力できませんでした。"));
+}
+
 // Closing up: the marked lines (A, blank), (blank, blank), (blank, B) give
 // one row A/B; the two emptied rows go and the sibling after them is
 // numbered on; a marked row with continued name text keeps its name.
