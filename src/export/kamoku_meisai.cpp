@@ -1560,6 +1560,10 @@ void KikakuSpace_Cut(Statement& s)
             r.order = j;
         }
     }
+    if (std::find(gone.begin(), gone.end(), true) == gone.end()) {
+        s.reindex();
+        return;
+    }
     std::vector<MeisaiRow> kept;
     for (int i = 0; i < s.size(); ++i)
         if (!gone[size_t(i)])
