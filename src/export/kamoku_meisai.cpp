@@ -120,6 +120,37 @@ QString twoLines(const QString& text, int W)
     return kyotu::PadSpaceRB(left, W) + func::SjisCutB(right, W);
 }
 
+// The unit number of a unit code: blank 0, "0" … "9" 1 … 10, "A" … "Z"
+// 11 … 36, any other 0.
+int unitNumber(const QString& code)
+{
+    const QString u = code.trimmed().toUpper();
+    if (u.size() != 1)
+        return 0;
+    const QChar ch = u[0];
+    if (ch >= u'0' && ch <= u'9')
+        return ch.unicode() - u'0' + 1;
+    if (ch >= u'A' && ch <= u'Z')
+        return ch.unicode() - u'A' + 11;
+    return 0;
+}
+
+// The name lines of a line: the name laid over two lines of W bytes; a
+// name of one line stands in the lower line unless forced to the upper.
+void nameLines(MeisaiRow& m, const QString& text, bool upper, int W)
+{
+    const QString name = twoLines(TK_ZAI_NM_EDIT::ZaiNm_Edit(text, W), W);
+    const QString lower = rtrim(kyotu::SjisMidB(name, W + 1, W));
+    const QString head = kyotu::SjisMidB(name, 1, W);
+    if (upper || !lower.isEmpty()) {
+        m.nameUpper = nullIfEmpty(head);
+        m.nameLower = nullIfEmpty(lower);
+    } else {
+        m.nameUpper = QString();
+        m.nameLower = nullIfEmpty(head);
+    }
+}
+
 struct CodeSet {
     QString shumoku, kamoku, shukei;
 };
@@ -191,23 +222,29 @@ private:
         const int n = valueNumber(Value(code));
         return std::any_of(list.begin(), list.end(), [n](const ClassName& c) { return c.code == n; });
     }
+    // What the three headings share: the last code reset for the first
+    // heading under a head, no heading for the same code or for `none`, and
+    // the empty line before it unless it is the first or `emptyBefore` is
+    // false. False: no heading.
+    bool headingDue(QString& last, const QString& code, const QString& none, bool emptyBefore, const CodeSet& g)
+    {
+        if (first_)
+            last = none;
+        if (code == last)
+            return false;
+        last = code;
+        if (code == none)
+            return false;
+        if (first_)
+            first_ = false;
+        else if (emptyBefore)
+            emptyRow(g);
+        return true;
+    }
     void naigaiComment(QString& last, const QString& code, const CodeSet& g, bool& written)
     {
         written = false;
-        if (p_.P[13] == 0)
-            return;
-        if (first_)
-            last = QStringLiteral("0");
-        if (code == last)
-            return;
-        last = code;
-        if (code == u"0")
-            return;
-        if (first_)
-            first_ = false;
-        else
-            emptyRow(g);
-        if (code == u"3")
+        if (p_.P[13] == 0 || !headingDue(last, code, QStringLiteral("0"), true, g) || code == u"3")
             return;
         QString text;
         if (hasClass(st_.naigaiNameList, code)) {
@@ -220,19 +257,8 @@ private:
                       bool& written)
     {
         written = false;
-        if (p_.P[14] == 0)
+        if (p_.P[14] == 0 || !headingDue(last, code, kNoneCode, !naigaiWritten, g))
             return;
-        if (first_)
-            last = kNoneCode;
-        if (code == last)
-            return;
-        last = code;
-        if (code == kNoneCode)
-            return;
-        if (first_)
-            first_ = false;
-        else if (!naigaiWritten)
-            emptyRow(g);
         QString text;
         if (hasClass(st_.kubunNameList, code)) {
             text = st_.kubunMarkL + className(st_.kubunNameList, code) + st_.kubunMarkR;
@@ -244,17 +270,8 @@ private:
                        bool naigaiWritten, bool kubunWritten, bool& written)
     {
         written = false;
-        if (first_)
-            last = kNoneCode;
-        if (code == last)
+        if (!headingDue(last, code, kNoneCode, !naigaiWritten && !kubunWritten, g))
             return;
-        last = code;
-        if (code == kNoneCode)
-            return;
-        if (first_)
-            first_ = false;
-        else if (!naigaiWritten && !kubunWritten)
-            emptyRow(g);
         commentRow(text, g, c, 1, 32);
         written = true;
     }
@@ -347,16 +364,7 @@ void Builder::fillName(MeisaiRow& m, const SyukeiRow& r) const
 {
     bool upper = false;
     QString name = takeMark(ZenSpace_Conv(r.siageName), st_.env.marks.meishoSiji, st_.env.marks.meishoKigo, W_, upper);
-    name = twoLines(TK_ZAI_NM_EDIT::ZaiNm_Edit(name, W_), W_);
-    const QString lower = rtrim(kyotu::SjisMidB(name, W_ + 1, W_));
-    const QString head = kyotu::SjisMidB(name, 1, W_);
-    if (upper || !lower.isEmpty()) {
-        m.nameUpper = nullIfEmpty(head);
-        m.nameLower = nullIfEmpty(lower);
-    } else {
-        m.nameUpper = QString();
-        m.nameLower = nullIfEmpty(head);
-    }
+    nameLines(m, name, upper, W_);
 }
 
 void Builder::fillPart(MeisaiRow& m, const SyukeiRow& r, const CodeSet& g) const
@@ -503,16 +511,7 @@ MeisaiRow Builder::detailRow(const SyukeiRow& r, const CodeSet& g, const QString
     fillSpec(m, r, next);
     m.gyosha1 = isPureSpec(r) ? -1 : 0;
     m.meisaiType = MeisaiType_Get(m, QStringLiteral("M"));
-    // The unit number: blank 0, "0" … "9" 1 … 10, "A" … "Z" 11 … 36, else 0.
-    int unit = 0;
-    const QString u = r.taniCode.trimmed().toUpper();
-    if (u.size() == 1) {
-        const QChar ch = u[0];
-        if (ch >= u'0' && ch <= u'9')
-            unit = ch.unicode() - u'0' + 1;
-        else if (ch >= u'A' && ch <= u'Z')
-            unit = ch.unicode() - u'A' + 11;
-    }
+    const int unit = unitNumber(r.taniCode);
     // The quantity, rounded half up to 2 decimals (3 for timber), the
     // following rows of the same SEQ added on a main row.
     const QString roundCode = isTimber(r) ? QStringLiteral("4") : QStringLiteral("3");
@@ -924,15 +923,7 @@ MeisaiRow PortionBuilder::detailRow(const BubunRow& r, bool startsRun)
             name = name.mid(marks.meishoKigo.size());
             upper = true;
         }
-        name = twoLines(TK_ZAI_NM_EDIT::ZaiNm_Edit(name, W_), W_);
-        const QString lower = rtrim(kyotu::SjisMidB(name, W_ + 1, W_));
-        const QString head = kyotu::SjisMidB(name, 1, W_);
-        if (upper || !lower.isEmpty()) {
-            m.nameUpper = nullIfEmpty(head);
-            m.nameLower = nullIfEmpty(lower);
-        } else {
-            m.nameLower = nullIfEmpty(head);
-        }
+        nameLines(m, name, upper, W_);
     }
     // The part.
     const QString part = SpaceToZero_Pad(r.buiCode, 3);
@@ -1005,15 +996,7 @@ MeisaiRow PortionBuilder::detailRow(const BubunRow& r, bool startsRun)
         }
     }
     // The unit number and the quantity.
-    int unit = 0;
-    const QString u = r.taniCode.trimmed().toUpper();
-    if (u.size() == 1) {
-        const QChar ch = u[0];
-        if (ch >= u'0' && ch <= u'9')
-            unit = ch.unicode() - u'0' + 1;
-        else if (ch >= u'A' && ch <= u'Z')
-            unit = ch.unicode() - u'A' + 11;
-    }
+    const int unit = unitNumber(r.taniCode);
     Currency q = r.isMain() && r.k2 ? *r.k2 : (st_.outSuryo == 0 ? r.kansanSuryo : r.kansanSuryo2);
     Suryo_Round(st_, q, timber ? QStringLiteral("4") : QStringLiteral("3"), false);
     int decimals = 0;

@@ -158,7 +158,9 @@ int run(TrvRunState& st, const RunParts& parts)
             return RunFailed;
     }
     resetRunColumns(st.meisai);
-    if (st.outKind == ByPartRoom && !Limit_Chk(st.meisai))
+    // Heads with more lines than the format allows refuse the file before
+    // anything is stored or written.
+    if (!Limit_Chk(st.meisai))
         return RunFailed;
     try {
         st.meisai.store(*st.cnWork);
