@@ -56,6 +56,11 @@ bool reaches(double sum, double length)
 
 } // namespace
 
+bool isDeducted(double area, int koujoKbn)
+{
+    return deducted(area, koujoKbn);
+}
+
 bool isCorner(Position p)
 {
     return p == LeftUp || p == RightUp || p == RightLow || p == LeftLow;

@@ -72,6 +72,10 @@ struct Result {
     std::array<Currency, 20> sideTable() const;
 };
 
+// Whether a cut-out or pillar of `area` ㎡ is deducted under the deduction
+// kind (the small-area rule above).
+bool isDeducted(double area, int koujoKbn);
+
 // Number of sides of the walk: 4, 2 per notch, 1 per chamfer, 3 per recess.
 int sideCount(const Shape& s);
 
