@@ -308,7 +308,7 @@ void SceneToPicture(const platform::drawing::Scene& scene, QSizeF size, std::vec
             if (e.points.empty() || e.text.isEmpty())
                 break;
             // Readable on paper whatever the drawing's own text height.
-            const double h = std::clamp(e.height * scale, 80.0, 200.0);
+            const double h = std::clamp(e.height * scale, 80.0, 150.0);
             const double w = h * 0.6 * std::max(1, kyotu::SjisLenB(e.text));
             const QPointF at = t.map(e.points.front());
             double left = at.x(), top = at.y() - h;
@@ -499,8 +499,8 @@ void BlockPlacer::place(Layout& l, Section& header, const RoomBlock* block)
     for (Control& c : header.controls)
         if (names.contains(c.name)) {
             c.visible = false;
-            if (c.kind != Control::Kind::Picture && c.name != QLatin1String("Label34") &&
-                c.name != QLatin1String("lblメモリ式"))
+            if (c.kind != Control::Kind::Picture && c.name != QStringLiteral("Label34") &&
+                c.name != QStringLiteral("lblメモリ式"))
                 c.text.clear();
             c.shapes.clear();
             c.texts.clear();
