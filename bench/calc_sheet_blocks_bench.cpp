@@ -218,6 +218,12 @@ int main(int argc, char** argv)
         barePdf(shotPages, dir.filePath(QStringLiteral("bare_shot.pdf")));
     });
     std::printf("[SQLite] shot sheet: %d pages\n", shotPages.count());
+    {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        const double tRead = best(3, [&] { (void)PrintP_ShiageKS::ReadShotPages(*c, 0, 1); });
+        const double tRooms = best(3, [&] { (void)PrintP_ShiageK::ReadSheetRooms(*c, 0); });
+        std::printf("[SQLite]   phases: shot pages read %.1f ms (of it the room list %.1f ms)\n", tRead, tRooms);
+    }
     blockReport("shot sheet to PDF", tShot, tShotBare);
 
     // The first preview page with its block.

@@ -144,12 +144,7 @@ sh::Shape BlockShape(const SheetRoom& room)
 
 QRectF BlockFrame(double X, double Y)
 {
-    double w = 1800, h = 1800;
-    if (Y > X && Y > 0)
-        w = 1800 * X / Y;
-    else if (X > Y && X > 0)
-        h = 1800 * Y / X;
-    return QRectF(270, kBlockTop + 180, w, h);
+    return sh::frameIn(X, Y, QPointF(270, kBlockTop + 180), 1800);
 }
 
 std::vector<BlockPillar> ReadPillars(platform::db::Connection& work, int typeKbn, qint64 roomKey)

@@ -12,13 +12,12 @@
 #include "reports/calcsheet/shot_sheet.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
+#include "support/xlsx_book.h"
 #include "takeoff/shape/shot_outline.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -257,14 +256,6 @@ TEST_F(CalcSheetShotReport, EightyEntriesAPageAndThePiecesAreas)
     EXPECT_TRUE(PrintP_ShiageKS::ReadShotPages(*c, 0, 1).empty());
 }
 
-QByteArray shotXlsxPart(const QString& unzip, const QString& file, const QString& name)
-{
-    QProcess p;
-    p.start(unzip, {QStringLiteral("-p"), file, name});
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput();
-}
-
 TEST_F(CalcSheetShotReport, WorkbookBlocksOfAShapedAndAShotRoom)
 {
     TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
@@ -273,27 +264,7 @@ TEST_F(CalcSheetShotReport, WorkbookBlocksOfAShapedAndAShotRoom)
     services.box.answerText(xlsx);
     entry.ActMain(ctx, args(QStringLiteral("2")));
     ASSERT_TRUE(QFile::exists(xlsx));
-    QStringList strings;
-    {
-        QXmlStreamReader x(shotXlsxPart(unzip, xlsx, QStringLiteral("xl/sharedStrings.xml")));
-        while (!x.atEnd())
-            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("t"))
-                strings << x.readElementText();
-    }
-    QHash<QString, QString> cells;
-    QXmlStreamReader x(shotXlsxPart(unzip, xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
-    QString ref, type;
-    while (!x.atEnd()) {
-        if (x.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (x.name() == QLatin1String("c")) {
-            ref = x.attributes().value(QStringLiteral("r")).toString();
-            type = x.attributes().value(QStringLiteral("t")).toString();
-        } else if (x.name() == QLatin1String("v")) {
-            const QString v = x.readElementText();
-            cells.insert(ref, type == QLatin1String("s") ? strings.value(v.toInt()) : v);
-        }
-    }
+    const QHash<QString, QString> cells = testsupport::readBook(unzip, xlsx).cells;
     // Pages: the exterior wall (1), the L room (2), the shot room (3), the
     // roof (4); a block's rows from row 10 of its page, the lines after it.
     auto at = [&](int page, const char* col, int row) { return cells.value(QString::fromUtf8(col) + QString::number(49 * (page - 1) + row)); };
