@@ -77,7 +77,7 @@ TEST_P(CalcSheetBlocksPrintTest, PreviewsTheBlocksAndTheShotSheet)
     f->Check5->setChecked(true);
     f->Option1->setChecked(true);
     QStringList titles;
-    QImage first;
+    QImage first, shotImage;
     std::function<void(platform::ui::ReportPreview&)> look = [&](platform::ui::ReportPreview& p) {
         titles << p.windowTitle();
         for (int i = 0; i < 500 && p.pageImage().isNull(); ++i)
@@ -85,6 +85,8 @@ TEST_P(CalcSheetBlocksPrintTest, PreviewsTheBlocksAndTheShotSheet)
         if (titles.size() == 1) {
             first = p.pageImage();
             whenModal<platform::ui::ReportPreview>(look); // the shot sheet's preview follows
+        } else {
+            shotImage = p.pageImage();
         }
         p.clickTool(mdlACT::ToolNext);
     };
@@ -93,8 +95,11 @@ TEST_P(CalcSheetBlocksPrintTest, PreviewsTheBlocksAndTheShotSheet)
     EXPECT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("仕上計算書"), QStringLiteral("仕上計算書")}));
     ASSERT_FALSE(first.isNull());
-    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty())
+    EXPECT_FALSE(shotImage.isNull());
+    if (const QString keep = qEnvironmentVariable("TEV_REPORT_PDF_DIR"); !keep.isEmpty()) {
         first.save(keep + QStringLiteral("/calc_sheet_blocks_preview.png"));
+        shotImage.save(keep + QStringLiteral("/calc_sheet_shot_preview.png"));
+    }
     // The outline stands in the block's frame at the top left of the page.
     const QImage frame = first.copy(0, 0, first.width() / 5, first.height() / 4).convertToFormat(QImage::Format_Grayscale8);
     int dark = 0;
