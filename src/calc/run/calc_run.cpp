@@ -233,10 +233,11 @@ void refuseDuplicateRooms(const QStringList& cols, size_t count,
 QString sqliteName(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
 
 // The floor multiplication of one table of a SQLite copy by the database
-// itself: the rows the table becomes are listed once (source row and the
-// floor it stands for, in the stored order), then the table's carried
-// columns are set aside in a work table, the table emptied and written again
-// from the list in one statement. The rows are those the row-by-row rewrite
+// itself: the rows of a range are listed with the floors they stand for
+// (a reversed range with none), then the table's carried columns are set
+// aside in a work table, the table emptied and written again in one
+// statement, each row in its stored place, once for its own floor or once
+// for each floor of its list. The rows are those the row-by-row rewrite
 // gives (the same carried values, the emptied columns at their defaults),
 // without reading every value into the program and back.
 template <class Position>
@@ -259,37 +260,43 @@ void expandInPlace(Connection& copy, const QString& table, const QStringList& ke
         d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + srcTable);
     };
     dropWork();
-    d.exec(QStringLiteral("CREATE TABLE %1 (ord INTEGER PRIMARY KEY, src INTEGER, floor)").arg(listTable));
+    // k: the position within the range; -1 marks a row that gives none.
+    d.exec(QStringLiteral("CREATE TABLE %1 (src INTEGER, k INTEGER, floor, PRIMARY KEY (src, k))").arg(listTable));
     d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
     try {
         {
-            auto read = d.prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3 ORDER BY rowid").arg(cols[f1], cols[f2], main));
-            auto add = d.prepare(QStringLiteral("INSERT INTO %1 (src, floor) VALUES (?, ?)").arg(listTable));
+            auto read = d.prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %2 IS NOT NULL AND %2 <> '  '")
+                                      .arg(cols[f1], cols[f2], main));
+            auto add = d.prepare(QStringLiteral("INSERT INTO %1 (src, k, floor) VALUES (?, ?, ?)").arg(listTable));
             read->execute();
             while (read->next()) {
-                const Value src = read->value(0);
                 const QString first = text(read->value(1));
                 const QString last = text(read->value(2));
-                const bool ranged = !last.trimmed().isEmpty();
-                const int from = ranged ? position(first) : 0, to = ranged ? position(last) : 0;
-                const auto listRow = [&](const Value& floor) {
+                if (last.trimmed().isEmpty())
+                    continue;
+                const int from = position(first), to = position(last);
+                // A range with a floor the list does not hold: once, for its own floor.
+                if (from == 0 || to == 0)
+                    continue;
+                const auto listRow = [&](int k, const Value& floor) {
                     add->reset();
-                    add->bind(0, src);
-                    add->bind(1, floor);
+                    add->bind(0, read->value(0));
+                    add->bind(1, k);
+                    add->bind(2, floor);
                     add->execute();
                 };
-                if (!ranged || from == 0 || to == 0)
-                    listRow(Value::null());
-                else
-                    for (int p = from; p <= to; ++p)
-                        listRow(floors[static_cast<size_t>(p - 1)].code);
+                if (from > to)
+                    listRow(-1, Value::null());
+                for (int p = from; p <= to; ++p)
+                    listRow(p - from, floors[static_cast<size_t>(p - 1)].code);
             }
         }
         d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
                    .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), main));
         d.exec(QStringLiteral("DELETE FROM ") + main);
-        d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS m JOIN %5 AS s ON s.tev_src = m.src ORDER BY m.ord")
-                   .arg(main, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), listTable, srcTable));
+        d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.tev_src "
+                              "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.tev_src, m.k")
+                   .arg(main, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), srcTable, listTable));
     } catch (...) {
         try {
             dropWork();
