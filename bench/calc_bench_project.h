@@ -159,7 +159,7 @@ inline double rawInsert(Connection& from, const QString& table, const QString& f
 // `resultTables` by rawInsert into a fresh file below `scratch`). Seconds.
 struct RawLimit {
     double read = 0, engine = 0, write = 0;
-    long long lines = 0;
+    long long lines = 0, refused = 0; // lines evaluated, lines the engine refused
     double total() const { return read + engine + write; }
 };
 
@@ -234,6 +234,7 @@ inline RawLimit rawLimit(const QString& workFile, const QStringList& inputTables
         ctx.clearDisplays();
         const auto r = D9_Cal::SikiCal_Dbl(ctx, formula, u" ", 1, u"1");
         sum += r.ok() ? r.value : 0;
+        out.refused += r.ok() ? 0 : 1;
         ++out.lines;
     }
     out.engine = t.nsecsElapsed() / 1e9;

@@ -112,8 +112,8 @@ void runOne(Backend backend, const QString& root)
         {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"), QStringLiteral("増減式新"),
          QStringLiteral("階構成")},
         root + QStringLiteral("/raw"));
-    std::printf("[%s] raw limit %8.3f s (read %.3f, engine %.3f over %lld lines, write %.3f); whole/limit %.2f (bar %s)\n",
-                name, limit.total(), limit.read, limit.engine, limit.lines, limit.write, total / limit.total(),
+    std::printf("[%s] raw limit %8.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f (bar %s)\n",
+                name, limit.total(), limit.read, limit.engine, limit.lines, limit.refused, limit.write, total / limit.total(),
                 backend == Backend::Sqlite ? "2" : "3");
 
     // Each move of the import against a raw insert of its rows.

@@ -265,8 +265,8 @@ void runOne(Backend backend, const QString& root)
          QStringLiteral("階構成"), QStringLiteral("C_建具拾"), QStringLiteral("C_建具廻"), QStringLiteral("C_木材拾E1"),
          QStringLiteral("C_木材拾E9")},
         root + QStringLiteral("/raw"));
-    std::printf("[%s] raw limit %.3f s (read %.3f, engine %.3f over %lld lines, write %.3f); whole/limit %.2f (bar %s)\n",
-                name, limit.total(), limit.read, limit.engine, limit.lines, limit.write, total / limit.total(),
+    std::printf("[%s] raw limit %.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f (bar %s)\n",
+                name, limit.total(), limit.read, limit.engine, limit.lines, limit.refused, limit.write, total / limit.total(),
                 backend == Backend::Sqlite ? "2" : "3");
     p.reset();
 
