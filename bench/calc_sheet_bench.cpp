@@ -294,8 +294,8 @@ int main(int argc, char** argv)
     }
     std::vector<PrintP_ShiageK::SheetPage> sheet;
     const double tXlsx = best(3, [&] {
-        const PrintP_ShiageK::SheetData d = PrintP_ShiageK::ReadSheetData(*c, 0);
-        sheet = PrintP_ShiageK::MakePages(d, o, sa, 1, nullptr);
+        PrintP_ShiageK::SheetReader reader(*c, 0);
+        sheet = PrintP_ShiageK::MakePages(reader, o, sa, 1, nullptr);
         QString why;
         PrintP_ShiageK::ExcelOut(sheet, sa, o, dir.filePath(QStringLiteral("sheet.xlsx")), &why);
     });
@@ -308,9 +308,9 @@ int main(int argc, char** argv)
     cctx.services = &services;
     cctx.CsvFileName = csv;
     const double tCsv = best(3, [&] {
-        const PrintP_ShiageK::SheetData d = PrintP_ShiageK::ReadSheetData(*c, 0);
-        const auto p = PrintP_ShiageK::MakePages(d, o, sa, 1, nullptr);
-        PrintP_ShiageK::WriteCsv(cctx, p, sa, o, services.box);
+        PrintP_ShiageK::SheetReader reader(*c, 0);
+        PrintP_ShiageK::SheetPager pager(reader.data(), reader, o, sa, 1, nullptr);
+        PrintP_ShiageK::WriteCsv(cctx, pager, sa, o, services.box);
     });
     QFile f(csv);
     f.open(QIODevice::ReadOnly);

@@ -252,9 +252,8 @@ void clsPrintPSiageK::FillFooter(Layout& l, const SheetFooter& f)
         l.setVisible(QString::fromUtf8(n), f.shown);
 }
 
-clsPrintPSiageK::clsPrintPSiageK(mdlACT::RunContext& ctx, const SheetData& data, std::vector<SheetPage> pages,
-                                 const SheetArgs& args, const SheetOptions& o)
-    : ReportHandler(ctx), data_(data), pages_(std::move(pages)), args_(args), o_(o)
+clsPrintPSiageK::clsPrintPSiageK(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& args, const SheetOptions& o)
+    : ReportHandler(ctx), pages_(pages), args_(args), o_(o)
 {
 }
 
@@ -270,17 +269,19 @@ void clsPrintPSiageK::format(Report& r, Section& s)
 {
     Layout& l = r.layout();
     if (s.kind == SectionKind::PageHeader) {
-        if (headerPage_ < pages_.size())
-            FillHeader(l, pages_[headerPage_], args_, o_.minusPrint != 0);
+        if (const SheetPage* p = pageAt(r, headerPage_))
+            FillHeader(l, *p, args_, o_.minusPrint != 0);
         ++headerPage_;
         return;
     }
     if (s.kind == SectionKind::PageFooter) {
         // The footer closes the page whose last row was just placed.
-        if (!pages_.empty()) {
-            const size_t at = row_ == 0 && rowPage_ > 0 ? rowPage_ - 1 : rowPage_;
-            FillFooter(l, pages_[std::min(at, pages_.size() - 1)].footer);
-        }
+        const size_t at = row_ == 0 && rowPage_ > 0 ? rowPage_ - 1 : rowPage_;
+        const SheetPage* p = pageAt(r, at);
+        if (!p && at > 0)
+            p = pageAt(r, at - 1);
+        if (p)
+            FillFooter(l, p->footer);
         return;
     }
     if (s.kind != SectionKind::Detail)
@@ -292,15 +293,33 @@ void clsPrintPSiageK::format(Report& r, Section& s)
         r.cancel();
         return;
     }
-    if (rowPage_ >= pages_.size())
+    const SheetPage* p = pageAt(r, rowPage_);
+    if (!p)
         return; // the sheet is complete
-    const SheetPage& p = pages_[rowPage_];
-    FillRow(l, p.rows[row_], o_.minusPrint != 0, false);
+    FillRow(l, p->rows[row_], o_.minusPrint != 0, false);
     r.repeatDetail();
-    if (++row_ >= p.rows.size()) {
+    if (++row_ >= p->rows.size()) {
         row_ = 0;
         ++rowPage_;
-        s.newPageAfter = rowPage_ < pages_.size();
+        s.newPageAfter = pageAt(r, rowPage_) != nullptr;
+    }
+}
+
+const SheetPage* clsPrintPSiageK::pageAt(Report& r, size_t i)
+{
+    if (failed_)
+        return nullptr;
+    try {
+        return pages_.page(i);
+    } catch (const platform::Error& e) {
+        // The lines could not be read on: the message once, the sheet ends.
+        failed_ = true;
+        ctx_.PrnAbortFlg = -1;
+        if (ctx_.services)
+            ctx_.services->messages().msgBox(e.description(), platform::mb::Critical,
+                                              QStringLiteral("PrintP_ShiageK(Open_ShiageH)"));
+        r.cancel();
+        return nullptr;
     }
 }
 
@@ -310,13 +329,16 @@ void clsPrintPSiageK::endOnce(Report& r)
         return;
     ended_ = true;
     ReportHandler::reportEnd(r);
-    PrnPageCount = int(pages_.size());
+    try {
+        PrnPageCount = failed_ ? 0 : int(pages_.finish());
+    } catch (const platform::Error&) {
+        PrnPageCount = 0; // the references stop at the page the sheet reached
+    }
     if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
         ctx_.services->startPrintProgress(QStringLiteral("仕上計算書　印刷中"), PrnPageCount);
 }
 
-bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
-              platform::Messages& box)
+bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, const SheetOptions& o, platform::Messages& box)
 {
     PrintCsvOut::ShiageKCsvMap map(ctx, box);
     map.setMinusPrint(o.minusPrint == 1);
@@ -325,8 +347,11 @@ bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, cons
     map.CsvItemSet(layout);
     bool opened = false;
     int room = -1;
-    for (size_t i = 0; i < pages.size() && map.IsCsvOut(); ++i) {
-        const SheetPage& p = pages[i];
+    for (size_t i = 0; map.IsCsvOut(); ++i) {
+        const SheetPage* at = pages.page(i);
+        if (!at)
+            break;
+        const SheetPage& p = *at;
         clsPrintPSiageK::FillHeader(layout, p, a, o.minusPrint != 0);
         clsPrintPSiageK::FillFooter(layout, p.footer);
         // A footer that shows no totals gives empty value cells.
@@ -344,7 +369,8 @@ bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, cons
                 layout.setText(QStringLiteral("fld部位名称"), r.data ? r.buiName : QString());
                 map.CsvPut(QStringLiteral("Detail"));
             }
-        const bool roomEnds = i + 1 >= pages.size() || pages[i + 1].room != p.room;
+        const SheetPage* next = pages.page(i + 1);
+        const bool roomEnds = !next || next->room != p.room;
         if (roomEnds) {
             map.CsvPut(QStringLiteral("Detail_Space"));
             map.CsvPut(QStringLiteral("GroupFooter"));
@@ -637,17 +663,17 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         return;
     }
     SheetOptions o;
-    SheetData data;
+    std::unique_ptr<SheetReader> reader;
     try {
         o = ReadSheetOptions(*work);
         if (!o.familiesFound)
             box.msgBox(kNoSiryoRow, platform::mb::Critical);
-        data = ReadSheetData(*work, a.typeKbn, Csv_Create::NaigaiSort::read(platform::UserStore()));
+        reader = std::make_unique<SheetReader>(*work, a.typeKbn, Csv_Create::NaigaiSort::read(platform::UserStore()));
     } catch (const platform::Error& e) {
         box.msgBox(e.description(), platform::mb::Critical, QStringLiteral("PrintP_ShiageK(Open_ShiageH)"));
         return;
     }
-    if (data.rooms.empty() || data.lines.empty())
+    if (reader->empty())
         return;
     SheetArgs sa;
     sa.title = a.title;
@@ -664,10 +690,19 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     const int first = ctx.IssikiFlg == 1 ? ctx.IssikiLastPage + 1 : (a.startPage > 0 ? a.startPage : 1);
     const bool refs = ctx.CsvFileName.isEmpty() && (a.typeKbn == 0 ? ctx.BuibetsuPageOut : ctx.BuibetsuPageOut_Type);
     mdlACT::PageRefMap& map = a.typeKbn == 0 ? ctx.PageRefDic : ctx.PageRefDicType;
-    std::vector<SheetPage> pages = MakePages(data, o, sa, first, refs ? &map : nullptr);
+    // The lines are read as the pages need them; a read that fails on the
+    // way is shown once and ends the sheet.
+    auto readFailed = [&](const platform::Error& e) {
+        box.msgBox(e.description(), platform::mb::Critical, QStringLiteral("PrintP_ShiageK(Open_ShiageH)"));
+    };
+    SheetPager pager(reader->data(), *reader, o, sa, first, refs ? &map : nullptr);
 
     if (!ctx.CsvFileName.isEmpty()) {
-        WriteCsv(ctx, pages, sa, o, box);
+        try {
+            WriteCsv(ctx, pager, sa, o, box);
+        } catch (const platform::Error& e) {
+            readFailed(e);
+        }
         ctx.PrnStopFlg = 0;
     } else if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 2) {
         platform::FileDialogRequest req;
@@ -684,14 +719,25 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
                        platform::mb::OKCancel | platform::mb::Question, QStringLiteral("確認")) != platform::mb::OK)
             return;
         QString why;
+        std::vector<SheetPage> pages;
+        try {
+            pages = MakePages(*reader, o, sa, first, refs ? &map : nullptr);
+        } catch (const platform::Error& e) {
+            readFailed(e);
+            return;
+        }
         if (!ExcelOut(pages, sa, o, *chosen, &why))
             box.msgBox(QStringLiteral("Ｅｘｃｅｌファイルを作成できませんでした。\n") + why, platform::mb::Exclamation,
                        QStringLiteral("確認"));
     } else {
         ctx.PrnCancelFlg = 0;
-        clsPrintPSiageK events(ctx, data, std::move(pages), sa, o);
+        clsPrintPSiageK events(ctx, pager, sa, o);
         Report report(apPrintPSiageK(), events);
-        mdlACT::OutputReport(ctx, report, kDocumentName);
+        try {
+            mdlACT::OutputReport(ctx, report, kDocumentName);
+        } catch (const platform::Error& e) {
+            readFailed(e);
+        }
         if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
             ctx.services->endPrintProgress();
     }
