@@ -442,16 +442,84 @@ void put(xlsx::Row& row, int col, const QString& text)
 
 } // namespace
 
-xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o)
+namespace {
+
+// The bordered formats of the workbook, made once each.
+class ExcelBorders {
+public:
+    explicit ExcelBorders(xlsx::Workbook& book) : book_(book) {}
+    int format(xlsx::Border top, xlsx::Border bottom, xlsx::Border left, xlsx::Border right)
+    {
+        const int key = int(top) | int(bottom) << 4 | int(left) << 8 | int(right) << 12;
+        if (auto it = made_.constFind(key); it != made_.cend())
+            return *it;
+        xlsx::CellFormat f;
+        f.top = top;
+        f.bottom = bottom;
+        f.left = left;
+        f.right = right;
+        const int i = book_.addFormat(f);
+        made_.insert(key, i);
+        return i;
+    }
+    // A rule along the foot of row `row` from column `from` to the last.
+    void rule(xlsx::Row& row, int from, xlsx::Border style)
+    {
+        for (int col = from; col < 24; ++col)
+            setFormat(row, col, format(xlsx::Border::None, style, xlsx::Border::None, xlsx::Border::None));
+    }
+    // The totals' box over rows `first` and `second`: outer frame, the rule
+    // between them and the column rules before 巾木 (I) and 廻縁 (P).
+    void footer(xlsx::Row& first, xlsx::Row& second)
+    {
+        using B = xlsx::Border;
+        for (int col = 0; col < 24; ++col) {
+            const B left = col == 0 || col == 8 || col == 15 ? B::Thin : B::None;
+            const B right = col == 23 ? B::Thin : B::None;
+            setFormat(first, col, format(B::Thin, B::Thin, left, right));
+            setFormat(second, col, format(B::None, B::Thin, left, right));
+        }
+    }
+
+private:
+    static void setFormat(xlsx::Row& row, int col, int format)
+    {
+        for (xlsx::Cell& c : row.cells)
+            if (c.col == col) {
+                c.format = format;
+                return;
+            }
+        row.cells.push_back(xlsx::Cell{col, xlsx::CellValue{}, format});
+    }
+    xlsx::Workbook& book_;
+    QHash<int, int> made_;
+};
+
+} // namespace
+
+xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
+                         mdlACT::RunContext* progress, bool* stopped)
 {
+    if (stopped)
+        *stopped = false;
     xlsx::Workbook book;
+    ExcelBorders borders(book);
     xlsx::Sheet sheet;
     sheet.name = kDocumentName;
     sheet.landscape = true;
     sheet.columnWidths = {10, 6, 6, 4, 4, 10, 6, 4, 4, 6, 4, 6, 6, 4, 6, 6, 6, 6, 6, 6, 4, 8, 4, 4};
     xlsx::Block pageTemplate;
     pageTemplate.rows.resize(kExcelBlockRows);
+    int pageNo = 0;
     for (const SheetPage& p : pages) {
+        if (progress && progress->services) {
+            progress->services->showPrintProgress(*progress, ++pageNo);
+            if (progress->PrnCancelFlg == 1) {
+                if (stopped)
+                    *stopped = true;
+                return xlsx::Workbook{};
+            }
+        }
         xlsx::Block& b = sheet.addBlock(pageTemplate);
         const SheetHeader& h = p.header;
         put(b.row(0), 0, QStringLiteral("（仕上　仕上計算書）"));
@@ -515,9 +583,14 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
         // The line rows: row 1 of the page is block row 8.
         for (size_t i = 0; i < p.rows.size() && i < size_t(kLineMax); ++i) {
             const SheetRow& r = p.rows[i];
-            if (!r.data)
+            if (!r.data) {
+                if (r.rule == SheetRow::Rule::Solid)
+                    borders.rule(b.row(8 + int(i)), 0, xlsx::Border::Thin);
+                else if (r.rule == SheetRow::Rule::Dotted)
+                    borders.rule(b.row(8 + int(i)), 1, xlsx::Border::Dotted);
                 continue;
-            xlsx::Row& x = b.row(int(7 + 1 + i) - 1 + 1);
+            }
+            xlsx::Row& x = b.row(8 + int(i));
             put(x, 0, r.buiName.trimmed());
             put(x, 1, r.code.trimmed());
             put(x, 2, r.name.trimmed());
@@ -534,6 +607,7 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
             const auto& v = p.footer.values;
             xlsx::Row& f1 = b.row(47);
             xlsx::Row& f2 = b.row(48);
+            borders.footer(f1, f2);
             const std::pair<int, QString> first[] = {{2, QStringLiteral("床")},     {4, v[0].trimmed()}, {5, QStringLiteral("㎡")},
                                                       {6, v[1].trimmed()},        {7, QStringLiteral("㎡／Ｓ")},
                                                       {8, QStringLiteral("巾木")}, {10, v[2].trimmed()}, {11, QStringLiteral("ｍ")},
@@ -556,14 +630,20 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
 }
 
 bool ExcelOut(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o, const QString& path,
-              QString* error)
+              QString* error, mdlACT::RunContext* progress)
 {
     if (qint64(pages.size()) * kExcelBlockRows > kExcelMaxRows) {
         if (error)
             *error = QStringLiteral("行数が多すぎます（%1ページ）").arg(pages.size());
         return false;
     }
-    const xlsx::Workbook book = ExcelBook(pages, a, o);
+    bool stopped = false;
+    const xlsx::Workbook book = ExcelBook(pages, a, o, progress, &stopped);
+    if (stopped) {
+        if (error)
+            error->clear();
+        return false;
+    }
     const QString work = platform::paths::workFileFor(path, QStringLiteral("xlsx"));
     QString why;
     bool ok = xlsx::write(book, work, &why);
@@ -726,7 +806,14 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
             readFailed(e);
             return;
         }
-        if (!ExcelOut(pages, sa, o, *chosen, &why))
+        // The progress window with its stop while the workbook is made.
+        ctx.PrnCancelFlg = 0;
+        if (ctx.services)
+            ctx.services->startPrintProgress(QStringLiteral("仕上計算書　Ｅｘｃｅｌ出力中"), int(pages.size()));
+        const bool written = ExcelOut(pages, sa, o, *chosen, &why, &ctx);
+        if (ctx.services)
+            ctx.services->endPrintProgress();
+        if (!written && !why.isEmpty())
             box.msgBox(QStringLiteral("Ｅｘｃｅｌファイルを作成できませんでした。\n") + why, platform::mb::Exclamation,
                        QStringLiteral("確認"));
     } else {
@@ -735,6 +822,8 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         Report report(apPrintPSiageK(), events);
         try {
             mdlACT::OutputReport(ctx, report, kDocumentName);
+            // A preview left before its last page still records every room.
+            pager.finish();
         } catch (const platform::Error& e) {
             readFailed(e);
         }

@@ -78,14 +78,21 @@ bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, co
 
 // The Excel form: a block of 49 rows a page from the template rows, the
 // room header in rows 4 to 8, the lines from row 9, the totals in rows 48
-// and 49; A4 landscape with a page break before every block.
-platform::report::xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o);
+// and 49; A4 landscape with a page break before every block. A separator
+// row has a solid rule along its foot where the part changes and a dotted
+// one from the code column where only the code changes; the totals are
+// boxed as printed. With `progress`, every page is shown in the print
+// progress window, and its stop ends the build (*stopped, an empty book).
+platform::report::xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
+                                           mdlACT::RunContext* progress = nullptr, bool* stopped = nullptr);
 inline constexpr int kExcelBlockRows = 49;
 inline constexpr int kExcelMaxRows = 65536;
 // Writes it to `path` through a temporary file renamed when complete;
 // refused before anything is written when the rows exceed the limit.
+// Stopped in the progress window: false with an empty *error, nothing
+// written.
 bool ExcelOut(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o, const QString& path,
-              QString* error);
+              QString* error, mdlACT::RunContext* progress = nullptr);
 
 class Entry : public mdlACT::ReportKind {
 public:
