@@ -223,7 +223,7 @@ struct SheetReader::Impl {
     FloorTable floors;
     QHash<QString, size_t> roomOf; // room key → the first room with it
     bool anyLine = false;
-    bool ordered = true; // the rooms' runs of ＳＥＱ follow the room order
+    bool ordered = true; // the lines in ＳＥＱ follow the rooms
     std::unique_ptr<platform::db::Recordset> rs;
     QHash<size_t, std::vector<SheetLine>> taken; // lines read ahead of their room's turn
 
@@ -236,30 +236,25 @@ struct SheetReader::Impl {
         const auto it = roomOf.constFind(at->roomKey);
         return it == roomOf.cend() ? size_t(-1) : *it;
     }
-    void checkOrder()
+    // The last line's room, for the run of lines that follows it.
+    struct Last {
+        QString cls, floor, room;
+        LinePlace at;
+        size_t of = size_t(-1);
+    } last;
+    size_t roomAtCached(LinePlace* at)
     {
-        // Each room's first and last ＳＥＱ.
-        QHash<size_t, std::pair<qint64, qint64>> spans;
-        for (auto g = work.query(QStringLiteral("SELECT 仕上区分コード, 階１, 部屋No, MIN(ＳＥＱ), MAX(ＳＥＱ) FROM 仕上計算書 "
-                                                "WHERE タイプ区分 = ? GROUP BY 仕上区分コード, 階１, 部屋No"),
-                                 {typeKbn});
-             !g->eof(); g->moveNext()) {
-            anyLine = true;
-            const LinePlace at = placeOf(floors, typeKbn, g->value(0), g->value(1), g->value(2));
-            const auto room = roomOf.constFind(at.roomKey);
-            if (room == roomOf.cend())
-                continue;
-            const qint64 lo = g->value(3).isNull() ? 0 : g->value(3).toInt(), hi = g->value(4).isNull() ? 0 : g->value(4).toInt();
-            auto span = spans.find(*room);
-            if (span == spans.end())
-                spans.insert(*room, {lo, hi});
-            else
-                *span = {std::min(span->first, lo), std::max(span->second, hi)};
+        const QString cls = text(rs->value(14)), floor = text(rs->value(15)), room = text(rs->value(16));
+        if (last.of == size_t(-1) || cls != last.cls || floor != last.floor || room != last.room) {
+            last.cls = cls;
+            last.floor = floor;
+            last.room = room;
+            last.of = roomAt(&last.at);
+            if (last.of == size_t(-1))
+                last.of = size_t(-2); // a line of no room: remembered as such
         }
-        std::vector<std::pair<size_t, std::pair<qint64, qint64>>> order(spans.keyValueBegin(), spans.keyValueEnd());
-        std::sort(order.begin(), order.end());
-        for (size_t i = 1; i < order.size() && ordered; ++i)
-            ordered = order[i - 1].second.second < order[i].second.first;
+        *at = last.at;
+        return last.of == size_t(-2) ? size_t(-1) : last.of;
     }
 };
 
@@ -273,7 +268,13 @@ SheetReader::SheetReader(platform::db::Connection& work, int typeKbn, Csv_Create
     }
     impl_->floors = readFloors(work, typeKbn);
     readNames(work, impl_->data);
-    impl_->checkOrder();
+    // The print data are written in the sheet's room order with outside
+    // first; under the plain order the lines are read whole.
+    impl_->ordered = sort.order == Csv_Create::NaigaiOrder::OutsideFirst;
+    impl_->rs = work.query(QStringLiteral("SELECT ") + kLineColumns +
+                               QStringLiteral(" FROM 仕上計算書 WHERE タイプ区分 = ? ORDER BY タイプ区分, ＳＥＱ"),
+                           {typeKbn});
+    impl_->anyLine = !impl_->rs->eof();
 }
 
 SheetReader::~SheetReader() = default;
@@ -285,14 +286,10 @@ bool SheetReader::empty() const { return impl_->data.rooms.empty() || !impl_->an
 std::vector<SheetLine> SheetReader::take(size_t room)
 {
     Impl& m = *impl_;
-    if (!m.rs && m.anyLine)
-        m.rs = m.work.query(QStringLiteral("SELECT ") + kLineColumns +
-                                QStringLiteral(" FROM 仕上計算書 WHERE タイプ区分 = ? ORDER BY タイプ区分, ＳＥＱ"),
-                            {m.typeKbn});
     // In order: up to the first line of a later room; otherwise all at once.
     for (; m.rs && !m.rs->eof(); m.rs->moveNext()) {
         LinePlace at;
-        const size_t of = m.roomAt(&at);
+        const size_t of = m.roomAtCached(&at);
         if (of == size_t(-1))
             continue;
         if (m.ordered && of > room)
@@ -704,7 +701,16 @@ private:
             out.minus = found.isEmpty() ? QString()
                                         : func::SjisCutB(found, 8) + text(kyotu::LZeroToSpace(l.minusSiage.trimmed()));
         }
-        out.factor = out.name.trimmed().isEmpty() ? QString() : FmtHenkanKeisu(l.factor);
+        if (out.name.trimmed().isEmpty()) {
+            out.factor.clear();
+        } else {
+            // Most lines of a run share a handful of factors.
+            if (l.factor != factorOf_) {
+                factorOf_ = l.factor;
+                factorText_ = FmtHenkanKeisu(l.factor);
+            }
+            out.factor = factorText_;
+        }
         if (!blank(l.minusTotal)) {
             out.qty = QStringLiteral("(") + l.minusTotal + QStringLiteral(")");
             out.kei = QStringLiteral(" ");
@@ -734,6 +740,7 @@ private:
         (void)p;
     }
     bool placeBefore_ = false;
+    QString factorOf_ = QStringLiteral("\x1f"), factorText_;
 };
 
 } // namespace

@@ -73,9 +73,9 @@ public:
 // The run's rooms and name tables read at once, its lines of `仕上計算書`
 // room by room through one cursor, so the first pages are made before the
 // last room is read. The print data are written room after room in rising
-// ＳＥＱ; when the rooms' runs of ＳＥＱ do not follow the sheet's room order
-// (rows written under another sort setting) the lines are read whole on
-// the first request. Errors of the reads are thrown (platform::Error).
+// ＳＥＱ, in the room order with outside first; under the plain inside/outside
+// order the sheet's rooms follow another order and the lines are read whole
+// on the first request. Errors of the reads are thrown (platform::Error).
 class SheetReader : public SheetLines {
 public:
     SheetReader(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort = Csv_Create::NaigaiSort{});
