@@ -10,9 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTest>
-#include <QThread>
 
 using namespace printtest;
 
@@ -102,8 +100,7 @@ TEST_P(CostItemPrintTest, ACompletePrintFromPage5NumbersThemOn)
     messages_->clear();
     EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                  .split(QChar(u'\f'), Qt::SkipEmptyParts);
+    const QStringList pages = pdfPages(pdf);
     ASSERT_GE(pages.size(), 2) << pages.join(u'\f').toStdString();
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("PAGE-") + QString::number(5 + i).rightJustified(4, u' ')))
@@ -129,10 +126,7 @@ TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)
         d.imNumber1->setValue(5);
         // The cost-item summary moved above the by-part summary is refused;
         // moved back below it, the order is taken.
-        int at = -1;
-        for (int r = 0; r < d.SS->rowCount(); ++r)
-            if (d.SS->item(r, 1)->text() == QStringLiteral("10"))
-                at = r;
+        const int at = orderRow(d, QStringLiteral("10"));
         ASSERT_GT(at, 0);
         d.SS->setCurrentCell(at, 0);
         d.cmdDspChg_Click(0);
@@ -148,8 +142,7 @@ TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)
     EXPECT_TRUE(refused);
     EXPECT_TRUE(boxes().contains(QStringLiteral("科目別集計表（集計関連付け印刷）は、部位別集計表よりも"))) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                  .split(QChar(u'\f'), Qt::SkipEmptyParts);
+    const QStringList pages = pdfPages(pdf);
     // The by-part summary's pages come first, numbered from 5, then the
     // cost-item summary's.
     QHash<int, QString> byPart;
@@ -186,13 +179,7 @@ TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)
 TEST_P(CostItemPrintTest, TheThreeReportsPrintThroughTheTestQueue)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
-    const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
-    if (queue.isEmpty() || spooled.isEmpty()) {
-        if (testsupport::inCi())
-            FAIL() << "no test printer queue (scripts/cups-test-server.sh)";
-        GTEST_SKIP() << "no test printer queue";
-    }
+    TEV_REQUIRE_TEST_QUEUE(queue);
     QPointer<MDI_data_main> w = calculatedShell();
     ASSERT_FALSE(w.isNull());
     FPrint* f = print(*w);
@@ -201,15 +188,8 @@ TEST_P(CostItemPrintTest, TheThreeReportsPrintThroughTheTestQueue)
         const QString expected = runToPdf(*f, box);
         if (expected.isEmpty())
             continue; // nothing of this report in the project
-        QFile::remove(spooled);
-        printer_->pdf.clear();
-        printer_->queue = queue;
-        ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
-        for (int i = 0; i < 300 && !QFileInfo::exists(spooled); ++i)
-            QThread::msleep(100);
-        ASSERT_TRUE(QFileInfo::exists(spooled)) << "the job did not reach the queue's file";
-        QThread::msleep(300);
-        const QString printed = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), spooled, QStringLiteral("-")});
+        const QString printed = printOnQueue(*f, queue);
+        ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
         EXPECT_EQ(printed.toStdString(), expected.toStdString()) << box->objectName().toStdString();
     }
     close(f);
