@@ -209,36 +209,56 @@ void clsPrintPSiageK::FillHeader(Layout& l, const SheetPage& p, const SheetArgs&
     l.setVisible(QStringLiteral("Line46"), minus);
 }
 
-void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus, bool csv)
-{
-    auto set = [&](const QString& name, const QString& t) { l.setText(name, t); };
-    set(QStringLiteral("fld部位名称"), r.buiName);
-    set(QStringLiteral("fld仕上コード"), r.code);
-    set(QStringLiteral("fld仕上名称"), r.name);
-    set(QStringLiteral("fld規格名称"), r.spec);
-    set(QStringLiteral("fld変換係数"), r.factor);
-    set(QStringLiteral("fldメモ"), r.memo);
-    set(QStringLiteral("fld計算式"), r.formula);
-    set(QStringLiteral("fldマイナス部位"), r.minus);
-    set(QStringLiteral("fld計"), r.kei);
-    set(QStringLiteral("fld数量"), r.qty);
-    set(QStringLiteral("fld単位"), r.unit);
-    set(QStringLiteral("fld仕上CD_CSVOUT"), r.data ? r.csvCode : QString());
-    set(QStringLiteral("fld仕上NM_CSVOUT"), r.data ? r.csvName : QString());
-    // The CSV's own code and name are never printed.
-    l.setVisible(QStringLiteral("fld仕上CD_CSVOUT"), csv);
-    l.setVisible(QStringLiteral("fld仕上NM_CSVOUT"), csv);
-    auto& name = l.control(QStringLiteral("fld仕上名称"));
-    name.left = r.placeRow ? 1710 : 1845;
-    name.width = r.placeRow ? 2900 : 2400;
-    name.font.size = r.nameSize;
-    l.control(QStringLiteral("fld規格名称")).font.size = r.specSize;
-    l.control(QStringLiteral("fld計算式")).width = minus ? 3195 : 4620;
-    l.setVisible(QStringLiteral("fldマイナス部位"), minus);
-    l.setVisible(QStringLiteral("Line45"), minus);
-    l.setVisible(QStringLiteral("Line_Jissen"), r.rule == SheetRow::Rule::Solid);
-    l.setVisible(QStringLiteral("Line_Tensen"), r.rule == SheetRow::Rule::Dotted);
-}
+namespace {
+
+// The controls of a line row, looked up once for a run of rows.
+struct RowFields {
+    explicit RowFields(Layout& l)
+        : bui(&l.control(QStringLiteral("fld部位名称"))), code(&l.control(QStringLiteral("fld仕上コード"))),
+          name(&l.control(QStringLiteral("fld仕上名称"))), spec(&l.control(QStringLiteral("fld規格名称"))),
+          factor(&l.control(QStringLiteral("fld変換係数"))), memo(&l.control(QStringLiteral("fldメモ"))),
+          formula(&l.control(QStringLiteral("fld計算式"))), minus(&l.control(QStringLiteral("fldマイナス部位"))),
+          kei(&l.control(QStringLiteral("fld計"))), qty(&l.control(QStringLiteral("fld数量"))),
+          unit(&l.control(QStringLiteral("fld単位"))), csvCode(&l.control(QStringLiteral("fld仕上CD_CSVOUT"))),
+          csvName(&l.control(QStringLiteral("fld仕上NM_CSVOUT"))), minusRule(&l.control(QStringLiteral("Line45"))),
+          solid(&l.control(QStringLiteral("Line_Jissen"))), dotted(&l.control(QStringLiteral("Line_Tensen")))
+    {
+    }
+    void fill(const SheetRow& r, bool minusShown, bool csv) const
+    {
+        bui->text = r.buiName;
+        code->text = r.code;
+        name->text = r.name;
+        spec->text = r.spec;
+        factor->text = r.factor;
+        memo->text = r.memo;
+        formula->text = r.formula;
+        minus->text = r.minus;
+        kei->text = r.kei;
+        qty->text = r.qty;
+        unit->text = r.unit;
+        csvCode->text = r.data ? r.csvCode : QString();
+        csvName->text = r.data ? r.csvName : QString();
+        // The CSV's own code and name are never printed.
+        csvCode->visible = csv;
+        csvName->visible = csv;
+        name->left = r.placeRow ? 1710 : 1845;
+        name->width = r.placeRow ? 2900 : 2400;
+        name->font.size = r.nameSize;
+        spec->font.size = r.specSize;
+        formula->width = minusShown ? 3195 : 4620;
+        minus->visible = minusShown;
+        minusRule->visible = minusShown;
+        solid->visible = r.rule == SheetRow::Rule::Solid;
+        dotted->visible = r.rule == SheetRow::Rule::Dotted;
+    }
+    Control *bui, *code, *name, *spec, *factor, *memo, *formula, *minus, *kei, *qty, *unit, *csvCode, *csvName, *minusRule,
+        *solid, *dotted;
+};
+
+} // namespace
+
+void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus, bool csv) { RowFields(l).fill(r, minus, csv); }
 
 void clsPrintPSiageK::FillFooter(Layout& l, const SheetFooter& f)
 {
@@ -345,6 +365,8 @@ bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, co
     Layout layout = apPrintPSiageK();
     map.ClrCsvErr();
     map.CsvItemSet(layout);
+    const RowFields row(layout);
+    const QString detail = QStringLiteral("Detail");
     bool opened = false;
     int room = -1;
     for (size_t i = 0; map.IsCsvOut(); ++i) {
@@ -365,9 +387,9 @@ bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, co
         }
         for (const SheetRow& r : p.rows)
             if (r.csv) {
-                clsPrintPSiageK::FillRow(layout, r, o.minusPrint != 0, true);
-                layout.setText(QStringLiteral("fld部位名称"), r.data ? r.buiName : QString());
-                map.CsvPut(QStringLiteral("Detail"));
+                row.fill(r, o.minusPrint != 0, true);
+                row.bui->text = r.data ? r.buiName : QString();
+                map.CsvPut(detail);
             }
         const SheetPage* next = pages.page(i + 1);
         const bool roomEnds = !next || next->room != p.room;
