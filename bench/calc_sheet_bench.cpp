@@ -9,7 +9,8 @@
 //   reading the rows plus a bare QPdfWriter loop drawing the same page texts
 //   and rules;
 // - the first preview page and a page turn against the bare loop painting
-//   that page into an image;
+//   that page into an image (the first page also against a raw read of
+//   only the rows it stands on);
 // - the Excel form against bare libxlsxwriter writing the same cells;
 // - the CSV form against the raw row read plus QFile writing the same bytes.
 // SQLite (the work file is always one). Times are the fastest of three runs
@@ -276,6 +277,14 @@ int main(int argc, char** argv)
         (void)bareImage(pages.page(0));
     });
     report("first preview page", tFirst, tFirstBare);
+    // The same page against a raw read of only what it stands on: the room
+    // table, the floors and the first room's lines in ＳＥＱ order.
+    const double tFirstBareRoom = best(3, [&] {
+        rawRead(raw, {QStringLiteral("SELECT * FROM O_仕上拾Ｄ１"), QStringLiteral("SELECT * FROM 階構成"),
+                      QStringLiteral("SELECT * FROM 仕上計算書 WHERE タイプ区分 = 0 ORDER BY タイプ区分, ＳＥＱ LIMIT 61")});
+        (void)bareImage(pages.page(0));
+    });
+    report("first preview page (its room only)", tFirst, tFirstBareRoom);
     const double tTurn = best(3, [&] { (void)renderPage(pages.page(1), 100); });
     const double tTurnBare = best(3, [&] { (void)bareImage(pages.page(1)); });
     report("page turn", tTurn, tTurnBare);
