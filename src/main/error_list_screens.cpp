@@ -131,7 +131,7 @@ public:
         if (kubun == QStringLiteral("ﾀｲﾌﾟ部屋") || kubun == QStringLiteral("ﾀｲﾌﾟ仕上"))
             return jumpToTypeTakeoff(*shell_, screens_, seqNo);
         if (kubun == QStringLiteral("木材部屋") || kubun == QStringLiteral("木材拾い"))
-            return jumpToTimber(*shell_, project_, seqNo);
+            return jumpToTimber(*shell_, project_, seqNo, nullptr, pickers_);
         // The fittings screens search their own rows.
         return false;
     }
