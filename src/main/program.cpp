@@ -220,7 +220,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);
     screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
-    screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens));
+    screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens, &pickers_.desk()));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
