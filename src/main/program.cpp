@@ -219,7 +219,7 @@ Program::Program(app::AppState& s)
     TakeoffScreenSource* takeoffScreens = nullptr;
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);
-    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
+    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens, &pickers_.desk()));
     screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens, &pickers_.desk()));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());

@@ -12,6 +12,8 @@
 #include "masters/pickers/transfer.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "app/open_project.h"
+#include "finishlist/ui/data_b1sai.h"
 #include "timber/ui/data_e9new.h"
 #include "timber/ui/data_s6.h"
 #include "timber/ui/frm_loss.h"
@@ -206,6 +208,47 @@ TEST_P(TimberScreensTest, LossRatesFromTheShell)
     EXPECT_EQ(locks(), QStringList());
     const QStringList rates = project(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE ロス率 <> 0"));
     EXPECT_EQ(rates, QStringList({"5"}));
+}
+
+// The list's 細目ｺﾋﾟｰ runs under "18" and is refused while the list is
+// edited (this login named); the error list stands aside while the list shows.
+TEST_P(TimberScreensTest, ListDetailCopyAndTheErrorListStandsAside)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QWidget errors;
+    errors.setObjectName(QStringLiteral("Frm_ErrorList"));
+    shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), &errors);
+    errors.show();
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    bool dialogShown = false;
+    QStringList during;
+    ASSERT_TRUE(withDialog<Data_S6>([&] { screen->showList(); },
+                                    [&](Data_S6& list) {
+                                        EXPECT_FALSE(errors.isVisible());
+                                        QTimer::singleShot(0, [&] {
+                                            if (auto* d = qobject_cast<Data_B1Sai*>(QApplication::activeModalWidget())) {
+                                                dialogShown = true;
+                                                during = locks();
+                                                d->reject();
+                                            }
+                                        });
+                                        list.copyDetailCodes();
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        messages_->clear();
+                                        list.copyDetailCodes();
+                                        ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+                                        EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 田中 」 が一覧編集中です。"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                    }))
+        << boxes().toStdString();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(during, QStringList({"田中|19", "田中|18"}));
+    EXPECT_TRUE(errors.isVisible());
+    EXPECT_EQ(locks(), QStringList());
+    shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), nullptr);
 }
 
 TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)

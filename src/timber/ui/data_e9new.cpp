@@ -275,7 +275,14 @@ void Data_E9NEW::showList()
     if (save() == 2)
         return;
     Data_S6 list(project_, kind_, room_.key1, &shell_);
+    // The error list stands aside while the list is shown.
+    QPointer<QWidget> errors = qobject_cast<QWidget*>(project_.toolWindows().find(QStringLiteral("Frm_ErrorList")));
+    const bool errorsShown = errors && errors->isVisible();
+    if (errorsShown)
+        errors->hide();
     list.showModal();
+    if (errorsShown && errors)
+        errors->show();
     updated_ = updated_ || list.changed();
     if (list.moved()) {
         // The list took the room's record lock for this login.

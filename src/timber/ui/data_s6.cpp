@@ -1,6 +1,7 @@
 #include "timber/ui/data_s6.h"
 
 #include "app/open_project.h"
+#include "finishlist/ui/data_b1sai.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -146,6 +147,7 @@ void Data_S6::build()
     buttons->addWidget(roomButtons_);
     buttons->addStretch();
     sort_ = add(buttons, "mnu_Edit_RoomSort", QStringLiteral("部屋並び替え"), [this] { sortRooms(); });
+    add(buttons, "mnu_SaiCopy", QStringLiteral("細目ｺﾋﾟｰ..."), [this] { copyDetailCodes(); });
     sort_->hide();
     add(buttons, "cmdDataUpd", QStringLiteral("最新の情報に更新"), [this] { reload(); });
     jump_ = add(buttons, "ComJump", QStringLiteral("移動"), [this] { jump(); });
@@ -466,6 +468,15 @@ void Data_S6::pasteRooms()
             ++before;
     underListLock([&] {
         PasteRooms(project_.connection(), kind_, *copy, before);
+        changed_ = true;
+    });
+}
+
+void Data_S6::copyDetailCodes()
+{
+    underListLock([&] {
+        Data_B1Sai dialog(project_.connection(), this);
+        dialog.Display(0, 4);
         changed_ = true;
     });
 }

@@ -51,6 +51,10 @@ public:
     void cutRooms();
     void pasteRooms();
     void deleteRooms();
+    // 細目ｺﾋﾟｰ: the detail-code copy dialog for the timber take-off under
+    // the list's lock "18" (refused while anybody edits the list, this
+    // login included).
+    void copyDetailCodes();
     platform::GridModel& grid() { return grid_; }
     // The file the cut and copied rooms are kept in between programs.
     static QString bufferPath();
