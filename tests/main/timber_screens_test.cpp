@@ -13,6 +13,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "app/open_project.h"
+#include "common/ui/inp_seqno.h"
 #include "finishlist/ui/data_b1sai.h"
 #include "timber/ui/data_e9new.h"
 #include "timber/ui/data_s6.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTimer>
 
@@ -418,6 +420,27 @@ TEST_P(TimberScreensTest, LineCommandsAndMasterReferences)
     EXPECT_EQ(project(QStringLiteral("SELECT キー２, 木材材料名称, 塗装名称 FROM O_木材拾E9 ORDER BY キー２")),
               QStringList({"1|松|OP", "2||OP", "3|松|OP", "4|桧|OP"}));
     EXPECT_EQ(project(QStringLiteral("SELECT 部屋名称ｺｰﾄﾞ FROM O_木材拾E1")), QStringList({"3"}));
+
+    // F7: the SEQNO asked for in Inp_SeqNo; a line of the room, then a number nobody has.
+    // (The SEQNO as a stored line carries it through the save.)
+    g.setText(Data_E9NEW::cSeq, 3, QStringLiteral("55"));
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT SEQNO FROM O_木材拾E9 WHERE キー２ = 3")), QStringList({"55"}));
+    const auto askSeq = [&](const QString& number) {
+        QTimer::singleShot(0, [number] {
+            if (auto* d = qobject_cast<Inp_SeqNo*>(QApplication::activeModalWidget())) {
+                d->Text1->setText(number);
+                d->accept();
+            }
+        });
+        screen->seqJump();
+    };
+    g.setActiveCell(Data_E9NEW::cMemo, 1);
+    askSeq(QStringLiteral("55"));
+    EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(Data_E9NEW::cPlaceName), 3));
+    askSeq(QStringLiteral("77"));
+    EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(Data_E9NEW::cPlaceName), 3));
+    EXPECT_EQ(screen->currentKey(), key);
 }
 
 TEV_DB_TEST_SUITE(TimberScreensTest);

@@ -333,6 +333,10 @@ void Data_E9NEW::setCodeDisplay(bool code)
     for (int c = 1; c <= kShownCols; ++c)
         if (hiddenIn(c, code))
             hide.push_back(c);
+    // The painting part, the extra specification lines and the line key
+    // are never shown.
+    for (int c = kShownCols + 1; c <= cKey2; ++c)
+        hide.push_back(c);
     lines_.setColumnsHidden(hide, true);
     header_.setColHidden(hRoomCode, !code);
     header_.setColHidden(hPlaceCode, !code);
