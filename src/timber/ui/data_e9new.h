@@ -162,6 +162,8 @@ private:
     void deleteRoom();
     void release();
     void buildMenus();
+    // F1, F7, F8 and F9 in either grid; true when the key was one of them.
+    bool functionKey(int key);
     void lineKeyDown(platform::GridKeyEvent* e);
     void headerKeyDown(platform::GridKeyEvent* e);
     void leaveLine(int col, int row, int newCol, int newRow);

@@ -45,6 +45,26 @@ bool digitsAndBlanks(const QString& s)
             return false;
     return true;
 }
+// In edit mode a command takes the code/name pair of the active row when
+// the whole text of a name is selected (an empty cell counts when
+// `emptyCounts`) or the cell is the unit's.
+bool pairTarget(const platform::GridView& v, int col, bool emptyCounts)
+{
+    return ((col == 2 || col == 4 || col == 6) && (v.editorAllSelected() || (emptyCounts && v.editorText().isEmpty())))
+           || col == 10 || col == 11;
+}
+CellRange pairOf(int col, int row)
+{
+    const int c1 = isNameCol(col) ? col - 1 : col;
+    return CellRange(c1, row, c1 + 1, row);
+}
+// The copy extent of the selection of `g` (-1 columns for whole rows).
+void recordExtent(Module2::CopyState& copy, const platform::GridModel& g)
+{
+    copy.CopyCols = g.isWholeRowsSelected() ? -1 : g.selCol2() - g.selCol1();
+    copy.CopyRows = g.selRow2() - g.selRow1();
+}
+
 bool hiddenIn(int col, bool codeDisplay)
 {
     if (codeDisplay)
@@ -219,8 +239,23 @@ std::pair<int, int> Data_E9NEW::enterTarget(int col, int row, bool back, bool co
     }
 }
 
+bool Data_E9NEW::functionKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1: masterReference(); return true;
+    case Qt::Key_F7: seqJump(); return true;
+    case Qt::Key_F8: setCodeDisplay(false); return true;
+    case Qt::Key_F9: setCodeDisplay(true); return true;
+    default: return false;
+    }
+}
+
 void Data_E9NEW::lineKeyDown(platform::GridKeyEvent* e)
 {
+    if (functionKey(e->key)) {
+        e->key = 0;
+        return;
+    }
     const int col = lines_.activeCol(), row = lines_.activeRow();
     const bool ctrl = e->modifiers & Qt::ControlModifier;
     const auto swallow = [&] { e->key = 0; };
@@ -235,10 +270,6 @@ void Data_E9NEW::lineKeyDown(platform::GridKeyEvent* e)
             lineView_->moveActiveCell(c, r);
         return;
     }
-    case Qt::Key_F1: swallow(); masterReference(); return;
-    case Qt::Key_F7: swallow(); seqJump(); return;
-    case Qt::Key_F8: swallow(); setCodeDisplay(false); return;
-    case Qt::Key_F9: swallow(); setCodeDisplay(true); return;
     case Qt::Key_Home:
         if (!ctrl) {
             swallow();
@@ -281,6 +312,10 @@ void Data_E9NEW::lineKeyDown(platform::GridKeyEvent* e)
 
 void Data_E9NEW::headerKeyDown(platform::GridKeyEvent* e)
 {
+    if (functionKey(e->key)) {
+        e->key = 0;
+        return;
+    }
     const int col = header_.activeCol();
     const auto swallow = [&] { e->key = 0; };
     switch (e->key) {
@@ -306,10 +341,6 @@ void Data_E9NEW::headerKeyDown(platform::GridKeyEvent* e)
         recordCell(kSS, lines_.activeCol(), lines_.activeRow());
         return;
     }
-    case Qt::Key_F1: swallow(); masterReference(); return;
-    case Qt::Key_F7: swallow(); seqJump(); return;
-    case Qt::Key_F8: swallow(); setCodeDisplay(false); return;
-    case Qt::Key_F9: swallow(); setCodeDisplay(true); return;
     case Qt::Key_Delete:
         if (col == hSeq)
             swallow();
@@ -447,23 +478,19 @@ void Data_E9NEW::editCopy()
             return;
         }
         Module2::Spd_Copy(header_, copy);
-        copy.CopyCols = header_.isWholeRowsSelected() ? -1 : header_.selCol2() - header_.selCol1();
-        copy.CopyRows = header_.selRow2() - header_.selRow1();
+        recordExtent(copy, header_);
         return;
     }
     const int col = lines_.activeCol(), row = lines_.activeRow();
     if (lineView_->isEditing()) {
-        const bool pair = ((col == 2 || col == 4 || col == 6) && (lineView_->editorAllSelected() || lineView_->editorText().isEmpty()))
-                          || col == cUnit || col == cUnitName;
-        if (!pair) {
+        if (!pairTarget(*lineView_, col, true)) {
             lineView_->editorCopy();
             copy.CopyCols = copy.CopyRows = 0;
             return;
         }
         lineView_->stopEdit();
         const CellRange was = lines_.selection();
-        const int c1 = isNameCol(col) ? col - 1 : col;
-        lines_.setSelection(CellRange(c1, row, c1 + 1, row));
+        lines_.setSelection(pairOf(col, row));
         Module2::Spd_Copy(lines_, copy);
         copy.CopyCols = 1;
         copy.CopyRows = 0;
@@ -505,8 +532,7 @@ void Data_E9NEW::editCut()
             headerView_->editorCut();
             copy.CopyCols = copy.CopyRows = 0;
         } else {
-            copy.CopyCols = header_.isWholeRowsSelected() ? -1 : header_.selCol2() - header_.selCol1();
-            copy.CopyRows = header_.selRow2() - header_.selRow1();
+            recordExtent(copy, header_);
             Module2::Spd_Cut(header_, 0, copy, nullptr);
         }
         updated_ = true;
@@ -514,9 +540,7 @@ void Data_E9NEW::editCut()
     }
     const int col = lines_.activeCol(), row = lines_.activeRow();
     if (lineView_->isEditing()) {
-        const bool pair = ((col == 2 || col == 4 || col == 6) && (lineView_->editorAllSelected() || lineView_->editorText().isEmpty()))
-                          || col == cUnit || col == cUnitName;
-        if (!pair) {
+        if (!pairTarget(*lineView_, col, true)) {
             lineView_->editorCut();
             copy.CopyCols = copy.CopyRows = 0;
             updated_ = true;
@@ -524,8 +548,7 @@ void Data_E9NEW::editCut()
         }
         lineView_->stopEdit();
         pushUndo();
-        const int c1 = isNameCol(col) ? col - 1 : col;
-        lines_.setSelection(CellRange(c1, row, c1 + 1, row));
+        lines_.setSelection(pairOf(col, row));
         copy.CopyCols = 1;
         copy.CopyRows = 0;
         Module2::Spd_Cut(lines_, 0, copy, nullptr);
@@ -657,8 +680,7 @@ void Data_E9NEW::editClear()
         return;
     }
     if (lineView_->isEditing()) {
-        const bool pair = ((col == 2 || col == 4 || col == 6) && lineView_->editorAllSelected()) || col == cUnit || col == cUnitName;
-        if (!pair) {
+        if (!pairTarget(*lineView_, col, false)) {
             lineView_->editorDeleteSelection();
             updated_ = true;
             return;
@@ -666,8 +688,7 @@ void Data_E9NEW::editClear()
         lineView_->stopEdit();
         pushUndo();
         const CellRange was = lines_.selection();
-        const int p1 = isNameCol(col) ? col - 1 : col;
-        lines_.setSelection(CellRange(p1, row, p1 + 1, row));
+        lines_.setSelection(pairOf(col, row));
         Module2::Spd_Clear(lines_);
         lines_.setSelection(was);
         updated_ = true;
