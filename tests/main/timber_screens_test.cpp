@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 
 using namespace filestest;
@@ -212,23 +213,64 @@ TEST_P(TimberScreensTest, LossRatesFromTheShell)
     EXPECT_EQ(rates, QStringList({"5"}));
 }
 
-// The list's 細目ｺﾋﾟｰ runs under "18" and is refused while the list is
-// edited (this login named); the error list stands aside while the list shows.
-TEST_P(TimberScreensTest, ListDetailCopyAndTheErrorListStandsAside)
+// The list's keys copy and insert whole rooms in 参照 and its マスタ参照
+// puts a room name into the row in 編集; its 細目ｺﾋﾟｰ runs under "18" and is
+// refused while the list is edited (this login named); the error list
+// stands aside while the list shows.
+TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
 {
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
+    {
+        timber::Room room;
+        room.roomNo = QStringLiteral("101");
+        std::vector<timber::Line> ls(1);
+        ls[0].materialName = QStringLiteral("杉");
+        timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    }
+    TimberPickerCallsProbe probe;
     QWidget errors;
     errors.setObjectName(QStringLiteral("Frm_ErrorList"));
     shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), &errors);
     errors.show();
     Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
     ASSERT_NE(screen, nullptr);
+    screen->setPickerCalls(&probe);
     bool dialogShown = false;
     QStringList during;
     ASSERT_TRUE(withDialog<Data_S6>([&] { screen->showList(); },
                                     [&](Data_S6& list) {
                                         EXPECT_FALSE(errors.isVisible());
+                                        // Ctrl+C on the room, Ctrl+I on the empty row below: a second room.
+                                        list.grid().setActiveCell(4, 1);
+                                        list.grid().setSelection(platform::CellRange::rows(1, 1));
+                                        QTest::keyClick(list.findChild<platform::GridView*>(QStringLiteral("SS")), Qt::Key_C,
+                                                        Qt::ControlModifier);
+                                        list.grid().setActiveCell(4, 2);
+                                        list.grid().setSelection(platform::CellRange::rows(2, 2));
+                                        QTest::keyClick(list.findChild<platform::GridView*>(QStringLiteral("SS")), Qt::Key_I,
+                                                        Qt::ControlModifier);
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋NO, COUNT(*) FROM O_木材拾E1 GROUP BY 部屋NO")),
+                                                  QStringList({"101|2"}));
+                                        EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E9")), QStringList({"2"}));
+                                        // 編集: マスタ参照 on the room name of row 2.
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        list.grid().setActiveCell(5, 2);
+                                        list.editCommand(0);
+                                        ASSERT_EQ(probe.opened, QStringList({QStringLiteral("7/%1").arg(pickers::kOpenAdditions)}));
+                                        pickers::PickerState state;
+                                        state.setCaller(&list, &list);
+                                        pickers::Pick heya;
+                                        heya.pickKind = 7;
+                                        heya.code = QStringLiteral("  4");
+                                        heya.name = QStringLiteral("倉庫");
+                                        pickers::Func_name::Sansyou_Set(state, heya);
+                                        EXPECT_EQ(list.grid().text(5, 2), QStringLiteral("倉庫"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                        ASSERT_FALSE(list.editMode()) << boxes().toStdString();
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM O_木材拾E1 ORDER BY キー２")),
+                                                  QStringList({"|", "倉庫|4"}));
                                         QTimer::singleShot(0, [&] {
                                             if (auto* d = qobject_cast<Data_B1Sai*>(QApplication::activeModalWidget())) {
                                                 dialogShown = true;
@@ -251,6 +293,7 @@ TEST_P(TimberScreensTest, ListDetailCopyAndTheErrorListStandsAside)
     EXPECT_TRUE(errors.isVisible());
     EXPECT_EQ(locks(), QStringList());
     shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), nullptr);
+    screen->setPickerCalls(nullptr);
 }
 
 TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)

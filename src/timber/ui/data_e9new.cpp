@@ -275,6 +275,7 @@ void Data_E9NEW::showList()
     if (save() == 2)
         return;
     Data_S6 list(project_, kind_, room_.key1, &shell_);
+    list.setPickerCalls(pickers_);
     // The error list stands aside while the list is shown.
     QPointer<QWidget> errors = qobject_cast<QWidget*>(project_.toolWindows().find(QStringLiteral("Frm_ErrorList")));
     const bool errorsShown = errors && errors->isVisible();
