@@ -461,11 +461,11 @@ private:
             p.number = page_++;
             p.firstOfRoom = firstPage;
             p.shapeBlock = firstPage && shape_ && shape_->shown(room, o_);
-            p.lineMax = p.shapeBlock ? kLineMaxUnderShape : kLineMax;
+            p.lineMax = p.shapeBlock ? shape_->lineMax() : kLineMax;
             p.header = header(room);
             if (firstPage && refs_)
                 refs_->emplace(mdlACT::MakePageRefKey(p.header.className, room.floor1, room.roomNo), p.number);
-            const int units = p.shapeBlock ? kPageUnits - 12 : kPageUnits;
+            const int units = p.shapeBlock ? kPageUnits - shape_->unitsTaken() : kPageUnits;
             QString prevName = QString(7, QLatin1Char(' '));
             bool chg = true, nameChg = false, codeChg = false;
             for (int row = 1; row <= units; ++row) {

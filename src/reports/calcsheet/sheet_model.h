@@ -109,17 +109,20 @@ struct SheetPage {
     SheetFooter footer;
 };
 
+inline constexpr int kPageUnits = 40;
+inline constexpr int kLineMax = 39;
+inline constexpr int kLineMaxUnderShape = 27;
+
 // The place of the room-shape block: whether a room's first page carries
-// it. Nothing is drawn yet; a page that carries it has 27 line rows.
+// it, and the line rows and units such a page has (27 rows and 12 units
+// less in print, 25 and 10 in the workbook).
 class ShapeBlock {
 public:
     virtual ~ShapeBlock() = default;
     virtual bool shown(const SheetRoom& room, const SheetOptions& o) const = 0;
+    virtual int lineMax() const { return kLineMaxUnderShape; }
+    virtual int unitsTaken() const { return 12; }
 };
-
-inline constexpr int kPageUnits = 40;
-inline constexpr int kLineMax = 39;
-inline constexpr int kLineMaxUnderShape = 27;
 
 // Lays the rooms and lines out as pages. `pageRefs`, when given, gets the
 // first page of every room under its key.

@@ -104,6 +104,7 @@ Layout apPrintPSiageK()
         b.line(QStringLiteral("GhRule%1").arg(y), 0, t + y, 15422, t + y);
     b.line(QStringLiteral("GhLeft"), 0, t, 0, t + 950).line(QStringLiteral("GhRight"), 15422, t, 15422, t + 950);
     b.line(QStringLiteral("Line46"), 12430, t + 750, 12430, t + 950);
+    AddBlockControls(b);
 
     b.section(SectionKind::Detail, QStringLiteral("Detail"), kRowHeight).font(font(6));
     const L detail[] = {{"fld部位名称", 30, 15, 930, ""},  {"fld仕上コード", 975, 15, 810, ""}, {"fld仕上名称", 1845, 15, 2400, ""},
@@ -270,8 +271,12 @@ void clsPrintPSiageK::format(Report& r, Section& s)
 {
     Layout& l = r.layout();
     if (s.kind == SectionKind::PageHeader) {
-        if (headerPage_ < pages_.size())
-            FillHeader(l, pages_[headerPage_], args_, o_.minusPrint != 0);
+        if (headerPage_ < pages_.size()) {
+            const SheetPage& p = pages_[headerPage_];
+            FillHeader(l, p, args_, o_.minusPrint != 0);
+            if (blocks_)
+                placer_.place(l, s, p.shapeBlock ? &blocks_->block(p.room) : nullptr);
+        }
         ++headerPage_;
         return;
     }
@@ -416,7 +421,8 @@ void put(xlsx::Row& row, int col, const QString& text)
 
 } // namespace
 
-xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o)
+xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
+                         RoomBlocks* blocks)
 {
     xlsx::Workbook book;
     xlsx::Sheet sheet;
@@ -486,12 +492,21 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
             put(room, 20, h.wall.trimmed());
         if (h.showWallN)
             put(room, 22, h.wallNoSkirting.trimmed());
-        // The line rows: row 1 of the page is block row 8.
+        // The room-shape block's 14 rows, then the line rows: row 1 of the
+        // page is block row 8 (22 under the block).
+        int lineRow = 8;
+        if (p.shapeBlock && blocks) {
+            const auto rows = ExcelBlockRows(blocks->block(p.room));
+            for (int i = 0; i < kExcelBlockRows14; ++i)
+                for (int col = 0; col < 24; ++col)
+                    put(b.row(lineRow + i), col, rows[size_t(i)][size_t(col)]);
+            lineRow += kExcelBlockRows14;
+        }
         for (size_t i = 0; i < p.rows.size() && i < size_t(kLineMax); ++i) {
             const SheetRow& r = p.rows[i];
             if (!r.data)
                 continue;
-            xlsx::Row& x = b.row(int(7 + 1 + i) - 1 + 1);
+            xlsx::Row& x = b.row(lineRow + int(i));
             put(x, 0, r.buiName.trimmed());
             put(x, 1, r.code.trimmed());
             put(x, 2, r.name.trimmed());
@@ -530,14 +545,14 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
 }
 
 bool ExcelOut(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o, const QString& path,
-              QString* error)
+              QString* error, RoomBlocks* blocks)
 {
     if (qint64(pages.size()) * kExcelBlockRows > kExcelMaxRows) {
         if (error)
             *error = QStringLiteral("行数が多すぎます（%1ページ）").arg(pages.size());
         return false;
     }
-    const xlsx::Workbook book = ExcelBook(pages, a, o);
+    const xlsx::Workbook book = ExcelBook(pages, a, o, blocks);
     const QString work = platform::paths::workFileFor(path, QStringLiteral("xlsx"));
     QString why;
     bool ok = xlsx::write(book, work, &why);
@@ -664,7 +679,9 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     const int first = ctx.IssikiFlg == 1 ? ctx.IssikiLastPage + 1 : (a.startPage > 0 ? a.startPage : 1);
     const bool refs = ctx.CsvFileName.isEmpty() && (a.typeKbn == 0 ? ctx.BuibetsuPageOut : ctx.BuibetsuPageOut_Type);
     mdlACT::PageRefMap& map = a.typeKbn == 0 ? ctx.PageRefDic : ctx.PageRefDicType;
-    std::vector<SheetPage> pages = MakePages(data, o, sa, first, refs ? &map : nullptr);
+    RoomBlocks blocks(*work, data, a.typeKbn, o);
+    blocks.setExcel(ctx.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 2);
+    std::vector<SheetPage> pages = MakePages(data, o, sa, first, refs ? &map : nullptr, &blocks);
 
     if (!ctx.CsvFileName.isEmpty()) {
         WriteCsv(ctx, pages, sa, o, box);
@@ -684,12 +701,13 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
                        platform::mb::OKCancel | platform::mb::Question, QStringLiteral("確認")) != platform::mb::OK)
             return;
         QString why;
-        if (!ExcelOut(pages, sa, o, *chosen, &why))
+        if (!ExcelOut(pages, sa, o, *chosen, &why, &blocks))
             box.msgBox(QStringLiteral("Ｅｘｃｅｌファイルを作成できませんでした。\n") + why, platform::mb::Exclamation,
                        QStringLiteral("確認"));
     } else {
         ctx.PrnCancelFlg = 0;
         clsPrintPSiageK events(ctx, data, std::move(pages), sa, o);
+        events.setBlocks(&blocks);
         Report report(apPrintPSiageK(), events);
         mdlACT::OutputReport(ctx, report, kDocumentName);
         if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)

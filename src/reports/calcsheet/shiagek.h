@@ -10,6 +10,7 @@
 //
 // The shot-outline sheet follows as a report of its own when the project
 // has shot rooms, through the ShotSheet it is given (none: nothing follows).
+#include "reports/calcsheet/room_block.h"
 #include "reports/calcsheet/sheet_model.h"
 #include "reports/calcsheet/siage_builder.h"
 #include "platform/report/xlsx.h"
@@ -53,6 +54,8 @@ public:
     void format(platform::report::Report& r, platform::report::Section& s) override;
     void queryClose(platform::report::Report& r) override { endOnce(r); }
     void reportEnd(platform::report::Report& r) override { endOnce(r); }
+    // The room-shape blocks of the pages that carry one.
+    void setBlocks(RoomBlocks* blocks) { blocks_ = blocks; }
     int PrnPageCount = 0;
 
     // The controls of a page's header, a row and a footer.
@@ -68,6 +71,8 @@ private:
     const SheetOptions& o_;
     size_t headerPage_ = 0, rowPage_ = 0, row_ = 0;
     bool ended_ = false;
+    RoomBlocks* blocks_ = nullptr;
+    BlockPlacer placer_;
 };
 
 // The CSV form: the room header block once a room, a line per row that
@@ -79,13 +84,15 @@ bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, cons
 // The Excel form: a block of 49 rows a page from the template rows, the
 // room header in rows 4 to 8, the lines from row 9, the totals in rows 48
 // and 49; A4 landscape with a page break before every block.
-platform::report::xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o);
+// A page with a room-shape block has its 14 rows above its lines.
+platform::report::xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
+                                           RoomBlocks* blocks = nullptr);
 inline constexpr int kExcelBlockRows = 49;
 inline constexpr int kExcelMaxRows = 65536;
 // Writes it to `path` through a temporary file renamed when complete;
 // refused before anything is written when the rows exceed the limit.
 bool ExcelOut(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o, const QString& path,
-              QString* error);
+              QString* error, RoomBlocks* blocks = nullptr);
 
 class Entry : public mdlACT::ReportKind {
 public:
