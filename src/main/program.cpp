@@ -212,15 +212,15 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::KamokuSSet, kamokuSetOpener());
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
     screens_.set(shell::Cmd::CalJ, conditionsOpener());
-    RegisterTimberScreens(screens_, &pickers_.desk());
+    RegisterTimberScreens(screens_, &pickers_.desk(), &pickers_.desk());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageTable, overviewOpener(&pickers_.desk()));
     TakeoffScreenSource* takeoffScreens = nullptr;
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);
-    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
-    screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens));
+    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens, &pickers_.desk()));
+    screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens, &pickers_.desk()));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());
