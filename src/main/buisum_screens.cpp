@@ -38,6 +38,7 @@ public:
         summaries::NameSources from;
         from.project = &p.connection();
         from.master = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
+        master_ = from.master;
         from.units = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
         from.cache = &p.names();
         book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun});
@@ -49,9 +50,11 @@ public:
     {
         return book_.name(meisho::NameTable::Kubun, QStringLiteral("%1").arg(sKbn, 3, 10, QLatin1Char('0')));
     }
+    platform::db::Connection* nameMaster() const override { return master_; }
 
 private:
     summaries::NameBook book_;
+    platform::db::Connection* master_ = nullptr;
 };
 
 // Every committed write-back drops the print copy: 印刷 exports afresh.

@@ -338,6 +338,109 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
 }
 
+// The rows of `table` that `where` picks copied with the columns of `set`
+// changed.
+void copyEditorRows(platform::db::Connection& c, const QString& table, const QString& where,
+                    const std::map<QString, platform::Value>& set)
+{
+    QStringList cols;
+    for (const auto& info : c.tableColumns(table))
+        cols << info.name;
+    std::vector<std::vector<platform::Value>> rows;
+    for (auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(QStringLiteral(", ")), table, where)); !rs->eof();
+         rs->moveNext()) {
+        std::vector<platform::Value> r;
+        for (int i = 0; i < cols.size(); ++i) {
+            const auto it = set.find(cols[i]);
+            r.push_back(it == set.end() ? rs->value(i) : it->second);
+        }
+        rows.push_back(std::move(r));
+    }
+    ASSERT_FALSE(rows.empty()) << table.toStdString() << " " << where.toStdString();
+    c.bulkInsert(table, cols, rows);
+}
+
+TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntry)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    {
+        // Finishes 2 and 3 also in the exterior class 21, and a finish 5
+        // only there; finish 2 with a calculated item of class 21.
+        auto c = db();
+        using platform::Value;
+        for (const char* f : {"0000000002", "0000000003"}) {
+            const QString where = QStringLiteral("仕上コード = '%1'").arg(QString::fromUtf8(f));
+            copyEditorRows(*c, QStringLiteral("部位別集計横軸"), where, {{QStringLiteral("内外区分"), Value(QStringLiteral("2"))},
+                                                                    {QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(21)}});
+            copyEditorRows(*c, QStringLiteral("部位別集計縦軸"), where, {{QStringLiteral("内外区分"), Value(QStringLiteral("2"))},
+                                                                    {QStringLiteral("仕上区分コード"), Value(21)}});
+        }
+        copyEditorRows(*c, QStringLiteral("部位別集計横軸"), QStringLiteral("仕上コード = '0000000001'"),
+                       {{QStringLiteral("内外区分"), Value(QStringLiteral("2"))},
+                        {QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(21)},
+                        {QStringLiteral("仕上コード"), Value(QStringLiteral("0000000005"))}});
+        copyEditorRows(*c, QStringLiteral("C_仕上拾D9"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000002'"),
+                       {{QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(21)}});
+    }
+    messages_->clear();
+    w->button(QStringLiteral("Com_H12"))->click();
+    FrmEditBuiSum* f = editorWindow(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->cmbKbn->count(), 2);
+    ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    ASSERT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("2"));
+    const QString question = QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
+                                            "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？");
+    // Yes, to codes another class holds: refused after the question.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    type(*f, 2, row::Finish, QStringLiteral("5"));
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, question);
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+    EXPECT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("2"));
+    EXPECT_TRUE(f->editor().column(2)[row::UpdMode].isEmpty());
+
+    // No: only the shown class moves; the old entry stays beside a copy.
+    messages_->clear();
+    messages_->answer(mb::No);
+    type(*f, 2, row::Finish, QStringLiteral("8"));
+    ASSERT_EQ(boxes(), question);
+    // Yes: finish 3 moves in every class.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    type(*f, 3, row::Finish, QStringLiteral("9"));
+    ASSERT_EQ(boxes(), question);
+    // Finish 1 has rows in no other class: no question.
+    messages_->clear();
+    type(*f, 1, row::Finish, QStringLiteral("6"));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    ASSERT_FALSE(f->editor().BuiSum_Save(0).has_value()) << boxes().toStdString();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 仕上コード FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 "
+                                  "ORDER BY 内外区分, 仕上コード")),
+              (QStringList{"1|11|0000000006", "1|11|0000000008", "1|11|0000000009", "2|21|0000000002", "2|21|0000000005",
+                           "2|21|0000000009"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 内外区分, 仕上区分コード, 仕上コード FROM 部位別集計縦軸 ORDER BY 内外区分, 仕上コード")),
+              (QStringList{"1|11|0000000006", "1|11|0000000008", "1|11|0000000009", "2|21|0000000002", "2|21|0000000009"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上区分ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM C_仕上拾D9 ORDER BY 仕上区分ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
+              (QStringList{"11|0000000006", "11|0000000008", "11|0000000009", "21|0000000002"}));
+    // The finish list: 2 kept with its copy 8 (same lines, new keys), 3 moved to 9.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ, 枝番")),
+              (QStringList{"0000000002|1|0000000002|ビニル床シート", "0000000006|1|0000000006|ビニル床シート",
+                           "0000000008|1|0000000008|ビニル床シート", "0000000009|1|0000000009|ビニル床シート"}));
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(DISTINCT キー１) FROM O_仕上ﾘｽﾄB1")).toInt(), 4);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９ ORDER BY 仕上仕上ｺｰﾄﾞ")),
+              (QStringList{"0000000006", "0000000008", "0000000009"}));
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
 TEV_DB_TEST_SUITE(ByPartEditorTest);
 
 } // namespace

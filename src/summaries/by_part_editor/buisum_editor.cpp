@@ -81,6 +81,24 @@ QString joinHalves(const QString& a, const QString& b)
     return kyotu::PadSpaceRB(func::SjisCutB(a, 32), 32) + b;
 }
 
+// The classes (kind, side, class) in which the axis has rows of a finish.
+using AxisClass = std::tuple<int, QString, int>;
+std::set<AxisClass> axisClasses(Connection& c, const QString& part, const QString& finish)
+{
+    std::set<AxisClass> out;
+    for (auto rs = c.query(QStringLiteral("SELECT DISTINCT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 "
+                                          "WHERE 部位コード = ? AND 仕上コード = ?"),
+                           {Value(part), Value(finish)});
+         !rs->eof(); rs->moveNext())
+        out.insert({int(rs->value(0).toInt()), txt(rs->value(1)).trimmed(), int(rs->value(2).toInt())});
+    return out;
+}
+
+bool askYesNo(const QString& text)
+{
+    return platform::msgBox(text, mb::YesNo | mb::Question | mb::DefaultButton2) == mb::Yes;
+}
+
 QString takeoffLines(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"); }
 QString takeoffRooms(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１"); }
 
@@ -404,7 +422,49 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
             if (cols_[size_t(i)].oldPartCode() == np && cols_[size_t(i)].oldFinishCode() == nf)
                 return refuse(QStringLiteral("元ﾃﾞｰﾀに同一の仕上ﾘｽﾄがあります。"));
         }
+        // The other classes and the other take-off kind: asked when the
+        // item has column rows there, the new codes then checked there.
+        int otherKbn = 0, otherType = 0;
+        if (np != c.oldPartCode() || nf != c.oldFinishCode()) {
+            const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+            const bool inside = sel.naigai != u"2";
+            const bool typeEditor = typeNo() == 1;
+            bool inOtherClass = false, inOtherKind = false;
+            for (const auto& [kind, side, sKbn] : axisClasses(project_, c.oldPartCode(), c.oldFinishCode())) {
+                if (kind != typeNo())
+                    inOtherKind = true;
+                else if (side != sel.naigai || sKbn != sel.sKbn)
+                    inOtherClass = true;
+            }
+            if (inOtherClass)
+                otherKbn = askYesNo(inside ? QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
+                                                            "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                           : QStringLiteral("外部の他の仕上区分､または､内部に同一仕上ﾘｽﾄ明細があります。"
+                                                            "外部の他の仕上区分､または､内部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                               ? 1
+                               : 2;
+            if (settings_.typeCoexist && inOtherKind)
+                otherType = askYesNo(typeEditor ? QStringLiteral("階別に同一仕上ﾘｽﾄ明細があります。階別の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                                : QStringLiteral("ﾀｲﾌﾟに同一仕上ﾘｽﾄ明細があります。ﾀｲﾌﾟの仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                                ? 1
+                                : 2;
+            bool destClass = false, destKind = false;
+            for (const auto& [kind, side, sKbn] : axisClasses(project_, np, nf)) {
+                if (kind != typeNo())
+                    destKind = true;
+                else if (side != sel.naigai || sKbn != sel.sKbn)
+                    destClass = true;
+            }
+            if (otherKbn == 1 && destClass)
+                return refuse(inside ? QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                                     : QStringLiteral("外部の他の仕上区分､または､内部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+            if (settings_.typeCoexist && otherType == 1 && destKind)
+                return refuse(typeEditor ? QStringLiteral("階別に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                                         : QStringLiteral("ﾀｲﾌﾟに変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+        }
         c = next;
+        c.otherKbn = otherKbn;
+        c.otherType = otherType;
         if (c.codesChanged() &&
             project_.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
                             {Value(np), Value(nf)})
@@ -585,6 +645,8 @@ std::optional<Refusal> Editor::plan(int mode, SavePlan& out)
         w.newPart = c.partCode();
         w.newFinish = c.finishCode();
         w.codesChanged = c.codesChanged();
+        w.otherKbn = c.otherKbn;
+        w.otherType = c.otherType;
         if (w.codesChanged) {
             if (w.newFinish.isEmpty() || Edit_S1::IsRefusedFinishCode(w.newFinish) || w.newPart == u"000")
                 return Refusal{QStringLiteral("部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。"), i, row::Finish, mb::Critical};
@@ -606,49 +668,105 @@ void Editor::probe(const char* name)
         probe_->step(name);
 }
 
-// The classes (kind, side, class) in which the axis has rows of a finish.
-static std::set<std::tuple<int, QString, int>> axisClasses(Connection& c, const QString& part, const QString& finish)
-{
-    std::set<std::tuple<int, QString, int>> out;
-    for (auto rs = c.query(QStringLiteral("SELECT DISTINCT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 "
-                                          "WHERE 部位コード = ? AND 仕上コード = ?"),
-                           {Value(part), Value(finish)});
-         !rs->eof(); rs->moveNext())
-        out.insert({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt())});
-    return out;
-}
-
 void Editor::moveCodes(const ColumnWrite& w)
 {
     Connection& c = project_;
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    // Answered No: the other classes, or the other take-off kind, keep the
+    // item under its stored codes and only the shown class (kind) moves.
+    const bool oneClass = w.otherKbn == 2, oneKind = w.otherType == 2;
+    const bool outside = sel.naigai == u"2";
     const Params move = {Value(w.newPart), Value(w.newFinish), Value(w.oldPart), Value(w.oldFinish)};
-    // Re-checks in the transaction: no class of the axes and no calculated
-    // item may hold the item under both codes.
+    // The conditions of the calculated tables and of the axes (whose class
+    // column is spelled `class`), with their values.
+    QString calcWhere;
+    Params calcValues;
+    if (oneKind) {
+        calcWhere += QStringLiteral(" AND タイプ区分 = ?");
+        calcValues.push_back(Value(typeNo()));
+    }
+    if (oneClass) {
+        calcWhere += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ? AND ") +
+                     (outside ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')") : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')"));
+        calcValues.push_back(Value(sel.sKbn));
+    }
+    const auto axisWhere = [&](const QString& classColumn, Params& values) {
+        QString where;
+        if (oneKind) {
+            where += QStringLiteral(" AND タイプ区分 = ?");
+            values.push_back(Value(typeNo()));
+        }
+        if (oneClass) {
+            where += QStringLiteral(" AND 内外区分 = ? AND %1 = ?").arg(classColumn);
+            values.push_back(Value(sel.naigai));
+            values.push_back(Value(sel.sKbn));
+        }
+        return where;
+    };
+    // The rooms of the shown side and class (rooms of class 0 count as
+    // rooms of the side's default class).
+    int defaultClass = -1;
+    if (oneClass)
+        if (auto rs = c.query(QStringLiteral("SELECT V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部 FROM オプションＶ４ "
+                                             "WHERE キー = 1"));
+            !rs->eof()) {
+            const Value v = rs->value(outside ? 1 : 0);
+            defaultClass = v.isNull() || v.isEmpty() ? -1 : int(v.toInt());
+        }
+    const auto roomWhere = [&](int kind, Params& values) {
+        if (!oneClass)
+            return QString();
+        values.push_back(Value(sel.sKbn));
+        values.push_back(Value(defaultClass == sel.sKbn ? 0 : -1));
+        return QStringLiteral(" AND キー１ IN (SELECT キー１ FROM %1 WHERE %2 AND (仕上区分ｺｰﾄﾞ = ? OR 仕上区分ｺｰﾄﾞ = ?))")
+            .arg(takeoffRooms(kind),
+                 outside ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')") : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')"));
+    };
+    const auto moved = [&](const AxisClass& k) {
+        const auto& [kind, side, sKbn] = k;
+        return (!oneKind || kind == typeNo()) && (!oneClass || (kind == typeNo() && side == sel.naigai && sKbn == sel.sKbn));
+    };
+
+    // Re-checks in the transaction: no class of the axes that moves and no
+    // calculated item may hold the item under both codes.
     const auto was = axisClasses(c, w.oldPart, w.oldFinish), is = axisClasses(c, w.newPart, w.newFinish);
     for (const auto& k : was)
-        if (is.count(k))
+        if (moved(k) && is.count(k))
             throw platform::Error(0, kDuplicateError);
     for (const QString& t : {QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"), QStringLiteral("増減式")}) {
         if (t == u"C_仕上拾D9") {
+            Params p = {Value(w.oldPart), Value(w.oldFinish), Value(w.newPart), Value(w.newFinish)};
+            p.insert(p.end(), calcValues.begin(), calcValues.end());
+            QString where = calcWhere;
+            for (const char* col : {"タイプ区分", "仕上区分ｺｰﾄﾞ", "階ｺｰﾄﾞ1"})
+                where.replace(QStringLiteral(" ") + QString::fromUtf8(col), QStringLiteral(" a.") + QString::fromUtf8(col));
             const long long clash =
                 c.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 a INNER JOIN C_仕上拾D9 b ON a.タイプ区分 = b.タイプ区分 "
                                         "AND a.D9seq = b.D9seq AND a.仕上区分ｺｰﾄﾞ = b.仕上区分ｺｰﾄﾞ AND a.階ｺｰﾄﾞ1 = b.階ｺｰﾄﾞ1 "
                                         "AND a.階ｺｰﾄﾞ2 = b.階ｺｰﾄﾞ2 AND a.部屋NO = b.部屋NO "
                                         "WHERE a.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND a.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
-                                        "AND b.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND b.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?"),
-                         {Value(w.oldPart), Value(w.oldFinish), Value(w.newPart), Value(w.newFinish)})
+                                        "AND b.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND b.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?") +
+                             where,
+                         p)
                     .toInt();
             if (clash > 0)
                 throw platform::Error(0, kDuplicateError);
         }
         probe("calculated");
+        Params p = move;
+        p.insert(p.end(), calcValues.begin(), calcValues.end());
         c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
                                  "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
-                      .arg(t),
-                  move);
+                          .arg(t) +
+                      calcWhere,
+                  p);
     }
     probe("finish list");
-    if (!w.listHasNew) {
+    if (!w.listHasNew && (oneClass || oneKind)) {
+        // The old entry stays for the places that keep it: the column
+        // continues with a copy under the new codes.
+        copyFinishItem(w);
+    } else if (!w.listHasNew) {
         c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上表部位ｺｰﾄﾞ = ?, 仕上表仕上ｺｰﾄﾞ = ? "
                                  "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
                   move);
@@ -664,19 +782,118 @@ void Editor::moveCodes(const ColumnWrite& w)
     }
     probe("take-off");
     for (int kind : {0, 1}) {
+        if (oneKind && kind != typeNo())
+            continue;
         const QString lines = takeoffLines(kind);
+        Params p = move;
+        const QString rooms = roomWhere(kind, p);
         c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
                                  "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
-                      .arg(lines),
-                  move);
+                          .arg(lines) +
+                      rooms,
+                  p);
         c.execute(QStringLiteral("UPDATE %1 SET 仕上部位ｺｰﾄﾞ = ?, 仕上仕上ｺｰﾄﾞ = ? WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?")
-                      .arg(lines),
-                  move);
+                          .arg(lines) +
+                      rooms,
+                  p);
+        if (kind == 0)
+            c.execute(QStringLiteral("UPDATE O_仕上拾D91 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?") +
+                          rooms,
+                      p);
     }
-    c.execute(QStringLiteral("UPDATE O_仕上拾D91 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
     probe("axes");
-    c.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
-    c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
+    Params x = move, y = move;
+    const QString xWhere = axisWhere(QStringLiteral("仕上区分ｺｰﾄﾞ"), x), yWhere = axisWhere(QStringLiteral("仕上区分コード"), y);
+    c.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?") + xWhere, x);
+    c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?") + yWhere, y);
+    Update_BuiMei(w.newPart);
+}
+
+// Update_OB1_Copy: every line of the old finish-list entry copied under the
+// new codes with new keys, the list codes on its first line; its
+// specification lines copied into both specification tables. Nothing of
+// the old entry changes.
+void Editor::copyFinishItem(const ColumnWrite& w)
+{
+    Connection& c = project_;
+    const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
+    qint64 key = maxKey.isNull() ? 0 : maxKey.toInt();
+    QStringList cols;
+    for (const auto& info : c.tableColumns(QStringLiteral("O_仕上ﾘｽﾄB1")))
+        cols << info.name;
+    std::vector<std::vector<Value>> rows;
+    for (auto rs = c.query(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                          "ORDER BY 連番, 枝番")
+                               .arg(cols.join(QStringLiteral(", "))),
+                           {Value(w.oldPart), Value(w.oldFinish)});
+         !rs->eof(); rs->moveNext()) {
+        std::vector<Value> r;
+        for (int i = 0; i < cols.size(); ++i)
+            r.push_back(rs->value(i));
+        const int edaban = int(r[size_t(cols.indexOf(QStringLiteral("枝番")))].toInt());
+        for (int i = 0; i < cols.size(); ++i) {
+            const QString& n = cols[i];
+            if (n == u"キー１")
+                r[size_t(i)] = Value(++key);
+            else if (n == u"仕上表部位ｺｰﾄﾞ")
+                r[size_t(i)] = Value(w.newPart);
+            else if (n == u"仕上表仕上ｺｰﾄﾞ")
+                r[size_t(i)] = Value(w.newFinish);
+            else if (n == u"仕上ﾘｽﾄ部位ｺｰﾄﾞ")
+                r[size_t(i)] = Value(edaban == 1 ? w.newPart : QStringLiteral("   "));
+            else if (n == u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ")
+                r[size_t(i)] = Value(edaban == 1 ? w.newFinish : QString(10, u' '));
+            else if (n == u"合成ﾌﾗｸﾞ" || n == u"結合ﾌﾗｸﾞ")
+                r[size_t(i)] = Value(0);
+            else if (n == u"SEQNO" || n == u"単価" || n == u"備考")
+                r[size_t(i)] = Value::null();
+        }
+        rows.push_back(std::move(r));
+    }
+    if (!rows.empty())
+        c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), cols, rows);
+    QStringList specCols;
+    for (const auto& info : c.tableColumns(QStringLiteral("O_仕上ﾘｽﾄB2")))
+        specCols << info.name;
+    std::vector<std::vector<Value>> specs;
+    for (auto rs = c.query(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? ORDER BY 枝番")
+                               .arg(specCols.join(QStringLiteral(", "))),
+                           {Value(w.oldPart), Value(w.oldFinish)});
+         !rs->eof(); rs->moveNext()) {
+        std::vector<Value> r;
+        for (int i = 0; i < specCols.size(); ++i)
+            r.push_back(specCols[i] == u"部位コード"   ? Value(w.newPart)
+                        : specCols[i] == u"仕上コード" ? Value(w.newFinish)
+                                                       : rs->value(i));
+        specs.push_back(std::move(r));
+    }
+    for (const QString& t : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")}) {
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ?").arg(t), {Value(w.newPart), Value(w.newFinish)});
+        if (!specs.empty())
+            c.bulkInsert(t, specCols, specs);
+    }
+}
+
+// Update_BuiMei: the part's name row copied from the name master into the
+// project when the project has none.
+void Editor::Update_BuiMei(const QString& partCode)
+{
+    Connection* master = names_.nameMaster();
+    if (!master)
+        return;
+    auto rs = master->query(QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 部位名称 WHERE 分類3 = ?"),
+                            {Value(partCode)});
+    if (rs->eof())
+        return;
+    const Params key = {rs->value(0), rs->value(1), rs->value(2), rs->value(3)};
+    if (project_.scalar(QStringLiteral("SELECT COUNT(*) FROM 部位名称 WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND 分類2 = ? AND 分類3 = ?"), key)
+            .toInt() > 0)
+        return;
+    QString name = txt(rs->value(4));
+    name.remove(u'\r').remove(u'\n');
+    Params p = key;
+    p.push_back(Value(name));
+    project_.execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)"), p);
 }
 
 // Update_OB1_Edit: the finish-list entry of the column's codes takes the
@@ -896,6 +1113,7 @@ void Editor::afterCommit(const SavePlan& p)
         c[row::OldPart] = c.partCode();
         c[row::OldFinish] = c.finishCode();
         c[row::UpdMode].clear();
+        c.otherKbn = c.otherType = 0;
     }
     if (after_)
         after_->committed();

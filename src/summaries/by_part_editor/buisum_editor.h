@@ -64,6 +64,10 @@ constexpr int kMaterials = 40;
 struct Column {
     std::array<QString, row::Count + 1> r;
     QString total; // 合計数量 (SS2 row 2)
+    // The answers of the last code change (ChgOtherKbnFlg, ChgOtherTypeFlg):
+    // 0 not asked, 1 the other classes (or the other take-off kind) change
+    // too, 2 they keep the item under its stored codes.
+    int otherKbn = 0, otherType = 0;
     QString& operator[](int i) { return r[size_t(i)]; }
     const QString& operator[](int i) const { return r[size_t(i)]; }
     // The codes as the tables store them: current (rows 127, 2) and stored (333, 334).
@@ -100,6 +104,9 @@ public:
     virtual QString partName(const QString& partCode) const = 0;
     virtual QString unitName(const QString& unitCode) const = 0;
     virtual QString className(int sKbn) const = 0;
+    // The name master, whose part names a code change copies into the
+    // project (Update_BuiMei); none: nothing copied.
+    virtual Connection* nameMaster() const { return nullptr; }
 };
 
 // The outcome of `BuiSumOpen_Chk`: empty when the editor may open, else the
@@ -139,6 +146,7 @@ struct ColumnWrite {
     bool codesChanged = false;
     bool listHasNew = false; // the new codes already name a finish-list entry
     bool full = false;       // names, codes and list rewritten (a marked column)
+    int otherKbn = 0, otherType = 0; // the answers of the code change (Column)
 };
 struct SavePlan {
     std::vector<ColumnWrite> columns; // the marked ones (full), or all (order)
@@ -178,7 +186,10 @@ public:
 
     // SS1_Change: a typed cell. Rows 1 and 2 change the codes (checked
     // against the other columns and the finish list, a known finish loaded
-    // into the column); other rows are names. nullopt when taken.
+    // into the column); when the item has column rows in other classes or,
+    // with the type take-off kept, in the other take-off kind, the user is
+    // asked whether they change too, and the new codes are checked there.
+    // Other rows are names. nullopt when taken.
     std::optional<Refusal> setCell(int col, int r, const QString& text);
     // Rows 1 and 2 of a column whose finish a take-off line uses as its
     // minus finish are locked (SS1_MinusLock).
@@ -224,6 +235,8 @@ private:
     void writeFinishList(const Column& c, bool codesChanged);
     void moveCodes(const ColumnWrite& w);
     void writeOrder(const Column& c, int number);
+    void copyFinishItem(const ColumnWrite& w);
+    void Update_BuiMei(const QString& partCode);
     void probe(const char* name);
     void afterCommit(const SavePlan& p);
 
