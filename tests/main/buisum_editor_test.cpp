@@ -10,10 +10,13 @@
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+#include "support/workstation_process.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -302,12 +305,25 @@ TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
     sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '鈴木'"));
     FrmEditBuiSum* f = openEditor(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
-    // While it is open another login's editor is refused.
+    // While it is open another login's editor is refused, also from a
+    // second workstation.
     const QString own = s_.loginName;
     s_.loginName = QStringLiteral("鈴木");
     EXPECT_TRUE(mdlChgSQL::HaitaLockSolo(s_, QStringLiteral("27"), QStringLiteral("Q80_計算")));
     s_.loginName = own;
+    {
+        testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+        ASSERT_EQ(sato.ask(QStringLiteral("project Q80_計算")), QStringLiteral("ok"));
+        EXPECT_EQ(sato.ask(QStringLiteral("solo 27")), QStringLiteral("busy 田中"));
+    }
     closeWindow(f);
+    {
+        // Closed: the second workstation gets it.
+        testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+        ASSERT_EQ(sato.ask(QStringLiteral("project Q80_計算")), QStringLiteral("ok"));
+        EXPECT_EQ(sato.ask(QStringLiteral("solo 27")), QStringLiteral("ok"));
+        EXPECT_EQ(sato.ask(QStringLiteral("unlock 27 Q80_計算")), QStringLiteral("ok"));
+    }
 }
 
 TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
@@ -336,6 +352,50 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     messages_->clear();
     closeWindow(f);
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    const QByteArray before = checksum();
+    // The child opens the project where this process has it: the file's
+    // folder (SQLite), the database of the test server (PostgreSQL).
+    const QString folder =
+        backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
+    int kills = 0;
+    bool done = false;
+    for (int n = 1; n <= 30 && !done; ++n) {
+        SCOPED_TRACE(n);
+        QProcess p;
+        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
+                        prefix(), QStringLiteral("buisum"), QString::number(n), QStringLiteral("Q80_計算")});
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+        ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
+        if (out.contains(QStringLiteral("at buisum committed"))) {
+            // Killed after the commit: everything written.
+            done = true;
+            EXPECT_NE(checksum(), before);
+            EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ")),
+                      (QStringList{"0000000002", "0000000003", "0000000007"}));
+            EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上コード, 仕上名称1 FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 "
+                                          "ORDER BY 仕上コード")),
+                      (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
+            EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上拾Ｄ９ WHERE キー３ = 1 ORDER BY 仕上仕上ｺｰﾄﾞ")),
+                      (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
+        } else {
+            ++kills;
+            EXPECT_EQ(checksum(), before) << out.toStdString();
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(kills, 8) << "killed at each write step";
 }
 
 // The rows of `table` that `where` picks copied with the columns of `set`
