@@ -41,7 +41,7 @@ public:
         master_ = from.master;
         from.units = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
         from.cache = &p.names();
-        book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun});
+        book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun, meisho::NameTable::Type});
         book_.loadUnits(from);
     }
     QString partName(const QString& code) const override { return book_.name(meisho::NameTable::Bui, code); }
@@ -51,6 +51,7 @@ public:
         return book_.name(meisho::NameTable::Kubun, QStringLiteral("%1").arg(sKbn, 3, 10, QLatin1Char('0')));
     }
     platform::db::Connection* nameMaster() const override { return master_; }
+    QString typeName(const QString& code) const override { return book_.name(meisho::NameTable::Type, code); }
 
 private:
     summaries::NameBook book_;

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <iostream>
+
 namespace {
 
 using summaries::by_part_editor::ui::FrmEditBuiSum;
@@ -352,6 +354,63 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     messages_->clear();
     closeWindow(f);
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, TheQuantityGridGroupsTheRoomsWithSubtotals)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const auto grid = [&] {
+        QStringList out;
+        for (int r = 1; r <= f->SS3().maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= f->SS3().maxCols(); ++c)
+                if (c != 2 && c != 3)
+                    cells << f->SS3().text(c, r);
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const auto totals = [&] {
+        QStringList out;
+        for (int c = 1; c <= f->SS2().maxCols(); ++c)
+            out << f->SS2().text(c, 2);
+        return out;
+    };
+    // By floor: a subtotal after each floor, the floors in the order of the
+    // calculation's floor list; the group rows locked.
+    EXPECT_EQ(grid(), (QStringList{"0| 1| 101|事務室|1|17.28||16.47", "1|||　　　小　　　計|1|17.28||16.47",
+                                   "0| 2| 201|事務室|1||17.28|", "1|||　　　小　　　計|1||17.28|"}));
+    EXPECT_EQ(totals(), (QStringList{"17.28", "17.28", "16.47"}));
+    EXPECT_TRUE(f->SS3().isLocked(8, 2));
+    EXPECT_FALSE(f->SS3().isLocked(5, 1));
+    closeWindow(f);
+    db()->execute(QStringLiteral("UPDATE 階構成 SET キー = 0 WHERE 階ｺｰﾄﾞ = ' 2'"));
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid(), (QStringList{"0| 2| 201|事務室|1||17.28|", "1|||　　　小　　　計|1||17.28|", "0| 1| 101|事務室|1|17.28||16.47",
+                                   "1|||　　　小　　　計|1|17.28||16.47"}));
+    closeWindow(f);
+    // All rooms as one group.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '1'"));
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid(), (QStringList{"0| 1| 101|事務室|1|17.28||16.47", "0| 2| 201|事務室|1||17.28|",
+                                   "1|||　　　小　　　計|2|17.28|17.28|16.47"}));
+    closeWindow(f);
+    // By type: a total and a type row times the type count; a floor that is
+    // no type gets an empty type row and adds nothing.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'"));
+    db()->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) "
+                                 "VALUES ('A4', 1, 1, ' 1', '999', '3')"));
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid(), (QStringList{"0| 2| 201|事務室|1||17.28|", "1|||　　　　　　　計|1||17.28|", "2|||||||",
+                                   "0| 1| 101|事務室|1|17.28||16.47", "1|||　　　　　　　計|1|17.28||16.47",
+                                   "2||||3|51.84||49.41"}));
+    EXPECT_EQ(totals(), (QStringList{"51.84", "", "49.41"}));
+    closeWindow(f);
 }
 
 TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)

@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -161,6 +162,11 @@ Editor::Editor(Connection& project, const EditorNames& names, EditorSettings set
 
 void Editor::init()
 {
+    kaibetuMode_ = 0;
+    if (auto rs = project_.query(QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４")); !rs->eof()) {
+        const QString g = txt(rs->value(0)).trimmed();
+        kaibetuMode_ = g == u"1" ? 1 : g == u"2" ? 2 : 0;
+    }
     EditFlg = 0;
     debugMode = 0;
     dspNoAllMode = 0;
@@ -295,32 +301,164 @@ void Editor::Buf_SS(int index)
         minusLocked_.push_back(minus.count(key) > 0);
     }
 
-    // Rooms: one row per floor and room, quantities by column number.
-    auto cells = project_.query(QStringLiteral("SELECT 階コード, 部屋コード, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, D1SEQ, 横軸ＮＯ, 数量 "
-                                               "FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
-                                               "ORDER BY 階コード, 部屋コード, 横軸ＮＯ"),
-                                {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn)});
+    loadRooms(sel);
+}
+
+namespace {
+
+// Quantities summed in fixed point, four decimals.
+qint64 fixed4(double v) { return qint64(std::llround(v * 10000.0)); }
+QString sumText(qint64 v) { return v == 0 ? QString() : QString::number(double(v) / 10000.0, 'f', 2); }
+
+} // namespace
+
+// The rooms of the selection in `C_仕上拾D1`, grouped by floor (or type)
+// with a subtotal row after each group (G 0), one subtotal after all rooms
+// (G 1), or a total and, inside, a type row multiplied by the type count
+// (G 2, and always in the type take-off); the quantities of `縦軸` by
+// column number, the sums in the group rows and the grand totals as the
+// columns' totals.
+void Editor::loadRooms(const NgSKbnRec& sel)
+{
+    const bool outside = sel.naigai == u"2";
+    const int grouping = typeNo() == 1 ? 2 : kaibetuMode_;
+    // The order of the floors (the calculation's floor list) or of the types.
+    std::map<QString, int> orderOf;
+    if (grouping != 1)
+        for (auto rs = project_.query(typeNo() == 1 ? QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, 連番 FROM O_建物ﾀｲﾌﾟA4")
+                                                    : QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成"));
+             !rs->eof(); rs->moveNext())
+            orderOf.try_emplace(txt(rs->value(0)), rs->value(1).isNull() ? 0 : int(rs->value(1).toInt()));
+    // Without a floor list (no calculation wrote one) the floors go by code.
+    const bool byList = !orderOf.empty();
+    struct TypeInfo {
+        QString name, count;
+    };
+    std::map<QString, TypeInfo> types;
+    if (grouping == 2 && !outside)
+        for (auto rs = project_.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番"));
+             !rs->eof(); rs->moveNext())
+            types.try_emplace(txt(rs->value(0)), TypeInfo{rtrim(names_.typeName(txt(rs->value(1)))), txt(rs->value(2))});
+
+    struct Room {
+        int order;
+        RoomRow row;
+    };
+    std::vector<Room> found;
+    for (auto rs = project_.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, D1seq, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所 FROM C_仕上拾D1 "
+                                                 "WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND %1")
+                                      .arg(outside ? QStringLiteral("階ｺｰﾄﾞ1 = 'GG'")
+                                                   : QStringLiteral("階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'")),
+                                  {Value(typeNo()), Value(sel.sKbn)});
+         !rs->eof(); rs->moveNext()) {
+        Room r;
+        r.row.floor = txt(rs->value(0));
+        r.order = 0;
+        if (grouping != 1 && byList) {
+            const auto it = orderOf.find(r.row.floor);
+            if (it == orderOf.end())
+                continue;
+            r.order = it->second;
+        }
+        r.row.roomNo = txt(rs->value(1));
+        r.row.d1seq = txt(rs->value(2));
+        r.row.nameCode = txt(rs->value(3));
+        r.row.name = rtrim(txt(rs->value(4)));
+        r.row.kosho = txt(rs->value(5));
+        found.push_back(std::move(r));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Room& a, const Room& b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.row.floor != b.row.floor)
+            return a.row.floor < b.row.floor;
+        return a.row.roomNo < b.row.roomNo;
+    });
+
+    const size_t n = cols_.size();
+    // The group of a floor: its subtotal (total) row, its type row.
+    struct Group {
+        size_t sumRow = 0, typeRow = 0;
+        bool typed = false;
+        std::vector<qint64> sums;
+    };
+    std::map<QString, Group> groups;
     std::map<std::pair<QString, QString>, size_t> roomOf;
+    long long count = 0;
+    QString prevFloor;
+    const auto closeGroup = [&](const QString& floor) {
+        RoomRow sum;
+        sum.kind = QStringLiteral("1");
+        sum.name = grouping == 2 ? QStringLiteral("　　　　　　　計") : QStringLiteral("　　　小　　　計");
+        sum.kosho = QString::number(count);
+        sum.qty.assign(n, QString());
+        Group& g = groups[grouping == 1 ? QString() : floor];
+        g.sums.assign(n, 0);
+        g.sumRow = rooms_.size();
+        rooms_.push_back(std::move(sum));
+        if (grouping == 2 && !outside) {
+            RoomRow type;
+            type.kind = QStringLiteral("2");
+            if (const auto it = types.find(floor); it != types.end()) {
+                type.name = it->second.name;
+                type.kosho = it->second.count;
+            }
+            type.qty.assign(n, QString());
+            g.typed = true;
+            g.typeRow = rooms_.size();
+            rooms_.push_back(std::move(type));
+        }
+        count = 0;
+    };
+    for (size_t i = 0; i < found.size(); ++i) {
+        RoomRow& r = found[i].row;
+        if (i > 0 && grouping != 1 && r.floor != prevFloor)
+            closeGroup(prevFloor);
+        prevFloor = r.floor;
+        bool ok = false;
+        const long long k = r.kosho.trimmed().toLongLong(&ok);
+        if (ok)
+            count += k;
+        r.qty.assign(n, QString());
+        roomOf.try_emplace({r.floor, r.roomNo}, rooms_.size());
+        rooms_.push_back(std::move(r));
+    }
+    if (!found.empty())
+        closeGroup(prevFloor);
+
+    std::vector<qint64> lost(n, 0); // sums of floors without a group row
+    auto cells = project_.query(QStringLiteral("SELECT 階コード, 部屋コード, 横軸ＮＯ, 数量 FROM 部位別集計縦軸 "
+                                               "WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ?"),
+                                {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn)});
     for (; !cells->eof(); cells->moveNext()) {
         const QString floor = txt(cells->value(0)), room = txt(cells->value(1));
-        auto [it, added] = roomOf.try_emplace({floor, room}, rooms_.size());
-        if (added) {
-            RoomRow r;
-            r.floor = floor;
-            r.roomNo = room;
-            r.nameCode = txt(cells->value(2));
-            r.name = txt(cells->value(3));
-            const Value k = cells->value(4);
-            r.kosho = k.isNull() ? QString() : QString::number(k.toDouble(), 'g', 12);
-            r.d1seq = txt(cells->value(5));
-            r.qty.assign(cols_.size(), QString());
-            rooms_.push_back(std::move(r));
-        }
-        const Value n = cells->value(6);
-        const int number = n.isNull() ? 0 : int(n.toInt());
-        if (number >= 1 && number <= int(cols_.size()) && !cells->value(7).isNull())
-            rooms_[it->second].qty[size_t(number - 1)] = QString::number(cells->value(7).toDouble(), 'f', 2);
+        const Value nv = cells->value(2);
+        const int number = nv.isNull() ? 0 : int(nv.toInt());
+        if (number < 1 || number > int(n) || cells->value(3).isNull())
+            continue;
+        const double q = cells->value(3).toDouble();
+        if (const auto it = roomOf.find({floor, room}); it != roomOf.end())
+            rooms_[it->second].qty[size_t(number - 1)] = QString::number(q, 'f', 2);
+        const auto g = groups.find(grouping == 1 ? QString() : floor);
+        (g == groups.end() ? lost : g->second.sums)[size_t(number - 1)] += fixed4(q);
     }
+    std::vector<qint64> grand = lost;
+    for (const auto& [floor, g] : groups) {
+        bool ok = false;
+        const qint64 times = g.typed ? rooms_[g.typeRow].kosho.trimmed().toLongLong(&ok) : 1;
+        for (size_t c = 0; c < n; ++c) {
+            rooms_[g.sumRow].qty[c] = sumText(g.sums[c]);
+            if (g.typed) {
+                const qint64 v = ok ? g.sums[c] * times : 0;
+                rooms_[g.typeRow].qty[c] = sumText(v);
+                grand[c] += v;
+            } else {
+                grand[c] += g.sums[c];
+            }
+        }
+    }
+    for (size_t c = 0; c < n; ++c)
+        cols_[c].total = grand[c] == 0 ? QString() : QString::number(double(grand[c]) / 10000.0, 'f', 4);
 }
 
 bool Editor::codesLocked(int col) const

@@ -82,9 +82,11 @@ struct Column {
     QString materialSpec(int m) const;
 };
 
-// A room row of `SS3`: D1SEQ, 部屋名称ｺｰﾄﾞ, floor, room number, name, 個所,
-// and one quantity per column (in column order).
+// A row of `SS3`: its kind ("0" a room, "1" a subtotal or total, "2" a
+// type multiplied by its count), D1SEQ, 部屋名称ｺｰﾄﾞ, floor, room number,
+// name, 個所, and one quantity per column (in column order).
 struct RoomRow {
+    QString kind = QStringLiteral("0");
     QString d1seq, nameCode, floor, roomNo, name, kosho;
     std::vector<QString> qty;
 };
@@ -107,6 +109,12 @@ public:
     // The name master, whose part names a code change copies into the
     // project (Update_BuiMei); none: nothing copied.
     virtual Connection* nameMaster() const { return nullptr; }
+    // The name of a building type's name code (type rows of `SS3`).
+    virtual QString typeName(const QString& nameCode) const
+    {
+        Q_UNUSED(nameCode);
+        return {};
+    }
 };
 
 // The outcome of `BuiSumOpen_Chk`: empty when the editor may open, else the
@@ -229,6 +237,7 @@ public:
 
 private:
     void mark(int col, int r);
+    void loadRooms(const NgSKbnRec& sel);
     void loadFromList(Column& c);
     bool packMaterials(Column& c) const;
     void writeColumnRows(const Column& c, int typeNo, const QString& naigai, int sKbn, int number, const QString& total);
@@ -247,6 +256,7 @@ private:
     AfterCommit* after_ = nullptr;
     std::vector<NgSKbnRec> ngSKbnBuf_;
     int ngSKbnBufCnt_ = -1;
+    int kaibetuMode_ = 0; // V4_Opt_階別指示: 0 by floor, 1 all rooms, 2 by type
     std::vector<Column> cols_;
     std::vector<RoomRow> rooms_;
     std::vector<bool> minusLocked_;

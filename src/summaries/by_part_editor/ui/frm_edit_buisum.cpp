@@ -7,6 +7,7 @@
 #include "platform/ui/gridview.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -245,11 +246,17 @@ void FrmEditBuiSum::showColumns()
     for (size_t i = 0; i < ed.rooms().size(); ++i) {
         const RoomRow& r = ed.rooms()[i];
         const int gr = int(i) + 1;
-        const QString cells[] = {QStringLiteral("0"), r.d1seq, r.nameCode, r.floor, r.roomNo, r.name, r.kosho};
+        const QString cells[] = {r.kind, r.d1seq, r.nameCode, r.floor, r.roomNo, r.name, r.kosho};
         for (int c = 1; c <= 7; ++c)
             ss3_->setText(c, gr, cells[c - 1]);
         for (int c = 1; c <= n; ++c)
             ss3_->setText(c + 7, gr, r.qty[size_t(c - 1)]);
+        // Subtotal, total and type rows: locked, yellow.
+        const bool group = r.kind != u"0";
+        ss3_->setLocked(CellRange(1, gr, n + 7, gr), group);
+        ss3_->setBackColor(CellRange(1, gr, n + 7, gr), group ? QColor(255, 255, 192) : QColor(Qt::white));
+        if (!group)
+            ss3_->setBackColor(CellRange(4, gr, 4, gr), QColor(255, 255, 192));
     }
 }
 
