@@ -126,7 +126,7 @@ private:
 
 class Opener : public shell::ScreenOpener {
 public:
-    explicit Opener(CalcCommands& calc) : calc_(calc) {}
+    Opener(CalcCommands& calc, pickers::PickerCalls* pickers) : calc_(calc), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         if (auto* open = shell.findChild<FrmEditBuiSum*>()) {
@@ -173,6 +173,7 @@ public:
         auto editor = std::make_unique<summaries::by_part_editor::Editor>(project.connection(), host->names(), settings);
         auto* w = new Window(std::move(host), std::move(editor), nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setPickerCalls(pickers_, s.sanshoKind);
         try {
             w->Display();
         } catch (const platform::Error& e) {
@@ -192,10 +193,14 @@ public:
 
 private:
     CalcCommands& calc_;
+    pickers::PickerCalls* pickers_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc) { return std::make_unique<Opener>(calc); }
+std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers)
+{
+    return std::make_unique<Opener>(calc, pickers);
+}
 
 } // namespace wiring

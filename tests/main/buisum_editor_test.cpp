@@ -9,6 +9,7 @@
 
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 #include "support/workstation_process.h"
 
@@ -410,6 +411,69 @@ TEST_P(ByPartEditorTest, TheQuantityGridGroupsTheRoomsWithSubtotals)
                                    "0| 1| 101|事務室|1|17.28||16.47", "1|||　　　　　　　計|1|17.28||16.47",
                                    "2||||3|51.84||49.41"}));
     EXPECT_EQ(totals(), (QStringList{"51.84", "", "49.41"}));
+    closeWindow(f);
+}
+
+TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCodes)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // F1 on a name row opens the material picker on the 科目 of its name code.
+    struct RecordingPickers : pickers::PickerCalls {
+        QStringList calls;
+        void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
+        void setPickContext(pickers::PickSource s, const QString& shumoku, const QString& kamoku) override
+        {
+            calls << QStringLiteral("context %1 %2 %3").arg(int(s)).arg(shumoku, kamoku);
+        }
+        void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
+        void unload(const QString&) override {}
+    } calls;
+    f->setPickerCalls(&calls, 1);
+    ASSERT_EQ(f->editor().column(1)[128], QStringLiteral("010"));
+    f->SS1().setActiveCell(1, 6);
+    QTest::keyClick(f->SS1View(), Qt::Key_F1);
+    ASSERT_EQ(calls.calls, (QStringList{"caller", "context 2 20 010", "open 8 0"}));
+    calls.calls.clear();
+    f->SS1().setActiveCell(1, row::Place);
+    QTest::keyClick(f->SS1View(), Qt::Key_F1);
+    EXPECT_EQ(calls.calls, (QStringList{"caller", "open 11 0"}));
+
+    // A material of 40 bytes whose 32nd byte begins a double-byte character:
+    // 31 bytes and a blank, then the rest; the code parts zero-padded.
+    pickers::Pick material{8, QStringLiteral(" 2 1  "), QString(15, u'床') + QStringLiteral("a") + QString(5, u'板') + QStringLiteral("cd"),
+                           pickers::PickSource::Master, QStringLiteral("nm_zai")};
+    f->SS1().setActiveCell(1, 7);
+    f->takePick(material);
+    EXPECT_EQ(f->SS1().text(1, 6), QString(15, u'床') + QStringLiteral("a "));
+    EXPECT_EQ(f->SS1().text(1, 7), QString(5, u'板') + QStringLiteral("cd"));
+    EXPECT_EQ(f->editor().column(1)[128], QStringLiteral("002"));
+    EXPECT_EQ(f->editor().column(1)[129], QStringLiteral("001"));
+    EXPECT_EQ(f->editor().column(1)[row::UpdMode], QStringLiteral("5"));
+    // A material picked on a specification row writes nothing; a linked
+    // specification pick does.
+    f->SS1().setActiveCell(1, 8);
+    f->takePick(material);
+    EXPECT_NE(f->SS1().text(1, 8), material.name);
+    f->takeLinkedPick(pickers::LinkedPick{true, QStringLiteral("040007"), QStringLiteral("t3.0"), QStringLiteral("040"),
+                                          pickers::PickSource::Additions});
+    EXPECT_EQ(f->SS1().text(1, 8), QStringLiteral("t3.0"));
+    EXPECT_EQ(f->editor().column(1)[208], QStringLiteral("040"));
+    EXPECT_EQ(f->editor().column(1)[209], QStringLiteral("007"));
+    // A place whole, its code in row 288.
+    f->SS1().setActiveCell(1, row::Place);
+    f->takePick(pickers::Pick{10, QStringLiteral("5"), QStringLiteral("床"), pickers::PickSource::Master, QStringLiteral("nm_basho")});
+    EXPECT_EQ(f->SS1().text(1, row::Place), QStringLiteral("床"));
+    EXPECT_EQ(f->editor().column(1)[288], QStringLiteral("005"));
+    // Written back with the codes.
+    ASSERT_FALSE(f->editor().BuiSum_Save(0).has_value());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 場所名称ｺｰﾄﾞ "
+                                  "FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' AND 枝番 = 1")),
+              QStringList{"002|001|040|007|t3.0|005"});
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
     closeWindow(f);
 }
 

@@ -640,6 +640,84 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
     return std::nullopt;
 }
 
+namespace {
+
+// A picked name fitted into the two 32-byte lines of material 1 and into
+// the one text of a single-cell row.
+struct FittedName {
+    QString line1, line2, text;
+};
+FittedName fitPickedName(const QString& name)
+{
+    if (kyotu::SjisLenB(name) <= 32)
+        return {name, QString(), name};
+    FittedName f;
+    const int at = func::SjisIsMidDbcs(name, 32) ? 31 : 32;
+    func::SjisSplitB(name, at, f.line1, f.line2);
+    if (kyotu::SjisLenB(f.line1) < 32) {
+        f.line1 = kyotu::PadSpaceRB(f.line1, 32);
+        f.line2 = func::SjisCutB(f.line2, 32);
+    }
+    f.text = f.line1 + f.line2;
+    return f;
+}
+
+QString codePart(const QString& code, int from)
+{
+    return kyotu::PadZeroLB(code.mid(from, 3).trimmed(), 3);
+}
+
+} // namespace
+
+bool Editor::MstMeiSet(int kind, const QString& code, const QString& name, int col, int r)
+{
+    if (col < 1 || col > columnCount() || code.trimmed().isEmpty())
+        return false;
+    Column& c = cols_[size_t(col - 1)];
+    const FittedName f = fitPickedName(name);
+    if (kind == 8 || kind == 9) {
+        const bool spec = kind == 9;
+        const int first = spec ? 8 : 6;
+        int m = 0;
+        if (r == first || r == first + 1) {
+            m = 1;
+            c[first] = f.line1;
+            c[first + 1] = f.line2;
+        } else if (r >= 10 && r <= 87 && (spec ? row::isSpecRow(r) : row::isNameRow(r))) {
+            m = spec ? (r - 7) / 2 : (r - 6) / 2;
+            c[r] = f.text;
+        } else {
+            return false;
+        }
+        mark(col, r);
+        const int codeRow = spec ? row::specKamoku(m) : row::nameKamoku(m);
+        c[codeRow] = codePart(code, 0);
+        c[codeRow + 1] = codePart(code, 3);
+        return true;
+    }
+    if (kind == 10 && r == row::Place) {
+        c[row::Place] = name;
+        mark(col, r);
+        c[row::placeCode(1)] = codePart(code, 0);
+        return true;
+    }
+    return false;
+}
+
+std::optional<QString> Editor::MstMeiDefaultKamoku(int col, int r) const
+{
+    if (col < 1 || col > columnCount())
+        return std::nullopt;
+    int m = 0;
+    if (r >= 6 && r <= 9)
+        m = 1;
+    else if (r >= 10 && r <= 87)
+        m = r % 2 == 0 ? (r - 6) / 2 : (r - 7) / 2;
+    else
+        return std::nullopt;
+    return kyotu::SjisMidB(cols_[size_t(col - 1)][row::nameKamoku(m)], 1, 3);
+}
+
 void Editor::SS1_DspNoUpdate(int flag)
 {
     if (cols_.empty())

@@ -199,6 +199,16 @@ public:
     // asked whether they change too, and the new codes are checked there.
     // Other rows are names. nullopt when taken.
     std::optional<Refusal> setCell(int col, int r, const QString& text);
+    // MstMeiSet: a name picked from the masters with its code, into row r of
+    // column col: kind 8 a material on a name row, 9 a specification on a
+    // specification row (names over 32 bytes fitted into the two lines of
+    // material 1, or into one cell), 10 a place on row 5; the code parts go
+    // to the hidden code rows. False when the cell takes no such pick.
+    bool MstMeiSet(int kind, const QString& code, const QString& name, int col, int r);
+    // MstMeiDefauleCodeSet: the 科目 a material or specification picker opens
+    // on from row r of column col (that of the material's name code); none
+    // outside the material rows.
+    std::optional<QString> MstMeiDefaultKamoku(int col, int r) const;
     // Rows 1 and 2 of a column whose finish a take-off line uses as its
     // minus finish are locked (SS1_MinusLock).
     bool codesLocked(int col) const;

@@ -1,5 +1,6 @@
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 
+#include "app/name_kinds.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -133,6 +134,13 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(cmdLeft, &QPushButton::clicked, this, [this] { moveActive(-1); });
     connect(cmdRight, &QPushButton::clicked, this, [this] { moveActive(1); });
     connect(v1_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS1_Change(c, r); });
+    connect(v1_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key == Qt::Key_F1 && editor_->dspNoAllMode == 0) {
+            e->key = 0;
+            v1_->stopEdit();
+            openMasterReference();
+        }
+    });
     // Column c of SS1 and SS2 is column c + 7 of SS3: one horizontal scroll.
     connect(v1_, &platform::GridView::topLeftChanged, this, [this](int, int, int left, int) {
         ss2_->setLeftCol(left);
@@ -272,6 +280,63 @@ void FrmEditBuiSum::showColumn(int c)
     ss2_->setText(c, 3, col[row::PartCode]);
     ss2_->setText(c, 4, col[row::Order]);
     loading_ = false;
+}
+
+void FrmEditBuiSum::setPickerCalls(pickers::PickerCalls* calls, int sanshoKind)
+{
+    pickers_ = calls;
+    sanshoKind_ = sanshoKind;
+}
+
+void FrmEditBuiSum::openMasterReference()
+{
+    if (!pickers_ || shownIndex_ < 0)
+        return;
+    const int c = ss1_->activeCol(), r = ss1_->activeRow();
+    std::optional<meisho::NameTable> table;
+    if (r == row::Place)
+        table = meisho::NameTable::Basho;
+    else if (row::isNameRow(r))
+        table = meisho::NameTable::Zairyo;
+    else if (row::isSpecRow(r))
+        table = meisho::NameTable::Tekiyo;
+    if (!table)
+        return;
+    const auto source = sanshoKind_ == 1 ? pickers::PickSource::Master : pickers::PickSource::Additions;
+    pickers_->setCaller(this);
+    if (const auto kamoku = editor_->MstMeiDefaultKamoku(c, r))
+        pickers_->setPickContext(source, QStringLiteral("20"), *kamoku);
+    pickers_->open(meisho::openKind(*table), sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+platform::GridModel* FrmEditBuiSum::pickGrid(const QString& control)
+{
+    if (control == u"SS1")
+        return ss1_.get();
+    if (control == u"SS3")
+        return ss3_.get();
+    return nullptr;
+}
+
+void FrmEditBuiSum::takePick(const pickers::Pick& pick)
+{
+    if (shownIndex_ < 0)
+        return;
+    v1_->stopEdit();
+    const int c = ss1_->activeCol();
+    // Rooms (kind 7) are taken by the room edit of the quantity grid.
+    if (editor_->MstMeiSet(pick.pickKind, pick.code, pick.name, c, ss1_->activeRow()))
+        showColumn(c);
+}
+
+void FrmEditBuiSum::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    if (shownIndex_ < 0)
+        return;
+    v1_->stopEdit();
+    const int c = ss1_->activeCol();
+    if (editor_->MstMeiSet(pick.specification ? 9 : 8, pick.code, pick.name, c, ss1_->activeRow()))
+        showColumn(c);
 }
 
 void FrmEditBuiSum::SS1_Change(int c, int r)

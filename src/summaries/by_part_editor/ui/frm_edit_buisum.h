@@ -8,6 +8,7 @@
 // and hands the user's edits to it. What the closing needs of the program
 // (the cost-item rows of outline 3, the summary run, the input-edit flag,
 // the lock and the shell's menus) it asks of its host.
+#include "masters/pickers/pick_receiver.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 
 #include <QWidget>
@@ -38,7 +39,8 @@ public:
     virtual void closed() = 0;
 };
 
-class FrmEditBuiSum : public QWidget {
+// Names picked from the masters land in the active cell of `SS1` (MstMeiSet).
+class FrmEditBuiSum : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
 public:
     FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, QWidget* parent = nullptr);
@@ -69,6 +71,23 @@ public:
     // Ctrl+Alt+A / Ctrl+Alt+Z: every row of SS1 shown and open, or the edit layout.
     void SS1_RowDsp();
 
+    // The pickers, and which list F1 opens first (1 the name master, else
+    // the project's name additions).
+    void setPickerCalls(pickers::PickerCalls* calls, int sanshoKind);
+    // F1 on SS1 (マスタ参照): the material, specification or place picker of
+    // the active row, opened on the 科目 of the material's name code.
+    void openMasterReference();
+
+    // PickReceiver: the screen takes the pick whole.
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::BuiSumEditor; }
+    bool takesPicks() const override { return true; }
+    pickers::RecordedCell recordedCell() const override { return {}; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override { editor_->EditFlg = -1; }
+    void takePick(const pickers::Pick& pick) override;
+    void takeLinkedPick(const pickers::LinkedPick& pick) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -85,6 +104,8 @@ private:
     bool loading_ = false;
     bool closed_ = false;
     int shownIndex_ = -1;
+    pickers::PickerCalls* pickers_ = nullptr;
+    int sanshoKind_ = 0;
 };
 
 } // namespace summaries::by_part_editor::ui
