@@ -477,6 +477,57 @@ TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCo
     closeWindow(f);
 }
 
+TEST_P(ByPartEditorTest, TheSummaryKindBesideATypeTakeoff)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        c->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    messages_->clear();
+    w->button(QStringLiteral("Com_H12"))->click();
+    FrmEditBuiSum* f = editorWindow(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_FALSE(f->cboSyukei->isHidden());
+    ASSERT_EQ(f->cboSyukei->count(), 2);
+    EXPECT_EQ(f->cboSyukei->itemText(1), QStringLiteral("ﾀｲﾌﾟ拾い"));
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    // No combination chosen: the kind changes without a question.
+    messages_->clear();
+    EXPECT_TRUE(f->chooseSummaryKind(1));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    EXPECT_EQ(f->editor().typeKbn(), QStringLiteral("1"));
+    EXPECT_EQ(f->SS3().text(4, 0), QStringLiteral("ﾀｲﾌﾟ"));
+    // Back, a combination chosen and edited: the question, No keeps it all.
+    EXPECT_TRUE(f->chooseSummaryKind(0));
+    ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    type(*f, 1, 6, QStringLiteral("ビニル床タイル"));
+    messages_->clear();
+    messages_->answer(mb::No);
+    EXPECT_FALSE(f->chooseSummaryKind(1));
+    EXPECT_EQ(boxes(), QStringLiteral("集計区分を変更します。よろしいですか？"));
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    EXPECT_EQ(f->editor().columnCount(), 3);
+    // Yes: the edit saved, the grids emptied, the other kind's list offered.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(f->chooseSummaryKind(1)) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' AND 枝番 = 1")),
+              QStringList{"ビニル床タイル"});
+    EXPECT_EQ(f->editor().columnCount(), 0);
+    EXPECT_EQ(f->SS1().maxCols(), 0);
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 1);
+    EXPECT_EQ(f->cmbKbn->currentIndex(), -1);
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
 TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
 {
     QPointer<MDI_data_main> w = openShell();

@@ -170,6 +170,16 @@ void Editor::init()
     EditFlg = 0;
     debugMode = 0;
     dspNoAllMode = 0;
+    NgSKbn_ListSet();
+}
+
+void Editor::setTypeKbn(const QString& typeKbn)
+{
+    settings_.typeKbn = typeKbn == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void Editor::NgSKbn_ListSet()
+{
     ngSKbnBufCnt_ = -1;
     ngSKbnBuf_.clear();
     cols_.clear();

@@ -181,7 +181,13 @@ public:
     // BuiSum_Init and the selection list: the distinct classes of
     // `部位別集計横軸` for the take-off kind, inside before exterior.
     void init();
+    // NgSKbn_ListSet: the selection list again (for another take-off kind),
+    // no selection shown; the edit flags stay.
+    void NgSKbn_ListSet();
     const std::vector<NgSKbnRec>& selections() const { return ngSKbnBuf_; }
+    // The take-off kind shown: "0" floor-wise, "1" type (cboSyukei).
+    void setTypeKbn(const QString& typeKbn);
+    int kaibetuMode() const { return kaibetuMode_; }
     int selection() const { return ngSKbnBufCnt_; }
     QString typeKbn() const { return settings_.typeKbn; }
     int typeNo() const { return settings_.typeKbn == u"1" ? 1 : 0; }

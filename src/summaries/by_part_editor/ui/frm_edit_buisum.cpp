@@ -62,7 +62,12 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     cmdDspNoCode = new QPushButton(QStringLiteral("部位･仕上ｺｰﾄﾞ"), this);
     cmdLeft = new QPushButton(QStringLiteral("←"), this);
     cmdRight = new QPushButton(QStringLiteral("→"), this);
+    lblSyukei = new QLabel(QStringLiteral("集計"), this);
+    cboSyukei = new QComboBox(this);
+    cboSyukei->setObjectName(QStringLiteral("cboSyukei"));
     top->addWidget(cmdClose);
+    top->addWidget(lblSyukei);
+    top->addWidget(cboSyukei);
     top->addWidget(lblKbn);
     top->addWidget(cmbKbn);
     top->addSpacing(24);
@@ -120,6 +125,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
 
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbKbn, &QComboBox::activated, this, [this](int i) { chooseCombination(i); });
+    connect(cboSyukei, &QComboBox::activated, this, [this](int i) { chooseSummaryKind(i); });
     connect(cmdDspNoCode, &QPushButton::clicked, this, [this] {
         if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄの出力順を部位･仕上ｺｰﾄﾞ順に変更します。よろしいですか？"),
                              mb::YesNo | mb::Question) != mb::Yes)
@@ -164,6 +170,23 @@ FrmEditBuiSum::~FrmEditBuiSum() = default;
 void FrmEditBuiSum::Display()
 {
     editor_->init();
+    // Syukei_ListSet: the summary kinds only beside a type take-off.
+    const bool coexist = editor_->settings().typeCoexist;
+    lblSyukei->setVisible(coexist);
+    cboSyukei->setVisible(coexist);
+    loading_ = true;
+    cboSyukei->clear();
+    cboSyukei->addItem(QStringLiteral("仕上拾い"));
+    if (coexist)
+        cboSyukei->addItem(QStringLiteral("ﾀｲﾌﾟ拾い"));
+    loading_ = false;
+    Syukei_Sync();
+    fillCombinations();
+    SS3_KaiHeadSet();
+}
+
+void FrmEditBuiSum::fillCombinations()
+{
     loading_ = true;
     cmbKbn->clear();
     for (const NgSKbnRec& e : editor_->selections())
@@ -175,6 +198,89 @@ void FrmEditBuiSum::Display()
     cmdDspNoCode->setEnabled(false);
     cmdLeft->setEnabled(false);
     cmdRight->setEnabled(false);
+}
+
+void FrmEditBuiSum::Syukei_Sync()
+{
+    const int want = editor_->typeKbn() == u"1" ? 1 : 0;
+    if (cboSyukei->currentIndex() != want) {
+        loading_ = true;
+        cboSyukei->setCurrentIndex(want);
+        loading_ = false;
+    }
+}
+
+// The header of the floor column and the count column by take-off kind.
+void FrmEditBuiSum::SS3_KaiHeadSet()
+{
+    QString head = QStringLiteral("ﾀｲﾌﾟ");
+    if (editor_->typeNo() == 0)
+        head = editor_->kaibetuMode() == 1 ? QStringLiteral(" ") : editor_->kaibetuMode() == 2 ? QStringLiteral("ﾀｲﾌﾟ")
+                                                                                               : QStringLiteral("階");
+    ss3_->setText(4, 0, head);
+    const bool type = editor_->typeNo() == 1;
+    if (ss3_->maxRows() > 0) {
+        ss3_->setLocked(CellRange(7, 1, 7, ss3_->maxRows()), type);
+        ss3_->setBackColor(CellRange(7, 1, 7, ss3_->maxRows()), type ? QColor(242, 242, 242) : QColor(252, 252, 252));
+    }
+}
+
+// buiSumClear: the grids emptied.
+void FrmEditBuiSum::buiSumClear()
+{
+    ss1_->setMaxCols(0);
+    ss2_->setMaxCols(0);
+    ss3_->setMaxCols(7);
+    ss3_->setMaxRows(0);
+}
+
+bool FrmEditBuiSum::chooseSummaryKind(int index)
+{
+    if (loading_ || syukeiClick_)
+        return false;
+    syukeiClick_ = true;
+    struct Clear {
+        bool& f;
+        ~Clear() { f = false; }
+    } clear{syukeiClick_};
+    const QString was = editor_->typeKbn();
+    const QString want = index == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    if (index != 0 && index != 1) {
+        editor_->setTypeKbn(QStringLiteral("0"));
+        Syukei_Sync();
+        return false;
+    }
+    if (want == was) {
+        Syukei_Sync();
+        return false;
+    }
+    if (shownIndex_ >= 0) {
+        if (platform::msgBox(QStringLiteral("集計区分を変更します。よろしいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2,
+                             kTitle) != mb::Yes) {
+            Syukei_Sync();
+            return false;
+        }
+        if (failed(editor_->BuiSum_Save(0)) || failed(editor_->BSumX_DspNoSave())) {
+            Syukei_Sync();
+            return false;
+        }
+    }
+    try {
+        editor_->setTypeKbn(want);
+        editor_->NgSKbn_ListSet();
+    } catch (const platform::Error& err) {
+        platform::msgBox(err.description(), mb::Exclamation, kTitle);
+        editor_->setTypeKbn(was);
+        editor_->NgSKbn_ListSet();
+        fillCombinations();
+        Syukei_Sync();
+        return false;
+    }
+    buiSumClear();
+    fillCombinations();
+    Syukei_Sync();
+    SS3_KaiHeadSet();
+    return true;
 }
 
 bool FrmEditBuiSum::failed(const std::optional<Refusal>& r)
@@ -266,6 +372,7 @@ void FrmEditBuiSum::showColumns()
         if (!group)
             ss3_->setBackColor(CellRange(4, gr, 4, gr), QColor(255, 255, 192));
     }
+    SS3_KaiHeadSet();
 }
 
 void FrmEditBuiSum::showColumn(int c)

@@ -52,6 +52,10 @@ public:
 
     // The controls, for the program and the tests.
     QComboBox* cmbKbn = nullptr;
+    // 集計: the summary kind, "仕上拾い" and "ﾀｲﾌﾟ拾い"; shown only when the
+    // project keeps the type take-off beside the floor-wise one.
+    QComboBox* cboSyukei = nullptr;
+    QLabel* lblSyukei = nullptr;
     QPushButton *cmdClose = nullptr, *cmdDspNoCode = nullptr, *cmdLeft = nullptr, *cmdRight = nullptr;
     QLabel* lblKbn = nullptr;
     platform::GridModel& SS1() { return *ss1_; }
@@ -62,6 +66,9 @@ public:
 
     // cmbKbn_Click with entry `index`; false when refused or not asked for.
     bool chooseCombination(int index);
+    // cboSyukei_Click with item `index` (0 仕上拾い, 1 ﾀｲﾌﾟ拾い); false when
+    // refused or nothing changed.
+    bool chooseSummaryKind(int index);
     // The close (save, order, question, summary run); false when it stays open.
     bool closeEditor();
     // The typed text of an SS1 cell, as the grid's change handler hands it on.
@@ -94,6 +101,10 @@ protected:
 
 private:
     void showColumn(int col);
+    void fillCombinations();
+    void Syukei_Sync();
+    void SS3_KaiHeadSet();
+    void buiSumClear();
     void moveActive(int dir);
     bool failed(const std::optional<Refusal>& r);
 
@@ -104,6 +115,7 @@ private:
     bool loading_ = false;
     bool closed_ = false;
     int shownIndex_ = -1;
+    bool syukeiClick_ = false;
     pickers::PickerCalls* pickers_ = nullptr;
     int sanshoKind_ = 0;
 };
