@@ -14,6 +14,7 @@
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+#include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "summaries/run_context.h"
 
 #include <QMdiArea>
@@ -202,5 +203,22 @@ std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::P
 {
     return std::make_unique<Opener>(calc, pickers);
 }
+
+namespace {
+
+class InputModeOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        if (platform::db::Connection* c = project.project()) {
+            summaries::by_part_editor::ui::Frm_Opt_BuiSumInpMode w(project.state(), *c, project.database(), &shell);
+            w.showModal();
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> buiSumInputModeOpener() { return std::make_unique<InputModeOpener>(); }
 
 } // namespace wiring

@@ -20,5 +20,8 @@ namespace wiring {
 class CalcCommands;
 
 std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers);
+// 増減式入力設定 of the shell: formulas or typed quantities for the open
+// project's editor (the shell's check took the lock "14").
+std::unique_ptr<shell::ScreenOpener> buiSumInputModeOpener();
 
 } // namespace wiring

@@ -11,17 +11,20 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+#include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "support/workstation_process.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
-#include <iostream>
 
 namespace {
 
@@ -526,6 +529,41 @@ TEST_P(ByPartEditorTest, TheSummaryKindBesideATypeTakeoff)
     messages_->answer(mb::OK);
     closeWindow(f);
     EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, TheInputModeFromTheShellsMenuWritesTheProjectsSetting)
+{
+    {
+        auto c = db();
+        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+            c->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (0)"));
+        c->execute(QStringLiteral("UPDATE オプションＶ２ SET 増減式入力設定 = NULL"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    bool shown = false, firstChecked = false, stillOpen = false, lockHeld = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<summaries::by_part_editor::ui::Frm_Opt_BuiSumInpMode*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        shown = true;
+        firstChecked = d->Option1->isChecked(); // Null: formulas
+        lockHeld = lockRows().join(u',').contains(QStringLiteral("Q80_計算 14"));
+        d->Option2->click();
+        d->Option2->setFocus();
+        QTest::keyClick(d->Option2, Qt::Key_Escape); // only moves the focus
+        stillOpen = d->isVisible() && d->focusWidget() == d->Command1;
+        d->Command1->click();
+    });
+    messages_->clear();
+    w->runCommand(shell::Cmd::D9ZSuuInp);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown) << boxes().toStdString();
+    EXPECT_TRUE(firstChecked);
+    EXPECT_TRUE(lockHeld) << lockRows().join(u',').toStdString();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 増減式入力設定 FROM オプションＶ２")), QStringList{"1"});
+    EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral("Q80_計算 14"))) << lockRows().join(u',').toStdString();
 }
 
 TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
