@@ -10,6 +10,7 @@
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 #include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "support/workstation_process.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -564,6 +566,50 @@ TEST_P(ByPartEditorTest, TheInputModeFromTheShellsMenuWritesTheProjectsSetting)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(rows(QStringLiteral("SELECT 増減式入力設定 FROM オプションＶ２")), QStringList{"1"});
     EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral("Q80_計算 14"))) << lockRows().join(u',').toStdString();
+}
+
+TEST_P(ByPartEditorTest, TheReadOnlyFinishListFollowsTheCursor)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Finish 2 with a long name, a second line and a further specification.
+    db()->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = ? WHERE 仕上表仕上ｺｰﾄﾞ = '0000000002' AND 枝番 = 1"),
+                  {QString(12, u'床') + QStringLiteral("x")});
+    db()->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２) "
+                                 "VALUES ('001', '0000000002', 1, 'JIS A 5705', '12')"));
+    const auto listed = [&] {
+        QStringList out;
+        auto& g = f->finishList()->SS();
+        for (int r = 1; r <= g.maxRows(); ++r)
+            out << g.text(1, r) + u'|' + g.text(2, r) + u'|' + g.text(3, r);
+        return out;
+    };
+    f->SS1().setActiveCell(1, 6);
+    f->showFinishList();
+    ASSERT_NE(f->finishList(), nullptr);
+    EXPECT_TRUE(f->finishList()->isVisible());
+    EXPECT_TRUE(f->finishList()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(f->finishList()->lblSlist->text(), QStringLiteral("001 床  1"));
+    const QStringList first = listed();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first[0].startsWith(QStringLiteral("ビニル床シート|"))) << first.join(u'\n').toStdString();
+    // The cursor moves to finish 2 in the quantity grid: the list follows,
+    // the long name on two rows, the further specification with its code.
+    ASSERT_TRUE(f->SS3View()->moveActiveCell(9, 1));
+    const QStringList second = listed();
+    ASSERT_GE(second.size(), 3) << second.join(u'\n').toStdString();
+    EXPECT_EQ(second[0].section(u'|', 0, 0), QString(10, u'床'));
+    EXPECT_EQ(second[1].section(u'|', 0, 0), QStringLiteral("床床x"));
+    EXPECT_EQ(second[0].section(u'|', 2, 2), QStringLiteral("0"));
+    EXPECT_TRUE(second.contains(QStringLiteral("  JIS A 5705|000012|1"))) << second.join(u'\n').toStdString();
+    // Outside the item columns: an empty list.
+    ASSERT_TRUE(f->SS3View()->moveActiveCell(6, 1));
+    EXPECT_TRUE(listed().isEmpty());
+    f->finishList()->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->finishList(), nullptr);
+    closeWindow(f);
 }
 
 TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)

@@ -6,7 +6,9 @@
 #include "platform/messages.h"
 #include "platform/textfold.h"
 #include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
@@ -100,6 +102,9 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         ss3_->setText(c, 0, heads[c - 1]);
     ss3_->setColHidden(1, true);
     ss3_->setColHidden(2, true);
+    ss3_->setColHidden(3, true);
+    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 4.5}, {6, 17.0}, {7, 4.0}})
+        ss3_->setColWidth(c, w);
     ss3_->setFrozenCols(7);
     ss3_->setLocked(CellRange::all(), true);
     ss3_->setProtected(true);
@@ -162,7 +167,16 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(v1_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) {
         if (newCol >= 1)
             ss3_->setActiveCell(newCol + 7, std::max(1, ss3_->activeRow()));
+        followCursor(newCol, 0);
     });
+    connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
+    mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
+    mnuDspS1->setObjectName(QStringLiteral("mnuDspS1"));
+    connect(mnuDspS1, &QAction::triggered, this, [this] { showFinishList(); });
+    for (platform::GridView* v : {v1_, v3_}) {
+        v->addAction(mnuDspS1);
+        v->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 FrmEditBuiSum::~FrmEditBuiSum() = default;
@@ -387,6 +401,31 @@ void FrmEditBuiSum::showColumn(int c)
     ss2_->setText(c, 3, col[row::PartCode]);
     ss2_->setText(c, 4, col[row::Order]);
     loading_ = false;
+}
+
+void FrmEditBuiSum::showFinishList()
+{
+    if (!dspS1_) {
+        dspS1_ = new dlg_EditBuiSumDspS1(editor_->project(), this);
+        dspS1_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dspS1_, &QObject::destroyed, this, [this] { dspS1_ = nullptr; });
+    }
+    const int c = focusWidget() == v3_ ? ss3_->activeCol() - 7 : ss1_->activeCol();
+    followCursor(c, 1);
+}
+
+// The item of finish-item column c (none outside the columns) handed to the
+// read-only finish list.
+void FrmEditBuiSum::followCursor(int c, int show)
+{
+    if (!dspS1_)
+        return;
+    if (c < 1 || c > editor_->columnCount() || shownIndex_ < 0) {
+        dspS1_->Display(show, QString(), QStringLiteral("000"), QString(10, u'0'));
+        return;
+    }
+    const Column& col = editor_->column(c);
+    dspS1_->Display(show, col[row::Part] + QStringLiteral("  ") + col[row::Finish], col.oldPartCode(), col.oldFinishCode());
 }
 
 void FrmEditBuiSum::setPickerCalls(pickers::PickerCalls* calls, int sanshoKind)

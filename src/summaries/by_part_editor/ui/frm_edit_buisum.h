@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QPushButton;
 class QLabel;
@@ -24,6 +25,8 @@ class GridView;
 } // namespace platform
 
 namespace summaries::by_part_editor::ui {
+
+class dlg_EditBuiSumDspS1;
 
 class BuiSumHost {
 public:
@@ -81,6 +84,12 @@ public:
     // The pickers, and which list F1 opens first (1 the name master, else
     // the project's name additions).
     void setPickerCalls(pickers::PickerCalls* calls, int sanshoKind);
+    // 仕上ﾘｽﾄ表示: the read-only finish list of the item under the cursor,
+    // which follows the cursor of SS1 and SS3 while it is open.
+    void showFinishList();
+    dlg_EditBuiSumDspS1* finishList() { return dspS1_; }
+    QAction* mnuDspS1 = nullptr;
+
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
     void openMasterReference();
@@ -102,6 +111,7 @@ protected:
 private:
     void showColumn(int col);
     void fillCombinations();
+    void followCursor(int itemCol, int show);
     void Syukei_Sync();
     void SS3_KaiHeadSet();
     void buiSumClear();
@@ -116,6 +126,7 @@ private:
     bool closed_ = false;
     int shownIndex_ = -1;
     bool syukeiClick_ = false;
+    dlg_EditBuiSumDspS1* dspS1_ = nullptr;
     pickers::PickerCalls* pickers_ = nullptr;
     int sanshoKind_ = 0;
 };
