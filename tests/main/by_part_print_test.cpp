@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+namespace by_part_print_test {
+
 using namespace printtest;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
 TEV_DB_TEST_SUITE(ByPartPrintTest);
 
 } // namespace
+
+} // namespace by_part_print_test

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QTest>
 
+namespace calc_command_test {
+
 using namespace filestest;
 using platform::Value;
 using shell::Cmd;
@@ -594,3 +596,5 @@ TEST_P(CalcProjectCommandTest, RoomsAlikeInNumberFloorAndClassStopTheRunWithAMes
 } // namespace
 
 TEV_DB_TEST_SUITE(CalcProjectCommandTest);
+
+} // namespace calc_command_test

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace calc_sheet_print_test {
+
 using namespace printtest;
 
 namespace {
@@ -158,3 +160,5 @@ TEST_P(CalcSheetPrintTest, PrintsThroughTheTestQueue)
 TEV_DB_TEST_SUITE(CalcSheetPrintTest);
 
 } // namespace
+
+} // namespace calc_sheet_print_test

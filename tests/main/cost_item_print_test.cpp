@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+namespace cost_item_print_test {
+
 using namespace printtest;
 
 namespace {
@@ -198,3 +200,5 @@ TEST_P(CostItemPrintTest, TheThreeReportsPrintThroughTheTestQueue)
 TEV_DB_TEST_SUITE(CostItemPrintTest);
 
 } // namespace
+
+} // namespace cost_item_print_test

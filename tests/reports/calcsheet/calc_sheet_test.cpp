@@ -26,6 +26,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+namespace calc_sheet_test {
+
 using namespace calcsheettest;
 using namespace PrintP_ShiageK;
 using platform::Value;
@@ -783,3 +785,5 @@ TEST_F(CalcSheetReport, PageReferencesOfACompletePrintFromPageFive)
 }
 
 } // namespace
+
+} // namespace calc_sheet_test
