@@ -213,7 +213,7 @@ void Editor::init()
     // The tree is rebuilt only while no other login holds a node: a rebuild
     // empties every ＬＯＧＩＮ.
     bool free = true;
-    for (auto rs = project_.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND TRIM(ＬＯＧＩＮ) <> ''"));
+    for (auto rs = project_.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND LTRIM(RTRIM(ＬＯＧＩＮ)) <> ''"));
          !rs->eof(); rs->moveNext())
         if (txt(rs->value(0)).trimmed() != settings_.login) {
             free = false;
@@ -322,7 +322,7 @@ int Editor::comboFill(int p, std::vector<NodeItem>& items)
 
 bool Editor::kamokuLockChk(const QString& syumoku, const QString& kamoku)
 {
-    auto rs = project_.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND TRIM(ＬＯＧＩＮ) <> '' "
+    auto rs = project_.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND LTRIM(RTRIM(ＬＯＧＩＮ)) <> '' "
                                             "AND 集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ%1 = ?")
                                  .arg(kamokuLevel()),
                              {Value(pad3(syumoku)), Value(pad3(kamoku))});
@@ -351,7 +351,7 @@ void Editor::takeNode(int level)
     p.push_back(Value(settings_.login));
     const int n = project_.execute(QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = ? WHERE 明細区分 = 1 AND 階層ｺｰﾄﾞ = ? AND 集計ｺｰﾄﾞ1 = ? "
                                                   "AND 集計ｺｰﾄﾞ2 = ? AND 集計ｺｰﾄﾞ3 = ? AND 集計ｺｰﾄﾞ4 = ? AND 集計ｺｰﾄﾞ5 = ? "
-                                                  "AND 集計ｺｰﾄﾞ6 = ? AND (ＬＯＧＩＮ IS NULL OR TRIM(ＬＯＧＩＮ) = '' OR ＬＯＧＩＮ = ?)"),
+                                                  "AND 集計ｺｰﾄﾞ6 = ? AND (ＬＯＧＩＮ IS NULL OR LTRIM(RTRIM(ＬＯＧＩＮ)) = '' OR ＬＯＧＩＮ = ?)"),
                                    p);
     if (n == 0 && detail_) {
         editMode_ = false;
@@ -762,7 +762,8 @@ bool Editor::undo()
     if (gen_ <= 0)
         return false;
     rows_ = history_[size_t(--gen_)];
-    editFlg1 = 1;
+    // Generation 0 is the node as loaded or last saved.
+    editFlg1 = gen_ > 0 ? 1 : 0;
     return true;
 }
 
@@ -859,7 +860,7 @@ int Editor::moveRow(QString* heldBy) const
             continue;
         if (heldBy) {
             heldBy->clear();
-            auto rs = project_.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND TRIM(ＬＯＧＩＮ) <> '' "
+            auto rs = project_.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND LTRIM(RTRIM(ＬＯＧＩＮ)) <> '' "
                                                     "AND 集計ｺｰﾄﾞ1 = ? AND 集計ｺｰﾄﾞ%1 = ?")
                                          .arg(kamokuLevel()),
                                      {Value(pad3(syumoku_)), Value(pad3(r.kamoku()))});
@@ -1308,7 +1309,7 @@ bool Editor::lastEditor(bool* mustRun)
             if (!txt(rs->value(0)).trimmed().isEmpty())
                 editFlg0 = 1;
         const Value others = project_.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND TRIM(ＬＯＧＩＮ) <> '' AND NOT (%1)").arg(where),
+            QStringLiteral("SELECT COUNT(*) FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND LTRIM(RTRIM(ＬＯＧＩＮ)) <> '' AND NOT (%1)").arg(where),
             marker);
         if (others.toInt() > 0) {
             editFlg0 = 0;
