@@ -9,7 +9,6 @@
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -27,7 +26,22 @@ const QString kTable = QStringLiteral("科目別集計");
 const QString kTree = QStringLiteral("科目鑑");
 const QString kSep0 = QStringLiteral("99998");
 const QString kSep1 = QStringLiteral("99999");
-constexpr int kMinRows = 60;
+// The columns of a written summary row, in the order of the plan's values.
+const QStringList kInsertColumns = {
+    QStringLiteral("集計ｺｰﾄﾞ1"), QStringLiteral("集計ｺｰﾄﾞ2"), QStringLiteral("集計ｺｰﾄﾞ3"), QStringLiteral("集計ｺｰﾄﾞ4"),
+    QStringLiteral("集計ｺｰﾄﾞ5"), QStringLiteral("集計ｺｰﾄﾞ6"), QStringLiteral("出力順"), QStringLiteral("データ種別コード"),
+    QStringLiteral("種目ｺｰﾄﾞ"), QStringLiteral("科目ｺｰﾄﾞ"), QStringLiteral("集計ｺｰﾄﾞ"), QStringLiteral("仕上区分ｺｰﾄﾞ"),
+    QStringLiteral("内外区分ｺｰﾄﾞ"), QStringLiteral("仕上区分ｺｰﾄﾞ集計用"), QStringLiteral("内外区分ｺｰﾄﾞ集計用"), QStringLiteral("階ｺｰﾄﾞ"),
+    QStringLiteral("細目"), QStringLiteral("細目建具木材"), QStringLiteral("細目枝番"), QStringLiteral("細目規格出力順"),
+    QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ"), QStringLiteral("場所ｺｰﾄﾞ"), QStringLiteral("場所名称"), QStringLiteral("部位ｺｰﾄﾞ"),
+    QStringLiteral("部位名称"), QStringLiteral("材料ｺｰﾄﾞ"), QStringLiteral("仕上名称"), QStringLiteral("規格ｺｰﾄﾞ"),
+    QStringLiteral("規格名称"), QStringLiteral("単位ｺｰﾄﾞ"), QStringLiteral("単位名称"), QStringLiteral("建具記号"),
+    QStringLiteral("建具寸法前"), QStringLiteral("建具寸法後"), QStringLiteral("数量"), QStringLiteral("変換係数"),
+    QStringLiteral("変換後数量"), QStringLiteral("数量２"), QStringLiteral("変換係数２"), QStringLiteral("変換後数量２"),
+    QStringLiteral("SEQ"), QStringLiteral("移動ﾃﾞｰﾀﾌﾗｸﾞ"), QStringLiteral("改行数"), QStringLiteral("単価"), QStringLiteral("備考"),
+    QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上表枝番"), QStringLiteral("リンクキー１"),
+    QStringLiteral("リンクキー２"), QStringLiteral("タイプ区分"), QStringLiteral("合成フラグ"), QStringLiteral("結合フラグ"),
+    QStringLiteral("大部位ｺｰﾄﾞ"), QStringLiteral("大部位名称")};
 
 QString txt(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toDisplayText(); }
 
@@ -48,7 +62,12 @@ QString num(const Value& v)
     const double d = v.toDisplayText().toDouble(&ok);
     if (!ok)
         return v.toDisplayText();
-    return QString::number(d, 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    QString t = QString::number(d, 'f', 4);
+    while (t.endsWith(u'0'))
+        t.chop(1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+    return t;
 }
 
 double numOr0(const QString& s)
@@ -99,8 +118,32 @@ int writtenKind(const QString& k)
 
 bool isFittingKind(int k) { return (k >= 1 && k <= 7) || (k >= 11 && k <= 17) || k == 31 || k == 41; }
 
+// The Shift-JIS width of a text of ASCII, half-width katakana and
+// double-byte characters; -1 when it holds anything else.
+int plainBytes(const QString& s)
+{
+    int n = 0;
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F))
+            n += 1;
+        else if (ch.isSurrogate() || u == 0xFFFD)
+            return -1;
+        else
+            n += 2;
+    }
+    return n;
+}
+
 // Names cut to their width at a character boundary, padded with blanks.
-QString fit(const QString& s, int bytes) { return kyotu::PadSpaceRB(func::SjisCutB(kyotu::DelCrLf(s), bytes), bytes); }
+QString fit(const QString& s, int bytes)
+{
+    const QString t = kyotu::DelCrLf(s);
+    const int n = plainBytes(t);
+    if (n >= 0 && n <= bytes)
+        return t + QString(bytes - n, u' ');
+    return kyotu::PadSpaceRB(func::SjisCutB(t, bytes), bytes);
+}
 
 // The finish-list code of a main row from its ﾘｽﾄｺｰﾄﾞ cell.
 QString listCode(const QString& cell)
@@ -115,10 +158,10 @@ QString listCode(const QString& cell)
 
 } // namespace
 
-QString KamRow::kamoku() const { return func::SjisLeftB(c[col::Kamoku], 3); }
+QString KamRow::kamoku() const { return func::SjisLeftB((*this)[col::Kamoku], 3); }
 QString KamRow::syukei() const
 {
-    const QString s = func::SjisLeftB(c[col::Syukei], 3);
+    const QString s = func::SjisLeftB((*this)[col::Syukei], 3);
     return s.trimmed().isEmpty() ? QStringLiteral("   ") : s;
 }
 
@@ -462,7 +505,10 @@ void Editor::load()
             if (lc.size() == 3)
                 r[col::ListCode] = lc;
             else {
-                const QString rest = func::SjisMidBRest(lc, 4).remove(QRegularExpression(QStringLiteral("^0+"))).trimmed();
+                QString rest = func::SjisMidBRest(lc, 4);
+                while (rest.startsWith(u'0'))
+                    rest.remove(0, 1);
+                rest = rest.trimmed();
                 r[col::ListCode] = func::SjisLeftB(lc, 3) +
                                    (settings_.siageCodeNum ? kyotu::PadSpaceLB(rest, 11) : QStringLiteral(" ") + rest);
             }
@@ -532,40 +578,37 @@ void Editor::load()
 
 bool Editor::startsGroup(int row) const
 {
-    // Scanning the main rows from the top: a main row starts a group when its
-    // 細目, 内外 or 仕上区分 summary code differs from the previous main
-    // row's, or the previous one's 細目 is reserved.
-    const KamRow* prev = nullptr;
-    for (int i = 0; i < int(rows_.size()) && i < row; ++i) {
-        const KamRow& r = rows_[size_t(i)];
-        if (!r.isMain())
-            continue;
-        const bool starts = !prev || isSep((*prev)[col::Saimoku]) || r[col::Saimoku] != (*prev)[col::Saimoku] ||
-                            r[col::NaigaiSum] != (*prev)[col::NaigaiSum] || r[col::SKbnSum] != (*prev)[col::SKbnSum];
-        if (i == row - 1)
-            return starts;
-        prev = &r;
-    }
-    return false;
+    return row >= 1 && row <= int(starts_.size()) && starts_[size_t(row - 1)];
 }
 
 void Editor::groupSum()
 {
-    for (KamRow& r : rows_)
-        r[col::Sum1].clear(), r[col::Sum2].clear();
-    int first = -1, mains = 0;
-    double s1 = 0, s2 = 0;
-    auto close = [&](int endRow) { // endRow: the last row of the group (0-based)
-        if (first >= 0 && mains > 1 && !isSep(rows_[size_t(first)][col::Saimoku])) {
-            rows_[size_t(endRow)][col::Sum1] = num(Value(s1));
-            rows_[size_t(endRow)][col::Sum2] = num(Value(s2));
-        }
-    };
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const KamRow& r = rows_[size_t(i)];
+    // Scanning the main rows from the top: a main row starts a group when its
+    // 細目, 内外 or 仕上区分 summary code differs from the previous main
+    // row's, or the previous one's 細目 is reserved.
+    starts_.assign(rows_.size(), false);
+    std::vector<std::pair<QString, QString>> sums(rows_.size());
+    const KamRow* prev = nullptr;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const KamRow& r = std::as_const(rows_[i]);
         if (!r.isMain())
             continue;
-        if (startsGroup(i + 1)) {
+        starts_[i] = !prev || isSep((*prev)[col::Saimoku]) || r[col::Saimoku] != (*prev)[col::Saimoku] ||
+                     r[col::NaigaiSum] != (*prev)[col::NaigaiSum] || r[col::SKbnSum] != (*prev)[col::SKbnSum];
+        prev = &r;
+    }
+    // A group of more than one main row shows its sums on its last row.
+    int first = -1, mains = 0;
+    double s1 = 0, s2 = 0;
+    auto close = [&](int endRow) {
+        if (first >= 0 && mains > 1 && !isSep(std::as_const(rows_[size_t(first)])[col::Saimoku]))
+            sums[size_t(endRow)] = {num(Value(s1)), num(Value(s2))};
+    };
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        const KamRow& r = std::as_const(rows_[size_t(i)]);
+        if (!r.isMain())
+            continue;
+        if (starts_[size_t(i)]) {
             close(i - 1);
             first = i;
             mains = 0;
@@ -577,6 +620,14 @@ void Editor::groupSum()
     }
     if (!rows_.empty())
         close(int(rows_.size()) - 1);
+    // Only the rows whose sums change are written (a write unshares the row).
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const KamRow& r = std::as_const(rows_[i]);
+        if (r[col::Sum1] != sums[i].first || r[col::Sum2] != sums[i].second) {
+            rows_[i][col::Sum1] = sums[i].first;
+            rows_[i][col::Sum2] = sums[i].second;
+        }
+    }
 }
 
 bool Editor::editable(int row, int column) const
@@ -703,13 +754,15 @@ std::optional<Refusal> Editor::setCell(int row, int column, const QString& typed
     // 科目 and 集計 reach every row of the same source.
     if (column == col::Kamoku || column == col::Syukei) {
         static const int same[] = {4, 32, 33, 35, 36, 37, 38, 39, 62, 63, 64, 65, 66};
+        const KamRow& cr = std::as_const(r);
         for (KamRow& o : rows_) {
-            if (&o == &r || !o.isMain())
+            const KamRow& co = std::as_const(o);
+            if (&o == &r || !co.isMain())
                 continue;
             bool eq = true;
             for (int c : same)
-                eq = eq && o[c] == r[c];
-            if (eq && o[column] != r[column]) {
+                eq = eq && co[c] == cr[c];
+            if (eq && co[column] != cr[column]) {
                 o[column] = r[column];
                 if (column == col::Kamoku)
                     o[col::Syumoku] = r[col::Syumoku];
@@ -762,6 +815,7 @@ bool Editor::undo()
     if (gen_ <= 0)
         return false;
     rows_ = history_[size_t(--gen_)];
+    groupSum();
     // Generation 0 is the node as loaded or last saved.
     editFlg1 = gen_ > 0 ? 1 : 0;
     return true;
@@ -772,6 +826,7 @@ bool Editor::redo()
     if (gen_ + 1 >= int(history_.size()))
         return false;
     rows_ = history_[size_t(++gen_)];
+    groupSum();
     editFlg1 = 1;
     return true;
 }
@@ -936,7 +991,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     }
     // 5. A blank price is 0.
     for (KamRow& r : rows)
-        if (r[col::Tanka].trimmed().isEmpty())
+        if (std::as_const(r)[col::Tanka].trimmed().isEmpty())
             r[col::Tanka] = QStringLiteral("0");
     // Rows moved into another node: that node must not be edited by another
     // login.
@@ -960,14 +1015,6 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
                            "AND 集計ｺｰﾄﾞ5 = ? AND 集計ｺｰﾄﾞ6 = ? AND COALESCE(結合フラグ, 0) <> 2"),
             p);
     }
-    const QString insert = QStringLiteral(
-        "INSERT INTO 科目別集計 (集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5, 集計ｺｰﾄﾞ6, 出力順, データ種別コード, 種目ｺｰﾄﾞ, "
-        "科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ集計用, 内外区分ｺｰﾄﾞ集計用, 階ｺｰﾄﾞ, 細目, 細目建具木材, 細目枝番, "
-        "細目規格出力順, 仕上ﾘｽﾄｺｰﾄﾞ, 場所ｺｰﾄﾞ, 場所名称, 部位ｺｰﾄﾞ, 部位名称, 材料ｺｰﾄﾞ, 仕上名称, 規格ｺｰﾄﾞ, 規格名称, 単位ｺｰﾄﾞ, 単位名称, "
-        "建具記号, 建具寸法前, 建具寸法後, 数量, 変換係数, 変換後数量, 数量２, 変換係数２, 変換後数量２, SEQ, 移動ﾃﾞｰﾀﾌﾗｸﾞ, 改行数, 単価, "
-        "備考, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上表枝番, リンクキー１, リンクキー２, タイプ区分, 合成フラグ, 結合フラグ, 大部位ｺｰﾄﾞ, "
-        "大部位名称) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const int kl = kamokuLevel();
     int ownOrder = 0;
     std::map<QString, int> targetOrder;     // next 出力順 of each target node
@@ -976,7 +1023,8 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     KamRow prevRow;
     bool havePrev = false;
     for (size_t i = 0; i < rows.size(); ++i) {
-        KamRow& r = rows[i];
+        KamRow& w = rows[i];
+        const KamRow& r = std::as_const(w);
         const bool main = r.isMain();
         // 9.1 Row values.
         QString saimoku = r[col::EditSaimoku].trimmed();
@@ -1022,11 +1070,11 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
                                 r[col::EditSaimoku] != prevRow[col::EditSaimoku] ||
                                 r[col::NaigaiSum] != prevRow[col::NaigaiSum] || r[col::SKbnSum] != prevRow[col::SKbnSum];
             if (newRun)
-                r[col::SaiEda] = QStringLiteral("1");
+                w[col::SaiEda] = QStringLiteral("1");
             else if (!main)
-                r[col::SaiEda] = intOr0(prevRow[col::SaiEda]) == 0 ? QStringLiteral("1") : prevRow[col::SaiEda];
+                w[col::SaiEda] = intOr0(prevRow[col::SaiEda]) == 0 ? QStringLiteral("1") : prevRow[col::SaiEda];
             else
-                r[col::SaiEda] = QString::number(intOr0(prevRow[col::SaiEda]) + 1);
+                w[col::SaiEda] = QString::number(intOr0(prevRow[col::SaiEda]) + 1);
             // A finish row takes the detail after the largest of its target group.
             if (pickKind(r[col::HyoBui]) == 1 && !isSep(saimoku)) {
                 const QString gkey = nodeKey + u'|' + r[col::NaigaiSum] + u'|' + r[col::SKbnSum];
@@ -1061,6 +1109,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         p.push_back(Value(r[col::NaigaiCd]));
         p.push_back(Value(r[col::SKbnSum]));
         p.push_back(Value(r[col::NaigaiSum]));
+        p.push_back(Value(QStringLiteral("")));
         p.push_back(Value(saimoku));
         p.push_back(Value(kyotu::PadSpaceLB(r[col::SaiTatMok].trimmed(), 5)));
         p.push_back(Value(intOr0(eda)));
@@ -1085,6 +1134,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         p.push_back(Value(numOr0(r[col::Suryo2])));
         p.push_back(Value(numOr0(r[col::Keisu2])));
         p.push_back(Value(main ? numOr0(r[col::Qty2]) : 0.0));
+        p.push_back(Value(0));
         p.push_back(Value(r[col::MoveSel]));
         p.push_back(Value(intOr0(r[col::Kaigyo])));
         p.push_back(Value(numOr0(r[col::Tanka])));
@@ -1099,13 +1149,15 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         p.push_back(Value(intOr0(r[col::Ketsugo])));
         p.push_back(Value(r[col::DaiBuiCd]));
         p.push_back(Value(r[col::DaiBuiName]));
-        add("rows", insert, p);
+        out.inserts.push_back(std::move(p));
 
         // 9.6 The detail number into `細目`.
         const int pk = pickKind(r[col::HyoBui]);
         const Value sKbn(intOr0(r[col::SKbnSum]));
         const QString dn = detailNaigai(r[col::NaigaiSum]);
-        if (pk == 1 || pk == 2) {
+        const bool detailSame = !moved && saimokuChgFlg == 0 && saimoku == r[col::OrgSaimoku] &&
+                                intOr0(eda) == intOr0(r[col::OrgSaiEda]);
+        if ((pk == 1 || pk == 2) && !detailSame) {
             add("detail",
                 QStringLiteral("UPDATE 細目 SET 細目 = ?, 細目枝番 = ?, 更新 = 0 WHERE 拾い区分 IN (1, 2) AND 仕上区分 = ? AND 内外 = ? "
                                "AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? AND キー２ = ?"),
@@ -1203,13 +1255,14 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
             }
         }
         prevRow = r;
-        prevRow[col::EditSaimoku] = r[col::EditSaimoku];
         havePrev = true;
     }
     // The grid after the save: the node's own rows, moved rows gone.
     for (KamRow& r : rows) {
-        r[col::Upd].clear();
-        r[col::Upd2].clear();
+        if (!std::as_const(r)[col::Upd].isEmpty() || !std::as_const(r)[col::Upd2].isEmpty()) {
+            r[col::Upd].clear();
+            r[col::Upd2].clear();
+        }
     }
     std::vector<KamRow> kept;
     QString curKam, curSyu;
@@ -1257,7 +1310,13 @@ void Editor::commit(const SavePlan& p)
                 throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
         }
         const char* last = "";
+        bool inserted = false;
         for (const Stmt& s : p.stmts) {
+            if (!inserted && std::strcmp(s.step, "delete") != 0) {
+                probe("rows");
+                project_.bulkInsert(kTable, kInsertColumns, p.inserts);
+                inserted = true;
+            }
             if (std::strcmp(s.step, last) != 0) {
                 probe(s.step);
                 last = s.step;

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,17 +47,27 @@ constexpr int TatSunMae = 47, TatSunAto = 48, Suryo1 = 49, Keisu1 = 50, Suryo2 =
 constexpr int Count = 71;
 } // namespace col
 
-// One row of the grid: all 71 columns.
+// One row of the grid: all 71 columns. Copies share the cells until one
+// of them is written (the undo history holds many copies of every row).
 struct KamRow {
-    std::array<QString, col::Count + 1> c;
-    QString& operator[](int i) { return c[size_t(i)]; }
-    const QString& operator[](int i) const { return c[size_t(i)]; }
-    bool isMain() const { return c[col::SpecOrder] == u"0"; }
+    using Cells = std::array<QString, col::Count + 1>;
+    KamRow() : d_(std::make_shared<Cells>()) {}
+    QString& operator[](int i)
+    {
+        if (d_.use_count() > 1)
+            d_ = std::make_shared<Cells>(*d_);
+        return (*d_)[size_t(i)];
+    }
+    const QString& operator[](int i) const { return (*d_)[size_t(i)]; }
+    bool isMain() const { return (*d_)[col::SpecOrder] == u"0"; }
     // 科目 and 集計 as the row names them: the first three characters of
     // cells 15 and 16 (three blanks for a blank 集計).
     QString kamoku() const;
     QString syukei() const;
-    bool operator==(const KamRow& o) const { return c == o.c; }
+    bool operator==(const KamRow& o) const { return d_ == o.d_ || *d_ == *o.d_; }
+
+private:
+    std::shared_ptr<Cells> d_;
 };
 
 // An item of a node combo: the node's name and its code at the combo's level.
@@ -141,7 +152,8 @@ struct LineCheck {
     QStringList expect;
 };
 struct SavePlan {
-    std::vector<Stmt> stmts;
+    std::vector<Stmt> stmts;                  // the delete first, the write-backs after the rows
+    std::vector<std::vector<platform::Value>> inserts; // the rows of `科目別集計`
     std::vector<LineCheck> lines;
     std::vector<KamRow> rows; // the grid as it stands after the save
     bool empty() const { return stmts.empty(); }
@@ -257,6 +269,7 @@ private:
     std::vector<SyukeiEntry> syukeiList_;
     std::vector<NodePair> pairs_;
     std::vector<KamRow> rows_;
+    std::vector<bool> starts_; // the rows that start a group
     int rowCnt_ = 0;
     std::vector<std::vector<KamRow>> history_;
     int gen_ = 0;
