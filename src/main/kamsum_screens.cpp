@@ -115,14 +115,15 @@ public:
     }
     Names& names() { return names_; }
     DropPrintCopy& drop() { return drop_; }
-    void createA2Data() override
+    bool createA2Data() override
     {
         try {
             platform::db::Connection& master =
                 func::SharedConnection(project_.connections(), project_.state(), modDBCommon::Shared::MeishoMst);
-            modCreateA2Data::CreateA2Data(project_.connection(), master, false, true, false);
+            return modCreateA2Data::CreateA2Data(project_.connection(), master, false, false, false);
         } catch (const platform::Error& e) {
             platform::msgBox(e.description(), mb::Critical);
+            return false;
         }
     }
     bool runSummary() override

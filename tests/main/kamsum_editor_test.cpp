@@ -11,6 +11,7 @@
 
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
+#include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
 #include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
 
 #include <QComboBox>
@@ -405,6 +406,40 @@ TEST_P(KamSumTwoItems, OpenChecks)
     w->button(QStringLiteral("Com_H13"))->click();
     EXPECT_EQ(kamSumWindow(*w), nullptr);
     EXPECT_EQ(boxes(), QStringLiteral("科目別集計ﾃﾞｰﾀがありません。"));
+}
+
+TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    summaries::cost_item_editor::ui::DlgEditKamSumDspChg dlg(f->editor());
+    QStringList shown;
+    for (const auto& n : dlg.order().nodes())
+        shown << n.text + u'|' + n.code + u'|' + QString::number(n.level);
+    EXPECT_EQ(shown, (QStringList{"Ⅰ.内装工事|1|1", "    1.床仕上|10|2", "        A.床|1|3", "    2.壁仕上|20|2", "        A.床|1|3"}));
+    // The first child cannot go up; the second goes up with its 集計.
+    dlg.SS().setActiveCell(1, 2);
+    messages_->clear();
+    EXPECT_FALSE(dlg.moveActive(-1));
+    EXPECT_EQ(boxes(), QStringLiteral("同一階層の先頭明細は移動できません。"));
+    dlg.SS().setActiveCell(1, 4);
+    ASSERT_TRUE(dlg.moveActive(-1));
+    EXPECT_EQ(dlg.SS().activeRow(), 2);
+    EXPECT_EQ(dlg.SS().text(1, 2), QStringLiteral("    2.壁仕上"));
+    EXPECT_EQ(dlg.SS().text(1, 3), QStringLiteral("        A.床"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(dlg.ok()) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")),
+              (QStringList{"1|1|20|1", "2||10|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2 ORDER BY 出力順")), (QStringList{"020", "010"}));
+    // The node choice starts again from the top, now at 壁仕上.
+    f->reloadTree();
+    EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("壁仕上"));
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(KamSumTwoItems);

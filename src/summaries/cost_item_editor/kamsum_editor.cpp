@@ -1,5 +1,7 @@
 #include "summaries/cost_item_editor/kamsum_editor.h"
 
+#include "summaries/cost_item_editor/node_order.h"
+
 #include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/db/transaction.h"
@@ -1380,6 +1382,28 @@ bool Editor::lastEditor(bool* mustRun)
     if (mustRun)
         *mustRun = last && editFlg0 == 1;
     return last;
+}
+
+void Editor::changeOrder(const NodeOrder& order)
+{
+    order.save(project_);
+    bool free = true;
+    for (auto rs = project_.query(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE ＬＯＧＩＮ IS NOT NULL AND LTRIM(RTRIM(ＬＯＧＩＮ)) <> ''"));
+         !rs->eof(); rs->moveNext())
+        if (txt(rs->value(0)).trimmed() != settings_.login)
+            free = false;
+    if (free)
+        host_.rebuildTree(project_);
+    loadLists();
+    for (auto& k : key_)
+        k = QStringLiteral("000");
+    detail_ = false;
+    rows_.clear();
+    rowCnt_ = 0;
+    starts_.clear();
+    history_.assign(1, rows_);
+    gen_ = 0;
+    editFlg0 = 1;
 }
 
 void Editor::seqRenum()

@@ -233,6 +233,10 @@ public:
     void tidySpecLines();
     // This login's node locks released.
     void releaseNodes();
+    // The order of the order dialog written: `O_概要３` in one transaction,
+    // then `科目鑑` rebuilt unless another login holds a node (a rebuild
+    // empties every ＬＯＧＩＮ) and the lists read again.
+    void changeOrder(const class NodeOrder& order);
 
     int editFlg0 = 0; // m_EditFlg(0)
     int editFlg1 = 0; // m_EditFlg(1)

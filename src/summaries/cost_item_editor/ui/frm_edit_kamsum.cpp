@@ -1,5 +1,7 @@
 #include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
 
+#include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
+
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
@@ -72,8 +74,11 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     Lbl_DspMode = new QLabel(QStringLiteral("参照モード"), this);
     Lbl_DspMode->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     Lbl_DspMode->hide();
+    cmdDspChg = new QPushButton(QStringLiteral("科目鑑ﾃﾞｰﾀ出力順変更(&O)..."), this);
+    cmdDspChg->setObjectName(QStringLiteral("mnu_SEditDspChg"));
     auto* top = new QHBoxLayout;
     top->addWidget(cmdClose);
+    top->addWidget(cmdDspChg);
     top->addSpacing(16);
     top->addLayout(combos);
     top->addSpacing(16);
@@ -94,6 +99,7 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     lay->addWidget(view_, 1);
 
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdDspChg, &QPushButton::clicked, this, [this] { changeOrder(); });
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
 }
 
@@ -117,6 +123,11 @@ void FrmEditKamSum::Display()
     const QStringList caps = editor_->captions();
     for (int i = 0; i < 5; ++i)
         lblSyuk[size_t(i)]->setText(caps.value(i));
+    reloadTree();
+}
+
+void FrmEditKamSum::reloadTree()
+{
     std::vector<NodeItem> items;
     const int r = editor_->comboFill(0, items);
     if (r > 0)
@@ -331,6 +342,17 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+bool FrmEditKamSum::changeOrder()
+{
+    if (!leave())
+        return false;
+    DlgEditKamSumDspChg dlg(*editor_, this);
+    if (!dlg.Display())
+        return false;
+    reloadTree();
+    return true;
+}
+
 bool FrmEditKamSum::closeEditor()
 {
     if (closed_)
@@ -344,7 +366,12 @@ bool FrmEditKamSum::closeEditor()
             if (mustRun) {
                 editor_->seqRenum();
                 if (host_) {
-                    host_->createA2Data();
+                    if (host_->createA2Data() &&
+                        platform::msgBox(QStringLiteral("科目鑑ﾃﾞｰﾀが新たに追加されました。科目鑑ﾃﾞｰﾀの出力順を設定しますか。"),
+                                         mb::YesNo | mb::Question) == mb::Yes) {
+                        DlgEditKamSumDspChg dlg(*editor_, this);
+                        dlg.Display();
+                    }
                     if (!host_->runSummary())
                         return false;
                 }

@@ -27,8 +27,9 @@ namespace summaries::cost_item_editor::ui {
 class KamSumHost {
 public:
     virtual ~KamSumHost() = default;
-    // The cost-item rows of outline 3 rebuilt from the take-off data.
-    virtual void createA2Data() = 0;
+    // The cost-item rows of outline 3 rebuilt from the take-off data; true
+    // when nodes were added.
+    virtual bool createA2Data() = 0;
     // KamSum_KaiSumRun: false cancels the close.
     virtual bool runSummary() = 0;
     // The window has closed: the lock "28" given back, the shell's menus restored.
@@ -49,6 +50,7 @@ public:
     std::array<QLabel*, 5> lblSyuk{};
     QLabel* Lbl_DspMode = nullptr;
     QPushButton* cmdClose = nullptr;
+    QPushButton* cmdDspChg = nullptr; // 科目鑑ﾃﾞｰﾀ出力順変更
     platform::GridModel& SS() { return *ss_; }
     platform::GridView* SSView() { return view_; }
 
@@ -63,6 +65,11 @@ public:
     bool closeEditor();
     // The grid shown again from the editor's rows.
     void showRows();
+    // 科目鑑ﾃﾞｰﾀ出力順変更: the node left (checks, save), the order dialog,
+    // the node choice again from the top after a written order.
+    bool changeOrder();
+    // The tree read again into the combos, down to the first detail node.
+    void reloadTree();
 
     // Picks from the name pickers land in the active cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::KamSumEditor; }
