@@ -130,7 +130,7 @@ protected:
     QByteArray checksum()
     {
         QCryptographicHash h(QCryptographicHash::Sha1);
-        for (const char* t : {"科目別集計", "細目", "O_仕上ﾘｽﾄB1", "O_仕上拾Ｄ９", "部位別集計横軸", "科目鑑"})
+        for (const char* t : {"科目別集計", "細目", "O_仕上ﾘｽﾄB1", "P_仕上ﾘｽﾄB1", "O_仕上拾Ｄ９", "部位別集計横軸", "科目鑑"})
             for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
                 h.addData(r.toUtf8());
         return h.result();
@@ -191,6 +191,9 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
         << edited.at("細目").join(u'\n').toStdString();
     EXPECT_TRUE(edited.at("O_仕上拾Ｄ９").contains(QStringLiteral("1|1|1|0000000001|ビニル床タイル|010|01")))
         << edited.at("O_仕上拾Ｄ９").join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称, 単価 FROM P_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"ビニル床タイル|2500"})
+        << "the print copy of the finish list shows the edit before the next 計算";
 
     // 計算 again: the same tables.
     const QStringList boxesOfRun = calculate(*w);
@@ -232,7 +235,7 @@ TEST_P(KamSumTwoItems, AFailureAtAnyWriteStepLeavesEveryTableAndTheGrid)
     } probe;
     f->editor().setProbe(&probe);
     const auto grid = f->editor().rows();
-    for (const char* step : {"lock", "delete", "rows", "detail", "finish list", "take-off", "axes", "end"}) {
+    for (const char* step : {"lock", "delete", "rows", "detail", "finish list", "take-off", "axes", "end", "print list"}) {
         const QString at = QString::fromUtf8(step);
         probe.at = at;
         probe.seen.clear();

@@ -1326,7 +1326,58 @@ void Editor::commit(const SavePlan& p)
             if (!s.sql.isEmpty())
                 project_.execute(s.sql, s.params);
         }
+        pListWrite();
     });
+}
+
+void Editor::pListWrite()
+{
+    // The lines the editor wrote (marked '1') copied into the print copy of
+    // the finish list, so that printing before the next 計算 shows them.
+    probe("print list");
+    QStringList texts{QStringLiteral("場所名称ｺｰﾄﾞ"), QStringLiteral("場所名称"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+                      QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
+                      QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称")};
+    QStringList details;
+    for (const char16_t* k : {u"内", u"外", u"雑", u"無"})
+        for (int n = 1; n <= 9; ++n)
+            details << QStringLiteral("細目") + QString::fromUtf16(k) + QChar(u'０' + n);
+    QStringList cols = texts;
+    cols << QStringLiteral("単価") << QStringLiteral("備考") << details;
+    for (const QString& d : details)
+        cols << d + QStringLiteral("枝番");
+    cols << QStringLiteral("振替科目") << QStringLiteral("集計ｺｰﾄﾞ");
+    struct Line {
+        Params values;
+        QStringList sets;
+    };
+    std::vector<Line> lines;
+    for (auto rs = project_.query(QStringLiteral("SELECT %1, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番 FROM O_仕上ﾘｽﾄB1 "
+                                                 "WHERE 科目別集計編集ﾌﾗｸﾞ = '1'")
+                                      .arg(cols.join(u", ")));
+         !rs->eof(); rs->moveNext()) {
+        Line l;
+        for (int i = 0; i < cols.size(); ++i) {
+            const Value v = rs->value(i);
+            const bool branch = cols[i].endsWith(QStringLiteral("枝番"));
+            if (branch && v.isNull())
+                continue;
+            l.sets << cols[i] + QStringLiteral(" = ?");
+            if (cols[i] == u"単価")
+                l.values.push_back(Value(v.isNull() ? 0.0 : v.toDouble()));
+            else if (branch)
+                l.values.push_back(v);
+            else
+                l.values.push_back(Value(kyotu::DelCrLf(txt(v))));
+        }
+        for (int i = 0; i < 3; ++i)
+            l.values.push_back(rs->value(cols.size() + i));
+        lines.push_back(std::move(l));
+    }
+    for (const Line& l : lines)
+        project_.execute(QStringLiteral("UPDATE P_仕上ﾘｽﾄB1 SET %1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = ?")
+                             .arg(l.sets.join(u", ")),
+                         l.values);
 }
 
 std::optional<Refusal> Editor::save()

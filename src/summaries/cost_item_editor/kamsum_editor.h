@@ -247,6 +247,7 @@ private:
     bool kamokuLockChk(const QString& syumoku, const QString& kamoku);
     void takeNode(int level);
     void flgClear(bool all);
+    void pListWrite();
     void snapshot();
     void probe(const char* name);
     QString kamokuText(const QString& code) const;
