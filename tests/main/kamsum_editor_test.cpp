@@ -168,6 +168,11 @@ TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
     EXPECT_EQ(f->SS().text(kcol::Kamoku, 3), QStringLiteral("020:壁仕上"));
     // Rows 1 and 2 share detail 10: their total stands under the second.
     EXPECT_EQ(f->SS().text(kcol::Sum1, 2), QStringLiteral("34.56"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        w->resize(1280, 800);
+        QCoreApplication::processEvents();
+        w->grab().save(keep + QStringLiteral("/kamsum_editor.png"));
+    }
 
     // Leaving the node asks whether the row moves; the save writes.
     messages_->clear();

@@ -264,6 +264,7 @@ void FrmEditKamSum::showRows()
         for (int c = 1; c <= col::Count; ++c)
             if (editor_->editable(r, c))
                 ss_->setLocked(CellRange(c, r), false);
+    ss_->setBorder(CellRange::all(), platform::BorderTop, platform::BorderLine{});
     const platform::BorderLine rule{Qt::SolidLine, Qt::black};
     for (int r = 1; r <= int(rows.size()); ++r)
         if (editor_->startsGroup(r) && r > 1)
