@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/project_state.h"
 #include "main/calc_commands.h"
+#include "main/summary_editor_opening.h"
 #include "outline/cost_items.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -200,26 +201,10 @@ public:
     explicit Opener(CalcCommands& calc) : calc_(calc) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        if (auto* open = shell.findChild<FrmEditKamSum*>()) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
-                shell.mdiArea->setActiveSubWindow(sub);
+        if (RaiseSummaryEditor<FrmEditKamSum>(shell) || !SummaryEditorPrologue(shell, project))
             return;
-        }
         app::AppState& s = project.state();
         const QString db = project.database();
-        project.toolWindows().closeAll();
-        if (!func::Need_ReCalc(s, db)) {
-            platform::msgBox(func::NeedReCalcMessage());
-            return;
-        }
-        if (shell::NameMstChk(s, db) != 0)
-            return;
-        FPrint_logic::PrintCopy copy(s, project.databases());
-        if (!copy.exists() && !FPrint_logic::PrintCopy::ok(copy.make(&project.connection()))) {
-            mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("20"), db);
-            kyotu::MenuCtl_SumForm(shell, nullptr, 0);
-            return;
-        }
         if (mdlChgSQL::HaitaLockKamSum(s, kLock, db)) {
             shell::Refuse(s.haitaUser, QStringLiteral("科目別編集"));
             return;
@@ -254,12 +239,7 @@ public:
             refuse(e.description(), mb::Critical);
             return;
         }
-        QMdiSubWindow* sub = shell.mdiArea->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(w->windowTitle());
-        kyotu::MenuCtl_SumForm(shell, w, 1);
-        sub->showMaximized();
-        shell.mdiArea->setActiveSubWindow(sub);
+        ShowSummaryEditor(shell, w);
     }
 
 private:
