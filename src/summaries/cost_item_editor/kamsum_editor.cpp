@@ -479,6 +479,8 @@ void Editor::load()
             .arg(node),
         key);
     const QString kamText = kamokuText(kamoku_), syuText = syukeiText(syukeiDsp_);
+    // Read whole before it is shown: a node that fails to read shows no rows.
+    std::vector<KamRow> loaded;
     for (; !rs->eof(); rs->moveNext()) {
         auto v = [&](int i) { return txt(rs->value(i)); };
         KamRow r;
@@ -567,8 +569,9 @@ void Editor::load()
         r[col::Ketsugo] = v(43);
         r[col::DaiBuiCd] = v(44);
         r[col::DaiBuiName] = v(45);
-        rows_.push_back(std::move(r));
+        loaded.push_back(std::move(r));
     }
+    rows_ = std::move(loaded);
     rowCnt_ = int(rows_.size());
     groupSum();
     saimokuChgFlg = 0;

@@ -157,7 +157,7 @@ void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items)
         try {
             level = editor_->click(level, code, items);
         } catch (const platform::Error& e) {
-            platform::msgBox(e.description(), mb::Critical);
+            nodeFailed(cmbSyuk[size_t(level - 1)]->currentText(), e);
             level = 0;
         }
     }
@@ -172,6 +172,12 @@ void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items)
         platform::msgBox(QStringLiteral("移動先の明細は「 ") + editor_->holder() + u' ' + kHeldText +
                              QStringLiteral("\r\n参照モードで開きます。"),
                          mb::Exclamation, QStringLiteral("確認"));
+}
+
+// A node that could not be read: its name and the failure.
+void FrmEditKamSum::nodeFailed(const QString& node, const platform::Error& e)
+{
+    platform::msgBox(QStringLiteral("「") + node.trimmed() + QStringLiteral("」: ") + e.description(), mb::Critical);
 }
 
 bool FrmEditKamSum::failed(const std::optional<Refusal>& r)
@@ -240,7 +246,8 @@ bool FrmEditKamSum::chooseNode(int index, int item)
     try {
         next = editor_->click(index + 1, c->itemData(item).toString(), items);
     } catch (const platform::Error& e) {
-        platform::msgBox(e.description(), mb::Critical);
+        nodeFailed(c->currentText(), e);
+        showRows();
         return false;
     }
     if (next > 0)

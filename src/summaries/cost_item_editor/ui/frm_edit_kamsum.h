@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 
 namespace platform {
+class Error;
 class GridModel;
 class GridView;
 } // namespace platform
@@ -88,6 +89,7 @@ protected:
 private:
     bool leave();
     bool failed(const std::optional<Refusal>& r);
+    void nodeFailed(const QString& node, const platform::Error& e);
     void fillCombo(int level, const std::vector<NodeItem>& items);
     void cascade(int level, std::vector<NodeItem> items);
     void dspMode(int mode);
