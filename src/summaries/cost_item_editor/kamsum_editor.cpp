@@ -937,6 +937,28 @@ int Editor::moveRow(QString* heldBy) const
 
 // ------------------------------------------------------------------ save
 
+QString Editor::lineKey(const QString& bui, const QString& shiage, int eda)
+{
+    return bui.trimmed() + u'|' + shiage.trimmed() + u'|' + QString::number(eda);
+}
+
+// The name and code columns of every finish-list line by its key, as the
+// save matches them against the rows' loaded values.
+QHash<QString, QStringList> Editor::readListLines()
+{
+    QHash<QString, QStringList> out;
+    for (auto rs = project_.query(QStringLiteral("SELECT 場所名称ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
+                                                 "場所名称, 仕上名称, 規格名称, 振替科目, 集計ｺｰﾄﾞ, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番 "
+                                                 "FROM O_仕上ﾘｽﾄB1"));
+         !rs->eof(); rs->moveNext()) {
+        QStringList cells;
+        for (int f = 0; f < 10; ++f)
+            cells << txt(rs->value(f));
+        out.insert(lineKey(txt(rs->value(10)), txt(rs->value(11)), int(intOr0(txt(rs->value(12))))), cells);
+    }
+    return out;
+}
+
 std::optional<Refusal> Editor::plan(SavePlan& out)
 {
     out = SavePlan{};
@@ -1021,6 +1043,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
             p);
     }
     const int kl = kamokuLevel();
+    std::optional<QHash<QString, QStringList>> listLines; // read once, when a row needs it
     int ownOrder = 0;
     std::map<QString, int> targetOrder;     // next 出力順 of each target node
     std::map<QString, int> targetSaimoku;   // last 細目 given in each target detail group
@@ -1181,15 +1204,12 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         if (main && wk == 10 && (r[col::Upd] == u"1" || r[col::Upd] == u"2") && r[col::HyoShiage].trimmed().size() > 0) {
             const QString bcode = func::SjisLeftB(mainList, 3), scode = func::SjisMidBRest(mainList, 4);
             const int line = int(intOr0(r[col::HyoEda]));
-            auto rs = project_.query(QStringLiteral("SELECT 場所名称ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
-                                                    "場所名称, 仕上名称, 規格名称, 振替科目, 集計ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
-                                                    "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = ?"),
-                                     {Value(bcode), Value(scode), Value(line)});
+            if (!listLines)
+                listLines = readListLines();
+            const auto found = listLines->constFind(lineKey(bcode, scode, line));
             bool matched = false;
-            if (!rs->eof()) {
-                QStringList expect;
-                for (int f = 0; f < rs->fieldCount(); ++f)
-                    expect << txt(rs->value(f));
+            if (found != listLines->constEnd()) {
+                const QStringList& expect = *found;
                 auto norm = [](const QString& s) { return s.trimmed().isEmpty() ? QStringLiteral("   ") : pad3(s); };
                 const QString org = r[col::OrgShiageCd], orgK = r[col::OrgKikakuCd];
                 QString kbun = expect[3].trimmed().isEmpty()
@@ -1302,17 +1322,11 @@ void Editor::commit(const SavePlan& p)
                             kp)
                 .toInt() == 0)
             throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
-        for (const LineCheck& l : p.lines) {
-            auto rs = project_.query(QStringLiteral("SELECT 場所名称ｺｰﾄﾞ, 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, "
-                                                    "場所名称, 仕上名称, 規格名称, 振替科目, 集計ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 "
-                                                    "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = ?"),
-                                     {Value(l.bui), Value(l.shiage), Value(l.eda)});
-            QStringList now;
-            if (!rs->eof())
-                for (int f = 0; f < rs->fieldCount(); ++f)
-                    now << txt(rs->value(f));
-            if (now != l.expect)
-                throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
+        if (!p.lines.empty()) {
+            const QHash<QString, QStringList> now = readListLines();
+            for (const LineCheck& l : p.lines)
+                if (now.value(lineKey(l.bui, l.shiage, l.eda)) != l.expect)
+                    throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
         }
         const char* last = "";
         bool inserted = false;

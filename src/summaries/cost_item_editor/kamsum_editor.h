@@ -19,6 +19,7 @@
 // marker and the clearing of every `ＬＯＧＩＮ` are one transaction.
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -248,6 +249,8 @@ private:
     void takeNode(int level);
     void flgClear(bool all);
     void pListWrite();
+    static QString lineKey(const QString& bui, const QString& shiage, int eda);
+    QHash<QString, QStringList> readListLines();
     void snapshot();
     void probe(const char* name);
     QString kamokuText(const QString& code) const;
