@@ -18,6 +18,7 @@
 // blank or this login's), and the close's last-editor test, the change
 // marker and the clearing of every `ＬＯＧＩＮ` are one transaction.
 #include "platform/db/connection.h"
+#include "summaries/by_part_editor/buisum_editor.h"
 
 #include <QHash>
 #include <QString>
@@ -118,20 +119,11 @@ public:
     virtual QString className(const QString& code) const = 0;
 };
 
-// A test seam: called before each write step with its name; a throw stands
-// for a failing statement there.
-class WriteProbe {
-public:
-    virtual ~WriteProbe() = default;
-    virtual void step(const char* name) = 0;
-};
-
-// What a committed save is followed by (the print copy dropped).
-class AfterCommit {
-public:
-    virtual ~AfterCommit() = default;
-    virtual void committed() = 0;
-};
+// The by-part editor's seams: a probe called before each write step (a
+// throw stands for a failing statement there) and what a committed save is
+// followed by (the print copy dropped).
+using by_part_editor::AfterCommit;
+using by_part_editor::WriteProbe;
 
 struct EditorSettings {
     QString login;
