@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/project_state.h"
 #include "main/calc_commands.h"
+#include "main/summary_editor_opening.h"
 #include "outline/cost_items.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -130,26 +131,10 @@ public:
     Opener(CalcCommands& calc, pickers::PickerCalls* pickers) : calc_(calc), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        if (auto* open = shell.findChild<FrmEditBuiSum*>()) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
-                shell.mdiArea->setActiveSubWindow(sub);
+        if (RaiseSummaryEditor<FrmEditBuiSum>(shell) || !SummaryEditorPrologue(shell, project))
             return;
-        }
         app::AppState& s = project.state();
         const QString db = project.database();
-        project.toolWindows().closeAll();
-        if (!func::Need_ReCalc(s, db)) {
-            platform::msgBox(func::NeedReCalcMessage());
-            return;
-        }
-        if (shell::NameMstChk(s, db) != 0)
-            return;
-        FPrint_logic::PrintCopy copy(s, project.databases());
-        if (!copy.exists() && !FPrint_logic::PrintCopy::ok(copy.make(&project.connection()))) {
-            mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("20"), db);
-            kyotu::MenuCtl_SumForm(shell, nullptr, 0);
-            return;
-        }
         if (mdlChgSQL::HaitaLockSolo(s, kLock, db)) {
             shell::Refuse(s.haitaUser, QStringLiteral("編集"));
             return;
@@ -182,14 +167,9 @@ public:
             w->close();
             return;
         }
-        QMdiSubWindow* sub = shell.mdiArea->addSubWindow(w);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWindowTitle(w->windowTitle());
-        kyotu::MenuCtl_SumForm(shell, w, 1);
+        ShowSummaryEditor(shell, w);
         shell.setEnabled(QStringLiteral("Zoom_0"), false);
         shell.setEnabled(QStringLiteral("Zoom_1"), false);
-        sub->showMaximized();
-        shell.mdiArea->setActiveSubWindow(sub);
     }
 
 private:

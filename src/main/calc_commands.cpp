@@ -304,6 +304,14 @@ bool CalcCommands::calcSumMain(MDI_data_main& shell, app::OpenProject& project, 
     return calc::CalcSumMain(project, host, parts_, deleteWork) != calc::SumRun::Busy;
 }
 
+bool CalcCommands::calcKamSumMain(MDI_data_main& shell, app::OpenProject& project, bool deleteWork)
+{
+    Bound bound(*this, project);
+    DialogChooser dialog;
+    ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
+    return calc::CalcKamSumMain(project, host, parts_, deleteWork);
+}
+
 std::unique_ptr<shell::ScreenOpener> CalcCommands::keisanOpener() { return std::make_unique<Opener>(*this, Which::Keisan); }
 std::unique_ptr<shell::ScreenOpener> CalcCommands::checkOpener() { return std::make_unique<Opener>(*this, Which::Check); }
 std::unique_ptr<shell::ScreenOpener> CalcCommands::calcSumOpener() { return std::make_unique<Opener>(*this, Which::CalcSum); }

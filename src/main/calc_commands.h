@@ -81,6 +81,9 @@ public:
     // The summary run the by-part summary editor starts at its close: false
     // when it could not start.
     bool calcSumMain(MDI_data_main& shell, app::OpenProject& project, bool deleteWork);
+    // The summary per floor or type the cost-item summary editor starts at
+    // its close: false when it could not start.
+    bool calcKamSumMain(MDI_data_main& shell, app::OpenProject& project, bool deleteWork);
 
     // The shell's openers of both commands, for the screen registry.
     std::unique_ptr<shell::ScreenOpener> keisanOpener();

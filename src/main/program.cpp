@@ -5,6 +5,7 @@
 #include "app/serverconn.h"
 #include "app/schema/databases.h"
 #include "main/buisum_screens.h"
+#include "main/kamsum_screens.h"
 #include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "main/error_list_screens.h"
 #include "finishlist/ui/library_open.h"
@@ -213,6 +214,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::CalcKamSum, calc_.calcKamSumOpener());
     screens_.set(shell::Cmd::BuiSum, buiSumOpener(calc_, &pickers_.desk()));
     screens_.set(shell::Cmd::D9ZSuuInp, buiSumInputModeOpener());
+    screens_.set(shell::Cmd::KamSum, kamSumOpener(calc_));
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
     screens_.set(shell::Cmd::OpCdSet, codeSettingsOpener());
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());

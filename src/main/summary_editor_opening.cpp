@@ -1,0 +1,44 @@
+#include "main/summary_editor_opening.h"
+
+#include "app/locks.h"
+#include "app/open_project.h"
+#include "app/options.h"
+#include "app/project_state.h"
+#include "platform/messages.h"
+#include "reports/selection/print_copy.h"
+#include "shell/shell_commands.h"
+#include "shell/ui/menu_state.h"
+
+namespace wiring {
+
+bool SummaryEditorPrologue(MDI_data_main& shell, app::OpenProject& project)
+{
+    app::AppState& s = project.state();
+    const QString db = project.database();
+    project.toolWindows().closeAll();
+    if (!func::Need_ReCalc(s, db)) {
+        platform::msgBox(func::NeedReCalcMessage());
+        return false;
+    }
+    if (shell::NameMstChk(s, db) != 0)
+        return false;
+    FPrint_logic::PrintCopy copy(s, project.databases());
+    if (!copy.exists() && !FPrint_logic::PrintCopy::ok(copy.make(&project.connection()))) {
+        mdlChgSQL::HaitaUnlockKbn(s, QStringLiteral("20"), db);
+        kyotu::MenuCtl_SumForm(shell, nullptr, 0);
+        return false;
+    }
+    return true;
+}
+
+void ShowSummaryEditor(MDI_data_main& shell, QWidget* w)
+{
+    QMdiSubWindow* sub = shell.mdiArea->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(w->windowTitle());
+    kyotu::MenuCtl_SumForm(shell, w, 1);
+    sub->showMaximized();
+    shell.mdiArea->setActiveSubWindow(sub);
+}
+
+} // namespace wiring

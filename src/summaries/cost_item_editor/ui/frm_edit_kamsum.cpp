@@ -1,0 +1,408 @@
+#include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
+
+#include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
+
+#include "platform/error.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace summaries::cost_item_editor::ui {
+
+namespace mb = platform::mb;
+using platform::CellRange;
+
+namespace {
+
+const char* const kHeaders[col::Count] = {
+    " ", "区分", "細目", "ﾘｽﾄｺｰﾄﾞ", "場所名称", "部位建具", "仕　上　名　称", "規　格　寸　法", "数 量 １", "計 １", "数 量 ２",
+    "計 ２", "単位", "種目", "科    目", "集    計", "単価", "備考", "内外区分ｺｰﾄﾞ", "仕上区分ｺｰﾄﾞ", "内外区分ｺｰﾄﾞ（集計用）",
+    "仕上区分ｺｰﾄﾞ（集計用）", "場所ｺｰﾄﾞ", "部位ｺｰﾄﾞ", "仕上名称ｺｰﾄﾞ", "規格名称ｺｰﾄﾞ", "単位ｺｰﾄﾞ", "ﾃﾞｰﾀ種別ｺｰﾄﾞ", "ORG種目ｺｰﾄﾞ",
+    "ORG科目ｺｰﾄﾞ", "ORG集計ｺｰﾄﾞ", "ORG場所ｺｰﾄﾞ", "ORG場所名称", "ORG部位名称", "ORG仕上ｺｰﾄﾞ", "ORG仕上名称", "ORG規格ｺｰﾄﾞ",
+    "ORG規格名称", "ORG建具記号", "ORG細目", "ORG細目建具木材", "ORG細目枝番", "ORG細目規格出力順", "ORG単位ｺｰﾄﾞ", "ORG単価",
+    "ORG備考", "建具寸法前", "建具寸法後", "数量１(変換前)", "係数１", "数量２(変換前)", "係数２", "細目建具木材", "細目枝番",
+    "細目規格出力順", "改行数", "編集細目", "移動選択行ﾌﾗｸﾞ", "更新ﾌﾗｸﾞ", "更新ﾌﾗｸﾞ2", "出力順", "仕上表部位ｺｰﾄﾞ", "仕上表仕上ｺｰﾄﾞ",
+    "仕上表枝番", "キー１", "キー２", "タイプ区分", "合成ﾌﾗｸﾞ", "結合ﾌﾗｸﾞ", "大部位ｺｰﾄﾞ", "大部位名称"};
+
+struct ModeCols {
+    std::vector<std::pair<int, double>> widths;
+};
+
+// The visible columns of each display mode with their default widths.
+const ModeCols& modeCols(int mode)
+{
+    static const ModeCols modes[5] = {
+        {{{1, 2.5}, {2, 4.5}, {3, 5}, {4, 13.5}, {5, 9.5}, {6, 9.5}, {7, 24.5}, {8, 24.5}, {9, 12}, {10, 12}, {13, 4.5}}},
+        {{{1, 2.5}, {2, 4.5}, {5, 12.75}, {6, 12.75}, {7, 35.75}, {8, 35.75}, {9, 12}, {10, 12}, {13, 4.5}}},
+        {{{1, 2.5}, {2, 4.5}, {3, 5}, {4, 13.5}, {5, 9.5}, {6, 9.5}, {7, 20}, {8, 20}, {15, 18.85}, {16, 18.75}}},
+        {{{1, 2.5}, {2, 4.5}, {3, 5}, {4, 13.5}, {5, 5.85}, {6, 5.85}, {7, 16}, {8, 16}, {9, 12}, {10, 12}, {11, 12}, {12, 12},
+          {13, 4.5}}},
+        {{{1, 2.5}, {2, 4.5}, {3, 5}, {4, 13.5}, {5, 9.5}, {6, 9.5}, {7, 20}, {8, 20}, {17, 18.85}, {18, 18.75}}},
+    };
+    return modes[std::clamp(mode, 0, 4)];
+}
+
+} // namespace
+
+FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, QWidget* parent)
+    : QWidget(parent), editor_(std::move(editor)), host_(host)
+{
+    setObjectName(QStringLiteral("FrmEditKamSum"));
+    setWindowTitle(QStringLiteral("科目別集計"));
+    auto* combos = new QGridLayout;
+    for (int i = 0; i < 5; ++i) {
+        lblSyuk[size_t(i)] = new QLabel(this);
+        cmbSyuk[size_t(i)] = new QComboBox(this);
+        cmbSyuk[size_t(i)]->setObjectName(QStringLiteral("cmbSyuk%1").arg(i + 1));
+        cmbSyuk[size_t(i)]->setMinimumWidth(220);
+        const int r = i < 3 ? i : i - 3, c = i < 3 ? 0 : 2;
+        combos->addWidget(lblSyuk[size_t(i)], r, c);
+        combos->addWidget(cmbSyuk[size_t(i)], r, c + 1);
+        connect(cmbSyuk[size_t(i)], &QComboBox::activated, this, [this, i](int item) { chooseNode(i, item); });
+    }
+    cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    Lbl_DspMode = new QLabel(QStringLiteral("参照モード"), this);
+    Lbl_DspMode->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    Lbl_DspMode->hide();
+    cmdDspChg = new QPushButton(QStringLiteral("科目鑑ﾃﾞｰﾀ出力順変更(&O)..."), this);
+    cmdDspChg->setObjectName(QStringLiteral("mnu_SEditDspChg"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(cmdClose);
+    top->addWidget(cmdDspChg);
+    top->addSpacing(16);
+    top->addLayout(combos);
+    top->addSpacing(16);
+    top->addWidget(Lbl_DspMode);
+    top->addStretch();
+
+    ss_ = std::make_unique<platform::GridModel>(col::Count, 60);
+    for (int c = 1; c <= col::Count; ++c)
+        ss_->setText(c, 0, QString::fromUtf8(kHeaders[c - 1]));
+    ss_->setProtected(true);
+    view_ = new platform::GridView(this);
+    view_->setObjectName(QStringLiteral("SS"));
+    view_->setGridModel(ss_.get());
+    dspMode(0);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(view_, 1);
+
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdDspChg, &QPushButton::clicked, this, [this] { changeOrder(); });
+    connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
+}
+
+FrmEditKamSum::~FrmEditKamSum() = default;
+
+void FrmEditKamSum::dspMode(int mode)
+{
+    std::vector<int> hidden;
+    for (int c = 1; c <= col::Count; ++c)
+        hidden.push_back(c);
+    ss_->setColumnsHidden(hidden, true);
+    for (const auto& [c, w] : modeCols(mode).widths) {
+        ss_->setColHidden(c, false);
+        ss_->setColWidth(c, w);
+    }
+}
+
+void FrmEditKamSum::Display()
+{
+    editor_->init();
+    const QStringList caps = editor_->captions();
+    for (int i = 0; i < 5; ++i)
+        lblSyuk[size_t(i)]->setText(caps.value(i));
+    reloadTree();
+}
+
+void FrmEditKamSum::reloadTree()
+{
+    std::vector<NodeItem> items;
+    const int r = editor_->comboFill(0, items);
+    if (r > 0)
+        cascade(r, std::move(items));
+}
+
+void FrmEditKamSum::fillCombo(int level, const std::vector<NodeItem>& items)
+{
+    loading_ = true;
+    for (int l = level; l <= 5; ++l)
+        cmbSyuk[size_t(l - 1)]->clear();
+    QComboBox* c = cmbSyuk[size_t(level - 1)];
+    for (const NodeItem& it : items)
+        c->addItem(it.text, it.code);
+    loading_ = false;
+}
+
+// Fills combo `level` and selects its first item, down to the first detail node.
+void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items)
+{
+    while (level > 0 && level <= 5 && !items.empty()) {
+        fillCombo(level, items);
+        loading_ = true;
+        cmbSyuk[size_t(level - 1)]->setCurrentIndex(0);
+        loading_ = false;
+        const QString code = items.front().code;
+        try {
+            level = editor_->click(level, code, items);
+        } catch (const platform::Error& e) {
+            nodeFailed(cmbSyuk[size_t(level - 1)]->currentText(), e);
+            level = 0;
+        }
+    }
+    const std::array<QString, 7>& key = editor_->key();
+    for (int k = 1; k <= 5; ++k) {
+        const bool shown = key[size_t(k)] != u"000" || k == 1;
+        cmbSyuk[size_t(k - 1)]->setVisible(shown);
+        lblSyuk[size_t(k - 1)]->setVisible(shown);
+    }
+    showRows();
+    if (editor_->isDetailNode() && !editor_->editMode())
+        platform::msgBox(QStringLiteral("移動先の明細は「 ") + editor_->holder() + u' ' + kHeldText +
+                             QStringLiteral("\r\n参照モードで開きます。"),
+                         mb::Exclamation, QStringLiteral("確認"));
+}
+
+// A node that could not be read: its name and the failure.
+void FrmEditKamSum::nodeFailed(const QString& node, const platform::Error& e)
+{
+    platform::msgBox(QStringLiteral("「") + node.trimmed() + QStringLiteral("」: ") + e.description(), mb::Critical);
+}
+
+bool FrmEditKamSum::failed(const std::optional<Refusal>& r)
+{
+    if (!r)
+        return false;
+    platform::msgBox(r->message, r->icon ? r->icon : mb::Critical, r->title);
+    if (r->row > 0 && r->column > 0) {
+        ss_->setActiveCell(r->column, r->row);
+        view_->setFocus();
+    }
+    return true;
+}
+
+// The leave sequence: the checks, the move question, the save.
+bool FrmEditKamSum::leave()
+{
+    view_->stopEdit();
+    if (failed(editor_->leaveChk())) {
+        showRows();
+        return false;
+    }
+    QString holder;
+    if (const int r = editor_->moveRow(&holder)) {
+        const QString head = QStringLiteral("現在､選択している科目･集計と違う科目･集計ｺｰﾄﾞが入力されている明細があります。");
+        bool refused = false;
+        if (!holder.isEmpty()) {
+            platform::msgBox(head + QStringLiteral("\r\n入力した科目ｺｰﾄﾞは「 ") + holder + u' ' + kHeldText +
+                                 QStringLiteral("\r\n他の科目を指定して下さい。"),
+                             mb::Critical, QStringLiteral("確認"));
+            refused = true;
+        } else if (platform::msgBox(head + QStringLiteral("\rこの明細は入力した科目･集計に移動しますがよろしいですか。"),
+                                    mb::YesNo | mb::Question) != mb::Yes)
+            refused = true;
+        if (refused) {
+            dspMode(2);
+            ss_->setActiveCell(col::Kamoku, r);
+            return false;
+        }
+    }
+    if (failed(editor_->save()))
+        return false;
+    showRows();
+    return true;
+}
+
+bool FrmEditKamSum::chooseNode(int index, int item)
+{
+    if (loading_ || index < 0 || index > 4 || item < 0)
+        return false;
+    QComboBox* c = cmbSyuk[size_t(index)];
+    const std::array<QString, 7> before = editor_->key();
+    if (!leave()) {
+        // Back to the node shown.
+        loading_ = true;
+        const int back = c->findData(before[size_t(index + 1)]);
+        c->setCurrentIndex(back);
+        loading_ = false;
+        return false;
+    }
+    loading_ = true;
+    c->setCurrentIndex(item);
+    loading_ = false;
+    std::vector<NodeItem> items;
+    int next = 0;
+    try {
+        next = editor_->click(index + 1, c->itemData(item).toString(), items);
+    } catch (const platform::Error& e) {
+        nodeFailed(c->currentText(), e);
+        showRows();
+        return false;
+    }
+    if (next > 0)
+        cascade(next, std::move(items));
+    else
+        cascade(0, {});
+    return true;
+}
+
+void FrmEditKamSum::showRows()
+{
+    loading_ = true;
+    const auto& rows = editor_->rows();
+    ss_->clearAll();
+    ss_->setMaxRows(std::max<int>(60, int(rows.size())));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (int c = 1; c <= col::Count; ++c)
+            ss_->setText(c, int(i) + 1, rows[i][c]);
+    ss_->setLocked(CellRange::all(), true);
+    for (int r = 1; r <= int(rows.size()); ++r)
+        for (int c = 1; c <= col::Count; ++c)
+            if (editor_->editable(r, c))
+                ss_->setLocked(CellRange(c, r), false);
+    ss_->setBorder(CellRange::all(), platform::BorderTop, platform::BorderLine{});
+    const platform::BorderLine rule{Qt::SolidLine, Qt::black};
+    for (int r = 1; r <= int(rows.size()); ++r)
+        if (editor_->startsGroup(r) && r > 1)
+            ss_->setRowTopBorder(r, rule);
+    Lbl_DspMode->setVisible(!editor_->editMode());
+    loading_ = false;
+}
+
+void FrmEditKamSum::SS_Change(int c, int r)
+{
+    if (loading_)
+        return;
+    failed(editor_->setCell(r, c, ss_->text(c, r)));
+    showRows();
+}
+
+bool FrmEditKamSum::undo()
+{
+    if (!editor_->undo())
+        return false;
+    showRows();
+    return true;
+}
+
+bool FrmEditKamSum::redo()
+{
+    if (!editor_->redo())
+        return false;
+    showRows();
+    return true;
+}
+
+pickers::RecordedCell FrmEditKamSum::recordedCell() const
+{
+    pickers::RecordedCell c;
+    c.control = QStringLiteral("SS");
+    c.row = ss_->activeRow();
+    c.col = ss_->activeCol();
+    return c;
+}
+
+platform::GridModel* FrmEditKamSum::pickGrid(const QString& control)
+{
+    return control == u"SS" ? ss_.get() : nullptr;
+}
+
+void FrmEditKamSum::takePick(const pickers::Pick& pick)
+{
+    const int kind = pick.pickKind;
+    failed(editor_->pick(ss_->activeRow(), ss_->activeCol(), kind, pick.code, pick.name));
+    showRows();
+}
+
+void FrmEditKamSum::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    failed(editor_->pick(ss_->activeRow(), pick.specification ? col::Kikaku : col::Shiage, pick.specification ? 9 : 8,
+                         pick.code, pick.name));
+    showRows();
+}
+
+void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_Z) {
+        undo();
+        return;
+    }
+    if (mods == Qt::ControlModifier && e->key() == Qt::Key_Y) {
+        redo();
+        return;
+    }
+    if (mods == Qt::NoModifier && e->key() >= Qt::Key_F11 && e->key() <= Qt::Key_F14) {
+        dspMode(e->key() - Qt::Key_F11);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool FrmEditKamSum::changeOrder()
+{
+    if (!leave())
+        return false;
+    DlgEditKamSumDspChg dlg(*editor_, this);
+    if (!dlg.Display())
+        return false;
+    reloadTree();
+    return true;
+}
+
+bool FrmEditKamSum::closeEditor()
+{
+    if (closed_)
+        return true;
+    if (!leave())
+        return false;
+    try {
+        editor_->tidySpecLines();
+        bool mustRun = false;
+        if (editor_->lastEditor(&mustRun)) {
+            if (mustRun) {
+                editor_->seqRenum();
+                if (host_) {
+                    if (host_->createA2Data() &&
+                        platform::msgBox(QStringLiteral("科目鑑ﾃﾞｰﾀが新たに追加されました。科目鑑ﾃﾞｰﾀの出力順を設定しますか。"),
+                                         mb::YesNo | mb::Question) == mb::Yes) {
+                        DlgEditKamSumDspChg dlg(*editor_, this);
+                        dlg.Display();
+                    }
+                    if (!host_->runSummary())
+                        return false;
+                }
+            }
+        } else
+            platform::msgBox(kLastEditorText, mb::Exclamation, QStringLiteral("確認"));
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return false;
+    }
+    closed_ = true;
+    if (host_)
+        host_->closed();
+    return true;
+}
+
+void FrmEditKamSum::closeEvent(QCloseEvent* e)
+{
+    if (!closeEditor()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+} // namespace summaries::cost_item_editor::ui

@@ -1,0 +1,105 @@
+#pragma once
+// The cost-item summary editor window `FrmEditKamSum`: the five node combos
+// `cmbSyuk` with their captions, the label "参照モード", the grid `SS` (the
+// 71 columns of the editor's row buffer, most of them hidden) and 閉じる.
+// The state and every write live in the editor object; the window shows it
+// and hands the user's edits to it. What the close needs of the program
+// (the cost-item rows of outline 3, the summary run, the lock and the
+// shell's menus) it asks of its host.
+#include "masters/pickers/pick_receiver.h"
+#include "summaries/cost_item_editor/kamsum_editor.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace platform {
+class Error;
+class GridModel;
+class GridView;
+} // namespace platform
+
+namespace summaries::cost_item_editor::ui {
+
+class KamSumHost {
+public:
+    virtual ~KamSumHost() = default;
+    // The cost-item rows of outline 3 rebuilt from the take-off data; true
+    // when nodes were added.
+    virtual bool createA2Data() = 0;
+    // KamSum_KaiSumRun: false cancels the close.
+    virtual bool runSummary() = 0;
+    // The window has closed: the lock "28" given back, the shell's menus restored.
+    virtual void closed() = 0;
+};
+
+class FrmEditKamSum : public QWidget, public pickers::PickReceiver {
+    Q_OBJECT
+public:
+    FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, QWidget* parent = nullptr);
+    ~FrmEditKamSum() override;
+
+    Editor& editor() { return *editor_; }
+    // Display: KamSum_Init and the first node of the tree.
+    void Display();
+
+    std::array<QComboBox*, 5> cmbSyuk{};
+    std::array<QLabel*, 5> lblSyuk{};
+    QLabel* Lbl_DspMode = nullptr;
+    QPushButton* cmdClose = nullptr;
+    QPushButton* cmdDspChg = nullptr; // 科目鑑ﾃﾞｰﾀ出力順変更
+    platform::GridModel& SS() { return *ss_; }
+    platform::GridView* SSView() { return view_; }
+
+    // cmbSyuk_Click of combo `index` (0..4) with item `item`, after the
+    // leave checks and the save of the node left; false when refused.
+    bool chooseNode(int index, int item);
+    // The typed text of a cell, as the grid's change handler hands it on.
+    void SS_Change(int col, int row);
+    bool undo();
+    bool redo();
+    // The close (leave checks, save, summary protocol); false when it stays open.
+    bool closeEditor();
+    // The grid shown again from the editor's rows.
+    void showRows();
+    // 科目鑑ﾃﾞｰﾀ出力順変更: the node left (checks, save), the order dialog,
+    // the node choice again from the top after a written order.
+    bool changeOrder();
+    // The tree read again into the combos, down to the first detail node.
+    void reloadTree();
+
+    // Picks from the name pickers land in the active cell.
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::KamSumEditor; }
+    bool takesPicks() const override { return editor_->editMode(); }
+    pickers::RecordedCell recordedCell() const override;
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override {}
+    void takePick(const pickers::Pick& pick) override;
+    void takeLinkedPick(const pickers::LinkedPick& pick) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool leave();
+    bool failed(const std::optional<Refusal>& r);
+    void nodeFailed(const QString& node, const platform::Error& e);
+    void fillCombo(int level, const std::vector<NodeItem>& items);
+    void cascade(int level, std::vector<NodeItem> items);
+    void dspMode(int mode);
+
+    std::unique_ptr<Editor> editor_;
+    KamSumHost* host_;
+    std::unique_ptr<platform::GridModel> ss_;
+    platform::GridView* view_ = nullptr;
+    bool loading_ = false;
+    bool closed_ = false;
+};
+
+} // namespace summaries::cost_item_editor::ui

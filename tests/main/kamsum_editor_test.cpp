@@ -1,0 +1,456 @@
+// The cost-item summary editor through the program's wiring on the
+// calculation project, on both backends: 計算, then 科目別; the node chosen
+// by the cascading combos; a finish renamed, its price and detail changed, a
+// row moved to another 科目; the close as the only login runs the export for
+// the summaries; a second 計算 gives the edited summary and the editor shows
+// the same rows. A second login (its own connection) holds a node: reference
+// mode, a refused move into its 科目 and the message that the last login
+// summarises. A failing statement at any write step of a save leaves every
+// table as it was and the grid as typed.
+#include "support/calc_project.h"
+
+#include "app/locks.h"
+#include "platform/grid/gridmodel.h"
+#include "summaries/cost_item_editor/ui/dlg_edit_kamsum_dspchg.h"
+#include "summaries/cost_item_editor/ui/frm_edit_kamsum.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <map>
+
+// Readable failures: texts as UTF-8.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using summaries::cost_item_editor::ui::FrmEditKamSum;
+namespace kcol = summaries::cost_item_editor::col;
+namespace mb = platform::mb;
+
+class KamSumEditorTest : public testsupport::CalcProject {
+protected:
+    FrmEditKamSum* kamSumWindow(MDI_data_main& w)
+    {
+        for (FrmEditKamSum* f : w.findChildren<FrmEditKamSum*>())
+            if (!f->isHidden())
+                return f;
+        return nullptr;
+    }
+    FrmEditKamSum* openKamSum(MDI_data_main& w)
+    {
+        messages_->clear();
+        w.button(QStringLiteral("Com_H13"))->click();
+        return kamSumWindow(w);
+    }
+    FrmEditKamSum* calculatedKamSum(QPointer<MDI_data_main>& w)
+    {
+        w = openShell();
+        if (w.isNull())
+            return nullptr;
+        const QStringList shown = calculate(*w);
+        if (!rows(QStringLiteral("SELECT チェック計算フラグ FROM バージョン")).contains(QStringLiteral("1")))
+            ADD_FAILURE() << shown.join(u'|').toStdString() << " " << findings().join(u',').toStdString();
+        return openKamSum(*w);
+    }
+    static void typeKamSum(FrmEditKamSum& f, int r, int c, const QString& text)
+    {
+        f.SS().setText(c, r, text);
+        f.SS_Change(c, r);
+    }
+    static void closeKamSum(FrmEditKamSum* f)
+    {
+        f->cmdClose->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList gridRows(FrmEditKamSum& f)
+    {
+        QStringList out;
+        for (const auto& r : f.editor().rows())
+            out << QStringList{r[kcol::Saimoku], r[kcol::ListCode], r[kcol::Shiage], r[kcol::Kikaku], r[kcol::Qty1],
+                               r[kcol::Tani], r[kcol::Kamoku], r[kcol::Syukei], r[kcol::Tanka]}
+                       .join(u'|');
+        return out;
+    }
+};
+
+// The summary tables on their natural keys (running numbers left out).
+std::map<QString, QStringList> kamSumState(const std::function<QStringList(const QString&)>& rows)
+{
+    std::map<QString, QStringList> out;
+    out["科目別集計"] = rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 種目ｺｰﾄﾞ, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ, 仕上名称, "
+                                             "規格名称, 変換後数量, 単価 FROM 科目別集計 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ"));
+    out["細目"] = rows(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, 科目, 集計, 細目, 細目枝番 FROM 細目 "
+                                     "ORDER BY 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番"));
+    out["O_仕上ﾘｽﾄB1"] = rows(QStringLiteral("SELECT 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上名称, 振替科目, 集計ｺｰﾄﾞ, 単価 "
+                                            "FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ, 枝番"));
+    out["O_仕上拾Ｄ９"] = rows(QStringLiteral("SELECT キー１, キー２, キー３, 仕上仕上ｺｰﾄﾞ, 仕上名称, 振替科目, 集計ｺｰﾄﾞ "
+                                            "FROM O_仕上拾Ｄ９ ORDER BY キー１, キー２, キー３"));
+    out["横軸"] = rows(QStringLiteral("SELECT 部位コード, 仕上コード, 仕上リスト内連番, 仕上名称1 FROM 部位別集計横軸 "
+                                     "ORDER BY 部位コード, 仕上コード, 仕上リスト内連番"));
+    return out;
+}
+
+// A second cost item (020, its summary code 01) beside the project's 010.
+class KamSumTwoItems : public KamSumEditorTest {
+protected:
+    void SetUp() override
+    {
+        KamSumEditorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        putNames({{"科目名称", "3", "01", "020", "000", "壁仕上"}});
+        // The rows in the form the outline screen stores, with the summary
+        // flags the cost-item builder of the close gives them, so that it
+        // finds them and adds none.
+        auto c = db();
+        c->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ1 = '  1', 集計ｺｰﾄﾞ2 = ' 10', 集計ｺｰﾄﾞ3 = '  1', 内外集計 = 1"));
+        c->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 内外集計, 仕上区分集計, "
+                                  "明細区分, SEQNO) VALUES ('A2', 2, '', ' 20', '  1', 1, 1, 1, 2)"));
+    }
+    // The three rows with their detail codes as `細目` holds them.
+    void giveDetails(FrmEditKamSum& f)
+    {
+        typeKamSum(f, 1, kcol::Saimoku, QStringLiteral("10"));
+        typeKamSum(f, 2, kcol::Saimoku, QStringLiteral("10"));
+        typeKamSum(f, 3, kcol::Saimoku, QStringLiteral("20"));
+    }
+    std::map<QString, QStringList> state()
+    {
+        return kamSumState([this](const QString& sql) { return rows(sql); });
+    }
+    // A checksum of every table a save writes.
+    QByteArray checksum()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const char* t : {"科目別集計", "細目", "O_仕上ﾘｽﾄB1", "P_仕上ﾘｽﾄB1", "O_仕上拾Ｄ９", "部位別集計横軸", "科目鑑"})
+            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
+                h.addData(r.toUtf8());
+        return h.result();
+    }
+};
+
+TEST_P(KamSumTwoItems, EditsSurviveTheNextCalculation)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_TRUE(lockRows().contains(QStringLiteral("田中 Q80_計算 28"))) << lockRows().join(u',').toStdString();
+    // The combos cascade to the first detail node.
+    EXPECT_EQ(f->cmbSyuk[0]->currentText(), QStringLiteral("内装工事"));
+    EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("床仕上"));
+    EXPECT_EQ(f->cmbSyuk[1]->count(), 2);
+    EXPECT_EQ(f->cmbSyuk[2]->currentText(), QStringLiteral("床"));
+    EXPECT_TRUE(f->cmbSyuk[3]->isHidden());
+    ASSERT_EQ(gridRows(*f),
+              (QStringList{"|001          1|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
+                           "|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0",
+                           "|001          3|ビニル床シート|t2.5|16.47|㎡|010:床仕上| 01:床|0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 明細区分 = 1 AND 集計ｺｰﾄﾞ2 = '010'")), QStringList{"田中"});
+
+    giveDetails(*f);
+    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    // Undo and redo of an edit.
+    EXPECT_TRUE(f->undo());
+    EXPECT_EQ(f->SS().text(kcol::Shiage, 1), QStringLiteral("ビニル床シート"));
+    EXPECT_TRUE(f->redo());
+    EXPECT_EQ(f->SS().text(kcol::Shiage, 1), QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 1, kcol::Tanka, QStringLiteral("2500"));
+    // Finish 3 goes to the other cost item.
+    typeKamSum(*f, 3, kcol::Kamoku, QStringLiteral("020"));
+    EXPECT_EQ(f->SS().text(kcol::Kamoku, 3), QStringLiteral("020:壁仕上"));
+    // Rows 1 and 2 share detail 10: their total stands under the second.
+    EXPECT_EQ(f->SS().text(kcol::Sum1, 2), QStringLiteral("34.56"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty()) {
+        w->resize(1280, 800);
+        QCoreApplication::processEvents();
+        w->grab().save(keep + QStringLiteral("/kamsum_editor.png"));
+    }
+
+    // Leaving the node asks whether the row moves; the save writes.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
+    EXPECT_EQ(gridRows(*f), QStringList{"   10|001          3|ビニル床シート|t2.5|16.47|㎡|020:壁仕上| 01:床|0"})
+        << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 明細区分 = 1 ORDER BY 集計ｺｰﾄﾞ2")), (QStringList{"", "田中"}));
+
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+    EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral(" 28")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目鑑 WHERE ＬＯＧＩＮ <> ''")), QStringList{"0"});
+    const auto edited = state();
+    EXPECT_TRUE(edited.at("O_仕上ﾘｽﾄB1").contains(QStringLiteral("001|0000000001|1|ビニル床タイル|010|01|2500")))
+        << edited.at("O_仕上ﾘｽﾄB1").join(u'\n').toStdString();
+    EXPECT_TRUE(edited.at("O_仕上ﾘｽﾄB1").contains(QStringLiteral("001|0000000003|1|ビニル床シート|020|01|0")))
+        << edited.at("O_仕上ﾘｽﾄB1").join(u'\n').toStdString();
+    EXPECT_TRUE(edited.at("細目").contains(QStringLiteral("1|11|0|001|0000000003|1|020|01|10|1")))
+        << edited.at("細目").join(u'\n').toStdString();
+    EXPECT_TRUE(edited.at("O_仕上拾Ｄ９").contains(QStringLiteral("1|1|1|0000000001|ビニル床タイル|010|01")))
+        << edited.at("O_仕上拾Ｄ９").join(u'\n').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称, 単価 FROM P_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"ビニル床タイル|2500"})
+        << "the print copy of the finish list shows the edit before the next 計算";
+
+    // 計算 again: the same tables.
+    const QStringList boxesOfRun = calculate(*w);
+    const auto again = state();
+    for (const auto& [table, rowsOf] : edited)
+        EXPECT_EQ(again.at(table).join(u'\n').toStdString(), rowsOf.join(u'\n').toStdString())
+            << table.toStdString() << " " << boxesOfRun.join(u'|').toStdString() << " " << findings().join(u',').toStdString();
+
+    // The editor shows the same rows.
+    f = openKamSum(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    EXPECT_EQ(gridRows(*f).join(u'\n').toStdString(),
+              QStringLiteral("   10|001          1|ビニル床タイル|t2.0|17.28|㎡|010:床仕上| 01:床|2500\n"
+                             "   10|001          2|ビニル床シート|t2.0|17.28|㎡|010:床仕上| 01:床|0")
+                  .toStdString());
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+}
+
+TEST_P(KamSumTwoItems, AFailureAtAnyWriteStepLeavesEveryTableAndTheGrid)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    giveDetails(*f);
+    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    typeKamSum(*f, 3, kcol::Kamoku, QStringLiteral("020"));
+    const QByteArray before = checksum();
+    struct Failing : summaries::cost_item_editor::WriteProbe {
+        QString at;
+        QStringList seen;
+        void step(const char* name) override
+        {
+            seen << QString::fromUtf8(name);
+            if (at == QString::fromUtf8(name))
+                throw platform::Error(3000, QStringLiteral("injected at ") + at);
+        }
+    } probe;
+    f->editor().setProbe(&probe);
+    const auto grid = f->editor().rows();
+    for (const char* step : {"lock", "delete", "rows", "detail", "finish list", "take-off", "axes", "end", "print list"}) {
+        const QString at = QString::fromUtf8(step);
+        probe.at = at;
+        probe.seen.clear();
+        const auto r = f->editor().save();
+        ASSERT_TRUE(r.has_value()) << at.toStdString() << " seen " << probe.seen.join(u',').toStdString();
+        EXPECT_EQ(r->message, QStringLiteral("injected at ") + at);
+        EXPECT_EQ(checksum(), before) << at.toStdString();
+        EXPECT_TRUE(f->editor().rows() == grid) << at.toStdString();
+        EXPECT_EQ(f->editor().editFlg1, 1);
+    }
+    // The close: the B2 tidy, the renumbering.
+    probe.at.clear();
+    ASSERT_FALSE(f->editor().save().has_value());
+    EXPECT_NE(checksum(), before);
+    const QStringList seqBefore = rows(QStringLiteral("SELECT SEQ FROM 科目別集計 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ"));
+    probe.at = QStringLiteral("seq");
+    EXPECT_THROW(f->editor().seqRenum(), platform::Error);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SEQ FROM 科目別集計 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ")), seqBefore);
+    probe.at.clear();
+    f->editor().seqRenum();
+    EXPECT_EQ(rows(QStringLiteral("SELECT SEQ FROM 科目別集計 ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ")), (QStringList{"1", "1", "2"}));
+    f->editor().setProbe(nullptr);
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+TEST_P(KamSumTwoItems, ASecondLoginHoldsANode)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    // 鈴木 has the editor open on node 020 (its own connection).
+    auto other = db();
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('鈴木', 'Q80_計算', '28')"));
+    FrmEditKamSum* f = openKamSum(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    other->execute(QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = '鈴木' WHERE 明細区分 = 1 AND 集計ｺｰﾄﾞ2 = '020'"));
+    // One winner for a node: 鈴木 cannot take 田中's node.
+    EXPECT_EQ(other->execute(QStringLiteral("UPDATE 科目鑑 SET ＬＯＧＩＮ = '鈴木' WHERE 明細区分 = 1 AND 集計ｺｰﾄﾞ2 = '010' "
+                                            "AND (ＬＯＧＩＮ IS NULL OR LTRIM(RTRIM(ＬＯＧＩＮ)) = '' OR ＬＯＧＩＮ = '鈴木')")),
+              0);
+    // A row moved into 鈴木's cost item is refused, naming 鈴木.
+    typeKamSum(*f, 1, kcol::Saimoku, QStringLiteral("10"));
+    typeKamSum(*f, 2, kcol::Saimoku, QStringLiteral("10"));
+    typeKamSum(*f, 3, kcol::Saimoku, QStringLiteral("20"));
+    typeKamSum(*f, 3, kcol::Kamoku, QStringLiteral("020"));
+    messages_->clear();
+    EXPECT_FALSE(f->chooseNode(1, 1));
+    EXPECT_EQ(boxes(), QStringLiteral("入力した科目ｺｰﾄﾞは「 鈴木 」 が編集中です。\r\n他の科目を指定して下さい。")) << boxes().toStdString();
+    EXPECT_EQ(f->SS().activeRow(), 3);
+    typeKamSum(*f, 3, kcol::Kamoku, QStringLiteral("010"));
+    // Node 020 opens for reference only.
+    messages_->clear();
+    ASSERT_TRUE(f->chooseNode(1, 1)) << boxes().toStdString();
+    EXPECT_EQ(boxes(), QStringLiteral("移動先の明細は「 鈴木 」 が編集中です。\r\n参照モードで開きます。"));
+    EXPECT_FALSE(f->editor().editMode());
+    EXPECT_FALSE(f->Lbl_DspMode->isHidden());
+    // The first to close is told that the last login summarises.
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr);
+    EXPECT_EQ(boxes(), summaries::cost_item_editor::kLastEditorText);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ＬＯＧＩＮ FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 1")), QStringList{"田中"}) << "the change marker";
+    // 鈴木 closes last: the summary runs, every mark is cleared.
+    struct OtherHost : summaries::cost_item_editor::EditorHost {
+        void rebuildTree(platform::db::Connection&) override {}
+        QString unitName(const QString&) const override { return {}; }
+        QStringList unitNames() const override { return {}; }
+        QString unitCode(const QString&) const override { return {}; }
+        QString unitLink(const QString&) const override { return {}; }
+        QString className(const QString&) const override { return {}; }
+    } host;
+    summaries::cost_item_editor::EditorSettings settings;
+    settings.login = QStringLiteral("鈴木");
+    summaries::cost_item_editor::Editor second(*other, host, settings);
+    second.init();
+    bool mustRun = false;
+    EXPECT_TRUE(second.lastEditor(&mustRun));
+    EXPECT_TRUE(mustRun);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM 科目鑑 WHERE ＬＯＧＩＮ <> ''")), QStringList{"0"});
+}
+
+TEST_P(KamSumTwoItems, LeaveChecks)
+{
+    s_.openDatabase(QString::fromUtf16(schema::kUnitMaster))
+        ->execute(QStringLiteral("INSERT INTO 単位ﾏｽﾀｰ (単位ｺｰﾄﾞ, 単位名称, 内訳数量連動区分) VALUES ('9', 'ｍ', '1')"));
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    struct Case {
+        int row, col;
+        const char* typed;
+        const char* message;
+        int atRow, atCol;
+    };
+    const Case cases[] = {
+        {3, kcol::Saimoku, "", "細目ｺｰﾄﾞ未入力明細が存在します。細目ｺｰﾄﾞは必ず入力して下さい。", 1, kcol::Saimoku},
+        {3, kcol::Syukei, "", "入力した科目ｺｰﾄﾞに対応する集計ｺｰﾄﾞが存在しません。", 3, kcol::Kamoku},
+        {2, kcol::Tani, "ヶ所", "入力した単位は単位ﾏｽﾀｰに存在しません。", 2, kcol::Tani},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.atRow != 1)
+            giveDetails(*f);
+        typeKamSum(*f, c.row, c.col, QString::fromUtf8(c.typed));
+        messages_->clear();
+        EXPECT_FALSE(f->chooseNode(1, 1));
+        EXPECT_EQ(boxes(), QString::fromUtf8(c.message));
+        EXPECT_EQ(f->SS().activeRow(), c.atRow);
+        EXPECT_EQ(f->SS().activeCol(), c.atCol);
+        while (f->undo()) {
+        }
+    }
+    // Two rows of one detail code with different units.
+    giveDetails(*f);
+    typeKamSum(*f, 2, kcol::Tani, QStringLiteral("ｍ"));
+    messages_->clear();
+    EXPECT_FALSE(f->chooseNode(1, 1));
+    EXPECT_EQ(boxes(), QStringLiteral("1行目と2行目で、同一細目ｺｰﾄﾞで単位の異なる明細があります。")) << boxes().toStdString();
+    while (f->undo()) {
+    }
+    // Closing with the edits undone: nothing to write, no summary.
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+TEST_P(KamSumTwoItems, OpenChecks)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    messages_->clear();
+    w->button(QStringLiteral("Com_H13"))->click();
+    EXPECT_EQ(kamSumWindow(*w), nullptr);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("科目別集計編集を開くことができません"))) << boxes().toStdString();
+    EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral(" 28")));
+    calculate(*w);
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"UPDATE バージョン SET チェック計算フラグ = 10",
+         "計算式チェックなし集計をしたときは、科目別集計編集を開くことはできません。計算処理を実行してください"},
+        {"UPDATE バージョン SET チェック計算フラグ = 3", "計算処理が正常終了していないので､科目別集計編集を開くことができません。"},
+        {"UPDATE 入力編集ﾁｪｯｸ SET ﾘｽﾄ = 1, 部位別集計 = 1", "計算後にﾃﾞｰﾀ編集している場合､科目別集計編集を開くことができません。"},
+        {"UPDATE 入力編集ﾁｪｯｸ SET 部位別集計 = 1", "部位別集計編集で増減式ｴﾗｰのある場合､科目別集計編集を開くことができません。"},
+        {"UPDATE 入力編集ﾁｪｯｸ SET 部位別集計 = 2", "部位別集計編集後に集計処理を実行していない場合､科目別集計編集を開くことができません。"},
+    };
+    for (const Case& c : cases) {
+        auto snapshot = rows(QStringLiteral("SELECT チェック計算フラグ FROM バージョン"));
+        db()->execute(QString::fromUtf8(c.sql));
+        messages_->clear();
+        w->button(QStringLiteral("Com_H13"))->click();
+        EXPECT_EQ(kamSumWindow(*w), nullptr) << c.sql;
+        EXPECT_EQ(boxes(), QString::fromUtf8(c.message)) << c.sql;
+        EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral(" 28"))) << c.sql;
+        db()->execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 1"));
+        db()->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET ﾘｽﾄ = 0, 部位別集計 = 0"));
+    }
+    // 99 opens like 1; another login's editor on the project does not block it.
+    db()->execute(QStringLiteral("UPDATE バージョン SET チェック計算フラグ = 99"));
+    sys_->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('鈴木', 'Q80_計算', '28')"));
+    FrmEditKamSum* f = openKamSum(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    closeKamSum(f);
+    EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral("田中 Q80_計算 28")));
+    db()->execute(QStringLiteral("DELETE FROM 科目別集計"));
+    messages_->clear();
+    w->button(QStringLiteral("Com_H13"))->click();
+    EXPECT_EQ(kamSumWindow(*w), nullptr);
+    EXPECT_EQ(boxes(), QStringLiteral("科目別集計ﾃﾞｰﾀがありません。"));
+}
+
+TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    summaries::cost_item_editor::ui::DlgEditKamSumDspChg dlg(f->editor());
+    QStringList shown;
+    for (const auto& n : dlg.order().nodes())
+        shown << n.text + u'|' + n.code + u'|' + QString::number(n.level);
+    EXPECT_EQ(shown, (QStringList{"Ⅰ.内装工事|1|1", "    1.床仕上|10|2", "        A.床|1|3", "    2.壁仕上|20|2", "        A.床|1|3"}));
+    // The first child cannot go up; the second goes up with its 集計.
+    dlg.SS().setActiveCell(1, 2);
+    messages_->clear();
+    EXPECT_FALSE(dlg.moveActive(-1));
+    EXPECT_EQ(boxes(), QStringLiteral("同一階層の先頭明細は移動できません。"));
+    dlg.SS().setActiveCell(1, 4);
+    ASSERT_TRUE(dlg.moveActive(-1));
+    EXPECT_EQ(dlg.SS().activeRow(), 2);
+    EXPECT_EQ(dlg.SS().text(1, 2), QStringLiteral("    2.壁仕上"));
+    EXPECT_EQ(dlg.SS().text(1, 3), QStringLiteral("        A.床"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(dlg.ok()) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3 FROM O_概要３ ORDER BY 連番")),
+              (QStringList{"1|1|20|1", "2||10|1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 集計ｺｰﾄﾞ2 FROM 科目鑑 WHERE 階層ｺｰﾄﾞ = 2 ORDER BY 出力順")), (QStringList{"020", "010"}));
+    // The node choice starts again from the top, now at 壁仕上.
+    f->reloadTree();
+    EXPECT_EQ(f->cmbSyuk[1]->currentText(), QStringLiteral("壁仕上"));
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+TEV_DB_TEST_SUITE(KamSumTwoItems);
+
+
+} // namespace
