@@ -3,5 +3,4 @@
 # brought in by a using-directive) that clash with those of another test
 # source of its program. Paths relative to tests/.
 set(TEV_UNITY_SEPARATE
-  timber/rooms_test.cpp
 )

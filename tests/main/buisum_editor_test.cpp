@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace buisum_editor_test {
+
 
 namespace {
 
@@ -762,3 +764,5 @@ TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntr
 TEV_DB_TEST_SUITE(ByPartEditorTest);
 
 } // namespace
+
+} // namespace buisum_editor_test

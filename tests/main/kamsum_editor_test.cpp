@@ -23,6 +23,8 @@
 #include <functional>
 #include <map>
 
+namespace kamsum_editor_test {
+
 // Readable failures: texts as UTF-8.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -454,3 +456,5 @@ TEV_DB_TEST_SUITE(KamSumTwoItems);
 
 
 } // namespace
+
+} // namespace kamsum_editor_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace timber_calc_test {
+
 namespace {
 
 using testsupport::lines;
@@ -104,3 +106,5 @@ TEST_P(TimberCalcTest, LossRateOfTheTimberUnitReachesTheSummary)
 TEV_DB_TEST_SUITE(TimberCalcTest);
 
 } // namespace
+
+} // namespace timber_calc_test

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace timber_screens_test {
+
 using namespace filestest;
 using timber::ui::Data_E9NEW;
 using timber::ui::Data_S6;
@@ -487,3 +489,5 @@ TEST_P(TimberScreensTest, LineCommandsAndMasterReferences)
 }
 
 TEV_DB_TEST_SUITE(TimberScreensTest);
+
+} // namespace timber_screens_test

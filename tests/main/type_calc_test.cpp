@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace type_calc_test {
+
 namespace {
 
 using testsupport::lines;
@@ -62,3 +64,5 @@ TEST_P(TypeCalcTest, TypeLinesOnceInTheCalculationTimesTheTypeCountInTheSummary)
 TEV_DB_TEST_SUITE(TypeCalcTest);
 
 } // namespace
+
+} // namespace type_calc_test

@@ -22,6 +22,8 @@
 #include <QSplitter>
 #include <QTest>
 
+namespace type_takeoff_test {
+
 using namespace filestest;
 using platform::Value;
 using types::ui::frmTypeEstimationMain;
@@ -363,3 +365,5 @@ TEST_P(TypeTakeoffTest, EnterWalkRoomNamePickAndTypeRefresh)
 }
 
 TEV_DB_TEST_SUITE(TypeTakeoffTest);
+
+} // namespace type_takeoff_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cost_item_summary_test {
+
 // Readable failures: texts as UTF-8.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -1068,3 +1070,5 @@ TEST(CostItemRules, DetailColumnsLossAndConversion)
 }
 
 TEV_DB_TEST_SUITE(CostItemSummary);
+
+} // namespace cost_item_summary_test

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+namespace calc_step_test {
+
 using namespace Mokuzai_Module;
 using platform::Value;
 using platform::db::Connection;
@@ -220,3 +222,5 @@ TEST_P(TimberStepTest, FailureAndStopKeepThePreviousResults)
 }
 
 TEV_DB_TEST_SUITE(TimberStepTest);
+
+} // namespace calc_step_test

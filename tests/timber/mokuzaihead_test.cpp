@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace mokuzaihead_test {
+
 using platform::Value;
 
 namespace {
@@ -120,3 +122,5 @@ TEST_F(MokuzaiheadTest, NoLineGivesAnEmptyFileAndThePreStepSaysSo)
     EXPECT_TRUE(registry.find(mdlACT::ReportRegistry::programPath(QStringLiteral("mokzai")))->preStep(ctx, args));
     EXPECT_EQ(file().size(), mokuzai::kRecord);
 }
+
+} // namespace mokuzaihead_test

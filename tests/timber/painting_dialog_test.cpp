@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+namespace painting_dialog_test {
+
 using timber::ui::Data_E9_Toso;
 using timber::ui::Frm_C1_ZK;
 
@@ -71,3 +73,5 @@ TEST(ShapePicker, HighlightAndPick)
     none.pick(7);
     EXPECT_EQ(*none.picked(), QStringLiteral("H"));
 }
+
+} // namespace painting_dialog_test

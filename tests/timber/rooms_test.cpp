@@ -16,6 +16,8 @@
 
 #include <QDir>
 
+namespace rooms_test {
+
 using namespace timber;
 using platform::Value;
 using platform::db::Connection;
@@ -359,3 +361,5 @@ TEST(TimberFormats, PaintingPreview)
     EXPECT_FALSE(fmt::PaintPreview(u"0.045", u"0.090", u"3.00", u"2", u"I", u"", u"").has_value());
     EXPECT_EQ(fmt::ShapeName(u"b"), QStringLiteral("縦二横一辺"));
 }
+
+} // namespace rooms_test

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace type_rooms_test {
+
 using namespace types;
 using platform::Value;
 
@@ -418,3 +420,5 @@ TEST_P(TypeStoreTest, DimensionCheckByTheRoomListScanner)
 } // namespace
 
 TEV_DB_TEST_SUITE(TypeStoreTest);
+
+} // namespace type_rooms_test
