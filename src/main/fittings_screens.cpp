@@ -1,0 +1,82 @@
+#include "main/fittings_screens.h"
+
+#include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "fittings/ui/data_c1s2_main.h"
+#include "platform/error.h"
+#include "shell/ui/mdi_data_main.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace wiring {
+
+namespace st = fittings::store;
+using fittings::ui::Data_C1S2_Main;
+
+namespace {
+
+const st::Kind& kindOf(bool type) { return type ? st::Kind::typeTakeoff() : st::Kind::normal(); }
+
+Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type)
+{
+    if (Data_C1S2_Main* open = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type))) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+            shell.mdiArea->setActiveSubWindow(sub);
+        return open;
+    }
+    app::AppState& s = project.state();
+    platform::db::Connection* units = nullptr;
+    try {
+        if (project.connections().open(s, modDBCommon::Shared::TaniMst))
+            units = project.connections().get(modDBCommon::Shared::TaniMst);
+    } catch (const platform::Error&) {
+        // Without the unit master the unit names stay empty.
+    }
+    fittings::editor::EditorSetup setup{s,
+                                        project.connection(),
+                                        project.database(),
+                                        kindOf(type),
+                                        st::ReadCodeNames(project.connection(), units),
+                                        st::DefaultsOf(project.options()),
+                                        fittings::editor::ReadThreeDecimals(project.connection()),
+                                        {}};
+    Data_C1S2_Main* screen = Data_C1S2_Main::open(*shell.mdiArea, std::move(setup));
+    if (screen)
+        screen->setWindows(&project.toolWindows());
+    return screen;
+}
+
+class FittingsOpener : public shell::ScreenOpener {
+public:
+    explicit FittingsOpener(bool type) : type_(type) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override { openEditor(shell, project, type_); }
+
+private:
+    bool type_;
+};
+
+} // namespace
+
+void RegisterFittingsScreens(shell::ScreenRegistry& screens)
+{
+    screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false));
+    screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true));
+}
+
+bool jumpToFittings(MDI_data_main& shell, const QString& seqNo, bool type)
+{
+    Data_C1S2_Main* screen = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type));
+    if (!screen) {
+        // Opened as from the shell: the command's checks and locks first.
+        shell.runCommand(type ? shell::Cmd::TypeTategu : shell::Cmd::TateguHiroi);
+        screen = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type));
+        if (!screen)
+            return true; // refused with the command's own message
+    }
+    const bool found = screen->editor().jumpToSeq(seqNo);
+    screen->refresh();
+    return found;
+}
+
+} // namespace wiring
