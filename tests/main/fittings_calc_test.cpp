@@ -10,8 +10,14 @@
 #include "app/open_project.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
+#include "fittings/ui/data_c1s2_main.h"
+#include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +29,9 @@ protected:
     // Numbers as plain decimals (money and doubles alike), texts trimmed.
     QStringList numbers(const QString& sql) { return testsupport::valueRows(*db(), sql, true); }
     // The golden C_建具拾, C_建具廻 and room R1's lines that deduct the fittings.
-    void expectGoldenFittings()
+    // `hinge` is SD1's 丁番 formula as expanded: the editor keeps that item's
+    // 附属個所 as "3.0" (its multiplier normalised), the fixture as "3".
+    void expectGoldenFittings(const char* hinge = "1*3*1")
     {
         // Bodies: the area of one fitting; AW1 (共用) takes the interior default class.
         EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 仕上区分ｺｰﾄﾞ, 建具記号, 内外指示, 建具巾, 建具高, 増減分巾, 増減分高, "
@@ -34,7 +42,8 @@ protected:
                   lines({"1|AW1|1|ＳＯＰ|12|((1.8+1.2)*2)*1*2|(1.8X1.2)X2|1|1",
                          "2|AW1|2|透明ガラス|8.64|1.8*1.2*2.0*2|(1.8X1.2)X2|1|2",
                          "3|AW1|4|シーリング|6|((1.8+1.2)*2)*1*1|(1.8X1.2)X2|1|3",
-                         "4|SD1|1|ＳＯＰ|3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|2|1", "5|SD1|5|丁番|3|1*3*1|3|2|2"}));
+                         "4|SD1|1|ＳＯＰ|3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|2|1",
+                         QStringLiteral("5|SD1|5|丁番|3|%1|3|2|2").arg(QString::fromUtf8(hinge))}));
         // R1: the wall 43.00 - 4.32 - 1.686 - 0 (KV1's 0.09 counts 0), the skirting 17.20 - 0.60.
         EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ' 101' AND "
                                                "(仕上ﾘｽﾄｺｰﾄﾞ部位 = '021' OR 仕上ﾘｽﾄｺｰﾄﾞ部位 = '011') ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位"))),
@@ -168,6 +177,160 @@ TEST_P(FittingsCalcTest, TermsOfTheRunAgreeWithTheScreensReads)
     EXPECT_NEAR(tategu_jyoho::Lookup(cache, 1, u"SD1", u"021", 1, env).value, 1.686, 1e-12);
 }
 
+// ---- the editor 建具拾い through its widgets -------------------------------------
+
+namespace fst = fittings::store;
+using fittings::ui::Data_C1S2_Main;
+
+// Keys typed into a cell of a grid as the user types them: the keys to the
+// grid, then to its cell editor once typing opened it; the edit then ends.
+void typeIntoFittingGrid(platform::GridView* v, int col, int row, const QString& text)
+{
+    v->stopEdit();
+    v->gridModel()->setActiveCell(col, row);
+    v->window()->activateWindow();
+    v->setFocus();
+    for (QChar ch : text)
+        QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), char(ch.unicode()));
+    v->stopEdit();
+}
+
+// A name as the pickers put it into a cell.
+void pickFittingName(Data_C1S2_Main& w, platform::GridModel& g, int col, int row, const QString& name)
+{
+    g.setText(col, row, name);
+    w.editor().markChanged();
+}
+
+class FittingsEditorTest : public FittingsCalcTest {
+protected:
+    Data_C1S2_Main* openEditor(MDI_data_main& shell, bool type = false)
+    {
+        shell.button(type ? QStringLiteral("Com_H15") : QStringLiteral("Com_H4"))->click();
+        return Data_C1S2_Main::find(*shell.mdiArea, type ? fst::Kind::typeTakeoff() : fst::Kind::normal());
+    }
+    // One surroundings item typed: class, material code, unit, cost item and formula by keys, the name picked.
+    static void typeFittingItem(Data_C1S2_Main& w, int row, const char* cls, const char* code, const QString& name,
+                                const char* formula, const char* count = "", const char* multiplier = "")
+    {
+        platform::GridView* m = w.mawariView();
+        typeIntoFittingGrid(m, fst::MawariCol::Class, row, QString::fromUtf8(cls));
+        typeIntoFittingGrid(m, fst::MawariCol::MaterialCode, row, QString::fromUtf8(code));
+        pickFittingName(w, *m->gridModel(), fst::MawariCol::MaterialName1, row, name);
+        typeIntoFittingGrid(m, fst::MawariCol::Unit, row, QStringLiteral("2"));
+        typeIntoFittingGrid(m, fst::MawariCol::CostItem, row, QStringLiteral("010"));
+        typeIntoFittingGrid(m, fst::MawariCol::Formula, row, QString::fromUtf8(formula));
+        if (*count)
+            typeIntoFittingGrid(m, fst::MawariCol::Count, row, QString::fromUtf8(count));
+        if (*multiplier)
+            typeIntoFittingGrid(m, fst::MawariCol::Multiplier, row, QString::fromUtf8(multiplier));
+    }
+    // A body typed: symbol, shape, sizes, 内外 (its code), count, cost item and summary, the name picked.
+    static void typeFittingBody(Data_C1S2_Main& w, const char* symbol, const char* shape, const char* W, const char* H,
+                                const char* naigai, const char* count, const QString& name)
+    {
+        platform::GridView* b1 = w.body1View();
+        typeIntoFittingGrid(b1, fst::Hontai1Col::Symbol, 1, QString::fromUtf8(symbol));
+        if (*shape)
+            typeIntoFittingGrid(b1, fst::Hontai1Col::Shape, 1, QString::fromUtf8(shape));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::W, 1, QString::fromUtf8(W));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::H, 1, QString::fromUtf8(H));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::Naigai, 1, QString::fromUtf8(naigai));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::Count, 1, QString::fromUtf8(count));
+        typeIntoFittingGrid(w.body2View(), fst::Hontai2Col::CostItem, 1, QStringLiteral("010"));
+        typeIntoFittingGrid(w.body2View(), fst::Hontai2Col::Summary, 1, QStringLiteral("01"));
+        pickFittingName(w, *w.materialView()->gridModel(), 1, 1, name);
+    }
+    // The list's row change as a click on the row.
+    static void moveToFittingRow(Data_C1S2_Main& w, int row)
+    {
+        platform::GridView* l = w.listView();
+        l->setFocus();
+        l->moveActiveCell(1, row);
+    }
+};
+
+// AW1, SD1 and KV1 typed into the editor as a new user types them, moving
+// between them with the list, to the batch layout and back; closed; 計算
+// gives the goldens.
+TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
+{
+    {
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->editor().currentRow(), 1);
+
+    typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text(), QStringLiteral("4.32"));
+    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "(W+H)*2");
+    typeFittingItem(*w, 2, "2", "010004", QStringLiteral("透明ガラス"), "W*H", "2");
+    typeFittingItem(*w, 3, "4", "010005", QStringLiteral("シーリング"), "(W+H)*2", "", "1");
+    const platform::GridModel& m = *w->mawariView()->gridModel();
+    // The multiplier normalised; quantity and total as the calculation has them.
+    EXPECT_EQ(m.text(fst::MawariCol::Count, 2), QStringLiteral("2.0"));
+    EXPECT_EQ(m.text(fst::MawariCol::Quantity, 2), QStringLiteral("4.32"));
+    EXPECT_EQ(m.text(fst::MawariCol::Total, 2), QStringLiteral("8.64"));
+    EXPECT_EQ(m.text(fst::MawariCol::Class, 1), QStringLiteral("塗装"));
+
+    // 建具追加: AW1 saved, a new fitting on row 2.
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    ASSERT_EQ(w->editor().currentRow(), 2) << boxes().toStdString();
+    typeFittingBody(*w, "SD1", "1", "900", "2100", "0", "1", QStringLiteral("鋼製扉"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::A, 1, QStringLiteral("300"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::B, 1, QStringLiteral("500"));
+    typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Skirting, 1, QStringLiteral("1"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10-0.30*0.50"));
+    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "W*H*2");
+    typeFittingItem(*w, 2, "5", "010006", QStringLiteral("丁番"), "1", "3");
+
+    // Back to AW1 by the list: SD1 saved, AW1 as typed.
+    moveToFittingRow(*w, 1);
+    ASSERT_EQ(w->editor().currentRow(), 1) << boxes().toStdString();
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Symbol, 1), QStringLiteral("AW1"));
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QStringLiteral("透明ガラス"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiIppen"))->text(), QStringLiteral("2.16"));
+
+    // KV1 in the batch layout, then back to the normal one.
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    platform::GridView* list = w->listView();
+    typeIntoFittingGrid(list, fst::ListCol::Symbol, 3, QStringLiteral("KV1"));
+    typeIntoFittingGrid(list, fst::ListCol::W, 3, QStringLiteral("300"));
+    typeIntoFittingGrid(list, fst::ListCol::H, 3, QStringLiteral("300"));
+    typeIntoFittingGrid(list, fst::ListCol::Naigai, 3, QStringLiteral("0"));
+    typeIntoFittingGrid(list, fst::ListCol::Count, 3, QStringLiteral("1"));
+    typeIntoFittingGrid(list, fst::ListCol::CostItem, 3, QStringLiteral("010"));
+    typeIntoFittingGrid(list, fst::ListCol::Summary, 3, QStringLiteral("01"));
+    pickFittingName(*w, *list->gridModel(), fst::ListCol::MaterialName1, 3, QStringLiteral("換気口"));
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Normal) << boxes().toStdString();
+
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Data_C1S2_Main::find(*shell->mdiArea, fst::Kind::normal()), nullptr);
+    EXPECT_EQ(boxes(), QString());
+
+    // Stored in the codec's forms; the lock and the row locks given up, the input marked as changed.
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 本体巾, 内外 FROM O_建具拾１ ORDER BY キー２"))),
+              lines({"AW1|1800|", "SD1|900|0", "KV1|300|0"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１ WHERE LOGIN IS NOT NULL AND LOGIN <> ''"))), "0");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 附属個所 FROM O_建具拾２ WHERE キー１ = 1 AND キー２ = 2"))), "2.0");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具 FROM 入力編集ﾁｪｯｸ"))), "1");
+
+    ASSERT_EQ(lines(calculate(*shell)), "計算が終了しました。 印刷処理を開始しますか");
+    ASSERT_EQ(lines(findings()), "");
+    expectGoldenFittings("1*3.0*1");
+}
+
+TEV_DB_TEST_SUITE(FittingsEditorTest);
 TEV_DB_TEST_SUITE(FittingsCalcTest);
 
 } // namespace
