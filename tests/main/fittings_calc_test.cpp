@@ -10,13 +10,17 @@
 #include "app/open_project.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
+#include "calc/ui/frm_error_list.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "main/fittings_screens.h"
+#include "shell/shell_commands.h"
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -206,7 +210,11 @@ class FittingsEditorTest : public FittingsCalcTest {
 protected:
     Data_C1S2_Main* openEditor(MDI_data_main& shell, bool type = false)
     {
-        shell.button(type ? QStringLiteral("Com_H15") : QStringLiteral("Com_H4"))->click();
+        // The type take-off's button is shown for projects taken off by type only.
+        if (type)
+            shell.runCommand(shell::Cmd::TypeTategu);
+        else
+            shell.button(QStringLiteral("Com_H4"))->click();
         return Data_C1S2_Main::find(*shell.mdiArea, type ? fst::Kind::typeTakeoff() : fst::Kind::normal());
     }
     // One surroundings item typed: class, material code, unit, cost item and formula by keys, the name picked.
@@ -328,6 +336,119 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     ASSERT_EQ(lines(calculate(*shell)), "計算が終了しました。 印刷処理を開始しますか");
     ASSERT_EQ(lines(findings()), "");
     expectGoldenFittings("1*3.0*1");
+}
+
+// The error list's jump into the editor, F7's searches, another login's
+// row lock and editor, a save another login refuses, and the type editor on
+// its own tables.
+TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                  "VALUES (5, 'C1001', 'E', 'B0', '建具拾い', '項目', '対処', 0)"));
+        // The numbers a check gives: a body shares its number with its first item.
+        for (const auto& [key1, seq] : {std::pair{1, 1}, {2, 4}, {3, 6}})
+            c->execute(QStringLiteral("UPDATE O_建具拾１ SET SEQNO = ? WHERE キー１ = ?"), {seq, key1});
+        for (const auto& [key1, key2, seq] : {std::tuple{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {2, 1, 4}, {2, 2, 5}})
+            c->execute(QStringLiteral("UPDATE O_建具拾２ SET SEQNO = ? WHERE キー１ = ? AND キー２ = ?"), {seq, key1, key2});
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+
+    // ｴﾗｰ: the finding of SD1's second item opens the editor at that row.
+    shell->runCommand(shell::Cmd::ErrorList);
+    auto* list = qobject_cast<Frm_ErrorList*>(shell->project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
+    ASSERT_NE(list, nullptr);
+    list->Option1[0]->click();
+    int found = 0;
+    for (int r = 1; r <= list->grid().lastDataRow(); ++r)
+        if (list->grid().text(3, r).trimmed() == u"5")
+            found = r;
+    ASSERT_GT(found, 0);
+    list->SS_DblClick(found);
+    Data_C1S2_Main* w = Data_C1S2_Main::find(*shell->mdiArea, fst::Kind::normal());
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    const platform::GridModel& m = *w->mawariView()->gridModel();
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(m.activeRow(), 2);
+    list->close();
+
+    // SEQNO searches: another fitting's item, the body shown, an item of it, "0123", none.
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("2")));
+    EXPECT_EQ(e.currentRow(), 1);
+    EXPECT_EQ(m.activeRow(), 2);
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("1")));
+    EXPECT_EQ(e.currentRow(), 1);
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("3")));
+    EXPECT_EQ(m.activeRow(), 3);
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("0006")));
+    EXPECT_EQ(e.currentRow(), 3);
+    EXPECT_FALSE(e.jumpToSeq(QStringLiteral("0123")));
+    EXPECT_EQ(e.currentRow(), 3);
+    // From the batch layout the jump shows the normal one.
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(e.layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    EXPECT_TRUE(wiring::jumpToFittings(*shell, QStringLiteral("4"), false));
+    EXPECT_EQ(e.layout(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(boxes(), QString());
+
+    // The row lock of the fitting shown is this login's.
+    auto c = db();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, LOGIN FROM O_建具拾１ WHERE LOGIN IS NOT NULL AND LOGIN <> ''"))),
+              "2|" + s_.loginName.toStdString());
+    // Another login's fitting is refused by name; the fitting shown stays.
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki', 排他区分 = 1 WHERE キー１ = 3"));
+    moveToFittingRow(*w, 3);
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    // The batch layout is refused beside another login's open editor.
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '55')"), {kDatabase});
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    EXPECT_EQ(e.layout(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+
+    // A save the store refuses (another login took the fitting shown)
+    // refuses the move and keeps what was typed.
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki' WHERE キー１ = 2"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::W, 1, QStringLiteral("1000"));
+    moveToFittingRow(*w, 1);
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::W, 1), QStringLiteral("1000"));
+    EXPECT_EQ(boxes(), QStringLiteral("建具記号「SD1」は他のユーザーが編集中です。保存できません。"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 2"))), "900");
+    messages_->clear();
+    EXPECT_FALSE(w->closeScreen());
+    messages_->clear();
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = 2"), {s_.loginName});
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 2"))), "1000");
+    const auto held = [&](const char* where) {
+        return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE ") + QString::fromUtf8(where)).toInt();
+    };
+    EXPECT_EQ(held("排他区分 = '55'"), 1); // the other login's only
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
+
+    // ﾀｲﾌﾟ建具: the type editor on its tables; a symbol of the floor-wise take-off is refused.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shell.isNull());
+    Data_C1S2_Main* t = openEditor(*shell, true);
+    ASSERT_NE(t, nullptr) << boxes().toStdString();
+    EXPECT_EQ(t->objectName(), QStringLiteral("Data_C1S2_Type_Main"));
+    typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));
+    EXPECT_FALSE(t->closeScreen());
+    EXPECT_EQ(boxes(), QStringLiteral("建具拾の建具記号と重複しています。\r\n建具記号：SD1"));
+    messages_->clear();
+    typeIntoFittingGrid(t->body1View(), fst::Hontai1Col::Symbol, 1, QStringLiteral("TW1"));
+    EXPECT_TRUE(t->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾1TYPE"))), "TW1|900");
+    EXPECT_EQ(held("排他区分 = 'T1' OR 排他区分 = '55'"), 0);
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);
