@@ -8,6 +8,7 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "fittings/rules/kanren.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
@@ -249,6 +250,36 @@ protected:
         typeIntoFittingGrid(w.body2View(), fst::Hontai2Col::Summary, 1, QStringLiteral("01"));
         pickFittingName(w, *w.materialView()->gridModel(), 1, 1, name);
     }
+    // The rule sets of 廻り自動 and ｶﾞﾗｽ自動 for AW1 (共用, no shape) and SD1
+    // (interior, shape 1, a door).
+    static void seedFittingRules(platform::db::Connection& c)
+    {
+        const fst::CodeNames names = fst::CodeNames::fixedLists();
+        fittings::rules::KanrenStore rules(c, names);
+        const auto set = [&](const fittings::rules::RuleKey& key,
+                             std::initializer_list<std::array<const char16_t*, 5>> items) {
+            fittings::rules::RuleTab tab;
+            int r = 0;
+            for (const auto& it : items) {
+                namespace RC = fittings::rules::RuleCol;
+                ++r;
+                tab.grid->setText(RC::Class, r, names.bunruiName(QString::fromUtf16(it[0])));
+                tab.grid->setText(RC::MaterialCode, r, QString::fromUtf16(it[1]));
+                tab.grid->setText(RC::MaterialName1, r, QString::fromUtf16(it[2]));
+                tab.grid->setText(RC::Unit, r, QStringLiteral("2"));
+                tab.grid->setText(RC::CostItem, r, QStringLiteral("010"));
+                tab.grid->setText(RC::Formula, r, QString::fromUtf16(it[3]));
+                tab.grid->setText(RC::Multiplier, r, QString::fromUtf16(it[4]));
+            }
+            ASSERT_TRUE(rules.Kanren_WriteClose(tab, key));
+        };
+        using fittings::rules::KeyOf;
+        const QString cost = QStringLiteral("010"), summary = QStringLiteral("01");
+        set(KeyOf(0, QStringLiteral("2"), cost, summary, QString(), false),
+            {{u"1", u"010003", u"ＳＯＰ", u"(W+H)*2", u""}, {u"2", u"010004", u"透明ガラス", u"W*H", u"2"}});
+        set(KeyOf(1, QStringLiteral("2"), cost, summary, QString(), false), {{u"4", u"010005", u"シーリング", u"(W+H)*2", u""}});
+        set(KeyOf(0, QStringLiteral("0"), cost, summary, QStringLiteral("1"), true), {{u"5", u"010006", u"丁番", u"1", u"3"}});
+    }
     // The list's row change as a click on the row.
     static void moveToFittingRow(Data_C1S2_Main& w, int row)
     {
@@ -267,6 +298,7 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
         auto c = db();
         for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
             c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        seedFittingRules(*c);
     }
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
@@ -278,9 +310,11 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text(), QStringLiteral("4.32"));
-    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "(W+H)*2");
-    typeFittingItem(*w, 2, "2", "010004", QStringLiteral("透明ガラス"), "W*H", "2");
-    typeFittingItem(*w, 3, "4", "010005", QStringLiteral("シーリング"), "(W+H)*2", "", "1");
+    // 廻り自動 adds the painting and the glass, ｶﾞﾗｽ自動 on the glass row its sealing.
+    w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    w->mawariView()->gridModel()->setActiveCell(1, 2);
+    w->button(QStringLiteral("SSCmd_GlassAuto"))->click();
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Multiplier, 3, QStringLiteral("1"));
     const platform::GridModel& m = *w->mawariView()->gridModel();
     // The multiplier normalised; quantity and total as the calculation has them.
     EXPECT_EQ(m.text(fst::MawariCol::Count, 2), QStringLiteral("2.0"));
@@ -296,8 +330,10 @@ TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
     typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::B, 1, QStringLiteral("500"));
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Skirting, 1, QStringLiteral("1"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10-0.30*0.50"));
+    // Typed by hand: the painting; the hinge by 廻り自動.
     typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "W*H*2");
-    typeFittingItem(*w, 2, "5", "010006", QStringLiteral("丁番"), "1", "3");
+    w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Count, 2), QStringLiteral("3.0"));
 
     // Back to AW1 by the list: SD1 saved, AW1 as typed.
     moveToFittingRow(*w, 1);
