@@ -198,54 +198,70 @@ void EditorFormulas::areaBoxes()
     b.total = Calc_MensekiSokei(a.raw, b.count);
 }
 
-bool EditorFormulas::ReCalc_MawariRow(int row)
+namespace {
+
+// The body's sizes as the formulas take them: metres in their shortest text.
+struct SizeTexts {
+    QString W, H, A, B, count;
+};
+
+SizeTexts sizesOf(const platform::GridModel& h1, bool three)
 {
-    platform::GridModel& m = *grids_.mawari;
+    auto size = [&](int col) {
+        double v = 0;
+        numberOf(h1.text(col, 1), v);
+        return QString::number(metres(v, three), 'g', 15);
+    };
+    return {size(st::Hontai1Col::W), size(st::Hontai1Col::H), size(st::Hontai1Col::A), size(st::Hontai1Col::B),
+            st::Cell(h1, st::Hontai1Col::Count, 1)};
+}
+
+void setIfOther(platform::GridModel& m, int col, int row, const QString& text)
+{
+    if (m.text(col, row) != text)
+        m.setText(col, row, text);
+}
+
+bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
+{
     namespace C = st::MawariCol;
     const QString F = m.text(C::Formula, row).trimmed();
     const QString C21 = m.text(C::Multiplier, row).trimmed(); // 個所 (the count of the row)
     bool removed = false;
     const QString M = NormaliseMultiplier(m.text(C::Count, row), &removed); // 倍数 (its multiplier)
-    if (m.text(C::Count, row) != M)
-        m.setText(C::Count, row, M);
+    setIfOther(m, C::Count, row, M);
     if (removed)
         m.setActiveCell(C::Count, row);
-    const QString bodyCount = st::Cell(*grids_.hontai1, st::Hontai1Col::Count, 1);
-
+    if (F.isEmpty()) {
+        for (int c : {int(C::Quantity), int(C::Multiplier), int(C::Total)})
+            setIfOther(m, c, row, QString());
+        return !removed;
+    }
     double Q = 0;
-    if (!F.isEmpty() && MdlTateguSpd::ChkShiki_First(F) == 0) {
-        auto size = [&](int col) {
-            double v = 0;
-            numberOf(grids_.hontai1->text(col, 1), v);
-            return QString::number(metres(v, three_), 'g', 15);
-        };
+    if (MdlTateguSpd::ChkShiki_First(F) == 0) {
         QString e = F;
-        e.replace(u'W', size(st::Hontai1Col::W));
-        e.replace(u'H', size(st::Hontai1Col::H));
-        e.replace(u'A', size(st::Hontai1Col::A));
-        e.replace(u'B', size(st::Hontai1Col::B));
+        e.replace(u'W', sizes.W).replace(u'H', sizes.H).replace(u'A', sizes.A).replace(u'B', sizes.B);
         double v = 0;
         if (numberOf(evaluate(e), v))
             Q = v;
     }
     if (!M.isEmpty())
         Q *= M.toDouble();
-    if (F.isEmpty()) {
-        for (int c : {int(C::Quantity), int(C::Multiplier), int(C::Total)})
-            if (!m.text(c, row).isEmpty())
-                m.setText(c, row, QString());
-        return !removed;
-    }
-    m.setText(C::Quantity, row, twoPlaces(Q));
-    const QString countText = !C21.isEmpty() ? C21 : !bodyCount.isEmpty() ? bodyCount : QStringLiteral("1");
-    m.setText(C::Total, row, twoPlaces(Q * leadingNumber(countText)));
+    setIfOther(m, C::Quantity, row, twoPlaces(Q));
+    const QString& countText = !C21.isEmpty() ? C21 : !sizes.count.isEmpty() ? sizes.count : QStringLiteral("1");
+    setIfOther(m, C::Total, row, twoPlaces(Q * leadingNumber(countText)));
     return !removed;
 }
 
+} // namespace
+
+bool EditorFormulas::ReCalc_MawariRow(int row) { return recalcRow(*grids_.mawari, row, sizesOf(*grids_.hontai1, three_)); }
+
 void EditorFormulas::ReCalc_MawariAll()
 {
+    const SizeTexts sizes = sizesOf(*grids_.hontai1, three_);
     for (int r = 1; r <= grids_.mawari->lastDataRow(); ++r)
-        ReCalc_MawariRow(r);
+        recalcRow(*grids_.mawari, r, sizes);
 }
 
 QString EditorFormulas::shownFormula(const platform::GridModel& list, int row)
