@@ -192,6 +192,11 @@ void EditorFormulas::KeisanSikiSet(int source, int row)
 void EditorFormulas::areaBoxes()
 {
     st::EditBoxes& b = grids_.boxes;
+    if (b.shownFormula.trimmed().isEmpty() && b.manualFormula.trimmed().isEmpty()) {
+        // Nothing to evaluate yet (a new fitting): the boxes stay empty.
+        b.areaOfOne = b.areaShown = b.total = QString();
+        return;
+    }
     const Area a = Calc_MensekiShiki(b.shownFormula, b.manualFormula);
     b.areaOfOne = a.raw;
     b.areaShown = a.one;

@@ -291,6 +291,7 @@ void Data_C1S2_Main::build()
     split->addWidget(bodyPanel_);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 3);
+    split->setSizes({260, 900});
     top->addWidget(split, 1);
     resize(1200, 760);
 
