@@ -450,6 +450,18 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
     messages_->clear();
 
+    // Deleting KV1: refused while the other login holds it; then gone with its rows.
+    EXPECT_FALSE(e.Delete_Tategu(3, 3));
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL, 排他区分 = NULL WHERE キー１ = 3"));
+    ASSERT_TRUE(e.Delete_Tategu(3, 3)) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２ FROM O_建具拾１ ORDER BY キー２"))), lines({"AW1|1", "SD1|2"}));
+    EXPECT_EQ(w->listView()->gridModel()->lastDataRow(), 2);
+    moveToFittingRow(*w, 2);
+    ASSERT_EQ(e.currentRow(), 2) << boxes().toStdString();
+    EXPECT_EQ(boxes(), QString());
+
     // A save the store refuses (another login took the fitting shown)
     // refuses the move and keeps what was typed.
     c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki' WHERE キー１ = 2"));

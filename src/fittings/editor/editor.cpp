@@ -306,6 +306,52 @@ bool Editor::addNew()
     return moveTo(grids_.list->lastDataRow() + 1 == row_ && keyOfRow(row_) == 0 ? row_ : grids_.list->lastDataRow() + 1);
 }
 
+bool Editor::Delete_Tategu(int first, int last)
+{
+    if (first > last)
+        std::swap(first, last);
+    app::AppState& s = setup_.state;
+    const st::Kind& k = setup_.kind;
+    try {
+        // The list as stored shows the current holders.
+        store_->Read_IkkatuList();
+        std::vector<long long> keys;
+        for (int r = std::max(first, 1); r <= last; ++r)
+            if (const long long key = keyOfRow(r); key != 0) {
+                const bool free = k.type ? MdlChgSQLType::chkLockC1Type(s, setup_.project, key)
+                                         : mdlChgSQL::chkLockC1(s, setup_.project, key);
+                if (!free) {
+                    warn(QStringLiteral("「 ") + s.haitaUser + QStringLiteral(" 」 が編集中です。"));
+                    return false;
+                }
+                keys.push_back(key);
+            }
+        rowLock(lockedKey_, QString());
+        lockedKey_ = 0;
+        platform::db::inLockedTransaction(setup_.project, k.body, [&] {
+            for (long long key : keys) {
+                for (const QString& t : {k.body, k.items, k.specs})
+                    setup_.project.execute(QStringLiteral("DELETE FROM %1 WHERE キー１ = ?").arg(t), {key});
+                st::saimoku::SaimokuRec_Upd(setup_.project, 4, k.bodyKind, key, 0, 0, QString(), QString());
+            }
+            return true;
+        });
+    } catch (const platform::Error& e) {
+        st::ShowDbError(e);
+        store_->Read_IkkatuList();
+        return false;
+    }
+    changed_ = true;
+    grids_.list->deleteRows(std::max(first, 1), last - std::max(first, 1) + 1);
+    store_->Upd_RenbanKey2();
+    const int row = std::min(std::max(first, 1), grids_.list->lastDataRow() + 1);
+    const long long key = keyOfRow(row);
+    if (key != 0 && rowLock(key, s.loginName))
+        lockedKey_ = key;
+    loadRow(row);
+    return true;
+}
+
 bool Editor::takeBatchLock()
 {
     app::AppState& s = setup_.state;

@@ -79,6 +79,12 @@ public:
     bool moveTo(int row);
     // 建具追加: a new fitting on the first empty row of the list.
     bool addNew();
+    // Delete_Tategu: the fittings of list rows `first` to `last` deleted with
+    // their surroundings, specification lines and detail codes, in one
+    // transaction; their list rows removed, the list renumbered and the
+    // fitting of the active row shown. Refused (nothing deleted, false) when
+    // another login holds one of them ("「 holder 」 が編集中です。").
+    bool Delete_Tategu(int first, int last);
     // SSCmd_GamenChange: the save step of the layout shown, then the other
     // layout. The batch layout is refused while another login has the
     // editor open or anyone has the batch layout; a refusal keeps the layout.
