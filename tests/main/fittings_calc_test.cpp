@@ -13,6 +13,7 @@
 #include "fittings/terms/tategu_jyoho.h"
 #include "calc/ui/frm_error_list.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "main/fittings_screens.h"
 #include "shell/shell_commands.h"
 #include "platform/ui/gridview.h"
@@ -497,6 +498,48 @@ TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
     EXPECT_TRUE(t->closeScreen()) << boxes().toStdString();
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾1TYPE"))), "TW1|900");
     EXPECT_EQ(held("排他区分 = 'T1' OR 排他区分 = '55'"), 0);
+}
+
+// 表示順変更: the dialog's choice, the list re-sorted and stored in that
+// order with the fitting shown kept; ｶﾞﾗｽ自動 away from a glass row.
+TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
+{
+    {
+        fittings::ui::FrmJoinerySortConditions d;
+        d.OKButton->click();
+        EXPECT_EQ(d.sortFlag(), 1);
+        fittings::ui::FrmJoinerySortConditions d2;
+        d2.Option1[1]->click();
+        d2.OKButton->click();
+        EXPECT_EQ(d2.sortFlag(), 2);
+        fittings::ui::FrmJoinerySortConditions d3;
+        d3.Option1[1]->click();
+        d3.CancelButton->click();
+        EXPECT_EQ(d3.sortFlag(), 0);
+    }
+    db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体科目コード = '020' WHERE キー１ = 3"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    moveToFittingRow(*w, 2);
+    ASSERT_EQ(e.currentRow(), 2);
+    // Finish class, 内外 (共用 first), then the cost item descending: KV1 before SD1.
+    ASSERT_TRUE(e.sort(1)) << boxes().toStdString();
+    EXPECT_EQ(e.currentRow(), 3);
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Symbol, 1), QStringLiteral("SD1"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２, 連番 FROM O_建具拾１ ORDER BY キー２"))),
+              lines({"AW1|1|1", "KV1|2|2", "SD1|3|3"}));
+    EXPECT_FALSE(e.sort(0));
+
+    // ｶﾞﾗｽ自動 needs a glass row.
+    w->mawariView()->gridModel()->setActiveCell(1, 1);
+    w->button(QStringLiteral("SSCmd_GlassAuto"))->click();
+    EXPECT_EQ(boxes(), QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"));
+    messages_->clear();
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

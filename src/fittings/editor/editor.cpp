@@ -306,6 +306,33 @@ bool Editor::addNew()
     return moveTo(grids_.list->lastDataRow() + 1 == row_ && keyOfRow(row_) == 0 ? row_ : grids_.list->lastDataRow() + 1);
 }
 
+bool Editor::sort(int sortFlag)
+{
+    if (sortFlag != 1 && sortFlag != 2)
+        return false;
+    if (!saveCurrent())
+        return false;
+    try {
+        const long long shown = layout_ == Layout::Normal ? keyOfRow(row_) : 0;
+        store_->Sort_Ikkatu(sortFlag);
+        if (!setup_.kind.type && !store_->Upd_RenbanKey2())
+            return false;
+        if (layout_ == Layout::Batch) {
+            loaded();
+            return true;
+        }
+        int row = grids_.list->lastDataRow() + 1;
+        for (int r = 1; r <= grids_.list->lastDataRow(); ++r)
+            if (shown != 0 && keyOfRow(r) == shown)
+                row = r;
+        loadRow(row);
+        return true;
+    } catch (const platform::Error& e) {
+        st::ShowDbError(e);
+        return false;
+    }
+}
+
 bool Editor::Delete_Tategu(int first, int last)
 {
     if (first > last)
@@ -548,6 +575,13 @@ void Editor::setPattern(int index)
 
 st::AutoResult Editor::autoSurroundings(int glassFlag)
 {
+    if (glassFlag == 1) {
+        const platform::GridModel& m = *grids_.mawari;
+        if (st::Cell(m, st::MawariCol::Class, m.activeRow()) != u"ｶﾞﾗｽ") {
+            platform::msgBox(QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"), mb::Exclamation);
+            return st::AutoResult::NoMatch;
+        }
+    }
     const st::AutoResult r = st::Add_KanrenMawari(setup_.project, grids_, setup_.names, glassFlag, &formulas_);
     if (r == st::AutoResult::NoSymbol)
         warn(QStringLiteral("建具記号が未入力です。"));

@@ -79,6 +79,11 @@ public:
     bool moveTo(int row);
     // 建具追加: a new fitting on the first empty row of the list.
     bool addNew();
+    // 表示順変更 after the sort dialog: `sortFlag` 1 (finish class, 内外,
+    // cost item, summary) or 2 (内外 first); 0 does nothing. The fitting
+    // shown is saved first (a refusal keeps the order), the list re-sorted
+    // and stored in that order, and the fitting shown stays shown.
+    bool sort(int sortFlag);
     // Delete_Tategu: the fittings of list rows `first` to `last` deleted with
     // their surroundings, specification lines and detail codes, in one
     // transaction; their list rows removed, the list renumbered and the

@@ -4,6 +4,7 @@
 #include "common/pickers.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/editor/shape_geometry.h"
+#include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
 
@@ -171,7 +172,13 @@ void Data_C1S2_Main::build()
         editor_->addNew();
         refresh();
     });
-    button("SSCmd_GamenChange", QStringLiteral("画面切替"), [this] {
+    button("SSCmd_Sort", QStringLiteral("表示順変更"), [this] {
+        const int flag = FrmJoinerySortConditions::Display(this, windows_);
+        if (flag != 0)
+            editor_->sort(flag);
+        refresh();
+    });
+    button("SSCmd_GamenChange", QStringLiteral("建具廻り拡張画面"), [this] {
         editor_->switchLayout();
         showLayout();
         refresh();
@@ -185,10 +192,10 @@ void Data_C1S2_Main::build()
         refresh();
     });
     // Entered by the commands of their own screens.
-    button("SSCmd_KigouInput", QStringLiteral("建具記号入力"), [] {}, false);
-    button("SSCmd_MawariChange", QStringLiteral("建具廻一括変更"), [] {}, false);
-    button("SSCmd_MawariInput", QStringLiteral("建具廻一括入力"), [] {}, false);
-    button("SSCmd_SugataMst", QStringLiteral("姿図マスタ参照"), [] {}, false);
+    button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
+    button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [] {}, false);
+    button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [] {}, false);
+    button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
     bar->addStretch();
     top->addLayout(bar);
