@@ -3,6 +3,7 @@
 #include "app/open_project.h"
 #include "app/shared_connections.h"
 #include "fittings/ui/data_c1s2_main.h"
+#include "outline/job_data.h"
 #include "platform/error.h"
 #include "shell/ui/mdi_data_main.h"
 
@@ -17,6 +18,24 @@ using fittings::ui::Data_C1S2_Main;
 namespace {
 
 const st::Kind& kindOf(bool type) { return type ? st::Kind::typeTakeoff() : st::Kind::normal(); }
+
+// The floors the symbol check allows: the floors of the job data, with an
+// empty entry first, for a project taken off without divisions whose
+// fitting summaries go by floor; otherwise none (no floor check).
+QStringList floorsOf(app::OpenProject& project)
+{
+    const app::ProjectOptions& o = project.options();
+    if (!o.kaibetuSiji.isEmpty() || o.kaiKamSumTategu != u"1")
+        return {};
+    outline::JobData job;
+    try {
+        if (!outline::LoadJobData(project.connection(), job))
+            return {};
+    } catch (const platform::Error&) {
+        return {};
+    }
+    return QStringList{QString()} + outline::FloorCodes(job.basement, job.floors, job.penthouse);
+}
 
 Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type)
 {
@@ -40,7 +59,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
                                         st::ReadCodeNames(project.connection(), units),
                                         st::DefaultsOf(project.options()),
                                         fittings::editor::ReadThreeDecimals(project.connection()),
-                                        {}};
+                                        type ? QStringList() : floorsOf(project)};
     Data_C1S2_Main* screen = Data_C1S2_Main::open(*shell.mdiArea, std::move(setup));
     if (screen)
         screen->setWindows(&project.toolWindows());

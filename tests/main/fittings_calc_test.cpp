@@ -518,6 +518,8 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
         EXPECT_EQ(d3.sortFlag(), 0);
     }
     db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体科目コード = '020' WHERE キー１ = 3"));
+    // Fitting summaries by floor without divisions: the floor check applies.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1', V4_Opt_階別指示 = NULL"));
     QPointer<MDI_data_main> shell = openShell();
     ASSERT_FALSE(shell.isNull());
     messages_->clear();
@@ -539,7 +541,15 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     w->button(QStringLiteral("SSCmd_GlassAuto"))->click();
     EXPECT_EQ(boxes(), QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"));
     messages_->clear();
+
+    // Floors 1 to 4: 5 is refused, 3 stored.
+    typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("5"));
+    EXPECT_FALSE(w->closeScreen());
+    EXPECT_EQ(boxes(), QStringLiteral("階構成範囲内の階ｺｰﾄﾞを入力してください。"));
+    messages_->clear();
+    typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("3"));
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 階ｺｰﾄﾞ1 FROM O_建具拾１ WHERE キー１ = 2"))), "3");
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);
