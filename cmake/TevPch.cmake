@@ -39,8 +39,11 @@ elseif(NOT TEV_LINKER STREQUAL "default")
 endif()
 
 # Test programs compiled as a few large sources each (CMake's unity build):
-# the test sources share most of their headers.
-option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" OFF)
+# the test sources share most of their headers, and a batch of eight compiles
+# in about a quarter of the time of its sources one by one. On in the build of
+# the test command. A test source whose file-local names clash with another's
+# in a batch is compiled on its own: tests/unity_separate.cmake lists them.
+option(TEV_UNITY_TESTS "Compile each test program's sources in batches (unity build)" ${TEV_CI_BUILD})
 
 # Compiler cache: repeated builds (and CI runs on the same machine) reuse
 # objects from the cache in the home folder. With precompiled headers ccache
@@ -61,10 +64,24 @@ set(TEV_PCH_HEADERS
   <QObject> <QSet> <QString> <QStringList> <QVariant>
   <algorithm> <functional> <map> <memory> <optional> <utility> <vector>)
 
+# The test programs add GoogleTest and the widget headers their screens'
+# tests include most: parsing them is a good part of compiling a test source,
+# and every test program links the test support library, which brings their
+# include folders. (QtTest is left out: its headers read macros that Qt
+# defines per folder, which would make the header unusable in every folder
+# but one.)
+set(TEV_PCH_TEST_HEADERS ${TEV_PCH_HEADERS}
+  <gtest/gtest.h> <QAbstractButton> <QAction> <QApplication> <QCheckBox>
+  <QComboBox> <QCoreApplication> <QKeyEvent> <QLabel> <QLineEdit> <QMenu>
+  <QPointer> <QPushButton> <QRadioButton> <QTableWidget> <QTemporaryDir>
+  <QTimer> <QWidget>)
+
 # One precompiled header is built for position-independent library code and
 # one for executables (-fPIC and -fPIE headers cannot be mixed); every other
 # target reuses the one that fits. With TEV_CI_BUILD the tests and benchmarks
-# are compiled with other options, and have a pair of their own.
+# are compiled with other options, and have a pair of their own. The test
+# programs (executables of tests/) have one more of their own, with the test
+# headers above.
 function(tev_pch_hosts)
   set(dir ${CMAKE_BINARY_DIR}/tev_pch)
   file(WRITE ${dir}/pch_lib.cpp "// Builds the shared precompiled header of the libraries.\n")
@@ -84,6 +101,30 @@ function(tev_pch_hosts)
     target_precompile_headers(${host} PRIVATE ${TEV_PCH_HEADERS})
     set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
   endforeach()
+  if(TARGET tev_testsupport)
+    add_executable(tev_pch_tests_exe ${dir}/pch_exe.cpp)
+    if(TEV_CI_BUILD)
+      tev_test_code_options(tev_pch_tests_exe)
+    endif()
+    target_link_libraries(tev_pch_tests_exe PRIVATE Qt6::Widgets GTest::gtest)
+    target_precompile_headers(tev_pch_tests_exe PRIVATE ${TEV_PCH_TEST_HEADERS})
+    set_target_properties(tev_pch_tests_exe PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+  endif()
+endfunction()
+
+# A program of tests/ that links the test support library (the test programs,
+# the second workstation, the kill tests' child).
+function(tev_is_test_program target out)
+  set(${out} FALSE PARENT_SCOPE)
+  get_target_property(type ${target} TYPE)
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  if(type STREQUAL "EXECUTABLE" AND rel MATCHES "^tests(/|$)" AND TARGET tev_testsupport)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(links AND "tev_testsupport" IN_LIST links)
+      set(${out} TRUE PARENT_SCOPE)
+    endif()
+  endif()
 endfunction()
 
 # Test and benchmark code (a target of tests/, bench/ or fuzz/).
@@ -115,6 +156,9 @@ endfunction()
 # Applies the settings to every compiled target of the project.
 function(tev_build_settings)
   tev_collect_targets(${PROJECT_SOURCE_DIR} all)
+  if(TEV_UNITY_TESTS AND EXISTS ${PROJECT_SOURCE_DIR}/tests/unity_separate.cmake)
+    include(${PROJECT_SOURCE_DIR}/tests/unity_separate.cmake)
+  endif()
   if(TEV_PCH)
     tev_pch_hosts()
   endif()
@@ -138,6 +182,13 @@ function(tev_build_settings)
       set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
       # A test's fixture in an unnamed namespace is then in an included file.
       target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+      get_target_property(srcs ${t} SOURCES)
+      foreach(src ${srcs})
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${src})
+        if(rel IN_LIST TEV_UNITY_SEPARATE)
+          set_source_files_properties(${src} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
     endif()
     if(TEV_CI_BUILD)
       tev_is_test_code(${t} test_code)
@@ -149,7 +200,10 @@ function(tev_build_settings)
     # The fuzz target is built by clang with sanitizers: its own flags, no shared header.
     get_target_property(no_pch ${t} TEV_NO_PCH)
     if(TEV_PCH AND NOT no_pch)
-      if(type STREQUAL "EXECUTABLE")
+      tev_is_test_program(${t} test_program)
+      if(test_program)
+        target_precompile_headers(${t} REUSE_FROM tev_pch_tests_exe)
+      elseif(type STREQUAL "EXECUTABLE")
         target_precompile_headers(${t} REUSE_FROM ${pch}_exe)
       else()
         target_precompile_headers(${t} REUSE_FROM ${pch}_lib)

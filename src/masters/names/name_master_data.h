@@ -54,7 +54,7 @@ struct Scope {
 // A kept decision about the materials and specifications of a cost item.
 struct Cascade {
     enum Kind { Delete, Move, Copy } kind = Delete;
-    Func_name::KamokuKey key;   // Delete: the row's pair; Move: the old pair; Copy: the copied pair
+    ::Func_name::KamokuKey key; // Delete: the row's pair; Move: the old pair; Copy: the copied pair
     QString newKamoku;          // Move and Copy: the new 科目 code (3 characters)
     QString editShumoku;        // Copy: the 種目 the copy joins
     QString referenceDatabase;  // Copy from the reference master: its database; else empty
@@ -81,7 +81,7 @@ QString storedCode(NameTable t, const QString& cell);
 QString codeError(NameTable t, const QString& entered);
 // Whether materials or specifications are filed under the pair, in the
 // master as the cascades would leave it.
-bool hasMaterials(platform::db::Connection& c, const Func_name::KamokuKey& key,
+bool hasMaterials(platform::db::Connection& c, const ::Func_name::KamokuKey& key,
                   const std::vector<Cascade>& pending = {});
 
 // ---- saving ----

@@ -139,7 +139,7 @@ private:
     Pending pending_ = Pending::None;
     QString remembered_; // stored form
     // the copy source
-    Func_name::KamokuKey copied_;
+    ::Func_name::KamokuKey copied_;
     bool copiedFromRef_ = false;
     int copiedRows_ = 0;
     std::vector<Cascade> cascades_;
