@@ -130,19 +130,24 @@ bool Editor::open()
     try {
         locks::TakeEditorLock(s, setup_.database, setup_.kind);
         open_ = true;
-        store_->Read_IkkatuList();
-        const st::FreeFitting f = store_->Find_FreeTategu();
-        if (f.key != u"0" && rowLock(f.key.toLongLong(), s.loginName)) {
-            lockedKey_ = f.key.toLongLong();
-            loadRow(f.position);
-        } else {
-            loadRow(grids_.list->lastDataRow() + 1);
-        }
+        showFirstFree();
         return true;
     } catch (const platform::Error& e) {
         st::ShowDbError(e);
         release();
         return false;
+    }
+}
+
+void Editor::showFirstFree()
+{
+    store_->Read_IkkatuList();
+    const st::FreeFitting f = store_->Find_FreeTategu();
+    if (f.key != u"0" && rowLock(f.key.toLongLong(), setup_.state.loginName)) {
+        lockedKey_ = f.key.toLongLong();
+        loadRow(f.position);
+    } else {
+        loadRow(grids_.list->lastDataRow() + 1);
     }
 }
 
@@ -409,14 +414,7 @@ bool Editor::switchLayout()
             return false;
         locks::Release(s, setup_.database, setup_.kind.lockBatch);
         layout_ = Layout::Normal;
-        store_->Read_IkkatuList();
-        const st::FreeFitting f = store_->Find_FreeTategu();
-        if (f.key != u"0" && rowLock(f.key.toLongLong(), s.loginName)) {
-            lockedKey_ = f.key.toLongLong();
-            loadRow(f.position);
-        } else {
-            loadRow(grids_.list->lastDataRow() + 1);
-        }
+        showFirstFree();
         return true;
     } catch (const platform::Error& e) {
         st::ShowDbError(e);

@@ -128,6 +128,9 @@ private:
     // `skip` set when nothing is written (no symbol).
     bool refusedBySymbolRules(bool& skip);
     void loadRow(int row);
+    // The list read and the first fitting no other login holds shown with
+    // its row lock (a new fitting when every one is held).
+    void showFirstFree();
     void afterLoad();
     bool takeBatchLock();
 
