@@ -4,6 +4,8 @@
 #include "app/shared_connections.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "outline/job_data.h"
+#include "app/name_kinds.h"
+#include "takeoff/screen/entry.h"
 #include "platform/error.h"
 #include "shell/ui/mdi_data_main.h"
 
@@ -16,6 +18,39 @@ namespace st = fittings::store;
 using fittings::ui::Data_C1S2_Main;
 
 namespace {
+
+// The material names held in the project's caches while an editor is open
+// (the project's first, then the name master's).
+class MaterialNameHold {
+public:
+    MaterialNameHold(app::OpenProject& project, platform::db::Connection* nameMaster) : names_(project.names())
+    {
+        hold(meisho::projectKind(meisho::NameTable::Zairyo), &project.connection());
+        hold(meisho::masterKind(meisho::NameTable::Zairyo), nameMaster);
+    }
+    ~MaterialNameHold()
+    {
+        for (int k : held_)
+            names_.clear(k);
+    }
+    MaterialNameHold(const MaterialNameHold&) = delete;
+    MaterialNameHold& operator=(const MaterialNameHold&) = delete;
+
+private:
+    void hold(int kind, platform::db::Connection* db)
+    {
+        if (!db)
+            return;
+        held_.push_back(kind); // a failed load holds all the same
+        try {
+            names_.load(kind, *db);
+        } catch (const platform::Error&) {
+            // Without the table typed codes fill in no names.
+        }
+    }
+    modMstBuf::MstBuf& names_;
+    std::vector<int> held_;
+};
 
 const st::Kind& kindOf(bool type) { return type ? st::Kind::typeTakeoff() : st::Kind::normal(); }
 
@@ -52,6 +87,14 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     } catch (const platform::Error&) {
         // Without the unit master the unit names stay empty.
     }
+    platform::db::Connection* nameMaster = nullptr;
+    try {
+        modDBCommon::Connections& cs = project.connections();
+        if (cs.isOpen(modDBCommon::Shared::MeishoMst) || cs.open(s, modDBCommon::Shared::MeishoMst))
+            nameMaster = cs.get(modDBCommon::Shared::MeishoMst);
+    } catch (const platform::Error&) {
+        // Spec names are then read from the project alone.
+    }
     fittings::editor::EditorSetup setup{s,
                                         project.connection(),
                                         project.database(),
@@ -59,8 +102,15 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
                                         st::ReadCodeNames(project.connection(), units),
                                         st::DefaultsOf(project.options()),
                                         fittings::editor::ReadThreeDecimals(project.connection()),
-                                        type ? QStringList() : floorsOf(project)};
+                                        type ? QStringList() : floorsOf(project),
+                                        nullptr};
+    auto names = std::make_unique<takeoff::screen::CachedCodeNames>(project.names(), &project.connection(), nameMaster);
+    setup.codeNames = names.get();
     Data_C1S2_Main* screen = Data_C1S2_Main::open(*shell.mdiArea, std::move(setup));
+    if (screen) {
+        screen->keep(std::make_shared<MaterialNameHold>(project, nameMaster));
+        screen->keep(std::move(names));
+    }
     if (screen)
         screen->setWindows(&project.toolWindows());
     return screen;

@@ -542,6 +542,13 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     EXPECT_EQ(boxes(), QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"));
     messages_->clear();
 
+    // A typed material code: six digits, its name from the project's names.
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::MaterialCode, 3, QStringLiteral("10006"));
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialCode, 3), QStringLiteral("010006"));
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialName1, 3), QStringLiteral("丁番"));
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Class, 3, QStringLiteral("5"));
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Formula, 3, QStringLiteral("2"));
+
     // Floors 1 to 4: 5 is refused, 3 stored.
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("5"));
     EXPECT_FALSE(w->closeScreen());

@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
+#include "takeoff/screen/entry.h"
 
 namespace fittings::editor {
 
@@ -524,10 +525,23 @@ void Editor::mawariLeft(int col, int row)
     namespace C = st::MawariCol;
     platform::GridModel& m = *grids_.mawari;
     changed_ = true;
-    if (col == C::MaterialCode || col == C::CostItem) {
-        const QString cost = st::Cell(m, C::CostItem, row);
-        if (col == C::CostItem)
-            m.setText(C::CostItemName, row, setup_.names.kamokuName(cost));
+    if (col == C::CostItem)
+        m.setText(C::CostItemName, row, setup_.names.kamokuName(st::Cell(m, C::CostItem, row)));
+    // A typed material or spec code: six digits, its name filled in from the names.
+    if (col == C::MaterialCode || col == C::SpecCode) {
+        QString code = st::Cell(m, col, row);
+        if (!code.isEmpty()) {
+            code = code.rightJustified(6, u'0').right(6);
+            m.setText(col, row, code);
+            if (setup_.codeNames) {
+                const QString name = setup_.codeNames->name(col == C::MaterialCode ? 8 : 9, code.left(3), code.mid(3));
+                if (!name.isEmpty()) {
+                    const auto [line1, line2] = codec::NameLines(name);
+                    m.setText(col + 1, row, line1);
+                    m.setText(col + 2, row, line2);
+                }
+            }
+        }
     }
     if (col == C::Unit)
         m.setText(C::UnitName, row, setup_.names.taniName(st::Cell(m, C::Unit, row)));

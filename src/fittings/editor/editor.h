@@ -19,6 +19,10 @@
 #include <QString>
 #include <memory>
 
+namespace takeoff::screen {
+class CodeNames;
+}
+
 namespace fittings::editor {
 
 using platform::db::Connection;
@@ -33,6 +37,9 @@ struct EditorSetup {
     codec::CostItemDefaults defaults;
     bool threeDecimals = false;    // 建具寸法小数区分 1
     QStringList floors;            // the floor list of the floor check (empty: no check)
+    // The names of typed material and spec codes (the project's name
+    // caches); nullptr: codes fill in no names.
+    takeoff::screen::CodeNames* codeNames = nullptr;
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).

@@ -442,6 +442,9 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
         return;
     }
     closed_ = true;
+    // What the editor was set up over goes with the close, not with the
+    // deletion (which may come after the project is gone).
+    kept_.clear();
     e->accept();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -55,6 +56,8 @@ public:
     void refresh();
     // Closes the window through its close step (false: it stays).
     bool closeScreen();
+    // An object the window keeps while it lives (what its editor was set up over).
+    void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
     // The windows that the SEQNO dialog hides while it asks.
     void setWindows(const func::WindowSet* windows) { windows_ = windows; }
 
@@ -69,6 +72,7 @@ private:
     void showLayout();
     void seqSearch();
 
+    std::vector<std::shared_ptr<void>> kept_; // outlives the editor
     std::unique_ptr<ScreenEditor> editor_;
     platform::GridView* list_ = nullptr;
     platform::GridView* body1_ = nullptr;
