@@ -549,6 +549,18 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Class, 3, QStringLiteral("5"));
     typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Formula, 3, QStringLiteral("2"));
 
+    // A change of 内外 clears the codes of SD1 and its items, those under the old 内外 too.
+    {
+        auto c = db();
+        for (const auto& [kind, key2, naigai] : {std::tuple{2, 0, "0"}, {3, 1, "0"}, {3, 2, "1"}})
+            c->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, "
+                                      "細目枝番, 更新) VALUES (?, 0, ?, '   ', ' ', 0, 2, ?, '010', '01', 'X', 1, 0)"),
+                       {kind, QString::fromUtf8(naigai), key2});
+    }
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::Naigai, 1, QStringLiteral("1"));
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Naigai, 1), QStringLiteral("外部"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 細目 = 'X'"))), "0");
+
     // Floors 1 to 4: 5 is refused, 3 stored.
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("5"));
     EXPECT_FALSE(w->closeScreen());

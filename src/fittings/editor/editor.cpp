@@ -468,14 +468,7 @@ void Editor::bodyChanged(int col)
         formulas_.KeisanSikiSet(0, 1);
         formulas_.ReCalc_MawariAll();
     } else if (col == H::Naigai) {
-        // All of the stored fitting's detail codes go, under the old values too.
-        if (const long long key = keyOfRow(row_); key != 0) {
-            try {
-                st::saimoku::SaimokuClear_Sel(setup_.project, *grids_.mawari, setup_.kind.bodyKind, key);
-            } catch (const platform::Error& e) {
-                st::ShowDbError(e);
-            }
-        }
+        clearDetailCodes();
     } else if (col == H::Count) {
         const QString now = st::Cell(h1, H::Count, 1);
         const QString was = grids_.boxes.count.trimmed();
@@ -490,11 +483,25 @@ void Editor::bodyChanged(int col)
     }
 }
 
+void Editor::clearDetailCodes()
+{
+    // All of the stored fitting's detail codes go, those under the old values too.
+    if (const long long key = keyOfRow(row_); key != 0) {
+        try {
+            st::saimoku::SaimokuClear_Sel(setup_.project, *grids_.mawari, setup_.kind.bodyKind, key);
+        } catch (const platform::Error& e) {
+            st::ShowDbError(e);
+        }
+    }
+}
+
 void Editor::body2Changed(int col)
 {
     namespace H = st::Hontai2Col;
     platform::GridModel& h2 = *grids_.hontai2;
     changed_ = true;
+    if (col == H::FinishClass)
+        clearDetailCodes();
     if (col == H::CostItem) {
         const QString cost = st::Cell(h2, H::CostItem, 1);
         h2.setText(H::CostItemName, 1, setup_.names.kamokuName(cost));

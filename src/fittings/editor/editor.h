@@ -138,6 +138,9 @@ private:
     // The list read and the first fitting no other login holds shown with
     // its row lock (a new fitting when every one is held).
     void showFirstFree();
+    // A change of 内外 or finish class: the detail codes of the stored
+    // fitting shown and of its items cleared.
+    void clearDetailCodes();
     void afterLoad();
     bool takeBatchLock();
 
