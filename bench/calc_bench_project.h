@@ -11,6 +11,7 @@
 #include "app/workfile.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_driver.h"
+#include "takeoff/formula/d9_cal.h"
 
 #include <sqlite3.h>
 
@@ -148,6 +149,100 @@ inline double rawInsert(Connection& from, const QString& table, const QString& f
     sqlite3_finalize(c);
     sqlite3_close(db);
     return secs;
+}
+
+// The raw limit of a whole calculation, the figure its bars are set against:
+// every input row of the work file read once by raw sqlite3 calls, the
+// production formula engine over every take-off line (double mode, both
+// displays built, the room's values and registers set at each room), and a
+// raw sqlite3 write of the result rows the run leaves in `results` (each of
+// `resultTables` by rawInsert into a fresh file below `scratch`). Seconds.
+struct RawLimit {
+    double read = 0, engine = 0, write = 0;
+    long long lines = 0, refused = 0; // lines evaluated, lines the engine refused
+    double total() const { return read + engine + write; }
+};
+
+inline RawLimit rawLimit(const QString& workFile, const QStringList& inputTables, Connection& results,
+                         const QStringList& resultTables, const QString& scratch)
+{
+    RawLimit out;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(workFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QElapsedTimer t;
+    t.start();
+    long long cells = 0;
+    for (const QString& table : inputTables) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare16_v2(db, QStringLiteral("SELECT * FROM \"%1\"").arg(table).utf16(), -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) {
+                const void* text = sqlite3_column_text16(st, i);
+                cells += text ? 1 : 0;
+            }
+        sqlite3_finalize(st);
+    }
+    out.read = t.nsecsElapsed() / 1e9;
+    // The lines in the order of the rooms, read beforehand.
+    std::vector<std::pair<long long, QString>> lines;
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare16_v2(db, u"SELECT \"キー１\", \"増減式\" FROM \"O_仕上拾Ｄ９\" ORDER BY \"キー１\", \"キー２\", \"キー３\"", -1,
+                             &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const auto* f = static_cast<const char16_t*>(sqlite3_column_text16(st, 1));
+            lines.emplace_back(sqlite3_column_int64(st, 0), f ? QString::fromUtf16(f) : QString());
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    struct Autos : D9_Cal::Resolver {
+        QStringView autoFormula(QChar, QStringView code) override
+        {
+            return code == u"1" ? QStringView(u"S") : code == u"2" ? QStringView(u"L*E") : QStringView();
+        }
+        bool shotSideOrPillar(double, int, QStringView, double& value) override
+        {
+            value = 0;
+            return true;
+        }
+        bool fitting(const FittingQuery&, FittingValue& v) override
+        {
+            v = {};
+            return true;
+        }
+    } autos;
+    D9_Cal::Context ctx;
+    ctx.Cal_DblMode = 1;
+    ctx.Opt_LoneLetterZero = true;
+    ctx.resolver = &autos;
+    t.restart();
+    long long room = -1;
+    double sum = 0;
+    for (const auto& [key, formula] : lines) {
+        if (key != room) {
+            room = key;
+            ctx.clearRoom();
+            const char* dims[] = {"5.4", "3.2", "0", "0", "2.5", "0"};
+            for (int i = 0; i < 6; ++i)
+                D9_Cal::Currency::parse(QString::fromLatin1(dims[i]), ctx.Heya_Sunpo[i]);
+            D9_Cal::Currency::parse(QStringLiteral("17.28"), ctx.Heya_Menseki[0]);
+            D9_Cal::Currency::parse(QStringLiteral("17.2"), ctx.Heya_Menseki[1]);
+            ctx.Memory_Kei[0][0] = D9_Cal::Currency::fromScaled(172800);
+            ctx.D9_HeyaKey1 = static_cast<double>(key);
+        }
+        ctx.clearDisplays();
+        const auto r = D9_Cal::SikiCal_Dbl(ctx, formula, u" ", 1, u"1");
+        sum += r.ok() ? r.value : 0;
+        out.refused += r.ok() ? 0 : 1;
+        ++out.lines;
+    }
+    out.engine = t.nsecsElapsed() / 1e9;
+    if (sum == 1e300 || cells < 0)
+        std::printf("(%g)\n", sum);
+    for (const QString& table : resultTables)
+        out.write += rawInsert(results, table, scratch + QStringLiteral("/limit_%1.db").arg(table));
+    return out;
 }
 
 // The databases of a benchmark's project: the masters a calculation reads

@@ -104,6 +104,17 @@ void runOne(Backend backend, const QString& root)
                                  QStringLiteral("増減式新"), QStringLiteral("階構成")})
         raw += rawInsert(*p, table, root + QStringLiteral("/raw/all_%1_%2.db").arg(name, table));
     std::printf("[%s] raw sqlite3 insert of the results %8.3f s; ratio whole/raw %.1f\n", name, raw, total / raw);
+    const auto limit = bench::calcproject::rawLimit(
+        rs.workFile,
+        {QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("ﾒﾓﾘ式物件"),
+         QStringLiteral("自動演算式")},
+        *p,
+        {QStringLiteral("C_仕上拾D1"), QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式"), QStringLiteral("増減式新"),
+         QStringLiteral("階構成")},
+        root + QStringLiteral("/raw"));
+    std::printf("[%s] raw limit %8.3f s (read %.3f, engine %.3f over %lld lines (%lld refused), write %.3f); whole/limit %.2f (bar %s)\n",
+                name, limit.total(), limit.read, limit.engine, limit.lines, limit.refused, limit.write, total / limit.total(),
+                backend == Backend::Sqlite ? "2" : "3");
 
     // Each move of the import against a raw insert of its rows.
     auto work = Connection::open(kyotu::JetSettings(worktransfer::LocalWorkFile(project)));

@@ -178,9 +178,9 @@ void BM_Read(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Write, ver2, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Write, ver3, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Write, ver7, 7)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_Write, ver2, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_Write, ver3, 3)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_Write, ver7, 7)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

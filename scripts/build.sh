@@ -11,6 +11,8 @@
 #                  libraries without debug information, the tests and
 #                  benchmarks also without optimisation; OFF: as the build
 #                  type gives (unset: as the build folder has it, else OFF)
+# TEV_UNITY_TESTS  ON: the test programs compiled in batches of eight sources
+#                  (unset: as TEV_CI_BUILD, else as the build folder has it)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,6 +32,11 @@ if [[ -n ${TEV_WERROR:-} ]]; then
 fi
 if [[ -n ${TEV_CI_BUILD:-} ]]; then
   config+=(-DTEV_CI_BUILD="$TEV_CI_BUILD")
+fi
+# The test programs in unity batches: as TEV_CI_BUILD unless told otherwise
+# (also in a build folder configured before the option had that default).
+if [[ -n ${TEV_UNITY_TESTS:-${TEV_CI_BUILD:-}} ]]; then
+  config+=(-DTEV_UNITY_TESTS="${TEV_UNITY_TESTS:-$TEV_CI_BUILD}")
 fi
 case $what in
   all)

@@ -3,31 +3,15 @@
 # brought in by a using-directive) that clash with those of another test
 # source of its program. Paths relative to tests/.
 set(TEV_UNITY_SEPARATE
-  app/locks_test.cpp
-  app/lockscreens_test.cpp
-  app/login_admin_test.cpp
-  app/names_and_lists_test.cpp
-  app/options_test.cpp
-  app/schema_masters_test.cpp
-  app/schema_system_test.cpp
-  app/schema_takeoff_test.cpp
-  app/workstations_test.cpp
   calc/calc_run_test.cpp
   calc/conv_d9cal_lines_test.cpp
   calc/fittings_step_test.cpp
   calc/proof_moto_heya_chk_test.cpp
   calc/proof_timber_check_test.cpp
   export/text_lines_test.cpp
-  finishlist/engine_keys_test.cpp
-  finishlist/frm_edit_ssub_test.cpp
-  finishlist/kikaku_rows_test.cpp
-  finishlist/list_save_test.cpp
   main/print_fittings_summary_test.cpp
   main/print_selection_test.cpp
   main/takeoff_recalc_test.cpp
-  outline/cost_structure_test.cpp
-  platform/translator_test.cpp
-  projects/file_journal_kill_test.cpp
   reports/buibet/buibet_report_test.cpp
   reports/by_part_documents/bui_siryou_test.cpp
   reports/calcsheet/calc_sheet_test.cpp
@@ -38,19 +22,5 @@ set(TEV_UNITY_SEPARATE
   reports/dispatch_test.cpp
   reports/name_master_list_test.cpp
   reports/portion/bubun_test.cpp
-  takeoff/aids_test.cpp
-  takeoff/roomcalc_memory_test.cpp
-  takeoff/roomcalc_siryo_test.cpp
-  takeoff/roomlist_store_test.cpp
-  takeoff/screen_layout_test.cpp
-  takeoff/screen_live_passes_test.cpp
-  takeoff/screen_records_test.cpp
-  takeoff/screen_register_test.cpp
-  takeoff/screen_rooms_test.cpp
-  takeoff/screen_save_test.cpp
-  takeoff/screen_sides_test.cpp
-  takeoff/shape_editor_test.cpp
-  takeoff/shape_geometry_test.cpp
-  takeoff/shot_codes_test.cpp
   timber/rooms_test.cpp
 )

@@ -234,7 +234,7 @@ void Steps::setKey(const QString& tableName)
         if (current && sameName(current->name, want.name) && sameColumns(current->columns, want.columns))
             return;
         // Old key off, key columns as defined, new key on: all of it or none.
-        c_.beginTrans();
+        c_.beginWriteTrans();
         try {
             if (current)
                 c_.dropPrimaryKey(*stored, current->name);
@@ -271,7 +271,7 @@ void Steps::createIndex(const QString& tableName, const QString& index)
                 for (const IndexDef& current : c_.driver().indexes(*stored)) {
                     if (!sameName(current.name, ix.name) || sameColumns(current.columns, ix.columns))
                         continue;
-                    c_.beginTrans();
+                    c_.beginWriteTrans();
                     try {
                         c_.dropIndex(*stored, current.name);
                         c_.createIndex(*stored, ix);

@@ -77,7 +77,7 @@ public:
     {
         target_.errors().clear();
         try {
-            target_.beginTrans();
+            target_.beginWriteTrans();
         } catch (const std::exception& e) {
             return unexpected(e);
         }

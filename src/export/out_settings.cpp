@@ -184,7 +184,7 @@ void OutOpt_Save(Connection& db, const OptV4Values& v4, const OptV5Values& v5)
         Value(v4.bbnLayout), Value(v4.basyoNasi), Value(v4.insSpace), Value(v4.naigaiL), Value(v4.naigaiR),
         Value(v4.kubunL),   Value(v4.kubunR),    Value(v4.daiBuiL),  Value(v4.daiBuiR), Value(v4.v4Opt1),
         Value(v4.v4Opt2),   Value(v4.conditions), Value(0)};
-    db.beginTrans();
+    db.beginWriteTrans();
     try {
         const bool row = !db.scalar(QStringLiteral("SELECT キー FROM オプションＶ４ WHERE キー = ?"), {Value(1)}).isEmpty();
         if (!row) {

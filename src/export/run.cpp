@@ -154,10 +154,13 @@ int run(TrvRunState& st, const RunParts& parts)
     bool failed = false;
     if (parts.steps) {
         failed = !parts.steps->details(st, a.version);
-        parts.steps->finish(st, a.version);
+        if (!parts.steps->finish(st, a.version))
+            return RunFailed;
     }
     resetRunColumns(st.meisai);
-    if (st.outKind == ByPartRoom && !Limit_Chk(st.meisai))
+    // Heads with more lines than the format allows refuse the file before
+    // anything is stored or written.
+    if (!Limit_Chk(st.meisai))
         return RunFailed;
     try {
         st.meisai.store(*st.cnWork);

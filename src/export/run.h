@@ -27,8 +27,9 @@ public:
     // The detail lines, after the summary levels; false marks the run failed
     // (the file is still written).
     virtual bool details(TrvRunState& /*st*/, int /*version*/) { return true; }
-    // The finishing of the lines before they are stored.
-    virtual void finish(TrvRunState& /*st*/, int /*version*/) {}
+    // The finishing of the lines before they are stored; false fails the run
+    // (no file; its message shown).
+    virtual bool finish(TrvRunState& /*st*/, int /*version*/) { return true; }
 };
 
 // The statement columns a work database made from an older template lacks,

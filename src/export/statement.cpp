@@ -240,7 +240,7 @@ void Statement::clear()
 
 void Statement::store(Connection& work) const
 {
-    work.beginTrans();
+    work.beginWriteTrans();
     try {
         work.execute(QStringLiteral("DELETE FROM 内訳明細"));
         std::vector<Value> buf;

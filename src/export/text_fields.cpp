@@ -171,21 +171,8 @@ void appendSuchi(QByteArray& line, Currency value, int decimals, int width, bool
     appendWith(line, width + 32, [&](char*& p) { putSuchi(p, value, decimals, width, signPos); });
 }
 
-void putSuchi(char*& p, Currency value, int decimals, int width, bool signPos)
+void putSuchiValue(char*& p, Currency value, int decimals, int width, bool signPos)
 {
-    if (value.scaled == 0 && signPos && width - 2 - decimals >= 1) {
-        // Zero, the most common value: a blank, zeros, the point and zeros.
-        *p++ = ' ';
-        const int k = decimals == 0 ? width - 1 : width - 2 - decimals;
-        std::memset(p, '0', size_t(k));
-        p += k;
-        if (decimals > 0) {
-            *p++ = '.';
-            std::memset(p, '0', size_t(decimals));
-            p += decimals;
-        }
-        return;
-    }
     const std::uint64_t units = roundedUnits(value, decimals);
     const bool negative = value.scaled < 0 && units != 0;
     const int k = integerDigits(decimals, width, signPos);

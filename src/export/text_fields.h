@@ -117,7 +117,24 @@ inline void putZeroPad(char*& p, int value, int digits)
     putDigits(p, std::uint64_t(value), digits);
 }
 void putLeftB(char*& p, QByteArrayView sjis, int width);
-void putSuchi(char*& p, Currency value, int decimals, int width, bool signPos = true);
+void putSuchiValue(char*& p, Currency value, int decimals, int width, bool signPos);
+// Zero, the most common value, inline: a blank, zeros, the point and zeros.
+inline void putSuchi(char*& p, Currency value, int decimals, int width, bool signPos = true)
+{
+    const int k = decimals == 0 ? width - 1 : width - 2 - decimals;
+    if (value.scaled != 0 || !signPos || k < 1) {
+        putSuchiValue(p, value, decimals, width, signPos);
+        return;
+    }
+    *p++ = ' ';
+    std::memset(p, '0', size_t(k));
+    p += k;
+    if (decimals > 0) {
+        *p++ = '.';
+        std::memset(p, '0', size_t(decimals));
+        p += decimals;
+    }
+}
 
 // The same fields appended to a line being built.
 void appendZeroPad(QByteArray& line, int value, int digits);

@@ -89,12 +89,21 @@ inline void skipBlanks(char*& p, int n)
 }
 
 // An X field of a text: its whole characters that fit, in Shift-JIS, padded
-// with blanks.
+// with blanks. Most text fields of a line are empty or begin with plain
+// ASCII (codes, marks): those bytes are copied here, the rest encoded.
 void putText(char*& p, const QString& text, int width)
 {
-    const qsizetype n = platform::cp932::encodeWithin(text, p, width);
-    p += n;
-    skipBlanks(p, width - int(n));
+    const qsizetype n = text.size();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype most = n < width ? n : width;
+    qsizetype i = 0;
+    while (i < most && s[i] < 0x80) {
+        p[i] = char(s[i]);
+        ++i;
+    }
+    if (i < most)
+        platform::cp932::encodeWithin(QStringView(s + i, n - i), p + i, width - i);
+    p += width;
 }
 
 // "0" followed by the text, as X n.
@@ -175,15 +184,23 @@ void putMarks(char*& p, const MeisaiRow& r, int childDigits)
 constexpr qsizetype kSlack = 1024;
 
 // Builds a line at the end of `out` with `build`, which writes through a
-// pointer into room made beforehand.
+// pointer into room made beforehand. Only the line's own length is filled
+// with blanks; a line that came out longer (a value too wide for its field)
+// is built again in room filled throughout.
 template <class F>
 void buildLine(QByteArray& out, qsizetype length, F&& build)
 {
     const qsizetype at = out.size();
     out.resize(at + length + kSlack);
-    char* p = out.data() + at;
-    std::memset(p, ' ', size_t(length + kSlack));
+    char* const start = out.data() + at;
+    char* p = start;
+    std::memset(p, ' ', size_t(length));
     build(p);
+    if (p - start > length) {
+        p = start;
+        std::memset(p, ' ', size_t(length + kSlack));
+        build(p);
+    }
     out.resize(p - out.data());
 }
 

@@ -113,7 +113,7 @@ bool SaiCopy_Exec(Connection& c, const SaiCopyRequest& r, const std::vector<int>
             source = i;
     static const QString cols = QStringLiteral("拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, "
                                                "細目, 細目枝番, 更新");
-    c.beginTrans();
+    c.beginWriteTrans();
     try {
         for (int i = 0; i < 4; ++i) {
             if (!r.to[size_t(i)])
@@ -181,7 +181,7 @@ void SaiClear_Exec(Connection& c, int classPos, const std::array<bool, 4>& kinds
             const QString name = schema::numbered(stems[i], g);
             sets << QStringLiteral("%1 = '     '").arg(name) << QStringLiteral("%1枝番 = NULL").arg(name);
         }
-    c.beginTrans();
+    c.beginWriteTrans();
     try {
         c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET %1").arg(sets.join(QStringLiteral(", "))));
         c.commitTrans();

@@ -220,7 +220,7 @@ void writeItem(Connection& c, const QString& table, const QString& part, const Q
     const QString insert = insertStatement(table);
     const bool own = !c.inTransaction();
     if (own)
-        c.beginTrans();
+        c.beginWriteTrans();
     try {
         c.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE キー１ = ? AND キー２ = ?"),
                   {Value(key1), Value(key2)});

@@ -6,7 +6,7 @@ namespace wiring {
 
 void TrelvanExportScreens::exportProject(const QString& projectName, QWidget* parent)
 {
-    modOutTrv_ui::dg_TrelvanOut(s_, projectName, parent);
+    modOutTrv_ui::dg_TrelvanOut(s_, projectName, parent, &steps_);
 }
 
 void TrelvanExportScreens::editDefaults(QWidget* parent)

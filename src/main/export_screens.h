@@ -1,7 +1,9 @@
 #pragma once
 // The export to the estimating program from the project manager: its two
-// commands over the export's dialog (export/ui/commands.h).
+// commands over the export's dialog (export/ui/commands.h), the run given the
+// detail lines of its kinds.
 #include "app/appstate.h"
+#include "export/kamoku_meisai.h"
 #include "projects/trelvan_export.h"
 
 namespace wiring {
@@ -14,6 +16,8 @@ public:
 
 private:
     app::AppState& s_;
+    // The detail lines of the cost-item outputs.
+    modOutTrv::CostItemSteps steps_;
 };
 
 } // namespace wiring

@@ -83,6 +83,7 @@ PrintScreens::PrintScreens(app::AppState& s) : s_(s), services_(nullptr)
     // The finish calculation sheet of both kinds, with its print data.
     registry_.add(PrintP_ShiageK::kProgram, shiageK_);
     registry_.add(PrintP_ShiageK::kTypeProgram, shiageK_);
+    shiageK_.setShotSheet(&shotSheet_);
     // The cost-item summary (overall, by floor or type).
     registry_.add(PrintPKamoku::kProgram, kamoku_);
     // The portion summary.

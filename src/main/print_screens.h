@@ -11,6 +11,7 @@
 #include "projects/ui/project_picker.h"
 #include "reports/buibet/buibet_entry.h"
 #include "reports/calcsheet/shiagek.h"
+#include "reports/calcsheet/shot_sheet.h"
 #include "reports/cost_item/kamoku_entry.h"
 #include "reports/by_part_documents/bui_siryou.h"
 #include "reports/portion/bubun.h"
@@ -64,6 +65,7 @@ private:
     Printbuibet::Entry buibet_;
     PrintSHikaku::Entry shikaku_;
     PrintP_ShiageK::Entry shiageK_;
+    PrintP_ShiageKS::ShotSheetReport shotSheet_; // follows the sheet
     PrintPKamoku::Entry kamoku_;
     PrintP_Bubun::Entry bubun_;
     PrintPBuiSiryou::Entry buiSiryou_;

@@ -133,7 +133,7 @@ void save(Connection& c, Kind kind, const std::vector<Row>& rows)
             throw platform::Error(platform::err::DataOverflow,
                                   QStringLiteral("%1行目 名称は4バイト以内で入力してください。").arg(i + 1), sp.caption);
     }
-    c.beginTrans();
+    c.beginWriteTrans();
     try {
         c.execute(QStringLiteral("DELETE FROM ") + sp.table);
         const QString insert = unit ? QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")

@@ -34,7 +34,7 @@ QString AreaName(int area);
 // A transaction that rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(platform::db::Connection& c) : c_(c) { c_.beginTrans(); }
+    explicit Transaction(platform::db::Connection& c) : c_(c) { c_.beginWriteTrans(); }
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -274,7 +274,7 @@ ReadResult readLearning(ArchiveHost& host, const QString& file)
                                   QStringLiteral("archives"));
         auto cn = s.openDatabase(QStringLiteral("Q80_ＱＺ基本情報"));
         // All rows or none: a failed import keeps the rows that were there.
-        cn->beginTrans();
+        cn->beginWriteTrans();
         try {
             cn->execute(QStringLiteral("DELETE FROM 学習マスター"));
             cn->bulkInsert(QStringLiteral("学習マスター"), {QStringLiteral("仕上名称"), QStringLiteral("振替科目")}, rows);

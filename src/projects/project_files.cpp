@@ -255,7 +255,7 @@ bool AttachFile(AppState& s, const QString& database, const QString& file, const
         JournalCheckpoint(kOpAttach);
     }
     try {
-        sys.beginTrans();
+        sys.beginWriteTrans();
         if (attachNow)
             app::RecordAttached(sys, database, s.serverName, app::StoredDataFile(s.shareRoot, file), kind);
         if (alsoRecord)

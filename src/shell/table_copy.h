@@ -38,7 +38,7 @@ auto transaction(platform::db::Connection& c, F&& work) -> decltype(work())
 {
     if (c.inTransaction())
         return work();
-    c.beginTrans();
+    c.beginWriteTrans();
     try {
         if constexpr (std::is_void_v<decltype(work())>) {
             work();

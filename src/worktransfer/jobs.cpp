@@ -416,15 +416,11 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
 {
     Window w(QStringLiteral("データ変換中"), false, false);
     const QString work = mdlChgSQL::WorkFileName(p.database);
-    const QString temp = mdlChgSQL::ShareQzFolder(s, QStringLiteral("TEMP"));
     const QStringList tables = check ? mdlConvert::TblList_CheckResult() : mdlConvert::TblList_CalcResult();
-    struct Cleanup {
-        QString file;
-        ~Cleanup() { RemoveDatabaseFile(file); }
-    } cleanup{temp + work};
     QString current = tables.front();
     try {
-        copyDatabaseFile(LocalWorkFile(p.database), temp + work);
+        // The tables are read from the local work file itself (nothing
+        // writes it meanwhile), not from a copy of it.
         copyDatabaseFile(LocalWorkFile(p.database), mdlChgSQL::ShareQzFolder(s, QStringLiteral("PRINT")) + work);
         std::unique_ptr<Connection> own;
         Connection* project = given;
@@ -432,7 +428,7 @@ JobOutcome import(app::AppState& s, const app::ProjectDatabaseNames& p, bool che
             own = openServer(s, p.database);
             project = own.get();
         }
-        auto source = openFile(temp + work);
+        auto source = openFile(LocalWorkFile(p.database));
         TableMover mover(*source, *project);
         project->beginWriteTrans();
         for (int i = 0; i < tables.size(); ++i) {

@@ -6,6 +6,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace caches_test {
+
 using namespace mdlChgSQL;
 using platform::Value;
 
@@ -135,3 +137,5 @@ TEST_P(CachesTest, AutomaticFormulasFoundExactly)
 }
 
 TEV_DB_TEST_SUITE(CachesTest);
+
+} // namespace caches_test

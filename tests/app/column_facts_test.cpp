@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace column_facts_test {
+
 using platform::db::SqlType;
 using testsupport::expectColumn;
 
@@ -204,3 +206,5 @@ TEST(ColumnFacts, DetailItemColumnsKeepTheirOrder)
               list({u"拾い区分", u"仕上区分", u"内外", u"部位ｺｰﾄﾞ", u"仕上ｺｰﾄﾞ", u"枝番", u"キー１", u"キー２", u"科目",
                     u"集計", u"細目", u"細目枝番", u"更新"}));
 }
+
+} // namespace column_facts_test

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace copy_jobs_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace mb = platform::mb;
@@ -213,3 +215,5 @@ TEST_P(CopyJobsTest, StopAndMissingFilesEndTheJob)
 TEV_DB_TEST_SUITE(CopyJobsTest);
 
 } // namespace
+
+} // namespace copy_jobs_test

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace error_texts_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -160,3 +162,5 @@ TEST_P(ErrorTextsTest, TheUpgradeAddsEveryMissingRowAndKeepsTheStoredOnes)
 }
 
 TEV_DB_TEST_SUITE(ErrorTextsTest);
+
+} // namespace error_texts_test

@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+namespace file_modes_test {
+
 namespace {
 
 int modeOf(const QString& path)
@@ -106,3 +108,5 @@ TEST_F(FileModes, ADataRootThatIsAGroupsFolderStaysTheGroups)
 }
 
 } // namespace
+
+} // namespace file_modes_test

@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace lock_groups_test {
+
 using namespace mdlChgSQL;
 using platform::Value;
 using platform::db::Connection;
@@ -275,3 +277,5 @@ TEST_P(LockGroupsTest, ACostItemMarkIsTakenByOneConditionalUpdateAndGivenBackOnl
 } // namespace
 
 TEV_DB_TEST_SUITE(LockGroupsTest);
+
+} // namespace lock_groups_test

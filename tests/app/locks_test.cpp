@@ -15,6 +15,8 @@
 #include <functional>
 #include <thread>
 
+namespace locks_test {
+
 using namespace mdlChgSQL;
 using platform::Value;
 using platform::db::Connection;
@@ -390,3 +392,5 @@ TEST_P(LocksTest, TwoWorkstationsRacingForOneLockNeverBothWin)
 } // namespace
 
 TEV_DB_TEST_SUITE(LocksTest);
+
+} // namespace locks_test

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace lockscreens_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace mb = platform::mb;
@@ -290,3 +292,5 @@ TEST_P(LockScreensTest, ALoginWithoutTheMasterRightClearsItsOwnRowsOnly)
 } // namespace
 
 TEV_DB_TEST_SUITE(LockScreensTest);
+
+} // namespace lockscreens_test

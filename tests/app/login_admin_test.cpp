@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace login_admin_test {
+
 using platform::db::Connection;
 namespace mb = platform::mb;
 
@@ -314,3 +316,5 @@ TEST_P(LoginAdminTest, DeletingWithItsChecksAndClosingReleasesTheLock)
 TEV_DB_TEST_SUITE(LoginAdminTest);
 
 } // namespace
+
+} // namespace login_admin_test

@@ -9,6 +9,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace name_caches_test {
+
 using modMstBuf::MstBuf;
 using platform::Value;
 
@@ -151,3 +153,5 @@ TEST_P(NameCachesTest, UnitClassConditionIsBound)
 }
 
 TEV_DB_TEST_SUITE(NameCachesTest);
+
+} // namespace name_caches_test

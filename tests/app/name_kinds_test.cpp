@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace name_kinds_test {
+
 using meisho::NameTable;
 
 TEST(NameKinds, EveryNumberingRoundTrips)
@@ -125,3 +127,5 @@ TEST(NameKinds, TakeoffTablesExistInTheProjectTemplate)
     EXPECT_EQ(meisho::fromTakeoffNumber(2), meisho::TakeoffKind::Type);
     EXPECT_FALSE(meisho::fromTakeoffNumber(3));
 }
+
+} // namespace name_kinds_test

@@ -5,6 +5,8 @@
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
 
+namespace name_master_tables_test {
+
 namespace {
 
 class NameMasterTablesTest : public testsupport::DbTest {
@@ -93,3 +95,5 @@ TEST(NameMasterTables, AServerWithoutSettingNamesTheSettingToAdd)
     EXPECT_TRUE(messages->calls()[0].text.contains(QStringLiteral("[nohost.invalid]")));
     EXPECT_TRUE(messages->calls()[0].text.contains(QStringLiteral("servers.ini")));
 }
+
+} // namespace name_master_tables_test

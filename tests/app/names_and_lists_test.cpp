@@ -10,6 +10,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace names_and_lists_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -247,3 +249,5 @@ TEST_P(NamesTest, FinishClassAndAutomaticFormulaLists)
 TEV_DB_TEST_SUITE(NamesTest);
 
 } // namespace
+
+} // namespace names_and_lists_test

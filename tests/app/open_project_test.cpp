@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QPointer>
 
+namespace open_project_test {
+
 using platform::Value;
 using platform::db::Connection;
 using modDBCommon::Shared;
@@ -160,3 +162,5 @@ TEST(ToolWindows, FindOwnFirstThenAttachedSetsUntilDetached)
     EXPECT_TRUE(mine.isNull());
     EXPECT_EQ(tools.find("nm_bui_s"), &shellPicker); // the attached set's window stays
 }
+
+} // namespace open_project_test

@@ -7,6 +7,8 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 
+namespace option_copy_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace mb = platform::mb;
@@ -135,3 +137,5 @@ TEST_P(OptionCopyTest, FirstFailureStopsWithItsBox)
 TEV_DB_TEST_SUITE(OptionCopyTest);
 
 } // namespace
+
+} // namespace option_copy_test

@@ -13,6 +13,8 @@
 
 #include <QDir>
 
+namespace options_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -201,3 +203,5 @@ TEST_P(OptionsTest, EditionCodeIsZeroForNothingAndOnErrors)
 TEV_DB_TEST_SUITE(OptionsTest);
 
 } // namespace
+
+} // namespace options_test

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+namespace project_state_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -206,3 +208,5 @@ TEST_P(ProjectStateTest, TypeDataAndCreatingVersion)
 TEV_DB_TEST_SUITE(ProjectStateTest);
 
 } // namespace
+
+} // namespace project_state_test

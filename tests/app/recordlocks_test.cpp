@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace recordlocks_test {
+
 using namespace mdlChgSQL;
 using platform::Value;
 using platform::db::Connection;
@@ -201,3 +203,5 @@ TEST_P(RecordLocksTest, InputEditFlagsSetOneColumnAndIgnoreFailures)
 } // namespace
 
 TEV_DB_TEST_SUITE(RecordLocksTest);
+
+} // namespace recordlocks_test

@@ -6,6 +6,8 @@
 #include "support/scripted_messages.h"
 #include "support/schema_check.h"
 
+namespace register_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -175,3 +177,5 @@ TEST_P(RegisterTest, CodeClassesFillWhatIsMissingAndKeepWhatIsThere)
 TEV_DB_TEST_SUITE(RegisterTest);
 
 } // namespace
+
+} // namespace register_test

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace schema_copies_test {
+
 using namespace schema;
 using platform::db::Backend;
 using platform::db::Connection;
@@ -200,3 +202,5 @@ TEST(SchemaDigest, ChangesWithWhatTheBuildPutsInNotWithTheName)
 }
 
 TEV_DB_TEST_SUITE(SchemaCopies);
+
+} // namespace schema_copies_test

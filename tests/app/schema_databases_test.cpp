@@ -13,6 +13,8 @@
 #include <map>
 #include <gtest/gtest.h>
 
+namespace schema_databases_test {
+
 using namespace schema;
 using platform::db::Connection;
 using platform::db::SqlType;
@@ -164,3 +166,5 @@ TEST_P(SchemaDatabases, CatalogueHoldsTheKeysAndColumnsTheCalculationReads)
 }
 
 TEV_DB_TEST_SUITE(SchemaDatabases);
+
+} // namespace schema_databases_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schema_facts_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -53,3 +55,5 @@ TEST_P(SchemaFactsDb, ContradictionsAreNamed)
 TEV_DB_TEST_SUITE(SchemaFactsDb);
 
 } // namespace
+
+} // namespace schema_facts_test

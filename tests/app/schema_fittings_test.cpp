@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schema_fittings_test {
+
 
 using namespace schema;
 using platform::db::SqlType;
@@ -184,3 +186,5 @@ TEST(SchemaFittings, BackupsStayInTheProject)
         }
     }
 }
+
+} // namespace schema_fittings_test

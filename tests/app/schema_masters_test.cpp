@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace schema_masters_test {
+
 using namespace schema;
 using platform::db::SqlType;
 using testsupport::find;
@@ -202,3 +204,5 @@ TEST(SchemaMasters, ColumnOrderWhereReadByPosition)
     EXPECT_EQ(nameTable(8).name, u"材料名称"_qs);
     EXPECT_EQ(nameTable(12).name, u"区分名称"_qs);
 }
+
+} // namespace schema_masters_test

@@ -15,6 +15,8 @@
 
 #include <map>
 
+namespace schema_procedures_test {
+
 using namespace schema;
 using platform::Error;
 using platform::Value;
@@ -330,3 +332,5 @@ TEST(Passwords, HashedAndPlainForms)
 }
 
 TEV_DB_TEST_SUITE(Procedures);
+
+} // namespace schema_procedures_test

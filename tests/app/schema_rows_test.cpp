@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schema_rows_test {
+
 using namespace schema;
 using platform::Error;
 using platform::Value;
@@ -184,3 +186,5 @@ TEST_P(ShippedRows, FailedFillLeavesNothing)
 }
 
 TEV_DB_TEST_SUITE(ShippedRows);
+
+} // namespace schema_rows_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schema_summary_test {
+
 
 using namespace schema;
 using platform::db::SqlType;
@@ -165,3 +167,5 @@ TEST(SchemaSummary, WorkFileDiffersFromTheProjectWhereItsReadersNeed)
     EXPECT_NE(find(project, QStringLiteral("科目鑑OLD")), nullptr);
     EXPECT_EQ(find(work, QStringLiteral("科目鑑OLD")), nullptr);
 }
+
+} // namespace schema_summary_test

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace schema_system_test {
+
 using namespace schema;
 using platform::db::SqlType;
 using testsupport::find;
@@ -197,3 +199,5 @@ TEST(SchemaSystem, ColumnOrder)
     EXPECT_EQ(version->columns[0].name, u"キー"_qs);
     EXPECT_EQ(version->columns[12].name, u"チェック計算フラグ"_qs);
 }
+
+} // namespace schema_system_test

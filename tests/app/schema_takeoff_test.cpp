@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace schema_takeoff_test {
+
 
 using namespace schema;
 using platform::db::SqlType;
@@ -156,3 +158,5 @@ TEST(SchemaTakeoff, ProjectOnlyAndWorkOnlyTables)
     EXPECT_EQ(find(project, QStringLiteral("Work_O_建物部分別A3")), nullptr);
     EXPECT_NE(find(work, QStringLiteral("Work_O_建物部分別A3")), nullptr);
 }
+
+} // namespace schema_takeoff_test

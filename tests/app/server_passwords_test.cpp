@@ -24,6 +24,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace server_passwords_test {
+
 namespace {
 
 // Accepts connections on 127.0.0.1 and answers as a server without TLS that
@@ -243,3 +245,5 @@ TEST_F(ServerPasswords, ARegisteredServerGetsItsPasswordAndOneRequiringTlsRefuse
 }
 
 } // namespace
+
+} // namespace server_passwords_test

@@ -35,6 +35,8 @@
 #include <barrier>
 #include <thread>
 
+namespace signin_test {
+
 using platform::ScriptedMessages;
 using platform::db::Connection;
 namespace mb = platform::mb;
@@ -789,3 +791,5 @@ TEST(SignInRights, HandOverEnablesByRights)
 }
 
 } // namespace
+
+} // namespace signin_test

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace startup_test {
+
 using platform::ScriptedMessages;
 namespace mb = platform::mb;
 
@@ -332,3 +334,5 @@ TEST_P(ProjectMastersTest, OptionRowChoosesTheMastersAndTheNameMasterServer)
 TEV_DB_TEST_SUITE(ProjectMastersTest);
 
 } // namespace
+
+} // namespace startup_test

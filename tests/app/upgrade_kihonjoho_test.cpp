@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace upgrade_kihonjoho_test {
+
 using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
@@ -170,3 +172,5 @@ TEST_P(KihonJohoUpgrade, OutputOptionsAddOnlyTheMissingColumns)
 TEV_DB_TEST_SUITE(KihonJohoUpgrade);
 
 } // namespace
+
+} // namespace upgrade_kihonjoho_test

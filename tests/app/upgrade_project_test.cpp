@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace upgrade_project_test {
+
 using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
@@ -303,3 +305,5 @@ TEST_P(ProjectUpgrade, AFailingCheckShowsItsBoxAndCountsAsFound)
 TEV_DB_TEST_SUITE(ProjectUpgrade);
 
 } // namespace
+
+} // namespace upgrade_project_test

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace upgrade_workfile_test {
+
 using platform::Value;
 using platform::db::Connection;
 using testsupport::catalogueShape;
@@ -101,3 +103,5 @@ TEST_F(WorkFileUpgrade, TableTestMatchesTheExactName)
 }
 
 } // namespace
+
+} // namespace upgrade_workfile_test

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+namespace workfile_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -196,3 +198,5 @@ TEST_P(DataTblTest, ReadsTheRegister)
 }
 
 TEV_DB_TEST_SUITE(DataTblTest);
+
+} // namespace workfile_test

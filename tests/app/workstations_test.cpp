@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace workstations_test {
+
 using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
@@ -218,3 +220,5 @@ TEST_P(WorkstationsTest, ASignInLeftByAKilledProgramIsTakenOverOnItsOwnWorkstati
 TEV_DB_TEST_SUITE(WorkstationsTest);
 
 } // namespace
+
+} // namespace workstations_test

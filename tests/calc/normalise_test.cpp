@@ -77,6 +77,10 @@ TEST_P(NormaliseTest, CarriedAndDefaultCodes)
                                           "木材寸法長) VALUES (1, ?, NULL, ?, NULL, ?)");
     copy_->execute(timber, {1, QStringLiteral("塗装"), QStringLiteral(" 900")});
     copy_->execute(timber, {2, Value::null(), QStringLiteral("1800")});
+    // Several number texts of one line: each column as it alone would be;
+    // one without a blank stays, whatever its signs.
+    copy_->execute(QStringLiteral("INSERT INTO O_木材拾E9 (キー１, キー２, 木材寸法縦, 木材寸法横, 塗装寸法高, 塗装寸法長) "
+                                  "VALUES (1, 3, ' 45', '--5', '- 7', NULL)"));
     NtS_E19::E19_Main(*copy_);
     const auto wood = [&](const char* col, int row) {
         return cell(QStringLiteral("SELECT %1 FROM O_木材拾E9 WHERE キー２ = ?").arg(QString::fromUtf8(col)), {row});
@@ -85,6 +89,12 @@ TEST_P(NormaliseTest, CarriedAndDefaultCodes)
     EXPECT_EQ(wood("塗装名称ｺｰﾄﾞ科目", 1), QStringLiteral("220"));
     EXPECT_EQ(wood("塗装名称ｺｰﾄﾞ科目", 2), QStringLiteral(" ")); // no painting name: no default
     EXPECT_EQ(wood("木材寸法長", 1), QStringLiteral("0900"));
+    EXPECT_EQ(wood("木材寸法長", 2), QStringLiteral("1800"));
+    EXPECT_EQ(wood("木材寸法縦", 3), QStringLiteral("045"));
+    EXPECT_EQ(wood("木材寸法横", 3), QStringLiteral("--5"));
+    EXPECT_EQ(wood("塗装寸法高", 3), QStringLiteral("-07"));
+    EXPECT_EQ(wood("塗装寸法長", 3), QStringLiteral(" "));
+    EXPECT_EQ(wood("木材名称ｺｰﾄﾞ科目", 3), QStringLiteral("140"));
 
     // Finish list: an empty specification class from the finish name's cost item.
     // Its quantity column is not one of the list's number texts.

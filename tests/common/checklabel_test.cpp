@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace checklabel_test {
+
 using namespace func;
 using platform::GridModel;
 
@@ -162,3 +164,5 @@ TEST_F(TakeoffFormulas, ApplyRefillsEveryChosenLine)
     EXPECT_EQ(SS.text(24, 5), "W*H0B@B/1"); // a blank first character is code 0
     EXPECT_EQ(formulas.lookups, (std::vector<int>{1, 3, 0}));
 }
+
+} // namespace checklabel_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace code_text_test {
+
 namespace {
 
 using platform::Value;
@@ -167,3 +169,5 @@ TEST(CodeText, CommaArguments)
 }
 
 } // namespace
+
+} // namespace code_text_test

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+namespace findreplace_test {
+
 using namespace kyotu;
 using platform::GridModel;
 
@@ -225,3 +227,5 @@ TEST_F(FinishListReplace, DetailSearchChecksItsKeys)
     click(detail.findButton());
     EXPECT_EQ(grid.activeRow(), 4);
 }
+
+} // namespace findreplace_test

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+namespace grid_helpers_test {
+
 using namespace func;
 using platform::CellKind;
 using platform::CellRange;
@@ -319,3 +321,5 @@ TEST_F(BulkGrid, RowsThroughClipboard)
     EXPECT_EQ(model.text(2, 8), "r3c2");
     EXPECT_EQ(model.text(3, 8), "");
 }
+
+} // namespace grid_helpers_test

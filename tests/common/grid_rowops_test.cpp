@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grid_rowops_test {
+
 using platform::CellRange;
 using platform::GridModel;
 
@@ -239,3 +241,5 @@ TEST(SelEdit, EveryListedMaskIsCompleteForItsKindAndOtherCodesHaveNone)
 }
 
 } // namespace
+
+} // namespace grid_rowops_test

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace grid_undo_test {
+
 using namespace mdlUndoRedo;
 using platform::GridModel;
 
@@ -227,3 +229,5 @@ TEST_F(GridUndo, TypedEditUndoneThroughTheView)
     Do_UndoRedo(grid, 1, 1);
     EXPECT_EQ(grid.text(2, 3), "abc");
 }
+
+} // namespace grid_undo_test

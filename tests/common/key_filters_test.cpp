@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+namespace key_filters_test {
+
 using namespace func;
 using kyotu::KeyChk_Digit;
 
@@ -90,3 +92,5 @@ TEST(KeyFilters, FilterOnALineEdit)
     QApplication::sendEvent(&edit, &im);
     EXPECT_EQ(edit.text(), "451");
 }
+
+} // namespace key_filters_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kyotu_adofind_test {
+
 using platform::Value;
 using platform::db::ColumnDef;
 using platform::db::CursorType;
@@ -234,3 +236,5 @@ TEST_P(AdoFindTest, AnySearchTriesTheTextsInOrder)
 TEV_DB_TEST_SUITE(AdoFindTest);
 
 } // namespace
+
+} // namespace kyotu_adofind_test

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace kyotu_copytable_test {
+
 using platform::Currency;
 using platform::Value;
 using platform::db::Backend;
@@ -249,3 +251,5 @@ TEST_P(CopyTableTest, CopiesBetweenBackends)
 TEV_DB_TEST_SUITE(CopyTableTest);
 
 } // namespace
+
+} // namespace kyotu_copytable_test

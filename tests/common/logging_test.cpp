@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace logging_test {
+
 namespace {
 
 struct Logging : ::testing::Test {
@@ -113,3 +115,5 @@ TEST_F(Logging, DayLog)
     const QString text = platform::cp932::decode(TestDataRoot::read(dir.filePath(files[0])));
     EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d:開始\r\n$").match(text).hasMatch());
 }
+
+} // namespace logging_test

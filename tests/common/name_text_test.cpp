@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace name_text_test {
+
 using platform::Value;
 
 TEST(NameText, IsNumOnly)
@@ -128,3 +130,5 @@ TEST(Wildcard, MatchesInBothModes)
     EXPECT_FALSE(WildcardMatch(u"Q80_名称.MDF", u"*.mdf"));
     EXPECT_TRUE(WildcardMatch(u"B", u"[a-c]", WildcardOptions{true, false}));
 }
+
+} // namespace name_text_test

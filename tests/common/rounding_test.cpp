@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rounding_test {
+
 namespace {
 
 using platform::Currency;
@@ -153,3 +155,5 @@ TEST(Rounding, HasFraction)
 }
 
 } // namespace
+
+} // namespace rounding_test

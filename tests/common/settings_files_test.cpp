@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace settings_files_test {
+
 using namespace func;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(SettingsFiles, MawariKeysAreAddedWhereMissing)
     EXPECT_EQ(ReadIni(file, "タイプ建具廻り表示項目", "27"), "0");
     EXPECT_EQ(ReadIni(file, "タイプ建具廻り表示幅", "27"), "0");
 }
+
+} // namespace settings_files_test

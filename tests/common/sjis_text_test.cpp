@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sjis_text_test {
+
 namespace {
 
 using platform::Value;
@@ -134,3 +136,5 @@ TEST(SjisText, Padding)
 }
 
 } // namespace
+
+} // namespace sjis_text_test

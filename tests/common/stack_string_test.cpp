@@ -5,6 +5,8 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+namespace stack_string_test {
+
 namespace {
 
 cStackString of(const QStringList& items)
@@ -251,3 +253,5 @@ TEST(StackString, ListControls)
     ToObject(s, static_cast<QListWidget*>(nullptr));
     EXPECT_EQ(s.LastErrNo(), 9);
 }
+
+} // namespace stack_string_test

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+namespace window_helpers_test {
+
 namespace {
 
 struct Boxes {
@@ -184,3 +186,5 @@ TEST(WindowHelpers, LoadPictureFile)
     EXPECT_EQ(b.m->calls().size(), 2u);
     EXPECT_EQ(label.pixmap().size(), QSize(4, 3));
 }
+
+} // namespace window_helpers_test

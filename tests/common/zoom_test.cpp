@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace zoom_test {
+
 using namespace func;
 using platform::GridModel;
 
@@ -203,3 +205,5 @@ TEST_F(Zoom, ComboDropDownSizing)
     SetComboDropHeight(&combo, 12);
     EXPECT_EQ(combo.maxVisibleItems(), 12);
 }
+
+} // namespace zoom_test

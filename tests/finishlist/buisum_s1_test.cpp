@@ -11,6 +11,8 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+namespace buisum_s1_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -305,3 +307,5 @@ TEST_P(BuiSumS1Test, FailureAfterTheDeleteLeavesTheFinishAsItWas)
 }
 
 TEV_DB_TEST_SUITE(BuiSumS1Test);
+
+} // namespace buisum_s1_test

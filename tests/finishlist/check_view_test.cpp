@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace check_view_test {
+
 using platform::GridModel;
 using platform::Value;
 namespace cv = finishlist::checkview;
@@ -176,3 +178,5 @@ TEST_P(CheckViewDbTest, ListGridReadsNamesUnitsAndSpecLinesInOneStatement)
 TEV_DB_TEST_SUITE(CheckViewDbTest);
 
 } // namespace
+
+} // namespace check_view_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace checks_test {
+
 using platform::GridModel;
 namespace col = finishlist::col;
 
@@ -182,3 +184,5 @@ TEST(UnitCheck, QuestionAnswersTheSave)
     auto empty = std::make_unique<GridModel>(col::kCols, 10);
     EXPECT_TRUE(D9_Cal::Chk_TaniHenkan(*empty, 1, finishlist::HostList, {}));
 }
+
+} // namespace checks_test

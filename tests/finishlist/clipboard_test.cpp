@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace clipboard_test {
+
 using platform::CellRange;
 using platform::GridModel;
 namespace col = finishlist::col;
@@ -139,3 +141,5 @@ TEST(FinishListClipboard, RowOperationsMarkTheFinishesTheyTouch)
     EXPECT_NE(g.style(col::KamokuName, 3).border[2], grey);
     EXPECT_FALSE(g.isLocked(col::KamokuName, 4));
 }
+
+} // namespace clipboard_test

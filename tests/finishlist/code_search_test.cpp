@@ -7,6 +7,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace code_search_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -175,3 +177,5 @@ TEST_P(CodeSearchTest, PartItemsShowCodesWithBlanksAndNames)
 TEV_DB_TEST_SUITE(CodeSearchTest);
 
 } // namespace
+
+} // namespace code_search_test

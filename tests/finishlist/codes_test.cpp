@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace codes_test {
+
 using namespace Edit_S1;
 
 TEST(FinishCodes, StoredForms)
@@ -82,3 +84,5 @@ TEST(FinishCodes, SlotNames)
     EXPECT_EQ(finishlist::SlotName(360), QStringLiteral("細目無９０"));
     EXPECT_EQ(finishlist::SlotBranchName(2), QStringLiteral("細目外１枝番"));
 }
+
+} // namespace codes_test

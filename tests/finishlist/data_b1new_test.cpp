@@ -43,6 +43,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace data_b1new_test {
+
 using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
@@ -1108,3 +1110,5 @@ TEST_P(FinishListScreenTest, SpecWindowAddsAContinuationRowThatTheSaveStores)
     for (const auto& c : msgs_->calls())
         ADD_FAILURE() << "unexpected box: " << c.text.toStdString();
 }
+
+} // namespace data_b1new_test

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QLabel>
 
+namespace data_d9s1_sansyo_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -189,3 +191,5 @@ TEST_P(SansyoTest, ADatabaseThatCannotBeOpenedIsNamedAndNoWindowShows)
 }
 
 TEV_DB_TEST_SUITE(SansyoTest);
+
+} // namespace data_d9s1_sansyo_test

@@ -41,6 +41,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace data_s1new_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -815,3 +817,5 @@ TEST_P(S1NewTest, SpreadsheetNamePastesInEditOnly)
     EXPECT_EQ(listLines(), (QStringList{"0000000012 MAT1"}));
     EXPECT_TRUE(w->close());
 }
+
+} // namespace data_s1new_test

@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QTest>
 
+namespace data_sl_learning_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -103,3 +105,5 @@ TEST_P(LibraryLearningTest, UnitPickedFromTheListKeepsItsCode)
 }
 
 TEV_DB_TEST_SUITE(LibraryLearningTest);
+
+} // namespace data_sl_learning_test

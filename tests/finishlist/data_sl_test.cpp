@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace data_sl_test {
+
 using platform::CellRange;
 using platform::GridModel;
 using platform::Value;
@@ -343,3 +345,5 @@ TEST_P(LibraryMaintenanceTest, PrintMenuHandsTheLibraryToThePrint)
 }
 
 TEV_DB_TEST_SUITE(LibraryMaintenanceTest);
+
+} // namespace data_sl_test

@@ -15,6 +15,8 @@
 
 #include <QComboBox>
 
+namespace data_slist_s_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -110,3 +112,5 @@ TEST_P(DataSListSTest, EmptyLibraryAndPlaceKeptForTheRun)
 }
 
 TEV_DB_TEST_SUITE(DataSListSTest);
+
+} // namespace data_slist_s_test

@@ -10,6 +10,8 @@
 #include <set>
 #include <tuple>
 
+namespace detail_copy_test {
+
 using platform::Value;
 
 namespace {
@@ -179,3 +181,5 @@ TEST_P(DetailCopyTest, TheClearEmptiesTheGroupOfTheChosenClassAndRefusesAboveNin
 }
 
 TEV_DB_TEST_SUITE(DetailCopyTest);
+
+} // namespace detail_copy_test

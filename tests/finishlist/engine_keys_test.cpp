@@ -14,6 +14,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace engine_keys_test {
+
 using platform::CellRange;
 using platform::GridModel;
 using platform::Value;
@@ -550,3 +552,5 @@ TEST_P(FinishListLearningTest, SeqNumberGivesItsPart)
 TEV_DB_TEST_SUITE(FinishListLearningTest);
 
 } // namespace
+
+} // namespace engine_keys_test

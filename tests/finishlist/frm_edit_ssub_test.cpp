@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace frm_edit_ssub_test {
+
 using finishlist::ui::FrmEditSSub;
 using namespace finishlist::overview;
 
@@ -99,3 +101,5 @@ TEST_F(ColourDialogTest, DefaultsThenCancelLeaveTheFileUnchanged)
 }
 
 } // namespace
+
+} // namespace frm_edit_ssub_test

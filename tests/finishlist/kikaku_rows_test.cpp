@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kikaku_rows_test {
+
 using platform::GridModel;
 namespace col = finishlist::col;
 namespace kk = pickers::kikaku;
@@ -148,3 +150,5 @@ TEST(FinishListKikakuRows, RowsPastTheWindowStay)
     EXPECT_EQ(specRowsOf(g, e, 1), expected);
     EXPECT_EQ(g.text(col::MatName, 9), "MAT-B");
 }
+
+} // namespace kikaku_rows_test

@@ -7,6 +7,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace library_names_test {
+
 using platform::Value;
 
 namespace {
@@ -58,3 +60,5 @@ TEST_P(LibraryNamesTest, CodesResolveThroughTheMastersCaches)
 } // namespace
 
 TEV_DB_TEST_SUITE(LibraryNamesTest);
+
+} // namespace library_names_test

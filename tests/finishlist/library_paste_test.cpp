@@ -10,6 +10,8 @@
 #include "support/scripted_messages.h"
 #include "takeoff/roomcalc/grid_layout.h"
 
+namespace library_paste_test {
+
 using platform::GridModel;
 using platform::Value;
 namespace col = finishlist::col;
@@ -324,3 +326,5 @@ TEST(ShotPickerSet, ASpecLineTakesTheCodesOfTheFinishAboveIt)
     }
     EXPECT_TRUE(finishlist::ChosenForSet(GridModel(col::kDesignCols, 3), 2).part.isEmpty());
 }
+
+} // namespace library_paste_test

@@ -11,6 +11,8 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+namespace list_modes_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -222,3 +224,5 @@ TEST_P(ListModesTest, OutputOrdersGoOntoFirstLinesTypedOrRenumbered)
 }
 
 TEV_DB_TEST_SUITE(ListModesTest);
+
+} // namespace list_modes_test

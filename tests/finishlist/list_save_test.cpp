@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace list_save_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -484,3 +486,5 @@ TEST_P(ListSaveTest, SpreadsheetNamesFillTheNameColumnsRowByRow)
 }
 
 TEV_DB_TEST_SUITE(ListSaveTest);
+
+} // namespace list_save_test

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace list_tools_screen_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace col = finishlist::col;
@@ -141,3 +143,5 @@ TEST_P(ListToolsScreenTest, DetailCopyRunsFromTheMenu)
 }
 
 TEV_DB_TEST_SUITE(ListToolsScreenTest);
+
+} // namespace list_tools_screen_test

@@ -10,6 +10,8 @@
 #include "support/scripted_messages.h"
 #include "support/schema_check.h"
 
+namespace propagation_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -365,3 +367,5 @@ TEST_P(PropagationTest, EveryRoomButTheHeldOnesAsOneByOne)
 TEV_DB_TEST_SUITE(PropagationTest);
 
 } // namespace
+
+} // namespace propagation_test

@@ -8,6 +8,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace shiage_names_test {
+
 using platform::Value;
 
 namespace {
@@ -64,3 +66,5 @@ TEST_P(ShiageNamesTest, ProjectNamesFirstThenTheMasterWhenTheProjectNamesNeither
 TEV_DB_TEST_SUITE(ShiageNamesTest);
 
 } // namespace
+
+} // namespace shiage_names_test

@@ -7,6 +7,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace tools_test {
+
 using platform::GridModel;
 using platform::Value;
 namespace col = finishlist::col;
@@ -155,3 +157,5 @@ TEST_P(ToolsTest, UsageSearchMarksUnusedFinishesWithTheirFollowingLines)
 }
 
 TEV_DB_TEST_SUITE(ToolsTest);
+
+} // namespace tools_test

@@ -84,7 +84,11 @@ TEST_P(ExportCommandTest, TheSelectedProjectIsExportedUnderItsLock)
     QFile f(dlg_OutTrv_logic::defaultOutputFile(7));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray file = f.readAll();
-    EXPECT_EQ(file.size(), (heads + 1) * 2818);
+    // The heading, the heads' S lines and, after them, the detail lines
+    // under the deepest heads.
+    ASSERT_EQ(file.size() % 2818, 0);
+    ASSERT_GT(file.size(), (heads + 1) * 2818);
+    EXPECT_EQ(file.mid(2818 * (heads + 1) + 70, 1), "M");
     EXPECT_EQ(file.left(2816),
               modOutTrv::TxtRec_Heading(7, db()->scalar(QStringLiteral("SELECT 工事名称 FROM O_共通概要A11"))));
     EXPECT_TRUE(file.endsWith("\r\n"));

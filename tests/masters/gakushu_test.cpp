@@ -9,6 +9,8 @@
 #include "platform/error.h"
 #include "support/dbtest.h"
 
+namespace gakushu_test {
+
 using Gakushu::Row;
 
 namespace {
@@ -138,3 +140,5 @@ TEST_P(GakushuTest, ASaveFailingAtARowChangesNothing)
 }
 
 TEV_DB_TEST_SUITE(GakushuTest);
+
+} // namespace gakushu_test

@@ -7,6 +7,8 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 
+namespace kamoku_set_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -89,3 +91,5 @@ TEST_P(KTableMstSetTest, TenDefaultsReplaceTheProjectsRow)
 TEV_DB_TEST_SUITE(KTableMstSetTest);
 
 } // namespace
+
+} // namespace kamoku_set_test

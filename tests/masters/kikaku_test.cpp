@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kikaku_test {
+
 using namespace pickers;
 using namespace pickers::kikaku;
 using platform::GridModel;
@@ -58,3 +60,5 @@ TEST(KikakuLines, CodeCleanUp)
 }
 
 } // namespace
+
+} // namespace kikaku_test

@@ -6,6 +6,8 @@
 #include "name_rows.h"
 #include "support/dbtest.h"
 
+namespace mst_sansyo_test {
+
 using namespace MstSansyo;
 using platform::db::Connection;
 
@@ -69,3 +71,5 @@ TEST(MstSansyoRules, ChecksRightsCodesAndTheRebuiltList)
 }
 
 } // namespace
+
+} // namespace mst_sansyo_test

@@ -11,6 +11,8 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+namespace name_additions_test {
+
 using namespace name_additions;
 using platform::Value;
 using platform::db::Connection;
@@ -132,3 +134,5 @@ TEST(NameAdditionKinds, ButtonsWidthsAndPickers)
 TEV_DB_TEST_SUITE(NameAdditionsTest);
 
 } // namespace
+
+} // namespace name_additions_test

@@ -7,6 +7,8 @@
 #include "support/schema_check.h"
 #include "support/scripted_messages.h"
 
+namespace name_checks_test {
+
 using platform::GridModel;
 using platform::Value;
 using platform::db::Connection;
@@ -197,3 +199,5 @@ TEST_P(NameChecksTest, TwoCopiesAtOnceDoNotMeet)
 }
 
 TEV_DB_TEST_SUITE(NameChecksTest);
+
+} // namespace name_checks_test

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace name_list_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -217,3 +219,5 @@ TEST_F(WorkFileTest, NameListInFileTrimsOrRefusesOddCodes)
         }
     }
 }
+
+} // namespace name_list_test

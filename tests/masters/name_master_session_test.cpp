@@ -10,6 +10,8 @@
 #include "name_master_fixture.h"
 #include "platform/messages.h"
 
+namespace name_master_session_test {
+
 using name_master_data::NameMasterSession;
 using name_master_data::NameTable;
 using name_master_data::Pending;
@@ -219,3 +221,5 @@ TEST_P(NameMasterSessionTest, TwoUsersOnCostItemsAndMaterials)
 }
 
 TEV_DB_TEST_SUITE(NameMasterSessionTest);
+
+} // namespace name_master_session_test

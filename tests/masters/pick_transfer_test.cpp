@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 
+namespace pick_transfer_test {
+
 using namespace pickers;
 using platform::GridModel;
 
@@ -382,3 +384,5 @@ TEST(PickTransfer, MakePickJoinsCodeCells)
 }
 
 } // namespace
+
+} // namespace pick_transfer_test

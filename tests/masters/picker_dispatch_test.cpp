@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace picker_dispatch_test {
+
 using namespace pickers;
 
 namespace {
@@ -170,3 +172,5 @@ TEST_P(MasterConnectDb, ReadFromTheProjectElseTheBasicInformation)
 TEV_DB_TEST_SUITE(MasterConnectDb);
 
 } // namespace
+
+} // namespace picker_dispatch_test

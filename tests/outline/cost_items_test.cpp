@@ -12,6 +12,8 @@
 
 #include <random>
 
+namespace cost_items_test {
+
 using namespace modCreateA2Data;
 using platform::Value;
 
@@ -376,3 +378,5 @@ TEST_P(CostItemDb, TheHiddenBuildSavesNewLinesWithTheirNamesOnceAndTypeTablesOnl
 }
 
 TEV_DB_TEST_SUITE(CostItemDb);
+
+} // namespace cost_items_test

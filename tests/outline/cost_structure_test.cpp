@@ -4,6 +4,8 @@
 #include "outline/cost_structure.h"
 #include "outline_fixture.h"
 
+namespace cost_structure_test {
+
 using namespace outline::a2;
 using modCreateA2Data::Line;
 
@@ -146,3 +148,5 @@ TEST_P(CostStructureFailingSave, AFailureAfterTheDeleteLeavesRowsAndOptionsAsThe
 
 TEV_DB_TEST_SUITE(CostStructureDb);
 TEV_DB_TEST_SUITE(CostStructureFailingSave);
+
+} // namespace cost_structure_test

@@ -6,6 +6,8 @@
 
 #include "app/schema/master_tables.h"
 
+namespace finish_classes_test {
+
 using platform::GridModel;
 using platform::Value;
 namespace a12 = outline::a12;
@@ -188,3 +190,5 @@ TEST_P(FinishClassFailingSave, AFailureAfterTheDeleteLeavesClassesOptionsAndFlag
 
 TEV_DB_TEST_SUITE(FinishClassDb);
 TEV_DB_TEST_SUITE(FinishClassFailingSave);
+
+} // namespace finish_classes_test

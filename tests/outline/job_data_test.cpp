@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace job_data_test {
+
 using outline::Field;
 using outline::JobData;
 using platform::Value;
@@ -212,3 +214,5 @@ TEST_P(JobDataDb, UseAndStructureListsStartWithTheBlankEntryAndNameAnUnreadableM
 
 TEV_DB_TEST_SUITE(JobDataDb);
 TEV_DB_TEST_SUITE(JobDataFailingSave);
+
+} // namespace job_data_test

@@ -7,6 +7,8 @@
 #include "app/schema/takeoff_tables.h"
 #include "platform/error.h"
 
+namespace parts_types_test {
+
 namespace cells = outline::cells;
 namespace a3 = outline::a3;
 namespace a4 = outline::a4;
@@ -234,3 +236,5 @@ TEST_P(TypesFailingSave, AFailureAfterTheDeleteLeavesRowsAndFlagAsTheyWere)
 }
 
 TEV_DB_TEST_SUITE(TypesFailingSave);
+
+} // namespace parts_types_test

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace cp932_test {
+
 namespace {
 
 using namespace platform;
@@ -148,3 +150,5 @@ TEST(Cp932, InputFormsMapToTheWindowsCharacters)
 }
 
 } // namespace
+
+} // namespace cp932_test

@@ -3,6 +3,8 @@
 #include "db_fixture.h"
 #include "support/dbtest.h"
 
+namespace db_collation_test {
+
 using namespace platform;
 using namespace platform::db;
 using namespace dbfixture;
@@ -122,3 +124,5 @@ TEST_P(DbCollation, MoneySumsAreExact)
 TEV_DB_TEST_SUITE(DbCollation);
 
 } // namespace
+
+} // namespace db_collation_test

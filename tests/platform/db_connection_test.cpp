@@ -10,6 +10,8 @@
 #include <array>
 #include <span>
 
+namespace db_connection_test {
+
 using namespace platform;
 using namespace platform::db;
 using namespace dbfixture;
@@ -292,3 +294,5 @@ TEST_P(DbConnection, ClosedConnectionRefusesAndClosesItsRecordsets)
 TEV_DB_TEST_SUITE(DbConnection);
 
 } // namespace
+
+} // namespace db_connection_test

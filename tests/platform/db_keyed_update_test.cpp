@@ -9,6 +9,8 @@
 #include <future>
 #include <thread>
 
+namespace db_keyed_update_test {
+
 using namespace platform;
 using namespace platform::db;
 using namespace dbfixture;
@@ -163,3 +165,5 @@ TEST_P(DbKeyedUpdate, AWriteTransactionThatReadsFirstWaitsForAnotherWriter)
 TEV_DB_TEST_SUITE(DbKeyedUpdate);
 
 } // namespace
+
+} // namespace db_keyed_update_test

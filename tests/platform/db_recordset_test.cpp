@@ -3,6 +3,8 @@
 #include "db_fixture.h"
 #include "support/dbtest.h"
 
+namespace db_recordset_test {
+
 using namespace platform;
 using namespace platform::db;
 using namespace dbfixture;
@@ -275,3 +277,5 @@ TEST_P(DbRecordset, KeysetSeesChangesAndDeletionsOfOthersStaticDoesNot)
 TEV_DB_TEST_SUITE(DbRecordset);
 
 } // namespace
+
+} // namespace db_recordset_test

@@ -3,6 +3,8 @@
 #include "db_fixture.h"
 #include "support/dbtest.h"
 
+namespace db_schema_test {
+
 using namespace platform;
 using namespace platform::db;
 using namespace dbfixture;
@@ -262,3 +264,5 @@ TEST_P(DbSchema, TextCopiedFromAStoredRowIsMeasuredAsABoundOne)
 TEV_DB_TEST_SUITE(DbSchema);
 
 } // namespace
+
+} // namespace db_schema_test

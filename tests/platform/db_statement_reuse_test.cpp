@@ -5,6 +5,8 @@
 #include "db_fixture.h"
 #include "support/dbtest.h"
 
+namespace db_statement_reuse_test {
+
 using namespace dbfixture;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_P(DbStatementReuse, RecordsetsOfOneTextOpenAtOnceKeepTheirOwnRows)
 TEV_DB_TEST_SUITE(DbStatementReuse);
 
 } // namespace
+
+} // namespace db_statement_reuse_test

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QStringList>
 
+namespace db_storage_failures_test {
+
 using namespace platform;
 using namespace platform::db;
 using namespace dbfixture;
@@ -175,3 +177,5 @@ TEST_P(DbStorageFailures, ADataFileEmptiedUnderAnotherConnectionIsNamedAtOnce)
 TEV_DB_TEST_SUITE(DbStorageFailures);
 
 } // namespace
+
+} // namespace db_storage_failures_test

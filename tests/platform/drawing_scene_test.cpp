@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace drawing_scene_test {
+
 using namespace platform::drawing;
 
 namespace {
@@ -110,3 +112,5 @@ TEST(DrawingScene, RendersLinesArcsTextsAndHighlight)
             textAbove = textAbove || dark(img, x, y);
     EXPECT_FALSE(textAbove);
 }
+
+} // namespace drawing_scene_test

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace grid_model_test {
+
 using namespace platform;
 
 namespace {
@@ -400,3 +402,5 @@ TEST(GridModelSelection, BlockOptionsAndSingleSelection)
     EXPECT_TRUE(g.flags(g.cellIndex(1, 5)) & Qt::ItemIsEditable);
     EXPECT_EQ(g.selection(), platform::CellRange(1, 5));
 }
+
+} // namespace grid_model_test

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace inifile_test {
+
 using namespace platform;
 
 namespace {
@@ -146,3 +148,5 @@ TEST(IniFile, UnreadableFileReadsAsDefault)
     ASSERT_TRUE(writePrivateProfileString("A", "ok", "2", file));
     EXPECT_EQ(TestDataRoot::read(file), QByteArray("[A]\r\nbad=\x81\r\nok=2\r\n"));
 }
+
+} // namespace inifile_test

@@ -22,6 +22,8 @@
 #include <set>
 #include <string>
 
+namespace lha_archive_test {
+
 using namespace platform;
 
 namespace {
@@ -527,3 +529,5 @@ TEST_F(LhaArchive, ASymbolicLinkInTheTargetIsNotFollowed)
     lha::extractAll(archive, target, nullptr, &error);
     EXPECT_EQ(readFile(outside), QByteArray("keep"));
 }
+
+} // namespace lha_archive_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace messages_test {
+
 using namespace platform;
 
 namespace {
@@ -82,3 +84,5 @@ TEST(Messages, DefaultNeverBlocksWithoutAScreen)
     EXPECT_EQ(msgBox("offscreen", mb::OKCancel | mb::DefaultButton2), mb::Cancel);
     EXPECT_EQ(Messages::current().folderDialog("t"), std::nullopt);
 }
+
+} // namespace messages_test

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace paths_test {
+
 using namespace platform;
 
 TEST(Paths, DataRootFromEnvironmentAndFolders)
@@ -228,3 +230,5 @@ TEST(Paths, WorkFoldersGoWholeAndAWriterWithARecordToRecoverKeepsItsFiles)
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo(mine).isDir()) << "a folder of this running process stays";
 }
+
+} // namespace paths_test

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <thread>
 
+namespace pg_driver_test {
+
 using namespace platform;
 using namespace platform::db;
 
@@ -571,3 +573,5 @@ TEST_P(PgTest, NamesLongerThanTheServerKeepsAreMappedBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PgTest, ::testing::Values(Backend::Postgres), testsupport::backendName);
+
+} // namespace pg_driver_test

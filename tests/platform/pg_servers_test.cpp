@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pg_servers_test {
+
 using namespace platform;
 using namespace platform::db;
 
@@ -56,3 +58,5 @@ TEST(PgServers, TheSettingFileMapsAnyNameAndKeepsItsOtherKeys)
     EXPECT_EQ(serverSettings(QStringLiteral("(local)")).backend, Backend::Sqlite);
     EXPECT_EQ(paths::shareRoot(QStringLiteral("(local)")), root.temp());
 }
+
+} // namespace pg_servers_test

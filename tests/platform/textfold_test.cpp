@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace textfold_test {
+
 namespace {
 
 using namespace platform::textfold;
@@ -134,3 +136,5 @@ TEST(TextFold, WidthConversions)
 }
 
 } // namespace
+
+} // namespace textfold_test

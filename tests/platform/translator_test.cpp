@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace translator_test {
+
 using namespace platform::db;
 using platform::textfold::identifierFold;
 
@@ -363,3 +365,5 @@ TEST(Translator, StatementsOutsideTheSubsetAreRefusedWithThePlace)
         }
     }
 }
+
+} // namespace translator_test

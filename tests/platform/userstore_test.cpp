@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace userstore_test {
+
 using namespace platform;
 
 TEST(UserStore, SaveGetDeleteWithModeAndOrder)
@@ -61,3 +63,5 @@ TEST(UserStore, ValuesAndNamesSurviveExactly)
     EXPECT_EQ(store.getSetting("Other", "Sec", "k"), "v");
     EXPECT_FALSE(store.saveSetting("App", "", "k", "v"));
 }
+
+} // namespace userstore_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace value_test {
+
 using platform::Currency;
 using platform::Value;
 
@@ -53,3 +55,5 @@ TEST(Value, CurrencyIsExactFixedPoint)
     EXPECT_EQ(Currency{-10}.toString(), QStringLiteral("-0.001"));
     EXPECT_EQ(Value(u"1,234.5").toCurrency().scaled, 12345000);
 }
+
+} // namespace value_test

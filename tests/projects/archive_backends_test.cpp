@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace archive_backends_test {
+
 using platform::Value;
 using platform::db::Backend;
 using platform::db::Connection;
@@ -247,3 +249,5 @@ TEST_P(ArchiveBackends, ArchiveReadsBackOnTheOtherBackend)
 }
 
 TEV_DB_TEST_SUITE(ArchiveBackends);
+
+} // namespace archive_backends_test

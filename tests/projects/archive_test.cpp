@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace archive_test {
+
 using namespace platform;
 namespace mb = platform::mb;
 
@@ -1008,3 +1010,5 @@ TEST_P(Archives, ListSaveWindowLocksAndSaves)
     EXPECT_FALSE(w);
     EXPECT_EQ(lockRows(), 0);
 }
+
+} // namespace archive_test

@@ -18,6 +18,8 @@
 #include <functional>
 #include <set>
 
+namespace file_journal_kill_test {
+
 using killtest::Site;
 using platform::db::Backend;
 
@@ -254,3 +256,5 @@ TEST_P(FileJournalKills, ArchiveSave)
 TEV_DB_TEST_SUITE(FileJournalKills);
 
 } // namespace
+
+} // namespace file_journal_kill_test

@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QFileInfo>
 
+namespace file_operations_test {
+
 using namespace filestest;
 using namespace projects;
 namespace mb = platform::mb;
@@ -259,3 +261,5 @@ TEST_P(FileOperations, DeleteFromTrashRemovesEveryFileOfTheNameAndNoOther)
 TEV_DB_TEST_SUITE(FileOperations);
 
 } // namespace
+
+} // namespace file_operations_test

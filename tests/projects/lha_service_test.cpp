@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace lha_service_test {
+
 using namespace platform;
 
 namespace {
@@ -387,3 +389,5 @@ TEST_F(LhaService, JoinerAsksAgainForAMissingPieceAndNeverSkipsOne)
     EXPECT_TRUE(msgs->calls()[0].text.startsWith(QStringLiteral("対照ファイルがありません内容を確認して下さい\r\n")));
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/Q80_X.lzh")));
 }
+
+} // namespace lha_service_test

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace manager_edition_test {
+
 using platform::Value;
 
 namespace {
@@ -98,3 +100,5 @@ TEST_P(ManagerEdition, LoadReadsTheEditionItsCaptionsAndTheNameMarks)
 TEV_DB_TEST_SUITE(ManagerEdition);
 
 } // namespace
+
+} // namespace manager_edition_test

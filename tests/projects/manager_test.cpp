@@ -45,6 +45,8 @@
 #include <QSplitter>
 #include <QScreen>
 
+namespace manager_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace mb = platform::mb;
@@ -1167,3 +1169,5 @@ TEST_P(ManagerTest, SettingsWindowsOpenUnderTheirLockRows)
     EXPECT_EQ(boxes(), QStringList{"ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"});
     EXPECT_TRUE(editors.shown.empty());
 }
+
+} // namespace manager_test

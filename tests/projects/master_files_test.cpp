@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace master_files_test {
+
 using namespace filestest;
 using namespace projects;
 namespace mb = platform::mb;
@@ -257,3 +259,5 @@ TEST_P(MasterFiles, TheRestoreModeRestoresTheChosenTrashedProject)
 }
 
 TEV_DB_TEST_SUITE(MasterFiles);
+
+} // namespace master_files_test

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+namespace new_project_dialog_test {
+
 namespace {
 
 void type(QWidget* w, const QString& text)
@@ -104,3 +106,5 @@ TEST_F(NewProjectDialog, BuildingModelImportProposesTheNameFromItsSettings)
 }
 
 } // namespace
+
+} // namespace new_project_dialog_test

@@ -20,6 +20,8 @@
 #include <QDate>
 #include <QFileInfo>
 
+namespace new_project_test {
+
 using namespace filestest;
 using namespace projects;
 namespace mb = platform::mb;
@@ -178,3 +180,5 @@ TEST_P(NewProject, AProjectOfTheCurrentFolderIsReplacedOnlyWhenConfirmed)
 TEV_DB_TEST_SUITE(NewProject);
 
 } // namespace
+
+} // namespace new_project_test

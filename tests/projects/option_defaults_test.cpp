@@ -8,6 +8,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace option_defaults_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -144,3 +146,5 @@ TEST_P(OptionDefaultsTest, MasterCopiesTakeWhatEachNames)
 TEV_DB_TEST_SUITE(OptionDefaultsTest);
 
 } // namespace
+
+} // namespace option_defaults_test

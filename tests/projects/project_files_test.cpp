@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace project_files_test {
+
 using namespace filestest;
 using platform::db::readStub;
 
@@ -176,3 +178,5 @@ TEST_P(ProjectFiles, MasterRepairBringsBackTheDetachedMastersNobodyHolds)
 TEV_DB_TEST_SUITE(ProjectFiles);
 
 } // namespace
+
+} // namespace project_files_test

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace backup_test {
+
 using platform::Value;
 namespace mb = platform::mb;
 
@@ -363,3 +365,5 @@ TEST_P(BackupTest, DeletingTheLastCopyOfARoomClearsTheCheckMarkThroughTheDialog)
 } // namespace
 
 TEV_DB_TEST_SUITE(BackupTest);
+
+} // namespace backup_test

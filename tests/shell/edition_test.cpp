@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace edition_test {
+
 using platform::Value;
 namespace mb = platform::mb;
 
@@ -205,3 +207,5 @@ TEST_P(EditionTest, AfterASignInTheArchiveLayersErrorsGoToTheLoginsLog)
 TEV_DB_TEST_SUITE(EditionTest);
 
 } // namespace
+
+} // namespace edition_test

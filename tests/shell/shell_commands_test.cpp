@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace shell_commands_test {
+
 namespace {
 
 // The KD import follows the newest structural take-off program installed
@@ -36,3 +38,5 @@ TEST(KdImportVersion, NewestInstalledFolderWinsAndChoosesTheImportsVersionOption
 }
 
 } // namespace
+
+} // namespace shell_commands_test

@@ -36,6 +36,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+namespace shell_window_test {
+
 using platform::Value;
 using shell::Cmd;
 namespace mb = platform::mb;
@@ -659,3 +661,5 @@ TEST_P(ShellWindowTest, OpenProjectTakesTheLocksAndShowsTheShellWithTheProjectNa
 } // namespace
 
 TEV_DB_TEST_SUITE(ShellWindowTest);
+
+} // namespace shell_window_test

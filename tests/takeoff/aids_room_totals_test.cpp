@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aids_room_totals_test {
+
 using platform::Value;
 using namespace takeoff::aids;
 
@@ -90,3 +92,5 @@ TEST_P(RoomTotalsDb, FinishCodeOrderFollowsTheOption)
 TEV_DB_TEST_SUITE(RoomTotalsDb);
 
 } // namespace
+
+} // namespace aids_room_totals_test

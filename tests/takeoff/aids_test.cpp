@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace aids_test {
+
 using platform::Value;
 using namespace takeoff::aids;
 namespace ss = takeoff::layout::ss;
@@ -218,3 +220,5 @@ TEST_P(AidsDb, FittingListSkipsRepeatsWithinEachTable)
 TEV_DB_TEST_SUITE(AidsDb);
 
 } // namespace
+
+} // namespace aids_test

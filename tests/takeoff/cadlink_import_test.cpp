@@ -8,6 +8,8 @@
 #include "cadlink_fixture.h"
 #include "takeoff/cadlink/digitiser.h"
 
+namespace cadlink_import_test {
+
 using namespace Digitaiza;
 using platform::Value;
 
@@ -191,3 +193,5 @@ TEST_P(DigitiserImportTest, FailurePartWayRollsBackAndNamesTheRow)
 } // namespace
 
 TEV_DB_TEST_SUITE(DigitiserImportTest);
+
+} // namespace cadlink_import_test

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace cadlink_master_test {
+
 using namespace Digitaiza;
 using platform::Value;
 
@@ -129,3 +131,5 @@ TEST_P(CadMasterTest, EmptyFinishListKeepsTheOtherRecordsAndReplacesTheFile)
 } // namespace
 
 TEV_DB_TEST_SUITE(CadMasterTest);
+
+} // namespace cadlink_master_test

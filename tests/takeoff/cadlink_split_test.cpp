@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cadlink_split_test {
+
 using Digitaiza::Siki_Bunkatsu;
 
 namespace {
@@ -62,3 +64,5 @@ TEST(SikiSplit, PiecesByTable)
         }
     }
 }
+
+} // namespace cadlink_split_test

@@ -16,6 +16,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace cadlink_start_test {
+
 using namespace takeoff::cadlink;
 
 namespace {
@@ -197,3 +199,5 @@ TEST_F(CadStartTest, SetProgramStartsWithItsArgumentsIntact)
     EXPECT_EQ(lines[0], target_.drawingFolder + QLatin1Char('/'));
     EXPECT_EQ(lines[1], QStringLiteral("1F 平面.FDR"));
 }
+
+} // namespace cadlink_start_test

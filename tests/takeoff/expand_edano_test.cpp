@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace expand_edano_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -123,3 +125,5 @@ TEST_P(EdaNoSet, TimberAndEmptyTables)
 }
 
 TEV_DB_TEST_SUITE(EdaNoSet);
+
+} // namespace expand_edano_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace expand_motoheya_d9cal_test {
+
 using platform::Value;
 
 namespace {
@@ -94,3 +96,5 @@ TEST_P(MotoHeyaD9Cal, MissingSourceEndsTheWalk)
 }
 
 TEV_DB_TEST_SUITE(MotoHeyaD9Cal);
+
+} // namespace expand_motoheya_d9cal_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace expand_motoheya_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -173,3 +175,5 @@ TEST_P(MotoHeya, TimberRoomKeepsItsOwnLinesFirst)
 }
 
 TEV_DB_TEST_SUITE(MotoHeya);
+
+} // namespace expand_motoheya_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formula_chkporland_test {
+
 using namespace chkporland;
 
 namespace {
@@ -180,3 +182,5 @@ TEST(FormulaSyntaxCheck, DeepBracketsEndTheCheck)
     ASSERT_FALSE(faults.empty());
     EXPECT_EQ(faults.front(), 20210);
 }
+
+} // namespace formula_chkporland_test

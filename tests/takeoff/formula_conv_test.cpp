@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formula_conv_test {
+
 using namespace D9_Cal;
 
 namespace {
@@ -121,3 +123,5 @@ TEST(ConvD9Cal, MemoryFormulasResolveOverPassesAndCarryTheirStatus)
     EXPECT_EQ(status('R'), 0);
     EXPECT_EQ(status('L'), 1); // no entry: no formula
 }
+
+} // namespace formula_conv_test

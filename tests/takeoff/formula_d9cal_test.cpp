@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace formula_d9cal_test {
+
 using namespace D9_Cal;
 using formula_test::cur;
 
@@ -579,3 +581,5 @@ TEST_F(FormulaTest, RegisterNotesAgreeWithTheReferenceTexts)
 }
 
 } // namespace
+
+} // namespace formula_d9cal_test

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
+namespace formula_fuzz_test {
+
 namespace {
 
 QByteArray withFlags(char flags, const QByteArray& text) { return QByteArray(1, flags) + text; }
@@ -45,3 +47,5 @@ TEST(FormulaFuzzInputs, EndWithEveryCheckHeld)
 }
 
 } // namespace
+
+} // namespace formula_fuzz_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formula_keisan_test {
+
 namespace {
 
 TEST(ClsKeisan, AnswersAsText)
@@ -118,3 +120,5 @@ TEST_F(A08, WithoutResolverSymbolsAreZero)
 }
 
 } // namespace
+
+} // namespace formula_keisan_test

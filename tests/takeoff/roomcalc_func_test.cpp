@@ -3,12 +3,16 @@
 #include "takeoff/roomcalc/func_kobai.h"
 
 #include "app/schema/takeoff_tables.h"
+#include "formula_fake.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridtypes.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
+#include "takeoff/roomcalc/auto_shiki.h"
 
 #include <gtest/gtest.h>
+
+namespace roomcalc_func_test {
 
 using namespace func;
 
@@ -163,9 +167,6 @@ TEV_DB_TEST_SUITE(RoomcalcFuncDb);
 
 } // namespace
 
-#include "formula_fake.h"
-#include "takeoff/roomcalc/auto_shiki.h"
-
 namespace {
 
 TEST(RoomcalcFunc, AutomaticFormulaCellServices)
@@ -183,3 +184,5 @@ TEST(RoomcalcFunc, AutomaticFormulaCellServices)
 }
 
 } // namespace
+
+} // namespace roomcalc_func_test

@@ -2,11 +2,19 @@
 // totals, per-area quantities and the formula error rows.
 #include "takeoff/roomcalc/heya_cal.h"
 
+#include "app/schema/fittings_tables.h"
+#include "app/schema/option_tables.h"
+#include "app/schema/takeoff_tables.h"
 #include "formula_fake.h"
+#include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
+#include "support/dbtest.h"
+#include "support/schema_check.h"
 #include "takeoff/roomcalc/grid_layout.h"
 
 #include <gtest/gtest.h>
+
+namespace roomcalc_heyacal_test {
 
 using namespace D9_Cal;
 namespace col = takeoff::layout::ss;
@@ -199,13 +207,6 @@ TEST_F(HeyaCal, RoomCategoryAndSymbolDisplayOption)
 
 } // namespace
 
-#include "app/schema/fittings_tables.h"
-#include "app/schema/option_tables.h"
-#include "app/schema/takeoff_tables.h"
-#include "platform/db/connection.h"
-#include "support/dbtest.h"
-#include "support/schema_check.h"
-
 namespace {
 
 class RoomcalcHeyaCalDb : public testsupport::DbTest {};
@@ -265,3 +266,5 @@ TEST_P(RoomcalcHeyaCalDb, StoredMemoryFormulasUseTheShotOutline)
 TEV_DB_TEST_SUITE(RoomcalcHeyaCalDb);
 
 } // namespace
+
+} // namespace roomcalc_heyacal_test

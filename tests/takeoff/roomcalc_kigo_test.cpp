@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace roomcalc_kigo_test {
+
 using namespace D9_Cal;
 
 namespace {
@@ -165,3 +167,5 @@ TEST_P(RoomcalcKigoDb, AllFormulasAgainstTheFittings)
 TEV_DB_TEST_SUITE(RoomcalcKigoDb);
 
 } // namespace
+
+} // namespace roomcalc_kigo_test

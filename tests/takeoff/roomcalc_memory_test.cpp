@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace roomcalc_memory_test {
+
 using namespace D9_Cal;
 namespace mcol = takeoff::layout::mem;
 
@@ -215,3 +217,5 @@ TEST_P(RoomcalcMemoryDb, RoomAndMemoryFormulasFromTheDatabase)
 TEV_DB_TEST_SUITE(RoomcalcMemoryDb);
 
 } // namespace
+
+} // namespace roomcalc_memory_test

@@ -1,15 +1,18 @@
 // Per-area quantities, their ratios and the roof slope coefficient.
 #include "takeoff/roomcalc/siryo.h"
 
+#include "app/schema/master_tables.h"
 #include "app/schema/option_tables.h"
 #include "app/schema/summary_tables.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridmodel.h"
-#include "takeoff/roomcalc/grid_layout.h"
 #include "support/dbtest.h"
 #include "support/schema_check.h"
+#include "takeoff/roomcalc/grid_layout.h"
 
 #include <gtest/gtest.h>
+
+namespace roomcalc_siryo_test {
 
 using namespace D9_Cal;
 using platform::Currency;
@@ -161,8 +164,6 @@ TEV_DB_TEST_SUITE(RoomcalcSiryoDb);
 
 } // namespace
 
-#include "app/schema/master_tables.h"
-
 namespace {
 
 TEST_P(RoomcalcSiryoDb, AutomaticFormulasCopiedIntoAnEmptyProject)
@@ -191,3 +192,5 @@ TEST_P(RoomcalcSiryoDb, AutomaticFormulasCopiedIntoAnEmptyProject)
 }
 
 } // namespace
+
+} // namespace roomcalc_siryo_test

@@ -8,6 +8,8 @@
 #include "support/dbtest.h"
 #include "takeoff/roomlist/room_checks.h"
 
+namespace roomlist_checks_test {
+
 using namespace takeoff::roomlist;
 using platform::Currency;
 using platform::Value;
@@ -156,3 +158,5 @@ TEST_P(RoomChecksTest, DerivedRooms)
 }
 
 TEV_DB_TEST_SUITE(RoomChecksTest);
+
+} // namespace roomlist_checks_test

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace roomlist_locks_test {
+
 using namespace takeoff::roomlist;
 using platform::Value;
 
@@ -122,3 +124,5 @@ TEST_P(RoomLocksTest, TwoProcessesEditModeAndOneHolderOfARoom)
 }
 
 TEV_DB_TEST_SUITE(RoomLocksTest);
+
+} // namespace roomlist_locks_test

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+namespace roomlist_store_test {
+
 using namespace takeoff::roomlist;
 using platform::Currency;
 using platform::Value;
@@ -346,3 +348,5 @@ TEST_P(RoomStoreTest, TheBatchReadsTheSidesTheListWrote)
 }
 
 TEV_DB_TEST_SUITE(RoomStoreTest);
+
+} // namespace roomlist_store_test

@@ -16,6 +16,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+namespace screen_entry_test {
+
 using namespace takeoff::screen;
 namespace col = takeoff::layout::ss;
 using platform::Value;
@@ -489,3 +491,5 @@ TEST_P(ScreenFinishList, ProjectListFirstThenTheFinishListDatabase)
 TEV_DB_TEST_SUITE(ScreenFinishList);
 
 } // namespace
+
+} // namespace screen_entry_test

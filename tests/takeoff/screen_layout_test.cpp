@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace screen_layout_test {
+
 using namespace takeoff::screen;
 namespace ss = takeoff::layout::ss;
 namespace mem = takeoff::layout::mem;
@@ -329,3 +331,5 @@ TEST(TakeoffHeaderCells, FloorsNamesAndMirrors)
     mirrorHeaderCell(room, 14, 1);
     EXPECT_EQ(room.spD11.text(1, 1), QStringLiteral("  5 内装"));
 }
+
+} // namespace screen_layout_test

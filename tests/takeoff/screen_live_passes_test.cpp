@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace screen_live_passes_test {
+
 using namespace D9_Cal;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(ScreenLivePasses, MemorySymbolsFollowTheirFormulasStates)
 }
 
 } // namespace
+
+} // namespace screen_live_passes_test

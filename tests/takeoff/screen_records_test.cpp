@@ -8,6 +8,8 @@
 #include "takeoff/screen/record.h"
 #include "takeoff/screen/shape_rows.h"
 
+namespace screen_records_test {
+
 using namespace takeoff::screen;
 using platform::Value;
 namespace ss = takeoff::layout::ss;
@@ -422,3 +424,5 @@ TEST_P(ScreenRecordsTest, AFailedShotRepairLeavesEveryRoomAndOutline)
 } // namespace
 
 TEV_DB_TEST_SUITE(ScreenRecordsTest);
+
+} // namespace screen_records_test

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace screen_register_test {
+
 using namespace takeoff::screen;
 using platform::Value;
 namespace ss = takeoff::layout::ss;
@@ -286,3 +288,5 @@ TEST(RegisterItems, GapsCloseAndTheItemEndsAtTheNextFinish)
 }
 
 TEV_DB_TEST_SUITE(RegisterTest);
+
+} // namespace screen_register_test

@@ -8,6 +8,8 @@
 #include "app/schema/option_tables.h"
 #include "takeoff/screen/rooms.h"
 
+namespace screen_rooms_test {
+
 using namespace takeoff::screen;
 using platform::Value;
 
@@ -223,3 +225,5 @@ TEST_P(RoomCommandsTest, MinusFinishFormulasWithFittingProductsAreFound)
 }
 
 TEV_DB_TEST_SUITE(RoomCommandsTest);
+
+} // namespace screen_rooms_test

@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+namespace screen_save_test {
+
 using namespace takeoff::screen;
 using platform::Value;
 namespace ss = takeoff::layout::ss;
@@ -465,3 +467,5 @@ TEST(LeaveCheck, ResultsZeroToThreeWithTheirMessages)
 } // namespace
 
 TEV_DB_TEST_SUITE(ScreenSaveTest);
+
+} // namespace screen_save_test

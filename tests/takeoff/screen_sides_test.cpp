@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace screen_sides_test {
+
 using namespace takeoff::screen;
 namespace shape = takeoff::shape;
 using platform::Currency;
@@ -163,3 +165,5 @@ TEST(ScreenSides, TheOpenRoomTakesItsSidesAreasAndQuantities)
 }
 
 } // namespace
+
+} // namespace screen_sides_test

@@ -10,6 +10,8 @@
 #include "takeoff/screen/open_room.h"
 #include "takeoff/screen/steps.h"
 
+namespace screen_steps_test {
+
 namespace ss = takeoff::layout::ss;
 using platform::Value;
 using takeoff::screen::ProjectRoomSteps;
@@ -156,3 +158,5 @@ TEST_P(ScreenSteps, LearnedCostItemsFillOnlyEmptyOr999)
 }
 
 TEV_DB_TEST_SUITE(ScreenSteps);
+
+} // namespace screen_steps_test

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+namespace shape_editor_test {
+
 using namespace takeoff::shape;
 using platform::GridModel;
 
@@ -174,3 +176,5 @@ TEST(ShapeEditor, AreaPiecesRenderedAtTheSheetPictureSize)
         drawn = drawn || img.pixelColor(right.x() + dx, right.y()).lightness() < 128;
     EXPECT_TRUE(drawn);
 }
+
+} // namespace shape_editor_test

@@ -12,6 +12,8 @@
 
 #include <initializer_list>
 
+namespace shape_geometry_test {
+
 using namespace takeoff::shape;
 using platform::Currency;
 
@@ -274,3 +276,5 @@ TEST(ShapeGeometry, DrawingShadesOutside)
     p2.end();
     EXPECT_EQ(blank.pixel(50, 50), outside);
 }
+
+} // namespace shape_geometry_test

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+namespace shape_shot_draw_test {
+
 using namespace takeoff::shot;
 namespace dr = platform::drawing;
 
@@ -119,3 +121,5 @@ TEST(ShotDraw, SideHighlightedBySymbolShowsInTheImage)
     EXPECT_TRUE(red({5200, 800}));   // on ab, away from its label
     EXPECT_FALSE(red({0, 800}));     // ad is not highlighted
 }
+
+} // namespace shape_shot_draw_test

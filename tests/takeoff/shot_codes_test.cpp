@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace shot_codes_test {
+
 namespace {
 
 const QString kProject = QStringLiteral("Q80_物件");
@@ -39,3 +41,5 @@ TEST_P(ShotCodesTest, TwoProcessesSavingOutlinesGetDistinctCodes)
 }
 
 TEV_DB_TEST_SUITE(ShotCodesTest);
+
+} // namespace shot_codes_test

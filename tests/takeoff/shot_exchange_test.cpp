@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace shot_exchange_test {
+
 using namespace takeoff::screen;
 using namespace takeoff::shot;
 using platform::Value;
@@ -190,3 +192,5 @@ TEST(ShotImport, HeaderValuesGoIntoTheRoom)
     EXPECT_TRUE(r.shotImport.has_value());
     EXPECT_TRUE(r.changed);
 }
+
+} // namespace shot_exchange_test

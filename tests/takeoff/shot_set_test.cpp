@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace shot_set_test {
+
 using namespace takeoff::shot;
 
 namespace {
@@ -178,3 +180,5 @@ TEST(ShotSettingsGrid, ClipboardBlocksKeepThePartCodeWithItsNameAndSpareSymbolAn
     EXPECT_EQ(clipBlock(CellRange(2, 1, 2, 1), false), CellRange(2, 1, 2, 1));
     EXPECT_EQ(clipBlock(CellRange(6, 3, 9, 3), false), CellRange(6, 3, 9, 3));
 }
+
+} // namespace shot_set_test

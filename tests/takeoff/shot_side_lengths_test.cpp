@@ -4,6 +4,8 @@
 #include "screen_fixture.h"
 #include "takeoff/shot/side_lengths.h"
 
+namespace shot_side_lengths_test {
+
 using namespace takeoff::shot;
 using platform::Value;
 
@@ -80,3 +82,5 @@ TEST_P(SideLengthTest, CheckThenOneTransaction)
 }
 
 TEV_DB_TEST_SUITE(SideLengthTest);
+
+} // namespace shot_side_lengths_test

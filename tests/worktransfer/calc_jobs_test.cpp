@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace calc_jobs_test {
+
 using platform::Value;
 using platform::db::Connection;
 using worktransfer::JobFlag;
@@ -140,3 +142,5 @@ TEST_P(CalcJobsTest, DetailItemLinesFromTheCalculationCopy)
 } // namespace
 
 TEV_DB_TEST_SUITE(CalcJobsTest);
+
+} // namespace calc_jobs_test

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace jobs_test {
+
 TEST(TransferJobs, AnUnknownFlagIsRefusedWithItsMessage)
 {
     auto ui = std::make_shared<platform::ScriptedMessages>();
@@ -58,3 +60,5 @@ TEST(TransferJobs, PrintCopyGainsTheFittingKeyOnce)
     worktransfer::CreateField_C1(none);
     EXPECT_FALSE(QFileInfo::exists(none));
 }
+
+} // namespace jobs_test

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace print_job_test {
+
 using platform::db::Connection;
 using worktransfer::JobFlag;
 using worktransfer::JobOutcome;
@@ -58,3 +60,5 @@ TEST_P(PrintJobTest, EveryTableIntoTheLocalWorkFileAndThePrintCopy)
 TEV_DB_TEST_SUITE(PrintJobTest);
 
 } // namespace
+
+} // namespace print_job_test

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace summary_jobs_test {
+
 using platform::db::Connection;
 using worktransfer::JobOutcome;
 
@@ -73,3 +75,5 @@ TEST_P(SummaryJobsTest, AFailedImportLeavesTheProjectAsItWas)
 } // namespace
 
 TEV_DB_TEST_SUITE(SummaryJobsTest);
+
+} // namespace summary_jobs_test

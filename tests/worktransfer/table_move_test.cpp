@@ -7,6 +7,8 @@
 #include "support/dbtest.h"
 #include "worktransfer/table_move.h"
 
+namespace table_move_test {
+
 using platform::Value;
 using platform::db::Backend;
 using platform::db::ColumnDef;
@@ -148,3 +150,5 @@ TEST_P(TableMoveTest, FailureLeavesTheTargetAsItWasAndIsShownOnce)
 TEV_DB_TEST_SUITE(TableMoveTest);
 
 } // namespace
+
+} // namespace table_move_test

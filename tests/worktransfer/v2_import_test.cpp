@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace v2_import_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -85,3 +87,5 @@ TEST(V2Import, TheWorkCopyGetsTheOptionTablesAndTheOldFileStaysAsItWas)
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_THROW(CreateOptTBL::Create_OptionV2Tbl(QDir(dir.path()).filePath(QStringLiteral("none.Q80"))), platform::Error);
 }
+
+} // namespace v2_import_test

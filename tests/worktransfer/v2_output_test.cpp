@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace v2_output_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -173,3 +175,5 @@ TEST_P(V2OutputTest, MastersAndFinishListFilesWrittenAndReadBack)
 TEV_DB_TEST_SUITE(V2OutputTest);
 
 } // namespace
+
+} // namespace v2_output_test

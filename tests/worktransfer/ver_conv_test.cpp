@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace ver_conv_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -250,3 +252,5 @@ TEST(OlderFileTables, AddedWhenMissingAndLeftWhenPresent)
 }
 
 } // namespace
+
+} // namespace ver_conv_test

@@ -230,6 +230,83 @@ void refuseDuplicateRooms(const QStringList& cols, size_t count,
     }
 }
 
+QString sqliteName(const QString& name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+// The floor multiplication of one table of a SQLite copy by the database
+// itself: the rows of a range are listed with the floors they stand for
+// (a reversed range with none), then the table's carried columns are set
+// aside in a work table, the table emptied and written again in one
+// statement, each row in its stored place, once for its own floor or once
+// for each floor of its list. The rows are those the row-by-row rewrite
+// gives (the same carried values, the emptied columns at their defaults),
+// without reading every value into the program and back.
+template <class Position>
+void expandInPlace(Connection& copy, const QString& table, const QStringList& kept, qsizetype f1, qsizetype f2,
+                   const Position& position, const motoHeya::FloorList& floors)
+{
+    platform::db::Driver& d = copy.driver();
+    const QString stored = copy.storedTableName(table).value_or(table);
+    const QString main = QStringLiteral("main.") + sqliteName(stored);
+    QStringList cols, srcCols, outCols;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        cols << sqliteName(kept[i]);
+        srcCols << QStringLiteral("c%1").arg(i);
+        outCols << (i == f2 ? QStringLiteral("'  '") : i == f1 ? QStringLiteral("COALESCE(m.floor, s.c%1)").arg(i)
+                                                                : QStringLiteral("s.c%1").arg(i));
+    }
+    const QString listTable = QStringLiteral("temp.tev_kaibai_list"), srcTable = QStringLiteral("temp.tev_kaibai_src");
+    const auto dropWork = [&] {
+        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + listTable);
+        d.exec(QStringLiteral("DROP TABLE IF EXISTS ") + srcTable);
+    };
+    dropWork();
+    // k: the position within the range; -1 marks a row that gives none.
+    d.exec(QStringLiteral("CREATE TABLE %1 (src INTEGER, k INTEGER, floor, PRIMARY KEY (src, k))").arg(listTable));
+    d.exec(QStringLiteral("CREATE TABLE %1 (tev_src INTEGER PRIMARY KEY, %2)").arg(srcTable, srcCols.join(QStringLiteral(", "))));
+    try {
+        {
+            auto read = d.prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %2 IS NOT NULL AND %2 <> '  '")
+                                      .arg(cols[f1], cols[f2], main));
+            auto add = d.prepare(QStringLiteral("INSERT INTO %1 (src, k, floor) VALUES (?, ?, ?)").arg(listTable));
+            read->execute();
+            while (read->next()) {
+                const QString first = text(read->value(1));
+                const QString last = text(read->value(2));
+                if (last.trimmed().isEmpty())
+                    continue;
+                const int from = position(first), to = position(last);
+                // A range with a floor the list does not hold: once, for its own floor.
+                if (from == 0 || to == 0)
+                    continue;
+                const auto listRow = [&](int k, const Value& floor) {
+                    add->reset();
+                    add->bind(0, read->value(0));
+                    add->bind(1, k);
+                    add->bind(2, floor);
+                    add->execute();
+                };
+                if (from > to)
+                    listRow(-1, Value::null());
+                for (int p = from; p <= to; ++p)
+                    listRow(p - from, floors[static_cast<size_t>(p - 1)].code);
+            }
+        }
+        d.exec(QStringLiteral("INSERT INTO %1 (tev_src, %2) SELECT rowid, %3 FROM %4")
+                   .arg(srcTable, srcCols.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), main));
+        d.exec(QStringLiteral("DELETE FROM ") + main);
+        d.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS s LEFT JOIN %5 AS m ON m.src = s.tev_src "
+                              "WHERE m.k IS NULL OR m.k >= 0 ORDER BY s.tev_src, m.k")
+                   .arg(main, cols.join(QStringLiteral(", ")), outCols.join(QStringLiteral(", ")), srcTable, listTable));
+    } catch (...) {
+        try {
+            dropWork();
+        } catch (const platform::Error&) {
+        }
+        throw;
+    }
+    dropWork();
+}
+
 } // namespace
 
 void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
@@ -277,6 +354,10 @@ void CalcRun::Kaibai_Main(Connection& copy, const motoHeya::FloorList& floors)
             }
             // The table written again in its stored order, each row of a range
             // followed at once by its copies for the later floors of the range.
+            if (copy.backend() == platform::db::Backend::Sqlite && t.name != QStringLiteral("C_仕上拾D1")) {
+                expandInPlace(copy, t.name, kept, f1, f2, position, floors);
+                continue;
+            }
             platform::db::RowArray read;
             {
                 auto rs = copy.query(QStringLiteral("SELECT ") + kept.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")

@@ -2,6 +2,7 @@
 
 #include "app/name_kinds.h"
 #include "common/code_text.h"
+#include "platform/db/keyed_update.h"
 #include "platform/error.h"
 
 #include "platform/textfold.h"
@@ -54,11 +55,18 @@ void inTransaction(Connection& db, F&& body)
     }
 }
 
-// Every Null of the listed columns becomes one blank.
+// Every Null of the listed columns becomes one blank: one statement, so
+// that a row with several Nulls is written once.
 void nullsToBlank(Connection& db, const QString& table, const QStringList& columns)
 {
-    for (const QString& c : present(db, table, columns))
-        db.execute(QStringLiteral("UPDATE %1 SET %2 = ' ' WHERE %2 IS NULL").arg(table, c));
+    QStringList sets, nulls;
+    for (const QString& c : present(db, table, columns)) {
+        sets << QStringLiteral("%1 = COALESCE(%1, ' ')").arg(c);
+        nulls << c + QStringLiteral(" IS NULL");
+    }
+    if (!sets.isEmpty())
+        db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(table, sets.join(QStringLiteral(", ")), nulls.join(QStringLiteral(" OR "))));
 }
 
 // The number columns held as text: a value with a blank inside is passed
@@ -66,28 +74,81 @@ void nullsToBlank(Connection& db, const QString& table, const QStringList& colum
 // found by `keys`.
 void signedSpaceToZero(Connection& db, const QString& table, const QStringList& keys, const QStringList& columns)
 {
-    for (const QString& c : present(db, table, columns)) {
+    const QStringList cols = present(db, table, columns);
+    if (cols.isEmpty())
+        return;
+    // Keys that are the table's primary key find one row each: all the
+    // columns go in one read and one update, a row's other columns written
+    // as they are.
+    const auto stored = db.storedTableName(table);
+    std::optional<platform::db::IndexDef> pk;
+    if (stored)
+        pk = db.driver().primaryKey(*stored);
+    QSet<QString> pkCols, keyCols;
+    if (pk)
+        for (const QString& c : pk->columns)
+            pkCols.insert(platform::textfold::identifierFold(c));
+    for (const QString& c : keys)
+        keyCols.insert(platform::textfold::identifierFold(c));
+    if (pk && pkCols == keyCols) {
+        QStringList blanks;
+        for (const QString& c : cols)
+            blanks << c + QStringLiteral(" LIKE '% %'");
+        auto rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                               .arg(keys.join(QStringLiteral(", ")), cols.join(QStringLiteral(", ")), table,
+                                    blanks.join(QStringLiteral(" OR "))));
+        const int k = static_cast<int>(keys.size()), n = static_cast<int>(cols.size());
+        std::vector<std::vector<Value>> changes; // the keys, then every column's value
+        for (; !rs->eof(); rs->moveNext()) {
+            std::vector<Value> row;
+            bool changed = false, nullKey = false;
+            for (int i = 0; i < k; ++i) {
+                row.push_back(rs->value(i));
+                nullKey = nullKey || row.back().isNull();
+            }
+            for (int i = 0; i < n; ++i) {
+                const Value& v = rs->value(k + i);
+                const QString before = text(v);
+                const Value after = moji::SignedSpaceToZero(before);
+                if (text(after) != before && before.contains(QLatin1Char(' '))) {
+                    row.push_back(after);
+                    changed = true;
+                } else {
+                    row.push_back(v);
+                }
+            }
+            if (changed && !nullKey)
+                changes.push_back(std::move(row));
+        }
+        rs.reset();
+        platform::db::updateByKeys(db, {table, keys, cols, {}, QStringLiteral("WK_数値補正")}, changes);
+        return;
+    }
+    for (const QString& c : cols) {
         auto rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 LIKE '% %'")
                                .arg(keys.join(QStringLiteral(", ")), c, table));
-        std::vector<Params> changes;
+        std::vector<std::vector<Value>> changes; // the keys, then the new value
         const int k = static_cast<int>(keys.size());
         for (; !rs->eof(); rs->moveNext()) {
             const QString before = text(rs->value(k));
             const Value after = moji::SignedSpaceToZero(before);
             if (text(after) == before)
                 continue;
-            Params p{after};
-            for (int i = 0; i < k; ++i)
-                p.push_back(rs->value(i));
-            changes.push_back(std::move(p));
+            std::vector<Value> row;
+            bool nullKey = false;
+            for (int i = 0; i < k; ++i) {
+                row.push_back(rs->value(i));
+                nullKey = nullKey || row.back().isNull();
+            }
+            // A row without its keys is not found by them: it stays.
+            if (nullKey)
+                continue;
+            row.push_back(after);
+            changes.push_back(std::move(row));
         }
         rs.reset();
-        QStringList where;
-        for (const QString& key : keys)
-            where << key + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, c, where.join(QStringLiteral(" AND ")));
-        for (const Params& p : changes)
-            db.execute(sql, p);
+        // Every row of the same keys takes the value, the later change winning.
+        platform::db::updateByKeys(db, {table, keys, {c}, {}, QStringLiteral("WK_数値補正")}, changes);
     }
 }
 

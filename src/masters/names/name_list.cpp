@@ -142,7 +142,7 @@ bool makeInFile(Connection& db)
             "CASE WHEN 分類名称 IS NULL THEN '' WHEN typeof(分類名称) <> 'text' THEN NULL "
             "WHEN length(CAST(分類名称 AS BLOB)) <= 40 THEN 分類名称 ELSE tev_sjiscut(分類名称, 40) END FROM \"");
         const QString into = QStringLiteral("INSERT INTO \"") + *list + QStringLiteral("\" (名称ｺｰﾄﾞ, 名称) ");
-        db.beginTrans();
+        db.beginWriteTrans();
         try {
             db.driver().exec(QStringLiteral("DELETE FROM \"") + *list + QLatin1Char('"'));
             for (const QString& t : tables)
@@ -183,7 +183,7 @@ void makeByRows(Connection& db)
             cells.emplace_back(cutName(a.at(4, r)));
         }
     }
-    db.beginTrans();
+    db.beginWriteTrans();
     try {
         db.execute(QStringLiteral("DELETE FROM 名称ﾘｽﾄ"));
         db.bulkInsert(QStringLiteral("名称ﾘｽﾄ"), {QStringLiteral("名称ｺｰﾄﾞ"), QStringLiteral("名称")},

@@ -181,7 +181,7 @@ bool hasMaterials(Connection& c, const Func_name::KamokuKey& key, const std::vec
     };
     if (pending.empty())
         return count() > 0;
-    c.beginTrans();
+    c.beginWriteTrans();
     Rollback guard{c};
     for (const Cascade& k : pending)
         if (!run(c, k))
@@ -213,7 +213,7 @@ SaveResult S_Write(Connection& c, const Scope& scope, const std::vector<Row>& ro
         values.push_back({Value(codeClass), Value(codes->bunrui1), Value(codes->bunrui2), Value(codes->bunrui3), Value(name)});
     }
 
-    c.beginTrans();
+    c.beginWriteTrans();
     Rollback guard{c};
     for (const Cascade& k : cascades)
         if (!run(c, k))

@@ -95,7 +95,7 @@ std::optional<int> Mst_SpdSave(platform::db::Connection& master, int pickKind, c
         return r.trimmed().isEmpty() ? QStringLiteral(" ") : r;
     };
     int row = 0;
-    master.beginTrans();
+    master.beginWriteTrans();
     try {
         if (combined) {
             master.execute(QStringLiteral("DELETE FROM %1").arg(meisho::tableName(meisho::NameTable::Naigai)));

@@ -145,7 +145,7 @@ std::optional<int> Save(platform::db::Connection& project, NameTable t, const Pa
     const QString where = scope(t, p, values);
     const QString table = meisho::tableName(t);
     int failedRow = 0;
-    project.beginTrans();
+    project.beginWriteTrans();
     try {
         project.execute(QStringLiteral("DELETE FROM %1%2").arg(table, where), values);
         const QString insert =

@@ -160,7 +160,7 @@ void save(Connection& c, const Listing& listing, const std::vector<Row>& grid)
         gridHasData = gridHasData || !r.name.trimmed().isEmpty() || !r.code.trimmed().isEmpty();
     if (gridHasData && rows.empty())
         return; // codes without names: nothing is written
-    c.beginTrans();
+    c.beginWriteTrans();
     try {
         if (allFiltered(listing.filter)) {
             c.execute(QStringLiteral("DELETE FROM 学習マスター"));

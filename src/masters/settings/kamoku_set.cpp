@@ -74,7 +74,7 @@ void write(Connection& c, const Codes& boxes)
         values.push_back(storedCode(b));
         marks << QStringLiteral("?");
     }
-    c.beginTrans();
+    c.beginWriteTrans();
     try {
         c.execute(QStringLiteral("DELETE FROM 科目設定"));
         c.execute(QStringLiteral("INSERT INTO 科目設定 (%1) VALUES (%2)")
@@ -160,7 +160,7 @@ bool KTable_MstSet(Connection& project, Connection* defaults)
     }
     bool deleted = false;
     try {
-        project.beginTrans();
+        project.beginWriteTrans();
         project.execute(QStringLiteral("DELETE FROM 科目設定"));
         deleted = true;
         project.execute(QStringLiteral("INSERT INTO 科目設定 (%1) VALUES (%2)")

@@ -126,7 +126,7 @@ QString storedFittingCode(const QString& box)
 
 void write(Connection& c, const Values& v)
 {
-    c.beginTrans();
+    c.beginWriteTrans();
     try {
         upsertRow(c, QStringLiteral("オプション"),
                   {QStringLiteral("内部建具"), QStringLiteral("外部建具"), QStringLiteral("共用建具"),

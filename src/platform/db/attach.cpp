@@ -275,7 +275,7 @@ void copyDatabaseContents(Connection& from, Connection& to, const DatabaseShape&
     // once a side, not again for every question about every table.
     Connection::CatalogueHold holdFrom(from);
     Connection::CatalogueHold holdTo(to);
-    to.beginTrans();
+    to.beginWriteTrans();
     try {
         // The tables the target lacks are made first, all of them, so that
         // its catalogue is read once before and once after them.

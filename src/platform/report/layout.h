@@ -10,6 +10,7 @@
 // (std::invalid_argument) so that a misspelt name never formats silently.
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -42,6 +43,15 @@ struct Shape {
     LineWeight weight = LineWeight::Thin;
 };
 
+// A text of a picture: its box in twips relative to the picture's box, its
+// size in twips, drawn with the picture control's font face.
+struct PictureText {
+    QRectF box;
+    QString text;
+    double size = 120;
+    Align align = Align::Center;
+};
+
 struct Control {
     enum class Kind { Label, Field, Line, Picture };
     Kind kind = Kind::Label;
@@ -58,8 +68,9 @@ struct Control {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     LineStyle style = LineStyle::Solid;
     LineWeight weight = LineWeight::Thin;
-    // Pictures: shapes drawn into the page as vector operations.
+    // Pictures: shapes and texts drawn into the page as vector operations.
     std::vector<Shape> shapes;
+    std::vector<PictureText> texts;
 };
 
 struct Section {

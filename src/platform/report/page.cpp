@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace platform::report {
@@ -108,6 +109,18 @@ void snapshotSection(Page& page, const Section& section, double x, double y)
                 p.closed = s.closed;
                 p.style = s.style;
                 p.weight = s.weight;
+                page.ops.push_back(std::move(p));
+            }
+            for (const auto& t : c.texts) {
+                if (t.text.isEmpty())
+                    continue;
+                DrawOp p;
+                p.kind = DrawOp::Kind::Text;
+                p.box = t.box.translated(x + c.left, y + c.top);
+                p.lines = QStringList{t.text};
+                p.face = installedFace(c.font.face);
+                p.pixelSize = std::max(1, int(std::lround(t.size)));
+                p.align = t.align;
                 page.ops.push_back(std::move(p));
             }
             break;

@@ -585,7 +585,7 @@ bool SiageMain(platform::db::Connection& work, const BuildArgs& a, const QHash<Q
     int roomCount = 0;
     try {
         const RunOptions o = RunOptions::read(work);
-        work.beginTrans();
+        work.beginWriteTrans();
         work.execute(QStringLiteral("DELETE FROM 仕上計算書 WHERE タイプ区分 = ?"), {a.kind});
 
         const std::vector<PrintP_ShiageK::SheetRoom> rooms = PrintP_ShiageK::ReadSheetRooms(work, a.kind, Csv_Create::NaigaiSort{},

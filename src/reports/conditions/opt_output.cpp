@@ -453,7 +453,7 @@ void OptOutput::writeGrids(Connection& c, const Values& v, SaveProbe* probe)
 SaveOutcome OptOutput::save(Connection& options, const Values& v, bool cutNames, SaveProbe* probe)
 {
     SaveOutcome out;
-    options.beginTrans();
+    options.beginWriteTrans();
     try {
         writeOptionRows(options, v, probe);
         out.floorDivisionReset = writeKeys(options, v, probe);

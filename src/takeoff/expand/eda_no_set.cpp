@@ -95,7 +95,7 @@ void renumber(Connection& db, const Tables& t, int progressMax, Progress* progre
     // it, the pass is made again step by step, skipping what fails.
     if (!db.inTransaction()) {
         try {
-            db.beginTrans();
+            db.beginWriteTrans();
             pass(db, t, progressMax, progress, true);
             db.commitTrans();
             return;

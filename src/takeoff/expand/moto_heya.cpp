@@ -30,7 +30,7 @@ public:
     explicit Trans(Connection& db) : db_(db), own_(!db.inTransaction())
     {
         if (own_)
-            db_.beginTrans();
+            db_.beginWriteTrans();
     }
     void commit()
     {

@@ -135,7 +135,7 @@ LockMove moveLock(app::AppState& s, Connection& c, int hiroiKbn, long long oldKe
     // The take and the release commit together.
     const bool own = !c.inTransaction();
     if (own)
-        c.beginTrans();
+        c.beginWriteTrans();
     try {
         const LockMove m = moveLockIn(s, c, hiroiKbn, oldKey, newKey);
         if (own)

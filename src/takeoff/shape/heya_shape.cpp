@@ -56,6 +56,11 @@ bool reaches(double sum, double length)
 
 } // namespace
 
+bool isDeducted(double area, int koujoKbn)
+{
+    return deducted(area, koujoKbn);
+}
+
 bool isCorner(Position p)
 {
     return p == LeftUp || p == RightUp || p == RightLow || p == LeftLow;
@@ -354,12 +359,17 @@ void readSides(const platform::db::Recordset& row, Currency sides[20])
 
 QRectF frameFor(double X, double Y)
 {
-    double w = 3000, hgt = 3000;
+    return frameIn(X, Y, QPointF(800, 800), 3000);
+}
+
+QRectF frameIn(double X, double Y, QPointF topLeft, double longer)
+{
+    double w = longer, hgt = longer;
     if (Y > X && Y > 0)
-        w = 3000 * X / Y;
+        w = longer * X / Y;
     else if (X > Y && X > 0)
-        hgt = 3000 * Y / X;
-    return QRectF(800, 800, w, hgt);
+        hgt = longer * Y / X;
+    return QRectF(topLeft, QSizeF(w, hgt));
 }
 
 QPolygonF outline(const Result& r, const QRectF& frame, std::vector<QLineF>* lettered)

@@ -72,6 +72,10 @@ struct Result {
     std::array<Currency, 20> sideTable() const;
 };
 
+// Whether a cut-out or pillar of `area` ㎡ is deducted under the deduction
+// kind (the small-area rule above).
+bool isDeducted(double area, int koujoKbn);
+
 // Number of sides of the walk: 4, 2 per notch, 1 per chamfer, 3 per recess.
 int sideCount(const Shape& s);
 
@@ -137,6 +141,9 @@ void readSides(const platform::db::Recordset& row, Currency sides[20]);
 // The frame of the drawing: top-left at (800, 800), the longer side 3000
 // units, the shorter in the room's proportion.
 QRectF frameFor(double X, double Y);
+// The same for a frame whose longer side is `longer` units from `topLeft`
+// (square when the room has no extent).
+QRectF frameIn(double X, double Y, QPointF topLeft, double longer);
 // The outline of a worked-out shape in the frame (empty when X or Y is not
 // above 0). `lettered`, when given, receives the edges that carry the side
 // letters, in the walk's order (a recess's second depth edge has none).

@@ -22,7 +22,7 @@ namespace timber::calc {
     try {
         app::ProjectOptions classes;
         func::Read_OptV4Switches(copy, classes);
-        copy.beginTrans();
+        copy.beginWriteTrans();
         bool done = Mokuzai_Module::Calc_MokuzaiE1(copy, classes, progress);
         stage = "E9";
         done = done && Mokuzai_Module::Calc_MokuzaiE9(copy, classes, progress);

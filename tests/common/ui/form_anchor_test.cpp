@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+namespace form_anchor_test {
+
 namespace {
 
 struct Anchoring : ::testing::Test {
@@ -110,3 +112,5 @@ TEST_F(Anchoring, NestedControlMeasuredInTheContainer)
     resizeForm(650, 400);
     EXPECT_EQ(inner->geometry(), QRect(60, 10, 100, 50));
 }
+
+} // namespace form_anchor_test

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace pickers_test {
+
 using namespace func;
 
 namespace {
@@ -197,3 +199,5 @@ TEST(TypeMenu, EnablingThroughTheShellsHost)
     kyotu::TypeMenu_Refresh(nullptr, true);        // without a shell: nothing to do
     kyotu::MenuCtl_D9Kind(nullptr, &form, 2, 1);
 }
+
+} // namespace pickers_test

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+namespace progress_test {
+
 namespace mb = platform::mb;
 
 namespace {
@@ -237,3 +239,5 @@ TEST_F(ProgressTest, JobsDriveTheInstalledWindows)
 }
 
 } // namespace
+
+} // namespace progress_test

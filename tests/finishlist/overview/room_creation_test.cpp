@@ -9,6 +9,8 @@
 #include "finishlist/overview/room_creation.h"
 #include "takeoff/roomlist/overview_rooms.h"
 
+namespace room_creation_test {
+
 using namespace finishlist::overview;
 using platform::GridModel;
 using platform::Value;
@@ -261,3 +263,5 @@ TEST_P(RoomCreationTest, FailureInTheMiddleLeavesEveryTableAsItWas)
 TEV_DB_TEST_SUITE(RoomCreationTest);
 
 } // namespace
+
+} // namespace room_creation_test

@@ -8,6 +8,8 @@
 #include "finishlist/overview/standard_rooms.h"
 #include "finishlist/takeoff_grid.h"
 
+namespace standard_finish_picker_test {
+
 using namespace finishlist::overview;
 using platform::GridModel;
 using platform::Value;
@@ -108,3 +110,5 @@ TEST_P(PickerTest, ExteriorAutomaticCodesInPlaceOfLetters)
 TEV_DB_TEST_SUITE(PickerTest);
 
 } // namespace
+
+} // namespace standard_finish_picker_test

@@ -7,6 +7,8 @@
 
 #include "finishlist/overview/standard_rooms.h"
 
+namespace standard_rooms_test {
+
 using namespace finishlist::overview;
 using platform::GridModel;
 using platform::Value;
@@ -201,3 +203,5 @@ TEST_P(StandardRoomsTest, FailedSaveLeavesTheStoredRows)
 TEV_DB_TEST_SUITE(StandardRoomsTest);
 
 } // namespace
+
+} // namespace standard_rooms_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace view_grid_test {
+
 using namespace finishlist::overview;
 using platform::GridModel;
 
@@ -141,3 +143,5 @@ TEST(OverviewRules, PastedCodesAndRowCommands)
 }
 
 } // namespace
+
+} // namespace view_grid_test

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+namespace frm_kikaku_test {
+
 using namespace pickers;
 using platform::GridModel;
 
@@ -177,3 +179,5 @@ TEST(FrmKikaku, KeysViewsAndLineCommands)
 }
 
 } // namespace
+
+} // namespace frm_kikaku_test

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace gakushu_master_test {
+
 namespace {
 
 class GakushuMasterTest : public testsupport::DbTest {
@@ -129,3 +131,5 @@ TEST_P(GakushuMasterTest, ASaveFailingAtARowKeepsTheStoredRowsTheGridAndTheWindo
 }
 
 TEV_DB_TEST_SUITE(GakushuMasterTest);
+
+} // namespace gakushu_master_test

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace name_change_test {
+
 using meisho::NameTable;
 using platform::Value;
 using platform::db::Connection;
@@ -281,3 +283,5 @@ TEST(NameAdditionCells, CodeTests)
 }
 
 } // namespace
+
+} // namespace name_change_test

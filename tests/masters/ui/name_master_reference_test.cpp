@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace name_master_reference_test {
+
 using name_master_data::NameTable;
 namespace mb = platform::mb;
 
@@ -159,3 +161,5 @@ TEST_P(NameMasterReferenceTest, ACostItemCopiedFromTheReferenceMasterTakesItsMat
 }
 
 TEV_DB_TEST_SUITE(NameMasterReferenceTest);
+
+} // namespace name_master_reference_test

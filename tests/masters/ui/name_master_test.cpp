@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace name_master_test {
+
 using name_master_data::NameTable;
 using name_master_data::Side;
 namespace mb = platform::mb;
@@ -223,3 +225,5 @@ TEST_P(NameMasterWindowTest, ATableThatCannotBeReadIsReportedAndTheWindowGoesOn)
 }
 
 TEV_DB_TEST_SUITE(NameMasterWindowTest);
+
+} // namespace name_master_test

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace picker_window_test {
+
 using namespace pickers;
 using platform::GridModel;
 using platform::Value;
@@ -516,3 +518,5 @@ TEST_P(PickerWindowTest, LinkedPickerReplacesThePlainOnes)
 TEV_DB_TEST_SUITE(PickerWindowTest);
 
 } // namespace
+
+} // namespace picker_window_test

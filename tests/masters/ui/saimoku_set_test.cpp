@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace saimoku_set_test {
+
 using platform::Value;
 
 namespace {
@@ -86,3 +88,5 @@ TEST_P(SaimokuSetTest, WithoutARowNothingIsWritten)
 }
 
 TEV_DB_TEST_SUITE(SaimokuSetTest);
+
+} // namespace saimoku_set_test

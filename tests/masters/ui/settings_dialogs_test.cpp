@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace settings_dialogs_test {
+
 using platform::Value;
 namespace mb = platform::mb;
 
@@ -396,3 +398,5 @@ TEST_P(KamokuComTest, EmptyBoxesCloseWithoutSavingWhenTheUserSaysSo)
 }
 
 TEV_DB_TEST_SUITE(KamokuComTest);
+
+} // namespace settings_dialogs_test

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace small_master_forms_test {
+
 using platform::Value;
 using platform::db::Connection;
 using small_masters::Kind;
@@ -253,3 +255,5 @@ TEST_P(SmallMasterFormsTest, AMasterThatCannotBeReadIsNeverWritten)
 } // namespace
 
 TEV_DB_TEST_SUITE(SmallMasterFormsTest);
+
+} // namespace small_master_forms_test

@@ -7,6 +7,8 @@
 
 #include <set>
 
+namespace report_engine_test {
+
 using namespace platform::report;
 
 namespace {
@@ -248,3 +250,5 @@ TEST(ReportLayout, LayoutFacesMapToTheIpaFonts)
     for (const auto& [face, installed] : cases)
         EXPECT_EQ(installedFace(face), installed) << face.toStdString();
 }
+
+} // namespace report_engine_test

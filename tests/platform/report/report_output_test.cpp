@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace report_output_test {
+
 using namespace platform::report;
 
 namespace {
@@ -279,3 +281,5 @@ TEST(ReportCsv, SplitFilesFollowTheLastRow)
     w.setTitleInfo(0, 1, 1, 1, 1);
     EXPECT_EQ(build({"Short"}), (QStringList{"s.csv:\"R1\"," + fields(1, 3) + "\r\n"}));
 }
+
+} // namespace report_output_test

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace report_preview_test {
+
 using namespace platform;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(ReportPrinting, RangeCopiesAndAbortThroughQPrinterPdf)
     broken.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
     EXPECT_EQ(ui::printPages(broken, report.pages(), 1, 2, 1), ui::PrintResult::Failed);
 }
+
+} // namespace report_preview_test

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace grid_view_test {
+
 using namespace platform;
 
 namespace {
@@ -700,3 +702,5 @@ TEST(GridRendering, CellsLockColourAndFrozenSplit)
             dark += img2.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 10); // the checked box with its mark
 }
+
+} // namespace grid_view_test

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace masked_input_test {
+
 using namespace platform;
 
 TEST(MaskedInput, QtDialogHidesTheTextAndScriptedRecordsIt)
@@ -42,3 +44,5 @@ TEST(MaskedInput, QtDialogHidesTheTextAndScriptedRecordsIt)
     Messages::install(nullptr); // offscreen: the default answerer
     EXPECT_EQ(Messages::current().maskedInputBox(QStringLiteral("d")), std::nullopt);
 }
+
+} // namespace masked_input_test

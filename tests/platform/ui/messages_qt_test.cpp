@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace messages_qt_test {
+
 using namespace platform;
 
 // The Qt boxes, driven offscreen: buttons, icon and default as the style says.
@@ -94,3 +96,5 @@ TEST(Messages, ScreenDialogsNeverBlockWithoutAScreen)
     EXPECT_FALSE(dialogShown);
     Messages::setScreenDialogs(nullptr);
 }
+
+} // namespace messages_qt_test

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace frm_digitaiza_test {
+
 using takeoff::ui::Frm_Digitaiza;
 namespace mb = platform::mb;
 
@@ -90,3 +92,5 @@ TEST_P(FrmDigitaizaTest, MissingTypeSettingOpensEmpty)
 } // namespace
 
 TEV_DB_TEST_SUITE(FrmDigitaizaTest);
+
+} // namespace frm_digitaiza_test

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace frm_js_info_test {
+
 using takeoff::screen::DiffEntry;
 using takeoff::screen::jsInfoRows;
 using takeoff::ui::Frm_JSInfo;
@@ -52,3 +54,5 @@ TEST(FrmJSInfo, AnswersYesOnlyForTheYesButton)
 }
 
 } // namespace
+
+} // namespace frm_js_info_test

@@ -15,6 +15,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+namespace shape_windows_test {
+
 using namespace takeoff::ui;
 
 namespace {
@@ -135,3 +137,5 @@ TEST(RoomCreationConfirmation, OptionsFollowTheKindAndComeBack)
         EXPECT_EQ(w.choice().flag, 0);
     }
 }
+
+} // namespace shape_windows_test
