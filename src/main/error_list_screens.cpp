@@ -12,6 +12,7 @@
 #include "finishlist/ui/data_s1new.h"
 #include "main/error_list_takeoff.h"
 #include "main/takeoff_screens.h"
+#include "main/fittings_screens.h"
 #include "main/timber_screens.h"
 #include "outline/ui/char_grid_screen.h"
 #include "outline/ui/data_a2new.h"
@@ -132,7 +133,12 @@ public:
             return jumpToTypeTakeoff(*shell_, screens_, seqNo);
         if (kubun == QStringLiteral("木材部屋") || kubun == QStringLiteral("木材拾い"))
             return jumpToTimber(*shell_, project_, seqNo, kikaku_, pickers_);
-        // The fittings screens search their own rows.
+        if (kubun == QStringLiteral("建具拾い") || kubun == QStringLiteral("ﾀｲﾌﾟ建具")) {
+            if (jumpToFittings(*shell_, seqNo, kubun == QStringLiteral("ﾀｲﾌﾟ建具")))
+                return true;
+            platform::msgBox(QStringLiteral("移動先の SEQNOが見つかりません。"), platform::mb::Exclamation, QStringLiteral("確認"));
+            return true;
+        }
         return false;
     }
 

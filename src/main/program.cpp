@@ -33,6 +33,7 @@
 #include "takeoff/cadlink/cad_files.h"
 #include "main/cad_screens.h"
 #include "main/conditions_screens.h"
+#include "main/fittings_screens.h"
 #include "main/timber_screens.h"
 
 #include <QApplication>
@@ -222,6 +223,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
     screens_.set(shell::Cmd::CalJ, conditionsOpener());
     RegisterTimberScreens(screens_, &pickers_.desk(), &pickers_.desk());
+    RegisterFittingsScreens(screens_);
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageTable, overviewOpener(&pickers_.desk()));

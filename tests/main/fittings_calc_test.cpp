@@ -8,10 +8,22 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "fittings/rules/kanren.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
+#include "calc/ui/frm_error_list.h"
+#include "fittings/ui/data_c1s2_main.h"
+#include "fittings/ui/frm_joinery_sort_conditions.h"
+#include "main/fittings_screens.h"
+#include "shell/shell_commands.h"
+#include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +35,9 @@ protected:
     // Numbers as plain decimals (money and doubles alike), texts trimmed.
     QStringList numbers(const QString& sql) { return testsupport::valueRows(*db(), sql, true); }
     // The golden C_建具拾, C_建具廻 and room R1's lines that deduct the fittings.
-    void expectGoldenFittings()
+    // `hinge` is SD1's 丁番 formula as expanded: the editor keeps that item's
+    // 附属個所 as "3.0" (its multiplier normalised), the fixture as "3".
+    void expectGoldenFittings(const char* hinge = "1*3*1")
     {
         // Bodies: the area of one fitting; AW1 (共用) takes the interior default class.
         EXPECT_EQ(lines(numbers(QStringLiteral("SELECT SEQNO, 仕上区分ｺｰﾄﾞ, 建具記号, 内外指示, 建具巾, 建具高, 増減分巾, 増減分高, "
@@ -34,7 +48,8 @@ protected:
                   lines({"1|AW1|1|ＳＯＰ|12|((1.8+1.2)*2)*1*2|(1.8X1.2)X2|1|1",
                          "2|AW1|2|透明ガラス|8.64|1.8*1.2*2.0*2|(1.8X1.2)X2|1|2",
                          "3|AW1|4|シーリング|6|((1.8+1.2)*2)*1*1|(1.8X1.2)X2|1|3",
-                         "4|SD1|1|ＳＯＰ|3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|2|1", "5|SD1|5|丁番|3|1*3*1|3|2|2"}));
+                         "4|SD1|1|ＳＯＰ|3.78|0.9*2.1*2*1*1|(0.9X2.1-0.3X0.5)X1|2|1",
+                         QStringLiteral("5|SD1|5|丁番|3|%1|3|2|2").arg(QString::fromUtf8(hinge))}));
         // R1: the wall 43.00 - 4.32 - 1.686 - 0 (KV1's 0.09 counts 0), the skirting 17.20 - 0.60.
         EXPECT_EQ(lines(numbers(QStringLiteral("SELECT 仕上ﾘｽﾄｺｰﾄﾞ部位, 数量 FROM C_仕上拾D9 WHERE 部屋NO = ' 101' AND "
                                                "(仕上ﾘｽﾄｺｰﾄﾞ部位 = '021' OR 仕上ﾘｽﾄｺｰﾄﾞ部位 = '011') ORDER BY 仕上ﾘｽﾄｺｰﾄﾞ部位"))),
@@ -168,6 +183,395 @@ TEST_P(FittingsCalcTest, TermsOfTheRunAgreeWithTheScreensReads)
     EXPECT_NEAR(tategu_jyoho::Lookup(cache, 1, u"SD1", u"021", 1, env).value, 1.686, 1e-12);
 }
 
+// ---- the editor 建具拾い through its widgets -------------------------------------
+
+namespace fst = fittings::store;
+using fittings::ui::Data_C1S2_Main;
+
+// Keys typed into a cell of a grid as the user types them: the keys to the
+// grid, then to its cell editor once typing opened it; the edit then ends.
+void typeIntoFittingGrid(platform::GridView* v, int col, int row, const QString& text)
+{
+    v->stopEdit();
+    v->gridModel()->setActiveCell(col, row);
+    v->window()->activateWindow();
+    v->setFocus();
+    for (QChar ch : text)
+        QTest::keyClick(v->isEditing() && v->editorWidget() ? v->editorWidget() : static_cast<QWidget*>(v), char(ch.unicode()));
+    v->stopEdit();
+}
+
+// A name as the pickers put it into a cell.
+void pickFittingName(Data_C1S2_Main& w, platform::GridModel& g, int col, int row, const QString& name)
+{
+    g.setText(col, row, name);
+    w.editor().markChanged();
+}
+
+class FittingsEditorTest : public FittingsCalcTest {
+protected:
+    Data_C1S2_Main* openEditor(MDI_data_main& shell, bool type = false)
+    {
+        // The type take-off's button is shown for projects taken off by type only.
+        if (type)
+            shell.runCommand(shell::Cmd::TypeTategu);
+        else
+            shell.button(QStringLiteral("Com_H4"))->click();
+        return Data_C1S2_Main::find(*shell.mdiArea, type ? fst::Kind::typeTakeoff() : fst::Kind::normal());
+    }
+    // One surroundings item typed: class, material code, unit, cost item and formula by keys, the name picked.
+    static void typeFittingItem(Data_C1S2_Main& w, int row, const char* cls, const char* code, const QString& name,
+                                const char* formula, const char* count = "", const char* multiplier = "")
+    {
+        platform::GridView* m = w.mawariView();
+        typeIntoFittingGrid(m, fst::MawariCol::Class, row, QString::fromUtf8(cls));
+        typeIntoFittingGrid(m, fst::MawariCol::MaterialCode, row, QString::fromUtf8(code));
+        pickFittingName(w, *m->gridModel(), fst::MawariCol::MaterialName1, row, name);
+        typeIntoFittingGrid(m, fst::MawariCol::Unit, row, QStringLiteral("2"));
+        typeIntoFittingGrid(m, fst::MawariCol::CostItem, row, QStringLiteral("010"));
+        typeIntoFittingGrid(m, fst::MawariCol::Formula, row, QString::fromUtf8(formula));
+        if (*count)
+            typeIntoFittingGrid(m, fst::MawariCol::Count, row, QString::fromUtf8(count));
+        if (*multiplier)
+            typeIntoFittingGrid(m, fst::MawariCol::Multiplier, row, QString::fromUtf8(multiplier));
+    }
+    // A body typed: symbol, shape, sizes, 内外 (its code), count, cost item and summary, the name picked.
+    static void typeFittingBody(Data_C1S2_Main& w, const char* symbol, const char* shape, const char* W, const char* H,
+                                const char* naigai, const char* count, const QString& name)
+    {
+        platform::GridView* b1 = w.body1View();
+        typeIntoFittingGrid(b1, fst::Hontai1Col::Symbol, 1, QString::fromUtf8(symbol));
+        if (*shape)
+            typeIntoFittingGrid(b1, fst::Hontai1Col::Shape, 1, QString::fromUtf8(shape));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::W, 1, QString::fromUtf8(W));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::H, 1, QString::fromUtf8(H));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::Naigai, 1, QString::fromUtf8(naigai));
+        typeIntoFittingGrid(b1, fst::Hontai1Col::Count, 1, QString::fromUtf8(count));
+        typeIntoFittingGrid(w.body2View(), fst::Hontai2Col::CostItem, 1, QStringLiteral("010"));
+        typeIntoFittingGrid(w.body2View(), fst::Hontai2Col::Summary, 1, QStringLiteral("01"));
+        pickFittingName(w, *w.materialView()->gridModel(), 1, 1, name);
+    }
+    // The rule sets of 廻り自動 and ｶﾞﾗｽ自動 for AW1 (共用, no shape) and SD1
+    // (interior, shape 1, a door).
+    static void seedFittingRules(platform::db::Connection& c)
+    {
+        const fst::CodeNames names = fst::CodeNames::fixedLists();
+        fittings::rules::KanrenStore rules(c, names);
+        const auto set = [&](const fittings::rules::RuleKey& key,
+                             std::initializer_list<std::array<const char16_t*, 5>> items) {
+            fittings::rules::RuleTab tab;
+            int r = 0;
+            for (const auto& it : items) {
+                namespace RC = fittings::rules::RuleCol;
+                ++r;
+                tab.grid->setText(RC::Class, r, names.bunruiName(QString::fromUtf16(it[0])));
+                tab.grid->setText(RC::MaterialCode, r, QString::fromUtf16(it[1]));
+                tab.grid->setText(RC::MaterialName1, r, QString::fromUtf16(it[2]));
+                tab.grid->setText(RC::Unit, r, QStringLiteral("2"));
+                tab.grid->setText(RC::CostItem, r, QStringLiteral("010"));
+                tab.grid->setText(RC::Formula, r, QString::fromUtf16(it[3]));
+                tab.grid->setText(RC::Multiplier, r, QString::fromUtf16(it[4]));
+            }
+            ASSERT_TRUE(rules.Kanren_WriteClose(tab, key));
+        };
+        using fittings::rules::KeyOf;
+        const QString cost = QStringLiteral("010"), summary = QStringLiteral("01");
+        set(KeyOf(0, QStringLiteral("2"), cost, summary, QString(), false),
+            {{u"1", u"010003", u"ＳＯＰ", u"(W+H)*2", u""}, {u"2", u"010004", u"透明ガラス", u"W*H", u"2"}});
+        set(KeyOf(1, QStringLiteral("2"), cost, summary, QString(), false), {{u"4", u"010005", u"シーリング", u"(W+H)*2", u""}});
+        set(KeyOf(0, QStringLiteral("0"), cost, summary, QStringLiteral("1"), true), {{u"5", u"010006", u"丁番", u"1", u"3"}});
+    }
+    // The list's row change as a click on the row.
+    static void moveToFittingRow(Data_C1S2_Main& w, int row)
+    {
+        platform::GridView* l = w.listView();
+        l->setFocus();
+        l->moveActiveCell(1, row);
+    }
+};
+
+// AW1, SD1 and KV1 typed into the editor as a new user types them, moving
+// between them with the list, to the batch layout and back; closed; 計算
+// gives the goldens.
+TEST_P(FittingsEditorTest, FittingsTypedInTheEditorCalculateToTheGoldens)
+{
+    {
+        auto c = db();
+        for (const char* t : {"O_建具拾１", "O_建具拾２", "O_建具拾３"})
+            c->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        seedFittingRules(*c);
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->editor().currentRow(), 1);
+
+    typeFittingBody(*w, "AW1", "", "1800", "1200", "2", "2", QStringLiteral("アルミサッシ"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("1.80*1.20"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiSokei"))->text(), QStringLiteral("4.32"));
+    // 廻り自動 adds the painting and the glass, ｶﾞﾗｽ自動 on the glass row its sealing.
+    w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    w->mawariView()->gridModel()->setActiveCell(1, 2);
+    w->button(QStringLiteral("SSCmd_GlassAuto"))->click();
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Multiplier, 3, QStringLiteral("1"));
+    const platform::GridModel& m = *w->mawariView()->gridModel();
+    // The multiplier normalised; quantity and total as the calculation has them.
+    EXPECT_EQ(m.text(fst::MawariCol::Count, 2), QStringLiteral("2.0"));
+    EXPECT_EQ(m.text(fst::MawariCol::Quantity, 2), QStringLiteral("4.32"));
+    EXPECT_EQ(m.text(fst::MawariCol::Total, 2), QStringLiteral("8.64"));
+    EXPECT_EQ(m.text(fst::MawariCol::Class, 1), QStringLiteral("塗装"));
+
+    // 建具追加: AW1 saved, a new fitting on row 2.
+    w->button(QStringLiteral("SSCmd_TateguAdd"))->click();
+    ASSERT_EQ(w->editor().currentRow(), 2) << boxes().toStdString();
+    typeFittingBody(*w, "SD1", "1", "900", "2100", "0", "1", QStringLiteral("鋼製扉"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::A, 1, QStringLiteral("300"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::B, 1, QStringLiteral("500"));
+    typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Skirting, 1, QStringLiteral("1"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanSikiAutomatic"))->text(), QStringLiteral("0.90*2.10-0.30*0.50"));
+    // Typed by hand: the painting; the hinge by 廻り自動.
+    typeFittingItem(*w, 1, "1", "010003", QStringLiteral("ＳＯＰ"), "W*H*2");
+    w->button(QStringLiteral("SSCmd_MawariAuto"))->click();
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::Count, 2), QStringLiteral("3.0"));
+
+    // Back to AW1 by the list: SD1 saved, AW1 as typed.
+    moveToFittingRow(*w, 1);
+    ASSERT_EQ(w->editor().currentRow(), 1) << boxes().toStdString();
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Symbol, 1), QStringLiteral("AW1"));
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 2), QStringLiteral("透明ガラス"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("imTxt_KeisanMensekiIppen"))->text(), QStringLiteral("2.16"));
+
+    // KV1 in the batch layout, then back to the normal one.
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    platform::GridView* list = w->listView();
+    typeIntoFittingGrid(list, fst::ListCol::Symbol, 3, QStringLiteral("KV1"));
+    typeIntoFittingGrid(list, fst::ListCol::W, 3, QStringLiteral("300"));
+    typeIntoFittingGrid(list, fst::ListCol::H, 3, QStringLiteral("300"));
+    typeIntoFittingGrid(list, fst::ListCol::Naigai, 3, QStringLiteral("0"));
+    typeIntoFittingGrid(list, fst::ListCol::Count, 3, QStringLiteral("1"));
+    typeIntoFittingGrid(list, fst::ListCol::CostItem, 3, QStringLiteral("010"));
+    typeIntoFittingGrid(list, fst::ListCol::Summary, 3, QStringLiteral("01"));
+    pickFittingName(*w, *list->gridModel(), fst::ListCol::MaterialName1, 3, QStringLiteral("換気口"));
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(w->editor().layout(), fittings::editor::Layout::Normal) << boxes().toStdString();
+
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Data_C1S2_Main::find(*shell->mdiArea, fst::Kind::normal()), nullptr);
+    EXPECT_EQ(boxes(), QString());
+
+    // Stored in the codec's forms; the lock and the row locks given up, the input marked as changed.
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 本体巾, 内外 FROM O_建具拾１ ORDER BY キー２"))),
+              lines({"AW1|1800|", "SD1|900|0", "KV1|300|0"}));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM O_建具拾１ WHERE LOGIN IS NOT NULL AND LOGIN <> ''"))), "0");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 附属個所 FROM O_建具拾２ WHERE キー１ = 1 AND キー２ = 2"))), "2.0");
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具 FROM 入力編集ﾁｪｯｸ"))), "1");
+
+    ASSERT_EQ(lines(calculate(*shell)), "計算が終了しました。 印刷処理を開始しますか");
+    ASSERT_EQ(lines(findings()), "");
+    expectGoldenFittings("1*3.0*1");
+}
+
+// The error list's jump into the editor, F7's searches, another login's
+// row lock and editor, a save another login refuses, and the type editor on
+// its own tables.
+TEST_P(FittingsEditorTest, JumpsLocksAndRefusals)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分, 区分名, 項目名, 内容, ﾍﾟｱSEQ) "
+                                  "VALUES (5, 'C1001', 'E', 'B0', '建具拾い', '項目', '対処', 0)"));
+        // The numbers a check gives: a body shares its number with its first item.
+        for (const auto& [key1, seq] : {std::pair{1, 1}, {2, 4}, {3, 6}})
+            c->execute(QStringLiteral("UPDATE O_建具拾１ SET SEQNO = ? WHERE キー１ = ?"), {seq, key1});
+        for (const auto& [key1, key2, seq] : {std::tuple{1, 1, 1}, {1, 2, 2}, {1, 3, 3}, {2, 1, 4}, {2, 2, 5}})
+            c->execute(QStringLiteral("UPDATE O_建具拾２ SET SEQNO = ? WHERE キー１ = ? AND キー２ = ?"), {seq, key1, key2});
+    }
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+
+    // ｴﾗｰ: the finding of SD1's second item opens the editor at that row.
+    shell->runCommand(shell::Cmd::ErrorList);
+    auto* list = qobject_cast<Frm_ErrorList*>(shell->project().toolWindows().find(QStringLiteral("Frm_ErrorList")));
+    ASSERT_NE(list, nullptr);
+    list->Option1[0]->click();
+    int found = 0;
+    for (int r = 1; r <= list->grid().lastDataRow(); ++r)
+        if (list->grid().text(3, r).trimmed() == u"5")
+            found = r;
+    ASSERT_GT(found, 0);
+    list->SS_DblClick(found);
+    Data_C1S2_Main* w = Data_C1S2_Main::find(*shell->mdiArea, fst::Kind::normal());
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    const platform::GridModel& m = *w->mawariView()->gridModel();
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(m.activeRow(), 2);
+    list->close();
+
+    // SEQNO searches: another fitting's item, the body shown, an item of it, "0123", none.
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("2")));
+    EXPECT_EQ(e.currentRow(), 1);
+    EXPECT_EQ(m.activeRow(), 2);
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("1")));
+    EXPECT_EQ(e.currentRow(), 1);
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("3")));
+    EXPECT_EQ(m.activeRow(), 3);
+    EXPECT_TRUE(e.jumpToSeq(QStringLiteral("0006")));
+    EXPECT_EQ(e.currentRow(), 3);
+    EXPECT_FALSE(e.jumpToSeq(QStringLiteral("0123")));
+    EXPECT_EQ(e.currentRow(), 3);
+    // From the batch layout the jump shows the normal one.
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    ASSERT_EQ(e.layout(), fittings::editor::Layout::Batch) << boxes().toStdString();
+    EXPECT_TRUE(wiring::jumpToFittings(*shell, QStringLiteral("4"), false));
+    EXPECT_EQ(e.layout(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(boxes(), QString());
+
+    // The row lock of the fitting shown is this login's.
+    auto c = db();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT キー１, LOGIN FROM O_建具拾１ WHERE LOGIN IS NOT NULL AND LOGIN <> ''"))),
+              "2|" + s_.loginName.toStdString());
+    // Another login's fitting is refused by name; the fitting shown stays.
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki', 排他区分 = 1 WHERE キー１ = 3"));
+    moveToFittingRow(*w, 3);
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    // The batch layout is refused beside another login's open editor.
+    auto sys = s_.openDatabase(QString::fromUtf16(schema::kBasicInfoDatabase));
+    sys->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('suzuki', ?, '55')"), {kDatabase});
+    w->button(QStringLiteral("SSCmd_GamenChange"))->click();
+    EXPECT_EQ(e.layout(), fittings::editor::Layout::Normal);
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+
+    // Deleting KV1: refused while the other login holds it; then gone with its rows.
+    EXPECT_FALSE(e.Delete_Tategu(3, 3));
+    EXPECT_EQ(boxes(), QStringLiteral("「 suzuki 」 が編集中です。"));
+    messages_->clear();
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = NULL, 排他区分 = NULL WHERE キー１ = 3"));
+    ASSERT_TRUE(e.Delete_Tategu(3, 3)) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２ FROM O_建具拾１ ORDER BY キー２"))), lines({"AW1|1", "SD1|2"}));
+    EXPECT_EQ(w->listView()->gridModel()->lastDataRow(), 2);
+    moveToFittingRow(*w, 2);
+    ASSERT_EQ(e.currentRow(), 2) << boxes().toStdString();
+    EXPECT_EQ(boxes(), QString());
+
+    // A save the store refuses (another login took the fitting shown)
+    // refuses the move and keeps what was typed.
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = 'suzuki' WHERE キー１ = 2"));
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::W, 1, QStringLiteral("1000"));
+    moveToFittingRow(*w, 1);
+    EXPECT_EQ(e.currentRow(), 2);
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::W, 1), QStringLiteral("1000"));
+    EXPECT_EQ(boxes(), QStringLiteral("建具記号「SD1」は他のユーザーが編集中です。保存できません。"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 2"))), "900");
+    messages_->clear();
+    EXPECT_FALSE(w->closeScreen());
+    messages_->clear();
+    c->execute(QStringLiteral("UPDATE O_建具拾１ SET LOGIN = ? WHERE キー１ = 2"), {s_.loginName});
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 本体巾 FROM O_建具拾１ WHERE キー１ = 2"))), "1000");
+    const auto held = [&](const char* where) {
+        return sys->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御 WHERE ") + QString::fromUtf8(where)).toInt();
+    };
+    EXPECT_EQ(held("排他区分 = '55'"), 1); // the other login's only
+    sys->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = 'suzuki'"));
+
+    // ﾀｲﾌﾟ建具: the type editor on its tables; a symbol of the floor-wise take-off is refused.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(shell.isNull());
+    Data_C1S2_Main* t = openEditor(*shell, true);
+    ASSERT_NE(t, nullptr) << boxes().toStdString();
+    EXPECT_EQ(t->objectName(), QStringLiteral("Data_C1S2_Type_Main"));
+    typeFittingBody(*t, "SD1", "", "900", "900", "0", "1", QStringLiteral("点検口"));
+    EXPECT_FALSE(t->closeScreen());
+    EXPECT_EQ(boxes(), QStringLiteral("建具拾の建具記号と重複しています。\r\n建具記号：SD1"));
+    messages_->clear();
+    typeIntoFittingGrid(t->body1View(), fst::Hontai1Col::Symbol, 1, QStringLiteral("TW1"));
+    EXPECT_TRUE(t->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 建具記号, 本体巾 FROM O_建具拾1TYPE"))), "TW1|900");
+    EXPECT_EQ(held("排他区分 = 'T1' OR 排他区分 = '55'"), 0);
+}
+
+// 表示順変更: the dialog's choice, the list re-sorted and stored in that
+// order with the fitting shown kept; ｶﾞﾗｽ自動 away from a glass row.
+TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
+{
+    {
+        fittings::ui::FrmJoinerySortConditions d;
+        d.OKButton->click();
+        EXPECT_EQ(d.sortFlag(), 1);
+        fittings::ui::FrmJoinerySortConditions d2;
+        d2.Option1[1]->click();
+        d2.OKButton->click();
+        EXPECT_EQ(d2.sortFlag(), 2);
+        fittings::ui::FrmJoinerySortConditions d3;
+        d3.Option1[1]->click();
+        d3.CancelButton->click();
+        EXPECT_EQ(d3.sortFlag(), 0);
+    }
+    db()->execute(QStringLiteral("UPDATE O_建具拾１ SET 本体科目コード = '020' WHERE キー１ = 3"));
+    // Fitting summaries by floor without divisions: the floor check applies.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計建具 = '1', V4_Opt_階別指示 = NULL"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    fittings::editor::Editor& e = w->editor();
+    moveToFittingRow(*w, 2);
+    ASSERT_EQ(e.currentRow(), 2);
+    // Finish class, 内外 (共用 first), then the cost item descending: KV1 before SD1.
+    ASSERT_TRUE(e.sort(1)) << boxes().toStdString();
+    EXPECT_EQ(e.currentRow(), 3);
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Symbol, 1), QStringLiteral("SD1"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT RTRIM(建具記号), キー２, 連番 FROM O_建具拾１ ORDER BY キー２"))),
+              lines({"AW1|1|1", "KV1|2|2", "SD1|3|3"}));
+    EXPECT_FALSE(e.sort(0));
+
+    // ｶﾞﾗｽ自動 needs a glass row.
+    w->mawariView()->gridModel()->setActiveCell(1, 1);
+    w->button(QStringLiteral("SSCmd_GlassAuto"))->click();
+    EXPECT_EQ(boxes(), QStringLiteral("分類がｶﾞﾗｽの行を1行選択してください．"));
+    messages_->clear();
+
+    // A typed material code: six digits, its name from the project's names.
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::MaterialCode, 3, QStringLiteral("10006"));
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialCode, 3), QStringLiteral("010006"));
+    EXPECT_EQ(w->mawariView()->gridModel()->text(fst::MawariCol::MaterialName1, 3), QStringLiteral("丁番"));
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Class, 3, QStringLiteral("5"));
+    typeIntoFittingGrid(w->mawariView(), fst::MawariCol::Formula, 3, QStringLiteral("2"));
+
+    // A change of 内外 clears the codes of SD1 and its items, those under the old 内外 too.
+    {
+        auto c = db();
+        for (const auto& [kind, key2, naigai] : {std::tuple{2, 0, "0"}, {3, 1, "0"}, {3, 2, "1"}})
+            c->execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, "
+                                      "細目枝番, 更新) VALUES (?, 0, ?, '   ', ' ', 0, 2, ?, '010', '01', 'X', 1, 0)"),
+                       {kind, QString::fromUtf8(naigai), key2});
+    }
+    typeIntoFittingGrid(w->body1View(), fst::Hontai1Col::Naigai, 1, QStringLiteral("1"));
+    EXPECT_EQ(w->body1View()->gridModel()->text(fst::Hontai1Col::Naigai, 1), QStringLiteral("外部"));
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT COUNT(*) FROM 細目 WHERE 細目 = 'X'"))), "0");
+
+    // Floors 1 to 4: 5 is refused, 3 stored.
+    typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("5"));
+    EXPECT_FALSE(w->closeScreen());
+    EXPECT_EQ(boxes(), QStringLiteral("階構成範囲内の階ｺｰﾄﾞを入力してください。"));
+    messages_->clear();
+    typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("3"));
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
+    EXPECT_EQ(lines(rows(QStringLiteral("SELECT 階ｺｰﾄﾞ1 FROM O_建具拾１ WHERE キー１ = 2"))), "3");
+}
+
+TEV_DB_TEST_SUITE(FittingsEditorTest);
 TEV_DB_TEST_SUITE(FittingsCalcTest);
 
 } // namespace

@@ -54,6 +54,7 @@ struct EditBoxes {
     QString shownFormula;  // imTxt_KeisanSikiAutomatic (表示計算式)
     QString total;         // imTxt_KeisanMensekiSokei (合計数量)
     QString areaOfOne;     // imTxt_KeisanMensekiIppenKaitou (area of one, "ERR" when it fails)
+    QString areaShown;     // imTxt_KeisanMensekiIppen (一か所当り: the area of one rounded, "ERR" when it fails)
 };
 
 // Every grid of one editor.

@@ -1,0 +1,279 @@
+#include "fittings/editor/area_formulas.h"
+
+#include "common/code_text.h"
+#include "fittings/calc/tategu_module.h"
+#include "fittings/editor/mdl_tategu_spd.h"
+#include "takeoff/formula/cls_keisan.h"
+
+#include <cmath>
+
+namespace fittings::editor {
+
+namespace st = fittings::store;
+
+namespace {
+
+bool numberOf(const QString& text, double& v)
+{
+    bool ok = false;
+    v = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+double metres(double mm, bool three) { return Tategu_Module::R(mm / 1000.0, three ? 3 : 2); }
+
+// "0.00", rounded half up.
+QString twoPlaces(double v) { return QString::number(Tategu_Module::R(v, 2), 'f', 2); }
+
+// "#,##0.00".
+QString grouped(double v)
+{
+    QString s = twoPlaces(v);
+    const bool minus = s.startsWith(u'-');
+    if (minus)
+        s.remove(0, 1);
+    for (qsizetype i = s.indexOf(u'.') - 3; i > 0; i -= 3)
+        s.insert(i, u',');
+    return minus ? QStringLiteral("-") + s : s;
+}
+
+// The number at the start of a text (0 for none).
+double leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    if (n < t.size() && (t[n] == u'-' || t[n] == u'+'))
+        ++n;
+    while (n < t.size() && (t[n].isDigit() || t[n] == u'.'))
+        ++n;
+    bool ok = false;
+    const double v = t.left(n).toDouble(&ok);
+    return ok ? v : 0;
+}
+
+QString evaluate(const QString& formula)
+{
+    ClsKeisan k;
+    k.start(formula);
+    return k.Get_Kaitou();
+}
+
+} // namespace
+
+QString MetreText(const QString& millimetres, bool threeDecimals)
+{
+    double v = 0;
+    if (!numberOf(millimetres, v))
+        return {};
+    return QString::number(metres(v, threeDecimals), 'f', threeDecimals ? 3 : 2);
+}
+
+QString KeisanSiki(const QString& shape, const QString& W, const QString& H, const QString& A, const QString& B,
+                   bool threeDecimals)
+{
+    const QString w = MetreText(W, threeDecimals), h = MetreText(H, threeDecimals), a = MetreText(A, threeDecimals),
+                  b = MetreText(B, threeDecimals);
+    double s = -1;
+    int code = -1;
+    if (numberOf(shape, s))
+        code = int(std::nearbyint(s)); // halves to the even neighbour
+    const bool all = !w.isEmpty() && !h.isEmpty() && !a.isEmpty() && !b.isEmpty();
+    if (code >= 1 && code <= 8)
+        return all ? QStringLiteral("%1*%2-%3*%4").arg(w, h, a, b) : QString();
+    if (code == 9 || code == 11)
+        return all ? QStringLiteral("%1*(%2-%4)+%3*%4").arg(w, h, a, b) : QString();
+    if (code == 10 || code == 12)
+        return all ? QStringLiteral("(%1-%3)*%2+%3*%4").arg(w, h, a, b) : QString();
+    if (code == 13)
+        return w.isEmpty() ? QString() : QStringLiteral("%1*%1*3.14").arg(w);
+    return w.isEmpty() || h.isEmpty() ? QString() : QStringLiteral("%1*%2").arg(w, h);
+}
+
+Area Calc_MensekiShiki(const QString& automatic, const QString& manual)
+{
+    QString f = !manual.trimmed().isEmpty() && !manual.startsWith(u'-') ? automatic + u'+' + manual : automatic + manual;
+    f.remove(u' ');
+    if (MdlTateguSpd::ChkShiki_First(f) != 0)
+        return {QStringLiteral("ERR"), QStringLiteral("ERR")};
+    Area a;
+    a.raw = evaluate(f);
+    double v = 0;
+    a.one = numberOf(a.raw, v) ? grouped(v) : a.raw;
+    return a;
+}
+
+QString Calc_MensekiSokei(const QString& raw, const QString& count)
+{
+    double r = 0, c = 0;
+    if (!numberOf(raw, r) || !numberOf(count, c))
+        return {};
+    return grouped(r * c);
+}
+
+int LeadingShape(const QString& shapeText) { return int(leadingNumber(shapeText)); }
+
+QString PatternFormula(QChar letter, int shape)
+{
+    if (shape == 13 && letter >= u'A' && letter <= u'I')
+        return QStringLiteral("W*2*3.14");
+    struct Entry {
+        char letter;
+        const char* formula;
+        std::initializer_list<int> shapes;
+    };
+    static const Entry table[] = {
+        {'A', "(W+H)*2", {0, 1, 2, 3, 4, 9, 10, 11, 12}}, {'A', "(W+H)*2+B*2", {5, 7}}, {'A', "(W+H)*2+A*2", {6, 8}},
+        {'B', "W+H*2", {0, 2, 3, 5, 11}}, {'B', "W+H*2+A", {1, 4, 10, 12}}, {'B', "W+(H+A)*2", {6, 8}},
+        {'B', "W+(H+B)*2", {7}}, {'B', "W+H*2+(W-A)", {9}},
+        {'C', "W*2+H", {0, 3, 4, 6, 12}}, {'C', "W*2+H+B", {1, 2}}, {'C', "W*2+H+B*2", {5, 7, 9, 11}},
+        {'C', "W*2+H+A*2", {8}}, {'C', "W*2+H+(H-B)", {10}},
+        {'D', "W+H", {0, 2, 4, 6, 7}}, {'D', "W+H+B", {1, 3}}, {'D', "W+H+B*2", {5, 9}}, {'D', "W+H+A*2", {8}},
+        {'D', "W+H+(H-B)/2", {10, 12}}, {'D', "W+H+(W-A)/2", {11}},
+        {'E', "H*2", {0, 5, 7}}, {'E', "H*2+A", {1, 2, 3, 4}}, {'E', "H*2+A*2", {6, 8}}, {'E', "H*2+(W-A)", {9, 11}},
+        {'E', "H*2+(H-B)", {10, 12}},
+        {'F', "W*2", {0, 6, 8}}, {'F', "W*2+B", {1, 2, 3, 4}}, {'F', "W*2+B*2", {5, 7, 9, 11}}, {'F', "W*2+(H-B)", {10, 12}},
+        {'G', "H", {0, 1, 2, 5, 6, 7, 10}}, {'G', "H+A", {3, 4}}, {'G', "H+A*2", {8, 12}}, {'G', "H+(W-A)/2", {9, 11}},
+        {'H', "W", {0, 2, 3, 6, 7, 8, 11}}, {'H', "W+B", {1, 4}}, {'H', "W+B*2", {5, 9}}, {'H', "W+(H-B)/2", {10, 12}},
+        {'I', "W*3+H*2", {0, 1, 2, 3, 4, 11}}, {'I', "(W+H)*2+B*4", {5}}, {'I', "W*3+H*2+A*2", {6, 8}},
+        {'I', "W*3+H*2+B*2", {7, 9}}, {'I', "W*3+H*2+(H-B)/2", {10, 12}},
+    };
+    for (const Entry& e : table)
+        if (letter == QLatin1Char(e.letter))
+            for (int s : e.shapes)
+                if (s == shape)
+                    return QString::fromLatin1(e.formula);
+    return {};
+}
+
+QString NormaliseMultiplier(const QString& text, bool* removed)
+{
+    if (removed)
+        *removed = false;
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    const qsizetype points = t.count(u'.');
+    if (points >= 2)
+        t = QStringLiteral("1");
+    else if (t == u".")
+        t = QStringLiteral(".1");
+    else if (points == 0)
+        t += QStringLiteral(".0");
+    else if (t.endsWith(u'.'))
+        t += u'0';
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    t = QString::number(ok ? v : 0.0, 'g', 15);
+    if (!t.contains(u'.'))
+        t += QStringLiteral(".0");
+    const qsizetype decimals = t.size() - t.indexOf(u'.') - 1;
+    if (decimals >= 2 && decimals <= 4)
+        t.truncate(t.indexOf(u'.') + 2);
+    if ((ok ? v : 0.0) > 1000) {
+        if (removed)
+            *removed = true;
+        return {};
+    }
+    return t;
+}
+
+// ---- the editor's formulas -------------------------------------------------------
+
+void EditorFormulas::KeisanSikiSet(int source, int row)
+{
+    const platform::GridModel& g = source == 1 ? *grids_.list : *grids_.hontai1;
+    const int r = source == 1 ? row : 1;
+    // Columns 2 to 6 are shape, W, H, A and B in both grids.
+    grids_.boxes.shownFormula = KeisanSiki(g.text(2, r), g.text(3, r), g.text(4, r), g.text(5, r), g.text(6, r), three_);
+    if (source != 1)
+        areaBoxes();
+}
+
+void EditorFormulas::areaBoxes()
+{
+    st::EditBoxes& b = grids_.boxes;
+    if (b.shownFormula.trimmed().isEmpty() && b.manualFormula.trimmed().isEmpty()) {
+        // Nothing to evaluate yet (a new fitting): the boxes stay empty.
+        b.areaOfOne = b.areaShown = b.total = QString();
+        return;
+    }
+    const Area a = Calc_MensekiShiki(b.shownFormula, b.manualFormula);
+    b.areaOfOne = a.raw;
+    b.areaShown = a.one;
+    b.total = Calc_MensekiSokei(a.raw, b.count);
+}
+
+namespace {
+
+// The body's sizes as the formulas take them: metres in their shortest text.
+struct SizeTexts {
+    QString W, H, A, B, count;
+};
+
+SizeTexts sizesOf(const platform::GridModel& h1, bool three)
+{
+    auto size = [&](int col) {
+        double v = 0;
+        numberOf(h1.text(col, 1), v);
+        return QString::number(metres(v, three), 'g', 15);
+    };
+    return {size(st::Hontai1Col::W), size(st::Hontai1Col::H), size(st::Hontai1Col::A), size(st::Hontai1Col::B),
+            st::Cell(h1, st::Hontai1Col::Count, 1)};
+}
+
+void setIfOther(platform::GridModel& m, int col, int row, const QString& text)
+{
+    if (m.text(col, row) != text)
+        m.setText(col, row, text);
+}
+
+bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
+{
+    namespace C = st::MawariCol;
+    const QString F = m.text(C::Formula, row).trimmed();
+    const QString C21 = m.text(C::Multiplier, row).trimmed(); // 個所 (the count of the row)
+    bool removed = false;
+    const QString M = NormaliseMultiplier(m.text(C::Count, row), &removed); // 倍数 (its multiplier)
+    setIfOther(m, C::Count, row, M);
+    if (removed)
+        m.setActiveCell(C::Count, row);
+    if (F.isEmpty()) {
+        for (int c : {int(C::Quantity), int(C::Multiplier), int(C::Total)})
+            setIfOther(m, c, row, QString());
+        return !removed;
+    }
+    double Q = 0;
+    if (MdlTateguSpd::ChkShiki_First(F) == 0) {
+        QString e = F;
+        e.replace(u'W', sizes.W).replace(u'H', sizes.H).replace(u'A', sizes.A).replace(u'B', sizes.B);
+        double v = 0;
+        if (numberOf(evaluate(e), v))
+            Q = v;
+    }
+    if (!M.isEmpty())
+        Q *= M.toDouble();
+    setIfOther(m, C::Quantity, row, twoPlaces(Q));
+    const QString& countText = !C21.isEmpty() ? C21 : !sizes.count.isEmpty() ? sizes.count : QStringLiteral("1");
+    setIfOther(m, C::Total, row, twoPlaces(Q * leadingNumber(countText)));
+    return !removed;
+}
+
+} // namespace
+
+bool EditorFormulas::ReCalc_MawariRow(int row) { return recalcRow(*grids_.mawari, row, sizesOf(*grids_.hontai1, three_)); }
+
+void EditorFormulas::ReCalc_MawariAll()
+{
+    const SizeTexts sizes = sizesOf(*grids_.hontai1, three_);
+    for (int r = 1; r <= grids_.mawari->lastDataRow(); ++r)
+        recalcRow(*grids_.mawari, r, sizes);
+}
+
+QString EditorFormulas::shownFormula(const platform::GridModel& list, int row)
+{
+    return KeisanSiki(list.text(2, row), list.text(3, row), list.text(4, row), list.text(5, row), list.text(6, row), three_);
+}
+
+QString EditorFormulas::areaOfOne(const QString& shownFormula) { return Calc_MensekiShiki(shownFormula, QString()).raw; }
+
+} // namespace fittings::editor

@@ -1,0 +1,77 @@
+#pragma once
+// The formulas of the fittings editor: the automatic area formula of a body
+// row (KeisanSikiSet), the area of one fitting and the total area
+// (Calc_MensekiShiki, Calc_MensekiSokei), the pattern formulas of the
+// length buttons A to I, the multiplier normalisation and the
+// recalculation of the surroundings rows (ReCalc_MawariRow). The editor
+// implements the store's AreaFormulas and MawariRecalc over these, so the
+// batch save and the automatic surroundings reach the same rules.
+#include "fittings/store/auto_surroundings.h"
+#include "fittings/store/edit_grids.h"
+#include "fittings/store/tategu_io.h"
+
+#include <QString>
+
+namespace fittings::editor {
+
+// A size typed in millimetres in metres: rounded half up to three decimals
+// when `threeDecimals`, else two, and written with that many ("900" gives
+// "0.90"); empty for a text that is no number.
+QString MetreText(const QString& millimetres, bool threeDecimals);
+
+// The automatic area formula of a shape with the sizes in millimetres:
+// shapes 1-8 W*H-A*B, 9 and 11 W*(H-B)+A*B, 10 and 12 (W-A)*H+A*B, 13
+// W*W*3.14, any other W*H; empty when a size the shape needs is missing.
+QString KeisanSiki(const QString& shape, const QString& W, const QString& H, const QString& A, const QString& B,
+                   bool threeDecimals);
+
+// The result of an area formula: the raw result ("ERR" when the formula
+// fails a check) and the area of one place rounded to 2 decimals.
+struct Area {
+    QString raw, one;
+};
+// The automatic formula joined with the manual one ("+" unless the manual
+// one starts with "-"), blanks removed, checked and evaluated.
+Area Calc_MensekiShiki(const QString& automatic, const QString& manual);
+// The total area: raw × count as "#,##0.00"; empty when either is no number.
+QString Calc_MensekiSokei(const QString& raw, const QString& count);
+
+// The formula of length pattern `letter` (A to I) for a body of shape
+// `shape` (0 to 13); empty when the letter's table does not list the shape.
+QString PatternFormula(QChar letter, int shape);
+// The shape of a body as the pattern buttons read it: the number at the
+// start of the text, 0 for none.
+int LeadingShape(const QString& shapeText);
+
+// A multiplier as the surroundings grid keeps it: blank stays blank; two
+// points give "1"; a lone point "0.1"; otherwise one decimal, further ones
+// cut (1.25 gives 1.2). Above 1000 it is removed (blank, `removed` set).
+QString NormaliseMultiplier(const QString& text, bool* removed = nullptr);
+
+// The editor's formulas over its grids.
+class EditorFormulas : public store::AreaFormulas, public store::MawariRecalc {
+public:
+    EditorFormulas(store::EditGrids& grids, bool threeDecimals) : grids_(grids), three_(threeDecimals) {}
+
+    bool threeDecimals() const { return three_; }
+    // KeisanSikiSet: the automatic formula of list row `row` (source 1) or of
+    // body grid 1 (any other source) into the displayed-formula box, then the
+    // area boxes worked out again.
+    void KeisanSikiSet(int source, int row);
+    // Calc_MensekiShiki and Calc_MensekiSokei on the boxes.
+    void areaBoxes();
+    // ReCalc_MawariRow: row `row` of the surroundings grid. Answers false
+    // when its multiplier was removed (over 1000).
+    bool ReCalc_MawariRow(int row);
+    void ReCalc_MawariAll() override;
+
+    // store::AreaFormulas
+    QString shownFormula(const platform::GridModel& list, int row) override;
+    QString areaOfOne(const QString& shownFormula) override;
+
+private:
+    store::EditGrids& grids_;
+    bool three_;
+};
+
+} // namespace fittings::editor

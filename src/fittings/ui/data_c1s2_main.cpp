@@ -1,0 +1,475 @@
+#include "fittings/ui/data_c1s2_main.h"
+
+#include "common/key_filters.h"
+#include "common/pickers.h"
+#include "common/ui/inp_seqno.h"
+#include "fittings/editor/shape_geometry.h"
+#include "fittings/ui/frm_joinery_sort_conditions.h"
+#include "platform/messages.h"
+#include "platform/ui/gridview.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace fittings::ui {
+
+namespace st = fittings::store;
+using editor::Editor;
+using editor::Layout;
+
+namespace {
+
+QString objectNameOf(const st::Kind& kind)
+{
+    return kind.type ? QStringLiteral("Data_C1S2_Type_Main") : QStringLiteral("Data_C1S2_Main");
+}
+
+void headers(platform::GridModel& g, std::initializer_list<const char16_t*> texts)
+{
+    int c = 0;
+    for (const char16_t* t : texts)
+        g.setText(++c, 0, QString::fromUtf16(t));
+}
+
+QString tabList(const std::vector<st::CodeName>& list)
+{
+    QStringList names;
+    for (const st::CodeName& n : list)
+        names << n.name;
+    return names.join(u'\t');
+}
+
+// A typed code turned into its name ("1" in the 内外 column gives 外部).
+void codeToName(platform::GridModel& g, int col, int row, const std::vector<st::CodeName>& list)
+{
+    const QString t = st::Cell(g, col, row);
+    for (const st::CodeName& n : list)
+        if (n.code.trimmed() == t && !t.isEmpty()) {
+            g.setText(col, row, n.name);
+            return;
+        }
+}
+
+void drawShape(QPainter& p, const QRectF& box, int shape)
+{
+    // Sample proportions of a door: W 0.9, H 2.0, the cut 0.3 × 0.5.
+    const editor::ShapeOutline o = editor::ShapeOf(shape, 0.9, 2.0, 0.3, 0.5);
+    const QRectF b = o.outline.boundingRect();
+    const double scale = std::min((box.width() - 8) / b.width(), (box.height() - 8) / b.height());
+    p.save();
+    p.translate(box.center() - QPointF(b.width() * scale / 2, b.height() * scale / 2));
+    p.scale(scale, scale);
+    QPen pen(Qt::black);
+    pen.setCosmetic(true);
+    pen.setWidth(2);
+    p.setPen(pen);
+    p.setBrush(QColor(210, 230, 250));
+    if (o.circle)
+        p.drawEllipse(b);
+    else
+        p.drawPolygon(o.outline);
+    p.restore();
+}
+
+} // namespace
+
+// The editor whose observers repaint the window.
+class Data_C1S2_Main::ScreenEditor : public Editor {
+public:
+    ScreenEditor(editor::EditorSetup setup, Data_C1S2_Main& w) : Editor(std::move(setup)), w_(w) {}
+    void loaded() override { w_.refresh(); }
+
+private:
+    Data_C1S2_Main& w_;
+};
+
+ShapePicture::ShapePicture(QWidget* parent) : QWidget(parent) { setMinimumSize(72, 72); }
+
+void ShapePicture::setShape(int shape)
+{
+    shape_ = shape;
+    update();
+}
+
+void ShapePicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::white);
+    drawShape(p, rect(), shape_);
+}
+
+Data_C1S2_Main* Data_C1S2_Main::find(QMdiArea& area, const st::Kind& kind)
+{
+    for (QMdiSubWindow* w : area.subWindowList())
+        if (auto* s = qobject_cast<Data_C1S2_Main*>(w->widget()); s && s->editor().kind().type == kind.type)
+            return s;
+    return nullptr;
+}
+
+Data_C1S2_Main* Data_C1S2_Main::open(QMdiArea& area, editor::EditorSetup setup)
+{
+    auto* screen = new Data_C1S2_Main(std::move(setup));
+    if (!screen->editor().open()) {
+        screen->closed_ = true;
+        delete screen;
+        return nullptr;
+    }
+    QMdiSubWindow* sub = area.addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    area.setActiveSubWindow(sub);
+    screen->body1_->setFocus();
+    return screen;
+}
+
+Data_C1S2_Main::Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent)
+    : QWidget(parent), editor_(std::make_unique<ScreenEditor>(std::move(setup), *this))
+{
+    setObjectName(objectNameOf(editor_->kind()));
+    setWindowTitle(editor_->kind().type ? QStringLiteral("ﾀｲﾌﾟ建具") : QStringLiteral("建具拾い"));
+    build();
+    setupGrids();
+    showLayout();
+}
+
+Data_C1S2_Main::~Data_C1S2_Main()
+{
+    // A window taken away without its close step gives up what it holds.
+    editor_->release();
+}
+
+editor::Editor& Data_C1S2_Main::editor() { return *editor_; }
+
+QPushButton* Data_C1S2_Main::button(const QString& name) const { return findChild<QPushButton*>(name); }
+
+void Data_C1S2_Main::build()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    caption_ = new QLabel(this);
+    caption_->setObjectName(QStringLiteral("lbl_Caption"));
+    bar->addWidget(caption_);
+    const auto button = [&](const char* name, const QString& text, auto slot, bool enabled = true) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setEnabled(enabled);
+        connect(b, &QPushButton::clicked, this, slot);
+        bar->addWidget(b);
+        return b;
+    };
+    button("SSCmd_TateguAdd", QStringLiteral("建具追加"), [this] {
+        editor_->addNew();
+        refresh();
+    });
+    button("SSCmd_Sort", QStringLiteral("表示順変更"), [this] {
+        const int flag = FrmJoinerySortConditions::Display(this, windows_);
+        if (flag != 0)
+            editor_->sort(flag);
+        refresh();
+    });
+    button("SSCmd_GamenChange", QStringLiteral("建具廻り拡張画面"), [this] {
+        editor_->switchLayout();
+        showLayout();
+        refresh();
+    });
+    button("SSCmd_MawariAuto", QStringLiteral("廻り自動"), [this] {
+        editor_->autoSurroundings(0);
+        refresh();
+    });
+    button("SSCmd_GlassAuto", QStringLiteral("ｶﾞﾗｽ自動"), [this] {
+        editor_->autoSurroundings(1);
+        refresh();
+    });
+    // Entered by the commands of their own screens.
+    button("SSCmd_TateguKigou", QStringLiteral("建具記号入力"), [] {}, false);
+    button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [] {}, false);
+    button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [] {}, false);
+    button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
+    button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
+    bar->addStretch();
+    top->addLayout(bar);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    list_ = new platform::GridView(split);
+    list_->setObjectName(QStringLiteral("vaSpd_TIkkatu"));
+    list_->setGridModel(editor_->grids().list.get());
+    split->addWidget(list_);
+
+    bodyPanel_ = new QWidget(split);
+    auto* right = new QVBoxLayout(bodyPanel_);
+    right->setContentsMargins(0, 0, 0, 0);
+    const auto grid = [&](const char* name, platform::GridModel* model, int height) {
+        auto* v = new platform::GridView(bodyPanel_);
+        v->setObjectName(QLatin1String(name));
+        v->setGridModel(model);
+        if (height > 0)
+            v->setFixedHeight(height);
+        return v;
+    };
+    st::EditGrids& g = editor_->grids();
+    body1_ = grid("vaSpd_THontai1", g.hontai1.get(), 48);
+    body2_ = grid("vaSpd_THontai2", g.hontai2.get(), 48);
+    materialName_ = grid("vaSpd_HontaiZ", g.hontaiZ.get(), 48);
+    specName_ = grid("vaSpd_HontaiK", g.hontaiK.get(), 72);
+    right->addWidget(body1_);
+    right->addWidget(body2_);
+    auto* names = new QHBoxLayout;
+    names->addWidget(materialName_);
+    names->addWidget(specName_);
+    right->addLayout(names);
+
+    // The area boxes (frame 建具面積) beside the shape picture and buttons.
+    auto* middle = new QHBoxLayout;
+    auto* area = new QGridLayout;
+    const auto box = [&](const char* name, const QString& label, int row, int col, bool readOnly) {
+        auto* e = new QLineEdit(bodyPanel_);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(readOnly);
+        area->addWidget(new QLabel(label, bodyPanel_), row, col);
+        area->addWidget(e, row, col + 1);
+        return e;
+    };
+    automatic_ = box("imTxt_KeisanSikiAutomatic", QStringLiteral("表示計算式"), 0, 0, true);
+    manual_ = box("imTxt_KeisanSikiManual", QStringLiteral("計算式"), 1, 0, false);
+    count_ = box("imTxt_Kasyo", QStringLiteral("か所"), 0, 2, true);
+    one_ = box("imTxt_KeisanMensekiIppen", QStringLiteral("一か所当り"), 1, 2, true);
+    total_ = box("imTxt_KeisanMensekiSokei", QStringLiteral("総面積"), 2, 2, true);
+    connect(manual_, &QLineEdit::editingFinished, this, [this] {
+        if (manual_->text() == editor_->grids().boxes.manualFormula)
+            return;
+        editor_->grids().boxes.manualFormula = manual_->text();
+        editor_->manualFormulaChanged();
+        refresh();
+    });
+    middle->addLayout(area);
+    picture_ = new ShapePicture(bodyPanel_);
+    picture_->setObjectName(QStringLiteral("img_Shape"));
+    middle->addWidget(picture_);
+
+    // 建具形状パターン: fourteen shapes; 長さパターン: A to I.
+    auto* shapes = new QGridLayout;
+    for (int n = 0; n <= 13; ++n) {
+        auto* b = new QPushButton(bodyPanel_);
+        b->setObjectName(QStringLiteral("SSCmd_Tkeijou_pic_%1").arg(n));
+        b->setFixedSize(34, 34);
+        QPixmap pm(30, 30);
+        pm.fill(Qt::white);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            drawShape(p, QRectF(0, 0, 30, 30), n);
+        }
+        b->setIcon(QIcon(pm));
+        b->setIconSize(QSize(30, 30));
+        b->setToolTip(QString::number(n));
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            editor_->setShape(n);
+            refresh();
+        });
+        shapes->addWidget(b, n / 7, n % 7);
+    }
+    for (int n = 0; n < 9; ++n) {
+        auto* b = new QPushButton(QString(QChar(u'A' + n)), bodyPanel_);
+        b->setObjectName(QStringLiteral("SSCmd_Nkeijou_pic_%1").arg(n));
+        b->setFixedSize(34, 26);
+        connect(b, &QPushButton::clicked, this, [this, n] {
+            editor_->setPattern(n);
+            refresh();
+        });
+        shapes->addWidget(b, 2 + n / 7, n % 7);
+    }
+    middle->addLayout(shapes);
+    middle->addStretch();
+    right->addLayout(middle);
+
+    mawari_ = grid("vaSpd_TMawari", g.mawari.get(), 0);
+    right->addWidget(mawari_, 1);
+    split->addWidget(bodyPanel_);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 3);
+    split->setSizes({260, 900});
+    top->addWidget(split, 1);
+    resize(1200, 760);
+
+    // The list's row change: the fitting shown saved, the next loaded.
+    connect(list_, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool* cancel) {
+        if (editor_->layout() != Layout::Normal || newRow == row || newRow < 1)
+            return;
+        if (!editor_->moveTo(newRow))
+            *cancel = true;
+        refresh();
+    });
+    connect(list_, &platform::GridView::cellChanged, this, [this](int col, int row) {
+        editor_->markChanged();
+        if (col == st::ListCol::Naigai)
+            codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
+    });
+    connect(body1_, &platform::GridView::cellChanged, this, [this](int col, int) {
+        if (col == st::Hontai1Col::Naigai)
+            codeToName(*editor_->grids().hontai1, col, 1, editor_->names().naigai);
+        editor_->bodyChanged(col);
+        refresh();
+    });
+    connect(body2_, &platform::GridView::cellChanged, this, [this](int col, int) {
+        if (col == st::Hontai2Col::FinishClass)
+            codeToName(*editor_->grids().hontai2, col, 1, editor_->names().siageKbn);
+        editor_->body2Changed(col);
+    });
+    for (platform::GridView* v : {materialName_, specName_})
+        connect(v, &platform::GridView::cellChanged, this, [this](int, int) { editor_->markChanged(); });
+    connect(mawari_, &platform::GridView::cellChanged, this, [this](int col, int row) {
+        if (col == st::MawariCol::Class)
+            codeToName(*editor_->grids().mawari, col, row, editor_->names().bunrui);
+        editor_->mawariLeft(col, row);
+    });
+    connect(mawari_, &platform::GridView::cellsChanged, this, [this](const platform::CellRange&) {
+        editor_->markChanged();
+        editor_->formulas().ReCalc_MawariAll();
+    });
+}
+
+void Data_C1S2_Main::setupGrids()
+{
+    st::EditGrids& g = editor_->grids();
+    const st::CodeNames& names = editor_->names();
+    headers(*g.list, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所", u"材料名称", u"材料名称2", u"規格名称",
+                      u"規格名称2", u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO", u"建具記号",
+                      u"キー１", u"キー２", u"LOGIN", u"区分ｺｰﾄﾞ"});
+    for (int c = st::ListCol::LoadedSymbol; c <= st::ListCol::Count_; ++c)
+        g.list->setColHidden(c, true);
+    g.list->setFrozenCols(1);
+    headers(*g.hontai1, {u"建具記号", u"形状", u"W", u"H", u"A", u"B", u"内外", u"個所"});
+    headers(*g.hontai2, {u"科目", u"科目名称", u"集計", u"集計名称", u"巾木", u"区分", u"階", u"SEQNO"});
+    headers(*g.hontaiZ, {u"材料名称", u"材料名称2"});
+    headers(*g.hontaiK, {u"規格名称", u"規格名称2"});
+    headers(*g.mawari, {u"分類", u"材料ｺｰﾄﾞ", u"材料名称", u"材料名称2", u"規格ｺｰﾄﾞ", u"規格名称", u"規格名称2", u"単位",
+                        u"単位名称", u"科目", u"科目名称", u"集計", u"集計名称", u"", u"符号", u"計算式", u"形状", u"係数",
+                        u"倍数", u"数量", u"個所", u"合計数量", u"巾", u"高さ", u"表示計算式", u"SEQNO", u"キー２"});
+    for (int c : {int(st::MawariCol::Blank14), int(st::MawariCol::ShownFormula), int(st::MawariCol::OldKey2)})
+        g.mawari->setColHidden(c, true);
+    for (platform::GridModel* m : {g.hontai1.get(), g.hontai2.get(), g.hontaiZ.get(), g.hontaiK.get(), g.mawari.get()})
+        m->setProtected(true);
+    g.list->setProtected(true);
+    g.hontai1->setCellType(platform::CellRange::column(st::Hontai1Col::Symbol), platform::CellType::edit(8));
+    g.hontai1->setCellType(platform::CellRange::column(st::Hontai1Col::Naigai),
+                           platform::CellType::comboBox(tabList(names.naigai)));
+    g.hontai2->setCellType(platform::CellRange::column(st::Hontai2Col::FinishClass),
+                           platform::CellType::comboBox(tabList(names.siageKbn)));
+    g.mawari->setCellType(platform::CellRange::column(st::MawariCol::Class), platform::CellType::comboBox(tabList(names.bunrui)));
+    g.mawari->setCellType(platform::CellRange::column(st::MawariCol::Formula), platform::CellType::edit(40));
+    for (int c : {int(st::Hontai2Col::CostItemName), int(st::Hontai2Col::SummaryName), int(st::Hontai2Col::SeqNo)})
+        g.hontai2->setLocked(platform::CellRange::column(c), true);
+    for (int c : {int(st::MawariCol::UnitName), int(st::MawariCol::CostItemName), int(st::MawariCol::SummaryName),
+                  int(st::MawariCol::Quantity), int(st::MawariCol::Total), int(st::MawariCol::SeqNo)})
+        g.mawari->setLocked(platform::CellRange::column(c), true);
+    g.mawari->setFrozenCols(1);
+    // Sizes and counts take digits only; the symbol half-width letters and digits.
+    const auto digits = [](int code) { return kyotu::KeyChk_Digit(code, 0); };
+    for (int c : {int(st::Hontai1Col::Shape), int(st::Hontai1Col::W), int(st::Hontai1Col::H), int(st::Hontai1Col::A),
+                  int(st::Hontai1Col::B), int(st::Hontai1Col::Count)})
+        body1_->setKeyFilter(c, digits);
+    for (int c : {int(st::ListCol::Shape), int(st::ListCol::W), int(st::ListCol::H), int(st::ListCol::A), int(st::ListCol::B),
+                  int(st::ListCol::Count)})
+        list_->setKeyFilter(c, digits);
+    body2_->setKeyFilter(st::Hontai2Col::CostItem, digits);
+    for (int c : {int(st::MawariCol::MaterialCode), int(st::MawariCol::SpecCode), int(st::MawariCol::Unit),
+                  int(st::MawariCol::CostItem)})
+        mawari_->setKeyFilter(c, digits);
+    mawari_->setKeyFilter(st::MawariCol::Count, [](int code) { return func::KeyChk_Decimal(code); });
+    for (int c : {int(st::MawariCol::MaterialName1), int(st::MawariCol::MaterialName2), int(st::MawariCol::SpecName1),
+                  int(st::MawariCol::SpecName2)})
+        mawari_->setImeEnabled(c, true);
+}
+
+void Data_C1S2_Main::showLayout()
+{
+    const bool batch = editor_->layout() == Layout::Batch;
+    bodyPanel_->setVisible(!batch);
+    // The list is entered in the batch layout only; its hidden columns never.
+    platform::GridModel& list = *editor_->grids().list;
+    list.setLocked(platform::CellRange::all(), !batch);
+    for (int c : {int(st::ListCol::MaterialName2), int(st::ListCol::SpecName2), int(st::ListCol::CostItemName),
+                  int(st::ListCol::SummaryName), int(st::ListCol::SeqNo)})
+        list.setLocked(platform::CellRange::column(c), true);
+    if (auto* b = button(QStringLiteral("SSCmd_TateguAdd")))
+        b->setEnabled(!batch);
+    for (const char* n : {"SSCmd_MawariAuto", "SSCmd_GlassAuto"})
+        if (auto* b = button(QLatin1String(n)))
+            b->setEnabled(!batch);
+}
+
+void Data_C1S2_Main::refresh()
+{
+    const st::EditBoxes& b = editor_->grids().boxes;
+    automatic_->setText(b.shownFormula);
+    if (!manual_->hasFocus())
+        manual_->setText(b.manualFormula);
+    count_->setText(b.count);
+    one_->setText(b.areaShown);
+    total_->setText(b.areaOfOne == u"ERR" ? QStringLiteral("ERR") : b.total);
+    picture_->setShape(editor::LeadingShape(editor_->grids().hontai1->text(st::Hontai1Col::Shape, 1)));
+    const bool batch = editor_->layout() == Layout::Batch;
+    caption_->setText(batch ? QStringLiteral("一括入力") : QStringLiteral("%1 行目").arg(editor_->currentRow()));
+    showLayout();
+    for (platform::GridView* v : {list_, body1_, body2_, materialName_, specName_, mawari_})
+        v->viewport()->update();
+}
+
+bool Data_C1S2_Main::closeScreen()
+{
+    for (platform::GridView* v : {list_, body1_, body2_, materialName_, specName_, mawari_})
+        v->stopEdit();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub->close();
+    return close();
+}
+
+void Data_C1S2_Main::closeEvent(QCloseEvent* e)
+{
+    if (!closed_ && !editor_->close()) {
+        e->ignore();
+        return;
+    }
+    closed_ = true;
+    // What the editor was set up over goes with the close, not with the
+    // deletion (which may come after the project is gone).
+    kept_.clear();
+    e->accept();
+}
+
+void Data_C1S2_Main::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F7) {
+        seqSearch();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void Data_C1S2_Main::seqSearch()
+{
+    struct NoWindows : func::WindowSet {
+        QObject* find(const QString&) const override { return nullptr; }
+    };
+    static const NoWindows none;
+    QString seq;
+    if (!FindSeq::AskSeqNo(this, windows_ ? *windows_ : none, seq) || seq.isEmpty())
+        return;
+    if (!editor_->jumpToSeq(seq))
+        platform::msgBox(QStringLiteral("移動先の SEQNOが見つかりません。"), platform::mb::Exclamation, QStringLiteral("確認"));
+    showLayout();
+    refresh();
+}
+
+} // namespace fittings::ui

@@ -1,0 +1,111 @@
+#pragma once
+// The fittings editor 建具拾い (`Data_C1S2_Main`) and ﾀｲﾌﾟ建具
+// (`Data_C1S2_Type_Main`): one window over a take-off kind, a child of the
+// shell. The normal layout shows the fitting list on the left and the
+// fitting shown on the right (the two body grids, the material and
+// specification names, the area boxes, the shape and length pattern
+// buttons and the surroundings grid); the batch layout shows the list alone,
+// one fitting a row, for entry. The widgets are thin: every rule is the
+// headless editor's (`fittings::editor::Editor`).
+#include "fittings/editor/editor.h"
+
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QMdiArea;
+
+namespace func {
+class WindowSet;
+}
+
+namespace platform {
+class GridView;
+}
+
+namespace fittings::ui {
+
+class ShapePicture;
+
+class Data_C1S2_Main : public QWidget {
+    Q_OBJECT
+public:
+    // The editor of `kind` open in `area`, nullptr when none is.
+    static Data_C1S2_Main* find(QMdiArea& area, const store::Kind& kind);
+    // The screen made over `setup` and opened (its lock taken, the first
+    // free fitting shown) as a maximised child of `area`; nullptr, after
+    // the message, when the open failed.
+    static Data_C1S2_Main* open(QMdiArea& area, editor::EditorSetup setup);
+
+    explicit Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent = nullptr);
+    ~Data_C1S2_Main() override;
+
+    editor::Editor& editor();
+    platform::GridView* listView() const { return list_; }
+    platform::GridView* body1View() const { return body1_; }
+    platform::GridView* body2View() const { return body2_; }
+    platform::GridView* materialView() const { return materialName_; }
+    platform::GridView* specView() const { return specName_; }
+    platform::GridView* mawariView() const { return mawari_; }
+    QLineEdit* manualFormulaBox() const { return manual_; }
+    QPushButton* button(const QString& objectName) const;
+    // The boxes and captions shown again from the editor.
+    void refresh();
+    // Closes the window through its close step (false: it stays).
+    bool closeScreen();
+    // An object the window keeps while it lives (what its editor was set up over).
+    void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
+    // The windows that the SEQNO dialog hides while it asks.
+    void setWindows(const func::WindowSet* windows) { windows_ = windows; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    class ScreenEditor;
+    void build();
+    void setupGrids();
+    void showLayout();
+    void seqSearch();
+
+    std::vector<std::shared_ptr<void>> kept_; // outlives the editor
+    std::unique_ptr<ScreenEditor> editor_;
+    platform::GridView* list_ = nullptr;
+    platform::GridView* body1_ = nullptr;
+    platform::GridView* body2_ = nullptr;
+    platform::GridView* materialName_ = nullptr;
+    platform::GridView* specName_ = nullptr;
+    platform::GridView* mawari_ = nullptr;
+    QWidget* bodyPanel_ = nullptr;
+    QLineEdit* automatic_ = nullptr;
+    QLineEdit* manual_ = nullptr;
+    QLineEdit* count_ = nullptr;
+    QLineEdit* one_ = nullptr;
+    QLineEdit* total_ = nullptr;
+    QLabel* caption_ = nullptr;
+    ShapePicture* picture_ = nullptr;
+    const func::WindowSet* windows_ = nullptr;
+    bool closed_ = false;
+};
+
+// The large picture of a shape, drawn from the shape table.
+class ShapePicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShapePicture(QWidget* parent = nullptr);
+    void setShape(int shape);
+    int shape() const { return shape_; }
+    QSize sizeHint() const override { return {96, 96}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int shape_ = 0;
+};
+
+} // namespace fittings::ui

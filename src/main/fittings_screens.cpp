@@ -1,0 +1,151 @@
+#include "main/fittings_screens.h"
+
+#include "app/open_project.h"
+#include "app/shared_connections.h"
+#include "fittings/ui/data_c1s2_main.h"
+#include "outline/job_data.h"
+#include "app/name_kinds.h"
+#include "takeoff/screen/entry.h"
+#include "platform/error.h"
+#include "shell/ui/mdi_data_main.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace wiring {
+
+namespace st = fittings::store;
+using fittings::ui::Data_C1S2_Main;
+
+namespace {
+
+// The material names held in the project's caches while an editor is open
+// (the project's first, then the name master's).
+class MaterialNameHold {
+public:
+    MaterialNameHold(app::OpenProject& project, platform::db::Connection* nameMaster) : names_(project.names())
+    {
+        hold(meisho::projectKind(meisho::NameTable::Zairyo), &project.connection());
+        hold(meisho::masterKind(meisho::NameTable::Zairyo), nameMaster);
+    }
+    ~MaterialNameHold()
+    {
+        for (int k : held_)
+            names_.clear(k);
+    }
+    MaterialNameHold(const MaterialNameHold&) = delete;
+    MaterialNameHold& operator=(const MaterialNameHold&) = delete;
+
+private:
+    void hold(int kind, platform::db::Connection* db)
+    {
+        if (!db)
+            return;
+        held_.push_back(kind); // a failed load holds all the same
+        try {
+            names_.load(kind, *db);
+        } catch (const platform::Error&) {
+            // Without the table typed codes fill in no names.
+        }
+    }
+    modMstBuf::MstBuf& names_;
+    std::vector<int> held_;
+};
+
+const st::Kind& kindOf(bool type) { return type ? st::Kind::typeTakeoff() : st::Kind::normal(); }
+
+// The floors the symbol check allows: the floors of the job data, with an
+// empty entry first, for a project taken off without divisions whose
+// fitting summaries go by floor; otherwise none (no floor check).
+QStringList floorsOf(app::OpenProject& project)
+{
+    const app::ProjectOptions& o = project.options();
+    if (!o.kaibetuSiji.isEmpty() || o.kaiKamSumTategu != u"1")
+        return {};
+    outline::JobData job;
+    try {
+        if (!outline::LoadJobData(project.connection(), job))
+            return {};
+    } catch (const platform::Error&) {
+        return {};
+    }
+    return QStringList{QString()} + outline::FloorCodes(job.basement, job.floors, job.penthouse);
+}
+
+Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type)
+{
+    if (Data_C1S2_Main* open = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type))) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
+            shell.mdiArea->setActiveSubWindow(sub);
+        return open;
+    }
+    app::AppState& s = project.state();
+    platform::db::Connection* units = nullptr;
+    try {
+        if (project.connections().open(s, modDBCommon::Shared::TaniMst))
+            units = project.connections().get(modDBCommon::Shared::TaniMst);
+    } catch (const platform::Error&) {
+        // Without the unit master the unit names stay empty.
+    }
+    platform::db::Connection* nameMaster = nullptr;
+    try {
+        modDBCommon::Connections& cs = project.connections();
+        if (cs.isOpen(modDBCommon::Shared::MeishoMst) || cs.open(s, modDBCommon::Shared::MeishoMst))
+            nameMaster = cs.get(modDBCommon::Shared::MeishoMst);
+    } catch (const platform::Error&) {
+        // Spec names are then read from the project alone.
+    }
+    fittings::editor::EditorSetup setup{s,
+                                        project.connection(),
+                                        project.database(),
+                                        kindOf(type),
+                                        st::ReadCodeNames(project.connection(), units),
+                                        st::DefaultsOf(project.options()),
+                                        fittings::editor::ReadThreeDecimals(project.connection()),
+                                        type ? QStringList() : floorsOf(project),
+                                        nullptr};
+    auto names = std::make_unique<takeoff::screen::CachedCodeNames>(project.names(), &project.connection(), nameMaster);
+    setup.codeNames = names.get();
+    Data_C1S2_Main* screen = Data_C1S2_Main::open(*shell.mdiArea, std::move(setup));
+    if (screen) {
+        screen->keep(std::make_shared<MaterialNameHold>(project, nameMaster));
+        screen->keep(std::move(names));
+    }
+    if (screen)
+        screen->setWindows(&project.toolWindows());
+    return screen;
+}
+
+class FittingsOpener : public shell::ScreenOpener {
+public:
+    explicit FittingsOpener(bool type) : type_(type) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override { openEditor(shell, project, type_); }
+
+private:
+    bool type_;
+};
+
+} // namespace
+
+void RegisterFittingsScreens(shell::ScreenRegistry& screens)
+{
+    screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false));
+    screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true));
+}
+
+bool jumpToFittings(MDI_data_main& shell, const QString& seqNo, bool type)
+{
+    Data_C1S2_Main* screen = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type));
+    if (!screen) {
+        // Opened as from the shell: the command's checks and locks first.
+        shell.runCommand(type ? shell::Cmd::TypeTategu : shell::Cmd::TateguHiroi);
+        screen = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type));
+        if (!screen)
+            return true; // refused with the command's own message
+    }
+    const bool found = screen->editor().jumpToSeq(seqNo);
+    screen->refresh();
+    return found;
+}
+
+} // namespace wiring

@@ -1,0 +1,25 @@
+#pragma once
+// The fittings editor as the program opens it: the shell's 建具拾い and
+// ﾀｲﾌﾟ建具 over the open project (the shell's command check has refused
+// the commands while the batch layout, the symbol entry, the batch changes
+// or the cost-item editor are held), and the error list's jump to a
+// fitting or one of its items by SEQNO.
+#include "shell/shell_links.h"
+
+class MDI_data_main;
+
+namespace app {
+class OpenProject;
+}
+
+namespace wiring {
+
+// Cmd::TateguHiroi and Cmd::TypeTategu.
+void RegisterFittingsScreens(shell::ScreenRegistry& screens);
+
+// The error list's rows of 建具拾い (`type` false) and ﾀｲﾌﾟ建具: the editor
+// opened (through the shell's command) at the SEQNO's fitting or item.
+// False when nothing has it.
+bool jumpToFittings(MDI_data_main& shell, const QString& seqNo, bool type);
+
+} // namespace wiring
