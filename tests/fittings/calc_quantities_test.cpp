@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calc_quantities_test {
+
 using namespace Tategu_Module;
 using platform::Value;
 
@@ -138,3 +140,5 @@ TEST(FittingQuantities, DisplayFormulas)
                   QString::fromUtf16(c.shown));
     }
 }
+
+} // namespace calc_quantities_test

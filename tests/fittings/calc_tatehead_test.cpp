@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+namespace calc_tatehead_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -196,3 +198,5 @@ TEST_P(TateheadTest, MissingTableIsReported)
 }
 
 TEV_DB_TEST_SUITE(TateheadTest);
+
+} // namespace calc_tatehead_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editor_area_formulas_test {
+
 namespace {
 
 namespace fe = fittings::editor;
@@ -185,3 +187,5 @@ TEST(EditorAreaFormulas, ShapeOutlinesHaveTheirFormulasArea)
 }
 
 } // namespace
+
+} // namespace editor_area_formulas_test

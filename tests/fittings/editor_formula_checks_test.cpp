@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace editor_formula_checks_test {
+
 using namespace fittings::MdlTateguSpd;
 
 TEST(FittingFormulaChecks, FirstFailingCheck)
@@ -55,3 +57,5 @@ TEST(FittingFormulaChecks, AAndBInACircle)
     EXPECT_TRUE(IsWHABChar(u'h'));
     EXPECT_FALSE(IsABChar(u'W'));
 }
+
+} // namespace editor_formula_checks_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace store_codec_test {
+
 using namespace fittings::codec;
 using platform::Value;
 
@@ -184,3 +186,5 @@ TEST(FittingsCodec, RowsAsTheEditorWritesThem)
     EXPECT_EQ(column(r3, u"単位"), Value(u" "));
     EXPECT_EQ(column(r3, u"材料形状"), Value(u" "));
 }
+
+} // namespace store_codec_test

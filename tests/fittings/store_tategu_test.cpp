@@ -16,6 +16,8 @@
 #include <atomic>
 #include <thread>
 
+namespace store_tategu_test {
+
 using namespace fittings::store;
 using fittings::rules::KanrenStore;
 namespace RuleCol = fittings::rules::RuleCol;
@@ -655,3 +657,5 @@ TEST_P(StoreTest, NullColumnsLoadAsBlanks)
 TEV_DB_TEST_SUITE(StoreTest);
 
 } // namespace
+
+} // namespace store_tategu_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace terms_minus_test {
+
 using func::Calc_MinusShiage;
 using func::MinusShiageEnv;
 using platform::GridArray;
@@ -210,3 +212,5 @@ TEST(MinusShiage, SymbolScanner)
     Calc_MinusShiage(1, a, b, 1, env);
     EXPECT_EQ(cell(b, 1, 29), QString());
 }
+
+} // namespace terms_minus_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace terms_tategu_test {
+
 using namespace tategu_jyoho;
 using platform::Value;
 using platform::db::Connection;
@@ -475,3 +477,5 @@ TEST(FittingTermQuantity, HalfRuleThroughTheEngine)
         }
     }
 }
+
+} // namespace terms_tategu_test

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace fittings_calc_test {
+
 namespace {
 
 using testsupport::lines;
@@ -575,3 +577,5 @@ TEV_DB_TEST_SUITE(FittingsEditorTest);
 TEV_DB_TEST_SUITE(FittingsCalcTest);
 
 } // namespace
+
+} // namespace fittings_calc_test

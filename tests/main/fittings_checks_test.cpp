@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fittings_checks_test {
+
 namespace {
 
 using shell::Cmd;
@@ -168,3 +170,5 @@ TEST_P(FittingsChecksTest, ALevelEFaultStopsTheCalculation)
 TEV_DB_TEST_SUITE(FittingsChecksTest);
 
 } // namespace
+
+} // namespace fittings_checks_test
