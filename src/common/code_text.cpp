@@ -104,6 +104,14 @@ Value SpaceToZeroB(const Value& value)
     return platform::cp932::decode(bytes);
 }
 
+QString RTrim(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return text.left(n);
+}
+
 QString DelCrLf(QStringView text)
 {
     return removed(text, u"\r\n");

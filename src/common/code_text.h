@@ -31,6 +31,8 @@ platform::Value LSpaceToZeroCode(QStringView text);
 platform::Value SpaceToZeroB(const platform::Value& value);
 // Without CR and LF.
 QString DelCrLf(QStringView text);
+// Without the blanks at its end.
+QString RTrim(const QString& text);
 bool IsNullOrBlank(const platform::Value& value);
 bool IsEmptyText(QStringView text);
 // Trims to empty, or holds no blank after its leading blanks ('ab ' is false).

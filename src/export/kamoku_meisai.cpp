@@ -1,5 +1,6 @@
 #include "export/kamoku_meisai.h"
 
+#include "common/code_text.h"
 #include "common/name_text.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
@@ -20,14 +21,6 @@ const QString kNoneCode = QStringLiteral("000");
 int lenB(const QString& s)
 {
     return kyotu::SjisLenB(s);
-}
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
 }
 
 // A stored text as a column value: empty as Null.
@@ -140,7 +133,7 @@ int unitNumber(const QString& code)
 void nameLines(MeisaiRow& m, const QString& text, bool upper, int W)
 {
     const QString name = twoLines(TK_ZAI_NM_EDIT::ZaiNm_Edit(text, W), W);
-    const QString lower = rtrim(kyotu::SjisMidB(name, W + 1, W));
+    const QString lower = kyotu::RTrim(kyotu::SjisMidB(name, W + 1, W));
     const QString head = kyotu::SjisMidB(name, 1, W);
     if (upper || !lower.isEmpty()) {
         m.nameUpper = nullIfEmpty(head);
@@ -342,7 +335,7 @@ void Builder::headings(const SyukeiRow& r, const CodeSet& g)
         r.daibuiCode.trimmed().toInt(&numeric);
         if (numeric) {
             const QString d = SpaceToZero_Pad(r.daibuiCode, 3);
-            const QString name = rtrim(r.daibuiName);
+            const QString name = kyotu::RTrim(r.daibuiName);
             if (st_.codeScheme() && lastDaibui_ == u"TAT" && name == lastDaibuiName_)
                 lastDaibui_ = d;
             lastDaibuiName_ = name;
@@ -384,7 +377,7 @@ void Builder::fillPart(MeisaiRow& m, const SyukeiRow& r, const CodeSet& g) const
     }
     m.buiCode = partOf(r);
     m.buiName = columnText(RTrimToNull(ZenSpace_Conv(r.buiName)));
-    if (st_.daiBuiOut == 1 && !rtrim(lastDaibuiName_).isEmpty() && rtrim(lastDaibuiName_) == rtrim(m.buiName))
+    if (st_.daiBuiOut == 1 && !kyotu::RTrim(lastDaibuiName_).isEmpty() && kyotu::RTrim(lastDaibuiName_) == kyotu::RTrim(m.buiName))
         m.buiName = QStringLiteral("");
     if (st_.buiNameSiji == 0 && !(g.kamoku > st_.kojiKamokuCode)) {
         m.buiName = QString();
@@ -403,7 +396,7 @@ void Builder::fillSpec(MeisaiRow& m, const SyukeiRow& r, const SyukeiRow* next)
         continuation_ = false;
     }
     spec = TK_ZAI_NM_EDIT::ZaiNm_Edit(spec, W_);
-    const QString size = rtrim(ZenSpace_Conv(r.sizeBefore));
+    const QString size = kyotu::RTrim(ZenSpace_Conv(r.sizeBefore));
     const int siji = st_.tateguKikakuSiji, moku = st_.mokuzaiKikakuSiji;
     const QString unit = r.taniCode.trimmed();
     bool sizeLayout = false;
@@ -435,7 +428,7 @@ void Builder::fillSpec(MeisaiRow& m, const SyukeiRow& r, const SyukeiRow* next)
     else if (sizeLayout)
         T = kyotu::PadSpaceRB(func::SjisCutB(spec, W_), W_) + size;
     else
-        T = rtrim(spec);
+        T = kyotu::RTrim(spec);
     bool upperOnly = false;
     QString tu, tl;
     if (lenB(T) > W_) {
@@ -466,7 +459,7 @@ void Builder::fillSpec(MeisaiRow& m, const SyukeiRow& r, const SyukeiRow* next)
         QString s = ZenSpace_Conv(next->kikakuName);
         if (marks.kikakuSiji == u"1" && !marks.kikakuKigo.isEmpty() && s.startsWith(marks.kikakuKigo))
             s = s.size() <= marks.kikakuKigo.size() ? QString() : s.mid(marks.kikakuKigo.size());
-        s = rtrim(s);
+        s = kyotu::RTrim(s);
         QString text = s;
         if (lenB(s) <= W_) {
             text = func::SjisCutB(s, W_);
@@ -863,7 +856,7 @@ private:
     MeisaiRow detailRow(const BubunRow& r, bool startsRun);
     QString joinedName(const QString& place, const BubunRow& r) const
     {
-        return func::SjisCutB(ZenSpace_Conv(rtrim(place) + st_.nameSep + rtrim(r.buiName)), partW_);
+        return func::SjisCutB(ZenSpace_Conv(kyotu::RTrim(place) + st_.nameSep + kyotu::RTrim(r.buiName)), partW_);
     }
     // The number of lines already under a portion line at the level below.
     int childCount(int sRow) const
@@ -963,7 +956,7 @@ MeisaiRow PortionBuilder::detailRow(const BubunRow& r, bool startsRun)
             upper = true;
         }
         spec = TK_ZAI_NM_EDIT::ZaiNm_Edit(spec, W_);
-        const QString size = rtrim(ZenSpace_Conv(r.sizeBefore));
+        const QString size = kyotu::RTrim(ZenSpace_Conv(r.sizeBefore));
         const int siji = st_.tateguKikakuSiji, moku = st_.mokuzaiKikakuSiji;
         bool sizeLayout = false;
         if (r.dataKind == 2)
@@ -1087,7 +1080,7 @@ bool PortionBuilder::run()
                 lastNaigai_ = m.naigai;
                 st_.meisai.add(std::move(m));
                 if (startsRun)
-                    place_ = ZenSpace_Conv(rtrim(r.basyoName));
+                    place_ = ZenSpace_Conv(kyotu::RTrim(r.basyoName));
                 prevKey_ = key;
                 prevList_ = r.listCode;
             }
@@ -1258,11 +1251,11 @@ void KamokuWork_Make(std::vector<SyukeiRow>& rows)
         const auto sep = u'\x1f';
         if (!any || r.kikakuOrder <= 0) {
             fittings.push_back({i, r.shumoku + sep + r.kamoku + sep + r.shukei + sep + r.siageKubun + sep + r.naigaiKubun + sep
-                                       + rtrim(r.siageName) + sep + rtrim(r.kikakuName) + sep + rtrim(r.taniName) + sep
-                                       + rtrim(r.tateguKigo)});
+                                       + kyotu::RTrim(r.siageName) + sep + kyotu::RTrim(r.kikakuName) + sep + kyotu::RTrim(r.taniName) + sep
+                                       + kyotu::RTrim(r.tateguKigo)});
             any = true;
         } else {
-            fittings.back().key += sep + rtrim(r.kikakuName);
+            fittings.back().key += sep + kyotu::RTrim(r.kikakuName);
         }
     }
     struct Group {
@@ -1490,7 +1483,7 @@ void KikakuSpace_Cut(Statement& s)
             for (size_t k = at; k < end; ++k)
                 for (const QString* t : {&s.row(rows[k]).tekiyoUpper, &s.row(rows[k]).tekiyoLower})
                     if (!t->trimmed().isEmpty())
-                        lines << rtrim(*t);
+                        lines << kyotu::RTrim(*t);
             for (size_t k = at; k < end; ++k) {
                 MeisaiRow& r = s.row(rows[k]);
                 const qsizetype li = qsizetype(2 * (k - at));

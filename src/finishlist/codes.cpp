@@ -1,5 +1,6 @@
 #include "finishlist/codes.h"
 
+#include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/textfold.h"
 
@@ -11,14 +12,6 @@ namespace Edit_S1 {
 namespace {
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 bool isZeroValue(QStringView t)
 {
@@ -55,7 +48,7 @@ QString ShownCode(const QString& stored)
 
 QString StoredCode(const QString& typed, int width)
 {
-    const QString t = rtrim(typed);
+    const QString t = kyotu::RTrim(typed);
     if (t.trimmed().isEmpty())
         return blanks(width);
     QString r = t.size() >= width ? t.right(width) : blanks(width - int(t.size())) + t;

@@ -30,14 +30,6 @@ const QColor kDetailBack(255, 255, 196);
 const QColor kSpecRowName(192, 255, 255);
 const QColor kPlainName(128, 255, 128);
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
-
 QString text(const Value& v) { return (v.isNull() || v.isEmpty()) ? QString() : v.toDisplayText(); }
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
@@ -46,7 +38,7 @@ bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 // the codes without trailing blanks, the number as a number.
 QString lineKey(const Value& part, const Value& finish, const Value& eda)
 {
-    return rtrim(text(part)) + QChar(0x1f) + rtrim(text(finish)) + QChar(0x1f)
+    return kyotu::RTrim(text(part)) + QChar(0x1f) + kyotu::RTrim(text(finish)) + QChar(0x1f)
            + QString::number(eda.isNumeric() ? eda.toInt() : -1);
 }
 
@@ -376,7 +368,7 @@ void Engine::B1L_BuiComboSet(Connection& c, const modMstBuf::MstBuf* names)
         if (seen.contains(code))
             continue;
         seen << code;
-        QString name = names ? rtrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), code)) : QString();
+        QString name = names ? kyotu::RTrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), code)) : QString();
         if (name.isEmpty())
             name = QStringLiteral("　　　");
         texts << ShownCode(code).rightJustified(3, u' ') + QStringLiteral("  ") + name;
@@ -514,7 +506,7 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
             carriedPart = StoredCode(listPart, 3);
             if (names)
                 block.set(r, col::PartName,
-                          rtrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), carriedPart)));
+                          kyotu::RTrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), carriedPart)));
         }
         block.set(r, col::CarriedPart, carriedPart.isEmpty() ? StoredCode(text(l[F_Part]), 3) : carriedPart);
         QString finish;
@@ -530,29 +522,29 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
         }
         block.set(r, col::CarriedFinish, carriedFinish);
         block.set(r, col::LocCode, ShownCode(text(l[F_LocCode])));
-        block.set(r, col::LocName, rtrim(text(l[F_LocName])));
+        block.set(r, col::LocName, kyotu::RTrim(text(l[F_LocName])));
         block.set(r, col::MatCode, JoinCode6(text(l[F_MatCls]), text(l[F_MatCode])));
-        block.set(r, col::MatName, rtrim(text(l[F_MatName])));
+        block.set(r, col::MatName, kyotu::RTrim(text(l[F_MatName])));
         block.set(r, col::SpecCode, JoinCode6(text(l[F_SpecCls]), text(l[F_SpecCode])));
-        block.set(r, col::SpecName, rtrim(text(l[F_SpecName])));
+        block.set(r, col::SpecName, kyotu::RTrim(text(l[F_SpecName])));
         const QString kamoku = ShownCode(text(l[F_Kamoku]));
         block.set(r, col::Kamoku, kamoku);
         if (edition_ == 7 && names && host_ != HostLibrary)
             block.set(r, col::KamokuName,
-                      rtrim(names->getName(meisho::projectKind(meisho::NameTable::Kamoku), StoredCode(kamoku, 3))));
+                      kyotu::RTrim(names->getName(meisho::projectKind(meisho::NameTable::Kamoku), StoredCode(kamoku, 3))));
         block.set(r, col::Shiryo, text(l[F_Shiryo]).trimmed());
         block.set(r, col::Shukei, ShownCode(text(l[F_Shukei])));
         const QString tani = text(l[F_Tani]).trimmed();
         block.set(r, col::Tani, tani);
         if (names && !tani.isEmpty())
-            block.set(r, col::TaniName, rtrim(names->getName(meisho::kCacheKindUnit, tani)));
+            block.set(r, col::TaniName, kyotu::RTrim(names->getName(meisho::kCacheKindUnit, tani)));
         block.set(r, col::Factor, FactorShown(text(l[F_Factor])));
         const QString sumPart = text(l[F_SumPart]);
         if (!blank(sumPart)) {
             block.set(r, col::SumPart, ShownCode(sumPart));
             if (names)
                 block.set(r, col::SumPartName,
-                          rtrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), StoredCode(sumPart, 3))));
+                          kyotu::RTrim(names->getName(meisho::projectKind(meisho::NameTable::Bui), StoredCode(sumPart, 3))));
         }
         block.set(r, col::Kaigyo, text(l[F_Kaigyo]));
         block.set(r, col::Tanka, text(l[F_Tanka]));
@@ -589,7 +581,7 @@ void Engine::B1L_Load(Connection& c, const modMstBuf::MstBuf* names, bool quiet)
                 block.set(sr, col::CarriedPart, carriedPart.isEmpty() ? StoredCode(text(l[F_Part]), 3) : carriedPart);
                 block.set(sr, col::CarriedFinish, carriedFinish);
                 block.set(sr, col::SpecCode, code.size() == 6 ? JoinCode6(code.left(3), code.mid(3)) : code);
-                block.set(sr, col::SpecName, rtrim(name));
+                block.set(sr, col::SpecName, kyotu::RTrim(name));
                 block.set(sr, col::Changed, QStringLiteral("0"));
                 block.set(sr, col::SpecFlag, QStringLiteral("1"));
                 flags.back().spec = true;
@@ -696,8 +688,8 @@ void Engine::B1L_Sort(int kind)
         const QString f = grid_.text(col::Finish, r);
         if (!blank(f)) {
             code = numericCodes_ ? SiageCd_Fmt(Value(f)) : f.trimmed();
-            mat = rtrim(grid_.text(col::MatName, r));
-            loc = rtrim(grid_.text(col::LocName, r));
+            mat = kyotu::RTrim(grid_.text(col::MatName, r));
+            loc = kyotu::RTrim(grid_.text(col::LocName, r));
             run = 1;
         }
         grid_.setText(col::Sort1, r, mat);
@@ -722,7 +714,7 @@ void Engine::B1L_Sort(int kind)
 
 void Engine::B1L_CodeToName(int row, int c)
 {
-    const auto name = [&](int kind, const QString& code) { return rtrim(controls_.codeName(kind, code)); };
+    const auto name = [&](int kind, const QString& code) { return kyotu::RTrim(controls_.codeName(kind, code)); };
     const auto part = [&](int from, int to) {
         const QString code = grid_.text(from, row);
         grid_.setText(to, row, blank(code) ? QString() : name(4, StoredCode(code, 3)));

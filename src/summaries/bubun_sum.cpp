@@ -170,14 +170,6 @@ QString code0(const QString& s)
     return Mkamoku::zeroCode(s);
 }
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
-
 QString r6(Currency metres)
 {
     return Mkamoku::WholeMillimetres(metres).rightJustified(6, u' ');
@@ -824,7 +816,7 @@ void Collector::timber()
 // The key and name of specification line n of a work row for the summary.
 std::pair<QString, QString> lineKey(const PortionRow& w, int n)
 {
-    const QString head = rtrim(w.text(P_KikakuCode)).left(3);
+    const QString head = kyotu::RTrim(w.text(P_KikakuCode)).left(3);
     const QString c = w.lineCode(n), nm = w.lineName(n);
     if (blank(c) && blank(nm))
         return {head + QStringLiteral("   "), QString()};
@@ -959,13 +951,13 @@ public:
         };
         auto sameInner = [&](const PortionRow& a, const PortionRow& b) {
             const P name = codeMode_ ? P_ZairyoCode : P_SiageName, spec = codeMode_ ? P_KikakuCode : P_KikakuName;
-            if (QStringView(rtrim(a.text(name))) != QStringView(rtrim(b.text(name))) ||
-                QStringView(rtrim(a.text(spec))) != QStringView(rtrim(b.text(spec))) || a.text(P_TaniCode) != b.text(P_TaniCode))
+            if (QStringView(kyotu::RTrim(a.text(name))) != QStringView(kyotu::RTrim(b.text(name))) ||
+                QStringView(kyotu::RTrim(a.text(spec))) != QStringView(kyotu::RTrim(b.text(spec))) || a.text(P_TaniCode) != b.text(P_TaniCode))
                 return false;
             // Without lines every line key is the first three characters of
             // the specification code and three blanks.
             if (!a.lines && !b.lines)
-                return rtrim(a.text(P_KikakuCode)).left(3) == rtrim(b.text(P_KikakuCode)).left(3);
+                return kyotu::RTrim(a.text(P_KikakuCode)).left(3) == kyotu::RTrim(b.text(P_KikakuCode)).left(3);
             for (int n = 2; n <= 50; ++n)
                 if (lineKey(a, n) != lineKey(b, n))
                     return false;
@@ -1049,7 +1041,7 @@ private:
             const auto [key, name] = lineKey(w, n);
             row[P_Saimoku] = finish ? QString() : QStringLiteral("9998");
             row[P_SaimokuSub] = QString::number(n - 1).rightJustified(2, u' ');
-            row[P_ZairyoCode] = finish ? rtrim(w.text(P_ZairyoCode)).left(3) + QStringLiteral("   ") : QString(6, u' ');
+            row[P_ZairyoCode] = finish ? kyotu::RTrim(w.text(P_ZairyoCode)).left(3) + QStringLiteral("   ") : QString(6, u' ');
             row[P_SiageName] = QString(64, u' ');
             row[P_KikakuCode] = key;
             row[P_KikakuName] = name;

@@ -19,14 +19,6 @@ using namespace summaries;
 
 namespace {
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
-
 long long wholeNumber(QStringView text)
 {
     return leadingNumber(text).scaled / Currency::Scale;
@@ -55,7 +47,7 @@ struct ComboKey {
 
 QString key3(const QString& a, const QString& b, long long c = 0)
 {
-    return rtrim(a) + u'\x1f' + rtrim(b) + u'\x1f' + QString::number(c);
+    return kyotu::RTrim(a) + u'\x1f' + kyotu::RTrim(b) + u'\x1f' + QString::number(c);
 }
 
 } // namespace
@@ -97,7 +89,7 @@ QString zeroCode(const QString& code)
 
 QString fitName(const QString& name, int bytes)
 {
-    return kyotu::PadSpaceRB(func::SjisCutB(rtrim(name), bytes), bytes);
+    return kyotu::PadSpaceRB(func::SjisCutB(kyotu::RTrim(name), bytes), bytes);
 }
 
 void LoadRunTables(Connection& work, RunContext& ctx, const NameSources& names)

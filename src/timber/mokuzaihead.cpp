@@ -1,5 +1,6 @@
 #include "timber/mokuzaihead.h"
 
+#include "common/code_text.h"
 #include "app/workfile.h"
 #include "platform/cp932.h"
 #include "platform/error.h"
@@ -29,13 +30,6 @@ platform::db::RowArray all(Connection& c, const QString& sql, const platform::db
 }
 
 QString txt(const Value& v) { return v.isNull() || v.isEmpty() ? QString() : v.toText(); }
-QString rtrim(const QString& s)
-{
-    QString t = s;
-    while (!t.isEmpty() && t.back() == u' ')
-        t.chop(1);
-    return t;
-}
 // Scaled ×10⁴, half up on the absolute value.
 std::int64_t scaled(const Value& v)
 {
@@ -198,12 +192,12 @@ bool Mokuzaihead_Create(Connection& work, Connection* units, const Request& rq, 
             bool f1 = false, f2 = false;
             auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成 ORDER BY 階ｺｰﾄﾞ"));
             for (; !rs->eof(); rs->moveNext()) {
-                const QString code = rtrim(txt(rs->value(0)));
-                if (!f1 && code == rtrim(floorS)) {
+                const QString code = kyotu::RTrim(txt(rs->value(0)));
+                if (!f1 && code == kyotu::RTrim(floorS)) {
                     first = whole(rs->value(1));
                     f1 = true;
                 }
-                if (!f2 && code == rtrim(floorE)) {
+                if (!f2 && code == kyotu::RTrim(floorE)) {
                     last = whole(rs->value(1));
                     f2 = true;
                 }
@@ -234,7 +228,7 @@ bool Mokuzaihead_Create(Connection& work, Connection* units, const Request& rq, 
         const auto r = all(work, QStringLiteral("SELECT タイプ区分, 仕上区分ｺｰﾄﾞ, 階ｺｰﾄﾞ1, 階ｺｰﾄﾞ2, 部屋NO, 個所 FROM C_木材拾E1"));
         for (int i = 0; i < r.rowCount; ++i) {
             const QString k = QStringList{QString::number(whole(r.at(0, i))), QString::number(whole(r.at(1, i))),
-                                          rtrim(txt(r.at(2, i))), rtrim(txt(r.at(3, i))), rtrim(txt(r.at(4, i)))}
+                                          kyotu::RTrim(txt(r.at(2, i))), kyotu::RTrim(txt(r.at(3, i))), kyotu::RTrim(txt(r.at(4, i)))}
                                   .join(u'\x1f');
             const long long n = whole(r.at(5, i));
             if (!roomCount.contains(k))
@@ -246,7 +240,7 @@ bool Mokuzaihead_Create(Connection& work, Connection* units, const Request& rq, 
         const auto r = all(work, QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4"));
         for (int i = 0; i < r.rowCount; ++i) {
             const long long n = whole(r.at(1, i));
-            const QString k = rtrim(txt(r.at(0, i)));
+            const QString k = kyotu::RTrim(txt(r.at(0, i)));
             if (!typeCount.contains(k))
                 typeCount.insert(k, n == 0 ? 1 : n);
         }
@@ -267,10 +261,10 @@ bool Mokuzaihead_Create(Connection& work, Connection* units, const Request& rq, 
 
     const auto keyOf = [&](int i) {
         const QString unit = txt(rows.at(cUnit, i));
-        QStringList k{rtrim(txt(rows.at(cMatName, i))).left(64), rtrim(txt(rows.at(cSpecName, i))).left(64), unit.left(1),
+        QStringList k{kyotu::RTrim(txt(rows.at(cMatName, i))).left(64), kyotu::RTrim(txt(rows.at(cSpecName, i))).left(64), unit.left(1),
                       txt(rows.at(cPlaceName, i)).left(24)};
         if (byCodes)
-            k << rtrim(txt(rows.at(cMatCode, i))) << rtrim(txt(rows.at(cSpecCode, i))) << txt(rows.at(cPlaceCode, i)).left(3);
+            k << kyotu::RTrim(txt(rows.at(cMatCode, i))) << kyotu::RTrim(txt(rows.at(cSpecCode, i))) << txt(rows.at(cPlaceCode, i)).left(3);
         if (counted(unit))
             k << QString::fromLatin1(SizeText(unit, rows.at(cTate, i).isNull() ? 0 : rows.at(cTate, i).toDouble(),
                                               rows.at(cYoko, i).isNull() ? 0 : rows.at(cYoko, i).toDouble(),
@@ -330,13 +324,13 @@ bool Mokuzaihead_Create(Connection& work, Connection* units, const Request& rq, 
             openKey = k;
             countSum = amountSum = 0;
         }
-        const QString floor1 = rtrim(txt(rows.at(cFloor1, i)));
+        const QString floor1 = kyotu::RTrim(txt(rows.at(cFloor1, i)));
         if (rq.kaibetuSiji.trimmed() == u"2" && floor1 != lastFloor) {
             typeMul = typeCount.value(floor1, 1);
             lastFloor = floor1;
         }
         const QString rk = QStringList{QString::number(whole(rows.at(cType, i))), QString::number(whole(rows.at(cClass, i))),
-                                       floor1, rtrim(txt(rows.at(cFloor2, i))), rtrim(txt(rows.at(cRoom, i)))}
+                                       floor1, kyotu::RTrim(txt(rows.at(cFloor2, i))), kyotu::RTrim(txt(rows.at(cRoom, i)))}
                                .join(u'\x1f');
         const long long room = roomCount.value(rk, 1);
         long long pieces = whole(rows.at(cCount, i));

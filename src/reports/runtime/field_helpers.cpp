@@ -1,5 +1,6 @@
 #include "reports/runtime/field_helpers.h"
 
+#include "common/code_text.h"
 #include "common/sjis_text.h"
 #include "platform/cp932.h"
 
@@ -47,10 +48,7 @@ QString MidB_Str(const QString& text, int start, int length)
 
 QString RTrimSpace(const QString& text)
 {
-    qsizetype e = text.size();
-    while (e > 0 && text[e - 1] == QLatin1Char(' '))
-        --e;
-    return text.left(e);
+    return kyotu::RTrim(text);
 }
 
 int LeadingDigits(const QString& text)

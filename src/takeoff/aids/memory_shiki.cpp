@@ -1,5 +1,6 @@
 #include "takeoff/aids/memory_shiki.h"
 
+#include "common/code_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/value.h"
@@ -15,14 +16,6 @@ QString str(const platform::Value& v) { return v.isNull() ? QString() : v.toText
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
-
 } // namespace
 
 MemoryRows ReadMemoryDefaults(platform::db::Connection& db, MemoryTarget target)
@@ -32,8 +25,8 @@ MemoryRows ReadMemoryDefaults(platform::db::Connection& db, MemoryTarget target)
                   ? db.query(U("SELECT 記号, 計算式, コメント FROM ﾒﾓﾘ式マスター ORDER BY コード"))
                   : db.query(U("SELECT 記号, 計算式, コメント FROM ﾒﾓﾘ式物件 WHERE キー１ = 0 ORDER BY コード, タイプ区分"));
     for (int r = 1; !rs->eof() && r <= kMemoryRows; rs->moveNext(), ++r)
-        rows[size_t(r)] = {rtrim(str(rs->value(0))), rtrim(str(rs->value(1))), QString(),
-                           rtrim(str(rs->value(2)))};
+        rows[size_t(r)] = {kyotu::RTrim(str(rs->value(0))), kyotu::RTrim(str(rs->value(1))), QString(),
+                           kyotu::RTrim(str(rs->value(2)))};
     return rows;
 }
 
@@ -82,7 +75,7 @@ std::vector<CopyRoom> ListCopyRooms(platform::db::Connection& db, int kind, long
     for (; !rs->eof(); rs->moveNext()) {
         const QString floor = str(rs->value(0));
         rooms.push_back({floor == U("GG") ? U("外") : floor.trimmed(), str(rs->value(1)).trimmed(),
-                         rtrim(str(rs->value(2))), rs->value(3).toInt()});
+                         kyotu::RTrim(str(rs->value(2))), rs->value(3).toInt()});
     }
     return rooms;
 }
@@ -96,8 +89,8 @@ std::vector<MemoryRow> RoomMemoryRows(platform::db::Connection& db, int kind, lo
         const Value v = rs->value(2);
         bool ok = v.isNumeric();
         double d = ok ? v.toDouble() : str(v).trimmed().toDouble(&ok);
-        rows.push_back({rtrim(str(rs->value(0))), rtrim(str(rs->value(1))),
-                        QString::number(ok ? d : 0.0, 'f', 2), rtrim(str(rs->value(3)))});
+        rows.push_back({kyotu::RTrim(str(rs->value(0))), kyotu::RTrim(str(rs->value(1))),
+                        QString::number(ok ? d : 0.0, 'f', 2), kyotu::RTrim(str(rs->value(3)))});
     }
     return rows;
 }

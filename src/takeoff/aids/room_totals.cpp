@@ -1,5 +1,6 @@
 #include "takeoff/aids/room_totals.h"
 
+#include "common/code_text.h"
 #include "finishlist/spec_lines.h"
 #include "platform/db/connection.h"
 #include "platform/value.h"
@@ -16,14 +17,6 @@ namespace {
 
 // The text of a field; Null reads as empty.
 QString str(const platform::Value& v) { return v.isNull() ? QString() : v.toText(); }
-
-QString rtrim(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == u' ')
-        --n;
-    return s.left(n);
-}
 
 // A code with its leading zeros turned into blanks, then trimmed.
 QString shownCode(const QString& code)
@@ -75,7 +68,7 @@ std::vector<TotalRow> RoomTotals(platform::db::Connection& db, long long roomKey
                        {Value(roomKey)});
     for (; !rs->eof(); rs->moveNext()) {
         const Value gyokei = rs->value(2), minus = rs->value(3);
-        if (rtrim(str(gyokei)).isEmpty() && rtrim(str(minus)).isEmpty())
+        if (kyotu::RTrim(str(gyokei)).isEmpty() && kyotu::RTrim(str(minus)).isEmpty())
             continue;
         const QString part = str(rs->value(0)), finish = str(rs->value(1));
         Group& g = groups[{part, FinishSortKey(finish, options.siageCodeSort), finish}];
@@ -108,12 +101,12 @@ std::vector<TotalRow> RoomTotals(platform::db::Connection& db, long long roomKey
                 rows.emplace_back();
             onFirst = false;
             TotalRow& r = rows.back();
-            r.cells[totals::Basyo] = rtrim(str(list->value(0)));
-            r.cells[totals::Zairyo] = rtrim(str(list->value(1)));
-            r.cells[totals::Kikaku] = rtrim(str(list->value(2)));
+            r.cells[totals::Basyo] = kyotu::RTrim(str(list->value(0)));
+            r.cells[totals::Zairyo] = kyotu::RTrim(str(list->value(1)));
+            r.cells[totals::Kikaku] = kyotu::RTrim(str(list->value(2)));
             r.cells[totals::Tani] = names.unitName(str(list->value(3)));
             for (int n = 0; n < Edit_S1::kSpecLines - 1; ++n) {
-                const QString s = rtrim(str(list->value(4 + n)));
+                const QString s = kyotu::RTrim(str(list->value(4 + n)));
                 if (s.trimmed().isEmpty())
                     continue;
                 TotalRow more;
