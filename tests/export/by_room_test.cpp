@@ -6,6 +6,8 @@
 #include "export/by_room/pattern.h"
 #include "export/by_room/steps.h"
 #include "export/dialog_rules.h"
+#include "app/locks.h"
+#include "app/schema/system_tables.h"
 #include "export_fixture.h"
 
 namespace by_room_test {
@@ -205,9 +207,11 @@ protected:
 
 TEST_P(ByRoomDb, TheClassesOfTheSummaryComeOncePerCodeInTextOrder)
 {
-    for (const auto& [code, name] : {std::pair{"001", "床仕上"}, {"002", "壁仕上"}, {"002", "壁仕上２"}})
-        db->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', '00', '000', ?, ?)"),
-                    {Value(code), Value(name)});
+    // Two names of class 002 under two keys of the name table: the first in
+    // key order names it.
+    for (const auto& [bun1, code, name] : {std::tuple{"00", "001", "床仕上"}, {"01", "002", "壁仕上２"}, {"00", "002", "壁仕上"}})
+        db->execute(QStringLiteral("INSERT INTO 区分名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('B', ?, '000', ?, ?)"),
+                    {Value(bun1), Value(code), Value(name)});
     byRoomRow(1, Value(u"2"));
     byRoomRow(2, Value(u"1"));
     byRoomRow(3, Value(u"2"));
@@ -218,7 +222,7 @@ TEST_P(ByRoomDb, TheClassesOfTheSummaryComeOncePerCodeInTextOrder)
     ASSERT_EQ(st.kubunNameAry.size(), 3);
     EXPECT_EQ(st.kubunNameAry[0], QStringLiteral("床仕上"));
     EXPECT_TRUE(st.kubunNameAry[1].isEmpty()); // "010" has no name
-    EXPECT_EQ(st.kubunNameAry[2].left(3), QStringLiteral("壁仕上"));
+    EXPECT_EQ(st.kubunNameAry[2], QStringLiteral("壁仕上"));
 }
 
 TEST_P(ByRoomDb, TheRunOfThisKindWritesNothingAndKeepsTheOldFile)
@@ -241,6 +245,39 @@ TEST_P(ByRoomDb, TheRunOfThisKindWritesNothingAndKeepsTheOldFile)
     EXPECT_EQ(read(file), "old file");
     EXPECT_EQ(byRoomBoxes(), QStringList{QStringLiteral("TRELVAN標準TXT出力に失敗しました。")});
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 部位別部屋別集計")).toInt(), 1);
+}
+
+TEST_P(ByRoomDb, TheSystemFileLockHeldElsewhereRefusesTheExport)
+{
+    db->createTable(schema::lockTable());
+    app::AppState me;
+    me.cnSystem = db.get();
+    me.loginName = QStringLiteral("山田");
+    modOutTrv::ExportEnv e = env();
+    e.app = &me;
+    root.write(QStringLiteral("TEV8/XJSTDW7.TXT"), "old file");
+    modOutTrv::TrvOutArgs a;
+    a.outputPath = output(QStringLiteral("XJSTDW7.TXT"));
+    a.version = 7;
+    a.kind = modOutTrv::ByPartRoom;
+    modOutTrv::ExportSteps steps;
+    modOutTrv::RunParts parts;
+    parts.steps = &steps;
+
+    db->execute(QStringLiteral("INSERT INTO 排他制御 (ユーザー名, 工事名称, 排他区分) VALUES ('佐藤', ?, '99')"),
+                {Value(mdlChgSQL::kSysWorkFile)});
+    EXPECT_EQ(modOutTrv::TrvOut_Main(a, {}, e, parts), modOutTrv::RunFailed);
+    ASSERT_EQ(messages->calls().size(), 1u);
+    EXPECT_EQ(messages->calls()[0].text, QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"));
+    EXPECT_EQ(messages->calls()[0].title, QStringLiteral("確認"));
+    EXPECT_EQ(read(a.outputPath), "old file");
+
+    // Free, the lock is taken for the run and given back at its end.
+    db->execute(QStringLiteral("DELETE FROM 排他制御"));
+    EXPECT_EQ(modOutTrv::TrvOut_Main(a, {}, e, parts), modOutTrv::RunFailed);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM 排他制御")).toInt(), 0);
+    EXPECT_EQ(byRoomBoxes().back(), QStringLiteral("TRELVAN標準TXT出力に失敗しました。"));
+    EXPECT_EQ(read(a.outputPath), "old file");
 }
 
 TEV_DB_TEST_SUITE(ByRoomDb);

@@ -8,7 +8,7 @@ void SiageKbnList_Get(TrvRunState& st, Connection& project)
     st.kubunNameAry.clear();
     QHash<QString, QString> names;
     if (project.tableExists(QStringLiteral("区分名称"))) {
-        for (auto rs = project.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称")); !rs->eof(); rs->moveNext()) {
+        for (auto rs = project.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称 ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2, 分類3")); !rs->eof(); rs->moveNext()) {
             const QString code = rs->value(0).toDisplayText();
             if (!names.contains(code))
                 names.insert(code, rs->value(1).isNull() ? QString() : rs->value(1).toDisplayText());

@@ -9,7 +9,7 @@ namespace modOutTrv {
 // The finish classes of `部位別部屋別集計` in the text order of 仕上区分ｺｰﾄﾞ,
 // one entry per code, into kubunCodeAry and kubunNameAry: the name is that of
 // the 区分名称 row whose 分類3 is the code padded with zeros to three digits
-// (the first of several), empty when there is none. Throws platform::Error.
+// (the first in the table's key order of several), empty when there is none. Throws platform::Error.
 void SiageKbnList_Get(TrvRunState& st, Connection& project);
 
 // The running number of a class as three digits: 1 gives "001".

@@ -1,5 +1,6 @@
 #include "export/by_room/steps.h"
 
+#include "app/locks.h"
 #include "export/by_room/kubun.h"
 #include "export/by_room/pattern.h"
 #include "platform/messages.h"
@@ -10,6 +11,24 @@ bool ByRoomSteps::prepare(TrvRunState& st)
 {
     namespace mb = platform::mb;
     pattern_ = makeOtherKamokuSum::OutPattern_Get(st.choices.patternChecks);
+    // The summary is rebuilt from a work file of the project under the
+    // system-file lock in its work-file form; another holder refuses the
+    // export before anything is touched.
+    if (st.env.app) {
+        if (!mdlChgSQL::SysFileLock(*st.env.app, true)) {
+            platform::msgBox(QStringLiteral("ｼｽﾃﾑﾌｧｲﾙが編集中です。しばらくしてから再実行して下さい。"), mb::Exclamation,
+                             QStringLiteral("確認"));
+            return false;
+        }
+    }
+    struct Unlock {
+        app::AppState* app;
+        ~Unlock()
+        {
+            if (app)
+                mdlChgSQL::SysFileUnlock(*app, true);
+        }
+    } unlock{st.env.app};
     st.kubunCodeAry.clear();
     st.kubunNameAry.clear();
     if (st.args.perKubun == 1) {
