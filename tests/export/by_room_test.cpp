@@ -4,6 +4,7 @@
 // which writes nothing while its statement builder is missing.
 #include "export/by_room/kubun.h"
 #include "export/by_room/pattern.h"
+#include "export/by_room/rows.h"
 #include "export/by_room/steps.h"
 #include "export/dialog_rules.h"
 #include "app/locks.h"
@@ -281,5 +282,144 @@ TEST_P(ByRoomDb, TheSystemFileLockHeldElsewhereRefusesTheExport)
 }
 
 TEV_DB_TEST_SUITE(ByRoomDb);
+
+namespace by_room_rows_test {
+
+namespace {
+
+using makeOtherTrelvanData::HierarchyWriter;
+using makeOtherTrelvanData::RowItems;
+
+std::vector<modOutTrv::TaniEntry> byRoomUnits()
+{
+    return {{QStringLiteral("5"), QStringLiteral("式"), QStringLiteral("1")},
+            {QStringLiteral("A"), QStringLiteral("室"), QStringLiteral("1")},
+            {QStringLiteral("Z"), QStringLiteral("式"), QStringLiteral("1")}};
+}
+
+RowItems byRoomItems(const char* key, const char* name, const char* unit = "式")
+{
+    RowItems it;
+    it.keyPart = QString::fromUtf8(key);
+    it.name = QString::fromUtf8(name);
+    it.unit = QString::fromUtf8(unit);
+    return it;
+}
+
+} // namespace
+
+TEST(ByRoomRows, TextsUnitsAndLevelNames)
+{
+    using namespace makeOtherTrelvanData;
+    EXPECT_EQ(PadRightChars(QStringLiteral("01"), 5), QStringLiteral("01   "));
+    EXPECT_EQ(PadRightChars(QStringLiteral("0123456789012345678901"), 20), QStringLiteral("01234567890123456789"));
+    EXPECT_EQ(PadRightChars(QStringLiteral("部屋"), 4, QStringLiteral("0")), QStringLiteral("部屋00"));
+    EXPECT_EQ(TaniCodeNum(QStringLiteral("A")), QStringLiteral("11"));
+    EXPECT_EQ(TaniCodeNum(QStringLiteral("Z")), QStringLiteral("36"));
+    EXPECT_EQ(TaniCodeNum(QStringLiteral("5")), QStringLiteral("5"));
+    const auto units = byRoomUnits();
+    EXPECT_EQ(TaniConv(units, 0, QStringLiteral("室")), QStringLiteral("11"));
+    EXPECT_EQ(TaniConv(units, 0, QStringLiteral("式")), QStringLiteral("5")); // the first wins
+    EXPECT_EQ(TaniConv(units, 1, QStringLiteral("Z")), QStringLiteral("式"));
+    EXPECT_EQ(TaniConv(units, 2, QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_TRUE(TaniConv(units, 0, QStringLiteral("ｍ")).isEmpty());
+    EXPECT_TRUE(TaniConv(units, 3, QStringLiteral("A")).isEmpty());
+
+    TestDataRoot root;
+    root.write(QStringLiteral("TEVQZ8.ini"), platform::cp932::encode(QStringLiteral("[階層3]\r\n08= ｶﾞﾗｽ \r\n[階層1]\r\n01=建築工事\r\n")));
+    const QString ini = root.root() + QStringLiteral("/TEVQZ8.ini");
+    EXPECT_EQ(GetLayerName(ini, 8, QStringLiteral("階層3")), QStringLiteral("ｶﾞﾗｽ"));
+    EXPECT_EQ(GetLayerName(ini, 1, QStringLiteral("階層1")), QStringLiteral("建築工事"));
+    EXPECT_TRUE(GetLayerName(ini, 9, QStringLiteral("階層3")).isEmpty());
+    EXPECT_TRUE(GetLayerName(root.root() + QStringLiteral("/none.ini"), 1, QStringLiteral("階層1")).isEmpty());
+}
+
+TEST(ByRoomRows, BatchesAreNumberedOnUnderTheirParents)
+{
+    Statement s;
+    const auto units = byRoomUnits();
+    HierarchyWriter w(s, units);
+    ASSERT_TRUE(w.addTop(byRoomItems("", "建築工事")));
+    const QString top = QString(20, u' ') + QStringLiteral("建築工事");
+    ASSERT_TRUE(w.addBatch(top, {byRoomItems("", "内部仕上"), byRoomItems("", "外部仕上")}));
+    const QString inner = QString(20, u' ') + QStringLiteral("内部仕上");
+    ASSERT_TRUE(w.addBatch(inner, {byRoomItems("0  1 0001", "事務室", "室")}));
+    ASSERT_TRUE(w.addBatch(inner, {byRoomItems("0  2 0001", "会議室", "室")}));
+    ASSERT_TRUE(w.addBatch(QStringLiteral("0  2 0001"), {byRoomItems("0  2 0001010", "床")}));
+    ASSERT_EQ(s.size(), 6);
+
+    const MeisaiRow& second = s.row(4); // 会議室: third level, the second child of 内部仕上
+    EXPECT_EQ(second.kaisou1, 3);
+    EXPECT_EQ(second.kaisou2, 3);
+    EXPECT_EQ((std::array<modOutTrv::Short, 4>{second.pos[0], second.pos[1], second.pos[2], second.pos[3]}),
+              (std::array<modOutTrv::Short, 4>{1, 1, 2, 0}));
+    EXPECT_EQ(second.parent[0], 1);
+    EXPECT_EQ(second.parent[1], 1);
+    EXPECT_EQ(second.parent[2], 0);
+    EXPECT_EQ(second.order, 2);
+    EXPECT_EQ(second.buiName, QStringLiteral("0  2 0001           会議室"));
+    EXPECT_EQ(second.q[2].taniCode, 11);
+    EXPECT_EQ(second.q[0].tani, QStringLiteral("室"));
+    EXPECT_EQ(second.shumokuCode, QStringLiteral("20"));
+    EXPECT_EQ(second.childLevel, 4);
+    const MeisaiRow& outer = s.row(2);
+    EXPECT_EQ(outer.order, 2);
+    EXPECT_EQ(outer.pos[1], 2);
+    const MeisaiRow& floor = s.row(5);
+    EXPECT_EQ(floor.kaisou1, 4);
+    EXPECT_EQ(floor.pos[3], 1);
+    EXPECT_EQ(floor.parent[2], 2);
+    EXPECT_EQ(floor.q[0].taniCode, 5);
+    EXPECT_EQ(floor.q[0].suryo, modOutTrv::Currency::fromScaled(10000));
+    // The statement finds every line at its position.
+    modOutTrv::LevelPos p;
+    p.P[0] = 4;
+    p.P[1] = 1;
+    p.P[2] = 1;
+    p.P[3] = 2;
+    p.P[4] = 1;
+    EXPECT_EQ(s.findPosition(p), 5);
+}
+
+TEST(ByRoomRows, LongNamesGoOnAndBadBatchesAddNothing)
+{
+    Statement s;
+    const auto units = byRoomUnits();
+    HierarchyWriter w(s, units);
+    ASSERT_TRUE(w.addTop(byRoomItems("", "建築工事")));
+    const QString top = QString(20, u' ') + QStringLiteral("建築工事");
+    // 20 bytes of key, then 16 double-byte characters: exactly 52 bytes.
+    const QString whole = QStringLiteral("一二三四五六七八九十一二三四五六");
+    // 15 characters and one byte make 51 bytes before a double-byte one.
+    const QString split = QStringLiteral("a一二三四五六七八九十一二三四五六七");
+    ASSERT_TRUE(w.addBatch(top, {byRoomItems("k1", whole.toUtf8().constData()), byRoomItems("k2", split.toUtf8().constData())}));
+    EXPECT_EQ(s.row(1).buiName, makeOtherTrelvanData::PadRightChars(QStringLiteral("k1"), 20) + whole);
+    EXPECT_TRUE(s.row(1).tekiyoLower.isEmpty());
+    EXPECT_EQ(s.row(2).buiName, makeOtherTrelvanData::PadRightChars(QStringLiteral("k2"), 20) + split.left(16));
+    EXPECT_EQ(s.row(2).tekiyoLower, split.mid(16));
+
+    const int before = s.size();
+    EXPECT_FALSE(w.addBatch(QStringLiteral("none"), {byRoomItems("k3", "x")}));
+    EXPECT_EQ(w.error(), QStringLiteral("｢none｣の上位の階層がありません。"));
+    EXPECT_FALSE(w.addBatch(top, {byRoomItems("k3", "x"), byRoomItems("k1", "y")}));
+    EXPECT_EQ(w.error(), QStringLiteral("｢k1｣が二度出力されています。"));
+    EXPECT_FALSE(w.addBatch(top, {byRoomItems("k4", "x", "ｍ")}));
+    EXPECT_EQ(w.error(), QStringLiteral("単位｢ｍ｣が単位マスターにありません。"));
+    EXPECT_FALSE(w.addTop(byRoomItems("", "二つ目")));
+    EXPECT_EQ(s.size(), before);
+    // Twelve levels at most.
+    QString parent = QStringLiteral("k1");
+    for (int level = 3; level <= 12; ++level) {
+        const QString key = QStringLiteral("d") + QString::number(level);
+        ASSERT_TRUE(w.addBatch(parent, {byRoomItems(key.toUtf8().constData(), "x")})) << level;
+        parent = key;
+    }
+    EXPECT_FALSE(w.addBatch(parent, {byRoomItems("d13", "x")}));
+    // The next batch under a parent numbers on after the refused ones.
+    ASSERT_TRUE(w.addBatch(top, {byRoomItems("k5", "x")}));
+    EXPECT_EQ(s.row(s.size() - 1).order, 3);
+}
+
+} // namespace by_room_rows_test
 
 } // namespace by_room_test
