@@ -306,6 +306,13 @@ RowItems byRoomItems(const char* key, const char* name, const char* unit = "式"
     return it;
 }
 
+// A statement with its writer over the units above.
+struct ByRoomTree {
+    Statement s;
+    std::vector<modOutTrv::TaniEntry> units = byRoomUnits();
+    HierarchyWriter w{s, units};
+};
+
 } // namespace
 
 TEST(ByRoomRows, TextsUnitsAndLevelNames)
@@ -336,9 +343,9 @@ TEST(ByRoomRows, TextsUnitsAndLevelNames)
 
 TEST(ByRoomRows, BatchesAreNumberedOnUnderTheirParents)
 {
-    Statement s;
-    const auto units = byRoomUnits();
-    HierarchyWriter w(s, units);
+    ByRoomTree tree;
+    Statement& s = tree.s;
+    HierarchyWriter& w = tree.w;
     ASSERT_TRUE(w.addTop(byRoomItems("", "建築工事")));
     const QString top = QString(20, u' ') + QStringLiteral("建築工事");
     ASSERT_TRUE(w.addBatch(top, {byRoomItems("", "内部仕上"), byRoomItems("", "外部仕上")}));
@@ -383,9 +390,9 @@ TEST(ByRoomRows, BatchesAreNumberedOnUnderTheirParents)
 
 TEST(ByRoomRows, LongNamesGoOnAndBadBatchesAddNothing)
 {
-    Statement s;
-    const auto units = byRoomUnits();
-    HierarchyWriter w(s, units);
+    ByRoomTree tree;
+    Statement& s = tree.s;
+    HierarchyWriter& w = tree.w;
     ASSERT_TRUE(w.addTop(byRoomItems("", "建築工事")));
     const QString top = QString(20, u' ') + QStringLiteral("建築工事");
     // 20 bytes of key, then 16 double-byte characters: exactly 52 bytes.
