@@ -306,11 +306,13 @@ RowItems byRoomItems(const char* key, const char* name, const char* unit = "式"
     return it;
 }
 
-// A statement with its writer over the units above.
+// A statement with its writer over the units above and its top row.
 struct ByRoomTree {
+    ByRoomTree() { w.addTop(byRoomItems("", "建築工事")); }
     Statement s;
     std::vector<modOutTrv::TaniEntry> units = byRoomUnits();
     HierarchyWriter w{s, units};
+    const QString top = QString(20, u' ') + QStringLiteral("建築工事");
 };
 
 } // namespace
@@ -346,8 +348,8 @@ TEST(ByRoomRows, BatchesAreNumberedOnUnderTheirParents)
     ByRoomTree tree;
     Statement& s = tree.s;
     HierarchyWriter& w = tree.w;
-    ASSERT_TRUE(w.addTop(byRoomItems("", "建築工事")));
-    const QString top = QString(20, u' ') + QStringLiteral("建築工事");
+    ASSERT_EQ(s.size(), 1);
+    const QString& top = tree.top;
     ASSERT_TRUE(w.addBatch(top, {byRoomItems("", "内部仕上"), byRoomItems("", "外部仕上")}));
     const QString inner = QString(20, u' ') + QStringLiteral("内部仕上");
     ASSERT_TRUE(w.addBatch(inner, {byRoomItems("0  1 0001", "事務室", "室")}));
@@ -393,8 +395,8 @@ TEST(ByRoomRows, LongNamesGoOnAndBadBatchesAddNothing)
     ByRoomTree tree;
     Statement& s = tree.s;
     HierarchyWriter& w = tree.w;
-    ASSERT_TRUE(w.addTop(byRoomItems("", "建築工事")));
-    const QString top = QString(20, u' ') + QStringLiteral("建築工事");
+    ASSERT_EQ(s.size(), 1);
+    const QString& top = tree.top;
     // 20 bytes of key, then 16 double-byte characters: exactly 52 bytes.
     const QString whole = QStringLiteral("一二三四五六七八九十一二三四五六");
     // 15 characters and one byte make 51 bytes before a double-byte one.
