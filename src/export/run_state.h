@@ -99,6 +99,7 @@ struct ExportEnv {
     int edition = 0;          // the edition code
     app::NameMarks marks;     // the name and specification marks of the edition
     QString settingsIni;      // TEVQZ8.ini (section XJ出力集計ｺｰﾄﾞ)
+    app::AppState* app = nullptr; // the signed-in program (the system-file lock of the by-part-by-room output)
 };
 
 struct TrvRunState {

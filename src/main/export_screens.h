@@ -3,7 +3,7 @@
 // commands over the export's dialog (export/ui/commands.h), the run given the
 // detail lines of its kinds.
 #include "app/appstate.h"
-#include "export/kamoku_meisai.h"
+#include "export/by_room/steps.h"
 #include "projects/trelvan_export.h"
 
 namespace wiring {
@@ -16,8 +16,8 @@ public:
 
 private:
     app::AppState& s_;
-    // The detail lines of the cost-item outputs.
-    modOutTrv::CostItemSteps steps_;
+    // The detail lines of every output kind.
+    modOutTrv::ExportSteps steps_;
 };
 
 } // namespace wiring

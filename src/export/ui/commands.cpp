@@ -34,6 +34,7 @@ modOutTrv::ExportEnv exportEnv(app::AppState& s)
     env.edition = s.kihonJohoOpt;
     env.marks = s.nameMarks;
     env.settingsIni = func::SystemIni(QStringLiteral("TEVQZ8.ini"));
+    env.app = &s;
     return env;
 }
 

@@ -1,0 +1,185 @@
+#include "export/by_room/rows.h"
+
+#include "common/sjis_text.h"
+#include "export/by_room/pattern.h"
+#include "platform/inifile.h"
+
+namespace makeOtherTrelvanData {
+
+namespace {
+constexpr int kKeyLength = 20;
+constexpr int kNameBytes = 52;
+} // namespace
+
+QString PadRightChars(const QString& text, int n, const QString& fill)
+{
+    QString t = text;
+    while (t.size() < n && !fill.isEmpty())
+        t += fill;
+    return t.left(n);
+}
+
+QString TaniCodeNum(const QString& code)
+{
+    if (code.size() == 1 && code[0] >= u'A' && code[0] <= u'Z')
+        return QString::number(code[0].unicode() - u'A' + 11);
+    return code;
+}
+
+QString TaniConv(const std::vector<TaniEntry>& units, int mode, const QString& text)
+{
+    for (const TaniEntry& u : units) {
+        switch (mode) {
+        case 0:
+            if (u.name == text)
+                return TaniCodeNum(u.code);
+            break;
+        case 1:
+            if (u.code == text)
+                return u.name;
+            break;
+        case 2:
+            if (u.code == text)
+                return u.rendo;
+            break;
+        default:
+            return {};
+        }
+    }
+    return {};
+}
+
+QString GetLayerName(const QString& iniPath, int number, const QString& section)
+{
+    if (iniPath.isEmpty())
+        return {};
+    platform::IniFile ini(iniPath);
+    if (!ini.load())
+        return {};
+    return ini.value(section, QStringLiteral("0") + QString::number(number)).value_or(QString()).trimmed();
+}
+
+int HierarchyWriter::rowOf(const QString& buiName) const
+{
+    const QString key = PadRightChars(buiName, kKeyLength);
+    if (!key.trimmed().isEmpty())
+        return byKey_.value(key, -1);
+    return byName_.value(buiName, -1);
+}
+
+void HierarchyWriter::remember(const MeisaiRow& r, int index)
+{
+    const QString key = PadRightChars(r.buiName, kKeyLength);
+    if (!key.trimmed().isEmpty())
+        byKey_.insert(key, index);
+    else if (!byName_.contains(r.buiName))
+        byName_.insert(r.buiName, index);
+}
+
+std::optional<MeisaiRow> HierarchyWriter::makeRow(const RowItems& it, int level)
+{
+    MeisaiRow r;
+    r.dataKind = it.dataKind;
+    r.childLevel = it.hasChildren ? level + 1 : 0;
+    r.childKind = it.childKind;
+    r.recordAttr = it.recordAttr;
+    r.pageAttr = r.noNumberAttr = QStringLiteral(""); // empty, not Null
+    const QString full = PadRightChars(it.keyPart, kKeyLength) + it.name;
+    QString left, right;
+    if (kyotu::SjisLenB(full) > kNameBytes && func::SjisSplitB(full, kNameBytes, left, right)) {
+        r.buiName = left;
+        r.tekiyoLower = right;
+    } else {
+        r.buiName = full;
+        r.tekiyoLower = QStringLiteral("");
+    }
+    r.nameUpper = r.nameLower = r.tekiyoUpper = QStringLiteral("");
+    int unitCode = 0;
+    if (!it.noUnitCode) {
+        bool ok = false;
+        unitCode = TaniConv(units_, 0, it.unit).toInt(&ok);
+        if (!ok) {
+            error_ = QStringLiteral("単位｢%1｣が単位マスターにありません。").arg(it.unit);
+            return std::nullopt;
+        }
+    }
+    for (modOutTrv::QuantityGroup& g : r.q) {
+        g.suryo = it.quantity;
+        g.shosu = 0;
+        g.taniCode = unitCode;
+        g.tani = it.unit;
+        g.tanka = modOutTrv::Currency{};
+        g.kingaku = modOutTrv::Currency{};
+    }
+    r.keiBefore = it.keiBefore;
+    r.keiAfter = it.mark;
+    r.shumokuCode = makeOtherKamokuSum::Get_SyumokuCd();
+    r.kamokuCode = it.kamoku;
+    r.shukeiCode = it.shukei;
+    r.uCode[0] = it.kamoku;
+    r.kaisou1 = level;
+    r.kaisou2 = level;
+    return r;
+}
+
+bool HierarchyWriter::addTop(const RowItems& items)
+{
+    for (const MeisaiRow& r : s_.rows())
+        if (r.kaisou1 == 1) {
+            error_ = QStringLiteral("最上位の階層が二つあります。");
+            return false;
+        }
+    auto r = makeRow(items, 1);
+    if (!r)
+        return false;
+    r->pos[0] = 1;
+    r->parent[0] = 1;
+    r->order = 1;
+    remember(*r, s_.add(*r));
+    return true;
+}
+
+bool HierarchyWriter::addBatch(const QString& parentName, const std::vector<RowItems>& rows)
+{
+    const int parent = rowOf(parentName);
+    if (parent < 0) {
+        error_ = QStringLiteral("｢%1｣の上位の階層がありません。").arg(parentName.trimmed());
+        return false;
+    }
+    const MeisaiRow p = s_.row(parent);
+    const int pl = p.kaisou1.value_or(0);
+    const int level = pl + 1;
+    if (level > 12) {
+        error_ = QStringLiteral("｢%1｣の下に出力できる階層を超えています。").arg(p.buiName.mid(kKeyLength).trimmed());
+        return false;
+    }
+    std::vector<MeisaiRow> made;
+    QHash<QString, int> keys;
+    for (const RowItems& it : rows) {
+        const QString key = PadRightChars(it.keyPart, kKeyLength);
+        if (!it.keyPart.trimmed().isEmpty() && (byKey_.contains(key) || keys.contains(key))) {
+            error_ = QStringLiteral("｢%1｣が二度出力されています。").arg(it.keyPart.trimmed());
+            return false;
+        }
+        auto r = makeRow(it, level);
+        if (!r)
+            return false;
+        keys.insert(key, int(made.size()));
+        made.push_back(std::move(*r));
+    }
+    int n = lastChild_.value(parent, 0);
+    for (size_t i = 0; i < made.size(); ++i) {
+        MeisaiRow& r = made[i];
+        ++n;
+        for (int k = 0; k < 12; ++k)
+            r.pos[size_t(k)] = k < pl ? p.pos[size_t(k)] : (k == pl ? n : 0);
+        for (int k = 0; k < 11; ++k)
+            r.parent[size_t(k)] = k < level - 1 ? r.pos[size_t(k)] : modOutTrv::Short(0);
+        r.order = n;
+        remember(r, s_.add(r));
+    }
+    lastChild_.insert(parent, n);
+    return true;
+}
+
+} // namespace makeOtherTrelvanData
