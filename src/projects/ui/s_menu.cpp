@@ -506,6 +506,16 @@ void s_menu::setV2Writer(projects::V2Writer* writer)
     items_.value(masters)->setVisible(writer != nullptr);
 }
 
+void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
+{
+    const QString key = QStringLiteral("dg_V55CSVOut0");
+    if (!writer) {
+        setCommand(key, {});
+        return;
+    }
+    setCommand(key, [this, writer] { projects::StdCsvProjectOut(m_, *writer); });
+}
+
 void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)
 {
     if (trelvan) {
