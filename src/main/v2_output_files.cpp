@@ -44,4 +44,6 @@ QString StdCsvFiles::writeProject(platform::db::Connection& project, const QStri
     return exchange::WriteProjectArchive(project, database, folder);
 }
 
+bool StdCsvFiles::readProject(app::AppState& s, const QString& archive) { return exchange::ImportProjectArchive(s, archive); }
+
 } // namespace wiring

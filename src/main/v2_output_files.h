@@ -21,6 +21,7 @@ class StdCsvFiles : public projects::StdCsvWriter {
 public:
     QString refusal(platform::db::Connection& project) override;
     QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder) override;
+    bool readProject(app::AppState& s, const QString& archive) override;
 };
 
 } // namespace wiring

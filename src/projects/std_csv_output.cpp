@@ -76,4 +76,25 @@ void StdCsvProjectOut(Manager& m, StdCsvWriter& writer)
     }
 }
 
+void StdCsvProjectIn(Manager& m, StdCsvWriter& writer)
+{
+    platform::FileDialogRequest req;
+    req.title = QStringLiteral("読込先ﾌｫﾙﾀﾞの選択");
+    req.folder = platform::paths::dataRoot();
+    req.filter = QStringLiteral("Ver.7.0標準CSV (Q70*.Q50)|Q70*.Q50");
+    const std::optional<QString> file = platform::Messages::current().fileDialog(req);
+    if (!file || file->isEmpty())
+        return;
+    if (platform::msgBox(QStringLiteral("チェックされた物件データを読み込みますか"), mb::YesNo | mb::Question | mb::DefaultButton2,
+                         kConfirmTitle) != mb::Yes)
+        return;
+    bool made = false;
+    {
+        StdCsvHourglass wait;
+        made = writer.readProject(m.state(), *file);
+    }
+    if (made && m.listRefresh())
+        m.listRefresh()->refreshList();
+}
+
 } // namespace projects

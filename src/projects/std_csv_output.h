@@ -23,6 +23,9 @@ public:
     // Writes `<folder>/<database>.Q40` and answers its path; throws
     // platform::Error with the message to show.
     virtual QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder) = 0;
+    // "Ver.7.0標準CSV入力" › "物件" for the archive chosen: a new project in
+    // the current folder; shows its own messages, true when one was made.
+    virtual bool readProject(app::AppState& s, const QString& archive) = 0;
 };
 
 // The run on the manager's selected project (its name box) under the
@@ -30,5 +33,9 @@ public:
 // (cancelled: nothing happens), the question, the checks, the archive.
 // Every outcome is shown in a message box.
 void StdCsvProjectOut(Manager& m, StdCsvWriter& writer);
+
+// The input run: the file dialog for a Ver.7.0 archive ("Q70*.Q50"), the
+// question, the import, the list read again.
+void StdCsvProjectIn(Manager& m, StdCsvWriter& writer);
 
 } // namespace projects

@@ -9,6 +9,8 @@
 #include "exchange/project_checks.h"
 #include "main/program.h"
 #include "projects/new_project.h"
+#include "platform/paths.h"
+#include "projects/project_files.h"
 #include "projects/ui/s_menu.h"
 
 #include <QAction>
@@ -138,6 +140,57 @@ TEST_P(StdCsvOutputTest, RefusalsWriteNothing)
     m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
     EXPECT_EQ(stdCsvBoxes(), QString());
     EXPECT_TRUE(outFiles().isEmpty());
+}
+
+
+TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
+{
+    project_->execute(QStringLiteral("DELETE FROM ロス率"));
+    project_->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('2', 8)"));
+    s_menu* m = stdCsvManager();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
+    const QString input = outFolder_ + QStringLiteral("/Q70_標準入力.Q50");
+    ASSERT_TRUE(QFile::rename(outFolder_ + QStringLiteral("/Q80_") + kStdCsvName + QStringLiteral(".Q40"), input));
+
+    messages_->clear();
+    QAction* item = m->item(QStringLiteral("dg_V70CSVIn(0)"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    messages_->answerText(input);
+    messages_->answer(mb::Yes);
+    item->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | Q70_標準入力.Q50の取込処理が終了しました。"));
+    EXPECT_FALSE(registerFolder(QStringLiteral("標準入力")).isEmpty()) << "registered";
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_標準入力"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE 単位ｺｰﾄﾞ = '2'")).toInt(), 8);
+    }
+
+    // A second time: refused, nothing changed.
+    messages_->clear();
+    messages_->answerText(input);
+    messages_->answer(mb::Yes);
+    item->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | 物件：Q70_標準入力.Q50は既に取り込み済みです。"));
+
+    // A broken archive: its message, and no database, register row or work file.
+    const QString broken = outFolder_ + QStringLiteral("/Q70_壊れ.Q50");
+    {
+        QFile in(input), out(broken);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().left(int(in.size() / 3)));
+    }
+    messages_->clear();
+    messages_->answerText(broken);
+    messages_->answer(mb::Yes);
+    item->trigger();
+    EXPECT_TRUE(registerFolder(QStringLiteral("壊れ")).isEmpty());
+    EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_壊れ")).has_value());
+    EXPECT_EQ(messages_->calls().size(), 3u) << stdCsvBoxes().toStdString();
+    for (const QString& f : QDir(platform::paths::dataRoot()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(f.contains(QStringLiteral("壊れ"))) << f.toStdString();
 }
 
 TEV_DB_TEST_SUITE(StdCsvOutputTest);
