@@ -58,7 +58,7 @@ void fill(Connection& c)
 {
     c.createDatabaseObjects(projectDef());
     c.beginTrans();
-    std::vector<std::vector<Value>> list, axis, cells, rooms, lines, items, formulas;
+    std::vector<std::vector<Value>> list, axis, cells, rooms, lines, items, formulas, calcRooms, floors;
     for (int f = 0; f < kFinishes; ++f) {
         list.push_back({QStringLiteral("B1"), f + 1, f + 1, 1, partCode(f), finishCode(f), partCode(f), finishCode(f),
                         QStringLiteral("010"), QStringLiteral("001"), QStringLiteral("ビニル床シート %1").arg(f + 1),
@@ -76,6 +76,7 @@ void fill(Connection& c)
     int seq = 0;
     for (int r = 1; r <= kRooms; ++r) {
         rooms.push_back({QStringLiteral("D1"), r, r, 11, floorOf(r), roomNo(r), QStringLiteral("事務室"), QStringLiteral("1"), r * 100});
+        calcRooms.push_back({0, 11, floorOf(r), QStringLiteral("  "), roomNo(r), QStringLiteral("001"), 1, QStringLiteral("事務室"), r * 100, r});
         for (int k = 0; k < kItemsPerRoom; ++k) {
             const int f = finishOf(r, k);
             ++seq;
@@ -94,6 +95,15 @@ void fill(Connection& c)
                              r * 100, partCode(f), finishCode(f), seq, 17.28, axis[size_t(f)][7]});
         }
     }
+    // The calculated rooms the quantity grid lists, in the floor order of the run.
+    for (int fl = 1; fl <= kFloors; ++fl)
+        floors.push_back({fl, QString::number(fl).rightJustified(2, QLatin1Char(' ')), 1});
+    c.bulkInsert(QStringLiteral("階構成"), {QStringLiteral("キー"), QStringLiteral("階ｺｰﾄﾞ"), QStringLiteral("内外")}, floors);
+    c.bulkInsert(QStringLiteral("C_仕上拾D1"),
+                 {QStringLiteral("タイプ区分"), QStringLiteral("仕上区分ｺｰﾄﾞ"), QStringLiteral("階ｺｰﾄﾞ1"), QStringLiteral("階ｺｰﾄﾞ2"),
+                  QStringLiteral("部屋NO"), QStringLiteral("部屋名称ｺｰﾄﾞ"), QStringLiteral("個所"), QStringLiteral("部屋名称"),
+                  QStringLiteral("D1seq"), QStringLiteral("キー１")},
+                 calcRooms);
     c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"),
                  {QStringLiteral("区分"), QStringLiteral("キー１"), QStringLiteral("連番"), QStringLiteral("枝番"),
                   QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("仕上ﾘｽﾄ部位ｺｰﾄﾞ"),
@@ -240,8 +250,11 @@ Figures runBare(const QString& file, int round)
         rawRead(db, "SELECT DISTINCT 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 WHERE タイプ区分 = 0");
         rawRead(db, "SELECT * FROM 部位別集計横軸 WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分ｺｰﾄﾞ = 11 "
                     "ORDER BY 横軸ＮＯ, 仕上リスト内連番");
-        rawRead(db, "SELECT 階コード, 部屋コード, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, D1SEQ, 横軸ＮＯ, 数量 FROM 部位別集計縦軸 "
-                    "WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分コード = 11 ORDER BY 階コード, 部屋コード, 横軸ＮＯ");
+        rawRead(db, "SELECT 階コード, 部屋コード, 横軸ＮＯ, 数量 FROM 部位別集計縦軸 "
+                    "WHERE タイプ区分 = 0 AND 内外区分 = '1' AND 仕上区分コード = 11");
+        rawRead(db, "SELECT 階ｺｰﾄﾞ, キー FROM 階構成");
+        rawRead(db, "SELECT 階ｺｰﾄﾞ1, 部屋NO, D1seq, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所 FROM C_仕上拾D1 "
+                    "WHERE タイプ区分 = 0 AND 仕上区分ｺｰﾄﾞ = 11 AND 階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'");
     });
     f.save50 = ms([&] {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

@@ -9,7 +9,8 @@
 //   reading the rows plus a bare QPdfWriter loop drawing the same page texts
 //   and rules;
 // - the first preview page and a page turn against the bare loop painting
-//   that page into an image;
+//   that page into an image (the first page also against a raw read of
+//   only the rows it stands on);
 // - the Excel form against bare libxlsxwriter writing the same cells;
 // - the CSV form against the raw row read plus QFile writing the same bytes.
 // SQLite (the work file is always one). Times are the fastest of three runs
@@ -276,6 +277,14 @@ int main(int argc, char** argv)
         (void)bareImage(pages.page(0));
     });
     report("first preview page", tFirst, tFirstBare);
+    // The same page against a raw read of only what it stands on: the room
+    // table, the floors and the first room's lines in ＳＥＱ order.
+    const double tFirstBareRoom = best(3, [&] {
+        rawRead(raw, {QStringLiteral("SELECT * FROM O_仕上拾Ｄ１"), QStringLiteral("SELECT * FROM 階構成"),
+                      QStringLiteral("SELECT * FROM 仕上計算書 WHERE タイプ区分 = 0 ORDER BY タイプ区分, ＳＥＱ LIMIT 61")});
+        (void)bareImage(pages.page(0));
+    });
+    report("first preview page (its room only)", tFirst, tFirstBareRoom);
     const double tTurn = best(3, [&] { (void)renderPage(pages.page(1), 100); });
     const double tTurnBare = best(3, [&] { (void)bareImage(pages.page(1)); });
     report("page turn", tTurn, tTurnBare);
@@ -294,8 +303,8 @@ int main(int argc, char** argv)
     }
     std::vector<PrintP_ShiageK::SheetPage> sheet;
     const double tXlsx = best(3, [&] {
-        const PrintP_ShiageK::SheetData d = PrintP_ShiageK::ReadSheetData(*c, 0);
-        sheet = PrintP_ShiageK::MakePages(d, o, sa, 1, nullptr);
+        PrintP_ShiageK::SheetReader reader(*c, 0);
+        sheet = PrintP_ShiageK::MakePages(reader, o, sa, 1, nullptr);
         QString why;
         PrintP_ShiageK::ExcelOut(sheet, sa, o, dir.filePath(QStringLiteral("sheet.xlsx")), &why);
     });
@@ -308,9 +317,9 @@ int main(int argc, char** argv)
     cctx.services = &services;
     cctx.CsvFileName = csv;
     const double tCsv = best(3, [&] {
-        const PrintP_ShiageK::SheetData d = PrintP_ShiageK::ReadSheetData(*c, 0);
-        const auto p = PrintP_ShiageK::MakePages(d, o, sa, 1, nullptr);
-        PrintP_ShiageK::WriteCsv(cctx, p, sa, o, services.box);
+        PrintP_ShiageK::SheetReader reader(*c, 0);
+        PrintP_ShiageK::SheetPager pager(reader.data(), reader, o, sa, 1, nullptr);
+        PrintP_ShiageK::WriteCsv(cctx, pager, sa, o, services.box);
     });
     QFile f(csv);
     f.open(QIODevice::ReadOnly);

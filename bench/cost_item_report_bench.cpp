@@ -9,7 +9,9 @@
 // - the comparison form to PDF against raw reads of both projects' rows
 //   plus the same bare loop;
 // - the workbook (pages, sheet, file) against bare libxlsxwriter writing
-//   the same cells with a page break per block.
+//   the same cells with a page break per block;
+// - the CSV file of the comparison form (its only CSV) against raw reads of
+//   both projects' rows plus QFile writing the same bytes.
 // Times are the fastest of three runs in ms; "ratio" is report / bare.
 #include "report_bare.h"
 
@@ -200,5 +202,30 @@ int main(int argc, char** argv)
         bareXlsx(wb, dir.filePath(QStringLiteral("b.xlsx")));
     });
     report("workbook", book, bookBare);
+
+    // The CSV file of the comparison form.
+    const QString csv = dir.filePath(QStringLiteral("k.csv"));
+    const double csvTime = best(3, [&] {
+        mdlACT::ReportArgs a = args(work, other);
+        a.cells[15] = csv;
+        mdlACT::RunContext cctx;
+        cctx.services = &services;
+        cctx.KikakuWarnFlg = true;
+        PrintPKamoku::Entry().ActMain(cctx, a);
+    });
+    QFile written(csv);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    written.close();
+    const double csvBare = best(3, [&] {
+        rawRead(work, kRawSql);
+        rawRead(other, kRawSql);
+        QFile out(dir.filePath(QStringLiteral("b.csv")));
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.close();
+    });
+    std::printf("comparison CSV: %lld bytes\n", qint64(bytes.size()));
+    report("comparison form to CSV", csvTime, csvBare);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "shell/ui/mdi_data_main.h"
 #include "shell/ui/menu_state.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+#include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "summaries/run_context.h"
 
 #include <QMdiArea>
@@ -38,9 +39,10 @@ public:
         summaries::NameSources from;
         from.project = &p.connection();
         from.master = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::MeishoMst);
+        master_ = from.master;
         from.units = &func::SharedConnection(p.connections(), s, modDBCommon::Shared::TaniMst);
         from.cache = &p.names();
-        book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun});
+        book_.load(from, {meisho::NameTable::Bui, meisho::NameTable::Kubun, meisho::NameTable::Type});
         book_.loadUnits(from);
     }
     QString partName(const QString& code) const override { return book_.name(meisho::NameTable::Bui, code); }
@@ -49,9 +51,12 @@ public:
     {
         return book_.name(meisho::NameTable::Kubun, QStringLiteral("%1").arg(sKbn, 3, 10, QLatin1Char('0')));
     }
+    platform::db::Connection* nameMaster() const override { return master_; }
+    QString typeName(const QString& code) const override { return book_.name(meisho::NameTable::Type, code); }
 
 private:
     summaries::NameBook book_;
+    platform::db::Connection* master_ = nullptr;
 };
 
 // Every committed write-back drops the print copy: 印刷 exports afresh.
@@ -122,7 +127,7 @@ private:
 
 class Opener : public shell::ScreenOpener {
 public:
-    explicit Opener(CalcCommands& calc) : calc_(calc) {}
+    Opener(CalcCommands& calc, pickers::PickerCalls* pickers) : calc_(calc), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         if (auto* open = shell.findChild<FrmEditBuiSum*>()) {
@@ -169,6 +174,7 @@ public:
         auto editor = std::make_unique<summaries::by_part_editor::Editor>(project.connection(), host->names(), settings);
         auto* w = new Window(std::move(host), std::move(editor), nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setPickerCalls(pickers_, s.sanshoKind);
         try {
             w->Display();
         } catch (const platform::Error& e) {
@@ -188,10 +194,31 @@ public:
 
 private:
     CalcCommands& calc_;
+    pickers::PickerCalls* pickers_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc) { return std::make_unique<Opener>(calc); }
+std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers)
+{
+    return std::make_unique<Opener>(calc, pickers);
+}
+
+namespace {
+
+class InputModeOpener : public shell::ScreenOpener {
+public:
+    void open(MDI_data_main& shell, app::OpenProject& project) override
+    {
+        if (platform::db::Connection* c = project.project()) {
+            summaries::by_part_editor::ui::Frm_Opt_BuiSumInpMode w(project.state(), *c, project.database(), &shell);
+            w.showModal();
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<shell::ScreenOpener> buiSumInputModeOpener() { return std::make_unique<InputModeOpener>(); }
 
 } // namespace wiring

@@ -5,15 +5,23 @@
 // calculation, the name masters, the print copy made when missing, the
 // editor lock "27" of the project, the editor's own open checks). The lock
 // is held while the window is open; its close runs the summaries through
-// the calculation commands.
+// the calculation commands. Names picked from the masters land in its
+// column grid.
 #include "shell/shell_links.h"
 
 #include <memory>
+
+namespace pickers {
+class PickerCalls;
+}
 
 namespace wiring {
 
 class CalcCommands;
 
-std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc);
+std::unique_ptr<shell::ScreenOpener> buiSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers);
+// 増減式入力設定 of the shell: formulas or typed quantities for the open
+// project's editor (the shell's check took the lock "14").
+std::unique_ptr<shell::ScreenOpener> buiSumInputModeOpener();
 
 } // namespace wiring

@@ -301,7 +301,7 @@ bool CalcCommands::calcSumMain(MDI_data_main& shell, app::OpenProject& project, 
     Bound bound(*this, project);
     DialogChooser dialog;
     ShellHost host(shell, project, chooser_ ? *chooser_ : dialog, takeoffScreens_, print_);
-    return calc::CalcSumMain(project, host, parts_, deleteWork);
+    return calc::CalcSumMain(project, host, parts_, deleteWork) != calc::SumRun::Busy;
 }
 
 std::unique_ptr<shell::ScreenOpener> CalcCommands::keisanOpener() { return std::make_unique<Opener>(*this, Which::Keisan); }

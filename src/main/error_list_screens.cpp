@@ -94,8 +94,8 @@ bool B1L_SeqSearch(QComboBox& parts, platform::GridModel& grid, platform::db::Co
 class ShellJumps : public el::ErrorJumps {
 public:
     ShellJumps(MDI_data_main& shell, app::OpenProject& project, pickers::PickerCalls* pickers,
-               TakeoffScreenSource* screens)
-        : shell_(&shell), project_(project), pickers_(pickers), screens_(screens)
+               TakeoffScreenSource* screens, pickers::KikakuCalls* kikaku)
+        : shell_(&shell), project_(project), pickers_(pickers), screens_(screens), kikaku_(kikaku)
     {
     }
 
@@ -131,7 +131,7 @@ public:
         if (kubun == QStringLiteral("ﾀｲﾌﾟ部屋") || kubun == QStringLiteral("ﾀｲﾌﾟ仕上"))
             return jumpToTypeTakeoff(*shell_, screens_, seqNo);
         if (kubun == QStringLiteral("木材部屋") || kubun == QStringLiteral("木材拾い"))
-            return jumpToTimber(*shell_, project_, seqNo);
+            return jumpToTimber(*shell_, project_, seqNo, kikaku_, pickers_);
         // The fittings screens search their own rows.
         return false;
     }
@@ -253,12 +253,16 @@ private:
     app::OpenProject& project_;
     pickers::PickerCalls* pickers_;
     TakeoffScreenSource* screens_;
+    pickers::KikakuCalls* kikaku_;
     QString seqNo_; // the SEQNO of the jump under way
 };
 
 class ErrorListOpener : public shell::ScreenOpener {
 public:
-    ErrorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens) : pickers_(pickers), screens_(screens) {}
+    ErrorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens, pickers::KikakuCalls* kikaku)
+        : pickers_(pickers), screens_(screens), kikaku_(kikaku)
+    {
+    }
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         const QString name = QStringLiteral("Frm_ErrorList");
@@ -267,7 +271,7 @@ public:
             platform::db::Connection* db = project.project();
             if (!db)
                 return;
-            auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_, screens_);
+            auto jumps = std::make_shared<ShellJumps>(shell, project, pickers_, screens_, kikaku_);
             w = new Frm_ErrorList(*db, jumps.get(), &shell);
             w->setReferenceWindows(&project.toolWindows());
             // The jumps live as long as the window.
@@ -289,13 +293,15 @@ public:
 private:
     pickers::PickerCalls* pickers_;
     TakeoffScreenSource* screens_;
+    pickers::KikakuCalls* kikaku_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens)
+std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens,
+                                                     pickers::KikakuCalls* kikaku)
 {
-    return std::make_unique<ErrorListOpener>(pickers, screens);
+    return std::make_unique<ErrorListOpener>(pickers, screens, kikaku);
 }
 
 } // namespace wiring

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace pickers {
+class KikakuCalls;
 class PickerCalls;
 }
 
@@ -13,8 +14,10 @@ namespace wiring {
 
 class TakeoffScreenSource;
 
-// `pickers` go to the outline screens a jump opens; `screens` makes the
-// take-off screen a jump into a type room needs.
-std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens);
+// `pickers` go to the outline and timber screens a jump opens; `screens`
+// makes the take-off screen a jump into a type room needs; `kikaku` the
+// multi-line specification window of the timber screen a jump opens.
+std::unique_ptr<shell::ScreenOpener> errorListOpener(pickers::PickerCalls* pickers, TakeoffScreenSource* screens,
+                                                     pickers::KikakuCalls* kikaku = nullptr);
 
 } // namespace wiring

@@ -5,6 +5,7 @@
 #include "app/serverconn.h"
 #include "app/schema/databases.h"
 #include "main/buisum_screens.h"
+#include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
 #include "main/error_list_screens.h"
 #include "finishlist/ui/library_open.h"
 #include "main/finishlist_screens.h"
@@ -144,6 +145,11 @@ void MasterEditorScreens::showSettings(projects::SettingsWindow which, QWidget* 
         w.showModal();
         break;
     }
+    case projects::SettingsWindow::FormulaInputMode: {
+        summaries::by_part_editor::ui::Frm_Opt_BuiSumInpMode w(s_, *s_.cnSystem, mdlChgSQL::kSysFile, parent);
+        w.showModal();
+        break;
+    }
     case projects::SettingsWindow::KamokuSet: {
         std::unique_ptr<platform::db::Connection> settings;
         try {
@@ -205,22 +211,23 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::Check, calc_.checkOpener());
     screens_.set(shell::Cmd::CalcSum, calc_.calcSumOpener());
     screens_.set(shell::Cmd::CalcKamSum, calc_.calcKamSumOpener());
-    screens_.set(shell::Cmd::BuiSum, buiSumOpener(calc_));
+    screens_.set(shell::Cmd::BuiSum, buiSumOpener(calc_, &pickers_.desk()));
+    screens_.set(shell::Cmd::D9ZSuuInp, buiSumInputModeOpener());
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
     screens_.set(shell::Cmd::OpCdSet, codeSettingsOpener());
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());
     screens_.set(shell::Cmd::KamokuSSet, kamokuSetOpener());
     screens_.set(shell::Cmd::KankyoSet, kankyoSetOpener());
     screens_.set(shell::Cmd::CalJ, conditionsOpener());
-    RegisterTimberScreens(screens_, &pickers_.desk());
+    RegisterTimberScreens(screens_, &pickers_.desk(), &pickers_.desk());
     RegisterOutlineScreens(screens_, &pickers_.desk());
     screens_.set(shell::Cmd::SiageHyo, finishListOpener(&pickers_.desk(), &pickers_.desk()));
     screens_.set(shell::Cmd::SiageTable, overviewOpener(&pickers_.desk()));
     TakeoffScreenSource* takeoffScreens = nullptr;
     screens_.set(shell::Cmd::SiageHiroi, roomListOpener(&pickers_.desk(), &takeoffScreens, &pickers_.desk()));
     calc_.setTakeoffScreens(takeoffScreens);
-    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens));
-    screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens));
+    screens_.set(shell::Cmd::ErrorList, errorListOpener(&pickers_.desk(), takeoffScreens, &pickers_.desk()));
+    screens_.set(shell::Cmd::TypeHiroi, typeTakeoffOpener(takeoffScreens, &pickers_.desk()));
     RegisterCadScreens(screens_, cadStarter_);
     screens_.set(shell::Cmd::OptOutKEdit, autoFormulaEditOpener());
     screens_.set(shell::Cmd::MemoryMst, memoryFormulaEditOpener());

@@ -16,14 +16,15 @@ namespace {
 
 class TimberOpener : public shell::ScreenOpener {
 public:
-    explicit TimberOpener(pickers::KikakuCalls* kikaku) : kikaku_(kikaku) {}
+    TimberOpener(pickers::KikakuCalls* kikaku, pickers::PickerCalls* pickers) : kikaku_(kikaku), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        timber::ui::Data_E9NEW::ComH6_Main(shell, project, kikaku_);
+        timber::ui::Data_E9NEW::ComH6_Main(shell, project, kikaku_, pickers_);
     }
 
 private:
     pickers::KikakuCalls* kikaku_;
+    pickers::PickerCalls* pickers_;
 };
 
 class LossOpener : public shell::ScreenOpener {
@@ -41,13 +42,14 @@ public:
 
 } // namespace
 
-void RegisterTimberScreens(shell::ScreenRegistry& screens, pickers::KikakuCalls* kikaku)
+void RegisterTimberScreens(shell::ScreenRegistry& screens, pickers::KikakuCalls* kikaku, pickers::PickerCalls* pickers)
 {
-    screens.set(shell::Cmd::MokuzaiHiroi, std::make_unique<TimberOpener>(kikaku));
+    screens.set(shell::Cmd::MokuzaiHiroi, std::make_unique<TimberOpener>(kikaku, pickers));
     screens.set(shell::Cmd::Loss, std::make_unique<LossOpener>());
 }
 
-bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString& seqNo, pickers::KikakuCalls* kikaku)
+bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString& seqNo, pickers::KikakuCalls* kikaku,
+                  pickers::PickerCalls* pickers)
 {
     app::AppState& s = project.state();
     bool number = false;
@@ -64,7 +66,7 @@ bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString
         platform::msgBox(e.description(), platform::mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return true;
     }
-    timber::ui::Data_E9NEW* screen = timber::ui::Data_E9NEW::ofShell(shell, project, true, kikaku);
+    timber::ui::Data_E9NEW* screen = timber::ui::Data_E9NEW::ofShell(shell, project, true, kikaku, pickers);
     if (!screen)
         return true;
     const bool found = screen->jumpToSeqNo(seq);

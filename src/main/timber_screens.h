@@ -17,18 +17,20 @@ class OpenProject;
 }
 namespace pickers {
 class KikakuCalls;
+class PickerCalls;
 }
 
 namespace wiring {
 
 // Cmd::MokuzaiHiroi and Cmd::Loss; `kikaku` the multi-line specification
-// window of the room screen.
-void RegisterTimberScreens(shell::ScreenRegistry& screens, pickers::KikakuCalls* kikaku = nullptr);
+// window of the room screen, `pickers` the name pickers of its master references.
+void RegisterTimberScreens(shell::ScreenRegistry& screens, pickers::KikakuCalls* kikaku = nullptr,
+                           pickers::PickerCalls* pickers = nullptr);
 
 // The error list's jump to a timber room or line by SEQNO: refused while
 // another login edits the room list ("18"); false when nothing has it.
 bool jumpToTimber(MDI_data_main& shell, app::OpenProject& project, const QString& seqNo,
-                  pickers::KikakuCalls* kikaku = nullptr);
+                  pickers::KikakuCalls* kikaku = nullptr, pickers::PickerCalls* pickers = nullptr);
 
 // The manager's "木材ﾛｽ率設定(&L)...".
 void showLossDefaults(app::AppState& s, QWidget* parent);

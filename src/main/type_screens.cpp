@@ -20,13 +20,17 @@ namespace {
 const QString kScreenName = QStringLiteral("frmTypeEstimationMain");
 
 frmTypeEstimationMain* openTypeScreen(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* takeoff,
-                                      long long roomKey);
+                                      pickers::PickerCalls* pickers, long long roomKey);
 
 // What one type take-off screen asks of the program: it lives as the
 // screen's child and goes with it.
 class TypeLinks : public QObject, public types::ui::TypeScreenLinks {
 public:
-    TypeLinks(MDI_data_main& shell, TakeoffScreenSource* takeoff) : shell_(&shell), takeoff_(takeoff) {}
+    TypeLinks(MDI_data_main& shell, TakeoffScreenSource* takeoff, pickers::PickerCalls* pickers)
+        : shell_(&shell), takeoff_(takeoff), pickers_(pickers)
+    {
+    }
+    pickers::PickerCalls* pickerCalls() override { return pickers_; }
 
     void openTypeRoom(frmTypeEstimationMain& screen, long long roomKey) override
     {
@@ -40,15 +44,16 @@ public:
         QPointer<MDI_data_main> shell = shell_;
         QPointer<takeoff::ui::Data_D9> room = d9;
         TakeoffScreenSource* source = takeoff_;
+        pickers::PickerCalls* calls = pickers_;
         QObject::connect(
             d9, &takeoff::ui::Data_D9::closedTakeoff, shell_.data(),
-            [shell, room, source] {
+            [shell, room, source, calls] {
                 const long long key = room && room->takeoffKind() == 2 ? room->openRoomKey() : 0;
                 if (key == 0)
                     return;
-                QTimer::singleShot(0, shell.data(), [shell, source, key] {
+                QTimer::singleShot(0, shell.data(), [shell, source, calls, key] {
                     if (shell && shell->isVisible())
-                        openTypeScreen(*shell, shell->project(), source, key);
+                        openTypeScreen(*shell, shell->project(), source, calls, key);
                 });
             },
             Qt::SingleShotConnection);
@@ -71,6 +76,7 @@ public:
 private:
     QPointer<MDI_data_main> shell_;
     TakeoffScreenSource* takeoff_;
+    pickers::PickerCalls* pickers_;
 };
 
 // The read-only view's 他物件: another project of the server's register.
@@ -92,14 +98,14 @@ private:
 };
 
 frmTypeEstimationMain* openTypeScreen(MDI_data_main& shell, app::OpenProject& project, TakeoffScreenSource* takeoff,
-                                      long long roomKey)
+                                      pickers::PickerCalls* pickers, long long roomKey)
 {
     if (auto* open = qobject_cast<frmTypeEstimationMain*>(project.toolWindows().find(kScreenName)); open && open->isVisible()) {
         open->raise();
         open->activateWindow();
         return open;
     }
-    auto* links = new TypeLinks(shell, takeoff);
+    auto* links = new TypeLinks(shell, takeoff, pickers);
     auto* screen = new frmTypeEstimationMain(project, &shell, links, roomKey);
     links->setParent(screen);
     screen->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -114,21 +120,22 @@ frmTypeEstimationMain* openTypeScreen(MDI_data_main& shell, app::OpenProject& pr
 
 class TypeOpener : public shell::ScreenOpener {
 public:
-    explicit TypeOpener(TakeoffScreenSource* takeoff) : takeoff_(takeoff) {}
+    TypeOpener(TakeoffScreenSource* takeoff, pickers::PickerCalls* pickers) : takeoff_(takeoff), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
-        openTypeScreen(shell, project, takeoff_, 0);
+        openTypeScreen(shell, project, takeoff_, pickers_, 0);
     }
 
 private:
     TakeoffScreenSource* takeoff_;
+    pickers::PickerCalls* pickers_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* takeoff)
+std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* takeoff, pickers::PickerCalls* pickers)
 {
-    return std::make_unique<TypeOpener>(takeoff);
+    return std::make_unique<TypeOpener>(takeoff, pickers);
 }
 
 bool showTypeReference(app::OpenProject& project, QWidget* owner, const QString& dbName)

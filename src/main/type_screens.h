@@ -16,13 +16,15 @@
 class QWidget;
 
 namespace app { class OpenProject; }
+namespace pickers { class PickerCalls; }
 
 namespace wiring {
 
 class TakeoffScreenSource;
 
-// `takeoff` (may be null) makes the shell's take-off screen for 移動.
-std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* takeoff);
+// `takeoff` (may be null) makes the shell's take-off screen for 移動;
+// `pickers` the name pickers of its マスタ参照.
+std::unique_ptr<shell::ScreenOpener> typeTakeoffOpener(TakeoffScreenSource* takeoff, pickers::PickerCalls* pickers = nullptr);
 
 // The read-only type take-off of database `dbName` over `owner`; false
 // when it cannot be opened (the message has been shown). Its 他物件 asks

@@ -499,7 +499,8 @@ SettingsLock settingsLock(SettingsWindow which)
     case SettingsWindow::Conditions: return {QStringLiteral("13"), mdlChgSQL::kSysFile, true, false};
     case SettingsWindow::Loss: return {QStringLiteral("12"), mdlChgSQL::kSysFile, true, false};
     case SettingsWindow::CodeSettings:
-    case SettingsWindow::ErrorDisplay: break;
+    case SettingsWindow::ErrorDisplay:
+    case SettingsWindow::FormulaInputMode: break;
     }
     return {QStringLiteral("14"), mdlChgSQL::kSysFile, true, false};
 }

@@ -134,7 +134,9 @@ SmallMasterLock smallMasterLock(SmallMaster which);
 // returns when it has closed.
 // The settings windows of the options menu that edit the system defaults
 // (Conditions: 計算条件設定, the calculation and output conditions).
-enum class SettingsWindow { CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu, MasterEnvironment, Conditions, Loss };
+enum class SettingsWindow {
+    CodeSettings, NameMasterSettings, ErrorDisplay, KamokuSet, Gakushu, MasterEnvironment, Conditions, Loss, FormulaInputMode
+};
 
 class MasterEditors {
 public:

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace batch_resolver_test {
+
 using D9_Cal::Context;
 using D9_Cal::Currency;
 using platform::Value;
@@ -191,3 +193,5 @@ TEST_P(BatchResolverTest, RoomCategoryAndMissingRooms)
 }
 
 TEV_DB_TEST_SUITE(BatchResolverTest);
+
+} // namespace batch_resolver_test

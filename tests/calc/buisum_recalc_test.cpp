@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace buisum_recalc_test {
+
 using namespace D9_Cal;
 using platform::Value;
 
@@ -163,3 +165,5 @@ TEST_P(BuiSumRecalcTest, QuantityDialogGridGetsLineValuesAndItemTotals)
 }
 
 TEV_DB_TEST_SUITE(BuiSumRecalcTest);
+
+} // namespace buisum_recalc_test

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 
+namespace calc_run_kill_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -152,3 +154,5 @@ TEST_P(CalcRunKills, TheWorkFileIsWhollyTheEarlierRunsOrWhollyTheNewOnes)
 TEV_DB_TEST_SUITE(CalcRunKills);
 
 } // namespace
+
+} // namespace calc_run_kill_test

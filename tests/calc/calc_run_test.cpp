@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 
+namespace calc_run_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -753,3 +755,5 @@ TEST_P(CalcRunTest, RunCodesOfTheChecks)
         EXPECT_EQ(codes(), coexist ? QStringList{} : QStringList{QStringLiteral("Z99999|E| ")});
     }
 }
+
+} // namespace calc_run_test

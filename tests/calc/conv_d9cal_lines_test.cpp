@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace conv_d9cal_lines_test {
+
 using namespace D9_Cal;
 using platform::Value;
 
@@ -89,3 +91,5 @@ TEST_P(ConvD9CalLinesTest, FormulasLoseTheirSymbolsAndLinesGetTheirValues)
 }
 
 TEV_DB_TEST_SUITE(ConvD9CalLinesTest);
+
+} // namespace conv_d9cal_lines_test

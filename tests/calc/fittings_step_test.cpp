@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 
+namespace fittings_step_test {
+
 using platform::Value;
 using platform::db::Connection;
 namespace codec = fittings::codec;
@@ -315,3 +317,5 @@ TEST_P(FittingsStepTest, GlassMarkOfBlankRowsIsReadByNothing)
 TEV_DB_TEST_SUITE(FittingsStepTest);
 
 } // namespace
+
+} // namespace fittings_step_test

@@ -5,6 +5,8 @@
 #include "calc/run/kan_create.h"
 #include "support/dbtest.h"
 
+namespace kan_create_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -51,3 +53,5 @@ TEST_P(KanCreateTest, PortionHeadsInWritingOrderWithNames)
 TEV_DB_TEST_SUITE(KanCreateTest);
 
 } // namespace
+
+} // namespace kan_create_test

@@ -5,6 +5,8 @@
 #include "calc/run/normalise.h"
 #include "support/dbtest.h"
 
+namespace normalise_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -128,3 +130,5 @@ TEST_P(NormaliseTest, InsideOutsideNamesAddsOnlyTheMissingRows)
 TEV_DB_TEST_SUITE(NormaliseTest);
 
 } // namespace
+
+} // namespace normalise_test

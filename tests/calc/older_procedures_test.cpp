@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace older_procedures_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -115,3 +117,5 @@ TEST_F(WorkFileTest, OutputOrderAndEditedVersion)
 }
 
 } // namespace
+
+} // namespace older_procedures_test

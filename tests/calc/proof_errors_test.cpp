@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_errors_test {
+
 using namespace K_ERRCHK;
 using platform::Value;
 using platform::db::Connection;
@@ -196,3 +198,5 @@ TEST_P(ProofErrors, ClearEmptiesTheThreeTables)
 }
 
 TEV_DB_TEST_SUITE(ProofErrors);
+
+} // namespace proof_errors_test

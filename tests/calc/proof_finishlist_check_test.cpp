@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_finishlist_check_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -197,3 +199,5 @@ TEST_P(FinishListCheck, AStopLeavesTheLaterRowsUncheckedAndLevelEGives99)
 }
 
 TEV_DB_TEST_SUITE(FinishListCheck);
+
+} // namespace proof_finishlist_check_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_fittings_check_test {
+
 namespace {
 
 namespace codec = fittings::codec;
@@ -194,3 +196,5 @@ TEST_P(FittingsCheck, EveryCodeHasItsTextAndIsWrittenWhenTheTextsLackIt)
 TEV_DB_TEST_SUITE(FittingsCheck);
 
 } // namespace
+
+} // namespace proof_fittings_check_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_formula_check_test {
+
 using platform::Value;
 
 namespace {
@@ -149,3 +151,5 @@ TEST_P(ProofFormulaCheckTest, AFittingSymbolOutsideTheFittingPartsIsWarned)
 TEV_DB_TEST_SUITE(ProofFormulaCheckTest);
 
 } // namespace
+
+} // namespace proof_formula_check_test

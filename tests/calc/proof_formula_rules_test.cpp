@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_formula_rules_test {
+
 using namespace chksiaged1d9;
 
 TEST(FormulaRules, Normalising)
@@ -156,3 +158,5 @@ TEST(FormulaRules, TargetsAndSpecialResults)
     EXPECT_FALSE(ChkExpAfterKakko(u"((A)+B)=1AB", u"90090", 1, t1));
     EXPECT_EQ(codes, (QStringList{QStringLiteral("90090"), QStringLiteral("90210")}));
 }
+
+} // namespace proof_formula_rules_test

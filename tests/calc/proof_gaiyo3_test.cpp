@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_gaiyo3_test {
+
 using K_ERRCHK::Gaiyo3List;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(Gaiyo3, PathQueries)
             << "layout " << c.layout << " mode " << c.mode << " item " << c.item << " sum " << c.sum;
     }
 }
+
+} // namespace proof_gaiyo3_test

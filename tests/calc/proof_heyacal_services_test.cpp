@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_heyacal_services_test {
+
 using namespace D9_Cal;
 using platform::Value;
 namespace col = takeoff::layout::ss;
@@ -205,3 +207,5 @@ TEST_P(HeyaCalProofServicesDb, SourceRoomAddsItsDocumentItems)
 TEV_DB_TEST_SUITE(HeyaCalProofServicesDb);
 
 } // namespace
+
+} // namespace proof_heyacal_services_test

@@ -6,6 +6,8 @@
 #include "support/dbtest.h"
 #include "support/schema_check.h"
 
+namespace proof_jidoenzan_test {
+
 using namespace chksiaged1d9;
 
 namespace {
@@ -34,3 +36,5 @@ TEST_P(ProofJidoEnzan, RuleReadsTheProjectsAutomaticFormulas)
 }
 
 TEV_DB_TEST_SUITE(ProofJidoEnzan);
+
+} // namespace proof_jidoenzan_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_lookups_test {
+
 using namespace K_ERRCHK;
 using platform::Value;
 
@@ -134,3 +136,5 @@ TEST_P(ProofLookups, EarlierDuplicatesAndSummaryCodes)
 }
 
 TEV_DB_TEST_SUITE(ProofLookups);
+
+} // namespace proof_lookups_test

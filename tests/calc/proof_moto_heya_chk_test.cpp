@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_moto_heya_chk_test {
+
 using namespace D9_Cal;
 using platform::Value;
 
@@ -143,3 +145,5 @@ TEST_P(MotoHeyaChkDb, AutomaticFormulasOnlyForExteriorRooms)
 TEV_DB_TEST_SUITE(MotoHeyaChkDb);
 
 } // namespace
+
+} // namespace proof_moto_heya_chk_test

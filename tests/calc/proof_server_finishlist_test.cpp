@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_server_finishlist_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -98,3 +100,5 @@ TEST_P(ServerFinishListCheck, LinesPrintCopyAndTheWholeList)
 }
 
 TEV_DB_TEST_SUITE(ServerFinishListCheck);
+
+} // namespace proof_server_finishlist_test

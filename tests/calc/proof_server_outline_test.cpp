@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_server_outline_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -87,3 +89,5 @@ TEST_P(ServerOutlineCheck, RulesOfEveryTable)
 }
 
 TEV_DB_TEST_SUITE(ServerOutlineCheck);
+
+} // namespace proof_server_outline_test

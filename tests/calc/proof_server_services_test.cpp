@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_server_services_test {
+
 using namespace Chk_ErrorCommon;
 using platform::db::Connection;
 
@@ -110,3 +112,5 @@ TEST_P(ServerCheckServices, SymbolsByTheirFirstCharacterAndNameTopUpOnce)
 }
 
 TEV_DB_TEST_SUITE(ServerCheckServices);
+
+} // namespace proof_server_services_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_services_test {
+
 using namespace K_ERRCHK;
 
 TEST(ProofCharacterTests, Table)
@@ -46,3 +48,5 @@ TEST(ProofCharacterTests, Table)
     EXPECT_TRUE(IsStrCheck(u"ab", u"ab"));
     EXPECT_FALSE(IsStrCheck(u"ab", u"ab "));
 }
+
+} // namespace proof_services_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_takeoff_checks_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -321,3 +323,5 @@ TEST_P(TakeoffChecks, OutlineRules)
         EXPECT_EQ(got.join(u'|').toStdString(), expected.join(u'|').toStdString());
     }
 }
+
+} // namespace proof_takeoff_checks_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_takeoff_writer_test {
+
 using namespace chksiaged1d9;
 using platform::Value;
 
@@ -277,3 +279,5 @@ TEST_P(TakeoffWriter, FittingSymbolRule)
 }
 
 TEV_DB_TEST_SUITE(TakeoffWriter);
+
+} // namespace proof_takeoff_writer_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace proof_timber_check_test {
+
 using platform::db::Connection;
 
 namespace {
@@ -138,3 +140,5 @@ TEST_P(TimberCheck, TableOfFaults)
 }
 
 TEV_DB_TEST_SUITE(TimberCheck);
+
+} // namespace proof_timber_check_test

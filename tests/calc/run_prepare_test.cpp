@@ -12,6 +12,8 @@
 #include "platform/messages.h"
 #include "support/dbtest.h"
 
+namespace run_prepare_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -332,3 +334,5 @@ TEST_P(RunPrepareTest, ProjectKeysRenumberedOnTheirOwn)
 } // namespace
 
 TEV_DB_TEST_SUITE(RunPrepareTest);
+
+} // namespace run_prepare_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace saimoku_older_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -155,3 +157,5 @@ TEST_P(SaimokuOlderTest, JoinedFinishTakesItsFirstLineCodes)
 }
 
 TEV_DB_TEST_SUITE(SaimokuOlderTest);
+
+} // namespace saimoku_older_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace saimoku_test {
+
 using platform::Value;
 using platform::db::Connection;
 using namespace Frm_SaimokuSet;
@@ -344,3 +346,5 @@ TEST_P(SaimokuTest, BothStepsInsideACalculationRun)
 TEV_DB_TEST_SUITE(SaimokuTest);
 
 } // namespace
+
+} // namespace saimoku_test

@@ -11,6 +11,8 @@
 
 #include <QCryptographicHash>
 
+namespace cost_item_details_test {
+
 namespace {
 
 using exporttest::Value;
@@ -526,3 +528,5 @@ TEST_P(CostItemDetails, ClosingUpPacksSpecificationLinesAndRenumbers)
 } // namespace
 
 TEV_DB_TEST_SUITE(CostItemDetails);
+
+} // namespace cost_item_details_test

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace dlg_out_trv_test {
+
 using namespace exporttest;
 using dlg_OutTrv_logic::OutSettings;
 
@@ -335,3 +337,5 @@ TEST_F(OutTrvSub, TheSettingIsReadFromAndWrittenToTheSettingsFile)
     EXPECT_EQ(key("KIKAKU_SIJI"), QStringLiteral("0"));
     EXPECT_EQ(key("KIKAKU_KIGO"), QStringLiteral("*"));
 }
+
+} // namespace dlg_out_trv_test

@@ -10,6 +10,8 @@
 
 #include <QFileDevice>
 
+namespace export_run_test {
+
 using namespace exporttest;
 using modOutTrv::Currency;
 using platform::cp932::encode;
@@ -329,3 +331,5 @@ TEST_P(ExportRun, AValueTooWideIsRefusedBeforeAnyByteIsWritten)
 }
 
 TEV_DB_TEST_SUITE(ExportRun);
+
+} // namespace export_run_test

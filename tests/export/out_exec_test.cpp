@@ -5,6 +5,8 @@
 #include "export/out_exec.h"
 #include "export_fixture.h"
 
+namespace out_exec_test {
+
 using namespace exporttest;
 using dlg_OutTrv_logic::DialogEntries;
 using dlg_OutTrv_logic::DialogFacts;
@@ -217,3 +219,5 @@ TEST_P(OutExec, AHeadOfEachLevelIsExportedAndReported)
 }
 
 TEV_DB_TEST_SUITE(OutExec);
+
+} // namespace out_exec_test

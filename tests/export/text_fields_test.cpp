@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace text_fields_test {
+
 using modOutTrv::Currency;
 using platform::cp932::encode;
 
@@ -95,3 +97,5 @@ TEST(TextFields, PiecesSplitANameWithoutCuttingACharacter)
     EXPECT_EQ(parts.left, encode(QStringLiteral("ABC ")));
     EXPECT_EQ(parts.right, encode(QStringLiteral("あい")));
 }
+
+} // namespace text_fields_test

@@ -8,6 +8,8 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+namespace text_lines_test {
+
 using modOutTrv::Currency;
 using modOutTrv::LineContext;
 using modOutTrv::MeisaiRow;
@@ -336,3 +338,5 @@ TEST(TextLines, ValuesTooWideForTheirFieldAreFoundBeforeWriting)
     r.q[1].kingaku = Currency::fromDouble(1e12);
     EXPECT_FALSE(modOutTrv::FieldFit_Chk({r}, ctx(2, 1)));
 }
+
+} // namespace text_lines_test

@@ -13,7 +13,10 @@
 // move, trash, delete, restore, read (argument: the archive's first piece),
 // readover (the same over the project that is there), save (argument: the
 // folder the pieces go to), calc (arguments: project database, work file,
-// calculation copy).
+// calculation copy), buisum (argument: project database; the by-part
+// summary editor's save of every column renamed and column 1 re-coded to
+// finish 7, stopped at its n-th write step, or just after its commit when n
+// is past the steps).
 #include "kill/kill_site.h"
 
 #include "app/workfile.h"
@@ -25,6 +28,7 @@
 #include "projects/file_journal.h"
 #include "projects/move_project.h"
 #include "projects/trash.h"
+#include "summaries/by_part_editor/buisum_editor.h"
 #include "support/failing_vfs.h"
 
 #include <QCoreApplication>
@@ -72,6 +76,44 @@ struct QuietProgress : calc::RunProgress {
     bool stopRequested() override { return false; }
 };
 
+namespace bpe = summaries::by_part_editor;
+
+struct KillNames : bpe::EditorNames {
+    QString partName(const QString&) const override { return {}; }
+    QString unitName(const QString&) const override { return {}; }
+    QString className(int) const override { return {}; }
+};
+struct KillAtSaveStep : bpe::WriteProbe {
+    void step(const char* name) override { atStep(QStringLiteral("buisum ") + QString::fromUtf8(name), 0); }
+};
+struct KillAfterCommit : bpe::AfterCommit {
+    void committed() override { die(QStringLiteral("buisum committed")); }
+};
+
+int saveByPart(platform::db::Connection& project)
+{
+    KillNames names;
+    bpe::Editor e(project, names, bpe::EditorSettings{});
+    KillAtSaveStep probe;
+    KillAfterCommit after;
+    e.init();
+    e.Buf_SS(0);
+    for (int c = 1; c <= e.columnCount(); ++c)
+        e.setCell(c, 6, QStringLiteral("ビニル床タイル %1").arg(c));
+    if (auto r = e.setCell(1, bpe::row::Finish, QStringLiteral("7"))) {
+        std::cout << "refused " << r->message.toStdString() << std::endl;
+        return 1;
+    }
+    e.setProbe(&probe);
+    e.setAfterCommit(&after);
+    if (auto r = e.BuiSum_Save(0)) {
+        std::cout << "failed " << r->message.toStdString() << std::endl;
+        return 1;
+    }
+    std::cout << "done" << std::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +150,12 @@ int main(int argc, char** argv)
             const int result = run.CheckCalc_Main(0);
             std::cout << "done " << result << std::endl;
             return 0;
+        }
+
+        if (op == QLatin1String("buisum")) {
+            auto project = platform::db::Connection::open(
+                testsupport::settingsForDatabase(backend, args[2], args[3], args.value(6)));
+            return saveByPart(*project);
         }
 
         killtest::Site site(backend, args[2], args[3], false);

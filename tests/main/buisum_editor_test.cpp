@@ -9,13 +9,24 @@
 
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
+#include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
+#include "summaries/by_part_editor/ui/frm_opt_buisum_inpmode.h"
+#include "support/workstation_process.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+
 
 namespace {
 
@@ -302,12 +313,25 @@ TEST_P(ByPartEditorTest, OpenChecksAndTheLock)
     sys_->execute(QStringLiteral("DELETE FROM 排他制御 WHERE ユーザー名 = '鈴木'"));
     FrmEditBuiSum* f = openEditor(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
-    // While it is open another login's editor is refused.
+    // While it is open another login's editor is refused, also from a
+    // second workstation.
     const QString own = s_.loginName;
     s_.loginName = QStringLiteral("鈴木");
     EXPECT_TRUE(mdlChgSQL::HaitaLockSolo(s_, QStringLiteral("27"), QStringLiteral("Q80_計算")));
     s_.loginName = own;
+    {
+        testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+        ASSERT_EQ(sato.ask(QStringLiteral("project Q80_計算")), QStringLiteral("ok"));
+        EXPECT_EQ(sato.ask(QStringLiteral("solo 27")), QStringLiteral("busy 田中"));
+    }
     closeWindow(f);
+    {
+        // Closed: the second workstation gets it.
+        testsupport::Workstation sato(backend(), tempPath(), prefix(), QStringLiteral("佐藤"));
+        ASSERT_EQ(sato.ask(QStringLiteral("project Q80_計算")), QStringLiteral("ok"));
+        EXPECT_EQ(sato.ask(QStringLiteral("solo 27")), QStringLiteral("ok"));
+        EXPECT_EQ(sato.ask(QStringLiteral("unlock 27 Q80_計算")), QStringLiteral("ok"));
+    }
 }
 
 TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
@@ -336,6 +360,403 @@ TEST_P(ByPartEditorTest, TheGridsScrollTogetherAndTheDebugDisplayShowsEveryRow)
     messages_->clear();
     closeWindow(f);
     EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, TheQuantityGridGroupsTheRoomsWithSubtotals)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const auto grid = [&] {
+        QStringList out;
+        for (int r = 1; r <= f->SS3().maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= f->SS3().maxCols(); ++c)
+                if (c != 2 && c != 3)
+                    cells << f->SS3().text(c, r);
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const auto totals = [&] {
+        QStringList out;
+        for (int c = 1; c <= f->SS2().maxCols(); ++c)
+            out << f->SS2().text(c, 2);
+        return out;
+    };
+    // By floor: a subtotal after each floor, the floors in the order of the
+    // calculation's floor list; the group rows locked.
+    EXPECT_EQ(grid(), (QStringList{"0| 1| 101|事務室|1|17.28||16.47", "1|||　　　小　　　計|1|17.28||16.47",
+                                   "0| 2| 201|事務室|1||17.28|", "1|||　　　小　　　計|1||17.28|"}));
+    EXPECT_EQ(totals(), (QStringList{"17.28", "17.28", "16.47"}));
+    EXPECT_TRUE(f->SS3().isLocked(8, 2));
+    EXPECT_FALSE(f->SS3().isLocked(5, 1));
+    closeWindow(f);
+    db()->execute(QStringLiteral("UPDATE 階構成 SET キー = 0 WHERE 階ｺｰﾄﾞ = ' 2'"));
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid(), (QStringList{"0| 2| 201|事務室|1||17.28|", "1|||　　　小　　　計|1||17.28|", "0| 1| 101|事務室|1|17.28||16.47",
+                                   "1|||　　　小　　　計|1|17.28||16.47"}));
+    closeWindow(f);
+    // All rooms as one group.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '1'"));
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid(), (QStringList{"0| 1| 101|事務室|1|17.28||16.47", "0| 2| 201|事務室|1||17.28|",
+                                   "1|||　　　小　　　計|2|17.28|17.28|16.47"}));
+    closeWindow(f);
+    // By type: a total and a type row times the type count; a floor that is
+    // no type gets an empty type row and adds nothing.
+    db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別指示 = '2'"));
+    db()->execute(QStringLiteral("INSERT INTO O_建物ﾀｲﾌﾟA4 (区分, 連番, 枝番, ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数) "
+                                 "VALUES ('A4', 1, 1, ' 1', '999', '3')"));
+    f = openEditor(*w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(grid(), (QStringList{"0| 2| 201|事務室|1||17.28|", "1|||　　　　　　　計|1||17.28|", "2|||||||",
+                                   "0| 1| 101|事務室|1|17.28||16.47", "1|||　　　　　　　計|1|17.28||16.47",
+                                   "2||||3|51.84||49.41"}));
+    EXPECT_EQ(totals(), (QStringList{"51.84", "", "49.41"}));
+    closeWindow(f);
+}
+
+TEST_P(ByPartEditorTest, NamesPickedFromTheMastersLandInTheActiveCellWithTheirCodes)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // F1 on a name row opens the material picker on the 科目 of its name code.
+    struct RecordingPickers : pickers::PickerCalls {
+        QStringList calls;
+        void setCallingScreen(QObject* screen, pickers::PickReceiver*) override { calls << (screen ? "caller" : "none"); }
+        void setPickContext(pickers::PickSource s, const QString& shumoku, const QString& kamoku) override
+        {
+            calls << QStringLiteral("context %1 %2 %3").arg(int(s)).arg(shumoku, kamoku);
+        }
+        void open(int kind, int source) override { calls << QStringLiteral("open %1 %2").arg(kind).arg(source); }
+        void unload(const QString&) override {}
+    } calls;
+    f->setPickerCalls(&calls, 1);
+    ASSERT_EQ(f->editor().column(1)[128], QStringLiteral("010"));
+    f->SS1().setActiveCell(1, 6);
+    QTest::keyClick(f->SS1View(), Qt::Key_F1);
+    ASSERT_EQ(calls.calls, (QStringList{"caller", "context 2 20 010", "open 8 0"}));
+    calls.calls.clear();
+    f->SS1().setActiveCell(1, row::Place);
+    QTest::keyClick(f->SS1View(), Qt::Key_F1);
+    EXPECT_EQ(calls.calls, (QStringList{"caller", "open 11 0"}));
+
+    // A material of 40 bytes whose 32nd byte begins a double-byte character:
+    // 31 bytes and a blank, then the rest; the code parts zero-padded.
+    pickers::Pick material{8, QStringLiteral(" 2 1  "), QString(15, u'床') + QStringLiteral("a") + QString(5, u'板') + QStringLiteral("cd"),
+                           pickers::PickSource::Master, QStringLiteral("nm_zai")};
+    f->SS1().setActiveCell(1, 7);
+    f->takePick(material);
+    EXPECT_EQ(f->SS1().text(1, 6), QString(15, u'床') + QStringLiteral("a "));
+    EXPECT_EQ(f->SS1().text(1, 7), QString(5, u'板') + QStringLiteral("cd"));
+    EXPECT_EQ(f->editor().column(1)[128], QStringLiteral("002"));
+    EXPECT_EQ(f->editor().column(1)[129], QStringLiteral("001"));
+    EXPECT_EQ(f->editor().column(1)[row::UpdMode], QStringLiteral("5"));
+    // A material picked on a specification row writes nothing; a linked
+    // specification pick does.
+    f->SS1().setActiveCell(1, 8);
+    f->takePick(material);
+    EXPECT_NE(f->SS1().text(1, 8), material.name);
+    f->takeLinkedPick(pickers::LinkedPick{true, QStringLiteral("040007"), QStringLiteral("t3.0"), QStringLiteral("040"),
+                                          pickers::PickSource::Additions});
+    EXPECT_EQ(f->SS1().text(1, 8), QStringLiteral("t3.0"));
+    EXPECT_EQ(f->editor().column(1)[208], QStringLiteral("040"));
+    EXPECT_EQ(f->editor().column(1)[209], QStringLiteral("007"));
+    // A place whole, its code in row 288.
+    f->SS1().setActiveCell(1, row::Place);
+    f->takePick(pickers::Pick{10, QStringLiteral("5"), QStringLiteral("床"), pickers::PickSource::Master, QStringLiteral("nm_basho")});
+    EXPECT_EQ(f->SS1().text(1, row::Place), QStringLiteral("床"));
+    EXPECT_EQ(f->editor().column(1)[288], QStringLiteral("005"));
+    // Written back with the codes.
+    ASSERT_FALSE(f->editor().BuiSum_Save(0).has_value());
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称ｺｰﾄﾞ科目, 仕上名称ｺｰﾄﾞ材料, 規格名称ｺｰﾄﾞ分類, 規格名称ｺｰﾄﾞ規格, 規格名称, 場所名称ｺｰﾄﾞ "
+                                  "FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' AND 枝番 = 1")),
+              QStringList{"002|001|040|007|t3.0|005"});
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+}
+
+TEST_P(ByPartEditorTest, TheSummaryKindBesideATypeTakeoff)
+{
+    {
+        auto c = db();
+        c->execute(QStringLiteral("DELETE FROM オプションＶ５ WHERE オプションキー = 'TYPE_COEXIST'"));
+        c->execute(QStringLiteral("INSERT INTO オプションＶ５ (オプションキー, オプション値) VALUES ('TYPE_COEXIST', '1')"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    messages_->clear();
+    w->button(QStringLiteral("Com_H12"))->click();
+    FrmEditBuiSum* f = editorWindow(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_FALSE(f->cboSyukei->isHidden());
+    ASSERT_EQ(f->cboSyukei->count(), 2);
+    EXPECT_EQ(f->cboSyukei->itemText(1), QStringLiteral("ﾀｲﾌﾟ拾い"));
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    // No combination chosen: the kind changes without a question.
+    messages_->clear();
+    EXPECT_TRUE(f->chooseSummaryKind(1));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    EXPECT_EQ(f->editor().typeKbn(), QStringLiteral("1"));
+    EXPECT_EQ(f->SS3().text(4, 0), QStringLiteral("ﾀｲﾌﾟ"));
+    // Back, a combination chosen and edited: the question, No keeps it all.
+    EXPECT_TRUE(f->chooseSummaryKind(0));
+    ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    type(*f, 1, 6, QStringLiteral("ビニル床タイル"));
+    messages_->clear();
+    messages_->answer(mb::No);
+    EXPECT_FALSE(f->chooseSummaryKind(1));
+    EXPECT_EQ(boxes(), QStringLiteral("集計区分を変更します。よろしいですか？"));
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 0);
+    EXPECT_EQ(f->editor().columnCount(), 3);
+    // Yes: the edit saved, the grids emptied, the other kind's list offered.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    EXPECT_TRUE(f->chooseSummaryKind(1)) << boxes().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上名称 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表仕上ｺｰﾄﾞ = '0000000001' AND 枝番 = 1")),
+              QStringList{"ビニル床タイル"});
+    EXPECT_EQ(f->editor().columnCount(), 0);
+    EXPECT_EQ(f->SS1().maxCols(), 0);
+    EXPECT_EQ(f->cboSyukei->currentIndex(), 1);
+    EXPECT_EQ(f->cmbKbn->currentIndex(), -1);
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
+}
+
+TEST_P(ByPartEditorTest, TheInputModeFromTheShellsMenuWritesTheProjectsSetting)
+{
+    {
+        auto c = db();
+        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+            c->execute(QStringLiteral("INSERT INTO オプションＶ２ (乗算記号指示) VALUES (0)"));
+        c->execute(QStringLiteral("UPDATE オプションＶ２ SET 増減式入力設定 = NULL"));
+    }
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    bool shown = false, firstChecked = false, stillOpen = false, lockHeld = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<summaries::by_part_editor::ui::Frm_Opt_BuiSumInpMode*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        shown = true;
+        firstChecked = d->Option1->isChecked(); // Null: formulas
+        lockHeld = lockRows().join(u',').contains(QStringLiteral("Q80_計算 14"));
+        d->Option2->click();
+        d->Option2->setFocus();
+        QTest::keyClick(d->Option2, Qt::Key_Escape); // only moves the focus
+        stillOpen = d->isVisible() && d->focusWidget() == d->Command1;
+        d->Command1->click();
+    });
+    messages_->clear();
+    w->runCommand(shell::Cmd::D9ZSuuInp);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown) << boxes().toStdString();
+    EXPECT_TRUE(firstChecked);
+    EXPECT_TRUE(lockHeld) << lockRows().join(u',').toStdString();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(rows(QStringLiteral("SELECT 増減式入力設定 FROM オプションＶ２")), QStringList{"1"});
+    EXPECT_FALSE(lockRows().join(u',').contains(QStringLiteral("Q80_計算 14"))) << lockRows().join(u',').toStdString();
+}
+
+TEST_P(ByPartEditorTest, TheReadOnlyFinishListFollowsTheCursor)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Finish 2 with a long name, a second line and a further specification.
+    db()->execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上名称 = ? WHERE 仕上表仕上ｺｰﾄﾞ = '0000000002' AND 枝番 = 1"),
+                  {QString(12, u'床') + QStringLiteral("x")});
+    db()->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２) "
+                                 "VALUES ('001', '0000000002', 1, 'JIS A 5705', '12')"));
+    const auto listed = [&] {
+        QStringList out;
+        auto& g = f->finishList()->SS();
+        for (int r = 1; r <= g.maxRows(); ++r)
+            out << g.text(1, r) + u'|' + g.text(2, r) + u'|' + g.text(3, r);
+        return out;
+    };
+    f->SS1().setActiveCell(1, 6);
+    f->showFinishList();
+    ASSERT_NE(f->finishList(), nullptr);
+    EXPECT_TRUE(f->finishList()->isVisible());
+    EXPECT_TRUE(f->finishList()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(f->finishList()->lblSlist->text(), QStringLiteral("001 床  1"));
+    const QStringList first = listed();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(first[0].startsWith(QStringLiteral("ビニル床シート|"))) << first.join(u'\n').toStdString();
+    // The cursor moves to finish 2 in the quantity grid: the list follows,
+    // the long name on two rows, the further specification with its code.
+    ASSERT_TRUE(f->SS3View()->moveActiveCell(9, 1));
+    const QStringList second = listed();
+    ASSERT_GE(second.size(), 3) << second.join(u'\n').toStdString();
+    EXPECT_EQ(second[0].section(u'|', 0, 0), QString(10, u'床'));
+    EXPECT_EQ(second[1].section(u'|', 0, 0), QStringLiteral("床床x"));
+    EXPECT_EQ(second[0].section(u'|', 2, 2), QStringLiteral("0"));
+    EXPECT_TRUE(second.contains(QStringLiteral("  JIS A 5705|000012|1"))) << second.join(u'\n').toStdString();
+    // Outside the item columns: an empty list.
+    ASSERT_TRUE(f->SS3View()->moveActiveCell(6, 1));
+    EXPECT_TRUE(listed().isEmpty());
+    f->finishList()->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->finishList(), nullptr);
+    closeWindow(f);
+}
+
+TEST_P(ByPartEditorTest, ASaveKilledAtAnyStepLeavesTheProjectAsBeforeOrAsAfter)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    const QByteArray before = checksum();
+    // The child opens the project where this process has it: the file's
+    // folder (SQLite), the database of the test server (PostgreSQL).
+    const QString folder =
+        backend() == platform::db::Backend::Sqlite ? QFileInfo(db()->settings().file).absolutePath() : tempPath();
+    int kills = 0;
+    bool done = false;
+    for (int n = 1; n <= 30 && !done; ++n) {
+        SCOPED_TRACE(n);
+        QProcess p;
+        p.setProgram(QStringLiteral(TEV_KILL_CHILD_EXE));
+        p.setArguments({backend() == platform::db::Backend::Postgres ? QStringLiteral("pg") : QStringLiteral("sqlite"), folder,
+                        prefix(), QStringLiteral("buisum"), QString::number(n), QStringLiteral("Q80_計算")});
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit) << out.toStdString();
+        ASSERT_TRUE(out.contains(QStringLiteral("at buisum "))) << out.toStdString();
+        if (out.contains(QStringLiteral("at buisum committed"))) {
+            // Killed after the commit: everything written.
+            done = true;
+            EXPECT_NE(checksum(), before);
+            EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上表仕上ｺｰﾄﾞ FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ")),
+                      (QStringList{"0000000002", "0000000003", "0000000007"}));
+            EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上コード, 仕上名称1 FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 "
+                                          "ORDER BY 仕上コード")),
+                      (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
+            EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上拾Ｄ９ WHERE キー３ = 1 ORDER BY 仕上仕上ｺｰﾄﾞ")),
+                      (QStringList{"0000000002|ビニル床タイル 2", "0000000003|ビニル床タイル 3", "0000000007|ビニル床タイル 1"}));
+        } else {
+            ++kills;
+            EXPECT_EQ(checksum(), before) << out.toStdString();
+        }
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GE(kills, 8) << "killed at each write step";
+}
+
+// The rows of `table` that `where` picks copied with the columns of `set`
+// changed.
+void copyEditorRows(platform::db::Connection& c, const QString& table, const QString& where,
+                    const std::map<QString, platform::Value>& set)
+{
+    QStringList cols;
+    for (const auto& info : c.tableColumns(table))
+        cols << info.name;
+    std::vector<std::vector<platform::Value>> rows;
+    for (auto rs = c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(cols.join(QStringLiteral(", ")), table, where)); !rs->eof();
+         rs->moveNext()) {
+        std::vector<platform::Value> r;
+        for (int i = 0; i < cols.size(); ++i) {
+            const auto it = set.find(cols[i]);
+            r.push_back(it == set.end() ? rs->value(i) : it->second);
+        }
+        rows.push_back(std::move(r));
+    }
+    ASSERT_FALSE(rows.empty()) << table.toStdString() << " " << where.toStdString();
+    c.bulkInsert(table, cols, rows);
+}
+
+TEST_P(ByPartEditorTest, ACodeChangeAsksAboutTheOtherClassesAndNoKeepsTheOldEntry)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    {
+        // Finishes 2 and 3 also in the exterior class 21, and a finish 5
+        // only there; finish 2 with a calculated item of class 21.
+        auto c = db();
+        using platform::Value;
+        for (const char* f : {"0000000002", "0000000003"}) {
+            const QString where = QStringLiteral("仕上コード = '%1'").arg(QString::fromUtf8(f));
+            copyEditorRows(*c, QStringLiteral("部位別集計横軸"), where, {{QStringLiteral("内外区分"), Value(QStringLiteral("2"))},
+                                                                    {QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(21)}});
+            copyEditorRows(*c, QStringLiteral("部位別集計縦軸"), where, {{QStringLiteral("内外区分"), Value(QStringLiteral("2"))},
+                                                                    {QStringLiteral("仕上区分コード"), Value(21)}});
+        }
+        copyEditorRows(*c, QStringLiteral("部位別集計横軸"), QStringLiteral("仕上コード = '0000000001'"),
+                       {{QStringLiteral("内外区分"), Value(QStringLiteral("2"))},
+                        {QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(21)},
+                        {QStringLiteral("仕上コード"), Value(QStringLiteral("0000000005"))}});
+        copyEditorRows(*c, QStringLiteral("C_仕上拾D9"), QStringLiteral("仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000002'"),
+                       {{QStringLiteral("仕上区分ｺｰﾄﾞ"), Value(21)}});
+    }
+    messages_->clear();
+    w->button(QStringLiteral("Com_H12"))->click();
+    FrmEditBuiSum* f = editorWindow(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->cmbKbn->count(), 2);
+    ASSERT_TRUE(f->chooseCombination(0)) << boxes().toStdString();
+    ASSERT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("2"));
+    const QString question = QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
+                                            "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？");
+    // Yes, to codes another class holds: refused after the question.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    type(*f, 2, row::Finish, QStringLiteral("5"));
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[0].text, question);
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+    EXPECT_EQ(f->SS1().text(2, row::Finish), QStringLiteral("2"));
+    EXPECT_TRUE(f->editor().column(2)[row::UpdMode].isEmpty());
+
+    // No: only the shown class moves; the old entry stays beside a copy.
+    messages_->clear();
+    messages_->answer(mb::No);
+    type(*f, 2, row::Finish, QStringLiteral("8"));
+    ASSERT_EQ(boxes(), question);
+    // Yes: finish 3 moves in every class.
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    type(*f, 3, row::Finish, QStringLiteral("9"));
+    ASSERT_EQ(boxes(), question);
+    // Finish 1 has rows in no other class: no question.
+    messages_->clear();
+    type(*f, 1, row::Finish, QStringLiteral("6"));
+    EXPECT_TRUE(messages_->calls().empty()) << boxes().toStdString();
+    ASSERT_FALSE(f->editor().BuiSum_Save(0).has_value()) << boxes().toStdString();
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT 内外区分, 仕上区分ｺｰﾄﾞ, 仕上コード FROM 部位別集計横軸 WHERE 仕上リスト内連番 = 1 "
+                                  "ORDER BY 内外区分, 仕上コード")),
+              (QStringList{"1|11|0000000006", "1|11|0000000008", "1|11|0000000009", "2|21|0000000002", "2|21|0000000005",
+                           "2|21|0000000009"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 内外区分, 仕上区分コード, 仕上コード FROM 部位別集計縦軸 ORDER BY 内外区分, 仕上コード")),
+              (QStringList{"1|11|0000000006", "1|11|0000000008", "1|11|0000000009", "2|21|0000000002", "2|21|0000000009"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上区分ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM C_仕上拾D9 ORDER BY 仕上区分ｺｰﾄﾞ, 仕上ﾘｽﾄｺｰﾄﾞ仕上")),
+              (QStringList{"11|0000000006", "11|0000000008", "11|0000000009", "21|0000000002"}));
+    // The finish list: 2 kept with its copy 8 (same lines, new keys), 3 moved to 9.
+    EXPECT_EQ(rows(QStringLiteral("SELECT 仕上表仕上ｺｰﾄﾞ, 枝番, 仕上ﾘｽﾄ仕上ｺｰﾄﾞ, 仕上名称 FROM O_仕上ﾘｽﾄB1 ORDER BY 仕上表仕上ｺｰﾄﾞ, 枝番")),
+              (QStringList{"0000000002|1|0000000002|ビニル床シート", "0000000006|1|0000000006|ビニル床シート",
+                           "0000000008|1|0000000008|ビニル床シート", "0000000009|1|0000000009|ビニル床シート"}));
+    EXPECT_EQ(db()->scalar(QStringLiteral("SELECT COUNT(DISTINCT キー１) FROM O_仕上ﾘｽﾄB1")).toInt(), 4);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT 仕上仕上ｺｰﾄﾞ FROM O_仕上拾Ｄ９ ORDER BY 仕上仕上ｺｰﾄﾞ")),
+              (QStringList{"0000000006", "0000000008", "0000000009"}));
+    messages_->clear();
+    messages_->answer(mb::No);
+    messages_->answer(mb::OK);
+    closeWindow(f);
+    EXPECT_EQ(editorWindow(*w), nullptr) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(ByPartEditorTest);

@@ -12,7 +12,8 @@
 #include <QFileInfo>
 #include <QSpinBox>
 #include <QTest>
-#include <QThread>
+
+namespace by_part_print_test {
 
 using namespace printtest;
 
@@ -119,28 +120,15 @@ TEST_P(ByPartPrintTest, ACompletePrintFromPage5NumbersBothOn)
 TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
-    const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
-    if (queue.isEmpty() || spooled.isEmpty()) {
-        if (testsupport::inCi())
-            FAIL() << "no test printer queue (scripts/cups-test-server.sh)";
-        GTEST_SKIP() << "no test printer queue";
-    }
+    TEV_REQUIRE_TEST_QUEUE(queue);
     QPointer<MDI_data_main> w = calculatedShell();
     ASSERT_FALSE(w.isNull());
     FPrint* f = print(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     const QString expected = runToPdf(*f, f->Check4);
     ASSERT_FALSE(expected.isEmpty());
-    QFile::remove(spooled);
-    printer_->pdf.clear();
-    printer_->queue = queue;
-    ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
-    for (int i = 0; i < 300 && !QFileInfo::exists(spooled); ++i)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(spooled)) << "the job did not reach the queue's file";
-    QThread::msleep(300);
-    const QString printed = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), spooled, QStringLiteral("-")});
+    const QString printed = printOnQueue(*f, queue);
+    ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
     EXPECT_EQ(printed.toStdString(), expected.toStdString());
     close(f);
 }
@@ -148,3 +136,5 @@ TEST_P(ByPartPrintTest, PrintsThroughTheTestQueue)
 TEV_DB_TEST_SUITE(ByPartPrintTest);
 
 } // namespace
+
+} // namespace by_part_print_test

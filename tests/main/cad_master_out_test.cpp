@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+namespace cad_master_out_test {
+
 using namespace filestest;
 
 namespace {
@@ -37,3 +39,5 @@ TEST_P(CadMasterOutTest, FinishListMasterOutWritesTheMasterFile)
 }
 
 TEV_DB_TEST_SUITE(CadMasterOutTest);
+
+} // namespace cad_master_out_test

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QTest>
 
+namespace calc_command_test {
+
 using namespace filestest;
 using platform::Value;
 using shell::Cmd;
@@ -390,6 +392,19 @@ TEST_P(CalcCommandTest, SummaryCommandsAfterACalculationThroughTheShell)
     EXPECT_FALSE(QFileInfo::exists(worktransfer::LocalWorkFile(QStringLiteral("Q80_計算"))));
     EXPECT_TRUE(QFileInfo::exists(worktransfer::PrintWorkFile(s_, QStringLiteral("Q80_計算"))));
 
+    // Formula errors in the proof list: only their message, no "finished"
+    // question, the by-part summary flag 1 and the calculation lock given back.
+    c->execute(QStringLiteral("INSERT INTO ﾌﾟﾙｰﾌｴﾗｰ (SEQNO, エラーＮＯ, レベル, 区分) VALUES (1, 'D00001', 'E', 'D9')"));
+    messages_->clear();
+    messages_->answer(mb::OK); // start
+    w->runCommand(Cmd::CalcSum);
+    ASSERT_EQ(messages_->calls().size(), 2u) << boxes().toStdString();
+    EXPECT_EQ(messages_->calls()[1].text, QStringLiteral("増減式に入力ｴﾗｰがあります。入力ｴﾗｰを修正した後､再計算して下さい。"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT 部位別集計 FROM 入力編集ﾁｪｯｸ")).toInt(), 1);
+    EXPECT_FALSE(lockRows().join(QLatin1Char(',')).contains(QStringLiteral(" 10")));
+    c->execute(QStringLiteral("DELETE FROM ﾌﾟﾙｰﾌｴﾗｰ"));
+    c->execute(QStringLiteral("UPDATE 入力編集ﾁｪｯｸ SET 部位別集計 = 0"));
+
     // 階別科目別集計: the same lines per floor (B1 is the first floor of the list).
     messages_->clear();
     messages_->answer(mb::Yes); // start
@@ -581,3 +596,5 @@ TEST_P(CalcProjectCommandTest, RoomsAlikeInNumberFloorAndClassStopTheRunWithAMes
 } // namespace
 
 TEV_DB_TEST_SUITE(CalcProjectCommandTest);
+
+} // namespace calc_command_test

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace calc_sheet_blocks_print_test {
+
 using namespace printtest;
 
 namespace {
@@ -120,3 +122,5 @@ TEST_P(CalcSheetBlocksPrintTest, PreviewsTheBlocksAndTheShotSheet)
 TEV_DB_TEST_SUITE(CalcSheetBlocksPrintTest);
 
 } // namespace
+
+} // namespace calc_sheet_blocks_print_test

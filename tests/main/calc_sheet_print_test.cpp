@@ -13,7 +13,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-#include <QThread>
+
+namespace calc_sheet_print_test {
 
 using namespace printtest;
 
@@ -94,13 +95,11 @@ TEST_P(CalcSheetPrintTest, ACompletePrintWithTheByPartSummaryRefersToTheSheetsPa
         // up ahead of it is taken.
         d.PRT_OK_Click();
         refused = d.isVisible();
-        for (int r = 0; r < d.SS->rowCount(); ++r)
-            if (d.SS->item(r, 1)->text() == QStringLiteral("3")) {
-                d.SS->setCurrentCell(r, 0);
-                for (int k = r; k > 0; --k)
-                    d.cmdDspChg_Click(0);
-                break;
-            }
+        if (const int r = orderRow(d, QStringLiteral("3")); r >= 0) {
+            d.SS->setCurrentCell(r, 0);
+            for (int k = r; k > 0; --k)
+                d.cmdDspChg_Click(0);
+        }
         d.PRT_OK_Click();
         if (d.isVisible())
             d.reject();
@@ -110,8 +109,7 @@ TEST_P(CalcSheetPrintTest, ACompletePrintWithTheByPartSummaryRefersToTheSheetsPa
     EXPECT_TRUE(refused);
     EXPECT_TRUE(boxes().contains(QStringLiteral("仕上計算書よりも"))) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                  .split(QChar(u'\f'), Qt::SkipEmptyParts);
+    const QStringList pages = pdfPages(pdf);
     ASSERT_GE(pages.size(), 3) << pages.join(u'\f').toStdString();
     // The sheet's room pages: "PAGE-" n with the room number of its header.
     QHash<QString, int> roomPage;
@@ -146,28 +144,15 @@ TEST_P(CalcSheetPrintTest, ACompletePrintWithTheByPartSummaryRefersToTheSheetsPa
 TEST_P(CalcSheetPrintTest, PrintsThroughTheTestQueue)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
-    const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
-    if (queue.isEmpty() || spooled.isEmpty()) {
-        if (testsupport::inCi())
-            FAIL() << "no test printer queue (scripts/cups-test-server.sh)";
-        GTEST_SKIP() << "no test printer queue";
-    }
+    TEV_REQUIRE_TEST_QUEUE(queue);
     QPointer<MDI_data_main> w = calculatedShell();
     ASSERT_FALSE(w.isNull());
     FPrint* f = print(*w);
     ASSERT_NE(f, nullptr) << boxes().toStdString();
     const QString expected = runToPdf(*f);
     ASSERT_FALSE(expected.isEmpty());
-    QFile::remove(spooled);
-    printer_->pdf.clear();
-    printer_->queue = queue;
-    ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
-    for (int i = 0; i < 300 && !QFileInfo::exists(spooled); ++i)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(spooled)) << "the job did not reach the queue's file";
-    QThread::msleep(300);
-    const QString printed = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), spooled, QStringLiteral("-")});
+    const QString printed = printOnQueue(*f, queue);
+    ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
     EXPECT_EQ(printed.toStdString(), expected.toStdString());
     close(f);
 }
@@ -175,3 +160,5 @@ TEST_P(CalcSheetPrintTest, PrintsThroughTheTestQueue)
 TEV_DB_TEST_SUITE(CalcSheetPrintTest);
 
 } // namespace
+
+} // namespace calc_sheet_print_test

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace conditions_test {
+
 using namespace filestest;
 using platform::Value;
 namespace mb = platform::mb;
@@ -275,3 +277,5 @@ TEST_P(ConditionsTest, LockThirteenKeepsASecondWorkstationOutInBothModes)
 }
 
 TEV_DB_TEST_SUITE(ConditionsTest);
+
+} // namespace conditions_test

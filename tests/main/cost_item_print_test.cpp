@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
+
+namespace cost_item_print_test {
 
 using namespace printtest;
 
@@ -99,8 +102,7 @@ TEST_P(CostItemPrintTest, ACompletePrintFromPage5NumbersThemOn)
     messages_->clear();
     EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QStringList pages = testsupport::runTool(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                  .split(QChar(u'\f'), Qt::SkipEmptyParts);
+    const QStringList pages = pdfPages(pdf);
     ASSERT_GE(pages.size(), 2) << pages.join(u'\f').toStdString();
     for (int i = 0; i < pages.size(); ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("PAGE-") + QString::number(5 + i).rightJustified(4, u' ')))
@@ -108,6 +110,95 @@ TEST_P(CostItemPrintTest, ACompletePrintFromPage5NumbersThemOn)
     close(f);
 }
 
+TEST_P(CostItemPrintTest, LinkedRemarksReferToTheByPartSummaryPrintedBeforeThem)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->Check4->setChecked(true); // 部位別集計表
+    f->Check9->setChecked(true); // 科目別集計表
+    f->ObKamokuBiko[1]->setChecked(true); // 集計関連付け印刷
+    f->Option2->setChecked(true);
+    const QString pdf = tempPath() + QStringLiteral("/linked.pdf");
+    printer_->pdf = pdf;
+    bool refused = false;
+    whenModal<reports_ui::Frm_PrintNo>([&](reports_ui::Frm_PrintNo& d) {
+        d.imNumber1->setValue(5);
+        // The cost-item summary moved above the by-part summary is refused;
+        // moved back below it, the order is taken.
+        const int at = orderRow(d, QStringLiteral("10"));
+        ASSERT_GT(at, 0);
+        d.SS->setCurrentCell(at, 0);
+        d.cmdDspChg_Click(0);
+        d.PRT_OK_Click();
+        refused = d.isVisible();
+        d.cmdDspChg_Click(1);
+        d.PRT_OK_Click();
+        if (d.isVisible())
+            d.reject();
+    });
+    messages_->clear();
+    EXPECT_TRUE(f->Command1_Click(1)) << boxes().toStdString();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(boxes().contains(QStringLiteral("科目別集計表（集計関連付け印刷）は、部位別集計表よりも"))) << boxes().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QStringList pages = pdfPages(pdf);
+    // The by-part summary's pages come first, numbered from 5, then the
+    // cost-item summary's.
+    QHash<int, QString> byPart;
+    int kamokuPages = 0;
+    QStringList remarks;
+    for (const QString& p : pages) {
+        const auto number = QRegularExpression(QStringLiteral("PAGE-\\s*(\\d+)")).match(p);
+        ASSERT_TRUE(number.hasMatch()) << p.toStdString();
+        if (p.contains(QStringLiteral("部位別集計表"))) {
+            EXPECT_EQ(kamokuPages, 0) << "the by-part summary follows the cost-item summary";
+            byPart.insert(number.captured(1).toInt(), p);
+        } else if (p.contains(QStringLiteral("科目別集計表"))) {
+            ++kamokuPages;
+            for (const auto& m : QRegularExpression(QStringLiteral("(\\d+)頁\\s*(\\d+)列目")).globalMatch(p))
+                remarks << m.captured(0);
+        }
+    }
+    ASSERT_FALSE(byPart.isEmpty());
+    EXPECT_TRUE(byPart.contains(5));
+    ASSERT_GT(kamokuPages, 0);
+    ASSERT_FALSE(remarks.isEmpty()) << pages.join(u'\f').toStdString();
+    // Every remark names a page the by-part summary printed, and a column
+    // that page has.
+    for (const QString& r : remarks) {
+        const auto m = QRegularExpression(QStringLiteral("(\\d+)頁\\s*(\\d+)列目")).match(r);
+        const int page = m.captured(1).toInt(), column = m.captured(2).toInt();
+        EXPECT_TRUE(byPart.contains(page)) << r.toStdString();
+        EXPECT_GE(column, 1);
+        EXPECT_LE(column, 8);
+    }
+    close(f);
+}
+
+TEST_P(CostItemPrintTest, TheThreeReportsPrintThroughTheTestQueue)
+{
+    TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
+    TEV_REQUIRE_TEST_QUEUE(queue);
+    QPointer<MDI_data_main> w = calculatedShell();
+    ASSERT_FALSE(w.isNull());
+    FPrint* f = print(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    for (QCheckBox* box : {f->Check9, f->Check10, f->Check22}) {
+        const QString expected = runToPdf(*f, box);
+        if (expected.isEmpty())
+            continue; // nothing of this report in the project
+        const QString printed = printOnQueue(*f, queue);
+        ASSERT_FALSE(printed.isEmpty()) << "the job did not reach the queue's file";
+        EXPECT_EQ(printed.toStdString(), expected.toStdString()) << box->objectName().toStdString();
+    }
+    close(f);
+}
+
 TEV_DB_TEST_SUITE(CostItemPrintTest);
 
 } // namespace
+
+} // namespace cost_item_print_test

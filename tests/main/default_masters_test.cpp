@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace default_masters_test {
+
 using namespace filestest;
 using platform::Value;
 namespace mb = platform::mb;
@@ -361,3 +363,5 @@ TEST_P(DefaultMasters, TheManagersMenusCopyChooseSwitchRenameAndDeleteTheDefault
 }
 
 TEV_DB_TEST_SUITE(DefaultMasters);
+
+} // namespace default_masters_test

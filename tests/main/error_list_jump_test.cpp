@@ -28,6 +28,8 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 
+namespace error_list_jump_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -588,3 +590,5 @@ TEST_P(ErrorListChainTest, AFaultyProjectIsRefusedListedOpenedAndMended)
 } // namespace
 
 TEV_DB_TEST_SUITE(ErrorListChainTest);
+
+} // namespace error_list_jump_test

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+namespace export_command_test {
+
 namespace {
 
 using platform::Value;
@@ -131,3 +133,5 @@ TEST_P(ExportCommandTest, TheDefaultSettingsOpenInSettingsModeAndAreKept)
 }
 
 TEV_DB_TEST_SUITE(ExportCommandTest);
+
+} // namespace export_command_test

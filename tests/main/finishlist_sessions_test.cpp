@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace finishlist_sessions_test {
+
 using namespace filestest;
 
 namespace {
@@ -122,3 +124,5 @@ TEST_P(FinishListSessionsTest, PartNamesAddedWhileTheListIsOpenShowThereAtOnce)
     EXPECT_TRUE(shell->button(QStringLiteral("Com_H3"))->isEnabled());
     EXPECT_TRUE(shell->button(QStringLiteral("Com_H5"))->isEnabled());
 }
+
+} // namespace finishlist_sessions_test

@@ -28,6 +28,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+namespace finishlist_takeoff_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -302,3 +304,5 @@ TEST_P(FinishListTakeoffTest, SearchOpensTypeRoomsUnderTheirLocks)
 }
 
 TEV_DB_TEST_SUITE(FinishListTakeoffTest);
+
+} // namespace finishlist_takeoff_test

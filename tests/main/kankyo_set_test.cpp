@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace kankyo_set_test {
+
 using namespace filestest;
 using platform::Value;
 
@@ -264,3 +266,5 @@ TEST_P(KankyoSetTest, AnEstimatingProgramsMasterGetsItsShortTablesBeforeItsServe
 }
 
 TEV_DB_TEST_SUITE(KankyoSetTest);
+
+} // namespace kankyo_set_test

@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QTimer>
 
+namespace library_screens_test {
+
 using namespace filestest;
 using platform::Value;
 namespace col = finishlist::col;
@@ -202,3 +204,5 @@ TEST_P(LibraryScreensTest, TheReferenceBesideAProjectPastesIntoTheOpenRoom)
 }
 
 TEV_DB_TEST_SUITE(LibraryScreensTest);
+
+} // namespace library_screens_test

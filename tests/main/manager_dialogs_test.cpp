@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <map>
 
+namespace manager_dialogs_test {
+
 using namespace filestest;
 
 namespace {
@@ -215,3 +217,5 @@ TEST_P(ManagerDialogsTest, EveryWindowOfTheMenusEndsAsItsCancelOnEscapeAndTheClo
 } // namespace
 
 TEV_DB_TEST_SUITE(ManagerDialogsTest);
+
+} // namespace manager_dialogs_test

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace name_add_command_test {
+
 using namespace filestest;
 using platform::Value;
 
@@ -118,3 +120,5 @@ TEST_P(NameAddCommandTest, PartNamesAddedFromTheMasterPickerAreSavedAndReadBack)
 TEV_DB_TEST_SUITE(NameAddCommandTest);
 
 } // namespace
+
+} // namespace name_add_command_test

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace name_master_print_test {
+
 using name_master_data::NameTable;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_P(NameMasterPrintTest, EveryPrintOfTheMenuPreviewsAndWritesAPdf)
 }
 
 TEV_DB_TEST_SUITE(NameMasterPrintTest);
+
+} // namespace name_master_print_test

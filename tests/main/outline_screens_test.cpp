@@ -38,6 +38,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace outline_screens_test {
+
 using namespace filestest;
 using platform::Value;
 namespace mb = platform::mb;
@@ -535,3 +537,5 @@ TEST_P(OutlineScreensTest, Outline3SwitchesToPartsAndTypesTakingTheTargetFirst)
 } // namespace
 
 TEV_DB_TEST_SUITE(OutlineScreensTest);
+
+} // namespace outline_screens_test

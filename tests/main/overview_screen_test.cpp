@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace overview_screen_test {
+
 using namespace filestest;
 using finishlist::ui::FrmEditSTable;
 using finishlist::overview::View;
@@ -318,3 +320,5 @@ TEST_P(OverviewScreenTest, SecondLoginIsRefusedByTheLockByName)
 TEV_DB_TEST_SUITE(OverviewScreenTest);
 
 } // namespace
+
+} // namespace overview_screen_test

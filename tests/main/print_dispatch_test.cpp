@@ -11,6 +11,8 @@
 #include "reports/selection/print_dispatch.h"
 #include "reports/selection/print_info_row.h"
 
+namespace print_dispatch_test {
+
 using namespace mdlACT;
 using platform::Value;
 namespace mb = platform::mb;
@@ -380,3 +382,5 @@ TEST_P(PrintDispatchTest, PageReferencesAreEmptiedWhereTheRunSays)
 TEV_DB_TEST_SUITE(PrintDispatchTest);
 
 } // namespace
+
+} // namespace print_dispatch_test

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <tuple>
 
+namespace print_fittings_summary_test {
+
 using namespace mdlACT;
 using platform::Value;
 
@@ -123,3 +125,5 @@ TEST_P(PrintFittingsSummaryTest, PreStepWritesEachClassBeforeItsReport)
 TEV_DB_TEST_SUITE(PrintFittingsSummaryTest);
 
 } // namespace
+
+} // namespace print_fittings_summary_test

@@ -22,6 +22,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
+#include <QTableWidget>
 #include <QTimer>
 #include <functional>
 
@@ -135,6 +137,26 @@ void whenModal(std::function<void(W&)> act)
     QTimer::singleShot(0, *poll);
 }
 
+// The test CUPS queue (scripts/cups-test-server.sh) and the file its jobs
+// reach; empty when no such server runs.
+struct TestQueue {
+    QString queue, spooled;
+    bool ok() const { return !queue.isEmpty() && !spooled.isEmpty(); }
+    static TestQueue fromEnvironment()
+    {
+        return {qEnvironmentVariable("TEV_TEST_PRINTER"), qEnvironmentVariable("TEV_TEST_PRINTER_FILE")};
+    }
+};
+
+// The test queue into `var`; without one the test is skipped (fails under CI).
+#define TEV_REQUIRE_TEST_QUEUE(var)                                                                                    \
+    const printtest::TestQueue var = printtest::TestQueue::fromEnvironment();                                          \
+    if (!var.ok()) {                                                                                                   \
+        if (testsupport::inCi())                                                                                       \
+            FAIL() << "no test printer queue (scripts/cups-test-server.sh)";                                          \
+        GTEST_SKIP() << "no test printer queue";                                                                       \
+    }
+
 class PrintScreenFixture : public testsupport::CalcProject {
 protected:
     void TearDown() override
@@ -174,6 +196,35 @@ protected:
         if (!QFileInfo::exists(pdf))
             return {};
         return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+    // OK on the screen as it stands, printed on the test queue: the text of
+    // what reached the queue's file (empty when nothing did).
+    QString printOnQueue(FPrint& f, const TestQueue& q)
+    {
+        QFile::remove(q.spooled);
+        printer_->pdf.clear();
+        printer_->queue = q.queue;
+        EXPECT_TRUE(f.Command1_Click(0)) << boxes().toStdString();
+        for (int i = 0; i < 300 && !QFileInfo::exists(q.spooled); ++i)
+            QThread::msleep(100);
+        if (!QFileInfo::exists(q.spooled))
+            return {};
+        QThread::msleep(300);
+        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), q.spooled, QStringLiteral("-")});
+    }
+    // The pages of a PDF file as pdftotext -layout gives them.
+    static QStringList pdfPages(const QString& pdf)
+    {
+        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+            .split(QChar(u'\f'), Qt::SkipEmptyParts);
+    }
+    // The row of the order dialog that lists report `number`; -1 none.
+    static int orderRow(const reports_ui::Frm_PrintNo& d, const QString& number)
+    {
+        for (int r = 0; r < d.SS->rowCount(); ++r)
+            if (d.SS->item(r, 1)->text() == number)
+                return r;
+        return -1;
     }
     // 印刷 by the shell's button; the screen, or null.
     FPrint* print(MDI_data_main& w)

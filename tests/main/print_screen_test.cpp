@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QThread>
 
+namespace print_screen_test {
+
 using namespace printtest;
 namespace mb = platform::mb;
 
@@ -318,3 +320,5 @@ TEST_P(PrintScreenTest, PrintsThroughTheTestQueue)
 TEV_DB_TEST_SUITE(PrintScreenTest);
 
 } // namespace
+
+} // namespace print_screen_test

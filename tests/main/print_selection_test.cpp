@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <map>
 
+namespace print_selection_test {
+
 using namespace printtest;
 using platform::Value;
 using platform::db::Connection;
@@ -515,3 +517,5 @@ TEST_P(PrintSelectionTest, OutputTargetLinkedRemarksAndSelectAll)
 TEV_DB_TEST_SUITE(PrintSelectionTest);
 
 } // namespace
+
+} // namespace print_selection_test

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+namespace program_icon_test {
+
 TEST(ProgramIcon, DrawsAtTheSizesOfTitleAndTaskBars)
 {
     const QIcon icon = wiring::programIcon();
@@ -18,3 +20,5 @@ TEST(ProgramIcon, DrawsAtTheSizesOfTitleAndTaskBars)
         EXPECT_GT(qAlpha(image.pixel(size / 2, size / 2)), 200);
     }
 }
+
+} // namespace program_icon_test

@@ -34,6 +34,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+namespace program_test {
+
 using namespace filestest;
 using platform::Value;
 using shell::Cmd;
@@ -401,3 +403,5 @@ TEST_P(ProgramTest, TheProgramConnectsTheManagersListRefresh)
 } // namespace
 
 TEV_DB_TEST_SUITE(ProgramTest);
+
+} // namespace program_test

@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 
+namespace room_list_command_test {
+
 using namespace filestest;
 using platform::Value;
 using namespace takeoff::roomlist;
@@ -225,3 +227,5 @@ TEST_P(RoomListCommandTest, TheReferenceListReadsAndHandsOverWithoutLocks)
 }
 
 TEV_DB_TEST_SUITE(RoomListCommandTest);
+
+} // namespace room_list_command_test

@@ -25,6 +25,8 @@
 
 #include "shell/ui/restore_dialogs.h"
 
+namespace room_list_window_test {
+
 using namespace filestest;
 using namespace takeoff::roomlist;
 using takeoff::ui::BandCaption;
@@ -472,3 +474,5 @@ TEST_P(RoomListWindowTest, EditMenuPopupAndKeysFollowTheMode)
 }
 
 TEV_DB_TEST_SUITE(RoomListWindowTest);
+
+} // namespace room_list_window_test

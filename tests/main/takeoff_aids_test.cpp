@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+namespace takeoff_aids_test {
+
 using namespace filestest;
 using platform::Value;
 using namespace takeoff::ui;
@@ -305,3 +307,5 @@ TEST_P(TakeoffAidsTest, TakeoffButtonsOpenTheAidsBesideTheScreen)
 }
 
 TEV_DB_TEST_SUITE(TakeoffAidsTest);
+
+} // namespace takeoff_aids_test

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace takeoff_check_view_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -110,3 +112,5 @@ TEST_P(TakeoffCheckViewTest, MismatchDialogShowsTheCheckView)
 TEV_DB_TEST_SUITE(TakeoffCheckViewTest);
 
 } // namespace
+
+} // namespace takeoff_check_view_test

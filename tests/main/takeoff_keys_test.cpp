@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace takeoff_keys_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -779,3 +781,5 @@ TEST_P(TakeoffKeysTest, TheMemoryGridWalksItsEntryCellsAndShowsItsValueAtOnce)
     d9.room().changed = false;
     d9.room().memoryChanged = false;
 }
+
+} // namespace takeoff_keys_test

@@ -13,6 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace takeoff_layout_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -87,3 +89,5 @@ TEST_P(TakeoffLayoutTest, TheScreenFitsA1024PixelShellWithoutOverlaps)
 }
 
 TEV_DB_TEST_SUITE(TakeoffLayoutTest);
+
+} // namespace takeoff_layout_test

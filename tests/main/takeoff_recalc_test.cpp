@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+namespace takeoff_recalc_test {
+
 using platform::Value;
 using takeoff::screen::RecalcEnv;
 using takeoff::screen::RecalcResult;
@@ -319,3 +321,5 @@ TEST_P(TakeoffRecalc, ScreenEqualsTheBatchEvaluationOfTheStoredRoom)
 TEV_DB_TEST_SUITE(TakeoffRecalc);
 
 } // namespace
+
+} // namespace takeoff_recalc_test

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace takeoff_screen_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -660,3 +662,5 @@ TEST_P(TakeoffScreenTest, ARoomWithASourceRoomShowsBothTotalsWhenOpened)
     EXPECT_TRUE(d9->close());
     EXPECT_TRUE(shell->close());
 }
+
+} // namespace takeoff_screen_test

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace takeoff_shape_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -197,3 +199,5 @@ TEST_P(TakeoffShapeTest, ShotRoomKeepsItsOutlineUntilAValidRegisterIsSaved)
 }
 
 TEV_DB_TEST_SUITE(TakeoffShapeTest);
+
+} // namespace takeoff_shape_test

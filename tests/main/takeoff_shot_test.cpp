@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace takeoff_shot_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -571,3 +573,5 @@ TEST_P(TakeoffShotTest, SettingsGridWalksWithEnterAndClicksAndCopiesPastesAndCle
 }
 
 TEV_DB_TEST_SUITE(TakeoffShotTest);
+
+} // namespace takeoff_shot_test

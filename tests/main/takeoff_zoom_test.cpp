@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+namespace takeoff_zoom_test {
+
 using namespace filestest;
 using platform::Value;
 using takeoff::ui::Data_D9;
@@ -278,3 +280,5 @@ TEST_P(TakeoffZoomTest, HeaderDropDownsKeepTheirArrowsAfterANewRoomIsDeleted)
 }
 
 TEV_DB_TEST_SUITE(TakeoffZoomTest);
+
+} // namespace takeoff_zoom_test

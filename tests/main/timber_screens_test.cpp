@@ -7,15 +7,23 @@
 #include "room_project_fixture.h"
 
 #include "main/timber_screens.h"
+#include "app/name_kinds.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
+#include "app/open_project.h"
+#include "common/ui/inp_seqno.h"
+#include "finishlist/ui/data_b1sai.h"
 #include "timber/ui/data_e9new.h"
 #include "timber/ui/data_s6.h"
 #include "timber/ui/frm_loss.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QTimer>
 
 using namespace filestest;
@@ -24,6 +32,18 @@ using timber::ui::Data_S6;
 namespace mb = platform::mb;
 
 namespace {
+
+// The pickers as the timber screen asks for them: what it opened.
+class TimberPickerCallsProbe : public pickers::PickerCalls {
+public:
+    void setCallingScreen(QObject*, pickers::PickReceiver* receiver) override { receiver_ = receiver; }
+    void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { kamoku_ = kamoku; }
+    void open(int kind, int source) override { opened << QStringLiteral("%1/%2").arg(kind).arg(source); }
+    void unload(const QString&) override {}
+    pickers::PickReceiver* receiver_ = nullptr;
+    QString kamoku_;
+    QStringList opened;
+};
 
 class TimberScreensTest : public RoomProject {
 protected:
@@ -191,6 +211,279 @@ TEST_P(TimberScreensTest, LossRatesFromTheShell)
     EXPECT_EQ(locks(), QStringList());
     const QStringList rates = project(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE ロス率 <> 0"));
     EXPECT_EQ(rates, QStringList({"5"}));
+}
+
+// The list's keys copy and insert whole rooms in 参照 and its マスタ参照
+// puts a room name into the row in 編集; its 細目ｺﾋﾟｰ runs under "18" and is
+// refused while the list is edited (this login named); the error list
+// stands aside while the list shows.
+TEST_P(TimberScreensTest, ListCommandsDetailCopyAndTheErrorListStandsAside)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    {
+        timber::Room room;
+        room.roomNo = QStringLiteral("101");
+        std::vector<timber::Line> ls(1);
+        ls[0].materialName = QStringLiteral("杉");
+        timber::SaveRoom(shell->project().connection(), room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    }
+    TimberPickerCallsProbe probe;
+    QWidget errors;
+    errors.setObjectName(QStringLiteral("Frm_ErrorList"));
+    shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), &errors);
+    errors.show();
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    screen->setPickerCalls(&probe);
+    bool dialogShown = false;
+    QStringList during;
+    ASSERT_TRUE(withDialog<Data_S6>([&] { screen->showList(); },
+                                    [&](Data_S6& list) {
+                                        EXPECT_FALSE(errors.isVisible());
+                                        // Ctrl+C on the room, Ctrl+I on the empty row below: a second room.
+                                        list.grid().setActiveCell(4, 1);
+                                        list.grid().setSelection(platform::CellRange::rows(1, 1));
+                                        QTest::keyClick(list.findChild<platform::GridView*>(QStringLiteral("SS")), Qt::Key_C,
+                                                        Qt::ControlModifier);
+                                        list.grid().setActiveCell(4, 2);
+                                        list.grid().setSelection(platform::CellRange::rows(2, 2));
+                                        QTest::keyClick(list.findChild<platform::GridView*>(QStringLiteral("SS")), Qt::Key_I,
+                                                        Qt::ControlModifier);
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋NO, COUNT(*) FROM O_木材拾E1 GROUP BY 部屋NO")),
+                                                  QStringList({"101|2"}));
+                                        EXPECT_EQ(project(QStringLiteral("SELECT COUNT(*) FROM O_木材拾E9")), QStringList({"2"}));
+                                        // 編集: マスタ参照 on the room name of row 2.
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        list.grid().setActiveCell(5, 2);
+                                        list.editCommand(0);
+                                        ASSERT_EQ(probe.opened, QStringList({QStringLiteral("7/%1").arg(pickers::kOpenAdditions)}));
+                                        pickers::PickerState state;
+                                        state.setCaller(&list, &list);
+                                        pickers::Pick heya;
+                                        heya.pickKind = 7;
+                                        heya.code = QStringLiteral("  4");
+                                        heya.name = QStringLiteral("倉庫");
+                                        pickers::Func_name::Sansyou_Set(state, heya);
+                                        EXPECT_EQ(list.grid().text(5, 2), QStringLiteral("倉庫"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                        ASSERT_FALSE(list.editMode()) << boxes().toStdString();
+                                        EXPECT_EQ(project(QStringLiteral("SELECT 部屋名称, 部屋名称ｺｰﾄﾞ FROM O_木材拾E1 ORDER BY キー２")),
+                                                  QStringList({"|", "倉庫|4"}));
+                                        QTimer::singleShot(0, [&] {
+                                            if (auto* d = qobject_cast<Data_B1Sai*>(QApplication::activeModalWidget())) {
+                                                dialogShown = true;
+                                                during = locks();
+                                                d->reject();
+                                            }
+                                        });
+                                        list.copyDetailCodes();
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+                                        ASSERT_TRUE(list.editMode());
+                                        messages_->clear();
+                                        list.copyDetailCodes();
+                                        ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
+                                        EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("「 田中 」 が一覧編集中です。"));
+                                        list.findChild<QAbstractButton*>(QStringLiteral("Option1_0"))->click();
+                                    }))
+        << boxes().toStdString();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(during, QStringList({"田中|19", "田中|18"}));
+    EXPECT_TRUE(errors.isVisible());
+    EXPECT_EQ(locks(), QStringList());
+    shell->project().toolWindows().add(QStringLiteral("Frm_ErrorList"), nullptr);
+    screen->setPickerCalls(nullptr);
+}
+
+TEST(TimberScreenKeys, EnterWalksTheShownEntryColumns)
+{
+    struct Case {
+        int col, row;
+        bool back, code;
+        int toCol, toRow;
+    };
+    const Case cases[] = {
+        {2, 1, false, false, 4, 1},   {6, 1, false, false, 9, 1},  {9, 1, false, false, 11, 1}, {9, 1, false, true, 10, 1},
+        {16, 3, false, false, 2, 4},  {16, 3, false, true, 1, 4},  {17, 2, false, false, 17, 2}, {1, 1, true, true, 1, 1},
+        {2, 2, true, false, 16, 1},   {4, 1, true, false, 2, 1},   {4, 1, true, true, 1, 1},    {9, 1, true, false, 6, 1},
+        {12, 1, true, true, 10, 1},   {12, 1, true, false, 11, 1}, {16, 1, true, false, 15, 1},
+    };
+    for (const Case& c : cases) {
+        const auto [col, row] = Data_E9NEW::enterTarget(c.col, c.row, c.back, c.code);
+        EXPECT_EQ(std::pair(col, row), std::pair(c.toCol, c.toRow)) << c.col << (c.back ? " back" : "") << (c.code ? " code" : "");
+    }
+}
+
+// The line grid's edit commands: deleted lines' detail codes stay until the
+// save and come back with an undo; whole rows paste as new lines; the
+// painting part travels through column 19; the masks keep the hidden names
+// in code display; the master references write through the pickers' rules.
+TEST_P(TimberScreensTest, LineCommandsAndMasterReferences)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    platform::db::Connection& c = shell->project().connection();
+    timber::Room room;
+    room.roomNo = QStringLiteral("101");
+    std::vector<timber::Line> ls(3);
+    const QString names[] = {QStringLiteral("杉"), QStringLiteral("桧"), QStringLiteral("松")};
+    for (int i = 0; i < 3; ++i) {
+        ls[size_t(i)].materialName = names[i];
+        ls[size_t(i)].tate = QStringLiteral("45");
+        ls[size_t(i)].yoko = QStringLiteral("90");
+        ls[size_t(i)].length = QStringLiteral("300");
+        ls[size_t(i)].costItem = QStringLiteral("140");
+        ls[size_t(i)].summary = QStringLiteral("1");
+    }
+    ls[1].paintName = QStringLiteral("OP");
+    ls[1].paintNameCode = QStringLiteral("150001");
+    const long long key = timber::SaveRoom(c, room, timber::ListKind::Interior, ls, QStringLiteral("140"));
+    c.execute(QStringLiteral("INSERT INTO 細目 (拾い区分, 仕上区分, 内外, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２, 科目, 集計, 細目, 細目枝番, 更新) "
+                             "VALUES (4, 0, ' ', '   ', ' ', 0, ?, 1, '140', '01', '    1', 0, 0)"),
+              {platform::Value(key)});
+    ASSERT_EQ(project(QStringLiteral("SELECT キー２ FROM 細目")), QStringList({"1"}));
+    Data_E9NEW* screen = Data_E9NEW::ofShell(*shell, shell->project(), true);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->openRoom(key, timber::ListKind::Interior)) << boxes().toStdString();
+    ASSERT_EQ(project(QStringLiteral("SELECT キー２ FROM 細目")), QStringList({"1"}));
+    platform::GridModel& g = screen->lines();
+    using platform::CellRange;
+    screen->setLineGridActive(true);
+
+    // 行削除 of line 1: the detail code stays until the save; undo brings the line back.
+    g.setSelection(CellRange::rows(1, 1));
+    messages_->answer(mb::OK);
+    screen->deleteRows();
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 1), QStringLiteral("桧"));
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２ FROM 細目")), QStringList({"1"}));
+    screen->undo();
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 1), QStringLiteral("杉"));
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２ FROM 細目")), QStringList({"1"}));
+    // Cut as whole rows: the line and its detail code go with the save.
+    g.setSelection(CellRange::rows(1, 1));
+    screen->editCut();
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２ FROM 細目")), QStringList({"1"}));
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_TRUE(project(QStringLiteral("SELECT キー２ FROM 細目")).isEmpty());
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２, 木材材料名称 FROM O_木材拾E9 ORDER BY キー２")), QStringList({"1|桧", "2|松"}));
+
+    // Whole rows pasted below are new lines with their totals and painting mark.
+    g.setSelection(CellRange::rows(1, 1));
+    screen->editCopy();
+    g.setSelection(CellRange::rows(3, 3));
+    screen->editPaste();
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 3), QStringLiteral("桧"));
+    EXPECT_EQ(g.text(Data_E9NEW::cKey2, 3), QString());
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintMark, 3), QStringLiteral("塗"));
+    EXPECT_EQ(g.text(Data_E9NEW::cVolume, 3), QStringLiteral("0.0122"));
+    // 行挿入（ｺﾋﾟｰ） above line 2.
+    g.setSelection(CellRange::rows(2, 2));
+    screen->insertCopiedRows();
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 2), QStringLiteral("桧"));
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 3), QStringLiteral("松"));
+
+    // The painting part of line 1 through column 19 onto line 3 (松, no painting).
+    g.setSelection(CellRange(Data_E9NEW::cPaintMark, 1, Data_E9NEW::cPaintMark, 1));
+    screen->editCopy();
+    g.setSelection(CellRange(Data_E9NEW::cPaintMark, 3, Data_E9NEW::cPaintMark, 3));
+    screen->editPaste();
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintName, 3), QStringLiteral("OP"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintCode, 3), QStringLiteral("150001"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintMark, 3), QStringLiteral("塗"));
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 3), QStringLiteral("松"));
+    // A cell block pasted over a painted line keeps its painting part.
+    g.setSelection(CellRange(Data_E9NEW::cMatName, 3, Data_E9NEW::cMatName, 3));
+    screen->editCopy();
+    g.setSelection(CellRange(Data_E9NEW::cMatName, 1, Data_E9NEW::cMatName, 1));
+    screen->editPaste();
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 1), QStringLiteral("松"));
+    EXPECT_EQ(g.text(Data_E9NEW::cPaintName, 1), QStringLiteral("OP"));
+
+    // Code display: a clear of columns 1 to 8 empties codes and cost items, keeps the hidden names.
+    screen->setCodeDisplay(true);
+    EXPECT_TRUE(g.isColHidden(Data_E9NEW::cMatName));
+    EXPECT_FALSE(g.isColHidden(Data_E9NEW::cMatCode));
+    g.setText(Data_E9NEW::cMatCode, 3, QStringLiteral("140001"));
+    g.setSelection(CellRange(1, 3, 8, 3));
+    screen->editClear();
+    EXPECT_EQ(g.text(Data_E9NEW::cMatCode, 3), QString());
+    EXPECT_EQ(g.text(Data_E9NEW::cCost, 3), QString());
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 3), QStringLiteral("松"));
+    screen->setCodeDisplay(false);
+    EXPECT_TRUE(g.isColHidden(Data_E9NEW::cMatCode));
+
+    // Master references: the material picker at the timber body's cost item,
+    // the pick written into the recorded cell with its cost item.
+    TimberPickerCallsProbe probe;
+    screen->setPickerCalls(&probe);
+    g.setActiveCell(Data_E9NEW::cMatName, 2);
+    screen->masterReference();
+    ASSERT_EQ(probe.opened, QStringList({QStringLiteral("8/%1").arg(pickers::kOpenAdditions)}));
+    EXPECT_EQ(probe.kamoku_, shell->project().options().kamokuSetCd[9]);
+    g.setActiveCell(Data_E9NEW::cMemo, 2);
+    screen->masterReference();
+    EXPECT_EQ(probe.opened.size(), 1); // the memo has no picker
+    g.setActiveCell(Data_E9NEW::cMatName, 2);
+    screen->masterReference();
+    pickers::PickerState state;
+    state.setCaller(screen, screen);
+    pickers::LinkedPick mat;
+    mat.code = QStringLiteral("141002");
+    mat.kamokuCode = QStringLiteral("141");
+    pickers::Func_name::LinkZairyo_Set(state, mat);
+    EXPECT_EQ(g.text(Data_E9NEW::cMatCode, 2), QStringLiteral("141002"));
+    EXPECT_EQ(g.text(Data_E9NEW::cCost, 2), QStringLiteral("141"));
+    EXPECT_EQ(g.text(Data_E9NEW::cMatName, 2), QString()); // a code not in the names empties the name
+    g.setActiveCell(Data_E9NEW::cUnitName, 2);
+    screen->masterReference();
+    EXPECT_EQ(probe.opened.last(), QStringLiteral("10/%1").arg(pickers::kOpenMaster));
+    pickers::Pick unit;
+    unit.pickKind = meisho::kPickKindUnit;
+    unit.code = QStringLiteral("1");
+    pickers::Func_name::Sansyou_Set(state, unit);
+    EXPECT_EQ(g.text(Data_E9NEW::cUnit, 2), QStringLiteral("1"));
+    // The header's room name: kind 7.
+    screen->setLineGridActive(false);
+    screen->header().setActiveCell(5, 1);
+    screen->masterReference();
+    EXPECT_EQ(probe.opened.last(), QStringLiteral("7/%1").arg(pickers::kOpenAdditions));
+    pickers::Pick heya;
+    heya.pickKind = 7;
+    heya.code = QStringLiteral("  3");
+    heya.name = QStringLiteral("会議室");
+    pickers::Func_name::Sansyou_Set(state, heya);
+    EXPECT_EQ(screen->header().text(6, 1), QStringLiteral("  3"));
+    EXPECT_EQ(screen->header().text(5, 1), QStringLiteral("会議室"));
+    screen->setPickerCalls(nullptr);
+
+    // The save stores what the commands left: five lines, the pasted ones new.
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT キー２, 木材材料名称, 塗装名称 FROM O_木材拾E9 ORDER BY キー２")),
+              QStringList({"1|松|OP", "2||OP", "3|松|OP", "4|桧|OP"}));
+    EXPECT_EQ(project(QStringLiteral("SELECT 部屋名称ｺｰﾄﾞ FROM O_木材拾E1")), QStringList({"3"}));
+
+    // F7: the SEQNO asked for in Inp_SeqNo; a line of the room, then a number nobody has.
+    // (The SEQNO as a stored line carries it through the save.)
+    g.setText(Data_E9NEW::cSeq, 3, QStringLiteral("55"));
+    EXPECT_EQ(screen->save(), 0) << boxes().toStdString();
+    EXPECT_EQ(project(QStringLiteral("SELECT SEQNO FROM O_木材拾E9 WHERE キー２ = 3")), QStringList({"55"}));
+    const auto askSeq = [&](const QString& number) {
+        QTimer::singleShot(0, [number] {
+            if (auto* d = qobject_cast<Inp_SeqNo*>(QApplication::activeModalWidget())) {
+                d->Text1->setText(number);
+                d->accept();
+            }
+        });
+        screen->seqJump();
+    };
+    g.setActiveCell(Data_E9NEW::cMemo, 1);
+    askSeq(QStringLiteral("55"));
+    EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(Data_E9NEW::cPlaceName), 3));
+    askSeq(QStringLiteral("77"));
+    EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(Data_E9NEW::cPlaceName), 3));
+    EXPECT_EQ(screen->currentKey(), key);
 }
 
 TEV_DB_TEST_SUITE(TimberScreensTest);

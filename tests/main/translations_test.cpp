@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+namespace translations_test {
+
 TEST(QtTranslations, StandardButtonsSpeakJapanese)
 {
     const QString qm = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm");
@@ -34,3 +36,5 @@ TEST(QtTranslations, StandardButtonsSpeakJapanese)
     QDialogButtonBox english(QDialogButtonBox::Cancel);
     EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 }
+
+} // namespace translations_test

@@ -10,6 +10,8 @@
 #include "app/schema/databases.h"
 #include "main/takeoff_screens.h"
 #include "main/type_screens.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/ui/gridview.h"
 #include "takeoff/ui/data_d9.h"
@@ -18,6 +20,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSplitter>
+#include <QTest>
 
 using namespace filestest;
 using platform::Value;
@@ -283,6 +286,80 @@ TEST_P(TypeTakeoffTest, TheReadOnlyViewListsAndWritesNothing)
     EXPECT_FALSE(wiring::showTypeReference(shell->project(), shell, QStringLiteral("Q80_無い物件")));
     ASSERT_EQ(messages_->calls().size(), 1u) << boxes().toStdString();
     EXPECT_EQ(messages_->calls()[0].text, QStringLiteral("｢Q80_無い物件｣が開けません．処理を中止します．"));
+}
+
+TEST(TypeTakeoffKeys, EnterWalksRoomAndFinishColumns)
+{
+    using W = frmTypeEstimationMain;
+    EXPECT_EQ(W::roomEnterTarget(7, 4, false, 50), std::pair(1, 5));
+    EXPECT_EQ(W::roomEnterTarget(1, 5, true, 50), std::pair(7, 4));
+    EXPECT_EQ(W::roomEnterTarget(3, 2, false, 50), std::pair(4, 2));
+    EXPECT_EQ(W::roomEnterTarget(1, 1, true, 50), std::pair(1, 1));
+    EXPECT_EQ(W::roomEnterTarget(7, 50, false, 50), std::pair(7, 50));
+    EXPECT_EQ(W::finishEnterTarget(2, 4, false, 50), std::pair(1, 5));
+    EXPECT_EQ(W::finishEnterTarget(1, 4, true, 50), std::pair(2, 3));
+    EXPECT_EQ(W::finishEnterTarget(1, 1, true, 50), std::pair(1, 1));
+    EXPECT_EQ(W::finishEnterTarget(1, 3, false, 50), std::pair(2, 3));
+}
+
+// Enter through the real grids, マスタ参照's room name into column 3, and
+// the type list's first click after it lost the focus reading the rooms anew.
+TEST_P(TypeTakeoffTest, EnterWalkRoomNamePickAndTypeRefresh)
+{
+    db_->execute(QStringLiteral("INSERT INTO O_仕上拾D1TYPE (区分, キー１, キー２, 連番, 階ｺｰﾄﾞ1, 部屋ＮＯ, 部屋名称, ショットコード) "
+                                "VALUES ('D1', 3, 1, 1, ' 5', ' 101', '居間', 0)"));
+    db_->execute(QStringLiteral("INSERT INTO O_仕上TYPEﾘﾝｸ (区分, ﾀｲﾌﾟﾘﾝｸｷｰ, 仕上ﾘﾝｸｷｰ) VALUES ('A4', 10, 3)"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    QPointer<frmTypeEstimationMain> types = openTypes(*shell);
+    ASSERT_FALSE(types.isNull()) << boxes().toStdString();
+    types->findChild<QAbstractButton*>(QStringLiteral("Option1_1"))->click();
+    ASSERT_TRUE(types->editMode()) << boxes().toStdString();
+    platform::GridModel& g = types->roomGrid();
+    EXPECT_EQ(g.text(types::rName, 1), QStringLiteral("居間"));
+
+    // Enter: column 7 to column 1 of the next row, Shift+Enter back.
+    types->roomView().setFocus();
+    ASSERT_TRUE(types->roomView().moveActiveCell(types::rEditor, 1));
+    QTest::keyClick(&types->roomView(), Qt::Key_Return);
+    EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(1, 2));
+    QTest::keyClick(&types->roomView(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(std::pair(g.activeCol(), g.activeRow()), std::pair(int(types::rEditor), 1));
+    platform::GridModel& f = types->finishGrid();
+    ASSERT_TRUE(types->finishView().moveActiveCell(types::fCode, 1));
+    QTest::keyClick(&types->finishView(), Qt::Key_Return);
+    EXPECT_EQ(std::pair(f.activeCol(), f.activeRow()), std::pair(int(types::fPart), 2));
+
+    // マスタ参照 on the room name: the room-name picker's pick lands in column 3.
+    ASSERT_TRUE(types->roomView().moveActiveCell(types::rName, 1));
+    types->Exec_EditMenu(0, true);
+    EXPECT_EQ(types->recordedCell().col, int(types::rName));
+    pickers::PickerState state;
+    state.setCaller(types, types);
+    pickers::Pick pick;
+    pick.pickKind = 7;
+    pick.code = QStringLiteral("  2");
+    pick.name = QStringLiteral("会議室  ");
+    pickers::Func_name::Sansyou_Set(state, pick);
+    EXPECT_EQ(g.text(types::rName, 1), QStringLiteral("会議室"));
+    EXPECT_TRUE(types->m_Edit_SpdTypeIn);
+    ASSERT_TRUE(types->leaveRoomGrid()) << boxes().toStdString();
+    EXPECT_EQ(db_->scalar(QStringLiteral("SELECT 部屋名称 FROM O_仕上拾D1TYPE WHERE キー１ = 3")).toDisplayText().trimmed(),
+              QStringLiteral("会議室"));
+    // Another kind of pick writes nothing.
+    pick.pickKind = 4;
+    pick.name = QStringLiteral("床");
+    pickers::Func_name::Sansyou_Set(state, pick);
+    EXPECT_EQ(g.text(types::rName, 1), QStringLiteral("会議室"));
+
+    // The first click on the type list reads its rooms anew; the next does not.
+    db_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET 部屋名称 = '和室' WHERE キー１ = 3"));
+    emit types->typeView().cellClicked(1, 1);
+    EXPECT_EQ(g.text(types::rName, 1), QStringLiteral("和室"));
+    db_->execute(QStringLiteral("UPDATE O_仕上拾D1TYPE SET 部屋名称 = '洋室' WHERE キー１ = 3"));
+    emit types->typeView().cellClicked(1, 1);
+    EXPECT_EQ(g.text(types::rName, 1), QStringLiteral("和室"));
+    ASSERT_TRUE(types->close()) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(TypeTakeoffTest);

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace v2_output_test {
+
 using namespace filestest;
 using platform::Value;
 
@@ -312,3 +314,5 @@ TEST_P(V2OutputTest, TheNameDialogFiltersChecksAndCancels)
 }
 
 TEV_DB_TEST_SUITE(V2OutputTest);
+
+} // namespace v2_output_test

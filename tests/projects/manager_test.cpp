@@ -1136,6 +1136,7 @@ TEST_P(ManagerTest, SettingsWindowsOpenUnderTheirLockRows)
     } cases[] = {
         {SettingsWindow::CodeSettings, "14", QStringLiteral("Q80_ＱＺ空ＤＢ")},
         {SettingsWindow::ErrorDisplay, "14", QStringLiteral("Q80_ＱＺ空ＤＢ")},
+        {SettingsWindow::FormulaInputMode, "14", QStringLiteral("Q80_ＱＺ空ＤＢ")},
         {SettingsWindow::NameMasterSettings, "15", QString()},
         {SettingsWindow::KamokuSet, "05", QStringLiteral("Q80_科目設定")},
         {SettingsWindow::Gakushu, "G1", QStringLiteral("Q80_学習ﾏｽﾀｰ")},

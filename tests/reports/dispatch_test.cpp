@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dispatch_test {
+
 using namespace mdlACT;
 using platform::db::Connection;
 
@@ -195,3 +197,5 @@ TEST(ReportMasters, SettingsOfAnotherServerLeaveTheSessionAlone)
 }
 
 } // namespace
+
+} // namespace dispatch_test

@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+namespace library_list_test {
+
 using namespace PrintSaglstf;
 using platform::Value;
 using platform::report::Report;
@@ -451,3 +453,5 @@ TEST_P(LibraryListDb, TheDialogBuildsTheCellsAndPrints)
 }
 
 TEV_DB_TEST_SUITE(LibraryListDb);
+
+} // namespace library_list_test

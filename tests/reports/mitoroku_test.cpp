@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace mitoroku_test {
+
 using namespace PrintMitoroku;
 using platform::Value;
 
@@ -150,3 +152,5 @@ TEST(Mitoroku, TheEntryShowsNothingWithoutNames)
 }
 
 } // namespace
+
+} // namespace mitoroku_test

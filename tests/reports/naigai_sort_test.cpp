@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace naigai_sort_test {
+
 using Csv_Create::NaigaiColumn;
 using Csv_Create::NaigaiOrder;
 using Csv_Create::NaigaiSort;
@@ -100,3 +102,5 @@ TEST_P(NaigaiSortDb, TheTermsOrderOutsideFirstOnEveryBackend)
 TEV_DB_TEST_SUITE(NaigaiSortDb);
 
 } // namespace
+
+} // namespace naigai_sort_test

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace name_master_list_test {
+
 using namespace modMeisho;
 using platform::report::Report;
 
@@ -396,3 +398,5 @@ TEST_P(NameMasterListDb, PrintShowsTheListOnlyWhenRowsWereFound)
 }
 
 TEV_DB_TEST_SUITE(NameMasterListDb);
+
+} // namespace name_master_list_test

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace print_csv_out_test {
+
 using namespace PrintCsvOut;
 using platform::report::CsvWriter;
 using platform::report::Layout;
@@ -214,3 +216,5 @@ TEST_F(CsvModeTest, PageSidesJoinedAndASideShortOfRowsIsTold)
 }
 
 } // namespace
+
+} // namespace print_csv_out_test

@@ -21,6 +21,8 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+namespace report_runtime_test {
+
 using namespace mdlACT;
 using platform::Value;
 using platform::report::Report;
@@ -366,3 +368,5 @@ TEST(ReportRegistryTable, ProgramNamesSelectKindsExactly)
     EXPECT_EQ(box.calls()[0].text, kNoParameters);
     EXPECT_EQ(box.calls()[1].text, kBadParameters);
 }
+
+} // namespace report_runtime_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace selection_rules_test {
+
 using namespace FPrint_logic;
 using platform::Value;
 
@@ -174,3 +176,5 @@ TEST_P(PrintInfoRowTest, NewRowsOfTheProjectAndTheWorkFile)
 TEV_DB_TEST_SUITE(PrintInfoRowTest);
 
 } // namespace
+
+} // namespace selection_rules_test

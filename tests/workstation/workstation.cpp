@@ -14,6 +14,8 @@
 //   lock <code>      take an exclusive operation on the open project (refused
 //                    while anybody, itself included, holds anything on it)
 //   kbn <code>       take an operation unless another login holds that code
+//   solo <code>      take a code that nobody else may hold beside it (the
+//                    by-part summary editor's "27")
 //   optlock <code>   the shell's option-dialog take of a code on the project
 //                    (refused while anybody, itself included, holds it)
 //   mstlock <code> <db>  the manager's settings take of a code on db
@@ -96,6 +98,8 @@ int main(int argc, char** argv)
                 answer = QStringLiteral("ok");
             } else if (verb == QLatin1String("lock")) {
                 answer = busy(mdlChgSQL::HaitaLock(s, arg, projectDb));
+            } else if (verb == QLatin1String("solo")) {
+                answer = busy(mdlChgSQL::HaitaLockSolo(s, arg, projectDb));
             } else if (verb == QLatin1String("kbn")) {
                 answer = busy(mdlChgSQL::HaitaLockKbn(s, arg, projectDb));
             } else if (verb == QLatin1String("optlock")) {

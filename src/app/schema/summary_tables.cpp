@@ -594,6 +594,8 @@ TableDef calculationSheetTable(bool longFormula)
         .varchar(u"ﾏｲﾅｽ仕上", 10)
         .varchar(u"ﾏｲﾅｽ仕上計", 20)
         .varchar(u"集計先部位ｺｰﾄﾞ", 3);
+    // The sheet reads a kind's lines in the order they were written.
+    t.index(u"IX_仕上計算書_ＳＥＱ", {u"タイプ区分", u"ＳＥＱ"});
     return t.def();
 }
 

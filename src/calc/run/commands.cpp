@@ -469,8 +469,17 @@ int summaryCommand(app::OpenProject& project, CommandHost& host, const CommandPa
         host.menusOff(false);
         return -1;
     }
-    const bool ran = floorSummary ? CalcKamSumMain(project, host, parts, false) : CalcSumMain(project, host, parts, false);
-    if (!ran) {
+    SumRun ran = SumRun::Ran;
+    if (floorSummary)
+        ran = CalcKamSumMain(project, host, parts, false) ? SumRun::Ran : SumRun::Busy;
+    else
+        ran = CalcSumMain(project, host, parts, false);
+    if (ran == SumRun::FormulaErrors) {
+        // Only the formula-error message: nothing was summarised.
+        mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
+        return 2;
+    }
+    if (ran == SumRun::Busy) {
         mdlChgSQL::HaitaUnlock(s, kLockCalc, project.database());
         return -1;
     }
@@ -522,20 +531,20 @@ bool SumRunChk(Connection& project)
     return true;
 }
 
-bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork)
+SumRun CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork)
 {
     app::AppState& s = project.state();
     Connection& db = *project.project();
     SumRunFrame frame(project, host);
     if (!frame.lock())
-        return false;
+        return SumRun::Busy;
     // The by-part summary flag stays as the caller left it (the editor's
     // close sets 2) until the summaries are back in the project.
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ﾌﾟﾙｰﾌｴﾗｰ WHERE 区分 = 'D9' AND レベル = 'E'")).toInt() > 0) {
         platform::msgBox(QStringLiteral("増減式に入力ｴﾗｰがあります。入力ｴﾗｰを修正した後､再計算して下さい。"), mb::Critical);
         mdlChgSQL::SetInputEditChk(&db, 4, 1);
         jobDone(project, worktransfer::JobFlag::ProofErrExport, &db);
-        return true;
+        return SumRun::FormulaErrors;
     }
     RunProgress& progress = host.progress();
     progress.caption(QStringLiteral("計算前処理"));
@@ -545,12 +554,12 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         progress::runWindow().setCancelFlg(2);
-        return true;
+        return SumRun::Ran;
     }
     if (progress.stopRequested())
-        return true;
+        return SumRun::Ran;
     if (!jobDone(project, worktransfer::JobFlag::SumExport, &db))
-        return true;
+        return SumRun::Ran;
     frame.needWorkFile();
     if (progress::runWindow().cancelFlg() == 0) {
         RunSettings settings = runSettings(project, 0);
@@ -564,12 +573,12 @@ bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandPart
     }
     frame.finishFiles(deleteWork);
     if (progress::runWindow().cancelFlg() == 0 && !jobDone(project, worktransfer::JobFlag::SumImport, &db))
-        return true;
+        return SumRun::Ran;
     if (progress::runWindow().cancelFlg() == 0)
         mdlChgSQL::SetInputEditChk(&db, 4, 0);
     if (progress::runWindow().cancelFlg() == 1)
         platform::msgBox(QStringLiteral("集計処理を中止しました。帳票出力する場合､再集計して下さい。"), mb::Information);
-    return true;
+    return SumRun::Ran;
 }
 
 bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork)

@@ -76,11 +76,17 @@ int CalcSum_Click(app::OpenProject& project, CommandHost& host, const CommandPar
 // type (job 5, the summary, the print copy, job 20). Results as CalcSum_Click.
 int CalcKamSum_Click(app::OpenProject& project, CommandHost& host, const CommandParts& parts);
 
+// How CalcSumMain ended. Busy: the system-file lock was busy (its message
+// shown). FormulaErrors: the proof list holds formula errors; their message
+// was shown, the by-part summary flag set to 1 and nothing run. Ran: the run
+// window's stop flag says how the run ended.
+enum class SumRun { Busy, Ran, FormulaErrors };
+
 // The runs of both commands, with the system-file lock of their transfers;
-// `deleteWork` deletes the local work file at the end. False only when the
-// system-file lock was busy (its message shown). The run window's stop flag says how
-// the run ended: 0 done, 1 stopped, 2 failed.
-bool CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork);
+// `deleteWork` deletes the local work file at the end. CalcKamSumMain is
+// false only when the system-file lock was busy (its message shown). The run
+// window's stop flag says how a run ended: 0 done, 1 stopped, 2 failed.
+SumRun CalcSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork);
 bool CalcKamSumMain(app::OpenProject& project, CommandHost& host, const CommandParts& parts, bool deleteWork);
 
 // The check before both summary runs: the last calculation finished (flag 1

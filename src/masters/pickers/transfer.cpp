@@ -213,6 +213,76 @@ void roomListPick(PickReceiver& r, const RecordedCell& cell, const Pick& p, bool
     r.markChanged();
 }
 
+// ---- the timber take-off ----
+
+// The line grid "SS" by the recorded column, the header grid "vaSpread2"
+// (row 1) by its room, place and portion columns.
+void timberPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
+{
+    if (!cell.isSet())
+        return;
+    platform::GridModel* g = r.pickGrid(cell.control);
+    if (!g)
+        return;
+    const int c = cell.col, row = cell.row, k = p.pickKind;
+    if (cell.control == kSS) {
+        if (in(c, 1, 2) && k == 10) {
+            put(*g, 1, row, p.code);
+            r.followUp(FollowUp::CodeToName, kSS, 1, row);
+        } else if (in(c, 3, 4) && k == 8) {
+            put(*g, 3, row, p.code);
+            put(*g, 7, row, kamokuOf(p.code));
+            r.followUp(FollowUp::CodeToName, kSS, 3, row);
+        } else if (in(c, 5, 6) && k == 9) {
+            put(*g, 5, row, p.code);
+            r.followUp(FollowUp::CodeToName, kSS, 5, row);
+        } else if (c == 7 && k == 3) {
+            put(*g, 7, row, p.code);
+        } else if (c == 8 && k == 5) {
+            put(*g, 8, row, p.code);
+        } else if (in(c, 10, 11) && k == meisho::kPickKindUnit) {
+            put(*g, 10, row, p.code);
+            r.followUp(FollowUp::LeaveCell, kSS, 10, row);
+        } else {
+            return;
+        }
+        r.markChanged();
+        return;
+    }
+    if (in(c, 5, 6) && k == 7) {
+        put(*g, 6, 1, p.code);
+        if (!p.name.trimmed().isEmpty())
+            put(*g, 5, 1, p.name.trimmed());
+        r.followUp(FollowUp::LeaveCell, cell.control, 6, 1);
+    } else if (in(c, 8, 9) && k == 10) {
+        put(*g, 9, 1, p.code);
+        r.followUp(FollowUp::LeaveCell, cell.control, 9, 1);
+    } else if (c == 12 && k == 2) {
+        put(*g, 12, 1, p.code);
+    } else {
+        return;
+    }
+    r.markChanged();
+}
+
+void linkedTimber(PickReceiver& r, const RecordedCell& cell, const LinkedPick& p)
+{
+    if (cell.control != kSS || !in(cell.col, 3, 6) || cell.row < 1)
+        return;
+    platform::GridModel* g = r.pickGrid(kSS);
+    if (!g)
+        return;
+    if (!p.specification) {
+        put(*g, 3, cell.row, p.code);
+        put(*g, 7, cell.row, p.kamokuCode);
+        r.followUp(FollowUp::CodeToName, kSS, 3, cell.row);
+    } else {
+        put(*g, 5, cell.row, p.code);
+        r.followUp(FollowUp::CodeToName, kSS, 5, cell.row);
+    }
+    r.markChanged();
+}
+
 // ---- the outline screens ----
 
 void outlinePick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
@@ -306,6 +376,7 @@ void dispatchPick(PickReceiver& r, const Pick& p)
     case RF::Takeoff: takeoffPick(r, cell, p); break;
     case RF::RoomList: roomListPick(r, cell, p, false); break;
     case RF::TimberRoomList: roomListPick(r, cell, p, true); break;
+    case RF::Timber: timberPick(r, cell, p); break;
     case RF::OutlineClass:
     case RF::OutlineCostItems:
     case RF::OutlineParts:
@@ -410,6 +481,7 @@ void dispatchLinked(PickReceiver& r, const LinkedPick& p)
     }
     switch (f) {
     case RF::Takeoff: linkedTakeoff(r, cell, p); break;
+    case RF::Timber: linkedTimber(r, cell, p); break;
     case RF::NameChange:
         if (cell.index == meisho::lblMaster(meisho::NameTable::Zairyo)
             || cell.index == meisho::lblMaster(meisho::NameTable::Tekiyo)) {

@@ -47,19 +47,27 @@ QString CsvWriter::cellText(const Item& item, const Layout& layout)
             ++b;
         while (e > b && (s[e - 1] == QLatin1Char(' ') || s[e - 1] == QChar(0x3000)))
             --e;
-        return s.mid(b, e - b);
+        return b == 0 && e == s.size() ? s : s.mid(b, e - b);
     };
+    if (item.prefix.isEmpty() && item.suffix.isEmpty())
+        return trim(shown);
     return trim(item.prefix) + trim(shown) + trim(item.suffix);
 }
 
 namespace {
 
 // A cell as the file holds it: in double quotes, a double quote inside it doubled.
-QByteArray quoted(const QString& text)
+void appendQuoted(QByteArray& line, const QString& text)
 {
-    QString t = text;
-    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return '"' + cp932::encode(t) + '"';
+    line += '"';
+    if (text.contains(QLatin1Char('"'))) {
+        QString t = text;
+        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        line += cp932::encode(t);
+    } else {
+        line += cp932::encode(text);
+    }
+    line += '"';
 }
 
 // A built line as it is written: every carriage return removed (a line feed
@@ -124,9 +132,10 @@ std::vector<QByteArray> CsvWriter::sectionLines(const QString& section, const La
             // other cell follows a comma, so a row that starts in another
             // column begins with a bare comma.
             if (items_[i].col == 1)
-                line = quoted(cellText(items_[i], layout));
+                line.clear();
             else
-                line += ',' + quoted(cellText(items_[i], layout));
+                line += ',';
+            appendQuoted(line, cellText(items_[i], layout));
         }
         lines.push_back(finished(line));
     }
@@ -173,7 +182,8 @@ bool CsvWriter::putSide(const QString& section, int side, const Layout& layout)
         QByteArray title, data;
         for (; i < items_.size() && items_[i].section == section && items_[i].row == row; ++i) {
             const int col = items_[i].col;
-            const QByteArray cell = quoted(cellText(items_[i], layout));
+            QByteArray cell;
+            appendQuoted(cell, cellText(items_[i], layout));
             const bool isTitle = col >= from && col <= to;
             QByteArray& line = isTitle ? title : data;
             if (col == (isTitle ? from : to + 1))

@@ -559,6 +559,7 @@ void s_menu::setMasterEditors(projects::MasterEditors* editors)
         {"mnu_Loss", projects::SettingsWindow::Loss},
         {"mnu_NMIn", projects::SettingsWindow::NameMasterSettings},
         {"mnu_OptErrorList", projects::SettingsWindow::ErrorDisplay},
+        {"mnu_D9ZSuuInp", projects::SettingsWindow::FormulaInputMode},
         {"dm_KamokuS", projects::SettingsWindow::KamokuSet},
         {"dm_GakushuMaster", projects::SettingsWindow::Gakushu},
         {"do_kan_set", projects::SettingsWindow::MasterEnvironment}};

@@ -375,11 +375,16 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
             return a.key < b.key;
         return a.roomNo < b.roomNo;
     };
+    // The rooms with cells are kept only where blank rooms are left out
+    // (SpaceLineFlg); otherwise each room's cells move into its row of all.
+    const bool keepWithCells = s.SpaceLineFlg != 0;
     for (auto& [g, group] : d.groups) {
-        const auto& withCells = cellRooms[g];
-        for (const auto& [k, row] : withCells)
-            group.withCells.push_back(row);
-        std::stable_sort(group.withCells.begin(), group.withCells.end(), byKey);
+        auto& withCells = cellRooms[g];
+        if (keepWithCells) {
+            for (const auto& [k, row] : withCells)
+                group.withCells.push_back(row);
+            std::stable_sort(group.withCells.begin(), group.withCells.end(), byKey);
+        }
         std::set<RoomKey> seen;
         for (const Room& room : rooms) {
             if (room.siageKbn != g.second)
@@ -394,7 +399,7 @@ RunData ReadRunData(Connection& project, const Names& names, const Settings& s)
                 continue;
             RoomRow row = room.row;
             if (auto it = withCells.find(k); it != withCells.end())
-                row.cells = it->second.cells;
+                row.cells = keepWithCells ? it->second.cells : std::move(it->second.cells);
             group.all.push_back(std::move(row));
         }
         std::stable_sort(group.all.begin(), group.all.end(), byKey);

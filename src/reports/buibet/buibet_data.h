@@ -149,7 +149,8 @@ struct RoomRow {
 };
 
 // The rooms of one group: every room of the group with its cells (form B),
-// and the rooms that have cells, as the cells name them (form A).
+// and the rooms that have cells, as the cells name them (form A; read only
+// when rooms without quantity are left out, SpaceLineFlg).
 struct GroupRooms {
     std::vector<RoomRow> all;
     std::vector<RoomRow> withCells;

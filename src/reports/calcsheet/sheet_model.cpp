@@ -9,6 +9,7 @@
 #include "takeoff/roomcalc/siryo.h"
 
 #include <cmath>
+#include <deque>
 
 namespace PrintP_ShiageK {
 
@@ -99,68 +100,72 @@ SheetOptions ReadSheetOptions(platform::db::Connection& work)
     return o;
 }
 
-SheetData ReadSheetData(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort)
+namespace {
+
+const QString kLineColumns = QStringLiteral("部位名称, 部位コード, 仕上名称, 規格名称, 場所名称, メモ, 変換係数, 計算式, 単位, 資料有無, "
+                                            "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 数量, 仕上区分コード, 階１, 部屋No, ＳＥＱ");
+
+// 階ｺｰﾄﾞ → 内外, キー of the floor table (the finish take-off only).
+using FloorTable = QHash<QString, std::pair<int, qint64>>;
+FloorTable readFloors(platform::db::Connection& work, int typeKbn)
 {
-    SheetData d;
-    d.rooms = ReadSheetRooms(work, typeKbn, sort);
-    QHash<QString, std::pair<int, qint64>> floors; // 階ｺｰﾄﾞ → 内外, キー
+    FloorTable floors;
     if (typeKbn == 0)
         for (auto rs = work.query(QStringLiteral("SELECT 階ｺｰﾄﾞ, 内外, キー FROM 階構成")); !rs->eof(); rs->moveNext())
             if (!floors.contains(text(rs->value(0)).trimmed()))
                 floors.insert(text(rs->value(0)).trimmed(), {number(rs->value(1)), rs->value(2).isNull() ? 0 : rs->value(2).toInt()});
-    struct Ordered {
-        SheetLine line;
-        int area;
-        int cls;
-        qint64 key;
-        QString floor, room;
-        qint64 seq;
-    };
-    std::vector<Ordered> lines;
-    for (auto rs = work.query(QStringLiteral("SELECT 部位名称, 部位コード, 仕上名称, 規格名称, 場所名称, メモ, 変換係数, 計算式, 単位, 資料有無, "
-                                             "ﾏｲﾅｽ部位, ﾏｲﾅｽ仕上, ﾏｲﾅｽ仕上計, 数量, 仕上区分コード, 階１, 部屋No, ＳＥＱ "
-                                             "FROM 仕上計算書 WHERE タイプ区分 = ?"),
-                              {typeKbn});
-         !rs->eof(); rs->moveNext()) {
-        SheetLine l;
-        l.partName = text(rs->value(0));
-        l.partCode = text(rs->value(1));
-        l.name = text(rs->value(2));
-        l.spec = text(rs->value(3));
-        l.place = text(rs->value(4));
-        l.memo = text(rs->value(5));
-        l.factor = text(rs->value(6));
-        l.formula = text(rs->value(7));
-        l.unit = rs->value(8).isNull() ? QString() : text(rs->value(8));
-        l.siryo = text(rs->value(9));
-        l.minusBui = text(rs->value(10));
-        l.minusSiage = text(rs->value(11));
-        l.minusTotal = text(rs->value(12));
-        l.quantity = rs->value(13);
-        const int cls = number(rs->value(14));
-        const QString floor = text(rs->value(15));
-        const QString room = text(rs->value(16));
-        int area = 0;
-        qint64 key = 0;
-        if (typeKbn == 0) {
-            const auto f = floors.value(floor.trimmed(), {0, 0});
-            area = f.first;
-            key = f.second;
-        } else {
-            key = mdlACT::LeadingDigits(floor);
-        }
-        l.key = RoomKey(area, cls, key, room);
-        lines.push_back(Ordered{std::move(l), area, cls, key, floor, room, rs->value(17).isNull() ? 0 : rs->value(17).toInt()});
+    return floors;
+}
+
+// Where a line stands in the sheet's order: its room's area, class, floor
+// key and number, and its ＳＥＱ.
+struct LinePlace {
+    int area = 0, cls = 0;
+    qint64 key = 0;
+    QString floor, room;
+    QString roomKey;
+};
+LinePlace placeOf(const FloorTable& floors, int typeKbn, const Value& cls, const Value& floor, const Value& room)
+{
+    LinePlace p;
+    p.cls = number(cls);
+    p.floor = text(floor);
+    p.room = text(room);
+    if (typeKbn == 0) {
+        const auto f = floors.value(p.floor.trimmed(), {0, 0});
+        p.area = f.first;
+        p.key = f.second;
+    } else {
+        p.key = mdlACT::LeadingDigits(p.floor);
     }
-    const bool outsideFirst = sort.order == Csv_Create::NaigaiOrder::OutsideFirst;
-    std::stable_sort(lines.begin(), lines.end(), [&](const Ordered& a, const Ordered& b) {
-        if (typeKbn != 0)
-            return std::tie(a.cls, a.floor, a.room, a.seq) < std::tie(b.cls, b.floor, b.room, b.seq);
-        const int aa = outsideFirst ? -(a.area % 3) : a.area, ab = outsideFirst ? -(b.area % 3) : b.area;
-        return std::tie(aa, a.cls, a.key, a.room, a.seq) < std::tie(ab, b.cls, b.key, b.room, b.seq);
-    });
-    for (Ordered& o : lines)
-        d.lines.push_back(std::move(o.line));
+    p.roomKey = RoomKey(p.area, p.cls, p.key, p.room);
+    return p;
+}
+
+// The line of the record set's row (the columns of kLineColumns).
+SheetLine lineOf(const platform::db::Recordset& rs, const QString& key)
+{
+    SheetLine l;
+    l.partName = text(rs.value(0));
+    l.partCode = text(rs.value(1));
+    l.name = text(rs.value(2));
+    l.spec = text(rs.value(3));
+    l.place = text(rs.value(4));
+    l.memo = text(rs.value(5));
+    l.factor = text(rs.value(6));
+    l.formula = text(rs.value(7));
+    l.unit = rs.value(8).isNull() ? QString() : text(rs.value(8));
+    l.siryo = text(rs.value(9));
+    l.minusBui = text(rs.value(10));
+    l.minusSiage = text(rs.value(11));
+    l.minusTotal = text(rs.value(12));
+    l.quantity = rs.value(13);
+    l.key = key;
+    return l;
+}
+
+void readNames(platform::db::Connection& work, SheetData& d)
+{
     for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 区分名称")); !rs->eof(); rs->moveNext()) {
         const QString k = QString::number(number(rs->value(0)));
         if (!d.classNames.contains(k))
@@ -169,15 +174,129 @@ SheetData ReadSheetData(platform::db::Connection& work, int typeKbn, Csv_Create:
     for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM 部位名称")); !rs->eof(); rs->moveNext())
         if (!d.partNames.contains(text(rs->value(0))))
             d.partNames.insert(text(rs->value(0)), text(rs->value(1)));
-    {
-        for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")); !rs->eof(); rs->moveNext())
-            if (!d.typeNames.contains(text(rs->value(0))))
-                d.typeNames.insert(text(rs->value(0)), text(rs->value(1)));
-        for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext())
-            if (!d.types.contains(text(rs->value(0)).trimmed()))
-                d.types.insert(text(rs->value(0)).trimmed(), SheetData::Type{text(rs->value(1)), rs->value(2)});
+    for (auto rs = work.query(QStringLiteral("SELECT 分類3, 分類名称 FROM ﾀｲﾌﾟ名称")); !rs->eof(); rs->moveNext())
+        if (!d.typeNames.contains(text(rs->value(0))))
+            d.typeNames.insert(text(rs->value(0)), text(rs->value(1)));
+    for (auto rs = work.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4")); !rs->eof(); rs->moveNext())
+        if (!d.types.contains(text(rs->value(0)).trimmed()))
+            d.types.insert(text(rs->value(0)).trimmed(), SheetData::Type{text(rs->value(1)), rs->value(2)});
+}
+
+} // namespace
+
+SheetData ReadSheetData(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort)
+{
+    SheetData d;
+    d.rooms = ReadSheetRooms(work, typeKbn, sort);
+    const FloorTable floors = readFloors(work, typeKbn);
+    struct Ordered {
+        SheetLine line;
+        LinePlace at;
+        qint64 seq;
+    };
+    std::vector<Ordered> lines;
+    for (auto rs = work.query(QStringLiteral("SELECT ") + kLineColumns + QStringLiteral(" FROM 仕上計算書 WHERE タイプ区分 = ?"),
+                              {typeKbn});
+         !rs->eof(); rs->moveNext()) {
+        LinePlace at = placeOf(floors, typeKbn, rs->value(14), rs->value(15), rs->value(16));
+        SheetLine l = lineOf(*rs, at.roomKey);
+        lines.push_back(Ordered{std::move(l), std::move(at), rs->value(17).isNull() ? 0 : rs->value(17).toInt()});
     }
+    const bool outsideFirst = sort.order == Csv_Create::NaigaiOrder::OutsideFirst;
+    std::stable_sort(lines.begin(), lines.end(), [&](const Ordered& x, const Ordered& y) {
+        const LinePlace &a = x.at, &b = y.at;
+        if (typeKbn != 0)
+            return std::tie(a.cls, a.floor, a.room, x.seq) < std::tie(b.cls, b.floor, b.room, y.seq);
+        const int aa = outsideFirst ? -(a.area % 3) : a.area, ab = outsideFirst ? -(b.area % 3) : b.area;
+        return std::tie(aa, a.cls, a.key, a.room, x.seq) < std::tie(ab, b.cls, b.key, b.room, y.seq);
+    });
+    for (Ordered& o : lines)
+        d.lines.push_back(std::move(o.line));
+    readNames(work, d);
     return d;
+}
+
+struct SheetReader::Impl {
+    platform::db::Connection& work;
+    int typeKbn = 0;
+    SheetData data;
+    FloorTable floors;
+    QHash<QString, size_t> roomOf; // room key → the first room with it
+    bool anyLine = false;
+    bool ordered = true; // the lines in ＳＥＱ follow the rooms
+    std::unique_ptr<platform::db::Recordset> rs;
+    QHash<size_t, std::vector<SheetLine>> taken; // lines read ahead of their room's turn
+
+    Impl(platform::db::Connection& w, int kind) : work(w), typeKbn(kind) {}
+
+    // The room of the line at the cursor; npos for a line of no room.
+    size_t roomAt(LinePlace* at) const
+    {
+        *at = placeOf(floors, typeKbn, rs->value(14), rs->value(15), rs->value(16));
+        const auto it = roomOf.constFind(at->roomKey);
+        return it == roomOf.cend() ? size_t(-1) : *it;
+    }
+    // The last line's room, for the run of lines that follows it.
+    struct Last {
+        QString cls, floor, room;
+        LinePlace at;
+        size_t of = size_t(-1);
+    } last;
+    size_t roomAtCached(LinePlace* at)
+    {
+        const QString cls = text(rs->value(14)), floor = text(rs->value(15)), room = text(rs->value(16));
+        if (last.of == size_t(-1) || cls != last.cls || floor != last.floor || room != last.room) {
+            last.cls = cls;
+            last.floor = floor;
+            last.room = room;
+            last.of = roomAt(&last.at);
+            if (last.of == size_t(-1))
+                last.of = size_t(-2); // a line of no room: remembered as such
+        }
+        *at = last.at;
+        return last.of == size_t(-2) ? size_t(-1) : last.of;
+    }
+};
+
+SheetReader::SheetReader(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort)
+    : impl_(std::make_unique<Impl>(work, typeKbn))
+{
+    impl_->data.rooms = ReadSheetRooms(work, typeKbn, sort);
+    for (size_t i = 0; i < impl_->data.rooms.size(); ++i) {
+        const SheetRoom& r = impl_->data.rooms[i];
+        impl_->roomOf.insert(RoomKey(r.naigai, r.recClass, r.key, r.roomNo), i); // the first room keeps its key
+    }
+    impl_->floors = readFloors(work, typeKbn);
+    readNames(work, impl_->data);
+    // The print data are written in the sheet's room order with outside
+    // first; under the plain order the lines are read whole.
+    impl_->ordered = sort.order == Csv_Create::NaigaiOrder::OutsideFirst;
+    impl_->rs = work.query(QStringLiteral("SELECT ") + kLineColumns +
+                               QStringLiteral(" FROM 仕上計算書 WHERE タイプ区分 = ? ORDER BY タイプ区分, ＳＥＱ"),
+                           {typeKbn});
+    impl_->anyLine = !impl_->rs->eof();
+}
+
+SheetReader::~SheetReader() = default;
+
+const SheetData& SheetReader::data() const { return impl_->data; }
+
+bool SheetReader::empty() const { return impl_->data.rooms.empty() || !impl_->anyLine; }
+
+std::vector<SheetLine> SheetReader::take(size_t room)
+{
+    Impl& m = *impl_;
+    // In order: up to the first line of a later room; otherwise all at once.
+    for (; m.rs && !m.rs->eof(); m.rs->moveNext()) {
+        LinePlace at;
+        const size_t of = m.roomAtCached(&at);
+        if (of == size_t(-1))
+            continue;
+        if (m.ordered && of > room)
+            break;
+        m.taken[of].push_back(lineOf(*m.rs, at.roomKey));
+    }
+    return m.taken.take(room);
 }
 
 QString FmtHenkanKeisu(const QString& factor)
@@ -210,40 +329,60 @@ QString dimension(const Value& v)
     return rightIn(numberText(dbl(Value(mdlACT::SpaceToZero(t))) / 100, 2, false), 6);
 }
 
-class Paginator {
+// The lines of an in-memory SheetData by room.
+class MemoryLines : public SheetLines {
 public:
-    Paginator(const SheetData& d, const SheetOptions& o, const SheetArgs& a, mdlACT::PageRefMap* refs, const ShapeBlock* shape)
-        : d_(d), o_(o), a_(a), refs_(refs), shape_(shape)
+    explicit MemoryLines(const SheetData& d) : d_(d)
     {
+        for (size_t i = 0; i < d.lines.size(); ++i)
+            byKey_[d.lines[i].key].push_back(i);
     }
-
-    std::vector<SheetPage> run(int firstPage)
+    std::vector<SheetLine> take(size_t room) override
     {
-        page_ = firstPage;
-        size_t li = 0;
-        for (size_t ri = 0; ri < d_.rooms.size(); ++ri) {
-            const SheetRoom& room = d_.rooms[ri];
-            const QString key = RoomKey(room.naigai, room.recClass, room.key, room.roomNo);
-            // Lines of rooms the header set lacks are passed over.
-            while (li < d_.lines.size() && d_.lines[li].key < key)
-                ++li;
-            size_t end = li;
-            while (end < d_.lines.size() && d_.lines[end].key == key)
-                ++end;
-            roomPages(int(ri), li, end);
-            li = end;
-        }
-        return std::move(pages_);
+        const SheetRoom& r = d_.rooms[room];
+        std::vector<SheetLine> out;
+        for (size_t i : byKey_.take(RoomKey(r.naigai, r.recClass, r.key, r.roomNo)))
+            out.push_back(d_.lines[i]);
+        return out;
     }
 
 private:
     const SheetData& d_;
+    QHash<QString, std::vector<size_t>> byKey_;
+};
+
+class Paginator {
+public:
+    Paginator(const SheetData& d, SheetLines& lines, const SheetOptions& o, const SheetArgs& a, mdlACT::PageRefMap* refs,
+              const ShapeBlock* shape, int firstPage)
+        : d_(d), lines_(lines), o_(o), a_(a), refs_(refs), shape_(shape), page_(firstPage)
+    {
+    }
+
+    // Appends the pages of the next room; false when every room is done.
+    // The next room's lines are read with it: a line's document quantity
+    // may come from a line after it.
+    bool nextRoom(std::vector<SheetPage>& out)
+    {
+        if (ri_ >= d_.rooms.size())
+            return false;
+        cur_ = ri_ == 0 ? lines_.take(0) : std::move(next_);
+        next_ = ri_ + 1 < d_.rooms.size() ? lines_.take(ri_ + 1) : std::vector<SheetLine>{};
+        roomPages(int(ri_), out);
+        ++ri_;
+        return true;
+    }
+
+private:
+    const SheetData& d_;
+    SheetLines& lines_;
     const SheetOptions& o_;
     const SheetArgs& a_;
     mdlACT::PageRefMap* refs_;
     const ShapeBlock* shape_;
-    std::vector<SheetPage> pages_;
     int page_ = 1;
+    size_t ri_ = 0;
+    std::vector<SheetLine> cur_, next_; // the lines of this room and the next
     std::array<Currency, reports::kPartFamilies> sums_{};
     Currency s_, l_, m_;
 
@@ -251,17 +390,22 @@ private:
     // the next line of the same code that has one.
     double siryoSuryo(size_t i) const
     {
-        const SheetLine& l = d_.lines[i];
+        const SheetLine& l = cur_[i];
         if (!blank(l.unit))
             return dbl(l.quantity);
-        for (size_t j = i + 1; j < d_.lines.size() && d_.lines[j].partCode == l.partCode; ++j)
-            if (!blank(d_.lines[j].unit))
-                return dbl(d_.lines[j].quantity);
+        for (const std::vector<SheetLine>* lines : {&cur_, &next_})
+            for (size_t j = lines == &cur_ ? i + 1 : 0; j < lines->size(); ++j) {
+                const SheetLine& n = (*lines)[j];
+                if (n.partCode != l.partCode)
+                    return 0;
+                if (!blank(n.unit))
+                    return dbl(n.quantity);
+            }
         return 0;
     }
     void addSiryo(size_t i)
     {
-        const SheetLine& l = d_.lines[i];
+        const SheetLine& l = cur_[i];
         if (l.siryo.trimmed() != QStringLiteral("1"))
             return;
         bool ok = false;
@@ -448,10 +592,11 @@ private:
         return f;
     }
 
-    void roomPages(int ri, size_t first, size_t end)
+    void roomPages(int ri, std::vector<SheetPage>& pages)
     {
         const SheetRoom& room = d_.rooms[size_t(ri)];
-        size_t li = first;
+        size_t li = 0;
+        const size_t end = cur_.size();
         int piece = 0;
         bool firstPage = true;
         QString prevCode;
@@ -484,9 +629,9 @@ private:
                         // The line is complete: the cursor moves on.
                         const size_t was = li++;
                         if (li < end) {
-                            const SheetLine& n = d_.lines[li];
-                            nameChg = func::SjisMidBRest(n.partName, 1, 24) != func::SjisMidBRest(d_.lines[was].partName, 1, 24);
-                            codeChg = n.partCode != d_.lines[was].partCode;
+                            const SheetLine& n = cur_[li];
+                            nameChg = func::SjisMidBRest(n.partName, 1, 24) != func::SjisMidBRest(cur_[was].partName, 1, 24);
+                            codeChg = n.partCode != cur_[was].partCode;
                             chg = nameChg || codeChg;
                         }
                     }
@@ -503,14 +648,14 @@ private:
                 p.rows.push_back(std::move(out));
             }
             p.footer = footer(room, li >= end);
-            pages_.push_back(std::move(p));
+            pages.push_back(std::move(p));
             firstPage = false;
         } while (li < end);
     }
 
     void dataRow(const SheetPage& p, int row, size_t li, int& piece, QString& prevName, QString& prevCode, SheetRow& out)
     {
-        const SheetLine& l = d_.lines[li];
+        const SheetLine& l = cur_[li];
         out.data = true;
         const QString name24 = func::SjisMidBRest(l.partName, 1, 24);
         if (prevName == QString(7, QLatin1Char(' ')))
@@ -556,7 +701,16 @@ private:
             out.minus = found.isEmpty() ? QString()
                                         : func::SjisCutB(found, 8) + text(kyotu::LZeroToSpace(l.minusSiage.trimmed()));
         }
-        out.factor = out.name.trimmed().isEmpty() ? QString() : FmtHenkanKeisu(l.factor);
+        if (out.name.trimmed().isEmpty()) {
+            out.factor.clear();
+        } else {
+            // Most lines of a run share a handful of factors.
+            if (l.factor != factorOf_) {
+                factorOf_ = l.factor;
+                factorText_ = FmtHenkanKeisu(l.factor);
+            }
+            out.factor = factorText_;
+        }
         if (!blank(l.minusTotal)) {
             out.qty = QStringLiteral("(") + l.minusTotal + QStringLiteral(")");
             out.kei = QStringLiteral(" ");
@@ -586,6 +740,7 @@ private:
         (void)p;
     }
     bool placeBefore_ = false;
+    QString factorOf_ = QStringLiteral("\x1f"), factorText_;
 };
 
 } // namespace
@@ -593,7 +748,84 @@ private:
 std::vector<SheetPage> MakePages(const SheetData& data, const SheetOptions& o, const SheetArgs& a, int firstPage,
                                  mdlACT::PageRefMap* pageRefs, const ShapeBlock* shape)
 {
-    return Paginator(data, o, a, pageRefs, shape).run(firstPage);
+    MemoryLines lines(data);
+    Paginator p(data, lines, o, a, pageRefs, shape, firstPage);
+    std::vector<SheetPage> pages;
+    while (p.nextRoom(pages)) {
+    }
+    return pages;
+}
+
+std::vector<SheetPage> MakePages(SheetReader& reader, const SheetOptions& o, const SheetArgs& a, int firstPage,
+                                 mdlACT::PageRefMap* pageRefs, const ShapeBlock* shape)
+{
+    Paginator p(reader.data(), reader, o, a, pageRefs, shape, firstPage);
+    std::vector<SheetPage> pages;
+    while (p.nextRoom(pages)) {
+    }
+    return pages;
+}
+
+class SheetPager::Impl {
+public:
+    Impl(const SheetData& d, SheetLines& lines, const SheetOptions& o, const SheetArgs& a, int firstPage,
+         mdlACT::PageRefMap* refs, const ShapeBlock* shape)
+        : maker_(d, lines, o, a, refs, shape, firstPage), refs_(refs != nullptr)
+    {
+    }
+    const SheetPage* page(size_t i)
+    {
+        while (!done_ && base_ + window_.size() <= i)
+            more();
+        while (base_ + 1 < i && !window_.empty()) {
+            window_.pop_front();
+            ++base_;
+        }
+        return i >= base_ && i < base_ + window_.size() ? &window_[i - base_] : nullptr;
+    }
+    size_t finish()
+    {
+        while (!done_ && refs_)
+            more();
+        return base_ + window_.size() + dropped_;
+    }
+
+private:
+    void more()
+    {
+        std::vector<SheetPage> made;
+        if (!maker_.nextRoom(made)) {
+            done_ = true;
+            return;
+        }
+        if (finishing_) {
+            dropped_ += made.size();
+            return;
+        }
+        for (SheetPage& p : made)
+            window_.push_back(std::move(p));
+    }
+    Paginator maker_;
+    std::deque<SheetPage> window_;
+    size_t base_ = 0, dropped_ = 0;
+    bool refs_ = false, done_ = false, finishing_ = false;
+    friend class SheetPager;
+};
+
+SheetPager::SheetPager(const SheetData& data, SheetLines& lines, const SheetOptions& o, const SheetArgs& a, int firstPage,
+                       mdlACT::PageRefMap* pageRefs, const ShapeBlock* shape)
+    : impl_(std::make_unique<Impl>(data, lines, o, a, firstPage, pageRefs, shape))
+{
+}
+
+SheetPager::~SheetPager() = default;
+
+const SheetPage* SheetPager::page(size_t i) { return impl_->finishing_ ? nullptr : impl_->page(i); }
+
+size_t SheetPager::finish()
+{
+    impl_->finishing_ = true;
+    return impl_->finish();
 }
 
 } // namespace PrintP_ShiageK

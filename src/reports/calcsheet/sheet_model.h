@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace platform::db {
@@ -60,6 +61,35 @@ struct SheetData {
 };
 SheetData ReadSheetData(platform::db::Connection& work, int typeKbn,
                         Csv_Create::NaigaiSort sort = Csv_Create::NaigaiSort{});
+
+// The lines of the rooms of SheetData::rooms, a room at a time (rooms asked
+// in their order, each once).
+class SheetLines {
+public:
+    virtual ~SheetLines() = default;
+    virtual std::vector<SheetLine> take(size_t room) = 0;
+};
+
+// The run's rooms and name tables read at once, its lines of `仕上計算書`
+// room by room through one cursor, so the first pages are made before the
+// last room is read. The print data are written room after room in rising
+// ＳＥＱ, in the room order with outside first; under the plain inside/outside
+// order the sheet's rooms follow another order and the lines are read whole
+// on the first request. Errors of the reads are thrown (platform::Error).
+class SheetReader : public SheetLines {
+public:
+    SheetReader(platform::db::Connection& work, int typeKbn, Csv_Create::NaigaiSort sort = Csv_Create::NaigaiSort{});
+    ~SheetReader() override;
+    // The rooms and names; `lines` stays empty.
+    const SheetData& data() const;
+    // No room, or no line of the kind.
+    bool empty() const;
+    std::vector<SheetLine> take(size_t room) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The run's arguments and switches the pages need.
 struct SheetArgs {
@@ -128,6 +158,29 @@ public:
 // first page of every room under its key.
 std::vector<SheetPage> MakePages(const SheetData& data, const SheetOptions& o, const SheetArgs& a, int firstPage,
                                  mdlACT::PageRefMap* pageRefs, const ShapeBlock* shape = nullptr);
+std::vector<SheetPage> MakePages(SheetReader& reader, const SheetOptions& o, const SheetArgs& a, int firstPage,
+                                 mdlACT::PageRefMap* pageRefs, const ShapeBlock* shape = nullptr);
+
+// The same pages made a room at a time as they are asked for: the preview
+// shows its first page and the CSV file is written while later rooms are
+// still unread. `data` holds the rooms and names (its lines are not used).
+class SheetPager {
+public:
+    SheetPager(const SheetData& data, SheetLines& lines, const SheetOptions& o, const SheetArgs& a, int firstPage,
+               mdlACT::PageRefMap* pageRefs, const ShapeBlock* shape = nullptr);
+    ~SheetPager();
+    // Page i of the run (0 the first), made when first asked for; nullptr
+    // past the last. Pages before i - 1 are let go.
+    const SheetPage* page(size_t i);
+    // Ends the run: with page references wanted, the pages not yet made
+    // are laid out (not drawn) for their references. The number of pages
+    // made; no page is given afterwards.
+    size_t finish();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Text helpers of the sheet, shared with its tests.
 QString FmtHenkanKeisu(const QString& factor);

@@ -210,36 +210,56 @@ void clsPrintPSiageK::FillHeader(Layout& l, const SheetPage& p, const SheetArgs&
     l.setVisible(QStringLiteral("Line46"), minus);
 }
 
-void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus, bool csv)
-{
-    auto set = [&](const QString& name, const QString& t) { l.setText(name, t); };
-    set(QStringLiteral("fld部位名称"), r.buiName);
-    set(QStringLiteral("fld仕上コード"), r.code);
-    set(QStringLiteral("fld仕上名称"), r.name);
-    set(QStringLiteral("fld規格名称"), r.spec);
-    set(QStringLiteral("fld変換係数"), r.factor);
-    set(QStringLiteral("fldメモ"), r.memo);
-    set(QStringLiteral("fld計算式"), r.formula);
-    set(QStringLiteral("fldマイナス部位"), r.minus);
-    set(QStringLiteral("fld計"), r.kei);
-    set(QStringLiteral("fld数量"), r.qty);
-    set(QStringLiteral("fld単位"), r.unit);
-    set(QStringLiteral("fld仕上CD_CSVOUT"), r.data ? r.csvCode : QString());
-    set(QStringLiteral("fld仕上NM_CSVOUT"), r.data ? r.csvName : QString());
-    // The CSV's own code and name are never printed.
-    l.setVisible(QStringLiteral("fld仕上CD_CSVOUT"), csv);
-    l.setVisible(QStringLiteral("fld仕上NM_CSVOUT"), csv);
-    auto& name = l.control(QStringLiteral("fld仕上名称"));
-    name.left = r.placeRow ? 1710 : 1845;
-    name.width = r.placeRow ? 2900 : 2400;
-    name.font.size = r.nameSize;
-    l.control(QStringLiteral("fld規格名称")).font.size = r.specSize;
-    l.control(QStringLiteral("fld計算式")).width = minus ? 3195 : 4620;
-    l.setVisible(QStringLiteral("fldマイナス部位"), minus);
-    l.setVisible(QStringLiteral("Line45"), minus);
-    l.setVisible(QStringLiteral("Line_Jissen"), r.rule == SheetRow::Rule::Solid);
-    l.setVisible(QStringLiteral("Line_Tensen"), r.rule == SheetRow::Rule::Dotted);
-}
+namespace {
+
+// The controls of a line row, looked up once for a run of rows.
+struct RowFields {
+    explicit RowFields(Layout& l)
+        : bui(&l.control(QStringLiteral("fld部位名称"))), code(&l.control(QStringLiteral("fld仕上コード"))),
+          name(&l.control(QStringLiteral("fld仕上名称"))), spec(&l.control(QStringLiteral("fld規格名称"))),
+          factor(&l.control(QStringLiteral("fld変換係数"))), memo(&l.control(QStringLiteral("fldメモ"))),
+          formula(&l.control(QStringLiteral("fld計算式"))), minus(&l.control(QStringLiteral("fldマイナス部位"))),
+          kei(&l.control(QStringLiteral("fld計"))), qty(&l.control(QStringLiteral("fld数量"))),
+          unit(&l.control(QStringLiteral("fld単位"))), csvCode(&l.control(QStringLiteral("fld仕上CD_CSVOUT"))),
+          csvName(&l.control(QStringLiteral("fld仕上NM_CSVOUT"))), minusRule(&l.control(QStringLiteral("Line45"))),
+          solid(&l.control(QStringLiteral("Line_Jissen"))), dotted(&l.control(QStringLiteral("Line_Tensen")))
+    {
+    }
+    void fill(const SheetRow& r, bool minusShown, bool csv) const
+    {
+        bui->text = r.buiName;
+        code->text = r.code;
+        name->text = r.name;
+        spec->text = r.spec;
+        factor->text = r.factor;
+        memo->text = r.memo;
+        formula->text = r.formula;
+        minus->text = r.minus;
+        kei->text = r.kei;
+        qty->text = r.qty;
+        unit->text = r.unit;
+        csvCode->text = r.data ? r.csvCode : QString();
+        csvName->text = r.data ? r.csvName : QString();
+        // The CSV's own code and name are never printed.
+        csvCode->visible = csv;
+        csvName->visible = csv;
+        name->left = r.placeRow ? 1710 : 1845;
+        name->width = r.placeRow ? 2900 : 2400;
+        name->font.size = r.nameSize;
+        spec->font.size = r.specSize;
+        formula->width = minusShown ? 3195 : 4620;
+        minus->visible = minusShown;
+        minusRule->visible = minusShown;
+        solid->visible = r.rule == SheetRow::Rule::Solid;
+        dotted->visible = r.rule == SheetRow::Rule::Dotted;
+    }
+    Control *bui, *code, *name, *spec, *factor, *memo, *formula, *minus, *kei, *qty, *unit, *csvCode, *csvName, *minusRule,
+        *solid, *dotted;
+};
+
+} // namespace
+
+void clsPrintPSiageK::FillRow(Layout& l, const SheetRow& r, bool minus, bool csv) { RowFields(l).fill(r, minus, csv); }
 
 void clsPrintPSiageK::FillFooter(Layout& l, const SheetFooter& f)
 {
@@ -253,9 +273,8 @@ void clsPrintPSiageK::FillFooter(Layout& l, const SheetFooter& f)
         l.setVisible(QString::fromUtf8(n), f.shown);
 }
 
-clsPrintPSiageK::clsPrintPSiageK(mdlACT::RunContext& ctx, const SheetData& data, std::vector<SheetPage> pages,
-                                 const SheetArgs& args, const SheetOptions& o)
-    : ReportHandler(ctx), data_(data), pages_(std::move(pages)), args_(args), o_(o)
+clsPrintPSiageK::clsPrintPSiageK(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& args, const SheetOptions& o)
+    : ReportHandler(ctx), pages_(pages), args_(args), o_(o)
 {
 }
 
@@ -271,21 +290,22 @@ void clsPrintPSiageK::format(Report& r, Section& s)
 {
     Layout& l = r.layout();
     if (s.kind == SectionKind::PageHeader) {
-        if (headerPage_ < pages_.size()) {
-            const SheetPage& p = pages_[headerPage_];
-            FillHeader(l, p, args_, o_.minusPrint != 0);
+        if (const SheetPage* p = pageAt(r, headerPage_)) {
+            FillHeader(l, *p, args_, o_.minusPrint != 0);
             if (blocks_)
-                placer_.place(l, s, p.shapeBlock ? &blocks_->block(p.room) : nullptr);
+                placer_.place(l, s, p->shapeBlock ? &blocks_->block(p->room) : nullptr);
         }
         ++headerPage_;
         return;
     }
     if (s.kind == SectionKind::PageFooter) {
         // The footer closes the page whose last row was just placed.
-        if (!pages_.empty()) {
-            const size_t at = row_ == 0 && rowPage_ > 0 ? rowPage_ - 1 : rowPage_;
-            FillFooter(l, pages_[std::min(at, pages_.size() - 1)].footer);
-        }
+        const size_t at = row_ == 0 && rowPage_ > 0 ? rowPage_ - 1 : rowPage_;
+        const SheetPage* p = pageAt(r, at);
+        if (!p && at > 0)
+            p = pageAt(r, at - 1);
+        if (p)
+            FillFooter(l, p->footer);
         return;
     }
     if (s.kind != SectionKind::Detail)
@@ -297,15 +317,33 @@ void clsPrintPSiageK::format(Report& r, Section& s)
         r.cancel();
         return;
     }
-    if (rowPage_ >= pages_.size())
+    const SheetPage* p = pageAt(r, rowPage_);
+    if (!p)
         return; // the sheet is complete
-    const SheetPage& p = pages_[rowPage_];
-    FillRow(l, p.rows[row_], o_.minusPrint != 0, false);
+    FillRow(l, p->rows[row_], o_.minusPrint != 0, false);
     r.repeatDetail();
-    if (++row_ >= p.rows.size()) {
+    if (++row_ >= p->rows.size()) {
         row_ = 0;
         ++rowPage_;
-        s.newPageAfter = rowPage_ < pages_.size();
+        s.newPageAfter = pageAt(r, rowPage_) != nullptr;
+    }
+}
+
+const SheetPage* clsPrintPSiageK::pageAt(Report& r, size_t i)
+{
+    if (failed_)
+        return nullptr;
+    try {
+        return pages_.page(i);
+    } catch (const platform::Error& e) {
+        // The lines could not be read on: the message once, the sheet ends.
+        failed_ = true;
+        ctx_.PrnAbortFlg = -1;
+        if (ctx_.services)
+            ctx_.services->messages().msgBox(e.description(), platform::mb::Critical,
+                                              QStringLiteral("PrintP_ShiageK(Open_ShiageH)"));
+        r.cancel();
+        return nullptr;
     }
 }
 
@@ -315,23 +353,31 @@ void clsPrintPSiageK::endOnce(Report& r)
         return;
     ended_ = true;
     ReportHandler::reportEnd(r);
-    PrnPageCount = int(pages_.size());
+    try {
+        PrnPageCount = failed_ ? 0 : int(pages_.finish());
+    } catch (const platform::Error&) {
+        PrnPageCount = 0; // the references stop at the page the sheet reached
+    }
     if (ctx_.PrnOutFlg == 1 && ctx_.services && ctx_.CsvFileName.isEmpty() && ctx_.IssikiFlg != 1)
         ctx_.services->startPrintProgress(QStringLiteral("仕上計算書　印刷中"), PrnPageCount);
 }
 
-bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
-              platform::Messages& box)
+bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, const SheetOptions& o, platform::Messages& box)
 {
     PrintCsvOut::ShiageKCsvMap map(ctx, box);
     map.setMinusPrint(o.minusPrint == 1);
     Layout layout = apPrintPSiageK();
     map.ClrCsvErr();
     map.CsvItemSet(layout);
+    const RowFields row(layout);
+    const QString detail = QStringLiteral("Detail");
     bool opened = false;
     int room = -1;
-    for (size_t i = 0; i < pages.size() && map.IsCsvOut(); ++i) {
-        const SheetPage& p = pages[i];
+    for (size_t i = 0; map.IsCsvOut(); ++i) {
+        const SheetPage* at = pages.page(i);
+        if (!at)
+            break;
+        const SheetPage& p = *at;
         clsPrintPSiageK::FillHeader(layout, p, a, o.minusPrint != 0);
         clsPrintPSiageK::FillFooter(layout, p.footer);
         // A footer that shows no totals gives empty value cells.
@@ -345,11 +391,12 @@ bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, cons
         }
         for (const SheetRow& r : p.rows)
             if (r.csv) {
-                clsPrintPSiageK::FillRow(layout, r, o.minusPrint != 0, true);
-                layout.setText(QStringLiteral("fld部位名称"), r.data ? r.buiName : QString());
-                map.CsvPut(QStringLiteral("Detail"));
+                row.fill(r, o.minusPrint != 0, true);
+                row.bui->text = r.data ? r.buiName : QString();
+                map.CsvPut(detail);
             }
-        const bool roomEnds = i + 1 >= pages.size() || pages[i + 1].room != p.room;
+        const SheetPage* next = pages.page(i + 1);
+        const bool roomEnds = !next || next->room != p.room;
         if (roomEnds) {
             map.CsvPut(QStringLiteral("Detail_Space"));
             map.CsvPut(QStringLiteral("GroupFooter"));
@@ -421,17 +468,84 @@ void put(xlsx::Row& row, int col, const QString& text)
 
 } // namespace
 
+namespace {
+
+// The bordered formats of the workbook, made once each.
+class ExcelBorders {
+public:
+    explicit ExcelBorders(xlsx::Workbook& book) : book_(book) {}
+    int format(xlsx::Border top, xlsx::Border bottom, xlsx::Border left, xlsx::Border right)
+    {
+        const int key = int(top) | int(bottom) << 4 | int(left) << 8 | int(right) << 12;
+        if (auto it = made_.constFind(key); it != made_.cend())
+            return *it;
+        xlsx::CellFormat f;
+        f.top = top;
+        f.bottom = bottom;
+        f.left = left;
+        f.right = right;
+        const int i = book_.addFormat(f);
+        made_.insert(key, i);
+        return i;
+    }
+    // A rule along the foot of row `row` from column `from` to the last.
+    void rule(xlsx::Row& row, int from, xlsx::Border style)
+    {
+        for (int col = from; col < 24; ++col)
+            setFormat(row, col, format(xlsx::Border::None, style, xlsx::Border::None, xlsx::Border::None));
+    }
+    // The totals' box over rows `first` and `second`: outer frame, the rule
+    // between them and the column rules before 巾木 (I) and 廻縁 (P).
+    void footer(xlsx::Row& first, xlsx::Row& second)
+    {
+        using B = xlsx::Border;
+        for (int col = 0; col < 24; ++col) {
+            const B left = col == 0 || col == 8 || col == 15 ? B::Thin : B::None;
+            const B right = col == 23 ? B::Thin : B::None;
+            setFormat(first, col, format(B::Thin, B::Thin, left, right));
+            setFormat(second, col, format(B::None, B::Thin, left, right));
+        }
+    }
+
+private:
+    static void setFormat(xlsx::Row& row, int col, int format)
+    {
+        for (xlsx::Cell& c : row.cells)
+            if (c.col == col) {
+                c.format = format;
+                return;
+            }
+        row.cells.push_back(xlsx::Cell{col, xlsx::CellValue{}, format});
+    }
+    xlsx::Workbook& book_;
+    QHash<int, int> made_;
+};
+
+} // namespace
+
 xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
-                         RoomBlocks* blocks)
+                         RoomBlocks* blocks, mdlACT::RunContext* progress, bool* stopped)
 {
+    if (stopped)
+        *stopped = false;
     xlsx::Workbook book;
+    ExcelBorders borders(book);
     xlsx::Sheet sheet;
     sheet.name = kDocumentName;
     sheet.landscape = true;
     sheet.columnWidths = {10, 6, 6, 4, 4, 10, 6, 4, 4, 6, 4, 6, 6, 4, 6, 6, 6, 6, 6, 6, 4, 8, 4, 4};
     xlsx::Block pageTemplate;
     pageTemplate.rows.resize(kExcelBlockRows);
+    int pageNo = 0;
     for (const SheetPage& p : pages) {
+        if (progress && progress->services) {
+            progress->services->showPrintProgress(*progress, ++pageNo);
+            if (progress->PrnCancelFlg == 1) {
+                if (stopped)
+                    *stopped = true;
+                return xlsx::Workbook{};
+            }
+        }
         xlsx::Block& b = sheet.addBlock(pageTemplate);
         const SheetHeader& h = p.header;
         put(b.row(0), 0, QStringLiteral("（仕上　仕上計算書）"));
@@ -504,8 +618,13 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
         }
         for (size_t i = 0; i < p.rows.size() && i < size_t(kLineMax); ++i) {
             const SheetRow& r = p.rows[i];
-            if (!r.data)
+            if (!r.data) {
+                if (r.rule == SheetRow::Rule::Solid)
+                    borders.rule(b.row(lineRow + int(i)), 0, xlsx::Border::Thin);
+                else if (r.rule == SheetRow::Rule::Dotted)
+                    borders.rule(b.row(lineRow + int(i)), 1, xlsx::Border::Dotted);
                 continue;
+            }
             xlsx::Row& x = b.row(lineRow + int(i));
             put(x, 0, r.buiName.trimmed());
             put(x, 1, r.code.trimmed());
@@ -523,6 +642,7 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
             const auto& v = p.footer.values;
             xlsx::Row& f1 = b.row(47);
             xlsx::Row& f2 = b.row(48);
+            borders.footer(f1, f2);
             const std::pair<int, QString> first[] = {{2, QStringLiteral("床")},     {4, v[0].trimmed()}, {5, QStringLiteral("㎡")},
                                                       {6, v[1].trimmed()},        {7, QStringLiteral("㎡／Ｓ")},
                                                       {8, QStringLiteral("巾木")}, {10, v[2].trimmed()}, {11, QStringLiteral("ｍ")},
@@ -545,14 +665,20 @@ xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a
 }
 
 bool ExcelOut(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o, const QString& path,
-              QString* error, RoomBlocks* blocks)
+              QString* error, RoomBlocks* blocks, mdlACT::RunContext* progress)
 {
     if (qint64(pages.size()) * kExcelBlockRows > kExcelMaxRows) {
         if (error)
             *error = QStringLiteral("行数が多すぎます（%1ページ）").arg(pages.size());
         return false;
     }
-    const xlsx::Workbook book = ExcelBook(pages, a, o, blocks);
+    bool stopped = false;
+    const xlsx::Workbook book = ExcelBook(pages, a, o, blocks, progress, &stopped);
+    if (stopped) {
+        if (error)
+            error->clear();
+        return false;
+    }
     const QString work = platform::paths::workFileFor(path, QStringLiteral("xlsx"));
     QString why;
     bool ok = xlsx::write(book, work, &why);
@@ -652,17 +778,17 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
         return;
     }
     SheetOptions o;
-    SheetData data;
+    std::unique_ptr<SheetReader> reader;
     try {
         o = ReadSheetOptions(*work);
         if (!o.familiesFound)
             box.msgBox(kNoSiryoRow, platform::mb::Critical);
-        data = ReadSheetData(*work, a.typeKbn, Csv_Create::NaigaiSort::read(platform::UserStore()));
+        reader = std::make_unique<SheetReader>(*work, a.typeKbn, Csv_Create::NaigaiSort::read(platform::UserStore()));
     } catch (const platform::Error& e) {
         box.msgBox(e.description(), platform::mb::Critical, QStringLiteral("PrintP_ShiageK(Open_ShiageH)"));
         return;
     }
-    if (data.rooms.empty() || data.lines.empty())
+    if (reader->empty())
         return;
     SheetArgs sa;
     sa.title = a.title;
@@ -679,12 +805,21 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     const int first = ctx.IssikiFlg == 1 ? ctx.IssikiLastPage + 1 : (a.startPage > 0 ? a.startPage : 1);
     const bool refs = ctx.CsvFileName.isEmpty() && (a.typeKbn == 0 ? ctx.BuibetsuPageOut : ctx.BuibetsuPageOut_Type);
     mdlACT::PageRefMap& map = a.typeKbn == 0 ? ctx.PageRefDic : ctx.PageRefDicType;
-    RoomBlocks blocks(*work, data, a.typeKbn, o);
+    RoomBlocks blocks(*work, reader->data(), a.typeKbn, o);
     blocks.setExcel(ctx.CsvFileName.isEmpty() && ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 2);
-    std::vector<SheetPage> pages = MakePages(data, o, sa, first, refs ? &map : nullptr, &blocks);
+    // The lines are read as the pages need them; a read that fails on the
+    // way is shown once and ends the sheet.
+    auto readFailed = [&](const platform::Error& e) {
+        box.msgBox(e.description(), platform::mb::Critical, QStringLiteral("PrintP_ShiageK(Open_ShiageH)"));
+    };
+    SheetPager pager(reader->data(), *reader, o, sa, first, refs ? &map : nullptr, &blocks);
 
     if (!ctx.CsvFileName.isEmpty()) {
-        WriteCsv(ctx, pages, sa, o, box);
+        try {
+            WriteCsv(ctx, pager, sa, o, box);
+        } catch (const platform::Error& e) {
+            readFailed(e);
+        }
         ctx.PrnStopFlg = 0;
     } else if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 2) {
         platform::FileDialogRequest req;
@@ -701,15 +836,35 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
                        platform::mb::OKCancel | platform::mb::Question, QStringLiteral("確認")) != platform::mb::OK)
             return;
         QString why;
-        if (!ExcelOut(pages, sa, o, *chosen, &why, &blocks))
+        std::vector<SheetPage> pages;
+        try {
+            pages = MakePages(*reader, o, sa, first, refs ? &map : nullptr, &blocks);
+        } catch (const platform::Error& e) {
+            readFailed(e);
+            return;
+        }
+        // The progress window with its stop while the workbook is made.
+        ctx.PrnCancelFlg = 0;
+        if (ctx.services)
+            ctx.services->startPrintProgress(QStringLiteral("仕上計算書　Ｅｘｃｅｌ出力中"), int(pages.size()));
+        const bool written = ExcelOut(pages, sa, o, *chosen, &why, &blocks, &ctx);
+        if (ctx.services)
+            ctx.services->endPrintProgress();
+        if (!written && !why.isEmpty())
             box.msgBox(QStringLiteral("Ｅｘｃｅｌファイルを作成できませんでした。\n") + why, platform::mb::Exclamation,
                        QStringLiteral("確認"));
     } else {
         ctx.PrnCancelFlg = 0;
-        clsPrintPSiageK events(ctx, data, std::move(pages), sa, o);
+        clsPrintPSiageK events(ctx, pager, sa, o);
         events.setBlocks(&blocks);
         Report report(apPrintPSiageK(), events);
-        mdlACT::OutputReport(ctx, report, kDocumentName);
+        try {
+            mdlACT::OutputReport(ctx, report, kDocumentName);
+            // A preview left before its last page still records every room.
+            pager.finish();
+        } catch (const platform::Error& e) {
+            readFailed(e);
+        }
         if (ctx.IssikiFlg != 1 && ctx.PrnOutFlg == 1 && ctx.services)
             ctx.services->endPrintProgress();
     }

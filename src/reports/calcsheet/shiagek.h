@@ -44,12 +44,13 @@ public:
 
 platform::report::Layout apPrintPSiageK();
 
-// The printed form: draws the pages made by MakePages, one page header,
-// 40 line rows and the footer a page.
+// The printed form: draws the pages as the pager makes them, one page
+// header, 40 line rows and the footer a page. When the report ends before
+// its last page (a preview closed early) the rest is laid out without
+// drawing, so every room's page reference is kept.
 class clsPrintPSiageK : public mdlACT::ReportHandler {
 public:
-    clsPrintPSiageK(mdlACT::RunContext& ctx, const SheetData& data, std::vector<SheetPage> pages, const SheetArgs& args,
-                    const SheetOptions& o);
+    clsPrintPSiageK(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& args, const SheetOptions& o);
     void initialize(platform::report::Report& r) override;
     void format(platform::report::Report& r, platform::report::Section& s) override;
     void queryClose(platform::report::Report& r) override { endOnce(r); }
@@ -65,12 +66,12 @@ public:
 
 private:
     void endOnce(platform::report::Report& r);
-    const SheetData& data_;
-    std::vector<SheetPage> pages_;
+    const SheetPage* pageAt(platform::report::Report& r, size_t i);
+    SheetPager& pages_;
     SheetArgs args_;
     const SheetOptions& o_;
     size_t headerPage_ = 0, rowPage_ = 0, row_ = 0;
-    bool ended_ = false;
+    bool ended_ = false, failed_ = false;
     RoomBlocks* blocks_ = nullptr;
     BlockPlacer placer_;
 };
@@ -78,21 +79,27 @@ private:
 // The CSV form: the room header block once a room, a line per row that
 // carries a line of the room, an empty line and the footer after it.
 // False when the file could not be written (the message was shown).
-bool WriteCsv(mdlACT::RunContext& ctx, const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
-              platform::Messages& box);
+bool WriteCsv(mdlACT::RunContext& ctx, SheetPager& pages, const SheetArgs& a, const SheetOptions& o, platform::Messages& box);
 
 // The Excel form: a block of 49 rows a page from the template rows, the
 // room header in rows 4 to 8, the lines from row 9, the totals in rows 48
-// and 49; A4 landscape with a page break before every block.
-// A page with a room-shape block has its 14 rows above its lines.
+// and 49; A4 landscape with a page break before every block. A separator
+// row has a solid rule along its foot where the part changes and a dotted
+// one from the code column where only the code changes; the totals are
+// boxed as printed. A page with a room-shape block has its 14 rows above
+// its lines. With `progress`, every page is shown in the print progress
+// window, and its stop ends the build (*stopped, an empty book).
 platform::report::xlsx::Workbook ExcelBook(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o,
-                                           RoomBlocks* blocks = nullptr);
+                                           RoomBlocks* blocks = nullptr, mdlACT::RunContext* progress = nullptr,
+                                           bool* stopped = nullptr);
 inline constexpr int kExcelBlockRows = 49;
 inline constexpr int kExcelMaxRows = 65536;
 // Writes it to `path` through a temporary file renamed when complete;
 // refused before anything is written when the rows exceed the limit.
+// Stopped in the progress window: false with an empty *error, nothing
+// written.
 bool ExcelOut(const std::vector<SheetPage>& pages, const SheetArgs& a, const SheetOptions& o, const QString& path,
-              QString* error, RoomBlocks* blocks = nullptr);
+              QString* error, RoomBlocks* blocks = nullptr, mdlACT::RunContext* progress = nullptr);
 
 class Entry : public mdlACT::ReportKind {
 public:

@@ -12,6 +12,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -81,6 +82,24 @@ QString joinHalves(const QString& a, const QString& b)
     return kyotu::PadSpaceRB(func::SjisCutB(a, 32), 32) + b;
 }
 
+// The classes (kind, side, class) in which the axis has rows of a finish.
+using AxisClass = std::tuple<int, QString, int>;
+std::set<AxisClass> axisClasses(Connection& c, const QString& part, const QString& finish)
+{
+    std::set<AxisClass> out;
+    for (auto rs = c.query(QStringLiteral("SELECT DISTINCT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 "
+                                          "WHERE 部位コード = ? AND 仕上コード = ?"),
+                           {Value(part), Value(finish)});
+         !rs->eof(); rs->moveNext())
+        out.insert({int(rs->value(0).toInt()), txt(rs->value(1)).trimmed(), int(rs->value(2).toInt())});
+    return out;
+}
+
+bool askYesNo(const QString& text)
+{
+    return platform::msgBox(text, mb::YesNo | mb::Question | mb::DefaultButton2) == mb::Yes;
+}
+
 QString takeoffLines(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９"); }
 QString takeoffRooms(int typeNo) { return typeNo == 1 ? QStringLiteral("O_仕上拾D1TYPE") : QStringLiteral("O_仕上拾Ｄ１"); }
 
@@ -143,9 +162,24 @@ Editor::Editor(Connection& project, const EditorNames& names, EditorSettings set
 
 void Editor::init()
 {
+    kaibetuMode_ = 0;
+    if (auto rs = project_.query(QStringLiteral("SELECT V4_Opt_階別指示 FROM オプションＶ４")); !rs->eof()) {
+        const QString g = txt(rs->value(0)).trimmed();
+        kaibetuMode_ = g == u"1" ? 1 : g == u"2" ? 2 : 0;
+    }
     EditFlg = 0;
     debugMode = 0;
     dspNoAllMode = 0;
+    NgSKbn_ListSet();
+}
+
+void Editor::setTypeKbn(const QString& typeKbn)
+{
+    settings_.typeKbn = typeKbn == u"1" ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void Editor::NgSKbn_ListSet()
+{
     ngSKbnBufCnt_ = -1;
     ngSKbnBuf_.clear();
     cols_.clear();
@@ -277,32 +311,164 @@ void Editor::Buf_SS(int index)
         minusLocked_.push_back(minus.count(key) > 0);
     }
 
-    // Rooms: one row per floor and room, quantities by column number.
-    auto cells = project_.query(QStringLiteral("SELECT 階コード, 部屋コード, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所, D1SEQ, 横軸ＮＯ, 数量 "
-                                               "FROM 部位別集計縦軸 WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? "
-                                               "ORDER BY 階コード, 部屋コード, 横軸ＮＯ"),
-                                {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn)});
+    loadRooms(sel);
+}
+
+namespace {
+
+// Quantities summed in fixed point, four decimals.
+qint64 fixed4(double v) { return qint64(std::llround(v * 10000.0)); }
+QString sumText(qint64 v) { return v == 0 ? QString() : QString::number(double(v) / 10000.0, 'f', 2); }
+
+} // namespace
+
+// The rooms of the selection in `C_仕上拾D1`, grouped by floor (or type)
+// with a subtotal row after each group (G 0), one subtotal after all rooms
+// (G 1), or a total and, inside, a type row multiplied by the type count
+// (G 2, and always in the type take-off); the quantities of `縦軸` by
+// column number, the sums in the group rows and the grand totals as the
+// columns' totals.
+void Editor::loadRooms(const NgSKbnRec& sel)
+{
+    const bool outside = sel.naigai == u"2";
+    const int grouping = typeNo() == 1 ? 2 : kaibetuMode_;
+    // The order of the floors (the calculation's floor list) or of the types.
+    std::map<QString, int> orderOf;
+    if (grouping != 1)
+        for (auto rs = project_.query(typeNo() == 1 ? QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, 連番 FROM O_建物ﾀｲﾌﾟA4")
+                                                    : QStringLiteral("SELECT 階ｺｰﾄﾞ, キー FROM 階構成"));
+             !rs->eof(); rs->moveNext())
+            orderOf.try_emplace(txt(rs->value(0)), rs->value(1).isNull() ? 0 : int(rs->value(1).toInt()));
+    // Without a floor list (no calculation wrote one) the floors go by code.
+    const bool byList = !orderOf.empty();
+    struct TypeInfo {
+        QString name, count;
+    };
+    std::map<QString, TypeInfo> types;
+    if (grouping == 2 && !outside)
+        for (auto rs = project_.query(QStringLiteral("SELECT ﾀｲﾌﾟｺｰﾄﾞ, ﾀｲﾌﾟ名称ｺｰﾄﾞ, ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 ORDER BY 連番"));
+             !rs->eof(); rs->moveNext())
+            types.try_emplace(txt(rs->value(0)), TypeInfo{rtrim(names_.typeName(txt(rs->value(1)))), txt(rs->value(2))});
+
+    struct Room {
+        int order;
+        RoomRow row;
+    };
+    std::vector<Room> found;
+    for (auto rs = project_.query(QStringLiteral("SELECT 階ｺｰﾄﾞ1, 部屋NO, D1seq, 部屋名称ｺｰﾄﾞ, 部屋名称, 個所 FROM C_仕上拾D1 "
+                                                 "WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? AND %1")
+                                      .arg(outside ? QStringLiteral("階ｺｰﾄﾞ1 = 'GG'")
+                                                   : QStringLiteral("階ｺｰﾄﾞ1 <> 'GG' AND 階ｺｰﾄﾞ1 <> 'ZZ'")),
+                                  {Value(typeNo()), Value(sel.sKbn)});
+         !rs->eof(); rs->moveNext()) {
+        Room r;
+        r.row.floor = txt(rs->value(0));
+        r.order = 0;
+        if (grouping != 1 && byList) {
+            const auto it = orderOf.find(r.row.floor);
+            if (it == orderOf.end())
+                continue;
+            r.order = it->second;
+        }
+        r.row.roomNo = txt(rs->value(1));
+        r.row.d1seq = txt(rs->value(2));
+        r.row.nameCode = txt(rs->value(3));
+        r.row.name = rtrim(txt(rs->value(4)));
+        r.row.kosho = txt(rs->value(5));
+        found.push_back(std::move(r));
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Room& a, const Room& b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.row.floor != b.row.floor)
+            return a.row.floor < b.row.floor;
+        return a.row.roomNo < b.row.roomNo;
+    });
+
+    const size_t n = cols_.size();
+    // The group of a floor: its subtotal (total) row, its type row.
+    struct Group {
+        size_t sumRow = 0, typeRow = 0;
+        bool typed = false;
+        std::vector<qint64> sums;
+    };
+    std::map<QString, Group> groups;
     std::map<std::pair<QString, QString>, size_t> roomOf;
+    long long count = 0;
+    QString prevFloor;
+    const auto closeGroup = [&](const QString& floor) {
+        RoomRow sum;
+        sum.kind = QStringLiteral("1");
+        sum.name = grouping == 2 ? QStringLiteral("　　　　　　　計") : QStringLiteral("　　　小　　　計");
+        sum.kosho = QString::number(count);
+        sum.qty.assign(n, QString());
+        Group& g = groups[grouping == 1 ? QString() : floor];
+        g.sums.assign(n, 0);
+        g.sumRow = rooms_.size();
+        rooms_.push_back(std::move(sum));
+        if (grouping == 2 && !outside) {
+            RoomRow type;
+            type.kind = QStringLiteral("2");
+            if (const auto it = types.find(floor); it != types.end()) {
+                type.name = it->second.name;
+                type.kosho = it->second.count;
+            }
+            type.qty.assign(n, QString());
+            g.typed = true;
+            g.typeRow = rooms_.size();
+            rooms_.push_back(std::move(type));
+        }
+        count = 0;
+    };
+    for (size_t i = 0; i < found.size(); ++i) {
+        RoomRow& r = found[i].row;
+        if (i > 0 && grouping != 1 && r.floor != prevFloor)
+            closeGroup(prevFloor);
+        prevFloor = r.floor;
+        bool ok = false;
+        const long long k = r.kosho.trimmed().toLongLong(&ok);
+        if (ok)
+            count += k;
+        r.qty.assign(n, QString());
+        roomOf.try_emplace({r.floor, r.roomNo}, rooms_.size());
+        rooms_.push_back(std::move(r));
+    }
+    if (!found.empty())
+        closeGroup(prevFloor);
+
+    std::vector<qint64> lost(n, 0); // sums of floors without a group row
+    auto cells = project_.query(QStringLiteral("SELECT 階コード, 部屋コード, 横軸ＮＯ, 数量 FROM 部位別集計縦軸 "
+                                               "WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ?"),
+                                {Value(typeNo()), Value(sel.naigai), Value(sel.sKbn)});
     for (; !cells->eof(); cells->moveNext()) {
         const QString floor = txt(cells->value(0)), room = txt(cells->value(1));
-        auto [it, added] = roomOf.try_emplace({floor, room}, rooms_.size());
-        if (added) {
-            RoomRow r;
-            r.floor = floor;
-            r.roomNo = room;
-            r.nameCode = txt(cells->value(2));
-            r.name = txt(cells->value(3));
-            const Value k = cells->value(4);
-            r.kosho = k.isNull() ? QString() : QString::number(k.toDouble(), 'g', 12);
-            r.d1seq = txt(cells->value(5));
-            r.qty.assign(cols_.size(), QString());
-            rooms_.push_back(std::move(r));
-        }
-        const Value n = cells->value(6);
-        const int number = n.isNull() ? 0 : int(n.toInt());
-        if (number >= 1 && number <= int(cols_.size()) && !cells->value(7).isNull())
-            rooms_[it->second].qty[size_t(number - 1)] = QString::number(cells->value(7).toDouble(), 'f', 2);
+        const Value nv = cells->value(2);
+        const int number = nv.isNull() ? 0 : int(nv.toInt());
+        if (number < 1 || number > int(n) || cells->value(3).isNull())
+            continue;
+        const double q = cells->value(3).toDouble();
+        if (const auto it = roomOf.find({floor, room}); it != roomOf.end())
+            rooms_[it->second].qty[size_t(number - 1)] = QString::number(q, 'f', 2);
+        const auto g = groups.find(grouping == 1 ? QString() : floor);
+        (g == groups.end() ? lost : g->second.sums)[size_t(number - 1)] += fixed4(q);
     }
+    std::vector<qint64> grand = lost;
+    for (const auto& [floor, g] : groups) {
+        bool ok = false;
+        const qint64 times = g.typed ? rooms_[g.typeRow].kosho.trimmed().toLongLong(&ok) : 1;
+        for (size_t c = 0; c < n; ++c) {
+            rooms_[g.sumRow].qty[c] = sumText(g.sums[c]);
+            if (g.typed) {
+                const qint64 v = ok ? g.sums[c] * times : 0;
+                rooms_[g.typeRow].qty[c] = sumText(v);
+                grand[c] += v;
+            } else {
+                grand[c] += g.sums[c];
+            }
+        }
+    }
+    for (size_t c = 0; c < n; ++c)
+        cols_[c].total = grand[c] == 0 ? QString() : QString::number(double(grand[c]) / 10000.0, 'f', 4);
 }
 
 bool Editor::codesLocked(int col) const
@@ -404,7 +570,49 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
             if (cols_[size_t(i)].oldPartCode() == np && cols_[size_t(i)].oldFinishCode() == nf)
                 return refuse(QStringLiteral("元ﾃﾞｰﾀに同一の仕上ﾘｽﾄがあります。"));
         }
+        // The other classes and the other take-off kind: asked when the
+        // item has column rows there, the new codes then checked there.
+        int otherKbn = 0, otherType = 0;
+        if (np != c.oldPartCode() || nf != c.oldFinishCode()) {
+            const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+            const bool inside = sel.naigai != u"2";
+            const bool typeEditor = typeNo() == 1;
+            bool inOtherClass = false, inOtherKind = false;
+            for (const auto& [kind, side, sKbn] : axisClasses(project_, c.oldPartCode(), c.oldFinishCode())) {
+                if (kind != typeNo())
+                    inOtherKind = true;
+                else if (side != sel.naigai || sKbn != sel.sKbn)
+                    inOtherClass = true;
+            }
+            if (inOtherClass)
+                otherKbn = askYesNo(inside ? QStringLiteral("内部の他の仕上区分､または､外部に同一仕上ﾘｽﾄ明細があります。"
+                                                            "内部の他の仕上区分､または､外部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                           : QStringLiteral("外部の他の仕上区分､または､内部に同一仕上ﾘｽﾄ明細があります。"
+                                                            "外部の他の仕上区分､または､内部の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                               ? 1
+                               : 2;
+            if (settings_.typeCoexist && inOtherKind)
+                otherType = askYesNo(typeEditor ? QStringLiteral("階別に同一仕上ﾘｽﾄ明細があります。階別の仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？")
+                                                : QStringLiteral("ﾀｲﾌﾟに同一仕上ﾘｽﾄ明細があります。ﾀｲﾌﾟの仕上ﾘｽﾄもｺｰﾄﾞ変更してよろしいですか？"))
+                                ? 1
+                                : 2;
+            bool destClass = false, destKind = false;
+            for (const auto& [kind, side, sKbn] : axisClasses(project_, np, nf)) {
+                if (kind != typeNo())
+                    destKind = true;
+                else if (side != sel.naigai || sKbn != sel.sKbn)
+                    destClass = true;
+            }
+            if (otherKbn == 1 && destClass)
+                return refuse(inside ? QStringLiteral("内部の他の仕上区分､または､外部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                                     : QStringLiteral("外部の他の仕上区分､または､内部に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+            if (settings_.typeCoexist && otherType == 1 && destKind)
+                return refuse(typeEditor ? QStringLiteral("階別に変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。")
+                                         : QStringLiteral("ﾀｲﾌﾟに変更先仕上ﾘｽﾄと同一の仕上ﾘｽﾄがあります。"));
+        }
         c = next;
+        c.otherKbn = otherKbn;
+        c.otherType = otherType;
         if (c.codesChanged() &&
             project_.scalar(QStringLiteral("SELECT COUNT(*) FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
                             {Value(np), Value(nf)})
@@ -440,6 +648,84 @@ std::optional<Refusal> Editor::setCell(int col, int r, const QString& typed)
     c[r] = t;
     mark(col, r);
     return std::nullopt;
+}
+
+namespace {
+
+// A picked name fitted into the two 32-byte lines of material 1 and into
+// the one text of a single-cell row.
+struct FittedName {
+    QString line1, line2, text;
+};
+FittedName fitPickedName(const QString& name)
+{
+    if (kyotu::SjisLenB(name) <= 32)
+        return {name, QString(), name};
+    FittedName f;
+    const int at = func::SjisIsMidDbcs(name, 32) ? 31 : 32;
+    func::SjisSplitB(name, at, f.line1, f.line2);
+    if (kyotu::SjisLenB(f.line1) < 32) {
+        f.line1 = kyotu::PadSpaceRB(f.line1, 32);
+        f.line2 = func::SjisCutB(f.line2, 32);
+    }
+    f.text = f.line1 + f.line2;
+    return f;
+}
+
+QString codePart(const QString& code, int from)
+{
+    return kyotu::PadZeroLB(code.mid(from, 3).trimmed(), 3);
+}
+
+} // namespace
+
+bool Editor::MstMeiSet(int kind, const QString& code, const QString& name, int col, int r)
+{
+    if (col < 1 || col > columnCount() || code.trimmed().isEmpty())
+        return false;
+    Column& c = cols_[size_t(col - 1)];
+    const FittedName f = fitPickedName(name);
+    if (kind == 8 || kind == 9) {
+        const bool spec = kind == 9;
+        const int first = spec ? 8 : 6;
+        int m = 0;
+        if (r == first || r == first + 1) {
+            m = 1;
+            c[first] = f.line1;
+            c[first + 1] = f.line2;
+        } else if (r >= 10 && r <= 87 && (spec ? row::isSpecRow(r) : row::isNameRow(r))) {
+            m = spec ? (r - 7) / 2 : (r - 6) / 2;
+            c[r] = f.text;
+        } else {
+            return false;
+        }
+        mark(col, r);
+        const int codeRow = spec ? row::specKamoku(m) : row::nameKamoku(m);
+        c[codeRow] = codePart(code, 0);
+        c[codeRow + 1] = codePart(code, 3);
+        return true;
+    }
+    if (kind == 10 && r == row::Place) {
+        c[row::Place] = name;
+        mark(col, r);
+        c[row::placeCode(1)] = codePart(code, 0);
+        return true;
+    }
+    return false;
+}
+
+std::optional<QString> Editor::MstMeiDefaultKamoku(int col, int r) const
+{
+    if (col < 1 || col > columnCount())
+        return std::nullopt;
+    int m = 0;
+    if (r >= 6 && r <= 9)
+        m = 1;
+    else if (r >= 10 && r <= 87)
+        m = r % 2 == 0 ? (r - 6) / 2 : (r - 7) / 2;
+    else
+        return std::nullopt;
+    return kyotu::SjisMidB(cols_[size_t(col - 1)][row::nameKamoku(m)], 1, 3);
 }
 
 void Editor::SS1_DspNoUpdate(int flag)
@@ -585,6 +871,8 @@ std::optional<Refusal> Editor::plan(int mode, SavePlan& out)
         w.newPart = c.partCode();
         w.newFinish = c.finishCode();
         w.codesChanged = c.codesChanged();
+        w.otherKbn = c.otherKbn;
+        w.otherType = c.otherType;
         if (w.codesChanged) {
             if (w.newFinish.isEmpty() || Edit_S1::IsRefusedFinishCode(w.newFinish) || w.newPart == u"000")
                 return Refusal{QStringLiteral("部位ｺｰﾄﾞ､仕上ﾘｽﾄｺｰﾄﾞが未入力です。"), i, row::Finish, mb::Critical};
@@ -606,49 +894,105 @@ void Editor::probe(const char* name)
         probe_->step(name);
 }
 
-// The classes (kind, side, class) in which the axis has rows of a finish.
-static std::set<std::tuple<int, QString, int>> axisClasses(Connection& c, const QString& part, const QString& finish)
-{
-    std::set<std::tuple<int, QString, int>> out;
-    for (auto rs = c.query(QStringLiteral("SELECT DISTINCT タイプ区分, 内外区分, 仕上区分ｺｰﾄﾞ FROM 部位別集計横軸 "
-                                          "WHERE 部位コード = ? AND 仕上コード = ?"),
-                           {Value(part), Value(finish)});
-         !rs->eof(); rs->moveNext())
-        out.insert({int(rs->value(0).toInt()), txt(rs->value(1)), int(rs->value(2).toInt())});
-    return out;
-}
-
 void Editor::moveCodes(const ColumnWrite& w)
 {
     Connection& c = project_;
+    const NgSKbnRec& sel = ngSKbnBuf_[size_t(ngSKbnBufCnt_)];
+    // Answered No: the other classes, or the other take-off kind, keep the
+    // item under its stored codes and only the shown class (kind) moves.
+    const bool oneClass = w.otherKbn == 2, oneKind = w.otherType == 2;
+    const bool outside = sel.naigai == u"2";
     const Params move = {Value(w.newPart), Value(w.newFinish), Value(w.oldPart), Value(w.oldFinish)};
-    // Re-checks in the transaction: no class of the axes and no calculated
-    // item may hold the item under both codes.
+    // The conditions of the calculated tables and of the axes (whose class
+    // column is spelled `class`), with their values.
+    QString calcWhere;
+    Params calcValues;
+    if (oneKind) {
+        calcWhere += QStringLiteral(" AND タイプ区分 = ?");
+        calcValues.push_back(Value(typeNo()));
+    }
+    if (oneClass) {
+        calcWhere += QStringLiteral(" AND 仕上区分ｺｰﾄﾞ = ? AND ") +
+                     (outside ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')") : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')"));
+        calcValues.push_back(Value(sel.sKbn));
+    }
+    const auto axisWhere = [&](const QString& classColumn, Params& values) {
+        QString where;
+        if (oneKind) {
+            where += QStringLiteral(" AND タイプ区分 = ?");
+            values.push_back(Value(typeNo()));
+        }
+        if (oneClass) {
+            where += QStringLiteral(" AND 内外区分 = ? AND %1 = ?").arg(classColumn);
+            values.push_back(Value(sel.naigai));
+            values.push_back(Value(sel.sKbn));
+        }
+        return where;
+    };
+    // The rooms of the shown side and class (rooms of class 0 count as
+    // rooms of the side's default class).
+    int defaultClass = -1;
+    if (oneClass)
+        if (auto rs = c.query(QStringLiteral("SELECT V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部 FROM オプションＶ４ "
+                                             "WHERE キー = 1"));
+            !rs->eof()) {
+            const Value v = rs->value(outside ? 1 : 0);
+            defaultClass = v.isNull() || v.isEmpty() ? -1 : int(v.toInt());
+        }
+    const auto roomWhere = [&](int kind, Params& values) {
+        if (!oneClass)
+            return QString();
+        values.push_back(Value(sel.sKbn));
+        values.push_back(Value(defaultClass == sel.sKbn ? 0 : -1));
+        return QStringLiteral(" AND キー１ IN (SELECT キー１ FROM %1 WHERE %2 AND (仕上区分ｺｰﾄﾞ = ? OR 仕上区分ｺｰﾄﾞ = ?))")
+            .arg(takeoffRooms(kind),
+                 outside ? QStringLiteral("階ｺｰﾄﾞ1 IN ('GG', 'gg')") : QStringLiteral("階ｺｰﾄﾞ1 NOT IN ('GG', 'gg')"));
+    };
+    const auto moved = [&](const AxisClass& k) {
+        const auto& [kind, side, sKbn] = k;
+        return (!oneKind || kind == typeNo()) && (!oneClass || (kind == typeNo() && side == sel.naigai && sKbn == sel.sKbn));
+    };
+
+    // Re-checks in the transaction: no class of the axes that moves and no
+    // calculated item may hold the item under both codes.
     const auto was = axisClasses(c, w.oldPart, w.oldFinish), is = axisClasses(c, w.newPart, w.newFinish);
     for (const auto& k : was)
-        if (is.count(k))
+        if (moved(k) && is.count(k))
             throw platform::Error(0, kDuplicateError);
     for (const QString& t : {QStringLiteral("C_仕上拾D9"), QStringLiteral("増減式新"), QStringLiteral("増減式")}) {
         if (t == u"C_仕上拾D9") {
+            Params p = {Value(w.oldPart), Value(w.oldFinish), Value(w.newPart), Value(w.newFinish)};
+            p.insert(p.end(), calcValues.begin(), calcValues.end());
+            QString where = calcWhere;
+            for (const char* col : {"タイプ区分", "仕上区分ｺｰﾄﾞ", "階ｺｰﾄﾞ1"})
+                where.replace(QStringLiteral(" ") + QString::fromUtf8(col), QStringLiteral(" a.") + QString::fromUtf8(col));
             const long long clash =
                 c.scalar(QStringLiteral("SELECT COUNT(*) FROM C_仕上拾D9 a INNER JOIN C_仕上拾D9 b ON a.タイプ区分 = b.タイプ区分 "
                                         "AND a.D9seq = b.D9seq AND a.仕上区分ｺｰﾄﾞ = b.仕上区分ｺｰﾄﾞ AND a.階ｺｰﾄﾞ1 = b.階ｺｰﾄﾞ1 "
                                         "AND a.階ｺｰﾄﾞ2 = b.階ｺｰﾄﾞ2 AND a.部屋NO = b.部屋NO "
                                         "WHERE a.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND a.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
-                                        "AND b.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND b.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?"),
-                         {Value(w.oldPart), Value(w.oldFinish), Value(w.newPart), Value(w.newFinish)})
+                                        "AND b.仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND b.仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?") +
+                             where,
+                         p)
                     .toInt();
             if (clash > 0)
                 throw platform::Error(0, kDuplicateError);
         }
         probe("calculated");
+        Params p = move;
+        p.insert(p.end(), calcValues.begin(), calcValues.end());
         c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
                                  "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
-                      .arg(t),
-                  move);
+                          .arg(t) +
+                      calcWhere,
+                  p);
     }
     probe("finish list");
-    if (!w.listHasNew) {
+    if (!w.listHasNew && (oneClass || oneKind)) {
+        // The old entry stays for the places that keep it: the column
+        // continues with a copy under the new codes.
+        copyFinishItem(w);
+    } else if (!w.listHasNew) {
         c.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 仕上表部位ｺｰﾄﾞ = ?, 仕上表仕上ｺｰﾄﾞ = ? "
                                  "WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ?"),
                   move);
@@ -664,19 +1008,118 @@ void Editor::moveCodes(const ColumnWrite& w)
     }
     probe("take-off");
     for (int kind : {0, 1}) {
+        if (oneKind && kind != typeNo())
+            continue;
         const QString lines = takeoffLines(kind);
+        Params p = move;
+        const QString rooms = roomWhere(kind, p);
         c.execute(QStringLiteral("UPDATE %1 SET 仕上ﾘｽﾄｺｰﾄﾞ部位 = ?, 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
                                  "WHERE 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ?")
-                      .arg(lines),
-                  move);
+                          .arg(lines) +
+                      rooms,
+                  p);
         c.execute(QStringLiteral("UPDATE %1 SET 仕上部位ｺｰﾄﾞ = ?, 仕上仕上ｺｰﾄﾞ = ? WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ?")
-                      .arg(lines),
-                  move);
+                          .arg(lines) +
+                      rooms,
+                  p);
+        if (kind == 0)
+            c.execute(QStringLiteral("UPDATE O_仕上拾D91 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?") +
+                          rooms,
+                      p);
     }
-    c.execute(QStringLiteral("UPDATE O_仕上拾D91 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
     probe("axes");
-    c.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
-    c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?"), move);
+    Params x = move, y = move;
+    const QString xWhere = axisWhere(QStringLiteral("仕上区分ｺｰﾄﾞ"), x), yWhere = axisWhere(QStringLiteral("仕上区分コード"), y);
+    c.execute(QStringLiteral("UPDATE 部位別集計横軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?") + xWhere, x);
+    c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 部位コード = ?, 仕上コード = ? WHERE 部位コード = ? AND 仕上コード = ?") + yWhere, y);
+    Update_BuiMei(w.newPart);
+}
+
+// Update_OB1_Copy: every line of the old finish-list entry copied under the
+// new codes with new keys, the list codes on its first line; its
+// specification lines copied into both specification tables. Nothing of
+// the old entry changes.
+void Editor::copyFinishItem(const ColumnWrite& w)
+{
+    Connection& c = project_;
+    const Value maxKey = c.scalar(QStringLiteral("SELECT MAX(キー１) FROM O_仕上ﾘｽﾄB1"));
+    qint64 key = maxKey.isNull() ? 0 : maxKey.toInt();
+    QStringList cols;
+    for (const auto& info : c.tableColumns(QStringLiteral("O_仕上ﾘｽﾄB1")))
+        cols << info.name;
+    std::vector<std::vector<Value>> rows;
+    for (auto rs = c.query(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                          "ORDER BY 連番, 枝番")
+                               .arg(cols.join(QStringLiteral(", "))),
+                           {Value(w.oldPart), Value(w.oldFinish)});
+         !rs->eof(); rs->moveNext()) {
+        std::vector<Value> r;
+        for (int i = 0; i < cols.size(); ++i)
+            r.push_back(rs->value(i));
+        const int edaban = int(r[size_t(cols.indexOf(QStringLiteral("枝番")))].toInt());
+        for (int i = 0; i < cols.size(); ++i) {
+            const QString& n = cols[i];
+            if (n == u"キー１")
+                r[size_t(i)] = Value(++key);
+            else if (n == u"仕上表部位ｺｰﾄﾞ")
+                r[size_t(i)] = Value(w.newPart);
+            else if (n == u"仕上表仕上ｺｰﾄﾞ")
+                r[size_t(i)] = Value(w.newFinish);
+            else if (n == u"仕上ﾘｽﾄ部位ｺｰﾄﾞ")
+                r[size_t(i)] = Value(edaban == 1 ? w.newPart : QStringLiteral("   "));
+            else if (n == u"仕上ﾘｽﾄ仕上ｺｰﾄﾞ")
+                r[size_t(i)] = Value(edaban == 1 ? w.newFinish : QString(10, u' '));
+            else if (n == u"合成ﾌﾗｸﾞ" || n == u"結合ﾌﾗｸﾞ")
+                r[size_t(i)] = Value(0);
+            else if (n == u"SEQNO" || n == u"単価" || n == u"備考")
+                r[size_t(i)] = Value::null();
+        }
+        rows.push_back(std::move(r));
+    }
+    if (!rows.empty())
+        c.bulkInsert(QStringLiteral("O_仕上ﾘｽﾄB1"), cols, rows);
+    QStringList specCols;
+    for (const auto& info : c.tableColumns(QStringLiteral("O_仕上ﾘｽﾄB2")))
+        specCols << info.name;
+    std::vector<std::vector<Value>> specs;
+    for (auto rs = c.query(QStringLiteral("SELECT %1 FROM O_仕上ﾘｽﾄB2 WHERE 部位コード = ? AND 仕上コード = ? ORDER BY 枝番")
+                               .arg(specCols.join(QStringLiteral(", "))),
+                           {Value(w.oldPart), Value(w.oldFinish)});
+         !rs->eof(); rs->moveNext()) {
+        std::vector<Value> r;
+        for (int i = 0; i < specCols.size(); ++i)
+            r.push_back(specCols[i] == u"部位コード"   ? Value(w.newPart)
+                        : specCols[i] == u"仕上コード" ? Value(w.newFinish)
+                                                       : rs->value(i));
+        specs.push_back(std::move(r));
+    }
+    for (const QString& t : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")}) {
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ?").arg(t), {Value(w.newPart), Value(w.newFinish)});
+        if (!specs.empty())
+            c.bulkInsert(t, specCols, specs);
+    }
+}
+
+// Update_BuiMei: the part's name row copied from the name master into the
+// project when the project has none.
+void Editor::Update_BuiMei(const QString& partCode)
+{
+    Connection* master = names_.nameMaster();
+    if (!master)
+        return;
+    auto rs = master->query(QStringLiteral("SELECT ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称 FROM 部位名称 WHERE 分類3 = ?"),
+                            {Value(partCode)});
+    if (rs->eof())
+        return;
+    const Params key = {rs->value(0), rs->value(1), rs->value(2), rs->value(3)};
+    if (project_.scalar(QStringLiteral("SELECT COUNT(*) FROM 部位名称 WHERE ｺｰﾄﾞ分類 = ? AND 分類1 = ? AND 分類2 = ? AND 分類3 = ?"), key)
+            .toInt() > 0)
+        return;
+    QString name = txt(rs->value(4));
+    name.remove(u'\r').remove(u'\n');
+    Params p = key;
+    p.push_back(Value(name));
+    project_.execute(QStringLiteral("INSERT INTO 部位名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES (?, ?, ?, ?, ?)"), p);
 }
 
 // Update_OB1_Edit: the finish-list entry of the column's codes takes the
@@ -896,6 +1339,7 @@ void Editor::afterCommit(const SavePlan& p)
         c[row::OldPart] = c.partCode();
         c[row::OldFinish] = c.finishCode();
         c[row::UpdMode].clear();
+        c.otherKbn = c.otherType = 0;
     }
     if (after_)
         after_->committed();

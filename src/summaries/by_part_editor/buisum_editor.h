@@ -64,6 +64,10 @@ constexpr int kMaterials = 40;
 struct Column {
     std::array<QString, row::Count + 1> r;
     QString total; // 合計数量 (SS2 row 2)
+    // The answers of the last code change (ChgOtherKbnFlg, ChgOtherTypeFlg):
+    // 0 not asked, 1 the other classes (or the other take-off kind) change
+    // too, 2 they keep the item under its stored codes.
+    int otherKbn = 0, otherType = 0;
     QString& operator[](int i) { return r[size_t(i)]; }
     const QString& operator[](int i) const { return r[size_t(i)]; }
     // The codes as the tables store them: current (rows 127, 2) and stored (333, 334).
@@ -78,9 +82,11 @@ struct Column {
     QString materialSpec(int m) const;
 };
 
-// A room row of `SS3`: D1SEQ, 部屋名称ｺｰﾄﾞ, floor, room number, name, 個所,
-// and one quantity per column (in column order).
+// A row of `SS3`: its kind ("0" a room, "1" a subtotal or total, "2" a
+// type multiplied by its count), D1SEQ, 部屋名称ｺｰﾄﾞ, floor, room number,
+// name, 個所, and one quantity per column (in column order).
 struct RoomRow {
+    QString kind = QStringLiteral("0");
     QString d1seq, nameCode, floor, roomNo, name, kosho;
     std::vector<QString> qty;
 };
@@ -100,6 +106,15 @@ public:
     virtual QString partName(const QString& partCode) const = 0;
     virtual QString unitName(const QString& unitCode) const = 0;
     virtual QString className(int sKbn) const = 0;
+    // The name master, whose part names a code change copies into the
+    // project (Update_BuiMei); none: nothing copied.
+    virtual Connection* nameMaster() const { return nullptr; }
+    // The name of a building type's name code (type rows of `SS3`).
+    virtual QString typeName(const QString& nameCode) const
+    {
+        Q_UNUSED(nameCode);
+        return {};
+    }
 };
 
 // The outcome of `BuiSumOpen_Chk`: empty when the editor may open, else the
@@ -139,6 +154,7 @@ struct ColumnWrite {
     bool codesChanged = false;
     bool listHasNew = false; // the new codes already name a finish-list entry
     bool full = false;       // names, codes and list rewritten (a marked column)
+    int otherKbn = 0, otherType = 0; // the answers of the code change (Column)
 };
 struct SavePlan {
     std::vector<ColumnWrite> columns; // the marked ones (full), or all (order)
@@ -165,7 +181,13 @@ public:
     // BuiSum_Init and the selection list: the distinct classes of
     // `部位別集計横軸` for the take-off kind, inside before exterior.
     void init();
+    // NgSKbn_ListSet: the selection list again (for another take-off kind),
+    // no selection shown; the edit flags stay.
+    void NgSKbn_ListSet();
     const std::vector<NgSKbnRec>& selections() const { return ngSKbnBuf_; }
+    // The take-off kind shown: "0" floor-wise, "1" type (cboSyukei).
+    void setTypeKbn(const QString& typeKbn);
+    int kaibetuMode() const { return kaibetuMode_; }
     int selection() const { return ngSKbnBufCnt_; }
     QString typeKbn() const { return settings_.typeKbn; }
     int typeNo() const { return settings_.typeKbn == u"1" ? 1 : 0; }
@@ -178,8 +200,21 @@ public:
 
     // SS1_Change: a typed cell. Rows 1 and 2 change the codes (checked
     // against the other columns and the finish list, a known finish loaded
-    // into the column); other rows are names. nullopt when taken.
+    // into the column); when the item has column rows in other classes or,
+    // with the type take-off kept, in the other take-off kind, the user is
+    // asked whether they change too, and the new codes are checked there.
+    // Other rows are names. nullopt when taken.
     std::optional<Refusal> setCell(int col, int r, const QString& text);
+    // MstMeiSet: a name picked from the masters with its code, into row r of
+    // column col: kind 8 a material on a name row, 9 a specification on a
+    // specification row (names over 32 bytes fitted into the two lines of
+    // material 1, or into one cell), 10 a place on row 5; the code parts go
+    // to the hidden code rows. False when the cell takes no such pick.
+    bool MstMeiSet(int kind, const QString& code, const QString& name, int col, int r);
+    // MstMeiDefauleCodeSet: the 科目 a material or specification picker opens
+    // on from row r of column col (that of the material's name code); none
+    // outside the material rows.
+    std::optional<QString> MstMeiDefaultKamoku(int col, int r) const;
     // Rows 1 and 2 of a column whose finish a take-off line uses as its
     // minus finish are locked (SS1_MinusLock).
     bool codesLocked(int col) const;
@@ -218,12 +253,15 @@ public:
 
 private:
     void mark(int col, int r);
+    void loadRooms(const NgSKbnRec& sel);
     void loadFromList(Column& c);
     bool packMaterials(Column& c) const;
     void writeColumnRows(const Column& c, int typeNo, const QString& naigai, int sKbn, int number, const QString& total);
     void writeFinishList(const Column& c, bool codesChanged);
     void moveCodes(const ColumnWrite& w);
     void writeOrder(const Column& c, int number);
+    void copyFinishItem(const ColumnWrite& w);
+    void Update_BuiMei(const QString& partCode);
     void probe(const char* name);
     void afterCommit(const SavePlan& p);
 
@@ -234,6 +272,7 @@ private:
     AfterCommit* after_ = nullptr;
     std::vector<NgSKbnRec> ngSKbnBuf_;
     int ngSKbnBufCnt_ = -1;
+    int kaibetuMode_ = 0; // V4_Opt_階別指示: 0 by floor, 1 all rooms, 2 by type
     std::vector<Column> cols_;
     std::vector<RoomRow> rooms_;
     std::vector<bool> minusLocked_;

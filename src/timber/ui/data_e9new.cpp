@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -45,11 +46,15 @@ QString seqText(const platform::Value& v) { return v.isNull() || v.isEmpty() ? Q
 
 } // namespace
 
-Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project, bool make, pickers::KikakuCalls* kikaku)
+Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project, bool make, pickers::KikakuCalls* kikaku,
+                                pickers::PickerCalls* pickers)
 {
     for (QMdiSubWindow* w : shell.mdiArea->subWindowList())
-        if (auto* s = qobject_cast<Data_E9NEW*>(w->widget()))
+        if (auto* s = qobject_cast<Data_E9NEW*>(w->widget())) {
+            if (pickers && !s->pickers_)
+                s->setPickerCalls(pickers);
             return s;
+        }
     if (!make)
         return nullptr;
     app::AppState& s = project.state();
@@ -60,15 +65,17 @@ Data_E9NEW* Data_E9NEW::ofShell(MDI_data_main& shell, app::OpenProject& project,
         return nullptr;
     }
     auto* screen = new Data_E9NEW(shell, project, kikaku);
+    screen->setPickerCalls(pickers);
     QMdiSubWindow* sub = shell.mdiArea->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->hide();
     return screen;
 }
 
-void Data_E9NEW::ComH6_Main(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku)
+void Data_E9NEW::ComH6_Main(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku,
+                            pickers::PickerCalls* pickers)
 {
-    if (Data_E9NEW* screen = ofShell(shell, project, true, kikaku))
+    if (Data_E9NEW* screen = ofShell(shell, project, true, kikaku, pickers))
         screen->showList();
 }
 
@@ -83,13 +90,24 @@ Data_E9NEW::Data_E9NEW(MDI_data_main& shell, app::OpenProject& project, pickers:
         app::AppState& s = project_.state();
         if (project_.connections().open(s, modDBCommon::Shared::TaniMst))
             if (auto* units = project_.connections().get(modDBCommon::Shared::TaniMst)) {
-                auto rs = units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ"));
-                for (; !rs->eof(); rs->moveNext())
-                    unitNames_.insert(rs->value(0).toDisplayText().trimmed(), rs->value(1).toDisplayText().trimmed());
+                auto rs = units->query(QStringLiteral("SELECT 単位ｺｰﾄﾞ, 単位名称 FROM 単位ﾏｽﾀｰ ORDER BY 単位ｺｰﾄﾞ"));
+                for (; !rs->eof(); rs->moveNext()) {
+                    const QString code = rs->value(0).toDisplayText().trimmed();
+                    unitNames_.insert(code, rs->value(1).toDisplayText().trimmed());
+                    unitCodes_ << code;
+                }
             }
     } catch (const platform::Error&) {
         // Without the unit master the names stay empty.
     }
+    // The unit-name drop-down: a blank entry, then the names in code order.
+    QString units;
+    for (const QString& c : unitCodes_)
+        units += u'\t' + unitNames_.value(c);
+    lines_.setCellType(platform::CellRange::column(cUnitName), platform::CellType::comboBox(units, false));
+    loadWidths();
+    headerLists();
+    setCodeDisplay(false);
 }
 
 Data_E9NEW::~Data_E9NEW() { release(); }
@@ -115,6 +133,16 @@ void Data_E9NEW::build()
     if (kikaku_)
         button("ComKikaku", QStringLiteral("規格"), [this] { openKikaku(); });
     button("ComAdd", QStringLiteral("部屋追加"), [this] { openRoom(0, kind_); });
+    buildMenus();
+    for (QMenu* m : {editMenu_, masterMenu_}) {
+        auto* b = new QPushButton(m->title().remove(QLatin1Char('&')), this);
+        b->setObjectName(m->objectName() + QStringLiteral("Button"));
+        b->setMenu(m);
+        bar->addWidget(b);
+    }
+    auto* mode = new QLabel(this);
+    mode->setObjectName(QStringLiteral("Lbl_DspMode"));
+    bar->addWidget(mode);
     button("ComDel", QStringLiteral("部屋削除"), [this] { deleteRoom(); });
     button("ComEnd", QStringLiteral("閉じる"), [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -150,25 +178,93 @@ void Data_E9NEW::build()
     for (int c = cSpec2; c <= cKey2; ++c)
         lines_.setColHidden(c, true);
     lines_.setColHidden(cAdjust, true);
-    for (int c : {cLengthTotal, cVolume, cPaintMark, cSeq, cUnitName, cInstruction})
+    for (int c : {cLengthTotal, cVolume, cPaintMark, cSeq, cInstruction})
         lines_.setLocked(platform::CellRange::column(c), true);
+    lines_.setCellType(platform::CellRange::column(cExtra), platform::CellType::comboBox(QStringLiteral("   \t有"), false));
+    const std::pair<int, QColor> colours[] = {{cPlaceName, QColor(128, 255, 128)}, {cMatName, QColor(128, 255, 128)},
+                                              {cSpecName, QColor(128, 255, 128)}, {cUnitName, QColor(255, 255, 196)},
+                                              {cLengthTotal, QColor(240, 240, 240)}, {cVolume, QColor(240, 240, 240)},
+                                              {cPaintMark, QColor(240, 240, 240)}, {cSeq, QColor(240, 240, 240)}};
+    for (const auto& [c, colour] : colours)
+        lines_.setBackColor(platform::CellRange::column(c), colour);
+    lines_.setHAlign(platform::CellRange::column(cPaintMark), Qt::AlignHCenter);
     lines_.setFrozenCols(2);
     lineView_ = new platform::GridView(this);
     lineView_->setObjectName(QStringLiteral("SS"));
     lineView_->setGridModel(&lines_);
-    // Sizes and counts take digits only.
-    for (int c : {cTate, cYoko, cLength, cCount, cPaintWidth, cPaintHeight})
+    // The edit keys go through the screen's commands.
+    lineView_->setClipboardKeysEnabled(false);
+    headerView_->setClipboardKeysEnabled(false);
+    // Codes, sizes and counts take digits only; the unit code digits and
+    // capitals (small letters made capitals).
+    for (int c : {cPlaceCode, cMatCode, cSpecCode, cCost, cSummary, cTate, cYoko, cLength, cCount, cPaintWidth, cPaintHeight})
         lineView_->setKeyFilter(c, [](int code) { return kyotu::KeyChk_Digit(code, 0); });
+    lines_.setCellType(platform::CellRange::column(cUnit), [] {
+        auto t = platform::CellType::edit(1);
+        t.caseConversion = platform::CaseConversion::Upper;
+        return t;
+    }());
+    connect(lineView_, &platform::GridView::keyDown, this, &Data_E9NEW::lineKeyDown);
+    connect(headerView_, &platform::GridView::keyDown, this, &Data_E9NEW::headerKeyDown);
+    // A digit or letter typed on the unit name picks the unit of that code.
+    connect(lineView_, &platform::GridView::keyPress, this, [this](platform::GridKeyEvent* e) {
+        if (lines_.activeCol() != cUnitName || e->text.isEmpty())
+            return;
+        const QString ch = e->text.left(1).toUpper();
+        if (ch.at(0).isLetterOrNumber() && ch.at(0).unicode() < 128) {
+            const int row = lines_.activeRow();
+            lines_.setText(cUnit, row, ch);
+            lines_.setText(cUnitName, row, unitNames_.value(ch));
+            updated_ = true;
+        }
+        e->code = 0;
+    });
+    connect(lineView_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        lastGrid_ = 0;
+        editMenu_->popup(at);
+    });
+    connect(headerView_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        lastGrid_ = 1;
+        editMenu_->popup(at);
+    });
+    connect(lineView_, &platform::GridView::cellClicked, this, [this](int col, int row) { recordCell(QStringLiteral("SS"), col, row); });
+    connect(headerView_, &platform::GridView::cellClicked, this, [this](int col, int) { recordCell(QStringLiteral("vaSpread2"), col, 1); });
+    connect(lineView_, &platform::GridView::cellDoubleClicked, this, [this](int col, int) {
+        if (col == cPaintMark)
+            openPainting();
+    });
+    connect(lineView_, &platform::GridView::colWidthChanged, this, [this](int, int) {
+        for (int c : {cTate, cYoko, cLength})
+            lines_.setColWidth(c, 5);
+    });
+    connect(headerView_, &platform::GridView::leaveCell, this, [this](int col, int, int newCol, int, bool*) {
+        leaveHeader(col, 1);
+        recordCell(QStringLiteral("vaSpread2"), newCol, 1);
+    });
     for (int c : {cPlaceName, cMatName, cSpecName, cMemo, cPaintName, cPaintSpecName})
         lineView_->setImeEnabled(c, true);
     connect(lineView_, &platform::GridView::cellChanged, this, &Data_E9NEW::lineChanged);
-    connect(lineView_, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool*) {
+    connect(lineView_, &platform::GridView::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool*) {
+        leaveLine(col, row, newCol, newRow);
         if (kikaku_ && kikaku_->isOpen() && newRow != row && newRow >= 1)
             kikaku_->move(this, newRow, 1);
     });
-    connect(headerView_, &platform::GridView::cellChanged, this, [this](int, int) {
-        if (!loading_)
-            updated_ = true;
+    connect(headerView_, &platform::GridView::cellChanged, this, [this](int col, int) {
+        if (loading_)
+            return;
+        updated_ = true;
+        if (col != 1)
+            return;
+        // A class: its code and name as the list shows them; an unknown code empties the cell.
+        const QString code = header_.text(1, 1).left(3).trimmed();
+        bool number = false;
+        code.toInt(&number);
+        if (!number)
+            return;
+        const QString key = code.rightJustified(3);
+        loading_ = true;
+        header_.setText(1, 1, classes_.contains(key) ? key + u' ' + classes_.value(key) : QString());
+        loading_ = false;
     });
     top->addWidget(lineView_, 1);
     resize(1000, 600);
@@ -179,7 +275,15 @@ void Data_E9NEW::showList()
     if (save() == 2)
         return;
     Data_S6 list(project_, kind_, room_.key1, &shell_);
+    list.setPickerCalls(pickers_);
+    // The error list stands aside while the list is shown.
+    QPointer<QWidget> errors = qobject_cast<QWidget*>(project_.toolWindows().find(QStringLiteral("Frm_ErrorList")));
+    const bool errorsShown = errors && errors->isVisible();
+    if (errorsShown)
+        errors->hide();
     list.showModal();
+    if (errorsShown && errors)
+        errors->show();
     updated_ = updated_ || list.changed();
     if (list.moved()) {
         // The list took the room's record lock for this login.
@@ -254,6 +358,10 @@ void Data_E9NEW::clearGrids()
     lines_.clearBlock(platform::CellRange(1, 1, cKey2, lines_.maxRows()));
     kindLabel_->setText(kind_ == ListKind::Exterior ? QStringLiteral("外部拾い") : kind_ == ListKind::Misc ? QStringLiteral("雑拾い") : QString());
     kindLabel_->setVisible(kind_ != ListKind::Interior);
+    headerLists();
+    for (int r = 1; r <= lines_.maxRows(); ++r)
+        lines_.setBackColor(platform::CellRange(cSpecName, r), QColor(128, 255, 128));
+    clearUndo();
     loading_ = false;
 }
 
@@ -263,7 +371,10 @@ void Data_E9NEW::loadRoom(const Room& r)
     loading_ = true;
     room_ = r;
     kind_ = KindOfFloor(r.floor1.isEmpty() ? QString() : r.floor1);
-    header_.setText(hClass, 1, r.classCode ? QString::number(r.classCode) : QString());
+    {
+        const QString key = QString::number(r.classCode).rightJustified(3);
+        header_.setText(hClass, 1, !r.classCode ? QString() : classes_.contains(key) ? key + u' ' + classes_.value(key) : QString::number(r.classCode));
+    }
     header_.setText(hFloor1, 1, r.floor1);
     header_.setText(hFloor2, 1, r.floor2);
     header_.setText(hRoomNo, 1, r.roomNo);
@@ -295,6 +406,7 @@ void Data_E9NEW::loadRoom(const Room& r)
             lines_.setText(cCode2 + n, row, l.specCodes[static_cast<size_t>(n)]);
         }
         lines_.setText(cKey2, row, QString::number(l.oldKey2));
+        specColour(row);
     }
     loading_ = false;
 }
@@ -500,6 +612,13 @@ void Data_E9NEW::lineChanged(int col, int row)
         lines_.setText(cUnitName, row, unitNames_.value(lines_.text(cUnit, row).trimmed()));
         loading_ = false;
     }
+    if (col == cUnitName) {
+        // ssCmb_Select: the picked entry's unit code.
+        const int at = lines_.comboIndex(cUnitName, row);
+        loading_ = true;
+        lines_.setText(cUnit, row, at >= 1 && at <= unitCodes_.size() ? unitCodes_.at(at - 1) : QString());
+        loading_ = false;
+    }
     if (col == cPaintName) {
         loading_ = true;
         lines_.setText(cPaintMark, row, lines_.text(cPaintName, row).trimmed().isEmpty() ? QString() : QStringLiteral("塗"));
@@ -551,6 +670,7 @@ void Data_E9NEW::release()
     if (released_)
         return;
     released_ = true;
+    saveWidths();
     app::AppState& s = project_.state();
     try {
         FreeRoom(project_.connection(), room_.key1, s.loginName);

@@ -8,16 +8,22 @@
 //
 // `ComH6_Main` is the timber command of the shell: it shows the room list
 // (`Data_S6`) over the screen, whose 移動 opens the chosen room here.
+#include "common/grid_rowops.h"
 #include "masters/pickers/kikaku_host.h"
+#include "masters/pickers/pick_receiver.h"
 #include "platform/grid/gridmodel.h"
 #include "timber/rooms.h"
 
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 class MDI_data_main;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace app {
@@ -25,21 +31,24 @@ class OpenProject;
 }
 namespace platform {
 class GridView;
+struct GridKeyEvent;
 }
 
 namespace timber::ui {
 
-class Data_E9NEW : public QWidget, public pickers::KikakuHost {
+class Data_E9NEW : public QWidget, public pickers::KikakuHost, public pickers::PickReceiver {
     Q_OBJECT
 public:
     // The screen of the project in `shell`, made (and its lock "19" taken)
     // when none is open and `make`; nullptr when none is or a database error
     // was shown.
     // `kikaku` is the multi-line specification window (nullptr: none).
+    // `pickers` the name pickers of the master references (nullptr: none).
     static Data_E9NEW* ofShell(MDI_data_main& shell, app::OpenProject& project, bool make,
-                               pickers::KikakuCalls* kikaku = nullptr);
+                               pickers::KikakuCalls* kikaku = nullptr, pickers::PickerCalls* pickers = nullptr);
     // The shell's 木材拾い: the room list, then the chosen room.
-    static void ComH6_Main(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku = nullptr);
+    static void ComH6_Main(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku = nullptr,
+                           pickers::PickerCalls* pickers = nullptr);
 
     Data_E9NEW(MDI_data_main& shell, app::OpenProject& project, pickers::KikakuCalls* kikaku = nullptr);
     ~Data_E9NEW() override;
@@ -66,6 +75,59 @@ public:
 
     // The specification lines 2 to 20 of the active line in Frm_Kikaku.
     void openKikaku();
+
+    // ---- the edit commands of the line grid (and, where said, the header) ----
+    // They act on the grid that last had the focus (`lastGrid`). A code and
+    // its name travel together; the painting part of a line (columns 22 to
+    // 33) travels through the screen's own clipboard when the painting
+    // column 19 is copied. Whole lines cut, cleared or deleted leave the
+    // grid only: their detail codes (`細目`) go when the room is saved,
+    // with the line, and an undo before the save brings both back.
+    void editCopy();
+    void editCut();
+    void editPaste();
+    void editClear();
+    void insertBlankRows();
+    void insertCopiedRows();
+    // 行削除: after the question; whole rows only.
+    void deleteRows();
+    // 場所名称ｾｯﾄ: the header's place into columns 1 and 2 of the selected rows.
+    void setPlaceName();
+    // 細目ｸﾘｱ: after the question, the detail codes of the selected lines
+    // are cleared in the database at once.
+    void clearDetailCodes();
+    // Undo of the last edit command (up to kUndoSteps back).
+    void undo();
+    bool canUndo() const { return !undo_.empty(); }
+    static constexpr int kUndoSteps = 10;
+    // マスタ参照 (F1): the picker of the recorded cell.
+    void masterReference();
+    // The menu ﾏｽﾀｰ: a name picker of `kind` (1..11) from the name master or
+    // the project's additions.
+    void openNamePicker(int kind, bool additions);
+    // F7: asks for a SEQNO and moves to its line, in this room or another.
+    void seqJump();
+    // Field_Change: false name display (名称表示), true code display (ｺｰﾄﾞ表示).
+    void setCodeDisplay(bool code);
+    bool codeDisplay() const { return codeDisplay_; }
+    // Code_To_Name_E9: the name of the code in a code column of the row.
+    void codeToName(int col, int row);
+    // The Enter / Shift+Enter walk from (col, row); answers the target cell.
+    static std::pair<int, int> enterTarget(int col, int row, bool back, bool codeDisplay);
+    // The picker calls (nullptr: no master references).
+    void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    // The grid the edit commands act on: the line grid (true) or the header.
+    bool lineGridActive() const { return lastGrid_ == 0; }
+    void setLineGridActive(bool lines) { lastGrid_ = lines ? 0 : 1; }
+    QMenu* editMenu() const { return editMenu_; }
+
+    // ---- PickReceiver ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::Timber; }
+    bool takesPicks() const override { return isEnabled(); }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
+    void markChanged() override { updated_ = true; }
 
     // ---- KikakuHost: the lines 2 to 20 in the hidden columns 34 to 71 ----
     pickers::KikakuHostForm kikakuHostForm() const override { return pickers::KikakuHostForm::Timber; }
@@ -99,6 +161,23 @@ private:
     void step(int delta);
     void deleteRoom();
     void release();
+    void buildMenus();
+    // F1, F7, F8 and F9 in either grid; true when the key was one of them.
+    bool functionKey(int key);
+    void lineKeyDown(platform::GridKeyEvent* e);
+    void headerKeyDown(platform::GridKeyEvent* e);
+    void leaveLine(int col, int row, int newCol, int newRow);
+    void leaveHeader(int col, int row);
+    void lineTotals(int row);
+    void specColour(int row);
+    void afterPastedRow(int row, bool newLine);
+    void pushUndo();
+    void clearUndo() { undo_.clear(); }
+    bool confirmDelete();
+    void loadWidths();
+    void saveWidths();
+    void headerLists();
+    void recordCell(const QString& control, int col, int row);
 
     MDI_data_main& shell_;
     app::OpenProject& project_;
@@ -114,6 +193,22 @@ private:
     bool updated_ = false;
     bool released_ = false;
     QHash<QString, QString> unitNames_; // 単位ｺｰﾄﾞ -> 単位名称 of the unit master
+    QStringList unitCodes_;             // the unit drop-down's codes by entry (entry 0 none)
+    QMap<QString, QString> classes_;    // the finish classes of the list kind: code (3) -> name
+    pickers::PickerCalls* pickers_ = nullptr;
+    pickers::RecordedCell recorded_;
+    QMenu* editMenu_ = nullptr;
+    QMenu* masterMenu_ = nullptr;
+    int lastGrid_ = 0; // 0 the line grid, 1 the header grid
+    bool codeDisplay_ = false;
+    // The painting clipboard: set by a copy that begins or ends in column 19.
+    bool paintCopy_ = false;
+    std::vector<QStringList> paintCopyBuf_;
+    struct UndoStep {
+        platform::TextSnapshot lines;
+        int maxRows = 0;
+    };
+    std::vector<UndoStep> undo_;
 };
 
 } // namespace timber::ui

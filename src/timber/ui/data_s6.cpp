@@ -1,6 +1,7 @@
 #include "timber/ui/data_s6.h"
 
 #include "app/open_project.h"
+#include "finishlist/ui/data_b1sai.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "platform/paths.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -125,6 +127,45 @@ void Data_S6::build()
         if (!edit_)
             jump();
     });
+    // The edit keys and the pop-up menu run the list's commands.
+    view_->setClipboardKeysEnabled(false);
+    connect(view_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (!(e->modifiers & Qt::ControlModifier))
+            return;
+        const std::pair<int, int> keys[] = {{Qt::Key_A, 0}, {Qt::Key_X, 3}, {Qt::Key_C, 4}, {Qt::Key_V, 5},
+                                            {Qt::Key_I, 7}, {Qt::Key_K, 8}, {Qt::Key_D, 9}};
+        for (const auto& [key, index] : keys)
+            if (e->key == key) {
+                e->key = 0;
+                editCommand(index);
+                return;
+            }
+    });
+    popup_ = new QMenu(this);
+    popup_->setObjectName(QStringLiteral("mnu_pop_Edit"));
+    const std::pair<int, const char16_t*> items[] = {{0, u"ﾏｽﾀ参照(&A)..."}, {3, u"切り取り(&X)"}, {4, u"ｺﾋﾟｰ(&C)"},
+                                                     {5, u"貼り付け(&V)"},    {7, u"行挿入（ｺﾋﾟｰ）(&I)"}, {8, u"ｸﾘｱ(&K)"},
+                                                     {9, u"行削除(&D)"}};
+    for (const auto& [index, text] : items) {
+        QAction* a = popup_->addAction(QString::fromUtf16(text), this, [this, index = index] { editCommand(index); });
+        a->setObjectName(QStringLiteral("mnu_pop_Edit_Child_%1").arg(index));
+    }
+    popup_->addSeparator();
+    popup_->addAction(QStringLiteral("細目ｺﾋﾟｰ(&E)..."), this, [this] { copyDetailCodes(); })->setObjectName(QStringLiteral("mnu_pop_SaiCopy"));
+    connect(view_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        // Reference mode acts on rooms, edit mode on cells.
+        for (QAction* a : popup_->actions()) {
+            const QString n = a->objectName();
+            if (!n.startsWith(u"mnu_pop_Edit_Child_"))
+                continue;
+            const int index = n.section(u'_', -1).toInt();
+            const bool rooms = index == 3 || index == 4 || index == 7 || index == 9;
+            const bool cells = index == 0 || index == 3 || index == 4 || index == 5 || index == 8;
+            a->setVisible(edit_ ? cells : rooms);
+            a->setEnabled(index != 0 || (grid_.activeCol() == cRoomName && pickers_));
+        }
+        popup_->popup(at);
+    });
     top->addWidget(view_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -146,6 +187,7 @@ void Data_S6::build()
     buttons->addWidget(roomButtons_);
     buttons->addStretch();
     sort_ = add(buttons, "mnu_Edit_RoomSort", QStringLiteral("部屋並び替え"), [this] { sortRooms(); });
+    add(buttons, "mnu_SaiCopy", QStringLiteral("細目ｺﾋﾟｰ..."), [this] { copyDetailCodes(); });
     sort_->hide();
     add(buttons, "cmdDataUpd", QStringLiteral("最新の情報に更新"), [this] { reload(); });
     jump_ = add(buttons, "ComJump", QStringLiteral("移動"), [this] { jump(); });
@@ -466,6 +508,67 @@ void Data_S6::pasteRooms()
             ++before;
     underListLock([&] {
         PasteRooms(project_.connection(), kind_, *copy, before);
+        changed_ = true;
+    });
+}
+
+void Data_S6::editCommand(int index)
+{
+    if (!edit_) {
+        switch (index) {
+        case 3: cutRooms(); return;
+        case 4: copyRooms(); return;
+        case 7: pasteRooms(); return;
+        case 9: deleteRooms(); return;
+        default: return;
+        }
+    }
+    switch (index) {
+    case 0:
+        if (pickers_ && grid_.activeCol() == cRoomName) {
+            recorded_.control = QStringLiteral("SS");
+            recorded_.col = cRoomName;
+            recorded_.row = grid_.activeRow();
+            pickers_->setCaller(this);
+            pickers_->open(7, project_.state().sanshoKind == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+        }
+        return;
+    case 3:
+        if (view_->isEditing())
+            view_->editorCut();
+        else
+            view_->cutBlock();
+        changed_ = true;
+        return;
+    case 4:
+        if (view_->isEditing())
+            view_->editorCopy();
+        else
+            view_->copyBlock();
+        return;
+    case 5:
+        if (view_->isEditing())
+            view_->editorPaste();
+        else
+            view_->pasteBlock();
+        changed_ = true;
+        return;
+    case 8:
+        if (view_->isEditing())
+            view_->editorDeleteSelection();
+        else
+            view_->clearBlock();
+        changed_ = true;
+        return;
+    default: return;
+    }
+}
+
+void Data_S6::copyDetailCodes()
+{
+    underListLock([&] {
+        Data_B1Sai dialog(project_.connection(), this);
+        dialog.Display(0, 4);
         changed_ = true;
     });
 }

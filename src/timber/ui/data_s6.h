@@ -5,11 +5,13 @@
 // whole rooms with their lines; in 編集 the grid is typed into and leaving
 // 編集 writes the list in one transaction, renumbers and reloads it. The
 // list edit holds the lock "18"; the room commands hold it while they run.
+#include "masters/pickers/pick_receiver.h"
 #include "platform/grid/gridmodel.h"
 #include "timber/rooms.h"
 
 #include "common/ui/modal_dialog.h"
 
+class QMenu;
 class QRadioButton;
 class QPushButton;
 
@@ -22,7 +24,7 @@ class GridView;
 
 namespace timber::ui {
 
-class Data_S6 : public dialogs::ModalDialog {
+class Data_S6 : public dialogs::ModalDialog, public pickers::PickReceiver {
     Q_OBJECT
 public:
     Data_S6(app::OpenProject& project, ListKind kind, long long currentKey, QWidget* parent = nullptr);
@@ -51,6 +53,26 @@ public:
     void cutRooms();
     void pasteRooms();
     void deleteRooms();
+    // 細目ｺﾋﾟｰ: the detail-code copy dialog for the timber take-off under
+    // the list's lock "18" (refused while anybody edits the list, this
+    // login included).
+    void copyDetailCodes();
+    // The edit commands by index as the menu and the keys give them:
+    // 0 マスタ参照 (edit mode, the room name), 3 cut, 4 copy, 5 paste, 7
+    // insert the copied rooms, 8 clear, 9 delete. In reference mode they act
+    // on whole rooms (3, 4, 7, 9), in edit mode on the grid's cells (0, 3,
+    // 4, 5, 8).
+    void editCommand(int index);
+    // The name pickers of マスタ参照 (nullptr: none).
+    void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+
+    // ---- PickReceiver: a room name picked into column 5 (its code into 15) ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::TimberRoomList; }
+    bool takesPicks() const override { return edit_; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override { return control == u"SS" ? &grid_ : nullptr; }
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override { changed_ = true; }
     platform::GridModel& grid() { return grid_; }
     // The file the cut and copied rooms are kept in between programs.
     static QString bufferPath();
@@ -76,6 +98,9 @@ private:
     QWidget* roomButtons_ = nullptr;
     ListKind kind_;
     long long current_;
+    pickers::PickerCalls* pickers_ = nullptr;
+    pickers::RecordedCell recorded_;
+    QMenu* popup_ = nullptr;
     long long chosen_ = 0;
     bool moved_ = false, edit_ = false, changed_ = false, setting_ = false;
 };

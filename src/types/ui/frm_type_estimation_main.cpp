@@ -373,7 +373,42 @@ void frmTypeEstimationMain::build()
             roomDataOk_ = true;
         }
         Select_TypeRow(nr);
+        typeClickDone_ = true;
     });
+    // The first click after the list had lost the focus shows its type
+    // again, read anew (the rooms as the other grids left them).
+    connect(typeView_, &platform::GridView::cellClicked, this, [this](int, int row) {
+        if (row < 1 || typeClickDone_ || closed_)
+            return;
+        typeClickDone_ = true;
+        if (!roomDataOk_)
+            return;
+        Select_TypeRow(row);
+    });
+    // Enter walks the entry columns of the room and finish grids.
+    const auto enterWalk = [this](platform::GridView* view, platform::GridModel* g, bool rooms) {
+        connect(view, &platform::GridView::keyDown, this, [view, g, rooms](platform::GridKeyEvent* e) {
+            if (e->key != Qt::Key_Return && e->key != Qt::Key_Enter)
+                return;
+            e->key = 0;
+            if (view->isEditing())
+                view->stopEdit();
+            const bool back = e->modifiers & Qt::ShiftModifier;
+            const int col = g->activeCol(), row = g->activeRow();
+            auto [c, r] = rooms ? roomEnterTarget(col, row, back, g->maxRows()) : finishEnterTarget(col, row, back, g->maxRows());
+            // Cells that take no typing are passed over.
+            for (int guard = 0; guard < 8 && (c != col || r != row) && !g->cellType(c, r).takesInput(); ++guard) {
+                const auto next = rooms ? roomEnterTarget(c, r, back, g->maxRows()) : finishEnterTarget(c, r, back, g->maxRows());
+                if (next == std::pair(c, r))
+                    break;
+                c = next.first, r = next.second;
+            }
+            if (c != col || r != row)
+                view->moveActiveCell(c, r);
+        });
+    };
+    enterWalk(roomView_, rooms_.get(), true);
+    enterWalk(finishView_, finish_.get(), false);
 
     // ---- the room grid ----
     connect(roomView_, &platform::GridView::leaveCell, this, [this](int col, int row, int nc, int nr, bool* cancel) {
@@ -452,6 +487,8 @@ void frmTypeEstimationMain::build()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!now || now->window() != window() || closed_ || filling_)
             return;
+        if (inside(typeView_, old) && !inside(typeView_, now))
+            typeClickDone_ = false;
         if (inside(roomView_, old) && !inside(roomView_, now)) {
             if (!leaveRoomGrid())
                 QTimer::singleShot(0, roomView_, [this] { roomView_->setFocus(); });
@@ -746,6 +783,44 @@ void frmTypeEstimationMain::DspSpread_spdType()
 TypeTarget frmTypeEstimationMain::target() const
 {
     return {type_->text(1, std::max(1, selTypeRow_)), selTypeLink_};
+}
+
+std::pair<int, int> frmTypeEstimationMain::roomEnterTarget(int col, int row, bool back, int rowCount)
+{
+    if (!back) {
+        if (col < rEditor)
+            return {col + 1, row};
+        return row < rowCount ? std::pair{int(rClass), row + 1} : std::pair{col, row};
+    }
+    if (col > rClass)
+        return {col - 1, row};
+    return row > 1 ? std::pair{int(rEditor), row - 1} : std::pair{col, row};
+}
+
+std::pair<int, int> frmTypeEstimationMain::finishEnterTarget(int col, int row, bool back, int rowCount)
+{
+    if (!back) {
+        if (col < fCode)
+            return {col + 1, row};
+        return row < rowCount ? std::pair{int(fPart), row + 1} : std::pair{col, row};
+    }
+    if (col >= fCode)
+        return {col - 1, row};
+    return row > 1 ? std::pair{int(fCode), row - 1} : std::pair{col, row};
+}
+
+platform::GridModel* frmTypeEstimationMain::pickGrid(const QString& control)
+{
+    return control == u"spdTypeIn" ? rooms_.get() : nullptr;
+}
+
+void frmTypeEstimationMain::takePick(const pickers::Pick& pick)
+{
+    if (pick.pickKind != 7 || !recorded_.isSet() || recorded_.col != rName || recorded_.row > rooms_->maxRows())
+        return;
+    rooms_->setText(rName, recorded_.row, func::SjisCutB(pick.name.trimmed(), 40));
+    m_Edit_SpdTypeIn = true;
+    siageUpd_ = true;
 }
 
 void frmTypeEstimationMain::Select_TypeRow(int row)
@@ -1228,6 +1303,17 @@ void frmTypeEstimationMain::Exec_EditMenu(int index, bool onRooms)
     };
     try {
         switch (index) {
+        case 0:
+            // マスタ参照: the room-name picker for the room name cell.
+            if (onRooms && editMode_ && !reference_ && g.activeCol() == rName && links_)
+                if (pickers::PickerCalls* calls = links_->pickerCalls()) {
+                    recorded_.control = QStringLiteral("spdTypeIn");
+                    recorded_.col = rName;
+                    recorded_.row = g.activeRow();
+                    calls->setCaller(this);
+                    calls->open(7, project_.state().sanshoKind == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+                }
+            break;
         case 2:
             g.setMaxRows(g.maxRows() + 50);
             break;

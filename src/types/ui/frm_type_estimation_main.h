@@ -16,6 +16,7 @@
 // (`frmTypeEstimationMain_Sansho`, `Display`): its own connection, no
 // locks, nothing written, only ｺﾋﾟｰ and 列幅を標準に戻す on its menus.
 #include "finishlist/library_paste.h"
+#include "masters/pickers/pick_receiver.h"
 #include "platform/grid/gridmodel.h"
 #include "takeoff/roomlist/room_locks.h"
 #include "types/type_finish.h"
@@ -56,9 +57,11 @@ public:
     virtual void openTypeFittings(frmTypeEstimationMain& screen) { (void)screen; }
     // 他物件 of the read-only view: the project picker; the view closes.
     virtual void pickOtherProject(frmTypeEstimationMain& screen) { (void)screen; }
+    // The name pickers of マスタ参照 (nullptr: none).
+    virtual pickers::PickerCalls* pickerCalls() { return nullptr; }
 };
 
-class frmTypeEstimationMain : public QWidget, public finishlist::TypePasteTarget {
+class frmTypeEstimationMain : public QWidget, public finishlist::TypePasteTarget, public pickers::PickReceiver {
     Q_OBJECT
 public:
     // The type take-off of the open project: `shell` is disabled while the
@@ -113,6 +116,20 @@ public:
     bool leaveRoomGrid();
     // The standard column widths of the three grids.
     void resetColumnWidths();
+
+    // The Enter / Shift+Enter walk of the room grid (columns 1 to 7) and the
+    // finish grid (columns 1 and 2) from (col, row); the cell to go to.
+    static std::pair<int, int> roomEnterTarget(int col, int row, bool back, int rowCount);
+    static std::pair<int, int> finishEnterTarget(int col, int row, bool back, int rowCount);
+
+    // ---- PickReceiver: a room name picked by マスタ参照 into column 3 ----
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::TypeEstimation; }
+    bool takesPicks() const override { return editMode_ && !reference_ && !closed_; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override { m_Edit_SpdTypeIn = true; }
+    void takePick(const pickers::Pick& pick) override;
 
     // ---- finishlist::TypePasteTarget ----
     bool roomChosen() const override { return !reference_ && selRoomKey_ != 0; }
@@ -205,6 +222,8 @@ private:
     bool d3Held_ = false;
     bool unitsHeld_ = false;
     bool siageUpd_ = false; // take-off data edited (the input-edit flag 仕上 at the close)
+    bool typeClickDone_ = false; // the type list's click shown since it last had the focus
+    pickers::RecordedCell recorded_;
 };
 
 } // namespace types::ui

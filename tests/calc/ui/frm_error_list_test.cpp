@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace frm_error_list_test {
+
 namespace el = proof::errorlist;
 using platform::Value;
 
@@ -230,3 +232,5 @@ TEST(ErrorListRefusal, ByTheEditThatHoldsTheProject)
 TEV_DB_TEST_SUITE(ErrorListTest);
 
 } // namespace
+
+} // namespace frm_error_list_test

@@ -18,6 +18,8 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+namespace buibet_excel_test {
+
 using namespace Printbuibet;
 using namespace buibettest;
 using testsupport::Book;
@@ -205,3 +207,5 @@ TEST_P(BuibetExcel, TheDialogAndTheQuestionDecide)
 TEV_DB_TEST_SUITE(BuibetExcel);
 
 } // namespace
+
+} // namespace buibet_excel_test

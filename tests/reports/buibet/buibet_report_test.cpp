@@ -17,6 +17,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace buibet_report_test {
+
 using namespace Printbuibet;
 using namespace buibettest;
 
@@ -148,3 +150,5 @@ TEST_P(BuibetReport, EightColumnsMatchTheGolden)
 TEV_DB_TEST_SUITE(BuibetReport);
 
 } // namespace
+
+} // namespace buibet_report_test

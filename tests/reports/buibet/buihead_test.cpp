@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace buihead_test {
+
 using platform::Value;
 using platform::db::Connection;
 
@@ -238,3 +240,5 @@ TEST_F(Buihead, ARecordKeepsEveryText)
 }
 
 } // namespace
+
+} // namespace buihead_test

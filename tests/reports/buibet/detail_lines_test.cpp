@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace detail_lines_test {
+
 using namespace Printbuibet;
 using namespace buibettest;
 
@@ -234,3 +236,5 @@ TEST_P(BuibetLines, TheRangeOfTheArguments)
 TEV_DB_TEST_SUITE(BuibetLines);
 
 } // namespace
+
+} // namespace detail_lines_test

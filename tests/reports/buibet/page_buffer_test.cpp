@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace page_buffer_test {
+
 // Readable failures: texts as UTF-8.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -358,3 +360,5 @@ TEST(BuibetPageBuffer, SpecificationOnlyLinesFromTheFinishList)
     EXPECT_EQ(lines(b.col(1)), (QStringList{"", "", "シート", "", "", "", "防滑", "", "抗菌", "", "下地", "", "", "", "接着剤", ""}));
     EXPECT_TRUE(SpecLines{}.empty());
 }
+
+} // namespace page_buffer_test

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace bui_siryou_test {
+
 using namespace PrintPBuiSiryou;
 using platform::Value;
 using platform::db::Connection;
@@ -282,3 +284,5 @@ TEST_F(BuiSiryouReport, ACompletePrintFromPageFiveAndOneClass)
 }
 
 } // namespace
+
+} // namespace bui_siryou_test

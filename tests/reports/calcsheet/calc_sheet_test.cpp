@@ -17,6 +17,7 @@
 #include "support/dbtest.h"
 #include "support/scripted_messages.h"
 #include "support/tools.h"
+#include "support/xlsx_book.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+namespace calc_sheet_test {
 
 using namespace calcsheettest;
 using namespace PrintP_ShiageK;
@@ -405,16 +408,32 @@ public:
     platform::ScriptedMessages box;
     platform::report::PageList pages;
     int previews = 0;
+    int previewPages = 0;  // > 0: the preview is closed once this many pages are made
+    int stopAtPage = 0;    // > 0: the progress window's stop is pressed at this page
+    std::vector<int> progressPages;
+    QStringList progressTitles;
     platform::Messages& messages() override { return box; }
     void showPreview(mdlACT::RunContext&, platform::report::Report& r, const QString&, Toolbar) override
     {
         ++previews;
+        if (previewPages > 0) {
+            r.formatSome(previewPages);
+            pages = r.pages();
+            r.close();
+            return;
+        }
         r.run();
         pages = r.pages();
     }
     int selectPages(mdlACT::RunContext&) override { return -1; }
     PrintOutcome printPages(mdlACT::RunContext&, platform::report::Report&, int, int) override { return PrintOutcome::Printed; }
-    void showPrintProgress(mdlACT::RunContext&, int) override {}
+    void showPrintProgress(mdlACT::RunContext& ctx, int page) override
+    {
+        progressPages.push_back(page);
+        if (stopAtPage > 0 && page >= stopAtPage)
+            ctx.PrnCancelFlg = 1;
+    }
+    void startPrintProgress(const QString& title, int) override { progressTitles << title; }
     void showCollectProgress(int, int) override {}
 };
 
@@ -599,6 +618,145 @@ TEST_F(CalcSheetReport, ArgumentsAndEmptyRuns)
     EXPECT_TRUE(services.box.calls().empty());
 }
 
+TEST_F(CalcSheetReport, WorkbookRulesFooterBoxAndItsStop)
+{
+    TEV_REQUIRE_TOOL(unzip, "unzip", "unzip");
+    build(Options{1, 0, 0});
+    auto c = Connection::open(kyotu::JetSettings(work));
+    const SheetOptions o = ReadSheetOptions(*c);
+    SheetReader reader(*c, 0);
+    std::vector<SheetPage> pages = MakePages(reader, o, SheetArgs{}, 1, nullptr);
+    c->close();
+    ASSERT_EQ(pages.size(), 4u);
+    // A code change within a part, as a dotted separator.
+    for (size_t i = 2; i < pages[1].rows.size(); ++i)
+        if (!pages[1].rows[i].data && pages[1].rows[i].rule == SheetRow::Rule::None) {
+            pages[1].rows[i].rule = SheetRow::Rule::Dotted;
+            break;
+        }
+    // The rows of every page's separators and footer carry their borders.
+    const platform::report::xlsx::Workbook book = ExcelBook(pages, SheetArgs{}, o);
+    ASSERT_EQ(book.sheets.size(), 1u);
+    auto formatAt = [&](size_t page, int row, int col) -> const platform::report::xlsx::CellFormat* {
+        const auto& r = book.sheets[0].blocks[page].rows[size_t(row)];
+        for (const auto& cell : r.cells)
+            if (cell.col == col)
+                return cell.format < 0 ? nullptr : &book.formats[size_t(cell.format)];
+        return nullptr;
+    };
+    using platform::report::xlsx::Border;
+    int solid = 0, dotted = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        for (size_t i = 0; i < size_t(kLineMax); ++i) {
+            const SheetRow& r = pages[p].rows[i];
+            const auto* first = formatAt(p, 8 + int(i), 0);
+            const auto* code = formatAt(p, 8 + int(i), 1);
+            const auto* last = formatAt(p, 8 + int(i), 23);
+            if (!r.data && r.rule == SheetRow::Rule::Solid) {
+                ++solid;
+                ASSERT_TRUE(first && last) << p << " " << i;
+                EXPECT_EQ(first->bottom, Border::Thin);
+                EXPECT_EQ(last->bottom, Border::Thin);
+            } else if (!r.data && r.rule == SheetRow::Rule::Dotted) {
+                ++dotted;
+                EXPECT_EQ(first, nullptr); // the part-name column stays open
+                ASSERT_TRUE(code && last);
+                EXPECT_EQ(code->bottom, Border::Dotted);
+            } else {
+                EXPECT_TRUE(!first || first->bottom == Border::None) << p << " " << i;
+            }
+        }
+        const auto* box = formatAt(p, 47, 0);
+        if (pages[p].footer.shown) {
+            ASSERT_TRUE(box) << p;
+            EXPECT_EQ(box->top, Border::Thin);
+            EXPECT_EQ(box->left, Border::Thin);
+            EXPECT_EQ(formatAt(p, 48, 23)->right, Border::Thin);
+            EXPECT_EQ(formatAt(p, 48, 8)->left, Border::Thin);
+            EXPECT_EQ(formatAt(p, 48, 12)->bottom, Border::Thin);
+        } else {
+            EXPECT_EQ(box, nullptr) << p;
+        }
+    }
+    EXPECT_GT(solid, 0);
+    EXPECT_GT(dotted, 0);
+
+    // Through the entry: the progress window shows each page; the file
+    // read back has the bordered cells. Its stop writes nothing.
+    const QString xlsx = dir.filePath(QStringLiteral("罫線.xlsx"));
+    services.box.answerText(xlsx);
+    Entry().ActMain(ctx, args({}, QStringLiteral("2")));
+    ASSERT_TRUE(QFile::exists(xlsx));
+    EXPECT_EQ(services.progressTitles, QStringList{QStringLiteral("仕上計算書　Ｅｘｃｅｌ出力中")});
+    EXPECT_EQ(services.progressPages, (std::vector<int>{1, 2, 3, 4}));
+    const testsupport::Book read = testsupport::readBook(unzip, xlsx);
+    ASSERT_FALSE(pages[0].footer.shown); // the exterior wall has no totals
+    ASSERT_TRUE(pages[1].footer.shown);
+    EXPECT_FALSE(read.bordered.contains(QStringLiteral("A48")));
+    EXPECT_TRUE(read.bordered.contains(QStringLiteral("A97")));
+    EXPECT_TRUE(read.bordered.contains(QStringLiteral("X98")));
+
+    const QString stopped = dir.filePath(QStringLiteral("中止.xlsx"));
+    services.box.answerText(stopped);
+    services.stopAtPage = 2;
+    Entry().ActMain(ctx, args({}, QStringLiteral("2")));
+    EXPECT_FALSE(QFile::exists(stopped));
+    EXPECT_TRUE(services.box.calls().empty() ||
+                !services.box.calls().back().text.contains(QStringLiteral("作成できませんでした")));
+}
+
+TEST_F(CalcSheetReport, StreamedPagesEqualTheWholeReadInEitherOrder)
+{
+    build(Options{1, 1, 0});
+    auto c = Connection::open(kyotu::JetSettings(work));
+    const SheetOptions o = ReadSheetOptions(*c);
+    // The print data were written outside first; the plain order reads
+    // them whole, the same order streams them.
+    for (auto order : {Csv_Create::NaigaiOrder::OutsideFirst, Csv_Create::NaigaiOrder::Plain}) {
+        Csv_Create::NaigaiSort sort;
+        sort.order = order;
+        mdlACT::PageRefMap wholeRefs, streamRefs;
+        const SheetData d = ReadSheetData(*c, 0, sort);
+        const std::vector<SheetPage> whole = MakePages(d, o, SheetArgs{}, 3, &wholeRefs);
+        SheetReader reader(*c, 0, sort);
+        ASSERT_FALSE(reader.empty());
+        const std::vector<SheetPage> streamed = MakePages(reader, o, SheetArgs{}, 3, &streamRefs);
+        ASSERT_EQ(streamed.size(), whole.size());
+        for (size_t p = 0; p < whole.size(); ++p) {
+            EXPECT_EQ(streamed[p].number, whole[p].number);
+            EXPECT_EQ(streamed[p].header.roomName, whole[p].header.roomName);
+            EXPECT_EQ(streamed[p].footer.values, whole[p].footer.values);
+            for (size_t r = 0; r < whole[p].rows.size(); ++r) {
+                EXPECT_EQ(streamed[p].rows[r].name, whole[p].rows[r].name) << p << " " << r;
+                EXPECT_EQ(streamed[p].rows[r].qty, whole[p].rows[r].qty) << p << " " << r;
+                EXPECT_EQ(streamed[p].rows[r].rule, whole[p].rows[r].rule) << p << " " << r;
+            }
+        }
+        EXPECT_EQ(wholeRefs.size(), 4u);
+        ASSERT_EQ(streamRefs.size(), wholeRefs.size());
+        for (const auto& [key, page] : wholeRefs) {
+            auto it = streamRefs.find(key);
+            ASSERT_NE(it, streamRefs.end());
+            EXPECT_EQ(it->second, page);
+        }
+    }
+    c->close();
+}
+
+TEST_F(CalcSheetReport, PreviewClosedAfterItsFirstPageKeepsEveryRoomsPage)
+{
+    build(Options{});
+    ctx.BuibetsuPageOut = true;
+    services.previewPages = 1;
+    Entry().ActMain(ctx, args());
+    EXPECT_EQ(services.pages.count(), 1);
+    EXPECT_EQ(ctx.PageRefDic.size(), 4u);
+    auto it = ctx.PageRefDic.find(mdlACT::MakePageRefKey(QStringLiteral("一般"), QStringLiteral(" 2"), QStringLiteral("2")));
+    ASSERT_NE(it, ctx.PageRefDic.end());
+    EXPECT_EQ(it->second, 4);
+    EXPECT_TRUE(services.box.calls().empty());
+}
+
 TEST_F(CalcSheetReport, PageReferencesOfACompletePrintFromPageFive)
 {
     build(Options{});
@@ -627,3 +785,5 @@ TEST_F(CalcSheetReport, PageReferencesOfACompletePrintFromPageFive)
 }
 
 } // namespace
+
+} // namespace calc_sheet_test

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace page_refs_test {
+
 namespace {
 
 class Collecting : public mdlACT::ReportServices {
@@ -103,3 +105,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, CalcSheetPageRefs,
                          testsupport::backendName);
 
 } // namespace
+
+} // namespace page_refs_test

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace room_block_test {
+
 namespace {
 
 namespace sh = takeoff::shape;
@@ -377,3 +379,5 @@ TEST(CalcSheetRoomBlockTexts, ExcelRowsOfShapedAndShotRooms)
 }
 
 } // namespace
+
+} // namespace room_block_test

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace shot_sheet_test {
+
 namespace {
 
 using calcsheettest::Connection;
@@ -286,3 +288,5 @@ TEST_F(CalcSheetShotReport, WorkbookBlocksOfAShapedAndAShotRoom)
 }
 
 } // namespace
+
+} // namespace shot_sheet_test

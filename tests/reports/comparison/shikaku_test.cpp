@@ -18,6 +18,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace shikaku_test {
+
 using namespace PrintSHikaku;
 using platform::Value;
 using platform::db::Connection;
@@ -291,3 +293,5 @@ TEST_F(ShikakuReport, NoRowsNoOutputAndBadArguments)
 }
 
 } // namespace
+
+} // namespace shikaku_test

@@ -29,6 +29,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace dialog_test {
+
 using namespace conditionstest;
 
 namespace {
@@ -377,3 +379,5 @@ TEST_P(DialogTest, AProjectWithTypeTakeOffDataIsToldSoWhenTheTypesDoNotCoexist)
 }
 
 TEV_DB_TEST_SUITE(DialogTest);
+
+} // namespace dialog_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace name_cut_test {
+
 using namespace conditions;
 using namespace conditionstest;
 
@@ -203,3 +205,5 @@ TEST_P(NameCutTest, ACutThatFailsAnywhereLeavesEveryNameAndTheKeyAsTheyWere)
 }
 
 TEV_DB_TEST_SUITE(NameCutTest);
+
+} // namespace name_cut_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace opt_output_test {
+
 using namespace conditions;
 using namespace conditionstest;
 
@@ -388,3 +390,5 @@ TEST_P(OptOutputTest, ACloseThatFailsAtAnyWriteStoresNothing)
 }
 
 TEV_DB_TEST_SUITE(OptOutputTest);
+
+} // namespace opt_output_test

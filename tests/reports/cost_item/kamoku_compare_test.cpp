@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace kamoku_compare_test {
+
 using namespace PrintPKamoku;
 using platform::Value;
 using platform::db::Connection;
@@ -277,3 +279,5 @@ TEST_F(KamokuExcel, BothFormsWriteABlockPerPage)
 }
 
 } // namespace
+
+} // namespace kamoku_compare_test

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace kamoku_test {
+
 // Texts shown as they read in the failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -554,3 +556,5 @@ TEST_F(KamokuReport, LinkedRemarksNoRowsAndBadArguments)
 }
 
 } // namespace
+
+} // namespace kamoku_test

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace bubun_test {
+
 using namespace PrintP_Bubun;
 using platform::Value;
 using platform::db::Connection;
@@ -242,3 +244,5 @@ TEST_F(BubunReport, ACompletePrintNumbersOnAndNoRowsGiveNothing)
 }
 
 } // namespace
+
+} // namespace bubun_test

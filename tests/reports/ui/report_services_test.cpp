@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace report_services_test {
+
 using namespace mdlACT;
 using platform::report::Report;
 
@@ -160,3 +162,5 @@ TEST_F(ReportServicesTest, CollectProgressAndThePageRangeDialog)
 }
 
 } // namespace
+
+} // namespace report_services_test

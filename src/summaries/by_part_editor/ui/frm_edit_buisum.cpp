@@ -1,12 +1,16 @@
 #include "summaries/by_part_editor/ui/frm_edit_buisum.h"
 
+#include "app/name_kinds.h"
 #include "platform/error.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/messages.h"
 #include "platform/textfold.h"
 #include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,7 +64,12 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     cmdDspNoCode = new QPushButton(QStringLiteral("部位･仕上ｺｰﾄﾞ"), this);
     cmdLeft = new QPushButton(QStringLiteral("←"), this);
     cmdRight = new QPushButton(QStringLiteral("→"), this);
+    lblSyukei = new QLabel(QStringLiteral("集計"), this);
+    cboSyukei = new QComboBox(this);
+    cboSyukei->setObjectName(QStringLiteral("cboSyukei"));
     top->addWidget(cmdClose);
+    top->addWidget(lblSyukei);
+    top->addWidget(cboSyukei);
     top->addWidget(lblKbn);
     top->addWidget(cmbKbn);
     top->addSpacing(24);
@@ -93,6 +102,9 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         ss3_->setText(c, 0, heads[c - 1]);
     ss3_->setColHidden(1, true);
     ss3_->setColHidden(2, true);
+    ss3_->setColHidden(3, true);
+    for (const auto& [c, w] : {std::pair{4, 4.5}, {5, 4.5}, {6, 17.0}, {7, 4.0}})
+        ss3_->setColWidth(c, w);
     ss3_->setFrozenCols(7);
     ss3_->setLocked(CellRange::all(), true);
     ss3_->setProtected(true);
@@ -118,6 +130,7 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
 
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmbKbn, &QComboBox::activated, this, [this](int i) { chooseCombination(i); });
+    connect(cboSyukei, &QComboBox::activated, this, [this](int i) { chooseSummaryKind(i); });
     connect(cmdDspNoCode, &QPushButton::clicked, this, [this] {
         if (platform::msgBox(QStringLiteral("仕上ﾘｽﾄの出力順を部位･仕上ｺｰﾄﾞ順に変更します。よろしいですか？"),
                              mb::YesNo | mb::Question) != mb::Yes)
@@ -132,6 +145,13 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(cmdLeft, &QPushButton::clicked, this, [this] { moveActive(-1); });
     connect(cmdRight, &QPushButton::clicked, this, [this] { moveActive(1); });
     connect(v1_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS1_Change(c, r); });
+    connect(v1_, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+        if (e->key == Qt::Key_F1 && editor_->dspNoAllMode == 0) {
+            e->key = 0;
+            v1_->stopEdit();
+            openMasterReference();
+        }
+    });
     // Column c of SS1 and SS2 is column c + 7 of SS3: one horizontal scroll.
     connect(v1_, &platform::GridView::topLeftChanged, this, [this](int, int, int left, int) {
         ss2_->setLeftCol(left);
@@ -147,7 +167,16 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     connect(v1_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) {
         if (newCol >= 1)
             ss3_->setActiveCell(newCol + 7, std::max(1, ss3_->activeRow()));
+        followCursor(newCol, 0);
     });
+    connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
+    mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
+    mnuDspS1->setObjectName(QStringLiteral("mnuDspS1"));
+    connect(mnuDspS1, &QAction::triggered, this, [this] { showFinishList(); });
+    for (platform::GridView* v : {v1_, v3_}) {
+        v->addAction(mnuDspS1);
+        v->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 FrmEditBuiSum::~FrmEditBuiSum() = default;
@@ -155,6 +184,23 @@ FrmEditBuiSum::~FrmEditBuiSum() = default;
 void FrmEditBuiSum::Display()
 {
     editor_->init();
+    // Syukei_ListSet: the summary kinds only beside a type take-off.
+    const bool coexist = editor_->settings().typeCoexist;
+    lblSyukei->setVisible(coexist);
+    cboSyukei->setVisible(coexist);
+    loading_ = true;
+    cboSyukei->clear();
+    cboSyukei->addItem(QStringLiteral("仕上拾い"));
+    if (coexist)
+        cboSyukei->addItem(QStringLiteral("ﾀｲﾌﾟ拾い"));
+    loading_ = false;
+    Syukei_Sync();
+    fillCombinations();
+    SS3_KaiHeadSet();
+}
+
+void FrmEditBuiSum::fillCombinations()
+{
     loading_ = true;
     cmbKbn->clear();
     for (const NgSKbnRec& e : editor_->selections())
@@ -166,6 +212,89 @@ void FrmEditBuiSum::Display()
     cmdDspNoCode->setEnabled(false);
     cmdLeft->setEnabled(false);
     cmdRight->setEnabled(false);
+}
+
+void FrmEditBuiSum::Syukei_Sync()
+{
+    const int want = editor_->typeKbn() == u"1" ? 1 : 0;
+    if (cboSyukei->currentIndex() != want) {
+        loading_ = true;
+        cboSyukei->setCurrentIndex(want);
+        loading_ = false;
+    }
+}
+
+// The header of the floor column and the count column by take-off kind.
+void FrmEditBuiSum::SS3_KaiHeadSet()
+{
+    QString head = QStringLiteral("ﾀｲﾌﾟ");
+    if (editor_->typeNo() == 0)
+        head = editor_->kaibetuMode() == 1 ? QStringLiteral(" ") : editor_->kaibetuMode() == 2 ? QStringLiteral("ﾀｲﾌﾟ")
+                                                                                               : QStringLiteral("階");
+    ss3_->setText(4, 0, head);
+    const bool type = editor_->typeNo() == 1;
+    if (ss3_->maxRows() > 0) {
+        ss3_->setLocked(CellRange(7, 1, 7, ss3_->maxRows()), type);
+        ss3_->setBackColor(CellRange(7, 1, 7, ss3_->maxRows()), type ? QColor(242, 242, 242) : QColor(252, 252, 252));
+    }
+}
+
+// buiSumClear: the grids emptied.
+void FrmEditBuiSum::buiSumClear()
+{
+    ss1_->setMaxCols(0);
+    ss2_->setMaxCols(0);
+    ss3_->setMaxCols(7);
+    ss3_->setMaxRows(0);
+}
+
+bool FrmEditBuiSum::chooseSummaryKind(int index)
+{
+    if (loading_ || syukeiClick_)
+        return false;
+    syukeiClick_ = true;
+    struct Clear {
+        bool& f;
+        ~Clear() { f = false; }
+    } clear{syukeiClick_};
+    const QString was = editor_->typeKbn();
+    const QString want = index == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    if (index != 0 && index != 1) {
+        editor_->setTypeKbn(QStringLiteral("0"));
+        Syukei_Sync();
+        return false;
+    }
+    if (want == was) {
+        Syukei_Sync();
+        return false;
+    }
+    if (shownIndex_ >= 0) {
+        if (platform::msgBox(QStringLiteral("集計区分を変更します。よろしいですか？"), mb::YesNo | mb::Question | mb::DefaultButton2,
+                             kTitle) != mb::Yes) {
+            Syukei_Sync();
+            return false;
+        }
+        if (failed(editor_->BuiSum_Save(0)) || failed(editor_->BSumX_DspNoSave())) {
+            Syukei_Sync();
+            return false;
+        }
+    }
+    try {
+        editor_->setTypeKbn(want);
+        editor_->NgSKbn_ListSet();
+    } catch (const platform::Error& err) {
+        platform::msgBox(err.description(), mb::Exclamation, kTitle);
+        editor_->setTypeKbn(was);
+        editor_->NgSKbn_ListSet();
+        fillCombinations();
+        Syukei_Sync();
+        return false;
+    }
+    buiSumClear();
+    fillCombinations();
+    Syukei_Sync();
+    SS3_KaiHeadSet();
+    return true;
 }
 
 bool FrmEditBuiSum::failed(const std::optional<Refusal>& r)
@@ -245,12 +374,19 @@ void FrmEditBuiSum::showColumns()
     for (size_t i = 0; i < ed.rooms().size(); ++i) {
         const RoomRow& r = ed.rooms()[i];
         const int gr = int(i) + 1;
-        const QString cells[] = {QStringLiteral("0"), r.d1seq, r.nameCode, r.floor, r.roomNo, r.name, r.kosho};
+        const QString cells[] = {r.kind, r.d1seq, r.nameCode, r.floor, r.roomNo, r.name, r.kosho};
         for (int c = 1; c <= 7; ++c)
             ss3_->setText(c, gr, cells[c - 1]);
         for (int c = 1; c <= n; ++c)
             ss3_->setText(c + 7, gr, r.qty[size_t(c - 1)]);
+        // Subtotal, total and type rows: locked, yellow.
+        const bool group = r.kind != u"0";
+        ss3_->setLocked(CellRange(1, gr, n + 7, gr), group);
+        ss3_->setBackColor(CellRange(1, gr, n + 7, gr), group ? QColor(255, 255, 192) : QColor(Qt::white));
+        if (!group)
+            ss3_->setBackColor(CellRange(4, gr, 4, gr), QColor(255, 255, 192));
     }
+    SS3_KaiHeadSet();
 }
 
 void FrmEditBuiSum::showColumn(int c)
@@ -265,6 +401,88 @@ void FrmEditBuiSum::showColumn(int c)
     ss2_->setText(c, 3, col[row::PartCode]);
     ss2_->setText(c, 4, col[row::Order]);
     loading_ = false;
+}
+
+void FrmEditBuiSum::showFinishList()
+{
+    if (!dspS1_) {
+        dspS1_ = new dlg_EditBuiSumDspS1(editor_->project(), this);
+        dspS1_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dspS1_, &QObject::destroyed, this, [this] { dspS1_ = nullptr; });
+    }
+    const int c = focusWidget() == v3_ ? ss3_->activeCol() - 7 : ss1_->activeCol();
+    followCursor(c, 1);
+}
+
+// The item of finish-item column c (none outside the columns) handed to the
+// read-only finish list.
+void FrmEditBuiSum::followCursor(int c, int show)
+{
+    if (!dspS1_)
+        return;
+    if (c < 1 || c > editor_->columnCount() || shownIndex_ < 0) {
+        dspS1_->Display(show, QString(), QStringLiteral("000"), QString(10, u'0'));
+        return;
+    }
+    const Column& col = editor_->column(c);
+    dspS1_->Display(show, col[row::Part] + QStringLiteral("  ") + col[row::Finish], col.oldPartCode(), col.oldFinishCode());
+}
+
+void FrmEditBuiSum::setPickerCalls(pickers::PickerCalls* calls, int sanshoKind)
+{
+    pickers_ = calls;
+    sanshoKind_ = sanshoKind;
+}
+
+void FrmEditBuiSum::openMasterReference()
+{
+    if (!pickers_ || shownIndex_ < 0)
+        return;
+    const int c = ss1_->activeCol(), r = ss1_->activeRow();
+    std::optional<meisho::NameTable> table;
+    if (r == row::Place)
+        table = meisho::NameTable::Basho;
+    else if (row::isNameRow(r))
+        table = meisho::NameTable::Zairyo;
+    else if (row::isSpecRow(r))
+        table = meisho::NameTable::Tekiyo;
+    if (!table)
+        return;
+    const auto source = sanshoKind_ == 1 ? pickers::PickSource::Master : pickers::PickSource::Additions;
+    pickers_->setCaller(this);
+    if (const auto kamoku = editor_->MstMeiDefaultKamoku(c, r))
+        pickers_->setPickContext(source, QStringLiteral("20"), *kamoku);
+    pickers_->open(meisho::openKind(*table), sanshoKind_ == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+platform::GridModel* FrmEditBuiSum::pickGrid(const QString& control)
+{
+    if (control == u"SS1")
+        return ss1_.get();
+    if (control == u"SS3")
+        return ss3_.get();
+    return nullptr;
+}
+
+void FrmEditBuiSum::takePick(const pickers::Pick& pick)
+{
+    if (shownIndex_ < 0)
+        return;
+    v1_->stopEdit();
+    const int c = ss1_->activeCol();
+    // Rooms (kind 7) are taken by the room edit of the quantity grid.
+    if (editor_->MstMeiSet(pick.pickKind, pick.code, pick.name, c, ss1_->activeRow()))
+        showColumn(c);
+}
+
+void FrmEditBuiSum::takeLinkedPick(const pickers::LinkedPick& pick)
+{
+    if (shownIndex_ < 0)
+        return;
+    v1_->stopEdit();
+    const int c = ss1_->activeCol();
+    if (editor_->MstMeiSet(pick.specification ? 9 : 8, pick.code, pick.name, c, ss1_->activeRow()))
+        showColumn(c);
 }
 
 void FrmEditBuiSum::SS1_Change(int c, int r)

@@ -8,11 +8,13 @@
 // and hands the user's edits to it. What the closing needs of the program
 // (the cost-item rows of outline 3, the summary run, the input-edit flag,
 // the lock and the shell's menus) it asks of its host.
+#include "masters/pickers/pick_receiver.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QPushButton;
 class QLabel;
@@ -23,6 +25,8 @@ class GridView;
 } // namespace platform
 
 namespace summaries::by_part_editor::ui {
+
+class dlg_EditBuiSumDspS1;
 
 class BuiSumHost {
 public:
@@ -38,7 +42,8 @@ public:
     virtual void closed() = 0;
 };
 
-class FrmEditBuiSum : public QWidget {
+// Names picked from the masters land in the active cell of `SS1` (MstMeiSet).
+class FrmEditBuiSum : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
 public:
     FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, QWidget* parent = nullptr);
@@ -50,6 +55,10 @@ public:
 
     // The controls, for the program and the tests.
     QComboBox* cmbKbn = nullptr;
+    // 集計: the summary kind, "仕上拾い" and "ﾀｲﾌﾟ拾い"; shown only when the
+    // project keeps the type take-off beside the floor-wise one.
+    QComboBox* cboSyukei = nullptr;
+    QLabel* lblSyukei = nullptr;
     QPushButton *cmdClose = nullptr, *cmdDspNoCode = nullptr, *cmdLeft = nullptr, *cmdRight = nullptr;
     QLabel* lblKbn = nullptr;
     platform::GridModel& SS1() { return *ss1_; }
@@ -60,6 +69,9 @@ public:
 
     // cmbKbn_Click with entry `index`; false when refused or not asked for.
     bool chooseCombination(int index);
+    // cboSyukei_Click with item `index` (0 仕上拾い, 1 ﾀｲﾌﾟ拾い); false when
+    // refused or nothing changed.
+    bool chooseSummaryKind(int index);
     // The close (save, order, question, summary run); false when it stays open.
     bool closeEditor();
     // The typed text of an SS1 cell, as the grid's change handler hands it on.
@@ -69,12 +81,40 @@ public:
     // Ctrl+Alt+A / Ctrl+Alt+Z: every row of SS1 shown and open, or the edit layout.
     void SS1_RowDsp();
 
+    // The pickers, and which list F1 opens first (1 the name master, else
+    // the project's name additions).
+    void setPickerCalls(pickers::PickerCalls* calls, int sanshoKind);
+    // 仕上ﾘｽﾄ表示: the read-only finish list of the item under the cursor,
+    // which follows the cursor of SS1 and SS3 while it is open.
+    void showFinishList();
+    dlg_EditBuiSumDspS1* finishList() { return dspS1_; }
+    QAction* mnuDspS1 = nullptr;
+
+    // F1 on SS1 (マスタ参照): the material, specification or place picker of
+    // the active row, opened on the 科目 of the material's name code.
+    void openMasterReference();
+
+    // PickReceiver: the screen takes the pick whole.
+    pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::BuiSumEditor; }
+    bool takesPicks() const override { return true; }
+    pickers::RecordedCell recordedCell() const override { return {}; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp, const QString&, int, int) override {}
+    void markChanged() override { editor_->EditFlg = -1; }
+    void takePick(const pickers::Pick& pick) override;
+    void takeLinkedPick(const pickers::LinkedPick& pick) override;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showColumn(int col);
+    void fillCombinations();
+    void followCursor(int itemCol, int show);
+    void Syukei_Sync();
+    void SS3_KaiHeadSet();
+    void buiSumClear();
     void moveActive(int dir);
     bool failed(const std::optional<Refusal>& r);
 
@@ -85,6 +125,10 @@ private:
     bool loading_ = false;
     bool closed_ = false;
     int shownIndex_ = -1;
+    bool syukeiClick_ = false;
+    dlg_EditBuiSumDspS1* dspS1_ = nullptr;
+    pickers::PickerCalls* pickers_ = nullptr;
+    int sanshoKind_ = 0;
 };
 
 } // namespace summaries::by_part_editor::ui
