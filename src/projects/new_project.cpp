@@ -98,6 +98,19 @@ QString buildFromTemplate(AppState& s, const QString& db, const QString& folder)
     return work;
 }
 
+// The journal record of a new project: the work file `work` becomes
+// `target` in the current folder, registered on `date`.
+FileIntent newProjectIntent(const AppState& s, const QString& db, const QString& name, const QString& target,
+                            const QString& work, const QDate& date)
+{
+    FileIntent intent = MakeIntent(kOpNew, db, name, target);
+    intent.work = work;
+    intent.folder = s.bukkenFolder;
+    intent.registers = true;
+    intent.date = date;
+    return intent;
+}
+
 void showUnexpected(const platform::Error& e)
 {
     if (e.info().number == platform::err::ErrorsInCommand)
@@ -249,12 +262,7 @@ FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
     const QString target = folder + db + QStringLiteral(".MDF");
     JournalEntry entry;
     try {
-        FileIntent intent = MakeIntent(kOpNew, db, name, target);
-        intent.work = work;
-        intent.folder = s.bukkenFolder;
-        intent.registers = true;
-        intent.date = QDate::currentDate();
-        entry = BeginFileOperation(s, intent);
+        entry = BeginFileOperation(s, newProjectIntent(s, db, name, target, work, QDate::currentDate()));
     } catch (const platform::Error& e) {
         QFile::remove(work);
         showUnexpected(e);
@@ -364,11 +372,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     const QDate today = QDate::currentDate();
     JournalEntry entry;
     try {
-        FileIntent intent = MakeIntent(kOpNew, db, name, target);
-        intent.work = work;
-        intent.folder = s.bukkenFolder;
-        intent.registers = true;
-        intent.date = today;
+        FileIntent intent = newProjectIntent(s, db, name, target, work, today);
         intent.kanriNo = number;
         entry = BeginFileOperation(s, intent);
     } catch (const platform::Error& e) {
