@@ -244,6 +244,22 @@ TEST_P(TextTablesDb, ProjectRoundTripCarriesEveryColumn)
     }
 }
 
+TEST_P(TextTablesDb, FormulaDigitsSettingIsReported)
+{
+    auto src = newProjectDatabase(QStringLiteral("Q80_V2"));
+    if (src->scalar(QStringLiteral("SELECT COUNT(*) FROM オプションＶ２")).toInt() == 0)
+        src->execute(QStringLiteral("INSERT INTO オプションＶ２ (行計指示) VALUES (1)"));
+    for (const auto& [setting, flagged] : {std::pair{"1", false}, std::pair{"0", true}}) {
+        src->execute(QStringLiteral("UPDATE オプションＶ２ SET 増減式小数設定 = ?"), {Value(QString::fromUtf8(setting))});
+        tt::SaveExtended(*src, folder);
+        auto dst = newProjectDatabase(QStringLiteral("Q80_V2B") + QString::fromUtf8(setting));
+        dst->beginWriteTrans();
+        EXPECT_EQ(tt::LoadExtended(*dst, folder).zogenKetaFlg, flagged) << setting;
+        dst->commitTrans();
+        EXPECT_EQ(dst->scalar(QStringLiteral("SELECT 増減式小数設定 FROM オプションＶ２")).toDisplayText(), QString::fromUtf8(setting));
+    }
+}
+
 TEST_P(TextTablesDb, LoadRefusalsNameTableLineAndCauseAndRollBack)
 {
     auto src = newProjectDatabase(QStringLiteral("Q80_SRC"));
