@@ -267,6 +267,7 @@ s_menu* Program::makeManager()
     manager_->setFileLayer(&files_);
     manager_->setMasterEditors(&masterEditors_);
     manager_->setV2Writer(&v2Files_);
+    manager_->setStdCsvWriter(&stdCsvFiles_);
     manager_->setTrelvanExport(&trelvan_);
     manager_->manager().setListRefresh(manager_.get());
     return manager_.get();

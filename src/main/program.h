@@ -120,6 +120,7 @@ private:
     projects::ProjectFileLayer files_;
     MasterEditorScreens masterEditors_;
     V2OutputFiles v2Files_;
+    StdCsvFiles stdCsvFiles_;
     TrelvanExportScreens trelvan_{s_};
     PickerScreens pickers_;
     PrintScreens print_{s_};

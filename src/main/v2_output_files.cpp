@@ -1,6 +1,8 @@
 #include "main/v2_output_files.h"
 
 #include "calc/run/presteps.h"
+#include "exchange/archive.h"
+#include "exchange/project_checks.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 #include "worktransfer/v2_output.h"
@@ -34,5 +36,14 @@ QString V2OutputFiles::writeMaster(int kind, platform::db::Connection& master, c
 }
 
 QString V2OutputFiles::formatNotice() const { return mdlConvert::V2_FormatNotice(); }
+
+QString StdCsvFiles::refusal(platform::db::Connection& project) { return exchange::SaveV7Refusal(project); }
+
+QString StdCsvFiles::writeProject(platform::db::Connection& project, const QString& database, const QString& folder)
+{
+    return exchange::WriteProjectArchive(project, database, folder);
+}
+
+bool StdCsvFiles::readProject(app::AppState& s, const QString& archive) { return exchange::ImportProjectArchive(s, archive); }
 
 } // namespace wiring

@@ -98,6 +98,19 @@ QString buildFromTemplate(AppState& s, const QString& db, const QString& folder)
     return work;
 }
 
+// The journal record of a new project: the work file `work` becomes
+// `target` in the current folder, registered on `date`.
+FileIntent newProjectIntent(const AppState& s, const QString& db, const QString& name, const QString& target,
+                            const QString& work, const QDate& date)
+{
+    FileIntent intent = MakeIntent(kOpNew, db, name, target);
+    intent.work = work;
+    intent.folder = s.bukkenFolder;
+    intent.registers = true;
+    intent.date = date;
+    return intent;
+}
+
 void showUnexpected(const platform::Error& e)
 {
     if (e.info().number == platform::err::ErrorsInCommand)
@@ -204,6 +217,78 @@ void NameMst_Copy(AppState& s, const QString& database)
     }
 }
 
+FilledProjectOutcome CreateFilledProject(AppState& s, const QString& name,
+                                         const std::function<void(platform::db::Connection&)>& fill)
+{
+    if (const QString unsafe = UnsafeNameText(name); !unsafe.isEmpty() || name.trimmed().isEmpty()) {
+        platform::msgBox(unsafe.isEmpty() ? QStringLiteral("物件名称を入力してください。") : unsafe, mb::Critical, kConfirm);
+        return FilledProjectOutcome::Stopped;
+    }
+    const QString db = kProjectPrefix + name;
+    if (FindProjectMdf(s, db))
+        return FilledProjectOutcome::Exists;
+    const QString folder = kindFolder(s, kKindProject);
+    if (folder.isEmpty() || !insideShare(s, folder + db + QStringLiteral(".MDF")))
+        return FilledProjectOutcome::Stopped;
+    CreationLocks locks{s, db, {}};
+    if (mdlChgSQL::HaitaLock(s, QStringLiteral("53"), db)) {
+        busyBox(s);
+        return FilledProjectOutcome::Stopped;
+    }
+    locks.code53 = true;
+
+    QString work;
+    try {
+        work = buildFromTemplate(s, db, folder);
+        platform::db::ConnectionSettings cs;
+        cs.backend = platform::db::Backend::Sqlite;
+        cs.database = db;
+        cs.file = work;
+        cs.commandTimeout = s.connTimeout;
+        {
+            auto c = Connection::open(cs);
+            fill(*c);
+        }
+        platform::db::releaseSqliteFile(work);
+    } catch (const platform::Error& e) {
+        if (!work.isEmpty()) {
+            platform::db::releaseSqliteFile(work);
+            QFile::remove(work);
+        }
+        platform::msgBox(e.description(), mb::Exclamation);
+        locks.releaseAll();
+        return FilledProjectOutcome::Failed;
+    }
+    const QString target = folder + db + QStringLiteral(".MDF");
+    JournalEntry entry;
+    try {
+        entry = BeginFileOperation(s, newProjectIntent(s, db, name, target, work, QDate::currentDate()));
+    } catch (const platform::Error& e) {
+        QFile::remove(work);
+        showUnexpected(e);
+        locks.releaseAll();
+        return FilledProjectOutcome::Failed;
+    }
+    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(work);
+        platform::msgBox(QStringLiteral("ファイル '%1' を作成できません。").arg(target), mb::Critical);
+        locks.releaseAll();
+        return FilledProjectOutcome::Failed;
+    }
+    JournalCheckpoint(kOpNew);
+    try {
+        AttachFile(s, db, target, kKindProject, [&](platform::db::Connection& c) { WriteRegisterRow(c, entry.intent()); });
+    } catch (const platform::Error&) {
+        QFile::remove(target);
+        platform::msgBox(QStringLiteral("データベースが不正です。修復して下さい。"), mb::Exclamation, kConfirm);
+        locks.releaseAll();
+        return FilledProjectOutcome::Failed;
+    }
+    entry.end();
+    locks.releaseAll();
+    return FilledProjectOutcome::Created;
+}
+
 NewProjectResult CreateProject(AppState& s, const QString& typed, const QString& number)
 {
     NewProjectResult r;
@@ -287,11 +372,7 @@ NewProjectResult CreateProject(AppState& s, const QString& typed, const QString&
     const QDate today = QDate::currentDate();
     JournalEntry entry;
     try {
-        FileIntent intent = MakeIntent(kOpNew, db, name, target);
-        intent.work = work;
-        intent.folder = s.bukkenFolder;
-        intent.registers = true;
-        intent.date = today;
+        FileIntent intent = newProjectIntent(s, db, name, target, work, today);
         intent.kanriNo = number;
         entry = BeginFileOperation(s, intent);
     } catch (const platform::Error& e) {

@@ -13,6 +13,7 @@
 #include "app/project_masters.h"
 
 #include <QString>
+#include <functional>
 
 namespace projects {
 
@@ -62,6 +63,19 @@ struct NewProjectResult {
 // the new project's open locks are held, to be taken over by its
 // OpenProject (OpenProject::adoptLocks).
 NewProjectResult CreateProject(app::AppState& s, const QString& name, const QString& number);
+
+// A project made from data read from outside (an exchange archive): its
+// database is built from the empty template as a work file and handed to
+// `fill` (which writes it in its own transaction and throws
+// platform::Error at the first fault); only a filled database is then put
+// in place, attached and registered in the current folder through the file
+// journal, so a failure or a kill leaves no database, register row or work
+// file. Exists: a project of that name is already somewhere in the tree
+// (nothing done, no message); Failed: after the message of the failure
+// (the filler's text as it stands).
+enum class FilledProjectOutcome { Created, Exists, Stopped, Failed };
+FilledProjectOutcome CreateFilledProject(app::AppState& s, const QString& name,
+                                         const std::function<void(platform::db::Connection&)>& fill);
 
 // The job-data row of a new project: `O_共通概要A11` with the name cut to
 // 80 bytes and the titles and comments of section 概要１ of TEVQZ8.ini (the

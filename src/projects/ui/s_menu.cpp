@@ -506,6 +506,18 @@ void s_menu::setV2Writer(projects::V2Writer* writer)
     items_.value(masters)->setVisible(writer != nullptr);
 }
 
+void s_menu::setStdCsvWriter(projects::StdCsvWriter* writer)
+{
+    const QString key = QStringLiteral("dg_V55CSVOut0");
+    if (!writer) {
+        setCommand(key, {});
+        setCommand(QStringLiteral("dg_V70CSVIn0"), {});
+        return;
+    }
+    setCommand(key, [this, writer] { projects::StdCsvProjectOut(m_, *writer); });
+    setCommand(QStringLiteral("dg_V70CSVIn0"), [this, writer] { projects::StdCsvProjectIn(m_, *writer); });
+}
+
 void s_menu::setTrelvanExport(projects::TrelvanExport* trelvan)
 {
     if (trelvan) {

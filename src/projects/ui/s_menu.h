@@ -12,6 +12,7 @@
 #include "app/signin.h"
 #include "projects/compressed_save.h"
 #include "projects/manager.h"
+#include "projects/std_csv_output.h"
 #include "projects/trelvan_export.h"
 #include "projects/v2_output.h"
 
@@ -72,6 +73,9 @@ public:
     // of the selected project (menu, list pop-up, toolbar "XjOut") and its
     // default settings run, without it they stay disabled.
     void setTrelvanExport(projects::TrelvanExport* trelvan);
+    // The writer of the standard exchange archives (not owned); with it
+    // "Ver7.0形式" › "物件" runs, without it the item stays disabled.
+    void setStdCsvWriter(projects::StdCsvWriter* writer);
 
     // Commands by key. Registering one enables its items (within the rights).
     void setCommand(const QString& key, std::function<void()> run);

@@ -1,0 +1,61 @@
+#pragma once
+// The standard exchange archive of a project in the Ver.7.0 layout: the
+// text tables of the project database (texttables/text_tables.h) packed
+// into one LHA archive, the check file "Q80_物件ファイル.txt" (zero bytes)
+// added last, which tells a reader the kind of data.
+//
+// Both directions work in a work folder of their own (a work name of
+// platform::paths, so that the clean-up at start knows it), removed when the
+// run ends whatever happened. The archive itself is built under a work name
+// beside its target and renamed into place only when complete.
+#include "app/appstate.h"
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <functional>
+
+namespace exchange {
+
+// The check file of a project archive this system writes, and the one of
+// the Ver.7.0 input naming; a reader takes either.
+QString projectCheckFile();
+QString projectInputCheckFile();
+// The name of a project's Ver.7.0 archive: "<database>.Q40".
+QString projectArchiveName(const QString& database);
+
+// Writes the project behind `db` (database name `database`, "Q80_<project>")
+// as `<folder>/<database>.Q40`, replacing a file of that name only when the
+// new archive is whole. Answers its path. Throws platform::Error with the
+// message to show.
+QString WriteProjectArchive(platform::db::Connection& db, const QString& database, const QString& folder);
+
+struct ProjectArchiveLoad {
+    long long rows = 0;
+    bool zogenKetaFlg = false;
+};
+
+// Loads the project archive `archive` into the database behind `db` (made
+// from the project template) in one transaction: committed when every table
+// loaded, rolled back at the first fault, whose message is thrown
+// (platform::Error): the LHA layer's for a broken archive, "…物件ファイルでは
+// ありません。" when the check file is missing, the loader's otherwise.
+// The archive is extracted into a work folder inside `workParent` (the
+// share's TEMP). `inTransaction` (when given) runs after the load inside its
+// transaction (the option corrections of an import).
+ProjectArchiveLoad ReadProjectArchive(platform::db::Connection& db, const QString& archive, const QString& workParent,
+                                      const std::function<void(platform::db::Connection&)>& inTransaction = {});
+
+// The archive names "Ver.7.0標準CSV入力" › "物件" takes: beginning "Q70",
+// ending ".Q50" (exactly). The new project's name: the archive name from
+// its fifth character, its extension removed (Q70_本社ビル.Q50 → 本社ビル).
+bool isProjectInputArchive(const QString& fileName);
+QString projectNameOfInputArchive(const QString& fileName);
+
+// "Ver.7.0標準CSV入力" › "物件" for one archive: a new project in the current
+// folder, built as a work file, filled from the archive with the option
+// corrections in one transaction, then put in place and registered through
+// the file journal (projects::CreateFilledProject). Shows its messages;
+// true when the project was made.
+bool ImportProjectArchive(app::AppState& s, const QString& archive);
+
+} // namespace exchange

@@ -1,0 +1,273 @@
+#include "exchange/texttables/text_tables.h"
+
+#include "common/sjis_text.h"
+#include "exchange/texttables/text_format.h"
+#include "platform/cp932.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace exchange::texttables {
+
+using platform::Value;
+using platform::db::Connection;
+using platform::db::SqlType;
+
+namespace {
+
+const QStringList& basicEmptyTables()
+{
+    static const QStringList t = {
+        QStringLiteral("Backup情報"), QStringLiteral("O_建具拾C1"), QStringLiteral("S_仕上ﾘｽﾄ"),
+        QStringLiteral("S_仕上ﾘｽﾄ2"), QStringLiteral("S_仕上ﾘｽﾄ3"), QStringLiteral("ﾌﾟﾙｰﾌｴﾗｰ"),
+        QStringLiteral("科目階鑑"), QStringLiteral("科目鑑"), QStringLiteral("科目鑑OLD"),
+        QStringLiteral("科目別階別集計"), QStringLiteral("科目別集計"), QStringLiteral("科目別集計ワーク"),
+        QStringLiteral("仕上計算書"), QStringLiteral("部位別資料"), QStringLiteral("部位別集計横軸"),
+        QStringLiteral("部位別集計縦軸"), QStringLiteral("部分鑑"), QStringLiteral("部分別集計"),
+        QStringLiteral("部分別集計ワーク"), QStringLiteral("名称ﾘｽﾄ"), QStringLiteral("名称未登録"),
+    };
+    return t;
+}
+
+const QStringList& basicDataTables()
+{
+    static const QStringList t = {
+        QStringLiteral("O_概要２"), QStringLiteral("O_概要３"), QStringLiteral("O_共通概要A11"),
+        QStringLiteral("O_共通概要A12"), QStringLiteral("O_建具拾１"), QStringLiteral("O_建具拾２"),
+        QStringLiteral("O_建具拾３"), QStringLiteral("O_建物ﾀｲﾌﾟA4"), QStringLiteral("O_建物科目A2"),
+        QStringLiteral("O_建物部分別A3"), QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("O_仕上ﾘｽﾄB2"),
+        QStringLiteral("O_仕上拾Ｄ１"), QStringLiteral("O_仕上拾Ｄ９"), QStringLiteral("O_仕上部屋定型"),
+        QStringLiteral("O_木材拾E1"), QStringLiteral("O_木材拾E9"), QStringLiteral("O_木材拾E91"),
+        QStringLiteral("オプション"), QStringLiteral("オプションＶ２"), QStringLiteral("オプションＶ３"),
+        QStringLiteral("オプションＶ４"), QStringLiteral("ｺｰﾄﾞ分類ﾃｰﾌﾞﾙ"), QStringLiteral("ﾀｲﾌﾟ名称"),
+        QStringLiteral("バージョン"), QStringLiteral("ﾒﾓﾘ式物件"), QStringLiteral("ロス率"),
+        QStringLiteral("印刷情報"), QStringLiteral("科目設定"), QStringLiteral("科目名称"),
+        QStringLiteral("階構成"), QStringLiteral("区分名称"), QStringLiteral("細目"),
+        QStringLiteral("材料名称"), QStringLiteral("資料数量設定"), QStringLiteral("自動演算式"),
+        QStringLiteral("種目名称"), QStringLiteral("集計名称"), QStringLiteral("場所名称"),
+        QStringLiteral("摘要名称"), QStringLiteral("内外名称"), QStringLiteral("入力編集ﾁｪｯｸ"),
+        QStringLiteral("部位名称"), QStringLiteral("部屋形状ﾀｲﾌﾟ"), QStringLiteral("部屋名称"),
+        QStringLiteral("部分名称"), QStringLiteral("O_部屋形状"),
+    };
+    return t;
+}
+
+const QStringList& extendedExtraTables()
+{
+    static const QStringList t = {
+        QStringLiteral("O_建具拾1TYPE"), QStringLiteral("O_建具拾2TYPE"), QStringLiteral("O_建具拾3TYPE"),
+        QStringLiteral("O_仕上拾D1TYPE"), QStringLiteral("O_仕上拾D9TYPE"), QStringLiteral("建具関連ﾏｽﾀｰ"),
+        QStringLiteral("自動部位設定"), QStringLiteral("O_ショット"), QStringLiteral("O_ショット座標"),
+        QStringLiteral("部位ｺｰﾄﾞ設定"), QStringLiteral("O_仕上TYPEﾘﾝｸ"), QStringLiteral("オプションＶ５"),
+        QStringLiteral("大小部位定義"), QStringLiteral("O_仕上拾Ｄ９ワーク"), QStringLiteral("O_仕上拾Ｄ９TYPEワーク"),
+        QStringLiteral("O_部屋形状TYPE"), QStringLiteral("ﾏｲﾅｽ部位設定"),
+    };
+    return t;
+}
+
+const QString kD1 = QStringLiteral("O_仕上拾Ｄ１");
+const QString kD1Type = QStringLiteral("O_仕上拾D1TYPE");
+const QString kE9 = QStringLiteral("O_木材拾E9");
+const QString kPrint = QStringLiteral("印刷情報");
+const QString kOptionV2 = QStringLiteral("オプションＶ２");
+
+QString br(const QString& name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+// The listed tables the database has, under their stored names, by name.
+QStringList presentTables(Connection& db, const QStringList& list)
+{
+    QStringList out;
+    for (const QString& t : list) {
+        if (const auto stored = db.storedTableName(t))
+            out << *stored;
+    }
+    std::sort(out.begin(), out.end());
+    out.removeDuplicates();
+    return out;
+}
+
+bool same(const QString& a, const QString& b)
+{
+    return platform::cp932::roundTrip(a) == platform::cp932::roundTrip(b) || a == b;
+}
+
+// How many of a table's columns the Ver.7.0 files leave off at the end.
+int droppedColumns(const QString& table)
+{
+    if (same(table, kD1) || same(table, kD1Type))
+        return 1;
+    if (same(table, kPrint))
+        return 2;
+    return 0;
+}
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw platform::Error(75, message);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("テーブルファイルの作成に失敗しました。\r変換を中止します。"));
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        fail(QStringLiteral("テーブルファイルの作成に失敗しました。\r変換を中止します。"));
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        fail(QStringLiteral("テーブルファイルのCloseに失敗しました。\r変換を中止します。"));
+}
+
+QByteArray tableBytes(Connection& db, const QString& table, int& replaced)
+{
+    QByteArray out;
+    auto rs = db.query(QStringLiteral("SELECT * FROM ") + br(table));
+    const int n = rs->fieldCount() - droppedColumns(table);
+    std::vector<SqlType> types;
+    for (int i = 0; i < n; ++i)
+        types.push_back(rs->field(i).type);
+    const bool d1 = same(table, kD1) || same(table, kD1Type);
+    const bool e9 = same(table, kE9);
+    QStringList values;
+    while (!rs->eof()) {
+        values.clear();
+        for (int i = 0; i < n; ++i) {
+            const Value v = rs->value(i);
+            if (d1 && i == 10 && v.isText()) {
+                QString s = v.asText();
+                s.remove(QLatin1Char('\t'));
+                values << valueText(Value(s), types[size_t(i)], &replaced);
+            } else if (e9 && i == 11 && v.isText()) {
+                values << valueText(Value(func::SjisLeftB(v.asText(), 5)), types[size_t(i)], &replaced);
+            } else {
+                values << valueText(v, types[size_t(i)], &replaced);
+            }
+        }
+        out += lineBytes(values);
+        rs->moveNext();
+    }
+    return out;
+}
+
+} // namespace
+
+const QStringList& extendedEmptyTables()
+{
+    static const QStringList t = [] {
+        QStringList l = basicEmptyTables();
+        l.removeAll(QStringLiteral("名称ﾘｽﾄ"));
+        return l;
+    }();
+    return t;
+}
+
+const QStringList& extendedTables()
+{
+    static const QStringList t = basicEmptyTables() + basicDataTables() + extendedExtraTables();
+    return t;
+}
+
+const QStringList& extendedLoadTables()
+{
+    static const QStringList t = basicDataTables() + QStringList{QStringLiteral("名称ﾘｽﾄ")} + extendedExtraTables();
+    return t;
+}
+
+SaveResult SaveExtended(Connection& db, const QString& folder, const TableProgress& progress)
+{
+    SaveResult r;
+    const QStringList empties = presentTables(db, extendedEmptyTables());
+    for (const QString& table : presentTables(db, extendedTables())) {
+        if (progress)
+            progress(table + QStringLiteral(" 情報出力中．．．"));
+        const QString file = table + QStringLiteral(".txt");
+        QByteArray bytes;
+        if (!empties.contains(table))
+            bytes = tableBytes(db, table, r.replaced);
+        writeFile(QDir(folder).filePath(file), bytes);
+        r.files << file;
+    }
+    return r;
+}
+
+LoadResult LoadExtended(Connection& db, const QString& folder, const TableProgress& progress)
+{
+    LoadResult r;
+    for (const QString& table : presentTables(db, extendedLoadTables())) {
+        if (progress)
+            progress(table + QStringLiteral(" データ登録中．．．"));
+        const QString head = QStringLiteral("取込対象") + table;
+        const std::vector<platform::db::ColumnInfo> cols = db.tableColumns(table);
+        db.execute(QStringLiteral("DELETE FROM ") + br(table));
+        const QString path = QDir(folder).filePath(table + QStringLiteral(".txt"));
+        if (!QFile::exists(path))
+            fail(head + QStringLiteral("のファイルが存在しません。"));
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            fail(head + QStringLiteral("のファイルOpenエラーです。"));
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            fail(head + QStringLiteral("のファイル読込エラーです。"));
+        f.close();
+
+        const int appended = droppedColumns(table);
+        const int inFile = int(cols.size()) - appended;
+        QStringList names;
+        for (const auto& c : cols)
+            names << c.name;
+        int zogenColumn = -1;
+        if (same(table, kOptionV2)) {
+            for (int i = 0; i < int(cols.size()); ++i)
+                if (same(cols[size_t(i)].name, QStringLiteral("増減式小数設定")))
+                    zogenColumn = i;
+        }
+
+        std::vector<std::vector<Value>> rows;
+        const std::vector<QByteArray> lines = splitLines(bytes);
+        rows.reserve(lines.size());
+        for (size_t li = 0; li < lines.size(); ++li) {
+            const QString where = QStringLiteral("：%1行目").arg(li + 1);
+            const QList<QByteArray> fields = lines[li].split('\t');
+            if (int(fields.size()) != inFile)
+                fail(QStringLiteral("取込対象：") + table + QStringLiteral("とテキストファイルの項目数が一致しません。\r") +
+                     QStringLiteral("（%1行目：項目数 %2、列数 %3）").arg(li + 1).arg(fields.size()).arg(inFile));
+            std::vector<Value> row;
+            row.reserve(cols.size());
+            for (int i = 0; i < inFile; ++i) {
+                bool valid = true;
+                const QString text = platform::cp932::decode(fields[i], &valid);
+                const auto& col = cols[size_t(i)];
+                if (!valid)
+                    fail(head + where + QStringLiteral("、列「") + col.name +
+                         QStringLiteral("」に Shift-JIS として読めない文字があります。"));
+                Value v;
+                QString cause;
+                if (!fieldValue(text, col.type, v, cause))
+                    fail(head + where + QStringLiteral("、列「") + col.name + QStringLiteral("」：") + cause);
+                if (i == zogenColumn && text == QLatin1String("0"))
+                    r.zogenKetaFlg = true;
+                row.push_back(std::move(v));
+            }
+            for (int i = 0; i < appended; ++i)
+                row.push_back(Value(0));
+            rows.push_back(std::move(row));
+        }
+        if (!rows.empty()) {
+            try {
+                db.bulkInsert(table, names, rows);
+            } catch (const platform::Error& e) {
+                fail(QStringLiteral("取込対象：") + table + QStringLiteral("の登録に失敗しました。\r") + e.description());
+            }
+        }
+        r.rows += static_cast<long long>(rows.size());
+        ++r.tables;
+    }
+    return r;
+}
+
+} // namespace exchange::texttables

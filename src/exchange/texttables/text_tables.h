@@ -1,0 +1,57 @@
+#pragma once
+// The writers and loaders of the text tables of the standard exchange
+// archive (format in text_format.h) for the Ver.7.0 layout: a database's
+// tables of the layout's list written as "<table>.txt" files into a folder,
+// and such a folder loaded back into a database of the same tables.
+//
+// The table lists are filters on the database's catalogue: a listed table
+// the database lacks is not written and not loaded. Tables are written in
+// ascending order of their names.
+#include "platform/db/connection.h"
+#include "platform/error.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace exchange::texttables {
+
+// The 85 tables of the Ver.7.0 project archive.
+const QStringList& extendedTables();
+// The result and work tables among them, written as empty files (20).
+const QStringList& extendedEmptyTables();
+// The 65 tables the Ver.7.0 loader fills.
+const QStringList& extendedLoadTables();
+
+// What a progress line shows per table (" 情報出力中．．．" or
+// " データ登録中．．．" after the name); may be empty.
+using TableProgress = std::function<void(const QString& line)>;
+
+struct SaveResult {
+    QStringList files;   // the names written ("<table>.txt"), in order
+    int replaced = 0;    // TAB, CR and LF characters of text values written as blanks
+};
+
+// Writes the Ver.7.0 tables of `db` into `folder` (which must exist): each
+// listed table the database has as "<table>.txt". Throws platform::Error
+// with the message to show ("テーブルファイルの作成に失敗しました。" ...) when a
+// file cannot be written; a database error passes through. An empty list
+// (a database without any listed table) gives an empty result.
+SaveResult SaveExtended(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
+
+struct LoadResult {
+    int tables = 0;
+    long long rows = 0;
+    // オプションＶ２ held the text "0" in 増減式小数設定 (the notice that the
+    // increase/decrease formulas' digits were set to ten decimals).
+    bool zogenKetaFlg = false;
+};
+
+// Loads `folder`'s text tables into `db` inside the caller's transaction
+// (the caller commits, or rolls back on an error): every listed table the
+// database has is emptied and filled from its file. Throws platform::Error
+// with the message naming table, line and cause at the first fault; the
+// caller's rollback restores every table.
+LoadResult LoadExtended(platform::db::Connection& db, const QString& folder, const TableProgress& progress = {});
+
+} // namespace exchange::texttables

@@ -1,0 +1,41 @@
+#pragma once
+// "Ver.8.0標準CSV出力" › "Ver7.0形式" › "物件" of the project manager's
+// outside-data menu: the selected project written as its standard exchange
+// archive "<database>.Q40" into a folder the user chooses, after the checks
+// of what the layout cannot hold. The writer is implemented above the
+// manager (the exchange area) and connected by the program's wiring.
+#include "projects/manager.h"
+
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+namespace projects {
+
+class StdCsvWriter {
+public:
+    virtual ~StdCsvWriter() = default;
+    // The message of the first thing the project uses that the layout
+    // cannot hold; empty when it can be written.
+    virtual QString refusal(platform::db::Connection& project) = 0;
+    // Writes `<folder>/<database>.Q40` and answers its path; throws
+    // platform::Error with the message to show.
+    virtual QString writeProject(platform::db::Connection& project, const QString& database, const QString& folder) = 0;
+    // "Ver.7.0標準CSV入力" › "物件" for the archive chosen: a new project in
+    // the current folder; shows its own messages, true when one was made.
+    virtual bool readProject(app::AppState& s, const QString& archive) = 0;
+};
+
+// The run on the manager's selected project (its name box) under the
+// project's output lock "60": the folder dialog "保存先ﾌｫﾙﾀﾞの選択"
+// (cancelled: nothing happens), the question, the checks, the archive.
+// Every outcome is shown in a message box.
+void StdCsvProjectOut(Manager& m, StdCsvWriter& writer);
+
+// The input run: the file dialog for a Ver.7.0 archive ("Q70*.Q50"), the
+// question, the import, the list read again.
+void StdCsvProjectIn(Manager& m, StdCsvWriter& writer);
+
+} // namespace projects

@@ -1,0 +1,199 @@
+// "Ver7.0形式" › "物件" of the project manager through the program's wiring:
+// the selected project written as Q80_<project>.Q40 into the chosen folder
+// and loaded back into a new project database with the same rows; the
+// Ver.7.0 refusals as a table (nothing written, the lock given back); a
+// cancelled folder dialog does nothing.
+#include "projects/new_project_fixture.h"
+
+#include "exchange/archive.h"
+#include "exchange/project_checks.h"
+#include "main/program.h"
+#include "projects/new_project.h"
+#include "platform/paths.h"
+#include "projects/project_files.h"
+#include "projects/ui/s_menu.h"
+
+#include <QAction>
+#include <QDir>
+
+namespace std_csv_output_test {
+namespace {
+
+using platform::Value;
+using platform::db::Connection;
+namespace mb = platform::mb;
+
+const QString kStdCsvName = QStringLiteral("標準出力");
+
+class StdCsvOutputTest : public filestest::NewProject {
+protected:
+    void SetUp() override
+    {
+        NewProject::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(projects::CreateProject(s_, kStdCsvName, QStringLiteral("K-03")).outcome,
+                  projects::NewProjectOutcome::Created)
+            << boxes().toStdString();
+        closeProject();
+        project_ = s_.openDatabase(projects::databaseOf(kStdCsvName));
+        outFolder_ = tempPath() + QStringLiteral("/std_out");
+        QDir().mkpath(outFolder_);
+        messages_->clear();
+    }
+    void TearDown() override
+    {
+        program_.reset();
+        project_.reset();
+        NewProject::TearDown();
+    }
+    s_menu* stdCsvManager()
+    {
+        program_ = std::make_unique<wiring::Program>(s_);
+        s_menu* m = program_->makeManager();
+        m->manager().txtName = kStdCsvName;
+        return m;
+    }
+    // The texts of the message boxes shown, the dialogs left out.
+    QString stdCsvBoxes() const
+    {
+        QStringList t;
+        for (const auto& c : messages_->calls())
+            if (c.kind == platform::ScriptedMessages::Kind::MsgBox)
+                t << c.text;
+        return t.join(QStringLiteral(" | "));
+    }
+    QStringList outFiles() const
+    {
+        return QDir(outFolder_).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    std::unique_ptr<Connection> project_;
+    std::unique_ptr<wiring::Program> program_;
+    QString outFolder_;
+};
+
+TEST_P(StdCsvOutputTest, TheProjectIsWrittenAndLoadsBack)
+{
+    project_->execute(QStringLiteral("DELETE FROM ロス率"));
+    project_->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('1', 5)"));
+    s_menu* m = stdCsvManager();
+    QAction* item = m->item(QStringLiteral("dg_V55CSVOut(0)"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    item->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 物件データ圧縮出力処理が終了しました。"));
+    const QString archive = QStringLiteral("Q80_") + kStdCsvName + QStringLiteral(".Q40");
+    EXPECT_EQ(outFiles(), QStringList{archive});
+    for (const QString& r : lockRows())
+        EXPECT_FALSE(r.endsWith(QStringLiteral(" 60"))) << r.toStdString();
+
+    auto back = newDatabase(QStringLiteral("Q80_戻り"));
+    schema::createDatabase(*back, schema::databaseLike(schema::kProjectTemplate, QStringLiteral("Q80_戻り")));
+    const QString temp = tempPath() + QStringLiteral("/readtemp");
+    QDir().mkpath(temp);
+    exchange::ReadProjectArchive(*back, outFolder_ + u'/' + archive, temp);
+    EXPECT_EQ(back->scalar(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE 単位ｺｰﾄﾞ = '1'")).toInt(), 5);
+    for (const char* t : {"O_共通概要A11", "オプション", "オプションＶ２", "O_概要２", "O_概要３", "階構成"}) {
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QString::fromUtf8(t));
+        EXPECT_EQ(back->scalar(sql).toInt(), project_->scalar(sql).toInt()) << t;
+    }
+}
+
+TEST_P(StdCsvOutputTest, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* sql;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"INSERT INTO O_建具拾１ (区分, キー１, 本体個所) VALUES ('1', 1, '0')", "建具個所数に「0」または負値が使用されている場合、変換出来ません。"},
+        {"INSERT INTO O_建具拾１ (区分, キー１, 本体個所) VALUES ('1', 1, '-1')", "建具個所数に「0」または負値が使用されている場合、変換出来ません。"},
+        {"INSERT INTO O_建具拾1TYPE (区分, キー１, 本体個所) VALUES ('1', 1, '0')", "ﾀｲﾌﾟ建具個所数に「0」または負値が使用されている場合、変換出来ません。"},
+        {"INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 増減式) VALUES ('1', 1, 1, 1, '2*mc')", "増減式で｢:｣、｢ma｣～｢mj｣を使用している場合、変換出来ません。"},
+        {"INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 増減式) VALUES ('1', 1, 1, 1, '1:2')", "増減式で｢:｣、｢ma｣～｢mj｣を使用している場合、変換出来ません。"},
+        {"INSERT INTO O_仕上拾Ｄ１ (区分, 連番, 枝番, キー１, 控除区分) VALUES ('1', 1, 0, 1, 2)", "床面積のｺｰﾅｰ、柱型欠除設定が欠除する以外に設定されている場合、変換出来ません。"},
+        {"INSERT INTO O_仕上拾Ｄ９ (区分, キー１, キー２, キー３, 増減式) VALUES ('1', 1, 1, 1, '2*MA')", nullptr},
+        {"INSERT INTO O_建具拾１ (区分, キー１, 本体個所) VALUES ('1', 1, '10')", nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const char* t : {"O_建具拾１", "O_建具拾1TYPE", "O_仕上拾Ｄ９", "O_仕上拾Ｄ１"})
+            project_->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+        project_->execute(QString::fromUtf8(c.sql));
+        EXPECT_EQ(exchange::SaveV7Refusal(*project_), c.message ? QString::fromUtf8(c.message) : QString()) << c.sql;
+    }
+    // Through the menu: the first refusal shown, nothing written.
+    for (const char* t : {"O_建具拾１", "O_仕上拾Ｄ９"})
+        project_->execute(QStringLiteral("DELETE FROM [%1]").arg(QString::fromUtf8(t)));
+    project_->execute(QStringLiteral("INSERT INTO O_建具拾１ (区分, キー１, 本体個所) VALUES ('1', 1, '0')"));
+    s_menu* m = stdCsvManager();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("物件データを圧縮出力しますか | 建具個所数に「0」または負値が使用されている場合、変換出来ません。"));
+    EXPECT_TRUE(outFiles().isEmpty());
+    // A cancelled folder dialog: nothing asked, nothing written.
+    messages_->clear();
+    messages_->answerText(std::nullopt);
+    m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QString());
+    EXPECT_TRUE(outFiles().isEmpty());
+}
+
+
+TEST_P(StdCsvOutputTest, AnArchiveRenamedToTheInputNamingBecomesANewProject)
+{
+    project_->execute(QStringLiteral("DELETE FROM ロス率"));
+    project_->execute(QStringLiteral("INSERT INTO ロス率 (単位ｺｰﾄﾞ, ロス率) VALUES ('2', 8)"));
+    s_menu* m = stdCsvManager();
+    messages_->answerText(outFolder_);
+    messages_->answer(mb::Yes);
+    m->item(QStringLiteral("dg_V55CSVOut(0)"))->trigger();
+    const QString input = outFolder_ + QStringLiteral("/Q70_標準入力.Q50");
+    ASSERT_TRUE(QFile::rename(outFolder_ + QStringLiteral("/Q80_") + kStdCsvName + QStringLiteral(".Q40"), input));
+
+    messages_->clear();
+    QAction* item = m->item(QStringLiteral("dg_V70CSVIn(0)"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    messages_->answerText(input);
+    messages_->answer(mb::Yes);
+    item->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | Q70_標準入力.Q50の取込処理が終了しました。"));
+    EXPECT_FALSE(registerFolder(QStringLiteral("標準入力")).isEmpty()) << "registered";
+    {
+        auto made = s_.openDatabase(QStringLiteral("Q80_標準入力"));
+        EXPECT_EQ(made->scalar(QStringLiteral("SELECT ロス率 FROM ロス率 WHERE 単位ｺｰﾄﾞ = '2'")).toInt(), 8);
+    }
+
+    // A second time: refused, nothing changed.
+    messages_->clear();
+    messages_->answerText(input);
+    messages_->answer(mb::Yes);
+    item->trigger();
+    EXPECT_EQ(stdCsvBoxes(), QStringLiteral("チェックされた物件データを読み込みますか | 物件：Q70_標準入力.Q50は既に取り込み済みです。"));
+
+    // A broken archive: its message, and no database, register row or work file.
+    const QString broken = outFolder_ + QStringLiteral("/Q70_壊れ.Q50");
+    {
+        QFile in(input), out(broken);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+        out.write(in.readAll().left(int(in.size() / 3)));
+    }
+    messages_->clear();
+    messages_->answerText(broken);
+    messages_->answer(mb::Yes);
+    item->trigger();
+    EXPECT_TRUE(registerFolder(QStringLiteral("壊れ")).isEmpty());
+    EXPECT_FALSE(projects::FindProjectMdf(s_, QStringLiteral("Q80_壊れ")).has_value());
+    EXPECT_EQ(messages_->calls().size(), 3u) << stdCsvBoxes().toStdString();
+    for (const QString& f : QDir(platform::paths::dataRoot()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(f.contains(QStringLiteral("壊れ"))) << f.toStdString();
+}
+
+TEV_DB_TEST_SUITE(StdCsvOutputTest);
+
+} // namespace
+} // namespace std_csv_output_test
