@@ -276,7 +276,10 @@ QByteArray createPgTestDatabase(const QByteArray& server)
     static int counter = 0;
     const QByteArray name = "tevt_" + QByteArray::number(QCoreApplication::applicationPid()) + '_' +
                             QByteArray::number(counter++) + '_' + QByteArray::number(QRandomGenerator::global()->bounded(1000000));
-    Server(server).run("CREATE DATABASE " + quoted(name) + " TEMPLATE " + quoted(from));
+    // The files of the template copied as they are: on the test server,
+    // which runs without fsync, that is cheaper than logging every page of
+    // the 29 MB template (the default strategy).
+    Server(server).run("CREATE DATABASE " + quoted(name) + " TEMPLATE " + quoted(from) + " STRATEGY FILE_COPY");
     return name;
 }
 
