@@ -1,6 +1,6 @@
 # Test sources compiled on their own in the unity build of the test programs
-# (cmake/TevPch.cmake): each has file-local names (in an unnamed namespace or
-# brought in by a using-directive) that clash with those of another test
-# source of its program. Paths relative to tests/.
+# (cmake/TevPch.cmake), paths relative to tests/. Each test source keeps its
+# code in a namespace named after the file, so that its names never meet
+# another's in a batch; a source that cannot is listed here. None is now.
 set(TEV_UNITY_SEPARATE
 )
