@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 namespace printtest {
 
@@ -142,6 +144,19 @@ void whenModal(std::function<void(W&)> act)
 struct TestQueue {
     QString queue, spooled;
     bool ok() const { return !queue.isEmpty() && !spooled.isEmpty(); }
+    // The queue for this process alone while the result lives: every job
+    // replaces the one file, so tests running side by side take turns
+    // (null when the turn did not come within two minutes).
+    std::unique_ptr<QLockFile> hold() const
+    {
+        auto lock = std::make_unique<QLockFile>(spooled + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(120000)) {
+            ADD_FAILURE() << "the test queue stayed busy: " << spooled.toStdString();
+            return nullptr;
+        }
+        return lock;
+    }
     static TestQueue fromEnvironment()
     {
         return {qEnvironmentVariable("TEV_TEST_PRINTER"), qEnvironmentVariable("TEV_TEST_PRINTER_FILE")};
@@ -201,6 +216,9 @@ protected:
     // what reached the queue's file (empty when nothing did).
     QString printOnQueue(FPrint& f, const TestQueue& q)
     {
+        const auto held = q.hold();
+        if (!held)
+            return {};
         QFile::remove(q.spooled);
         printer_->pdf.clear();
         printer_->queue = q.queue;

@@ -273,13 +273,9 @@ TEST_P(PrintScreenTest, ACompletePrintFromPage5IsNumberedOnWithEmbeddedIpaFonts)
 TEST_P(PrintScreenTest, PrintsThroughTheTestQueue)
 {
     TEV_REQUIRE_TOOL(pdftotext, "pdftotext", "poppler-utils");
-    const QString queue = qEnvironmentVariable("TEV_TEST_PRINTER");
-    const QString spooled = qEnvironmentVariable("TEV_TEST_PRINTER_FILE");
-    if (queue.isEmpty() || spooled.isEmpty()) {
-        if (testsupport::inCi())
-            FAIL() << "no test printer queue (scripts/cups-test-server.sh)";
-        GTEST_SKIP() << "no test printer queue";
-    }
+    TEV_REQUIRE_TEST_QUEUE(test_queue);
+    const QString queue = test_queue.queue;
+    const QString spooled = test_queue.spooled;
     QPointer<MDI_data_main> w = openShellWithPrinter();
     ASSERT_FALSE(w.isNull());
     unregisteredNames(205);
@@ -294,6 +290,8 @@ TEST_P(PrintScreenTest, PrintsThroughTheTestQueue)
     messages_->clear();
     ASSERT_TRUE(f->Command1_Click(0)) << boxes().toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    const auto held = test_queue.hold();
+    ASSERT_TRUE(held);
     QFile::remove(spooled);
     printer_->pdf.clear();
     printer_->queue = queue;
