@@ -6,7 +6,10 @@
 #include "platform/messages.h"
 #include "platform/textfold.h"
 #include "platform/ui/gridview.h"
+#include "summaries/by_part_editor/quantity_cell.h"
+#include "summaries/by_part_editor/ui/dlg_dsp_buisum_suu_err.h"
 #include "summaries/by_part_editor/ui/dlg_edit_buisum_dsps1.h"
+#include "summaries/by_part_editor/ui/dlg_edit_buisum_suu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -170,6 +173,11 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         followCursor(newCol, 0);
     });
     connect(v3_, &platform::GridView::leaveCell, this, [this](int, int, int newCol, int, bool*) { followCursor(newCol - 7, 0); });
+    connect(v3_, &platform::GridView::cellDoubleClicked, this, [this](int c, int r) {
+        if (editor_->zogenInpMode() == 0)
+            openFormulaDialog(c, r);
+    });
+    connect(v3_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS3_Change(c, r); });
     mnuDspS1 = new QAction(QStringLiteral("仕上ﾘｽﾄ表示"), this);
     mnuDspS1->setObjectName(QStringLiteral("mnuDspS1"));
     connect(mnuDspS1, &QAction::triggered, this, [this] { showFinishList(); });
@@ -179,7 +187,97 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
     }
 }
 
-FrmEditBuiSum::~FrmEditBuiSum() = default;
+FrmEditBuiSum::~FrmEditBuiSum()
+{
+    if (suu_)
+        delete suu_.data();
+}
+
+void FrmEditBuiSum::setQuantityEngine(QuantityEngine* engine, platform::db::Connection* errorTexts)
+{
+    engine_ = engine;
+    errorTexts_ = errorTexts;
+}
+
+dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
+{
+    const int c = col - 7;
+    if (!engine_ || suu_ || shownIndex_ < 0 || c < 1 || c > editor_->columnCount() || r < 1)
+        return nullptr;
+    if (!editor_->cellAt(c, r - 1))
+        return nullptr;
+    v1_->stopEdit();
+    if (failed(editor_->BuiSum_Save(0)))
+        return nullptr;
+    const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
+    if (!cell)
+        return nullptr;
+    const Column& column = editor_->column(c);
+    SuuItemNames names;
+    names.partName = column[row::Part].mid(4).trimmed();
+    names.unitName = column[row::UnitName];
+    names.place = column[row::Place];
+    for (int m = 1; m <= kMaterials; ++m) {
+        names.materials << column.materialName(m);
+        names.specs << column.materialSpec(m);
+    }
+    if (!errList_)
+        errList_ = std::make_unique<dlg_DspBuiSumSuuErr>(errorTexts_, nullptr);
+    auto* d = new dlg_EditBuiSumSuu(std::make_unique<SuuEdit>(editor_->project(), *engine_, *cell, expErr_), std::move(names),
+                                    errList_.get(), nullptr);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    QWidget* shell = window();
+    const bool listShown = dspS1_ && dspS1_->isVisible();
+    if (listShown)
+        dspS1_->hide();
+    connect(d, &dlg_EditBuiSumSuu::closedWith, this, [this, shell, listShown](bool saved, bool) {
+        shell->setEnabled(true);
+        if (saved) {
+            editor_->reloadRooms();
+            showColumns();
+        }
+        if (listShown && dspS1_)
+            dspS1_->show();
+    });
+    try {
+        d->Display();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        delete d;
+        return nullptr;
+    }
+    shell->setEnabled(false);
+    suu_ = d;
+    d->show();
+    return d;
+}
+
+dlg_EditBuiSumSuu* FrmEditBuiSum::formulaDialog() { return suu_.data(); }
+
+void FrmEditBuiSum::SS3_Change(int col, int r)
+{
+    const int c = col - 7;
+    if (loading_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
+        return;
+    const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
+    if (!cell)
+        return;
+    const QString typed = ss3_->text(col, r);
+    std::optional<Refusal> refusal;
+    try {
+        refusal = SS3_SuuDirectUpdate(editor_->project(), *cell, typed);
+    } catch (const platform::Error& e) {
+        refusal = Refusal{e.description(), 0, 0, mb::Critical};
+    }
+    if (refusal) {
+        platform::msgBox(refusal->message, refusal->icon);
+        ss3_->setActiveCell(col, r);
+        v3_->setFocus();
+        return;
+    }
+    editor_->reloadRooms();
+    showColumns();
+}
 
 void FrmEditBuiSum::Display()
 {
@@ -385,6 +483,9 @@ void FrmEditBuiSum::showColumns()
         ss3_->setBackColor(CellRange(1, gr, n + 7, gr), group ? QColor(255, 255, 192) : QColor(Qt::white));
         if (!group)
             ss3_->setBackColor(CellRange(4, gr, 4, gr), QColor(255, 255, 192));
+        // Typed quantities: the room rows' quantity cells take input.
+        if (!group && n > 0 && editor_->zogenInpMode() == 1)
+            ss3_->setLocked(CellRange(8, gr, n + 7, gr), false);
     }
     SS3_KaiHeadSet();
 }

@@ -8,9 +8,11 @@
 // and hands the user's edits to it. What the closing needs of the program
 // (the cost-item rows of outline 3, the summary run, the input-edit flag,
 // the lock and the shell's menus) it asks of its host.
+#include "finishlist/buisum_s1.h"
 #include "masters/pickers/pick_receiver.h"
 #include "summaries/by_part_editor/buisum_editor.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -24,9 +26,15 @@ class GridModel;
 class GridView;
 } // namespace platform
 
+namespace summaries::by_part_editor {
+class QuantityEngine;
+}
+
 namespace summaries::by_part_editor::ui {
 
 class dlg_EditBuiSumDspS1;
+class dlg_EditBuiSumSuu;
+class dlg_DspBuiSumSuuErr;
 
 class BuiSumHost {
 public:
@@ -90,6 +98,18 @@ public:
     dlg_EditBuiSumDspS1* finishList() { return dspS1_; }
     QAction* mnuDspS1 = nullptr;
 
+    // The formula engine of the quantity cells and the connection of the
+    // error texts (none: the quantity grid cannot be edited).
+    void setQuantityEngine(QuantityEngine* engine, platform::db::Connection* errorTexts);
+    // Double-click on a quantity cell of SS3 (grid column col > 7, row r)
+    // in formula mode: the pending edits saved, the formula dialog opened
+    // with the shell disabled. None when refused.
+    dlg_EditBuiSumSuu* openFormulaDialog(int col, int r);
+    dlg_EditBuiSumSuu* formulaDialog();
+    dlg_DspBuiSumSuuErr* errorList() { return errList_.get(); }
+    // A quantity typed into SS3 (direct mode): written at once.
+    void SS3_Change(int col, int r);
+
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
     void openMasterReference();
@@ -129,6 +149,11 @@ private:
     dlg_EditBuiSumDspS1* dspS1_ = nullptr;
     pickers::PickerCalls* pickers_ = nullptr;
     int sanshoKind_ = 0;
+    QuantityEngine* engine_ = nullptr;
+    platform::db::Connection* errorTexts_ = nullptr;
+    std::vector<finishlist::ExpErr> expErr_; // ExpErr_Buf of the editor's dialogs
+    QPointer<dlg_EditBuiSumSuu> suu_;
+    std::unique_ptr<dlg_DspBuiSumSuuErr> errList_;
 };
 
 } // namespace summaries::by_part_editor::ui
