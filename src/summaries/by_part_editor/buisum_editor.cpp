@@ -500,6 +500,7 @@ void Editor::reloadRooms()
 {
     if (ngSKbnBufCnt_ < 0)
         return;
+    rooms_.clear();
     loadRooms(ngSKbnBuf_[size_t(ngSKbnBufCnt_)]);
     EditFlg = -1;
 }

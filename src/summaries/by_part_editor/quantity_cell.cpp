@@ -49,6 +49,13 @@ Value listCode(const QString& c)
     return s.isEmpty() ? Value(QStringLiteral(" ")) : Value(s);
 }
 
+// A text cut to `width` Shift-JIS bytes and filled up with blanks.
+QString padBytes(const QString& text, int width)
+{
+    const QString cut = func::SjisCutB(text, width);
+    return cut + QString(std::max(0, width - kyotu::SjisLenB(cut)), u' ');
+}
+
 void probeStep(WriteProbe* p, const char* name)
 {
     if (p)
@@ -249,9 +256,10 @@ void writeLines(Connection& c, const CellWrite& w)
                 row[size_t(iSub)] = Value(l.seqNo);
                 row[size_t(iKei)] = Value(n == 1 ? 1 : 0);
             }
-            row[size_t(iMemo)] = Value(kyotu::PadSpaceRB(l.memo, 20));
-            row[size_t(iCode)] = Value(kyotu::PadSpaceRB(l.code, 1));
-            row[size_t(iSiki)] = Value(kyotu::PadSpaceRB(l.formula, 1024));
+            row[size_t(iMemo)] = Value(padBytes(l.memo, 20));
+            row[size_t(iCode)] = Value(padBytes(l.code, 1));
+            // The formula as typed: its trailing blanks carry nothing.
+            row[size_t(iSiki)] = Value(l.formula.trimmed());
             row[size_t(iKey1)] = Value(w.room.key1);
             row[size_t(iKey2)] = Value(item.key2);
             row[size_t(iKey3)] = Value(n);

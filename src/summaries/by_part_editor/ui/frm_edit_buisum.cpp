@@ -257,8 +257,14 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::formulaDialog() { return suu_.data(); }
 void FrmEditBuiSum::SS3_Change(int col, int r)
 {
     const int c = col - 7;
-    if (loading_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
+    if (loading_ || inSuuChange_ || editor_->zogenInpMode() != 1 || c < 1 || c > editor_->columnCount())
         return;
+    // The grid shown again below commits nothing back into this.
+    inSuuChange_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inSuuChange_};
     const std::optional<CellRef> cell = editor_->cellAt(c, r - 1);
     if (!cell)
         return;

@@ -143,6 +143,7 @@ private:
     std::unique_ptr<platform::GridModel> ss1_, ss2_, ss3_;
     platform::GridView *v1_ = nullptr, *v2_ = nullptr, *v3_ = nullptr;
     bool loading_ = false;
+    bool inSuuChange_ = false;
     bool closed_ = false;
     int shownIndex_ = -1;
     bool syukeiClick_ = false;
