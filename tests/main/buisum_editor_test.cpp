@@ -943,6 +943,7 @@ TEST_P(ByPartQuantityTest, NewDeletedAndTypedCellsAreWhatTheNextCalculationGives
     f = openEditor(*w);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("3.00")) << "the typed cell is kept";
+    closeWindow(f);
 }
 
 TEST_P(ByPartQuantityTest, ABadFormulaOrAFailedWriteLeavesEveryTableAndTheDialogAsTyped)
@@ -986,6 +987,7 @@ TEST_P(ByPartQuantityTest, ABadFormulaOrAFailedWriteLeavesEveryTableAndTheDialog
     EXPECT_TRUE(w->QWidget::isEnabled());
     EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47")) << "ｷｬﾝｾﾙ changes nothing";
     EXPECT_EQ(checksum(), before);
+    closeWindow(f);
 }
 
 TEV_DB_TEST_SUITE(ByPartQuantityTest);
