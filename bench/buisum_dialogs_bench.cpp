@@ -142,12 +142,28 @@ be::CellRef longCell()
     return cell;
 }
 
+// The time of each write step, printed with BENCH_STEPS set.
+struct StepTimes : be::WriteProbe {
+    QElapsedTimer t;
+    std::string last;
+    void step(const char* name) override
+    {
+        if (!last.empty())
+            std::fprintf(stderr, "  %s %.1f ms\n", last.c_str(), double(t.nsecsElapsed()) / 1e6);
+        last = name;
+        t.restart();
+    }
+};
+
 // Ｏ Ｋ of the dialog on the 300-line item, one formula changed.
 double dialogOk(Connection& c, int round)
 {
     calc::BuiSumCellEngine engine;
     std::vector<finishlist::ExpErr> errors;
     be::SuuEdit e(c, engine, longCell(), errors);
+    StepTimes steps;
+    if (qEnvironmentVariableIsSet("BENCH_STEPS"))
+        e.setProbe(&steps);
     if (!e.Display()) {
         std::fprintf(stderr, "dialog: %d findings\n", int(errors.size()));
         std::abort();

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace summaries::by_part_editor {
 
@@ -272,19 +273,29 @@ void writeLines(Connection& c, const CellWrite& w)
         c.bulkInsert(t, cols, rows);
 }
 
+// The quantities of the calculated items replaced, by list codes and floor.
+using OldSums = std::map<std::tuple<QString, QString, QString>, qint64>;
+
 // The calculated rows of the items evaluated again, in the calculation's form.
-void writeCalculated(Connection& c, const CellWrite& w)
+OldSums writeCalculated(Connection& c, const CellWrite& w)
 {
+    OldSums old;
     const CellRoom& room = w.room;
     const int kind = w.cell.typeNo;
     std::set<int> gone = w.rows.resets;
     gone.insert(w.dropped.begin(), w.dropped.end());
     for (const CellItem& i : w.rows.items)
         gone.insert(i.seqNo.toInt());
-    for (int seq : gone)
+    for (int seq : gone) {
+        for (auto rs = c.query(QStringLiteral("SELECT 数量, 階ｺｰﾄﾞ1, 仕上ﾘｽﾄｺｰﾄﾞ部位, 仕上ﾘｽﾄｺｰﾄﾞ仕上 FROM C_仕上拾D9 WHERE タイプ区分 = ? "
+                                              "AND D9seq = ? AND 部屋NO = ?"),
+                               {Value(kind), Value(std::abs(seq)), Value(room.roomNo)});
+             !rs->eof(); rs->moveNext())
+            old[{txt(rs->value(2)), txt(rs->value(3)), txt(rs->value(1))}] += fixed4(num(rs->value(0)));
         for (const char* table : {"増減式", "増減式新", "C_仕上拾D9"})
             c.execute(QStringLiteral("DELETE FROM %1 WHERE タイプ区分 = ? AND D9seq = ? AND 部屋NO = ?").arg(QString::fromUtf8(table)),
                       {Value(kind), Value(std::abs(seq)), Value(room.roomNo)});
+    }
     const bool interior = room.floor1 != u"GG" && room.floor1 != u"ZZ";
     std::map<QString, QString> memoOf; // the item's first line's memo
     std::vector<std::vector<Value>> formulas, formulasNew, items;
@@ -343,11 +354,38 @@ void writeCalculated(Connection& c, const CellWrite& w)
         c.bulkInsert(QStringLiteral("C_仕上拾D9"),
                      ident + QStringList{QStringLiteral("数量"), QStringLiteral("ﾒﾓ"), QStringLiteral("キー１"), QStringLiteral("キー２")},
                      items);
+    return old;
+}
+
+// A new cell of the room under its column's number.
+void insertCell(Connection& c, const CellWrite& w, const QString& floor, const QString& part, const QString& finish,
+                double places, qint64 d9, qint64 quantity)
+{
+    const CellRef& cell = w.cell;
+    const Value number = c.scalar(QStringLiteral("SELECT 横軸ＮＯ FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? "
+                                                 "AND 仕上区分ｺｰﾄﾞ = ? AND 部位コード = ? AND 仕上コード = ? AND 仕上リスト内連番 = 1"),
+                                  {Value(cell.typeNo), Value(cell.naigai), Value(cell.sKbn), Value(part), Value(finish)});
+    c.execute(QStringLiteral("INSERT INTO 部位別集計縦軸 (タイプ区分, 内外区分, 仕上区分コード, 階コード, 部屋コード, 部屋名称ｺｰﾄﾞ, "
+                             "部屋名称, 個所, D1SEQ, 部位コード, 仕上コード, D9SEQ, 数量, 横軸ＮＯ) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {Value(cell.typeNo), Value(cell.naigai), Value(cell.sKbn), Value(floor), Value(w.room.roomNo), Value(w.room.nameCode),
+               Value(w.room.name), Value(platform::Currency::fromDouble(places)), Value(cell.d1seq.trimmed().toLongLong()),
+               Value(part), Value(finish), Value(d9), Value(platform::Currency::fromDouble(double(quantity) / 10000.0)), number});
+}
+
+// The count of a building type's floor code in a type take-off (its
+// cells stand for that many buildings in the column total), else 1.
+qint64 typeTimes(Connection& c, const CellRef& cell, const QString& floor)
+{
+    if (cell.typeNo != 1 || cell.naigai != u"1")
+        return 1;
+    const Value n = c.scalar(QStringLiteral("SELECT ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟｺｰﾄﾞ = ?"), {Value(floor)});
+    return n.isNull() ? 0 : whole(n);
 }
 
 // Update_Tbl_BuiSumY: the room's cells of the given codes per floor from its
 // calculated items (個所 × their sum), the column totals moved by the change.
-void writeCells(Connection& c, const CellWrite& w)
+void writeCells(Connection& c, const CellWrite& w, const OldSums& replaced)
 {
     const CellRoom& room = w.room;
     const CellRef& cell = w.cell;
@@ -370,6 +408,33 @@ void writeCells(Connection& c, const CellWrite& w)
             qint64 sum = 0;
             qint64 d9 = 0;
             int count = 0;
+            const QString where = QStringLiteral(" WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? AND 階コード = ? "
+                                                 "AND 部屋コード = ? AND 部位コード = ? AND 仕上コード = ?");
+            const Params key = {Value(cell.typeNo), Value(cell.naigai), Value(cell.sKbn), Value(floor), Value(room.roomNo),
+                                Value(part), Value(finish)};
+            if (!w.wholeRoom) {
+                // The cell's items are all of the room's items of its codes:
+                // their totals are the cell's sum, those replaced its old one.
+                for (const CellItem& i : w.rows.items)
+                    if (txt(listCode(i.partCode)) == part && txt(listCode(i.finishCode)) == finish) {
+                        sum += fixed4(round2(i.total));
+                        const qint64 s = std::llabs(i.seqNo.toLongLong());
+                        d9 = count++ == 0 ? s : std::min(d9, s);
+                    }
+                const auto was = replaced.find({part, finish, floor});
+                const qint64 old = was == replaced.end() ? 0 : qint64(std::llround(double(was->second) * places));
+                const qint64 now = count == 0 ? 0 : qint64(std::llround(double(sum) * places));
+                if (count == 0) {
+                    c.execute(QStringLiteral("DELETE FROM 部位別集計縦軸") + where, key);
+                } else {
+                    Params p = {Value(platform::Currency::fromDouble(double(now) / 10000.0)), Value(d9)};
+                    p.insert(p.end(), key.begin(), key.end());
+                    if (c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 数量 = ?, D9SEQ = ?") + where, p) == 0)
+                        insertCell(c, w, floor, part, finish, places, d9, now);
+                }
+                delta += (now - old) * typeTimes(c, cell, floor);
+                continue;
+            }
             for (auto rs = c.query(QStringLiteral("SELECT 数量, D9seq FROM C_仕上拾D9 WHERE タイプ区分 = ? AND 仕上区分ｺｰﾄﾞ = ? "
                                                   "AND 階ｺｰﾄﾞ1 = ? AND 部屋NO = ? AND 仕上ﾘｽﾄｺｰﾄﾞ部位 = ? AND 仕上ﾘｽﾄｺｰﾄﾞ仕上 = ? "
                                                   "ORDER BY D9seq"),
@@ -380,10 +445,6 @@ void writeCells(Connection& c, const CellWrite& w)
                 if (count++ == 0)
                     d9 = whole(rs->value(1));
             }
-            const Params key = {Value(cell.typeNo), Value(cell.naigai), Value(cell.sKbn), Value(floor), Value(room.roomNo),
-                                Value(part), Value(finish)};
-            const QString where = QStringLiteral(" WHERE タイプ区分 = ? AND 内外区分 = ? AND 仕上区分コード = ? AND 階コード = ? "
-                                                 "AND 部屋コード = ? AND 部位コード = ? AND 仕上コード = ?");
             qint64 old = 0;
             bool had = false;
             if (auto rs = c.query(QStringLiteral("SELECT 数量 FROM 部位別集計縦軸") + where, key); !rs->eof()) {
@@ -399,24 +460,9 @@ void writeCells(Connection& c, const CellWrite& w)
                 p.insert(p.end(), key.begin(), key.end());
                 c.execute(QStringLiteral("UPDATE 部位別集計縦軸 SET 数量 = ?, D9SEQ = ?") + where, p);
             } else {
-                const Value number = c.scalar(QStringLiteral("SELECT 横軸ＮＯ FROM 部位別集計横軸 WHERE タイプ区分 = ? AND 内外区分 = ? "
-                                                             "AND 仕上区分ｺｰﾄﾞ = ? AND 部位コード = ? AND 仕上コード = ? "
-                                                             "AND 仕上リスト内連番 = 1"),
-                                              {Value(cell.typeNo), Value(cell.naigai), Value(cell.sKbn), Value(part), Value(finish)});
-                c.execute(QStringLiteral("INSERT INTO 部位別集計縦軸 (タイプ区分, 内外区分, 仕上区分コード, 階コード, 部屋コード, "
-                                         "部屋名称ｺｰﾄﾞ, 部屋名称, 個所, D1SEQ, 部位コード, 仕上コード, D9SEQ, 数量, 横軸ＮＯ) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {Value(cell.typeNo), Value(cell.naigai), Value(cell.sKbn), Value(floor), Value(room.roomNo),
-                           Value(room.nameCode), Value(room.name), Value(platform::Currency::fromDouble(places)),
-                           Value(cell.d1seq.trimmed().toLongLong()), Value(part), Value(finish), Value(d9),
-                           Value(platform::Currency::fromDouble(double(now) / 10000.0)), number});
+                insertCell(c, w, floor, part, finish, places, d9, now);
             }
-            qint64 times = 1;
-            if (cell.typeNo == 1 && cell.naigai == u"1") {
-                const Value n = c.scalar(QStringLiteral("SELECT ﾀｲﾌﾟ個数 FROM O_建物ﾀｲﾌﾟA4 WHERE ﾀｲﾌﾟｺｰﾄﾞ = ?"), {Value(floor)});
-                times = n.isNull() ? 0 : whole(n);
-            }
-            delta += (now - old) * times;
+            delta += (now - old) * typeTimes(c, cell, floor);
         }
         if (delta == 0)
             continue;
@@ -439,9 +485,9 @@ void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe)
         probeStep(probe, "take-off lines");
         writeLines(project, w);
         probeStep(probe, "calculated rows");
-        writeCalculated(project, w);
+        const OldSums replaced = writeCalculated(project, w);
         probeStep(probe, "cells");
-        writeCells(project, w);
+        writeCells(project, w, replaced);
         probeStep(probe, "end");
     });
 }

@@ -294,13 +294,18 @@ SuuEdit::OkOutcome SuuEdit::cmdOK(const std::function<bool()>& confirmDelete, QS
     if (!check())
         return OkOutcome::Kept;
     // New lines are numbered on from the largest ＳＥＱＮＯ in use.
-    qint64 counter = OD9_SEQSrch(project_, cell_.typeNo);
     const int last = dataRows();
-    for (int r = 1; r <= last; ++r)
-        counter = std::max(counter, grid_->text(suu::SeqNo, r).trimmed().toLongLong());
-    for (int r = 1; r <= last; ++r)
-        if (grid_->text(suu::SeqNo, r).trimmed().isEmpty())
-            grid_->setText(suu::SeqNo, r, QString::number(++counter));
+    qint64 counter = -1;
+    for (int r = 1; r <= last; ++r) {
+        if (!grid_->text(suu::SeqNo, r).trimmed().isEmpty())
+            continue;
+        if (counter < 0) {
+            counter = OD9_SEQSrch(project_, cell_.typeNo);
+            for (int k = 1; k <= last; ++k)
+                counter = std::max(counter, grid_->text(suu::SeqNo, k).trimmed().toLongLong());
+        }
+        grid_->setText(suu::SeqNo, r, QString::number(++counter));
+    }
 
     CellWrite w;
     w.cell = cell_;
