@@ -859,6 +859,8 @@ TEST_P(ByPartQuantityTest, AFormulaChangedInTheDialogIsWhatTheNextCalculationGiv
     typeFormula(*d, 1, QStringLiteral("A*B-1*1"));
     d->cmdCalc->click();
     EXPECT_EQ(g.text(suu::Value, 1), QStringLiteral("16.28"));
+    if (const QString keep = qEnvironmentVariable("TEV_SCREENSHOT_DIR"); !keep.isEmpty())
+        d->grab().save(keep + QStringLiteral("/buisum_formula_dialog.png"));
     EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")), QStringList{"16.47"})
         << "計 算 writes nothing";
     d->cmdOK->click();
@@ -988,6 +990,39 @@ TEST_P(ByPartQuantityTest, ABadFormulaOrAFailedWriteLeavesEveryTableAndTheDialog
     EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47")) << "ｷｬﾝｾﾙ changes nothing";
     EXPECT_EQ(checksum(), before);
     closeWindow(f);
+}
+
+TEST_P(ByPartQuantityTest, ARegisterChangedInOneItemReachesTheRoomsLaterItems)
+{
+    // Item 1 of room 101 defines AB, item 2 (finish 3) uses it.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'A*B=2AB' WHERE キー１ = 1 AND キー２ = 1"));
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ９ SET 増減式 = 'AB-0.81' WHERE キー１ = 1 AND キー２ = 2"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    ASSERT_EQ(f->SS3().text(10, 1), QStringLiteral("16.47"));
+    const QByteArray before = checksum();
+    dlg_EditBuiSumSuu* d = openCell(*f, 8, 1);
+    ASSERT_NE(d, nullptr) << boxes().toStdString();
+    // Without its register the later item's formula has an unknown symbol:
+    // refused before anything is written, the list shows the later line.
+    typeFormula(*d, 1, QStringLiteral("A*B"));
+    messages_->clear();
+    d->cmdOK->click();
+    EXPECT_EQ(f->formulaDialog(), d);
+    EXPECT_TRUE(boxes().contains(summaries::by_part_editor::kMemoryError)) << boxes().toStdString();
+    ASSERT_NE(f->errorList(), nullptr);
+    EXPECT_TRUE(f->errorList()->isVisible());
+    EXPECT_EQ(checksum(), before);
+    // A new value of the register: the later item is evaluated and written again.
+    typeFormula(*d, 1, QStringLiteral("A*2=2AB"));
+    d->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f->formulaDialog(), nullptr) << boxes().toStdString();
+    EXPECT_EQ(f->SS3().text(8, 1), QStringLiteral("10.80"));
+    EXPECT_EQ(f->SS3().text(10, 1), QStringLiteral("9.99")) << "item 2 with the new AB";
+    EXPECT_EQ(rows(QStringLiteral("SELECT 数量 FROM C_仕上拾D9 WHERE 仕上ﾘｽﾄｺｰﾄﾞ仕上 = '0000000003'")), QStringList{"9.99"});
+    expectTheCalculationAgrees(w, f, "register");
 }
 
 TEV_DB_TEST_SUITE(ByPartQuantityTest);

@@ -6,6 +6,7 @@
 #include "platform/grid/gridmodel.h"
 #include "takeoff/formula/chkporland.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace calc {
@@ -96,13 +97,21 @@ private:
 // Target 1 of the formula parser: the formula dialog's error list.
 class DialogTarget final : public chkporland::Target {
 public:
-    DialogTarget(platform::db::Connection& db, const std::function<void(const QString&)>& add) : db_(db), add_(add) {}
-    int number() const override { return 1; }
+    DialogTarget(platform::db::Connection& db, const std::function<void(const QString&)>& add, int number = 1, int typeNo = -1)
+        : db_(db), add_(add), number_(number), typeNo_(typeNo)
+    {
+    }
+    int number() const override { return number_; }
     void raise(int fault) override { add_(QString::number(fault)); }
     // check_zogen_kai_code1_BuiEdit: a fitting symbol no fitting carries.
     bool fittingSymbol(QStringView symbol) override
     {
-        if (!db_.query(QStringLiteral("SELECT 1 FROM O_建具拾C1 WHERE 建具記号 = ?"), {Value(symbol.toString())})->eof())
+        // The editor's own check (target 2) looks in the shown take-off kind only.
+        const bool found = typeNo_ < 0 ? !db_.query(QStringLiteral("SELECT 1 FROM O_建具拾C1 WHERE 建具記号 = ?"),
+                                                    {Value(symbol.toString())})->eof()
+                                       : !db_.query(QStringLiteral("SELECT 1 FROM O_建具拾C1 WHERE タイプ区分 = ? AND 建具記号 = ?"),
+                                                    {Value(typeNo_), Value(symbol.toString())})->eof();
+        if (found)
             return false;
         add_(QStringLiteral("90140"));
         return true;
@@ -111,17 +120,15 @@ public:
 private:
     platform::db::Connection& db_;
     const std::function<void(const QString&)>& add_;
+    int number_, typeNo_;
 };
 
-// The register a formula defines: the two letters its text ends in after "=".
+// ExpCheckMemoryMark for one formula.
 void markDefined(const QString& formula, std::uint8_t (*reg)[26])
 {
-    const QString f = formula.trimmed().toUpper();
-    if (!f.contains(u'=') || f.size() < 2)
-        return;
-    const QChar a = f[f.size() - 2], b = f[f.size() - 1];
-    if (a >= u'A' && a <= u'Z' && b >= u'A' && b <= u'Z' && a != u'X' && b != u'X')
-        reg[b.unicode() - u'A'][a.unicode() - u'A'] = 1;
+    const QString r = be::definedRegister(formula);
+    if (!r.isEmpty())
+        reg[r[1].unicode() - u'A'][r[0].unicode() - u'A'] = 1;
 }
 
 } // namespace
@@ -219,6 +226,48 @@ void BuiSumCellEngine::checkRows(platform::db::Connection& project, const be::Ce
         }
         if (room.floor1.toUpper() == u"ZZ" && !code.trimmed().isEmpty())
             add(QStringLiteral("90060"));
+    }
+}
+
+void BuiSumCellEngine::checkLaterLines(platform::db::Connection& project, const be::CellRoom& room, qint32 afterKey2,
+                                       const QString& part, const QString& finish,
+                                       const std::vector<std::pair<qint32, QString>>& cellLines, int typeNo,
+                                       const std::function<void(const QString& code, qint64 seqNo)>& report)
+{
+    struct Line {
+        qint32 key2;
+        QString formula;
+        qint64 seq;
+    };
+    std::vector<Line> lines;
+    const QString table = typeNo == 1 ? QStringLiteral("O_仕上拾D9TYPE") : QStringLiteral("O_仕上拾Ｄ９");
+    for (auto rs = project.query(QStringLiteral("SELECT キー２, 増減式, ＳＥＱＮＯ, 仕上部位ｺｰﾄﾞ, 仕上仕上ｺｰﾄﾞ FROM %1 WHERE キー１ = ? "
+                                                "ORDER BY キー１, キー２, キー３")
+                                     .arg(table),
+                                 {Value(room.key1)});
+         !rs->eof(); rs->moveNext()) {
+        const auto t = [&](int i) { return rs->value(i).isNull() ? QString() : rs->value(i).toDisplayText(); };
+        if (t(3) == part && t(4) == finish)
+            continue; // the cell's lines as the dialog holds them
+        lines.push_back({qint32(rs->value(0).toInt()), t(1), rs->value(2).isNull() ? 0 : qint64(rs->value(2).toInt())});
+    }
+    for (const auto& [key2, formula] : cellLines)
+        lines.push_back({key2, formula, 0});
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.key2 < b.key2; });
+    std::uint8_t reg[26][26] = {};
+    qint64 seq = 0;
+    const std::function<void(const QString&)> add = [&](const QString& code) { report(code, seq); };
+    DialogTarget target(project, add, 2, typeNo);
+    chkporland::Checker checker(target, options_.tatKigoInputX);
+    for (const Line& l : lines) {
+        if (l.key2 <= afterKey2) {
+            markDefined(l.formula, reg);
+            continue;
+        }
+        seq = l.seq;
+        const QString f = l.formula.trimmed();
+        if (!f.isEmpty())
+            chkporland::ExpChk_Kigo(checker, chksiaged1d9::ExpMulMark_Conv(f, options_.tatKigoInputX), reg);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     void checkRows(platform::db::Connection& project, const summaries::by_part_editor::CellRoom& room, const QString& part,
                    const QString& finish, platform::GridModel& grid, int typeNo,
                    const std::function<void(const QString& code, int row)>& report) override;
+    void checkLaterLines(platform::db::Connection& project, const summaries::by_part_editor::CellRoom& room, qint32 afterKey2,
+                         const QString& part, const QString& finish, const std::vector<std::pair<qint32, QString>>& cellLines,
+                         int typeNo, const std::function<void(const QString& code, qint64 seqNo)>& report) override;
 
 private:
     void loadAutos(platform::db::Connection& project);

@@ -80,6 +80,16 @@ void CellRows::clear()
     tooLong.clear();
 }
 
+QString definedRegister(const QString& formula)
+{
+    const QString f = formula.trimmed();
+    const int n = kyotu::SjisLenB(f);
+    if (n <= 4 || n != f.size() || f[n - 4] != u'=')
+        return {};
+    const QString r = f.right(2).toUpper();
+    return r[0] >= u'A' && r[0] <= u'Z' && r[1] >= u'A' && r[1] <= u'Z' ? r : QString();
+}
+
 QStringList floorList(Connection& project, int typeNo)
 {
     QStringList out;

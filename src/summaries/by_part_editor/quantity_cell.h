@@ -108,7 +108,20 @@ public:
     virtual void checkRows(Connection& project, const CellRoom& room, const QString& part, const QString& finish,
                            platform::GridModel& grid, int typeNo,
                            const std::function<void(const QString& code, int row)>& report) = 0;
+    // RecD9_ExpErrCheck before the write: the symbols of the formulas of the
+    // room's lines after item `afterKey2`, against the registers the lines
+    // before them define, the room's lines of `part` / `finish` taken as
+    // `cellLines` (item key, formula) instead of as stored. Each finding as
+    // its code and the line's ＳＥＱＮＯ.
+    virtual void checkLaterLines(Connection& project, const CellRoom& room, qint32 afterKey2, const QString& part,
+                                 const QString& finish, const std::vector<std::pair<qint32, QString>>& cellLines, int typeNo,
+                                 const std::function<void(const QString& code, qint64 seqNo)>& report) = 0;
 };
+
+// ExpCheckMemoryMark's rule: the register a formula defines by its suffix
+// ("=" , one digit, two letters at its end; lower case counts), as "AB";
+// empty when it defines none.
+QString definedRegister(const QString& formula);
 
 // The rows the evaluation handed back, collected for the write.
 class CellRows : public CellSink {

@@ -315,6 +315,29 @@ SuuEdit::OkOutcome SuuEdit::cmdOK(const std::function<bool()>& confirmDelete, QS
         message = kTooLong;
         return OkOutcome::Kept;
     }
+    // The room's later lines lose or gain the registers of this cell's
+    // lines: their memory symbols are checked before anything is written.
+    if (regsChanged_ || baselineDiffers_) {
+        std::vector<std::pair<qint32, QString>> cellLines;
+        qint32 lastKey = 0;
+        for (const Item& it : items()) {
+            lastKey = it.key2;
+            for (int r = it.first; r <= it.last; ++r)
+                cellLines.push_back({it.key2, grid_->text(suu::Siki, r)});
+        }
+        errors_.clear();
+        engine_.checkLaterLines(project_, room_, lastKey, cell_.part, cell_.finish, cellLines, cell_.typeNo,
+                                [&](const QString& code, qint64 seq) {
+                                    finishlist::ExpErr e;
+                                    e.code = QStringLiteral("D") + code;
+                                    e.row = int(seq);
+                                    errors_.push_back(e);
+                                });
+        if (!errors_.empty()) {
+            message = kMemoryError;
+            return OkOutcome::Kept;
+        }
+    }
     std::set<int> kept;
     for (const Item& it : items()) {
         ItemLines item;

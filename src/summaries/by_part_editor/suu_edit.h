@@ -94,4 +94,9 @@ private:
 inline const QString kTooLong = QStringLiteral("増減式中のﾒﾓﾘ・建具記号に数値を代入した結果、\r\r文字数ｵｰﾊﾞｰのため計算できません。\r\r"
                                                "増減式を、複数行に分割して下さい。");
 
+// Ｏ Ｋ refused: a later line of the room uses a register that the cell's
+// lines no longer define (its entries are in the error list).
+inline const QString kMemoryError =
+    QStringLiteral("増減式にﾒﾓﾘ記号の入力ｴﾗｰがあります。正しい計算結果を出力するには再計算して下さい。");
+
 } // namespace summaries::by_part_editor

@@ -273,7 +273,7 @@ void dlg_EditBuiSumSuu::Display()
         if (out == SuuEdit::OkOutcome::Kept) {
             if (!message.isEmpty())
                 platform::msgBox(message, mb::Critical, QStringLiteral("部位別集計編集"));
-            else if (!edit_->errors().empty())
+            if (!edit_->errors().empty())
                 showErrors();
             view_->setFocus();
             return;
