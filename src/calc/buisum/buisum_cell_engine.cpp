@@ -141,8 +141,9 @@ void BuiSumCellEngine::loadAutos(platform::db::Connection& project)
     autosLoaded_ = true;
 }
 
-void BuiSumCellEngine::roomItems(platform::db::Connection& project, be::CellSink* sink, const be::CellRoom& room,
-                                 qint32 first, qint32 end, Registers& registers, int naigai, int typeNo)
+void BuiSumCellEngine::evaluate(
+    platform::db::Connection& project, be::CellSink* sink, Registers& registers,
+    const std::function<void(D9_Cal::BuiSumEditor&, D9_Cal::RegisterTable&, const D9_Cal::BuiSumEnv&)>& run)
 {
     loadAutos(project);
     Autos autos(autos_);
@@ -152,25 +153,26 @@ void BuiSumCellEngine::roomItems(platform::db::Connection& project, be::CellSink
     env.tatKigoInputX = options_.tatKigoInputX;
     Adapter a(sink);
     D9_Cal::RegisterTable t = toTable(registers);
-    D9_Cal::BuiSum_HeyaReCal(project, a, a, sink != nullptr, record(room), first, end, t, naigai, typeNo == 1 ? 2 : 1, env);
+    run(a, t, env);
     fromTable(t, registers);
+}
+
+void BuiSumCellEngine::roomItems(platform::db::Connection& project, be::CellSink* sink, const be::CellRoom& room,
+                                 qint32 first, qint32 end, Registers& registers, int naigai, int typeNo)
+{
+    evaluate(project, sink, registers, [&](D9_Cal::BuiSumEditor& a, D9_Cal::RegisterTable& t, const D9_Cal::BuiSumEnv& env) {
+        D9_Cal::BuiSum_HeyaReCal(project, a, a, sink != nullptr, record(room), first, end, t, naigai, typeNo == 1 ? 2 : 1, env);
+    });
 }
 
 void BuiSumCellEngine::gridItems(platform::db::Connection& project, be::CellSink* sink, const be::CellRoom& room,
                                  const QString& part, const QString& finish, const QString& unit, platform::GridModel& grid,
                                  int first, int last, Registers& registers, int naigai, int typeNo)
 {
-    loadAutos(project);
-    Autos autos(autos_);
-    D9_Cal::BuiSumEnv env;
-    env.resolver = &autos;
-    env.kobaiKeta = options_.kobaiKeta;
-    env.tatKigoInputX = options_.tatKigoInputX;
-    Adapter a(sink);
-    D9_Cal::RegisterTable t = toTable(registers);
-    D9_Cal::BuiSum_ShiageReCal(project, a, sink != nullptr, record(room), part, finish, grid, first, last, t, naigai,
-                               typeNo == 1 ? 2 : 1, qint32(room.shotCode), unit, env);
-    fromTable(t, registers);
+    evaluate(project, sink, registers, [&](D9_Cal::BuiSumEditor& a, D9_Cal::RegisterTable& t, const D9_Cal::BuiSumEnv& env) {
+        D9_Cal::BuiSum_ShiageReCal(project, a, sink != nullptr, record(room), part, finish, grid, first, last, t, naigai,
+                                   typeNo == 1 ? 2 : 1, qint32(room.shotCode), unit, env);
+    });
 }
 
 void BuiSumCellEngine::checkRows(platform::db::Connection& project, const be::CellRoom& room, const QString& part,

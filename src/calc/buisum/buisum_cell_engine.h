@@ -5,6 +5,7 @@
 #include "summaries/by_part_editor/quantity_cell.h"
 
 #include "app/caches.h"
+#include "calc/buisum/buisum_recalc.h"
 
 namespace calc {
 
@@ -33,6 +34,10 @@ public:
 
 private:
     void loadAutos(platform::db::Connection& project);
+    // The engine prepared (automatic formulas, options, the sink's adapter,
+    // the registers in and out) around one evaluation.
+    void evaluate(platform::db::Connection& project, summaries::by_part_editor::CellSink* sink, Registers& registers,
+                  const std::function<void(D9_Cal::BuiSumEditor&, D9_Cal::RegisterTable&, const D9_Cal::BuiSumEnv&)>& run);
 
     BuiSumCellOptions options_;
     mdlChgSQL::JidoEnzanCache autos_;
