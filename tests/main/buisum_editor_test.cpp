@@ -1025,6 +1025,44 @@ TEST_P(ByPartQuantityTest, ARegisterChangedInOneItemReachesTheRoomsLaterItems)
     expectTheCalculationAgrees(w, f, "register");
 }
 
+TEST_P(ByPartQuantityTest, AQuantityMovedToAnotherRoomIsEvaluatedThere)
+{
+    // Room 201 is wider: the moved A*B gives 6.00 × 3.20 there.
+    db()->execute(QStringLiteral("UPDATE O_仕上拾Ｄ１ SET 最大寸法Ｘ = '600' WHERE キー１ = 2"));
+    QPointer<MDI_data_main> w;
+    FrmEditBuiSum* f = calculatedEditor(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    // Rows: room 101, floor 1's subtotal, room 201, floor 2's subtotal.
+    ASSERT_EQ(f->SS3().text(5, 3).trimmed(), QStringLiteral("201"));
+    ASSERT_EQ(f->SS3().text(8, 1), QStringLiteral("17.28"));
+    const QByteArray before = checksum();
+    struct Refused {
+        int col, row;
+        QString message;
+    };
+    for (const Refused& c : {Refused{8, 2, QStringLiteral("集計行には移動できません。")},
+                             Refused{9, 3, summaries::by_part_editor::kMoveOtherColumn},
+                             Refused{8, 1, summaries::by_part_editor::kMoveSameDetail}}) {
+        ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+        EXPECT_TRUE(f->mnuSuuMove->isEnabled());
+        messages_->clear();
+        f->SS3_SuuMove(c.col, c.row);
+        EXPECT_EQ(boxes(), c.message) << c.col << "," << c.row;
+        EXPECT_FALSE(f->mnuSuuMove->isEnabled()) << "the selection ends";
+        EXPECT_EQ(checksum(), before);
+    }
+    ASSERT_TRUE(f->SS3_SuuSelect(8, 1));
+    messages_->clear();
+    f->SS3_SuuMove(8, 3);
+    EXPECT_EQ(boxes(), QString());
+    EXPECT_EQ(f->SS3().text(8, 1), QString());
+    EXPECT_EQ(f->SS3().text(8, 3), QStringLiteral("19.20"));
+    EXPECT_EQ(f->SS2().text(1, 2), QStringLiteral("19.20"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, キー２, 増減式 FROM O_仕上拾Ｄ９ WHERE 仕上仕上ｺｰﾄﾞ = '0000000001'")),
+              QStringList{"2|2|A*B"}) << "after room 201's own item";
+    expectTheCalculationAgrees(w, f, "move");
+}
+
 TEV_DB_TEST_SUITE(ByPartQuantityTest);
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "common/code_text.h"
 #include "common/rounding.h"
 #include "common/sjis_text.h"
+#include "platform/grid/gridmodel.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -548,6 +550,115 @@ std::optional<Refusal> SS3_SuuDirectUpdate(Connection& project, const CellRef& c
     }
     try {
         writeCell(project, w, probe);
+    } catch (const platform::Error& e) {
+        return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, platform::mb::Exclamation};
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The stored items of a room's cell: their keys and lines (memo, code,
+// formula, ＳＥＱＮＯ) in key order.
+std::vector<ItemLines> storedItems(Connection& c, int typeNo, qint64 key1, const QString& part, const QString& finish,
+                                   bool& minus)
+{
+    std::vector<ItemLines> out;
+    minus = false;
+    for (auto rs = c.query(QStringLiteral("SELECT キー２, メモ, 自動演算, 増減式, ＳＥＱＮＯ, ﾏｲﾅｽ仕上 FROM %1 WHERE キー１ = ? "
+                                          "AND 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ? ORDER BY キー２, キー３")
+                               .arg(lineTable(typeNo)),
+                           {Value(key1), Value(part), Value(finish)});
+         !rs->eof(); rs->moveNext()) {
+        const qint32 key2 = qint32(whole(rs->value(0)));
+        if (out.empty() || out.back().key2 != key2) {
+            out.push_back({});
+            out.back().key2 = key2;
+            out.back().seqNo = whole(rs->value(4));
+        }
+        out.back().lines.push_back({txt(rs->value(1)).trimmed(), txt(rs->value(2)).trimmed(), txt(rs->value(3)).trimmed(),
+                                    whole(rs->value(4))});
+        minus = minus || !txt(rs->value(5)).trimmed().isEmpty();
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                   WriteProbe* probe)
+{
+    if (from.col != to.col)
+        return Refusal{kMoveOtherColumn, to.col, 0, platform::mb::Exclamation};
+    if (from.d1seq.trimmed() == to.d1seq.trimmed())
+        return Refusal{kMoveSameDetail, to.col, 0, platform::mb::Critical};
+    const QStringList floors = floorList(project, from.typeNo);
+    CellWrite src, dst;
+    src.cell = from;
+    dst.cell = to;
+    src.room = readCellRoom(project, from.typeNo, from.d1seq, floors);
+    dst.room = readCellRoom(project, to.typeNo, to.d1seq, floors);
+    if (!src.room.found || !dst.room.found)
+        return Refusal{kMoveSameDetail, to.col, 0, platform::mb::Critical};
+    bool minus = false;
+    const std::vector<ItemLines> moving = storedItems(project, from.typeNo, src.room.key1, from.part, from.finish, minus);
+    bool destMinus = false;
+    dst.items = storedItems(project, to.typeNo, dst.room.key1, to.part, to.finish, destMinus);
+    if (destMinus)
+        return Refusal{kMoveMinus, to.col, 0, platform::mb::Exclamation};
+    if (moving.empty())
+        return std::nullopt;
+    for (const ItemLines& i : moving)
+        src.dropped.insert(int(i.seqNo));
+    // The moved items under new keys and numbers in the destination room,
+    // evaluated there as a formula grid.
+    qint32 key2 = maxKey2(project, to.typeNo, dst.room.key1);
+    qint64 seq = OD9_SEQSrch(project, to.typeNo);
+    int rowsNeeded = 0;
+    for (const ItemLines& i : moving)
+        rowsNeeded += int(i.lines.size());
+    platform::GridModel grid(suu::Cols, rowsNeeded);
+    int r = 0;
+    const qint32 firstNew = key2 + 1;
+    bool memory = false;
+    for (const ItemLines& i : moving) {
+        ItemLines moved;
+        moved.key2 = ++key2;
+        bool head = true;
+        for (const ItemLines::Line& l : i.lines) {
+            ItemLines::Line m = l;
+            m.seqNo = ++seq;
+            if (head)
+                moved.seqNo = m.seqNo;
+            ++r;
+            grid.setText(suu::Memo, r, m.memo);
+            grid.setText(suu::JidoEnzan, r, m.code);
+            grid.setText(suu::Siki, r, m.formula);
+            grid.setText(suu::Key2, r, head ? QString::number(moved.key2) : QString());
+            grid.setText(suu::SeqNo, r, QString::number(m.seqNo));
+            memory = memory || m.formula.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+            head = false;
+            moved.lines.push_back(m);
+        }
+        dst.items.push_back(std::move(moved));
+    }
+    const int winx = to.naigai == u"2" ? 1 : 0;
+    QuantityEngine::Registers regs(2 * 27 * 27, 0.0);
+    // The destination room's registers reach the moved items after its own.
+    if (memory)
+        engine.roomItems(project, nullptr, dst.room, 1, firstNew, regs, winx, to.typeNo);
+    engine.gridItems(project, &dst.rows, dst.room, to.part, to.finish, to.unitCode, grid, 1, r, regs, winx, to.typeNo);
+    if (!dst.rows.tooLong.isEmpty())
+        return Refusal{QStringLiteral("増減式中のﾒﾓﾘ・建具記号に数値を代入した結果、\r\r文字数ｵｰﾊﾞｰのため計算できません。\r\r"
+                                      "増減式を、複数行に分割して下さい。"),
+                       to.col, 0, platform::mb::Critical};
+    // The destination's cell from every item of its codes, old and moved.
+    dst.wholeRoom = true;
+    try {
+        platform::db::inLockedTransaction(project, kAxis, [&] {
+            writeCell(project, src, probe);
+            writeCell(project, dst, probe);
+        });
     } catch (const platform::Error& e) {
         return Refusal{e.number() == platform::err::Timeout ? kBusy : e.description(), 0, 0, platform::mb::Exclamation};
     }

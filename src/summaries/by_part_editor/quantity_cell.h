@@ -179,4 +179,18 @@ void writeCell(Connection& project, const CellWrite& w, WriteProbe* probe = null
 std::optional<Refusal> SS3_SuuDirectUpdate(Connection& project, const CellRef& cell, const QString& typed,
                                            WriteProbe* probe = nullptr);
 
+// SS3_SuuMove for a room move: the take-off items of `from`'s codes in its
+// room moved to the room of `to` (the same column, another room) under new
+// keys after the destination room's last item and new ＳＥＱＮＯ numbers,
+// evaluated there, and both rooms' calculated rows and cells written, all in
+// one transaction. Refused with the message: a destination that is the
+// same room, or whose cell holds minus-finish lines. A move between columns
+// (in-row, room-and-item) is not offered. nullopt after the commit.
+std::optional<Refusal> SS3_SuuMove(Connection& project, QuantityEngine& engine, const CellRef& from, const CellRef& to,
+                                   WriteProbe* probe = nullptr);
+
+inline const QString kMoveSameDetail = QStringLiteral("移動元と移動先で同じ明細を選択しています。");
+inline const QString kMoveOtherColumn = QStringLiteral("移動先は同じ列の別の部屋を選択して下さい。");
+inline const QString kMoveMinus = QStringLiteral("移動先にマイナス仕上データが登録されているため、移動できません。");
+
 } // namespace summaries::by_part_editor

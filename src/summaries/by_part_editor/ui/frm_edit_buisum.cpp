@@ -185,6 +185,16 @@ FrmEditBuiSum::FrmEditBuiSum(std::unique_ptr<Editor> editor, BuiSumHost* host, Q
         v->addAction(mnuDspS1);
         v->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
+    mnuSuuSel = new QAction(QStringLiteral("数量選択"), this);
+    mnuSuuSelClear = new QAction(QStringLiteral("数量選択解除"), this);
+    mnuSuuMove = new QAction(QStringLiteral("数量移動"), this);
+    mnuSuuSelClear->setEnabled(false);
+    mnuSuuMove->setEnabled(false);
+    for (QAction* a : {mnuSuuSel, mnuSuuSelClear, mnuSuuMove})
+        v3_->addAction(a);
+    connect(mnuSuuSel, &QAction::triggered, this, [this] { SS3_SuuSelect(ss3_->activeCol(), ss3_->activeRow()); });
+    connect(mnuSuuSelClear, &QAction::triggered, this, [this] { SS3_SuuSelClear(); });
+    connect(mnuSuuMove, &QAction::triggered, this, [this] { SS3_SuuMove(ss3_->activeCol(), ss3_->activeRow()); });
 }
 
 FrmEditBuiSum::~FrmEditBuiSum()
@@ -253,6 +263,59 @@ dlg_EditBuiSumSuu* FrmEditBuiSum::openFormulaDialog(int col, int r)
 }
 
 dlg_EditBuiSumSuu* FrmEditBuiSum::formulaDialog() { return suu_.data(); }
+
+bool FrmEditBuiSum::SS3_SuuSelect(int col, int r)
+{
+    if (!engine_ || col <= 7 || r < 1 || ss3_->text(col, r).trimmed().isEmpty() || !editor_->cellAt(col - 7, r - 1))
+        return false;
+    if (failed(editor_->BuiSum_Save(0)))
+        return false;
+    SS3_SuuSelClear();
+    selCol_ = col;
+    selRow_ = r;
+    ss3_->setBackColor(CellRange(col, r, col, r), QColor(Qt::black));
+    ss3_->setForeColor(CellRange(col, r, col, r), QColor(Qt::white));
+    mnuSuuSelClear->setEnabled(true);
+    mnuSuuMove->setEnabled(true);
+    return true;
+}
+
+void FrmEditBuiSum::SS3_SuuSelClear()
+{
+    if (selCol_ > 0 && selRow_ <= ss3_->maxRows()) {
+        ss3_->setBackColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::white));
+        ss3_->setForeColor(CellRange(selCol_, selRow_, selCol_, selRow_), QColor(Qt::black));
+    }
+    selCol_ = selRow_ = 0;
+    mnuSuuSelClear->setEnabled(false);
+    mnuSuuMove->setEnabled(false);
+}
+
+void FrmEditBuiSum::SS3_SuuMove(int col, int r)
+{
+    if (!engine_ || selCol_ == 0)
+        return;
+    const std::optional<CellRef> from = editor_->cellAt(selCol_ - 7, selRow_ - 1);
+    const std::optional<CellRef> to = editor_->cellAt(col - 7, r - 1);
+    std::optional<Refusal> refusal;
+    if (!to)
+        refusal = Refusal{QStringLiteral("集計行には移動できません。"), 0, 0, mb::Critical};
+    else if (from) {
+        try {
+            refusal = summaries::by_part_editor::SS3_SuuMove(editor_->project(), *engine_, *from, *to);
+        } catch (const platform::Error& e) {
+            refusal = Refusal{e.description(), 0, 0, mb::Critical};
+        }
+    }
+    SS3_SuuSelClear();
+    editor_->EditFlg = -1;
+    if (refusal) {
+        platform::msgBox(refusal->message, refusal->icon, refusal->icon == mb::Exclamation ? QStringLiteral("数量移動") : QString());
+        return;
+    }
+    editor_->reloadRooms();
+    showColumns();
+}
 
 void FrmEditBuiSum::SS3_Change(int col, int r)
 {

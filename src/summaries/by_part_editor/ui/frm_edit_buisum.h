@@ -109,6 +109,13 @@ public:
     dlg_DspBuiSumSuuErr* errorList() { return errList_.get(); }
     // A quantity typed into SS3 (direct mode): written at once.
     void SS3_Change(int col, int r);
+    // 数量選択: the quantity of SS3's cell (col > 7, a room row) chosen for a
+    // move, after the pending edits are saved; false when it cannot be.
+    bool SS3_SuuSelect(int col, int r);
+    void SS3_SuuSelClear();
+    // 数量移動 to SS3's cell (col, r): the chosen quantity moved to that room.
+    void SS3_SuuMove(int col, int r);
+    QAction *mnuSuuSel = nullptr, *mnuSuuSelClear = nullptr, *mnuSuuMove = nullptr;
 
     // F1 on SS1 (マスタ参照): the material, specification or place picker of
     // the active row, opened on the 科目 of the material's name code.
@@ -154,6 +161,7 @@ private:
     platform::db::Connection* errorTexts_ = nullptr;
     std::vector<finishlist::ExpErr> expErr_; // ExpErr_Buf of the editor's dialogs
     QPointer<dlg_EditBuiSumSuu> suu_;
+    int selCol_ = 0, selRow_ = 0; // SuuSelBuf: the chosen quantity cell, 0 none
     std::unique_ptr<dlg_DspBuiSumSuuErr> errList_;
 };
 
