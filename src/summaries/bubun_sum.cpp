@@ -1032,7 +1032,8 @@ private:
         const int last = lastLine(w);
         if (last < 2)
             return;
-        const std::vector<Value>& head = out_.back();
+        // A copy: the rows added below may move the summary row in memory.
+        const std::vector<Value> head = out_.back();
         for (int n = 2; n <= last; ++n) {
             std::vector<Value> row(P_RowEnd, Value::null());
             for (P c : {P_Kind, P_Shumoku, P_Bubun, P_Bubun1, P_Bubun2, P_Shukei, P_NaigaiCho, P_Naigai, P_BuiCode,
