@@ -421,7 +421,10 @@ QWidget* FPrint::buildTab0()
             lines.push_back({ObKamokuBiko[0], ObKamokuBiko[1], ObKamokuBiko[2]});
         }
         lines.push_back({levels, grids[1], new QLabel(QStringLiteral("～"), this), grids[2]});
-        v->addWidget(reportFrame(page, lines));
+        QFrame* frame = reportFrame(page, lines);
+        if (!one)
+            kaiKamokuFrame_ = frame;
+        v->addWidget(frame);
     };
     kamokuBlock(1);
     kamokuBlock(2);
@@ -1694,6 +1697,7 @@ void FPrint::InitLists()
             w->hide();
         for (int level = 1; level <= 6; ++level)
             kamokuLabels2[size_t(level)]->hide();
+        kaiKamokuFrame_->hide();
         CheckDiff[2]->setEnabled(false);
         CheckDiff_Click(2);
     }
