@@ -134,8 +134,9 @@ TEST_P(CalcSheetBlocksPrintTest, TheBlocksAndTheShotSheetPrintThroughTheTestQueu
     calculate(*w);
     for (const bool shots : {true, false}) {
         SCOPED_TRACE(shots ? "with the shot sheet" : "the sheet alone");
-        if (!shots)
+        if (!shots) {
             ASSERT_TRUE(setBlockOptions(*w, false)) << boxes().toStdString();
+        }
         FPrint* f = print(*w);
         ASSERT_NE(f, nullptr) << boxes().toStdString();
         const QString expected = runToPdf(*f, f->Check5);
