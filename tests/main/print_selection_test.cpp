@@ -516,12 +516,21 @@ TEST_P(PrintSelectionTest, OutputTargetLinkedRemarksAndSelectAll)
 }
 
 // 科目別集計表(階別) is shown only where the project offers it; otherwise its
-// whole row goes, its captions and the "～" between its grids with it.
+// whole row goes, its captions and the "～" between its grids with it. The
+// "～" of 科目別集計表 shows only while its level grids have rows.
 TEST_P(PrintSelectionTest, TheFloorCostItemRowGoesWholeWhereNotOffered)
 {
-    for (const int offered : {1, 0}) {
-        SCOPED_TRACE(offered);
-        db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = ?"), {offered});
+    struct Case {
+        int offered;
+        const char* level3; // 科目別(階別)集計要素3: empty leaves the grids without rows
+        int tildes;
+    };
+    for (const Case& k : {Case{1, "5", 2}, Case{0, "5", 1}, Case{0, "", 0}}) {
+        const int offered = k.offered;
+        SCOPED_TRACE(testing::Message() << offered << " " << k.level3);
+        db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = ?, V4_Opt_科目別集計要素3 = ?, "
+                                     "V4_Opt_科目別階別集計要素3 = ?"),
+                      {offered, QString::fromUtf8(k.level3), QString::fromUtf8(k.level3)});
         FPrint& f = open();
         f.SSTab1->setCurrentIndex(0);
         const auto visibleLabels = [&f](const QString& text) {
@@ -532,7 +541,7 @@ TEST_P(PrintSelectionTest, TheFloorCostItemRowGoesWholeWhereNotOffered)
         };
         const int rows = offered ? 2 : 1;
         EXPECT_EQ(f.Check34->isVisibleTo(&f), offered == 1);
-        EXPECT_EQ(visibleLabels(QStringLiteral("～")), rows);
+        EXPECT_EQ(visibleLabels(QStringLiteral("～")), k.tildes);
         EXPECT_EQ(visibleLabels(QStringLiteral("出力数量")), rows);
         EXPECT_TRUE(f.ObKamokuBiko[0]->isVisibleTo(&f));
         closeScreen();

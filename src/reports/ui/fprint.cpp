@@ -420,7 +420,8 @@ QWidget* FPrint::buildTab0()
             }
             lines.push_back({ObKamokuBiko[0], ObKamokuBiko[1], ObKamokuBiko[2]});
         }
-        lines.push_back({levels, grids[1], new QLabel(QStringLiteral("～"), this), grids[2]});
+        kamokuTilde_[size_t(g)] = new QLabel(QStringLiteral("～"), this);
+        lines.push_back({levels, grids[1], kamokuTilde_[size_t(g)], grids[2]});
         QFrame* frame = reportFrame(page, lines);
         if (!one)
             kaiKamokuFrame_ = frame;
@@ -1686,6 +1687,7 @@ void FPrint::InitLists()
         }
         const int rows = FPrint_logic::ElementRows(elements, max, opt_.kaiSiji);
         (g == 1 ? kamokuRows_ : kaiKamokuRows_) = rows;
+        kamokuTilde_[size_t(g)]->setVisible(rows > 0);
         for (int index : {1, 2}) {
             grid(g, index)->setRowCount(rows);
             FillKamokuYoso(g, index, 1);

@@ -200,6 +200,9 @@ public:
     // The frame of 科目別集計表(階別), hidden as a whole (captions and the
     // "～" between its grids included) when the project does not offer it.
     QFrame* kaiKamokuFrame_ = nullptr;
+    // The "～" between each block's two level grids ([1], [2]), shown only
+    // while the grids have rows.
+    std::array<QLabel*, 3> kamokuTilde_{};
     std::array<KamokuGrid*, 3> ssR{};
     QLineEdit* Text16;
     QComboBox* Combo58;
