@@ -256,8 +256,18 @@ int main(int argc, char** argv)
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (only == "first") {
         services.firstPages = 1;
-        const double t = best(20, [&] { PrintP_ShiageK::Entry().ActMain(ctx, args); });
-        std::printf("[SQLite] first preview page (no drawing) %.1f ms\n", t);
+        const double t = best(20, [&] {
+            PrintP_ShiageK::Entry().ActMain(ctx, args);
+            (void)renderPage(services.pages.page(0), 100);
+        });
+        sqlite3* db = openRaw(work);
+        const double bare = best(20, [&] {
+            rawRead(db, {QStringLiteral("SELECT * FROM O_仕上拾Ｄ１"), QStringLiteral("SELECT * FROM 階構成"),
+                         QStringLiteral("SELECT * FROM 仕上計算書 WHERE タイプ区分 = 0 ORDER BY タイプ区分, ＳＥＱ LIMIT 61")});
+            (void)bareImage(services.pages.page(0));
+        });
+        sqlite3_close(db);
+        report("first preview page (its room only)", t, bare);
         return 0;
     }
     if (only == "csv") {
