@@ -14,7 +14,8 @@
 // - the Excel form against bare libxlsxwriter writing the same cells;
 // - the CSV form against the raw row read plus QFile writing the same bytes.
 // SQLite (the work file is always one). Times are the fastest of three runs
-// in ms; "ratio" is sheet / bare.
+// in ms; "ratio" is sheet / bare. With the argument "first" or "csv" only
+// that measure runs after the print data are made (for a profiler).
 #include "app/schema/databases.h"
 #include "app/workfile.h"
 #include "platform/db/connection.h"
@@ -252,6 +253,38 @@ int main(int argc, char** argv)
     const mdlACT::ReportArgs args{work, QStringLiteral("ベンチ計画"), QStringLiteral("2026年 1月 5日"), QStringLiteral("1"),
                                   {QStringLiteral("  "), QStringLiteral("   "), QStringLiteral("ZZ"), QStringLiteral("999"),
                                    QStringLiteral("0"), QString(), QStringLiteral("0")}};
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (only == "first") {
+        services.firstPages = 1;
+        const double t = best(20, [&] {
+            PrintP_ShiageK::Entry().ActMain(ctx, args);
+            (void)renderPage(services.pages.page(0), 100);
+        });
+        sqlite3* db = openRaw(work);
+        const double bare = best(20, [&] {
+            rawRead(db, {QStringLiteral("SELECT * FROM O_仕上拾Ｄ１"), QStringLiteral("SELECT * FROM 階構成"),
+                         QStringLiteral("SELECT * FROM 仕上計算書 WHERE タイプ区分 = 0 ORDER BY タイプ区分, ＳＥＱ LIMIT 61")});
+            (void)bareImage(services.pages.page(0));
+        });
+        sqlite3_close(db);
+        report("first preview page (its room only)", t, bare);
+        return 0;
+    }
+    if (only == "csv") {
+        auto c = Connection::open(kyotu::JetSettings(work));
+        const PrintP_ShiageK::SheetOptions o = PrintP_ShiageK::ReadSheetOptions(*c);
+        PrintP_ShiageK::SheetArgs sa;
+        mdlACT::RunContext cctx;
+        cctx.services = &services;
+        cctx.CsvFileName = dir.filePath(QStringLiteral("sheet.csv"));
+        const double t = best(10, [&] {
+            PrintP_ShiageK::SheetReader reader(*c, 0);
+            PrintP_ShiageK::SheetPager pager(reader.data(), reader, o, sa, 1, nullptr);
+            PrintP_ShiageK::WriteCsv(cctx, pager, sa, o, services.box);
+        });
+        std::printf("[SQLite] sheet to CSV %.1f ms\n", t);
+        return 0;
+    }
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     const double tPdf = best(3, [&] {
         PrintP_ShiageK::Entry().ActMain(ctx, args);

@@ -13,6 +13,7 @@
 // - the CSV file of the comparison form (its only CSV) against raw reads of
 //   both projects' rows plus QFile writing the same bytes.
 // Times are the fastest of three runs in ms; "ratio" is report / bare.
+// With the argument "csv" only the CSV measure runs (for a profiler).
 #include "report_bare.h"
 
 #include "app/schema/databases.h"
@@ -138,8 +139,35 @@ int main(int argc, char** argv)
         fill(*c, changed);
     }
 
-    // The plain form.
     Services services;
+    // The CSV file of the comparison form.
+    const QString csv = dir.filePath(QStringLiteral("k.csv"));
+    const double csvTime = best(3, [&] {
+        mdlACT::ReportArgs a = args(work, other);
+        a.cells[15] = csv;
+        mdlACT::RunContext cctx;
+        cctx.services = &services;
+        cctx.KikakuWarnFlg = true;
+        PrintPKamoku::Entry().ActMain(cctx, a);
+    });
+    QFile written(csv);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    written.close();
+    const double csvBare = best(3, [&] {
+        rawRead(work, kRawSql);
+        rawRead(other, kRawSql);
+        QFile out(dir.filePath(QStringLiteral("b.csv")));
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.close();
+    });
+    std::printf("comparison CSV: %lld bytes\n", qint64(bytes.size()));
+    report("comparison form to CSV", csvTime, csvBare);
+    if (argc > 1 && QByteArray(argv[1]) == "csv")
+        return 0;
+
+    // The plain form.
     mdlACT::RunContext ctx;
     ctx.services = &services;
     const QString pdf = dir.filePath(QStringLiteral("k.pdf")), barePdfFile = dir.filePath(QStringLiteral("b.pdf"));
@@ -203,29 +231,5 @@ int main(int argc, char** argv)
     });
     report("workbook", book, bookBare);
 
-    // The CSV file of the comparison form.
-    const QString csv = dir.filePath(QStringLiteral("k.csv"));
-    const double csvTime = best(3, [&] {
-        mdlACT::ReportArgs a = args(work, other);
-        a.cells[15] = csv;
-        mdlACT::RunContext cctx;
-        cctx.services = &services;
-        cctx.KikakuWarnFlg = true;
-        PrintPKamoku::Entry().ActMain(cctx, a);
-    });
-    QFile written(csv);
-    written.open(QIODevice::ReadOnly);
-    const QByteArray bytes = written.readAll();
-    written.close();
-    const double csvBare = best(3, [&] {
-        rawRead(work, kRawSql);
-        rawRead(other, kRawSql);
-        QFile out(dir.filePath(QStringLiteral("b.csv")));
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        out.close();
-    });
-    std::printf("comparison CSV: %lld bytes\n", qint64(bytes.size()));
-    report("comparison form to CSV", csvTime, csvBare);
     return 0;
 }

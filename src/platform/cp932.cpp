@@ -47,11 +47,9 @@ bool isAscii(QStringView s)
     return true;
 }
 
-QByteArray encodeImpl(QStringView s, bool* lossless, bool normalize)
+void encodeInto(QByteArray& out, QStringView s, bool* lossless, bool normalize)
 {
     bool ok = true;
-    QByteArray out;
-    out.reserve(s.size() * 2);
     for (QChar qc : s) {
         const char16_t c = qc.unicode();
         if (c < 0x80) {
@@ -71,6 +69,13 @@ QByteArray encodeImpl(QStringView s, bool* lossless, bool normalize)
     }
     if (lossless)
         *lossless = ok;
+}
+
+QByteArray encodeImpl(QStringView s, bool* lossless, bool normalize)
+{
+    QByteArray out;
+    out.reserve(s.size() * 2);
+    encodeInto(out, s, lossless, normalize);
     return out;
 }
 
@@ -91,6 +96,11 @@ int lengthImpl(QStringView s, bool normalize)
 QByteArray encode(QStringView s, bool* lossless)
 {
     return encodeImpl(s, lossless, false);
+}
+
+void encodeAppend(QStringView s, QByteArray& out)
+{
+    encodeInto(out, s, nullptr, false);
 }
 
 qsizetype encodeWithin(QStringView s, char* out, qsizetype width)

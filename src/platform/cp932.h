@@ -24,6 +24,8 @@ constexpr char16_t kBadSequence = u'\u30FB';
 // A character the code page lacks becomes '?' and *lossless=false.
 // Each UTF-16 code unit is a character here: a surrogate pair becomes "??".
 QByteArray encode(QStringView s, bool* lossless = nullptr);
+// encode(s) appended to `out`.
+void encodeAppend(QStringView s, QByteArray& out);
 // The longest beginning of whole characters of encode(s) that fits `width`
 // bytes, written at `out`; answers the number of bytes written (the
 // fixed-width fields' cut and encoding in one pass).

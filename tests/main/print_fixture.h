@@ -213,8 +213,11 @@ protected:
         return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
     // OK on the screen as it stands, printed on the test queue: the text of
-    // what reached the queue's file (empty when nothing did).
-    QString printOnQueue(FPrint& f, const TestQueue& q)
+    // what reached the queue's file (empty when nothing did). A run of
+    // several jobs leaves the last in the file: with `last` given, the file
+    // is read again (the queue still held) until it shows that text or ten
+    // seconds have passed.
+    QString printOnQueue(FPrint& f, const TestQueue& q, const QString& last = {})
     {
         const auto held = q.hold();
         if (!held)
@@ -228,7 +231,15 @@ protected:
         if (!QFileInfo::exists(q.spooled))
             return {};
         QThread::msleep(300);
-        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), q.spooled, QStringLiteral("-")});
+        const auto text = [&q] {
+            return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), q.spooled, QStringLiteral("-")});
+        };
+        QString printed = text();
+        for (int i = 0; i < 100 && !last.isEmpty() && printed != last; ++i) {
+            QThread::msleep(100);
+            printed = text();
+        }
+        return printed;
     }
     // The pages of a PDF file as pdftotext -layout gives them.
     static QStringList pdfPages(const QString& pdf)

@@ -8,6 +8,7 @@
 
 #include "reports/selection/print_copy.h"
 
+#include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <map>
@@ -511,6 +512,39 @@ TEST_P(PrintSelectionTest, OutputTargetLinkedRemarksAndSelectAll)
         d.PRT_OK_Click();
         EXPECT_EQ(boxes(), QString());
         EXPECT_EQ(d.order(), (std::vector<int>{2, 18, 10}));
+    }
+}
+
+// 科目別集計表(階別) is shown only where the project offers it; otherwise its
+// whole row goes, its captions and the "～" between its grids with it. The
+// "～" of 科目別集計表 shows only while its level grids have rows.
+TEST_P(PrintSelectionTest, TheFloorCostItemRowGoesWholeWhereNotOffered)
+{
+    struct Case {
+        int offered;
+        const char* level3; // 科目別(階別)集計要素3: empty leaves the grids without rows
+        int tildes;
+    };
+    for (const Case& k : {Case{1, "5", 2}, Case{0, "5", 1}, Case{0, "", 0}}) {
+        const int offered = k.offered;
+        SCOPED_TRACE(testing::Message() << offered << " " << k.level3);
+        db()->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_階別科目別集計選択 = ?, V4_Opt_科目別集計要素3 = ?, "
+                                     "V4_Opt_科目別階別集計要素3 = ?"),
+                      {offered, QString::fromUtf8(k.level3), QString::fromUtf8(k.level3)});
+        FPrint& f = open();
+        f.SSTab1->setCurrentIndex(0);
+        const auto visibleLabels = [&f](const QString& text) {
+            int n = 0;
+            for (const QLabel* l : f.findChildren<QLabel*>())
+                n += l->text() == text && l->isVisibleTo(&f);
+            return n;
+        };
+        const int rows = offered ? 2 : 1;
+        EXPECT_EQ(f.Check34->isVisibleTo(&f), offered == 1);
+        EXPECT_EQ(visibleLabels(QStringLiteral("～")), k.tildes);
+        EXPECT_EQ(visibleLabels(QStringLiteral("出力数量")), rows);
+        EXPECT_TRUE(f.ObKamokuBiko[0]->isVisibleTo(&f));
+        closeScreen();
     }
 }
 

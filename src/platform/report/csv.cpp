@@ -9,6 +9,7 @@ namespace platform::report {
 void CsvWriter::initialize()
 {
     items_.clear();
+    places_.clear();
     lines_.clear();
 }
 
@@ -18,6 +19,7 @@ void CsvWriter::addItem(int row, int& col, const QString& section, const QString
     if (!control.isEmpty() && section.isEmpty())
         throw std::invalid_argument("CSV item without a section");
     items_.push_back(Item{row, col, prefix, suffix, section, control});
+    places_.emplace_back(-1, -1);
     ++col;
 }
 
@@ -57,17 +59,28 @@ QString CsvWriter::cellText(const Item& item, const Layout& layout)
 namespace {
 
 // A cell as the file holds it: in double quotes, a double quote inside it doubled.
-void appendQuoted(QByteArray& line, const QString& text)
+void appendQuoted(QByteArray& line, QStringView text)
 {
     line += '"';
     if (text.contains(QLatin1Char('"'))) {
-        QString t = text;
+        QString t = text.toString();
         t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        line += cp932::encode(t);
+        cp932::encodeAppend(t, line);
     } else {
-        line += cp932::encode(text);
+        cp932::encodeAppend(text, line);
     }
     line += '"';
+}
+
+// The text without its leading and trailing blanks (half and full width).
+QStringView trimmedBlanks(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && (s[b] == QLatin1Char(' ') || s[b] == QChar(0x3000)))
+        ++b;
+    while (e > b && (s[e - 1] == QLatin1Char(' ') || s[e - 1] == QChar(0x3000)))
+        --e;
+    return s.sliced(b, e - b);
 }
 
 // A built line as it is written: every carriage return removed (a line feed
@@ -117,6 +130,42 @@ QByteArray slice(const QByteArray& line, int from, int count, int& taken, bool& 
 
 } // namespace
 
+const Control* CsvWriter::controlOf(size_t i, const Layout& layout) const
+{
+    const QString& name = items_[i].control;
+    auto& [section, control] = places_[i];
+    if (section >= 0 && size_t(section) < layout.sections.size()) {
+        const auto& controls = layout.sections[size_t(section)].controls;
+        if (control >= 0 && size_t(control) < controls.size() && controls[size_t(control)].name == name)
+            return &controls[size_t(control)];
+    }
+    const Control* c = &layout.control(name);
+    for (size_t s = 0; s < layout.sections.size(); ++s) {
+        const auto& controls = layout.sections[s].controls;
+        if (!controls.empty() && c >= controls.data() && c < controls.data() + controls.size()) {
+            section = int(s);
+            control = int(c - controls.data());
+            break;
+        }
+    }
+    return c;
+}
+
+void CsvWriter::appendCell(QByteArray& line, size_t i, const Layout& layout) const
+{
+    const Item& item = items_[i];
+    if (!item.prefix.isEmpty() || !item.suffix.isEmpty()) {
+        appendQuoted(line, cellText(item, layout));
+        return;
+    }
+    if (item.control.isEmpty()) {
+        appendQuoted(line, QStringView());
+        return;
+    }
+    const Control* c = controlOf(i, layout);
+    appendQuoted(line, c->visible ? trimmedBlanks(c->text) : QStringView());
+}
+
 std::vector<QByteArray> CsvWriter::sectionLines(const QString& section, const Layout& layout, bool* found) const
 {
     std::vector<QByteArray> lines;
@@ -135,7 +184,7 @@ std::vector<QByteArray> CsvWriter::sectionLines(const QString& section, const La
                 line.clear();
             else
                 line += ',';
-            appendQuoted(line, cellText(items_[i], layout));
+            appendCell(line, i, layout);
         }
         lines.push_back(finished(line));
     }

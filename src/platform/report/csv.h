@@ -76,7 +76,13 @@ private:
     // The lines of the section's rows, as put() builds them.
     std::vector<QByteArray> sectionLines(const QString& section, const Layout& layout, bool* found) const;
     static bool writeLines(const QString& path, const std::vector<QByteArray>& lines);
+    // The control of item i in the layout: its place (section, control)
+    // remembered from the last lookup and checked by name before use.
+    const Control* controlOf(size_t i, const Layout& layout) const;
+    // Item i's cell, quoted, appended to the line.
+    void appendCell(QByteArray& line, size_t i, const Layout& layout) const;
     std::vector<Item> items_;
+    mutable std::vector<std::pair<int, int>> places_;
     int split_ = 0, title1From_ = 1, title1To_ = 0, titleNFrom_ = 1, titleNTo_ = 0;
     std::vector<QByteArray> titles_;
     std::vector<std::vector<QByteArray>> sides_;

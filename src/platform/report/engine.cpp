@@ -87,14 +87,15 @@ void Report::openPage()
     y_ = layout_.marginTop;
     events_.pageStart(*this);
     if (pageHeader_ && format(*pageHeader_) && pageHeader_->visible) {
-        snapshotSection(current_, *pageHeader_, layout_.marginLeft, y_);
+        if (drawing_)
+            snapshotSection(current_, *pageHeader_, layout_.marginLeft, y_);
         y_ += pageHeader_->height;
     }
 }
 
 void Report::closePage()
 {
-    if (!cancelled_ && pageFooter_ && format(*pageFooter_) && pageFooter_->visible)
+    if (!cancelled_ && pageFooter_ && format(*pageFooter_) && pageFooter_->visible && drawing_)
         snapshotSection(current_, *pageFooter_, layout_.marginLeft,
                         layout_.pageHeight - layout_.marginBottom - pageFooter_->height);
     events_.pageEnd(*this);
@@ -116,7 +117,8 @@ void Report::place(Section& s)
         openPage();
     if (cancelled_)
         return;
-    snapshotSection(current_, s, layout_.marginLeft, y_);
+    if (drawing_)
+        snapshotSection(current_, s, layout_.marginLeft, y_);
     y_ += s.height;
     pageHasBody_ = true;
     events_.printed(*this, s);

@@ -87,6 +87,11 @@ public:
         ended_ = false;
     }
     bool finished() const { return done_; }
+    // Off: sections are placed and pages broken as ever, but nothing is
+    // drawn onto the pages (they stay empty, their count right). For a run
+    // whose output is read from the controls as each section is printed,
+    // as a CSV walk does: the page content would be thrown away.
+    void setDrawing(bool on) { drawing_ = on; }
 
     // The number of the page being formatted, from 1.
     int pageNumber() const { return pageNumber_; }
@@ -117,7 +122,7 @@ private:
     PageList pages_;
     Page current_;
     bool initialized_ = false, started_ = false, done_ = false, ended_ = false;
-    bool cancelled_ = false, repeat_ = false;
+    bool cancelled_ = false, repeat_ = false, drawing_ = true;
     bool pageOpen_ = false, pageHasBody_ = false;
     int pageNumber_ = 0, finishedInSlice_ = 0, linesPrinted_ = 0;
     double y_ = 0;

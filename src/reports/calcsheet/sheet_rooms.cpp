@@ -20,6 +20,17 @@ using PrintP_ShiageK::values::text;
 
 } // namespace
 
+void SheetRoom::setColumns(const QHash<QString, Value>& columns)
+{
+    auto index = std::make_shared<QHash<QString, int>>();
+    values.clear();
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        index->insert(it.key(), int(values.size()));
+        values.push_back(it.value());
+    }
+    names = std::move(index);
+}
+
 QString RoomKey(int naigai, int recClass, qint64 key, const QString& roomNo)
 {
     auto four = [](qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); };
@@ -56,19 +67,32 @@ std::vector<SheetRoom> ReadSheetRooms(platform::db::Connection& work, int typeKb
     std::vector<SheetRoom> out;
     auto rs = work.query(typeKbn == 0 ? QStringLiteral("SELECT * FROM O_仕上拾Ｄ１") : QStringLiteral("SELECT * FROM O_仕上拾D1TYPE"));
     const int n = rs->fieldCount();
+    // The names once for all rooms; the sheet's own class after the columns.
+    auto names = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < n; ++i)
+        names->insert(rs->field(i).name, i);
+    const QString recName = QStringLiteral("Rec仕上区分ｺｰﾄﾞ");
+    names->insert(recName, n);
+    const auto at = [&names](const QString& column) { return names->value(column, -1); };
+    const int floor1At = at(QStringLiteral("階ｺｰﾄﾞ1")), floor2At = at(QStringLiteral("階ｺｰﾄﾞ2")),
+              roomNoAt = at(QStringLiteral("部屋ＮＯ")), classAt = at(QStringLiteral("仕上区分ｺｰﾄﾞ"));
+    const std::shared_ptr<const QHash<QString, int>> shared = names;
     for (; !rs->eof(); rs->moveNext()) {
         SheetRoom r;
+        r.names = shared;
+        r.values.reserve(size_t(n) + 1);
         for (int i = 0; i < n; ++i)
-            r.columns.insert(rs->field(i).name, rs->value(i));
-        r.floor1 = text(r.value(QStringLiteral("階ｺｰﾄﾞ1")));
-        r.floor2 = text(r.value(QStringLiteral("階ｺｰﾄﾞ2")));
-        r.roomNo = text(r.value(QStringLiteral("部屋ＮＯ")));
-        r.recClass = number(r.value(QStringLiteral("仕上区分ｺｰﾄﾞ")));
+            r.values.push_back(rs->value(i));
+        const auto column = [&r](int i) { return i < 0 ? Value::null() : r.values[size_t(i)]; };
+        r.floor1 = text(column(floor1At));
+        r.floor2 = text(column(floor2At));
+        r.roomNo = text(column(roomNoAt));
+        r.recClass = number(column(classAt));
         if (r.recClass == 0) {
             const QString f = r.floor1.trimmed();
             r.recClass = f == QStringLiteral("GG") ? defaults.exterior : f == QStringLiteral("ZZ") ? defaults.misc : defaults.interior;
         }
-        r.columns.insert(QStringLiteral("Rec仕上区分ｺｰﾄﾞ"), platform::Value(r.recClass));
+        r.values.emplace_back(r.recClass);
         if (!range.contains(RangeRoom{r.floor1, r.roomNo, r.recClass}))
             continue;
         if (typeKbn == 0) {

@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace platform::db {
@@ -29,13 +30,25 @@ struct ClassDefaults {
 };
 
 struct SheetRoom {
-    QHash<QString, platform::Value> columns; // the room's columns by name
+    // The room's columns: the names (to their place in `values`) are shared
+    // by the rooms of one read.
+    std::shared_ptr<const QHash<QString, int>> names;
+    std::vector<platform::Value> values;
     QString floor1, floor2, roomNo;
     int recClass = 0;
     int naigai = 0;  // 階構成.内外 (0 in the type take-off)
     qint64 key = 0;  // 階構成.キー, or the type code as a number
     bool known = true; // the floor is in 階構成 (always in the type take-off)
-    platform::Value value(const QString& column) const { return columns.value(column, platform::Value::null()); }
+    // The column's value; Null for a column the room does not have.
+    platform::Value value(const QString& column) const
+    {
+        if (!names)
+            return platform::Value::null();
+        const auto it = names->constFind(column);
+        return it == names->cend() || size_t(*it) >= values.size() ? platform::Value::null() : values[size_t(*it)];
+    }
+    // The columns of a room made from a list of its own.
+    void setColumns(const QHash<QString, platform::Value>& columns);
 };
 
 // The rooms in range. Errors of the reads are thrown (platform::Error).

@@ -108,7 +108,7 @@ QString PartText(const Row& r, const Args& a, const QString& costItemCode, int s
     return QString();
 }
 
-std::vector<Row> MergeComparison(const std::vector<Row>& current, const std::vector<Row>& comparison, const Args& a,
+std::vector<Row> MergeComparison(std::vector<Row> current, std::vector<Row> comparison, const Args& a,
                                  OrderRange range, const std::vector<Node>& comparisonNodes, int symbolConversion,
                                  bool& warnPending, const std::function<void()>& warn)
 {
@@ -152,36 +152,43 @@ std::vector<Row> MergeComparison(const std::vector<Row>& current, const std::vec
         matchOf[g.main] = int(c);
     }
 
+    // The comparison groups of each node, in the comparison project's order.
+    const auto codePath = [](const Row& r) { return QStringList(r.code.begin(), r.code.end()).join(u'|'); };
+    QHash<QString, std::vector<size_t>> groupsOfNode;
+    for (size_t c = 0; c < cmpGroups.size(); ++c)
+        groupsOfNode[codePath(comparison[cmpGroups[c].main])].push_back(c);
     std::vector<Row> out;
     out.reserve(current.size() + comparison.size());
+    // A group is moved out once, when it is listed; a group still unlisted
+    // keeps its rows for the checks below.
     auto listGroup = [&](size_t c, bool& first) {
         printed[c] = true;
-        for (size_t i : {cmpGroups[c].main}) {
-            Row row = comparison[i];
-            row.side = 1;
-            row.takeOver = first;
-            first = false;
-            out.push_back(std::move(row));
-        }
+        Row& main = comparison[cmpGroups[c].main];
+        main.side = 1;
+        main.takeOver = first;
+        first = false;
+        out.push_back(std::move(main));
         for (size_t i : cmpGroups[c].specs) {
-            Row row = comparison[i];
-            row.side = 1;
-            out.push_back(std::move(row));
+            comparison[i].side = 1;
+            out.push_back(std::move(comparison[i]));
         }
     };
     for (size_t i = 0; i < current.size(); ++i) {
-        Row row = current[i];
+        const bool nodeEnds = i + 1 == current.size() || !sameCodes(current[i + 1], current[i]);
+        Row row = std::move(current[i]);
         row.side = 0;
         if (row.specOrder == 0)
             row.compared = matchOf[i] >= 0 ? quantityOf(comparison[cmpGroups[size_t(matchOf[i])].main], a) : Value(0);
+        const QString node = nodeEnds ? codePath(row) : QString();
+        const std::array<QString, 6> codes = row.code;
         out.push_back(std::move(row));
-        const bool nodeEnds = i + 1 == current.size() || !sameCodes(current[i + 1], current[i]);
         if (!nodeEnds)
             continue;
         bool first = true;
-        for (size_t c = 0; c < cmpGroups.size(); ++c)
-            if (!printed[c] && sameCodes(comparison[cmpGroups[c].main], current[i]))
-                listGroup(c, first);
+        if (const auto it = groupsOfNode.constFind(node); it != groupsOfNode.constEnd())
+            for (size_t c : *it)
+                if (!printed[c] && comparison[cmpGroups[c].main].code == codes)
+                    listGroup(c, first);
     }
 
     // The rest: nodes the current project never printed, by code path.
@@ -193,7 +200,7 @@ std::vector<Row> MergeComparison(const std::vector<Row>& current, const std::vec
         if (printed[c])
             continue;
         const Row& m = comparison[cmpGroups[c].main];
-        const int order = nodeOrder.value(QStringList(m.code.begin(), m.code.end()).join(u'|'), 0);
+        const int order = nodeOrder.value(codePath(m), 0);
         if ((range.start != 0 && order < range.start) || (range.end != 0 && order > range.end))
             continue;
         rest.push_back(c);

@@ -103,7 +103,7 @@ void Entry::ActMain(mdlACT::RunContext& ctx, const mdlACT::ReportArgs& in)
     ctx.PrnMaxPage = 0;
     ctx.PrnCancelFlg = 0;
     if (comparison) {
-        rows = MergeComparison(rows, other, a, range, otherNodes, symbolConversion, ctx.KikakuWarnFlg,
+        rows = MergeComparison(std::move(rows), std::move(other), a, range, otherNodes, symbolConversion, ctx.KikakuWarnFlg,
                                [&] { box.msgBox(kSpecWarning, platform::mb::Exclamation, QStringLiteral("科目別集計")); });
         nodes.insert(nodes.end(), otherNodes.begin(), otherNodes.end());
     }

@@ -234,7 +234,10 @@ bool CheckCompletePrintOutput(const RunContext& ctx, platform::Messages& message
 void OutputReport(RunContext& ctx, Report& report, const QString& documentName)
 {
     if (!ctx.CsvFileName.isEmpty()) {
-        report.run(); // the handler's section events write the CSV
+        // The handler's section events write the CSV from the controls; the
+        // pages keep only their breaks.
+        report.setDrawing(false);
+        report.run();
         return;
     }
     if (ctx.IssikiFlg == 1) {

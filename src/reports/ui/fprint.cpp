@@ -420,8 +420,12 @@ QWidget* FPrint::buildTab0()
             }
             lines.push_back({ObKamokuBiko[0], ObKamokuBiko[1], ObKamokuBiko[2]});
         }
-        lines.push_back({levels, grids[1], new QLabel(QStringLiteral("～"), this), grids[2]});
-        v->addWidget(reportFrame(page, lines));
+        kamokuTilde_[size_t(g)] = new QLabel(QStringLiteral("～"), this);
+        lines.push_back({levels, grids[1], kamokuTilde_[size_t(g)], grids[2]});
+        QFrame* frame = reportFrame(page, lines);
+        if (!one)
+            kaiKamokuFrame_ = frame;
+        v->addWidget(frame);
     };
     kamokuBlock(1);
     kamokuBlock(2);
@@ -1683,6 +1687,7 @@ void FPrint::InitLists()
         }
         const int rows = FPrint_logic::ElementRows(elements, max, opt_.kaiSiji);
         (g == 1 ? kamokuRows_ : kaiKamokuRows_) = rows;
+        kamokuTilde_[size_t(g)]->setVisible(rows > 0);
         for (int index : {1, 2}) {
             grid(g, index)->setRowCount(rows);
             FillKamokuYoso(g, index, 1);
@@ -1694,6 +1699,7 @@ void FPrint::InitLists()
             w->hide();
         for (int level = 1; level <= 6; ++level)
             kamokuLabels2[size_t(level)]->hide();
+        kaiKamokuFrame_->hide();
         CheckDiff[2]->setEnabled(false);
         CheckDiff_Click(2);
     }

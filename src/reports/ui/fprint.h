@@ -197,6 +197,12 @@ public:
     std::array<QRadioButton*, 3> ObKamokuBiko{};
     QCheckBox *Check34, *Check35;
     std::array<QLabel*, 7> kamokuLabels2{}; // Label37 … Label42 ([1..6])
+    // The frame of 科目別集計表(階別), hidden as a whole (captions and the
+    // "～" between its grids included) when the project does not offer it.
+    QFrame* kaiKamokuFrame_ = nullptr;
+    // The "～" between each block's two level grids ([1], [2]), shown only
+    // while the grids have rows.
+    std::array<QLabel*, 3> kamokuTilde_{};
     std::array<KamokuGrid*, 3> ssR{};
     QLineEdit* Text16;
     QComboBox* Combo58;

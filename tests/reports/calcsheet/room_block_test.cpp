@@ -61,7 +61,7 @@ QHash<QString, Value> blockColumns(const BlockCase& c)
 SheetRoom blockRoom(const QHash<QString, Value>& cols)
 {
     SheetRoom r;
-    r.columns = cols;
+    r.setColumns(cols);
     r.floor1 = cols.value(QStringLiteral("階ｺｰﾄﾞ1")).toDisplayText();
     return r;
 }
