@@ -87,12 +87,15 @@ void loadState(TrvRunState& st)
     }
 }
 
-// The run-only marks are 0 in every line the file gets.
+// The run-only marks are 0 in every line the file gets, and a Null 均等割
+// is stored (and written) as 0.
 void resetRunColumns(Statement& s)
 {
     for (int i = 0; i < s.size(); ++i) {
         MeisaiRow& r = s.row(i);
         r.gyosha1 = r.gyosha2 = r.jinko1 = r.jinko2 = 0;
+        if (!r.kintou)
+            r.kintou = 0;
     }
 }
 
@@ -168,7 +171,8 @@ int run(TrvRunState& st, const RunParts& parts)
         platform::msgBox(e.description(), mb::Critical, QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ"));
         return RunFailed;
     }
-    const WriteResult w = TxtFile_Write(st, a.outputPath, a.version, parts.files);
+    // The file from the lines in memory: the table holds the same values.
+    const WriteResult w = TxtFile_WriteStatement(st, a.outputPath, a.version, parts.files);
     st.naigaiNameList.clear();
     st.kubunNameList.clear();
     switch (w.outcome) {

@@ -2,7 +2,8 @@
 // The export run TrvOut_Main: the work database made from the template, the
 // run state loaded from the project, the summary levels, the detail lines of
 // the data output kind (through its steps), the lines stored in `内訳明細` in
-// one transaction and the text file written from that table.
+// one transaction and the text file written from the same lines (in the
+// order of 第２キー, as the table reads them back).
 //
 // Result: 0 the file was written and every step succeeded; 1 the run failed
 // (its message shown where the failure happened); 2 the summary levels were

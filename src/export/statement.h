@@ -1,7 +1,7 @@
 #pragma once
 // The detailed statement of one export run: the lines the text file will
 // hold, built in memory by the builders and stored in `内訳明細` of the work
-// database in one transaction before the file is written from that table.
+// database in one transaction; the file is written from the same lines.
 //
 // A line has two keys (the two level hierarchies):
 //   position (第１キー)  階層コード１ = its level L, 第k階層１ the number of its

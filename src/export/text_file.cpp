@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace modOutTrv {
 
@@ -448,10 +450,14 @@ void TxtRec7_Line(QByteArray& out, const MeisaiRow& r, const LineContext& c)
     });
 }
 
-std::optional<QString> FieldFit_Chk(const std::vector<MeisaiRow>& rows, const LineContext& c)
+namespace {
+
+// The first value of the row that does not fit its field, as FieldFit_Chk
+// words it.
+std::optional<QString> rowFit(const MeisaiRow& r, const LineContext& c)
 {
     const bool v7 = c.version == Ver7;
-    for (const MeisaiRow& r : rows) {
+    {
         QString bad;
         auto d = [&](const Short& v, int digits, const QString& column) {
             if (bad.isEmpty() && (!v || !ZeroPadFits(*v, digits)))
@@ -501,12 +507,20 @@ std::optional<QString> FieldFit_Chk(const std::vector<MeisaiRow>& rows, const Li
     return std::nullopt;
 }
 
-std::unique_ptr<QFileDevice> OutputFiles::create(const QString& path)
+const MeisaiRow& rowOf(const MeisaiRow& r) { return r; }
+const MeisaiRow& rowOf(const MeisaiRow* r) { return *r; }
+
+template <class Rows>
+std::optional<QString> fitAll(const Rows& rows, const LineContext& c)
 {
-    return std::make_unique<QFile>(path);
+    for (const auto& r : rows)
+        if (auto bad = rowFit(rowOf(r), c))
+            return bad;
+    return std::nullopt;
 }
 
-bool writeLines(QIODevice& out, const std::vector<MeisaiRow>& rows, const Value& kojiName, const LineContext& c)
+template <class Rows>
+bool writeAll(QIODevice& out, const Rows& rows, const Value& kojiName, const LineContext& c)
 {
     QByteArray line = TxtRec_Heading(c.version, kojiName);
     line += "\r\n";
@@ -516,8 +530,8 @@ bool writeLines(QIODevice& out, const std::vector<MeisaiRow>& rows, const Value&
     QByteArray block;
     const qsizetype blockSize = 1 << 20;
     block.reserve(blockSize + 4096);
-    for (const MeisaiRow& r : rows) {
-        TxtRec_Line(block, r, c);
+    for (const auto& r : rows) {
+        TxtRec_Line(block, rowOf(r), c);
         block.append("\r\n", 2);
         if (block.size() >= blockSize) {
             if (out.write(block) != block.size())
@@ -528,17 +542,12 @@ bool writeLines(QIODevice& out, const std::vector<MeisaiRow>& rows, const Value&
     return block.isEmpty() || out.write(block) == block.size();
 }
 
-WriteResult TxtFile_Write(TrvRunState& st, const QString& path, int version, OutputFiles* files)
+// Checks the rows, then writes them under a work name beside `path` and
+// renames it over the target when complete.
+template <class Rows>
+WriteResult writeFile(TrvRunState& st, const Rows& rows, const QString& path, int version, OutputFiles* files)
 {
     WriteResult result;
-    std::vector<MeisaiRow> rows;
-    try {
-        st.cnWork->execute(QStringLiteral("UPDATE 内訳明細 SET 均等割 = 0 WHERE 均等割 IS NULL"));
-        rows = readStatement(*st.cnWork);
-    } catch (const platform::Error& e) {
-        result.message = e.description();
-        return result;
-    }
     if (rows.empty())
         return result;
     LineContext c;
@@ -546,7 +555,7 @@ WriteResult TxtFile_Write(TrvRunState& st, const QString& path, int version, Out
     c.outKind = st.outKind;
     c.setSuryo = st.setSuryo;
     c.codeScheme = st.codeScheme() ? &st : nullptr;
-    if (const auto refused = FieldFit_Chk(rows, c)) {
+    if (const auto refused = fitAll(rows, c)) {
         result.outcome = WriteOutcome::Refused;
         result.message = *refused;
         return result;
@@ -558,7 +567,7 @@ WriteResult TxtFile_Write(TrvRunState& st, const QString& path, int version, Out
     {
         std::unique_ptr<QFileDevice> dev = f.create(work);
         if (dev->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ok = writeLines(*dev, rows, st.kojiName, c) && dev->flush();
+            ok = writeAll(*dev, rows, st.kojiName, c) && dev->flush();
             dev->close();
             ok = ok && dev->error() == QFileDevice::NoError;
         }
@@ -571,6 +580,58 @@ WriteResult TxtFile_Write(TrvRunState& st, const QString& path, int version, Out
     }
     result.outcome = WriteOutcome::Written;
     return result;
+}
+
+} // namespace
+
+std::optional<QString> FieldFit_Chk(const std::vector<MeisaiRow>& rows, const LineContext& c)
+{
+    return fitAll(rows, c);
+}
+
+std::unique_ptr<QFileDevice> OutputFiles::create(const QString& path)
+{
+    return std::make_unique<QFile>(path);
+}
+
+bool writeLines(QIODevice& out, const std::vector<MeisaiRow>& rows, const Value& kojiName, const LineContext& c)
+{
+    return writeAll(out, rows, kojiName, c);
+}
+
+std::vector<const MeisaiRow*> fileOrder(const Statement& s)
+{
+    std::vector<const MeisaiRow*> out;
+    out.reserve(size_t(s.size()));
+    for (const MeisaiRow& r : s.rows())
+        out.push_back(&r);
+    // 階層コード２, 第１階層２ … 第７階層２, 出力順; a Null (nullopt) comes
+    // before every number, as in the table's index.
+    auto key = [](const MeisaiRow* r) {
+        return std::tie(r->kaisou2, r->parent[0], r->parent[1], r->parent[2], r->parent[3], r->parent[4], r->parent[5],
+                        r->parent[6], r->order);
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const MeisaiRow* a, const MeisaiRow* b) { return key(a) < key(b); });
+    return out;
+}
+
+WriteResult TxtFile_Write(TrvRunState& st, const QString& path, int version, OutputFiles* files)
+{
+    std::vector<MeisaiRow> rows;
+    try {
+        st.cnWork->execute(QStringLiteral("UPDATE 内訳明細 SET 均等割 = 0 WHERE 均等割 IS NULL"));
+        rows = readStatement(*st.cnWork);
+    } catch (const platform::Error& e) {
+        WriteResult result;
+        result.message = e.description();
+        return result;
+    }
+    return writeFile(st, rows, path, version, files);
+}
+
+WriteResult TxtFile_WriteStatement(TrvRunState& st, const QString& path, int version, OutputFiles* files)
+{
+    return writeFile(st, fileOrder(st.meisai), path, version, files);
 }
 
 } // namespace modOutTrv

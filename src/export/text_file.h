@@ -5,11 +5,13 @@
 // bytes, each followed by CR LF, the last one included; no byte-order mark,
 // no end-of-file byte.
 //
-// TxtFile_Write reads `内訳明細` of the run's work database, checks every line
-// against the widths of its numeric fields before anything is opened, and
-// writes the file under a work name beside the target, renamed over it only
-// when complete: a run that fails leaves the old file as it was and no work
-// file behind.
+// The run writes the file from its statement in memory once `内訳明細` of
+// the work database holds it (TxtFile_WriteStatement; TxtFile_Write reads
+// the table back for the same bytes). Every line is checked against the
+// widths of its numeric fields before anything is opened, and the file is
+// written under a work name beside the target, renamed over it only when
+// complete: a run that fails leaves the old file as it was and no work file
+// behind.
 #include "export/run_state.h"
 
 #include <QByteArray>
@@ -64,6 +66,16 @@ struct WriteResult {
 // Writes the file of `version` at `path` from `内訳明細` of st.cnWork (a Null
 // 均等割 is stored as 0 first). Shows no message.
 WriteResult TxtFile_Write(TrvRunState& st, const QString& path, int version, OutputFiles* files = nullptr);
+// The same file written from the statement in memory, st.meisai, after it
+// was stored: its lines in fileOrder, the values the table holds (the run
+// sets a Null 均等割 to 0 before storing), so the bytes are those the table
+// gives back, without reading it. Shows no message.
+WriteResult TxtFile_WriteStatement(TrvRunState& st, const QString& path, int version, OutputFiles* files = nullptr);
+
+// The lines of a statement in the order the file lists them, that of
+// 第２キー as the table's index reads it back: a Null key before every
+// number, lines of equal keys in the order they were added.
+std::vector<const MeisaiRow*> fileOrder(const Statement& s);
 
 // The lines of `rows` (heading first), each with CR LF, written to `out`;
 // false when a write fails.

@@ -45,6 +45,7 @@ struct CostRow {
     QString naigai = QStringLiteral("0"), kubun = QStringLiteral("001");
     QString name, spec, bui, buiCode, basyo, taniCode = QStringLiteral("2"), tani = QStringLiteral("㎡"), kigo, size;
     QString listCode, hyoBui, hyoSiage;
+    QString daibui, daibuiName; // 大部位ｺｰﾄﾞ, 大部位名称
     int hyoEda = 0, joinFlag = 0;
     double suryo = 0, kansan = 0, kansanSuryo = 0;
     int kaigyo = 0;
@@ -85,9 +86,10 @@ protected:
                                    "種目ｺｰﾄﾞ, 科目ｺｰﾄﾞ, 集計ｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ, 内外区分ｺｰﾄﾞ, 仕上区分ｺｰﾄﾞ集計用, 内外区分ｺｰﾄﾞ集計用, 階ｺｰﾄﾞ, "
                                    "細目, 細目建具木材, 細目枝番, 細目規格出力順, 仕上ﾘｽﾄｺｰﾄﾞ, 場所名称, 部位ｺｰﾄﾞ, 部位名称, 材料ｺｰﾄﾞ, "
                                    "仕上名称, 規格ｺｰﾄﾞ, 規格名称, 単位ｺｰﾄﾞ, 単位名称, 建具記号, 建具寸法前, 数量, 変換係数, 変換後数量, "
-                                   "数量２, 変換係数２, 変換後数量２, SEQ, 改行数, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上表枝番, 結合フラグ) "
+                                   "数量２, 変換係数２, 変換後数量２, SEQ, 改行数, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 仕上表枝番, 結合フラグ, "
+                                   "大部位ｺｰﾄﾞ, 大部位名称) "
                                    "VALUES ('001', '000', '000', '000', '000', '000', ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', '', '', ?, ?, ?, ?, ?, "
-                                   "?, '', ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)")
+                                   "?, '', ?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(QString::fromUtf8(table)),
                     {Value(r.order), Value(r.kind), Value(r.shumoku), Value(r.kamoku), Value(r.shukei), Value(r.kubun),
                      Value(r.naigai), Value(r.kubun), Value(r.naigai), Value(r.eda), Value(r.kikakuOrder), Value(r.listCode),
@@ -95,7 +97,8 @@ protected:
                      Value(r.tani), Value(r.kigo), Value(r.size), Value(Currency::fromDouble(r.suryo)),
                      Value(Currency::fromDouble(r.kansan)), Value(Currency::fromDouble(r.kansanSuryo)),
                      Value(Currency::fromDouble(r.suryo)), Value(Currency::fromDouble(r.kansanSuryo)), Value(r.seq),
-                     Value(r.kaigyo), Value(r.hyoBui), Value(r.hyoSiage), Value(r.hyoEda), Value(r.joinFlag)});
+                     Value(r.kaigyo), Value(r.hyoBui), Value(r.hyoSiage), Value(r.hyoEda), Value(r.joinFlag), Value(r.daibui),
+                     Value(r.daibuiName)});
     }
 
     modOutTrv::TrvOutArgs costArgs(int version, int kind = modOutTrv::ByCostItem)
@@ -113,11 +116,13 @@ protected:
         a.namePattern = 6;
         return a;
     }
-    int costRun(const modOutTrv::TrvOutArgs& a, const modOutTrv::TrvChoices& choices = {})
+    int costRun(const modOutTrv::TrvOutArgs& a, const modOutTrv::TrvChoices& choices = {}, int edition = 0)
     {
         modOutTrv::RunParts parts;
         parts.steps = &steps;
-        return modOutTrv::TrvOut_Main(a, choices, env(), parts);
+        modOutTrv::ExportEnv e = env();
+        e.edition = edition;
+        return modOutTrv::TrvOut_Main(a, choices, e, parts);
     }
     // The statement as the run left it in the work database, in file order.
     std::vector<MeisaiRow> costStatement()
@@ -464,6 +469,87 @@ TEST_P(CostItemDetails, PortionDetailsJoinPlaceAndPartAndNumberOn)
     EXPECT_EQ(parts().size(), 4);
     EXPECT_EQ(parts().last(), QStringLiteral("4:床/塗装目地"));
     EXPECT_TRUE(costBoxes().isEmpty()) << costBoxes().join(u'|').toStdString();
+}
+
+// The major-part headings (大部位名称を挿入する) under a head without class
+// groupings: "＜" name "＞" before the first row of each new 大部位ｺｰﾄﾞ, an
+// empty line before every one but the head's first, and a part name equal
+// to the heading's name left blank. Rows whose 大部位ｺｰﾄﾞ is "TAT" get no
+// heading of their own, except in the code-scheme edition, where the
+// fittings' further rows (not the bodies, データ種別コード 1) form the "雑"
+// group, which a numeric major part named "雑" continues and which
+// continues such a part: 雑材 and ドア金物 below join the group ドア枠
+// opened. Outside it the part "090" named 雑 gets its heading. Worked row by
+// row:
+//   row  大部位      kind  code scheme                 other editions
+//   床    010 床     0     first heading ＜床＞          the same
+//   目地  010 床     0     same code: none              none
+//   クロス 020 壁    0     empty, ＜壁＞                 the same
+//   ドア枠 TAT       2     empty, ＜雑＞ (last TAT)      none (not numeric)
+//   雑材  090 雑     0     last TAT and 雑: none         empty, ＜雑＞
+//   ドア金物 TAT     2     last 雑, code 090: none       none
+//   扉    TAT       1     a body: none                 none
+TEST_P(CostItemDetails, MajorPartHeadingsAndTheCodeSchemesMiscGroup)
+{
+    costHead(0, 0);
+    db->execute(QStringLiteral("UPDATE オプションＶ２ SET 部位名称指示 = 1, 工事科目コード = ''"));
+    struct Major {
+        const char *name, *bui, *code, *codeName;
+        int kind;
+    };
+    const Major majors[] = {{"床", "床", "010", "床", 0},      {"目地", "床", "010", "床", 0}, {"クロス", "床", "020", "壁", 0},
+                            {"ドア枠", "", "TAT", "", 2},       {"雑材", "", "090", "雑", 0},  {"ドア金物", "", "TAT", "", 2},
+                            {"扉", "", "TAT", "", 1}};
+    int order = 0;
+    for (const Major& m : majors) {
+        CostRow r;
+        r.order = r.seq = ++order;
+        r.kind = m.kind;
+        r.name = QString::fromUtf8(m.name);
+        r.bui = QString::fromUtf8(m.bui);
+        r.buiCode = m.kind == 1 ? QStringLiteral("TAT") : QStringLiteral("010");
+        r.daibui = QString::fromUtf8(m.code);
+        r.daibuiName = QString::fromUtf8(m.codeName);
+        r.kansanSuryo = 1;
+        costRow(r);
+    }
+    auto majorDigest = [&] {
+        QStringList out;
+        for (const MeisaiRow& r : costStatement())
+            if (r.dataKind == u"M")
+                out << r.recordAttr + QString::number(r.order.value_or(0)) + u':' + r.buiName + u'/' + r.nameLower.trimmed();
+        return out;
+    };
+    auto a = costArgs(2);
+    modOutTrv::TrvChoices ch;
+    ch.daiBuiOut = 1;
+    ASSERT_EQ(costRun(a, ch, modOutTrv::kCodeSchemeEdition), modOutTrv::RunDone) << costBoxes().join(u'|').toStdString();
+    EXPECT_EQ(majorDigest(), (QStringList{QStringLiteral("C1:/＜床＞"), QStringLiteral("M2:/床"), QStringLiteral("M3:/目地"),
+                                          QStringLiteral("M4:/"), QStringLiteral("C5:/＜壁＞"), QStringLiteral("M6:床/クロス"),
+                                          QStringLiteral("M7:/"), QStringLiteral("C8:/＜雑＞"), QStringLiteral("M9:/ドア枠"),
+                                          QStringLiteral("M10:/雑材"), QStringLiteral("M11:/ドア金物"), QStringLiteral("M12:/扉")}));
+    // The fitting body's part code in the code-scheme edition.
+    EXPECT_EQ(costStatement().back().buiCode, QStringLiteral("999"));
+    ASSERT_EQ(costRun(a, ch), modOutTrv::RunDone) << costBoxes().join(u'|').toStdString();
+    EXPECT_EQ(majorDigest(), (QStringList{QStringLiteral("C1:/＜床＞"), QStringLiteral("M2:/床"), QStringLiteral("M3:/目地"),
+                                          QStringLiteral("M4:/"), QStringLiteral("C5:/＜壁＞"), QStringLiteral("M6:床/クロス"),
+                                          QStringLiteral("M7:/ドア枠"), QStringLiteral("M8:/"), QStringLiteral("C9:/＜雑＞"),
+                                          QStringLiteral("M10:/雑材"), QStringLiteral("M11:/ドア金物"), QStringLiteral("M12:/扉")}));
+    EXPECT_EQ(costStatement().back().buiCode, QStringLiteral("000"));
+    // Without the choice: no headings, the part names stay.
+    ASSERT_EQ(costRun(a), modOutTrv::RunDone);
+    EXPECT_EQ(majorDigest().mid(0, 3), (QStringList{QStringLiteral("M1:床/床"), QStringLiteral("M2:床/目地"), QStringLiteral("M3:床/クロス")}));
+    // Under a head grouped by finish class the major-part heading follows
+    // the class heading without an empty line; a new class repeats it.
+    db->execute(QStringLiteral("DELETE FROM 科目鑑"));
+    db->execute(QStringLiteral("DELETE FROM 科目階鑑"));
+    costHead(0, 1);
+    db->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上区分ｺｰﾄﾞ集計用 = '002' WHERE 出力順 >= 3"));
+    db->execute(QStringLiteral("DELETE FROM 科目別集計 WHERE 出力順 > 3"));
+    ASSERT_EQ(costRun(a, ch), modOutTrv::RunDone) << costBoxes().join(u'|').toStdString();
+    EXPECT_EQ(majorDigest(), (QStringList{QStringLiteral("C1:/＜床仕上＞"), QStringLiteral("C2:/＜床＞"), QStringLiteral("M3:/床"),
+                                          QStringLiteral("M4:/目地"), QStringLiteral("M5:/"), QStringLiteral("C6:/＜壁仕上＞"),
+                                          QStringLiteral("C7:/＜壁＞"), QStringLiteral("M8:床/クロス")}));
 }
 
 // A summary whose rows have no head: the information and a failed run; a

@@ -330,6 +330,57 @@ TEST_P(ExportRun, AValueTooWideIsRefusedBeforeAnyByteIsWritten)
     EXPECT_EQ(st.cnWork->scalar(QStringLiteral("SELECT COUNT(*) FROM 内訳明細 WHERE 均等割 = 0")).toInt(), 2);
 }
 
+// The run writes the file from its statement in memory once the table holds
+// it: the bytes are those of the file written from the table read back, for
+// lines added out of the file's order, a Null parent key (first, as the
+// index reads it), two lines of one key (in the order added), a Null 均等割,
+// an empty and a Null text; in every version, the code-scheme edition's
+// Ver.7 too.
+TEST_P(ExportRun, TheFileFromTheLinesInMemoryIsTheFileOfTheStoredTable)
+{
+    modOutTrv::TrvRunState st;
+    st.cnWork = modOutTrv::OpenWorkDatabase(templateFile, env().workFile);
+    st.kojiName = Value(u"順序");
+    auto add = [&](int level, int parent, int order, const char* name) {
+        modOutTrv::MeisaiRow r;
+        r.kaisou1 = level;
+        r.pos[0] = level == 1 ? order : parent;
+        r.pos[1] = level == 2 ? order : 0;
+        r.kaisou2 = level;
+        r.parent[0] = level == 2 ? parent : 0;
+        r.order = order;
+        r.dataKind = level == 1 ? QStringLiteral("S") : QStringLiteral("M");
+        r.nameLower = QString::fromUtf8(name);
+        r.shukeiCode = QStringLiteral("001");
+        r.kamokuCode = QStringLiteral("010");
+        r.q[0].suryo = Currency::fromDouble(order * 1.5);
+        st.meisai.add(r);
+    };
+    add(2, 1, 2, "二番");
+    add(1, 0, 1, "頭");
+    add(2, 1, 1, "一番");
+    add(2, 1, 3, "番なし");
+    add(2, 1, 2, "二番の二");
+    st.meisai.row(3).parent[1].reset(); // 第２階層２, not written in any version
+    st.meisai.row(0).kintou.reset();
+    st.meisai.row(2).tekiyoUpper = QStringLiteral("");
+    st.meisai.store(*st.cnWork);
+    QStringList order;
+    for (const modOutTrv::MeisaiRow* r : modOutTrv::fileOrder(st.meisai))
+        order << r->nameLower;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("頭"), QStringLiteral("番なし"), QStringLiteral("一番"), QStringLiteral("二番"),
+                                  QStringLiteral("二番の二")}));
+    for (const auto& [version, edition] : {std::pair{2, 0}, {3, 0}, {7, 0}, {7, modOutTrv::kCodeSchemeEdition}}) {
+        st.env.edition = edition;
+        const QString fromMemory = output(QStringLiteral("memory.txt")), fromTable = output(QStringLiteral("table.txt"));
+        ASSERT_EQ(modOutTrv::TxtFile_WriteStatement(st, fromMemory, version).outcome, modOutTrv::WriteOutcome::Written);
+        ASSERT_EQ(modOutTrv::TxtFile_Write(st, fromTable, version).outcome, modOutTrv::WriteOutcome::Written);
+        const QByteArray bytes = read(fromMemory);
+        EXPECT_EQ(bytes.size(), 6 * (version == 7 ? 2818 : version == 3 ? 592 : 502));
+        EXPECT_TRUE(bytes == read(fromTable)) << version << "/" << edition;
+    }
+}
+
 TEV_DB_TEST_SUITE(ExportRun);
 
 } // namespace export_run_test
