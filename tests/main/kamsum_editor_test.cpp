@@ -8,6 +8,7 @@
 // summarises. A failing statement at any write step of a save leaves every
 // table as it was and the grid as typed.
 #include "support/calc_project.h"
+#include "support/fittings_project.h"
 
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
@@ -37,6 +38,17 @@ using summaries::cost_item_editor::ui::FrmEditKamSum;
 namespace kcol = summaries::cost_item_editor::col;
 namespace mb = platform::mb;
 
+void kamSumTyped(FrmEditKamSum& f, int r, int c, const QString& text)
+{
+    f.SS().setText(c, r, text);
+    f.SS_Change(c, r);
+}
+void kamSumClosed(FrmEditKamSum* f)
+{
+    f->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class KamSumEditorTest : public testsupport::CalcProject {
 protected:
     FrmEditKamSum* kamSumWindow(MDI_data_main& w)
@@ -62,16 +74,8 @@ protected:
             ADD_FAILURE() << shown.join(u'|').toStdString() << " " << findings().join(u',').toStdString();
         return openKamSum(*w);
     }
-    static void typeKamSum(FrmEditKamSum& f, int r, int c, const QString& text)
-    {
-        f.SS().setText(c, r, text);
-        f.SS_Change(c, r);
-    }
-    static void closeKamSum(FrmEditKamSum* f)
-    {
-        f->cmdClose->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void typeKamSum(FrmEditKamSum& f, int r, int c, const QString& text) { kamSumTyped(f, r, c, text); }
+    static void closeKamSum(FrmEditKamSum* f) { kamSumClosed(f); }
     QStringList gridRows(FrmEditKamSum& f)
     {
         QStringList out;
@@ -242,7 +246,7 @@ TEST_P(KamSumTwoItems, AFailureAtAnyWriteStepLeavesEveryTableAndTheGrid)
     } probe;
     f->editor().setProbe(&probe);
     const auto grid = f->editor().rows();
-    for (const char* step : {"lock", "delete", "rows", "detail", "finish list", "take-off", "axes", "end", "print list"}) {
+    for (const char* step : {"lock", "delete", "rows", "detail", "finish list", "take-off", "axes", "renumber", "end", "print list"}) {
         const QString at = QString::fromUtf8(step);
         probe.at = at;
         probe.seen.clear();
@@ -453,6 +457,153 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
 }
 
 TEV_DB_TEST_SUITE(KamSumTwoItems);
+
+// The calculation project with fittings and a spec line under finish 3.
+class KamSumFittings : public testsupport::FittingsProject {
+protected:
+    void SetUp() override
+    {
+        FittingsProject::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２) "
+                                  "VALUES ('001', '0000000003', 1, 'W900', '')"));
+        // The outline's cost-item rows in the form the close's builder gives
+        // them (as KamSumTwoItems keeps them), so that it adds none.
+        c->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ1 = '  1', 集計ｺｰﾄﾞ2 = ' 10', 集計ｺｰﾄﾞ3 = '  1', 内外集計 = 1"));
+    }
+    FrmEditKamSum* openKamSumOf(MDI_data_main& w)
+    {
+        messages_->clear();
+        w.button(QStringLiteral("Com_H13"))->click();
+        for (FrmEditKamSum* f : w.findChildren<FrmEditKamSum*>())
+            if (!f->isHidden())
+                return f;
+        return nullptr;
+    }
+    // The first grid row (1-based) whose cells hold the given values; 0 none.
+    static int kamSumRowOf(FrmEditKamSum& f, std::initializer_list<std::pair<int, const char*>> cells)
+    {
+        const auto& rows = f.editor().rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool all = true;
+            for (const auto& [c, v] : cells)
+                all = all && rows[i][c].trimmed() == QString::fromUtf8(v);
+            if (all)
+                return int(i) + 1;
+        }
+        return 0;
+    }
+    QByteArray fittingsChecksum()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const char* t : {"科目別集計", "細目", "O_仕上ﾘｽﾄB1", "P_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2", "O_建具拾１",
+                              "O_建具拾２", "O_建具拾C1", "C_建具拾", "C_建具廻"})
+            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
+                h.addData(r.toUtf8());
+        return h.result();
+    }
+};
+
+// A spec line edited under a renamed finish, a fitting body and a
+// surroundings item renamed: the save writes them into the spec lines of the
+// finish list and its print copy, the fitting take-off and its calculated
+// tables (a failure at any of those steps writes nothing), and the next
+// 計算 shows the same rows.
+TEST_P(KamSumFittings, SpecLinesAndFittingNamesReachTheirSources)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    // The rows of AW1's body and of SD1's ＳＯＰ item (interior) linked to
+    // their sources, as the summary links a fitting row whose detail it finds.
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上表部位ｺｰﾄﾞ = 'TAT', リンクキー１ = 1, リンクキー２ = 0 "
+                              "WHERE RTRIM(仕上名称) = 'アルミサッシ'"));
+    c->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上表部位ｺｰﾄﾞ = 'TAF', リンクキー１ = 2, リンクキー２ = 1, 内外区分ｺｰﾄﾞ = '2' "
+                              "WHERE RTRIM(仕上名称) = 'ＳＯＰ'"));
+    // Every main row a detail code of its own, above those of the calculation.
+    std::vector<std::pair<int, int>> mains;
+    for (auto rs = c->query(QStringLiteral("SELECT 出力順 FROM 科目別集計 WHERE 細目規格出力順 = 0 ORDER BY 出力順")); !rs->eof();
+         rs->moveNext())
+        mains.push_back({int(rs->value(0).toInt()), 900 + int(mains.size())});
+    for (const auto& [order, detail] : mains)
+        c->execute(QStringLiteral("UPDATE 科目別集計 SET 細目 = ? WHERE 出力順 = ?"), {QStringLiteral("  %1").arg(detail), order});
+    FrmEditKamSum* f = openKamSumOf(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const int spec = kamSumRowOf(*f, {{kcol::SpecOrder, "1"}, {kcol::Kikaku, "W900"}});
+    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Shiage, "アルミサッシ"}});
+    const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Shiage, "ＳＯＰ"}, {kcol::Key1, "2"}});
+    ASSERT_GT(spec, 1);
+    ASSERT_GT(body, 0);
+    ASSERT_GT(item, 0);
+    kamSumTyped(*f, spec - 1, kcol::Shiage, QStringLiteral("長尺シート"));
+    kamSumTyped(*f, spec, kcol::Kikaku, QStringLiteral("W1000"));
+    kamSumTyped(*f, body, kcol::Shiage, QStringLiteral("アルミ框"));
+    kamSumTyped(*f, item, kcol::Shiage, QStringLiteral("ＯＰ"));
+    ASSERT_FALSE(f->editor().leaveChk().has_value()) << f->editor().leaveChk()->message.toStdString();
+
+    struct Failing : summaries::cost_item_editor::WriteProbe {
+        QString at;
+        QStringList seen;
+        void step(const char* name) override
+        {
+            seen << QString::fromUtf8(name);
+            if (at == QString::fromUtf8(name))
+                throw platform::Error(3000, QStringLiteral("injected at ") + at);
+        }
+    } probe;
+    f->editor().setProbe(&probe);
+    const QByteArray before = fittingsChecksum();
+    const auto grid = f->editor().rows();
+    for (const char* step : {"spec lines", "fittings", "print list"}) {
+        probe.at = QString::fromUtf8(step);
+        probe.seen.clear();
+        const auto r = f->editor().save();
+        ASSERT_TRUE(r.has_value()) << step << " seen " << probe.seen.join(u',').toStdString();
+        EXPECT_EQ(fittingsChecksum(), before) << step;
+        EXPECT_TRUE(f->editor().rows() == grid) << step;
+    }
+    probe.at.clear();
+    ASSERT_FALSE(f->editor().save().has_value());
+    f->editor().setProbe(nullptr);
+
+    for (const char* t : {"O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT 規格名称２, 規格名称３ FROM %1 WHERE 仕上コード = '0000000003' AND 枝番 = 1")
+                           .arg(QString::fromUtf8(t))),
+                  QStringList{"W1000|"})
+            << t;
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体材料名称 FROM O_建具拾１ ORDER BY キー１")),
+              (QStringList{"AW1|アルミ框", "SD1|鋼製扉", "KV1|換気口"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 材料名称 FROM C_建具拾 WHERE キー１ = 1")), QStringList{"アルミ框"});
+    // Only the alike items of interior bodies: AW1's (shared) ＳＯＰ keeps its name.
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM O_建具拾２ WHERE 材料区分 = '1' ORDER BY キー１")),
+              (QStringList{"1|ＳＯＰ", "2|ＯＰ"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM C_建具廻 WHERE 材料区分 = '1' ORDER BY キー１")),
+              (QStringList{"1|ＳＯＰ", "2|ＯＰ"}));
+
+    // 計算 again: the editor shows the edited names.
+    messages_->clear();
+    messages_->answer(mb::No); // the order dialog for the summary's new nodes not wanted
+    kamSumClosed(f);
+    const QStringList shownByRun = calculate(*w);
+    f = openKamSumOf(*w);
+    ASSERT_NE(f, nullptr) << shownByRun.join(u'|').toStdString() << " "
+                          << rows(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ, 項目名, ｴﾗｰﾒｯｾｰｼﾞ, 内容 FROM ﾌﾟﾙｰﾌｴﾗｰ"))
+                                 .join(u',')
+                                 .toStdString();
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::SpecOrder, "1"}, {kcol::Kikaku, "W1000"}}), 1);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "長尺シート"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "アルミ框"}, {kcol::Kind, "1"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＯＰ"}, {kcol::Kind, "2"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＳＯＰ"}, {kcol::Kind, "2"}}), 0);
+    messages_->clear();
+    messages_->answer(mb::No); // the order dialog for the summary's new nodes not wanted
+    kamSumClosed(f);
+}
+
+TEV_DB_TEST_SUITE(KamSumFittings);
 
 
 } // namespace

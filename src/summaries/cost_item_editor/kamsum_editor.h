@@ -21,6 +21,7 @@
 #include "summaries/by_part_editor/buisum_editor.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -131,11 +132,30 @@ struct EditorSettings {
     bool siageCodeNum = true;
 };
 
-// One statement of a save.
+// The untouched detail rows of one source numbered on after a group's last
+// detail number: read and written inside the save's transaction, after the
+// rows before it were written.
+struct DetailRenum {
+    QString kamoku, syukei, naigai; // the node's 科目, the two-character 集計, the 内外 digit
+    qint64 siageKbn = 0;
+    int last = 0;                   // the group's last detail number
+    QString bui, shiage;            // the source of the row the save held
+    qint64 eda = 0, key1 = 0, key2 = 0;
+};
+// One statement of a save, or a detail renumbering.
 struct Stmt {
     const char* step;
     QString sql;
     platform::db::Params params;
+    std::optional<DetailRenum> renum{};
+    // A keyed update: `params` holds the values of `keys`, then of `columns`.
+    QString table{};
+    QStringList keys{}, columns{};
+};
+// A fitting body row the save writes: its lock must be free or this login's.
+struct FittingCheck {
+    QString table;
+    qint64 key1 = 0;
 };
 // A finish-list line the plan matched: the line is re-read in the
 // transaction and must still hold `expect`.
@@ -148,6 +168,8 @@ struct SavePlan {
     std::vector<Stmt> stmts;                  // the delete first, the write-backs after the rows
     std::vector<std::vector<platform::Value>> inserts; // the rows of `科目別集計`
     std::vector<LineCheck> lines;
+    std::vector<FittingCheck> fittings;
+    std::vector<std::pair<QString, QString>> specAbsent; // (table, line): no spec lines when planned
     std::vector<KamRow> rows; // the grid as it stands after the save
     bool empty() const { return stmts.empty(); }
 };
@@ -243,6 +265,13 @@ private:
     void pListWrite();
     static QString lineKey(const QString& bui, const QString& shiage, int eda);
     QHash<QString, QStringList> readListLines();
+    // The lines (lineKey) that have a row in a spec-line table.
+    QSet<QString> readSpecKeys(const QString& table);
+    // The holder of a fitting body row when another login edits it.
+    QString fittingHolder(const QString& table, qint64 key1);
+    // KamSum_TateguWrite: the statements of a renamed fitting row.
+    std::optional<Refusal> planFittingNames(const KamRow& r, const QString& name, SavePlan& out);
+    void runRenum(const DetailRenum& d);
     void snapshot();
     void probe(const char* name);
     QString kamokuText(const QString& code) const;
