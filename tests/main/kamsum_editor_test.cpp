@@ -456,6 +456,90 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
 }
 
+// The pop-up menu's row commands: spec lines inserted under a finish (at
+// most 49) and deleted again, the refusals, the spec line saved into the
+// finish list's spec lines and their print copy, and back to the node as
+// loaded.
+TEST_P(KamSumTwoItems, SpecLineCommandsAndRevert)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    auto select = [&](int first, int last) {
+        f->SS().setActiveCell(kcol::Kikaku, first);
+        f->SS().setSelection(platform::CellRange(kcol::Kikaku, first, kcol::Kikaku, last));
+    };
+    auto specOrders = [&] {
+        QStringList out;
+        for (const auto& r : f->editor().rows())
+            out << r[kcol::SpecOrder];
+        return out.join(u',');
+    };
+    select(2, 2);
+    ASSERT_TRUE(f->insertSpecLines()) << boxes().toStdString();
+    EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    typeKamSum(*f, 2, kcol::Kikaku, QStringLiteral("W450"));
+    // Refusals: a main row among the rows to delete; more than 49 spec lines.
+    struct Case {
+        int first, last;
+        bool insert;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 2, false, "規格複数行以外も含まれるので削除できません。"},
+        {3, 51, true, "規格行は５０行までしか入力できません。"},
+    };
+    for (const Case& c : cases) {
+        select(c.first, c.last);
+        messages_->clear();
+        EXPECT_FALSE(c.insert ? f->insertSpecLines() : f->deleteSpecLines());
+        EXPECT_EQ(boxes(), QString::fromUtf8(c.message));
+        EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    }
+    // 48 more make 49; they go again, the question answered OK.
+    select(3, 50);
+    ASSERT_TRUE(f->insertSpecLines()) << boxes().toStdString();
+    EXPECT_EQ(int(f->editor().rows().size()), 52);
+    EXPECT_EQ(f->editor().rows()[49][kcol::SpecOrder], QStringLiteral("49"));
+    select(3, 50);
+    messages_->clear();
+    messages_->answer(mb::OK);
+    ASSERT_TRUE(f->deleteSpecLines());
+    EXPECT_EQ(boxes(), summaries::cost_item_editor::kSpecDeleteAsk);
+    EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    for (int r : {1, 3, 4})
+        typeKamSum(*f, r, kcol::Saimoku, QString::number(r == 4 ? 20 : 10));
+    ASSERT_FALSE(f->editor().save().has_value());
+    for (const char* t : {"O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT 規格名称２, 規格名称３ FROM %1 WHERE 仕上コード = '0000000001' AND 枝番 = 1")
+                           .arg(QString::fromUtf8(t))),
+                  QStringList{"W450|"})
+            << t;
+    // Back to the node as loaded (the saved state): the edit typed since is gone.
+    auto trimmedRows = [&] {
+        QStringList out;
+        for (const QString& r : gridRows(*f)) {
+            QStringList cells = r.split(u'|');
+            for (QString& c : cells)
+                c = c.trimmed();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QStringList saved = trimmedRows();
+    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(f->revertNode());
+    EXPECT_EQ(boxes(), summaries::cost_item_editor::kRevertAsk);
+    EXPECT_EQ(trimmedRows(), saved);
+    EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    EXPECT_FALSE(f->editor().canUndo());
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
 TEV_DB_TEST_SUITE(KamSumTwoItems);
 
 // The calculation project with fittings and a spec line under finish 3.

@@ -838,6 +838,97 @@ bool Editor::redo()
     return true;
 }
 
+// ------------------------------------------------------------------ row commands
+
+void Editor::specRenum()
+{
+    int n = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (std::as_const(rows_[i]).isMain()) {
+            n = 0;
+            continue;
+        }
+        const QString want = QString::number(++n);
+        if (std::as_const(rows_[i])[col::SpecOrder] != want) {
+            rows_[i][col::SpecOrder] = want;
+            if (std::as_const(rows_[i])[col::Upd].trimmed().isEmpty() || std::as_const(rows_[i])[col::Upd] > u"1")
+                rows_[i][col::Upd] = QStringLiteral("1");
+        }
+    }
+}
+
+std::optional<Refusal> Editor::insertSpecLines(int s, int n)
+{
+    if (!editMode_ || s <= 1 || n <= 0 || s > int(rows_.size()) + 1)
+        return std::nullopt;
+    const KamRow above = rows_[size_t(s - 2)];
+    const QString kind = above[col::Kind].trimmed();
+    if (kind != u"0" && kind != u"10")
+        return Refusal{QStringLiteral("建具、木材の規格複数行は挿入できません。"), mb::Exclamation, QStringLiteral("確認")};
+    // The spec lines of the group around row s.
+    int count = 0;
+    for (int i = s - 1; i < int(rows_.size()) && !rows_[size_t(i)].isMain(); ++i)
+        ++count;
+    for (int i = s - 2; i >= 0 && !rows_[size_t(i)].isMain(); --i)
+        ++count;
+    if (count + n > 49)
+        return Refusal{kSpecLimitText, mb::Exclamation, QStringLiteral("規格ｴﾗｰ")};
+    KamRow fresh = above;
+    static const int blank[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 15, 16, 18, 23, 24, 25, 26, 27, 31,
+                                32, 33, 34, 37, 38, 39, 41, 44, 46, 47, 48, 58, 61, 62, 63};
+    for (int c : blank)
+        fresh[c].clear();
+    for (int c : {col::Tanka, col::OrgTanka, col::HyoEda})
+        fresh[c] = QStringLiteral("0");
+    fresh[col::OrgSpecOrder] = fresh[col::SpecOrder] = QStringLiteral("-1");
+    fresh[col::Suryo1] = fresh[col::Suryo2] = QStringLiteral("0.00");
+    fresh[col::Keisu1] = fresh[col::Keisu2] = QStringLiteral("0.000");
+    fresh[col::SaiTatMok] = QStringLiteral("     ");
+    fresh[col::Upd] = fresh[col::Upd2] = QStringLiteral("2");
+    rows_.insert(rows_.begin() + (s - 1), size_t(n), fresh);
+    rowCnt_ += n;
+    specRenum();
+    saimokuChgFlg = 1;
+    editFlg0 = editFlg1 = 1;
+    groupSum();
+    snapshot();
+    return std::nullopt;
+}
+
+std::optional<Refusal> Editor::deleteSpecLinesChk(int first, int n, int activeRow) const
+{
+    for (int i = first; i < first + n; ++i)
+        if (i < 1 || i > int(rows_.size()) || rows_[size_t(i - 1)].isMain())
+            return Refusal{QStringLiteral("規格複数行以外も含まれるので削除できません。"), mb::Exclamation, QStringLiteral("選択行確認")};
+    const QString kind = activeRow >= 1 && activeRow <= int(rows_.size()) ? rows_[size_t(activeRow - 1)][col::Kind].trimmed() : QString();
+    if (kind != u"0" && kind != u"10")
+        return Refusal{QStringLiteral("建具の規格複数行は削除できません。"), mb::Exclamation, QStringLiteral("規格ｴﾗｰ")};
+    return std::nullopt;
+}
+
+void Editor::deleteSpecLines(int first, int n)
+{
+    rows_.erase(rows_.begin() + (first - 1), rows_.begin() + (first - 1 + n));
+    rowCnt_ -= n;
+    // The main row above records the change (its spec lines are written again).
+    for (int i = first - 2; i >= 0; --i)
+        if (std::as_const(rows_[size_t(i)]).isMain()) {
+            KamRow& m = rows_[size_t(i)];
+            const int k = int(intOr0(std::as_const(m)[col::Kind]));
+            const QString level = k == 0 || k == 10 ? QStringLiteral("1") : QStringLiteral("3");
+            if (std::as_const(m)[col::Upd].trimmed().isEmpty() || std::as_const(m)[col::Upd] > level)
+                m[col::Upd] = level;
+            break;
+        }
+    specRenum();
+    saimokuChgFlg = 1;
+    editFlg0 = editFlg1 = 1;
+    groupSum();
+    snapshot();
+}
+
+void Editor::revert() { load(); }
+
 // ------------------------------------------------------------------ leave checks
 
 std::optional<Refusal> Editor::leaveChk()
@@ -1199,6 +1290,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     std::map<QString, int> targetOrder;     // next 出力順 of each target node
     std::map<QString, int> targetSaimoku;   // last 細目 given in each target detail group
     QString mainList, mainKam, mainSyu;
+    QString mainUpd; // a main row at level 1 empties its spec lines: all of them are written again
     KamRow prevRow;
     bool havePrev = false;
     qint64 listEda = 0;  // the branch of the last finish-list line (its spec lines are written under it)
@@ -1234,6 +1326,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
                 {Value(pad3(kamoku_)), Value(detailSyukei(syukeiDsp_))});
         }
         if (main) {
+            mainUpd = r[col::Upd];
             mainList = listCode(r[col::ListCode]);
             mainKam = pad3(r.kamoku());
             mainSyu = r.syukei();
@@ -1474,7 +1567,7 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         }
         // 9.7 A finish spec line into the line's spec lines (its main row's
         // write-back emptied them when a name changed).
-        if (!main && wk == 10 && (r[col::Upd] == u"1" || r[col::Upd] == u"2")) {
+        if (!main && wk == 10 && (r[col::Upd] == u"1" || r[col::Upd] == u"2" || mainUpd == u"1")) {
             const int k = int(intOr0(r[col::SpecOrder]));
             if (k >= 1 && k <= 49) {
                 const Params key{Value(func::SjisLeftB(mainList, 3)), Value(func::SjisMidBRest(mainList, 4)), Value(listEda)};

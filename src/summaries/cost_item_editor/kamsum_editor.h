@@ -226,6 +226,18 @@ public:
     bool canUndo() const { return gen_ > 0; }
     bool canRedo() const { return gen_ + 1 < int(history_.size()); }
 
+    // 規格複数行挿入: n spec lines inserted at row s (1-based), below the row
+    // above it; refused above a fitting or timber row and beyond 49 spec
+    // lines of one main row.
+    std::optional<Refusal> insertSpecLines(int s, int n);
+    // 規格複数行削除 of rows first .. first+n-1 (the window asks first):
+    // only spec lines of a finish row.
+    std::optional<Refusal> deleteSpecLinesChk(int first, int n, int activeRow) const;
+    void deleteSpecLines(int first, int n);
+    // 種目･科目･集計選択時に戻す: the node loaded again, the undo history
+    // started afresh.
+    void revert();
+
     // KamSum_LeaveChk: a refusal names the message and the cell.
     std::optional<Refusal> leaveChk();
     // KamSum_MoveChk: the first main row that names another node (0 none),
@@ -273,6 +285,7 @@ private:
     std::optional<Refusal> planFittingNames(const KamRow& r, const QString& name, SavePlan& out);
     void runRenum(const DetailRenum& d);
     void snapshot();
+    void specRenum();
     void probe(const char* name);
     QString kamokuText(const QString& code) const;
     QString syukeiText(const QString& dsp) const;
@@ -309,5 +322,9 @@ inline const QString kLastEditorText = QStringLiteral(
     "他のﾛｸﾞｲﾝが編集中のため集計することができません。\r\n最後に編集を終了させたﾛｸﾞｲﾝが集計します。");
 inline const QString kMoveSelClose = QStringLiteral("移動明細選択中に終了することはできません。");
 inline const QString kHeldText = QStringLiteral("」 が編集中です。");
+inline const QString kSpecLimitText = QStringLiteral("規格行は５０行までしか入力できません。");
+inline const QString kSpecDeleteAsk = QStringLiteral("行削除を行います。よろしいですか");
+inline const QString kRevertAsk =
+    QStringLiteral("編集中の内容を破棄し､種目･科目･集計ｺｰﾄﾞ選択時の内容に戻します。\rよろしいですか？");
 
 } // namespace summaries::cost_item_editor

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace platform {
@@ -71,6 +72,14 @@ public:
     bool changeOrder();
     // The tree read again into the combos, down to the first detail node.
     void reloadTree();
+    // The row commands of the grid's pop-up menu: spec lines inserted at
+    // the selected rows, the selected spec lines deleted, back to the node
+    // as loaded; false when refused or not wanted.
+    bool insertSpecLines();
+    bool deleteSpecLines();
+    bool revertNode();
+    // The grid's pop-up menu with the row commands (edit mode only).
+    QMenu* popEdit = nullptr;
 
     // Picks from the name pickers land in the active cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::KamSumEditor; }
