@@ -540,6 +540,126 @@ TEST_P(KamSumTwoItems, SpecLineCommandsAndRevert)
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
 }
 
+// F1 in the grid opens the project's name additions of the active column
+// (places 11, materials 8, specifications 9; other columns none), and the
+// picked name lands in the cell with its code.
+TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
+{
+    struct KamSumPickerCalls : pickers::PickerCalls {
+        QObject* screen = nullptr;
+        pickers::PickReceiver* receiver = nullptr;
+        QStringList opened;
+        void setCallingScreen(QObject* s, pickers::PickReceiver* r) override { screen = s, receiver = r; }
+        void setPickContext(pickers::PickSource, const QString& shumoku, const QString& kamoku) override
+        {
+            opened << shumoku + u'/' + kamoku;
+        }
+        void open(int kind, int source) override { opened << QString::number(kind) + u':' + QString::number(source); }
+        void unload(const QString&) override {}
+    } calls;
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->setPickerCalls(&calls);
+    const struct {
+        int column;
+        const char* opened;
+    } cases[] = {{kcol::Shiage, "01/010,8:1"}, {kcol::Kikaku, "01/010,9:1"}, {kcol::Basho, "01/010,11:1"}, {kcol::Tanka, ""}};
+    for (const auto& c : cases) {
+        calls.opened.clear();
+        f->SS().setActiveCell(c.column, 1);
+        QTest::keyClick(f, Qt::Key_F1);
+        EXPECT_EQ(calls.opened.join(u','), QString::fromUtf8(c.opened)) << c.column;
+    }
+    ASSERT_EQ(calls.receiver, f);
+    f->SS().setActiveCell(kcol::Shiage, 1);
+    pickers::Pick pick;
+    pick.pickKind = 8;
+    pick.code = QStringLiteral("010009");
+    pick.name = QStringLiteral("ＯＰ");
+    calls.receiver->takePick(pick);
+    EXPECT_EQ(f->SS().text(kcol::Shiage, 1).trimmed(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::ZairyoCd], QStringLiteral("010009"));
+    EXPECT_TRUE(f->editor().canUndo());
+    while (f->undo()) {
+    }
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+// Edit propagation between rows of one source (default finish classes):
+// the first edited row of a source gives the record, every row of the
+// source and unit takes its values; fitting rows neither give nor take.
+TEST(KamSumChgRows, TheFirstEditedRowOfASourceReachesItsOtherRows)
+{
+    namespace ke = summaries::cost_item_editor;
+    // A main row of finish-list line `line` in 内外 group `naigai`.
+    auto makeKamSumRow = [](const char* line, const char* naigai, const char* name, const char* unit, const char* kind,
+                            bool edited) {
+        ke::KamRow r;
+        r[kcol::SpecOrder] = r[kcol::OrgSpecOrder] = QStringLiteral("0");
+        r[kcol::ListCode] = QStringLiteral("001          ") + QString::fromUtf8(line);
+        r[kcol::HyoBui] = QStringLiteral("001");
+        r[kcol::HyoShiage] = QStringLiteral("000000000") + QString::fromUtf8(line);
+        r[kcol::HyoEda] = QStringLiteral("1");
+        r[kcol::OrgShiage] = QStringLiteral("ビニル床シート");
+        r[kcol::Shiage] = QString::fromUtf8(name);
+        r[kcol::NaigaiSum] = QString::fromUtf8(naigai);
+        r[kcol::TaniCd] = QString::fromUtf8(unit);
+        r[kcol::Kind] = QString::fromUtf8(kind);
+        r[kcol::Tanka] = QStringLiteral("0");
+        if (edited)
+            r[kcol::Upd] = r[kcol::Upd2] = QStringLiteral("1");
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ke::KamRow> rows;
+        int records;
+        QStringList names; // the rows' names after the copy
+    };
+    const Case cases[] = {
+        {"two rows of one source edited differently: the upper one's values in both",
+         {makeKamSumRow("1", "1", "タイルA", "2", "0", true), makeKamSumRow("1", "2", "タイルB", "2", "0", true)},
+         1,
+         {"タイルA", "タイルA"}},
+        {"an unedited row of the source in another 内外 group takes the edit",
+         {makeKamSumRow("1", "1", "ビニル床シート", "2", "0", false), makeKamSumRow("1", "2", "タイルB", "2", "10", true)},
+         1,
+         {"タイルB", "タイルB"}},
+        {"another unit code is another item: nothing copied",
+         {makeKamSumRow("1", "1", "タイルA", "2", "0", true), makeKamSumRow("1", "2", "ビニル床シート", "3", "0", false)},
+         1,
+         {"タイルA", "ビニル床シート"}},
+        {"an edited fitting row gives no record; the finish rows after it still do",
+         {makeKamSumRow("1", "1", "アルミ框", "2", "1", true), makeKamSumRow("2", "1", "タイルC", "2", "0", true),
+          makeKamSumRow("2", "2", "ビニル床シート", "2", "0", false)},
+         1,
+         {"アルミ框", "タイルC", "タイルC"}},
+        {"another finish-list line is another source",
+         {makeKamSumRow("1", "1", "タイルA", "2", "0", true), makeKamSumRow("2", "1", "ビニル床シート", "2", "0", false)},
+         1,
+         {"タイルA", "ビニル床シート"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ke::KamRow> rows = c.rows;
+        const auto records = ke::ChgRows_Collect(rows);
+        EXPECT_EQ(int(records.size()), c.records);
+        ke::ChgRows_Apply(rows, records);
+        QStringList names;
+        for (const auto& r : rows)
+            names << r[kcol::Shiage];
+        EXPECT_EQ(names, c.names);
+        // Every row that took an edit is marked for the write-back.
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i][kcol::Shiage] != c.rows[i][kcol::Shiage]) {
+                EXPECT_EQ(rows[i][kcol::Upd], QStringLiteral("1"));
+            }
+    }
+}
+
 TEV_DB_TEST_SUITE(KamSumTwoItems);
 
 // The calculation project with fittings and a spec line under finish 3.

@@ -252,8 +252,12 @@ void Editor::init()
         tateguKikakuSiji_ = int(intOr0(txt(rs->value(2))));
         mokuzaiKikakuSiji_ = int(intOr0(txt(rs->value(3))));
     }
-    if (auto rs = project_.query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")); !rs->eof())
+    if (auto rs = project_.query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, "
+                                                "V4_Opt_仕上区分既定値_雑 FROM オプションＶ４"));
+        !rs->eof()) {
         kamSumType_ = int(intOr0(txt(rs->value(0))));
+        defaultClasses_ = intOr0(txt(rs->value(1))) != 0 || intOr0(txt(rs->value(2))) != 0 || intOr0(txt(rs->value(3))) != 0;
+    }
     sKbnList_.clear();
     for (auto rs = project_.query(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ FROM O_概要２ ORDER BY 仕上区分ｺｰﾄﾞ")); !rs->eof(); rs->moveNext())
         sKbnList_.push_back(int(intOr0(txt(rs->value(0)))));
@@ -838,6 +842,79 @@ bool Editor::redo()
     return true;
 }
 
+// ------------------------------------------------------------------ edit propagation
+
+namespace {
+
+bool isFinishRow(const KamRow& r)
+{
+    const QString k = r[col::Kind].trimmed();
+    return k == u"0" || k == u"10";
+}
+
+// The columns that name a row's source, without the list code.
+const int kSourceColumns[] = {col::BuiCd,      col::OrgBashoCd, col::OrgBasho, col::OrgShiageCd, col::OrgShiage,
+                              col::OrgKikakuCd, col::OrgKikaku, col::HyoBui,   col::HyoShiage,   col::HyoEda,
+                              col::Key1,        col::Key2};
+
+bool sameSource(const KamRow& a, const KamRow& b)
+{
+    for (int c : kSourceColumns)
+        if (a[c] != b[c])
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<ChgRow> ChgRows_Collect(const std::vector<KamRow>& rows)
+{
+    std::vector<ChgRow> out;
+    QString list;
+    for (const KamRow& r : rows) {
+        if (r[col::OrgSpecOrder] == u"0")
+            list = r[col::ListCode];
+        if (r[col::Upd2] != u"1" || !isFinishRow(r))
+            continue;
+        const bool known = std::any_of(out.begin(), out.end(), [&](const ChgRow& c) {
+            return c.listCode == list && c.row[col::OrgSaiEda] == r[col::OrgSaiEda] &&
+                   c.row[col::OrgSpecOrder] == r[col::OrgSpecOrder] && sameSource(c.row, r);
+        });
+        if (!known)
+            out.push_back({r, list});
+    }
+    return out;
+}
+
+void ChgRows_Apply(std::vector<KamRow>& rows, const std::vector<ChgRow>& changed)
+{
+    static const int copied[] = {col::BuiTategu, col::BashoCd, col::Basho, col::ZairyoCd, col::Shiage, col::KikakuCd,
+                                 col::Kikaku,    col::Tani,    col::Kind,  col::Tanka,    col::Biko,   col::HyoBui,
+                                 col::HyoShiage, col::HyoEda,  col::Key1,  col::Key2};
+    QString list;
+    for (KamRow& w : rows) {
+        const KamRow& r = std::as_const(w);
+        if (r[col::OrgSpecOrder] == u"0")
+            list = r[col::ListCode];
+        if (!isFinishRow(r) || r[col::OrgSpecOrder] == u"-1")
+            continue;
+        const auto it = std::find_if(changed.begin(), changed.end(), [&](const ChgRow& c) {
+            return c.row[col::OrgSpecOrder] == r[col::OrgSpecOrder] && c.listCode == list && c.row[col::TaniCd] == r[col::TaniCd] &&
+                   sameSource(c.row, r);
+        });
+        if (it == changed.end())
+            continue;
+        for (int c : copied)
+            if (r[c] != it->row[c])
+                w[c] = it->row[c];
+        // Marked as a changed name: written back as the edited row is.
+        if (r[col::Upd].trimmed().isEmpty() || r[col::Upd] > u"1")
+            w[col::Upd] = QStringLiteral("1");
+        if (r[col::Upd2] != u"1")
+            w[col::Upd2] = QStringLiteral("1");
+    }
+}
+
 // ------------------------------------------------------------------ row commands
 
 void Editor::specRenum()
@@ -1244,6 +1321,13 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     for (KamRow& r : rows)
         if (std::as_const(r)[col::Tanka].trimmed().isEmpty())
             r[col::Tanka] = QStringLiteral("0");
+    // 6. With default finish classes one source stands in several rows: the
+    // edits of its first edited row reach the others.
+    if (defaultClasses_) {
+        chgRows_ = ChgRows_Collect(rows);
+        if (kamSumType_ == 1 || kamSumType_ == 3 || kamSumType_ == 4)
+            ChgRows_Apply(rows, chgRows_);
+    }
     // Rows moved into another node: that node must not be edited by another
     // login.
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -164,6 +164,18 @@ struct LineCheck {
     int eda = 0;
     QStringList expect;
 };
+// An edited finish row of the grid (`m_ChgRows`) with its list code (the
+// ﾘｽﾄｺｰﾄﾞ of its main row as loaded).
+struct ChgRow {
+    KamRow row;
+    QString listCode;
+};
+// ChgRows_Collect: the first edited finish row of each source, in grid order.
+std::vector<ChgRow> ChgRows_Collect(const std::vector<KamRow>& rows);
+// ChgRows_Apply: every finish row of a collected source (and its unit) takes
+// the edited names, codes, unit, kind, price and remark, marked as changed.
+void ChgRows_Apply(std::vector<KamRow>& rows, const std::vector<ChgRow>& changed);
+
 struct SavePlan {
     std::vector<Stmt> stmts;                  // the delete first, the write-backs after the rows
     std::vector<std::vector<platform::Value>> inserts; // the rows of `科目別集計`
@@ -303,6 +315,8 @@ private:
     QString kojiKamokuCd_;
     int tateguKikakuSiji_ = 0, mokuzaiKikakuSiji_ = 0;
     std::vector<int> sKbnList_;
+    bool defaultClasses_ = false;  // a default finish class set (SKbnKitei_*)
+    std::vector<ChgRow> chgRows_;  // the last collection
     std::array<QString, 7> key_;
     QString syumoku_, kamoku_, syukeiDsp_;
     bool editMode_ = true, detail_ = false;

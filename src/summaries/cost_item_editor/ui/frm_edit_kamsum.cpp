@@ -109,6 +109,7 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
         a->setObjectName(QString::fromUtf8(name));
         connect(a, &QAction::triggered, this, run);
     };
+    item("mnu_PopSEditMst", "ﾏｽﾀｰ参照(&A)...", [this] { openMasterReference(); });
     item("mnu_PopSEditKikakuInsert", "規格複数行挿入(&L)", [this] { insertSpecLines(); });
     item("mnu_PopSEditKikakuDelete", "規格複数行削除(&M)", [this] { deleteSpecLines(); });
     item("mnu_SEditInit", "種目･科目･集計選択時に戻す(&Q)", [this] { revertNode(); });
@@ -224,6 +225,21 @@ bool FrmEditKamSum::deleteSpecLines()
         return false;
     editor_->deleteSpecLines(first, n);
     showRows();
+    return true;
+}
+
+bool FrmEditKamSum::openMasterReference()
+{
+    const int c = ss_->activeCol(), r = ss_->activeRow();
+    if (!pickers_ || !editor_->editable(r, c))
+        return false;
+    const int kind = c == col::Basho ? 11 : c == col::Shiage ? 8 : c == col::Kikaku ? 9 : 0;
+    if (kind == 0)
+        return false;
+    const KamRow& row = editor_->rows()[size_t(r - 1)];
+    pickers_->setCaller(this);
+    pickers_->setPickContext(pickers::PickSource::Additions, row[col::Syumoku].left(2), row.kamoku());
+    pickers_->open(kind, pickers::kOpenAdditions);
     return true;
 }
 
@@ -402,6 +418,10 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
     }
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_Y) {
         redo();
+        return;
+    }
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_F1) {
+        openMasterReference();
         return;
     }
     if (mods == Qt::NoModifier && e->key() >= Qt::Key_F11 && e->key() <= Qt::Key_F14) {

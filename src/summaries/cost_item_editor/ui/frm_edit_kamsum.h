@@ -78,6 +78,10 @@ public:
     bool insertSpecLines();
     bool deleteSpecLines();
     bool revertNode();
+    // ﾏｽﾀｰ参照 (F1): the project's name additions of the active column (5
+    // places, 7 materials, 8 specifications); the pick lands in the cell.
+    void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    bool openMasterReference();
     // The grid's pop-up menu with the row commands (edit mode only).
     QMenu* popEdit = nullptr;
 
@@ -109,6 +113,7 @@ private:
     platform::GridView* view_ = nullptr;
     bool loading_ = false;
     bool closed_ = false;
+    pickers::PickerCalls* pickers_ = nullptr;
 };
 
 } // namespace summaries::cost_item_editor::ui
