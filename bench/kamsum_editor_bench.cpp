@@ -4,11 +4,12 @@
 // by-part column. Beside each, in the same run, the bare operation:
 // - the load of the node against raw sqlite3 stepping the same rows;
 // - the save with 100 renamed rows against raw sqlite3 doing the same writes
-//   in one transaction (the node's rows deleted and inserted, the detail
-//   rows, and for the renamed rows the finish-list line, its detail row, the
-//   take-off lines and the by-part column).
-// SQLite always; PostgreSQL as well when TEV_TEST_PG names a server (its bare
-// figures are the SQLite ones). Times in ms; "ratio" is editor / bare.
+//   in one transaction (the node's rows deleted and inserted, and for the
+//   renamed rows the finish-list line, its detail row, the take-off lines and
+//   the by-part column; the detail rows of unchanged rows are not written).
+// SQLite always; PostgreSQL as well when TEV_TEST_PG names a server, its bare
+// figures from libpq doing the same reads and writes set-based in one
+// transaction. Times in ms; "ratio" is editor / bare.
 #include "bench_pg.h"
 
 #include "app/schema/databases.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -224,7 +226,6 @@ Figures runBare(const QString& file, int round)
             const QString name = changed ? QStringLiteral("ビニル床タイル bare %1-%2").arg(i).arg(round)
                                          : QString::fromUtf8(rows[size_t(i)][20]);
             run(ins, {QString::number(i + 1), sai, QStringLiteral("001") + fc, name, fc});
-            run(det, {sai, fc});
             if (changed) {
                 run(b1, {name, fc});
                 run(det, {sai, fc});
@@ -237,6 +238,108 @@ Figures runBare(const QString& file, int round)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); // the same writes, undone for the next round
     });
     sqlite3_close(db);
+    return f;
+}
+
+// The same reads and writes through libpq on the editor's PostgreSQL database.
+Figures runBarePg(const QString& database, int round)
+{
+    // A database of the layer is a schema of the server's database.
+    PGconn* pg = PQconnectdb(qgetenv("TEV_TEST_PG").constData());
+    if (PQstatus(pg) != CONNECTION_OK) {
+        std::fprintf(stderr, "bare pg: %s\n", PQerrorMessage(pg));
+        std::abort();
+    }
+    {
+        const QByteArray name = database.toUtf8();
+        const char* v[] = {name.constData()};
+        PGresult* r = PQexecParams(pg, "SELECT schema_name FROM public.tev_databases WHERE display_name = $1", 1, nullptr, v, nullptr,
+                                   nullptr, 0);
+        if (PQntuples(r) != 1)
+            std::abort();
+        const QByteArray set = "SET search_path = \"" + QByteArray(PQgetvalue(r, 0, 0)) + "\", public";
+        PQclear(r);
+        PQclear(PQexec(pg, set.constData()));
+    }
+    auto exec = [&](const char* sql) {
+        PGresult* r = PQexec(pg, sql);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "bare pg: %s\n", PQerrorMessage(pg));
+            std::abort();
+        }
+        return r;
+    };
+    Figures f;
+    std::vector<QByteArray> names;
+    f.load = ms([&] {
+        PGresult* r = exec("SELECT * FROM \"科目別集計\" WHERE \"集計ｺｰﾄﾞ1\" = '001' AND \"集計ｺｰﾄﾞ2\" = '010' AND \"集計ｺｰﾄﾞ3\" = '001' "
+                           "AND \"集計ｺｰﾄﾞ4\" = '000' AND \"集計ｺｰﾄﾞ5\" = '000' AND \"集計ｺｰﾄﾞ6\" = '000' ORDER BY \"出力順\"");
+        const int nameAt = PQfnumber(r, "\"仕上名称\"");
+        std::vector<std::vector<QByteArray>> rows;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            std::vector<QByteArray> row;
+            for (int c = 0; c < PQnfields(r); ++c)
+                row.emplace_back(PQgetvalue(r, i, c));
+            names.push_back(row[size_t(nameAt)]);
+            rows.push_back(std::move(row));
+        }
+        PQclear(r);
+    });
+    // The same writes set-based, as a hand-written path would make them on a
+    // server: the rows by COPY, each group of updates one UPDATE ... FROM
+    // (VALUES ...).
+    auto lit = [&](const QString& t) {
+        const QByteArray u = t.toUtf8();
+        char* e = PQescapeLiteral(pg, u.constData(), size_t(u.size()));
+        QByteArray out(e);
+        PQfreemem(e);
+        return out;
+    };
+    f.save = ms([&] {
+        PQclear(exec("BEGIN"));
+        PQclear(exec("DELETE FROM \"科目別集計\" WHERE \"集計ｺｰﾄﾞ1\" = '001' AND \"集計ｺｰﾄﾞ2\" = '010' AND \"集計ｺｰﾄﾞ3\" = '001'"));
+        QByteArray ins;
+        QByteArray det, changedRows;
+        for (int i = 0; i < kRows; ++i) {
+            const QString fc = finishCode(i), sai = QString::number(10 * (i + 1)).rightJustified(5, u' ');
+            const bool changed = (i + 1) % 20 == 0;
+            const QString name = changed ? QStringLiteral("ビニル床タイル bare %1-%2").arg(i).arg(round) : QString::fromUtf8(names[size_t(i)]);
+            ins += "001\t010\t001\t000\t000\t000\t" + QByteArray::number(i + 1) + "\t10\t" + sai.toUtf8() + "\t001" + fc.toUtf8() +
+                   "\t" + name.toUtf8() + "\tt2.0\t17.28\t001\t" + fc.toUtf8() + "\t1\n";
+            if (changed) {
+                det += (det.isEmpty() ? "(" : ", (") + lit(sai) + ", " + lit(fc) + ")";
+                changedRows += (changedRows.isEmpty() ? "(" : ", (") + lit(name) + ", " + lit(fc) + ")";
+            }
+        }
+        PQclear(PQexec(pg, "COPY \"科目別集計\" (\"集計ｺｰﾄﾞ1\", \"集計ｺｰﾄﾞ2\", \"集計ｺｰﾄﾞ3\", \"集計ｺｰﾄﾞ4\", \"集計ｺｰﾄﾞ5\", "
+                           "\"集計ｺｰﾄﾞ6\", \"出力順\", \"データ種別コード\", \"細目\", \"仕上ﾘｽﾄｺｰﾄﾞ\", \"仕上名称\", \"規格名称\", "
+                           "\"変換後数量\", \"仕上表部位ｺｰﾄﾞ\", \"仕上表仕上ｺｰﾄﾞ\", \"仕上表枝番\") FROM STDIN"));
+        if (PQputCopyData(pg, ins.constData(), int(ins.size())) != 1 || PQputCopyEnd(pg, nullptr) != 1)
+            std::abort();
+        while (PGresult* r = PQgetResult(pg)) {
+            if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+                std::fprintf(stderr, "bare pg copy: %s\n", PQerrorMessage(pg));
+                std::abort();
+            }
+            PQclear(r);
+        }
+        PQclear(exec(("UPDATE \"細目\" AS d SET \"細目\" = v.s, \"細目枝番\" = 1, \"更新\" = 0 FROM (VALUES " + det +
+                      ") AS v(s, f) WHERE d.\"拾い区分\" IN (1, 2) AND d.\"仕上区分\" = 11 AND d.\"内外\" = '3' AND d.\"部位ｺｰﾄﾞ\" = '001' "
+                      "AND d.\"仕上ｺｰﾄﾞ\" = v.f AND d.\"枝番\" = 1 AND d.\"キー１\" = 0 AND d.\"キー２\" = 0")
+                         .constData()));
+        PQclear(exec(("UPDATE \"O_仕上ﾘｽﾄB1\" AS b SET \"仕上名称\" = v.n, \"振替科目\" = '010', \"集計ｺｰﾄﾞ\" = '01', \"単価\" = 0, "
+                      "\"科目別集計編集ﾌﾗｸﾞ\" = '1' FROM (VALUES " + changedRows +
+                      ") AS v(n, f) WHERE b.\"仕上表部位ｺｰﾄﾞ\" = '001' AND b.\"仕上表仕上ｺｰﾄﾞ\" = v.f AND b.\"枝番\" = 1")
+                         .constData()));
+        PQclear(exec(("UPDATE \"O_仕上拾Ｄ９\" AS t SET \"仕上名称\" = v.n FROM (VALUES " + changedRows +
+                      ") AS v(n, f) WHERE t.\"仕上部位ｺｰﾄﾞ\" = '001' AND t.\"仕上仕上ｺｰﾄﾞ\" = v.f AND t.\"キー３\" = 1")
+                         .constData()));
+        PQclear(exec(("UPDATE \"部位別集計横軸\" AS a SET \"仕上名称1\" = v.n FROM (VALUES " + changedRows +
+                      ") AS v(n, f) WHERE a.\"部位コード\" = '001' AND a.\"仕上コード\" = v.f AND a.\"仕上リスト内連番\" = 1")
+                         .constData()));
+        PQclear(exec("ROLLBACK"));
+    });
+    PQfinish(pg);
     return f;
 }
 
@@ -284,7 +387,8 @@ int main(int argc, char** argv)
         {
             auto c = Connection::open(cs);
             fill(*c);
-            print("Postgres", bestOf([&](int round) { return runEditor(*c, round); }), bare);
+            const Figures barePg = bestOf([&](int round) { return runBarePg(cs.database, round); });
+            print("Postgres", bestOf([&](int round) { return runEditor(*c, round); }), barePg);
         }
         platform::db::dropDatabase(cs);
     }

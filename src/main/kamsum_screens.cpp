@@ -198,7 +198,7 @@ private:
 
 class Opener : public shell::ScreenOpener {
 public:
-    explicit Opener(CalcCommands& calc) : calc_(calc) {}
+    Opener(CalcCommands& calc, pickers::PickerCalls* pickers) : calc_(calc), pickers_(pickers) {}
     void open(MDI_data_main& shell, app::OpenProject& project) override
     {
         if (RaiseSummaryEditor<FrmEditKamSum>(shell) || !SummaryEditorPrologue(shell, project))
@@ -232,6 +232,7 @@ public:
         auto editor = std::make_unique<ke::Editor>(project.connection(), host->names(), settings);
         auto* w = new Window(std::move(host), std::move(editor), nullptr);
         w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setPickerCalls(pickers_);
         try {
             w->Display();
         } catch (const platform::Error& e) {
@@ -244,10 +245,14 @@ public:
 
 private:
     CalcCommands& calc_;
+    pickers::PickerCalls* pickers_;
 };
 
 } // namespace
 
-std::unique_ptr<shell::ScreenOpener> kamSumOpener(CalcCommands& calc) { return std::make_unique<Opener>(calc); }
+std::unique_ptr<shell::ScreenOpener> kamSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers)
+{
+    return std::make_unique<Opener>(calc, pickers);
+}
 
 } // namespace wiring

@@ -11,10 +11,15 @@
 
 #include <memory>
 
+namespace pickers {
+class PickerCalls;
+}
+
 namespace wiring {
 
 class CalcCommands;
 
-std::unique_ptr<shell::ScreenOpener> kamSumOpener(CalcCommands& calc);
+// `pickers` opens the name references of F1 and ﾏｽﾀｰ参照 (null: none).
+std::unique_ptr<shell::ScreenOpener> kamSumOpener(CalcCommands& calc, pickers::PickerCalls* pickers = nullptr);
 
 } // namespace wiring

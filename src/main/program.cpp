@@ -215,7 +215,7 @@ Program::Program(app::AppState& s)
     screens_.set(shell::Cmd::CalcKamSum, calc_.calcKamSumOpener());
     screens_.set(shell::Cmd::BuiSum, buiSumOpener(calc_, &pickers_.desk()));
     screens_.set(shell::Cmd::D9ZSuuInp, buiSumInputModeOpener());
-    screens_.set(shell::Cmd::KamSum, kamSumOpener(calc_));
+    screens_.set(shell::Cmd::KamSum, kamSumOpener(calc_, &pickers_.desk()));
     screens_.set(shell::Cmd::Saimoku, saimokuOpener());
     screens_.set(shell::Cmd::OpCdSet, codeSettingsOpener());
     screens_.set(shell::Cmd::OptErrorList, errorDisplayOpener());

@@ -8,6 +8,7 @@
 // summarises. A failing statement at any write step of a save leaves every
 // table as it was and the grid as typed.
 #include "support/calc_project.h"
+#include "support/fittings_project.h"
 
 #include "app/locks.h"
 #include "platform/grid/gridmodel.h"
@@ -37,6 +38,17 @@ using summaries::cost_item_editor::ui::FrmEditKamSum;
 namespace kcol = summaries::cost_item_editor::col;
 namespace mb = platform::mb;
 
+void kamSumTyped(FrmEditKamSum& f, int r, int c, const QString& text)
+{
+    f.SS().setText(c, r, text);
+    f.SS_Change(c, r);
+}
+void kamSumClosed(FrmEditKamSum* f)
+{
+    f->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class KamSumEditorTest : public testsupport::CalcProject {
 protected:
     FrmEditKamSum* kamSumWindow(MDI_data_main& w)
@@ -62,16 +74,8 @@ protected:
             ADD_FAILURE() << shown.join(u'|').toStdString() << " " << findings().join(u',').toStdString();
         return openKamSum(*w);
     }
-    static void typeKamSum(FrmEditKamSum& f, int r, int c, const QString& text)
-    {
-        f.SS().setText(c, r, text);
-        f.SS_Change(c, r);
-    }
-    static void closeKamSum(FrmEditKamSum* f)
-    {
-        f->cmdClose->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    static void typeKamSum(FrmEditKamSum& f, int r, int c, const QString& text) { kamSumTyped(f, r, c, text); }
+    static void closeKamSum(FrmEditKamSum* f) { kamSumClosed(f); }
     QStringList gridRows(FrmEditKamSum& f)
     {
         QStringList out;
@@ -242,7 +246,7 @@ TEST_P(KamSumTwoItems, AFailureAtAnyWriteStepLeavesEveryTableAndTheGrid)
     } probe;
     f->editor().setProbe(&probe);
     const auto grid = f->editor().rows();
-    for (const char* step : {"lock", "delete", "rows", "detail", "finish list", "take-off", "axes", "end", "print list"}) {
+    for (const char* step : {"lock", "delete", "rows", "detail", "finish list", "take-off", "axes", "renumber", "end", "print list"}) {
         const QString at = QString::fromUtf8(step);
         probe.at = at;
         probe.seen.clear();
@@ -452,7 +456,358 @@ TEST_P(KamSumTwoItems, TheOrderDialogMovesANodeWithItsSubTree)
     EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
 }
 
+// The pop-up menu's row commands: spec lines inserted under a finish (at
+// most 49) and deleted again, the refusals, the spec line saved into the
+// finish list's spec lines and their print copy, and back to the node as
+// loaded.
+TEST_P(KamSumTwoItems, SpecLineCommandsAndRevert)
+{
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    auto select = [&](int first, int last) {
+        f->SS().setActiveCell(kcol::Kikaku, first);
+        f->SS().setSelection(platform::CellRange(kcol::Kikaku, first, kcol::Kikaku, last));
+    };
+    auto specOrders = [&] {
+        QStringList out;
+        for (const auto& r : f->editor().rows())
+            out << r[kcol::SpecOrder];
+        return out.join(u',');
+    };
+    select(2, 2);
+    ASSERT_TRUE(f->insertSpecLines()) << boxes().toStdString();
+    EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    typeKamSum(*f, 2, kcol::Kikaku, QStringLiteral("W450"));
+    // Refusals: a main row among the rows to delete; more than 49 spec lines.
+    struct Case {
+        int first, last;
+        bool insert;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 2, false, "規格複数行以外も含まれるので削除できません。"},
+        {3, 51, true, "規格行は５０行までしか入力できません。"},
+    };
+    for (const Case& c : cases) {
+        select(c.first, c.last);
+        messages_->clear();
+        EXPECT_FALSE(c.insert ? f->insertSpecLines() : f->deleteSpecLines());
+        EXPECT_EQ(boxes(), QString::fromUtf8(c.message));
+        EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    }
+    // 48 more make 49; they go again, the question answered OK.
+    select(3, 50);
+    ASSERT_TRUE(f->insertSpecLines()) << boxes().toStdString();
+    EXPECT_EQ(int(f->editor().rows().size()), 52);
+    EXPECT_EQ(f->editor().rows()[49][kcol::SpecOrder], QStringLiteral("49"));
+    select(3, 50);
+    messages_->clear();
+    messages_->answer(mb::OK);
+    ASSERT_TRUE(f->deleteSpecLines());
+    EXPECT_EQ(boxes(), summaries::cost_item_editor::kSpecDeleteAsk);
+    EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    for (int r : {1, 3, 4})
+        typeKamSum(*f, r, kcol::Saimoku, QString::number(r == 4 ? 20 : 10));
+    ASSERT_FALSE(f->editor().save().has_value());
+    for (const char* t : {"O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT 規格名称２, 規格名称３ FROM %1 WHERE 仕上コード = '0000000001' AND 枝番 = 1")
+                           .arg(QString::fromUtf8(t))),
+                  QStringList{"W450|"})
+            << t;
+    // Back to the node as loaded (the saved state): the edit typed since is gone.
+    auto trimmedRows = [&] {
+        QStringList out;
+        for (const QString& r : gridRows(*f)) {
+            QStringList cells = r.split(u'|');
+            for (QString& c : cells)
+                c = c.trimmed();
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const QStringList saved = trimmedRows();
+    typeKamSum(*f, 1, kcol::Shiage, QStringLiteral("ビニル床タイル"));
+    messages_->clear();
+    messages_->answer(mb::Yes);
+    ASSERT_TRUE(f->revertNode());
+    EXPECT_EQ(boxes(), summaries::cost_item_editor::kRevertAsk);
+    EXPECT_EQ(trimmedRows(), saved);
+    EXPECT_EQ(specOrders(), QStringLiteral("0,1,0,0"));
+    EXPECT_FALSE(f->editor().canUndo());
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+// F1 in the grid opens the project's name additions of the active column
+// (places 11, materials 8, specifications 9; other columns none), and the
+// picked name lands in the cell with its code.
+TEST_P(KamSumTwoItems, F1OpensTheColumnsNameReferenceAndThePickLands)
+{
+    struct KamSumPickerCalls : pickers::PickerCalls {
+        QObject* screen = nullptr;
+        pickers::PickReceiver* receiver = nullptr;
+        QStringList opened;
+        void setCallingScreen(QObject* s, pickers::PickReceiver* r) override { screen = s, receiver = r; }
+        void setPickContext(pickers::PickSource, const QString& shumoku, const QString& kamoku) override
+        {
+            opened << shumoku + u'/' + kamoku;
+        }
+        void open(int kind, int source) override { opened << QString::number(kind) + u':' + QString::number(source); }
+        void unload(const QString&) override {}
+    } calls;
+    QPointer<MDI_data_main> w;
+    FrmEditKamSum* f = calculatedKamSum(w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    f->setPickerCalls(&calls);
+    const struct {
+        int column;
+        const char* opened;
+    } cases[] = {{kcol::Shiage, "01/010,8:1"}, {kcol::Kikaku, "01/010,9:1"}, {kcol::Basho, "01/010,11:1"}, {kcol::Tanka, ""}};
+    for (const auto& c : cases) {
+        calls.opened.clear();
+        f->SS().setActiveCell(c.column, 1);
+        QTest::keyClick(f, Qt::Key_F1);
+        EXPECT_EQ(calls.opened.join(u','), QString::fromUtf8(c.opened)) << c.column;
+    }
+    ASSERT_EQ(calls.receiver, f);
+    f->SS().setActiveCell(kcol::Shiage, 1);
+    pickers::Pick pick;
+    pick.pickKind = 8;
+    pick.code = QStringLiteral("010009");
+    pick.name = QStringLiteral("ＯＰ");
+    calls.receiver->takePick(pick);
+    EXPECT_EQ(f->SS().text(kcol::Shiage, 1).trimmed(), QStringLiteral("ＯＰ"));
+    EXPECT_EQ(f->editor().rows()[0][kcol::ZairyoCd], QStringLiteral("010009"));
+    EXPECT_TRUE(f->editor().canUndo());
+    while (f->undo()) {
+    }
+    messages_->clear();
+    closeKamSum(f);
+    EXPECT_EQ(kamSumWindow(*w), nullptr) << boxes().toStdString();
+}
+
+// Edit propagation between rows of one source (default finish classes):
+// the first edited row of a source gives the record, every row of the
+// source and unit takes its values; fitting rows neither give nor take.
+TEST(KamSumChgRows, TheFirstEditedRowOfASourceReachesItsOtherRows)
+{
+    namespace ke = summaries::cost_item_editor;
+    // A main row of finish-list line `line` in 内外 group `naigai`.
+    auto makeKamSumRow = [](const char* line, const char* naigai, const char* name, const char* unit, const char* kind,
+                            bool edited) {
+        ke::KamRow r;
+        r[kcol::SpecOrder] = r[kcol::OrgSpecOrder] = QStringLiteral("0");
+        r[kcol::ListCode] = QStringLiteral("001          ") + QString::fromUtf8(line);
+        r[kcol::HyoBui] = QStringLiteral("001");
+        r[kcol::HyoShiage] = QStringLiteral("000000000") + QString::fromUtf8(line);
+        r[kcol::HyoEda] = QStringLiteral("1");
+        r[kcol::OrgShiage] = QStringLiteral("ビニル床シート");
+        r[kcol::Shiage] = QString::fromUtf8(name);
+        r[kcol::NaigaiSum] = QString::fromUtf8(naigai);
+        r[kcol::TaniCd] = QString::fromUtf8(unit);
+        r[kcol::Kind] = QString::fromUtf8(kind);
+        r[kcol::Tanka] = QStringLiteral("0");
+        if (edited)
+            r[kcol::Upd] = r[kcol::Upd2] = QStringLiteral("1");
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ke::KamRow> rows;
+        int records;
+        QStringList names; // the rows' names after the copy
+    };
+    const Case cases[] = {
+        {"two rows of one source edited differently: the upper one's values in both",
+         {makeKamSumRow("1", "1", "タイルA", "2", "0", true), makeKamSumRow("1", "2", "タイルB", "2", "0", true)},
+         1,
+         {"タイルA", "タイルA"}},
+        {"an unedited row of the source in another 内外 group takes the edit",
+         {makeKamSumRow("1", "1", "ビニル床シート", "2", "0", false), makeKamSumRow("1", "2", "タイルB", "2", "10", true)},
+         1,
+         {"タイルB", "タイルB"}},
+        {"another unit code is another item: nothing copied",
+         {makeKamSumRow("1", "1", "タイルA", "2", "0", true), makeKamSumRow("1", "2", "ビニル床シート", "3", "0", false)},
+         1,
+         {"タイルA", "ビニル床シート"}},
+        {"an edited fitting row gives no record; the finish rows after it still do",
+         {makeKamSumRow("1", "1", "アルミ框", "2", "1", true), makeKamSumRow("2", "1", "タイルC", "2", "0", true),
+          makeKamSumRow("2", "2", "ビニル床シート", "2", "0", false)},
+         1,
+         {"アルミ框", "タイルC", "タイルC"}},
+        {"another finish-list line is another source",
+         {makeKamSumRow("1", "1", "タイルA", "2", "0", true), makeKamSumRow("2", "1", "ビニル床シート", "2", "0", false)},
+         1,
+         {"タイルA", "ビニル床シート"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ke::KamRow> rows = c.rows;
+        const auto records = ke::ChgRows_Collect(rows);
+        EXPECT_EQ(int(records.size()), c.records);
+        ke::ChgRows_Apply(rows, records);
+        QStringList names;
+        for (const auto& r : rows)
+            names << r[kcol::Shiage];
+        EXPECT_EQ(names, c.names);
+        // Every row that took an edit is marked for the write-back.
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i][kcol::Shiage] != c.rows[i][kcol::Shiage]) {
+                EXPECT_EQ(rows[i][kcol::Upd], QStringLiteral("1"));
+            }
+    }
+}
+
 TEV_DB_TEST_SUITE(KamSumTwoItems);
+
+// The calculation project with fittings and a spec line under finish 3.
+class KamSumFittings : public testsupport::FittingsProject {
+protected:
+    void SetUp() override
+    {
+        FittingsProject::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        auto c = db();
+        c->execute(QStringLiteral("INSERT INTO O_仕上ﾘｽﾄB2 (部位コード, 仕上コード, 枝番, 規格名称２, 規格コード２) "
+                                  "VALUES ('001', '0000000003', 1, 'W900', '')"));
+        // The outline's cost-item rows in the form the close's builder gives
+        // them (as KamSumTwoItems keeps them), so that it adds none.
+        c->execute(QStringLiteral("UPDATE O_概要３ SET 集計ｺｰﾄﾞ1 = '  1', 集計ｺｰﾄﾞ2 = ' 10', 集計ｺｰﾄﾞ3 = '  1', 内外集計 = 1"));
+    }
+    FrmEditKamSum* openKamSumOf(MDI_data_main& w)
+    {
+        messages_->clear();
+        w.button(QStringLiteral("Com_H13"))->click();
+        for (FrmEditKamSum* f : w.findChildren<FrmEditKamSum*>())
+            if (!f->isHidden())
+                return f;
+        return nullptr;
+    }
+    // The first grid row (1-based) whose cells hold the given values; 0 none.
+    static int kamSumRowOf(FrmEditKamSum& f, std::initializer_list<std::pair<int, const char*>> cells)
+    {
+        const auto& rows = f.editor().rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            bool all = true;
+            for (const auto& [c, v] : cells)
+                all = all && rows[i][c].trimmed() == QString::fromUtf8(v);
+            if (all)
+                return int(i) + 1;
+        }
+        return 0;
+    }
+    QByteArray fittingsChecksum()
+    {
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const char* t : {"科目別集計", "細目", "O_仕上ﾘｽﾄB1", "P_仕上ﾘｽﾄB1", "O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2", "O_建具拾１",
+                              "O_建具拾２", "O_建具拾C1", "C_建具拾", "C_建具廻"})
+            for (const QString& r : rows(QStringLiteral("SELECT * FROM %1").arg(QString::fromUtf8(t))))
+                h.addData(r.toUtf8());
+        return h.result();
+    }
+};
+
+// A spec line edited under a renamed finish, a fitting body and a
+// surroundings item renamed: the save writes them into the spec lines of the
+// finish list and its print copy, the fitting take-off and its calculated
+// tables (a failure at any of those steps writes nothing), and the next
+// 計算 shows the same rows.
+TEST_P(KamSumFittings, SpecLinesAndFittingNamesReachTheirSources)
+{
+    QPointer<MDI_data_main> w = openShell();
+    ASSERT_FALSE(w.isNull());
+    calculate(*w);
+    // The rows of AW1's body and of SD1's ＳＯＰ item (interior) linked to
+    // their sources, as the summary links a fitting row whose detail it finds.
+    auto c = db();
+    c->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上表部位ｺｰﾄﾞ = 'TAT', リンクキー１ = 1, リンクキー２ = 0 "
+                              "WHERE RTRIM(仕上名称) = 'アルミサッシ'"));
+    c->execute(QStringLiteral("UPDATE 科目別集計 SET 仕上表部位ｺｰﾄﾞ = 'TAF', リンクキー１ = 2, リンクキー２ = 1, 内外区分ｺｰﾄﾞ = '2' "
+                              "WHERE RTRIM(仕上名称) = 'ＳＯＰ'"));
+    // Every main row a detail code of its own, above those of the calculation.
+    std::vector<std::pair<int, int>> mains;
+    for (auto rs = c->query(QStringLiteral("SELECT 出力順 FROM 科目別集計 WHERE 細目規格出力順 = 0 ORDER BY 出力順")); !rs->eof();
+         rs->moveNext())
+        mains.push_back({int(rs->value(0).toInt()), 900 + int(mains.size())});
+    for (const auto& [order, detail] : mains)
+        c->execute(QStringLiteral("UPDATE 科目別集計 SET 細目 = ? WHERE 出力順 = ?"), {QStringLiteral("  %1").arg(detail), order});
+    FrmEditKamSum* f = openKamSumOf(*w);
+    ASSERT_NE(f, nullptr) << boxes().toStdString();
+    const int spec = kamSumRowOf(*f, {{kcol::SpecOrder, "1"}, {kcol::Kikaku, "W900"}});
+    const int body = kamSumRowOf(*f, {{kcol::HyoBui, "TAT"}, {kcol::Shiage, "アルミサッシ"}});
+    const int item = kamSumRowOf(*f, {{kcol::HyoBui, "TAF"}, {kcol::Shiage, "ＳＯＰ"}, {kcol::Key1, "2"}});
+    ASSERT_GT(spec, 1);
+    ASSERT_GT(body, 0);
+    ASSERT_GT(item, 0);
+    kamSumTyped(*f, spec - 1, kcol::Shiage, QStringLiteral("長尺シート"));
+    kamSumTyped(*f, spec, kcol::Kikaku, QStringLiteral("W1000"));
+    kamSumTyped(*f, body, kcol::Shiage, QStringLiteral("アルミ框"));
+    kamSumTyped(*f, item, kcol::Shiage, QStringLiteral("ＯＰ"));
+    ASSERT_FALSE(f->editor().leaveChk().has_value()) << f->editor().leaveChk()->message.toStdString();
+
+    struct Failing : summaries::cost_item_editor::WriteProbe {
+        QString at;
+        QStringList seen;
+        void step(const char* name) override
+        {
+            seen << QString::fromUtf8(name);
+            if (at == QString::fromUtf8(name))
+                throw platform::Error(3000, QStringLiteral("injected at ") + at);
+        }
+    } probe;
+    f->editor().setProbe(&probe);
+    const QByteArray before = fittingsChecksum();
+    const auto grid = f->editor().rows();
+    for (const char* step : {"spec lines", "fittings", "print list"}) {
+        probe.at = QString::fromUtf8(step);
+        probe.seen.clear();
+        const auto r = f->editor().save();
+        ASSERT_TRUE(r.has_value()) << step << " seen " << probe.seen.join(u',').toStdString();
+        EXPECT_EQ(fittingsChecksum(), before) << step;
+        EXPECT_TRUE(f->editor().rows() == grid) << step;
+    }
+    probe.at.clear();
+    ASSERT_FALSE(f->editor().save().has_value());
+    f->editor().setProbe(nullptr);
+
+    for (const char* t : {"O_仕上ﾘｽﾄB2", "P_仕上ﾘｽﾄB2"})
+        EXPECT_EQ(rows(QStringLiteral("SELECT 規格名称２, 規格名称３ FROM %1 WHERE 仕上コード = '0000000003' AND 枝番 = 1")
+                           .arg(QString::fromUtf8(t))),
+                  QStringList{"W1000|"})
+            << t;
+    EXPECT_EQ(rows(QStringLiteral("SELECT 建具記号, 本体材料名称 FROM O_建具拾１ ORDER BY キー１")),
+              (QStringList{"AW1|アルミ框", "SD1|鋼製扉", "KV1|換気口"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT 材料名称 FROM C_建具拾 WHERE キー１ = 1")), QStringList{"アルミ框"});
+    // Only the alike items of interior bodies: AW1's (shared) ＳＯＰ keeps its name.
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM O_建具拾２ WHERE 材料区分 = '1' ORDER BY キー１")),
+              (QStringList{"1|ＳＯＰ", "2|ＯＰ"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT キー１, 附属材料名称 FROM C_建具廻 WHERE 材料区分 = '1' ORDER BY キー１")),
+              (QStringList{"1|ＳＯＰ", "2|ＯＰ"}));
+
+    // 計算 again: the editor shows the edited names.
+    messages_->clear();
+    messages_->answer(mb::No); // the order dialog for the summary's new nodes not wanted
+    kamSumClosed(f);
+    const QStringList shownByRun = calculate(*w);
+    f = openKamSumOf(*w);
+    ASSERT_NE(f, nullptr) << shownByRun.join(u'|').toStdString() << " "
+                          << rows(QStringLiteral("SELECT SEQNO, 区分名, エラーＮＯ, 項目名, ｴﾗｰﾒｯｾｰｼﾞ, 内容 FROM ﾌﾟﾙｰﾌｴﾗｰ"))
+                                 .join(u',')
+                                 .toStdString();
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::SpecOrder, "1"}, {kcol::Kikaku, "W1000"}}), 1);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "長尺シート"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "アルミ框"}, {kcol::Kind, "1"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＯＰ"}, {kcol::Kind, "2"}}), 0);
+    EXPECT_GT(kamSumRowOf(*f, {{kcol::Shiage, "ＳＯＰ"}, {kcol::Kind, "2"}}), 0);
+    messages_->clear();
+    messages_->answer(mb::No); // the order dialog for the summary's new nodes not wanted
+    kamSumClosed(f);
+}
+
+TEV_DB_TEST_SUITE(KamSumFittings);
 
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "common/code_text.h"
 #include "common/sjis_text.h"
+#include "platform/db/keyed_update.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -11,6 +12,7 @@
 #include "summaries/kamoku_rules.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -250,8 +252,12 @@ void Editor::init()
         tateguKikakuSiji_ = int(intOr0(txt(rs->value(2))));
         mokuzaiKikakuSiji_ = int(intOr0(txt(rs->value(3))));
     }
-    if (auto rs = project_.query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４")); !rs->eof())
+    if (auto rs = project_.query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ, V4_Opt_仕上区分既定値_内部, V4_Opt_仕上区分既定値_外部, "
+                                                "V4_Opt_仕上区分既定値_雑 FROM オプションＶ４"));
+        !rs->eof()) {
         kamSumType_ = int(intOr0(txt(rs->value(0))));
+        defaultClasses_ = intOr0(txt(rs->value(1))) != 0 || intOr0(txt(rs->value(2))) != 0 || intOr0(txt(rs->value(3))) != 0;
+    }
     sKbnList_.clear();
     for (auto rs = project_.query(QStringLiteral("SELECT 仕上区分ｺｰﾄﾞ FROM O_概要２ ORDER BY 仕上区分ｺｰﾄﾞ")); !rs->eof(); rs->moveNext())
         sKbnList_.push_back(int(intOr0(txt(rs->value(0)))));
@@ -836,6 +842,170 @@ bool Editor::redo()
     return true;
 }
 
+// ------------------------------------------------------------------ edit propagation
+
+namespace {
+
+bool isFinishRow(const KamRow& r)
+{
+    const QString k = r[col::Kind].trimmed();
+    return k == u"0" || k == u"10";
+}
+
+// The columns that name a row's source, without the list code.
+const int kSourceColumns[] = {col::BuiCd,      col::OrgBashoCd, col::OrgBasho, col::OrgShiageCd, col::OrgShiage,
+                              col::OrgKikakuCd, col::OrgKikaku, col::HyoBui,   col::HyoShiage,   col::HyoEda,
+                              col::Key1,        col::Key2};
+
+bool sameSource(const KamRow& a, const KamRow& b)
+{
+    for (int c : kSourceColumns)
+        if (a[c] != b[c])
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<ChgRow> ChgRows_Collect(const std::vector<KamRow>& rows)
+{
+    std::vector<ChgRow> out;
+    QString list;
+    for (const KamRow& r : rows) {
+        if (r[col::OrgSpecOrder] == u"0")
+            list = r[col::ListCode];
+        if (r[col::Upd2] != u"1" || !isFinishRow(r))
+            continue;
+        const bool known = std::any_of(out.begin(), out.end(), [&](const ChgRow& c) {
+            return c.listCode == list && c.row[col::OrgSaiEda] == r[col::OrgSaiEda] &&
+                   c.row[col::OrgSpecOrder] == r[col::OrgSpecOrder] && sameSource(c.row, r);
+        });
+        if (!known)
+            out.push_back({r, list});
+    }
+    return out;
+}
+
+void ChgRows_Apply(std::vector<KamRow>& rows, const std::vector<ChgRow>& changed)
+{
+    static const int copied[] = {col::BuiTategu, col::BashoCd, col::Basho, col::ZairyoCd, col::Shiage, col::KikakuCd,
+                                 col::Kikaku,    col::Tani,    col::Kind,  col::Tanka,    col::Biko,   col::HyoBui,
+                                 col::HyoShiage, col::HyoEda,  col::Key1,  col::Key2};
+    QString list;
+    for (KamRow& w : rows) {
+        const KamRow& r = std::as_const(w);
+        if (r[col::OrgSpecOrder] == u"0")
+            list = r[col::ListCode];
+        if (!isFinishRow(r) || r[col::OrgSpecOrder] == u"-1")
+            continue;
+        const auto it = std::find_if(changed.begin(), changed.end(), [&](const ChgRow& c) {
+            return c.row[col::OrgSpecOrder] == r[col::OrgSpecOrder] && c.listCode == list && c.row[col::TaniCd] == r[col::TaniCd] &&
+                   sameSource(c.row, r);
+        });
+        if (it == changed.end())
+            continue;
+        for (int c : copied)
+            if (r[c] != it->row[c])
+                w[c] = it->row[c];
+        // Marked as a changed name: written back as the edited row is.
+        if (r[col::Upd].trimmed().isEmpty() || r[col::Upd] > u"1")
+            w[col::Upd] = QStringLiteral("1");
+        if (r[col::Upd2] != u"1")
+            w[col::Upd2] = QStringLiteral("1");
+    }
+}
+
+// ------------------------------------------------------------------ row commands
+
+void Editor::specRenum()
+{
+    int n = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (std::as_const(rows_[i]).isMain()) {
+            n = 0;
+            continue;
+        }
+        const QString want = QString::number(++n);
+        if (std::as_const(rows_[i])[col::SpecOrder] != want) {
+            rows_[i][col::SpecOrder] = want;
+            if (std::as_const(rows_[i])[col::Upd].trimmed().isEmpty() || std::as_const(rows_[i])[col::Upd] > u"1")
+                rows_[i][col::Upd] = QStringLiteral("1");
+        }
+    }
+}
+
+std::optional<Refusal> Editor::insertSpecLines(int s, int n)
+{
+    if (!editMode_ || s <= 1 || n <= 0 || s > int(rows_.size()) + 1)
+        return std::nullopt;
+    const KamRow above = rows_[size_t(s - 2)];
+    const QString kind = above[col::Kind].trimmed();
+    if (kind != u"0" && kind != u"10")
+        return Refusal{QStringLiteral("建具、木材の規格複数行は挿入できません。"), mb::Exclamation, QStringLiteral("確認")};
+    // The spec lines of the group around row s.
+    int count = 0;
+    for (int i = s - 1; i < int(rows_.size()) && !rows_[size_t(i)].isMain(); ++i)
+        ++count;
+    for (int i = s - 2; i >= 0 && !rows_[size_t(i)].isMain(); --i)
+        ++count;
+    if (count + n > 49)
+        return Refusal{kSpecLimitText, mb::Exclamation, QStringLiteral("規格ｴﾗｰ")};
+    KamRow fresh = above;
+    static const int blank[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 15, 16, 18, 23, 24, 25, 26, 27, 31,
+                                32, 33, 34, 37, 38, 39, 41, 44, 46, 47, 48, 58, 61, 62, 63};
+    for (int c : blank)
+        fresh[c].clear();
+    for (int c : {col::Tanka, col::OrgTanka, col::HyoEda})
+        fresh[c] = QStringLiteral("0");
+    fresh[col::OrgSpecOrder] = fresh[col::SpecOrder] = QStringLiteral("-1");
+    fresh[col::Suryo1] = fresh[col::Suryo2] = QStringLiteral("0.00");
+    fresh[col::Keisu1] = fresh[col::Keisu2] = QStringLiteral("0.000");
+    fresh[col::SaiTatMok] = QStringLiteral("     ");
+    fresh[col::Upd] = fresh[col::Upd2] = QStringLiteral("2");
+    rows_.insert(rows_.begin() + (s - 1), size_t(n), fresh);
+    rowCnt_ += n;
+    specRenum();
+    saimokuChgFlg = 1;
+    editFlg0 = editFlg1 = 1;
+    groupSum();
+    snapshot();
+    return std::nullopt;
+}
+
+std::optional<Refusal> Editor::deleteSpecLinesChk(int first, int n, int activeRow) const
+{
+    for (int i = first; i < first + n; ++i)
+        if (i < 1 || i > int(rows_.size()) || rows_[size_t(i - 1)].isMain())
+            return Refusal{QStringLiteral("規格複数行以外も含まれるので削除できません。"), mb::Exclamation, QStringLiteral("選択行確認")};
+    const QString kind = activeRow >= 1 && activeRow <= int(rows_.size()) ? rows_[size_t(activeRow - 1)][col::Kind].trimmed() : QString();
+    if (kind != u"0" && kind != u"10")
+        return Refusal{QStringLiteral("建具の規格複数行は削除できません。"), mb::Exclamation, QStringLiteral("規格ｴﾗｰ")};
+    return std::nullopt;
+}
+
+void Editor::deleteSpecLines(int first, int n)
+{
+    rows_.erase(rows_.begin() + (first - 1), rows_.begin() + (first - 1 + n));
+    rowCnt_ -= n;
+    // The main row above records the change (its spec lines are written again).
+    for (int i = first - 2; i >= 0; --i)
+        if (std::as_const(rows_[size_t(i)]).isMain()) {
+            KamRow& m = rows_[size_t(i)];
+            const int k = int(intOr0(std::as_const(m)[col::Kind]));
+            const QString level = k == 0 || k == 10 ? QStringLiteral("1") : QStringLiteral("3");
+            if (std::as_const(m)[col::Upd].trimmed().isEmpty() || std::as_const(m)[col::Upd] > level)
+                m[col::Upd] = level;
+            break;
+        }
+    specRenum();
+    saimokuChgFlg = 1;
+    editFlg0 = editFlg1 = 1;
+    groupSum();
+    snapshot();
+}
+
+void Editor::revert() { load(); }
+
 // ------------------------------------------------------------------ leave checks
 
 std::optional<Refusal> Editor::leaveChk()
@@ -959,6 +1129,137 @@ QHash<QString, QStringList> Editor::readListLines()
     return out;
 }
 
+QSet<QString> Editor::readSpecKeys(const QString& table)
+{
+    QSet<QString> out;
+    for (auto rs = project_.query(QStringLiteral("SELECT 部位コード, 仕上コード, 枝番 FROM %1").arg(table)); !rs->eof(); rs->moveNext())
+        out.insert(lineKey(txt(rs->value(0)), txt(rs->value(1)), int(intOr0(txt(rs->value(2))))));
+    return out;
+}
+
+QString Editor::fittingHolder(const QString& table, qint64 key1)
+{
+    const QString who = txt(project_.scalar(QStringLiteral("SELECT LOGIN FROM %1 WHERE キー１ = ?").arg(table), {Value(key1)})).trimmed();
+    return who.isEmpty() || who == settings_.login ? QString() : who;
+}
+
+std::optional<Refusal> Editor::planFittingNames(const KamRow& r, const QString& name, SavePlan& out)
+{
+    auto add = [&](const QString& sql, Params p) { out.stmts.push_back({"fittings", sql, std::move(p)}); };
+    // The material code: blank when its 材料 half is blank.
+    const QString code = r[col::ZairyoCd];
+    const bool blank = func::SjisMidBRest(code, 4, 3).trimmed().isEmpty();
+    const QString code6 = blank ? QString(6, u' ') : code;
+    const QString half1 = blank ? QStringLiteral("   ") : func::SjisLeftB(code, 3);
+    const QString half2 = blank ? QStringLiteral("   ") : func::SjisMidBRest(code, 4, 3);
+    const qint64 key1 = intOr0(r[col::Key1]), key2 = intOr0(r[col::Key2]);
+    QStringList bodies{QStringLiteral("O_建具拾１")};
+    if (settings_.typeCoexist)
+        bodies << QStringLiteral("O_建具拾1TYPE");
+    auto held = [&](const QString& body, qint64 key) -> std::optional<Refusal> {
+        if (const QString who = fittingHolder(body, key); !who.isEmpty())
+            return Refusal{QStringLiteral("「 ") + who + QStringLiteral(" 」 が編集中です。"), mb::Critical, QStringLiteral("確認")};
+        out.fittings.push_back({body, key});
+        return std::nullopt;
+    };
+    if (key2 == 0) {
+        for (const QString& body : bodies) {
+            if (auto refusal = held(body, key1))
+                return refusal;
+            add(QStringLiteral("UPDATE %1 SET 本体材料名称コード = ?, 本体材料名称 = ? WHERE キー１ = ?").arg(body),
+                {Value(code6), Value(name), Value(key1)});
+        }
+        // The older-layout row takes the 科目 half, as the calculated body does.
+        add(QStringLiteral("UPDATE O_建具拾C1 SET 科目分類ｺｰﾄﾞ = ?, 建具本体名称 = ? WHERE 規格用キー１ = ? AND 規格用キー２ = 1"),
+            {Value(half1), Value(name), Value(key1)});
+        add(QStringLiteral("UPDATE C_建具拾 SET 科目分類ｺｰﾄﾞ = ?, 名称 = ?, 材料名称 = ? WHERE キー１ = ?"),
+            {Value(half1), Value(half2), Value(name), Value(key1)});
+        return std::nullopt;
+    }
+    // A surroundings item: every alike item of a body with the row's 内外.
+    const QString n = r[col::NaigaiCd].trimmed();
+    const QString bodyNaigai = n == u"2" ? QStringLiteral("0") : n == u"1" ? QStringLiteral("1") : n == u"3" ? QStringLiteral("2") : QString();
+    static const char* const same[] = {"内外", "材料区分", "附属科目コード", "附属集計コード", "附属材料名称コード",
+                                       "附属規格名称コード", "附属材料名称", "附属規格名称", "単位"};
+    for (const QString& body : bodies) {
+        const QString items = body == u"O_建具拾１" ? QStringLiteral("O_建具拾２") : QStringLiteral("O_建具拾2TYPE");
+        QStringList cols{QStringLiteral("仕上区分ｺｰﾄﾞ")};
+        for (const char* c : same)
+            cols << QString::fromUtf8(c);
+        auto rs = project_.query(QStringLiteral("SELECT %1 FROM %2 WHERE キー１ = ? AND キー２ = ?").arg(cols.join(u", "), items),
+                                 {Value(key1), Value(key2)});
+        if (rs->eof())
+            continue;
+        QString where = bodyNaigai.isEmpty() ? QStringLiteral("(b.内外 IS NULL OR LTRIM(RTRIM(b.内外)) = '' OR b.内外 = '0')")
+                                             : QStringLiteral("b.内外 = ?");
+        Params p;
+        if (!bodyNaigai.isEmpty())
+            p.push_back(Value(bodyNaigai));
+        for (int i = 0; i < cols.size(); ++i) {
+            const Value v = rs->value(i);
+            if (v.isNull() || (i == 0 && txt(v).trimmed().isEmpty())) {
+                where += QStringLiteral(" AND s.%1 IS NULL").arg(cols[i]);
+            } else {
+                where += QStringLiteral(" AND s.%1 = ?").arg(cols[i]);
+                p.push_back(v);
+            }
+        }
+        std::vector<std::pair<qint64, qint64>> alike;
+        for (auto a = project_.query(QStringLiteral("SELECT s.キー１, s.キー２, b.LOGIN FROM %1 s LEFT OUTER JOIN %2 b ON s.キー１ = b.キー１ "
+                                                    "WHERE %3")
+                                         .arg(items, body, where),
+                                     p);
+             !a->eof(); a->moveNext()) {
+            const QString who = txt(a->value(2)).trimmed();
+            if (!who.isEmpty() && who != settings_.login)
+                return Refusal{QStringLiteral("「 ") + who + QStringLiteral(" 」 が編集中です。"), mb::Critical, QStringLiteral("確認")};
+            alike.push_back({intOr0(txt(a->value(0))), intOr0(txt(a->value(1)))});
+        }
+        for (const auto& [k1, k2] : alike) {
+            out.fittings.push_back({body, k1});
+            add(QStringLiteral("UPDATE %1 SET 附属材料名称コード = ?, 附属材料名称 = ? WHERE キー１ = ? AND キー２ = ?").arg(items),
+                {Value(code6), Value(name), Value(k1), Value(k2)});
+            add(QStringLiteral("UPDATE O_建具拾C1 SET 名称科目 = ?, 名称材料 = ?, 附属材料名称 = ? WHERE 規格用キー１ = ? AND 規格用キー２ = ?"),
+                {Value(half1), Value(half2), Value(name), Value(k1), Value(k2)});
+            add(QStringLiteral("UPDATE C_建具廻 SET 名称科目ｺｰﾄﾞ = ?, 名称材料ｺｰﾄﾞ = ?, 附属材料名称 = ? WHERE キー１ = ? AND キー２ = ?"),
+                {Value(half1), Value(half2), Value(name), Value(k1), Value(k2)});
+        }
+    }
+    return std::nullopt;
+}
+
+void Editor::runRenum(const DetailRenum& d)
+{
+    // The number goes on from the group's last, rounded to tens (halves to even).
+    int n = int(std::nearbyint(d.last / 10.0)) * 10;
+    struct Untouched {
+        qint64 kind;
+        QString kamoku, syukei, saimoku;
+    };
+    std::vector<Untouched> found;
+    for (auto rs = project_.query(QStringLiteral("SELECT 拾い区分, 仕上区分, 内外, 科目, 集計, 細目, 更新, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２ "
+                                                 "FROM 細目 WHERE 仕上区分 = ? AND 内外 = ? AND 科目 = ? AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? "
+                                                 "AND 枝番 = ? AND キー１ = ? AND キー２ = ? AND 更新 <> 0 AND 集計 = ? "
+                                                 "GROUP BY 拾い区分, 仕上区分, 内外, 科目, 集計, 細目, 更新, 部位ｺｰﾄﾞ, 仕上ｺｰﾄﾞ, 枝番, キー１, キー２"),
+                                  {Value(d.siageKbn), Value(d.naigai), Value(d.kamoku), Value(d.bui), Value(d.shiage), Value(d.eda),
+                                   Value(d.key1), Value(d.key2), Value(d.syukei)});
+         !rs->eof(); rs->moveNext())
+        found.push_back({intOr0(txt(rs->value(0))), txt(rs->value(3)), txt(rs->value(4)), txt(rs->value(5))});
+    for (const Untouched& u : found) {
+        n += 10;
+        if (u.kind == 1)
+            project_.execute(QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET 科目別集計編集ﾌﾗｸﾞ = '1' WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? "
+                                            "AND 枝番 = ? AND 振替科目 = ? AND 集計ｺｰﾄﾞ = ? AND 科目別集計編集ﾌﾗｸﾞ <> '1'"),
+                             {Value(d.bui), Value(d.shiage), Value(d.eda), Value(u.kamoku), Value(u.syukei)});
+        project_.execute(QStringLiteral("UPDATE 細目 SET 細目 = ?, 更新 = 0 WHERE 拾い区分 = ? AND 仕上区分 = ? AND 内外 = ? AND 部位ｺｰﾄﾞ = ? "
+                                        "AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? AND キー２ = ? AND 科目 = ? AND 集計 = ? AND 細目 = ? "
+                                        "AND 更新 <> 0"),
+                         {Value(kyotu::PadSpaceLB(QString::number(n), 5)), Value(u.kind), Value(d.siageKbn), Value(d.naigai),
+                          Value(d.bui), Value(d.shiage), Value(d.eda), Value(d.key1), Value(d.key2), Value(u.kamoku),
+                          Value(u.syukei), Value(u.saimoku)});
+    }
+}
+
 std::optional<Refusal> Editor::plan(SavePlan& out)
 {
     out = SavePlan{};
@@ -1020,6 +1321,13 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     for (KamRow& r : rows)
         if (std::as_const(r)[col::Tanka].trimmed().isEmpty())
             r[col::Tanka] = QStringLiteral("0");
+    // 6. With default finish classes one source stands in several rows: the
+    // edits of its first edited row reach the others.
+    if (defaultClasses_) {
+        chgRows_ = ChgRows_Collect(rows);
+        if (kamSumType_ == 1 || kamSumType_ == 3 || kamSumType_ == 4)
+            ChgRows_Apply(rows, chgRows_);
+    }
     // Rows moved into another node: that node must not be edited by another
     // login.
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -1032,6 +1340,22 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     }
 
     auto add = [&](const char* step, const QString& sql, Params p) { out.stmts.push_back({step, sql, std::move(p)}); };
+    // An update of the rows of `table` found by `keys`: many of one shape
+    // are written by one joined update.
+    auto keyed = [&](const char* step, const QString& table, const QStringList& keys, Params keyValues,
+                     const QStringList& columns, const Params& values) {
+        keyValues.insert(keyValues.end(), values.begin(), values.end());
+        Stmt st{step, QString(), std::move(keyValues)};
+        st.table = table;
+        st.keys = keys;
+        st.columns = columns;
+        out.stmts.push_back(std::move(st));
+    };
+    const QStringList detailKeys{QStringLiteral("拾い区分"), QStringLiteral("仕上区分"), QStringLiteral("内外"), QStringLiteral("部位ｺｰﾄﾞ"),
+                                 QStringLiteral("仕上ｺｰﾄﾞ"), QStringLiteral("枝番"), QStringLiteral("キー１"), QStringLiteral("キー２")};
+    const QStringList nameColumns{QStringLiteral("場所名称ｺｰﾄﾞ"), QStringLiteral("場所名称"), QStringLiteral("仕上名称ｺｰﾄﾞ科目"),
+                                  QStringLiteral("仕上名称ｺｰﾄﾞ材料"), QStringLiteral("仕上名称"), QStringLiteral("規格名称ｺｰﾄﾞ分類"),
+                                  QStringLiteral("規格名称ｺｰﾄﾞ規格"), QStringLiteral("規格名称")};
     // 8. The node's rows go.
     {
         Params p;
@@ -1044,12 +1368,25 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
     }
     const int kl = kamokuLevel();
     std::optional<QHash<QString, QStringList>> listLines; // read once, when a row needs it
+    QSet<QString> listCodes;                              // the list codes that have lines
+    std::map<QString, QSet<QString>> specKeys;            // the lines with spec lines, by table
     int ownOrder = 0;
     std::map<QString, int> targetOrder;     // next 出力順 of each target node
     std::map<QString, int> targetSaimoku;   // last 細目 given in each target detail group
     QString mainList, mainKam, mainSyu;
+    QString mainUpd; // a main row at level 1 empties its spec lines: all of them are written again
     KamRow prevRow;
     bool havePrev = false;
+    qint64 listEda = 0;  // the branch of the last finish-list line (its spec lines are written under it)
+    int lastDetail = 0;  // the last detail number written
+    // The untouched details of a group numbered on after its last detail
+    // (only when detail numbers were changed), read in the transaction.
+    auto renum = [&](const KamRow& group, const KamRow& held) {
+        DetailRenum d{pad3(kamoku_), detailSyukei(syukeiDsp_), detailNaigai(group[col::NaigaiSum]),
+                      intOr0(group[col::SKbnSum]), lastDetail, held[col::HyoBui], held[col::HyoShiage],
+                      intOr0(held[col::HyoEda]), intOr0(held[col::Key1]), intOr0(held[col::Key2])};
+        out.stmts.push_back({"renumber", QString(), {}, d});
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         KamRow& w = rows[i];
         const KamRow& r = std::as_const(w);
@@ -1061,7 +1398,19 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
             const qint64 n = saimoku.toLongLong(&ok);
             saimoku = ok ? kyotu::PadSpaceLB(QString::number(n), 5) : QStringLiteral("     ");
         }
+        // 9.2
+        if (const QString hs = r[col::HyoShiage].trimmed(); !hs.isEmpty() && hs != u"0" && hs != u"000")
+            listEda = intOr0(r[col::HyoEda]);
+        // 9.4 A new group: the previous group's untouched details numbered on,
+        // the node's detail rows marked untouched again.
+        if (saimokuChgFlg == 1 && havePrev &&
+            (r[col::NaigaiSum] != prevRow[col::NaigaiSum] || r[col::SKbnSum] != prevRow[col::SKbnSum])) {
+            renum(prevRow, r);
+            add("renumber", QStringLiteral("UPDATE 細目 SET 更新 = 1 WHERE 科目 = ? AND 集計 = ?"),
+                {Value(pad3(kamoku_)), Value(detailSyukei(syukeiDsp_))});
+        }
         if (main) {
+            mainUpd = r[col::Upd];
             mainList = listCode(r[col::ListCode]);
             mainKam = pad3(r.kamoku());
             mainSyu = r.syukei();
@@ -1186,11 +1535,12 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
         const bool detailSame = !moved && saimokuChgFlg == 0 && saimoku == r[col::OrgSaimoku] &&
                                 intOr0(eda) == intOr0(r[col::OrgSaiEda]);
         if ((pk == 1 || pk == 2) && !detailSame) {
-            add("detail",
-                QStringLiteral("UPDATE 細目 SET 細目 = ?, 細目枝番 = ?, 更新 = 0 WHERE 拾い区分 IN (1, 2) AND 仕上区分 = ? AND 内外 = ? "
-                               "AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = ? AND キー２ = ?"),
-                {Value(saimoku), Value(intOr0(eda)), sKbn, Value(dn), Value(r[col::HyoBui]), Value(r[col::HyoShiage]),
-                 Value(intOr0(r[col::HyoEda])), Value(intOr0(r[col::Key1])), Value(intOr0(r[col::Key2]))});
+            // 拾い区分 1 or 2: the kind the row's part code gives.
+            keyed("detail", QStringLiteral("細目"), detailKeys,
+                  {Value(pk), sKbn, Value(dn), Value(r[col::HyoBui]), Value(r[col::HyoShiage]), Value(intOr0(r[col::HyoEda])),
+                   Value(intOr0(r[col::Key1])), Value(intOr0(r[col::Key2]))},
+                  {QStringLiteral("細目"), QStringLiteral("細目枝番"), QStringLiteral("更新")},
+                  {Value(saimoku), Value(intOr0(eda)), Value(0)});
             if (moved && pk == 1)
                 add("detail",
                     QStringLiteral("UPDATE 細目 SET 科目 = ?, 集計 = ? WHERE 拾い区分 = 1 AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? "
@@ -1236,52 +1586,111 @@ std::optional<Refusal> Editor::plan(SavePlan& out)
                 const QString k1 = code3(func::SjisLeftB(r[col::KikakuCd], 3)), k2 = code3(func::SjisMidBRest(r[col::KikakuCd], 4, 3));
                 const QString s2 = mainSyu.mid(1, 2);
                 const QString detailCol = Mkamoku::GetSaimokuColName(r[col::NaigaiSum].trimmed(), r[col::SKbnSum].trimmed(), sKbnList_);
-                QString sets = QStringLiteral("場所名称ｺｰﾄﾞ = ?, 場所名称 = ?, 仕上名称ｺｰﾄﾞ科目 = ?, 仕上名称ｺｰﾄﾞ材料 = ?, 仕上名称 = ?, "
-                                              "規格名称ｺｰﾄﾞ分類 = ?, 規格名称ｺｰﾄﾞ規格 = ?, 規格名称 = ?, ");
-                Params lp{Value(bashoCd), Value(basho), Value(z1), Value(z2), Value(shiage), Value(k1), Value(k2), Value(kikaku)};
+                const Params names{Value(bashoCd), Value(basho), Value(z1), Value(z2), Value(shiage), Value(k1), Value(k2), Value(kikaku)};
+                QStringList cols = nameColumns;
+                Params lp = names;
                 if (!detailCol.isEmpty()) {
-                    sets += QStringLiteral("%1 = ?, %1枝番 = ?, ").arg(detailCol);
+                    cols << detailCol << detailCol + QStringLiteral("枝番");
                     lp.push_back(Value(saimoku));
                     lp.push_back(Value(intOr0(eda)));
                 }
-                sets += QStringLiteral("振替科目 = ?, 集計ｺｰﾄﾞ = ?, 単価 = ?, 備考 = ?, 科目別集計編集ﾌﾗｸﾞ = '1'");
-                lp.insert(lp.end(), {Value(mainKam), Value(s2), Value(numOr0(r[col::Tanka])), Value(kyotu::DelCrLf(r[col::Biko]))});
-                lp.insert(lp.end(), {Value(bcode), Value(scode), Value(line)});
-                add("finish list",
-                    QStringLiteral("UPDATE O_仕上ﾘｽﾄB1 SET %1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = ?").arg(sets), lp);
-                add("finish list",
-                    QStringLiteral("UPDATE 細目 SET 細目 = ?, 更新 = 0, 細目枝番 = ? WHERE 拾い区分 = 1 AND 仕上区分 = ? AND 内外 = ? "
-                                   "AND 部位ｺｰﾄﾞ = ? AND 仕上ｺｰﾄﾞ = ? AND 枝番 = ? AND キー１ = 0 AND キー２ = 0"),
-                    {Value(saimoku), Value(intOr0(eda) == 0 ? 1 : intOr0(eda)), sKbn, Value(dn), Value(bcode), Value(scode),
-                     Value(line)});
+                cols << QStringLiteral("振替科目") << QStringLiteral("集計ｺｰﾄﾞ") << QStringLiteral("単価") << QStringLiteral("備考")
+                     << QStringLiteral("科目別集計編集ﾌﾗｸﾞ");
+                lp.insert(lp.end(), {Value(mainKam), Value(s2), Value(numOr0(r[col::Tanka])), Value(kyotu::DelCrLf(r[col::Biko])),
+                                     Value(QStringLiteral("1"))});
+                keyed("finish list", QStringLiteral("O_仕上ﾘｽﾄB1"),
+                      {QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("枝番")},
+                      {Value(bcode), Value(scode), Value(line)}, cols, lp);
+                keyed("finish list", QStringLiteral("細目"), detailKeys,
+                      {Value(1), sKbn, Value(dn), Value(bcode), Value(scode), Value(line), Value(0), Value(0)},
+                      {QStringLiteral("細目"), QStringLiteral("更新"), QStringLiteral("細目枝番")},
+                      {Value(saimoku), Value(0), Value(intOr0(eda) == 0 ? 1 : intOr0(eda))});
                 if (r[col::Upd] == u"1") {
                     QStringList takeoffs{QStringLiteral("O_仕上拾Ｄ９")};
                     if (settings_.typeCoexist)
                         takeoffs << QStringLiteral("O_仕上拾D9TYPE");
+                    Params tp = names;
+                    tp.insert(tp.end(), {Value(mainKam), Value(s2)});
                     for (const QString& t : takeoffs)
-                        add("take-off",
-                            QStringLiteral("UPDATE %1 SET 場所名称ｺｰﾄﾞ = ?, 場所名称 = ?, 仕上名称ｺｰﾄﾞ科目 = ?, 仕上名称ｺｰﾄﾞ材料 = ?, 仕上名称 = ?, "
-                                           "規格名称ｺｰﾄﾞ分類 = ?, 規格名称ｺｰﾄﾞ規格 = ?, 規格名称 = ?, 振替科目 = ?, 集計ｺｰﾄﾞ = ? "
-                                           "WHERE 仕上部位ｺｰﾄﾞ = ? AND 仕上仕上ｺｰﾄﾞ = ? AND キー３ = ?")
-                                .arg(t),
-                            {Value(bashoCd), Value(basho), Value(z1), Value(z2), Value(shiage), Value(k1), Value(k2), Value(kikaku),
-                             Value(mainKam), Value(s2), Value(bcode), Value(scode), Value(line)});
+                        keyed("take-off", t, {QStringLiteral("仕上部位ｺｰﾄﾞ"), QStringLiteral("仕上仕上ｺｰﾄﾞ"), QStringLiteral("キー３")},
+                              {Value(bcode), Value(scode), Value(line)},
+                              QStringList(nameColumns) << QStringLiteral("振替科目") << QStringLiteral("集計ｺｰﾄﾞ"), tp);
                     const int block = line % 10 == 0 ? 10 : line % 10;
                     const int axisRow = line / 10 + (line % 10 != 0 ? 1 : 0);
                     const QString n = block < 10 ? QString::number(block) : platform::textfold::toFullWidth(QString::number(block));
-                    add("axes",
-                        QStringLiteral("UPDATE 部位別集計横軸 SET 場所名称ｺｰﾄﾞ%1 = ?, 場所名称%1 = ?, 仕上名称ｺｰﾄﾞ科目%1 = ?, "
-                                       "仕上名称ｺｰﾄﾞ材料%1 = ?, 仕上名称%1 = ?, 規格名称ｺｰﾄﾞ科目%1 = ?, 規格名称ｺｰﾄﾞ規格%1 = ?, 規格名称%1 = ? "
-                                       "WHERE 部位コード = ? AND 仕上コード = ? AND 仕上リスト内連番 = ?")
-                            .arg(n),
-                        {Value(bashoCd), Value(basho), Value(z1), Value(z2), Value(shiage), Value(k1), Value(k2), Value(kikaku),
-                         Value(bcode), Value(scode), Value(axisRow)});
+                    QStringList axisCols;
+                    for (const char* c : {"場所名称ｺｰﾄﾞ", "場所名称", "仕上名称ｺｰﾄﾞ科目", "仕上名称ｺｰﾄﾞ材料", "仕上名称", "規格名称ｺｰﾄﾞ科目",
+                                          "規格名称ｺｰﾄﾞ規格", "規格名称"})
+                        axisCols << QString::fromUtf8(c) + n;
+                    keyed("axes", QStringLiteral("部位別集計横軸"),
+                          {QStringLiteral("部位コード"), QStringLiteral("仕上コード"), QStringLiteral("仕上リスト内連番")},
+                          {Value(bcode), Value(scode), Value(axisRow)}, axisCols, names);
                 }
             }
+            // A changed name empties the line's spec lines, which its spec
+            // rows then write again (a list code without lines writes nothing).
+            if (r[col::Upd] == u"1") {
+                if (listCodes.isEmpty())
+                    for (auto it = listLines->constBegin(); it != listLines->constEnd(); ++it)
+                        listCodes.insert(it.key().left(it.key().lastIndexOf(u'|')));
+                if (listCodes.contains(bcode.trimmed() + u'|' + scode.trimmed()))
+                    for (const QString& t : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")}) {
+                        // Only where the line has spec lines; the commit
+                        // re-checks that the others still have none.
+                        auto [known, fresh] = specKeys.try_emplace(t);
+                        if (fresh)
+                            known->second = readSpecKeys(t);
+                        const QString k = lineKey(bcode, scode, line);
+                        if (known->second.contains(k))
+                            add("spec lines", QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?").arg(t),
+                                {Value(bcode), Value(scode), Value(line)});
+                        else
+                            out.specAbsent.push_back({t, k});
+                    }
+            }
+        }
+        // 9.7 A finish spec line into the line's spec lines (its main row's
+        // write-back emptied them when a name changed).
+        if (!main && wk == 10 && (r[col::Upd] == u"1" || r[col::Upd] == u"2" || mainUpd == u"1")) {
+            const int k = int(intOr0(r[col::SpecOrder]));
+            if (k >= 1 && k <= 49) {
+                const Params key{Value(func::SjisLeftB(mainList, 3)), Value(func::SjisMidBRest(mainList, 4)), Value(listEda)};
+                const QString n = platform::textfold::toFullWidth(QString::number(k + 1));
+                for (const QString& t : {QStringLiteral("O_仕上ﾘｽﾄB2"), QStringLiteral("P_仕上ﾘｽﾄB2")}) {
+                    if (k == 1) {
+                        add("spec lines", QStringLiteral("DELETE FROM %1 WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?").arg(t), key);
+                        add("spec lines", QStringLiteral("INSERT INTO %1 (部位コード, 仕上コード, 枝番) VALUES (?, ?, ?)").arg(t), key);
+                    }
+                    Params p{Value(kikaku), Value(r[col::KikakuCd])};
+                    p.insert(p.end(), key.begin(), key.end());
+                    add("spec lines",
+                        QStringLiteral("UPDATE %1 SET 規格名称%2 = ?, 規格コード%2 = ? WHERE 部位コード = ? AND 仕上コード = ? AND 枝番 = ?")
+                            .arg(t, n),
+                        p);
+                }
+            }
+        }
+        // 9.8 A renamed fitting row into the fitting take-off.
+        if ((r[col::Upd] == u"1" || r[col::Upd] == u"2") && ((wk >= 11 && wk <= 17) || wk == 41))
+            if (auto refusal = planFittingNames(r, shiage, out)) {
+                refusal->row = int(i) + 1;
+                refusal->column = col::Shiage;
+                out = SavePlan{};
+                return refusal;
+            }
+        // 9.9
+        if (!isSep(saimoku)) {
+            bool ok = false;
+            const int n = saimoku.trimmed().toInt(&ok);
+            if (ok)
+                lastDetail = n;
         }
         prevRow = r;
         havePrev = true;
     }
+    // 10. The last group's untouched details.
+    if (saimokuChgFlg == 1 && havePrev)
+        renum(prevRow, prevRow);
     // The grid after the save: the node's own rows, moved rows gone.
     for (KamRow& r : rows) {
         if (!std::as_const(r)[col::Upd].isEmpty() || !std::as_const(r)[col::Upd2].isEmpty()) {
@@ -1328,7 +1737,35 @@ void Editor::commit(const SavePlan& p)
                 if (now.value(lineKey(l.bui, l.shiage, l.eda)) != l.expect)
                     throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
         }
+        std::map<QString, QSet<QString>> specNow;
+        for (const auto& [table, key] : p.specAbsent) {
+            auto [known, fresh] = specNow.try_emplace(table);
+            if (fresh)
+                known->second = readSpecKeys(table);
+            if (known->second.contains(key))
+                throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
+        }
+        for (const FittingCheck& f : p.fittings)
+            if (!fittingHolder(f.table, f.key1).isEmpty())
+                throw platform::Error(0, QStringLiteral("他ﾕｰｻﾞｰがﾃﾞｰﾀ更新中です。時間をおいて再実行して下さい。"));
+        // Keyed updates gather by their shape until a statement of another
+        // kind comes, then each shape is one joined update (a few rows: a
+        // statement each).
+        struct Group {
+            const char* step;
+            platform::db::KeyedUpdate u;
+            std::vector<std::vector<Value>> rows;
+        };
+        std::vector<Group> groups;
         const char* last = "";
+        auto flush = [&] {
+            for (const Group& g : groups) {
+                probe(g.step);
+                last = g.step;
+                platform::db::updateByKeys(project_, g.u, g.rows);
+            }
+            groups.clear();
+        };
         bool inserted = false;
         for (const Stmt& s : p.stmts) {
             if (!inserted && std::strcmp(s.step, "delete") != 0) {
@@ -1336,13 +1773,32 @@ void Editor::commit(const SavePlan& p)
                 project_.bulkInsert(kTable, kInsertColumns, p.inserts);
                 inserted = true;
             }
+            if (!s.table.isEmpty()) {
+                auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
+                    return std::strcmp(x.step, s.step) == 0 && x.u.table == s.table && x.u.keys == s.keys && x.u.columns == s.columns;
+                });
+                if (g == groups.end()) {
+                    platform::db::KeyedUpdate u;
+                    u.table = s.table;
+                    u.keys = s.keys;
+                    u.columns = s.columns;
+                    groups.push_back({s.step, std::move(u), {}});
+                    g = groups.end() - 1;
+                }
+                g->rows.push_back(s.params);
+                continue;
+            }
+            flush();
             if (std::strcmp(s.step, last) != 0) {
                 probe(s.step);
                 last = s.step;
             }
-            if (!s.sql.isEmpty())
+            if (s.renum)
+                runRenum(*s.renum);
+            else if (!s.sql.isEmpty())
                 project_.execute(s.sql, s.params);
         }
+        flush();
         pListWrite();
     });
 }
@@ -1364,37 +1820,44 @@ void Editor::pListWrite()
     for (const QString& d : details)
         cols << d + QStringLiteral("枝番");
     cols << QStringLiteral("振替科目") << QStringLiteral("集計ｺｰﾄﾞ");
-    struct Line {
-        Params values;
-        QStringList sets;
-    };
-    std::vector<Line> lines;
+    // The lines grouped by the columns they write (a Null branch column is
+    // not written), each group in one keyed update.
+    std::vector<std::pair<QStringList, std::vector<std::vector<Value>>>> groups;
     for (auto rs = project_.query(QStringLiteral("SELECT %1, 仕上表部位ｺｰﾄﾞ, 仕上表仕上ｺｰﾄﾞ, 枝番 FROM O_仕上ﾘｽﾄB1 "
                                                  "WHERE 科目別集計編集ﾌﾗｸﾞ = '1'")
                                       .arg(cols.join(u", ")));
          !rs->eof(); rs->moveNext()) {
-        Line l;
+        QStringList sets;
+        std::vector<Value> values;
+        for (int i = 0; i < 3; ++i)
+            values.push_back(rs->value(cols.size() + i));
         for (int i = 0; i < cols.size(); ++i) {
             const Value v = rs->value(i);
             const bool branch = cols[i].endsWith(QStringLiteral("枝番"));
             if (branch && v.isNull())
                 continue;
-            l.sets << cols[i] + QStringLiteral(" = ?");
+            sets << cols[i];
             if (cols[i] == u"単価")
-                l.values.push_back(Value(v.isNull() ? 0.0 : v.toDouble()));
+                values.push_back(Value(v.isNull() ? 0.0 : v.toDouble()));
             else if (branch)
-                l.values.push_back(v);
+                values.push_back(v);
             else
-                l.values.push_back(Value(kyotu::DelCrLf(txt(v))));
+                values.push_back(Value(kyotu::DelCrLf(txt(v))));
         }
-        for (int i = 0; i < 3; ++i)
-            l.values.push_back(rs->value(cols.size() + i));
-        lines.push_back(std::move(l));
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& x) { return x.first == sets; });
+        if (g == groups.end()) {
+            groups.push_back({sets, {}});
+            g = groups.end() - 1;
+        }
+        g->second.push_back(std::move(values));
     }
-    for (const Line& l : lines)
-        project_.execute(QStringLiteral("UPDATE P_仕上ﾘｽﾄB1 SET %1 WHERE 仕上表部位ｺｰﾄﾞ = ? AND 仕上表仕上ｺｰﾄﾞ = ? AND 枝番 = ?")
-                             .arg(l.sets.join(u", ")),
-                         l.values);
+    for (const auto& [sets, rows] : groups) {
+        platform::db::KeyedUpdate u;
+        u.table = QStringLiteral("P_仕上ﾘｽﾄB1");
+        u.keys = QStringList{QStringLiteral("仕上表部位ｺｰﾄﾞ"), QStringLiteral("仕上表仕上ｺｰﾄﾞ"), QStringLiteral("枝番")};
+        u.columns = sets;
+        platform::db::updateByKeys(project_, u, rows);
+    }
 }
 
 std::optional<Refusal> Editor::save()

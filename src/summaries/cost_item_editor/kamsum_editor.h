@@ -21,6 +21,7 @@
 #include "summaries/by_part_editor/buisum_editor.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -131,11 +132,30 @@ struct EditorSettings {
     bool siageCodeNum = true;
 };
 
-// One statement of a save.
+// The untouched detail rows of one source numbered on after a group's last
+// detail number: read and written inside the save's transaction, after the
+// rows before it were written.
+struct DetailRenum {
+    QString kamoku, syukei, naigai; // the node's 科目, the two-character 集計, the 内外 digit
+    qint64 siageKbn = 0;
+    int last = 0;                   // the group's last detail number
+    QString bui, shiage;            // the source of the row the save held
+    qint64 eda = 0, key1 = 0, key2 = 0;
+};
+// One statement of a save, or a detail renumbering.
 struct Stmt {
     const char* step;
     QString sql;
     platform::db::Params params;
+    std::optional<DetailRenum> renum{};
+    // A keyed update: `params` holds the values of `keys`, then of `columns`.
+    QString table{};
+    QStringList keys{}, columns{};
+};
+// A fitting body row the save writes: its lock must be free or this login's.
+struct FittingCheck {
+    QString table;
+    qint64 key1 = 0;
 };
 // A finish-list line the plan matched: the line is re-read in the
 // transaction and must still hold `expect`.
@@ -144,10 +164,24 @@ struct LineCheck {
     int eda = 0;
     QStringList expect;
 };
+// An edited finish row of the grid (`m_ChgRows`) with its list code (the
+// ﾘｽﾄｺｰﾄﾞ of its main row as loaded).
+struct ChgRow {
+    KamRow row;
+    QString listCode;
+};
+// ChgRows_Collect: the first edited finish row of each source, in grid order.
+std::vector<ChgRow> ChgRows_Collect(const std::vector<KamRow>& rows);
+// ChgRows_Apply: every finish row of a collected source (and its unit) takes
+// the edited names, codes, unit, kind, price and remark, marked as changed.
+void ChgRows_Apply(std::vector<KamRow>& rows, const std::vector<ChgRow>& changed);
+
 struct SavePlan {
     std::vector<Stmt> stmts;                  // the delete first, the write-backs after the rows
     std::vector<std::vector<platform::Value>> inserts; // the rows of `科目別集計`
     std::vector<LineCheck> lines;
+    std::vector<FittingCheck> fittings;
+    std::vector<std::pair<QString, QString>> specAbsent; // (table, line): no spec lines when planned
     std::vector<KamRow> rows; // the grid as it stands after the save
     bool empty() const { return stmts.empty(); }
 };
@@ -204,6 +238,18 @@ public:
     bool canUndo() const { return gen_ > 0; }
     bool canRedo() const { return gen_ + 1 < int(history_.size()); }
 
+    // 規格複数行挿入: n spec lines inserted at row s (1-based), below the row
+    // above it; refused above a fitting or timber row and beyond 49 spec
+    // lines of one main row.
+    std::optional<Refusal> insertSpecLines(int s, int n);
+    // 規格複数行削除 of rows first .. first+n-1 (the window asks first):
+    // only spec lines of a finish row.
+    std::optional<Refusal> deleteSpecLinesChk(int first, int n, int activeRow) const;
+    void deleteSpecLines(int first, int n);
+    // 種目･科目･集計選択時に戻す: the node loaded again, the undo history
+    // started afresh.
+    void revert();
+
     // KamSum_LeaveChk: a refusal names the message and the cell.
     std::optional<Refusal> leaveChk();
     // KamSum_MoveChk: the first main row that names another node (0 none),
@@ -243,7 +289,15 @@ private:
     void pListWrite();
     static QString lineKey(const QString& bui, const QString& shiage, int eda);
     QHash<QString, QStringList> readListLines();
+    // The lines (lineKey) that have a row in a spec-line table.
+    QSet<QString> readSpecKeys(const QString& table);
+    // The holder of a fitting body row when another login edits it.
+    QString fittingHolder(const QString& table, qint64 key1);
+    // KamSum_TateguWrite: the statements of a renamed fitting row.
+    std::optional<Refusal> planFittingNames(const KamRow& r, const QString& name, SavePlan& out);
+    void runRenum(const DetailRenum& d);
     void snapshot();
+    void specRenum();
     void probe(const char* name);
     QString kamokuText(const QString& code) const;
     QString syukeiText(const QString& dsp) const;
@@ -261,6 +315,8 @@ private:
     QString kojiKamokuCd_;
     int tateguKikakuSiji_ = 0, mokuzaiKikakuSiji_ = 0;
     std::vector<int> sKbnList_;
+    bool defaultClasses_ = false;  // a default finish class set (SKbnKitei_*)
+    std::vector<ChgRow> chgRows_;  // the last collection
     std::array<QString, 7> key_;
     QString syumoku_, kamoku_, syukeiDsp_;
     bool editMode_ = true, detail_ = false;
@@ -280,5 +336,9 @@ inline const QString kLastEditorText = QStringLiteral(
     "他のﾛｸﾞｲﾝが編集中のため集計することができません。\r\n最後に編集を終了させたﾛｸﾞｲﾝが集計します。");
 inline const QString kMoveSelClose = QStringLiteral("移動明細選択中に終了することはできません。");
 inline const QString kHeldText = QStringLiteral("」 が編集中です。");
+inline const QString kSpecLimitText = QStringLiteral("規格行は５０行までしか入力できません。");
+inline const QString kSpecDeleteAsk = QStringLiteral("行削除を行います。よろしいですか");
+inline const QString kRevertAsk =
+    QStringLiteral("編集中の内容を破棄し､種目･科目･集計ｺｰﾄﾞ選択時の内容に戻します。\rよろしいですか？");
 
 } // namespace summaries::cost_item_editor

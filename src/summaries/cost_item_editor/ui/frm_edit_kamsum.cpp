@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -101,6 +102,22 @@ FrmEditKamSum::FrmEditKamSum(std::unique_ptr<Editor> editor, KamSumHost* host, Q
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
     connect(cmdDspChg, &QPushButton::clicked, this, [this] { changeOrder(); });
     connect(view_, &platform::GridView::cellChanged, this, [this](int c, int r) { SS_Change(c, r); });
+    popEdit = new QMenu(QStringLiteral("ﾎﾟｯﾌﾟｱｯﾌﾟ"), this);
+    popEdit->setObjectName(QStringLiteral("mnuPopEdit"));
+    auto item = [&](const char* name, const char* caption, auto run) {
+        QAction* a = popEdit->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromUtf8(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    item("mnu_PopSEditMst", "ﾏｽﾀｰ参照(&A)...", [this] { openMasterReference(); });
+    item("mnu_PopSEditKikakuInsert", "規格複数行挿入(&L)", [this] { insertSpecLines(); });
+    item("mnu_PopSEditKikakuDelete", "規格複数行削除(&M)", [this] { deleteSpecLines(); });
+    item("mnu_SEditInit", "種目･科目･集計選択時に戻す(&Q)", [this] { revertNode(); });
+    connect(view_, &platform::GridView::cellRightClicked, this, [this](int, int, const QPoint& at) {
+        for (QAction* a : popEdit->actions())
+            a->setEnabled(editor_->editMode() && editor_->isDetailNode());
+        popEdit->popup(at);
+    });
 }
 
 FrmEditKamSum::~FrmEditKamSum() = default;
@@ -178,6 +195,66 @@ void FrmEditKamSum::cascade(int level, std::vector<NodeItem> items)
 void FrmEditKamSum::nodeFailed(const QString& node, const platform::Error& e)
 {
     platform::msgBox(QStringLiteral("「") + node.trimmed() + QStringLiteral("」: ") + e.description(), mb::Critical);
+}
+
+// The selected rows (the active row alone when no block is selected).
+static std::pair<int, int> selectedRows(const platform::GridModel& ss)
+{
+    const platform::CellRange r = ss.selection();
+    if (r.allRows() || !ss.hasBlockSelection())
+        return {ss.activeRow(), 1};
+    return {r.row1, r.row2 - r.row1 + 1};
+}
+
+bool FrmEditKamSum::insertSpecLines()
+{
+    const auto [first, n] = selectedRows(*ss_);
+    if (failed(editor_->insertSpecLines(first, n)))
+        return false;
+    showRows();
+    ss_->setActiveCell(col::Kikaku, first);
+    return true;
+}
+
+bool FrmEditKamSum::deleteSpecLines()
+{
+    const auto [first, n] = selectedRows(*ss_);
+    if (failed(editor_->deleteSpecLinesChk(first, n, ss_->activeRow())))
+        return false;
+    if (platform::msgBox(kSpecDeleteAsk, mb::OKCancel | mb::Question | mb::DefaultButton2, QStringLiteral("削除確認")) != mb::OK)
+        return false;
+    editor_->deleteSpecLines(first, n);
+    showRows();
+    return true;
+}
+
+bool FrmEditKamSum::openMasterReference()
+{
+    const int c = ss_->activeCol(), r = ss_->activeRow();
+    if (!pickers_ || !editor_->editable(r, c))
+        return false;
+    const int kind = c == col::Basho ? 11 : c == col::Shiage ? 8 : c == col::Kikaku ? 9 : 0;
+    if (kind == 0)
+        return false;
+    const KamRow& row = editor_->rows()[size_t(r - 1)];
+    pickers_->setCaller(this);
+    pickers_->setPickContext(pickers::PickSource::Additions, row[col::Syumoku].left(2), row.kamoku());
+    pickers_->open(kind, pickers::kOpenAdditions);
+    return true;
+}
+
+bool FrmEditKamSum::revertNode()
+{
+    if (platform::msgBox(kRevertAsk, mb::YesNo | mb::Question | mb::DefaultButton2) != mb::Yes)
+        return false;
+    try {
+        editor_->revert();
+    } catch (const platform::Error& e) {
+        platform::msgBox(e.description(), mb::Critical);
+        return false;
+    }
+    showRows();
+    return true;
 }
 
 bool FrmEditKamSum::failed(const std::optional<Refusal>& r)
@@ -341,6 +418,10 @@ void FrmEditKamSum::keyPressEvent(QKeyEvent* e)
     }
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_Y) {
         redo();
+        return;
+    }
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_F1) {
+        openMasterReference();
         return;
     }
     if (mods == Qt::NoModifier && e->key() >= Qt::Key_F11 && e->key() <= Qt::Key_F14) {

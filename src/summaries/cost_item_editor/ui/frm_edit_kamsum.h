@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace platform {
@@ -71,6 +72,18 @@ public:
     bool changeOrder();
     // The tree read again into the combos, down to the first detail node.
     void reloadTree();
+    // The row commands of the grid's pop-up menu: spec lines inserted at
+    // the selected rows, the selected spec lines deleted, back to the node
+    // as loaded; false when refused or not wanted.
+    bool insertSpecLines();
+    bool deleteSpecLines();
+    bool revertNode();
+    // ﾏｽﾀｰ参照 (F1): the project's name additions of the active column (5
+    // places, 7 materials, 8 specifications); the pick lands in the cell.
+    void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+    bool openMasterReference();
+    // The grid's pop-up menu with the row commands (edit mode only).
+    QMenu* popEdit = nullptr;
 
     // Picks from the name pickers land in the active cell.
     pickers::ReceiverForm receiverForm() const override { return pickers::ReceiverForm::KamSumEditor; }
@@ -100,6 +113,7 @@ private:
     platform::GridView* view_ = nullptr;
     bool loading_ = false;
     bool closed_ = false;
+    pickers::PickerCalls* pickers_ = nullptr;
 };
 
 } // namespace summaries::cost_item_editor::ui
