@@ -7,6 +7,7 @@
 #include "app/name_kinds.h"
 #include "takeoff/screen/entry.h"
 #include "platform/error.h"
+#include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <QMdiArea>
@@ -95,11 +96,20 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     } catch (const platform::Error&) {
         // Spec names are then read from the project alone.
     }
+    st::CodeNames codeNames = st::ReadCodeNames(project.connection(), units);
+    try {
+        if (!st::KamokuSyukeiArr_Create(codeNames, &project.connection(), nameMaster))
+            platform::msgBox(QStringLiteral("科目別集計ﾀｲﾌﾟが設定されていません。集計コードの一覧はすべての集計名称になります。"),
+                             platform::mb::OKOnly | platform::mb::Information, QStringLiteral("確認"));
+    } catch (const platform::Error& e) {
+        st::ShowDbError(e);
+        return nullptr;
+    }
     fittings::editor::EditorSetup setup{s,
                                         project.connection(),
                                         project.database(),
                                         kindOf(type),
-                                        st::ReadCodeNames(project.connection(), units),
+                                        std::move(codeNames),
                                         st::DefaultsOf(project.options()),
                                         fittings::editor::ReadThreeDecimals(project.connection()),
                                         type ? QStringList() : floorsOf(project),
