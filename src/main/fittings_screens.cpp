@@ -73,7 +73,7 @@ QStringList floorsOf(app::OpenProject& project)
     return QStringList{QString()} + outline::FloorCodes(job.basement, job.floors, job.penthouse);
 }
 
-Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type)
+Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type, pickers::PickerCalls* pickers)
 {
     if (Data_C1S2_Main* open = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type))) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
@@ -121,26 +121,29 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
         screen->keep(std::make_shared<MaterialNameHold>(project, nameMaster));
         screen->keep(std::move(names));
     }
-    if (screen)
+    if (screen) {
         screen->setWindows(&project.toolWindows());
+        screen->setPickerCalls(pickers);
+    }
     return screen;
 }
 
 class FittingsOpener : public shell::ScreenOpener {
 public:
-    explicit FittingsOpener(bool type) : type_(type) {}
-    void open(MDI_data_main& shell, app::OpenProject& project) override { openEditor(shell, project, type_); }
+    FittingsOpener(bool type, pickers::PickerCalls* pickers) : type_(type), pickers_(pickers) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override { openEditor(shell, project, type_, pickers_); }
 
 private:
     bool type_;
+    pickers::PickerCalls* pickers_;
 };
 
 } // namespace
 
-void RegisterFittingsScreens(shell::ScreenRegistry& screens)
+void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
 {
-    screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false));
-    screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true));
+    screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
+    screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));
 }
 
 bool jumpToFittings(MDI_data_main& shell, const QString& seqNo, bool type)
