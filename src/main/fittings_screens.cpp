@@ -116,6 +116,7 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
                                         nullptr};
     auto names = std::make_unique<takeoff::screen::CachedCodeNames>(project.names(), &project.connection(), nameMaster);
     setup.codeNames = names.get();
+    setup.symbolX = st::Read_TatKigoInputX(project.options());
     Data_C1S2_Main* screen = Data_C1S2_Main::open(*shell.mdiArea, std::move(setup));
     if (screen) {
         screen->keep(std::make_shared<MaterialNameHold>(project, nameMaster));

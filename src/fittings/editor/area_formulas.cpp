@@ -1,7 +1,9 @@
 #include "fittings/editor/area_formulas.h"
 
 #include "common/code_text.h"
+#include "common/sjis_text.h"
 #include "fittings/calc/tategu_module.h"
+#include "fittings/store/codec.h"
 #include "fittings/editor/mdl_tategu_spd.h"
 #include "takeoff/formula/cls_keisan.h"
 
@@ -299,5 +301,50 @@ QString EditorFormulas::shownFormula(const platform::GridModel& list, int row)
 }
 
 QString EditorFormulas::areaOfOne(const QString& shownFormula) { return Calc_MensekiShiki(shownFormula, QString()).raw; }
+
+void SetText_2Lines(platform::GridModel& g, int col, int row)
+{
+    const QString t = g.text(col, row);
+    QString left, right;
+    if (!func::SjisSplitB(t, 32, left, right))
+        return;
+    g.setText(col, row, left);
+    if (g.text(col + 1, row).isEmpty())
+        g.setText(col + 1, row, right);
+}
+
+bool MawariRangeSum(platform::GridModel& m, int row)
+{
+    namespace C = st::MawariCol;
+    const QString t = m.text(C::Formula, row);
+    if (!t.startsWith(u'='))
+        return false;
+    const QString span = t.left(20);
+    const qsizetype colon = span.indexOf(u':');
+    const QString n = colon < 0 ? span.mid(1) : span.mid(1, colon - 1);
+    const QString mm = colon < 0 ? QString() : span.mid(colon + 1);
+    const std::optional<double> from = codec::TextNumber(n.trimmed()), to = codec::TextNumber(mm.trimmed());
+    if (!from || !to || *from >= *to)
+        return false;
+    QStringList parts;
+    for (int r = int(*from); r <= int(*to); ++r) {
+        const QString q = m.text(C::Quantity, r).trimmed();
+        if (codec::TextNumber(q))
+            parts << q;
+    }
+    m.setText(C::Formula, row, parts.join(u'+'));
+    return true;
+}
+
+int SymbolKey(int code, bool allowX)
+{
+    if (code == 8 || code == 9 || code == 10 || code == 13)
+        return code;
+    if (code == 'X' || code == 'x')
+        return allowX ? code : 0;
+    const bool ok = code == 33 || code == 34 || (code >= 36 && code <= 57) || (code >= 59 && code <= 122) ||
+                    (code >= 160 && code <= 223);
+    return ok ? code : 0;
+}
 
 } // namespace fittings::editor

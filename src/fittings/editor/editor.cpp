@@ -632,6 +632,12 @@ void Editor::mawariLeft(int col, int row)
     }
     if (col == C::Unit)
         m.setText(C::UnitName, row, setup_.names.taniName(st::Cell(m, C::Unit, row)));
+    if (col == C::MaterialName1 || col == C::SpecName1)
+        SetText_2Lines(m, col, row);
+    // "=n:m" sums the quantities of rows n to m into the formula (the row
+    // is recalculated when it is next changed).
+    if (col == C::Formula && MawariRangeSum(m, row))
+        return;
     if (col == C::Formula) {
         QString fixed;
         const QString f = m.text(C::Formula, row);

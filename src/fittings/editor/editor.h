@@ -40,6 +40,8 @@ struct EditorSetup {
     // The names of typed material and spec codes (the project's name
     // caches); nullptr: codes fill in no names.
     takeoff::screen::CodeNames* codeNames = nullptr;
+    // TATKIGO_INPUT_X: "X" and "x" allowed in fitting symbols.
+    bool symbolX = false;
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).
@@ -94,6 +96,7 @@ public:
     const store::Kind& kind() const { return setup_.kind; }
     const store::CodeNames& names() const { return setup_.names; }
     app::AppState& state() { return setup_.state; }
+    bool symbolX() const { return setup_.symbolX; }
     Layout layout() const { return layout_; }
     // The list row of the fitting shown (from 1).
     int currentRow() const { return row_; }

@@ -4,7 +4,6 @@
 #include "common/pickers.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/editor/shape_geometry.h"
-#include "fittings/store/codec.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "platform/messages.h"
 #include "platform/ui/gridview.h"
@@ -331,6 +330,8 @@ void Data_C1S2_Main::build()
     });
     connect(list_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         editor_->markChanged();
+        if (col == st::ListCol::MaterialName1 || col == st::ListCol::SpecName1)
+            editor::SetText_2Lines(*editor_->grids().list, col, row);
         if (col == st::ListCol::Naigai)
             codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
     });
@@ -346,7 +347,11 @@ void Data_C1S2_Main::build()
         editor_->body2Changed(col);
     });
     for (platform::GridView* v : {materialName_, specName_})
-        connect(v, &platform::GridView::cellChanged, this, [this](int, int) { editor_->markChanged(); });
+        connect(v, &platform::GridView::cellChanged, this, [this, v](int col, int row) {
+            editor_->markChanged();
+            if (col == 1)
+                editor::SetText_2Lines(*v->gridModel(), 1, row);
+        });
     connect(mawari_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         if (col == st::MawariCol::Class)
             codeToName(*editor_->grids().mawari, col, row, editor_->names().bunrui);
@@ -402,6 +407,9 @@ void Data_C1S2_Main::setupGrids()
                   int(st::ListCol::Count)})
         list_->setKeyFilter(c, digits);
     body2_->setKeyFilter(st::Hontai2Col::CostItem, digits);
+    const bool x = editor_->symbolX();
+    for (platform::GridView* v : {body1_, list_})
+        v->setKeyFilter(1, [x](int code) { return editor::SymbolKey(code, x); });
     for (int c : {int(st::MawariCol::MaterialCode), int(st::MawariCol::SpecCode), int(st::MawariCol::Unit),
                   int(st::MawariCol::CostItem)})
         mawari_->setKeyFilter(c, digits);
@@ -597,9 +605,7 @@ void Data_C1S2_Main::followUp(pickers::FollowUp what, const QString& control, in
     if (!g || row < 1)
         return;
     if (what == pickers::FollowUp::TwoLines) {
-        const auto [line1, line2] = codec::NameLines(g->text(col, row) + g->text(col + 1, row));
-        g->setText(col, row, line1);
-        g->setText(col + 1, row, line2);
+        editor::SetText_2Lines(*g, col, row);
         // A material picked into the surroundings brought its cost item.
         if (control == editor::focus::kMawari && col == st::MawariCol::MaterialName1)
             editor_->mawariLeft(st::MawariCol::CostItem, row);
