@@ -204,8 +204,8 @@ TEST(EditorAreaFormulas, NamesRangeSumsAndSymbolKeys)
                 {177, true, true}, {0x3042, false, false}, {8, true, true}, {13, true, true}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.code);
-        EXPECT_EQ(fe::SymbolKey(k.code, false) != 0, k.plain);
-        EXPECT_EQ(fe::SymbolKey(k.code, true) != 0, k.withX);
+        EXPECT_EQ(fe::SymbolKey(k.code, false) == 0, k.plain);
+        EXPECT_EQ(fe::SymbolKey(k.code, true) == 0, k.withX);
     }
 }
 

@@ -339,12 +339,12 @@ bool MawariRangeSum(platform::GridModel& m, int row)
 int SymbolKey(int code, bool allowX)
 {
     if (code == 8 || code == 9 || code == 10 || code == 13)
-        return code;
+        return 0;
     if (code == 'X' || code == 'x')
-        return allowX ? code : 0;
+        return allowX ? 0 : 1;
     const bool ok = code == 33 || code == 34 || (code >= 36 && code <= 57) || (code >= 59 && code <= 122) ||
                     (code >= 160 && code <= 223);
-    return ok ? code : 0;
+    return ok ? 0 : 1;
 }
 
 } // namespace fittings::editor

@@ -60,7 +60,8 @@ void SetText_2Lines(platform::GridModel& g, int col, int row);
 bool MawariRangeSum(platform::GridModel& mawari, int row);
 // The key filter of the symbol column: half-width letters, digits, signs
 // and katakana (code-page codes), without blank, "#", ":" and "{" to "~";
-// "X" and "x" only when `allowX` (TATKIGO_INPUT_X). 0 swallows the key.
+// "X" and "x" only when `allowX` (TATKIGO_INPUT_X). As the common key
+// filters: 0 accepts the key, anything else refuses it.
 int SymbolKey(int code, bool allowX);
 
 class EditorFormulas : public store::AreaFormulas, public store::MawariRecalc {
