@@ -2,6 +2,7 @@
 
 #include "app/open_project.h"
 #include "app/shared_connections.h"
+#include "finishlist/engine_learning.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "outline/job_data.h"
 #include "app/name_kinds.h"
@@ -117,6 +118,12 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     auto names = std::make_unique<takeoff::screen::CachedCodeNames>(project.names(), &project.connection(), nameMaster);
     setup.codeNames = names.get();
     setup.symbolX = st::Read_TatKigoInputX(project.options());
+    try {
+        if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
+            setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);
+    } catch (const platform::Error&) {
+        // Without the basic information nothing is learnt.
+    }
     Data_C1S2_Main* screen = Data_C1S2_Main::open(*shell.mdiArea, std::move(setup));
     if (screen) {
         screen->keep(std::make_shared<MaterialNameHold>(project, nameMaster));

@@ -8,6 +8,8 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "common/settings_files.h"
+#include "app/shared_connections.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
@@ -694,6 +696,38 @@ TEST_P(FittingsEditorTest, MasterReferencesOpenOnTheLinesCostItemAndPicksLand)
     EXPECT_EQ(w->specView()->gridModel()->text(1, 3), QStringLiteral("ｔ＝５"));
     EXPECT_TRUE(w->editor().changed());
     w->setPickerCalls(nullptr);
+}
+
+// The close with 学習マスター登録 on: the surroundings' material names learnt
+// with their smallest cost item; the widths kept for the next open.
+TEST_P(FittingsEditorTest, CloseTeachesTheLearningMasterAndKeepsTheWidths)
+{
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("学習マスター登録"), QStringLiteral("FLG"), QStringLiteral("1"));
+    db()->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属科目コード = '005' WHERE 附属材料名称 = 'ＳＯＰ' AND キー１ = 2"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    platform::db::Connection* basic = shell->project().connections().get(modDBCommon::Shared::KihonJoho);
+    if (!basic) {
+        ASSERT_TRUE(shell->project().connections().open(shell->project().state(), modDBCommon::Shared::KihonJoho));
+        basic = shell->project().connections().get(modDBCommon::Shared::KihonJoho);
+    }
+    basic->execute(QStringLiteral("DELETE FROM 学習マスター"));
+    basic->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('丁番', '999')"));
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    w->mawariView()->gridModel()->setColWidth(fst::MawariCol::MaterialName1, 21.5);
+    ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QStringList learnt = testsupport::valueRows(*basic, QStringLiteral("SELECT 仕上名称, 振替科目 FROM 学習マスター"), true);
+    learnt.sort();
+    EXPECT_EQ(lines(learnt), lines({"シーリング|010", "丁番|010", "透明ガラス|010", "ＳＯＰ|005"}));
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QString::number(fst::MawariCol::MaterialName1)),
+              QStringLiteral("21.5"));
+    w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::MaterialName1), 21.5);
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("学習マスター登録"), QStringLiteral("FLG"), QStringLiteral("0"));
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

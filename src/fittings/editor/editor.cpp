@@ -3,6 +3,7 @@
 #include "app/editflags.h"
 #include "app/recordlocks.h"
 #include "common/code_text.h"
+#include "finishlist/engine_learning.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -499,6 +500,14 @@ bool Editor::close()
     if (!saveCurrent())
         return false;
     release();
+    if (setup_.learning) {
+        try {
+            finishlist::Gakushu_Update(setup_.state, setup_.project, *setup_.learning, finishlist::AskLearningRetry,
+                                       {setup_.kind.items, QStringLiteral("附属材料名称"), QStringLiteral("附属科目コード")});
+        } catch (const platform::Error& e) {
+            st::ShowDbError(e);
+        }
+    }
     return true;
 }
 

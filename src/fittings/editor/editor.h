@@ -42,6 +42,10 @@ struct EditorSetup {
     takeoff::screen::CodeNames* codeNames = nullptr;
     // TATKIGO_INPUT_X: "X" and "x" allowed in fitting symbols.
     bool symbolX = false;
+    // The basic-information database whose 学習マスター learns the
+    // surroundings' material names and cost items at the close (学習マスター
+    // 登録 on); nullptr: nothing is learnt.
+    platform::db::Connection* learning = nullptr;
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).

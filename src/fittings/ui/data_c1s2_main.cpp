@@ -2,6 +2,7 @@
 
 #include "common/key_filters.h"
 #include "common/pickers.h"
+#include "common/settings_files.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
@@ -141,6 +142,7 @@ Data_C1S2_Main::Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent)
     setWindowTitle(editor_->kind().type ? QStringLiteral("ﾀｲﾌﾟ建具") : QStringLiteral("建具拾い"));
     build();
     setupGrids();
+    loadWidths();
     showLayout();
 }
 
@@ -469,6 +471,7 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
         return;
     }
     closed_ = true;
+    saveWidths();
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).
     kept_.clear();
@@ -480,6 +483,45 @@ void Data_C1S2_Main::keyPressEvent(QKeyEvent* e)
     if (functionKey(e->key()))
         return;
     QWidget::keyPressEvent(e);
+}
+
+namespace {
+
+struct WidthSection {
+    const char16_t* name;
+    int grid; // 0 the surroundings, 1 the list, 2 body grid 2
+    int cols;
+};
+constexpr WidthSection kWidthSections[] = {
+    {u"建具廻り表示幅", 0, st::MawariCol::Count_}, {u"建具一括表示幅", 1, st::ListCol::Count_}, {u"建具本体2表示幅", 2, st::Hontai2Col::Count_}};
+
+} // namespace
+
+void Data_C1S2_Main::loadWidths()
+{
+    st::EditGrids& g = editor_->grids();
+    platform::GridModel* grids[] = {g.mawari.get(), g.list.get(), g.hontai2.get()};
+    for (const WidthSection& w : kWidthSections) {
+        const QString section = editor_->kind().settingsPrefix + QString::fromUtf16(w.name);
+        for (int c = 1; c <= w.cols; ++c) {
+            bool ok = false;
+            const double width = MdlAPI_INIFile::GetIniValue(section, QString::number(c)).toDouble(&ok);
+            if (ok && width > 0)
+                grids[w.grid]->setColWidth(c, width);
+        }
+    }
+}
+
+void Data_C1S2_Main::saveWidths()
+{
+    st::EditGrids& g = editor_->grids();
+    platform::GridModel* grids[] = {g.mawari.get(), g.list.get(), g.hontai2.get()};
+    for (const WidthSection& w : kWidthSections) {
+        const QString section = editor_->kind().settingsPrefix + QString::fromUtf16(w.name);
+        for (int c = 1; c <= w.cols; ++c)
+            if (!grids[w.grid]->isColHidden(c))
+                MdlAPI_INIFile::PutIniValue(section, QString::number(c), QString::number(grids[w.grid]->colWidth(c)));
+    }
 }
 
 bool Data_C1S2_Main::functionKey(int key)

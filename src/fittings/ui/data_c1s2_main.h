@@ -97,6 +97,11 @@ private:
     void showLayout();
     void seqSearch();
     void buildMenus(QHBoxLayout* bar);
+    // The column widths of the surroundings grid, the list and body grid 2
+    // from the settings (建具廻り表示幅, 建具一括表示幅, 建具本体2表示幅 and
+    // their type twins), and back at the close.
+    void loadWidths();
+    void saveWidths();
     // The grid view of a focus tag, nullptr for none.
     platform::GridView* viewOf(const QString& tag) const;
     bool functionKey(int key);
