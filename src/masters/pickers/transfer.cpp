@@ -49,6 +49,12 @@ PickReceiver* liveReceiver(PickerState& state)
     return r;
 }
 
+// The grid of the recorded cell, nullptr when no cell was recorded.
+platform::GridModel* recordedGrid(PickReceiver& r, const RecordedCell& cell)
+{
+    return cell.isSet() ? r.pickGrid(cell.control) : nullptr;
+}
+
 bool isFinishListHost(RF f)
 {
     return f == RF::FinishListFile || f == RF::FinishList || f == RF::FinishListByPart || f == RF::BuiSumFinishList;
@@ -219,9 +225,7 @@ void roomListPick(PickReceiver& r, const RecordedCell& cell, const Pick& p, bool
 // (row 1) by its room, place and portion columns.
 void timberPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
 {
-    if (!cell.isSet())
-        return;
-    platform::GridModel* g = r.pickGrid(cell.control);
+    platform::GridModel* g = recordedGrid(r, cell);
     if (!g)
         return;
     const int c = cell.col, row = cell.row, k = p.pickKind;
@@ -305,9 +309,7 @@ void putName(PickReceiver& r, platform::GridModel& g, const QString& control, in
 
 void fittingsPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
 {
-    if (!cell.isSet())
-        return;
-    platform::GridModel* g = r.pickGrid(cell.control);
+    platform::GridModel* g = recordedGrid(r, cell);
     if (!g)
         return;
     const int c = cell.col, row = cell.row, k = p.pickKind;
@@ -346,9 +348,7 @@ void fittingsPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
 
 void linkedFittings(PickReceiver& r, const RecordedCell& cell, const LinkedPick& p)
 {
-    if (!cell.isSet())
-        return;
-    platform::GridModel* g = r.pickGrid(cell.control);
+    platform::GridModel* g = recordedGrid(r, cell);
     if (!g)
         return;
     const int c = cell.col, row = cell.row;
