@@ -6,8 +6,9 @@
 // - a row change of the list (the save of the fitting shown with its 20
 //   items, the row locks moved, the next fitting loaded) against the same
 //   kinds of statements raw in one transaction;
-// - the recalculation of 40 surroundings rows against ClsKeisan evaluating
-//   the same formulas with the sizes put in.
+// - the recalculation of 40 surroundings rows after a change of the width
+//   (50 times a run) against ClsKeisan evaluating the same formulas with the
+//   sizes put in.
 // Prints the medians of three runs and the ratios.
 #include "app/schema/databases.h"
 #include "bench_pg.h"
@@ -148,12 +149,17 @@ void runEditorBench(platform::db::Backend backend, const QString& folder)
             bare << QString(f).replace(u'W', QStringLiteral("1.7")).replace(u'H', QStringLiteral("1.2")).replace(u'A', QStringLiteral("0")).replace(u'B', QStringLiteral("0")) +
                         QStringLiteral("*2");
         }
-        recalc.push_back(secondsOf([&] { e.formulas().ReCalc_MawariAll(); }));
-        recalcBare.push_back(secondsOf([&] {
-            ClsKeisan k;
-            for (const QString& f : bare)
-                k.start(f);
-        }));
+        // Each time after a change of the width, so that every row's
+        // quantity and total change.
+        for (int rep = 0; rep < 50; ++rep) {
+            e.grids().hontai1->setText(st::Hontai1Col::W, 1, QString::number(rep % 2 ? 1800 : 1700));
+            recalc.push_back(secondsOf([&] { e.formulas().ReCalc_MawariAll(); }));
+            recalcBare.push_back(secondsOf([&] {
+                ClsKeisan k;
+                for (const QString& f : bare)
+                    k.start(f);
+            }));
+        }
         m.clearAll();
         e.release();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))

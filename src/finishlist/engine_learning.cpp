@@ -7,6 +7,7 @@
 #include "common/code_text.h"
 #include "common/settings_files.h"
 #include "platform/db/transaction.h"
+#include "platform/messages.h"
 
 #include <QColor>
 #include <map>
@@ -98,10 +99,11 @@ namespace {
 // Each material name of the project with its smallest cost item; a line
 // without a cost item counts as the smallest. Lines without a name teach
 // nothing.
-std::map<QString, std::optional<QString>> projectPairs(platform::db::Connection& project)
+std::map<QString, std::optional<QString>> projectPairs(platform::db::Connection& project, const LearningSource& src)
 {
     std::map<QString, std::optional<QString>> pairs;
-    for (auto rs = project.query(QStringLiteral("SELECT 仕上名称, 振替科目 FROM O_仕上ﾘｽﾄB1 WHERE 仕上名称 IS NOT NULL"));
+    for (auto rs = project.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IS NOT NULL")
+                                     .arg(src.nameColumn, src.costColumn, src.table));
          !rs->eof(); rs->moveNext()) {
         const QString name = rs->value(0).toDisplayText();
         if (name.trimmed().isEmpty())
@@ -119,15 +121,29 @@ std::map<QString, std::optional<QString>> projectPairs(platform::db::Connection&
 
 } // namespace
 
+LearningSource FinishListLearning()
+{
+    return {QStringLiteral("O_仕上ﾘｽﾄB1"), QStringLiteral("仕上名称"), QStringLiteral("振替科目")};
+}
+
+bool AskLearningRetry()
+{
+    return platform::msgBox(QStringLiteral("現在学習マスタ編集中です\r\n学習マスタ編集を閉じてください\r\n"
+                                           "いいえを押すと学習マスタを更新しません"),
+                            platform::mb::YesNo | platform::mb::DefaultButton2 | platform::mb::Information,
+                            QStringLiteral("確認"))
+           == platform::mb::Yes;
+}
+
 bool Gakushu_Update(app::AppState& s, platform::db::Connection& project, platform::db::Connection& basicInfo,
-                    const std::function<bool()>& retry)
+                    const std::function<bool()>& retry, const LearningSource& source)
 {
     while (mdlChgSQL::HaitaLockMst(s, QStringLiteral("G1"), kLearningLockDb, false)) {
         if (!retry || !retry())
             return false;
     }
     try {
-        const auto pairs = projectPairs(project);
+        const auto pairs = projectPairs(project, source);
         platform::db::inLockedTransaction(basicInfo, QStringLiteral("学習マスター"), [&] {
             for (const auto& [name, kamoku] : pairs) {
                 const Value k = kamoku ? Value(*kamoku) : Value::null();

@@ -40,7 +40,17 @@ int B1L_PasteGakushu(Engine& e, const QString& text, int startCol, int row);
 // learning master being edited) `retry` is asked: true tries again, false
 // gives up. True when merged.
 inline const QString kLearningLockDb = QStringLiteral("Q80_学習ﾏｽﾀｰ");
+// The project table a merge learns from: its name and cost-item columns
+// (names of the schema, never outside input).
+struct LearningSource {
+    QString table, nameColumn, costColumn;
+};
+// The finish list's lines (O_仕上ﾘｽﾄB1: 仕上名称, 振替科目).
+LearningSource FinishListLearning();
 bool Gakushu_Update(app::AppState& s, platform::db::Connection& project, platform::db::Connection& basicInfo,
-                    const std::function<bool()>& retry);
+                    const std::function<bool()>& retry, const LearningSource& source = FinishListLearning());
+// The question while another login edits the learning master: "現在学習
+// マスタ編集中です" …; true (Yes) tries again, false (No, the default) gives up.
+bool AskLearningRetry();
 
 } // namespace finishlist

@@ -2,11 +2,13 @@
 
 #include "app/open_project.h"
 #include "app/shared_connections.h"
+#include "finishlist/engine_learning.h"
 #include "fittings/ui/data_c1s2_main.h"
 #include "outline/job_data.h"
 #include "app/name_kinds.h"
 #include "takeoff/screen/entry.h"
 #include "platform/error.h"
+#include "platform/messages.h"
 #include "shell/ui/mdi_data_main.h"
 
 #include <QMdiArea>
@@ -72,7 +74,7 @@ QStringList floorsOf(app::OpenProject& project)
     return QStringList{QString()} + outline::FloorCodes(job.basement, job.floors, job.penthouse);
 }
 
-Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type)
+Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool type, pickers::PickerCalls* pickers)
 {
     if (Data_C1S2_Main* open = Data_C1S2_Main::find(*shell.mdiArea, kindOf(type))) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(open->parentWidget()))
@@ -95,42 +97,61 @@ Data_C1S2_Main* openEditor(MDI_data_main& shell, app::OpenProject& project, bool
     } catch (const platform::Error&) {
         // Spec names are then read from the project alone.
     }
+    st::CodeNames codeNames = st::ReadCodeNames(project.connection(), units);
+    try {
+        if (!st::KamokuSyukeiArr_Create(codeNames, &project.connection(), nameMaster))
+            platform::msgBox(QStringLiteral("科目別集計ﾀｲﾌﾟが設定されていません。集計コードの一覧はすべての集計名称になります。"),
+                             platform::mb::OKOnly | platform::mb::Information, QStringLiteral("確認"));
+    } catch (const platform::Error& e) {
+        st::ShowDbError(e);
+        return nullptr;
+    }
     fittings::editor::EditorSetup setup{s,
                                         project.connection(),
                                         project.database(),
                                         kindOf(type),
-                                        st::ReadCodeNames(project.connection(), units),
+                                        std::move(codeNames),
                                         st::DefaultsOf(project.options()),
                                         fittings::editor::ReadThreeDecimals(project.connection()),
                                         type ? QStringList() : floorsOf(project),
                                         nullptr};
     auto names = std::make_unique<takeoff::screen::CachedCodeNames>(project.names(), &project.connection(), nameMaster);
     setup.codeNames = names.get();
+    setup.symbolX = st::Read_TatKigoInputX(project.options());
+    try {
+        if (finishlist::LearningSwitchOn() && project.connections().open(s, modDBCommon::Shared::KihonJoho))
+            setup.learning = project.connections().get(modDBCommon::Shared::KihonJoho);
+    } catch (const platform::Error&) {
+        // Without the basic information nothing is learnt.
+    }
     Data_C1S2_Main* screen = Data_C1S2_Main::open(*shell.mdiArea, std::move(setup));
     if (screen) {
         screen->keep(std::make_shared<MaterialNameHold>(project, nameMaster));
         screen->keep(std::move(names));
     }
-    if (screen)
+    if (screen) {
         screen->setWindows(&project.toolWindows());
+        screen->setPickerCalls(pickers);
+    }
     return screen;
 }
 
 class FittingsOpener : public shell::ScreenOpener {
 public:
-    explicit FittingsOpener(bool type) : type_(type) {}
-    void open(MDI_data_main& shell, app::OpenProject& project) override { openEditor(shell, project, type_); }
+    FittingsOpener(bool type, pickers::PickerCalls* pickers) : type_(type), pickers_(pickers) {}
+    void open(MDI_data_main& shell, app::OpenProject& project) override { openEditor(shell, project, type_, pickers_); }
 
 private:
     bool type_;
+    pickers::PickerCalls* pickers_;
 };
 
 } // namespace
 
-void RegisterFittingsScreens(shell::ScreenRegistry& screens)
+void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers)
 {
-    screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false));
-    screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true));
+    screens.set(shell::Cmd::TateguHiroi, std::make_unique<FittingsOpener>(false, pickers));
+    screens.set(shell::Cmd::TypeTategu, std::make_unique<FittingsOpener>(true, pickers));
 }
 
 bool jumpToFittings(MDI_data_main& shell, const QString& seqNo, bool type)

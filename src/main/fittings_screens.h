@@ -12,10 +12,15 @@ namespace app {
 class OpenProject;
 }
 
+namespace pickers {
+class PickerCalls;
+}
+
 namespace wiring {
 
-// Cmd::TateguHiroi and Cmd::TypeTategu.
-void RegisterFittingsScreens(shell::ScreenRegistry& screens);
+// Cmd::TateguHiroi and Cmd::TypeTategu; `pickers` the name pickers of
+// their master references (nullptr: none).
+void RegisterFittingsScreens(shell::ScreenRegistry& screens, pickers::PickerCalls* pickers = nullptr);
 
 // The error list's rows of 建具拾い (`type` false) and ﾀｲﾌﾟ建具: the editor
 // opened (through the shell's command) at the SEQNO's fitting or item.

@@ -135,11 +135,78 @@ TEST(EditorAreaFormulas, RowRecalculation)
     setFittingRowForTest(g, "900", "2000", "", "", "1", "2(W+1)", "", "2");
     f.ReCalc_MawariRow(1);
     EXPECT_EQ(row(), "|0.00|2|0.00");
+    // The evaluation check takes every size as 1: W/(H-1) is refused on any
+    // body, a pasted lower-case w too.
+    setFittingRowForTest(g, "900", "2000", "", "", "1", "W/(H-1)", "", "");
+    f.ReCalc_MawariRow(1);
+    EXPECT_EQ(row(), "|0.00||0.00");
+    setFittingRowForTest(g, "900", "2000", "", "", "1", "W/(H+1)", "", "");
+    f.ReCalc_MawariRow(1);
+    EXPECT_EQ(row(), "|0.30||0.30");
+    setFittingRowForTest(g, "900", "2000", "", "", "1", "w*H", "", "");
+    f.ReCalc_MawariRow(1);
+    EXPECT_EQ(row(), "|0.00||0.00");
     // A multiplier over 1000 is removed and gets the cursor.
     setFittingRowForTest(g, "900", "2000", "", "", "1", "W", "1000.5", "");
     EXPECT_FALSE(f.ReCalc_MawariRow(1));
     EXPECT_EQ(row(), "|0.90||0.90");
     EXPECT_EQ(m.activeCol(), fst::MawariCol::Count);
+}
+
+// The entry rules of the grids: a name laid over its two cells, the range
+// sum of the formula column and the symbol column's keys.
+TEST(EditorAreaFormulas, NamesRangeSumsAndSymbolKeys)
+{
+    fst::EditGrids g;
+    platform::GridModel& m = *g.mawari;
+    namespace C = fst::MawariCol;
+    const QString forty = QStringLiteral("アルミ製建具用ガラリ付き片開き扉セット"); // 40 bytes
+    const QString odd = QStringLiteral("a") + forty;                          // byte 32 the first half of a character
+    const struct {
+        QString first, second, wantFirst, wantSecond;
+    } names[] = {
+        {forty, {}, forty.left(16), forty.mid(16)},
+        {forty.left(16), {}, forty.left(16), {}},           // 32 bytes: unchanged
+        {odd, {}, odd.left(16), odd.mid(16)},               // 31 bytes kept
+        {forty, QStringLiteral("下段"), forty.left(16), QStringLiteral("下段")}, // the rest dropped
+    };
+    for (const auto& c : names) {
+        m.setText(C::MaterialName1, 1, c.first);
+        m.setText(C::MaterialName2, 1, c.second);
+        fe::SetText_2Lines(m, C::MaterialName1, 1);
+        EXPECT_EQ(m.text(C::MaterialName1, 1), c.wantFirst);
+        EXPECT_EQ(m.text(C::MaterialName2, 1), c.wantSecond);
+    }
+
+    // Quantities of rows 3 to 5 and 9, 10: 1.00, abc, 2.50; 4.00, 0.50.
+    for (const auto& [r, q] : {std::pair{3, "1.00"}, {4, "abc"}, {5, "2.50"}, {9, "4.00"}, {10, "0.50"}})
+        m.setText(C::Quantity, r, QString::fromUtf8(q));
+    const struct {
+        const char *typed, *want;
+        bool applied;
+    } sums[] = {{"=3:5", "1.00+2.50", true}, {"=9:10", "4.00+0.50", true}, {"=6:8", "", true},
+                {"=5:5", "=5:5", false}, {"=5:3", "=5:3", false}, {"=1:x", "=1:x", false},
+                {"=3", "=3", false},     {"W*H", "W*H", false}};
+    for (const auto& c : sums) {
+        SCOPED_TRACE(c.typed);
+        m.setText(C::Formula, 20, QString::fromUtf8(c.typed));
+        EXPECT_EQ(fe::MawariRangeSum(m, 20), c.applied);
+        EXPECT_EQ(m.text(C::Formula, 20), QString::fromUtf8(c.want));
+    }
+
+    // Symbol keys: X only under TATKIGO_INPUT_X; blank, "#", ":", "{" and
+    // double-byte characters never; half-width katakana (ｱ = 177) pass.
+    const struct {
+        int code;
+        bool plain, withX;
+    } keys[] = {{'A', true, true}, {'9', true, true}, {'-', true, true}, {'X', false, true}, {'x', false, true},
+                {' ', false, false}, {'#', false, false}, {':', false, false}, {'{', false, false}, {'~', false, false},
+                {177, true, true}, {0x3042, false, false}, {8, true, true}, {13, true, true}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.code);
+        EXPECT_EQ(fe::SymbolKey(k.code, false) == 0, k.plain);
+        EXPECT_EQ(fe::SymbolKey(k.code, true) == 0, k.withX);
+    }
 }
 
 // Parity: on checked rows the editor's total equals the calculation's

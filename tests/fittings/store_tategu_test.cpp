@@ -482,6 +482,71 @@ TEST_P(StoreTest, ListsSortAndOptions)
     }
 }
 
+// KamokuSyukeiArr_Create over a cost-item structure of layout 1, each row
+// holding the code of its own level: 種目 1; 科目 1; 集計 3, 1, 3; 科目 2;
+// 種目 2; 科目 1; 集計 2 and a summary code of 100.
+TEST_P(StoreTest, SummaryListsFollowTheCostItemStructure)
+{
+    auto master = newDatabase(QStringLiteral("Q80_名称ﾏｽﾀ"));
+    schema::createDatabase(*master, schema::databaseLike(schema::kNameMasterTemplate, QStringLiteral("Q80_名称ﾏｽﾀ")));
+    for (Connection* c : {db_.get(), master.get()})
+        c->execute(QStringLiteral("DELETE FROM 集計名称"));
+    const auto name = [](Connection& c, const char* code, const char* text) {
+        c.execute(QStringLiteral("INSERT INTO 集計名称 (ｺｰﾄﾞ分類, 分類1, 分類2, 分類3, 分類名称) VALUES ('5', '00', '000', ?, ?)"),
+                  {QString::fromUtf8(code), QString::fromUtf8(text)});
+    };
+    name(*db_, "001", "床(物件)");
+    name(*master, "001", "床");
+    name(*master, "002", "壁  ");
+    name(*master, "010", "10の名"); // the form of another take-off: not code 01
+    db_->execute(QStringLiteral("DELETE FROM O_概要３"));
+    db_->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+    db_->execute(QStringLiteral("INSERT INTO オプションＶ４ (キー, V4_Opt_科目別集計ﾀｲﾌﾟ) VALUES (1, 1)"));
+    struct Level {
+        const char *c1, *c2, *c3;
+    };
+    int n = 0;
+    for (const Level& l : {Level{"  1", "", ""}, Level{"", "  1", ""}, Level{"", "", "  3"}, Level{"", "", "  1"},
+                           Level{"", "", "  3"}, Level{"", "  2", ""}, Level{"  2", "", ""}, Level{"", "  1", ""},
+                           Level{"", "", "  2"}, Level{"", "", "100"}})
+        db_->execute(QStringLiteral("INSERT INTO O_概要３ (区分, 連番, 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3) VALUES ('A3', ?, ?, ?, ?)"),
+                     {++n, QString::fromUtf8(l.c1), QString::fromUtf8(l.c2), QString::fromUtf8(l.c3)});
+    const auto codes = [&](const char* cost) {
+        QStringList r;
+        for (const CodeName& e : names_.syukeiOf(QString::fromUtf8(cost)))
+            r << e.code + u':' + e.name;
+        return r.join(u' ').toStdString();
+    };
+    const std::string blanks(24, ' ');
+    const std::string full = ": 01:床(物件) 02:壁 10:10の名";
+    struct Case {
+        int layout;
+        const char* cost;
+        std::string list;
+    };
+    for (const Case& c : {Case{1, "001", "01:床(物件) 03:" + blanks + " 02:壁  "}, Case{1, "  1", "01:床(物件) 03:" + blanks + " 02:壁  "},
+                          Case{1, "002", ""}, Case{1, "000", full}, Case{1, "", full}, Case{1, "777", full},
+                          Case{2, "001", "01:床(物件) 03:" + blanks + " 02:壁  "}, Case{0, "001", full}, Case{7, "002", full}}) {
+        SCOPED_TRACE(std::to_string(c.layout) + " " + c.cost);
+        db_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = ?"), {c.layout});
+        ASSERT_TRUE(KamokuSyukeiArr_Create(names_, db_.get(), master.get()));
+        EXPECT_EQ(codes(c.cost), c.list);
+    }
+    // The name of a listed code and the drop-down text.
+    db_->execute(QStringLiteral("UPDATE オプションＶ４ SET V4_Opt_科目別集計ﾀｲﾌﾟ = 1"));
+    ASSERT_TRUE(KamokuSyukeiArr_Create(names_, db_.get(), master.get()));
+    EXPECT_EQ(names_.syukeiName(QStringLiteral("001"), QStringLiteral("02")), QStringLiteral("壁  "));
+    EXPECT_EQ(names_.syukeiName(QStringLiteral("001"), QStringLiteral("10")), QString());
+    EXPECT_TRUE(names_.syukeiList(QStringLiteral("002")).isEmpty());
+    // Without a project: the master's names everywhere; without the layout
+    // row: false and the full list everywhere.
+    ASSERT_TRUE(KamokuSyukeiArr_Create(names_, nullptr, master.get()));
+    EXPECT_EQ(codes("001"), ": 01:床 02:壁 10:10の名");
+    db_->execute(QStringLiteral("DELETE FROM オプションＶ４"));
+    EXPECT_FALSE(KamokuSyukeiArr_Create(names_, db_.get(), master.get()));
+    EXPECT_EQ(codes("002"), full);
+}
+
 TEST_P(StoreTest, RuleSetsAndAutomaticSurroundings)
 {
     KanrenStore rules(*db_, names_);

@@ -8,6 +8,8 @@
 #include "support/run_rows.h"
 
 #include "app/open_project.h"
+#include "common/settings_files.h"
+#include "app/shared_connections.h"
 #include "fittings/rules/kanren.h"
 #include "fittings/store/tategu_io.h"
 #include "fittings/terms/tategu_jyoho.h"
@@ -15,10 +17,13 @@
 #include "fittings/ui/data_c1s2_main.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
 #include "main/fittings_screens.h"
+#include "masters/pickers/picker_state.h"
+#include "masters/pickers/transfer.h"
 #include "shell/shell_commands.h"
 #include "platform/ui/gridview.h"
 #include "shell/ui/mdi_data_main.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -571,6 +576,158 @@ TEST_P(FittingsEditorTest, SortOrdersTheListAndStoresIt)
     typeIntoFittingGrid(w->body2View(), fst::Hontai2Col::Floor, 1, QStringLiteral("3"));
     EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
     EXPECT_EQ(lines(rows(QStringLiteral("SELECT 階ｺｰﾄﾞ1 FROM O_建具拾１ WHERE キー１ = 2"))), "3");
+}
+
+// The pickers as the fittings editor asks for them: what it opened, on
+// which cost item.
+class FittingsPickerProbe : public pickers::PickerCalls {
+public:
+    void setCallingScreen(QObject*, pickers::PickReceiver* receiver) override { receiver_ = receiver; }
+    void setPickContext(pickers::PickSource, const QString&, const QString& kamoku) override { kamoku_ = kamoku; }
+    void open(int kind, int source) override { opened << QStringLiteral("%1/%2").arg(kind).arg(source); }
+    void unload(const QString&) override {}
+    pickers::PickReceiver* receiver_ = nullptr;
+    QString kamoku_;
+    QStringList opened;
+};
+
+// ﾏｽﾀ参照 (F1) from each grid of the editor: the picker of the cell's kind
+// opened on the cost item of Set_PickerKamokuCd; picks land in the recorded
+// cell with their codes, names laid over two lines.
+TEST_P(FittingsEditorTest, MasterReferencesOpenOnTheLinesCostItemAndPicksLand)
+{
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    Data_C1S2_Main* w = openEditor(*shell); // AW1: 塗装, ｶﾞﾗｽ, ｺｰｷﾝｸﾞ under cost item 010
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->receiverForm(), pickers::ReceiverForm::Fittings);
+    FittingsPickerProbe probe;
+    w->setPickerCalls(&probe);
+    platform::GridModel& m = *w->mawariView()->gridModel();
+    m.setText(fst::MawariCol::CostItem, 4, QStringLiteral("12")); // a row without class, cost item 12
+    const fittings::codec::CostItemDefaults defaults = fst::DefaultsOf(shell->project().options());
+    const QString source = QString::number(shell->project().state().sanshoKind == 1 ? pickers::kOpenMaster : pickers::kOpenAdditions);
+    const QString master = QString::number(pickers::kOpenMaster);
+    struct Case {
+        platform::GridView* view;
+        int col, row;
+        QString opened, kamoku;
+    };
+    const Case cases[] = {
+        {w->mawariView(), fst::MawariCol::MaterialName1, 2, QStringLiteral("8/") + source, defaults.byClass[2]}, // ｶﾞﾗｽ: its default
+        {w->mawariView(), fst::MawariCol::SpecName2, 4, QStringLiteral("9/") + source, QStringLiteral("012")},
+        {w->mawariView(), fst::MawariCol::MaterialCode, 5, QStringLiteral("8/") + source, QStringLiteral("010")}, // the body's
+        {w->mawariView(), fst::MawariCol::UnitName, 1, QStringLiteral("10/") + master, QString()},
+        {w->listView(), fst::ListCol::SpecName1, 3, QStringLiteral("9/") + source, QStringLiteral("010")}, // the fitting shown's
+        {w->body2View(), fst::Hontai2Col::CostItem, 1, QStringLiteral("3/") + source, defaults.body},
+        {w->body2View(), fst::Hontai2Col::Summary, 1, QStringLiteral("5/") + source, QString()},
+        {w->materialView(), 2, 1, QStringLiteral("8/") + source, QStringLiteral("010")},
+        {w->body1View(), fst::Hontai1Col::W, 1, QString(), QString()}, // no picker
+        {w->mawariView(), fst::MawariCol::Formula, 1, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view->objectName().toStdString() + " " + std::to_string(c.col));
+        probe.opened.clear();
+        probe.kamoku_ = QStringLiteral("-");
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(c.view, &in);
+        c.view->gridModel()->setActiveCell(c.col, c.row);
+        QTest::keyClick(w, Qt::Key_F1);
+        EXPECT_EQ(probe.opened.join(u','), c.opened);
+        if (!c.kamoku.isEmpty()) {
+            EXPECT_EQ(probe.kamoku_, c.kamoku);
+        }
+        EXPECT_EQ(fittings::editor::PickerKamokuCd(w->editor().grids(), w->editor().names(), defaults, w->focusTag(), c.col, c.row),
+                  c.kamoku);
+    }
+
+    // Picks through the transfer into the cell recorded last (and again).
+    pickers::PickerState state;
+    state.setCaller(w, w);
+    const auto refer = [&](platform::GridView* v, int col, int row) {
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(v, &in);
+        v->gridModel()->setActiveCell(col, row);
+        w->masterReference();
+    };
+    const QString longName = QStringLiteral("アルミ製建具用ガラリ付き片開き扉セット"); // 40 bytes
+    refer(w->mawariView(), fst::MawariCol::MaterialName1, 4);
+    pickers::LinkedPick mat;
+    mat.code = QStringLiteral("010007");
+    mat.kamokuCode = QStringLiteral("010");
+    mat.name = longName;
+    pickers::Func_name::LinkZairyo_Set(state, mat);
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialCode, 4), QStringLiteral("010007"));
+    EXPECT_EQ(m.text(fst::MawariCol::CostItem, 4), QStringLiteral("010"));
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName1, 4), longName.left(16));
+    EXPECT_EQ(m.text(fst::MawariCol::MaterialName2, 4), longName.mid(16));
+    EXPECT_EQ(m.text(fst::MawariCol::CostItemName, 4), w->editor().names().kamokuName(QStringLiteral("010")));
+    // A specification picked while the material column is recorded writes nothing.
+    pickers::Pick spec;
+    spec.pickKind = 9;
+    spec.code = QStringLiteral("010099");
+    spec.name = QStringLiteral("規格");
+    pickers::Func_name::Sansyou_Set(state, spec);
+    EXPECT_EQ(m.text(fst::MawariCol::SpecCode, 4), QString());
+    refer(w->mawariView(), fst::MawariCol::Unit, 4);
+    pickers::Pick unit;
+    unit.pickKind = 0;
+    unit.code = QStringLiteral("2");
+    unit.name = QStringLiteral("ｍ");
+    pickers::Func_name::Sansyou_Set(state, unit);
+    EXPECT_EQ(m.text(fst::MawariCol::Unit, 4) + u'|' + m.text(fst::MawariCol::UnitName, 4), QStringLiteral("2|ｍ"));
+    // The body's cost item: its name and summary list follow.
+    platform::GridModel& h2 = *w->body2View()->gridModel();
+    refer(w->body2View(), fst::Hontai2Col::CostItem, 1);
+    pickers::Pick cost;
+    cost.pickKind = 3;
+    cost.code = QStringLiteral("010");
+    pickers::Func_name::Sansyou_Set(state, cost);
+    EXPECT_EQ(h2.text(fst::Hontai2Col::CostItem, 1), QStringLiteral("010"));
+    EXPECT_EQ(h2.text(fst::Hontai2Col::CostItemName, 1), w->editor().names().kamokuName(QStringLiteral("010")));
+    // The body's further specification line 3.
+    refer(w->specView(), 1, 3);
+    pickers::LinkedPick kik;
+    kik.specification = true;
+    kik.code = QStringLiteral("010050");
+    kik.name = QStringLiteral("ｔ＝５");
+    pickers::Func_name::LinkKikaku_Set(state, kik);
+    EXPECT_EQ(w->specView()->gridModel()->text(1, 3), QStringLiteral("ｔ＝５"));
+    EXPECT_TRUE(w->editor().changed());
+    w->setPickerCalls(nullptr);
+}
+
+// The close with 学習マスター登録 on: the surroundings' material names learnt
+// with their smallest cost item; the widths kept for the next open.
+TEST_P(FittingsEditorTest, CloseTeachesTheLearningMasterAndKeepsTheWidths)
+{
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("学習マスター登録"), QStringLiteral("FLG"), QStringLiteral("1"));
+    db()->execute(QStringLiteral("UPDATE O_建具拾２ SET 附属科目コード = '005' WHERE 附属材料名称 = 'ＳＯＰ' AND キー１ = 2"));
+    QPointer<MDI_data_main> shell = openShell();
+    ASSERT_FALSE(shell.isNull());
+    messages_->clear();
+    platform::db::Connection* basic = shell->project().connections().get(modDBCommon::Shared::KihonJoho);
+    if (!basic) {
+        ASSERT_TRUE(shell->project().connections().open(shell->project().state(), modDBCommon::Shared::KihonJoho));
+        basic = shell->project().connections().get(modDBCommon::Shared::KihonJoho);
+    }
+    basic->execute(QStringLiteral("DELETE FROM 学習マスター"));
+    basic->execute(QStringLiteral("INSERT INTO 学習マスター (仕上名称, 振替科目) VALUES ('丁番', '999')"));
+    Data_C1S2_Main* w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    w->mawariView()->gridModel()->setColWidth(fst::MawariCol::MaterialName1, 21.5);
+    ASSERT_TRUE(w->closeScreen()) << boxes().toStdString();
+    QStringList learnt = testsupport::valueRows(*basic, QStringLiteral("SELECT 仕上名称, 振替科目 FROM 学習マスター"), true);
+    learnt.sort();
+    EXPECT_EQ(lines(learnt), lines({"シーリング|010", "丁番|010", "透明ガラス|010", "ＳＯＰ|005"}));
+    EXPECT_EQ(MdlAPI_INIFile::GetIniValue(QStringLiteral("建具廻り表示幅"), QString::number(fst::MawariCol::MaterialName1)),
+              QStringLiteral("21.5"));
+    w = openEditor(*shell);
+    ASSERT_NE(w, nullptr) << boxes().toStdString();
+    EXPECT_EQ(w->mawariView()->gridModel()->colWidth(fst::MawariCol::MaterialName1), 21.5);
+    MdlAPI_INIFile::PutIniValue(QStringLiteral("学習マスター登録"), QStringLiteral("FLG"), QStringLiteral("0"));
+    EXPECT_TRUE(w->closeScreen()) << boxes().toStdString();
 }
 
 TEV_DB_TEST_SUITE(FittingsEditorTest);

@@ -1055,12 +1055,7 @@ void ProjectListHost::mergeLearning()
     if (!LearningSwitchOn() || !c || !project_.connections().open(project_.state(), modDBCommon::Shared::KihonJoho))
         return;
     try {
-        Gakushu_Update(project_.state(), *c, *project_.connections().get(modDBCommon::Shared::KihonJoho), [] {
-            return platform::msgBox(QStringLiteral("現在学習マスタ編集中です\r\n学習マスタ編集を閉じてください\r\n"
-                                                   "いいえを押すと学習マスタを更新しません"),
-                                    mb::YesNo | mb::DefaultButton2 | mb::Information, QStringLiteral("確認"))
-                == mb::Yes;
-        });
+        Gakushu_Update(project_.state(), *c, *project_.connections().get(modDBCommon::Shared::KihonJoho), AskLearningRetry);
     } catch (const platform::Error& e) {
         platform::msgBox(e.description(), mb::Critical);
     }

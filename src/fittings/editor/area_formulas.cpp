@@ -1,7 +1,9 @@
 #include "fittings/editor/area_formulas.h"
 
 #include "common/code_text.h"
+#include "common/sjis_text.h"
 #include "fittings/calc/tategu_module.h"
+#include "fittings/store/codec.h"
 #include "fittings/editor/mdl_tategu_spd.h"
 #include "takeoff/formula/cls_keisan.h"
 
@@ -49,6 +51,16 @@ double leadingNumber(const QString& text)
     bool ok = false;
     const double v = t.left(n).toDouble(&ok);
     return ok ? v : 0;
+}
+
+// Checks 1 to 5 of ChkShiki_First (a formula failing the letter check
+// fails the character check too).
+bool FormulaPassesTextChecks(QStringView f)
+{
+    namespace S = MdlTateguSpd;
+    const QStringView none;
+    return !S::ChkShiki_Empty(f, none, 1) && !S::ChkShiki_Moji(f, none, 1) && !S::ChkShiki_Kakko(f, none, 1)
+           && !S::ChkShiki_Syntax(f, none, 1);
 }
 
 QString evaluate(const QString& formula)
@@ -208,6 +220,7 @@ namespace {
 // The body's sizes as the formulas take them: metres in their shortest text.
 struct SizeTexts {
     QString W, H, A, B, count;
+    double countValue = 1; // the body's count as a row without its own takes it
 };
 
 SizeTexts sizesOf(const platform::GridModel& h1, bool three)
@@ -217,23 +230,33 @@ SizeTexts sizesOf(const platform::GridModel& h1, bool three)
         numberOf(h1.text(col, 1), v);
         return QString::number(metres(v, three), 'g', 15);
     };
-    return {size(st::Hontai1Col::W), size(st::Hontai1Col::H), size(st::Hontai1Col::A), size(st::Hontai1Col::B),
-            st::Cell(h1, st::Hontai1Col::Count, 1)};
+    SizeTexts t{size(st::Hontai1Col::W), size(st::Hontai1Col::H), size(st::Hontai1Col::A), size(st::Hontai1Col::B),
+                st::Cell(h1, st::Hontai1Col::Count, 1)};
+    t.countValue = t.count.isEmpty() ? 1.0 : leadingNumber(t.count);
+    return t;
+}
+
+// The stored text of a surroundings cell (its columns are text cells, which
+// show their value as it stands).
+QString cellText(const platform::GridModel& m, int col, int row)
+{
+    const platform::Value& v = m.rawValue(col, row);
+    return v.isEmpty() ? QString() : v.toDisplayText();
 }
 
 void setIfOther(platform::GridModel& m, int col, int row, const QString& text)
 {
-    if (m.text(col, row) != text)
+    if (cellText(m, col, row) != text)
         m.setText(col, row, text);
 }
 
 bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
 {
     namespace C = st::MawariCol;
-    const QString F = m.text(C::Formula, row).trimmed();
-    const QString C21 = m.text(C::Multiplier, row).trimmed(); // 個所 (the count of the row)
+    const QString F = cellText(m, C::Formula, row).trimmed();
+    const QString C21 = cellText(m, C::Multiplier, row).trimmed(); // 個所 (the count of the row)
     bool removed = false;
-    const QString M = NormaliseMultiplier(m.text(C::Count, row), &removed); // 倍数 (its multiplier)
+    const QString M = NormaliseMultiplier(cellText(m, C::Count, row), &removed); // 倍数 (its multiplier)
     setIfOther(m, C::Count, row, M);
     if (removed)
         m.setActiveCell(C::Count, row);
@@ -242,19 +265,22 @@ bool recalcRow(platform::GridModel& m, int row, const SizeTexts& sizes)
             setIfOther(m, c, row, QString());
         return !removed;
     }
+    // A formula failing a check counts 0. The checks up to the syntax read
+    // the text; the evaluation check (every size taken as 1) can only fail
+    // where the formula with the real sizes fails too, except by a division,
+    // so it runs only for formulas that divide.
     double Q = 0;
-    if (MdlTateguSpd::ChkShiki_First(F) == 0) {
+    if (FormulaPassesTextChecks(F)) {
         QString e = F;
         e.replace(u'W', sizes.W).replace(u'H', sizes.H).replace(u'A', sizes.A).replace(u'B', sizes.B);
         double v = 0;
-        if (numberOf(evaluate(e), v))
+        if (numberOf(evaluate(e), v) && (!F.contains(u'/') || !MdlTateguSpd::ChkShiki_Keisan(F, {}, 1)))
             Q = v;
     }
     if (!M.isEmpty())
         Q *= M.toDouble();
     setIfOther(m, C::Quantity, row, twoPlaces(Q));
-    const QString& countText = !C21.isEmpty() ? C21 : !sizes.count.isEmpty() ? sizes.count : QStringLiteral("1");
-    setIfOther(m, C::Total, row, twoPlaces(Q * leadingNumber(countText)));
+    setIfOther(m, C::Total, row, twoPlaces(Q * (!C21.isEmpty() ? leadingNumber(C21) : sizes.countValue)));
     return !removed;
 }
 
@@ -275,5 +301,50 @@ QString EditorFormulas::shownFormula(const platform::GridModel& list, int row)
 }
 
 QString EditorFormulas::areaOfOne(const QString& shownFormula) { return Calc_MensekiShiki(shownFormula, QString()).raw; }
+
+void SetText_2Lines(platform::GridModel& g, int col, int row)
+{
+    const QString t = g.text(col, row);
+    QString left, right;
+    if (!func::SjisSplitB(t, 32, left, right))
+        return;
+    g.setText(col, row, left);
+    if (g.text(col + 1, row).isEmpty())
+        g.setText(col + 1, row, right);
+}
+
+bool MawariRangeSum(platform::GridModel& m, int row)
+{
+    namespace C = st::MawariCol;
+    const QString t = m.text(C::Formula, row);
+    if (!t.startsWith(u'='))
+        return false;
+    const QString span = t.left(20);
+    const qsizetype colon = span.indexOf(u':');
+    const QString n = colon < 0 ? span.mid(1) : span.mid(1, colon - 1);
+    const QString mm = colon < 0 ? QString() : span.mid(colon + 1);
+    const std::optional<double> from = codec::TextNumber(n.trimmed()), to = codec::TextNumber(mm.trimmed());
+    if (!from || !to || *from >= *to)
+        return false;
+    QStringList parts;
+    for (int r = int(*from); r <= int(*to); ++r) {
+        const QString q = m.text(C::Quantity, r).trimmed();
+        if (codec::TextNumber(q))
+            parts << q;
+    }
+    m.setText(C::Formula, row, parts.join(u'+'));
+    return true;
+}
+
+int SymbolKey(int code, bool allowX)
+{
+    if (code == 8 || code == 9 || code == 10 || code == 13)
+        return 0;
+    if (code == 'X' || code == 'x')
+        return allowX ? 0 : 1;
+    const bool ok = code == 33 || code == 34 || (code >= 36 && code <= 57) || (code >= 59 && code <= 122) ||
+                    (code >= 160 && code <= 223);
+    return ok ? 0 : 1;
+}
 
 } // namespace fittings::editor

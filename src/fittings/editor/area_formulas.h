@@ -49,6 +49,21 @@ int LeadingShape(const QString& shapeText);
 QString NormaliseMultiplier(const QString& text, bool* removed = nullptr);
 
 // The editor's formulas over its grids.
+// SetText_2Lines: a name of more than 32 bytes in (col, row) keeps its first
+// 32 (31 where byte 32 would cut a double-byte character); the rest goes
+// into (col + 1, row) when that cell is empty and is dropped otherwise.
+void SetText_2Lines(platform::GridModel& g, int col, int row);
+// The range sum "=n:m" typed as the formula of surroundings row `row`: the
+// numeric quantities of rows n to m joined with "+" (empty when none is a
+// number). False, nothing changed, for another text, a bound that is not a
+// number or n not smaller than m.
+bool MawariRangeSum(platform::GridModel& mawari, int row);
+// The key filter of the symbol column: half-width letters, digits, signs
+// and katakana (code-page codes), without blank, "#", ":" and "{" to "~";
+// "X" and "x" only when `allowX` (TATKIGO_INPUT_X). As the common key
+// filters: 0 accepts the key, anything else refuses it.
+int SymbolKey(int code, bool allowX);
+
 class EditorFormulas : public store::AreaFormulas, public store::MawariRecalc {
 public:
     EditorFormulas(store::EditGrids& grids, bool threeDecimals) : grids_(grids), three_(threeDecimals) {}

@@ -3,6 +3,7 @@
 #include "app/editflags.h"
 #include "app/recordlocks.h"
 #include "common/code_text.h"
+#include "finishlist/engine_learning.h"
 #include "platform/db/transaction.h"
 #include "platform/error.h"
 #include "platform/messages.h"
@@ -52,6 +53,75 @@ void addOwn(app::AppState& s, const QString& db, const QString& code)
 }
 
 } // namespace
+
+namespace {
+
+// A code trimmed, right-aligned in three and its leading blanks made "0".
+QString kamoku3(const QString& code)
+{
+    QString t = code.trimmed();
+    if (t.isEmpty())
+        return t;
+    t = t.rightJustified(3, QLatin1Char(' '));
+    for (int i = 0; i < t.size() && t[i] == QLatin1Char(' '); ++i)
+        t[i] = QLatin1Char('0');
+    return t;
+}
+
+} // namespace
+
+QString PickerKamokuCd(const st::EditGrids& g, const st::CodeNames& names, const codec::CostItemDefaults& defaults,
+                       const QString& focusTag, int col, int row)
+{
+    const QString body = kamoku3(st::Cell(*g.hontai2, st::Hontai2Col::CostItem, 1));
+    const QString bodyOrDefault = body.isEmpty() ? defaults.body : body;
+    if (focusTag == focus::kList) {
+        if (col >= st::ListCol::MaterialName1 && col <= st::ListCol::SpecName2)
+            return bodyOrDefault;
+        return col == st::ListCol::CostItem ? defaults.body : QString();
+    }
+    if (focusTag == focus::kBody2)
+        return col == st::Hontai2Col::CostItem ? defaults.body : QString();
+    if (focusTag == focus::kMaterial || focusTag == focus::kSpec)
+        return bodyOrDefault;
+    if (focusTag == focus::kMawari) {
+        const QString cls = g.mawari->text(st::MawariCol::Class, row);
+        for (const st::CodeName& c : names.bunrui)
+            if (c.name == cls) {
+                const int k = c.code.toInt();
+                if (k >= 1 && k <= 7)
+                    return defaults.byClass[k];
+                break;
+            }
+        const QString own = kamoku3(st::Cell(*g.mawari, st::MawariCol::CostItem, row));
+        return !own.isEmpty() ? own : bodyOrDefault;
+    }
+    return {};
+}
+
+int PickerKindAt(const QString& focusTag, int col)
+{
+    namespace L = st::ListCol;
+    namespace H2 = st::Hontai2Col;
+    namespace M = st::MawariCol;
+    if (focusTag == focus::kList)
+        return col == L::MaterialName1 || col == L::MaterialName2 ? 8 : col == L::SpecName1 || col == L::SpecName2 ? 9 : 0;
+    if (focusTag == focus::kBody2)
+        return col == H2::CostItem ? 3 : col == H2::Summary ? 5 : 0;
+    if (focusTag == focus::kMaterial)
+        return 8;
+    if (focusTag == focus::kSpec)
+        return 9;
+    if (focusTag == focus::kMawari) {
+        if (col >= M::MaterialCode && col <= M::MaterialName2)
+            return 8;
+        if (col >= M::SpecCode && col <= M::SpecName2)
+            return 9;
+        if (col == M::Unit || col == M::UnitName)
+            return 10;
+    }
+    return 0;
+}
 
 namespace locks {
 
@@ -430,6 +500,14 @@ bool Editor::close()
     if (!saveCurrent())
         return false;
     release();
+    if (setup_.learning) {
+        try {
+            finishlist::Gakushu_Update(setup_.state, setup_.project, *setup_.learning, finishlist::AskLearningRetry,
+                                       {setup_.kind.items, QStringLiteral("附属材料名称"), QStringLiteral("附属科目コード")});
+        } catch (const platform::Error& e) {
+            st::ShowDbError(e);
+        }
+    }
     return true;
 }
 
@@ -532,8 +610,19 @@ void Editor::mawariLeft(int col, int row)
     namespace C = st::MawariCol;
     platform::GridModel& m = *grids_.mawari;
     changed_ = true;
-    if (col == C::CostItem)
-        m.setText(C::CostItemName, row, setup_.names.kamokuName(st::Cell(m, C::CostItem, row)));
+    if (col == C::CostItem) {
+        const QString cost = st::Cell(m, C::CostItem, row);
+        m.setText(C::CostItemName, row, setup_.names.kamokuName(cost));
+        const QString list = setup_.names.syukeiList(cost);
+        m.setCellType(platform::CellRange(C::Summary, row), list.isEmpty() ? platform::CellType::edit(2)
+                                                                           : platform::CellType::comboBox(list));
+    } else if (col == C::Summary) {
+        // A drop-down entry ("01   床") leaves its code.
+        const QString code = st::Cell(m, C::Summary, row).left(2);
+        if (m.text(C::Summary, row) != code)
+            m.setText(C::Summary, row, code);
+        m.setText(C::SummaryName, row, setup_.names.syukeiName(st::Cell(m, C::CostItem, row), code));
+    }
     // A typed material or spec code: six digits, its name filled in from the names.
     if (col == C::MaterialCode || col == C::SpecCode) {
         QString code = st::Cell(m, col, row);
@@ -552,6 +641,12 @@ void Editor::mawariLeft(int col, int row)
     }
     if (col == C::Unit)
         m.setText(C::UnitName, row, setup_.names.taniName(st::Cell(m, C::Unit, row)));
+    if (col == C::MaterialName1 || col == C::SpecName1)
+        SetText_2Lines(m, col, row);
+    // "=n:m" sums the quantities of rows n to m into the formula (the row
+    // is recalculated when it is next changed).
+    if (col == C::Formula && MawariRangeSum(m, row))
+        return;
     if (col == C::Formula) {
         QString fixed;
         const QString f = m.text(C::Formula, row);

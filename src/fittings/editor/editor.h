@@ -40,12 +40,41 @@ struct EditorSetup {
     // The names of typed material and spec codes (the project's name
     // caches); nullptr: codes fill in no names.
     takeoff::screen::CodeNames* codeNames = nullptr;
+    // TATKIGO_INPUT_X: "X" and "x" allowed in fitting symbols.
+    bool symbolX = false;
+    // The basic-information database whose 学習マスター learns the
+    // surroundings' material names and cost items at the close (学習マスター
+    // 登録 on); nullptr: nothing is learnt.
+    platform::db::Connection* learning = nullptr;
 };
 
 // 建具寸法小数区分 of オプションＶ２ is 1 (0 when the row or value is missing).
 bool ReadThreeDecimals(Connection& project);
 
 enum class Layout { Normal, Batch };
+
+// The grids of the editor as the pickers name them (the focus tag): the
+// list "SpdTI", the body grids "SpdTH1" and "SpdTH2", the material and
+// specification names "SpdTHZ" and "SpdTHK", the surroundings "SpdTM".
+namespace focus {
+inline const QString kList = QStringLiteral("SpdTI");
+inline const QString kBody1 = QStringLiteral("SpdTH1");
+inline const QString kBody2 = QStringLiteral("SpdTH2");
+inline const QString kMaterial = QStringLiteral("SpdTHZ");
+inline const QString kSpec = QStringLiteral("SpdTHK");
+inline const QString kMawari = QStringLiteral("SpdTM");
+} // namespace focus
+
+// The cost item the material and specification pickers open on, for the
+// grid `focusTag` at its cell (col, row) (Set_PickerKamokuCd): the
+// surroundings row's class default, its cost item or the body's, the body
+// default; empty where the cell takes no cost item. Codes as three digits.
+QString PickerKamokuCd(const store::EditGrids& grids, const store::CodeNames& names,
+                       const codec::CostItemDefaults& defaults, const QString& focusTag, int col, int row);
+// The name kind of the picker that the master reference (F1) opens at that
+// cell: 8 material, 9 specification, 3 cost item, 5 summary, 10 unit; 0
+// for a cell without one.
+int PickerKindAt(const QString& focusTag, int col);
 
 class Editor {
 public:
@@ -70,6 +99,8 @@ public:
     EditorFormulas& formulas() { return formulas_; }
     const store::Kind& kind() const { return setup_.kind; }
     const store::CodeNames& names() const { return setup_.names; }
+    app::AppState& state() { return setup_.state; }
+    bool symbolX() const { return setup_.symbolX; }
     Layout layout() const { return layout_; }
     // The list row of the fitting shown (from 1).
     int currentRow() const { return row_; }
@@ -115,6 +146,12 @@ public:
     void setPattern(int index);
     // 廻り自動 (0) and ｶﾞﾗｽ自動 (1).
     store::AutoResult autoSurroundings(int glassFlag);
+
+    // Set_PickerKamokuCd on the editor's grids.
+    QString pickerKamokuCd(const QString& focusTag, int col, int row) const
+    {
+        return PickerKamokuCd(grids_, setup_.names, setup_.defaults, focusTag, col, row);
+    }
 
     // The fitting or item whose SEQNO is `seqNo`: false when none has it.
     // From the batch layout the normal one is shown first.

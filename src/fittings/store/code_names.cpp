@@ -2,6 +2,10 @@
 
 #include "platform/db/recordset_impl.h"
 
+#include <algorithm>
+#include <optional>
+#include <set>
+
 namespace fittings::store {
 
 namespace {
@@ -19,6 +23,8 @@ QString find(const std::vector<CodeName>& list, const QString& key, bool byCode)
 int costNumber(const QString& costItem)
 {
     QString t = costItem.trimmed();
+    if (t.isEmpty())
+        return 0;
     t.replace(QLatin1Char(' '), QLatin1Char('0'));
     bool ok = false;
     const int n = t.toInt(&ok);
@@ -54,19 +60,23 @@ QString CodeNames::siageKbnCode(const QString& name) const { return find(siageKb
 QString CodeNames::taniName(const QString& code) const { return find(tani, code, true); }
 QString CodeNames::kamokuName(const QString& code) const { return find(kamoku, code, true); }
 
+const std::vector<CodeName>& CodeNames::syukeiOf(const QString& costItem) const
+{
+    const int n = std::max(costNumber(costItem), 0);
+    const auto it = syukei.find(n);
+    return it == syukei.end() ? syukeiOther : it->second;
+}
+
 QString CodeNames::syukeiName(const QString& costItem, const QString& code) const
 {
-    const auto it = syukei.find(costNumber(costItem));
-    return it == syukei.end() ? QString() : find(it->second, code, true);
+    return find(syukeiOf(costItem), code, true);
 }
 
 QString CodeNames::syukeiList(const QString& costItem) const
 {
     QString r;
-    const auto it = syukei.find(costNumber(costItem));
-    if (it != syukei.end())
-        for (const CodeName& e : it->second)
-            r += e.code + QStringLiteral("   ") + e.name + QLatin1Char('\t');
+    for (const CodeName& e : syukeiOf(costItem))
+        r += e.code + QStringLiteral("   ") + e.name + QLatin1Char('\t');
     return r;
 }
 
@@ -101,6 +111,151 @@ CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connect
         }
     }
     return n;
+}
+
+namespace {
+
+// The names of 集計名称 by 分類3, in key order (the first row of a key wins).
+std::vector<std::pair<QString, QString>> ReadSummaryNames(platform::db::Connection* db)
+{
+    std::vector<std::pair<QString, QString>> names;
+    if (!db)
+        return names;
+    auto rs = db->query(QStringLiteral("SELECT 分類3, 分類名称 FROM 集計名称 ORDER BY ｺｰﾄﾞ分類, 分類1, 分類2, 分類3"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const platform::Value name = rs->value(1);
+        names.emplace_back(rs->value(0).toDisplayText(), name.isNull() ? QString(24, QLatin1Char(' ')) : name.toDisplayText());
+    }
+    return names;
+}
+
+// The levels of the structure's columns 集計ｺｰﾄﾞ1 to 5 in a layout: the
+// column (from 0) of the cost item and of the summary code and the number
+// of levels; {-1, -1, 0} for a layout value outside 1 to 6.
+struct StructureLayout {
+    int kamoku = -1, syukei = -1, levels = 0;
+};
+
+StructureLayout LayoutOf(int type)
+{
+    switch (type) {
+    case 1:
+    case 2: return {1, 2, 3};
+    case 3: return {1, 2, 4};
+    case 4: return {1, 2, 5};
+    case 5: return {2, 3, 4};
+    case 6: return {3, 4, 5};
+    default: return {};
+    }
+}
+
+} // namespace
+
+bool KamokuSyukeiArr_Create(CodeNames& n, platform::db::Connection* project, platform::db::Connection* nameMaster)
+{
+    const auto projectNames = ReadSummaryNames(project);
+    const auto masterNames = ReadSummaryNames(nameMaster);
+    // The name of a code as three digits: the project's row, then the master's.
+    const auto nameOf = [&](const QString& threeDigits, bool trimMaster) -> std::optional<QString> {
+        for (const auto& [key, name] : projectNames)
+            if (key.endsWith(threeDigits))
+                return name;
+        for (const auto& [key, name] : masterNames)
+            if (key.endsWith(threeDigits)) {
+                if (!trimMaster)
+                    return name;
+                QString t = name;
+                while (t.endsWith(QLatin1Char(' ')))
+                    t.chop(1);
+                return t;
+            }
+        return std::nullopt;
+    };
+    // SyukeiAllArr: a blank first item, then the named codes 01 to 99.
+    std::vector<CodeName> all{{QString(), QString()}};
+    for (int i = 1; i <= 99; ++i)
+        if (auto name = nameOf(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), true))
+            all.push_back({QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), *name});
+    n.syukei.clear();
+    n.syukeiOther.clear();
+    bool layoutRead = true;
+    if (project) {
+        int type = 0;
+        auto opt = project->query(QStringLiteral("SELECT V4_Opt_科目別集計ﾀｲﾌﾟ FROM オプションＶ４"));
+        if (opt->eof() || opt->value(0).isNull())
+            layoutRead = false;
+        else
+            type = int(opt->value(0).toDisplayText().trimmed().toInt());
+        const StructureLayout layout = LayoutOf(type);
+        std::vector<std::pair<QString, QString>> carriedRows; // (CurKamoku, CurSyukei), element 0 first
+        carriedRows.emplace_back();
+        if (layoutRead && layout.levels > 0) {
+            auto rs = project->query(QStringLiteral("SELECT 集計ｺｰﾄﾞ1, 集計ｺｰﾄﾞ2, 集計ｺｰﾄﾞ3, 集計ｺｰﾄﾞ4, 集計ｺｰﾄﾞ5 FROM O_概要３ "
+                                                    "ORDER BY 区分, 連番"));
+            QString carried[5];
+            const int last = layout.levels - 1;
+            for (; !rs->eof(); rs->moveNext()) {
+                QString row[5];
+                for (int c = 0; c < layout.levels; ++c)
+                    row[c] = rs->value(c).toDisplayText();
+                int k = -1;
+                for (int c = 0; c < last && k < 0; ++c)
+                    if (!row[c].trimmed().isEmpty() && row[c] != carried[c])
+                        k = c;
+                if (k >= 0)
+                    for (int c = k; c <= last; ++c)
+                        carried[c] = row[c];
+                else if (carried[last] != row[last])
+                    carried[last] = row[last];
+                carriedRows.emplace_back(carried[layout.kamoku], carried[layout.syukei]);
+            }
+        }
+        // Runs of one carried cost item closed into its entry.
+        std::set<int> given;
+        size_t i = 0;
+        while (i < carriedRows.size()) {
+            const QString kamoku = carriedRows[i].first;
+            std::vector<QString> codes;
+            for (; i < carriedRows.size() && carriedRows[i].first == kamoku; ++i) {
+                const QString& code = carriedRows[i].second;
+                if (!code.trimmed().isEmpty() && std::find(codes.begin(), codes.end(), code) == codes.end())
+                    codes.push_back(code);
+            }
+            const QString k = kamoku.trimmed();
+            bool number = k.isEmpty();
+            const int entry = number ? 0 : k.toInt(&number);
+            if (!number || entry < 0 || entry > 999)
+                continue;
+            std::vector<CodeName>& list = n.syukei[entry];
+            given.insert(entry);
+            if (codes.empty()) {
+                if (k.isEmpty())
+                    list = all;
+                continue;
+            }
+            for (int v = 0; v <= 99; ++v) {
+                const auto it = std::find_if(codes.begin(), codes.end(),
+                                             [&](const QString& c) { return c.trimmed() == QString::number(v); });
+                if (it == codes.end())
+                    continue;
+                QString two = it->right(2);
+                for (int c = 0; c < two.size() && two[c] == QLatin1Char(' '); ++c)
+                    two[c] = QLatin1Char('0');
+                if (std::any_of(list.begin(), list.end(), [&](const CodeName& e) { return e.code == two; }))
+                    continue;
+                QString three = it->right(3);
+                for (int c = 0; c < three.size() && three[c] == QLatin1Char(' '); ++c)
+                    three[c] = QLatin1Char('0');
+                list.push_back({two, nameOf(three, false).value_or(QString(24, QLatin1Char(' ')))});
+            }
+        }
+        if (!given.count(0))
+            n.syukei[0] = all;
+        n.syukeiOther = n.syukei[0];
+    } else {
+        n.syukeiOther = all;
+    }
+    return layoutRead;
 }
 
 } // namespace fittings::store

@@ -22,8 +22,15 @@ struct CodeNames {
     std::vector<CodeName> siageKbn; // finish classes of the project
     std::vector<CodeName> tani;     // units with a name
     std::vector<CodeName> kamoku;   // cost items, three-digit codes
-    // The summary codes allowed under a cost item (its number), in order.
+    // The summary codes allowed under a cost item (its number 0 to 999),
+    // in order (KamokuSyukeiArr); a cost item without an entry takes
+    // `syukeiOther` (the list of cost item 000), a blank or non-numeric one
+    // counts as 000.
     std::map<int, std::vector<CodeName>> syukei;
+    std::vector<CodeName> syukeiOther;
+
+    // The summary list of a cost item (SyukeiArr after Set_SyukeiCombo).
+    const std::vector<CodeName>& syukeiOf(const QString& costItem) const;
 
     // The fixed lists only (inside/outside and material class).
     static CodeNames fixedLists();
@@ -48,5 +55,17 @@ struct CodeNames {
 // its cost items (科目名称), and the units of `units` (単位ﾏｽﾀｰ) when given.
 // A table that cannot be read leaves its list empty.
 CodeNames ReadCodeNames(platform::db::Connection& project, platform::db::Connection* units);
+
+// KamokuSyukeiArr_Create: the summary lists of `n` rebuilt. With `project`
+// from its cost-item structure (O_概要３ in the layout of
+// V4_Opt_科目別集計ﾀｲﾌﾟ), named from its 集計名称 and then from the name
+// master's; without one every cost item gets the full list of the name
+// master's summary names (SyukeiAllArr: a blank item, then every code 01 to
+// 99 that has a name). A summary code c is named by the 集計名称 row whose
+// 分類3 ends with c as three digits ("  1" and "01" by "001"); list codes
+// are two digits ("01"). Answers false when the layout option has no row or
+// value (every cost item then has the full list). Database errors reach
+// the caller.
+bool KamokuSyukeiArr_Create(CodeNames& n, platform::db::Connection* project, platform::db::Connection* nameMaster);
 
 } // namespace fittings::store

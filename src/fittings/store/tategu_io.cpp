@@ -766,14 +766,17 @@ bool TateguStore::Save_IkkatuAll(AreaFormulas& area)
                 }
                 dropColumns(row, {u"区分", u"連番", u"枝番", u"キー１", u"計算式"});
                 // Rows of one column set share one statement.
-                QStringList names;
+                bool sameColumns = qsizetype(row.size()) == updateColumns.size();
+                for (size_t i = 0; sameColumns && i < row.size(); ++i)
+                    sameColumns = row[i].first == updateColumns[qsizetype(i)];
                 Params p;
                 p.reserve(row.size() + 2);
-                for (const auto& [name, value] : row) {
-                    names << name;
-                    p.push_back(value);
-                }
-                if (names != updateColumns) {
+                for (auto& c : row)
+                    p.push_back(std::move(c.second));
+                if (!sameColumns) {
+                    QStringList names;
+                    for (const auto& c : row)
+                        names << c.first;
                     updateColumns = names;
                     updateSql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE キー１ = ?")
                                     .arg(kind_.body, names.join(QStringLiteral(" = ?, "))) +

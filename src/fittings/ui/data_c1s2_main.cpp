@@ -2,6 +2,7 @@
 
 #include "common/key_filters.h"
 #include "common/pickers.h"
+#include "common/settings_files.h"
 #include "common/ui/inp_seqno.h"
 #include "fittings/editor/shape_geometry.h"
 #include "fittings/ui/frm_joinery_sort_conditions.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
@@ -140,6 +142,7 @@ Data_C1S2_Main::Data_C1S2_Main(editor::EditorSetup setup, QWidget* parent)
     setWindowTitle(editor_->kind().type ? QStringLiteral("ﾀｲﾌﾟ建具") : QStringLiteral("建具拾い"));
     build();
     setupGrids();
+    loadWidths();
     showLayout();
 }
 
@@ -196,6 +199,7 @@ void Data_C1S2_Main::build()
     button("SSCmd_TateguToso", QStringLiteral("建具廻一括変更"), [] {}, false);
     button("SSCmd_TateguIkkatsu", QStringLiteral("建具廻一括入力"), [] {}, false);
     button("SSCmd_SugataZu", QStringLiteral("姿図マスタ参照"), [] {}, false);
+    buildMenus(bar);
     button("SSCmd_Close", QStringLiteral("閉じる"), [this] { closeScreen(); });
     bar->addStretch();
     top->addLayout(bar);
@@ -302,6 +306,22 @@ void Data_C1S2_Main::build()
     top->addWidget(split, 1);
     resize(1200, 760);
 
+    // The focus tag follows the grids; F1 and F7 whichever grid has the focus.
+    for (platform::GridView* v : {list_, body1_, body2_, materialName_, specName_, mawari_}) {
+        v->installEventFilter(this);
+        connect(v, &platform::GridView::keyDown, this, [this](platform::GridKeyEvent* e) {
+            if (functionKey(e->key))
+                e->key = 0;
+        });
+        connect(v, &platform::GridView::cellRightClicked, this, [this, v](int, int, const QPoint& at) {
+            for (const QString& tag : {editor::focus::kList, editor::focus::kBody1, editor::focus::kBody2, editor::focus::kMaterial,
+                                       editor::focus::kSpec, editor::focus::kMawari})
+                if (viewOf(tag) == v)
+                    focusTag_ = tag;
+            editMenu_->popup(at);
+        });
+    }
+
     // The list's row change: the fitting shown saved, the next loaded.
     connect(list_, &platform::GridView::leaveCell, this, [this](int, int row, int, int newRow, bool* cancel) {
         if (editor_->layout() != Layout::Normal || newRow == row || newRow < 1)
@@ -312,6 +332,8 @@ void Data_C1S2_Main::build()
     });
     connect(list_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         editor_->markChanged();
+        if (col == st::ListCol::MaterialName1 || col == st::ListCol::SpecName1)
+            editor::SetText_2Lines(*editor_->grids().list, col, row);
         if (col == st::ListCol::Naigai)
             codeToName(*editor_->grids().list, col, row, editor_->names().naigai);
     });
@@ -327,7 +349,11 @@ void Data_C1S2_Main::build()
         editor_->body2Changed(col);
     });
     for (platform::GridView* v : {materialName_, specName_})
-        connect(v, &platform::GridView::cellChanged, this, [this](int, int) { editor_->markChanged(); });
+        connect(v, &platform::GridView::cellChanged, this, [this, v](int col, int row) {
+            editor_->markChanged();
+            if (col == 1)
+                editor::SetText_2Lines(*v->gridModel(), 1, row);
+        });
     connect(mawari_, &platform::GridView::cellChanged, this, [this](int col, int row) {
         if (col == st::MawariCol::Class)
             codeToName(*editor_->grids().mawari, col, row, editor_->names().bunrui);
@@ -383,6 +409,9 @@ void Data_C1S2_Main::setupGrids()
                   int(st::ListCol::Count)})
         list_->setKeyFilter(c, digits);
     body2_->setKeyFilter(st::Hontai2Col::CostItem, digits);
+    const bool x = editor_->symbolX();
+    for (platform::GridView* v : {body1_, list_})
+        v->setKeyFilter(1, [x](int code) { return editor::SymbolKey(code, x); });
     for (int c : {int(st::MawariCol::MaterialCode), int(st::MawariCol::SpecCode), int(st::MawariCol::Unit),
                   int(st::MawariCol::CostItem)})
         mawari_->setKeyFilter(c, digits);
@@ -442,6 +471,7 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
         return;
     }
     closed_ = true;
+    saveWidths();
     // What the editor was set up over goes with the close, not with the
     // deletion (which may come after the project is gone).
     kept_.clear();
@@ -450,11 +480,181 @@ void Data_C1S2_Main::closeEvent(QCloseEvent* e)
 
 void Data_C1S2_Main::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F7) {
-        seqSearch();
+    if (functionKey(e->key()))
         return;
-    }
     QWidget::keyPressEvent(e);
+}
+
+namespace {
+
+struct WidthSection {
+    const char16_t* name;
+    int grid; // 0 the surroundings, 1 the list, 2 body grid 2
+    int cols;
+};
+constexpr WidthSection kWidthSections[] = {
+    {u"建具廻り表示幅", 0, st::MawariCol::Count_}, {u"建具一括表示幅", 1, st::ListCol::Count_}, {u"建具本体2表示幅", 2, st::Hontai2Col::Count_}};
+
+} // namespace
+
+void Data_C1S2_Main::loadWidths()
+{
+    st::EditGrids& g = editor_->grids();
+    platform::GridModel* grids[] = {g.mawari.get(), g.list.get(), g.hontai2.get()};
+    for (const WidthSection& w : kWidthSections) {
+        const QString section = editor_->kind().settingsPrefix + QString::fromUtf16(w.name);
+        for (int c = 1; c <= w.cols; ++c) {
+            bool ok = false;
+            const double width = MdlAPI_INIFile::GetIniValue(section, QString::number(c)).toDouble(&ok);
+            if (ok && width > 0)
+                grids[w.grid]->setColWidth(c, width);
+        }
+    }
+}
+
+void Data_C1S2_Main::saveWidths()
+{
+    st::EditGrids& g = editor_->grids();
+    platform::GridModel* grids[] = {g.mawari.get(), g.list.get(), g.hontai2.get()};
+    for (const WidthSection& w : kWidthSections) {
+        const QString section = editor_->kind().settingsPrefix + QString::fromUtf16(w.name);
+        for (int c = 1; c <= w.cols; ++c)
+            if (!grids[w.grid]->isColHidden(c))
+                MdlAPI_INIFile::PutIniValue(section, QString::number(c), QString::number(grids[w.grid]->colWidth(c)));
+    }
+}
+
+bool Data_C1S2_Main::functionKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1: masterReference(); return true;
+    case Qt::Key_F7: seqSearch(); return true;
+    default: return false;
+    }
+}
+
+bool Data_C1S2_Main::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        for (const QString& tag : {editor::focus::kList, editor::focus::kBody1, editor::focus::kBody2, editor::focus::kMaterial,
+                                   editor::focus::kSpec, editor::focus::kMawari})
+            if (viewOf(tag) == watched)
+                focusTag_ = tag;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+platform::GridView* Data_C1S2_Main::viewOf(const QString& tag) const
+{
+    namespace f = editor::focus;
+    return tag == f::kList       ? list_
+           : tag == f::kBody1    ? body1_
+           : tag == f::kBody2    ? body2_
+           : tag == f::kMaterial ? materialName_
+           : tag == f::kSpec     ? specName_
+           : tag == f::kMawari   ? mawari_
+                                 : nullptr;
+}
+
+void Data_C1S2_Main::buildMenus(QHBoxLayout* bar)
+{
+    editMenu_ = new QMenu(QStringLiteral("編集(&E)"), this);
+    editMenu_->setObjectName(QStringLiteral("mnu_edit"));
+    QAction* ref = editMenu_->addAction(QStringLiteral("ﾏｽﾀ参照(&A)...\tF1"), this, [this] { masterReference(); });
+    ref->setObjectName(QStringLiteral("mnu_Select_In"));
+    connect(editMenu_, &QMenu::aboutToShow, this, [this, ref] {
+        platform::GridView* v = viewOf(focusTag_);
+        ref->setEnabled(pickers_ && v && editor::PickerKindAt(focusTag_, v->gridModel()->activeCol()) != 0);
+    });
+
+    // ﾏｽﾀｰ: the material and specification pickers of the name master and
+    // of the project's additions, and the units.
+    masterMenu_ = new QMenu(QStringLiteral("ﾏｽﾀｰ(&M)"), this);
+    masterMenu_->setObjectName(QStringLiteral("mnu_Master"));
+    const auto item = [this](QMenu* m, const char* name, const QString& text, int kind, bool additions) {
+        QAction* a = m->addAction(text, this, [this, kind, additions] { openNamePicker(kind, additions); });
+        a->setObjectName(QLatin1String(name));
+    };
+    QMenu* master = masterMenu_->addMenu(QStringLiteral("名称ﾏｽﾀｰ(&A)"));
+    item(master, "mnu_MST_Zairyo", QStringLiteral("材料"), 8, false);
+    item(master, "mnu_MST_Kikaku", QStringLiteral("規格"), 9, false);
+    QMenu* add = masterMenu_->addMenu(QStringLiteral("名称追加(&B)"));
+    item(add, "mnu_ADD_ZAIRYOU", QStringLiteral("材料"), 8, true);
+    item(add, "mnu_ADD_Kikaku", QStringLiteral("規格"), 9, true);
+    item(masterMenu_, "mnu_MST_Tani", QStringLiteral("単位ﾏｽﾀｰ(&C)"), 10, false);
+    for (QMenu* m : {editMenu_, masterMenu_}) {
+        auto* b = new QPushButton(m->title().remove(QLatin1Char('&')), this);
+        b->setObjectName(m->objectName() + QStringLiteral("Button"));
+        b->setMenu(m);
+        bar->addWidget(b);
+    }
+}
+
+void Data_C1S2_Main::masterReference()
+{
+    platform::GridView* v = viewOf(focusTag_);
+    if (!pickers_ || !v)
+        return;
+    const platform::GridModel& g = *v->gridModel();
+    const int col = g.activeCol(), row = std::max(g.activeRow(), 1);
+    const int kind = editor::PickerKindAt(focusTag_, col);
+    if (kind == 0)
+        return;
+    v->stopEdit();
+    recorded_ = {focusTag_, row, col, 0};
+    const bool master = editor_->state().sanshoKind == 1 || kind == 10;
+    if (kind == 3 || kind == 8 || kind == 9)
+        pickers_->setPickContext(master ? pickers::PickSource::Master : pickers::PickSource::Additions, QString(),
+                                 editor_->pickerKamokuCd(focusTag_, col, row));
+    pickers_->setCaller(this);
+    pickers_->open(kind, master ? pickers::kOpenMaster : pickers::kOpenAdditions);
+}
+
+void Data_C1S2_Main::openNamePicker(int kind, bool additions)
+{
+    if (!pickers_)
+        return;
+    // The pick lands in the focused grid's active cell (where it fits).
+    if (platform::GridView* v = viewOf(focusTag_)) {
+        const platform::GridModel& g = *v->gridModel();
+        recorded_ = {focusTag_, std::max(g.activeRow(), 1), std::max(g.activeCol(), 1), 0};
+        if (kind != 10)
+            pickers_->setPickContext(additions ? pickers::PickSource::Additions : pickers::PickSource::Master, QString(),
+                                     editor_->pickerKamokuCd(focusTag_, g.activeCol(), g.activeRow()));
+    } else {
+        recorded_ = {};
+    }
+    pickers_->setCaller(this);
+    pickers_->open(kind, additions && kind != 10 ? pickers::kOpenAdditions : pickers::kOpenMaster);
+}
+
+void Data_C1S2_Main::markChanged() { editor_->markChanged(); }
+
+pickers::ReceiverForm Data_C1S2_Main::receiverForm() const
+{
+    return editor_->kind().type ? pickers::ReceiverForm::FittingsType : pickers::ReceiverForm::Fittings;
+}
+
+platform::GridModel* Data_C1S2_Main::pickGrid(const QString& control)
+{
+    platform::GridView* v = viewOf(control);
+    return v ? v->gridModel() : nullptr;
+}
+
+void Data_C1S2_Main::followUp(pickers::FollowUp what, const QString& control, int col, int row)
+{
+    platform::GridModel* g = pickGrid(control);
+    if (!g || row < 1)
+        return;
+    if (what == pickers::FollowUp::TwoLines) {
+        editor::SetText_2Lines(*g, col, row);
+        // A material picked into the surroundings brought its cost item.
+        if (control == editor::focus::kMawari && col == st::MawariCol::MaterialName1)
+            editor_->mawariLeft(st::MawariCol::CostItem, row);
+    } else if (what == pickers::FollowUp::LeaveCell && control == editor::focus::kBody2) {
+        editor_->body2Changed(col);
+    }
+    refresh();
 }
 
 void Data_C1S2_Main::seqSearch()

@@ -8,12 +8,15 @@
 // one fitting a row, for entry. The widgets are thin: every rule is the
 // headless editor's (`fittings::editor::Editor`).
 #include "fittings/editor/editor.h"
+#include "masters/pickers/pick_receiver.h"
 
 #include <QWidget>
 #include <memory>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QMdiArea;
@@ -30,7 +33,7 @@ namespace fittings::ui {
 
 class ShapePicture;
 
-class Data_C1S2_Main : public QWidget {
+class Data_C1S2_Main : public QWidget, public pickers::PickReceiver {
     Q_OBJECT
 public:
     // The editor of `kind` open in `area`, nullptr when none is.
@@ -60,8 +63,30 @@ public:
     void keep(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
     // The windows that the SEQNO dialog hides while it asks.
     void setWindows(const func::WindowSet* windows) { windows_ = windows; }
+    // The name pickers of the master reference and the ﾏｽﾀｰ menu (nullptr: none).
+    void setPickerCalls(pickers::PickerCalls* calls) { pickers_ = calls; }
+
+    // ﾏｽﾀ参照 (F1): the picker of the focused grid's active cell, opened on
+    // the cost item of Set_PickerKamokuCd; nothing where the cell takes no pick.
+    void masterReference();
+    // ﾏｽﾀｰ's 材料 (kind 8) and 規格 (9) of the name master (`additions`
+    // false) or of the project's additions.
+    void openNamePicker(int kind, bool additions);
+    // The focus tag of the grid that last had the focus ("SpdTI" ...).
+    const QString& focusTag() const { return focusTag_; }
+    QMenu* editMenu() const { return editMenu_; }
+    QMenu* masterMenu() const { return masterMenu_; }
+
+    // ---- PickReceiver: by the grid recorded (its focus tag) ----
+    pickers::ReceiverForm receiverForm() const override;
+    bool takesPicks() const override { return !closed_; }
+    pickers::RecordedCell recordedCell() const override { return recorded_; }
+    platform::GridModel* pickGrid(const QString& control) override;
+    void followUp(pickers::FollowUp what, const QString& control, int col, int row) override;
+    void markChanged() override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -71,6 +96,15 @@ private:
     void setupGrids();
     void showLayout();
     void seqSearch();
+    void buildMenus(QHBoxLayout* bar);
+    // The column widths of the surroundings grid, the list and body grid 2
+    // from the settings (建具廻り表示幅, 建具一括表示幅, 建具本体2表示幅 and
+    // their type twins), and back at the close.
+    void loadWidths();
+    void saveWidths();
+    // The grid view of a focus tag, nullptr for none.
+    platform::GridView* viewOf(const QString& tag) const;
+    bool functionKey(int key);
 
     std::vector<std::shared_ptr<void>> kept_; // outlives the editor
     std::unique_ptr<ScreenEditor> editor_;
@@ -89,6 +123,11 @@ private:
     QLabel* caption_ = nullptr;
     ShapePicture* picture_ = nullptr;
     const func::WindowSet* windows_ = nullptr;
+    pickers::PickerCalls* pickers_ = nullptr;
+    pickers::RecordedCell recorded_;
+    QString focusTag_;
+    QMenu* editMenu_ = nullptr;
+    QMenu* masterMenu_ = nullptr;
     bool closed_ = false;
 };
 

@@ -76,6 +76,8 @@ enum class ReceiverForm {
     TypeEstimation,     // FrmTypeEstimationMain
     Kikaku,             // Frm_Kikaku: extra specification lines
     NameChange,         // name_change: master picks only
+    Fittings,           // Data_C1S2_Main: by the grid recorded (its focus tag)
+    FittingsType,       // Data_C1S2_Type_Main: the same on the type editor
 };
 
 // The cell a screen recorded when it asked for a picker (its hidden labels).
@@ -96,6 +98,8 @@ enum class FollowUp {
                   // and the new cell (SS_LeaveCell, SpD11_LeaveCell, ...)
     RowNames,     // the names of that row shown again (Data_A12's RE_Mei_Disp)
     RefreshNames, // every name of the screen shown again (Data_A3/A4's 名称更新)
+    TwoLines,     // the name written into that cell laid over it and the
+                  // next by the screen's two-line rule (the fittings grids)
 };
 
 class PickReceiver {

@@ -49,6 +49,12 @@ PickReceiver* liveReceiver(PickerState& state)
     return r;
 }
 
+// The grid of the recorded cell, nullptr when no cell was recorded.
+platform::GridModel* recordedGrid(PickReceiver& r, const RecordedCell& cell)
+{
+    return cell.isSet() ? r.pickGrid(cell.control) : nullptr;
+}
+
 bool isFinishListHost(RF f)
 {
     return f == RF::FinishListFile || f == RF::FinishList || f == RF::FinishListByPart || f == RF::BuiSumFinishList;
@@ -219,9 +225,7 @@ void roomListPick(PickReceiver& r, const RecordedCell& cell, const Pick& p, bool
 // (row 1) by its room, place and portion columns.
 void timberPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
 {
-    if (!cell.isSet())
-        return;
-    platform::GridModel* g = r.pickGrid(cell.control);
+    platform::GridModel* g = recordedGrid(r, cell);
     if (!g)
         return;
     const int c = cell.col, row = cell.row, k = p.pickKind;
@@ -279,6 +283,94 @@ void linkedTimber(PickReceiver& r, const RecordedCell& cell, const LinkedPick& p
     } else {
         put(*g, 5, cell.row, p.code);
         r.followUp(FollowUp::CodeToName, kSS, 5, cell.row);
+    }
+    r.markChanged();
+}
+
+// ---- the fittings editor ----
+
+// The grids by their focus tags: the list "SpdTI", the second body grid
+// "SpdTH2", the body's material and specification names "SpdTHZ" and
+// "SpdTHK", the surroundings "SpdTM". Every name written goes through the
+// screen's two-line rule.
+const QString kTI = QStringLiteral("SpdTI");
+const QString kTH2 = QStringLiteral("SpdTH2");
+const QString kTHZ = QStringLiteral("SpdTHZ");
+const QString kTHK = QStringLiteral("SpdTHK");
+const QString kTM = QStringLiteral("SpdTM");
+
+// A name into `col` of `row` and the next cell emptied, then laid over both.
+void putName(PickReceiver& r, platform::GridModel& g, const QString& control, int col, int row, const QString& name)
+{
+    put(g, col, row, name);
+    put(g, col + 1, row, QString());
+    r.followUp(FollowUp::TwoLines, control, col, row);
+}
+
+void fittingsPick(PickReceiver& r, const RecordedCell& cell, const Pick& p)
+{
+    platform::GridModel* g = recordedGrid(r, cell);
+    if (!g)
+        return;
+    const int c = cell.col, row = cell.row, k = p.pickKind;
+    const QString& at = cell.control;
+    if (at == kTI && in(c, 9, 10) && k == 8) {
+        putName(r, *g, at, 9, row, p.name);
+    } else if (at == kTI && in(c, 11, 12) && k == 9) {
+        putName(r, *g, at, 11, row, p.name);
+    } else if (at == kTH2 && c == 1 && k == 3) {
+        put(*g, 1, 1, p.code);
+        r.followUp(FollowUp::LeaveCell, at, 1, 1);
+    } else if (at == kTH2 && c == 3 && k == 5) {
+        put(*g, 3, 1, p.code);
+        r.followUp(FollowUp::LeaveCell, at, 3, 1);
+    } else if (at == kTHZ && k == 8) {
+        putName(r, *g, at, 1, 1, p.name);
+    } else if (at == kTHK && k == 9) {
+        putName(r, *g, at, 1, row, p.name);
+    } else if (at == kTM && in(c, 2, 4) && k == 8) {
+        put(*g, 2, row, p.code);
+        put(*g, 10, row, kamokuOf(p.code));
+        putName(r, *g, at, 3, row, p.name);
+    } else if (at == kTM && in(c, 5, 7) && k == 9) {
+        put(*g, 5, row, p.code);
+        putName(r, *g, at, 6, row, p.name);
+    } else if (at == kTM && in(c, 8, 9)) {
+        put(*g, 8, row, p.code);
+        put(*g, 9, row, p.name);
+    } else {
+        return;
+    }
+    if (at == kTM)
+        r.saveUndo(kTM, false);
+    r.markChanged();
+}
+
+void linkedFittings(PickReceiver& r, const RecordedCell& cell, const LinkedPick& p)
+{
+    platform::GridModel* g = recordedGrid(r, cell);
+    if (!g)
+        return;
+    const int c = cell.col, row = cell.row;
+    const QString& at = cell.control;
+    if (at == kTI && in(c, 9, 12)) {
+        putName(r, *g, at, p.specification ? 11 : 9, row, p.name);
+    } else if (at == kTHZ && !p.specification) {
+        putName(r, *g, at, 1, 1, p.name);
+    } else if (at == kTHK && p.specification) {
+        putName(r, *g, at, 1, row, p.name);
+    } else if (at == kTM && in(c, 2, 7)) {
+        if (!p.specification) {
+            put(*g, 2, row, p.code);
+            put(*g, 10, row, p.kamokuCode);
+            putName(r, *g, at, 3, row, p.name);
+        } else {
+            put(*g, 5, row, p.code);
+            putName(r, *g, at, 6, row, p.name);
+        }
+        r.saveUndo(kTM, false);
+    } else {
+        return;
     }
     r.markChanged();
 }
@@ -374,6 +466,8 @@ void dispatchPick(PickReceiver& r, const Pick& p)
     }
     switch (f) {
     case RF::Takeoff: takeoffPick(r, cell, p); break;
+    case RF::Fittings:
+    case RF::FittingsType: fittingsPick(r, cell, p); break;
     case RF::RoomList: roomListPick(r, cell, p, false); break;
     case RF::TimberRoomList: roomListPick(r, cell, p, true); break;
     case RF::Timber: timberPick(r, cell, p); break;
@@ -482,6 +576,8 @@ void dispatchLinked(PickReceiver& r, const LinkedPick& p)
     switch (f) {
     case RF::Takeoff: linkedTakeoff(r, cell, p); break;
     case RF::Timber: linkedTimber(r, cell, p); break;
+    case RF::Fittings:
+    case RF::FittingsType: linkedFittings(r, cell, p); break;
     case RF::NameChange:
         if (cell.index == meisho::lblMaster(meisho::NameTable::Zairyo)
             || cell.index == meisho::lblMaster(meisho::NameTable::Tekiyo)) {

@@ -130,6 +130,10 @@ MDI_data_main::~MDI_data_main()
         disconnect(mdiArea, nullptr, this, nullptr);
     disconnect(menuChildGone_);
     editCommands_ = nullptr;
+    // Screens still open (a close step refused) go while the project they
+    // were opened over is still there.
+    if (mdiArea)
+        qDeleteAll(mdiArea->subWindowList());
     if (links_.pickers)
         links_.pickers->projectClosed(*project_);
     project_->toolWindows().detach(&ownWindows_);
